@@ -1,0 +1,63 @@
+# Helpers that keep the per-folder targets uniform.
+
+set(LUMIVO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wno-unused-parameter)
+
+# Sources of the given folders (relative to src/), found anew whenever a file is added.
+function(lumivo_collect_sources out)
+  set(files)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS
+      "${PROJECT_SOURCE_DIR}/src/${dir}/*.cpp"
+      "${PROJECT_SOURCE_DIR}/src/${dir}/*.h")
+    list(APPEND files ${found})
+  endforeach()
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()
+
+# A static library of the given folders; an interface library while a folder is still empty.
+function(lumivo_add_library name)
+  cmake_parse_arguments(ARG "" "" "FOLDERS;EXCLUDE;LINK" ${ARGN})
+  lumivo_collect_sources(sources ${ARG_FOLDERS})
+  foreach(pattern IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  set(has_cpp FALSE)
+  foreach(f IN LISTS sources)
+    if(f MATCHES "\\.cpp$")
+      set(has_cpp TRUE)
+    endif()
+  endforeach()
+  if(has_cpp)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+    target_compile_options(${name} PRIVATE ${LUMIVO_WARNINGS})
+    target_link_libraries(${name} PUBLIC ${ARG_LINK})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+    target_link_libraries(${name} INTERFACE ${ARG_LINK})
+  endif()
+endfunction()
+
+# One test executable for a folder of tests (relative to tests/), run by ctest as one test.
+function(lumivo_add_test_folder folder)
+  cmake_parse_arguments(ARG "NO_QT_MAIN" "" "LINK;EXTRA_SOURCES" ${ARGN})
+  file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp")
+  if(NOT test_sources)
+    return()
+  endif()
+  string(REPLACE "/" "_" name "${folder}")
+  set(target "${name}_tests")
+  add_executable(${target} ${test_sources} ${ARG_EXTRA_SOURCES})
+  target_compile_options(${target} PRIVATE ${LUMIVO_WARNINGS})
+  target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src")
+  if(ARG_NO_QT_MAIN)
+    target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock ${ARG_LINK})
+  else()
+    target_link_libraries(${target} PRIVATE lumivo_test_support ${ARG_LINK})
+  endif()
+  add_test(NAME ${name} COMMAND ${target})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMIVO_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"
+    WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+endfunction()
