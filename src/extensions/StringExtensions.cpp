@@ -1,0 +1,115 @@
+#include "extensions/StringExtensions.h"
+
+#include <QTextBoundaryFinder>
+
+#include <array>
+#include <utility>
+
+namespace {
+
+struct SuffixColor {
+    QLatin1String word;
+    Color color;
+};
+
+// The desktop's standard named colours, as sRGB.
+constexpr Color standardBlue { 0.0, 122 / 255.0, 1.0, 1 };
+
+const std::array<SuffixColor, 9>& suffixColors()
+{
+    static const std::array<SuffixColor, 9> table { {
+        { QLatin1String("red"), { 1.0, 59 / 255.0, 48 / 255.0, 1 } },
+        { QLatin1String("green"), { 52 / 255.0, 199 / 255.0, 89 / 255.0, 1 } },
+        { QLatin1String("yellow"), { 1.0, 204 / 255.0, 0.0, 1 } },
+        { QLatin1String("orange"), { 1.0, 149 / 255.0, 0.0, 1 } },
+        { QLatin1String("purple"), { 175 / 255.0, 82 / 255.0, 222 / 255.0, 1 } },
+        { QLatin1String("pink"), { 1.0, 45 / 255.0, 85 / 255.0, 1 } },
+        { QLatin1String("gray"), { 142 / 255.0, 142 / 255.0, 147 / 255.0, 1 } },
+        { QLatin1String("grey"), { 142 / 255.0, 142 / 255.0, 147 / 255.0, 1 } },
+        { QLatin1String("blue"), standardBlue },
+    } };
+    return table;
+}
+
+const SuffixColor* suffixColorNamed(const QString& word)
+{
+    const QString lowered = word.toLower();
+    for (const SuffixColor& entry : suffixColors()) {
+        if (lowered == entry.word)
+            return &entry;
+    }
+    return nullptr;
+}
+
+// Canonically equivalent characters compare equal once both are in composed form.
+QString comparable(const QString& character)
+{
+    return character.toLower().normalized(QString::NormalizationForm_C);
+}
+
+} // namespace
+
+QStringList userPerceivedCharacters(const QString& text)
+{
+    QStringList characters;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (finder.toNextBoundary() != -1) {
+        const qsizetype end = finder.position();
+        characters << text.mid(start, end - start);
+        start = end;
+    }
+    return characters;
+}
+
+std::optional<FuzzySearchResult> fuzzyMatch(const QString& text, const QString& pattern)
+{
+    // Each character of the text is lower-cased on its own so that every flag stays on the
+    // character it belongs to, even where lower-casing would change the length of the text.
+    const QStringList characters = userPerceivedCharacters(text);
+    FuzzySearchResult result;
+    result.matches.assign(characters.size(), false);
+    if (pattern.isEmpty())
+        return result;
+    if (characters.isEmpty())
+        return std::nullopt;
+
+    QStringList wanted = userPerceivedCharacters(pattern.toLower());
+    for (QString& character : wanted)
+        character = character.normalized(QString::NormalizationForm_C);
+
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < characters.size() && next < wanted.size(); ++i) {
+        if (comparable(characters.at(i)) == wanted.at(next)) {
+            result.matches[i] = true;
+            ++result.score;
+            ++next;
+        }
+    }
+    if (next < wanted.size())
+        return std::nullopt;
+    return result;
+}
+
+QString colorSuffix(const QString& name)
+{
+    const QStringList parts = name.split(QLatin1Char('.'));
+    if (parts.size() < 2)
+        return QStringLiteral("blue");
+    return parts.last();
+}
+
+Color folderIconColor(const QString& name)
+{
+    const SuffixColor* entry = suffixColorNamed(colorSuffix(name));
+    return entry ? entry->color : standardBlue;
+}
+
+QString unsuffixed(const QString& name)
+{
+    QStringList parts = name.split(QLatin1Char('.'));
+    if (parts.size() < 2 || !suffixColorNamed(parts.last()))
+        return name;
+    parts.removeLast();
+    return parts.join(QLatin1Char('.'));
+}

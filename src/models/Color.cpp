@@ -1,0 +1,38 @@
+#include "models/Color.h"
+
+#include "extensions/ColorExtensions.h"
+
+#include <QColor>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// QColor takes only 0…1; a stored value outside it paints as the nearest colour it can show.
+float paintable(double component)
+{
+    return std::isnan(component) ? 0.0f : float(std::clamp(component, 0.0, 1.0));
+}
+
+} // namespace
+
+Color Color::fromHex(const QString& hex)
+{
+    return colorFromHex(hex);
+}
+
+QColor Color::toQColor() const
+{
+    return QColor::fromRgbF(paintable(red), paintable(green), paintable(blue), paintable(opacity));
+}
+
+Color Color::fromQColor(const QColor& color)
+{
+    if (color.spec() == QColor::ExtendedRgb)
+        return {color.redF(), color.greenF(), color.blueF(), color.alphaF()};
+    // The 16-bit channels give more exact values than QColor's float readings.
+    const QRgba64 rgb = color.toRgb().rgba64();
+    constexpr double full = 65535.0;
+    return {rgb.red() / full, rgb.green() / full, rgb.blue() / full, rgb.alpha() / full};
+}
