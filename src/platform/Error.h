@@ -17,8 +17,7 @@ struct Error {
 };
 
 // The result of an operation that either gives a value or fails with an Error.
-template <typename T>
-class Expected {
+template <typename T> class Expected {
 public:
     Expected(T value)
         : state_(std::move(value))
@@ -47,8 +46,7 @@ private:
 };
 
 // An operation that gives no value: success, or an Error.
-template <>
-class Expected<void> {
+template <> class Expected<void> {
 public:
     Expected() = default;
     Expected(Error error)

@@ -1,0 +1,206 @@
+#include "platform/Defaults.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QSettings>
+
+#include <cmath>
+#include <map>
+
+Q_LOGGING_CATEGORY(lcDefaults, "app.lumivo.Defaults")
+
+namespace {
+
+std::mutex sharedMutex;
+
+// Shared instances are never destroyed: QSettings must not outlive Qt's own globals at exit.
+// They are written out once more when the application object goes away.
+std::map<QString, Defaults*>& sharedInstances()
+{
+    static auto* instances = new std::map<QString, Defaults*>();
+    return *instances;
+}
+
+void syncSharedInstances()
+{
+    const std::lock_guard lock(sharedMutex);
+    for (const auto& [path, defaults] : sharedInstances())
+        defaults->sync();
+}
+
+std::optional<bool> boolFromVariant(const QVariant& stored)
+{
+    switch (stored.typeId()) {
+    case QMetaType::Bool:
+        return stored.toBool();
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return stored.toDouble() != 0.0;
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        const QString text = stored.toString().trimmed().toLower();
+        if (text == QLatin1String("true") || text == QLatin1String("1"))
+            return true;
+        if (text == QLatin1String("false") || text == QLatin1String("0"))
+            return false;
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+Defaults::Defaults(const QString& filePath)
+    : filePath_(filePath)
+    , settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+{
+}
+
+Defaults::~Defaults() = default;
+
+Defaults& Defaults::shared()
+{
+    const QString path = Paths::defaultsFile();
+    const std::lock_guard lock(sharedMutex);
+    auto& instances = sharedInstances();
+    if (instances.empty())
+        qAddPostRoutine(syncSharedInstances);
+    auto found = instances.find(path);
+    if (found == instances.end())
+        found = instances.emplace(path, new Defaults(path)).first;
+    return *found->second;
+}
+
+bool Defaults::boolValue(const QString& key, bool fallback) const
+{
+    const auto stored = value(key);
+    if (!stored)
+        return fallback;
+    return boolFromVariant(*stored).value_or(fallback);
+}
+
+void Defaults::setBool(const QString& key, bool value)
+{
+    setValue(key, value);
+}
+
+QString Defaults::string(const QString& key) const
+{
+    const auto stored = value(key);
+    if (!stored)
+        return {};
+    switch (stored->typeId()) {
+    case QMetaType::QString:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+        return stored->toString();
+    default:
+        return {};
+    }
+}
+
+void Defaults::setString(const QString& key, const QString& value)
+{
+    setValue(key, value);
+}
+
+QStringList Defaults::stringList(const QString& key) const
+{
+    const auto stored = value(key);
+    if (!stored)
+        return {};
+    switch (stored->typeId()) {
+    case QMetaType::QStringList:
+        return stored->toStringList();
+    case QMetaType::QString:
+        // The INI format writes a list of one text as that text alone.
+        return { stored->toString() };
+    case QMetaType::QVariantList: {
+        QStringList texts;
+        for (const QVariant& item : stored->toList()) {
+            if (item.typeId() != QMetaType::QString)
+                return {};
+            texts << item.toString();
+        }
+        return texts;
+    }
+    default:
+        return {};
+    }
+}
+
+void Defaults::setStringList(const QString& key, const QStringList& value)
+{
+    setValue(key, value);
+}
+
+double Defaults::doubleValue(const QString& key, double fallback) const
+{
+    const auto stored = value(key);
+    if (!stored)
+        return fallback;
+    if (stored->typeId() == QMetaType::Bool)
+        return fallback;
+    bool ok = false;
+    const double number = stored->toDouble(&ok);
+    return ok && std::isfinite(number) ? number : fallback;
+}
+
+void Defaults::setDouble(const QString& key, double value)
+{
+    if (!std::isfinite(value)) {
+        qCWarning(lcDefaults) << "Refused to store a number that is not finite under" << key;
+        return;
+    }
+    setValue(key, value);
+}
+
+std::optional<QVariant> Defaults::value(const QString& key) const
+{
+    const std::lock_guard lock(mutex_);
+    QVariant stored = settings_->value(key);
+    if (!stored.isValid())
+        return std::nullopt;
+    return stored;
+}
+
+void Defaults::setValue(const QString& key, const QVariant& value)
+{
+    const std::lock_guard lock(mutex_);
+    settings_->setValue(key, value);
+}
+
+void Defaults::remove(const QString& key)
+{
+    const std::lock_guard lock(mutex_);
+    settings_->remove(key);
+}
+
+bool Defaults::contains(const QString& key) const
+{
+    const std::lock_guard lock(mutex_);
+    return settings_->contains(key);
+}
+
+Expected<void> Defaults::sync()
+{
+    const std::lock_guard lock(mutex_);
+    settings_->sync();
+    switch (settings_->status()) {
+    case QSettings::NoError:
+        return {};
+    case QSettings::AccessError:
+        return Error { "Defaults", 1,
+            QStringLiteral("Cannot read or write the defaults file \"%1\"").arg(filePath_) };
+    case QSettings::FormatError:
+        return Error { "Defaults", 2,
+            QStringLiteral("The defaults file \"%1\" is not readable").arg(filePath_) };
+    }
+    return {};
+}

@@ -1,0 +1,117 @@
+#include "platform/AtomicFile.h"
+
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+class AtomicFileTest : public TempHomeTest {
+protected:
+    QString pathIn(const QString& relative) const { return home.path() + "/" + relative; }
+
+    static QByteArray read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static QStringList entries(const QString& folder)
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+};
+
+// Lowers the largest file this process may write, so that a write fails even for root.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN); // fail the write instead of dying
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+private:
+    rlimit saved_ {};
+    void (*previousHandler_)(int) = nullptr;
+};
+
+TEST_F(AtomicFileTest, WritesNewFileCreatingMissingFolders)
+{
+    const QString path = pathIn("a/b/c/state.json");
+    const auto result = writeFileAtomically(path, "{\"x\":1}");
+    ASSERT_TRUE(result.hasValue()) << result.error().message.toStdString();
+    EXPECT_EQ(read(path), "{\"x\":1}");
+    EXPECT_EQ(entries(pathIn("a/b/c")), QStringList { "state.json" });
+}
+
+TEST_F(AtomicFileTest, ReplacesTheWholeOldContent)
+{
+    const QString path = pathIn("boards.json");
+    ASSERT_TRUE(writeFileAtomically(path, QByteArray(4096, 'x')).hasValue());
+    ASSERT_TRUE(writeFileAtomically(path, "short").hasValue());
+    EXPECT_EQ(read(path), "short");
+    ASSERT_TRUE(writeFileAtomically(path, {}).hasValue());
+    EXPECT_EQ(read(path), QByteArray());
+}
+
+TEST_F(AtomicFileTest, FailedWriteLeavesOldFileWholeAndSaysWhy)
+{
+    const QString path = pathIn("global_state.json");
+    const QByteArray old = "old content that must survive";
+    ASSERT_TRUE(writeFileAtomically(path, old).hasValue());
+
+    Expected<void> result;
+    {
+        const FileSizeLimit limit(1024);
+        result = writeFileAtomically(path, QByteArray(64 * 1024, 'n'));
+    }
+
+    ASSERT_FALSE(result.hasValue());
+    EXPECT_EQ(result.error().domain, "AtomicFile");
+    EXPECT_TRUE(result.error().message.contains(path)) << result.error().message.toStdString();
+    EXPECT_EQ(read(path), old);
+    EXPECT_EQ(entries(home.path()).filter("global_state"), QStringList { "global_state.json" })
+        << "no temporary file may be left behind";
+}
+
+TEST_F(AtomicFileTest, RefusesPathsThatCannotBeAFile)
+{
+    ASSERT_TRUE(writeFileAtomically(pathIn("blocker"), "a file").hasValue());
+    QDir(home.path()).mkpath("folder");
+    struct Case {
+        const char* label;
+        QString path;
+        int code;
+    };
+    const Case cases[] = {
+        { "empty", QString(), AtomicFileError::invalidPath },
+        { "a folder", pathIn("folder"), AtomicFileError::invalidPath },
+        { "parent is a file", pathIn("blocker/child.json"), AtomicFileError::cannotCreateFolder },
+    };
+    for (const Case& c : cases) {
+        const auto result = writeFileAtomically(c.path, "data");
+        ASSERT_FALSE(result.hasValue()) << c.label;
+        EXPECT_EQ(result.error().domain, "AtomicFile") << c.label;
+        EXPECT_EQ(result.error().code, c.code) << c.label;
+        EXPECT_TRUE(result.error().message.contains(c.path)) << c.label;
+    }
+    EXPECT_EQ(read(pathIn("blocker")), "a file");
+    EXPECT_TRUE(QFileInfo(pathIn("folder")).isDir());
+}
+
+} // namespace
