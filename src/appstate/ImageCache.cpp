@@ -1,0 +1,362 @@
+#include "appstate/ImageCache.h"
+
+#include "appstate/BoardPaths.h"
+#include "appstate/ImageHandler.h"
+#include "appstate/ImageHasher.h"
+#include "platform/AtomicFile.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <set>
+
+Q_LOGGING_CATEGORY(lcImageCache, "app.lumivo.ImageCache")
+
+namespace {
+
+using Picture = ImageCache::Picture;
+
+// A parked picture is read whole to be copied; no picture within the pixel limits needs more.
+constexpr qint64 maxPictureFileSize = qint64(512) * 1024 * 1024;
+
+QString pngPath(const QString& folder, const QString& id)
+{
+    return folder + '/' + id + QStringLiteral(".png");
+}
+
+QString tiffPath(const QString& folder, const QString& id)
+{
+    return folder + '/' + id + QStringLiteral(".tiff");
+}
+
+// A picture file; nothing when it is missing, does not decode or is refused as too large.
+Picture loadPicture(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return nullptr;
+    Expected<QImage> image = ImageHandler::loadImageFile(path);
+    if (!image) {
+        if (image.error().code == int(ImageError::imageTooLarge))
+            qCWarning(lcImageCache).noquote() << image.error().message;
+        return nullptr;
+    }
+    return std::make_shared<const QImage>(std::move(image).value());
+}
+
+// Writes the PNG form under every given id, then removes the TIFF file. Items keep naming the
+// picture by the TIFF's id, so the PNG must exist under that id too: otherwise the next save
+// would set it aside as unused and it would be lost after a restart.
+Expected<void> replaceTiff(
+    const QByteArray& png, const QString& folder, const std::set<QString>& ids, const QString& tiff)
+{
+    for (const QString& id : ids) {
+        if (Expected<void> written = writeFileAtomically(pngPath(folder, id), png); !written)
+            return written.error();
+    }
+    QFile file(tiff);
+    if (!file.remove()) {
+        return Error { QStringLiteral("ImageCache"), 1,
+            QStringLiteral("Cannot remove \"%1\": %2").arg(tiff, file.errorString()) };
+    }
+    return {};
+}
+
+QString fallbackId()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
+
+} // namespace
+
+ImageCache& ImageCache::shared()
+{
+    // Kept for the life of the process: never destroyed, so no exit-time ordering can reach a
+    // cache whose worker has already stopped.
+    static ImageCache* const instance = new ImageCache();
+    return *instance;
+}
+
+ImageCache::ImageCache()
+    : queue_(QStringLiteral("app.lumivo.ImageCache"))
+{
+}
+
+QString ImageCache::getImageId(const QImage& image) const
+{
+    const Expected<QByteArray> png = ImageHandler::convertToPreferredFormat(image);
+    if (!png) {
+        qCWarning(lcImageCache) << "Failed to generate PNG hash";
+        return fallbackId();
+    }
+    return ImageHasher::hash(*png);
+}
+
+QString ImageCache::store(const Picture& image, const QUuid& boardId)
+{
+    // The PNG form is made once: its hash is the id and its bytes are the file.
+    const Expected<QByteArray> png = image
+        ? ImageHandler::convertToPreferredFormat(*image)
+        : Expected<QByteArray>(makeImageError(ImageError::conversionFailed));
+    const QString id = png ? ImageHasher::hash(*png) : fallbackId();
+    if (!png)
+        qCWarning(lcImageCache) << "Failed to generate PNG hash";
+    qCDebug(lcImageCache).noquote() << "Storing new image with ID" << id;
+
+    queue_.sync([&] {
+        if (image)
+            cache_.insert(id, image);
+        boardImages_[boardId][id] = id;
+        if (!png) {
+            qCCritical(lcImageCache).noquote()
+                << QStringLiteral("Failed to save image %1: %2").arg(id, png.error().message);
+            return;
+        }
+        // Inside the block, so that a retrieval of this id waits until the file is on disk.
+        const Expected<void> written
+            = writeFileAtomically(pngPath(boardImagesFolderPath(boardId), id), *png);
+        if (written)
+            qCDebug(lcImageCache).noquote() << "Stored PNG image" << id;
+        else
+            qCCritical(lcImageCache).noquote()
+                << QStringLiteral("Failed to save image %1: %2").arg(id, written.error().message);
+    });
+    return id;
+}
+
+ImageCache::Picture ImageCache::retrieve(const QString& id, const QUuid& boardId)
+{
+    if (!ImageHandler::isValidImageId(id)) {
+        // Ids come from files; one that is not a content id or a UUID could name a path
+        // outside the board's folder, so no file is looked at.
+        qCWarning(lcImageCache).noquote()
+            << QStringLiteral("Refused image id \"%1\": not a valid image id").arg(id);
+        return nullptr;
+    }
+    if (Picture picture = normalRetrieve(id, boardId))
+        return picture;
+    qCWarning(lcImageCache).noquote()
+        << QStringLiteral("Standard retrieval failed for image %1, trying fallback...").arg(id);
+    return scanFolder(id, boardId);
+}
+
+ImageCache::Picture ImageCache::normalRetrieve(const QString& id, const QUuid& boardId)
+{
+    qCDebug(lcImageCache).noquote()
+        << QStringLiteral("Attempting to retrieve image %1 for board %2")
+               .arg(id, boardIdText(boardId));
+
+    QString mappedId;
+    queue_.sync([&] {
+        if (const auto it = idMappings_.find(id); it != idMappings_.end())
+            mappedId = it->second;
+    });
+    if (!mappedId.isEmpty()) {
+        if (Picture picture = retrieveMapped(id, mappedId, boardId))
+            return picture;
+    }
+
+    if (Picture picture = cached(id))
+        return picture;
+    const QString folder = boardImagesFolderPath(boardId);
+    if (Picture picture = loadPicture(pngPath(folder, id))) {
+        remember(picture, { id });
+        return picture;
+    }
+    if (Picture picture = convertTiff(id, boardId))
+        return picture;
+    if (Picture picture = restoreParked(id, boardId))
+        return picture;
+    qCWarning(lcImageCache).noquote()
+        << QStringLiteral("Failed to find image %1 in any location").arg(id);
+    return nullptr;
+}
+
+ImageCache::Picture ImageCache::retrieveMapped(
+    const QString& id, const QString& mappedId, const QUuid& boardId)
+{
+    qCDebug(lcImageCache).noquote()
+        << QStringLiteral("Found new ID mapping: %1 -> %2").arg(id, mappedId);
+    const QString folder = boardImagesFolderPath(boardId);
+    const QString tiff = tiffPath(folder, id);
+    if (QFileInfo::exists(tiff)) {
+        qCInfo(lcImageCache).noquote()
+            << "Found TIFF that needs conversion for board" << boardIdText(boardId);
+        if (Picture picture = loadPicture(tiff)) {
+            const Expected<QByteArray> png = ImageHandler::convertToPreferredFormat(*picture);
+            const Expected<void> replaced
+                = png ? replaceTiff(*png, folder, { mappedId, id }, tiff) : png.error();
+            if (replaced) {
+                queue_.sync([&] {
+                    cache_.insert(id, picture);
+                    cache_.insert(mappedId, picture);
+                    auto& board = boardImages_[boardId];
+                    board[id] = mappedId;
+                    board[mappedId] = mappedId;
+                });
+                qCInfo(lcImageCache).noquote()
+                    << "Successfully converted TIFF to PNG for board" << boardIdText(boardId);
+                return picture;
+            }
+            qCCritical(lcImageCache).noquote()
+                << "Failed to convert TIFF:" << replaced.error().message;
+        }
+    }
+    if (Picture picture = cached(mappedId))
+        return picture;
+    if (Picture picture = loadPicture(pngPath(folder, mappedId))) {
+        remember(picture, { mappedId });
+        return picture;
+    }
+    return nullptr;
+}
+
+ImageCache::Picture ImageCache::convertTiff(const QString& id, const QUuid& boardId)
+{
+    const QString folder = boardImagesFolderPath(boardId);
+    const QString tiff = tiffPath(folder, id);
+    const Picture picture = loadPicture(tiff);
+    if (!picture)
+        return nullptr;
+    qCInfo(lcImageCache) << "Found new TIFF image, converting to PNG";
+
+    const Expected<QByteArray> png = ImageHandler::convertToPreferredFormat(*picture);
+    const QString newId = png ? ImageHasher::hash(*png) : QString();
+    const Expected<void> replaced
+        = png ? replaceTiff(*png, folder, { newId, id }, tiff) : png.error();
+    if (!replaced) {
+        qCCritical(lcImageCache).noquote() << "Failed to convert TIFF:" << replaced.error().message;
+        remember(picture, { id });
+        return picture;
+    }
+    queue_.sync([&] {
+        cache_.insert(id, picture);
+        cache_.insert(newId, picture);
+        idMappings_[id] = newId;
+        auto& board = boardImages_[boardId];
+        board[id] = newId;
+        board[newId] = newId;
+    });
+    qCInfo(lcImageCache).noquote()
+        << QStringLiteral("Successfully converted TIFF to PNG, mapped %1 -> %2").arg(id, newId);
+    return picture;
+}
+
+ImageCache::Picture ImageCache::restoreParked(const QString& id, const QUuid& boardId)
+{
+    const QString parked = pngPath(Paths::tempImagesDir(), id);
+    if (!QFileInfo::exists(parked))
+        return nullptr;
+    QFile file(parked);
+    if (file.size() > maxPictureFileSize) {
+        qCWarning(lcImageCache).noquote()
+            << QStringLiteral("The picture %1 is larger than %2 bytes and is not read")
+                   .arg(parked)
+                   .arg(maxPictureFileSize);
+        return nullptr;
+    }
+    if (!file.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray bytes = file.readAll();
+    Expected<QImage> image = ImageHandler::decodeImage(bytes);
+    if (!image) {
+        if (image.error().code == int(ImageError::imageTooLarge))
+            qCWarning(lcImageCache).noquote() << image.error().message;
+        return nullptr;
+    }
+    const Picture picture = std::make_shared<const QImage>(std::move(image).value());
+    qCInfo(lcImageCache).noquote()
+        << QStringLiteral("Found image %1 in temp directory - restoring").arg(id);
+
+    // A copy: the parked file stays, and an existing file of the board is never replaced.
+    const QString target = pngPath(boardImagesFolderPath(boardId), id);
+    Expected<void> copied = QFileInfo::exists(target)
+        ? Expected<void>(Error {
+            QStringLiteral("ImageCache"), 2, QStringLiteral("\"%1\" already exists").arg(target) })
+        : writeFileAtomically(target, bytes);
+    if (!copied) {
+        qCCritical(lcImageCache).noquote()
+            << "Failed to restore image from temp:" << copied.error().message;
+        return picture;
+    }
+    queue_.sync([&] {
+        cache_.insert(id, picture);
+        boardImages_[boardId][id] = id;
+    });
+    qCInfo(lcImageCache).noquote()
+        << QStringLiteral("Successfully restored image %1 from temp directory").arg(id);
+    return picture;
+}
+
+ImageCache::Picture ImageCache::scanFolder(const QString& id, const QUuid& boardId)
+{
+    const QString folder = boardImagesFolderPath(boardId);
+    const QDir dir(folder);
+    if (!dir.exists()) {
+        qCCritical(lcImageCache).noquote()
+            << QStringLiteral("Fallback retrieval failed: the folder \"%1\" does not exist")
+                   .arg(folder);
+        return nullptr;
+    }
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& name : names) {
+        if (QFileInfo(name).suffix() != QLatin1String("png"))
+            continue;
+        const Picture picture = loadPicture(dir.filePath(name));
+        if (!picture || getImageId(*picture) != id)
+            continue;
+        remember(picture, { id });
+        return picture;
+    }
+    return nullptr;
+}
+
+void ImageCache::clearCache(const QUuid& boardId)
+{
+    queue_.sync([&] {
+        std::set<QString> held;
+        if (const auto it = boardImages_.find(boardId); it != boardImages_.end()) {
+            for (const auto& [key, contentId] : it->second)
+                held.insert(contentId);
+            boardImages_.erase(it);
+        }
+        std::set<QString> stillHeld;
+        for (const auto& [otherBoard, images] : boardImages_) {
+            for (const auto& [key, contentId] : images)
+                stillHeld.insert(contentId);
+        }
+        for (const QString& id : held) {
+            if (stillHeld.count(id))
+                continue;
+            cache_.remove(id);
+            qCDebug(lcImageCache).noquote() << "Removed unused image content" << id << "from cache";
+        }
+        qCDebug(lcImageCache).noquote() << "Cleared cache for board" << boardIdText(boardId);
+    });
+}
+
+void ImageCache::resetForTesting()
+{
+    queue_.sync([&] {
+        idMappings_.clear();
+        cache_.clear();
+        boardImages_.clear();
+    });
+}
+
+ImageCache::Picture ImageCache::cached(const QString& id)
+{
+    Picture picture;
+    queue_.sync([&] { picture = cache_.value(id); });
+    return picture;
+}
+
+void ImageCache::remember(const Picture& picture, std::initializer_list<QString> ids)
+{
+    queue_.sync([&] {
+        for (const QString& id : ids)
+            cache_.insert(id, picture);
+    });
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/SerialQueue.h"
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <QUuid>
+
+#include <initializer_list>
+#include <map>
+#include <memory>
+
+// The one process-wide store of item pictures, keyed by image id: the lower-case hexadecimal
+// SHA-256 of the picture's PNG form, or a random upper-case UUID for a picture that cannot be
+// converted. Pictures live in memory and as "<id>.png" in each board's Images folder.
+//
+// Thread-safe: every read and write of the maps runs in a short block on the cache's own serial
+// queue; decoding, hashing and file work of retrieval run on the caller's thread. Must not be
+// called from work running on that queue. Ids that are not a content id or a UUID are refused
+// ("not found") before any file is touched.
+class ImageCache {
+public:
+    using Picture = std::shared_ptr<const QImage>;
+
+    static ImageCache& shared();
+
+    ImageCache(const ImageCache&) = delete;
+    ImageCache& operator=(const ImageCache&) = delete;
+
+    // The image id of a picture. Stores nothing; never fails.
+    QString getImageId(const QImage& image) const;
+    // Keeps the picture in memory for the board and writes "<id>.png" into the board's Images
+    // folder; the caller waits until the file is written. Returns the id, also when writing fails.
+    QString store(const Picture& image, const QUuid& boardId);
+    // The picture of that id for that board: from memory, the board's PNG or older TIFF file
+    // (converted on the way), the parked pictures, or a scan of the board's folder. Nothing when
+    // it is found nowhere or the id is not valid.
+    Picture retrieve(const QString& id, const QUuid& boardId);
+    // Forgets the board's pictures, keeping those another board still holds. Removes no file.
+    void clearCache(const QUuid& boardId);
+
+    // Empties every map, as at start-up (for tests).
+    void resetForTesting();
+
+private:
+    ImageCache();
+
+    Picture normalRetrieve(const QString& id, const QUuid& boardId);
+    Picture retrieveMapped(const QString& id, const QString& mappedId, const QUuid& boardId);
+    Picture convertTiff(const QString& id, const QUuid& boardId);
+    Picture restoreParked(const QString& id, const QUuid& boardId);
+    Picture scanFolder(const QString& id, const QUuid& boardId);
+
+    // Map operations, each one block on the queue.
+    Picture cached(const QString& id);
+    void remember(const Picture& picture, std::initializer_list<QString> ids);
+
+    std::map<QString, QString> idMappings_; // older id → id of the converted content
+    QHash<QString, Picture> cache_;
+    std::map<QUuid, std::map<QString, QString>> boardImages_; // board → id → content id
+    SerialQueue queue_;
+};

@@ -1,0 +1,413 @@
+#include "appstate/JsonConventions.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace jsoncodec {
+
+namespace {
+
+// 2001-01-01 00:00:00 UTC in milliseconds since the Unix epoch.
+constexpr qint64 referenceDateMsecs = 978307200000LL;
+// Dates further than this from the reference date (about 3,000 years) are refused on reading:
+// no stored date is near it, and the milliseconds stay well inside 64 bits.
+constexpr double maxDateSeconds = 1e11;
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// 8-4-4-4-12 hexadecimal digits of either case, joined by hyphens.
+bool isUuidText(const std::string& text)
+{
+    if (text.size() != 36)
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
+        if (hyphen ? text[i] != '-' : !isHexDigit(text[i]))
+            return false;
+    }
+    return true;
+}
+
+bool isBase64Character(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+'
+        || c == '/';
+}
+
+int base64Value(char c)
+{
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    return c == '+' ? 62 : 63;
+}
+
+// The deepest nesting of arrays and objects, counted without parsing; stops early once the
+// limit is passed. Brackets inside strings do not count.
+bool nestingWithinLimit(const QByteArray& data, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const char c = data[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            break;
+        case '[':
+        case '{':
+            if (++depth > limit)
+                return false;
+            break;
+        case ']':
+        case '}':
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+double decodeFiniteNumber(const Json& json)
+{
+    if (!json.is_number())
+        throwTypeMismatch("a number", json);
+    const double value = json.get<double>();
+    if (!std::isfinite(value))
+        throwDataCorrupted("number is out of range");
+    return value;
+}
+
+// Decodes one element of a fixed-length array of numbers, naming its index on failure.
+double numberAt(const Json& array, std::size_t index)
+{
+    try {
+        return decodeFiniteNumber(array[index]);
+    } catch (JsonCodecError& error) {
+        error.prependIndex(index);
+        throw;
+    }
+}
+
+const Json& expectPair(const Json& json, const char* expected)
+{
+    if (!json.is_array() || json.size() != 2)
+        throwTypeMismatch(expected, json);
+    return json;
+}
+
+Json encodeAt(double value, std::size_t index)
+{
+    try {
+        return JsonCodec<double>::encode(value);
+    } catch (JsonCodecError& error) {
+        error.prependIndex(index);
+        throw;
+    }
+}
+
+Json encodePair(double first, double second)
+{
+    return Json::array({ encodeAt(first, 0), encodeAt(second, 1) });
+}
+
+} // namespace
+
+JsonCodecError::JsonCodecError(bool encoding, JsonErrorCode code, std::string reason)
+    : encoding_(encoding)
+    , code_(code)
+    , reason_(std::move(reason))
+{
+    update();
+}
+
+void JsonCodecError::prependKey(const std::string& key)
+{
+    if (path_.empty() || path_.front() == '[')
+        path_ = key + path_;
+    else
+        path_ = key + "." + path_;
+    update();
+}
+
+void JsonCodecError::prependIndex(std::size_t index)
+{
+    const std::string segment = "[" + std::to_string(index) + "]";
+    if (path_.empty() || path_.front() == '[')
+        path_ = segment + path_;
+    else
+        path_ = segment + "." + path_;
+    update();
+}
+
+void JsonCodecError::update()
+{
+    text_ = path_.empty() ? reason_ : path_ + ": " + reason_;
+}
+
+Error JsonCodecError::toError() const
+{
+    return Error { QString::fromLatin1(encoding_ ? encodingErrorDomain : decodingErrorDomain),
+        static_cast<int>(code_), QString::fromStdString(text_) };
+}
+
+void throwTypeMismatch(const char* expected, const Json& found)
+{
+    throw JsonCodecError(false, JsonErrorCode::typeMismatch,
+        std::string("expected ") + expected + ", found " + found.type_name());
+}
+
+void throwDataCorrupted(const std::string& reason)
+{
+    throw JsonCodecError(false, JsonErrorCode::dataCorrupted, reason);
+}
+
+void throwInvalidValue(const std::string& reason)
+{
+    throw JsonCodecError(true, JsonErrorCode::invalidValue, reason);
+}
+
+const Json& expectObject(const Json& value)
+{
+    if (!value.is_object())
+        throwTypeMismatch("an object", value);
+    return value;
+}
+
+bool hasMember(const Json& object, const char* key)
+{
+    return object.find(key) != object.end();
+}
+
+Json parseDocument(const QByteArray& data)
+{
+    if (!nestingWithinLimit(data, maxNestingDepth))
+        throwDataCorrupted(
+            "arrays and objects are nested more than " + std::to_string(maxNestingDepth) + " deep");
+    try {
+        return Json::parse(data.constData(), data.constData() + data.size());
+    } catch (const Json::exception& error) {
+        throwDataCorrupted(std::string("not valid JSON: ") + error.what());
+    }
+}
+
+QByteArray dumpDocument(const Json& json)
+{
+    try {
+        const std::string text = json.dump(-1, ' ', false, Json::error_handler_t::strict);
+        return QByteArray(text.data(), qsizetype(text.size()));
+    } catch (const Json::exception& error) {
+        throwInvalidValue(std::string("cannot be written: ") + error.what());
+    }
+}
+
+std::optional<QByteArray> decodeBase64Strict(const std::string& text)
+{
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    std::size_t padding = 0;
+    if (!text.empty() && text[text.size() - 1] == '=')
+        padding = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;
+    const std::size_t dataLength = text.size() - padding;
+    for (std::size_t i = 0; i < dataLength; ++i) {
+        if (!isBase64Character(text[i]))
+            return std::nullopt;
+    }
+    // The bits that the padding leaves over must be zero, so that one byte sequence has one text.
+    if (padding == 1 && (base64Value(text[dataLength - 1]) & 0x3) != 0)
+        return std::nullopt;
+    if (padding == 2 && (base64Value(text[dataLength - 1]) & 0xF) != 0)
+        return std::nullopt;
+    return QByteArray::fromBase64(QByteArray::fromRawData(text.data(), qsizetype(text.size())));
+}
+
+Json JsonCodec<double>::encode(double value)
+{
+    if (!std::isfinite(value))
+        throwInvalidValue(
+            std::isnan(value) ? "NaN cannot be written" : "infinity cannot be written");
+    return Json(value);
+}
+
+double JsonCodec<double>::decode(const Json& json)
+{
+    return decodeFiniteNumber(json);
+}
+
+Json JsonCodec<qint64>::encode(qint64 value)
+{
+    return Json(std::int64_t(value));
+}
+
+qint64 JsonCodec<qint64>::decode(const Json& json)
+{
+    if (json.is_number_unsigned()) {
+        const auto value = json.get<std::uint64_t>();
+        if (value > std::uint64_t(std::numeric_limits<qint64>::max()))
+            throwDataCorrupted("integer is out of range");
+        return qint64(value);
+    }
+    if (json.is_number_integer())
+        return json.get<std::int64_t>();
+    if (json.is_number_float()) {
+        const double value = json.get<double>();
+        // 2^63 is the first double past the range; every double below it in magnitude fits.
+        if (std::isfinite(value) && std::trunc(value) == value && value >= -9223372036854775808.0
+            && value < 9223372036854775808.0)
+            return qint64(value);
+        throwDataCorrupted("number is not a whole number in range");
+    }
+    throwTypeMismatch("an integer", json);
+}
+
+Json JsonCodec<bool>::encode(bool value)
+{
+    return Json(value);
+}
+
+bool JsonCodec<bool>::decode(const Json& json)
+{
+    if (!json.is_boolean())
+        throwTypeMismatch("a boolean", json);
+    return json.get<bool>();
+}
+
+Json JsonCodec<QString>::encode(const QString& value)
+{
+    return Json(value.toStdString());
+}
+
+QString JsonCodec<QString>::decode(const Json& json)
+{
+    if (!json.is_string())
+        throwTypeMismatch("a string", json);
+    const std::string& text = json.get_ref<const std::string&>();
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+Json JsonCodec<QUuid>::encode(const QUuid& value)
+{
+    return Json(value.toString(QUuid::WithoutBraces).toUpper().toStdString());
+}
+
+QUuid JsonCodec<QUuid>::decode(const Json& json)
+{
+    if (!json.is_string())
+        throwTypeMismatch("a UUID string", json);
+    const std::string& text = json.get_ref<const std::string&>();
+    if (!isUuidText(text))
+        throwDataCorrupted("not a UUID: \"" + text + "\"");
+    return QUuid::fromString(QLatin1String(text.data(), qsizetype(text.size())));
+}
+
+Json JsonCodec<QDateTime>::encode(const QDateTime& value)
+{
+    if (!value.isValid())
+        throwInvalidValue("not a valid date");
+    return JsonCodec<double>::encode(
+        double(value.toMSecsSinceEpoch() - referenceDateMsecs) / 1000.0);
+}
+
+QDateTime JsonCodec<QDateTime>::decode(const Json& json)
+{
+    const double seconds = decodeFiniteNumber(json);
+    if (std::fabs(seconds) > maxDateSeconds)
+        throwDataCorrupted("date is out of range");
+    const qint64 msecs = qint64(std::llround(seconds * 1000.0)) + referenceDateMsecs;
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+}
+
+Json JsonCodec<QPointF>::encode(const QPointF& value)
+{
+    return encodePair(value.x(), value.y());
+}
+
+QPointF JsonCodec<QPointF>::decode(const Json& json)
+{
+    const Json& pair = expectPair(json, "a point [x, y]");
+    return QPointF(numberAt(pair, 0), numberAt(pair, 1));
+}
+
+Json JsonCodec<QSizeF>::encode(const QSizeF& value)
+{
+    return encodePair(value.width(), value.height());
+}
+
+QSizeF JsonCodec<QSizeF>::decode(const Json& json)
+{
+    const Json& pair = expectPair(json, "a size [width, height]");
+    return QSizeF(numberAt(pair, 0), numberAt(pair, 1));
+}
+
+Json JsonCodec<QRectF>::encode(const QRectF& value)
+{
+    Json origin;
+    Json size;
+    try {
+        origin = JsonCodec<QPointF>::encode(value.topLeft());
+    } catch (JsonCodecError& error) {
+        error.prependIndex(0);
+        throw;
+    }
+    try {
+        size = JsonCodec<QSizeF>::encode(value.size());
+    } catch (JsonCodecError& error) {
+        error.prependIndex(1);
+        throw;
+    }
+    return Json::array({ std::move(origin), std::move(size) });
+}
+
+QRectF JsonCodec<QRectF>::decode(const Json& json)
+{
+    const Json& pair = expectPair(json, "a rectangle [[x, y], [width, height]]");
+    QPointF origin;
+    QSizeF size;
+    try {
+        origin = JsonCodec<QPointF>::decode(pair[0]);
+    } catch (JsonCodecError& error) {
+        error.prependIndex(0);
+        throw;
+    }
+    try {
+        size = JsonCodec<QSizeF>::decode(pair[1]);
+    } catch (JsonCodecError& error) {
+        error.prependIndex(1);
+        throw;
+    }
+    return QRectF(origin, size);
+}
+
+Json JsonCodec<QByteArray>::encode(const QByteArray& value)
+{
+    const QByteArray text = value.toBase64();
+    return Json(std::string(text.constData(), std::size_t(text.size())));
+}
+
+QByteArray JsonCodec<QByteArray>::decode(const Json& json)
+{
+    if (!json.is_string())
+        throwTypeMismatch("a Base64 string", json);
+    std::optional<QByteArray> bytes = decodeBase64Strict(json.get_ref<const std::string&>());
+    if (!bytes)
+        throwDataCorrupted("not valid Base64");
+    return std::move(*bytes);
+}
+
+} // namespace jsoncodec

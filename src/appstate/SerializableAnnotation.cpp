@@ -1,0 +1,242 @@
+#include "appstate/SerializableAnnotation.h"
+
+#include "appstate/ImageCache.h"
+
+#include <array>
+
+namespace {
+
+struct WeightName {
+    FontWeight weight;
+    const char* text;
+};
+
+constexpr std::array<WeightName, 9> weightNames { {
+    { FontWeight::ultraLight, "ultraLight" },
+    { FontWeight::thin, "thin" },
+    { FontWeight::light, "light" },
+    { FontWeight::regular, "regular" },
+    { FontWeight::medium, "medium" },
+    { FontWeight::semibold, "semibold" },
+    { FontWeight::bold, "bold" },
+    { FontWeight::heavy, "heavy" },
+    { FontWeight::black, "black" },
+} };
+
+// What an item without text settings writes in the text members; the reader drops them again
+// because "text" is missing.
+const TextProperties& defaultTextSettings()
+{
+    static const TextProperties settings {};
+    return settings;
+}
+
+std::vector<QPointF> fourOrigins()
+{
+    return std::vector<QPointF>(4, QPointF(0, 0));
+}
+
+} // namespace
+
+QString fontWeightToString(FontWeight weight)
+{
+    for (const WeightName& name : weightNames) {
+        if (name.weight == weight)
+            return QString::fromLatin1(name.text);
+    }
+    return QStringLiteral("regular");
+}
+
+FontWeight stringToFontWeight(const QString& text)
+{
+    for (const WeightName& name : weightNames) {
+        if (text == QLatin1String(name.text))
+            return name.weight;
+    }
+    return FontWeight::regular;
+}
+
+QString textAlignmentToString(TextAlignment alignment)
+{
+    switch (alignment) {
+    case TextAlignment::center:
+        return QStringLiteral("center");
+    case TextAlignment::trailing:
+        return QStringLiteral("trailing");
+    case TextAlignment::leading:
+        break;
+    }
+    return QStringLiteral("leading");
+}
+
+std::optional<TextAlignment> textAlignmentFromString(const QString& text)
+{
+    if (text == QLatin1String("leading"))
+        return TextAlignment::leading;
+    if (text == QLatin1String("center"))
+        return TextAlignment::center;
+    if (text == QLatin1String("trailing"))
+        return TextAlignment::trailing;
+    return std::nullopt;
+}
+
+SerializableAnnotation toSerializable(const Annotation& annotation)
+{
+    const TextProperties& text
+        = annotation.textProperties ? *annotation.textProperties : defaultTextSettings();
+    SerializableAnnotation stored;
+    stored.id = annotation.id;
+    stored.type = rawValue(annotation.type);
+    stored.fillStyle = toSerializable(annotation.fillStyle);
+    stored.borderStyle = toSerializable(annotation.borderStyle);
+    stored.points = annotation.points;
+    stored.thickness = annotation.thickness;
+    stored.cornerRadius = annotation.cornerRadius;
+    stored.bounds = annotation.bounds;
+    stored.obbPoints = annotation.obbPoints;
+    if (annotation.textProperties)
+        stored.text = annotation.textProperties->text;
+    if (annotation.backgroundImageId)
+        stored.backgroundImageID = annotation.backgroundImageId;
+    else if (annotation.backgroundImage)
+        stored.backgroundImageID = ImageCache::shared().getImageId(*annotation.backgroundImage);
+    stored.filled = annotation.filled;
+    stored.fontWeight = fontWeightToString(text.fontWeight);
+    stored.fontSize = text.fontSize;
+    stored.textWidth = text.width;
+    stored.textHeight = text.height;
+    stored.isFlippedHorizontally = annotation.isFlippedHorizontally;
+    stored.isFlippedVertically = annotation.isFlippedVertically;
+    stored.textAlignment = textAlignmentToString(text.alignment);
+    stored.isUnderlined = text.isUnderlined;
+    stored.isItalic = text.isItalic;
+    stored.fontFamily = text.fontFamily;
+    stored.lineHeight = text.lineHeight;
+    stored.topLeftRadius = annotation.topLeftRadius;
+    stored.topRightRadius = annotation.topRightRadius;
+    stored.bottomLeftRadius = annotation.bottomLeftRadius;
+    stored.bottomRightRadius = annotation.bottomRightRadius;
+    stored.name = annotation.name;
+    stored.rotation = annotation.rotation;
+    return stored;
+}
+
+Annotation annotationFromSerializable(const SerializableAnnotation& stored, const QUuid& boardId)
+{
+    Annotation annotation;
+    annotation.id = stored.id;
+    annotation.type = annotationTypeFromRawValue(stored.type).value_or(AnnotationType::pen);
+    annotation.fillStyle = colorStyleFromSerializable(stored.fillStyle);
+    annotation.borderStyle = colorStyleFromSerializable(stored.borderStyle);
+    annotation.points = stored.points;
+    annotation.thickness = stored.thickness;
+    annotation.cornerRadius = stored.cornerRadius;
+    annotation.bounds = stored.bounds;
+    annotation.filled = stored.filled;
+    annotation.obbPoints = stored.obbPoints.value_or(fourOrigins());
+    annotation.isFlippedHorizontally = stored.isFlippedHorizontally.value_or(false);
+    annotation.isFlippedVertically = stored.isFlippedVertically.value_or(false);
+    annotation.topLeftRadius = stored.topLeftRadius;
+    annotation.topRightRadius = stored.topRightRadius;
+    annotation.bottomLeftRadius = stored.bottomLeftRadius;
+    annotation.bottomRightRadius = stored.bottomRightRadius;
+    annotation.rotation = stored.rotation.value_or(0);
+    annotation.name = stored.name.value_or(defaultName(annotation.type));
+    if (stored.backgroundImageID) {
+        annotation.backgroundImageId = stored.backgroundImageID;
+        annotation.backgroundImage
+            = ImageCache::shared().retrieve(*stored.backgroundImageID, boardId);
+    }
+    if (stored.text) {
+        TextProperties text;
+        text.text = *stored.text;
+        text.fontWeight = stringToFontWeight(stored.fontWeight);
+        text.fontSize = stored.fontSize.value_or(3 * stored.thickness);
+        text.width = stored.textWidth;
+        text.height = stored.textHeight;
+        text.alignment = stored.textAlignment
+            ? textAlignmentFromString(*stored.textAlignment).value_or(TextAlignment::leading)
+            : TextAlignment::center;
+        text.isUnderlined = stored.isUnderlined.value_or(false);
+        text.isItalic = stored.isItalic.value_or(false);
+        text.fontFamily = stored.fontFamily.value_or(QStringLiteral("System Font"));
+        text.lineHeight = stored.lineHeight;
+        annotation.textProperties = std::move(text);
+    }
+    return annotation;
+}
+
+namespace jsoncodec {
+
+Json JsonCodec<SerializableAnnotation>::encode(const SerializableAnnotation& a)
+{
+    Json object = Json::object();
+    put(object, "id", a.id);
+    put(object, "type", a.type);
+    put(object, "fillStyle", a.fillStyle);
+    put(object, "borderStyle", a.borderStyle);
+    put(object, "points", a.points);
+    put(object, "thickness", a.thickness);
+    put(object, "cornerRadius", a.cornerRadius);
+    put(object, "bounds", a.bounds);
+    put(object, "obbPoints", a.obbPoints);
+    put(object, "text", a.text);
+    put(object, "backgroundImageID", a.backgroundImageID);
+    put(object, "filled", a.filled);
+    put(object, "fontWeight", a.fontWeight);
+    put(object, "fontSize", a.fontSize);
+    put(object, "textWidth", a.textWidth);
+    put(object, "textHeight", a.textHeight);
+    put(object, "isFlippedHorizontally", a.isFlippedHorizontally);
+    put(object, "isFlippedVertically", a.isFlippedVertically);
+    put(object, "textAlignment", a.textAlignment);
+    put(object, "isUnderlined", a.isUnderlined);
+    put(object, "isItalic", a.isItalic);
+    put(object, "fontFamily", a.fontFamily);
+    put(object, "lineHeight", a.lineHeight);
+    put(object, "topLeftRadius", a.topLeftRadius);
+    put(object, "topRightRadius", a.topRightRadius);
+    put(object, "bottomLeftRadius", a.bottomLeftRadius);
+    put(object, "bottomRightRadius", a.bottomRightRadius);
+    put(object, "name", a.name);
+    put(object, "rotation", a.rotation);
+    return object;
+}
+
+SerializableAnnotation JsonCodec<SerializableAnnotation>::decode(const Json& json)
+{
+    expectObject(json);
+    SerializableAnnotation a;
+    a.id = require<QUuid>(json, "id");
+    a.type = require<QString>(json, "type");
+    a.fillStyle = require<SerializableColorStyle>(json, "fillStyle");
+    a.borderStyle = require<SerializableColorStyle>(json, "borderStyle");
+    a.points = require<std::vector<QPointF>>(json, "points");
+    a.thickness = require<double>(json, "thickness");
+    a.cornerRadius = require<double>(json, "cornerRadius");
+    a.bounds = require<QRectF>(json, "bounds");
+    a.obbPoints = optionalMember<std::vector<QPointF>>(json, "obbPoints");
+    a.text = optionalMember<QString>(json, "text");
+    a.backgroundImageID = optionalMember<QString>(json, "backgroundImageID");
+    a.filled = require<bool>(json, "filled");
+    a.fontWeight = require<QString>(json, "fontWeight");
+    a.fontSize = optionalMember<double>(json, "fontSize");
+    a.textWidth = optionalMember<double>(json, "textWidth");
+    a.textHeight = optionalMember<double>(json, "textHeight");
+    a.isFlippedHorizontally = optionalMember<bool>(json, "isFlippedHorizontally");
+    a.isFlippedVertically = optionalMember<bool>(json, "isFlippedVertically");
+    a.textAlignment = optionalMember<QString>(json, "textAlignment");
+    a.isUnderlined = optionalMember<bool>(json, "isUnderlined");
+    a.isItalic = optionalMember<bool>(json, "isItalic");
+    a.fontFamily = optionalMember<QString>(json, "fontFamily");
+    a.lineHeight = optionalMember<double>(json, "lineHeight");
+    a.topLeftRadius = optionalMember<double>(json, "topLeftRadius");
+    a.topRightRadius = optionalMember<double>(json, "topRightRadius");
+    a.bottomLeftRadius = optionalMember<double>(json, "bottomLeftRadius");
+    a.bottomRightRadius = optionalMember<double>(json, "bottomRightRadius");
+    a.name = optionalMember<QString>(json, "name");
+    a.rotation = optionalMember<double>(json, "rotation");
+    return a;
+}
+
+} // namespace jsoncodec

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "appstate/JsonConventions.h"
+#include "appstate/SerializableColorStyle.h"
+#include "models/Annotation.h"
+#include "models/TextProperties.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
+
+// One item as stored: the text settings flattened into members of their own, the kind and the
+// font weight as texts, the picture replaced by its image id. Member names are the field names.
+struct SerializableAnnotation {
+    QUuid id;
+    QString type;
+    SerializableColorStyle fillStyle;
+    SerializableColorStyle borderStyle;
+    std::vector<QPointF> points;
+    double thickness = 0;
+    double cornerRadius = 0;
+    QRectF bounds;
+    std::optional<std::vector<QPointF>> obbPoints;
+    std::optional<QString> text;
+    std::optional<QString> backgroundImageID;
+    bool filled = false;
+    QString fontWeight;
+    std::optional<double> fontSize;
+    std::optional<double> textWidth;
+    std::optional<double> textHeight;
+    std::optional<bool> isFlippedHorizontally;
+    std::optional<bool> isFlippedVertically;
+    std::optional<QString> textAlignment;
+    std::optional<bool> isUnderlined;
+    std::optional<bool> isItalic;
+    std::optional<QString> fontFamily;
+    std::optional<double> lineHeight;
+    std::optional<double> topLeftRadius;
+    std::optional<double> topRightRadius;
+    std::optional<double> bottomLeftRadius;
+    std::optional<double> bottomRightRadius;
+    std::optional<QString> name;
+    std::optional<double> rotation;
+
+    bool operator==(const SerializableAnnotation&) const = default;
+};
+
+// The stored form of an item. An item with a picture but no image id gets the id the image cache
+// gives its picture. Never fails.
+SerializableAnnotation toSerializable(const Annotation& annotation);
+// The item of a stored form, for the board it belongs to: defaults for what older versions did
+// not write, and the picture looked up in the image cache (the item keeps the stored id even when
+// no picture is found). Never fails.
+Annotation annotationFromSerializable(const SerializableAnnotation& stored, const QUuid& boardId);
+
+// "ultraLight" … "black"; reading is exact and case-sensitive, anything else is regular.
+QString fontWeightToString(FontWeight weight);
+FontWeight stringToFontWeight(const QString& text);
+// "leading", "center", "trailing".
+QString textAlignmentToString(TextAlignment alignment);
+std::optional<TextAlignment> textAlignmentFromString(const QString& text);
+
+namespace jsoncodec {
+
+template <> struct JsonCodec<SerializableAnnotation> {
+    static Json encode(const SerializableAnnotation& annotation);
+    static SerializableAnnotation decode(const Json& json);
+};
+
+} // namespace jsoncodec

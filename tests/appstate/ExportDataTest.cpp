@@ -1,0 +1,94 @@
+#include "appstate/ExportData.h"
+#include "appstate/ImageHasher.h"
+#include "appstate/JsonCodec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+BoardExportData emptyBoard()
+{
+    BoardExportData data;
+    data.board.name = QStringLiteral("Ideas");
+    data.board.createdAt = QDateTime::fromMSecsSinceEpoch(978307200000LL, Qt::UTC);
+    data.state.zoomScale = 1;
+    data.state.zoomOffset = QSizeF(0, 0);
+    return data;
+}
+
+QByteArray document(const QByteArray& type, const QByteArray& member = {})
+{
+    return R"({"sharedImages":{},"exportData":{"type":")" + type + "\"" + member + "}}";
+}
+
+} // namespace
+
+TEST(ExportData, BoardDocumentCarriesOnlyItsOwnMember)
+{
+    SharedImagesExportData payload;
+    payload.exportData.type = ExportType::board;
+    payload.exportData.board = emptyBoard();
+    const QByteArray json = encodeJson(payload).value();
+    EXPECT_TRUE(json.contains(R"("type":"board")"));
+    EXPECT_TRUE(json.contains(R"("sharedImages":{})"));
+    EXPECT_TRUE(json.contains(R"("imageHashes":{})"));
+    EXPECT_FALSE(json.contains("\"folder\""));
+    EXPECT_FALSE(json.contains("\"workspace\""));
+}
+
+TEST(ExportData, EmptyFolderKeepsEmptyLists)
+{
+    SharedImagesExportData payload;
+    payload.exportData.type = ExportType::folder;
+    payload.exportData.folder
+        = FolderExportData { { QStringLiteral("A"), QStringLiteral("A"), {}, {} } };
+    const QByteArray json = encodeJson(payload).value();
+    EXPECT_TRUE(json.contains(R"("boards":[])"));
+    EXPECT_TRUE(json.contains(R"("subfolders":[])"));
+}
+
+TEST(ExportData, DocumentTypesAreExact)
+{
+    struct Case {
+        QByteArray json;
+        bool readable;
+    };
+    const Case cases[] = {
+        { document("board"), true }, // the member may be missing: there is then nothing to import
+        { document("folder"), true },
+        { document("workspace"), true },
+        { document("album"), false },
+        { document("Board"), false },
+        { R"({"sharedImages":{},"exportData":{"type":7}})", false },
+        { R"({"exportData":{"type":"board"}})", false },
+        { R"({"sharedImages":{"abc":"not base64!"},"exportData":{"type":"board"}})", false },
+        { R"({"sharedImages":{"abc":"AAE="},"exportData":{"type":"board"},"extra":1})", true },
+        { document("board", R"(,"board":{"board":{}})"), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json.constData());
+        const Expected<SharedImagesExportData> read = decodeJson<SharedImagesExportData>(c.json);
+        EXPECT_EQ(bool(read), c.readable) << (read ? "" : read.error().message.toStdString());
+    }
+    EXPECT_EQ(exportTypeFromRawValue("workspace"), ExportType::workspace);
+    EXPECT_FALSE(exportTypeFromRawValue("Workspace"));
+    EXPECT_EQ(rawValue(ExportType::folder), "folder");
+}
+
+TEST(ExportData, BadImageBytesNameTheirKey)
+{
+    const Expected<SharedImagesExportData> read = decodeJson<SharedImagesExportData>(
+        R"({"sharedImages":{"k1":"AAE=","k2":"AA=E"},"exportData":{"type":"board"}})");
+    ASSERT_FALSE(read);
+    EXPECT_TRUE(read.error().message.startsWith("sharedImages.k2: "))
+        << read.error().message.toStdString();
+}
+
+TEST(ImageHasher, IsTheLowerCaseSha256OfExactlyTheBytes)
+{
+    EXPECT_EQ(
+        ImageHasher::hash({}), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(ImageHasher::hash("abc"),
+        "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_NE(ImageHasher::hash("abc"), ImageHasher::hash("abb"));
+}

@@ -1,0 +1,256 @@
+#include "appstate/ImageCache.h"
+#include "appstate/BoardPaths.h"
+#include "appstate/ImageHandler.h"
+#include "appstate/ImageHasher.h"
+#include "platform/Paths.h"
+
+#include "support/TempHome.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImageWriter>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <numeric>
+
+namespace {
+
+using Picture = ImageCache::Picture;
+
+const QUuid boardA = QUuid::fromString(QStringLiteral("AAAAAAAA-0000-4000-8000-000000000001"));
+const QUuid boardB = QUuid::fromString(QStringLiteral("BBBBBBBB-0000-4000-8000-000000000002"));
+
+Picture makePicture(QRgb color, int width = 12, int height = 9)
+{
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(color);
+    image.setPixel(1, 1, qRgb(9, 8, 7));
+    return std::make_shared<const QImage>(image);
+}
+
+QByteArray encoded(const QImage& image, const char* format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(QImageWriter(&buffer, format).write(image));
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList pngFiles(const QString& folder)
+{
+    return QDir(folder).entryList({ "*.png" }, QDir::Files, QDir::Name);
+}
+
+// Every file under the folder with its size and modification time.
+std::map<QString, QString> snapshot(const QString& root)
+{
+    std::map<QString, QString> files;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+        QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        files[info.filePath()]
+            = QStringLiteral("%1 %2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+    }
+    return files;
+}
+
+bool samePixels(const QImage& a, const QImage& b)
+{
+    return a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
+}
+
+class ImageCacheTest : public TempHomeTest {
+protected:
+    void SetUp() override { cache().resetForTesting(); }
+    void TearDown() override { cache().resetForTesting(); }
+
+    static ImageCache& cache() { return ImageCache::shared(); }
+    static QString images(const QUuid& board) { return boardImagesFolderPath(board); }
+};
+
+} // namespace
+
+TEST_F(ImageCacheTest, SamePictureGetsOneIdAndOneFile)
+{
+    const Picture picture = makePicture(qRgba(200, 10, 10, 255));
+    const QString id = cache().store(picture, boardA);
+    EXPECT_EQ(id.size(), 64);
+    EXPECT_TRUE(ImageHandler::isValidImageId(id));
+    const Picture copy = std::make_shared<const QImage>(*picture);
+    EXPECT_EQ(cache().store(copy, boardA), id);
+    EXPECT_EQ(cache().getImageId(*picture), id);
+
+    EXPECT_EQ(pngFiles(images(boardA)), QStringList { id + ".png" });
+    // The file holds the PNG form whose hash is the id.
+    QFile file(images(boardA) + "/" + id + ".png");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ImageHasher::hash(file.readAll()), id);
+    EXPECT_EQ(cache().retrieve(id, boardA), copy); // the last picture stored under the id
+}
+
+TEST_F(ImageCacheTest, SharedPictureSurvivesClearingOneOfItsBoards)
+{
+    const Picture picture = makePicture(qRgba(10, 200, 10, 255));
+    const QString id = cache().store(picture, boardA);
+    EXPECT_EQ(cache().store(picture, boardB), id);
+    EXPECT_EQ(pngFiles(images(boardB)), QStringList { id + ".png" });
+
+    // Without the files, only the memory copy can answer.
+    QDir(boardFolderPath(boardA)).removeRecursively();
+    QDir(boardFolderPath(boardB)).removeRecursively();
+
+    cache().clearCache(boardA);
+    EXPECT_EQ(cache().retrieve(id, boardB), picture);
+    cache().clearCache(boardB);
+    EXPECT_EQ(cache().retrieve(id, boardB), nullptr);
+}
+
+// Older boards keep pictures as "<id>.tiff". Items go on naming the picture by that id, so after
+// the conversion it must still be found under it: after a restart, and after a save has set aside
+// every file whose id no item names.
+TEST_F(ImageCacheTest, ConvertedTiffStaysReachableUnderTheIdItemsUse)
+{
+    const QString oldId = QStringLiteral("0F0E0D0C-0B0A-4908-8706-050403020100");
+    const Picture original = makePicture(qRgba(30, 60, 90, 255), 16, 16);
+    writeFile(images(boardA) + "/" + oldId + ".tiff", encoded(*original, "tiff"));
+
+    const Picture first = cache().retrieve(oldId, boardA);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(samePixels(*first, *original));
+    const QString contentId = cache().getImageId(*first);
+    EXPECT_FALSE(QFile::exists(images(boardA) + "/" + oldId + ".tiff"));
+    EXPECT_EQ(pngFiles(images(boardA)), (QStringList { oldId + ".png", contentId + ".png" }));
+    EXPECT_EQ(cache().retrieve(oldId, boardA), first);
+    EXPECT_EQ(cache().retrieve(contentId, boardA), first);
+
+    // Restart, then the clean-up of a save: only files named by an item's id stay.
+    cache().resetForTesting();
+    QFile::remove(images(boardA) + "/" + contentId + ".png");
+
+    const Picture afterRestart = cache().retrieve(oldId, boardA);
+    ASSERT_TRUE(afterRestart);
+    EXPECT_TRUE(samePixels(*afterRestart, *original));
+}
+
+TEST_F(ImageCacheTest, HostileIdsAreNotFoundAndTouchNoFile)
+{
+    // Pictures where ids that climb out of the board's folder would lead.
+    const QByteArray png = encoded(*makePicture(qRgba(1, 2, 3, 255)), "png");
+    writeFile(Paths::configDir() + "/x.png", png);
+    writeFile(Paths::configDir() + "/x.tiff", encoded(*makePicture(qRgba(1, 2, 3, 255)), "tiff"));
+    writeFile(home.path() + "/secret.png", png);
+    writeFile(images(boardA) + "/" + QString(64, 'e') + ".png", png);
+    const auto before = snapshot(home.path());
+
+    const QString hostile[] = {
+        "../../../x",
+        "../../../../../secret",
+        "../" + QString(61, 'a'),
+        "",
+        "..",
+        home.path() + "/secret",
+        QString(64, 'E'),
+        "x/../../../../x",
+        QString(64, 'e') + "\n",
+    };
+    for (const QString& id : hostile) {
+        SCOPED_TRACE(id.toStdString());
+        EXPECT_EQ(cache().retrieve(id, boardA), nullptr);
+        EXPECT_EQ(cache().retrieve(id, boardB), nullptr);
+    }
+    EXPECT_EQ(snapshot(home.path()), before);
+    EXPECT_FALSE(QDir(boardFolderPath(boardB)).exists());
+}
+
+TEST_F(ImageCacheTest, ParkedPictureIsCopiedIntoTheBoard)
+{
+    const Picture picture = makePicture(qRgba(5, 5, 250, 255));
+    const QByteArray png = ImageHandler::convertToPreferredFormat(*picture).value();
+    const QString id = ImageHasher::hash(png);
+    const QString parked = Paths::tempImagesDir() + "/" + id + ".png";
+    writeFile(parked, png);
+
+    const Picture restored = cache().retrieve(id, boardA);
+    ASSERT_TRUE(restored);
+    EXPECT_TRUE(samePixels(*restored, *picture));
+    EXPECT_TRUE(QFile::exists(parked));
+    EXPECT_EQ(pngFiles(images(boardA)), QStringList { id + ".png" });
+    QFile copy(images(boardA) + "/" + id + ".png");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), png);
+}
+
+TEST_F(ImageCacheTest, FolderScanFindsAPictureFiledUnderAnotherName)
+{
+    const Picture picture = makePicture(qRgba(90, 90, 0, 255));
+    const QByteArray png = ImageHandler::convertToPreferredFormat(*picture).value();
+    const QString id = ImageHasher::hash(png);
+    writeFile(images(boardA) + "/renamed.png", png);
+    writeFile(images(boardA) + "/other.PNG", png);
+
+    const Picture found = cache().retrieve(id, boardA);
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(samePixels(*found, *picture));
+    EXPECT_EQ(QDir(images(boardA)).entryList(QDir::Files, QDir::Name),
+        (QStringList { "other.PNG", "renamed.png" }));
+}
+
+TEST_F(ImageCacheTest, OversizedPictureIsNotFoundAndNothingIsWritten)
+{
+    const QString id(64, '7');
+    writeFile(
+        images(boardA) + "/" + id + ".png", QByteArray("P4\n10000 10000\n") + QByteArray(64, '\0'));
+    writeFile(Paths::tempImagesDir() + "/" + id + ".png", QByteArray("P4\n9000 9000\n"));
+    const auto before = snapshot(home.path());
+
+    EXPECT_EQ(cache().retrieve(id, boardA), nullptr);
+    EXPECT_EQ(snapshot(home.path()), before);
+}
+
+TEST_F(ImageCacheTest, FailedWriteStillGivesTheIdAndTheMemoryCopy)
+{
+    // A file where the board's folder should be: no Images folder can be made.
+    writeFile(boardFolderPath(boardA), "in the way");
+    const Picture picture = makePicture(qRgba(1, 1, 1, 255));
+    const QString id = cache().store(picture, boardA);
+    EXPECT_EQ(id, cache().getImageId(*picture));
+    EXPECT_EQ(cache().retrieve(id, boardA), picture);
+}
+
+TEST_F(ImageCacheTest, UnconvertiblePictureGetsAFreshUuidEachTime)
+{
+    const QString first = cache().getImageId(QImage());
+    const QString second = cache().getImageId(QImage());
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first, first.toUpper());
+    EXPECT_FALSE(QUuid::fromString(first).isNull());
+}
+
+TEST_F(ImageCacheTest, StoresAndRetrievalsFromManyThreads)
+{
+    std::vector<int> seeds(32);
+    std::iota(seeds.begin(), seeds.end(), 0);
+    std::vector<QString> ids(seeds.size());
+    QtConcurrent::blockingMap(seeds, [&](int seed) {
+        const QUuid board = seed % 2 ? boardA : boardB;
+        const Picture picture = makePicture(qRgba(seed * 7, 255 - seed, seed, 255));
+        ids[std::size_t(seed)] = cache().store(picture, board);
+        EXPECT_EQ(cache().retrieve(ids[std::size_t(seed)], board), picture);
+    });
+    EXPECT_EQ(pngFiles(images(boardA)).size() + pngFiles(images(boardB)).size(), seeds.size());
+}
