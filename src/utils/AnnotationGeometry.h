@@ -1,0 +1,56 @@
+#pragma once
+
+#include "models/Annotation.h"
+#include "models/AnnotationType.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QSet>
+#include <QUuid>
+
+#include <vector>
+
+class TextMeasurer;
+
+// Where items lie: their axis-aligned bounds, the four corners of their turned box, and the
+// box of several. Pure functions of the items; a text is measured synchronously with the given
+// measurer. Callers store bounds before obbPoints: the turned box is built from stored bounds.
+
+// The box around the points, origin and size each rounded to 0.01 (the size as a difference,
+// not from rounded edges); the zero rectangle without points.
+QRectF calculateExactBounds(const std::vector<QPointF>& points);
+
+// A rectangle or snip: with four or more points (its turned corners) the unrounded box around
+// them, otherwise the exact bounds.
+QRectF calculateRectangleBounds(const Annotation& annotation);
+
+// The box around the points grown by half the thickness on every side, unrounded; the zero
+// rectangle without points.
+QRectF calculateDefaultBounds(const std::vector<QPointF>& points, double thickness);
+
+// An item's bounds by its kind, except that a text is not measured but boxed like a tool.
+QRectF calculateDefaultBounds(const Annotation& annotation);
+
+// An item's bounds by its kind: strokes and ellipses from their points (thickness not
+// included), rectangles and snips by calculateRectangleBounds, a text by measuring it at its
+// first point, the tools by their default bounds.
+QRectF calculateBounds(const Annotation& annotation, const TextMeasurer& measurer);
+
+// The bounds of an item about to be made from these points: every shape by its exact bounds,
+// a text by measuring an empty text of font size 3 × thickness at the first point, the tools
+// by their default bounds.
+QRectF calculateBounds(AnnotationType type, const std::vector<QPointF>& points, double thickness,
+    const TextMeasurer& measurer);
+
+// The union of the stored bounds of the items, the first one's alone for one, the zero
+// rectangle for none.
+QRectF calculateSelectionBounds(const std::vector<Annotation>& annotations);
+
+// The four corners of an item's turned box, top-left, top-right, bottom-right, bottom-left of
+// the unturned box. A line or arrow gets a band at least 20 wide along it.
+std::vector<QPointF> calculateOBBPoints(const Annotation& annotation);
+
+// The box of the selected items: around the points of shapes and strokes (no thickness) and
+// the turned corners of texts; the zero rectangle when nothing selected has any.
+QRectF calculateSelectedAnnotationsBounds(
+    const std::vector<Annotation>& annotations, const QSet<QUuid>& selectedIds);

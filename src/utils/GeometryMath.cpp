@@ -1,0 +1,49 @@
+#include "utils/GeometryMath.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+// Above this magnitude a double has no hundredths left to round, and × 100 could overflow.
+constexpr double kLargestRoundable = 1e15;
+} // namespace
+
+double roundedToHundredths(double value)
+{
+    if (!std::isfinite(value) || std::abs(value) >= kLargestRoundable)
+        return value;
+    return std::round(value * 100.0) / 100.0; // std::round takes halves away from zero
+}
+
+QPointF roundedToHundredths(QPointF point)
+{
+    return { roundedToHundredths(point.x()), roundedToHundredths(point.y()) };
+}
+
+QRectF roundedToHundredths(const QRectF& rect)
+{
+    return { roundedToHundredths(rect.x()), roundedToHundredths(rect.y()),
+        roundedToHundredths(rect.width()), roundedToHundredths(rect.height()) };
+}
+
+QPointF rotatedPoint(QPointF point, QPointF center, double degrees)
+{
+    if (!std::isfinite(degrees))
+        return point;
+    const double radians = degrees * std::numbers::pi / 180.0;
+    const double cosine = std::cos(radians);
+    const double sine = std::sin(radians);
+    const double dx = point.x() - center.x();
+    const double dy = point.y() - center.y();
+    return { center.x() + dx * cosine - dy * sine, center.y() + dx * sine + dy * cosine };
+}
+
+bool isZeroOrFullTurn(double degrees)
+{
+    return degrees == 0.0 || degrees == 360.0;
+}
+
+double usableZoomScale(double zoomScale)
+{
+    return std::isfinite(zoomScale) && zoomScale > 0 ? zoomScale : 1.0;
+}

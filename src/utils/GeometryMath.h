@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+
+// Small numeric rules shared by the geometry of annotations.
+
+// round(v × 100) / 100 with halves away from zero. Values too large to carry hundredths, and
+// values that are not finite, are returned as they are (so rounding never overflows).
+double roundedToHundredths(double value);
+QPointF roundedToHundredths(QPointF point);
+// Rounds x, y, width and height each.
+QRectF roundedToHundredths(const QRectF& rect);
+
+// The point turned by `degrees` about `center`; with y growing downward a positive angle turns
+// clockwise on screen. An angle that is not finite counts as 0.
+QPointF rotatedPoint(QPointF point, QPointF center, double degrees);
+
+// Whether a rotation leaves an item as drawn unturned: exactly 0 or exactly 360 degrees.
+// Other multiples of 360 count as turned, as they do everywhere else.
+bool isZeroOrFullTurn(double degrees);
+
+// A zoom scale to divide screen-sized distances by: 1 when the given one is not a positive,
+// finite number.
+double usableZoomScale(double zoomScale);
