@@ -1,0 +1,525 @@
+#pragma once
+
+#include "managers/AnnotationManagerPeers.h"
+#include "managers/AnnotationSaveSink.h"
+#include "managers/GradientDragType.h"
+#include "managers/GradientHitTestResult.h"
+#include "models/Annotation.h"
+#include "models/AnnotationType.h"
+#include "models/Color.h"
+#include "models/ColorStyle.h"
+#include "models/ResizeHandle.h"
+#include "models/SnapGuide.h"
+#include "models/TextProperties.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QPointF>
+#include <QRectF>
+#include <QSet>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class BaseCommand;
+class ChangeColorContext;
+struct SaveContext;
+class Clock;
+class CommandRegistry;
+class TextMeasurer;
+class UndoManager;
+
+// The style new items take until the user picks another: solid yellow.
+struct Constants {
+    static const ColorStyle& defaultStyle();
+};
+
+// The text being edited in place and its properties when editing began.
+struct TextEditingSession {
+    QUuid id;
+    TextProperties initialTextProperties;
+};
+
+// The one observable store of the open board: its items in paint order (the first at the
+// bottom), the selection, the tool and style for new items, the recents, the view switches, the
+// interaction state the canvas and the editing operations share, the undo history and the save
+// trigger. Everything else reads it and changes it through its operations, on the main thread.
+//
+// Every published property has a <name>Changed() signal, emitted on every assignment, also of an
+// equal value. Writing the items publishes them once per operation and then runs their change
+// handling once: the selection bounds are recomputed and a save is requested.
+//
+// The class is defined in one file per concern: AnnotationManager.cpp (construction, the items
+// and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
+// _Validation, _Commands, _Tools, _Selection, _Colors and _TextEditing.
+class AnnotationManager : public QObject {
+    Q_OBJECT
+public:
+    // ---- Construction and peers (AnnotationManager.cpp) ----
+
+    // Opens the given board (none: no board is open, and nothing is saved until one is).
+    explicit AnnotationManager(AnnotationManagerPeers peers,
+        std::optional<QUuid> initialBoardId = std::nullopt, QObject* parent = nullptr);
+    // Saves what is still unsaved before the store goes away.
+    ~AnnotationManager() override;
+
+    UndoManager& undoManager() const { return *undoManager_; }
+    const Clock& clock() const { return *clock_; }
+    const TextMeasurer& textMeasurer() const { return *textMeasurer_; }
+    // The canvas zoom, 1 and (0, 0) while no zoom manager is attached.
+    double zoomScale() const;
+    QSizeF zoomOffset() const;
+
+    // ---- Items of the open board (AnnotationManager.cpp) ----
+
+    // An item and where it lies in the paint order.
+    struct IndexedAnnotation {
+        Annotation annotation;
+        qsizetype index = 0;
+    };
+
+    const std::vector<Annotation>& annotations() const { return annotations_; }
+    // Every write below publishes the list once and runs its change handling once; inside an
+    // AnnotationsBatch that happens once, when the outermost batch ends.
+    void setAnnotations(std::vector<Annotation> annotations);
+    // Edits the list in place; the edit may insert, remove, reorder and change items.
+    template <typename Edit> void mutateAnnotations(Edit&& edit);
+    // Edits the item with that id in place (its id must stay); false, publishing nothing, when
+    // no item has it. Constant time apart from the publication.
+    template <typename Edit> bool updateAnnotation(const QUuid& id, Edit&& edit);
+    void appendAnnotation(Annotation annotation);
+    // Inserts at the index, kept within 0 … count.
+    void insertAnnotation(qsizetype index, Annotation annotation);
+    // Removes the item with that id and hands it back with its former index.
+    std::optional<IndexedAnnotation> takeAnnotation(const QUuid& id);
+    // Removes every item whose id is in the set, keeping the order of the rest; the count removed.
+    qsizetype removeAnnotations(const QSet<QUuid>& ids);
+
+    // Makes the writes made while it lives one publication: an operation on k of n items costs
+    // one pass over the list, not k. Batches nest.
+    class AnnotationsBatch {
+    public:
+        explicit AnnotationsBatch(AnnotationManager& manager);
+        ~AnnotationsBatch();
+        AnnotationsBatch(const AnnotationsBatch&) = delete;
+        AnnotationsBatch& operator=(const AnnotationsBatch&) = delete;
+
+    private:
+        AnnotationManager& manager_;
+    };
+
+    // ---- Lookups (AnnotationManager_Lookups.cpp) ----
+
+    // The first item with that id, as a copy.
+    std::optional<Annotation> getAnnotationById(const QUuid& id) const;
+    // The one selected item when it is a line or an arrow.
+    std::optional<Annotation> getSingleLineOrArrow() const;
+    // The paint-order index of the first item with that id.
+    std::optional<qsizetype> indexOfAnnotation(const QUuid& id) const;
+    bool containsAnnotation(const QUuid& id) const { return indexOfAnnotation(id).has_value(); }
+
+    // ---- Save trigger (AnnotationManager_Save.cpp) ----
+
+    bool appStateNeedsUpdate() const { return appStateNeedsUpdate_; }
+    // Setting true asks the saver to save the open board once the edits pause; with no open
+    // board, or false, it only stores the flag.
+    void setAppStateNeedsUpdate(bool needsUpdate);
+    // The store takes ownership of its saver.
+    void setSaveSink(std::unique_ptr<AnnotationSaveSink> saveSink);
+    AnnotationSaveSink* saveSink() const { return saveSink_.get(); }
+    // Fills the stored forms of a snapshot (the persistence layer provides it).
+    using StateCapture = std::function<void(const AnnotationManager&, SaveContext&)>;
+    void setStateCapture(StateCapture capture);
+    // A snapshot for saving the given board; nothing when it is no longer the open board.
+    std::optional<SaveContext> captureStateContext(const QUuid& boardId) const;
+    // Writes anything unsaved now (quit, board switch).
+    void flushPendingSave();
+
+    std::optional<QUuid> currentBoardId() const { return currentBoardId_; }
+    // Mirrors the id into the board store and moves the explorer's focus onto the board.
+    void setCurrentBoardId(const std::optional<QUuid>& boardId);
+
+    // ---- Undo and redo (AnnotationManager_Undo.cpp) ----
+
+    // Run the newest undo (redo) step and then validateState(); with nothing to run, only log.
+    void undo();
+    void redo();
+    // Makes the commit of the newly added item with that id one step: undo removes that item,
+    // wherever it lies by then, and redo puts it back at its place.
+    void registerUndo(const QUuid& annotationId);
+    void registerRedo(const Annotation& annotation, qsizetype index);
+
+    // ---- State validation (AnnotationManager_Validation.cpp) ----
+
+    // Brings the selection, the drawing in progress and the text edit in line with the items
+    // after an undo or redo; drops items without points.
+    void validateState();
+    // The highlighted items, in paint order.
+    std::vector<Annotation> getHighlightedAnnotations() const;
+
+    // ---- Commands (AnnotationManager_Commands.cpp) ----
+
+    // Runs the command and records it among the recent commands unless it is invisible to the
+    // user. Always true.
+    bool executeCommand(BaseCommand& command);
+    // Moves the id to the front of the recent commands, keeping at most three more than before.
+    void addRecentCommand(const QString& commandId);
+
+    // ---- Tools (AnnotationManager_Tools.cpp) ----
+
+    // Switches the tool, tidying what belonged to the one being left (colour pick, the
+    // selection of the move tool, the text edit, the drawing in progress).
+    void setCurrentTool(AnnotationType tool, bool filled);
+    void togglePresentationMode();
+
+    // ---- Selection (AnnotationManager_Selection.cpp) ----
+
+    void updateSelectedAnnotationsBounds();
+    void selectAnnotation(const Annotation& annotation);
+    void addToSelectedAnnotations(const Annotation& annotation);
+    void toggleAnnotationSelection(const Annotation& annotation);
+    void selectAllAnnotations();
+    void selectAnnotationsByType(const std::vector<AnnotationType>& types);
+    void clearSelection();
+    void selectNextAnnotation();
+    void selectPreviousAnnotation();
+    // One undoable selection change; undo restores the old set (minus items gone since).
+    void registerUndoForSelection(const QSet<QUuid>& oldSelection, const QSet<QUuid>& newSelection);
+
+    // ---- Colours (AnnotationManager_Colors.cpp) ----
+
+    void addToRecentColors(const ColorStyle& style);
+    void exitColorPickMode();
+
+    // ---- Text editing (AnnotationManager_TextEditing.cpp) ----
+
+    // Ends the in-place text edit; selects the edited item when asked and it is on the board.
+    void stopEditingText(bool selectEditedAnnotation);
+
+    // ---- Published state (AnnotationManager_Properties.cpp) ----
+
+    const std::optional<Annotation>& currentAnnotation() const { return currentAnnotation_; }
+    void setCurrentAnnotation(std::optional<Annotation> annotation);
+    // Edits the item being drawn in place (publishing once); nothing while none is drawn.
+    template <typename Edit> void updateCurrentAnnotation(Edit&& edit);
+
+    const QSet<QUuid>& selectedAnnotations() const { return selectedAnnotations_; }
+    void setSelectedAnnotations(QSet<QUuid> ids);
+    QRectF selectedAnnotationsBounds() const { return selectedAnnotationsBounds_; }
+    void setSelectedAnnotationsBounds(const QRectF& bounds);
+    const QSet<QUuid>& highlightedAnnotations() const { return highlightedAnnotations_; }
+    void setHighlightedAnnotations(QSet<QUuid> ids);
+
+    AnnotationType currentTool() const { return currentTool_; }
+    // A plain assignment of the tool (the canvas's temporary hand tool): only the observer runs.
+    void assignCurrentTool(AnnotationType tool);
+    bool isFilled() const { return isFilled_; }
+    void setIsFilled(bool filled);
+    const ColorStyle& currentStyle() const { return currentStyle_; }
+    void setCurrentStyle(ColorStyle style);
+    double currentStrokeThickness() const { return currentStrokeThickness_; }
+    void setCurrentStrokeThickness(double thickness);
+    const QString& currentFontFamily() const { return currentFontFamily_; }
+    void setCurrentFontFamily(QString family);
+    TextAlignment currentTextAlignment() const { return currentTextAlignment_; }
+    void setCurrentTextAlignment(TextAlignment alignment);
+
+    const QStringList& recentCommands() const { return recentCommands_; }
+    void setRecentCommands(QStringList commandIds);
+    const std::vector<ColorStyle>& recentColors() const { return recentColors_; }
+    void setRecentColors(std::vector<ColorStyle> styles);
+    const QStringList& recentFontFamilies() const { return recentFontFamilies_; }
+    void setRecentFontFamilies(QStringList families);
+    const std::vector<Annotation>& copiedAnnotations() const { return copiedAnnotations_; }
+    void setCopiedAnnotations(std::vector<Annotation> annotations);
+
+    const ColorStyle& backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(ColorStyle style);
+    const std::optional<Color>& blackboardColor() const { return blackboardColor_; }
+    void setBlackboardColor(std::optional<Color> color);
+    bool isBackgroundEnabled() const { return isBackgroundEnabled_; }
+    void setIsBackgroundEnabled(bool enabled);
+    bool areSnapGuidesEnabled() const { return areSnapGuidesEnabled_; }
+    void setAreSnapGuidesEnabled(bool enabled);
+    bool areDimensionLabelsEnabled() const { return areDimensionLabelsEnabled_; }
+    void setAreDimensionLabelsEnabled(bool enabled);
+    bool isPresentationModeEnabled() const { return isPresentationModeEnabled_; }
+    void setIsPresentationModeEnabled(bool enabled);
+    const std::vector<SnapGuide>& activeSnapGuides() const { return activeSnapGuides_; }
+    void setActiveSnapGuides(std::vector<SnapGuide> guides);
+    double snapThreshold() const { return snapThreshold_; }
+    void setSnapThreshold(double threshold);
+
+    const std::optional<QUuid>& currentlyEditingTextAnnotation() const
+    {
+        return currentlyEditingTextAnnotation_;
+    }
+    void setCurrentlyEditingTextAnnotation(std::optional<QUuid> id);
+    bool isInColorPickMode() const { return isInColorPickMode_; }
+    void setIsInColorPickMode(bool enabled);
+
+    int colorNeedsUpdateCounter() const { return colorNeedsUpdateCounter_; }
+    void setColorNeedsUpdateCounter(int value);
+    int textNeedsUpdateCounter() const { return textNeedsUpdateCounter_; }
+    void setTextNeedsUpdateCounter(int value);
+    int shapeNeedsUpdateCounter() const { return shapeNeedsUpdateCounter_; }
+    void setShapeNeedsUpdateCounter(int value);
+    int unfinalizeCornerRadiusChange() const { return unfinalizeCornerRadiusChange_; }
+    void setUnfinalizeCornerRadiusChange(int value);
+    bool textFocusToggle() const { return textFocusToggle_; }
+    void setTextFocusToggle(bool value);
+
+    const std::optional<QPointF>& currentPreviewPoint() const { return currentPreviewPoint_; }
+    void setCurrentPreviewPoint(std::optional<QPointF> point);
+    bool isDragging() const { return isDragging_; }
+    void setIsDragging(bool dragging);
+    bool isShiftKeyPressed() const { return isShiftKeyPressed_; }
+    void setIsShiftKeyPressed(bool pressed);
+    bool isControlKeyPressed() const { return isControlKeyPressed_; }
+    void setIsControlKeyPressed(bool pressed);
+    bool isCommandKeyPressed() const { return isCommandKeyPressed_; }
+    void setIsCommandKeyPressed(bool pressed);
+    bool isDuplicating() const { return isDuplicating_; }
+    void setIsDuplicating(bool duplicating);
+
+    ResizeHandle currentResizeHandle() const { return currentResizeHandle_; }
+    void setCurrentResizeHandle(ResizeHandle handle);
+    bool isResizing() const { return isResizing_; }
+    void setIsResizing(bool resizing);
+    bool isRotating() const { return isRotating_; }
+    void setIsRotating(bool rotating);
+    using AnnotationRotationHandle = std::pair<QUuid, RotationHandle>;
+    const std::optional<AnnotationRotationHandle>& currentAnnotationRotationHandle() const
+    {
+        return currentAnnotationRotationHandle_;
+    }
+    void setCurrentAnnotationRotationHandle(std::optional<AnnotationRotationHandle> handle);
+    const std::optional<ResizeHandleInfo>& currentAnnotationResizeHandle() const
+    {
+        return currentAnnotationResizeHandle_;
+    }
+    void setCurrentAnnotationResizeHandle(std::optional<ResizeHandleInfo> handle);
+    const std::optional<QPointF>& resizeHandleInitialPosition() const
+    {
+        return resizeHandleInitialPosition_;
+    }
+    void setResizeHandleInitialPosition(std::optional<QPointF> position);
+
+    const std::optional<GradientHitTestResult>& hoveredGradientControl() const
+    {
+        return hoveredGradientControl_;
+    }
+    void setHoveredGradientControl(std::optional<GradientHitTestResult> control);
+    bool isDraggingGradientControl() const { return isDraggingGradientControl_; }
+    void setIsDraggingGradientControl(bool dragging);
+    const std::optional<GradientDragType>& gradientDragType() const { return gradientDragType_; }
+    void setGradientDragType(std::optional<GradientDragType> type);
+    const std::optional<QUuid>& gradientDragAnnotationId() const
+    {
+        return gradientDragAnnotationId_;
+    }
+    void setGradientDragAnnotationId(std::optional<QUuid> id);
+    const std::optional<int>& gradientDragStopIndex() const { return gradientDragStopIndex_; }
+    void setGradientDragStopIndex(std::optional<int> index);
+
+    // ---- Plain state (no observers; read and written by the operations and the canvas) ----
+
+    // Stroke and text limits of the value steps.
+    static constexpr double minimumTextSize = 0.2;
+    static constexpr double maximumTextSize = 1000.0;
+    static constexpr double minimumLineWidth = 0.0;
+    static constexpr double maximumLineWidth = 1000.0;
+    // Quiet time after the last arrow-key nudge before the nudges become one undo step.
+    static constexpr double debounceInterval = 1.0;
+
+    double currentFontSize = 24.0;
+    QPointF lastCursorPosition; // canvas coordinates
+    std::optional<QPointF> shapeStartPoint;
+    std::optional<QPointF> shiftStartPoint;
+    std::optional<QPointF> lastPoint;
+    double lastPointTimestamp = 0; // clock uptime of the last pen point
+    std::optional<QRectF> initialResizeRect;
+    std::optional<QPointF> initialRotationPoint;
+    std::optional<double> initialRotationAngle;
+    RotationHandle rotationHandle = RotationHandle::none;
+    std::optional<QUuid> rotatingAnnotationId;
+    QSizeF accumulatedOffset;
+    // Copies of the affected items when a drag or value edit began.
+    std::vector<Annotation> originalAnnotations;
+    QHash<QUuid, QUuid> originalAnnotationsToDuplicateMap;
+    std::optional<TextEditingSession> textEditingSession;
+    CommandRegistry* commandRegistry = nullptr; // set by the composition root
+    std::shared_ptr<ChangeColorContext> changeColorContext;
+    QDateTime lastCopyTime; // the distant past until the first copy
+    int lastClipboardChangeCount = 0;
+
+signals:
+    void annotationsChanged();
+    void currentAnnotationChanged();
+    void selectedAnnotationsChanged();
+    void selectedAnnotationsBoundsChanged();
+    void highlightedAnnotationsChanged();
+    void currentToolChanged();
+    void isFilledChanged();
+    void currentStyleChanged();
+    void currentStrokeThicknessChanged();
+    void currentFontFamilyChanged();
+    void currentTextAlignmentChanged();
+    void recentCommandsChanged();
+    void recentColorsChanged();
+    void recentFontFamiliesChanged();
+    void copiedAnnotationsChanged();
+    void backgroundColorChanged();
+    void blackboardColorChanged();
+    void isBackgroundEnabledChanged();
+    void areSnapGuidesEnabledChanged();
+    void areDimensionLabelsEnabledChanged();
+    void isPresentationModeEnabledChanged();
+    void activeSnapGuidesChanged();
+    void snapThresholdChanged();
+    void currentlyEditingTextAnnotationChanged();
+    void isInColorPickModeChanged();
+    void colorNeedsUpdateCounterChanged();
+    void textNeedsUpdateCounterChanged();
+    void shapeNeedsUpdateCounterChanged();
+    void unfinalizeCornerRadiusChangeChanged();
+    void textFocusToggleChanged();
+    void currentPreviewPointChanged();
+    void isDraggingChanged();
+    void isShiftKeyPressedChanged();
+    void isControlKeyPressedChanged();
+    void isCommandKeyPressedChanged();
+    void isDuplicatingChanged();
+    void currentResizeHandleChanged();
+    void isResizingChanged();
+    void isRotatingChanged();
+    void currentAnnotationRotationHandleChanged();
+    void currentAnnotationResizeHandleChanged();
+    void resizeHandleInitialPositionChanged();
+    void hoveredGradientControlChanged();
+    void isDraggingGradientControlChanged();
+    void gradientDragTypeChanged();
+    void gradientDragAnnotationIdChanged();
+    void gradientDragStopIndexChanged();
+
+private:
+    // Stores the value and announces it (every assignment, also of an equal value).
+    template <typename T> void publish(T& field, T value, void (AnnotationManager::*changed)());
+    // After every write of the items: one publication and the change handling, or, inside a
+    // batch, a note to do so when it ends.
+    void annotationsWritten();
+    void rebuildIndex() const;
+    // Selects exactly these ids and records the change as one undoable step.
+    void changeSelection(QSet<QUuid> newSelection);
+
+    // Peers.
+    UndoManager* undoManager_ = nullptr;
+    const Clock* clock_ = nullptr;
+    std::shared_ptr<const TextMeasurer> textMeasurer_;
+    const ZoomState* zoom_ = nullptr;
+    BoardSelection* boardSelection_ = nullptr;
+    ExplorerNavigation* explorerNavigation_ = nullptr;
+    const CommandPaletteState* commandPalette_ = nullptr;
+    std::unique_ptr<AnnotationSaveSink> saveSink_;
+    StateCapture stateCapture_;
+
+    // Items, their id index (rebuilt lazily after writes that move items) and batching.
+    std::vector<Annotation> annotations_;
+    mutable QHash<QUuid, qsizetype> indexById_;
+    mutable bool indexIsStale_ = false;
+    int batchDepth_ = 0;
+    bool batchWroteAnnotations_ = false;
+
+    std::optional<QUuid> currentBoardId_;
+    bool appStateNeedsUpdate_ = false;
+
+    std::optional<Annotation> currentAnnotation_;
+    QSet<QUuid> selectedAnnotations_;
+    QRectF selectedAnnotationsBounds_;
+    QSet<QUuid> highlightedAnnotations_;
+    AnnotationType currentTool_ = AnnotationType::pen;
+    bool isFilled_ = false;
+    ColorStyle currentStyle_;
+    double currentStrokeThickness_ = 8.0;
+    QString currentFontFamily_ = QStringLiteral("System Font");
+    TextAlignment currentTextAlignment_ = TextAlignment::leading;
+    QStringList recentCommands_;
+    std::vector<ColorStyle> recentColors_;
+    QStringList recentFontFamilies_;
+    std::vector<Annotation> copiedAnnotations_;
+    ColorStyle backgroundColor_;
+    std::optional<Color> blackboardColor_;
+    bool isBackgroundEnabled_ = false;
+    bool areSnapGuidesEnabled_ = true;
+    bool areDimensionLabelsEnabled_ = false;
+    bool isPresentationModeEnabled_ = false;
+    std::vector<SnapGuide> activeSnapGuides_;
+    double snapThreshold_ = 5.0;
+    std::optional<QUuid> currentlyEditingTextAnnotation_;
+    bool isInColorPickMode_ = false;
+    int colorNeedsUpdateCounter_ = 0;
+    int textNeedsUpdateCounter_ = 0;
+    int shapeNeedsUpdateCounter_ = 0;
+    int unfinalizeCornerRadiusChange_ = 0;
+    bool textFocusToggle_ = false;
+    std::optional<QPointF> currentPreviewPoint_;
+    bool isDragging_ = false;
+    bool isShiftKeyPressed_ = false;
+    bool isControlKeyPressed_ = false;
+    bool isCommandKeyPressed_ = false;
+    bool isDuplicating_ = false;
+    ResizeHandle currentResizeHandle_ = ResizeHandle::none;
+    bool isResizing_ = false;
+    bool isRotating_ = false;
+    std::optional<AnnotationRotationHandle> currentAnnotationRotationHandle_;
+    std::optional<ResizeHandleInfo> currentAnnotationResizeHandle_;
+    std::optional<QPointF> resizeHandleInitialPosition_;
+    std::optional<GradientHitTestResult> hoveredGradientControl_;
+    bool isDraggingGradientControl_ = false;
+    std::optional<GradientDragType> gradientDragType_;
+    std::optional<QUuid> gradientDragAnnotationId_;
+    std::optional<int> gradientDragStopIndex_;
+};
+
+template <typename T>
+void AnnotationManager::publish(T& field, T value, void (AnnotationManager::*changed)())
+{
+    field = std::move(value);
+    emit(this->*changed)();
+}
+
+template <typename Edit> void AnnotationManager::mutateAnnotations(Edit&& edit)
+{
+    std::forward<Edit>(edit)(annotations_);
+    indexIsStale_ = true;
+    annotationsWritten();
+}
+
+template <typename Edit> bool AnnotationManager::updateAnnotation(const QUuid& id, Edit&& edit)
+{
+    const std::optional<qsizetype> index = indexOfAnnotation(id);
+    if (!index)
+        return false;
+    Annotation& annotation = annotations_[size_t(*index)];
+    std::forward<Edit>(edit)(annotation);
+    if (annotation.id != id)
+        indexIsStale_ = true; // not meant to happen, but the index must not lie
+    annotationsWritten();
+    return true;
+}
+
+template <typename Edit> void AnnotationManager::updateCurrentAnnotation(Edit&& edit)
+{
+    if (!currentAnnotation_)
+        return;
+    std::forward<Edit>(edit)(*currentAnnotation_);
+    emit currentAnnotationChanged();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "models/Board.h"
+
+#include <QSizeF>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+
+class Clock;
+class TextMeasurer;
+class UndoManager;
+
+// What the annotation store reads and tells of the managers around it. Each is a small interface
+// that the real manager implements, so the store can be built and tested without them; an
+// absent peer is simply not told (or, for the zoom, reads as unzoomed).
+
+// The zoom of the canvas: scale 1 and offset (0, 0) when unzoomed.
+class ZoomState {
+public:
+    virtual ~ZoomState() = default;
+    virtual double zoomScale() const = 0;
+    virtual QSizeF zoomOffset() const = 0;
+};
+
+// The board store: the open board is mirrored into its selection.
+class BoardSelection {
+public:
+    virtual ~BoardSelection() = default;
+    virtual void setSelectedBoardId(const std::optional<QUuid>& boardId) = 0;
+    // The first board with that id, or nothing.
+    virtual std::optional<Board> boardWithId(const QUuid& boardId) const = 0;
+};
+
+// The board explorer's keyboard navigation, kept on the open board.
+class ExplorerNavigation {
+public:
+    virtual ~ExplorerNavigation() = default;
+    virtual void setNavigationFocus(const Board& board) = 0;
+};
+
+// What the store asks of the command palette.
+class CommandPaletteState {
+public:
+    virtual ~CommandPaletteState() = default;
+    virtual bool isShowingColorSelector() const = 0;
+};
+
+// The peers handed to the store when it is made. Only the undo manager is required.
+struct AnnotationManagerPeers {
+    UndoManager* undoManager = nullptr;
+    const Clock* clock = nullptr; // the system clock when absent
+    std::shared_ptr<const TextMeasurer> textMeasurer; // Qt's text layout when absent
+    const ZoomState* zoom = nullptr;
+    BoardSelection* boardSelection = nullptr;
+    ExplorerNavigation* explorerNavigation = nullptr;
+    const CommandPaletteState* commandPalette = nullptr;
+};
