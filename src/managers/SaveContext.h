@@ -5,6 +5,7 @@
 #include "models/Annotation.h"
 
 #include <QUuid>
+#include <QtGlobal>
 
 #include <vector>
 
@@ -15,4 +16,7 @@ struct SaveContext {
     QUuid boardId;
     BoardState boardState;
     GlobalState globalState;
+    // Taken when the snapshot was captured: the writer never lets an older snapshot replace a
+    // newer one that is already on disk.
+    quint64 sequence = 0;
 };

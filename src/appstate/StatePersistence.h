@@ -1,0 +1,148 @@
+#pragma once
+
+#include "appstate/BoardState.h"
+#include "appstate/FolderData.h"
+#include "appstate/GlobalState.h"
+#include "appstate/LoadResult.h"
+#include "models/Board.h"
+#include "platform/Error.h"
+#include "platform/SerialQueue.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <atomic>
+#include <map>
+#include <optional>
+#include <set>
+#include <vector>
+
+class Clock;
+
+// What became of a save that did not fail.
+enum class SaveOutcome {
+    written,
+    // A newer snapshot of the same file is on disk already: this older one was dropped.
+    superseded,
+};
+
+// The one reader and writer of the stored state in the configuration directory:
+// "boards.json", "folders.json", "global_state.json", "boards/<BOARD ID>/state.json" and the
+// start-up clean-up of "temp" and of board folders that no board owns.
+//
+// Every file is written through the atomic writer, and all file work runs on one serial queue
+// (writeQueue()), so that writes never overlap, happen in the order asked, and a read sees every
+// write asked for before it. The synchronous operations run their work on that queue and wait
+// for it (from work already on the queue they run at once).
+//
+// A stored file that exists but cannot be read is never written over: it is renamed to
+// "NAME.unreadable-<UTC time>" before anything else happens, the error is logged and
+// userWarning() tells the user. Should the rename fail, the file stays and every later write to
+// it is refused for the rest of the run.
+//
+// Snapshots of a board (and of the global state) carry a sequence number taken when they were
+// captured (nextSnapshotSequence()): the writer drops a snapshot only when a newer one of the same
+// file was written already, so a late older save can never replace a newer state.
+class StatePersistence : public QObject {
+    Q_OBJECT
+public:
+    // The program's own, on the system clock; created on first use.
+    static StatePersistence& shared();
+
+    // A persistence object of its own (tests); the clock names set-aside files.
+    explicit StatePersistence(const Clock& clock, QObject* parent = nullptr);
+    // Runs everything still queued first.
+    ~StatePersistence() override;
+    StatePersistence(const StatePersistence&) = delete;
+    StatePersistence& operator=(const StatePersistence&) = delete;
+
+    // The serial queue all file work of the stored state runs on.
+    SerialQueue& writeQueue() { return queue_; }
+    // Waits until every write queued so far has run (quit).
+    void flush();
+
+    // A number larger than every one handed out before; thread-safe.
+    quint64 nextSnapshotSequence();
+
+    // ---- Board and global state ----
+
+    // Writes "boards/<BOARD ID>/state.json". Fails, creating nothing, when the board's folder
+    // does not exist (a board deleted meanwhile is not brought back by a late save).
+    Expected<SaveOutcome> saveBoardState(
+        const BoardState& state, const QUuid& boardId, quint64 sequence);
+    Expected<SaveOutcome> saveGlobalState(const GlobalState& state, quint64 sequence);
+    // Also reads the older single-record form, whose application-wide members are ignored.
+    LoadResult<BoardState> loadBoardState(const QUuid& boardId);
+    LoadResult<GlobalState> loadGlobalState();
+    // The global state of a first start: tool "pen", yellow, thickness 9, "System Font", the
+    // toolbars pinned, the interface and indicator visible.
+    static GlobalState defaultGlobalState();
+    // Creates the board's folder and its Images folder, and writes the empty initial state.
+    Expected<void> createBoardState(const QUuid& boardId);
+
+    // ---- Board pictures ----
+
+    // "boards/<BOARD ID>/Images/<id>.png", or the ".tiff" file when only that exists; empty for
+    // an id that is not a valid image id.
+    static QString getImageFilePath(const QString& imageId, const QUuid& boardId);
+    // The picture from the board's Images folder; nothing (logged) when none can be read.
+    std::optional<QImage> loadImage(const QString& imageId, const QUuid& boardId) const;
+
+    // ---- Board and folder lists ----
+
+    LoadResult<std::vector<Board>> loadBoards();
+    // Queued: returns at once; a failure is logged and reported through userWarning().
+    void saveBoards(std::vector<Board> boards);
+    LoadResult<FolderData> loadFolders();
+    void saveFolders(FolderData data);
+
+    // ---- Start-up ----
+
+    // Queues the clean-up and returns at once: empties "temp" and creates "temp/images" afresh;
+    // then deletes the folders under "boards" named with a board id that no board owns. A folder
+    // counts as owned unless all of these hold: the given list was read successfully, the board
+    // list read again when the clean-up runs lists it neither, no unreadable board list has been
+    // set aside, and this run has not created or saved that board. Loads queued after it wait
+    // for it, so the first board is loaded only once it is done.
+    void performStartupCleanup(const LoadResult<std::vector<Board>>& boardsRead);
+
+    // ---- Files ----
+
+    static QString boardsFilePath();
+    static QString foldersFilePath();
+    static QString globalStateFilePath();
+    static QString boardStateFilePath(const QUuid& boardId);
+
+signals:
+    // Something the user must hear of: a file set aside, a save that failed. Emitted on the
+    // thread that found it; the message is for the user and is logged too.
+    void userWarning(const QString& message);
+    void boardStateSaved(const QUuid& boardId, quint64 sequence);
+    void globalStateSaved(quint64 sequence);
+
+private:
+    template <typename T> LoadResult<T> loadFile(const QString& path);
+    QString setAside(const QString& path, const Error& error);
+    Expected<void> writeFile(const QString& path, const QByteArray& bytes);
+    template <typename T> void queueListWrite(const QString& path, T value);
+    void reportWriteFailure(const QString& path, const QString& reason);
+    void runStartupCleanup(const std::optional<QSet<QUuid>>& listedIds);
+    void warnUser(const QString& message);
+
+    const Clock& clock_;
+    std::atomic<quint64> lastSequence_ { 0 };
+
+    // Touched only by work on queue_.
+    std::map<QUuid, quint64> writtenBoardSequences_;
+    std::optional<quint64> writtenGlobalSequence_;
+    std::set<QString> protectedPaths_; // unreadable files that could not be set aside
+    std::set<QString> failingPaths_; // writes that failed and were reported, until one succeeds
+    QSet<QUuid> boardsWrittenThisRun_;
+
+    // Last, so that it is destroyed first, while the state its work uses still exists.
+    SerialQueue queue_;
+};

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "appstate/StatePersistence.h"
+#include "platform/ManualClock.h"
+#include "support/TempHome.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <mutex>
+
+// Collects the persistence object's log lines, from whatever thread logs them, while it lives.
+class PersistenceLog {
+public:
+    PersistenceLog()
+    {
+        current() = this;
+        previous_ = qInstallMessageHandler(&PersistenceLog::handle);
+    }
+    ~PersistenceLog()
+    {
+        qInstallMessageHandler(previous_);
+        current() = nullptr;
+    }
+    bool contains(const QString& text) const
+    {
+        const std::scoped_lock lock(mutex_);
+        for (const QString& line : lines_) {
+            if (line.contains(text))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    static PersistenceLog*& current()
+    {
+        static PersistenceLog* instance = nullptr;
+        return instance;
+    }
+    static void handle(QtMsgType, const QMessageLogContext& context, const QString& message)
+    {
+        PersistenceLog* log = current();
+        if (!log || QLatin1String(context.category) != QLatin1String("app.lumivo.StatePersistence"))
+            return;
+        const std::scoped_lock lock(log->mutex_);
+        log->lines_ << message;
+    }
+
+    mutable std::mutex mutex_;
+    QStringList lines_;
+    QtMessageHandler previous_ = nullptr;
+};
+
+// A persistence object of its own in a private home, with its user warnings recorded.
+class StatePersistenceTest : public TempHomeTest {
+protected:
+    StatePersistenceTest()
+    {
+        // Warnings may come from the write queue's thread: record them there, under a lock.
+        QObject::connect(
+            persistence.get(), &StatePersistence::userWarning, persistence.get(),
+            [this](const QString& message) {
+                const std::scoped_lock lock(warningsMutex);
+                warnings << message;
+            },
+            Qt::DirectConnection);
+    }
+
+    QStringList userWarnings()
+    {
+        persistence->flush();
+        const std::scoped_lock lock(warningsMutex);
+        return warnings;
+    }
+
+    static void writeBytes(const QString& path, const QByteArray& bytes)
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    static QByteArray readBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // Every file under the configuration directory, relative to it, sorted.
+    QStringList filesInConfigDir() const
+    {
+        QStringList files;
+        const QDir root(home.configDir());
+        std::function<void(const QString&)> walk = [&](const QString& folder) {
+            for (const QFileInfo& entry : QDir(folder).entryInfoList(
+                     QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+                if (entry.isDir() && !entry.isSymLink())
+                    walk(entry.filePath());
+                else
+                    files << root.relativeFilePath(entry.filePath());
+            }
+        };
+        walk(root.path());
+        return files;
+    }
+
+    ManualClock clock;
+    std::unique_ptr<StatePersistence> persistence = std::make_unique<StatePersistence>(clock);
+    std::mutex warningsMutex;
+    QStringList warnings;
+};

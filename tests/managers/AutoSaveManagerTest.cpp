@@ -1,0 +1,194 @@
+#include "PersistenceTestSupport.h"
+
+#include "appstate/JsonCodec.h"
+
+#include <condition_variable>
+#include <mutex>
+
+namespace {
+
+// A store whose saver is the real auto-saver writing through the persistence object; the writes
+// that reach the disk are counted.
+class AutoSaveManagerTest : public PersistenceTest {
+protected:
+    AutoSaveManagerTest()
+    {
+        auto made = std::make_unique<AutoSaveManager>(*store, persistence, clock, &view);
+        saver = made.get();
+        store->setSaveSink(std::move(made));
+        QObject::connect(
+            &persistence, &StatePersistence::boardStateSaved, &persistence,
+            [this] { ++boardWrites; }, Qt::DirectConnection);
+        QObject::connect(
+            &persistence, &StatePersistence::globalStateSaved, &persistence,
+            [this] { ++globalWrites; }, Qt::DirectConnection);
+    }
+
+    // Lets every queued write run and its completion reach the saver.
+    void settle()
+    {
+        persistence.flush();
+        QCoreApplication::sendPostedEvents();
+    }
+
+    void change(double x) { store->appendAnnotation(makeRectangle(x, 0)); }
+
+    size_t itemsOnDisk()
+    {
+        const LoadResult<BoardState> loaded = persistence.loadBoardState(boardId);
+        return loaded.isLoaded() ? loaded.value().annotations.size() : 0;
+    }
+
+    AutoSaveManager* saver = nullptr; // owned by the store
+    std::atomic<int> boardWrites { 0 };
+    std::atomic<int> globalWrites { 0 };
+};
+
+// Holds the write queue until opened.
+class QueueGate {
+public:
+    explicit QueueGate(SerialQueue& queue)
+    {
+        queue.async([this] {
+            std::unique_lock lock(mutex_);
+            opened_.wait(lock, [this] { return open_; });
+        });
+    }
+    void open()
+    {
+        {
+            const std::scoped_lock lock(mutex_);
+            open_ = true;
+        }
+        opened_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+};
+
+TEST_F(AutoSaveManagerTest, TenChangesATenthOfASecondApartGiveOneWriteHalfASecondAfterTheLast)
+{
+    EXPECT_EQ(saver->debounceInterval(), 0.5);
+    for (int i = 0; i < 10; ++i) {
+        if (i > 0) {
+            clock.advance(0.1);
+            EXPECT_FALSE(saver->fireIfDue());
+        }
+        change(i * 20);
+    }
+    clock.advance(0.49);
+    EXPECT_FALSE(saver->fireIfDue());
+    settle();
+    EXPECT_EQ(boardWrites, 0);
+
+    clock.advance(0.01);
+    EXPECT_TRUE(saver->fireIfDue());
+    settle();
+    EXPECT_EQ(boardWrites, 1);
+    EXPECT_EQ(globalWrites, 1);
+    EXPECT_EQ(itemsOnDisk(), 10u);
+    EXPECT_FALSE(saver->needsSave());
+
+    clock.advance(5);
+    EXPECT_FALSE(saver->fireIfDue());
+    settle();
+    EXPECT_EQ(boardWrites, 1);
+}
+
+TEST_F(AutoSaveManagerTest, AForcedSaveWritesAtOnceInPlaceOfThePendingOne)
+{
+    change(0);
+    clock.advance(0.2);
+    saver->forceSave(boardId);
+    EXPECT_EQ(boardWrites, 1); // written before it returned
+    EXPECT_EQ(itemsOnDisk(), 1u);
+
+    clock.advance(0.3);
+    EXPECT_FALSE(saver->fireIfDue());
+    settle();
+    EXPECT_EQ(boardWrites, 1);
+
+    // A forced save of a board that is not open writes nothing and keeps the open board's
+    // pending save.
+    change(20);
+    saver->forceSave(QUuid::createUuid());
+    EXPECT_EQ(boardWrites, 1);
+    clock.advance(0.5);
+    EXPECT_TRUE(saver->fireIfDue());
+    settle();
+    EXPECT_EQ(boardWrites, 2);
+    EXPECT_EQ(itemsOnDisk(), 2u);
+}
+
+TEST_F(AutoSaveManagerTest, ChangesMadeWhileASaveRunsOrRightAfterAFlushAreWritten)
+{
+    auto gate = std::make_unique<QueueGate>(persistence.writeQueue());
+    change(0);
+    clock.advance(0.5);
+    EXPECT_TRUE(saver->fireIfDue()); // captured; its write waits behind the gate
+    EXPECT_TRUE(saver->isSaving());
+    change(20); // made while the save runs
+    gate->open();
+    settle();
+    EXPECT_EQ(itemsOnDisk(), 1u);
+    EXPECT_TRUE(saver->needsSave());
+    clock.advance(0.5);
+    EXPECT_TRUE(saver->fireIfDue());
+    settle();
+    EXPECT_EQ(itemsOnDisk(), 2u);
+
+    // A flush (quit, board switch) writes before it returns, and a save right after it is
+    // written too: no save is ever held back for having come soon after another.
+    change(40);
+    store->flushPendingSave();
+    EXPECT_EQ(itemsOnDisk(), 3u);
+    change(60);
+    clock.advance(0.5);
+    EXPECT_TRUE(saver->fireIfDue());
+    settle();
+    EXPECT_EQ(itemsOnDisk(), 4u);
+}
+
+TEST_F(AutoSaveManagerTest, QuittingWritesWhatIsStillUnsaved)
+{
+    change(0);
+    store.reset();
+    EXPECT_EQ(itemsOnDisk(), 1u);
+    EXPECT_EQ(globalWrites, 1);
+}
+
+TEST_F(AutoSaveManagerTest, ACorruptStateFileIsSetAsideAndNeverOverwritten)
+{
+    const QByteArray damaged = QByteArrayLiteral("{\"annotations\":[{\"id\":\"12");
+    const QString path = StatePersistence::boardStateFilePath(boardId);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(damaged);
+    }
+    QStringList told;
+    QObject::connect(
+        &persistence, &StatePersistence::userWarning, &persistence,
+        [&](const QString& message) { told << message; }, Qt::DirectConnection);
+
+    // Start: the board opens empty; then an edit is saved.
+    EXPECT_FALSE(loadState(*store, persistence, boardId, &view));
+    EXPECT_TRUE(store->annotations().empty());
+    ASSERT_EQ(told.size(), 1);
+    change(0);
+    clock.advance(0.5);
+    EXPECT_TRUE(saver->fireIfDue());
+    settle();
+
+    const QStringList setAside
+        = QDir(boardFolderPath(boardId)).entryList({ QStringLiteral("state.json.unreadable-*") });
+    ASSERT_EQ(setAside.size(), 1);
+    EXPECT_EQ(readBytes(boardFolderPath(boardId) + '/' + setAside[0]), damaged);
+    EXPECT_TRUE(told[0].contains(setAside[0]));
+    EXPECT_EQ(itemsOnDisk(), 1u);
+}
+
+} // namespace

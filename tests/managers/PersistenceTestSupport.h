@@ -1,0 +1,76 @@
+#pragma once
+
+#include "AnnotationManagerTestSupport.h"
+
+#include "appstate/BoardPaths.h"
+#include "appstate/StatePersistence.h"
+#include "managers/AutoSaveManager.h"
+#include "managers/StateCapture.h"
+#include "platform/ManualClock.h"
+#include "support/TempHome.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// The UI and zoom managers as far as saving and restoring reach them, with the zoom calls kept.
+class FakeView final : public ViewStatePeer, public ZoomState {
+public:
+    ViewSettings viewSettings() const override { return settings; }
+    void setViewSettings(const ViewSettings& value) override { settings = value; }
+    void setZoomLevel(double scale, const QSizeF& offset) override
+    {
+        zoom = scale;
+        offsetValue = offset;
+        zoomCalls.push_back({ scale, offset });
+    }
+    double zoomScale() const override { return zoom; }
+    QSizeF zoomOffset() const override { return offsetValue; }
+
+    ViewSettings settings;
+    double zoom = 1;
+    QSizeF offsetValue { 0, 0 };
+    std::vector<std::pair<double, QSizeF>> zoomCalls;
+};
+
+// A store on an open board, in a private home, with its own persistence object on a manual clock.
+class PersistenceTest : public TempHomeTest {
+protected:
+    PersistenceTest()
+    {
+        EXPECT_TRUE(persistence.createBoardState(boardId));
+        boards.boards.push_back(Board { boardId, QStringLiteral("Main Board"), {}, {} });
+        store = makeStore(boardId);
+    }
+
+    std::unique_ptr<AnnotationManager> makeStore(std::optional<QUuid> board)
+    {
+        AnnotationManagerPeers peers;
+        peers.undoManager = &undoManager;
+        peers.clock = &clock;
+        peers.textMeasurer
+            = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
+        peers.zoom = &view;
+        peers.boardSelection = &boards;
+        peers.explorerNavigation = &boards;
+        return std::make_unique<AnnotationManager>(peers, board);
+    }
+
+    static QByteArray readBytes(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    ManualClock clock;
+    StatePersistence persistence { clock };
+    UndoManager undoManager;
+    FakeBoards boards;
+    FakeView view;
+    QUuid boardId = QUuid::createUuid();
+    std::unique_ptr<AnnotationManager> store;
+};
