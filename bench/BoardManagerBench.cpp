@@ -1,0 +1,150 @@
+#include "managers/BoardListStorage.h"
+#include "managers/BoardManager.h"
+#include "platform/Defaults.h"
+#include "platform/ManualClock.h"
+#include "platform/UndoManager.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int topFolderCount = 100;
+constexpr int subfoldersPerFolder = 10; // 1,000 folders
+constexpr int boardsPerFolder = 10; // 10,000 boards
+
+// The lists as a large workspace holds them, kept in memory so that only the store is measured.
+class WorkspaceLists final : public BoardListStorage {
+public:
+    WorkspaceLists()
+    {
+        for (int top = 0; top < topFolderCount; ++top) {
+            const QString project = QStringLiteral("Project %1").arg(top);
+            Folder folder;
+            folder.name = project;
+            data.folders.push_back(folder);
+            for (int sub = 0; sub < subfoldersPerFolder; ++sub) {
+                // Board paths in a casing of their own, as older data has them.
+                const QString path = QStringLiteral("project %1/Sprint %2").arg(top).arg(sub);
+                for (int b = 0; b < boardsPerFolder; ++b) {
+                    Board board;
+                    board.name = b % 3 == 0 ? QStringLiteral("%1.%2 Plan.blue").arg(b).arg(sub)
+                                            : QStringLiteral("Sketch %1").arg(b * 7);
+                    board.path = path;
+                    boards.push_back(board);
+                }
+            }
+        }
+    }
+
+    LoadResult<std::vector<Board>> loadBoards() override
+    {
+        return LoadResult<std::vector<Board>>::loaded(boards);
+    }
+    LoadResult<FolderData> loadFolders() override { return LoadResult<FolderData>::loaded(data); }
+    void saveBoards(std::vector<Board>) override { }
+    void saveFolders(FolderData) override { }
+    Expected<void> createBoardState(const QUuid&) override { return {}; }
+    std::vector<BoardFolderEntry> listBoardFolders() override { return {}; }
+
+    std::vector<Board> boards;
+    FolderData data;
+};
+
+struct Workspace {
+    Workspace()
+        : manager(undoManager, lists, defaults, clock)
+    {
+    }
+
+    QTemporaryDir dir;
+    Defaults defaults { dir.filePath(QStringLiteral("defaults.conf")) };
+    ManualClock clock;
+    UndoManager undoManager;
+    std::shared_ptr<WorkspaceLists> lists = std::make_shared<WorkspaceLists>();
+    BoardManager manager;
+};
+
+// Start-up: reading the lists, casing every board path, building the tree, choosing the board.
+void BM_BoardManagerLoad(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    Defaults defaults { dir.filePath(QStringLiteral("defaults.conf")) };
+    ManualClock clock;
+    UndoManager undoManager;
+    const auto lists = std::make_shared<WorkspaceLists>();
+    for (auto _ : state) {
+        BoardManager manager(undoManager, lists, defaults, clock);
+        benchmark::DoNotOptimize(manager.boards().data());
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(lists->boards.size()));
+}
+BENCHMARK(BM_BoardManagerLoad)->Unit(benchmark::kMillisecond);
+
+// The three whole-list orders, each built afresh after the caches are dropped.
+void BM_BoardManagerFolderOrder(benchmark::State& state)
+{
+    Workspace workspace;
+    for (auto _ : state) {
+        workspace.manager.invalidateCaches();
+        benchmark::DoNotOptimize(workspace.manager.sortBoards().size());
+    }
+}
+BENCHMARK(BM_BoardManagerFolderOrder)->Unit(benchmark::kMillisecond);
+
+void BM_BoardManagerRecencyOrder(benchmark::State& state)
+{
+    Workspace workspace;
+    for (auto _ : state) {
+        workspace.manager.invalidateCaches();
+        benchmark::DoNotOptimize(workspace.manager.getBoardsSortedByRecency().size());
+    }
+}
+BENCHMARK(BM_BoardManagerRecencyOrder)->Unit(benchmark::kMillisecond);
+
+void BM_BoardManagerVisualOrder(benchmark::State& state)
+{
+    Workspace workspace;
+    for (auto _ : state) {
+        workspace.manager.invalidateCaches();
+        benchmark::DoNotOptimize(workspace.manager.getBoardsInVisualOrder().size());
+    }
+}
+BENCHMARK(BM_BoardManagerVisualOrder)->Unit(benchmark::kMillisecond);
+
+// What an explorer redraw asks: every folder's sub-folders and boards, from warm caches.
+void BM_BoardManagerExplorerQueriesCached(benchmark::State& state)
+{
+    Workspace workspace;
+    BoardManager& manager = workspace.manager;
+    for (auto _ : state) {
+        for (const QString& project : manager.getSubfolders(QString())) {
+            for (const QString& sprint : manager.getSubfolders(project))
+                benchmark::DoNotOptimize(
+                    manager.getBoardsInFolder(project + QLatin1Char('/') + sprint).size());
+        }
+    }
+}
+BENCHMARK(BM_BoardManagerExplorerQueriesCached)->Unit(benchmark::kMicrosecond);
+
+// Lookups that must not scan the list: every board by id, and a name check per board.
+void BM_BoardManagerLookups(benchmark::State& state)
+{
+    Workspace workspace;
+    BoardManager& manager = workspace.manager;
+    const std::vector<Board> boards = manager.boards();
+    for (auto _ : state) {
+        for (const Board& board : boards) {
+            benchmark::DoNotOptimize(manager.getBoard(board.id));
+            benchmark::DoNotOptimize(manager.isNameAvailable(board.name, board.path));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(boards.size()));
+}
+BENCHMARK(BM_BoardManagerLookups)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,74 @@
+#include "managers/BoardListStorage.h"
+
+#include "appstate/StatePersistence.h"
+#include "platform/Paths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+// The id a board folder is named with: a UUID in its 36-character form, in either case.
+QUuid boardIdOfFolderName(const QString& name)
+{
+    if (name.size() != 36)
+        return {};
+    return QUuid::fromString(name);
+}
+
+} // namespace
+
+PersistedBoardLists::PersistedBoardLists(StatePersistence& persistence)
+    : persistence_(persistence)
+{
+}
+
+LoadResult<std::vector<Board>> PersistedBoardLists::loadBoards()
+{
+    return persistence_.loadBoards();
+}
+
+LoadResult<FolderData> PersistedBoardLists::loadFolders()
+{
+    return persistence_.loadFolders();
+}
+
+void PersistedBoardLists::saveBoards(std::vector<Board> boards)
+{
+    persistence_.saveBoards(std::move(boards));
+}
+
+void PersistedBoardLists::saveFolders(FolderData data)
+{
+    persistence_.saveFolders(std::move(data));
+}
+
+Expected<void> PersistedBoardLists::createBoardState(const QUuid& boardId)
+{
+    return persistence_.createBoardState(boardId);
+}
+
+std::vector<BoardFolderEntry> PersistedBoardLists::listBoardFolders()
+{
+    std::vector<BoardFolderEntry> entries;
+    // On the persistence queue, after every write asked for so far.
+    persistence_.writeQueue().sync([&entries] {
+        const QFileInfoList found = QDir(Paths::boardsDir())
+                                        .entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot
+                                            | QDir::Hidden | QDir::NoSymLinks);
+        for (const QFileInfo& folder : found) {
+            const QUuid id = boardIdOfFolderName(folder.fileName());
+            if (id.isNull())
+                continue;
+            const QFileInfo state(folder.filePath() + QStringLiteral("/state.json"));
+            entries.push_back(
+                { id, state.exists() ? state.lastModified() : folder.lastModified() });
+        }
+    });
+    std::stable_sort(entries.begin(), entries.end(),
+        [](const auto& a, const auto& b) { return a.lastModified < b.lastModified; });
+    return entries;
+}

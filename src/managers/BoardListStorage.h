@@ -1,0 +1,53 @@
+#pragma once
+
+#include "appstate/FolderData.h"
+#include "appstate/LoadResult.h"
+#include "models/Board.h"
+#include "platform/Error.h"
+
+#include <QDateTime>
+#include <QUuid>
+
+#include <vector>
+
+class StatePersistence;
+
+// A board's folder found on disk under "boards".
+struct BoardFolderEntry {
+    QUuid id;
+    QDateTime lastModified; // of its state file, else of the folder
+};
+
+// Where the board store keeps its lists: "boards.json", "folders.json", the boards' folders.
+// The store sees only this, so that its rules can be tested without a disk.
+class BoardListStorage {
+public:
+    virtual ~BoardListStorage() = default;
+
+    // An unreadable file has been set aside by the time these return.
+    virtual LoadResult<std::vector<Board>> loadBoards() = 0;
+    virtual LoadResult<FolderData> loadFolders() = 0;
+    // Queued writes of the whole list; failures are reported by the storage itself.
+    virtual void saveBoards(std::vector<Board> boards) = 0;
+    virtual void saveFolders(FolderData data) = 0;
+    // The board's folder with an empty state.
+    virtual Expected<void> createBoardState(const QUuid& boardId) = 0;
+    // Every folder under "boards" named with a board id, oldest change first.
+    virtual std::vector<BoardFolderEntry> listBoardFolders() = 0;
+};
+
+// The storage of the running program: the persistence object's files.
+class PersistedBoardLists final : public BoardListStorage {
+public:
+    explicit PersistedBoardLists(StatePersistence& persistence);
+
+    LoadResult<std::vector<Board>> loadBoards() override;
+    LoadResult<FolderData> loadFolders() override;
+    void saveBoards(std::vector<Board> boards) override;
+    void saveFolders(FolderData data) override;
+    Expected<void> createBoardState(const QUuid& boardId) override;
+    std::vector<BoardFolderEntry> listBoardFolders() override;
+
+private:
+    StatePersistence& persistence_;
+};

@@ -1,0 +1,259 @@
+#pragma once
+
+#include "appstate/LoadResult.h"
+#include "managers/AnnotationManagerPeers.h"
+#include "models/Board.h"
+#include "models/Folder.h"
+#include "utils/NaturalOrder.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class BoardListStorage;
+struct BoardFolderEntry;
+class Clock;
+class Defaults;
+class UndoManager;
+
+// A board in a display order, with whether it is among the recent boards.
+struct SortedBoard {
+    Board board;
+    bool isRecent = false;
+};
+
+// The kinds of item whose names isNameAvailable() checks.
+enum class NameType { board };
+
+// The one store of boards and folders: the board list ("boards.json"), the folder records and
+// the stored letter case of every folder path ("folders.json"), the selected board, the recent
+// boards (defaults key "recentBoards"), the folder tree derived from both lists, and the caches
+// behind the explorer, the palette and the board commands. Main thread only.
+//
+// Folder paths are names joined by "/", "" at the root, and compare without regard to letter
+// case: each folder path has one canonical casing, which board paths are rewritten to.
+//
+// Every cache belongs to one value of folderUpdateCounter(), which every change of the lists,
+// the folders or the recent boards raises; a query that finds the counter moved rebuilds its
+// answer. Lookups by board id and by folder path use indexes, not scans.
+//
+// Each operation writes each file it changed once, at its end, and emits each signal once.
+//
+// The class is defined in one file per concern: BoardManager.cpp (construction, the lists, their
+// indexes and the writes), _Load (start-up, the first board, the default board, recovery of an
+// unreadable list), _Folders (canonical casing, the folder tree), _Queries and _Recents.
+class BoardManager : public QObject, public BoardSelection {
+    Q_OBJECT
+public:
+    // ---- Construction (BoardManager.cpp, BoardManager_Load.cpp) ----
+
+    // Reads the recent boards, the folder list and the board list, and chooses the board to
+    // open; creates the first board "Main Board.blue" when there is no board list and no board
+    // folder. A board list that cannot be read (it has been set aside by then), or that is
+    // missing while board folders exist, is rebuilt from the board folders on disk; the user is
+    // told (userWarning()) and no board folder is given up.
+    BoardManager(UndoManager& undoManager, std::shared_ptr<BoardListStorage> storage,
+        Defaults& defaults, const Clock& clock, QObject* parent = nullptr);
+    ~BoardManager() override;
+
+    UndoManager& undoManager() const { return undoManager_; }
+
+    // ---- Published state ----
+
+    const std::vector<Board>& boards() const { return boards_; }
+    const std::vector<Folder>& folders() const { return folders_; }
+    std::optional<QUuid> selectedBoardId() const { return selectedBoardId_; }
+    // Every id given, also the one already selected, moves to the front of the recent boards.
+    void setSelectedBoardId(const std::optional<QUuid>& boardId) override;
+    qint64 folderUpdateCounter() const { return folderUpdateCounter_; }
+    // Newest first.
+    const std::vector<QUuid>& recentBoards() const { return recentBoards_; }
+    const QSet<QUuid>& recentBoardsSet() const { return recentBoardsSet_; }
+    // Lower-cased folder path → its canonical casing.
+    const QHash<QString, QString>& canonicalCases() const { return canonicalCases_; }
+    // Canonical folder path → the names of its direct sub-folders.
+    const QHash<QString, QSet<QString>>& folderStructure() const { return folderStructure_; }
+
+    // ---- Start-up results (BoardManager_Load.cpp) ----
+
+    // The board list as the start-up clean-up must see it: the boards when the list was read
+    // (or made for a first start); otherwise what reading it gave, so that no board folder is
+    // deleted while the list is being recovered.
+    LoadResult<std::vector<Board>> boardListForStartupCleanup() const;
+    // What the user was told while the store was made, in order.
+    const QStringList& startupWarnings() const { return startupWarnings_; }
+
+    // ---- Queries (BoardManager_Queries.cpp) ----
+
+    // The first board with that id.
+    std::optional<Board> getBoard(const QUuid& boardId) const;
+    std::optional<Board> boardWithId(const QUuid& boardId) const override
+    {
+        return getBoard(boardId);
+    }
+    // The first folder record whose full path is that path, whatever its letter case.
+    std::optional<Folder> folderRecord(const QString& fullPath) const;
+    // The names of the folders directly in the folder (any casing; "" for the root), in
+    // natural order.
+    QStringList getSubfolders(const QString& path);
+    // The boards whose path is the folder's (letter case ignored), in natural order of their
+    // names; recursively, followed by the boards of each sub-folder in getSubfolders() order.
+    QList<Board> getBoardsInFolder(const QString& path, bool recursive = false);
+    // Every board as the explorer shows them with every folder open: in each folder, the
+    // sub-folders' boards before the folder's own; the root's boards last.
+    QList<Board> getBoardsInVisualOrder();
+    // Root boards first, then by folder path and, within a folder, by name; natural order.
+    QList<SortedBoard> sortBoards();
+    // Recent boards first, newest first; then the rest by canonical folder path and name in the
+    // file browser's order.
+    QList<SortedBoard> getBoardsSortedByRecency();
+    // True when no board but the excluded one has that name (whole, with its colour suffix)
+    // in that folder, letter case ignored in both.
+    bool isNameAvailable(const QString& name, const QString& inPath,
+        NameType type = NameType::board,
+        const std::optional<QUuid>& excludingBoardId = std::nullopt) const;
+    // The natural order of names and folder paths: true when a comes before b.
+    bool naturalSort(const QString& a, const QString& b);
+
+    // ---- Caches (BoardManager_Queries.cpp) ----
+
+    // Drops every cache and raises folderUpdateCounter().
+    void invalidateCaches();
+
+    // ---- Folder paths and the folder tree (BoardManager_Folders.cpp) ----
+
+    // The canonical casing of a folder path given in any casing: each level takes the casing
+    // stored for the path up to it, or keeps its own. A result that differs from the argument
+    // is stored.
+    QString getCanonicalPath(const QString& path);
+    // The casing given to a board's path from its components: each level resolved by the path
+    // up to it; every prefix of the result is stored.
+    QString buildCanonicalPath(const QStringList& components);
+    // Stores the casings of the folder records, rewrites board paths to their canonical
+    // casing, rebuilds the folder tree, writes both lists and drops the caches.
+    void updateFolderStructure();
+
+    // ---- Recent boards (BoardManager_Recents.cpp) ----
+
+    // Moves the id to the front of the recent boards (at most maxRecentBoards after it).
+    void addToRecentBoards(const QUuid& boardId);
+    static constexpr int maxRecentBoards = 10;
+
+signals:
+    void boardsChanged();
+    void foldersChanged();
+    void selectedBoardIdChanged(const std::optional<QUuid>& boardId);
+    void folderUpdateCounterChanged(qint64 counter);
+    void recentBoardsChanged();
+    // Something the user must hear of (a list recovered or rebuilt); also logged. Warnings found
+    // while the store is made are sent once control returns to the event loop, and kept in
+    // startupWarnings().
+    void userWarning(const QString& message);
+
+private:
+    // Makes the changes made while it lives one operation: each changed file is written once
+    // and each signal emitted once, when the outermost one ends. Operations nest.
+    class Change {
+    public:
+        explicit Change(BoardManager& manager);
+        ~Change();
+        Change(const Change&) = delete;
+        Change& operator=(const Change&) = delete;
+
+    private:
+        BoardManager& manager_;
+    };
+
+    struct Pending {
+        bool writeBoards = false;
+        bool writeFolders = false;
+        bool saveRecents = false;
+        bool boardsChanged = false;
+        bool foldersChanged = false;
+        bool selectionChanged = false;
+        bool counterChanged = false;
+        bool recentsChanged = false;
+    };
+
+    // ---- The lists and their indexes (BoardManager.cpp) ----
+    void finishChange();
+    void setBoards(std::vector<Board> boards);
+    void setFolders(std::vector<Folder> folders);
+    // Marks both lists for writing at the end of the operation.
+    void markBoardsForWriting();
+    void markFoldersForWriting();
+    void raiseFolderUpdateCounter();
+    void ensureBoardIndexes() const;
+    void ensureFolderIndex() const;
+    void warnUser(const QString& message);
+
+    // ---- Start-up (BoardManager_Load.cpp) ----
+    void loadFolders();
+    void loadBoards();
+    void recoverBoardsFromFolders(const std::vector<BoardFolderEntry>& found, bool listWasMissing);
+    void createInitialBoard();
+    void selectDefaultBoard();
+
+    // ---- Folders (BoardManager_Folders.cpp) ----
+    void recordCasing(const QString& casing);
+    // The casing of the last level of a path: the one stored for the path, else the given one.
+    QString levelCasing(const QString& path, const QString& component) const;
+    void registerFolderPath(const QString& canonicalPath);
+
+    // ---- Caches (BoardManager_Queries.cpp) ----
+    void checkFolderCaches();
+
+    // ---- Recents (BoardManager_Recents.cpp) ----
+    void setRecentBoards(std::vector<QUuid> recentBoards);
+    void loadRecentBoards();
+    void saveRecentBoards();
+
+    UndoManager& undoManager_;
+    std::shared_ptr<BoardListStorage> storage_;
+    Defaults& defaults_;
+    const Clock& clock_;
+
+    std::vector<Board> boards_;
+    std::vector<Folder> folders_;
+    std::optional<QUuid> selectedBoardId_;
+    qint64 folderUpdateCounter_ = 0;
+    std::vector<QUuid> recentBoards_;
+    QSet<QUuid> recentBoardsSet_;
+    QHash<QString, QString> canonicalCases_;
+    QHash<QString, QSet<QString>> folderStructure_;
+
+    // Indexes, rebuilt on first use after a change of their list.
+    mutable bool boardIndexesValid_ = false;
+    mutable QHash<QUuid, qsizetype> boardIndexById_; // the first board with the id
+    mutable QHash<QString, std::vector<qsizetype>> boardIndexesByFolder_; // lower-cased path
+    mutable bool folderIndexValid_ = false;
+    mutable QHash<QString, qsizetype> folderIndexByPath_; // lower-cased full path, first record
+
+    // Caches, each valid for one value of folderUpdateCounter_.
+    NaturalOrder naturalOrder_;
+    qint64 lastFolderUpdateCounter_ = -1;
+    QHash<QString, QStringList> subfoldersCache_;
+    QHash<QString, QList<Board>> boardsInFolderCache_;
+    qint64 lastVisualOrderUpdateCounter_ = -1;
+    QList<Board> visualOrderCache_;
+    qint64 lastFolderOrderUpdateCounter_ = -1;
+    QList<SortedBoard> folderOrderCache_;
+    bool sortedBoardsNeedUpdate_ = true;
+    QList<SortedBoard> cachedSortedBoards_;
+
+    // How the board list was read, when it had to be rebuilt from the board folders.
+    std::optional<LoadResult<std::vector<Board>>> recoveredBoardList_;
+    QStringList startupWarnings_;
+    bool constructing_ = true;
+
+    int changeDepth_ = 0;
+    Pending pending_;
+};

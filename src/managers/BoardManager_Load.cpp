@@ -1,0 +1,154 @@
+#include "managers/BoardManager.h"
+
+#include "managers/BoardListStorage.h"
+#include "managers/BoardManagerLogging.h"
+#include "platform/Clock.h"
+
+#include <utility>
+
+namespace {
+
+const QString initialBoardName = QStringLiteral("Main Board.blue");
+
+} // namespace
+
+void BoardManager::loadFolders()
+{
+    LoadResult<FolderData> read = storage_->loadFolders();
+    if (read.isMissing())
+        return;
+    if (read.isLoaded()) {
+        FolderData data = std::move(read).value();
+        setFolders(std::move(data.folders));
+        // An entry must be the casing of its own key: one naming another folder would move
+        // that folder's boards.
+        for (const auto& [key, casing] : data.canonicalCases) {
+            if (casing.toLower() == key)
+                canonicalCases_.insert(key, casing);
+            else
+                qCWarning(lcBoardManager).noquote()
+                    << QStringLiteral("Ignored the stored casing \"%1\" of \"%2\"")
+                           .arg(casing, key);
+        }
+    } else {
+        warnUser(QStringLiteral("The folder list could not be read. Folders are rebuilt from the "
+                                "boards' paths; empty folders and the letter case of folder names "
+                                "may be lost."));
+    }
+    qCDebug(lcBoardManager).noquote() << QStringLiteral("Loaded %1 folders").arg(folders_.size());
+}
+
+void BoardManager::loadBoards()
+{
+    LoadResult<std::vector<Board>> read = storage_->loadBoards();
+    if (read.isLoaded()) {
+        setBoards(std::move(read).value());
+        qCDebug(lcBoardManager).noquote()
+            << QStringLiteral("Loaded %1 boards from storage").arg(boards_.size());
+        invalidateCaches();
+        qCDebug(lcBoardManager).noquote() << QStringLiteral("Loaded %1 boards").arg(boards_.size());
+        sortBoards();
+        qCDebug(lcBoardManager) << "Sorted boards";
+        selectDefaultBoard();
+        return;
+    }
+
+    // Without a list, the board folders on disk are the boards: never start over while they
+    // exist, or the start-up clean-up would delete every one of them.
+    const std::vector<BoardFolderEntry> found = storage_->listBoardFolders();
+    if (read.isMissing() && found.empty()) {
+        qCDebug(lcBoardManager) << "No existing boards, creating initial board";
+        createInitialBoard();
+        return;
+    }
+    recoveredBoardList_ = std::move(read);
+    recoverBoardsFromFolders(found, recoveredBoardList_->isMissing());
+}
+
+void BoardManager::recoverBoardsFromFolders(
+    const std::vector<BoardFolderEntry>& found, bool listWasMissing)
+{
+    std::vector<Board> recovered;
+    recovered.reserve(found.size());
+    for (const BoardFolderEntry& entry : found) {
+        Board board;
+        board.id = entry.id;
+        board.name = QStringLiteral("Recovered Board %1").arg(recovered.size() + 1);
+        board.path = QString();
+        board.createdAt = entry.lastModified.isValid() ? entry.lastModified : clock_.now();
+        recovered.push_back(std::move(board));
+    }
+    setBoards(std::move(recovered));
+    markBoardsForWriting();
+    invalidateCaches();
+    sortBoards();
+    selectDefaultBoard();
+
+    const QString what = listWasMissing ? QStringLiteral("The board list is missing.")
+                                        : QStringLiteral("The board list could not be read.");
+    if (boards_.empty()) {
+        warnUser(what + QStringLiteral(" No board folders were found to recover."));
+        return;
+    }
+    const QString count = boards_.size() == 1
+        ? QStringLiteral("1 board was")
+        : QStringLiteral("%1 boards were").arg(boards_.size());
+    warnUser(what
+        + QStringLiteral(" %1 recovered from the board folders, at the top level and named "
+                         "\"Recovered Board 1\" and so on: their names and folders could not be "
+                         "recovered. No board folder was removed.")
+              .arg(count));
+}
+
+void BoardManager::createInitialBoard()
+{
+    Board board;
+    board.id = QUuid::createUuid();
+    board.createdAt = clock_.now();
+    board.name = initialBoardName;
+    board.path = QString();
+    setBoards({ board });
+    setSelectedBoardId(board.id);
+    markBoardsForWriting();
+    if (const Expected<void> created = storage_->createBoardState(board.id); !created)
+        qCWarning(lcBoardManager).noquote()
+            << "Failed to create the first board's state:" << created.error().message;
+}
+
+void BoardManager::selectDefaultBoard()
+{
+    qCDebug(lcBoardManager) << "Starting default board selection...";
+    for (const QUuid& recentId : recentBoards_) {
+        if (const std::optional<Board> board = getBoard(recentId)) {
+            qCDebug(lcBoardManager).noquote()
+                << QStringLiteral("Selected recent board: %1 in path: %2")
+                       .arg(board->name, board->path);
+            setSelectedBoardId(board->id);
+            return;
+        }
+    }
+    for (const Board& board : boards_) {
+        if (board.path.isEmpty()) {
+            qCDebug(lcBoardManager).noquote()
+                << QStringLiteral("Selected root board: %1").arg(board.name);
+            setSelectedBoardId(board.id);
+            return;
+        }
+    }
+    if (boards_.empty()) {
+        qCDebug(lcBoardManager) << "No boards available for selection";
+        return;
+    }
+    const Board first = boards_.front();
+    qCDebug(lcBoardManager).noquote()
+        << QStringLiteral("Selected first available board (fallback): %1 in path: %2")
+               .arg(first.name, first.path);
+    setSelectedBoardId(first.id);
+}
+
+LoadResult<std::vector<Board>> BoardManager::boardListForStartupCleanup() const
+{
+    if (recoveredBoardList_)
+        return *recoveredBoardList_;
+    return LoadResult<std::vector<Board>>::loaded(boards_);
+}
