@@ -8,6 +8,7 @@
 #include "models/AnnotationType.h"
 #include "models/Color.h"
 #include "models/ColorStyle.h"
+#include "models/ExportBackground.h"
 #include "models/ResizeHandle.h"
 #include "models/SnapGuide.h"
 #include "models/TextProperties.h"
@@ -16,6 +17,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QSet>
 #include <QSizeF>
@@ -34,8 +36,15 @@ class ChangeColorContext;
 struct SaveContext;
 class Clock;
 class CommandRegistry;
+class SnapPositionFinder;
 class TextMeasurer;
 class UndoManager;
+// Removal, text creation and snips.
+class Debouncer;
+class QImage;
+class QWindow;
+class ScreenCapture;
+class SerialQueue;
 
 // The style new items take until the user picks another: solid yellow.
 struct Constants {
@@ -203,6 +212,192 @@ public:
 
     // Ends the in-place text edit; selects the edited item when asked and it is on the board.
     void stopEditingText(bool selectEditedAnnotation);
+
+    // ---- Drawing (AnnotationManager_Drawing.cpp) ----
+
+    // A drawing drag of the canvas, in canvas coordinates: start (nothing is being drawn),
+    // every later pointer position, release. The release commits the item on top of the board
+    // as one undo step; the item is not selected.
+    void createNewAnnotation(QPointF point);
+    void updateExistingAnnotation(QPointF point);
+    void endAnnotation();
+    // The per-kind steps of updateExistingAnnotation.
+    void handlePenAnnotation(QPointF newPoint);
+    void handleLineAnnotation(QPointF newPoint); // lines and arrows
+    void handleCircleAnnotation(QPointF newPoint); // rectangles, ellipses and snips
+    // The least distance between the fixed points of a pen stroke at this pointer speed
+    // (canvas points per second): larger when fast, zoomed out or thick.
+    double calculateAdaptiveMinimumDistance(double speed) const;
+    // How drawn points snap to other items; without a finder they stay under the pointer.
+    void setSnapPositionFinder(std::shared_ptr<const SnapPositionFinder> finder);
+
+    // ---- EditUndo (AnnotationManager_EditUndo.cpp) ----
+
+    // One undo step for an edit already made to existing items, given their values before and
+    // after it. Items are put back by id, wherever they lie; items gone since are skipped. The
+    // action name only goes to the log. Undo keeps the selection of that moment and redo
+    // selects it again.
+    void registerUndoForGroupChanges(const std::vector<Annotation>& originalItems,
+        const std::vector<Annotation>& modifiedItems, const QString& actionName);
+    // The same for an edit of the selection's properties; neither side touches the selection.
+    void registerUndoForSelectedAnnotations(const std::vector<Annotation>& oldAnnotations,
+        const std::vector<Annotation>& newAnnotations);
+    void registerRedoForSelectedAnnotations(const std::vector<Annotation>& oldAnnotations,
+        const std::vector<Annotation>& newAnnotations);
+
+    // ---- SelectionEdits (AnnotationManager_SelectionEdits.cpp) ----
+
+    // Changes one item value in place.
+    using AnnotationEdit = std::function<void(Annotation&)>;
+    // Applies the edit to each of the given items (absent: the selected ones; an id listed
+    // twice counts once) with one publication, recomputes their geometry when asked (a text is
+    // measured again), records one undo step when asked, and then raises each flagged refresh
+    // counter by one. Ids not on the board are skipped; with no ids at all nothing happens.
+    void applyToSelectedAnnotations(const AnnotationEdit& edit, bool needsBoundsRecalculation,
+        const std::optional<std::vector<QUuid>>& annotationIds, bool registerUndo,
+        bool updateTextCounter, bool updateShapeCounter, bool updateColorCounter);
+    // The corner radius of every selected item one up, or one down but never below 0.
+    void increaseCornerRadius();
+    void decreaseCornerRadius();
+
+    // ---- Setters (AnnotationManager_Setters.cpp) ----
+
+    // Each sets one value of the selected items within its limits (text size 0.2 … 1000,
+    // stroke width 0 … 1000, corner radius from 0, width and height from 1) as one undo step.
+    // A preview changes the items without a step; the commit that ends a run of previews of
+    // the same value on the same items undoes to the values before the first preview. Values
+    // that are not finite are ignored. With nothing selected, text size and stroke width set
+    // the current tool's default instead.
+    void setTextSize(double size, bool isPreview);
+    void increaseTextSize();
+    void decreaseTextSize();
+    void setStrokeWidth(double width, bool isPreview);
+    void increaseStrokeWidth();
+    void decreaseStrokeWidth();
+    // Rectangles and snips: one radius for all four corners.
+    void setCornerRadius(double radius, bool isPreview);
+    // The unturned width (height) of each given item (absent: the selected ones); the left
+    // (bottom) edge stays. Nothing happens while nothing is selected.
+    void setSelectionWidth(
+        double width, const std::optional<std::vector<QUuid>>& annotationIds, bool isPreview);
+    void setSelectionHeight(
+        double height, const std::optional<std::vector<QUuid>>& annotationIds, bool isPreview);
+    // Text size 3 × size for texts, stroke width for stroked items, as two steps when both are
+    // selected; with nothing selected, the current tool's default.
+    void setSize(double size);
+    void increaseSize();
+    void decreaseSize();
+    // Keeps copies of the selected items, in paint order, in originalAnnotations: the state a
+    // drag or value edit starts from.
+    void UpdateOriginalAnnotations();
+
+    // ---- Removal (AnnotationManager_Removal.cpp) ----
+
+    // The eraser at a canvas point: every item under it leaves the board, as one undo step.
+    void handleEraserAnnotation(QPointF point);
+    // Removes the item with that item's id as one undo step; nothing when none has it.
+    void deleteAnnotation(const Annotation& annotation);
+    // Plain list edits without an undo step: an index outside the list is refused with a
+    // warning; an insertion index is kept within 0 … count.
+    void removeAnnotation(qsizetype index);
+    void addAnnotation(const Annotation& annotation, qsizetype index);
+    // The undo step of a removal the caller has made, given the item and its former index;
+    // nothing is recorded while an undo or redo runs. Undo puts the item back at its index,
+    // redo takes it away again by id, wherever it lies by then.
+    void registerUndoForAnnotationDeletion(const Annotation& annotation, qsizetype index);
+    void registerRedoForAnnotationDeletion(const Annotation& annotation);
+    // Removes the selected items and empties the selection, as one step; nothing when no
+    // selected item is on the board.
+    void deleteSelectedAnnotations();
+    // The undo step of removing several items, each with its former index (ascending). Undo
+    // puts each back at its own index; redo takes them away again by id.
+    void registerUndoForMultipleAnnotationDeletion(const std::vector<IndexedAnnotation>& removed);
+    void registerRedoForMultipleAnnotationDeletion(const std::vector<Annotation>& annotations);
+    // Empties the board and drops the item being drawn and the selection, as one step; undo
+    // puts the former items back, below any that came without a step of their own since.
+    void clearAnnotations();
+
+    // ---- Snip image files (AnnotationManager_SnipImages.cpp) ----
+
+    // Move the picture files of snips that leave the board into the parking folder, and back
+    // into the open board's Images folder when they return. Only snips holding a picture take
+    // part. A file that an item staying on the board still uses is never parked, and bringing
+    // back never removes a file. Failures go to the log; the items are not touched.
+    void handleSnipImagesForDeletion(const std::vector<Annotation>& annotations);
+    void handleSnipImagesForRestoration(const std::vector<Annotation>& annotations);
+    // The serial queue the file moves run on (and are waited for), so that they keep their
+    // order with the saves; without one they run on the calling thread.
+    void setImageFileQueue(SerialQueue* queue);
+
+    // ---- Snips (AnnotationManager_Snips.cpp) ----
+
+    using Picture = std::shared_ptr<const QImage>;
+    // Places the picture in the rectangle as a new snip on top of the board, stores it with the
+    // board and selects the snip alone, as one undo step. Refused without an open board.
+    void createSnipAnnotation(const QRectF& rect, Picture image);
+    // Ends the snip tool: the rectangle being drawn becomes a snip holding a picture of what
+    // the screen shows below it, selected, with the move tool, as one undo step. Returns before
+    // the snip exists; does nothing unless a snip is being drawn.
+    void finalizeSnipAnnotation();
+    // Undo takes the snip away (parking its picture file), redo puts it back on top.
+    void registerUndoForSnip(const Annotation& snip);
+    void registerRedoForSnip(const Annotation& snip);
+    // A picture of the screen where the canvas rectangle is shown at the current zoom: with the
+    // background window, what lies below the overlay; otherwise the overlay's own pixels. Its
+    // size is the rectangle's on-screen size. Gives nothing (logged) when there is no capture,
+    // no overlay or no picture.
+    void captureScreen(
+        const QRectF& bounds, ExportBackground background, std::function<void(Picture)> done);
+    // The screen capture and the overlay window that shows the canvas. Neither is owned; the
+    // capture must outlive the store, the overlay may go first.
+    void setScreenCapture(ScreenCapture* capture, QWindow* overlay);
+
+    // ---- Text creation (AnnotationManager_TextCreation.cpp) ----
+
+    // Places an empty text item with the current text settings on top of the board, centred
+    // on the point's line, as one undo step, and returns it. It is neither selected nor opened
+    // in the editor. Undo takes it away by id; redo brings it back selected and asks for the
+    // editor again 0.05 s later.
+    Annotation createEmptyTextAnnotation(QPointF point);
+    static constexpr double textEditorReopenDelay = 0.05;
+    // Asks for the editor on the text a redo brought back, once the delay has passed by the
+    // store's clock. The store's own timer calls it; tests driving a ManualClock call it after
+    // advancing. Returns whether the due reopening ran.
+    bool reopenTextEditorIfDue();
+
+    // ---- Duplication (AnnotationManager_Duplication.cpp) ----
+
+    // Copies the selected items where they lie, on top of the board, and selects the copies,
+    // as one undo step.
+    void duplicateSelection();
+    // Option pressed or released during a move drag: the copies follow the pointer while it
+    // is held, the source items again once it is released.
+    void handleOptionKeyForDuplication(bool isOptionKeyPressed);
+    void duplicateSelectedAnnotations();
+    void cancelDuplication();
+    void finishDuplication();
+    // The undo step of an Option-drag, given the copies: undo takes them away by id and
+    // selects their source items; redo puts them back on top and selects them.
+    void registerUndoForDuplication(const std::vector<Annotation>& duplicatedAnnotations);
+    void registerRedoForDuplication(const std::vector<Annotation>& duplicatedAnnotations,
+        const std::vector<QUuid>& originalIds);
+
+    // ---- Layer order (AnnotationManager_LayerOrder.cpp) ----
+
+    // Moves the item at `from` (the items at `indices`) into the gap before the item at `to`
+    // (`to` = count: on top), as one undo step. Invalid indices are refused with a warning;
+    // an index given twice counts once.
+    void reorderAnnotation(qsizetype from, qsizetype to);
+    void reorderAnnotations(std::vector<qsizetype> indices, qsizetype to);
+    // The undo step of a change of order, given the whole list before and after it. Undo and
+    // redo put the current items into the recorded order of ids, keeping their current values;
+    // items added since keep their places.
+    void registerUndoForReorder(const std::vector<Annotation>& oldState,
+        const std::vector<Annotation>& newState, const QString& actionName);
+    void registerRedoForReorder(const std::vector<Annotation>& oldState,
+        const std::vector<Annotation>& newState, const QString& actionName);
+    // Gives the item the name as it stands, without an undo step; false when no item has the id.
+    bool renameAnnotation(const QUuid& id, const QString& name);
 
     // ---- Published state (AnnotationManager_Properties.cpp) ----
 
@@ -409,6 +604,8 @@ signals:
     void gradientDragTypeChanged();
     void gradientDragAnnotationIdChanged();
     void gradientDragStopIndexChanged();
+    // The in-place editor should open on this text item.
+    void startEditingTextRequested(const QUuid& id);
 
 private:
     // Stores the value and announces it (every assignment, also of an equal value).
@@ -419,6 +616,54 @@ private:
     void rebuildIndex() const;
     // Selects exactly these ids and records the change as one undoable step.
     void changeSelection(QSet<QUuid> newSelection);
+
+    // ---- Drawing, EditUndo, SelectionEdits and Setters: private helpers ----
+
+    // The items an edit went through: before it in paint order, after it in target order.
+    struct EditedVersions {
+        std::vector<Annotation> oldVersions;
+        std::vector<Annotation> newVersions;
+    };
+    // The value setters whose previews are gathered into one step with their commit.
+    enum class PreviewedValue { textSize, strokeWidth, cornerRadius, width, height };
+    // Previews of one value on one set of items since the last commit.
+    struct PreviewRun {
+        PreviewedValue value;
+        QSet<QUuid> targetIds;
+        std::vector<Annotation> beforeFirstPreview;
+        std::vector<Annotation> afterLastPreview;
+    };
+
+    // The given ids (absent: the selection), each once, in their first order.
+    std::vector<QUuid> editTargets(const std::optional<std::vector<QUuid>>& annotationIds) const;
+    // Applies the edit to the targets found on the board, with one publication.
+    EditedVersions editAnnotations(const std::vector<QUuid>& targetIds, const AnnotationEdit& edit,
+        bool needsBoundsRecalculation);
+    void raiseRefreshCounters(bool text, bool shape, bool color);
+    // Writes the stored values back over the items with their ids, one publication in all.
+    void restoreAnnotations(const std::vector<Annotation>& annotations);
+    void registerRedoForGroupChanges(const std::vector<Annotation>& originalItems,
+        const std::vector<Annotation>& modifiedItems, const QSet<QUuid>& selection,
+        const QString& actionName);
+    // A value setter's pass through the edit pipeline: a preview joins the run of previews, a
+    // commit records one step from before the run (or from before this call).
+    void applyPreviewableEdit(PreviewedValue value, const AnnotationEdit& edit,
+        bool needsBoundsRecalculation, const std::optional<std::vector<QUuid>>& annotationIds,
+        bool isPreview);
+
+    std::shared_ptr<const SnapPositionFinder> snapPositionFinder_;
+    std::optional<PreviewRun> previewRun_;
+
+    // ---- Removal, snips and text creation: private helpers and state ----
+
+    void registerUndoForTextAnnotationCreation(const Annotation& annotation, qsizetype index);
+    void scheduleTextEditorReopen(const QUuid& id);
+
+    ScreenCapture* screenCapture_ = nullptr;
+    QPointer<QWindow> overlayWindow_;
+    SerialQueue* imageFileQueue_ = nullptr;
+    Debouncer* textEditorReopen_ = nullptr; // made on first use, a child of the store
+    std::optional<QUuid> textEditorReopenId_;
 
     // Peers.
     UndoManager* undoManager_ = nullptr;

@@ -1,0 +1,172 @@
+// The paint order of the items (their layers) and their names. A change of order is recorded as
+// two orders of ids; undo and redo arrange the items as they are then into the recorded order,
+// so that renames and items added since are kept.
+
+#include "managers/AnnotationManager.h"
+
+#include "managers/AnnotationManagerLogging.h"
+#include "platform/UndoManager.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+
+using IdOrder = std::vector<QUuid>;
+
+IdOrder idOrderOf(const std::vector<Annotation>& annotations)
+{
+    IdOrder order;
+    order.reserve(annotations.size());
+    for (const Annotation& annotation : annotations)
+        order.push_back(annotation.id);
+    return order;
+}
+
+// Arranges the items named in the order into that order, within the places those items hold
+// now; other items keep their places, and ids no longer on the board are passed over.
+void applyIdOrder(AnnotationManager& store, const IdOrder& order)
+{
+    QHash<QUuid, qsizetype> rank;
+    for (qsizetype i = 0; i < qsizetype(order.size()); ++i) {
+        if (!rank.contains(order[size_t(i)]))
+            rank.insert(order[size_t(i)], i);
+    }
+    store.mutateAnnotations([&rank](std::vector<Annotation>& annotations) {
+        std::vector<size_t> places;
+        QSet<QUuid> seen;
+        for (size_t i = 0; i < annotations.size(); ++i) {
+            const QUuid& id = annotations[i].id;
+            if (rank.contains(id) && !seen.contains(id)) {
+                seen.insert(id);
+                places.push_back(i);
+            }
+        }
+        std::vector<Annotation> ranked;
+        ranked.reserve(places.size());
+        for (const size_t place : places)
+            ranked.push_back(std::move(annotations[place]));
+        std::stable_sort(
+            ranked.begin(), ranked.end(), [&rank](const Annotation& a, const Annotation& b) {
+                return rank.value(a.id) < rank.value(b.id);
+            });
+        for (size_t i = 0; i < places.size(); ++i)
+            annotations[places[i]] = std::move(ranked[i]);
+    });
+}
+
+void registerReorderRedo(
+    AnnotationManager& store, IdOrder before, IdOrder after, const QString& actionName);
+
+void registerReorderUndo(
+    AnnotationManager& store, IdOrder before, IdOrder after, const QString& actionName)
+{
+    qCDebug(lcAnnotationManager).noquote() << "Registering undo for" << actionName;
+    store.undoManager().registerUndo(&store, [&store, before, after, actionName] {
+        applyIdOrder(store, before);
+        registerReorderRedo(store, before, after, actionName);
+    });
+}
+
+void registerReorderRedo(
+    AnnotationManager& store, IdOrder before, IdOrder after, const QString& actionName)
+{
+    qCDebug(lcAnnotationManager).noquote() << "Registering redo for" << actionName;
+    store.undoManager().registerUndo(&store, [&store, before, after, actionName] {
+        applyIdOrder(store, after);
+        registerReorderUndo(store, before, after, actionName);
+    });
+}
+
+QString indexListText(const std::vector<qsizetype>& indices)
+{
+    QStringList texts;
+    for (const qsizetype index : indices)
+        texts << QString::number(index);
+    return QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+} // namespace
+
+void AnnotationManager::reorderAnnotation(qsizetype from, qsizetype to)
+{
+    const qsizetype count = qsizetype(annotations_.size());
+    if (from < 0 || from == to || from >= count || to < 0 || to > count) {
+        qCWarning(lcAnnotationManager).noquote().nospace()
+            << "Invalid indices for reorderAnnotation: " << from << " -> " << to;
+        return;
+    }
+    const std::vector<Annotation> before = annotations_;
+    const QUuid movedId = annotations_[size_t(from)].id;
+    // The gap `to` is counted before the item leaves its place.
+    const qsizetype insertion = from < to ? to - 1 : to;
+    mutateAnnotations([from, insertion](std::vector<Annotation>& annotations) {
+        Annotation moved = std::move(annotations[size_t(from)]);
+        annotations.erase(annotations.begin() + from);
+        annotations.insert(annotations.begin() + insertion, std::move(moved));
+    });
+    registerUndoForReorder(before, annotations_, QStringLiteral("Reorder Layer"));
+    qCDebug(lcAnnotationManager).noquote().nospace()
+        << "Reordered annotation " << movedId.toString(QUuid::WithoutBraces).toUpper()
+        << " from index " << from << " to " << insertion;
+}
+
+void AnnotationManager::reorderAnnotations(std::vector<qsizetype> indices, qsizetype to)
+{
+    const qsizetype count = qsizetype(annotations_.size());
+    const bool valid = !indices.empty() && to >= 0 && to <= count
+        && std::all_of(indices.begin(), indices.end(),
+            [count](qsizetype index) { return index >= 0 && index < count; });
+    if (!valid) {
+        qCWarning(lcAnnotationManager).noquote().nospace()
+            << "Invalid indices for reorderAnnotations: " << indexListText(indices) << " -> " << to;
+        return;
+    }
+    // An index given twice names one item, which moves once.
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+
+    const bool consecutive = indices.back() - indices.front() == qsizetype(indices.size()) - 1;
+    if (consecutive && (indices.front() == to || indices.back() + 1 == to)) {
+        qCDebug(lcAnnotationManager)
+            << "No-op reorder detected, indices already in correct position";
+        return;
+    }
+
+    const std::vector<Annotation> before = annotations_;
+    const qsizetype below = qsizetype(std::count_if(
+        indices.begin(), indices.end(), [to](qsizetype index) { return index < to; }));
+    const qsizetype insertion
+        = std::clamp<qsizetype>(to - below, 0, count - qsizetype(indices.size()));
+    mutateAnnotations([&indices, insertion](std::vector<Annotation>& annotations) {
+        std::vector<Annotation> moved;
+        moved.reserve(indices.size());
+        for (const qsizetype index : indices)
+            moved.push_back(std::move(annotations[size_t(index)]));
+        for (auto it = indices.rbegin(); it != indices.rend(); ++it)
+            annotations.erase(annotations.begin() + *it);
+        annotations.insert(annotations.begin() + insertion, std::make_move_iterator(moved.begin()),
+            std::make_move_iterator(moved.end()));
+    });
+    registerUndoForReorder(before, annotations_, QStringLiteral("Reorder Multiple Layers"));
+    qCDebug(lcAnnotationManager).noquote().nospace()
+        << "Reordered " << indices.size() << " annotations to index " << insertion;
+}
+
+void AnnotationManager::registerUndoForReorder(const std::vector<Annotation>& oldState,
+    const std::vector<Annotation>& newState, const QString& actionName)
+{
+    registerReorderUndo(*this, idOrderOf(oldState), idOrderOf(newState), actionName);
+}
+
+void AnnotationManager::registerRedoForReorder(const std::vector<Annotation>& oldState,
+    const std::vector<Annotation>& newState, const QString& actionName)
+{
+    registerReorderRedo(*this, idOrderOf(oldState), idOrderOf(newState), actionName);
+}
+
+bool AnnotationManager::renameAnnotation(const QUuid& id, const QString& name)
+{
+    return updateAnnotation(id, [&name](Annotation& annotation) { annotation.name = name; });
+}

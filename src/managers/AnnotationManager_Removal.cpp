@@ -1,0 +1,275 @@
+// Taking items off the board and putting them back: the eraser, the single removal, deleting the
+// selection and clearing the board, each with its undo step. The steps find their items by id,
+// so whatever was added, moved or renamed since, the right items come and go; an item comes back
+// at the index it had.
+
+#include "managers/AnnotationManager.h"
+
+#include "managers/AnnotationManagerLogging.h"
+#include "platform/UndoManager.h"
+#include "utils/HitTest.h"
+
+#include <algorithm>
+
+namespace {
+
+std::vector<Annotation> snipsAmong(const std::vector<Annotation>& annotations)
+{
+    std::vector<Annotation> snips;
+    std::copy_if(annotations.begin(), annotations.end(), std::back_inserter(snips),
+        [](const Annotation& annotation) { return annotation.type == AnnotationType::snip; });
+    return snips;
+}
+
+std::vector<Annotation> valuesOf(const std::vector<AnnotationManager::IndexedAnnotation>& items)
+{
+    std::vector<Annotation> values;
+    values.reserve(items.size());
+    for (const AnnotationManager::IndexedAnnotation& item : items)
+        values.push_back(item.annotation);
+    return values;
+}
+
+// Erases the given positions (ascending) with one publication.
+void erasePositions(
+    AnnotationManager& store, const std::vector<AnnotationManager::IndexedAnnotation>& items)
+{
+    store.mutateAnnotations([&items](std::vector<Annotation>& annotations) {
+        for (auto it = items.rbegin(); it != items.rend(); ++it)
+            annotations.erase(annotations.begin() + it->index);
+    });
+}
+
+// The items of the board whose ids are among the given ones, each id once (its first item), with
+// their current values and positions, in paint order.
+std::vector<AnnotationManager::IndexedAnnotation> findOnBoard(
+    const AnnotationManager& store, const std::vector<Annotation>& wanted)
+{
+    QSet<QUuid> ids;
+    for (const Annotation& annotation : wanted)
+        ids.insert(annotation.id);
+    std::vector<AnnotationManager::IndexedAnnotation> found;
+    const std::vector<Annotation>& annotations = store.annotations();
+    for (qsizetype i = 0; i < qsizetype(annotations.size()) && !ids.isEmpty(); ++i) {
+        if (ids.remove(annotations[size_t(i)].id))
+            found.push_back({ annotations[size_t(i)], i });
+    }
+    return found;
+}
+
+// The undo step of one removal: parks a snip's picture file while the item is off the board.
+void recordSingleDeletion(AnnotationManager& store, const Annotation& annotation, qsizetype index)
+{
+    const QString id = annotation.id.toString(QUuid::WithoutBraces).toUpper();
+    qCDebug(lcAnnotationManager).noquote().nospace()
+        << "Registering undo for annotation deletion at index " << index;
+    if (annotation.type == AnnotationType::snip) {
+        qCDebug(lcAnnotationManager).noquote() << "Moving snip image to temp for undo:" << id;
+        store.handleSnipImagesForDeletion({ annotation });
+    }
+    store.undoManager().registerUndo(&store, [&store, annotation, index, id] {
+        qCDebug(lcAnnotationManager) << "Executing undo for annotation deletion";
+        if (annotation.type == AnnotationType::snip) {
+            qCDebug(lcAnnotationManager).noquote() << "Restoring snip image from temp:" << id;
+            store.handleSnipImagesForRestoration({ annotation });
+        }
+        // Never two items with one id: an item that is back already only gets its redo.
+        if (!store.containsAnnotation(annotation.id))
+            store.addAnnotation(annotation, index);
+        store.registerRedoForAnnotationDeletion(annotation);
+    });
+}
+
+} // namespace
+
+// ---- The eraser and the single removal ----
+
+void AnnotationManager::handleEraserAnnotation(QPointF point)
+{
+    std::vector<IndexedAnnotation> hits;
+    const double scale = zoomScale();
+    for (qsizetype i = 0; i < qsizetype(annotations_.size()); ++i) {
+        if (isPointOnAnnotation(point, annotations_[size_t(i)], scale))
+            hits.push_back({ annotations_[size_t(i)], i });
+    }
+    if (hits.empty())
+        return;
+    if (const std::vector<Annotation> snips = snipsAmong(valuesOf(hits)); !snips.empty())
+        handleSnipImagesForDeletion(snips);
+    erasePositions(*this, hits);
+    registerUndoForMultipleAnnotationDeletion(hits);
+}
+
+void AnnotationManager::deleteAnnotation(const Annotation& annotation)
+{
+    std::optional<IndexedAnnotation> taken = takeAnnotation(annotation.id);
+    if (!taken)
+        return;
+    registerUndoForAnnotationDeletion(taken->annotation, taken->index);
+}
+
+void AnnotationManager::removeAnnotation(qsizetype index)
+{
+    if (index < 0 || index >= qsizetype(annotations_.size())) {
+        qCWarning(lcAnnotationManager).noquote().nospace()
+            << "Attempted to remove annotation at invalid index " << index;
+        return;
+    }
+    qCDebug(lcAnnotationManager).noquote().nospace() << "Removing annotation at index " << index;
+    mutateAnnotations([index](std::vector<Annotation>& annotations) {
+        annotations.erase(annotations.begin() + index);
+    });
+}
+
+void AnnotationManager::addAnnotation(const Annotation& annotation, qsizetype index)
+{
+    const qsizetype at = std::clamp<qsizetype>(index, 0, qsizetype(annotations_.size()));
+    qCDebug(lcAnnotationManager).noquote().nospace() << "Adding annotation at index " << at;
+    insertAnnotation(at, annotation);
+}
+
+void AnnotationManager::registerUndoForAnnotationDeletion(
+    const Annotation& annotation, qsizetype index)
+{
+    // A removal made while a step is undone or redone belongs to that step.
+    if (undoManager_->isUndoing() || undoManager_->isRedoing())
+        return;
+    recordSingleDeletion(*this, annotation, index);
+}
+
+void AnnotationManager::registerRedoForAnnotationDeletion(const Annotation& annotation)
+{
+    qCDebug(lcAnnotationManager) << "Registering redo for annotation deletion";
+    undoManager_->registerUndo(this, [this, annotation] {
+        qCDebug(lcAnnotationManager) << "Executing redo for annotation deletion";
+        const std::optional<qsizetype> index = indexOfAnnotation(annotation.id);
+        if (!index)
+            return; // gone by another way: nothing to take, and no undo to offer
+        const Annotation current = annotations_[size_t(*index)];
+        if (current.type == AnnotationType::snip) {
+            qCDebug(lcAnnotationManager).noquote()
+                << "Restoring snip image for redo:"
+                << current.id.toString(QUuid::WithoutBraces).toUpper();
+            handleSnipImagesForRestoration({ current });
+        }
+        removeAnnotation(*index);
+        recordSingleDeletion(*this, current, *index);
+    });
+}
+
+// ---- Deleting several items ----
+
+void AnnotationManager::deleteSelectedAnnotations()
+{
+    std::vector<qsizetype> indices;
+    for (const QUuid& id : std::as_const(selectedAnnotations_)) {
+        if (const std::optional<qsizetype> index = indexOfAnnotation(id))
+            indices.push_back(*index);
+    }
+    if (indices.empty())
+        return;
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+
+    std::vector<IndexedAnnotation> removed;
+    removed.reserve(indices.size());
+    for (const qsizetype index : indices)
+        removed.push_back({ annotations_[size_t(index)], index });
+    qCDebug(lcAnnotationManager).noquote().nospace()
+        << "Deleting " << removed.size() << " annotations, starting at index " << indices.front();
+
+    if (const std::vector<Annotation> snips = snipsAmong(valuesOf(removed)); !snips.empty())
+        handleSnipImagesForDeletion(snips);
+    erasePositions(*this, removed);
+    setSelectedAnnotations({});
+    registerUndoForMultipleAnnotationDeletion(removed);
+}
+
+void AnnotationManager::registerUndoForMultipleAnnotationDeletion(
+    const std::vector<IndexedAnnotation>& removed)
+{
+    qCDebug(lcAnnotationManager).noquote().nospace()
+        << "Registering undo for multiple annotation deletion (count: " << removed.size() << ")";
+    undoManager_->registerUndo(this, [this, removed] {
+        qCDebug(lcAnnotationManager).noquote().nospace()
+            << "Executing undo for multiple annotation deletion (count: " << removed.size() << ")";
+        const std::vector<Annotation> values = valuesOf(removed);
+        if (const std::vector<Annotation> snips = snipsAmong(values); !snips.empty()) {
+            qCDebug(lcAnnotationManager).noquote().nospace()
+                << "Restoring " << snips.size() << " snip images during undo";
+            handleSnipImagesForRestoration(snips);
+        }
+        // Each item goes back to its own index, lowest first, so that the items between them
+        // keep their places; an item already back is not added twice.
+        QSet<QUuid> present;
+        for (const Annotation& annotation : annotations_)
+            present.insert(annotation.id);
+        mutateAnnotations([&removed, &present](std::vector<Annotation>& annotations) {
+            for (const IndexedAnnotation& item : removed) {
+                if (present.contains(item.annotation.id))
+                    continue;
+                const qsizetype at
+                    = std::clamp<qsizetype>(item.index, 0, qsizetype(annotations.size()));
+                annotations.insert(annotations.begin() + at, item.annotation);
+                present.insert(item.annotation.id);
+            }
+        });
+        registerRedoForMultipleAnnotationDeletion(values);
+    });
+}
+
+void AnnotationManager::registerRedoForMultipleAnnotationDeletion(
+    const std::vector<Annotation>& annotations)
+{
+    qCDebug(lcAnnotationManager).noquote().nospace()
+        << "Registering redo for multiple annotation deletion (count: " << annotations.size()
+        << ")";
+    undoManager_->registerUndo(this, [this, annotations] {
+        qCDebug(lcAnnotationManager) << "Executing redo for multiple annotation deletion";
+        // By id: what lies at the old positions by now may be other items.
+        const std::vector<IndexedAnnotation> found = findOnBoard(*this, annotations);
+        if (found.empty())
+            return;
+        if (const std::vector<Annotation> snips = snipsAmong(valuesOf(found)); !snips.empty()) {
+            qCDebug(lcAnnotationManager).noquote().nospace()
+                << "Restoring " << snips.size() << " snip images during redo";
+            handleSnipImagesForRestoration(snips);
+            handleSnipImagesForDeletion(snips);
+        }
+        erasePositions(*this, found);
+        registerUndoForMultipleAnnotationDeletion(found);
+    });
+}
+
+// ---- Clearing the board ----
+
+namespace {
+
+// The undo of a clearing: the former items come back in their order; items that came since
+// without a step of their own stay, on top.
+void restoreClearedBoard(AnnotationManager& store, const std::vector<Annotation>& former)
+{
+    std::vector<Annotation> restored = former;
+    QSet<QUuid> formerIds;
+    for (const Annotation& annotation : former)
+        formerIds.insert(annotation.id);
+    for (const Annotation& annotation : store.annotations()) {
+        if (!formerIds.contains(annotation.id))
+            restored.push_back(annotation);
+    }
+    store.setAnnotations(std::move(restored));
+    store.undoManager().registerUndo(&store, [&store] { store.clearAnnotations(); });
+}
+
+} // namespace
+
+void AnnotationManager::clearAnnotations()
+{
+    qCInfo(lcAnnotationManager) << "Clearing all annotations";
+    std::vector<Annotation> former = annotations_;
+    setAnnotations({});
+    setCurrentAnnotation(std::nullopt);
+    clearSelection();
+    undoManager_->registerUndo(
+        this, [this, former = std::move(former)] { restoreClearedBoard(*this, former); });
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/Error.h"
+
+#include <QImage>
+#include <QRect>
+
+#include <functional>
+#include <memory>
+
+class QWindow;
+
+// Pictures of what the screen shows. Rectangles are in global coordinates of the virtual
+// desktop, in device-independent pixels with y pointing down; pictures come at the screen's full
+// resolution (their device pixel ratio says how many pixels make one unit). Lives on the main
+// thread; completions run there, exactly once each, and may run before the call returns.
+class ScreenCapture {
+public:
+    using Completion = std::function<void(Expected<QImage>)>;
+
+    virtual ~ScreenCapture();
+
+    // Whether this session can capture the screen at all.
+    virtual bool isAvailable() const = 0;
+
+    // What the screen shows within the rectangle without the given window: a shown window is
+    // taken off the screen first, the picture is taken once the window system confirms it is
+    // gone, and the window comes back to the front afterwards. Without a window the screen is
+    // taken as it is.
+    virtual void captureBelow(QWindow* window, const QRect& rect, Completion done) = 0;
+
+    // The window's own pixels within the rectangle, nothing of the windows behind it.
+    virtual void captureWindow(QWindow* window, const QRect& rect, Completion done) = 0;
+
+    // The capture of this session: the X11 one under an X11 display, otherwise one that reports
+    // every capture as unavailable.
+    static std::unique_ptr<ScreenCapture> create();
+};
+
+namespace ScreenCaptureError {
+inline constexpr const char* domain = "ScreenCapture";
+enum Code : int {
+    unavailable = 1, // no X11 display: screen capture cannot work in this session
+    noWindow = 2, // the window to capture is missing or not shown
+    windowStillShown = 3, // the window system did not take the window off the screen
+    grabFailed = 4, // the window system gave no picture
+};
+Error make(Code code, const QString& message);
+} // namespace ScreenCaptureError
+
+// The capture where no X11 display exists (Wayland without XWayland, the offscreen platform):
+// every capture fails with ScreenCaptureError::unavailable.
+class UnavailableScreenCapture final : public ScreenCapture {
+public:
+    bool isAvailable() const override { return false; }
+    void captureBelow(QWindow* window, const QRect& rect, Completion done) override;
+    void captureWindow(QWindow* window, const QRect& rect, Completion done) override;
+};

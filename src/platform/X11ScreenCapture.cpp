@@ -1,0 +1,142 @@
+#include "platform/X11ScreenCapture.h"
+
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
+#include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace {
+
+// The screen that shows most of the rectangle's centre; the primary one when none does.
+QScreen* screenFor(const QRect& rect)
+{
+    if (QScreen* screen = QGuiApplication::screenAt(rect.center()))
+        return screen;
+    return QGuiApplication::primaryScreen();
+}
+
+Expected<QImage> pictureOf(const QPixmap& pixmap, const QRect& rect)
+{
+    if (pixmap.isNull()) {
+        return ScreenCaptureError::make(ScreenCaptureError::grabFailed,
+            QStringLiteral("The window system gave no picture of (%1, %2, %3 × %4)")
+                .arg(rect.x())
+                .arg(rect.y())
+                .arg(rect.width())
+                .arg(rect.height()));
+    }
+    return pixmap.toImage();
+}
+
+Expected<QImage> grabRoot(const QRect& rect)
+{
+    QScreen* screen = screenFor(rect);
+    if (rect.isEmpty() || !screen)
+        return pictureOf(QPixmap(), rect);
+    // The root of a screen is grabbed in coordinates of that screen.
+    const QRect local = rect.translated(-screen->geometry().topLeft());
+    return pictureOf(
+        screen->grabWindow(0, local.x(), local.y(), local.width(), local.height()), rect);
+}
+
+void bringBack(QWindow* window)
+{
+    window->show();
+    window->raise();
+    window->requestActivate();
+}
+
+} // namespace
+
+std::unique_ptr<X11ScreenCapture> X11ScreenCapture::create()
+{
+    if (!qGuiApp)
+        return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return nullptr;
+    return std::unique_ptr<X11ScreenCapture>(new X11ScreenCapture(x11->connection()));
+}
+
+X11ScreenCapture::X11ScreenCapture(xcb_connection_t* connection)
+    : connection_(connection)
+{
+}
+
+void X11ScreenCapture::captureBelow(QWindow* window, const QRect& rect, Completion done)
+{
+    const bool shown = window && window->isVisible();
+    if (!shown) {
+        done(grabRoot(rect));
+        return;
+    }
+    window->hide();
+    QTimer::singleShot(settleMilliseconds, this,
+        [this, guarded = QPointer<QWindow>(window), rect, done = std::move(done)]() mutable {
+            grabWhenUnmapped(guarded, true, rect, std::move(done), maximumChecks - 1);
+        });
+}
+
+void X11ScreenCapture::grabWhenUnmapped(
+    QPointer<QWindow> window, bool restore, QRect rect, Completion done, int checksLeft)
+{
+    if (window && isMapped(*window)) {
+        if (checksLeft > 0) {
+            QTimer::singleShot(settleMilliseconds, this,
+                [this, window, restore, rect, done = std::move(done), checksLeft]() mutable {
+                    grabWhenUnmapped(window, restore, rect, std::move(done), checksLeft - 1);
+                });
+            return;
+        }
+        // A picture now would show the window itself.
+        if (restore)
+            bringBack(window);
+        done(ScreenCaptureError::make(ScreenCaptureError::windowStillShown,
+            QStringLiteral("The window system kept the window on the screen")));
+        return;
+    }
+    Expected<QImage> picture = grabRoot(rect);
+    if (restore && window)
+        bringBack(window);
+    done(std::move(picture));
+}
+
+bool X11ScreenCapture::isMapped(const QWindow& window) const
+{
+    // A reply comes only after the server has carried out every request sent before, the
+    // unmapping included, so it tells the state the server is really in.
+    const xcb_get_window_attributes_cookie_t cookie
+        = xcb_get_window_attributes(connection_, xcb_window_t(window.winId()));
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_window_attributes_reply_t* reply
+        = xcb_get_window_attributes_reply(connection_, cookie, &error);
+    std::free(error);
+    if (!reply)
+        return false; // the window no longer exists on the server
+    const bool viewable = reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
+void X11ScreenCapture::captureWindow(QWindow* window, const QRect& rect, Completion done)
+{
+    if (!window || !window->isVisible()) {
+        done(ScreenCaptureError::make(
+            ScreenCaptureError::noWindow, QStringLiteral("The window to capture is not shown")));
+        return;
+    }
+    if (rect.isEmpty()) {
+        done(pictureOf(QPixmap(), rect));
+        return;
+    }
+    const QRect local(window->mapFromGlobal(rect.topLeft()), rect.size());
+    QScreen* screen = window->screen() ? window->screen() : screenFor(rect);
+    done(pictureOf(
+        screen->grabWindow(window->winId(), local.x(), local.y(), local.width(), local.height()),
+        rect));
+}

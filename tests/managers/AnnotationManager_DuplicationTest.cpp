@@ -1,0 +1,212 @@
+#include "SnipTestSupport.h"
+
+namespace {
+
+class DuplicationTest : public AnnotationManagerTest {
+protected:
+    DuplicationTest()
+    {
+        store->setAnnotations({ r1, other, r2 });
+        endEvent();
+    }
+
+    std::vector<Annotation> copiesOnTop(size_t count) const
+    {
+        const auto& all = store->annotations();
+        return { all.end() - std::ptrdiff_t(count), all.end() };
+    }
+
+    static QSet<QUuid> idSet(const std::vector<Annotation>& annotations)
+    {
+        QSet<QUuid> result;
+        for (const Annotation& annotation : annotations)
+            result.insert(annotation.id);
+        return result;
+    }
+
+    // An Option-drag so far: the snapshot of the selection, then the selection moved by (dx, 0).
+    void dragSelection(double dx)
+    {
+        store->originalAnnotations.clear();
+        for (const Annotation& annotation : store->annotations()) {
+            if (store->selectedAnnotations().contains(annotation.id))
+                store->originalAnnotations.push_back(annotation);
+        }
+        for (const QUuid& id : store->selectedAnnotations())
+            store->updateAnnotation(id, [dx](Annotation& a) {
+                for (QPointF& p : a.points)
+                    p.rx() += dx;
+                a.bounds.translate(dx, 0);
+                a.obbPoints = calculateOBBPoints(a);
+            });
+    }
+
+    const Annotation r1 = makeAnnotation(AnnotationType::rectangle,
+        { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 } }, QStringLiteral("Rectangle 1"));
+    const Annotation other = makeAnnotation(AnnotationType::line, { { 0, 50 }, { 10, 60 } });
+    const Annotation r2 = makeAnnotation(AnnotationType::rectangle,
+        { { 20, 0 }, { 30, 0 }, { 30, 10 }, { 20, 10 } }, QStringLiteral("Rectangle 2"));
+};
+
+TEST_F(DuplicationTest, NothingSelectedChangesNothing)
+{
+    StoreLog log;
+    store->duplicateSelection();
+    endEvent();
+    EXPECT_EQ(store->annotations().size(), 3u);
+    EXPECT_FALSE(undoManager.canUndo());
+    EXPECT_TRUE(log.contains("No annotations selected to duplicate"));
+}
+
+TEST_F(DuplicationTest, InPlaceCopiesLieOverTheirSourcesOnTopAndSelected)
+{
+    store->setSelectedAnnotations({ r2.id, r1.id });
+    endEvent();
+    store->duplicateSelection();
+    endEvent();
+
+    ASSERT_EQ(store->annotations().size(), 5u);
+    const std::vector<Annotation> copies = copiesOnTop(2);
+    const Annotation* sources[] = { &r1, &r2 };
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NE(copies[i].id, sources[i]->id);
+        EXPECT_EQ(copies[i].name, QStringLiteral("Rectangle 3"));
+        EXPECT_EQ(copies[i].points, sources[i]->points);
+        EXPECT_EQ(copies[i].bounds, sources[i]->bounds);
+        EXPECT_EQ(store->originalAnnotationsToDuplicateMap.value(sources[i]->id), copies[i].id);
+    }
+    EXPECT_EQ(store->selectedAnnotations(), idSet(copies));
+    EXPECT_EQ(store->annotations()[0], r1);
+    EXPECT_EQ(store->annotations()[2], r2);
+}
+
+// The undo takes away exactly the copies, by id: an item that came since without a step of
+// its own stays, and so does everything else.
+TEST_F(DuplicationTest, UndoOfAnInPlaceDuplicationRemovesExactlyTheCopies)
+{
+    store->setSelectedAnnotations({ r1.id, r2.id });
+    endEvent();
+    store->duplicateSelection();
+    endEvent();
+    const std::vector<Annotation> copies = copiesOnTop(2);
+    const Annotation newcomer = makeRectangle(100, 100);
+    store->insertAnnotation(0, newcomer);
+
+    store->undo();
+    EXPECT_EQ(ids(), (std::vector<QUuid> { newcomer.id, r1.id, other.id, r2.id }));
+    EXPECT_EQ(store->selectedAnnotations(), (QSet<QUuid> { r1.id, r2.id }));
+
+    for (int round = 0; round < 2; ++round) {
+        store->redo();
+        EXPECT_EQ(copiesOnTop(2), copies); // same ids, same names
+        EXPECT_EQ(store->selectedAnnotations(), idSet(copies));
+        store->undo();
+        EXPECT_EQ(store->annotations().size(), 4u);
+    }
+
+    // A shorter board than before the duplication: the undo still takes only the copies.
+    store->redo();
+    store->setAnnotations(copies);
+    store->undo();
+    EXPECT_TRUE(store->annotations().empty());
+}
+
+TEST_F(DuplicationTest, CopiesAreNamedAfterTheirTextOrTheirKindsNextNumber)
+{
+    Annotation text = makeAnnotation(AnnotationType::text, { { 0, 0 } }, "Text 1");
+    text.textProperties = TextProperties {};
+    text.textProperties->text = QStringLiteral("Hello");
+    const Annotation renamed = makeAnnotation(AnnotationType::rectangle,
+        { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } }, QStringLiteral("My box"));
+    const Annotation pen = makeAnnotation(AnnotationType::pen, { { 0, 0 }, { 5, 5 } }, "Pen 4");
+    const Annotation arrow
+        = makeAnnotation(AnnotationType::arrow, { { 0, 0 }, { 5, 5 } }, "Arrow 1");
+    store->setAnnotations({ r1, text, renamed, pen, arrow });
+    store->setSelectedAnnotations({ text.id, renamed.id, pen.id, arrow.id });
+    store->duplicateSelection();
+
+    const std::vector<Annotation> copies = copiesOnTop(4);
+    EXPECT_EQ(copies[0].name, QStringLiteral("Hello"));
+    EXPECT_EQ(copies[1].name, QStringLiteral("Rectangle 2"));
+    EXPECT_EQ(copies[2].name, QStringLiteral("Pen 5"));
+    EXPECT_EQ(copies[3].name, QStringLiteral("Arrow 2"));
+}
+
+TEST_F(DuplicationTest, OptionDragCopiesFollowThePointerAboveTheirSources)
+{
+    store->setSelectedAnnotations({ r1.id, r2.id });
+    dragSelection(5);
+
+    store->handleOptionKeyForDuplication(true);
+    EXPECT_TRUE(store->isDuplicating());
+    const auto& board = store->annotations();
+    ASSERT_EQ(board.size(), 5u);
+    // r1, its copy, other, r2, its copy: sources back where the drag began, copies where the
+    // drag had taken them, the topmost source's copy numbered first.
+    EXPECT_EQ(board[0], r1);
+    EXPECT_EQ(board[3], r2);
+    EXPECT_EQ(board[1].name, QStringLiteral("Rectangle 4"));
+    EXPECT_EQ(board[4].name, QStringLiteral("Rectangle 3"));
+    EXPECT_EQ(board[1].points[0], QPointF(5, 0));
+    EXPECT_EQ(board[4].points[0], QPointF(25, 0));
+    EXPECT_EQ(store->selectedAnnotations(), (QSet<QUuid> { board[1].id, board[4].id }));
+    const QUuid firstCopy = board[1].id;
+
+    store->handleOptionKeyForDuplication(true); // held on: nothing more
+    EXPECT_EQ(store->annotations().size(), 5u);
+
+    // Released: the sources jump to where their copies were, the copies go.
+    store->handleOptionKeyForDuplication(false);
+    EXPECT_FALSE(store->isDuplicating());
+    EXPECT_EQ(ids(), (std::vector<QUuid> { r1.id, other.id, r2.id }));
+    EXPECT_EQ(store->annotations()[0].points[0], QPointF(5, 0));
+    EXPECT_EQ(store->annotations()[0].name, r1.name);
+    EXPECT_EQ(store->selectedAnnotations(), (QSet<QUuid> { r1.id, r2.id }));
+
+    // Pressed again: fresh copies.
+    store->handleOptionKeyForDuplication(true);
+    EXPECT_EQ(store->annotations().size(), 5u);
+    EXPECT_NE(store->annotations()[1].id, firstCopy);
+}
+
+TEST_F(DuplicationTest, OptionDragStepTakesTheCopiesAwayAndPutsThemBackOnTop)
+{
+    store->setSelectedAnnotations({ r1.id });
+    endEvent();
+    dragSelection(0);
+    store->handleOptionKeyForDuplication(true);
+    const Annotation copy = store->annotations()[1];
+    // The end of the drag, as the move operations record it.
+    store->registerUndoForDuplication({ copy });
+    store->finishDuplication();
+    endEvent();
+    EXPECT_FALSE(store->isDuplicating());
+
+    store->undo();
+    EXPECT_EQ(ids(), (std::vector<QUuid> { r1.id, other.id, r2.id }));
+    EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { r1.id });
+    store->redo();
+    EXPECT_EQ(ids(), (std::vector<QUuid> { r1.id, other.id, r2.id, copy.id }));
+    EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { copy.id });
+    store->undo();
+    EXPECT_EQ(store->annotations().size(), 3u);
+}
+
+using SnipDuplicationTest = SnipStoreTest;
+
+TEST_F(SnipDuplicationTest, CopyOfASnipStoresItsPictureForTheBoard)
+{
+    const Annotation snip = storedSnip(picture(Qt::red));
+    const QString id = *snip.backgroundImageId;
+    QFile::remove(boardFile(id));
+    store->setAnnotations({ snip });
+    store->setSelectedAnnotations({ snip.id });
+    store->duplicateSelection();
+
+    const Annotation& copy = store->annotations().back();
+    EXPECT_EQ(copy.backgroundImageId, snip.backgroundImageId);
+    EXPECT_EQ(copy.backgroundImage, snip.backgroundImage);
+    EXPECT_TRUE(onBoard(id)); // stored again
+}
+
+} // namespace

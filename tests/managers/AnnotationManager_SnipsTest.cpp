@@ -1,0 +1,305 @@
+#include "SnipTestSupport.h"
+
+#include "appstate/ImageHandler.h"
+#include "platform/ScreenCapture.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWindow>
+
+namespace {
+
+// A screen capture that records what it was asked for and answers at once with a set result.
+class FakeScreenCapture final : public ScreenCapture {
+public:
+    struct Call {
+        bool below = false; // captureBelow, else captureWindow
+        QWindow* window = nullptr;
+        QRect rect;
+    };
+
+    bool isAvailable() const override { return true; }
+    void captureBelow(QWindow* window, const QRect& rect, Completion done) override
+    {
+        calls.push_back({ true, window, rect });
+        done(result);
+    }
+    void captureWindow(QWindow* window, const QRect& rect, Completion done) override
+    {
+        calls.push_back({ false, window, rect });
+        done(result);
+    }
+
+    std::vector<Call> calls;
+    Expected<QImage> result = QImage();
+};
+
+class FixedZoom final : public ZoomState {
+public:
+    double zoomScale() const override { return scale; }
+    QSizeF zoomOffset() const override { return offset; }
+    double scale = 1;
+    QSizeF offset;
+};
+
+class SnipsTest : public SnipStoreTest {
+protected:
+    SnipsTest()
+    {
+        overlay.setGeometry(100, 200, 800, 600);
+        QImage image(50, 30, QImage::Format_ARGB32);
+        image.fill(Qt::darkCyan);
+        captured = image;
+        capture.result = captured;
+        store->setScreenCapture(&capture, &overlay);
+    }
+
+    // A snip being drawn with the snip tool, dragged between the two corners.
+    Annotation drawSnip(QPointF from, QPointF to, const QString& name)
+    {
+        Annotation snip = makeAnnotation(AnnotationType::snip,
+            { from, QPointF(to.x(), from.y()), to, QPointF(from.x(), to.y()) }, name);
+        snip.thickness = 8;
+        snip.fillStyle = store->currentStyle();
+        snip.borderStyle = store->currentStyle();
+        store->setCurrentAnnotation(snip);
+        return snip;
+    }
+
+    // Lets the deferred stages of the snip tool run, as the event loop would.
+    static void runDeferred() { QCoreApplication::sendPostedEvents(); }
+
+    QWindow overlay;
+    FakeScreenCapture capture;
+    QImage captured;
+};
+
+TEST_F(SnipsTest, FinishedSnipHoldsThePictureOfItsBoxSelectedWithTheMoveTool)
+{
+    const ColorStyle halfRed(Color { 1, 0, 0, 0.5 });
+    store->setCurrentStyle(halfRed);
+    const QRectF box(10, 20, 50, 30);
+    const std::pair<QPointF, QPointF> drags[] = {
+        { box.topLeft(), box.bottomRight() },
+        { box.bottomRight(), box.topLeft() },
+    };
+    for (const auto& [from, to] : drags) {
+        store->setAnnotations({ makeRectangle(300, 300) });
+        store->setSelectedAnnotations({});
+        store->assignCurrentTool(AnnotationType::snip);
+        capture.calls.clear();
+        QGuiApplication::clipboard()->clear();
+        endEvent();
+        const Annotation drawn = drawSnip(from, to, QStringLiteral("Image 3"));
+
+        store->finalizeSnipAnnotation();
+        EXPECT_FALSE(store->currentAnnotation());
+        EXPECT_EQ(store->annotations().size(), 1u); // not there before the capture
+        runDeferred();
+        endEvent();
+
+        ASSERT_EQ(capture.calls.size(), 1u);
+        EXPECT_TRUE(capture.calls[0].below);
+        EXPECT_EQ(capture.calls[0].window, &overlay);
+        EXPECT_EQ(capture.calls[0].rect, QRect(110, 220, 50, 30));
+
+        ASSERT_EQ(store->annotations().size(), 2u);
+        const Annotation& snip = store->annotations().back();
+        EXPECT_EQ(snip.id, drawn.id);
+        EXPECT_EQ(snip.name, QStringLiteral("Image 3"));
+        EXPECT_EQ(
+            snip.points, (std::vector<QPointF> { { 10, 20 }, { 60, 20 }, { 60, 50 }, { 10, 50 } }));
+        EXPECT_EQ(snip.bounds, box);
+        EXPECT_EQ(snip.thickness, 0);
+        EXPECT_TRUE(snip.filled);
+        EXPECT_EQ(snip.fillStyle, halfRed.withOpacity(1));
+        EXPECT_EQ(snip.borderStyle, halfRed.withOpacity(1));
+        ASSERT_TRUE(snip.backgroundImage);
+        EXPECT_EQ(snip.backgroundImage->convertToFormat(QImage::Format_ARGB32), captured);
+        ASSERT_TRUE(snip.backgroundImageId);
+        EXPECT_EQ(*snip.backgroundImageId, ImageCache::shared().getImageId(captured));
+        EXPECT_TRUE(onBoard(*snip.backgroundImageId));
+        EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { snip.id });
+        EXPECT_EQ(store->currentTool(), AnnotationType::move);
+        EXPECT_EQ(
+            QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_ARGB32), captured);
+    }
+}
+
+TEST_F(SnipsTest, UndoParksTheSnipsPictureAndRedoPutsItBackOnTop)
+{
+    const Annotation below = makeRectangle(300, 300);
+    store->setAnnotations({ below });
+    endEvent();
+    const Annotation drawn = drawSnip(QPointF(0, 0), QPointF(50, 30), QStringLiteral("Image 1"));
+    store->setSelectedAnnotations({});
+    store->finalizeSnipAnnotation();
+    runDeferred();
+    endEvent();
+    const QString id = *store->annotations().back().backgroundImageId;
+
+    store->undo();
+    EXPECT_EQ(ids(), std::vector<QUuid> { below.id });
+    EXPECT_TRUE(store->selectedAnnotations().isEmpty());
+    EXPECT_FALSE(onBoard(id));
+    EXPECT_TRUE(parked(id));
+
+    const Annotation added = makeRectangle(400, 400);
+    store->appendAnnotation(added); // no step of its own: the redo stays available
+    store->redo();
+    EXPECT_EQ(ids(), (std::vector<QUuid> { below.id, added.id, drawn.id }));
+    EXPECT_TRUE(onBoard(id));
+    EXPECT_FALSE(parked(id));
+    EXPECT_TRUE(store->selectedAnnotations().isEmpty()); // redo does not select
+}
+
+TEST_F(SnipsTest, FailedCaptureStillLeavesASnipWithoutAPicture)
+{
+    capture.result = ScreenCaptureError::make(ScreenCaptureError::unavailable, "no display");
+    const Annotation drawn = drawSnip(QPointF(0, 0), QPointF(50, 30), QStringLiteral("Image 1"));
+
+    StoreLog log;
+    store->finalizeSnipAnnotation();
+    runDeferred();
+    endEvent();
+
+    ASSERT_EQ(store->annotations().size(), 1u);
+    const Annotation& snip = store->annotations().back();
+    EXPECT_EQ(snip.id, drawn.id);
+    EXPECT_FALSE(snip.backgroundImage);
+    EXPECT_FALSE(snip.backgroundImageId);
+    EXPECT_FALSE(snip.filled);
+    EXPECT_EQ(snip.fillStyle, drawn.fillStyle);
+    EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { snip.id });
+    EXPECT_EQ(store->currentTool(), AnnotationType::move);
+    EXPECT_TRUE(log.contains("Failed to capture screenshot"));
+
+    store->undo();
+    EXPECT_TRUE(store->annotations().empty());
+    EXPECT_FALSE(undoManager.canUndo());
+}
+
+TEST_F(SnipsTest, FinishingWithoutASnipBeingDrawnDoesNothing)
+{
+    const Annotation rectangle = makeRectangle(0, 0);
+    store->setCurrentAnnotation(rectangle);
+    store->finalizeSnipAnnotation();
+    runDeferred();
+    EXPECT_EQ(store->currentAnnotation(), rectangle);
+    EXPECT_TRUE(capture.calls.empty());
+    EXPECT_TRUE(store->annotations().empty());
+}
+
+TEST_F(SnipsTest, PlacedPictureIsSelectedAndItsOwnUndoStep)
+{
+    const Annotation drawn = draw(makeRectangle(300, 300));
+    store->setAnnotations({ drawn,
+        makeAnnotation(
+            AnnotationType::snip, { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } }, "Image 4") });
+    endEvent();
+    const AnnotationType tool = store->currentTool();
+    const QRectF rect(12.5, 7.25, 40, 20);
+    const auto image = picture(Qt::red);
+
+    store->createSnipAnnotation(rect, image);
+    endEvent();
+    const Annotation placed = store->annotations().back();
+    EXPECT_EQ(placed.type, AnnotationType::snip);
+    EXPECT_EQ(placed.bounds, rect);
+    EXPECT_EQ(placed.name, QStringLiteral("Image 5"));
+    EXPECT_EQ(placed.backgroundImage, image);
+    EXPECT_EQ(placed.thickness, 0);
+    EXPECT_TRUE(placed.filled);
+    EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { placed.id });
+    EXPECT_EQ(store->currentTool(), tool);
+    EXPECT_TRUE(onBoard(*placed.backgroundImageId));
+
+    // The next undo takes the placed picture away, not the drawing below it.
+    store->undo();
+    ASSERT_EQ(store->annotations().size(), 2u);
+    EXPECT_FALSE(store->containsAnnotation(placed.id));
+    EXPECT_TRUE(store->containsAnnotation(drawn.id));
+    store->redo();
+    EXPECT_EQ(store->annotations().back(), placed);
+}
+
+TEST_F(SnipsTest, UndoingOneOfTwoPlacedTwinsKeepsTheirFile)
+{
+    const auto image = picture(Qt::green);
+    store->createSnipAnnotation(QRectF(0, 0, 10, 10), image);
+    endEvent();
+    store->createSnipAnnotation(QRectF(50, 0, 10, 10), image);
+    endEvent();
+    const QString id = *store->annotations().back().backgroundImageId;
+
+    store->undo();
+    EXPECT_EQ(store->annotations().size(), 1u);
+    EXPECT_TRUE(onBoard(id));
+    EXPECT_FALSE(parked(id));
+    store->undo();
+    EXPECT_TRUE(store->annotations().empty());
+    EXPECT_FALSE(onBoard(id));
+    EXPECT_TRUE(parked(id));
+}
+
+TEST_F(SnipsTest, PlacingWithoutAnOpenBoardChangesNothing)
+{
+    store = makeStore(std::nullopt);
+    StoreLog log;
+    store->createSnipAnnotation(QRectF(0, 0, 10, 10), picture(Qt::red));
+    endEvent();
+    EXPECT_TRUE(store->annotations().empty());
+    EXPECT_FALSE(undoManager.canUndo());
+    EXPECT_TRUE(log.contains("Attempted to create snip annotation without active board"));
+}
+
+TEST_F(SnipsTest, CaptureTakesTheRectangleWhereTheZoomedCanvasShowsIt)
+{
+    FixedZoom zoom;
+    zoom.scale = 2;
+    zoom.offset = QSizeF(-100, -50);
+    AnnotationManagerPeers peers;
+    peers.undoManager = &undoManager;
+    peers.zoom = &zoom;
+    AnnotationManager zoomed(peers, boardId);
+    zoomed.setScreenCapture(&capture, &overlay);
+    QImage highResolution(200, 160, QImage::Format_ARGB32);
+    highResolution.fill(Qt::white);
+    highResolution.setDevicePixelRatio(2);
+    capture.result = highResolution;
+
+    const struct {
+        ExportBackground background;
+        bool below;
+    } cases[] = {
+        { ExportBackground::window, true },
+        { ExportBackground::clear, false },
+        { ExportBackground::desktop, false },
+    };
+    for (const auto& c : cases) {
+        capture.calls.clear();
+        AnnotationManager::Picture result;
+        zoomed.captureScreen(QRectF(100, 100, 50, 40), c.background,
+            [&result](AnnotationManager::Picture picture) { result = std::move(picture); });
+        ASSERT_EQ(capture.calls.size(), 1u);
+        EXPECT_EQ(capture.calls[0].below, c.below);
+        // View (100, 150, 100 × 80), placed on the desktop by the overlay's position.
+        EXPECT_EQ(capture.calls[0].rect, QRect(200, 350, 100, 80));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->deviceIndependentSize(), QSizeF(100, 80));
+    }
+
+    zoomed.setScreenCapture(&capture, nullptr);
+    capture.calls.clear();
+    bool answered = false;
+    zoomed.captureScreen(QRectF(0, 0, 10, 10), ExportBackground::window,
+        [&answered](AnnotationManager::Picture picture) {
+            answered = true;
+            EXPECT_FALSE(picture);
+        });
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(capture.calls.empty());
+}
+
+} // namespace
