@@ -68,7 +68,9 @@ struct TextEditingSession {
 //
 // The class is defined in one file per concern: AnnotationManager.cpp (construction, the items
 // and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
-// _Validation, _Commands, _Tools, _Selection, _Colors and _TextEditing.
+// _Validation, _Commands, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo,
+// _SelectionEdits, _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _Duplication and
+// _LayerOrder.
 class AnnotationManager : public QObject {
     Q_OBJECT
 public:

@@ -30,9 +30,9 @@ QColor Color::toQColor() const
 Color Color::fromQColor(const QColor& color)
 {
     if (color.spec() == QColor::ExtendedRgb)
-        return {color.redF(), color.greenF(), color.blueF(), color.alphaF()};
+        return { color.redF(), color.greenF(), color.blueF(), color.alphaF() };
     // The 16-bit channels give more exact values than QColor's float readings.
     const QRgba64 rgb = color.toRgb().rgba64();
     constexpr double full = 65535.0;
-    return {rgb.red() / full, rgb.green() / full, rgb.blue() / full, rgb.alpha() / full};
+    return { rgb.red() / full, rgb.green() / full, rgb.blue() / full, rgb.alpha() / full };
 }

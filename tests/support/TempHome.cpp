@@ -4,8 +4,8 @@
 #include <QStandardPaths>
 
 namespace {
-const QByteArray kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME",
-                                 "XDG_STATE_HOME", "TMPDIR"};
+const QByteArray kVariables[]
+    = { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "TMPDIR" };
 }
 
 TempHome::TempHome()
@@ -14,8 +14,8 @@ TempHome::TempHome()
         throw std::runtime_error("cannot create a temporary home folder");
     for (const QByteArray& name : kVariables) {
         saved_[name] = qEnvironmentVariableIsSet(name.constData())
-                           ? std::optional<QByteArray>(qgetenv(name.constData()))
-                           : std::nullopt;
+            ? std::optional<QByteArray>(qgetenv(name.constData()))
+            : std::nullopt;
     }
     const QString root = dir_.path();
     QDir(root).mkpath(".config");
