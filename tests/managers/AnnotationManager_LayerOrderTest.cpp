@@ -71,8 +71,8 @@ TEST_F(LayerOrderTest, InvalidSingleMovesOnlyWarn)
     StoreLog log;
     const std::pair<qsizetype, qsizetype> invalid[]
         = { { 2, 2 }, { 0, 6 }, { -1, 2 }, { 5, 0 }, { 1, -1 } };
-    for (const auto& [from, to] : invalid)
-        EXPECT_FALSE(recordsStep([&] { store->reorderAnnotation(from, to); }));
+    for (const auto& move : invalid)
+        EXPECT_FALSE(recordsStep([&] { store->reorderAnnotation(move.first, move.second); }));
     EXPECT_EQ(order(), QStringLiteral("ABCDE"));
     EXPECT_TRUE(log.contains("Invalid indices for reorderAnnotation: 2 -> 2"));
 }
