@@ -89,7 +89,7 @@ void AnnotationManager::registerUndoForTextAnnotationCreation(
         << "⚠️ Registering undo for text annotation creation:" << idText(annotation.id);
     // The item as created: later edits have their own steps.
     const Annotation created = Annotation::copy(annotation, true);
-    undoManager_->registerUndo(this, [this, created, index] {
+    undoManager_->registerUndo(this, [this, created] {
         const QUuid id = created.id;
         qCDebug(lcAnnotationManager).noquote()
             << "⚠️ Executing undo for text annotation creation:" << idText(id);

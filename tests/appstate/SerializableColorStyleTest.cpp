@@ -21,7 +21,6 @@ SerializableColorStyle gradient(std::vector<SerializableColor> colors,
 }
 
 const SerializableColor red { 1, 0, 0, 1 };
-const SerializableColor green { 0, 1, 0, 1 };
 const SerializableColor blue { 0, 0, 1, 1 };
 const SerializableColor white { 1, 1, 1, 1 };
 
