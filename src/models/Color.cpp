@@ -29,8 +29,11 @@ QColor Color::toQColor() const
 
 Color Color::fromQColor(const QColor& color)
 {
-    if (color.spec() == QColor::ExtendedRgb)
-        return { color.redF(), color.greenF(), color.blueF(), color.alphaF() };
+    // Wide-gamut colours carry values outside 0…1 that only the extended floats keep.
+    const QColor extended = color.toExtendedRgb();
+    const auto outside = [](float value) { return value < 0.0f || value > 1.0f; };
+    if (outside(extended.redF()) || outside(extended.greenF()) || outside(extended.blueF()))
+        return { extended.redF(), extended.greenF(), extended.blueF(), extended.alphaF() };
     // The 16-bit channels give more exact values than QColor's float readings.
     const QRgba64 rgb = color.toRgb().rgba64();
     constexpr double full = 65535.0;

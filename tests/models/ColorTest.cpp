@@ -29,3 +29,11 @@ TEST(ColorTest, ColourFromQtKeepsItsComponents)
 }
 
 } // namespace
+
+TEST(ColorTest, WideGamutQColorKeepsValuesOutsideTheUnitRange)
+{
+    const Color color = Color::fromQColor(QColor::fromRgbF(1.25f, -0.5f, 0.5f, 1.0f));
+    EXPECT_DOUBLE_EQ(color.red, 1.25);
+    EXPECT_DOUBLE_EQ(color.green, -0.5);
+    EXPECT_DOUBLE_EQ(color.blue, 0.5);
+}
