@@ -118,10 +118,9 @@ void BM_HitTestOnTheCanvas(benchmark::State& state)
 }
 BENCHMARK(BM_HitTestOnTheCanvas)->Unit(benchmark::kMicrosecond);
 
-// Bounds and turned boxes of strokes and shapes (no text measuring).
-void BM_BoundsOfShapesAndStrokes(benchmark::State& state)
+// Recomputes the bounds and turned boxes of every item of the board, once per iteration.
+void measureBoundsOf(benchmark::State& state, std::vector<Annotation> board)
 {
-    std::vector<Annotation> board = boardWithoutTexts();
     const QtTextMeasurer measurer;
     for (auto _ : state) {
         for (Annotation& item : board) {
@@ -132,22 +131,19 @@ void BM_BoundsOfShapesAndStrokes(benchmark::State& state)
     }
     perItem(state, board.size());
 }
+
+// Bounds and turned boxes of strokes and shapes (no text measuring).
+void BM_BoundsOfShapesAndStrokes(benchmark::State& state)
+{
+    measureBoundsOf(state, boardWithoutTexts());
+}
 BENCHMARK(BM_BoundsOfShapesAndStrokes)->Unit(benchmark::kMillisecond);
 
 // Bounds and turned boxes of a mixed board, one item in seven a two-line text measured with
 // the real text layout.
 void BM_BoundsOfMixedItems(benchmark::State& state)
 {
-    std::vector<Annotation> board = boardWithTexts();
-    const QtTextMeasurer measurer;
-    for (auto _ : state) {
-        for (Annotation& item : board) {
-            item.bounds = calculateBounds(item, measurer);
-            item.obbPoints = calculateOBBPoints(item);
-        }
-        benchmark::ClobberMemory();
-    }
-    perItem(state, board.size());
+    measureBoundsOf(state, boardWithTexts());
 }
 BENCHMARK(BM_BoundsOfMixedItems)->Unit(benchmark::kMillisecond);
 
