@@ -51,6 +51,7 @@ function(lumivo_add_test_folder folder)
   add_executable(${target} ${test_sources} ${ARG_EXTRA_SOURCES})
   target_compile_options(${target} PRIVATE ${LUMIVO_WARNINGS})
   target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests" "${PROJECT_SOURCE_DIR}/src")
+  target_compile_definitions(${target} PRIVATE LUMIVO_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures")
   if(ARG_NO_QT_MAIN)
     target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock ${ARG_LINK})
   else()
@@ -58,6 +59,6 @@ function(lumivo_add_test_folder folder)
   endif()
   add_test(NAME ${name} COMMAND ${target})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LUMIVO_FIXTURES=${PROJECT_SOURCE_DIR}/tests/fixtures"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
 endfunction()

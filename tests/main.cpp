@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QByteArray>
+#include <QLoggingCategory>
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,11 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Tests read the program's debug lines: no rules from the environment may turn them off.
+    qunsetenv("QT_LOGGING_RULES");
+    qunsetenv("QT_LOGGING_CONF");
     QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("app.lumivo.*.debug=true"));
     QApplication::setApplicationName("lumivo");
     QApplication::setOrganizationName("lumivo");
     ::testing::InitGoogleTest(&argc, argv);

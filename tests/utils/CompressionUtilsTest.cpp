@@ -10,10 +10,9 @@ namespace {
 
 QByteArray readFixture(const QString& name)
 {
-    const QString dir = qEnvironmentVariable("LUMIVO_FIXTURES");
-    QFile file(dir + "/lzfse/" + name);
-    if (dir.isEmpty() || !file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "fixture missing (is LUMIVO_FIXTURES set?): " << name.toStdString();
+    QFile file(QStringLiteral(LUMIVO_FIXTURES "/lzfse/") + name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "fixture missing: " << file.fileName().toStdString();
         return {};
     }
     return file.readAll();

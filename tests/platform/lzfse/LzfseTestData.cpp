@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,11 +13,7 @@ namespace lzfse::test {
 
 Bytes readFixture(const std::string& fileName)
 {
-    std::filesystem::path root;
-    if (const char* env = std::getenv("LUMIVO_FIXTURES"); env != nullptr && *env != '\0')
-        root = env;
-    else
-        root = std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "fixtures";
+    const std::filesystem::path root = LUMIVO_FIXTURES;
     std::ifstream file(root / "lzfse" / fileName, std::ios::binary);
     if (!file) {
         ADD_FAILURE() << "missing fixture " << (root / "lzfse" / fileName);

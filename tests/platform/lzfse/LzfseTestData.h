@@ -15,7 +15,7 @@ using Bytes = std::vector<std::uint8_t>;
 inline constexpr std::array<const char*, 6> kVectorNames
     = { "tiny", "json3k", "words4000", "json100k", "random64k", "zeros1m" };
 
-// A file of tests/fixtures/lzfse (from LUMIVO_FIXTURES, else next to the test sources).
+// A file of tests/fixtures/lzfse.
 Bytes readFixture(const std::string& fileName);
 
 Bytes randomBytes(std::size_t size, std::uint32_t seed);
