@@ -35,14 +35,12 @@ void AutoSaveManager::flush()
 
 void AutoSaveManager::forceSave(const QUuid& boardId)
 {
-    if (store_.currentBoardId() != boardId) {
-        qCDebug(lcAutoSaveManager).noquote()
-            << "Forced save skipped: board" << boardId.toString(QUuid::WithoutBraces).toUpper()
-            << "is not open";
-        return;
-    }
     qCDebug(lcAutoSaveManager) << "Forcing immediate save";
-    scheduler_.requestSave(boardId);
+    // For a board that is not open there is nothing to write, but a change of the open board
+    // that was waiting is written rather than dropped, so that ending with nothing pending
+    // loses nothing.
+    if (store_.currentBoardId() == boardId)
+        scheduler_.requestSave(boardId);
     scheduler_.flush();
     qCDebug(lcAutoSaveManager) << "Forced save completed";
 }

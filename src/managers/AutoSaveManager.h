@@ -36,8 +36,9 @@ public:
     // Asks for a save of the board once the quiet time has passed since the last request.
     void triggerSave(const QUuid& boardId);
     // Writes the open board and the global state now, in place of a save still waiting for its
-    // quiet time, and returns once they are written. Nothing happens for a board that is not
-    // the open one: its own saves stay as they were.
+    // quiet time, and returns once they are written: nothing is left pending or running (unless
+    // the write failed). Nothing is written for a board that is not the open one, but the saves
+    // waiting or running for the open board are finished all the same.
     void forceSave(const QUuid& boardId);
 
     // Saves when the quiet time has passed by the clock; the saver's own timer calls it, tests

@@ -1,6 +1,7 @@
 #include "PersistenceTestSupport.h"
 
 #include "appstate/JsonCodec.h"
+#include "support/CategoryLog.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -110,17 +111,46 @@ TEST_F(AutoSaveManagerTest, AForcedSaveWritesAtOnceInPlaceOfThePendingOne)
     EXPECT_FALSE(saver->fireIfDue());
     settle();
     EXPECT_EQ(boardWrites, 1);
+}
 
-    // A forced save of a board that is not open writes nothing and keeps the open board's
-    // pending save.
-    change(20);
-    saver->forceSave(QUuid::createUuid());
-    EXPECT_EQ(boardWrites, 1);
+// Whatever the board, a forced save ends with nothing pending and nothing running. A board that
+// is not open has nothing to write; a change of the open board that was waiting is written, not
+// dropped.
+TEST_F(AutoSaveManagerTest, AForcedSaveOfABoardThatIsNotOpenEndsWithNothingPending)
+{
+    const CategoryLog log("app.lumivo.AutoSaveManager");
+    const QUuid closedBoard = QUuid::createUuid();
+
+    saver->triggerSave(closedBoard); // left by a switch away from that board
+    saver->forceSave(closedBoard);
+    EXPECT_EQ(boardWrites, 0);
+    EXPECT_EQ(globalWrites, 0);
+    EXPECT_FALSE(saver->needsSave());
+    EXPECT_FALSE(saver->isSaving());
+    EXPECT_EQ(log.count("Forcing immediate save"), 1);
+    EXPECT_EQ(log.count("Forced save completed"), 1);
+
+    // A save whose write has run but whose end has not been seen yet.
+    auto gate = std::make_unique<QueueGate>(persistence.writeQueue());
+    change(0);
     clock.advance(0.5);
     EXPECT_TRUE(saver->fireIfDue());
+    gate->open();
+    EXPECT_TRUE(saver->isSaving());
+    saver->forceSave(closedBoard);
+    EXPECT_FALSE(saver->isSaving());
+    EXPECT_FALSE(saver->needsSave());
+    EXPECT_EQ(itemsOnDisk(), 1u);
+
+    change(20);
+    saver->forceSave(closedBoard);
+    EXPECT_FALSE(saver->needsSave());
+    EXPECT_EQ(itemsOnDisk(), 2u);
+    clock.advance(0.5);
+    EXPECT_FALSE(saver->fireIfDue());
     settle();
     EXPECT_EQ(boardWrites, 2);
-    EXPECT_EQ(itemsOnDisk(), 2u);
+    EXPECT_EQ(log.count("Forced save completed"), 3);
 }
 
 TEST_F(AutoSaveManagerTest, ChangesMadeWhileASaveRunsOrRightAfterAFlushAreWritten)

@@ -1,0 +1,43 @@
+#include "support/CategoryLog.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<CategoryLog*> current { nullptr };
+
+} // namespace
+
+CategoryLog::CategoryLog(const char* category)
+    : category_(category)
+{
+    current = this;
+    previous_ = qInstallMessageHandler(&CategoryLog::handle);
+}
+
+CategoryLog::~CategoryLog()
+{
+    qInstallMessageHandler(previous_);
+    current = nullptr;
+}
+
+int CategoryLog::count(const QString& line) const
+{
+    const std::scoped_lock lock(mutex_);
+    return int(lines_.count(line));
+}
+
+QStringList CategoryLog::lines() const
+{
+    const std::scoped_lock lock(mutex_);
+    return lines_;
+}
+
+void CategoryLog::handle(QtMsgType, const QMessageLogContext& context, const QString& message)
+{
+    CategoryLog* log = current;
+    if (!log || !context.category || log->category_ != context.category)
+        return;
+    const std::scoped_lock lock(log->mutex_);
+    log->lines_ << message;
+}
