@@ -23,6 +23,17 @@ QString withoutSurroundingBlanks(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+// True for a name made only of its version: the one kind whose rest begins with a digit.
+bool isOnlyAVersion(const QString& remainder)
+{
+    if (remainder.isEmpty())
+        return false;
+    const QChar first = remainder.front();
+    if (first.isHighSurrogate() && remainder.size() > 1 && remainder.at(1).isLowSurrogate())
+        return QChar::isNumber(QChar::surrogateToUcs4(first, remainder.at(1)));
+    return first.isNumber();
+}
+
 bool isAsciiDecimal(const QString& text)
 {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) {
@@ -114,8 +125,9 @@ const NaturalOrder::Key& NaturalOrder::key(const QString& name)
     if (const auto found = cache_.find(name); found != cache_.end())
         return found->second;
     LeadingVersion split = extractLeadingVersion(name);
-    Key key { std::move(split.version),
-        collator_.sortKey(withoutSurroundingBlanks(split.remainder)), std::move(split.remainder) };
+    QString trimmed = withoutSurroundingBlanks(split.remainder);
+    Key key { std::move(split.version), isOnlyAVersion(split.remainder), collator_.sortKey(trimmed),
+        split.remainder.size(), std::move(trimmed) };
     return cache_.emplace(name, std::move(key)).first->second;
 }
 
@@ -125,11 +137,13 @@ bool NaturalOrder::lessThan(const QString& a, const QString& b)
     const Key& keyB = key(b);
     if (const int byVersion = compareVersions(keyA.version, keyB.version); byVersion != 0)
         return byVersion < 0;
+    if (keyA.onlyVersion != keyB.onlyVersion)
+        return keyB.onlyVersion;
     if (const int byCollation = keyA.collation.compare(keyB.collation); byCollation != 0)
         return byCollation < 0;
-    if (keyA.remainder.size() != keyB.remainder.size())
-        return keyA.remainder.size() < keyB.remainder.size();
-    return keyA.remainder < keyB.remainder;
+    if (keyA.remainderLength != keyB.remainderLength)
+        return keyA.remainderLength < keyB.remainderLength;
+    return keyA.trimmedRemainder < keyB.trimmedRemainder;
 }
 
 bool NaturalOrder::standardLessThan(const QString& a, const QString& b) const

@@ -27,12 +27,17 @@ LeadingVersion extractLeadingVersion(const QString& name);
 // plain ASCII decimal numbers fitting 64 bits dropped ("1..2" → [1, 2], "½" → []).
 std::vector<qint64> extractVersionComponents(const QString& text);
 
-// The order in which board names and folder paths are listed: first by leading version (a
-// missing number counts as 0, so "Plan" sorts with version 0), then by the rest of the name as
-// the file browser orders it (case-insensitive, digit runs by their value, surrounding spaces
-// ignored), then the shorter rest first, then by the characters themselves. Each step compares a
-// key of each name on its own, so the whole is a strict weak ordering that sorting may rely on;
-// names equal under every step ("1.2 Plan", "1.2.0 Plan") keep their order in a stable sort.
+// The order in which board names and folder paths are listed: by leading version (a missing
+// number counts as 0, so "Plan" sorts with version 0); among equal versions, a name that is only
+// a version ("2024") last, the others by their rest without surrounding blanks as the file
+// browser orders it (case-insensitive, digit runs by their value), then the shorter rest first,
+// then the characters. Names equal under every step ("1.2 Plan" and "1.2.0 Plan") keep their
+// order in a stable sort. Each step compares a key of each name on its own: a strict weak order.
+//
+// Blanks are set aside because comparing rests with them, yet putting the shorter of two rests
+// equal but for blanks first, is circular ("Plan" < "0 Plan" < "Board 2" < "Plan"). A rest that
+// begins with a blank still comes before one that begins with a digit ("2024 Plan" before
+// "2024"), which leaves a name that is only a version last among its version.
 //
 // The keys of the names met are kept until clearCache(). Not thread-safe.
 class NaturalOrder {
@@ -56,8 +61,10 @@ public:
 private:
     struct Key {
         std::vector<qint64> version;
-        QCollatorSortKey collation; // of the remainder without surrounding spaces
-        QString remainder;
+        bool onlyVersion = false;
+        QCollatorSortKey collation; // of the remainder without surrounding blanks
+        qsizetype remainderLength = 0;
+        QString trimmedRemainder;
     };
 
     const Key& key(const QString& name);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,22 +62,63 @@ TEST(NaturalOrderTest, VersionsFirstThenNamesByTheValueOfTheirNumbers)
             "10 Plan" }));
 }
 
-TEST(NaturalOrderTest, EqualTrimmedRestsPutTheShorterRestFirst)
+TEST(NaturalOrderTest, OrdersOfPairs)
 {
+    const std::pair<const char*, const char*> firstBeforeSecond[] = {
+        { "Plan 2", "Plan 10" },
+        { "1.9 Plan", "1.10 Plan" },
+        { "2 Plan", "10 Plan" },
+        { "Plan", "1 Plan" }, // the empty version counts as 0
+        { "Plan", " Plan" }, // rests equal but for blanks: the shorter first
+        { "Plan", "0 Plan" },
+        { "2024 Plan", "2024" }, // the rests " Plan" and "2024" decide
+        { "Plan", "R2" }, // no version: among the names without one
+        { "R2", "Zeta" },
+        { "Zeta", "1 Plan" },
+        { ".5", "Plan" },
+        { "Zeta", "0.5" },
+    };
     NaturalOrder order = englishOrder();
-    EXPECT_TRUE(order.lessThan("Plan", " Plan"));
-    EXPECT_FALSE(order.lessThan(" Plan", "Plan"));
-    EXPECT_TRUE(order.lessThan("Plan", "0 Plan")); // the empty version counts as 0
-    EXPECT_FALSE(order.lessThan("0 Plan", "Plan"));
+    for (const auto& [a, b] : firstBeforeSecond) {
+        EXPECT_TRUE(order.lessThan(a, b)) << a << " / " << b;
+        EXPECT_FALSE(order.lessThan(b, a)) << b << " / " << a;
+    }
 }
 
 TEST(NaturalOrderTest, NamesEqualInEveryRespectKeepTheirOrderInAStableSort)
 {
     NaturalOrder order = englishOrder();
-    EXPECT_FALSE(order.lessThan("1.2 Plan", "1.2.0 Plan"));
-    EXPECT_FALSE(order.lessThan("1.2.0 Plan", "1.2 Plan"));
+    // Equal versions, and rests equal but for surrounding blanks and of one length.
+    const std::pair<const char*, const char*> equivalents[] = {
+        { "1.2 Plan", "1.2.0 Plan" },
+        { " Plan", "Plan " },
+        { "\tPlan", " Plan" },
+        { "1 Plan ", "1  Plan" },
+    };
+    for (const auto& [a, b] : equivalents) {
+        EXPECT_FALSE(order.lessThan(a, b)) << a << " / " << b;
+        EXPECT_FALSE(order.lessThan(b, a)) << b << " / " << a;
+    }
     EXPECT_EQ(naturallySorted({ "1.2.0 Plan", "1.2 Plan", "1.1 Plan" }),
         QStringList({ "1.1 Plan", "1.2.0 Plan", "1.2 Plan" }));
+}
+
+// A name that is only a version keeps itself as its rest, and a rest that begins with a space
+// comes before one that begins with a digit.
+TEST(NaturalOrderTest, ANameThatIsOnlyAVersionComesAfterTheOthersOfItsVersion)
+{
+    EXPECT_EQ(naturallySorted({ "2024", "2024 Plan", "2025", "2024 Budget", "2023 Plan" }),
+        QStringList({ "2023 Plan", "2024 Budget", "2024 Plan", "2024", "2025" }));
+    EXPECT_EQ(naturallySorted({ "1.2", "1.2 Plan", "1.2.0" }),
+        QStringList({ "1.2 Plan", "1.2", "1.2.0" }));
+}
+
+// Comparing rests with their blanks would make a circle: "Plan" before "0 Plan" (equal but for
+// blanks), "0 Plan" before "Board 2" (a space first) and "Board 2" before "Plan".
+TEST(NaturalOrderTest, RestsThatDifferBeyondTheirBlanksCompareWithoutThem)
+{
+    EXPECT_EQ(naturallySorted({ "0 Plan", "Plan", "Board 2" }),
+        QStringList({ "Board 2", "Plan", "0 Plan" }));
 }
 
 TEST(NaturalOrderTest, CaseDoesNotDecideUnlessEverythingElseIsEqual)
@@ -95,7 +137,8 @@ TEST(NaturalOrderTest, IsAStrictWeakOrdering)
     const QStringList names { "Plan", " Plan", "0 Plan", "Plan 2", "Plan 10", "plan 2", "1 Plan",
         "1.2 Plan", "1.2.0 Plan", "1.10 Plan", "2024", "2024 Plan", "R2", ".5", "", " ", "\tPlan",
         "Plan ", "\uFF30lan", "a-b", "ab", "a b", "A", "a", "10", "9", "1.2.3.4 Plan", "\u00BD",
-        "\u00E9t\u00E9", "ete", "Ete" };
+        "\u00E9t\u00E9", "ete", "Ete", "Board 2", "0", "2024Plan", "2024-x", "2024.x", "1.2",
+        "1.2.0", "plan ", " plan", "  Plan", "1 Plan ", "1  Plan", "0 Board" };
     NaturalOrder order = englishOrder();
     const auto less = [&](qsizetype i, qsizetype j) { return order.lessThan(names[i], names[j]); };
     const auto equivalent = [&](qsizetype i, qsizetype j) { return !less(i, j) && !less(j, i); };
