@@ -130,15 +130,16 @@ public:
 
     // ---- Folder paths and the folder tree (BoardManager_Folders.cpp) ----
 
-    // The canonical casing of a folder path given in any casing: each level takes the casing
-    // stored for the path up to it, or keeps its own. A result that differs from the argument
-    // is stored.
+    // The canonical casing of a folder path given in any casing: the casing stored for the whole
+    // path; else each level takes the casing stored for the path up to it, or keeps its own, and
+    // a result that differs from the argument is stored.
     QString getCanonicalPath(const QString& path);
     // The casing given to a board's path from its components: each level resolved by the path
     // up to it; every prefix of the result is stored.
     QString buildCanonicalPath(const QStringList& components);
-    // Stores the casings of the folder records, rewrites board paths to their canonical
-    // casing, rebuilds the folder tree, writes both lists and drops the caches.
+    // Stores the casings of the folder records (for each path, the record met last that names
+    // it), rewrites board paths to their canonical casing, rebuilds the folder tree (a record's
+    // folder shown by its stored name), writes both lists and drops the caches.
     void updateFolderStructure();
 
     // ---- Recent boards (BoardManager_Recents.cpp) ----
@@ -203,10 +204,15 @@ private:
     void selectDefaultBoard();
 
     // ---- Folders (BoardManager_Folders.cpp) ----
+    // Parent folder path → lower-cased name → the name shown.
+    using FolderTree = QHash<QString, QHash<QString, QString>>;
     void recordCasing(const QString& casing);
     // The casing of the last level of a path: the one stored for the path, else the given one.
     QString levelCasing(const QString& path, const QString& component) const;
-    void registerFolderPath(const QString& canonicalPath);
+    // Each level of a path in the casing stored for the path up to it, or its own.
+    QString casingByLevels(const QString& path) const;
+    // Lists each folder on the path under its parent, unless listed there already.
+    void registerFolderPath(const QString& canonicalPath, FolderTree& tree) const;
 
     // ---- Caches (BoardManager_Queries.cpp) ----
     void checkFolderCaches();

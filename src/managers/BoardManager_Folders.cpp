@@ -27,12 +27,8 @@ QString BoardManager::levelCasing(const QString& path, const QString& component)
     return stored == canonicalCases_.cend() ? component : lastComponent(*stored);
 }
 
-QString BoardManager::getCanonicalPath(const QString& path)
+QString BoardManager::casingByLevels(const QString& path) const
 {
-    if (path.isEmpty())
-        return path;
-    // Level by level, each by the whole path up to it, so that one folder always gets one
-    // casing, however its deeper entries were stored.
     const QStringList components = path.split(QLatin1Char('/'));
     QString asGiven;
     QString canonical;
@@ -40,6 +36,17 @@ QString BoardManager::getCanonicalPath(const QString& path)
         asGiven = childPath(asGiven, components[i], i == 0);
         canonical = childPath(canonical, levelCasing(asGiven, components[i]), i == 0);
     }
+    return canonical;
+}
+
+QString BoardManager::getCanonicalPath(const QString& path)
+{
+    if (path.isEmpty())
+        return path;
+    if (const auto stored = canonicalCases_.constFind(path.toLower());
+        stored != canonicalCases_.cend())
+        return *stored;
+    const QString canonical = casingByLevels(path);
     if (canonical != path && !canonical.isEmpty())
         recordCasing(canonical);
     return canonical;
@@ -59,16 +66,21 @@ QString BoardManager::buildCanonicalPath(const QStringList& components)
     return canonical;
 }
 
-void BoardManager::registerFolderPath(const QString& canonicalPath)
+void BoardManager::registerFolderPath(const QString& canonicalPath, FolderTree& tree) const
 {
     if (canonicalPath.isEmpty())
         return;
     QString parent;
     const QStringList components = canonicalPath.split(QLatin1Char('/'));
     for (qsizetype i = 0; i < components.size(); ++i) {
-        // Empty components ("a//b") name no folder but still lengthen the path.
-        if (!components[i].isEmpty())
-            folderStructure_[parent].insert(components[i]);
+        // Empty components ("a//b") name no folder but still lengthen the path. A folder already
+        // listed under another casing keeps its name.
+        if (!components[i].isEmpty()) {
+            QHash<QString, QString>& names = tree[parent];
+            const QString key = components[i].toLower();
+            if (!names.contains(key))
+                names.insert(key, components[i]);
+        }
         parent = childPath(parent, components[i], i == 0);
     }
 }
@@ -78,25 +90,23 @@ void BoardManager::updateFolderStructure()
     const Change change(*this);
     folderStructure_.clear();
 
-    // The casing of each folder record's path, the later record winning; the levels above a
-    // record take its casing unless a record of their own says otherwise.
-    QSet<QString> recordPaths;
-    for (const Folder& folder : folders_) {
-        const QString fullPath = folder.fullPath();
-        if (fullPath.isEmpty())
-            continue;
-        recordCasing(fullPath);
-        recordPaths.insert(fullPath.toLower());
-    }
+    // Every level of each folder record's path, the record met last winning for a path. A
+    // level keeps its own last name, but the levels above it take what was recorded for them
+    // since, so that a whole path never holds an older casing of a folder above it.
+    QSet<QString> recordLevels; // lower-cased
     for (const Folder& folder : folders_) {
         const QStringList components = folder.fullPath().split(QLatin1Char('/'));
-        QString prefix;
-        for (qsizetype i = 0; i + 1 < components.size(); ++i) {
-            prefix = childPath(prefix, components[i], i == 0);
-            if (!prefix.isEmpty() && !recordPaths.contains(prefix.toLower()))
-                recordCasing(prefix);
+        QString level;
+        for (qsizetype i = 0; i < components.size(); ++i) {
+            level = childPath(level, components[i], i == 0);
+            if (!level.isEmpty()) {
+                recordCasing(level);
+                recordLevels.insert(level.toLower());
+            }
         }
     }
+    for (const QString& level : recordLevels)
+        recordCasing(casingByLevels(level));
 
     // Board paths in their canonical casing; boards of one folder share the answer.
     QHash<QString, QString> canonicalOf;
@@ -118,20 +128,26 @@ void BoardManager::updateFolderStructure()
         pending_.boardsChanged = true;
     }
 
-    // The tree: every record's folder and the folders above it, and every folder a board lies in.
+    // The tree: every record's folder by its stored name (the later record of a folder
+    // winning) and the folders above it, and every folder a board lies in. Per parent, one
+    // name per folder whatever its letter case.
+    FolderTree tree;
     for (const Folder& folder : folders_) {
         const QString parent = getCanonicalPath(folder.path);
-        if (!folder.name.isEmpty()) {
-            const QString path = childPath(parent, folder.name, parent.isEmpty());
-            folderStructure_[parent].insert(levelCasing(path, folder.name));
-        }
-        registerFolderPath(parent);
+        if (!folder.name.isEmpty())
+            tree[parent].insert(folder.name.toLower(), folder.name);
+        registerFolderPath(parent, tree);
     }
     QSet<QString> boardFolders;
     for (const Board& board : boards_)
         boardFolders.insert(board.path);
     for (const QString& path : boardFolders)
-        registerFolderPath(path);
+        registerFolderPath(path, tree);
+    for (auto parent = tree.cbegin(); parent != tree.cend(); ++parent) {
+        QSet<QString>& names = folderStructure_[parent.key()];
+        for (const QString& name : parent.value())
+            names.insert(name);
+    }
 
     raiseFolderUpdateCounter();
     markBoardsForWriting();

@@ -62,9 +62,50 @@ TEST_F(BoardManagerTest, OneFolderIsListedOnceWhateverTheCasingOfItsRecords)
     storeBoards({});
     storeFolders({ folderAt("", "Work"), folderAt("", "WORK"), folderAt("work", "Notes") });
     make();
-    EXPECT_EQ(manager->getSubfolders(""), QStringList { "WORK" }); // the later record wins
+    EXPECT_EQ(manager->getSubfolders(""), QStringList { "WORK" }); // the later record's name
     EXPECT_EQ(manager->getSubfolders("Work"), QStringList { "Notes" });
-    EXPECT_EQ(manager->getCanonicalPath("work/notes"), "WORK/Notes");
+    EXPECT_EQ(manager->getCanonicalPath("work/notes"), "work/Notes"); // the last casing met
+}
+
+// Each level of a record's path is cased by the record met last that names it, whether as its
+// own folder or as a folder above it; the tree shows each record's name as stored.
+TEST_F(BoardManagerTest, TheRecordMetLastCasesAFolderAndTheTreeShowsStoredNames)
+{
+    storeBoards({ boardAt("work/notes", "Plan") });
+    storeFolders({ folderAt("", "Work"), folderAt("WORK", "Notes") });
+    make();
+    EXPECT_EQ(pathsOf(manager->boards()), QStringList { "WORK/Notes" });
+    EXPECT_EQ(manager->getSubfolders(""), QStringList { "Work" });
+    EXPECT_EQ(manager->getSubfolders("Work"), QStringList { "Notes" });
+
+    storeFolders({ folderAt("WORK", "Notes"), folderAt("", "Work") });
+    restart();
+    EXPECT_EQ(pathsOf(manager->boards()), QStringList { "Work/Notes" });
+    EXPECT_EQ(manager->getSubfolders(""), QStringList { "Work" });
+}
+
+// A later record that recases a folder recases the stored paths below it too, so that a folder's
+// sub-folders are found under the casing it has now.
+TEST_F(BoardManagerTest, ARecasedFolderKeepsTheFoldersBelowIt)
+{
+    storeBoards({});
+    storeFolders({ folderAt("work/notes", "Deep"), folderAt("", "Work") });
+    make();
+    EXPECT_EQ(manager->getSubfolders(""), QStringList { "Work" });
+    EXPECT_EQ(manager->getSubfolders("Work"), QStringList { "notes" });
+    EXPECT_EQ(manager->getSubfolders("Work/notes"), QStringList { "Deep" });
+    EXPECT_EQ(manager->getCanonicalPath("work/notes"), "Work/notes");
+    EXPECT_EQ(manager->getCanonicalPath("WORK/NOTES/DEEP"), "Work/notes/Deep");
+}
+
+// A path with a casing of its own is answered by it, before any level is looked at.
+TEST_F(BoardManagerTest, AStoredCasingOfAWholePathAnswersFirst)
+{
+    storeBoards({});
+    storeFolders({}, { { "a/b", "A/B" } });
+    make();
+    EXPECT_EQ(manager->getCanonicalPath("a/b"), "A/B");
+    EXPECT_EQ(manager->getCanonicalPath("a"), "a");
 }
 
 TEST_F(BoardManagerTest, CanonicalPathsOfEmptyAndUnknownPathsRecordNothing)
