@@ -1,12 +1,22 @@
 #pragma once
 
 #include "commands/CommandGroup.h"
+#include "commands/VisualAid.h"
+#include "models/Keybinding.h"
 
 #include <QString>
 
+#include <optional>
+#include <utility>
+
 // Every action the user can take by id: made once while the command registry is built and kept
 // until the program quits. Commands are shared objects, never copied. Whoever runs one goes
-// through the store's executeCommand(), which also keeps the recent commands.
+// through CommandHelper or the store's executeCommand(), which also keeps the recent commands.
+//
+// A command's id, name, description, visual aid and group never change. Its keybinding is its
+// built-in shortcut: the default table's row for its id (DefaultKeybindings), else the empty
+// binding, unless its constructor sets one of its own. The user's shortcut changes never touch
+// it: they live in the keybindings source and the registry.
 class BaseCommand {
 public:
     BaseCommand() = default;
@@ -20,7 +30,16 @@ public:
     virtual QString name() const = 0;
     // One sentence on what the command does; shown nowhere.
     virtual QString description() const = 0;
+    // The built-in shortcut.
+    Keybinding keybinding() const;
+    void setKeybinding(Keybinding keybinding) { keybinding_ = std::move(keybinding); }
+    // The glyph beside the name; none unless the command has one.
+    virtual std::optional<VisualAid> visualAid() const { return std::nullopt; }
     virtual CommandGroup commandGroup() const = 0;
     // Performs the action on the main thread; reports nothing back.
     virtual void execute() = 0;
+
+private:
+    // Set only by commands that build their own shortcut.
+    std::optional<Keybinding> keybinding_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QString>
 #include <QtGlobal>
 
@@ -63,6 +64,18 @@ public:
     {
         return CommandGroup(rawValue_ & other.rawValue_);
     }
+    constexpr CommandGroup symmetricDifference(CommandGroup other) const
+    {
+        return CommandGroup(rawValue_ ^ other.rawValue_);
+    }
+    constexpr CommandGroup subtracting(CommandGroup other) const
+    {
+        return CommandGroup(rawValue_ & ~other.rawValue_);
+    }
+    constexpr bool isSubset(CommandGroup other) const
+    {
+        return (rawValue_ & other.rawValue_) == rawValue_;
+    }
     constexpr bool operator==(const CommandGroup&) const = default;
 
     // The title of a single category ("Size", "InvisibleToUser"); "Unknown" for any other value,
@@ -72,3 +85,8 @@ public:
 private:
     qint64 rawValue_ = 0;
 };
+
+inline size_t qHash(CommandGroup group, size_t seed = 0)
+{
+    return qHash(group.rawValue(), seed);
+}

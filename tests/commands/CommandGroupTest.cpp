@@ -23,4 +23,16 @@ TEST(CommandGroupTest, BuiltFromMembersHoldsTheirBits)
     EXPECT_FALSE(group.contains(CommandGroup::InvisibleToUser));
 }
 
+TEST(CommandGroupTest, SetOperationsWorkOnTheBits)
+{
+    const CommandGroup sizeAndScale { CommandGroup::Size, CommandGroup::Scale };
+    const CommandGroup scaleAndText { CommandGroup::Scale, CommandGroup::Text };
+    EXPECT_EQ(sizeAndScale.symmetricDifference(scaleAndText),
+        (CommandGroup { CommandGroup::Size, CommandGroup::Text }));
+    EXPECT_EQ(sizeAndScale.subtracting(scaleAndText), CommandGroup { CommandGroup::Size });
+    EXPECT_TRUE(CommandGroup { CommandGroup::Size }.isSubset(sizeAndScale));
+    EXPECT_FALSE(scaleAndText.isSubset(sizeAndScale));
+    EXPECT_TRUE(CommandGroup { CommandGroup::Text }.isDisjoint(sizeAndScale));
+}
+
 } // namespace

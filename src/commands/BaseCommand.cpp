@@ -1,0 +1,9 @@
+#include "commands/BaseCommand.h"
+
+#include "commands/DefaultKeybindings.h"
+
+Keybinding BaseCommand::keybinding() const
+{
+    // The table is fixed, so reading the row now gives what construction would have stored.
+    return keybinding_ ? *keybinding_ : DefaultKeybindings::builtInKeybinding(id());
+}

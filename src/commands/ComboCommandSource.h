@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class BaseCommand;
+class CommandRegistry;
+
+// The combos as commands, as the command registry asks for them whenever the combos change.
+// The combo store implements it.
+class ComboCommandSource {
+public:
+    virtual ~ComboCommandSource() = default;
+
+    // One new command per combo now in the store, in the store's order, each running its combo
+    // through the given registry.
+    virtual std::vector<std::shared_ptr<BaseCommand>> makeComboCommands(CommandRegistry& registry)
+        = 0;
+    // Whether the command is one that runs a combo (told by its class, not by its id).
+    virtual bool isComboCommand(const BaseCommand& command) const = 0;
+};

@@ -1,0 +1,38 @@
+#include "commands/CommandHelper.h"
+
+#include "commands/BaseCommand.h"
+#include "commands/CommandRegistry.h"
+#include "managers/AnnotationManager.h"
+
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcCommandHelper, "app.lumivo.CommandHelper")
+
+} // namespace
+
+namespace CommandHelper {
+
+bool execute(BaseCommand& command, AnnotationManager& annotationManager, bool isPreview,
+    const std::function<void()>& onSuccess)
+{
+    if (!isPreview)
+        annotationManager.executeCommand(command);
+    if (onSuccess)
+        onSuccess();
+    return true;
+}
+
+bool execute(const QString& commandId, AnnotationManager& annotationManager,
+    const CommandRegistry& commandRegistry, bool isPreview, const std::function<void()>& onSuccess)
+{
+    const CommandRegistry::CommandPointer command = commandRegistry.getCommand(commandId);
+    if (!command) {
+        qCWarning(lcCommandHelper).noquote() << "No command is registered as" << commandId;
+        return false;
+    }
+    return execute(*command, annotationManager, isPreview, onSuccess);
+}
+
+} // namespace CommandHelper

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class AnnotationManager;
+class BaseCommand;
+class CommandRegistry;
+
+// The one way views, menus, keys and the palette run a command. Running goes through the
+// store's executeCommand(), which logs the command, runs it and records it among the recent
+// commands unless it is invisible to the user.
+namespace CommandHelper {
+
+// Runs the command, unless this is a preview (whose caller drives the command's own preview),
+// then calls onSuccess. Always true.
+bool execute(BaseCommand& command, AnnotationManager& annotationManager, bool isPreview = false,
+    const std::function<void()>& onSuccess = {});
+
+// Runs the command registered under the id the same way, keeping it alive while it runs. False,
+// running nothing and not calling onSuccess, when no command has the id.
+bool execute(const QString& commandId, AnnotationManager& annotationManager,
+    const CommandRegistry& commandRegistry, bool isPreview = false,
+    const std::function<void()>& onSuccess = {});
+
+} // namespace CommandHelper

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "models/Keybinding.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class AnnotationManager;
+class BaseCommand;
+class BoardManager;
+class ComboCommandSource;
+class KeybindingsSource;
+
+// What the registry reads besides its commands. Only the keybindings source is required.
+struct CommandRegistryPeers {
+    KeybindingsSource* keybindings = nullptr;
+    AnnotationManager* annotationManager = nullptr; // handed to combo commands
+    BoardManager* boardManager = nullptr; // the board counts of applicability; none: no boards
+    ComboCommandSource* combos = nullptr; // none: no combo commands
+};
+
+// The one place where commands live, for the life of the program: by id, by shortcut through
+// an index, listed by name, searched for shared shortcuts, rebound, and asked whether they apply
+// now. Main thread only.
+//
+// A command is entered under the user's override for its id when there is one, else under its
+// own keybinding; a command whose shortcut is empty is not entered. Each id stands under at most
+// one shortcut, and the last command entered under a shortcut holds it. Looking a key up is one
+// hash lookup and logs nothing.
+//
+// Every change of the commands drops the sorted list; that and every change of the user's
+// shortcuts ("KeybindingsChangedNotification") drops the conflict index, which is rebuilt on
+// the next question. "CombosChangedNotification" rebuilds the combo commands.
+class CommandRegistry {
+public:
+    using CommandPointer = std::shared_ptr<BaseCommand>;
+
+    explicit CommandRegistry(CommandRegistryPeers peers);
+    ~CommandRegistry();
+    CommandRegistry(const CommandRegistry&) = delete;
+    CommandRegistry& operator=(const CommandRegistry&) = delete;
+
+    AnnotationManager* annotationManager() const { return annotationManager_; }
+
+    // Every registered command by id.
+    const QHash<QString, CommandPointer>& commands() const { return commands_; }
+    // The command each shortcut runs.
+    const QHash<Keybinding, CommandPointer>& keyBindings() const { return keyBindings_; }
+
+    // Adds the command, replacing any registered under its id (and that one's shortcut entry).
+    void registerCommand(CommandPointer command);
+    // Removes the command with that id and its shortcut entry, then posts
+    // "KeybindingsChangedNotification", also when no command had the id.
+    void unregisterCommand(const QString& commandId);
+    // Registers one command per combo of the combo source, in its order.
+    void registerComboCommands();
+    // Drops every combo command (by class), registers them anew from the combo source and posts
+    // "KeybindingsChangedNotification".
+    void handleCombosChanged();
+
+    CommandPointer getCommand(const QString& commandId) const;
+    // The command the exact shortcut (all four values) runs; none for the empty binding.
+    CommandPointer getCommand(const Keybinding& keybinding) const;
+
+    // Every command, ascending by lower-cased name (then by id); kept until the commands change.
+    const std::vector<CommandPointer>& getAllCommands() const;
+    void invalidateCommandCache();
+
+    // The commands, in name order, whose shortcut now (the user's override, else the default
+    // row) equals the binding in every value, leaving out the excluded id. Commands without a
+    // shortcut never take part; the empty binding has no conflicts. Two or more results mean
+    // a key is ambiguous.
+    std::vector<CommandPointer> getConflicts(const Keybinding& keybinding,
+        const std::optional<QString>& excludingCommandId = std::nullopt) const;
+
+    // Moves a registered command to the new shortcut (none when it is empty), taking it from
+    // any command that held it, and stores it as the user's override. Does nothing for an id
+    // that is not registered. The command's own keybinding stays its built-in one.
+    void updateCommandKeybinding(const QString& commandId, const Keybinding& newKeybinding);
+
+    // Whether the command makes sense in the store's current state (selection, text editing,
+    // items, internal clipboard and the system clipboard's formats, boards, undo). Unknown ids
+    // apply. Computed afresh on every call; changes nothing.
+    bool isCommandApplicable(
+        const QString& commandId, const AnnotationManager& annotationManager) const;
+
+private:
+    // Enters the command under the shortcut, removing the entry its id had.
+    void enter(const CommandPointer& command, const Keybinding& shortcut);
+    void removeShortcutEntry(const QString& commandId);
+    void commandsChanged();
+    void rebuildConflictIndex() const;
+
+    KeybindingsSource& keybindings_;
+    AnnotationManager* annotationManager_ = nullptr;
+    BoardManager* boardManager_ = nullptr;
+    ComboCommandSource* combos_ = nullptr;
+
+    QHash<QString, CommandPointer> commands_;
+    QHash<Keybinding, CommandPointer> keyBindings_;
+    QHash<QString, Keybinding> shortcutOfId_; // the key of each id's entry in keyBindings_
+    mutable std::optional<std::vector<CommandPointer>> allCommands_;
+    mutable std::optional<QHash<Keybinding, std::vector<CommandPointer>>> conflictIndex_;
+    QObject observer_; // ends the observations with the registry
+};

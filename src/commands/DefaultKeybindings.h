@@ -1,0 +1,19 @@
+#pragma once
+
+#include "models/Keybinding.h"
+
+#include <QHash>
+#include <QString>
+
+// The built-in shortcuts: one row per command id that has one (190 rows). A user's override
+// wins over a row; a command with neither has no shortcut. No two rows share key code and
+// modifiers, and every row equals the binding of the key press it stands for.
+namespace DefaultKeybindings {
+
+// Built once, on first use from any thread; never changed.
+const QHash<QString, Keybinding>& keybindings();
+
+// The shortcut a command starts with: its row, else the empty binding.
+Keybinding builtInKeybinding(const QString& commandId);
+
+} // namespace DefaultKeybindings

@@ -1,0 +1,67 @@
+#include "CommandTestSupport.h"
+
+#include "commands/CommandHelper.h"
+#include "managers/AnnotationManagerTestSupport.h"
+
+namespace {
+
+class CommandHelperTest : public AnnotationManagerTest {
+protected:
+    InMemoryKeybindingsSource keybindings;
+    CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
+};
+
+TEST_F(CommandHelperTest, RunsThroughTheStoreAndRecordsTheRecentCommand)
+{
+    const auto bold = makeCommand("toggle_bold");
+    registry.registerCommand(bold);
+    int successes = 0;
+    EXPECT_TRUE(
+        CommandHelper::execute("toggle_bold", *store, registry, false, [&] { ++successes; }));
+    EXPECT_EQ(bold->runs, 1);
+    EXPECT_EQ(successes, 1);
+    EXPECT_EQ(store->recentCommands(), QStringList { "toggle_bold" });
+}
+
+TEST_F(CommandHelperTest, APreviewRunsNothingButStillSucceeds)
+{
+    TestCommand bold("toggle_bold");
+    int successes = 0;
+    EXPECT_TRUE(CommandHelper::execute(bold, *store, true, [&] { ++successes; }));
+    EXPECT_EQ(bold.runs, 0);
+    EXPECT_EQ(successes, 1);
+    EXPECT_TRUE(store->recentCommands().isEmpty());
+}
+
+TEST_F(CommandHelperTest, InvisibleCommandsRunWithoutBeingRecorded)
+{
+    TestCommand insert(
+        "insert_image", {}, CommandGroup { CommandGroup::Images, CommandGroup::InvisibleToUser });
+    EXPECT_TRUE(CommandHelper::execute(insert, *store));
+    EXPECT_EQ(insert.runs, 1);
+    EXPECT_TRUE(store->recentCommands().isEmpty());
+}
+
+TEST_F(CommandHelperTest, AnUnknownIdRunsNothingAndFails)
+{
+    int successes = 0;
+    EXPECT_FALSE(CommandHelper::execute("nothing", *store, registry, false, [&] { ++successes; }));
+    EXPECT_EQ(successes, 0);
+    EXPECT_TRUE(store->recentCommands().isEmpty());
+}
+
+TEST_F(CommandHelperTest, ACommandThatUnregistersItselfLivesUntilItsRunEnds)
+{
+    std::weak_ptr<TestCommand> watched;
+    {
+        const auto combo = makeCommand("combo_mine", "Mine", CommandGroup { CommandGroup::Combos });
+        combo->onExecute = [this] { registry.unregisterCommand("combo_mine"); };
+        registry.registerCommand(combo);
+        watched = combo;
+    }
+    EXPECT_TRUE(CommandHelper::execute("combo_mine", *store, registry));
+    EXPECT_TRUE(watched.expired());
+    EXPECT_EQ(store->recentCommands(), QStringList { "combo_mine" });
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "commands/BaseCommand.h"
+#include "commands/ComboCommandSource.h"
+#include "commands/CommandRegistry.h"
+#include "commands/InMemoryKeybindingsSource.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// A command that counts its runs and how often its name was asked for.
+class TestCommand : public BaseCommand {
+public:
+    explicit TestCommand(
+        QString id, QString name = {}, CommandGroup group = CommandGroup { CommandGroup::Views })
+        : id_(std::move(id))
+        , name_(name.isEmpty() ? QStringLiteral("Name of ") + id_ : std::move(name))
+        , group_(group)
+    {
+    }
+    QString id() const override { return id_; }
+    QString name() const override
+    {
+        ++nameReads;
+        return name_;
+    }
+    QString description() const override { return {}; }
+    CommandGroup commandGroup() const override { return group_; }
+    void execute() override
+    {
+        ++runs;
+        if (onExecute)
+            onExecute();
+    }
+
+    int runs = 0;
+    mutable int nameReads = 0;
+    std::function<void()> onExecute;
+
+private:
+    QString id_;
+    QString name_;
+    CommandGroup group_;
+};
+
+inline std::shared_ptr<TestCommand> makeCommand(const QString& id, const QString& name = {},
+    CommandGroup group = CommandGroup { CommandGroup::Views })
+{
+    return std::make_shared<TestCommand>(id, name, group);
+}
+
+// The in-memory keybindings, counting what the registry asks of them.
+class CountingKeybindings final : public KeybindingsSource {
+public:
+    const QHash<QString, Keybinding>& keybindings() const override
+    {
+        ++overrideReads;
+        return inner.keybindings();
+    }
+    std::optional<Keybinding> getKeybinding(const QString& commandId) const override
+    {
+        ++lookups;
+        return inner.getKeybinding(commandId);
+    }
+    void updateKeybinding(const QString& commandId, const Keybinding& keybinding) override
+    {
+        updates.emplace_back(commandId, keybinding);
+        inner.updateKeybinding(commandId, keybinding);
+    }
+    int calls() const { return overrideReads + lookups; }
+
+    InMemoryKeybindingsSource inner;
+    mutable int overrideReads = 0;
+    mutable int lookups = 0;
+    std::vector<std::pair<QString, Keybinding>> updates;
+};
+
+// A combo's command: a test command of the Combos group.
+class TestComboCommand final : public TestCommand {
+public:
+    explicit TestComboCommand(const QString& comboId)
+        : TestCommand(
+            QStringLiteral("combo_") + comboId, comboId, CommandGroup { CommandGroup::Combos })
+    {
+    }
+};
+
+// The combo store: its combos by id, in order.
+class TestCombos final : public ComboCommandSource {
+public:
+    std::vector<std::shared_ptr<BaseCommand>> makeComboCommands(CommandRegistry&) override
+    {
+        std::vector<std::shared_ptr<BaseCommand>> made;
+        for (const QString& id : comboIds)
+            made.push_back(std::make_shared<TestComboCommand>(id));
+        return made;
+    }
+    bool isComboCommand(const BaseCommand& command) const override
+    {
+        return dynamic_cast<const TestComboCommand*>(&command) != nullptr;
+    }
+
+    QStringList comboIds;
+};
