@@ -158,6 +158,8 @@ public:
     std::optional<QUuid> currentBoardId() const { return currentBoardId_; }
     // Mirrors the id into the board store and moves the explorer's focus onto the board.
     void setCurrentBoardId(const std::optional<QUuid>& boardId);
+    // The board store's record of the board; nothing without a board store or such a board.
+    std::optional<Board> boardWithId(const QUuid& boardId) const;
 
     // ---- Undo and redo (AnnotationManager_Undo.cpp) ----
 
