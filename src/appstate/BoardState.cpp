@@ -28,6 +28,8 @@ BoardState JsonCodec<BoardState>::decodeFrom(const Json& object)
 {
     BoardState state;
     state.annotations = require<std::vector<SerializableAnnotation>>(object, "annotations");
+    state.itemsLeftOut = std::erase_if(state.annotations,
+        [](const SerializableAnnotation& item) { return !hasCoordinatesWithinRange(item); });
     state.backgroundColor = optionalMember<SerializableColorStyle>(object, "backgroundColor");
     state.isBackgroundEnabled = require<bool>(object, "isBackgroundEnabled");
     state.zoomScale = require<double>(object, "zoomScale");

@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct BoardState {
     double zoomScale = 1;
     QSizeF zoomOffset;
     std::optional<QString> blackboardColor; // "#RRGGBB"; absent: no board colour
+    // Never written: how many stored items the reader left out because a coordinate lay beyond
+    // AnnotationLimits::maximumCoordinate (hasCoordinatesWithinRange), so that whoever opens the
+    // board can say so and keep the file as it was.
+    std::size_t itemsLeftOut = 0;
 
     bool operator==(const BoardState&) const = default;
 };
@@ -27,6 +32,7 @@ namespace jsoncodec {
 
 template <> struct JsonCodec<BoardState> {
     static Json encode(const BoardState& state);
+    // Leaves out the items that hasCoordinatesWithinRange refuses, counting them.
     static BoardState decode(const Json& json);
     // The members alone, for records that hold them beside others (AppState).
     static void encodeInto(Json& object, const BoardState& state);

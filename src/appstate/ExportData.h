@@ -22,6 +22,8 @@ std::optional<ExportType> exportTypeFromRawValue(const QString& text);
 
 struct BoardExportData {
     Board board;
+    // Read as a stored board is: numbers bounded, items lying too far out left out and counted
+    // in state.itemsLeftOut for the importer to tell.
     BoardState state;
     // image id used by the state's items → content hash of its bytes in sharedImages
     std::map<QString, QString> imageHashes;

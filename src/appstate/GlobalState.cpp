@@ -1,6 +1,7 @@
 #include "appstate/GlobalState.h"
 
 #include "appstate/SerializableAnnotation.h"
+#include "models/AnnotationLimits.h"
 
 std::optional<AnnotationType> GlobalState::currentToolType() const
 {
@@ -61,7 +62,7 @@ GlobalState JsonCodec<GlobalState>::decodeFrom(const Json& object)
     GlobalState s;
     s.currentTool = require<QString>(object, "currentTool");
     s.currentStyle = require<SerializableColorStyle>(object, "currentStyle");
-    s.lineThickness = require<double>(object, "lineThickness");
+    s.lineThickness = AnnotationLimits::boundedLineWidth(require<double>(object, "lineThickness"));
     s.recentCommands = require<std::vector<QString>>(object, "recentCommands");
     s.isUIVisible = require<bool>(object, "isUIVisible");
     s.isRightToolbarPinned = optionalMember<bool>(object, "isRightToolbarPinned");

@@ -16,7 +16,7 @@
 struct GlobalState {
     QString currentTool; // the case name of an AnnotationType
     SerializableColorStyle currentStyle;
-    double lineThickness = 0;
+    double lineThickness = 0; // read within the stroke width's range
     std::vector<QString> recentCommands;
     bool isUIVisible = true;
     std::optional<bool> isRightToolbarPinned;

@@ -1,7 +1,9 @@
 #include "appstate/SerializableAnnotation.h"
 
 #include "appstate/ImageCache.h"
+#include "models/AnnotationLimits.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -34,6 +36,27 @@ const TextProperties& defaultTextSettings()
 std::vector<QPointF> fourOrigins()
 {
     return std::vector<QPointF>(4, QPointF(0, 0));
+}
+
+bool isWithinRange(double value)
+{
+    return AnnotationLimits::isWithinCoordinateRange(value);
+}
+
+bool isWithinRange(const std::optional<double>& value)
+{
+    return !value || isWithinRange(*value);
+}
+
+bool isWithinRange(const std::vector<QPointF>& points)
+{
+    return std::all_of(points.begin(), points.end(),
+        [](QPointF point) { return isWithinRange(point.x()) && isWithinRange(point.y()); });
+}
+
+std::optional<double> bounded(const std::optional<double>& value, double (*bound)(double))
+{
+    return value ? std::optional<double>(bound(*value)) : std::nullopt;
 }
 
 } // namespace
@@ -121,6 +144,18 @@ SerializableAnnotation toSerializable(const Annotation& annotation)
     return stored;
 }
 
+bool hasCoordinatesWithinRange(const SerializableAnnotation& stored)
+{
+    const QRectF& box = stored.bounds;
+    return isWithinRange(stored.points) && isWithinRange(box.x()) && isWithinRange(box.y())
+        && isWithinRange(box.width()) && isWithinRange(box.height())
+        && (!stored.obbPoints || isWithinRange(*stored.obbPoints))
+        && isWithinRange(stored.textWidth) && isWithinRange(stored.textHeight)
+        && isWithinRange(stored.lineHeight) && isWithinRange(stored.cornerRadius)
+        && isWithinRange(stored.topLeftRadius) && isWithinRange(stored.topRightRadius)
+        && isWithinRange(stored.bottomLeftRadius) && isWithinRange(stored.bottomRightRadius);
+}
+
 Annotation annotationFromSerializable(const SerializableAnnotation& stored, const QUuid& boardId)
 {
     Annotation annotation;
@@ -151,7 +186,8 @@ Annotation annotationFromSerializable(const SerializableAnnotation& stored, cons
         TextProperties text;
         text.text = *stored.text;
         text.fontWeight = stringToFontWeight(stored.fontWeight);
-        text.fontSize = stored.fontSize.value_or(3 * stored.thickness);
+        text.fontSize = stored.fontSize ? *stored.fontSize
+                                        : AnnotationLimits::boundedTextSize(3 * stored.thickness);
         text.width = stored.textWidth;
         text.height = stored.textHeight;
         text.alignment = stored.textAlignment
@@ -212,7 +248,7 @@ SerializableAnnotation JsonCodec<SerializableAnnotation>::decode(const Json& jso
     a.fillStyle = require<SerializableColorStyle>(json, "fillStyle");
     a.borderStyle = require<SerializableColorStyle>(json, "borderStyle");
     a.points = require<std::vector<QPointF>>(json, "points");
-    a.thickness = require<double>(json, "thickness");
+    a.thickness = AnnotationLimits::boundedLineWidth(require<double>(json, "thickness"));
     a.cornerRadius = require<double>(json, "cornerRadius");
     a.bounds = require<QRectF>(json, "bounds");
     a.obbPoints = optionalMember<std::vector<QPointF>>(json, "obbPoints");
@@ -220,7 +256,8 @@ SerializableAnnotation JsonCodec<SerializableAnnotation>::decode(const Json& jso
     a.backgroundImageID = optionalMember<QString>(json, "backgroundImageID");
     a.filled = require<bool>(json, "filled");
     a.fontWeight = require<QString>(json, "fontWeight");
-    a.fontSize = optionalMember<double>(json, "fontSize");
+    a.fontSize
+        = bounded(optionalMember<double>(json, "fontSize"), AnnotationLimits::boundedTextSize);
     a.textWidth = optionalMember<double>(json, "textWidth");
     a.textHeight = optionalMember<double>(json, "textHeight");
     a.isFlippedHorizontally = optionalMember<bool>(json, "isFlippedHorizontally");
@@ -235,7 +272,8 @@ SerializableAnnotation JsonCodec<SerializableAnnotation>::decode(const Json& jso
     a.bottomLeftRadius = optionalMember<double>(json, "bottomLeftRadius");
     a.bottomRightRadius = optionalMember<double>(json, "bottomRightRadius");
     a.name = optionalMember<QString>(json, "name");
-    a.rotation = optionalMember<double>(json, "rotation");
+    a.rotation = bounded(
+        optionalMember<double>(json, "rotation"), AnnotationLimits::rotationWithinOneTurn);
     return a;
 }
 

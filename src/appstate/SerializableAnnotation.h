@@ -57,6 +57,11 @@ SerializableAnnotation toSerializable(const Annotation& annotation);
 // no picture is found). Never fails.
 Annotation annotationFromSerializable(const SerializableAnnotation& stored, const QUuid& boardId);
 
+// Whether every coordinate and length of the stored item (points, bounds, turned corners, text
+// box, line height, corner radii) lies within AnnotationLimits::maximumCoordinate of 0. Readers
+// of stored boards leave out the items that do not.
+bool hasCoordinatesWithinRange(const SerializableAnnotation& stored);
+
 // "ultraLight" … "black"; reading is exact and case-sensitive, anything else is regular.
 QString fontWeightToString(FontWeight weight);
 FontWeight stringToFontWeight(const QString& text);
@@ -68,6 +73,8 @@ namespace jsoncodec {
 
 template <> struct JsonCodec<SerializableAnnotation> {
     static Json encode(const SerializableAnnotation& annotation);
+    // Bounds what it reads as the setters do: the stroke width and font size to their ranges,
+    // the rotation to one turn (AnnotationLimits).
     static SerializableAnnotation decode(const Json& json);
 };
 

@@ -104,6 +104,33 @@ QString setAsidePattern(const QString& fileName)
     return fileName + QStringLiteral(".unreadable-*");
 }
 
+// A copy of the file at "<path>.original-<UTC time>" ("-2", "-3"… when taken), written through
+// the atomic writer; its path.
+Expected<QString> copyOfOriginal(const QString& path, const QDateTime& now)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return persistenceError(
+            unreadableFile, QStringLiteral("cannot open \"%1\": %2").arg(path, file.errorString()));
+    if (file.size() > maxStoredFileSize)
+        return persistenceError(unreadableFile,
+            QStringLiteral("\"%1\" is larger than %2 bytes").arg(path).arg(maxStoredFileSize));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return persistenceError(
+            unreadableFile, QStringLiteral("cannot read \"%1\": %2").arg(path, file.errorString()));
+
+    const QString stem = path + QStringLiteral(".original-")
+        + now.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    QString target = stem;
+    for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
+        target = stem + QLatin1Char('-') + QString::number(n);
+    const Expected<void> written = writeFileAtomically(target, bytes);
+    if (!written)
+        return written.error();
+    return target;
+}
+
 } // namespace
 
 StatePersistence& StatePersistence::shared()
@@ -206,6 +233,29 @@ QString StatePersistence::setAside(const QString& path, const Error& error)
                             "It is left as it is and will not be written over; changes to it are "
                             "not saved.")
                  .arg(path, describe(error)));
+    return {};
+}
+
+QString StatePersistence::keepOriginal(const QString& path, const QString& reason)
+{
+    // Nothing may replace the file until its copy is safe.
+    const bool protectedHere = protectedPaths_.insert(path).second;
+    const Expected<QString> copy = copyOfOriginal(path, clock_.now());
+    if (copy) {
+        if (protectedHere)
+            protectedPaths_.erase(path);
+        qCWarning(lcStatePersistence).noquote()
+            << QStringLiteral("%1 Kept \"%2\" as \"%3\"").arg(reason, path, copy.value());
+        warnUser(
+            QStringLiteral("%1 The file as it was is kept as \"%2\".").arg(reason, copy.value()));
+        return copy.value();
+    }
+    qCCritical(lcStatePersistence).noquote()
+        << QStringLiteral("%1 Could not keep a copy of \"%2\" (%3); it will not be written over")
+               .arg(reason, path, describe(copy.error()));
+    warnUser(QStringLiteral("%1 Lumivo could not keep a copy of \"%2\" (%3), so the file is left "
+                            "as it is and changes to it are not saved.")
+                 .arg(reason, path, describe(copy.error())));
     return {};
 }
 
@@ -358,6 +408,13 @@ GlobalState StatePersistence::defaultGlobalState()
     state.recentColors = std::vector<SerializableColorStyle> {};
     state.isIndicatorVisible = true;
     return state;
+}
+
+QString StatePersistence::keepOriginalBoardState(const QUuid& boardId, const QString& reason)
+{
+    QString kept;
+    queue_.sync([&] { kept = keepOriginal(boardStateFilePath(boardId), reason); });
+    return kept;
 }
 
 Expected<void> StatePersistence::createBoardState(const QUuid& boardId)

@@ -81,6 +81,12 @@ public:
     // The global state of a first start: tool "pen", yellow, thickness 9, "System Font", the
     // toolbars pinned, the interface and indicator visible.
     static GlobalState defaultGlobalState();
+    // Keeps the board's stored file as it is now in a copy beside it,
+    // "state.json.original-<UTC time>", before a state that was repaired on reading is saved over
+    // it, and tells the user `reason` and where the copy is. Returns the copy's path. When no
+    // copy can be made the result is empty, the user is told, and the file is not written over
+    // for the rest of the run.
+    QString keepOriginalBoardState(const QUuid& boardId, const QString& reason);
     // Creates the board's folder and its Images folder, and writes the empty initial state.
     Expected<void> createBoardState(const QUuid& boardId);
 
@@ -127,6 +133,7 @@ signals:
 private:
     template <typename T> LoadResult<T> loadFile(const QString& path);
     QString setAside(const QString& path, const Error& error);
+    QString keepOriginal(const QString& path, const QString& reason);
     Expected<void> writeFile(const QString& path, const QByteArray& bytes);
     template <typename T> void queueListWrite(const QString& path, T value);
     void reportWriteFailure(const QString& path, const QString& reason);

@@ -5,6 +5,7 @@
 #include "managers/GradientDragType.h"
 #include "managers/GradientHitTestResult.h"
 #include "models/Annotation.h"
+#include "models/AnnotationLimits.h"
 #include "models/AnnotationType.h"
 #include "models/Color.h"
 #include "models/ColorStyle.h"
@@ -157,6 +158,8 @@ public:
     std::optional<QUuid> currentBoardId() const { return currentBoardId_; }
     // Mirrors the id into the board store and moves the explorer's focus onto the board.
     void setCurrentBoardId(const std::optional<QUuid>& boardId);
+    // The board store's record of the board; nothing without a board store or such a board.
+    std::optional<Board> boardWithId(const QUuid& boardId) const;
 
     // ---- Undo and redo (AnnotationManager_Undo.cpp) ----
 
@@ -530,10 +533,10 @@ public:
     // ---- Plain state (no observers; read and written by the operations and the canvas) ----
 
     // Stroke and text limits of the value steps.
-    static constexpr double minimumTextSize = 0.2;
-    static constexpr double maximumTextSize = 1000.0;
-    static constexpr double minimumLineWidth = 0.0;
-    static constexpr double maximumLineWidth = 1000.0;
+    static constexpr double minimumTextSize = AnnotationLimits::minimumTextSize;
+    static constexpr double maximumTextSize = AnnotationLimits::maximumTextSize;
+    static constexpr double minimumLineWidth = AnnotationLimits::minimumLineWidth;
+    static constexpr double maximumLineWidth = AnnotationLimits::maximumLineWidth;
     // Quiet time after the last arrow-key nudge before the nudges become one undo step.
     static constexpr double debounceInterval = 1.0;
 

@@ -53,3 +53,8 @@ void AnnotationManager::setCurrentBoardId(const std::optional<QUuid>& boardId)
     if (const std::optional<Board> board = boardSelection_->boardWithId(*boardId))
         explorerNavigation_->setNavigationFocus(*board);
 }
+
+std::optional<Board> AnnotationManager::boardWithId(const QUuid& boardId) const
+{
+    return boardSelection_ ? boardSelection_->boardWithId(boardId) : std::nullopt;
+}

@@ -1,15 +1,15 @@
 #include "managers/StateCapture.h"
 
+#include "appstate/BoardPaths.h"
 #include "appstate/SerializableAnnotation.h"
 #include "appstate/SerializableColorStyle.h"
 #include "appstate/StatePersistence.h"
 #include "extensions/ColorExtensions.h"
 #include "managers/SaveContext.h"
+#include "models/AnnotationLimits.h"
 #include "utils/AnnotationGeometry.h"
 
 #include <QLoggingCategory>
-
-#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcStateCapture, "app.lumivo.AnnotationManager.state")
 
@@ -30,6 +30,22 @@ QString nameForUnnamed(const Annotation& item, const std::vector<Annotation>& re
     if (item.textProperties)
         return item.textProperties->text;
     return nextDefaultName(restoredSoFar, item.type);
+}
+
+// The next save writes the board without the items its reader left out: keep the file as it
+// was first, and say so.
+void keepFileWithItemsLeftOut(const AnnotationManager& store, StatePersistence& persistence,
+    const QUuid& boardId, std::size_t itemsLeftOut)
+{
+    const std::optional<Board> board = store.boardWithId(boardId);
+    const QString boardName = board ? board->name : boardIdText(boardId);
+    const QString items = itemsLeftOut == 1 ? QStringLiteral("1 item")
+                                            : QStringLiteral("%1 items").arg(itemsLeftOut);
+    const QString reason
+        = QStringLiteral("Board \"%1\": %2 left out, lying farther than %3 points from the origin.")
+              .arg(boardName, items, QString::number(AnnotationLimits::maximumCoordinate, 'f', 0));
+    qCWarning(lcStateCapture).noquote() << reason;
+    persistence.keepOriginalBoardState(boardId, reason);
 }
 
 } // namespace
@@ -130,8 +146,7 @@ void restoreFromGlobalState(AnnotationManager& store, const GlobalState& state, 
         store.assignCurrentTool(*tool);
     store.setCurrentStyle(colorStyleFromSerializable(state.currentStyle));
     // A stored width outside what the store allows would be unusable; keep it within.
-    store.setCurrentStrokeThickness(std::clamp(state.lineThickness,
-        AnnotationManager::minimumLineWidth, AnnotationManager::maximumLineWidth));
+    store.setCurrentStrokeThickness(AnnotationLimits::boundedLineWidth(state.lineThickness));
     store.setRecentCommands(toStringList(state.recentCommands));
     store.setCurrentFontFamily(state.fontFamilyOrDefault());
     store.setRecentFontFamilies(
@@ -164,6 +179,8 @@ std::optional<BoardState> loadState(AnnotationManager& store, StatePersistence& 
 {
     LoadResult<BoardState> loaded = persistence.loadBoardState(boardId);
     if (loaded.isLoaded()) {
+        if (loaded.value().itemsLeftOut > 0)
+            keepFileWithItemsLeftOut(store, persistence, boardId, loaded.value().itemsLeftOut);
         restoreFromBoardState(store, loaded.value(), view);
         return std::move(loaded).value();
     }

@@ -84,6 +84,41 @@ TEST(ExportData, BadImageBytesNameTheirKey)
         << read.error().message.toStdString();
 }
 
+TEST(ExportData, BoardsInADocumentAreBoundedLikeStoredBoards)
+{
+    const QByteArray farOut = R"({"id":"0A6E8A51-4B1C-4E3A-9D0B-2D9E1C7F5A10","type":"pen",)"
+                              R"("fillStyle":{"color":"#FF0000"},"borderStyle":{"color":"#00F"},)"
+                              R"("points":[[0,0]],"thickness":1,"cornerRadius":0,)"
+                              R"("bounds":[[-3e7,0],[1,1]],"filled":false,"fontWeight":"regular"})";
+    const QByteArray huge = R"({"id":"1A6E8A51-4B1C-4E3A-9D0B-2D9E1C7F5A10","type":"text",)"
+                            R"("fillStyle":{"color":"#FF0000"},"borderStyle":{"color":"#00F"},)"
+                            R"("points":[[0,0]],"thickness":1e308,"cornerRadius":0,)"
+                            R"("bounds":[[0,0],[1,1]],"filled":false,"fontWeight":"regular",)"
+                            R"("text":"a","rotation":-1e308})";
+    const QByteArray board = R"({"board":{"id":"2A6E8A51-4B1C-4E3A-9D0B-2D9E1C7F5A10",)"
+                             R"("name":"Ideas","path":"","createdAt":0},"imageHashes":{},)"
+                             R"("state":{"annotations":[)"
+        + farOut + "," + huge
+        + R"(],"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]}})";
+    const QByteArray folder
+        = R"({"folder":{"path":"A","name":"A","subfolders":[],"boards":[)" + board + "]}}";
+
+    for (const QByteArray& json :
+        { document("board", ",\"board\":" + board), document("folder", ",\"folder\":" + folder) }) {
+        const Expected<SharedImagesExportData> read = decodeJson<SharedImagesExportData>(json);
+        ASSERT_TRUE(read) << read.error().message.toStdString();
+        const ExportData& data = read->exportData;
+        const BoardState& state
+            = data.board ? data.board->state : data.folder->folder.boards.at(0).state;
+        EXPECT_EQ(state.itemsLeftOut, 1u);
+        ASSERT_EQ(state.annotations.size(), 1u);
+        EXPECT_EQ(state.annotations[0].thickness, 1000);
+        ASSERT_TRUE(state.annotations[0].rotation);
+        EXPECT_GE(*state.annotations[0].rotation, 0);
+        EXPECT_LT(*state.annotations[0].rotation, 360);
+    }
+}
+
 TEST(ImageHasher, IsTheLowerCaseSha256OfExactlyTheBytes)
 {
     EXPECT_EQ(

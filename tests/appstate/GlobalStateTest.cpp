@@ -129,6 +129,49 @@ TEST(BoardState, OptionalMembersAndEmptyBoards)
     EXPECT_FALSE(state->blackboardColor);
 }
 
+TEST(GlobalState, AHugeStoredLineThicknessIsBounded)
+{
+    for (const auto& [stored, read] : { std::pair { "1e308", 1000.0 }, std::pair { "-1e308", 0.0 },
+             std::pair { "12.5", 12.5 } }) {
+        SCOPED_TRACE(stored);
+        const Expected<GlobalState> state = decodeJson<GlobalState>(
+            QByteArray(requiredOnly)
+                .replace(R"("lineThickness":3)", QByteArray(R"("lineThickness":)") + stored));
+        ASSERT_TRUE(state);
+        EXPECT_EQ(state->lineThickness, read);
+    }
+}
+
+TEST(BoardState, ItemsLyingTooFarOutAreLeftOutAndCounted)
+{
+    const auto item = [](const char* x) {
+        return QByteArray(R"({"id":"0A6E8A51-4B1C-4E3A-9D0B-2D9E1C7F5A10","type":"pen",)"
+                          R"("fillStyle":{"color":"#FF0000"},"borderStyle":{"color":"#0000FF"},)"
+                          R"("points":[[)")
+            + x
+            + R"(,0]],"thickness":1e308,"cornerRadius":0,"bounds":[[0,0],[1,1]],)"
+              R"("filled":false,"fontWeight":"regular"})";
+    };
+    const QByteArray board = R"("annotations":[)" + item("2e7") + "," + item("5") + ","
+        + item("-1e308") + R"(],"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0])";
+
+    const Expected<BoardState> state = decodeJson<BoardState>("{" + board + "}");
+    ASSERT_TRUE(state) << state.error().message.toStdString();
+    ASSERT_EQ(state->annotations.size(), 1u);
+    EXPECT_EQ(state->annotations[0].points, std::vector<QPointF> { QPointF(5, 0) });
+    EXPECT_EQ(state->annotations[0].thickness, 1000);
+    EXPECT_EQ(state->itemsLeftOut, 2u);
+    EXPECT_FALSE(encodeJson(*state).value().contains("itemsLeftOut"));
+
+    // The older single-record form is read the same way.
+    QByteArray older = requiredOnly;
+    older.chop(1);
+    const Expected<AppState> app = decodeJson<AppState>(older + "," + board + "}");
+    ASSERT_TRUE(app) << app.error().message.toStdString();
+    EXPECT_EQ(app->board.annotations.size(), 1u);
+    EXPECT_EQ(app->board.itemsLeftOut, 2u);
+}
+
 TEST(AppState, HoldsBoardAndGlobalMembersSideBySide)
 {
     QByteArray json = requiredOnly;

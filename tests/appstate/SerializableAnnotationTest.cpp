@@ -196,3 +196,73 @@ TEST_F(SerializableAnnotationTest, PictureComesBackFromTheImageCache)
     EXPECT_EQ(back.backgroundImage, picture); // the very picture the cache holds
     EXPECT_EQ(back, snip);
 }
+
+TEST_F(SerializableAnnotationTest, HugeStoredNumbersAreBoundedAsTheSettersBoundThem)
+{
+    struct Case {
+        const char* what;
+        QByteArray json;
+        std::function<void(const Annotation&)> check;
+    };
+    const auto withThickness = [](const QByteArray& thickness, const QByteArray& extra = {}) {
+        return item("text", R"("text":"a")" + extra)
+            .replace(R"("thickness":8)", R"("thickness":)" + thickness);
+    };
+    const Case cases[] = {
+        { "stroke width", withThickness("1e308"),
+            [](const Annotation& a) { EXPECT_EQ(a.thickness, 1000); } },
+        { "negative stroke width", withThickness("-4"),
+            [](const Annotation& a) { EXPECT_EQ(a.thickness, 0); } },
+        { "font size taken from a huge stroke width", withThickness("1e308"),
+            [](const Annotation& a) { EXPECT_EQ(a.textProperties->fontSize, 1000); } },
+        { "font size taken from no stroke width", withThickness("0"),
+            [](const Annotation& a) { EXPECT_EQ(a.textProperties->fontSize, 0.2); } },
+        { "huge font size", withThickness("8", R"(,"fontSize":1e308)"),
+            [](const Annotation& a) { EXPECT_EQ(a.textProperties->fontSize, 1000); } },
+        { "font size of 0", withThickness("8", R"(,"fontSize":0)"),
+            [](const Annotation& a) { EXPECT_EQ(a.textProperties->fontSize, 0.2); } },
+        { "huge rotation", item("pen", R"("rotation":1e308)"),
+            [](const Annotation& a) {
+                EXPECT_GE(a.rotation, 0);
+                EXPECT_LT(a.rotation, 360);
+            } },
+        { "rotation past a turn", item("pen", R"("rotation":-370.5)"),
+            [](const Annotation& a) { EXPECT_EQ(a.rotation, 349.5); } },
+        { "rotations within a turn stay", item("line", R"("rotation":-90)"),
+            [](const Annotation& a) { EXPECT_EQ(a.rotation, -90); } },
+        { "a full turn stays", item("pen", R"("rotation":360)"),
+            [](const Annotation& a) { EXPECT_EQ(a.rotation, 360); } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.check(readItem(c.json));
+    }
+}
+
+TEST_F(SerializableAnnotationTest, AnyCoordinateOrLengthPastTenMillionPointsIsOutOfRange)
+{
+    const QByteArray members[] = {
+        R"("points":[[0,0],[COORD,0]])",
+        R"("points":[[0,-COORD]])",
+        R"("bounds":[[COORD,0],[10,10]])",
+        R"("bounds":[[0,0],[10,COORD]])",
+        R"("obbPoints":[[0,0],[0,0],[0,COORD],[0,0]])",
+        R"("textWidth":COORD)",
+        R"("textHeight":COORD)",
+        R"("lineHeight":COORD)",
+        R"("cornerRadius":COORD)",
+        R"("topLeftRadius":COORD)",
+        R"("bottomRightRadius":-COORD)",
+    };
+    for (const QByteArray& member : members) {
+        SCOPED_TRACE(member.constData());
+        for (const auto& [coordinate, inRange] :
+            { std::pair { QByteArray("1e7"), true }, std::pair { QByteArray("2e7"), false } }) {
+            // A later member of the same name replaces the one the template holds.
+            const Expected<SerializableAnnotation> stored = decodeJson<SerializableAnnotation>(
+                item("rectangle", QByteArray(member).replace("COORD", coordinate)));
+            ASSERT_TRUE(stored) << stored.error().message.toStdString();
+            EXPECT_EQ(hasCoordinatesWithinRange(*stored), inRange) << coordinate.constData();
+        }
+    }
+}

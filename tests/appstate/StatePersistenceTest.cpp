@@ -211,6 +211,54 @@ TEST_F(StatePersistenceTest, SetAsideCopiesNeverReplaceEachOther)
     EXPECT_EQ(readBytes(second.setAsidePath()), QByteArray("second damaged"));
 }
 
+TEST_F(StatePersistenceTest, KeepingTheOriginalOfARepairedBoardCopiesItBesideAndTellsTheUser)
+{
+    const QUuid board = QUuid::createUuid();
+    ASSERT_TRUE(persistence->createBoardState(board));
+    const QString path = StatePersistence::boardStateFilePath(board);
+    writeBytes(path, "as it was");
+
+    const QString first = persistence->keepOriginalBoardState(board, QStringLiteral("Why."));
+    const QString second = persistence->keepOriginalBoardState(board, QStringLiteral("Again."));
+    EXPECT_EQ(first, path + QStringLiteral(".original-20250101T000000Z"));
+    EXPECT_NE(second, first); // the clock has not moved
+    EXPECT_EQ(readBytes(first), QByteArray("as it was"));
+    EXPECT_EQ(readBytes(second), QByteArray("as it was"));
+    EXPECT_EQ(readBytes(path), QByteArray("as it was"));
+    const QStringList told = userWarnings();
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Why. ")));
+    EXPECT_TRUE(told[0].contains(first));
+
+    // The repaired state may then be written.
+    EXPECT_TRUE(
+        persistence->saveBoardState(stateWithZoom(2), board, persistence->nextSnapshotSequence()));
+    EXPECT_TRUE(persistence->loadBoardState(board).isLoaded());
+}
+
+TEST_F(StatePersistenceTest, AnOriginalThatCannotBeCopiedIsNeverWrittenOver)
+{
+    const QUuid board = QUuid::createUuid();
+    ASSERT_TRUE(persistence->createBoardState(board));
+    const QString path = StatePersistence::boardStateFilePath(board);
+    // Not a file that can be read: a folder in its place.
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QDir().mkpath(path + QStringLiteral("/inside")));
+
+    EXPECT_TRUE(persistence->keepOriginalBoardState(board, QStringLiteral("Why.")).isEmpty());
+    const QStringList told = userWarnings();
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].startsWith(QStringLiteral("Why. ")));
+    EXPECT_TRUE(told[0].contains(QStringLiteral("not saved")));
+
+    const Expected<SaveOutcome> saved
+        = persistence->saveBoardState(stateWithZoom(2), board, persistence->nextSnapshotSequence());
+    ASSERT_FALSE(saved);
+    EXPECT_TRUE(saved.error().message.contains(QStringLiteral("not written over")))
+        << saved.error().message.toStdString();
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral("/inside")).isDir());
+}
+
 TEST_F(StatePersistenceTest, AnOlderSnapshotNeverReplacesANewerOne)
 {
     const QUuid a = QUuid::createUuid();

@@ -31,7 +31,7 @@ SerializableAnnotation sampleItem(int seed)
     a.fillStyle = SerializableColorStyle::color({ 0.1 * seed, 1.5, -0.25, 0.333 });
     a.borderStyle = SerializableColorStyle::gradient(
         { { { 1, 0, 0, 1 }, { 0, 0, 1, 0.5 } }, { 0, 0.5 }, { 1, 0.5 }, { 0.1, 0.9 } });
-    a.points = { { 0.1, 0.2 }, { 1e-9, -1e12 }, { seed * 1.0, 3.14159 } };
+    a.points = { { 0.1, 0.2 }, { 1e-9, -9999999.875 }, { seed * 1.0, 3.14159 } };
     a.thickness = 2.75;
     a.cornerRadius = 0;
     a.bounds = QRectF(-5.5, 7.25, 100, 0.01);

@@ -221,4 +221,127 @@ TEST_F(AutoSaveManagerTest, ACorruptStateFileIsSetAsideAndNeverOverwritten)
     EXPECT_EQ(itemsOnDisk(), 1u);
 }
 
+// A stored board of the given items, as a file of an older or a foreign writer would hold them.
+QByteArray storedBoard(const QList<QByteArray>& items)
+{
+    return R"({"annotations":[)" + items.join(',')
+        + R"(],"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]})";
+}
+
+QByteArray storedItem(const QByteArray& id, const QByteArray& type, const QByteArray& members)
+{
+    return R"({"id":")" + id + R"(","type":")" + type
+        + R"(","fillStyle":{"color":{"red":1,"green":0,"blue":0,"opacity":1}},)"
+          R"("borderStyle":{"color":{"red":0,"green":0,"blue":1,"opacity":1}},)"
+          R"("cornerRadius":0,"bounds":[[0,0],[10,10]],"filled":false,"fontWeight":"regular",)"
+        + members + "}";
+}
+
+const QByteArray storedId = "0A6E8A51-4B1C-4E3A-9D0B-2D9E1C7F5A10";
+
+class StoredNumbersTest : public AutoSaveManagerTest {
+protected:
+    void writeStateFile(const QByteArray& bytes)
+    {
+        QFile file(StatePersistence::boardStateFilePath(boardId));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    }
+
+    // A fresh store with its saver, as at a start of the program.
+    void restart()
+    {
+        store = makeStore(boardId);
+        auto made = std::make_unique<AutoSaveManager>(*store, persistence, clock, &view);
+        saver = made.get();
+        store->setSaveSink(std::move(made));
+    }
+
+    // Opens the board, adds a rectangle through the store and lets the saver write; the id of
+    // the rectangle.
+    QUuid openEditAndSave()
+    {
+        loadState(*store, persistence, boardId, &view);
+        change(50);
+        const QUuid added = store->annotations().back().id;
+        clock.advance(0.5);
+        EXPECT_TRUE(saver->fireIfDue());
+        settle();
+        return added;
+    }
+
+    // The ids of the items on disk; nothing when the file cannot be read.
+    std::optional<std::vector<QUuid>> idsOnDisk()
+    {
+        const LoadResult<BoardState> onDisk = persistence.loadBoardState(boardId);
+        if (!onDisk.isLoaded())
+            return std::nullopt;
+        std::vector<QUuid> ids;
+        for (const SerializableAnnotation& item : onDisk.value().annotations)
+            ids.push_back(item.id);
+        return ids;
+    }
+};
+
+TEST_F(StoredNumbersTest, HugeStoredNumbersAreBoundedSoLaterEditsAreSaved)
+{
+    struct Case {
+        const char* what;
+        QByteArray item;
+        bool itemKept;
+    };
+    const Case cases[] = {
+        { "pen points at +-1e308",
+            storedItem(
+                storedId, "pen", R"("points":[[-1e308,-1e308],[1e308,1e308]],"thickness":5)"),
+            false },
+        { "rotation of 1e308",
+            storedItem(
+                storedId, "pen", R"("points":[[0,0],[10,10]],"thickness":5,"rotation":1e308)"),
+            true },
+        { "stroke width of 1e308 on a text without a font size",
+            storedItem(storedId, "text", R"("points":[[0,0]],"thickness":1e308,"text":"Hi")"),
+            true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        writeStateFile(storedBoard({ c.item }));
+
+        const QUuid added = openEditAndSave();
+        std::vector<QUuid> expected { added };
+        if (c.itemKept)
+            expected.insert(expected.begin(), QUuid::fromString(QLatin1String(storedId)));
+        EXPECT_EQ(idsOnDisk(), expected);
+        EXPECT_FALSE(readBytes(StatePersistence::boardStateFilePath(boardId)).contains("e+308"));
+    }
+}
+
+TEST_F(StoredNumbersTest, AnItemTooFarOutIsLeftOutTheUserToldAndTheFileKept)
+{
+    const QByteArray original = storedBoard({
+        storedItem("11111111-1111-4111-8111-111111111111", "pen",
+            R"("points":[[0,0],[20000000,5]],"thickness":5)"),
+        storedItem(
+            storedId, "rectangle", R"("points":[[0,0],[10,0],[10,10],[0,10]],"thickness":5)"),
+    });
+    writeStateFile(original);
+    QStringList told;
+    QObject::connect(
+        &persistence, &StatePersistence::userWarning, &persistence,
+        [&](const QString& message) { told << message; }, Qt::DirectConnection);
+
+    const QUuid added = openEditAndSave();
+    EXPECT_EQ(
+        idsOnDisk(), (std::vector<QUuid> { QUuid::fromString(QLatin1String(storedId)), added }));
+
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains(QStringLiteral("\"Main Board\""))) << told[0].toStdString();
+    const QStringList copies
+        = QDir(boardFolderPath(boardId)).entryList({ QStringLiteral("state.json.original-*") });
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_TRUE(told[0].contains(copies[0])) << told[0].toStdString();
+    EXPECT_EQ(readBytes(boardFolderPath(boardId) + '/' + copies[0]), original);
+}
+
 } // namespace

@@ -1,0 +1,44 @@
+#include "models/AnnotationLimits.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace AnnotationLimits {
+
+namespace {
+
+double bounded(double value, double minimum, double maximum)
+{
+    return std::isnan(value) ? minimum : std::clamp(value, minimum, maximum);
+}
+
+} // namespace
+
+double boundedLineWidth(double width)
+{
+    return bounded(width, minimumLineWidth, maximumLineWidth);
+}
+
+double boundedTextSize(double size)
+{
+    return bounded(size, minimumTextSize, maximumTextSize);
+}
+
+double rotationWithinOneTurn(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return 0;
+    // Stored 360, -90 and the like mean what they say (360 is unturned, -360 turned); only
+    // what lies beyond a turn is brought back. fmod is exact, so nothing is lost but the turns.
+    if (std::fabs(degrees) <= 360)
+        return degrees;
+    const double reduced = std::fmod(degrees, 360.0);
+    return reduced < 0 ? reduced + 360 : reduced;
+}
+
+bool isWithinCoordinateRange(double value)
+{
+    return std::fabs(value) <= maximumCoordinate;
+}
+
+} // namespace AnnotationLimits
