@@ -3,8 +3,8 @@
 #include "appstate/BoardPaths.h"
 #include "appstate/ImageHandler.h"
 #include "appstate/ImageHasher.h"
+#include "appstate/ParkedImages.h"
 #include "platform/AtomicFile.h"
-#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -158,11 +158,11 @@ ImageCache::Picture ImageCache::normalRetrieve(const QString& id, const QUuid& b
             return picture;
     }
 
-    if (Picture picture = cached(id))
+    if (Picture picture = cached(id, boardId))
         return picture;
     const QString folder = boardImagesFolderPath(boardId);
     if (Picture picture = loadPicture(pngPath(folder, id))) {
-        remember(picture, { id });
+        remember(picture, boardId, { id });
         return picture;
     }
     if (Picture picture = convertTiff(id, boardId))
@@ -204,10 +204,10 @@ ImageCache::Picture ImageCache::retrieveMapped(
                 << "Failed to convert TIFF:" << replaced.error().message;
         }
     }
-    if (Picture picture = cached(mappedId))
+    if (Picture picture = cached(mappedId, boardId))
         return picture;
     if (Picture picture = loadPicture(pngPath(folder, mappedId))) {
-        remember(picture, { mappedId });
+        remember(picture, boardId, { mappedId });
         return picture;
     }
     return nullptr;
@@ -228,7 +228,7 @@ ImageCache::Picture ImageCache::convertTiff(const QString& id, const QUuid& boar
         = png ? replaceTiff(*png, folder, { newId, id }, tiff) : png.error();
     if (!replaced) {
         qCCritical(lcImageCache).noquote() << "Failed to convert TIFF:" << replaced.error().message;
-        remember(picture, { id });
+        remember(picture, boardId, { id });
         return picture;
     }
     queue_.sync([&] {
@@ -246,7 +246,7 @@ ImageCache::Picture ImageCache::convertTiff(const QString& id, const QUuid& boar
 
 ImageCache::Picture ImageCache::restoreParked(const QString& id, const QUuid& boardId)
 {
-    const QString parked = pngPath(Paths::tempImagesDir(), id);
+    const QString parked = ParkedImages::path(id);
     if (!QFileInfo::exists(parked))
         return nullptr;
     QFile file(parked);
@@ -307,7 +307,7 @@ ImageCache::Picture ImageCache::scanFolder(const QString& id, const QUuid& board
         const Picture picture = loadPicture(dir.filePath(name));
         if (!picture || getImageId(*picture) != id)
             continue;
-        remember(picture, { id });
+        remember(picture, boardId, { id });
         return picture;
     }
     return nullptr;
@@ -316,16 +316,22 @@ ImageCache::Picture ImageCache::scanFolder(const QString& id, const QUuid& board
 void ImageCache::clearCache(const QUuid& boardId)
 {
     queue_.sync([&] {
+        // Every id the board's pictures are held under: a converted picture is held under its
+        // older id as well as its content id.
         std::set<QString> held;
         if (const auto it = boardImages_.find(boardId); it != boardImages_.end()) {
-            for (const auto& [key, contentId] : it->second)
+            for (const auto& [key, contentId] : it->second) {
+                held.insert(key);
                 held.insert(contentId);
+            }
             boardImages_.erase(it);
         }
         std::set<QString> stillHeld;
         for (const auto& [otherBoard, images] : boardImages_) {
-            for (const auto& [key, contentId] : images)
+            for (const auto& [key, contentId] : images) {
+                stillHeld.insert(key);
                 stillHeld.insert(contentId);
+            }
         }
         for (const QString& id : held) {
             if (stillHeld.count(id))
@@ -346,17 +352,24 @@ void ImageCache::resetForTesting()
     });
 }
 
-ImageCache::Picture ImageCache::cached(const QString& id)
+ImageCache::Picture ImageCache::cached(const QString& id, const QUuid& boardId)
 {
     Picture picture;
-    queue_.sync([&] { picture = cache_.value(id); });
+    queue_.sync([&] {
+        picture = cache_.value(id);
+        if (picture)
+            boardImages_[boardId].try_emplace(id, id);
+    });
     return picture;
 }
 
-void ImageCache::remember(const Picture& picture, std::initializer_list<QString> ids)
+void ImageCache::remember(
+    const Picture& picture, const QUuid& boardId, std::initializer_list<QString> ids)
 {
     queue_.sync([&] {
-        for (const QString& id : ids)
+        for (const QString& id : ids) {
             cache_.insert(id, picture);
+            boardImages_[boardId].try_emplace(id, id);
+        }
     });
 }

@@ -37,7 +37,8 @@ public:
     // (converted on the way), the parked pictures, or a scan of the board's folder. Nothing when
     // it is found nowhere or the id is not valid.
     Picture retrieve(const QString& id, const QUuid& boardId);
-    // Forgets the board's pictures, keeping those another board still holds. Removes no file.
+    // Forgets every picture the board holds (stored, loaded or converted for it), keeping those
+    // another board still holds. Removes no file.
     void clearCache(const QUuid& boardId);
 
     // Empties every map, as at start-up (for tests).
@@ -52,9 +53,10 @@ private:
     Picture restoreParked(const QString& id, const QUuid& boardId);
     Picture scanFolder(const QString& id, const QUuid& boardId);
 
-    // Map operations, each one block on the queue.
-    Picture cached(const QString& id);
-    void remember(const Picture& picture, std::initializer_list<QString> ids);
+    // Map operations, each one block on the queue. A picture found or kept for a board is held
+    // by that board until its cache is cleared.
+    Picture cached(const QString& id, const QUuid& boardId);
+    void remember(const Picture& picture, const QUuid& boardId, std::initializer_list<QString> ids);
 
     std::map<QString, QString> idMappings_; // older id → id of the converted content
     QHash<QString, Picture> cache_;

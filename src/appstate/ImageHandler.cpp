@@ -1,7 +1,10 @@
 #include "appstate/ImageHandler.h"
 
+#include "appstate/ImageResolution.h"
+
 #include <QBuffer>
 #include <QColorSpace>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -16,7 +19,6 @@ namespace {
 // Megabytes Qt's readers may allocate for one picture: a picture within our pixel limit fits at
 // four bytes a pixel.
 constexpr int readerAllocationLimitMB = 256;
-constexpr double dotsPerMeterAt72Dpi = 72.0 / 0.0254;
 
 void setReaderAllocationLimit()
 {
@@ -47,7 +49,7 @@ bool isFullyOpaque(const QImage& argb32)
 }
 
 // Pixels only: a fresh image of a fixed format with no text, no colour space and a resolution
-// that follows the pixel density alone.
+// that follows the pixel ratio alone.
 QImage canonicalImage(const QImage& image)
 {
     QImage source = image;
@@ -64,35 +66,40 @@ QImage canonicalImage(const QImage& image)
     QImage canonical
         = QImage(source.constBits(), source.width(), source.height(), source.bytesPerLine(), format)
               .copy();
-    const int dotsPerMeter = int(std::lround(dotsPerMeterAt72Dpi * image.devicePixelRatio()));
+    const int dotsPerMeter = ImageResolution::dotsPerMeter(image.devicePixelRatio());
     canonical.setDotsPerMeterX(dotsPerMeter);
     canonical.setDotsPerMeterY(dotsPerMeter);
     return canonical;
 }
 
-Expected<QImage> readWithLimits(QImageReader& reader, const QString& what)
+QString sizeText(QSize size)
+{
+    return QStringLiteral("%1 × %2").arg(size.width()).arg(size.height());
+}
+
+// The picture with the pixel ratio its file states (1 when it states none), so that it keeps
+// its size in points.
+Expected<QImage> readWithLimits(QIODevice& device, const QString& what)
 {
     setReaderAllocationLimit();
+    const std::optional<double> pixelRatio = ImageResolution::readPixelRatio(device);
+    QImageReader reader(&device);
+    reader.setDecideFormatFromContent(true);
     const QSize size = reader.size();
-    if (size.isValid()) {
-        const qint64 pixels = qint64(size.width()) * size.height();
-        if (size.width() > ImageHandler::maxImageSide || size.height() > ImageHandler::maxImageSide
-            || pixels > ImageHandler::maxImagePixels) {
-            return makeImageError(ImageError::imageTooLarge,
-                QStringLiteral("%1 is %2 × %3 pixels; pictures larger than %4 pixels a side or "
-                               "%5 megapixels are refused")
-                    .arg(what)
-                    .arg(size.width())
-                    .arg(size.height())
-                    .arg(ImageHandler::maxImageSide)
-                    .arg(ImageHandler::maxImagePixels / (1024 * 1024)));
-        }
+    if (size.isValid() && !ImageHandler::isWithinLimits(size)) {
+        return makeImageError(ImageError::imageTooLarge,
+            QStringLiteral("%1 is %2 pixels; pictures larger than %3 pixels a side or "
+                           "%4 megapixels are refused")
+                .arg(what, sizeText(size))
+                .arg(ImageHandler::maxImageSide)
+                .arg(ImageHandler::maxImagePixels / (1024 * 1024)));
     }
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         return makeImageError(ImageError::fileNotFound,
             QStringLiteral("%1 cannot be read: %2").arg(what, reader.errorString()));
     }
+    image.setDevicePixelRatio(pixelRatio.value_or(1));
     return image;
 }
 
@@ -155,9 +162,12 @@ Expected<QImage> ImageHandler::loadImage(const QString& folder, const QString& i
 
 Expected<QImage> ImageHandler::loadImageFile(const QString& path)
 {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    return readWithLimits(reader, QStringLiteral("The picture %1").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return makeImageError(ImageError::fileNotFound,
+            QStringLiteral("The picture %1 cannot be read: %2").arg(path, file.errorString()));
+    }
+    return readWithLimits(file, QStringLiteral("The picture %1").arg(path));
 }
 
 Expected<QImage> ImageHandler::decodeImage(const QByteArray& data)
@@ -165,9 +175,41 @@ Expected<QImage> ImageHandler::decodeImage(const QByteArray& data)
     QByteArray bytes = data;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    return readWithLimits(reader, QStringLiteral("The picture"));
+    return readWithLimits(buffer, QStringLiteral("The picture"));
+}
+
+bool ImageHandler::isWithinLimits(QSize size)
+{
+    return size.width() <= maxImageSide && size.height() <= maxImageSide
+        && qint64(size.width()) * size.height() <= maxImagePixels;
+}
+
+Expected<QImage> ImageHandler::fitWithinLimits(const QImage& image)
+{
+    if (image.isNull() || isWithinLimits(image.size()))
+        return image;
+    const double width = image.width();
+    const double height = image.height();
+    const double scale = std::min({ maxImageSide / width, maxImageSide / height,
+        std::sqrt(double(maxImagePixels) / (width * height)) });
+    // Whole hundredths, which the stored resolution gives back exactly; rounded down, so that
+    // the pixels stay within the limits.
+    const double ratio = std::floor(image.devicePixelRatio() * scale * 100) / 100;
+    // Whole pixels, rounded down, save that a whole number missed by a rounding error counts.
+    const auto pixels = [&](double length) {
+        return std::max(1, int(std::floor(length * ratio / image.devicePixelRatio() + 1e-6)));
+    };
+    const QSize fitted(pixels(width), pixels(height));
+    if (ratio < ImageResolution::minPixelRatio || !isWithinLimits(fitted)) {
+        return makeImageError(ImageError::imageTooLarge,
+            QStringLiteral("The picture is %1 pixels, too large to be scaled down to fit")
+                .arg(sizeText(image.size())));
+    }
+    QImage scaled = image.scaled(fitted, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (scaled.isNull())
+        return makeImageError(ImageError::conversionFailed);
+    scaled.setDevicePixelRatio(ratio);
+    return scaled;
 }
 
 bool ImageHandler::isValidImageId(const QString& id)

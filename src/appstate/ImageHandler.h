@@ -36,8 +36,16 @@ public:
     static Expected<QImage> loadImage(const QString& folder, const QString& id);
 
     // A picture file or picture bytes from outside; imageTooLarge for pictures over the limits.
+    // The picture's pixel ratio is the one its resolution states (1 when none), so that it has
+    // the size in points it was written with.
     static Expected<QImage> loadImageFile(const QString& path);
     static Expected<QImage> decodeImage(const QByteArray& data);
+
+    static bool isWithinLimits(QSize size);
+    // The picture itself when it is within the limits; otherwise a copy scaled down to fit, of
+    // the same size in points (within a pixel) and so of a lower pixel ratio. imageTooLarge for
+    // a picture that cannot be brought within them.
+    static Expected<QImage> fitWithinLimits(const QImage& image);
 
     // Image ids are file-name stems: only 64 lower-case hexadecimal digits (a content id) or a
     // UUID text (8-4-4-4-12 hexadecimal digits) are accepted.

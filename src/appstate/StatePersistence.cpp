@@ -5,6 +5,7 @@
 #include "appstate/ImageCache.h"
 #include "appstate/ImageHandler.h"
 #include "appstate/JsonCodec.h"
+#include "appstate/ParkedImages.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/Paths.h"
@@ -16,6 +17,7 @@
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcStatePersistence, "app.lumivo.StatePersistence")
@@ -530,6 +532,8 @@ void StatePersistence::runStartupCleanup(const std::optional<QSet<QUuid>>& liste
     const QString temp = Paths::tempDir();
     const QFileInfo tempInfo(temp);
     if (tempInfo.exists() || tempInfo.isSymLink()) {
+        if (const Expected<void> kept = restoreParkedImagesStillListed(); !kept)
+            return fail(describe(kept.error()));
         if (!removeEntry(temp))
             return fail(QStringLiteral("cannot delete \"%1\"").arg(temp));
         qCInfo(lcStatePersistence) << "Cleaned up temp directory";
@@ -576,4 +580,49 @@ void StatePersistence::runStartupCleanup(const std::optional<QSet<QUuid>>& liste
             << "Removed orphaned board directory:" << entry.fileName();
         ImageCache::shared().clearCache(*id);
     }
+}
+
+Expected<void> StatePersistence::restoreParkedImagesStillListed()
+{
+    // A picture is parked as soon as its item leaves the board, while the state without the item
+    // is saved only later; a run that ended in between, or whose save failed, leaves a stored
+    // board that lists a parked picture.
+    if (QFileInfo(Paths::tempDir()).isSymLink() || QFileInfo(Paths::tempImagesDir()).isSymLink())
+        return {};
+    const QSet<QString> parked = ParkedImages::ids();
+    if (parked.isEmpty())
+        return {};
+    const QFileInfoList folders
+        = QDir(Paths::boardsDir())
+              .entryInfoList(
+                  QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo& folder : folders) {
+        if (!boardIdFromFolderName(folder.fileName()))
+            continue;
+        const std::optional<Expected<QByteArray>> bytes
+            = readStoredFile(folder.filePath() + QStringLiteral("/state.json"));
+        if (!bytes || !bytes->hasValue())
+            continue; // nothing listed that can be known; the load reports an unreadable state
+        // Most boards name none of the parked pictures: only those that do are decoded.
+        const QByteArray& json = bytes->value();
+        if (std::none_of(parked.begin(), parked.end(),
+                [&json](const QString& id) { return json.contains(id.toLatin1()); }))
+            continue;
+        const Expected<BoardState> state = decodeJson<BoardState>(json);
+        if (!state)
+            continue;
+        const QString images = folder.filePath() + QStringLiteral("/Images");
+        for (const SerializableAnnotation& annotation : state.value().annotations) {
+            const std::optional<QString>& id = annotation.backgroundImageID;
+            if (!id || !parked.contains(*id) || QFileInfo::exists(images + '/' + *id + ".png")
+                || QFileInfo::exists(images + '/' + *id + ".tiff"))
+                continue;
+            if (Expected<void> copied = ParkedImages::copyTo(*id, images); !copied)
+                return copied;
+            qCInfo(lcStatePersistence).noquote()
+                << "Restored parked image" << *id << "to board" << folder.fileName()
+                << "since its saved state lists it";
+        }
+    }
+    return {};
 }

@@ -108,7 +108,9 @@ public:
 
     // ---- Start-up ----
 
-    // Queues the clean-up and returns at once: empties "temp" and creates "temp/images" afresh;
+    // Queues the clean-up and returns at once: puts every parked picture that a stored board
+    // state still lists back into that board's Images folder (the clean-up stops, keeping
+    // "temp", when one cannot be put back), empties "temp" and creates "temp/images" afresh;
     // then deletes the folders under "boards" named with a board id that no board owns. A folder
     // counts as owned unless all of these hold: the given list was read successfully, the board
     // list read again when the clean-up runs lists it neither, no unreadable board list has been
@@ -138,6 +140,9 @@ private:
     template <typename T> void queueListWrite(const QString& path, T value);
     void reportWriteFailure(const QString& path, const QString& reason);
     void runStartupCleanup(const std::optional<QSet<QUuid>>& listedIds);
+    // Copies every parked picture that a stored board state lists back into that board's Images
+    // folder, where it is missing; fails at the first picture that cannot be copied.
+    Expected<void> restoreParkedImagesStillListed();
     void warnUser(const QString& message);
 
     const Clock& clock_;

@@ -338,7 +338,8 @@ public:
 
     using Picture = std::shared_ptr<const QImage>;
     // Places the picture in the rectangle as a new snip on top of the board, stores it with the
-    // board and selects the snip alone, as one undo step. Refused without an open board.
+    // board and selects the snip alone, as one undo step. Refused without an open board. A
+    // picture beyond what the picture readers accept is scaled down to fit first (userWarning()).
     void createSnipAnnotation(const QRectF& rect, Picture image);
     // Ends the snip tool: the rectangle being drawn becomes a snip holding a picture of what
     // the screen shows below it, selected, with the move tool, as one undo step. Returns before
@@ -349,8 +350,9 @@ public:
     void registerRedoForSnip(const Annotation& snip);
     // A picture of the screen where the canvas rectangle is shown at the current zoom: with the
     // background window, what lies below the overlay; otherwise the overlay's own pixels. Its
-    // size is the rectangle's on-screen size. Gives nothing (logged) when there is no capture,
-    // no overlay or no picture.
+    // size is the rectangle's on-screen size; a capture beyond what the picture readers accept
+    // is scaled down to fit at that size (userWarning()). Gives nothing (logged) when there is
+    // no capture, no overlay or no picture.
     void captureScreen(
         const QRectF& bounds, ExportBackground background, std::function<void(Picture)> done);
     // The screen capture and the overlay window that shows the canvas. Neither is owned; the
@@ -611,6 +613,8 @@ signals:
     void gradientDragStopIndexChanged();
     // The in-place editor should open on this text item.
     void startEditingTextRequested(const QUuid& id);
+    // Something the user must hear of (a picture scaled down to be kept); logged too.
+    void userWarning(const QString& message);
 
 private:
     // Stores the value and announces it (every assignment, also of an equal value).

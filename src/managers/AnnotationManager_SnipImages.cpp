@@ -8,6 +8,7 @@
 #include "appstate/BoardPaths.h"
 #include "appstate/ImageCache.h"
 #include "appstate/ImageHandler.h"
+#include "appstate/ParkedImages.h"
 #include "appstate/StatePersistence.h"
 #include "managers/AnnotationManagerLogging.h"
 #include "platform/AtomicFile.h"
@@ -47,21 +48,6 @@ std::vector<SnipPicture> picturesOf(const std::vector<Annotation>& annotations)
     return pictures;
 }
 
-QString parkedFilePath(const QString& imageId)
-{
-    return Paths::tempImagesDir() + QLatin1Char('/') + imageId + QStringLiteral(".png");
-}
-
-// The ids of the pictures parked already; none when the folder cannot be read.
-QSet<QString> parkedImageIds()
-{
-    QSet<QString> ids;
-    const QStringList names = QDir(Paths::tempImagesDir()).entryList({ "*.png" }, QDir::Files);
-    for (const QString& name : names)
-        ids.insert(name.chopped(4));
-    return ids;
-}
-
 QString moveError(const QString& from, const QString& to, const QFile& file)
 {
     return QStringLiteral("cannot move \"%1\" to \"%2\": %3").arg(from, to, file.errorString());
@@ -69,13 +55,13 @@ QString moveError(const QString& from, const QString& to, const QFile& file)
 
 void parkFiles(const QUuid& boardId, const std::vector<SnipPicture>& pictures)
 {
-    QSet<QString> parked = parkedImageIds();
+    QSet<QString> parked = ParkedImages::ids();
     for (const SnipPicture& picture : pictures) {
         const QString& id = picture.imageId;
         if (parked.contains(id))
             continue;
         const QString boardFile = StatePersistence::getImageFilePath(id, boardId);
-        const QString parkedFile = parkedFilePath(id);
+        const QString parkedFile = ParkedImages::path(id);
         if (!QDir().mkpath(Paths::tempImagesDir())) {
             qCCritical(lcAnnotationManager).noquote()
                 << "Failed to handle snip image deletion: cannot create" << Paths::tempImagesDir();
@@ -115,7 +101,7 @@ void restoreFiles(const QUuid& boardId, const std::vector<SnipPicture>& pictures
             continue;
         }
         const QString boardFile = StatePersistence::getImageFilePath(id, boardId);
-        const QString parkedFile = parkedFilePath(id);
+        const QString parkedFile = ParkedImages::path(id);
         const bool isParked = QFileInfo::exists(parkedFile);
         const bool isOnBoard = QFileInfo::exists(boardFile);
         qCDebug(lcAnnotationManager).noquote().nospace()

@@ -50,19 +50,39 @@ QRect roundedRect(const QRectF& rect)
     return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
 }
 
-// The picture in its stored form, so that a snip's picture and its file agree; the picture as
-// it came when that form cannot be made.
+// The picture in its stored form, pixel ratio included, so that a snip's picture and its file
+// agree; the picture as it came when that form cannot be made.
 AnnotationManager::Picture normalised(QImage captured)
 {
     const Expected<QByteArray> png = ImageHandler::convertToPreferredFormat(captured);
     if (png) {
-        if (Expected<QImage> decoded = ImageHandler::decodeImage(*png); decoded) {
-            QImage picture = std::move(decoded).value();
-            picture.setDevicePixelRatio(captured.devicePixelRatio());
-            return std::make_shared<const QImage>(std::move(picture));
-        }
+        if (Expected<QImage> decoded = ImageHandler::decodeImage(*png); decoded)
+            return std::make_shared<const QImage>(std::move(decoded).value());
     }
     return std::make_shared<const QImage>(std::move(captured));
+}
+
+// A picture that can be stored and read back: one beyond the picture readers' limits is
+// scaled down to fit, at the same size in points, and the user is told. Nothing (logged) when it
+// cannot be brought within them.
+std::optional<QImage> withinLimits(AnnotationManager& store, QImage picture)
+{
+    if (ImageHandler::isWithinLimits(picture.size()))
+        return picture;
+    Expected<QImage> fitted = ImageHandler::fitWithinLimits(picture);
+    const QString message = fitted
+        ? QStringLiteral("The picture is %1 × %2 pixels, more than Lumivo can keep; it was scaled "
+                         "down to %3 × %4 pixels at the same size.")
+              .arg(picture.width())
+              .arg(picture.height())
+              .arg(fitted->width())
+              .arg(fitted->height())
+        : QStringLiteral("The picture could not be kept: %1.").arg(fitted.error().message);
+    qCWarning(lcAnnotationManager).noquote() << message;
+    emit store.userWarning(message);
+    if (!fitted)
+        return std::nullopt;
+    return std::move(fitted).value();
 }
 
 // The last stage of the snip tool: the drawn box becomes a snip with the picture (when there is
@@ -109,6 +129,12 @@ void AnnotationManager::createSnipAnnotation(const QRectF& rect, Picture image)
     if (!image) {
         qCWarning(lcAnnotationManager) << "Attempted to create snip annotation without an image";
         return;
+    }
+    if (!ImageHandler::isWithinLimits(image->size())) {
+        std::optional<QImage> fitted = withinLimits(*this, *image);
+        if (!fitted)
+            return;
+        image = std::make_shared<const QImage>(std::move(*fitted));
     }
     const QString imageId = ImageCache::shared().store(image, *currentBoardId_);
     qCDebug(lcAnnotationManager).noquote() << "Stored image with ID:" << imageId;
@@ -205,14 +231,17 @@ void AnnotationManager::captureScreen(
     // the desktop.
     const QRectF view = viewRect(bounds, zoomScale(), zoomOffset());
     const QRect global = roundedRect(view.translated(overlay->geometry().topLeft()));
-    auto finish = [done = std::move(done)](Expected<QImage> captured) {
+    auto finish = [store = QPointer<AnnotationManager>(this), done = std::move(done)](
+                      Expected<QImage> captured) {
         if (!captured) {
             qCDebug(lcAnnotationManager).noquote()
                 << "Screen capture gave no picture:" << captured.error().message;
             done(nullptr);
             return;
         }
-        done(normalised(std::move(captured).value()));
+        std::optional<QImage> picture
+            = store ? withinLimits(*store, std::move(captured).value()) : std::nullopt;
+        done(picture ? normalised(std::move(*picture)) : nullptr);
     };
     if (background == ExportBackground::window)
         screenCapture_->captureBelow(overlay, global, std::move(finish));

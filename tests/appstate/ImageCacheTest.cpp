@@ -222,6 +222,79 @@ TEST_F(ImageCacheTest, OversizedPictureIsNotFoundAndNothingIsWritten)
     EXPECT_EQ(snapshot(home.path()), before);
 }
 
+// Pictures come into memory by being stored, loaded from a board's files, converted from older
+// files or brought back from the parked ones: clearing the board lets go of all of them, except
+// those another board holds too.
+TEST_F(ImageCacheTest, ClearingABoardLetsGoOfEveryPictureItHolds)
+{
+    const auto pngOf = [](const Picture& picture) {
+        return ImageHandler::convertToPreferredFormat(*picture).value();
+    };
+    const Picture loaded = makePicture(qRgba(10, 20, 30, 255));
+    const Picture shared = makePicture(qRgba(40, 50, 60, 255));
+    const Picture parked = makePicture(qRgba(70, 80, 90, 255));
+    const QString loadedId = ImageHasher::hash(pngOf(loaded));
+    const QString sharedId = ImageHasher::hash(pngOf(shared));
+    const QString parkedId = ImageHasher::hash(pngOf(parked));
+    const QString tiffId = QStringLiteral("0F0E0D0C-0B0A-4908-8706-050403020101");
+    writeFile(images(boardA) + "/" + loadedId + ".png", pngOf(loaded));
+    writeFile(images(boardA) + "/" + sharedId + ".png", pngOf(shared));
+    writeFile(images(boardB) + "/" + sharedId + ".png", pngOf(shared));
+    writeFile(
+        images(boardA) + "/" + tiffId + ".tiff", encoded(*makePicture(qRgb(1, 99, 1)), "tiff"));
+    writeFile(Paths::tempImagesDir() + "/" + parkedId + ".png", pngOf(parked));
+
+    std::vector<std::weak_ptr<const QImage>> ofA;
+    for (const QString& id : { loadedId, tiffId, parkedId })
+        ofA.push_back(cache().retrieve(id, boardA));
+    {
+        const Picture stored = makePicture(qRgba(9, 9, 9, 255));
+        cache().store(stored, boardA);
+        ofA.push_back(stored);
+    }
+    const std::weak_ptr<const QImage> sharedPicture = cache().retrieve(sharedId, boardA);
+    ASSERT_FALSE(sharedPicture.expired());
+    EXPECT_EQ(cache().retrieve(sharedId, boardB), sharedPicture.lock());
+    for (const auto& picture : ofA)
+        ASSERT_FALSE(picture.expired());
+
+    cache().clearCache(boardA);
+    for (const auto& picture : ofA)
+        EXPECT_TRUE(picture.expired());
+    EXPECT_FALSE(sharedPicture.expired());
+    cache().clearCache(boardB);
+    EXPECT_TRUE(sharedPicture.expired());
+}
+
+// A picture from a high-density screen is stored at its pixel ratio and read back at it, after a
+// restart too, and storing what was read gives the same id.
+TEST_F(ImageCacheTest, PicturesKeepTheirSizeInPointsThroughStoreAndRetrieve)
+{
+    QImage highDensity(40, 20, QImage::Format_ARGB32);
+    highDensity.fill(qRgba(20, 40, 60, 255));
+    highDensity.setDevicePixelRatio(2);
+    const QString id = cache().store(std::make_shared<const QImage>(highDensity), boardA);
+
+    cache().resetForTesting();
+    const Picture back = cache().retrieve(id, boardA);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->devicePixelRatio(), 2);
+    EXPECT_EQ(back->deviceIndependentSize(), QSizeF(20, 10));
+    EXPECT_EQ(cache().store(back, boardB), id);
+
+    // Written at 144 dpi elsewhere, under its own content id.
+    QImage elsewhere = highDensity;
+    elsewhere.setDevicePixelRatio(1);
+    elsewhere.setDotsPerMeterX(5669);
+    elsewhere.setDotsPerMeterY(5669);
+    const QByteArray png = encoded(elsewhere, "png");
+    const QString elsewhereId = ImageHasher::hash(png);
+    writeFile(images(boardA) + "/" + elsewhereId + ".png", png);
+    const Picture read = cache().retrieve(elsewhereId, boardA);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->deviceIndependentSize(), QSizeF(20, 10));
+}
+
 TEST_F(ImageCacheTest, FailedWriteStillGivesTheIdAndTheMemoryCopy)
 {
     // A file where the board's folder should be: no Images folder can be made.

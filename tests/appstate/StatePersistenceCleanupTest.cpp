@@ -62,6 +62,21 @@ protected:
 
     bool orphanExists() const { return QFileInfo::exists(boardFolderPath(orphan)); }
 
+    // A board state with a snip for each picture.
+    static BoardState listing(const std::vector<QString>& imageIds)
+    {
+        BoardState state;
+        for (const QString& imageId : imageIds) {
+            SerializableAnnotation snip;
+            snip.id = QUuid::createUuid();
+            snip.type = QStringLiteral("snip");
+            snip.bounds = QRectF(0, 0, 10, 10);
+            snip.backgroundImageID = imageId;
+            state.annotations.push_back(snip);
+        }
+        return state;
+    }
+
     std::vector<Board> listed;
     QUuid orphan = QUuid::createUuid();
     QString lowerCaseFolder;
@@ -167,6 +182,58 @@ TEST_F(StartupCleanupTest, LinksAreRemovedWithoutTouchingWhatTheyPointTo)
     EXPECT_FALSE(QFileInfo(Paths::tempDir()).isSymLink());
     EXPECT_EQ(readBytes(outside.path() + "/precious.txt"), QByteArray("precious"));
     expectTempReset();
+}
+
+// A run can end between parking a deleted snip's picture and saving the state without the snip,
+// or fail to save that state: the stored board then still lists the picture, which must survive.
+TEST_F(StartupCleanupTest, ParkedPicturesAStoredBoardListsGoBackToThatBoard)
+{
+    const QString listedByBoth(64, 'a');
+    const QString listedByA(64, 'b');
+    const QString onBoardAlready(64, 'c');
+    const QString listedByNone(64, 'd');
+    for (const QString& id : { listedByBoth, listedByA, onBoardAlready, listedByNone })
+        writeBytes(Paths::tempImagesDir() + '/' + id + ".png", "parked " + id.toLatin1());
+    const QString imagesOfA = boardImagesFolderPath(listed[1].id);
+    writeBytes(imagesOfA + '/' + onBoardAlready + ".png", "the board's own");
+    ASSERT_TRUE(persistence->saveBoardState(
+        listing({ listedByBoth, listedByA, onBoardAlready }), listed[1].id, 1));
+    const QUuid other = QUuid::createUuid();
+    ASSERT_TRUE(persistence->createBoardState(other));
+    ASSERT_TRUE(persistence->saveBoardState(listing({ listedByBoth }), other, 2));
+    // A state that names a picture only in a text is no listing of it.
+    writeBytes(
+        boardFolderPath(orphan) + "/state.json", "{\"note\": \"" + listedByNone.toLatin1() + "\"}");
+
+    PersistenceLog log;
+    runCleanup(persistence->loadBoards());
+    expectTempReset();
+    for (const auto& [folder, id] :
+        { std::pair { imagesOfA, listedByBoth }, std::pair { imagesOfA, listedByA },
+            std::pair { boardImagesFolderPath(other), listedByBoth } })
+        EXPECT_EQ(readBytes(folder + '/' + id + ".png"), "parked " + id.toLatin1())
+            << id.toStdString();
+    EXPECT_EQ(readBytes(imagesOfA + '/' + onBoardAlready + ".png"), "the board's own");
+    EXPECT_EQ(QDir(boardImagesFolderPath(other)).entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(log.contains(QStringLiteral("Restored parked image %1").arg(listedByA)));
+}
+
+// A picture that cannot be put back keeps "temp" as it is, for the load to find it there.
+TEST_F(StartupCleanupTest, APictureThatCannotGoBackKeepsTheParkingFolder)
+{
+    const QString id(64, 'e');
+    const QString parked = Paths::tempImagesDir() + '/' + id + ".png";
+    writeBytes(parked, "parked");
+    ASSERT_TRUE(persistence->saveBoardState(listing({ id }), listed[1].id, 1));
+    // A file where the Images folder should be.
+    QDir(boardImagesFolderPath(listed[1].id)).removeRecursively();
+    writeBytes(boardImagesFolderPath(listed[1].id), "in the way");
+
+    PersistenceLog log;
+    runCleanup(persistence->loadBoards());
+    EXPECT_EQ(readBytes(parked), "parked");
+    EXPECT_TRUE(log.contains(QStringLiteral("Error during startup cleanup")));
+    EXPECT_TRUE(orphanExists());
 }
 
 TEST_F(StartupCleanupTest, TheFirstBoardLoadsOnlyAfterTheCleanUp)

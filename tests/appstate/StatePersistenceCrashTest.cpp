@@ -10,8 +10,11 @@
 #include "StatePersistenceTestSupport.h"
 
 #include "appstate/BoardPaths.h"
+#include "appstate/ImageCache.h"
 #include "appstate/JsonCodec.h"
+#include "appstate/ParkedImages.h"
 #include "crashsaver/LargeBoard.h"
+#include "platform/Paths.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -21,6 +24,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <deque>
 #include <iostream>
 #include <random>
@@ -78,18 +82,21 @@ public:
         return true;
     }
 
-    // The number in the next reply, which must begin with the word.
+    // The number in the first reply that begins with the word, waiting for it: a forked child
+    // and its parent may answer in either order.
     std::optional<qint64> reply(const QByteArray& word)
     {
         const QDeadlineTimer guard(guardMs);
-        while (replies_.empty()) {
+        const auto matches
+            = [&word](const QByteArray& line) { return line.startsWith(word + ' '); };
+        auto found = std::find_if(replies_.begin(), replies_.end(), matches);
+        while (found == replies_.end()) {
             if (guard.hasExpired() || !pump(int(guard.remainingTime())))
                 return std::nullopt;
+            found = std::find_if(replies_.begin(), replies_.end(), matches);
         }
-        const QByteArray line = replies_.front();
-        replies_.pop_front();
-        if (!line.startsWith(word + ' '))
-            return std::nullopt;
+        const QByteArray line = *found;
+        replies_.erase(found);
         return line.mid(word.size() + 1).toLongLong();
     }
 
@@ -192,6 +199,63 @@ TEST_F(StatePersistenceCrashTest, AKilledSaveLeavesTheOldOrTheNewCompleteStateNe
     }
     std::cout << "crash test: " << killedWhileWriting << " of " << kills
               << " kills struck while the saver held the file open" << std::endl;
+}
+
+// A deleted snip's picture is parked at once, while the state without the snip is saved only
+// once the edits pause. Killed in between, the next start must still find the picture the stored
+// board lists.
+TEST_F(StatePersistenceCrashTest, APictureParkedBeforeTheSaveSurvivesAKillAndARestart)
+{
+    const QUuid board = QUuid::createUuid();
+    ASSERT_TRUE(persistence->createBoardState(board));
+    persistence->saveBoards({ Board { board, QStringLiteral("Snips"), {}, {} } });
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(qRgb(40, 90, 160));
+    image.setDevicePixelRatio(2);
+    const QString imageId
+        = ImageCache::shared().store(std::make_shared<const QImage>(image), board);
+    BoardState state;
+    SerializableAnnotation snip;
+    snip.id = QUuid::createUuid();
+    snip.type = QStringLiteral("snip");
+    snip.points = { { 0, 0 }, { 32, 0 }, { 32, 24 }, { 0, 24 } };
+    snip.bounds = QRectF(0, 0, 32, 24);
+    snip.backgroundImageID = imageId;
+    state.annotations.push_back(snip);
+    ASSERT_TRUE(persistence->saveBoardState(state, board, persistence->nextSnapshotSequence()));
+    persistence->flush();
+    ImageCache::shared().resetForTesting();
+    const QString boardFile = boardImagesFolderPath(board) + '/' + imageId + ".png";
+    const QByteArray pictureBytes = readBytes(boardFile);
+    ASSERT_FALSE(pictureBytes.isEmpty());
+
+    SaverProcess child;
+    ASSERT_TRUE(child.start());
+    child.send("delete-snips " + boardIdText(board).toLatin1());
+    const std::optional<qint64> pid = child.reply("pid");
+    ASSERT_TRUE(pid);
+    ASSERT_EQ(child.reply("deleted"), 1);
+    // The picture is parked, and the stored board still lists the snip.
+    EXPECT_FALSE(QFileInfo::exists(boardFile));
+    EXPECT_EQ(readBytes(ParkedImages::path(imageId)), pictureBytes);
+    ASSERT_EQ(::kill(pid_t(*pid), SIGKILL), 0);
+    child.send("wait " + QByteArray::number(*pid));
+    ASSERT_EQ(child.reply("dead"), pid);
+    ASSERT_TRUE(
+        readBytes(StatePersistence::boardStateFilePath(board)).contains(imageId.toLatin1()));
+
+    // The next start: the clean-up, then the board is opened.
+    persistence = std::make_unique<StatePersistence>(clock);
+    persistence->performStartupCleanup(persistence->loadBoards());
+    const LoadResult<BoardState> loaded = persistence->loadBoardState(board);
+    ASSERT_TRUE(loaded.isLoaded());
+    ASSERT_EQ(loaded.value().annotations.size(), 1u);
+    const Annotation reopened = annotationFromSerializable(loaded.value().annotations[0], board);
+    ASSERT_TRUE(reopened.backgroundImage);
+    EXPECT_EQ(reopened.backgroundImage->deviceIndependentSize(), QSizeF(32, 24));
+    EXPECT_EQ(readBytes(boardFile), pictureBytes);
+    EXPECT_TRUE(QDir(Paths::tempImagesDir()).isEmpty());
+    ImageCache::shared().resetForTesting();
 }
 
 } // namespace

@@ -6,6 +6,12 @@
 //                                   prints "saved <version>" after each completed save; replies
 //                                   "pid <pid>"
 //   wait <pid>                      waits for that saver to end; replies "dead <pid>"
+//   delete-snips <board id>         forks a process that opens the board in the annotation store,
+//                                   with the program's auto-saver and its 0.5 s quiet time,
+//                                   deletes every snip, prints "deleted <count>" and then waits
+//                                   to be killed without ever returning to its event loop, so
+//                                   the save of the board without the snips never comes;
+//                                   replies "pid <pid>"
 //
 // Forking from this one warmed-up process keeps each kill cheap; it is safe because the process
 // is single-threaded when it forks (it checks), and each saver starts its own threads afresh.
@@ -14,7 +20,12 @@
 
 #include "appstate/JsonCodec.h"
 #include "appstate/StatePersistence.h"
+#include "managers/AnnotationManager.h"
+#include "managers/AutoSaveManager.h"
+#include "managers/StateCapture.h"
 #include "platform/Clock.h"
+#include "platform/UndoManager.h"
+#include "utils/FixedMetricsTextMeasurer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -62,6 +73,46 @@ bool isSingleThreaded()
     }
 }
 
+[[noreturn]] void deleteSnipsAndWaitToBeKilled(const QUuid& boardId)
+{
+    StatePersistence persistence(Clock::system());
+    UndoManager undoManager;
+    AnnotationManagerPeers peers;
+    peers.undoManager = &undoManager;
+    peers.textMeasurer
+        = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
+    AnnotationManager store(peers, boardId);
+    store.setImageFileQueue(&persistence.writeQueue());
+    store.setSaveSink(
+        std::make_unique<AutoSaveManager>(store, persistence, Clock::system(), nullptr));
+    loadState(store, persistence, boardId, nullptr);
+
+    QSet<QUuid> snips;
+    for (const Annotation& annotation : store.annotations()) {
+        if (annotation.type == AnnotationType::snip)
+            snips.insert(annotation.id);
+    }
+    store.setSelectedAnnotations(snips);
+    store.deleteSelectedAnnotations();
+    reply("deleted " + std::to_string(snips.size()));
+    for (;;)
+        ::pause();
+}
+
+// Forks a child that runs the work; replies with its id.
+template <typename Work> bool forkChild(Work work)
+{
+    if (!isSingleThreaded())
+        return false;
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0)
+        work();
+    reply("pid " + std::to_string(pid));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -82,14 +133,14 @@ int main(int argc, char** argv)
             int version = 0;
             command >> board >> version;
             const QUuid boardId = QUuid::fromString(QString::fromStdString(board));
-            if (boardId.isNull() || !isSingleThreaded())
+            if (boardId.isNull() || !forkChild([&] { saveUntilKilled(boardId, version); }))
                 return 3;
-            const pid_t pid = ::fork();
-            if (pid < 0)
+        } else if (verb == "delete-snips") {
+            std::string board;
+            command >> board;
+            const QUuid boardId = QUuid::fromString(QString::fromStdString(board));
+            if (boardId.isNull() || !forkChild([&] { deleteSnipsAndWaitToBeKilled(boardId); }))
                 return 3;
-            if (pid == 0)
-                saveUntilKilled(boardId, version);
-            reply("pid " + std::to_string(pid));
         } else if (verb == "wait") {
             pid_t pid = 0;
             command >> pid;

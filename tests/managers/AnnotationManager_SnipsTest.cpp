@@ -1,11 +1,16 @@
 #include "SnipTestSupport.h"
 
 #include "appstate/ImageHandler.h"
+#include "appstate/StatePersistence.h"
+#include "managers/AutoSaveManager.h"
+#include "managers/StateCapture.h"
+#include "platform/ManualClock.h"
 #include "platform/ScreenCapture.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QWindow>
 
 namespace {
@@ -300,6 +305,79 @@ TEST_F(SnipsTest, CaptureTakesTheRectangleWhereTheZoomedCanvasShowsIt)
         });
     EXPECT_TRUE(answered);
     EXPECT_TRUE(capture.calls.empty());
+}
+
+// Pictures past what the picture readers accept would be stored and shown, then refused after a
+// restart: they are scaled down to fit first, at the same size in points, and the user is told.
+TEST_F(SnipsTest, PlacedPictureBeyondTheLimitsIsScaledDownAndTheUserTold)
+{
+    QStringList warnings;
+    QObject::connect(store.get(), &AnnotationManager::userWarning,
+        [&warnings](const QString& message) { warnings << message; });
+    QImage wide(40000, 10, QImage::Format_RGB32);
+    wide.fill(Qt::darkYellow);
+
+    store->createSnipAnnotation(QRectF(0, 0, 40000, 10), std::make_shared<const QImage>(wide));
+    endEvent();
+    ASSERT_EQ(store->annotations().size(), 1u);
+    const Annotation& placed = store->annotations().back();
+    ASSERT_TRUE(placed.backgroundImage);
+    EXPECT_EQ(placed.backgroundImage->size(), QSize(32400, 8));
+    EXPECT_DOUBLE_EQ(placed.backgroundImage->devicePixelRatio(), 0.81);
+    EXPECT_EQ(*placed.backgroundImageId, ImageCache::shared().getImageId(*placed.backgroundImage));
+    EXPECT_TRUE(onBoard(*placed.backgroundImageId));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains("40000 × 10")) << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[0].contains("32400 × 8")) << warnings[0].toStdString();
+}
+
+// A snip across three 8K screens, through the capture, the store, the auto-saver and a restart.
+TEST_F(SnipsTest, SnipAcrossThree8KScreensSurvivesARestartWithItsPicture)
+{
+    ManualClock clock;
+    StatePersistence persistence(clock);
+    ASSERT_TRUE(persistence.createBoardState(boardId));
+    store->setImageFileQueue(&persistence.writeQueue());
+    store->setSaveSink(std::make_unique<AutoSaveManager>(*store, persistence, clock, nullptr));
+    // The store outlives this test's persistence object; so does the clipboard's copy.
+    const auto detach = qScopeGuard([this] {
+        store->setSaveSink(nullptr);
+        store->setImageFileQueue(nullptr);
+        QGuiApplication::clipboard()->clear();
+    });
+    QStringList warnings;
+    QObject::connect(store.get(), &AnnotationManager::userWarning,
+        [&warnings](const QString& message) { warnings << message; });
+    {
+        QImage screens(23040, 4320, QImage::Format_RGB32);
+        screens.fill(Qt::darkCyan);
+        capture.result = screens;
+    }
+    overlay.setGeometry(0, 0, 23040, 4320);
+    drawSnip(QPointF(0, 0), QPointF(23040, 4320), QStringLiteral("Image 1"));
+
+    store->finalizeSnipAnnotation();
+    runDeferred();
+    endEvent();
+    capture.result = QImage();
+    store->flushPendingSave();
+    EXPECT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.value(0).contains("23040 × 4320")) << warnings.value(0).toStdString();
+
+    // The next start.
+    ImageCache::shared().resetForTesting();
+    StatePersistence restarted(clock);
+    std::unique_ptr<AnnotationManager> reopened = makeStore(boardId);
+    ASSERT_TRUE(loadState(*reopened, restarted, boardId, nullptr));
+    ASSERT_EQ(reopened->annotations().size(), 1u);
+    const Annotation& snip = reopened->annotations().back();
+    EXPECT_EQ(snip.bounds, QRectF(0, 0, 23040, 4320));
+    ASSERT_TRUE(snip.backgroundImage);
+    EXPECT_TRUE(ImageHandler::isWithinLimits(snip.backgroundImage->size()));
+    const QSizeF points = snip.backgroundImage->deviceIndependentSize();
+    const double pixel = 1 / snip.backgroundImage->devicePixelRatio();
+    EXPECT_NEAR(points.width(), 23040, pixel);
+    EXPECT_NEAR(points.height(), 4320, pixel);
 }
 
 } // namespace
