@@ -5,6 +5,8 @@
 #include "appstate/ImageHasher.h"
 #include "appstate/ParkedImages.h"
 #include "platform/AtomicFile.h"
+#include "platform/FileReading.h"
+#include "platform/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -249,18 +251,12 @@ ImageCache::Picture ImageCache::restoreParked(const QString& id, const QUuid& bo
     const QString parked = ParkedImages::path(id);
     if (!QFileInfo::exists(parked))
         return nullptr;
-    QFile file(parked);
-    if (file.size() > maxPictureFileSize) {
-        qCWarning(lcImageCache).noquote()
-            << QStringLiteral("The picture %1 is larger than %2 bytes and is not read")
-                   .arg(parked)
-                   .arg(maxPictureFileSize);
+    const Expected<QByteArray> bytes = readWholeFile(parked, maxPictureFileSize);
+    if (!bytes) {
+        qCWarning(lcImageCache).noquote() << bytes.error().message;
         return nullptr;
     }
-    if (!file.open(QIODevice::ReadOnly))
-        return nullptr;
-    const QByteArray bytes = file.readAll();
-    Expected<QImage> image = ImageHandler::decodeImage(bytes);
+    Expected<QImage> image = ImageHandler::decodeImage(*bytes);
     if (!image) {
         if (image.error().code == int(ImageError::imageTooLarge))
             qCWarning(lcImageCache).noquote() << image.error().message;
@@ -275,7 +271,7 @@ ImageCache::Picture ImageCache::restoreParked(const QString& id, const QUuid& bo
     Expected<void> copied = QFileInfo::exists(target)
         ? Expected<void>(Error {
             QStringLiteral("ImageCache"), 2, QStringLiteral("\"%1\" already exists").arg(target) })
-        : writeFileAtomically(target, bytes);
+        : writeFileAtomically(target, *bytes);
     if (!copied) {
         qCCritical(lcImageCache).noquote()
             << "Failed to restore image from temp:" << copied.error().message;

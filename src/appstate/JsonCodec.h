@@ -24,12 +24,13 @@ template <typename T> Expected<QByteArray> encodeJson(const T& value)
         return Error { jsoncodec::encodingErrorDomain, int(jsoncodec::JsonErrorCode::invalidValue),
             QString::fromUtf8(error.what()) };
     } catch (const std::bad_alloc&) {
-        return Error { jsoncodec::encodingErrorDomain, int(jsoncodec::JsonErrorCode::invalidValue),
+        return Error { jsoncodec::encodingErrorDomain, int(jsoncodec::JsonErrorCode::outOfMemory),
             QStringLiteral("out of memory") };
     }
 }
 
-// Fails as a whole when a required member is missing or any member has the wrong kind.
+// Fails as a whole when a required member is missing or any member has the wrong kind; when
+// memory runs out the code is JsonErrorCode::outOfMemory, which says nothing of the data.
 template <typename T> Expected<T> decodeJson(const QByteArray& data)
 {
     try {
@@ -40,7 +41,7 @@ template <typename T> Expected<T> decodeJson(const QByteArray& data)
         return Error { jsoncodec::decodingErrorDomain, int(jsoncodec::JsonErrorCode::dataCorrupted),
             QString::fromUtf8(error.what()) };
     } catch (const std::bad_alloc&) {
-        return Error { jsoncodec::decodingErrorDomain, int(jsoncodec::JsonErrorCode::dataCorrupted),
+        return Error { jsoncodec::decodingErrorDomain, int(jsoncodec::JsonErrorCode::outOfMemory),
             QStringLiteral("out of memory") };
     }
 }

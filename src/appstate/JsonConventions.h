@@ -38,6 +38,7 @@ enum class JsonErrorCode : int {
     keyNotFound = 2, // a required member is missing
     typeMismatch = 3, // a member holds a value of the wrong kind
     invalidValue = 4, // a value that cannot be written (a number that is not finite, …)
+    outOfMemory = 5, // memory ran out: says nothing of the value or the data
 };
 
 // Thrown inside the codec only. Carries the path of the member at fault

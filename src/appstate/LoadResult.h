@@ -15,8 +15,9 @@ template <typename T> class LoadResult {
 public:
     static LoadResult loaded(T value) { return LoadResult(std::move(value)); }
     static LoadResult missing() { return LoadResult(Missing {}); }
-    // setAsidePath: where the file's bytes now are; empty when it could not be moved (then the
-    // file stays where it was and the writer refuses to replace it).
+    // setAsidePath: where the file's bytes now are; empty when the file stayed where it was
+    // (it could not be moved, or the read failed for a reason that says nothing of the file):
+    // then the writer refuses to replace it for the rest of the run.
     static LoadResult unreadable(Error error, QString setAsidePath)
     {
         return LoadResult(Unreadable { std::move(error), std::move(setAsidePath) });

@@ -8,6 +8,7 @@
 #include "appstate/ParkedImages.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/FileReading.h"
 #include "platform/Paths.h"
 
 #include <QDateTime>
@@ -18,6 +19,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <exception>
+#include <new>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcStatePersistence, "app.lumivo.StatePersistence")
@@ -31,10 +34,11 @@ enum ErrorCode : int {
     missingBoardFolder = 3,
     cannotCreateFolder = 4,
     invalidBoardId = 5,
+    // Reading failed for a reason that says nothing of the file: it is kept where it is.
+    interruptedRead = 6,
+    tooLargeToSave = 7,
+    failedOnQueue = 8,
 };
-
-// Larger stored files are refused before any memory is taken for them.
-constexpr qint64 maxStoredFileSize = qint64(512) * 1024 * 1024;
 
 Error persistenceError(ErrorCode code, const QString& message)
 {
@@ -47,30 +51,26 @@ QString describe(const Error& error)
     return error.message;
 }
 
-// The whole file, or why it cannot be had; nothing when it does not exist.
-std::optional<Expected<QByteArray>> readStoredFile(const QString& path)
+// Whether a failed read says nothing of the file itself, so that it must stay where it is.
+bool saysNothingOfTheFile(const Error& error)
 {
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return std::nullopt;
-    if (!info.isFile())
-        return Expected<QByteArray>(persistenceError(
-            unreadableFile, QStringLiteral("\"%1\" is not a readable file").arg(path)));
-    if (info.size() > maxStoredFileSize)
-        return Expected<QByteArray>(persistenceError(unreadableFile,
-            QStringLiteral("\"%1\" is larger than %2 bytes").arg(path).arg(maxStoredFileSize)));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Expected<QByteArray>(persistenceError(unreadableFile,
-            QStringLiteral("cannot open \"%1\": %2").arg(path, file.errorString())));
-    QByteArray bytes = file.read(maxStoredFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return Expected<QByteArray>(persistenceError(unreadableFile,
-            QStringLiteral("cannot read \"%1\": %2").arg(path, file.errorString())));
-    if (bytes.size() > maxStoredFileSize)
-        return Expected<QByteArray>(persistenceError(unreadableFile,
-            QStringLiteral("\"%1\" is larger than %2 bytes").arg(path).arg(maxStoredFileSize)));
-    return Expected<QByteArray>(std::move(bytes));
+    return (error.domain == QLatin1String(errorDomain) && error.code == interruptedRead)
+        || (error.domain == QLatin1String(jsoncodec::decodingErrorDomain)
+            && error.code == int(jsoncodec::JsonErrorCode::outOfMemory));
+}
+
+// Called inside a catch block: what was thrown, in words.
+QString currentExceptionReason()
+{
+    try {
+        throw;
+    } catch (const std::bad_alloc&) {
+        return QStringLiteral("out of memory");
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        return QStringLiteral("an unexpected failure");
+    }
 }
 
 // Board folders are named by the upper-case board id, but any letter case is read as the id.
@@ -108,26 +108,18 @@ QString setAsidePattern(const QString& fileName)
 
 // A copy of the file at "<path>.original-<UTC time>" ("-2", "-3"… when taken), written through
 // the atomic writer; its path.
-Expected<QString> copyOfOriginal(const QString& path, const QDateTime& now)
+Expected<QString> copyOfOriginal(const QString& path, const QDateTime& now, qint64 maxBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return persistenceError(
-            unreadableFile, QStringLiteral("cannot open \"%1\": %2").arg(path, file.errorString()));
-    if (file.size() > maxStoredFileSize)
-        return persistenceError(unreadableFile,
-            QStringLiteral("\"%1\" is larger than %2 bytes").arg(path).arg(maxStoredFileSize));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return persistenceError(
-            unreadableFile, QStringLiteral("cannot read \"%1\": %2").arg(path, file.errorString()));
+    const Expected<QByteArray> bytes = readWholeFile(path, maxBytes);
+    if (!bytes)
+        return persistenceError(unreadableFile, bytes.error().message);
 
     const QString stem = path + QStringLiteral(".original-")
         + now.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
     QString target = stem;
     for (int n = 2; QFileInfo::exists(target) || QFileInfo(target).isSymLink(); ++n)
         target = stem + QLatin1Char('-') + QString::number(n);
-    const Expected<void> written = writeFileAtomically(target, bytes);
+    const Expected<void> written = writeFileAtomically(target, bytes.value());
     if (!written)
         return written.error();
     return target;
@@ -142,17 +134,16 @@ StatePersistence& StatePersistence::shared()
     return instance;
 }
 
-StatePersistence::StatePersistence(const Clock& clock, QObject* parent)
+StatePersistence::StatePersistence(const Clock& clock, qint64 maxStoredFileSize, QObject* parent)
     : QObject(parent)
     , clock_(clock)
+    , maxStoredFileSize_(maxStoredFileSize)
     , queue_(QStringLiteral("app.lumivo.StatePersistence"))
 {
     queue_.async([] {
-        const QString root = Paths::configDir();
-        if (!QDir().mkpath(root))
+        if (const Expected<void> made = createFolders(Paths::configDir()); !made)
             qCCritical(lcStatePersistence).noquote()
-                << "Error creating root directory:"
-                << QStringLiteral("cannot create \"%1\"").arg(root);
+                << "Error creating root directory:" << describe(made.error());
     });
 }
 
@@ -169,6 +160,31 @@ void StatePersistence::flush()
 quint64 StatePersistence::nextSnapshotSequence()
 {
     return ++lastSequence_;
+}
+
+void StatePersistence::setFileHookForTesting(std::function<void(const QString&)> hook)
+{
+    queue_.sync([&] { fileHook_ = std::move(hook); });
+}
+
+template <typename Result, typename Work, typename Failed, typename LastResort>
+Result StatePersistence::runQueued(Work work, Failed failed, LastResort lastResort)
+{
+    std::optional<Result> result;
+    queue_.sync([&] {
+        QString reason;
+        try {
+            result.emplace(work());
+            return;
+        } catch (...) {
+            reason = currentExceptionReason();
+        }
+        result.emplace(failed(reason));
+    });
+    // Empty only when even the failure could not be handled on the queue.
+    if (!result)
+        return lastResort();
+    return std::move(*result);
 }
 
 // ---- Files ----
@@ -195,16 +211,51 @@ QString StatePersistence::boardStateFilePath(const QUuid& boardId)
 
 // ---- Reading, and setting unreadable files aside ----
 
+// The whole file, or why it cannot be had; nothing when it does not exist.
+std::optional<Expected<QByteArray>> StatePersistence::readStoredFile(const QString& path) const
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return std::nullopt;
+    Expected<QByteArray> bytes = readWholeFile(path, maxStoredFileSize_);
+    if (bytes)
+        return bytes;
+    const bool outOfMemory = bytes.error().code == FileReadError::outOfMemory;
+    return Expected<QByteArray>(
+        persistenceError(outOfMemory ? interruptedRead : unreadableFile, bytes.error().message));
+}
+
+template <typename T> LoadResult<T> StatePersistence::loadQueued(const QString& path)
+{
+    return runQueued<LoadResult<T>>([&] { return loadFile<T>(path); },
+        [&](const QString& reason) {
+            const Error error = persistenceError(interruptedRead, reason);
+            keepInPlace(path, error);
+            return LoadResult<T>::unreadable(error, QString());
+        },
+        [this] {
+            writesRefused_ = true;
+            return LoadResult<T>::unreadable(
+                persistenceError(interruptedRead, QStringLiteral("reading failed")), QString());
+        });
+}
+
 template <typename T> LoadResult<T> StatePersistence::loadFile(const QString& path)
 {
     std::optional<Expected<QByteArray>> bytes = readStoredFile(path);
     if (!bytes)
         return LoadResult<T>::missing();
+    if (bytes->hasValue() && fileHook_)
+        fileHook_(path);
     Expected<T> decoded
         = bytes->hasValue() ? decodeJson<T>(bytes->value()) : Expected<T>(bytes->error());
     if (decoded)
         return LoadResult<T>::loaded(std::move(decoded).value());
     const Error error = decoded.error();
+    if (saysNothingOfTheFile(error)) {
+        keepInPlace(path, error);
+        return LoadResult<T>::unreadable(error, QString());
+    }
     QString aside = setAside(path, error);
     return LoadResult<T>::unreadable(error, std::move(aside));
 }
@@ -219,6 +270,8 @@ QString StatePersistence::setAside(const QString& path, const Error& error)
 
     if (QFile::rename(path, target)) {
         protectedPaths_.erase(path);
+        if (const Expected<void> synced = syncFolder(QFileInfo(path).absolutePath()); !synced)
+            qCWarning(lcStatePersistence).noquote() << describe(synced.error());
         qCCritical(lcStatePersistence).noquote()
             << QStringLiteral("Could not read \"%1\" (%2); kept it as \"%3\"")
                    .arg(path, describe(error), target);
@@ -227,7 +280,7 @@ QString StatePersistence::setAside(const QString& path, const Error& error)
                      .arg(path, describe(error), target));
         return target;
     }
-    protectedPaths_.insert(path);
+    protect(path);
     qCCritical(lcStatePersistence).noquote() << QStringLiteral(
         "Could not read \"%1\" (%2) nor move it aside; it will not be written over")
                                                     .arg(path, describe(error));
@@ -242,7 +295,7 @@ QString StatePersistence::keepOriginal(const QString& path, const QString& reaso
 {
     // Nothing may replace the file until its copy is safe.
     const bool protectedHere = protectedPaths_.insert(path).second;
-    const Expected<QString> copy = copyOfOriginal(path, clock_.now());
+    const Expected<QString> copy = copyOfOriginal(path, clock_.now(), maxStoredFileSize_);
     if (copy) {
         if (protectedHere)
             protectedPaths_.erase(path);
@@ -261,18 +314,59 @@ QString StatePersistence::keepOriginal(const QString& path, const QString& reaso
     return {};
 }
 
+void StatePersistence::keepInPlace(const QString& path, const Error& error)
+{
+    // First, so that nothing can replace the file even if telling of it fails.
+    protect(path);
+    qCCritical(lcStatePersistence).noquote()
+        << QStringLiteral("Could not read \"%1\" (%2); it will not be written over in this run")
+               .arg(path, describe(error));
+    warnUser(QStringLiteral("Lumivo could not read \"%1\" (%2). The file is left as it is and is "
+                            "not written over; changes to it are not saved until Lumivo is "
+                            "started again.")
+                 .arg(path, describe(error)));
+}
+
+void StatePersistence::protect(const QString& path) noexcept
+{
+    try {
+        protectedPaths_.insert(path);
+    } catch (...) {
+        writesRefused_ = true;
+    }
+}
+
 // ---- Writing ----
 
 Expected<void> StatePersistence::writeFile(const QString& path, const QByteArray& bytes)
 {
+    if (writesRefused_)
+        return persistenceError(writeRefused,
+            QStringLiteral("a stored file could not be read, and no stored file is written over "
+                           "until Lumivo is started again"));
     if (protectedPaths_.count(path) != 0)
         return persistenceError(writeRefused,
             QStringLiteral("\"%1\" holds data that could not be read and is not written over")
                 .arg(path));
+    // What is written must be readable again: a larger file would be refused at the next start.
+    if (bytes.size() > maxStoredFileSize_)
+        return persistenceError(tooLargeToSave,
+            QStringLiteral("the data is %1 bytes, more than the %2 bytes Lumivo reads back")
+                .arg(bytes.size())
+                .arg(maxStoredFileSize_));
+    if (fileHook_)
+        fileHook_(path);
     Expected<void> written = writeFileAtomically(path, bytes);
     if (written)
         failingPaths_.erase(path);
     return written;
+}
+
+Error StatePersistence::saveFailed(const QString& path, const QString& what, const Error& error)
+{
+    qCCritical(lcStatePersistence).noquote() << what + QStringLiteral(": ") + describe(error);
+    reportWriteFailure(path, describe(error));
+    return error;
 }
 
 void StatePersistence::reportWriteFailure(const QString& path, const QString& reason)
@@ -295,102 +389,104 @@ void StatePersistence::warnUser(const QString& message)
 Expected<SaveOutcome> StatePersistence::saveBoardState(
     const BoardState& state, const QUuid& boardId, quint64 sequence)
 {
-    std::optional<Expected<SaveOutcome>> result;
-    queue_.sync([&] {
-        const QString id = boardIdText(boardId);
-        const QString path = boardStateFilePath(boardId);
-        const auto written = writtenBoardSequences_.find(boardId);
-        if (written != writtenBoardSequences_.end() && sequence <= written->second) {
-            qCDebug(lcStatePersistence).noquote()
-                << "Dropped an older snapshot of board" << id << "(" << sequence
-                << "<=" << written->second << ")";
-            result = SaveOutcome::superseded;
-            return;
-        }
-        Expected<void> outcome = [&]() -> Expected<void> {
-            if (boardId.isNull())
-                return persistenceError(invalidBoardId, QStringLiteral("the board id is empty"));
-            if (!QFileInfo(boardFolderPath(boardId)).isDir())
-                return persistenceError(missingBoardFolder,
-                    QStringLiteral("the board folder \"%1\" does not exist")
-                        .arg(boardFolderPath(boardId)));
-            Expected<QByteArray> bytes = encodeJson(state);
-            if (!bytes)
-                return bytes.error();
-            return writeFile(path, bytes.value());
-        }();
-        if (!outcome) {
-            qCCritical(lcStatePersistence).noquote()
-                << QStringLiteral("Error saving board state for board %1: %2")
-                       .arg(id, describe(outcome.error()));
-            reportWriteFailure(path, describe(outcome.error()));
-            result = outcome.error();
-            return;
-        }
-        writtenBoardSequences_[boardId] = sequence;
-        boardsWrittenThisRun_.insert(boardId);
-        qCInfo(lcStatePersistence).noquote() << "Board state saved successfully for board" << id;
-        emit boardStateSaved(boardId, sequence);
-        result = SaveOutcome::written;
-    });
-    return std::move(*result);
+    const QString path = boardStateFilePath(boardId);
+    return runQueued<Expected<SaveOutcome>>(
+        [&] { return writeBoardState(state, boardId, sequence); },
+        [&](const QString& reason) -> Expected<SaveOutcome> {
+            return saveFailed(path,
+                QStringLiteral("Error saving board state for board %1").arg(boardIdText(boardId)),
+                persistenceError(failedOnQueue, reason));
+        },
+        [] {
+            return Expected<SaveOutcome>(
+                persistenceError(failedOnQueue, QStringLiteral("saving failed")));
+        });
+}
+
+Expected<SaveOutcome> StatePersistence::writeBoardState(
+    const BoardState& state, const QUuid& boardId, quint64 sequence)
+{
+    const QString id = boardIdText(boardId);
+    const QString path = boardStateFilePath(boardId);
+    const auto written = writtenBoardSequences_.find(boardId);
+    if (written != writtenBoardSequences_.end() && sequence <= written->second) {
+        qCDebug(lcStatePersistence).noquote() << "Dropped an older snapshot of board" << id << "("
+                                              << sequence << "<=" << written->second << ")";
+        return SaveOutcome::superseded;
+    }
+    Expected<void> outcome = [&]() -> Expected<void> {
+        if (boardId.isNull())
+            return persistenceError(invalidBoardId, QStringLiteral("the board id is empty"));
+        if (!QFileInfo(boardFolderPath(boardId)).isDir())
+            return persistenceError(missingBoardFolder,
+                QStringLiteral("the board folder \"%1\" does not exist")
+                    .arg(boardFolderPath(boardId)));
+        Expected<QByteArray> bytes = encodeJson(state);
+        if (!bytes)
+            return bytes.error();
+        return writeFile(path, bytes.value());
+    }();
+    if (!outcome)
+        return saveFailed(
+            path, QStringLiteral("Error saving board state for board %1").arg(id), outcome.error());
+    writtenBoardSequences_[boardId] = sequence;
+    boardsWrittenThisRun_.insert(boardId);
+    qCInfo(lcStatePersistence).noquote() << "Board state saved successfully for board" << id;
+    emit boardStateSaved(boardId, sequence);
+    return SaveOutcome::written;
 }
 
 Expected<SaveOutcome> StatePersistence::saveGlobalState(const GlobalState& state, quint64 sequence)
 {
-    std::optional<Expected<SaveOutcome>> result;
-    queue_.sync([&] {
-        if (writtenGlobalSequence_ && sequence <= *writtenGlobalSequence_) {
-            qCDebug(lcStatePersistence) << "Dropped an older snapshot of the global state";
-            result = SaveOutcome::superseded;
-            return;
-        }
-        const QString path = globalStateFilePath();
-        Expected<QByteArray> bytes = encodeJson(state);
-        Expected<void> outcome
-            = bytes ? writeFile(path, bytes.value()) : Expected<void>(bytes.error());
-        if (!outcome) {
-            qCCritical(lcStatePersistence).noquote()
-                << "Error saving global state:" << describe(outcome.error());
-            reportWriteFailure(path, describe(outcome.error()));
-            result = outcome.error();
-            return;
-        }
-        writtenGlobalSequence_ = sequence;
-        qCInfo(lcStatePersistence) << "Global state saved successfully";
-        emit globalStateSaved(sequence);
-        result = SaveOutcome::written;
-    });
-    return std::move(*result);
+    return runQueued<Expected<SaveOutcome>>([&] { return writeGlobalState(state, sequence); },
+        [&](const QString& reason) -> Expected<SaveOutcome> {
+            return saveFailed(globalStateFilePath(), QStringLiteral("Error saving global state"),
+                persistenceError(failedOnQueue, reason));
+        },
+        [] {
+            return Expected<SaveOutcome>(
+                persistenceError(failedOnQueue, QStringLiteral("saving failed")));
+        });
+}
+
+Expected<SaveOutcome> StatePersistence::writeGlobalState(const GlobalState& state, quint64 sequence)
+{
+    if (writtenGlobalSequence_ && sequence <= *writtenGlobalSequence_) {
+        qCDebug(lcStatePersistence) << "Dropped an older snapshot of the global state";
+        return SaveOutcome::superseded;
+    }
+    const QString path = globalStateFilePath();
+    Expected<QByteArray> bytes = encodeJson(state);
+    Expected<void> outcome = bytes ? writeFile(path, bytes.value()) : Expected<void>(bytes.error());
+    if (!outcome)
+        return saveFailed(path, QStringLiteral("Error saving global state"), outcome.error());
+    writtenGlobalSequence_ = sequence;
+    qCInfo(lcStatePersistence) << "Global state saved successfully";
+    emit globalStateSaved(sequence);
+    return SaveOutcome::written;
 }
 
 LoadResult<BoardState> StatePersistence::loadBoardState(const QUuid& boardId)
 {
-    std::optional<LoadResult<BoardState>> result;
-    queue_.sync([&] {
-        const QString id = boardIdText(boardId);
-        // The older single-record form holds the same board members; the rest is ignored.
-        result = loadFile<BoardState>(boardStateFilePath(boardId));
-        if (result->isMissing())
-            qCInfo(lcStatePersistence).noquote() << "No saved state file found for board" << id;
-        else if (result->isUnreadable())
-            qCCritical(lcStatePersistence).noquote()
-                << QStringLiteral("Error loading board state for board %1: %2")
-                       .arg(id, describe(result->error()));
-    });
-    return std::move(*result);
+    const QString id = boardIdText(boardId);
+    // The older single-record form holds the same board members; the rest is ignored.
+    LoadResult<BoardState> result = loadQueued<BoardState>(boardStateFilePath(boardId));
+    if (result.isMissing())
+        qCInfo(lcStatePersistence).noquote() << "No saved state file found for board" << id;
+    else if (result.isUnreadable())
+        qCCritical(lcStatePersistence).noquote()
+            << QStringLiteral("Error loading board state for board %1: %2")
+                   .arg(id, describe(result.error()));
+    return result;
 }
 
 LoadResult<GlobalState> StatePersistence::loadGlobalState()
 {
-    std::optional<LoadResult<GlobalState>> result;
-    queue_.sync([&] {
-        result = loadFile<GlobalState>(globalStateFilePath());
-        if (result->isUnreadable())
-            qCCritical(lcStatePersistence).noquote()
-                << "Error loading global state:" << describe(result->error());
-    });
-    return std::move(*result);
+    LoadResult<GlobalState> result = loadQueued<GlobalState>(globalStateFilePath());
+    if (result.isUnreadable())
+        qCCritical(lcStatePersistence).noquote()
+            << "Error loading global state:" << describe(result.error());
+    return result;
 }
 
 GlobalState StatePersistence::defaultGlobalState()
@@ -414,37 +510,49 @@ GlobalState StatePersistence::defaultGlobalState()
 
 QString StatePersistence::keepOriginalBoardState(const QUuid& boardId, const QString& reason)
 {
-    QString kept;
-    queue_.sync([&] { kept = keepOriginal(boardStateFilePath(boardId), reason); });
-    return kept;
+    const QString path = boardStateFilePath(boardId);
+    return runQueued<QString>([&] { return keepOriginal(path, reason); },
+        [&](const QString& failure) {
+            // Without a copy the file must stay as it is.
+            protect(path);
+            qCCritical(lcStatePersistence).noquote()
+                << QStringLiteral("%1 Could not keep a copy of \"%2\" (%3)")
+                       .arg(reason, path, failure);
+            return QString();
+        },
+        [] { return QString(); });
 }
 
 Expected<void> StatePersistence::createBoardState(const QUuid& boardId)
 {
-    std::optional<Expected<void>> result;
-    queue_.sync([&] {
-        if (boardId.isNull()) {
-            result = persistenceError(invalidBoardId, QStringLiteral("the board id is empty"));
-            return;
-        }
-        const QString images = boardImagesFolderPath(boardId);
-        if (!QDir().mkpath(boardFolderPath(boardId)) || !QDir().mkpath(images)) {
-            const Error error = persistenceError(
-                cannotCreateFolder, QStringLiteral("cannot create \"%1\"").arg(images));
-            qCCritical(lcStatePersistence).noquote()
-                << "Failed to create board directories:" << describe(error);
-            result = error;
-            return;
-        }
-        boardsWrittenThisRun_.insert(boardId);
-        BoardState initial;
-        initial.zoomScale = 1;
-        initial.zoomOffset = QSizeF(0, 0);
-        const Expected<SaveOutcome> saved
-            = saveBoardState(initial, boardId, nextSnapshotSequence());
-        result = saved ? Expected<void>() : Expected<void>(saved.error());
-    });
-    return std::move(*result);
+    const QString path = boardStateFilePath(boardId);
+    return runQueued<Expected<void>>([&] { return makeBoardState(boardId); },
+        [&](const QString& reason) -> Expected<void> {
+            return saveFailed(path, QStringLiteral("Failed to create board directories"),
+                persistenceError(failedOnQueue, reason));
+        },
+        [] {
+            return Expected<void>(
+                persistenceError(failedOnQueue, QStringLiteral("creating the board failed")));
+        });
+}
+
+Expected<void> StatePersistence::makeBoardState(const QUuid& boardId)
+{
+    if (boardId.isNull())
+        return persistenceError(invalidBoardId, QStringLiteral("the board id is empty"));
+    const QString path = boardStateFilePath(boardId);
+    for (const QString& folder : { boardFolderPath(boardId), boardImagesFolderPath(boardId) }) {
+        if (const Expected<void> made = createFolders(folder); !made)
+            return saveFailed(path, QStringLiteral("Failed to create board directories"),
+                persistenceError(cannotCreateFolder, describe(made.error())));
+    }
+    boardsWrittenThisRun_.insert(boardId);
+    BoardState initial;
+    initial.zoomScale = 1;
+    initial.zoomOffset = QSizeF(0, 0);
+    const Expected<SaveOutcome> saved = saveBoardState(initial, boardId, nextSnapshotSequence());
+    return saved ? Expected<void>() : Expected<void>(saved.error());
 }
 
 // ---- Board pictures ----
@@ -477,16 +585,12 @@ std::optional<QImage> StatePersistence::loadImage(
 
 LoadResult<std::vector<Board>> StatePersistence::loadBoards()
 {
-    std::optional<LoadResult<std::vector<Board>>> result;
-    queue_.sync([&] { result = loadFile<std::vector<Board>>(boardsFilePath()); });
-    return std::move(*result);
+    return loadQueued<std::vector<Board>>(boardsFilePath());
 }
 
 LoadResult<FolderData> StatePersistence::loadFolders()
 {
-    std::optional<LoadResult<FolderData>> result;
-    queue_.sync([&] { result = loadFile<FolderData>(foldersFilePath()); });
-    return std::move(*result);
+    return loadQueued<FolderData>(foldersFilePath());
 }
 
 void StatePersistence::saveBoards(std::vector<Board> boards)
@@ -502,14 +606,16 @@ void StatePersistence::saveFolders(FolderData data)
 template <typename T> void StatePersistence::queueListWrite(const QString& path, T value)
 {
     queue_.async([this, path, value = std::move(value)] {
-        Expected<QByteArray> bytes = encodeJson(value);
-        const Expected<void> outcome
-            = bytes ? writeFile(path, bytes.value()) : Expected<void>(bytes.error());
-        if (outcome)
-            return;
-        qCCritical(lcStatePersistence).noquote()
-            << QStringLiteral("Error saving \"%1\": %2").arg(path, describe(outcome.error()));
-        reportWriteFailure(path, describe(outcome.error()));
+        const QString what = QStringLiteral("Error saving \"%1\"").arg(path);
+        try {
+            Expected<QByteArray> bytes = encodeJson(value);
+            const Expected<void> outcome
+                = bytes ? writeFile(path, bytes.value()) : Expected<void>(bytes.error());
+            if (!outcome)
+                saveFailed(path, what, outcome.error());
+        } catch (...) {
+            saveFailed(path, what, persistenceError(failedOnQueue, currentExceptionReason()));
+        }
     });
 }
 
@@ -538,7 +644,7 @@ void StatePersistence::runStartupCleanup(const std::optional<QSet<QUuid>>& liste
             return fail(QStringLiteral("cannot delete \"%1\"").arg(temp));
         qCInfo(lcStatePersistence) << "Cleaned up temp directory";
     }
-    if (!QDir().mkpath(Paths::tempImagesDir()))
+    if (!createFolders(Paths::tempImagesDir()))
         return fail(QStringLiteral("cannot create \"%1\"").arg(Paths::tempImagesDir()));
 
     // Board folders go only when it is certain that no board owns them.
@@ -584,9 +690,9 @@ void StatePersistence::runStartupCleanup(const std::optional<QSet<QUuid>>& liste
 
 Expected<void> StatePersistence::restoreParkedImagesStillListed()
 {
-    // A picture is parked as soon as its item leaves the board, while the state without the item
-    // is saved only later; a run that ended in between, or whose save failed, leaves a stored
-    // board that lists a parked picture.
+    // A picture is parked as soon as its item leaves the board, while the state without the
+    // item is saved only later; a run that ended in between, or whose save failed, leaves a
+    // stored board that lists a parked picture.
     if (QFileInfo(Paths::tempDir()).isSymLink() || QFileInfo(Paths::tempImagesDir()).isSymLink())
         return {};
     const QSet<QString> parked = ParkedImages::ids();

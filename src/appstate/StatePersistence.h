@@ -16,6 +16,7 @@
 #include <QUuid>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -34,15 +35,22 @@ enum class SaveOutcome {
 // "boards.json", "folders.json", "global_state.json", "boards/<BOARD ID>/state.json" and the
 // start-up clean-up of "temp" and of board folders that no board owns.
 //
-// Every file is written through the atomic writer, and all file work runs on one serial queue
-// (writeQueue()), so that writes never overlap, happen in the order asked, and a read sees every
-// write asked for before it. The synchronous operations run their work on that queue and wait
+// Every file is written through the atomic writer, and every folder is made by createFolders(),
+// so that what an operation reports done survives a power cut. All file work runs on one serial
+// queue (writeQueue()), so that writes never overlap, happen in the order asked, and a read sees
+// every write asked for before it. The synchronous operations run their work on that queue and wait
 // for it (from work already on the queue they run at once).
 //
 // A stored file that exists but cannot be read is never written over: it is renamed to
 // "NAME.unreadable-<UTC time>" before anything else happens, the error is logged and
-// userWarning() tells the user. Should the rename fail, the file stays and every later write to
-// it is refused for the rest of the run.
+// userWarning() tells the user. Should the rename fail, or the read fail for a reason that says
+// nothing of the file (memory ran out, the work failed on the queue), the file stays where it is
+// and every later write to it is refused for the rest of the run. Every operation gives an
+// explicit outcome, whatever failed on the queue.
+//
+// One size limit (maxStoredFileSize, given when it is made) holds for both sides: a larger file is
+// not read, and a save whose bytes exceed it is refused, keeping the earlier file. A save that
+// fails is logged and told to the user once per file, until a save of that file succeeds.
 //
 // Snapshots of a board (and of the global state) carry a sequence number taken when they were
 // captured (nextSnapshotSequence()): the writer drops a snapshot only when a newer one of the same
@@ -53,8 +61,13 @@ public:
     // The program's own, on the system clock; created on first use.
     static StatePersistence& shared();
 
-    // A persistence object of its own (tests); the clock names set-aside files.
-    explicit StatePersistence(const Clock& clock, QObject* parent = nullptr);
+    // The largest stored file read or written: 512 MiB.
+    static constexpr qint64 defaultMaxStoredFileSize = qint64(512) * 1024 * 1024;
+
+    // A persistence object of its own (tests); the clock names set-aside files. maxStoredFileSize
+    // bounds both what is read and what is written.
+    explicit StatePersistence(const Clock& clock,
+        qint64 maxStoredFileSize = defaultMaxStoredFileSize, QObject* parent = nullptr);
     // Runs everything still queued first.
     ~StatePersistence() override;
     StatePersistence(const StatePersistence&) = delete;
@@ -67,6 +80,10 @@ public:
 
     // A number larger than every one handed out before; thread-safe.
     quint64 nextSnapshotSequence();
+
+    // Runs on the queue before a stored file that was read is decoded, and before one is
+    // written; tests make it throw to stand for a failure of the machine.
+    void setFileHookForTesting(std::function<void(const QString& path)> hook);
 
     // ---- Board and global state ----
 
@@ -133,11 +150,22 @@ signals:
     void globalStateSaved(quint64 sequence);
 
 private:
+    template <typename Result, typename Work, typename Failed, typename LastResort>
+    Result runQueued(Work work, Failed failed, LastResort lastResort);
+    template <typename T> LoadResult<T> loadQueued(const QString& path);
     template <typename T> LoadResult<T> loadFile(const QString& path);
+    std::optional<Expected<QByteArray>> readStoredFile(const QString& path) const;
     QString setAside(const QString& path, const Error& error);
     QString keepOriginal(const QString& path, const QString& reason);
+    void keepInPlace(const QString& path, const Error& error);
+    void protect(const QString& path) noexcept;
+    Expected<SaveOutcome> writeBoardState(
+        const BoardState& state, const QUuid& boardId, quint64 sequence);
+    Expected<SaveOutcome> writeGlobalState(const GlobalState& state, quint64 sequence);
+    Expected<void> makeBoardState(const QUuid& boardId);
     Expected<void> writeFile(const QString& path, const QByteArray& bytes);
     template <typename T> void queueListWrite(const QString& path, T value);
+    Error saveFailed(const QString& path, const QString& what, const Error& error);
     void reportWriteFailure(const QString& path, const QString& reason);
     void runStartupCleanup(const std::optional<QSet<QUuid>>& listedIds);
     // Copies every parked picture that a stored board state lists back into that board's Images
@@ -146,9 +174,13 @@ private:
     void warnUser(const QString& message);
 
     const Clock& clock_;
+    const qint64 maxStoredFileSize_;
     std::atomic<quint64> lastSequence_ { 0 };
+    // Set when a failed read could not even be recorded: then no stored file is written.
+    std::atomic<bool> writesRefused_ { false };
 
     // Touched only by work on queue_.
+    std::function<void(const QString&)> fileHook_;
     std::map<QUuid, quint64> writtenBoardSequences_;
     std::optional<quint64> writtenGlobalSequence_;
     std::set<QString> protectedPaths_; // unreadable files that could not be set aside

@@ -61,13 +61,22 @@ void SaveScheduler::startSave()
     inFlight_ = InFlight { serial, generation, succeeded };
     qCDebug(lcSaveScheduler) << "Starting save operation";
     queue_.async([this, write = write_, context = std::move(*context), succeeded, serial] {
-        const Expected<void> result = write(context);
-        if (!result)
-            qCWarning(lcSaveScheduler).noquote() << "Save failed:" << result.error().domain
-                                                 << result.error().code << result.error().message;
-        succeeded->store(result.hasValue());
+        std::optional<Error> failure;
+        try {
+            if (const Expected<void> result = write(context); !result)
+                failure = result.error();
+        } catch (...) {
+            // A write that throws failed like any other: the save must still complete, or no
+            // later save would ever start.
+            failure
+                = Error { QStringLiteral("SaveScheduler"), 1, QStringLiteral("the write threw") };
+        }
+        succeeded->store(!failure);
         QMetaObject::invokeMethod(
             this, [this, serial] { completeSave(serial); }, Qt::QueuedConnection);
+        if (failure)
+            qCWarning(lcSaveScheduler).noquote()
+                << "Save failed:" << failure->domain << failure->code << failure->message;
     });
 }
 

@@ -1,35 +1,228 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FileDescriptor.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <QStringList>
 
 #include <cerrno>
-#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+#include <dirent.h>
 
 Q_LOGGING_CATEGORY(lcAtomicFile, "app.lumivo.AtomicFile")
 
 namespace {
 
-Error failure(AtomicFileError::Code code, const QString& message)
+using namespace AtomicFileError;
+
+Error failure(Code code, const QString& message)
 {
     qCWarning(lcAtomicFile).noquote() << message;
-    return Error { AtomicFileError::domain, code, message };
+    return Error { domain, code, message };
 }
 
-// Qt's own text for a failed write is often just "Unknown error"; the system's error says more.
-QString reasonFor(const QSaveFile& file, int systemError)
+QString systemReason(int error)
 {
-    return systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError))
-                            : file.errorString();
+    return QString::fromStdString(std::generic_category().message(error));
+}
+
+// ---- Temporary files: "NAME." followed by six letters or digits ----
+
+constexpr int suffixLength = 6;
+
+bool isTemporaryNameOf(const QByteArray& entry, const QByteArray& fileName)
+{
+    if (entry.size() != fileName.size() + 1 + suffixLength || !entry.startsWith(fileName)
+        || entry[fileName.size()] != '.')
+        return false;
+    for (qsizetype i = fileName.size() + 1; i < entry.size(); ++i) {
+        const char c = entry[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+// The temporary files this process is writing now, so that a write of the same file on another
+// thread does not take them for strays. A name is registered before its file is created.
+class ActiveTemporaries {
+public:
+    static ActiveTemporaries& instance()
+    {
+        static ActiveTemporaries active;
+        return active;
+    }
+
+    // A fresh name for a temporary file of the target, registered as active.
+    QByteArray reserve(const QByteArray& target)
+    {
+        static constexpr char letters[]
+            = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+        QByteArray name = target + '.';
+        for (int i = 0; i < suffixLength; ++i)
+            name += letters[QRandomGenerator::global()->bounded(int(sizeof letters) - 1)];
+        const std::scoped_lock lock(mutex_);
+        names_.insert(name);
+        return name;
+    }
+    void release(const QByteArray& name)
+    {
+        const std::scoped_lock lock(mutex_);
+        names_.erase(name);
+    }
+
+    // Removes the temporary files of the target that no write of this process owns: they were
+    // left by a process killed while it wrote.
+    void removeStrays(const QByteArray& folder, const QByteArray& fileName)
+    {
+        DIR* dir = ::opendir(folder.constData());
+        if (!dir)
+            return;
+        const std::scoped_lock lock(mutex_);
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (!isTemporaryNameOf(name, fileName) || names_.count(folder + '/' + name) != 0)
+                continue;
+            if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0)
+                qCInfo(lcAtomicFile).noquote()
+                    << "Removed the stray temporary file" << QFile::decodeName(folder + '/' + name);
+        }
+        ::closedir(dir);
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<QByteArray> names_;
+};
+
+// A registered temporary file: removed and released unless it was renamed into place.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const QByteArray& target)
+    {
+        // A clash with an existing name is a matter of chance: another name is tried.
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            name_ = ActiveTemporaries::instance().reserve(target);
+            const int fd = ::open(name_.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            error_ = fd >= 0 ? 0 : errno;
+            if (fd >= 0) {
+                fd_ = std::make_unique<FileDescriptor>(fd);
+                return;
+            }
+            ActiveTemporaries::instance().release(name_);
+            if (error_ != EEXIST)
+                break;
+        }
+        name_.clear();
+    }
+    ~TemporaryFile()
+    {
+        if (name_.isEmpty())
+            return;
+        fd_.reset();
+        if (!placed_)
+            ::unlink(name_.constData());
+        ActiveTemporaries::instance().release(name_);
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    bool isOpen() const { return fd_ && fd_->isOpen(); }
+    int openError() const { return error_; }
+    FileDescriptor& descriptor() { return *fd_; }
+    const QByteArray& name() const { return name_; }
+    void markPlaced() { placed_ = true; }
+
+private:
+    QByteArray name_;
+    std::unique_ptr<FileDescriptor> fd_;
+    int error_ = 0;
+    bool placed_ = false;
+};
+
+// Writes everything, going on after partial writes and interruptions; the system error or 0.
+int writeAll(int fd, const QByteArray& data)
+{
+    const char* next = data.constData();
+    qint64 left = data.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        next += written;
+        left -= written;
+    }
+    return 0;
+}
+
+// The file a write really replaces: a link's target, as the link stays.
+QString finalPathOf(const QFileInfo& target)
+{
+    return target.isSymLink() ? target.symLinkTarget() : target.absoluteFilePath();
 }
 
 } // namespace
 
+Expected<void> syncFolder(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const FileDescriptor folder(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isOpen())
+        return failure(cannotSync,
+            QStringLiteral("Cannot sync the folder \"%1\": %2").arg(path, systemReason(errno)));
+    if (::fsync(folder.get()) != 0) {
+        const int error = errno;
+        // A file system that cannot sync folders at all leaves nothing more to do.
+        if (error == EINVAL || error == ENOTSUP)
+            return {};
+        return failure(cannotSync,
+            QStringLiteral("Cannot sync the folder \"%1\": %2").arg(path, systemReason(error)));
+    }
+    return {};
+}
+
+Expected<void> createFolders(const QString& path)
+{
+    const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList missing;
+    for (QString current = folder; !QFileInfo::exists(current) && !QFileInfo(current).isSymLink();
+         current = QFileInfo(current).path()) {
+        missing.prepend(current);
+        if (QFileInfo(current).path() == current)
+            break;
+    }
+    for (const QString& next : missing) {
+        if (::mkdir(QFile::encodeName(next).constData(), 0777) != 0 && errno != EEXIST) {
+            return failure(cannotCreateFolder,
+                QStringLiteral("Cannot create the folder \"%1\": %2")
+                    .arg(next, systemReason(errno)));
+        }
+        // Also when another thread made it meanwhile: it must be on disk before this returns.
+        if (Expected<void> synced = syncFolder(QFileInfo(next).path()); !synced)
+            return synced.error();
+    }
+    if (!QFileInfo(folder).isDir())
+        return failure(cannotCreateFolder,
+            QStringLiteral("Cannot create the folder \"%1\": a file is in the way").arg(folder));
+    return {};
+}
+
 Expected<void> writeFileAtomically(const QString& path, const QByteArray& data)
 {
-    using namespace AtomicFileError;
     const QFileInfo target(path);
     if (path.isEmpty() || target.fileName().isEmpty())
         return failure(
@@ -38,30 +231,43 @@ Expected<void> writeFileAtomically(const QString& path, const QByteArray& data)
         return failure(
             invalidPath, QStringLiteral("Cannot write \"%1\": it is a folder").arg(path));
 
-    const QString folder = target.absolutePath();
-    if (!QDir().mkpath(folder)) {
+    const QFileInfo finalFile(finalPathOf(target));
+    const QString folder = finalFile.absolutePath();
+    if (!createFolders(folder)) {
         return failure(cannotCreateFolder,
             QStringLiteral("Cannot write \"%1\": cannot create the folder \"%2\"")
                 .arg(path, folder));
     }
+    const QByteArray finalName = QFile::encodeName(finalFile.absoluteFilePath());
+    ActiveTemporaries::instance().removeStrays(
+        QFile::encodeName(folder), QFile::encodeName(finalFile.fileName()));
 
-    QSaveFile file(path);
-    // Never fall back to writing the target in place: that would lose the old file on failure.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly)) {
+    TemporaryFile temporary(finalName);
+    if (!temporary.isOpen())
+        return failure(cannotOpen,
+            QStringLiteral("Cannot write \"%1\": %2")
+                .arg(path, systemReason(temporary.openError())));
+    const int fd = temporary.descriptor().get();
+    struct stat existing { };
+    if (::stat(finalName.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ::fchmod(fd, existing.st_mode & 07777);
+
+    if (const int error = writeAll(fd, data); error != 0)
         return failure(
-            cannotOpen, QStringLiteral("Cannot write \"%1\": %2").arg(path, file.errorString()));
-    }
-    errno = 0;
-    if (file.write(data) != data.size()) {
-        const QString reason = reasonFor(file, errno);
-        file.cancelWriting();
-        return failure(cannotWrite, QStringLiteral("Cannot write \"%1\": %2").arg(path, reason));
-    }
-    errno = 0;
-    if (!file.commit()) {
-        const QString reason = reasonFor(file, errno);
-        return failure(cannotCommit, QStringLiteral("Cannot write \"%1\": %2").arg(path, reason));
-    }
+            cannotWrite, QStringLiteral("Cannot write \"%1\": %2").arg(path, systemReason(error)));
+    if (::fdatasync(fd) != 0)
+        return failure(
+            cannotWrite, QStringLiteral("Cannot write \"%1\": %2").arg(path, systemReason(errno)));
+    if (const int error = temporary.descriptor().close(); error != 0)
+        return failure(
+            cannotWrite, QStringLiteral("Cannot write \"%1\": %2").arg(path, systemReason(error)));
+    if (::rename(temporary.name().constData(), finalName.constData()) != 0)
+        return failure(
+            cannotCommit, QStringLiteral("Cannot write \"%1\": %2").arg(path, systemReason(errno)));
+    temporary.markPlaced();
+
+    if (Expected<void> synced = syncFolder(folder); !synced)
+        return failure(cannotSync,
+            QStringLiteral("Cannot write \"%1\": %2").arg(path, synced.error().message));
     return {};
 }

@@ -5,11 +5,22 @@
 #include <QByteArray>
 #include <QString>
 
-// The one way the program writes a file: the data goes to a temporary file beside the target,
-// is flushed, and then renamed over the target, so a reader sees the old file or the new one and
-// never a part of either. Missing parent folders are created. On failure the old file is left
-// whole and the Error (domain "AtomicFile") names the path and the reason.
+// The one way the program writes a file: the data goes to a temporary file beside the target
+// ("NAME.XXXXXX"), is synced to disk and renamed over the target, and then the folder is synced.
+// Once it returns, a reader sees the new file even after a power cut, and at no moment the part
+// of a file. Missing parent folders are created as createFolders() does; a link is followed and
+// its target written, and an existing file keeps its permissions. A temporary file of the target
+// left by a process killed mid-write is removed at the next write of it. On failure the old file
+// is left whole and the Error (domain "AtomicFile") names the path and the reason; only when the
+// last step, syncing the folder, fails (cannotSync) is the new file in place but not yet safe.
 Expected<void> writeFileAtomically(const QString& path, const QByteArray& data);
+
+// Creates the folder and every missing parent. After each folder is made its parent is synced,
+// so that it survives a power cut. An existing folder is no error.
+Expected<void> createFolders(const QString& path);
+
+// Syncs a folder's entries to disk: what was just created, renamed or removed in it.
+Expected<void> syncFolder(const QString& path);
 
 namespace AtomicFileError {
 inline constexpr const char* domain = "AtomicFile";
@@ -19,5 +30,6 @@ enum Code : int {
     cannotOpen = 3,
     cannotWrite = 4,
     cannotCommit = 5,
+    cannotSync = 6,
 };
 } // namespace AtomicFileError

@@ -10,7 +10,9 @@
 class QThread;
 
 // A named worker that runs the work given to it one item at a time, in the order given, on a
-// thread of its own: writes to one file never overlap and happen in order. Thread-safe.
+// thread of its own: writes to one file never overlap and happen in order. Thread-safe. An
+// exception thrown by an item is caught and logged and ends only that item, so work whose caller
+// needs an outcome catches its own.
 class SerialQueue {
 public:
     explicit SerialQueue(QString name);

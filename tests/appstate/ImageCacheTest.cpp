@@ -17,6 +17,7 @@
 
 #include <map>
 #include <numeric>
+#include <sys/stat.h>
 
 namespace {
 
@@ -193,6 +194,18 @@ TEST_F(ImageCacheTest, ParkedPictureIsCopiedIntoTheBoard)
     QFile copy(images(boardA) + "/" + id + ".png");
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), png);
+}
+
+TEST_F(ImageCacheTest, ParkedEntryThatIsNoFileIsNotRead)
+{
+    // A pipe would block a plain read for ever; a link to a device would never end.
+    const QString id(64, 'c');
+    const QString parked = Paths::tempImagesDir() + "/" + id + ".png";
+    ASSERT_TRUE(QDir().mkpath(Paths::tempImagesDir()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(parked).constData(), 0600), 0);
+
+    EXPECT_EQ(cache().retrieve(id, boardA), nullptr);
+    EXPECT_TRUE(pngFiles(images(boardA)).isEmpty());
 }
 
 TEST_F(ImageCacheTest, FolderScanFindsAPictureFiledUnderAnotherName)

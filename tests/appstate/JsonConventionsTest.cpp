@@ -7,8 +7,17 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 
 using jsoncodec::JsonErrorCode;
+
+// A value whose coding runs out of memory, as a large document may.
+struct Exhausting { };
+
+template <> struct jsoncodec::JsonCodec<Exhausting> {
+    static Json encode(const Exhausting&) { throw std::bad_alloc(); }
+    static Exhausting decode(const Json&) { throw std::bad_alloc(); }
+};
 
 namespace {
 
@@ -223,6 +232,18 @@ TEST(JsonConventions, NonFiniteNumbersAreRefusedOnWriting)
     ASSERT_FALSE(globalWritten);
     EXPECT_TRUE(globalWritten.error().message.startsWith("recentColors[1].colors[0].green: "))
         << globalWritten.error().message.toStdString();
+}
+
+TEST(JsonConventions, RunningOutOfMemoryIsToldApartFromBadData)
+{
+    // Running out of memory says nothing of the data: a reader must not treat it as damaged.
+    const Expected<Exhausting> decoded = decodeJson<Exhausting>("{}");
+    ASSERT_FALSE(decoded);
+    EXPECT_EQ(decoded.error().domain, QString(jsoncodec::decodingErrorDomain));
+    EXPECT_EQ(decoded.error().code, int(JsonErrorCode::outOfMemory));
+    const Expected<QByteArray> encoded = encodeJson(Exhausting {});
+    ASSERT_FALSE(encoded);
+    EXPECT_EQ(encoded.error().code, int(JsonErrorCode::outOfMemory));
 }
 
 TEST(JsonConventions, InvalidDatesAreRefusedOnWriting)

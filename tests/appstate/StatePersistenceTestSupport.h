@@ -63,7 +63,17 @@ private:
 // A persistence object of its own in a private home, with its user warnings recorded.
 class StatePersistenceTest : public TempHomeTest {
 protected:
-    StatePersistenceTest()
+    StatePersistenceTest() { recordWarnings(); }
+
+    // Starts afresh with a persistence object that reads and writes at most the given size.
+    void usePersistenceWithLimit(qint64 maxStoredFileSize)
+    {
+        persistence.reset();
+        persistence = std::make_unique<StatePersistence>(clock, maxStoredFileSize);
+        recordWarnings();
+    }
+
+    void recordWarnings()
     {
         // Warnings may come from the write queue's thread: record them there, under a lock.
         QObject::connect(

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace {
@@ -29,6 +30,8 @@ protected:
             },
             [this](const SaveContext& context) -> Expected<void> {
                 const std::scoped_lock lock(mutex);
+                if (throwOnWrite)
+                    throw std::bad_alloc();
                 if (failWrites)
                     return Error { QStringLiteral("StateError"), 1, QStringLiteral("disk full") };
                 written.push_back(int(context.boardState.zoomScale));
@@ -62,6 +65,7 @@ protected:
     int version = 0;
     std::mutex mutex;
     bool failWrites = false;
+    bool throwOnWrite = false;
     std::vector<int> written;
     SaveScheduler scheduler;
 };
@@ -102,6 +106,33 @@ TEST_F(SaveSchedulerTest, FailedWriteKeepsTheStateUnsavedUntilAWriteSucceeds)
     setFailing(false);
     scheduler.flush();
     EXPECT_EQ(writtenVersions(), std::vector<int> { 1 });
+    EXPECT_FALSE(scheduler.hasUnsavedChanges());
+}
+
+TEST_F(SaveSchedulerTest, AWriteThatThrowsEndsTheSaveAsFailedSoLaterSavesStillRun)
+{
+    {
+        const std::scoped_lock lock(mutex);
+        throwOnWrite = true;
+    }
+    edit();
+    clock.advance(0.5);
+    ASSERT_TRUE(scheduler.fireIfDue());
+    queue.flush();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(scheduler.isSaving());
+    EXPECT_TRUE(scheduler.hasUnsavedChanges());
+
+    {
+        const std::scoped_lock lock(mutex);
+        throwOnWrite = false;
+    }
+    edit();
+    clock.advance(0.5);
+    ASSERT_TRUE(scheduler.fireIfDue());
+    queue.flush();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(writtenVersions(), std::vector<int> { 2 });
     EXPECT_FALSE(scheduler.hasUnsavedChanges());
 }
 

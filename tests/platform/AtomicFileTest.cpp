@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,40 @@ TEST_F(AtomicFileTest, FailedWriteLeavesOldFileWholeAndSaysWhy)
     EXPECT_EQ(read(path), old);
     EXPECT_EQ(entries(home.path()).filter("global_state"), QStringList { "global_state.json" })
         << "no temporary file may be left behind";
+}
+
+TEST_F(AtomicFileTest, AStrayTemporaryFileOfTheTargetIsRemovedAtItsNextWrite)
+{
+    // What a write killed before its rename leaves: "NAME." and six letters or digits.
+    const QString folder = pathIn("board");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList strays = { "state.json.AbC123", "state.json.zz9zzz" };
+    QStringList kept = { "state.json.unreadable-20250101T000000Z", "state.json.AbC12",
+        "state.json.AbC1234", "state.json.Ab-123", "other.json.AbC123", "state.json" };
+    for (const QString& name : strays + kept)
+        ASSERT_TRUE(writeFileAtomically(folder + "/" + name, "old").hasValue());
+
+    ASSERT_TRUE(writeFileAtomically(folder + "/state.json", "new").hasValue());
+
+    kept.sort();
+    EXPECT_EQ(entries(folder), kept);
+    EXPECT_EQ(read(folder + "/state.json"), "new");
+}
+
+TEST_F(AtomicFileTest, KeepsTheReplacedFilesPermissionsAndWritesThroughALink)
+{
+    const QString path = pathIn("secret.json");
+    ASSERT_TRUE(writeFileAtomically(path, "one").hasValue());
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    ASSERT_TRUE(QFile::setPermissions(path, ownerOnly));
+    const QFile::Permissions before = QFile::permissions(path);
+    ASSERT_TRUE(QFile::link(path, pathIn("link.json")));
+
+    ASSERT_TRUE(writeFileAtomically(pathIn("link.json"), "two").hasValue());
+
+    EXPECT_EQ(QFile::permissions(path), before);
+    EXPECT_TRUE(QFileInfo(pathIn("link.json")).isSymLink());
+    EXPECT_EQ(read(path), "two");
 }
 
 TEST_F(AtomicFileTest, RefusesPathsThatCannotBeAFile)
