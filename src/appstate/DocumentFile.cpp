@@ -21,12 +21,12 @@ Expected<QByteArray> readBytes(const QString& path)
     const QString name = QFileInfo(path).fileName();
     const QFileInfo info(path);
     if (!info.exists())
-        return documentError(DocumentFile::cannotRead,
-            QStringLiteral("The file \"%1\" does not exist.").arg(name));
+        return documentError(
+            DocumentFile::cannotRead, QStringLiteral("The file \"%1\" does not exist.").arg(name));
     // A device or a pipe has no size to check and may never end.
     if (!info.isFile())
-        return documentError(DocumentFile::cannotRead,
-            QStringLiteral("\"%1\" is not a regular file.").arg(name));
+        return documentError(
+            DocumentFile::cannotRead, QStringLiteral("\"%1\" is not a regular file.").arg(name));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return documentError(DocumentFile::cannotRead,
@@ -62,22 +62,29 @@ Expected<SharedImagesExportData> read(const QString& path)
 
     qCDebug(lcDocumentFile) << "Attempting to decode compressed data";
     Expected<CompressedExportData> container = decodeJson<CompressedExportData>(*bytes);
-    if (!container)
-        return documentError(notADocument,
-            QStringLiteral("The file \"%1\" is not a Lumivo document (%2).")
-                .arg(name, container.error().message));
+    if (!container) {
+        qCWarning(lcDocumentFile).noquote()
+            << path << "is not a document:" << container.error().message;
+        return documentError(
+            notADocument, QStringLiteral("The file \"%1\" is not a Lumivo document.").arg(name));
+    }
 
     qCDebug(lcDocumentFile) << "Decompressing data";
     Expected<QByteArray> json = container->decompress();
     if (!json)
-        return documentError(
-            damaged, QStringLiteral("The file \"%1\" is damaged (%2).").arg(name, json.error().message));
+        return documentError(damaged,
+            QStringLiteral("The file \"%1\" is damaged (%2).").arg(name, json.error().message));
 
     qCDebug(lcDocumentFile) << "Decoding as SharedImagesExportData";
     Expected<SharedImagesExportData> payload = decodeJson<SharedImagesExportData>(*json);
-    if (!payload)
+    if (!payload) {
+        qCWarning(lcDocumentFile).noquote()
+            << "The content of" << path << "does not decode:" << payload.error().message;
         return documentError(damaged,
-            QStringLiteral("The file \"%1\" is damaged (%2).").arg(name, payload.error().message));
+            QStringLiteral("The file \"%1\" is damaged: its content is not a board, folder or "
+                           "workspace.")
+                .arg(name));
+    }
     qCDebug(lcDocumentFile).noquote()
         << "Successfully decoded file. Type:" << rawValue(payload->exportData.type);
     return payload;

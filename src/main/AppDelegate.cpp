@@ -18,7 +18,8 @@
 
 Q_LOGGING_CATEGORY(lcAppDelegate, "app.lumivo.AppDelegate")
 
-LaunchArguments LaunchArguments::parse(const QStringList& arguments, const QString& workingDirectory)
+LaunchArguments LaunchArguments::parse(
+    const QStringList& arguments, const QString& workingDirectory)
 {
     LaunchArguments parsed;
     const QDir base(workingDirectory);
@@ -67,7 +68,8 @@ void AppDelegate::initializeApp(bool showWindow)
 {
     qCInfo(lcAppDelegate) << "Starting app initialization, showWindow:" << showWindow;
     NotificationCenter& center = NotificationCenter::instance();
-    center.observe(NotificationName::toggleWindow, this, [this](const QVariantMap&) { toggleWindow(); });
+    center.observe(
+        NotificationName::toggleWindow, this, [this](const QVariantMap&) { toggleWindow(); });
     center.observe(NotificationName::togglePassthrough, this,
         [this](const QVariantMap&) { togglePassthrough(); });
 

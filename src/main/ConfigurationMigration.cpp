@@ -24,9 +24,9 @@ bool copyEntry(const QFileInfo& source, const QString& destination, QString& err
         error = QStringLiteral("\"%1\" could not be created").arg(destination);
         return false;
     }
-    const QFileInfoList entries = QDir(source.absoluteFilePath())
-                                      .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
-                                          | QDir::NoDotAndDotDot);
+    const QFileInfoList entries
+        = QDir(source.absoluteFilePath())
+              .entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         if (!copyEntry(entry, destination + QLatin1Char('/') + entry.fileName(), error))
             return false;
@@ -76,6 +76,7 @@ void migrateFromKestrovaIfNeeded(Defaults& defaults, const QString& homeDir)
         qCDebug(lcMigration) << "already migrated in the past";
         return;
     }
-    migrate(homeDir + QStringLiteral("/.config/kestrova"), homeDir + QStringLiteral("/.config/lumivo"));
+    migrate(
+        homeDir + QStringLiteral("/.config/kestrova"), homeDir + QStringLiteral("/.config/lumivo"));
     defaults.setBool(DefaultsKey::hasMigratedFromKestrova, true);
 }

@@ -173,23 +173,24 @@ void Coordinator::documentRead(const QString& path, const Expected<SharedImagesE
         if (environment_.notifier)
             environment_.notifier->showError(
                 QStringLiteral("Failed to open file"), result.error().message);
-        emit documentChecked(path, std::nullopt);
+        emit documentChecked(path, QString());
         return;
     }
     const ExportType type = result->exportData.type;
     qCDebug(lcCoordinator).noquote() << "Successfully decoded file. Type:" << rawValue(type);
     // Importing documents into the explorer is not built yet: a valid one is only reported.
     qCInfo(lcCoordinator).noquote()
-        << "Received the document" << path << "; importing documents is not available yet";
-    emit documentChecked(path, type);
+        << QStringLiteral("Received the document %1 (%2); importing documents is not available yet")
+               .arg(path, rawValue(type));
+    emit documentChecked(path, rawValue(type));
 }
 
 void Coordinator::importOnboarding()
 {
     // The onboarding board is imported through the command that imports documents, which does
     // not exist yet.
-    qCDebug(lcCoordinator).noquote() << "The onboarding import of" << onboardingDocumentPath()
-                                     << "is not available yet";
+    qCDebug(lcCoordinator).noquote()
+        << "The onboarding import of" << onboardingDocumentPath() << "is not available yet";
 }
 
 void Coordinator::flushPendingSaves()

@@ -75,7 +75,10 @@ public:
     // Imports the bundled onboarding document once documents can be imported.
     void importOnboarding();
     // The onboarding board, bundled with the program.
-    static QString onboardingDocumentPath() { return QStringLiteral(":/onboarding/Onboarding.lumidoc"); }
+    static QString onboardingDocumentPath()
+    {
+        return QStringLiteral(":/onboarding/Onboarding.lumidoc");
+    }
 
     // Writes every pending save and waits until it is on disk (quit, termination signals).
     void flushPendingSaves();
@@ -84,7 +87,9 @@ public:
     static QString untitledBoardName(const QDateTime& now, const QLocale& locale);
 
 signals:
-    void documentChecked(const QString& path, const std::optional<ExportType>& decodedType);
+    // The document was read: exportType is its kind ("board", "folder", "workspace"), empty when
+    // it could not be opened.
+    void documentChecked(const QString& path, const QString& exportType);
 
 private:
     bool createFirstBoard();

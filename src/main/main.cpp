@@ -12,9 +12,15 @@
 #include <QMessageBox>
 #include <QTimer>
 
+#include <QFile>
+#include <QWindow>
+
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
+#include <optional>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcMain, "app.lumivo.main")
 
@@ -54,6 +60,42 @@ void recordTermination()
     std::abort();
 }
 
+// Milliseconds since the process was started, from the kernel's record of its start (in clock
+// ticks since boot); nothing where that record cannot be read.
+std::optional<qint64> millisecondsSinceProcessStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    constexpr int startTimeField = 22 - 3;
+    timespec now {};
+    if (fields.size() <= startTimeField || ::clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+        return std::nullopt;
+    const double ticksPerSecond = double(::sysconf(_SC_CLK_TCK));
+    const double startedAt = fields[startTimeField].toDouble() / ticksPerSecond;
+    return qint64((double(now.tv_sec) + double(now.tv_nsec) / 1e9 - startedAt) * 1000);
+}
+
+// Logs once how long the program took to show its overlay (start-up time).
+class FirstExposure : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose) {
+            auto* window = qobject_cast<QWindow*>(watched);
+            if (window && window->isExposed() && window->title() == QStringLiteral("Lumivo")) {
+                if (const std::optional<qint64> elapsed = millisecondsSinceProcessStart())
+                    qCInfo(lcMain) << "Overlay shown" << *elapsed << "ms after the process started";
+                qApp->removeEventFilter(this);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -90,12 +132,14 @@ int main(int argc, char** argv)
     AppDelegate delegate(std::move(arguments), StatePersistence::shared(), Defaults::shared(),
         LoginItemManager::shared());
     QObject::connect(&instance, &SingleInstance::pathsReceived, &delegate, &AppDelegate::openFiles);
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate,
-        &AppDelegate::applicationWillTerminate);
+    QObject::connect(
+        &app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
     QObject::connect(&delegate, &AppDelegate::startupFailed, &app, [](const QString& message) {
         QMessageBox::critical(nullptr, QStringLiteral("Lumivo cannot start"), message);
         QCoreApplication::exit(EXIT_FAILURE);
     });
+    FirstExposure firstExposure;
+    app.installEventFilter(&firstExposure);
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
 
     const int status = QApplication::exec();

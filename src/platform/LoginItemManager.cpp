@@ -51,7 +51,8 @@ QString desktopEntryExecArgument(const QString& argument)
     return quoted;
 }
 
-LoginItemManager::LoginItemManager(Defaults& defaults, QString executablePath, QStringList arguments)
+LoginItemManager::LoginItemManager(
+    Defaults& defaults, QString executablePath, QStringList arguments)
     : defaults_(defaults)
     , executablePath_(std::move(executablePath))
     , arguments_(std::move(arguments))
@@ -100,8 +101,7 @@ Expected<void> LoginItemManager::setLoginItemEnabled(bool enabled)
         return {};
     const QString path = autostartFilePath();
     if (enabled) {
-        if (Expected<void> written = writeFileAtomically(path, desktopEntry().toUtf8());
-            !written) {
+        if (Expected<void> written = writeFileAtomically(path, desktopEntry().toUtf8()); !written) {
             qCWarning(lcLoginItemManager).noquote()
                 << "Failed to enable launch at login:" << written.error().message;
             return written.error();

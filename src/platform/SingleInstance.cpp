@@ -22,8 +22,8 @@ constexpr char acknowledgement = 1;
 
 QByteArray encodeMessage(const QStringList& paths)
 {
-    const QByteArray body = QJsonDocument(QJsonArray::fromStringList(paths)).toJson(
-        QJsonDocument::Compact);
+    const QByteArray body
+        = QJsonDocument(QJsonArray::fromStringList(paths)).toJson(QJsonDocument::Compact);
     QByteArray message(headerBytes, Qt::Uninitialized);
     qToBigEndian<quint32>(quint32(body.size()), message.data());
     return message + body;

@@ -7,8 +7,8 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -61,13 +61,13 @@ xcb_atom_t atom(xcb_connection_t* c, const QByteArray& name)
 
 bool isMapped(xcb_connection_t* c, xcb_window_t window)
 {
-    Reply<xcb_get_window_attributes_reply_t> reply(xcb_get_window_attributes_reply(
-        c, xcb_get_window_attributes(c, window), nullptr));
+    Reply<xcb_get_window_attributes_reply_t> reply(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
     return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
-void sendToRoot(xcb_connection_t* c, xcb_window_t window, xcb_atom_t type,
-    const std::vector<quint32>& data)
+void sendToRoot(
+    xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, const std::vector<quint32>& data)
 {
     xcb_client_message_event_t event;
     std::memset(&event, 0, sizeof(event));

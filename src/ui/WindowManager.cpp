@@ -131,8 +131,7 @@ void WindowManager::refreshBackdrop()
                 window->setBackdrop(std::move(*picture));
             } else {
                 qCWarning(lcWindowManager).noquote()
-                    << "Could not capture the screen below the overlay:"
-                    << picture.error().message;
+                    << "Could not capture the screen below the overlay:" << picture.error().message;
             }
         });
 }
@@ -170,7 +169,8 @@ void WindowManager::placeWindow(QScreen* screen)
             (frame.height() - fallbackFrame.height()) * 0.5, fallbackFrame.width(),
             fallbackFrame.height());
         window_->setGeometry(emergency.toAlignedRect());
-        qCInfo(lcWindowManager).noquote() << "Applied emergency safe frame:" << frameText(emergency);
+        qCInfo(lcWindowManager).noquote()
+            << "Applied emergency safe frame:" << frameText(emergency);
     }
 }
 
@@ -224,8 +224,8 @@ bool WindowManager::isOwnWindow(quint32 window) const
     // The overlay and the dialogs that open above it.
     const QWidgetList widgets = QApplication::topLevelWidgets();
     return std::any_of(widgets.begin(), widgets.end(), [this, window](const QWidget* widget) {
-        return (widget == window_ || widget->parentWidget() == window_)
-            && widget->internalWinId() && quint32(widget->internalWinId()) == window;
+        return (widget == window_ || widget->parentWidget() == window_) && widget->internalWinId()
+            && quint32(widget->internalWinId()) == window;
     });
 }
 

@@ -74,9 +74,8 @@ protected:
         below.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&below));
         below.activateWindow();
-        ASSERT_TRUE(pollUntil([this] {
-            return X11WindowSystem::activeWindow() == quint32(below.winId());
-        }));
+        ASSERT_TRUE(pollUntil(
+            [this] { return X11WindowSystem::activeWindow() == quint32(below.winId()); }));
     }
 
     // Shows the overlay while the window below is the active one.
@@ -84,9 +83,8 @@ protected:
     {
         manager.hideWindow();
         below.activateWindow();
-        ASSERT_TRUE(pollUntil([this] {
-            return X11WindowSystem::activeWindow() == quint32(below.winId());
-        }));
+        ASSERT_TRUE(pollUntil(
+            [this] { return X11WindowSystem::activeWindow() == quint32(below.winId()); }));
         manager.showWindow();
         EXPECT_EQ(manager.previouslyActiveWindow(), quint32(below.winId()));
     }
@@ -132,12 +130,14 @@ TEST_F(OverlayWindowX11Test, PassthroughAndHidingGiveTheFocusBackToThePreviousWi
     ASSERT_TRUE(pollUntil([&] { return X11WindowSystem::activeWindow() == overlayId; }));
 
     manager.setIsPassthroughMode(true);
-    EXPECT_TRUE(pollUntil([&] { return X11WindowSystem::activeWindow() == quint32(below.winId()); }));
+    EXPECT_TRUE(
+        pollUntil([&] { return X11WindowSystem::activeWindow() == quint32(below.winId()); }));
 
     manager.setIsPassthroughMode(false);
     ASSERT_TRUE(pollUntil([&] { return X11WindowSystem::activeWindow() == overlayId; }));
     manager.hideWindow();
-    EXPECT_TRUE(pollUntil([&] { return X11WindowSystem::activeWindow() == quint32(below.winId()); }));
+    EXPECT_TRUE(
+        pollUntil([&] { return X11WindowSystem::activeWindow() == quint32(below.winId()); }));
 }
 
 TEST_F(OverlayWindowX11Test, WithoutCompositorTheOverlayShowsTheScreenAsItWas)
