@@ -90,6 +90,10 @@ public:
     LoadResult<std::vector<Board>> boardListForStartupCleanup() const;
     // What the user was told while the store was made, in order.
     const QStringList& startupWarnings() const { return startupWarnings_; }
+    // Adds a board of that name at the root (the name is taken as it stands: a "/" in it makes no
+    // folder) once its stored state exists, and writes the list. Nothing changes, and nothing
+    // is returned, when the state cannot be created. Neither selects nor opens the board.
+    std::optional<Board> createRootBoard(const QString& name);
 
     // ---- Queries (BoardManager_Queries.cpp) ----
 

@@ -115,6 +115,29 @@ void BoardManager::createInitialBoard()
             << "Failed to create the first board's state:" << created.error().message;
 }
 
+std::optional<Board> BoardManager::createRootBoard(const QString& name)
+{
+    Board board;
+    board.id = QUuid::createUuid();
+    board.createdAt = clock_.now();
+    board.name = name;
+    board.path = QString();
+    if (const Expected<void> created = storage_->createBoardState(board.id); !created) {
+        qCWarning(lcBoardManager).noquote()
+            << QStringLiteral("Failed to create the state of board \"%1\":").arg(name)
+            << created.error().message;
+        return std::nullopt;
+    }
+    const Change change(*this);
+    std::vector<Board> boards = boards_;
+    boards.push_back(board);
+    setBoards(std::move(boards));
+    markBoardsForWriting();
+    invalidateCaches();
+    sortBoards();
+    return board;
+}
+
 void BoardManager::selectDefaultBoard()
 {
     qCDebug(lcBoardManager) << "Starting default board selection...";

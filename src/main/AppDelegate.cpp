@@ -1,0 +1,176 @@
+#include "main/AppDelegate.h"
+
+#include "appstate/StatePersistence.h"
+#include "main/ConfigurationMigration.h"
+#include "main/Coordinator.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/LoginItemManager.h"
+#include "platform/NotificationCenter.h"
+#include "platform/Paths.h"
+#include "platform/ScreenCapture.h"
+#include "ui/UserNotifier.h"
+#include "ui/WindowManager.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+#include <QTimer>
+
+Q_LOGGING_CATEGORY(lcAppDelegate, "app.lumivo.AppDelegate")
+
+LaunchArguments LaunchArguments::parse(
+    const QStringList& arguments, const QString& workingDirectory)
+{
+    LaunchArguments parsed;
+    const QDir base(workingDirectory);
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument == LoginItemManager::launchedAtLoginArgument)
+            parsed.launchedAtLogin = true;
+        else if (!argument.isEmpty())
+            parsed.documentPaths.append(QDir::cleanPath(base.absoluteFilePath(argument)));
+    }
+    return parsed;
+}
+
+AppDelegate::AppDelegate(LaunchArguments arguments, StatePersistence& persistence,
+    Defaults& defaults, LoginItemManager& loginItems, QObject* parent)
+    : QObject(parent)
+    , arguments_(std::move(arguments))
+    , persistence_(persistence)
+    , defaults_(defaults)
+    , loginItems_(loginItems)
+    , notifier_(std::make_unique<UserNotifier>())
+{
+    qCInfo(lcAppDelegate) << "App starting up";
+    if (!arguments_.documentPaths.isEmpty()) {
+        pendingPaths_ = arguments_.documentPaths;
+        qCInfo(lcAppDelegate).noquote()
+            << "Added command line files to pending:" << pendingPaths_.join(QStringLiteral(", "));
+    }
+}
+
+AppDelegate::~AppDelegate()
+{
+    // The coordinator saves what is pending while the notifier can still tell of failures.
+    coordinator_.reset();
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    qCInfo(lcAppDelegate) << "Application did finish launching";
+    migrateFromKestrovaIfNeeded(defaults_, Paths::homeDir());
+    const bool launchedAtLogin = arguments_.launchedAtLogin;
+    qCInfo(lcAppDelegate) << "Launched at login:" << launchedAtLogin;
+    QTimer::singleShot(0, this, [this, launchedAtLogin] { initializeApp(!launchedAtLogin); });
+}
+
+void AppDelegate::initializeApp(bool showWindow)
+{
+    qCInfo(lcAppDelegate) << "Starting app initialization, showWindow:" << showWindow;
+    NotificationCenter& center = NotificationCenter::instance();
+    center.observe(
+        NotificationName::toggleWindow, this, [this](const QVariantMap&) { toggleWindow(); });
+    center.observe(NotificationName::togglePassthrough, this,
+        [this](const QVariantMap&) { togglePassthrough(); });
+
+    screenCapture_ = ScreenCapture::create();
+    CoordinatorEnvironment environment;
+    environment.persistence = &persistence_;
+    environment.defaults = &defaults_;
+    environment.clock = &Clock::system();
+    environment.notifier = notifier_.get();
+    environment.screenCapture = screenCapture_.get();
+    environment.launchedAtLogin = !showWindow;
+    coordinator_ = std::make_unique<Coordinator>(std::move(environment));
+    if (!coordinator_->isReady()) {
+        emit startupFailed(coordinator_->startupError());
+        return;
+    }
+
+    if (showWindow || !pendingPaths_.isEmpty()) {
+        QTimer::singleShot(0, this, [this, showWindow] { showAfterStart(showWindow); });
+    } else {
+        isInitialized_ = true;
+        qCInfo(lcAppDelegate) << "Initialized in background mode (launched at login)";
+        emit initialized();
+    }
+    coordinator_->start();
+}
+
+void AppDelegate::showAfterStart(bool showWindow)
+{
+    if (!pendingPaths_.isEmpty()) {
+        qCInfo(lcAppDelegate) << "Have pending URLs, ensuring window is visible";
+        coordinator_->windowManager().showWindow();
+    } else if (showWindow) {
+        qCInfo(lcAppDelegate) << "Normal launch, showing window";
+        coordinator_->windowManager().showWindow();
+    }
+    QTimer::singleShot(0, this, [this, showWindow] { finishStart(showWindow); });
+}
+
+void AppDelegate::finishStart(bool showWindow)
+{
+    // A launch at login opened for documents shows the window now; otherwise it stays hidden.
+    if (showWindow || !pendingPaths_.isEmpty())
+        coordinator_->windowManager().activateWindow();
+    isInitialized_ = true;
+    if (!pendingPaths_.isEmpty()) {
+        qCInfo(lcAppDelegate) << "Processing" << pendingPaths_.size() << "pending URLs";
+        coordinator_->openDocuments(std::exchange(pendingPaths_, {}));
+    } else if (showWindow) {
+        qCInfo(lcAppDelegate) << "No pending URLs to process";
+        handleInitialLaunch();
+    }
+    emit initialized();
+}
+
+void AppDelegate::handleInitialLaunch()
+{
+    if (defaults_.boolValue(DefaultsKey::appHasLaunchedBefore)
+        || defaults_.boolValue(DefaultsKey::hasShownOnboardingV2)) {
+        // The update check and the capability check of later launches come with their pages.
+        return;
+    }
+    qCInfo(lcAppDelegate) << "Starting onboarding import";
+    coordinator_->importOnboarding();
+    defaults_.setBool(DefaultsKey::hasShownOnboardingV2, true);
+    if (const Expected<void> enabled = loginItems_.setLoginItemEnabled(true); !enabled) {
+        notifier_->warn(QStringLiteral("Lumivo could not set itself to start at login: %1")
+                            .arg(enabled.error().message));
+    }
+}
+
+void AppDelegate::openFiles(const QStringList& paths)
+{
+    qCInfo(lcAppDelegate).noquote()
+        << "Received open request for URLs:" << paths.join(QStringLiteral(", "));
+    if (isInitialized_ && coordinator_) {
+        qCInfo(lcAppDelegate) << "App initialized, processing URLs immediately";
+        coordinator_->openDocuments(paths);
+        return;
+    }
+    qCInfo(lcAppDelegate) << "App not initialized, storing URLs for later";
+    pendingPaths_.append(paths);
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    qCInfo(lcAppDelegate) << "Application will terminate: writing pending saves";
+    if (coordinator_)
+        coordinator_->flushPendingSaves();
+    else
+        persistence_.flush();
+}
+
+void AppDelegate::toggleWindow()
+{
+    if (coordinator_)
+        coordinator_->toggleWindow();
+}
+
+void AppDelegate::togglePassthrough()
+{
+    if (coordinator_)
+        coordinator_->togglePassthrough();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Coordinator;
+class Defaults;
+class LoginItemManager;
+class ScreenCapture;
+class StatePersistence;
+class UserNotifier;
+
+// What the program was started with: document paths (absolute) and whether the command line
+// carries the launch-at-login marker. No other option is recognised.
+struct LaunchArguments {
+    QStringList documentPaths;
+    bool launchedAtLogin = false;
+
+    // From the process's arguments (the first is the program); relative paths are taken from
+    // the working directory.
+    static LaunchArguments parse(const QStringList& arguments, const QString& workingDirectory);
+};
+
+// Owns what happens before the composition root exists and around it: the one-time migration,
+// the launch-at-login decision, creating and starting the coordinator, showing the overlay,
+// the first-launch work, documents that arrive before the program is ready (queued, then
+// opened in arrival order), the hot-key notifications and the clean end of the program.
+// Main thread only.
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    AppDelegate(LaunchArguments arguments, StatePersistence& persistence, Defaults& defaults,
+        LoginItemManager& loginItems, QObject* parent = nullptr);
+    ~AppDelegate() override;
+
+    // The event loop runs: migration, then the application is initialised on the next turn.
+    void applicationDidFinishLaunching();
+    // Documents handed to the program (by a later start): opened now, or queued until ready.
+    void openFiles(const QStringList& paths);
+    // The program ends: every pending save is written first.
+    void applicationWillTerminate();
+
+    void toggleWindow();
+    void togglePassthrough();
+
+    bool isInitialized() const { return isInitialized_; }
+    Coordinator* coordinator() const { return coordinator_.get(); }
+    UserNotifier& notifier() const { return *notifier_; }
+
+signals:
+    // Start-up could not give a usable store: the user has been told; the program should end.
+    void startupFailed(const QString& message);
+    // Start-up is done: the overlay is shown (unless launched at login) and queued documents
+    // went to the coordinator.
+    void initialized();
+
+private:
+    void initializeApp(bool showWindow);
+    void showAfterStart(bool showWindow);
+    void finishStart(bool showWindow);
+    void handleInitialLaunch();
+
+    LaunchArguments arguments_;
+    StatePersistence& persistence_;
+    Defaults& defaults_;
+    LoginItemManager& loginItems_;
+    std::unique_ptr<UserNotifier> notifier_;
+    std::unique_ptr<ScreenCapture> screenCapture_;
+    std::unique_ptr<Coordinator> coordinator_;
+    QStringList pendingPaths_;
+    bool isInitialized_ = false;
+};

@@ -1,0 +1,205 @@
+#include "main/Coordinator.h"
+
+#include "appstate/DocumentFile.h"
+#include "appstate/ImageCache.h"
+#include "appstate/StatePersistence.h"
+#include "managers/AnnotationManager.h"
+#include "managers/AutoSaveManager.h"
+#include "managers/BoardListStorage.h"
+#include "managers/BoardManager.h"
+#include "managers/StateCapture.h"
+#include "platform/Clock.h"
+#include "platform/Defaults.h"
+#include "platform/UndoManager.h"
+#include "ui/OverlayWindow.h"
+#include "ui/UserNotifier.h"
+#include "ui/WindowManager.h"
+
+#include <QDateTime>
+#include <QFutureWatcher>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QtConcurrent>
+
+Q_LOGGING_CATEGORY(lcCoordinator, "app.lumivo.Coordinator")
+
+Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
+    : QObject(parent)
+    , environment_(std::move(environment))
+{
+    StatePersistence& persistence = *environment_.persistence;
+    UserNotifier* notifier = environment_.notifier;
+    // Warnings of the persistence object come from its queue's thread.
+    if (notifier) {
+        connect(&persistence, &StatePersistence::userWarning, notifier, &UserNotifier::warn,
+            Qt::QueuedConnection);
+    }
+
+    undoManager_ = std::make_unique<UndoManager>();
+    std::shared_ptr<BoardListStorage> storage = environment_.boardStorage
+        ? environment_.boardStorage
+        : std::make_shared<PersistedBoardLists>(persistence);
+    boardManager_ = std::make_unique<BoardManager>(
+        *undoManager_, storage, *environment_.defaults, *environment_.clock);
+    if (notifier)
+        connect(boardManager_.get(), &BoardManager::userWarning, notifier, &UserNotifier::warn);
+
+    // Queued first on the persistence queue: every board creation and load below runs after it.
+    persistence.performStartupCleanup(boardManager_->boardListForStartupCleanup());
+    ImageCache::shared();
+
+    windowManager_ = std::make_unique<WindowManager>(environment_.launchedAtLogin);
+    windowManager_->setScreenCapture(environment_.screenCapture);
+
+    if (!boardManager_->selectedBoardId() && !createFirstBoard())
+        return;
+    if (const std::optional<QUuid> boardId = boardManager_->selectedBoardId())
+        createAnnotationManager(*boardId);
+}
+
+Coordinator::~Coordinator()
+{
+    flushPendingSaves();
+}
+
+QString Coordinator::untitledBoardName(const QDateTime& now, const QLocale& locale)
+{
+    QString text = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+        + locale.toString(now.time(), QLocale::ShortFormat);
+    // A "/" in a board's full path would make folders of the date.
+    text.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return QStringLiteral("Untitled Board ") + text;
+}
+
+bool Coordinator::createFirstBoard()
+{
+    const QString name = untitledBoardName(environment_.clock->now(), QLocale());
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        if (const std::optional<Board> board = boardManager_->createRootBoard(name)) {
+            boardManager_->setSelectedBoardId(board->id);
+            qCInfo(lcCoordinator).noquote() << "Created the first board:" << board->name;
+            return true;
+        }
+        qCWarning(lcCoordinator) << "Creating the first board failed, attempt" << attempt;
+    }
+    startupError_ = QStringLiteral(
+        "Lumivo could not create a board in its configuration folder (%1). Check that the "
+        "folder can be written to and that the disk is not full, then start Lumivo again.")
+                        .arg(StatePersistence::boardsFilePath().section(QLatin1Char('/'), 0, -2));
+    qCCritical(lcCoordinator).noquote() << startupError_;
+    return false;
+}
+
+void Coordinator::createAnnotationManager(const QUuid& boardId)
+{
+    StatePersistence& persistence = *environment_.persistence;
+    AnnotationManagerPeers peers;
+    peers.undoManager = undoManager_.get();
+    peers.clock = environment_.clock;
+    peers.textMeasurer = environment_.textMeasurer;
+    peers.boardSelection = boardManager_.get();
+    annotationManager_ = std::make_unique<AnnotationManager>(peers, boardId);
+    annotationManager_->setImageFileQueue(&persistence.writeQueue());
+    loadGlobalState(*annotationManager_, persistence, nullptr);
+    loadState(*annotationManager_, persistence, boardId, nullptr);
+    // The saver comes after loading, so that opening a board writes nothing.
+    annotationManager_->setSaveSink(std::make_unique<AutoSaveManager>(
+        *annotationManager_, persistence, *environment_.clock, nullptr));
+    annotationManager_->setAppStateNeedsUpdate(false);
+}
+
+void Coordinator::start()
+{
+    qCInfo(lcCoordinator) << "Coordinator started";
+    windowManager_->onWindowBecameVisible = [this, guard = QPointer<Coordinator>(this)] {
+        if (guard && annotationManager_)
+            annotationManager_->setTextFocusToggle(!annotationManager_->textFocusToggle());
+    };
+    windowManager_->setupWindow(nullptr);
+    if (environment_.notifier)
+        environment_.notifier->setParentWindow(windowManager_->window());
+    if (annotationManager_ && windowManager_->window()) {
+        annotationManager_->setScreenCapture(
+            environment_.screenCapture, windowManager_->window()->windowHandle());
+    }
+}
+
+void Coordinator::toggleWindow()
+{
+    qCDebug(lcCoordinator) << "Toggling window visibility";
+    if (windowManager_->isVisible())
+        resetSomeThingsOnClose();
+    windowManager_->toggleWindow();
+}
+
+void Coordinator::resetSomeThingsOnClose()
+{
+    if (annotationManager_)
+        annotationManager_->setCurrentlyEditingTextAnnotation(std::nullopt);
+}
+
+void Coordinator::togglePassthrough()
+{
+    windowManager_->setIsPassthroughMode(!windowManager_->isPassthroughMode());
+}
+
+void Coordinator::openDocuments(const QStringList& paths)
+{
+    qCDebug(lcCoordinator).noquote()
+        << "Coordinator received request to open files:" << paths.join(QStringLiteral(", "));
+    if (!windowManager_->isVisible()) {
+        qCDebug(lcCoordinator) << "Making window visible";
+        windowManager_->showWindow();
+    }
+    if (paths.isEmpty()) {
+        qCCritical(lcCoordinator) << "No URLs provided";
+        return;
+    }
+    const QString path = paths.first();
+    // Reading and decoding take as long as the file is large: never on the main thread.
+    auto* watcher = new QFutureWatcher<Expected<SharedImagesExportData>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path] {
+        documentRead(path, watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run([path] { return DocumentFile::read(path); }));
+}
+
+void Coordinator::documentRead(const QString& path, const Expected<SharedImagesExportData>& result)
+{
+    if (!result) {
+        qCCritical(lcCoordinator).noquote() << "Failed to open file:" << result.error().message;
+        if (environment_.notifier)
+            environment_.notifier->showError(
+                QStringLiteral("Failed to open file"), result.error().message);
+        emit documentChecked(path, QString());
+        return;
+    }
+    const ExportType type = result->exportData.type;
+    qCDebug(lcCoordinator).noquote() << "Successfully decoded file. Type:" << rawValue(type);
+    // Importing documents into the explorer is not built yet: a valid one is only reported.
+    qCInfo(lcCoordinator).noquote()
+        << QStringLiteral("Received the document %1 (%2); importing documents is not available yet")
+               .arg(path, rawValue(type));
+    emit documentChecked(path, rawValue(type));
+}
+
+void Coordinator::importOnboarding()
+{
+    // The onboarding board is imported through the command that imports documents, which does
+    // not exist yet.
+    qCDebug(lcCoordinator).noquote()
+        << "The onboarding import of" << onboardingDocumentPath() << "is not available yet";
+}
+
+void Coordinator::flushPendingSaves()
+{
+    if (annotationManager_)
+        annotationManager_->flushPendingSave();
+    environment_.persistence->flush();
+    if (const Expected<void> synced = environment_.defaults->sync(); !synced) {
+        qCWarning(lcCoordinator).noquote()
+            << "The user defaults could not be written:" << synced.error().message;
+    }
+}

@@ -1,0 +1,149 @@
+#include "appstate/StatePersistence.h"
+#include "main/AppDelegate.h"
+#include "platform/Defaults.h"
+#include "platform/Logging.h"
+#include "platform/LoginItemManager.h"
+#include "platform/SingleInstance.h"
+#include "platform/TerminationSignals.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <QFile>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <exception>
+#include <optional>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcMain, "app.lumivo.main")
+
+namespace {
+
+// The overlay, the screen capture and the window-system helpers need X11: under Wayland the
+// program runs through XWayland.
+bool chooseX11Platform()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return true;
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        std::fputs("Lumivo needs an X11 display, and DISPLAY is not set. Start it from a desktop "
+                   "session (X11, or Wayland with XWayland).\n",
+            stderr);
+        return false;
+    }
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    return true;
+}
+
+// An uncaught exception leaves a line in the log before the process ends.
+void recordTermination()
+{
+    QString reason = QStringLiteral("Unknown");
+    if (const std::exception_ptr current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::exception& error) {
+            reason = QString::fromUtf8(error.what());
+        } catch (...) {
+        }
+    }
+    const QString line = QStringLiteral("CRASH: ") + reason;
+    Logging::appendToLogFile(line);
+    std::fprintf(stderr, "%s\n", qPrintable(line));
+    std::abort();
+}
+
+// Milliseconds since the process was started, from the kernel's record of its start (in clock
+// ticks since boot); nothing where that record cannot be read.
+std::optional<qint64> millisecondsSinceProcessStart()
+{
+    QFile stat(QStringLiteral("/proc/self/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray line = stat.readAll();
+    // The fields after the command name, which is in parentheses and may hold spaces.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    constexpr int startTimeField = 22 - 3;
+    timespec now {};
+    if (fields.size() <= startTimeField || ::clock_gettime(CLOCK_BOOTTIME, &now) != 0)
+        return std::nullopt;
+    const double ticksPerSecond = double(::sysconf(_SC_CLK_TCK));
+    const double startedAt = fields[startTimeField].toDouble() / ticksPerSecond;
+    return qint64((double(now.tv_sec) + double(now.tv_nsec) / 1e9 - startedAt) * 1000);
+}
+
+// Logs once how long the program took to show its overlay (start-up time).
+class FirstExposure : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Expose) {
+            auto* window = qobject_cast<QWindow*>(watched);
+            if (window && window->isExposed() && window->title() == QStringLiteral("Lumivo")) {
+                if (const std::optional<qint64> elapsed = millisecondsSinceProcessStart())
+                    qCInfo(lcMain) << "Overlay shown" << *elapsed << "ms after the process started";
+                qApp->removeEventFilter(this);
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!chooseX11Platform())
+        return EXIT_FAILURE;
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("lumivo"));
+    QApplication::setOrganizationName(QStringLiteral("lumivo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Lumivo"));
+    // An accessory program: no window closing ends it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    Logging::install();
+    std::set_terminate(recordTermination);
+    qCInfo(lcMain).noquote() << "Command line arguments:" << app.arguments().join(QLatin1Char(' '));
+
+    LaunchArguments arguments = LaunchArguments::parse(app.arguments(), QDir::currentPath());
+    SingleInstance instance(SingleInstance::defaultServerName());
+    switch (instance.start(arguments.documentPaths)) {
+    case SingleInstance::Role::handedOver:
+        qCInfo(lcMain) << "Handed the command line to the running instance";
+        return EXIT_SUCCESS;
+    case SingleInstance::Role::failed:
+        qCWarning(lcMain) << "Running without a single-instance socket";
+        break;
+    case SingleInstance::Role::primary:
+        break;
+    }
+
+    TerminationSignals terminationSignals;
+    QObject::connect(&terminationSignals, &TerminationSignals::received, &app,
+        [](int) { QCoreApplication::quit(); });
+
+    AppDelegate delegate(std::move(arguments), StatePersistence::shared(), Defaults::shared(),
+        LoginItemManager::shared());
+    QObject::connect(&instance, &SingleInstance::pathsReceived, &delegate, &AppDelegate::openFiles);
+    QObject::connect(
+        &app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
+    QObject::connect(&delegate, &AppDelegate::startupFailed, &app, [](const QString& message) {
+        QMessageBox::critical(nullptr, QStringLiteral("Lumivo cannot start"), message);
+        QCoreApplication::exit(EXIT_FAILURE);
+    });
+    FirstExposure firstExposure;
+    app.installEventFilter(&firstExposure);
+    QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
+
+    const int status = QApplication::exec();
+    qCInfo(lcMain) << "Lumivo ends with status" << status;
+    Logging::flush();
+    return status;
+}

@@ -1,0 +1,175 @@
+#include "platform/X11WindowSystem.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct FreeDeleter {
+    void operator()(void* pointer) const { std::free(pointer); }
+};
+template <typename T> using Reply = std::unique_ptr<T, FreeDeleter>;
+
+constexpr quint32 allWorkspaces = 0xFFFFFFFF;
+// EWMH source indication of a pager, honoured by window managers whatever the requester.
+constexpr quint32 pagerSource = 2;
+constexpr quint32 netWmStateAdd = 1;
+
+xcb_connection_t* connection()
+{
+    if (!qGuiApp)
+        return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+int defaultScreenNumber()
+{
+    int screen = 0;
+    char* host = nullptr;
+    int display = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0)
+        return 0;
+    std::free(host);
+    return screen;
+}
+
+xcb_window_t rootWindow(xcb_connection_t* c)
+{
+    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (int n = defaultScreenNumber(); n > 0 && it.rem > 1; --n)
+        xcb_screen_next(&it);
+    return it.data ? it.data->root : XCB_NONE;
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const QByteArray& name)
+{
+    Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.constData()), nullptr));
+    return reply ? reply->atom : XCB_NONE;
+}
+
+bool isMapped(xcb_connection_t* c, xcb_window_t window)
+{
+    Reply<xcb_get_window_attributes_reply_t> reply(
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+    return reply && reply->map_state != XCB_MAP_STATE_UNMAPPED;
+}
+
+void sendToRoot(
+    xcb_connection_t* c, xcb_window_t window, xcb_atom_t type, const std::vector<quint32>& data)
+{
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof(event));
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = type;
+    for (std::size_t i = 0; i < data.size() && i < 5; ++i)
+        event.data.data32[i] = data[i];
+    xcb_send_event(c, 0, rootWindow(c),
+        XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+        reinterpret_cast<const char*>(&event));
+}
+
+// Adds the atoms to the window's _NET_WM_STATE, keeping those it has.
+void addStatesToProperty(
+    xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, std::vector<xcb_atom_t> states)
+{
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, property, XCB_ATOM_ATOM, 0, 1024), nullptr));
+    if (reply && reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
+        const auto* existing = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+        for (int i = 0; i < count; ++i) {
+            if (std::find(states.begin(), states.end(), existing[i]) == states.end())
+                states.push_back(existing[i]);
+        }
+    }
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, window, property, XCB_ATOM_ATOM, 32,
+        uint32_t(states.size()), states.data());
+}
+
+} // namespace
+
+namespace X11WindowSystem {
+
+bool isAvailable()
+{
+    return connection() != nullptr;
+}
+
+bool hasCompositingManager()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return false;
+    const xcb_atom_t selection
+        = atom(c, QByteArrayLiteral("_NET_WM_CM_S") + QByteArray::number(defaultScreenNumber()));
+    if (selection == XCB_NONE)
+        return false;
+    Reply<xcb_get_selection_owner_reply_t> reply(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
+    return reply && reply->owner != XCB_NONE;
+}
+
+void placeOnAllWorkspaces(QWindow* window)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !window)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t desktop = atom(c, "_NET_WM_DESKTOP");
+    const xcb_atom_t state = atom(c, "_NET_WM_STATE");
+    const std::vector<xcb_atom_t> states { atom(c, "_NET_WM_STATE_STICKY"),
+        atom(c, "_NET_WM_STATE_SKIP_TASKBAR"), atom(c, "_NET_WM_STATE_SKIP_PAGER") };
+    if (isMapped(c, id)) {
+        sendToRoot(c, id, desktop, { allWorkspaces, pagerSource });
+        for (std::size_t i = 0; i < states.size(); i += 2) {
+            const quint32 second = i + 1 < states.size() ? states[i + 1] : 0;
+            sendToRoot(c, id, state, { netWmStateAdd, states[i], second, pagerSource });
+        }
+    } else {
+        xcb_change_property(
+            c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &allWorkspaces);
+        addStatesToProperty(c, id, state, states);
+    }
+    xcb_flush(c);
+}
+
+std::optional<quint32> activeWindow()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return std::nullopt;
+    const xcb_atom_t property = atom(c, "_NET_ACTIVE_WINDOW");
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, rootWindow(c), property, XCB_ATOM_WINDOW, 0, 1), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return std::nullopt;
+    const quint32 window = *static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+    if (window == XCB_NONE)
+        return std::nullopt;
+    return window;
+}
+
+void requestActivation(quint32 window)
+{
+    xcb_connection_t* c = connection();
+    if (!c || window == XCB_NONE)
+        return;
+    sendToRoot(c, window, atom(c, "_NET_ACTIVE_WINDOW"), { pagerSource, XCB_CURRENT_TIME, 0 });
+    xcb_flush(c);
+}
+
+} // namespace X11WindowSystem

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <optional>
+
+class QWindow;
+
+// What the overlay asks of the X11 window manager and compositor, through the application's own
+// X connection (EWMH). Every function does nothing, or answers nothing, when the application
+// does not run on X11. Main thread only.
+namespace X11WindowSystem {
+
+bool isAvailable();
+
+// Whether a compositing manager runs on the default screen: the selection "_NET_WM_CM_S<n>" has
+// an owner. Without one, a translucent window cannot show what lies behind it.
+bool hasCompositingManager();
+
+// Puts the window on every workspace and off the taskbar and the pager: _NET_WM_DESKTOP
+// 0xFFFFFFFF and the states sticky, skip-taskbar and skip-pager (window managers honour one or
+// the other of the first two). An unmapped window gets the properties themselves, a mapped one
+// asks the window manager for them.
+void placeOnAllWorkspaces(QWindow* window);
+
+// The window the window manager reports active (_NET_ACTIVE_WINDOW of the root), or nothing.
+std::optional<quint32> activeWindow();
+
+// Asks the window manager to activate the window, as a pager would, so that it is honoured
+// whichever application asks.
+void requestActivation(quint32 window);
+
+} // namespace X11WindowSystem

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+
+// The overlay's window: frameless, translucent, above other windows and without a taskbar entry
+// (a tool window). It stacks the content view over the whole window and, below it, an optional
+// backdrop picture: the screen as it was just before the overlay appeared, for window systems
+// that cannot show what lies behind a translucent window. Pointer crossings and moves end
+// here. With transparentForInput the window takes no pointer input at all (on X11 an empty
+// input shape), so clicks reach the windows below.
+class OverlayWindow : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr Qt::WindowFlags overlayFlags = Qt::Tool | Qt::FramelessWindowHint
+        | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint;
+
+    explicit OverlayWindow(QWidget* parent = nullptr);
+
+    // The view that fills the window; the window takes ownership. Null: none.
+    void setContentView(QWidget* contentView);
+    QWidget* contentView() const { return contentView_; }
+
+    // A null picture shows nothing below the content.
+    void setBackdrop(QImage picture);
+    const QImage& backdrop() const { return backdrop_; }
+
+    // Applies the flag to the shown window in place, without hiding or recreating it.
+    void setTransparentForInput(bool transparent);
+    bool isTransparentForInput() const;
+
+signals:
+    // The window lost the keyboard focus to another window.
+    void resignedKey();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    QPointer<QWidget> contentView_;
+    QImage backdrop_;
+};

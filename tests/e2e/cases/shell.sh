@@ -1,0 +1,206 @@
+# End-to-end cases of the application shell: start-up, the overlay window, documents handed to
+# the running program, launch at login, the end of the program and the start-up time.
+
+# The colour name of one pixel of the display ("white", "black", ...).
+shell_pixel() {
+  import -window root -crop "1x1+$1+$2" +repage txt:- 2>/dev/null | tail -n 1 | awk '{print $NF}'
+}
+
+shell_pixel_is() { [ "$(shell_pixel "$1" "$2")" = "$3" ]; }
+shell_pixel_is_not() { [ "$(shell_pixel "$1" "$2")" != "$3" ]; }
+
+shell_logo() { xdotool search --onlyvisible --class '^XLogo$' | head -n 1; }
+shell_logo_shown() { [ -n "$(shell_logo)" ]; }
+shell_logo_is_at_x() {
+  local logo
+  logo=$(shell_logo)
+  [ -n "$logo" ] && xwininfo -id "$logo" | grep -q "Absolute upper-left X:  $1"
+}
+
+shell_has_state() { [ -n "$1" ] && xprop -id "$1" _NET_WM_STATE | grep -q "$2"; }
+
+shell_on_every_workspace() {
+  [ -n "$1" ] || return 1
+  xprop -id "$1" _NET_WM_DESKTOP | grep -q '= 4294967295' \
+    || shell_has_state "$1" _NET_WM_STATE_STICKY
+}
+
+shell_covers_screen() {
+  local info
+  [ -n "$1" ] || return 1
+  info=$(xwininfo -id "$1")
+  grep -q 'Absolute upper-left X:  0$' <<<"$info" && grep -q 'Absolute upper-left Y:  0$' <<<"$info" \
+    && grep -q 'Width: 1280$' <<<"$info" && grep -q 'Height: 800$' <<<"$info"
+}
+
+shell_board_count() { jq 'length' "$(e2e_config)/boards.json" 2>/dev/null; }
+shell_has_boards() { [ "$(shell_board_count)" = "$1" ]; }
+
+# Starts the program and waits for its overlay; the window is in SHELL_OVERLAY.
+shell_start_with_overlay() {
+  e2e_start_lumivo "$@"
+  e2e_wait_until 10 e2e_overlay_shown
+  SHELL_OVERLAY=$(e2e_overlay_window)
+  [ -n "$SHELL_OVERLAY" ]
+}
+
+shell_stop_lumivo() {
+  e2e_stop "$E2E_LUMIVO_PID"
+  local status=$?
+  e2e_check "ends with status 0 on SIGTERM (was $status)" test "$status" -eq 0
+}
+
+e2e_case_first_start() {
+  xlogo -geometry 300x200+100+100 >/dev/null 2>&1 &
+  local logo=$!
+  e2e_track "$logo"
+  e2e_wait_until 10 shell_logo_shown || e2e_log "  xlogo did not show"
+
+  e2e_check "the overlay appears" shell_start_with_overlay || return
+  e2e_check "boards.json holds the first board" e2e_wait_until 5 shell_has_boards 1
+  e2e_check "the overlay covers the screen" shell_covers_screen "$SHELL_OVERLAY"
+  e2e_check "the overlay is above other windows" shell_has_state "$SHELL_OVERLAY" _NET_WM_STATE_ABOVE
+  e2e_check "the overlay is off the taskbar" shell_has_state "$SHELL_OVERLAY" _NET_WM_STATE_SKIP_TASKBAR
+  e2e_check "the overlay is on every workspace" shell_on_every_workspace "$SHELL_OVERLAY"
+  e2e_check "the first launch sets launch at login with the marker" \
+    grep -q -- '--launched-at-login' "$E2E_HOME/.config/autostart/lumivo.desktop"
+
+  # Move the window below: a see-through overlay shows where it is now, one without a
+  # compositor keeps showing the screen as it was when it appeared.
+  xdotool windowmove "$(shell_logo)" 600 300
+  e2e_wait_until 5 shell_logo_is_at_x 60
+  e2e_screenshot "$E2E_MODE-first-start"
+  if [ "$E2E_MODE" = compositor ]; then
+    e2e_check "the overlay is see-through where the window was" \
+      e2e_wait_until 5 shell_pixel_is_not 200 200 white
+    e2e_check "the overlay shows the window where it is now" \
+      e2e_wait_until 5 shell_pixel_is 700 400 white
+  else
+    e2e_check "the overlay shows the screen as it was" test "$(shell_pixel 200 200)" = white
+    e2e_check "the missing compositor is logged once" \
+      test "$(grep -c 'No compositing manager runs' "$(e2e_log_file)")" -eq 1
+  fi
+  shell_stop_lumivo
+  e2e_stop "$logo"
+}
+
+e2e_case_untitled_board_without_slashes() {
+  mkdir -p "$(e2e_config)"
+  echo '[]' >"$(e2e_config)/boards.json"
+  # A locale whose short date holds "/".
+  E2E_EXTRA_ENV=(LC_ALL=en_US.UTF-8)
+  e2e_start_lumivo
+  E2E_EXTRA_ENV=()
+  e2e_check "a board is created for an empty board list" e2e_wait_until 10 shell_has_boards 1
+  local board
+  board=$(jq -c '.[0]' "$(e2e_config)/boards.json")
+  e2e_log "  created $board"
+  e2e_check "it is named Untitled Board and the date" \
+    bash -c "jq -e '.[0].name | startswith(\"Untitled Board \")' '$(e2e_config)/boards.json' >/dev/null"
+  e2e_check "its name holds no slash" \
+    bash -c "jq -e '.[0].name | contains(\"/\") | not' '$(e2e_config)/boards.json' >/dev/null"
+  e2e_check "it lies at the root" bash -c "jq -e '.[0].path == \"\"' '$(e2e_config)/boards.json' >/dev/null"
+  e2e_check "its folder exists" test -d "$(e2e_config)/boards/$(jq -r '.[0].id' "$(e2e_config)/boards.json")"
+  shell_stop_lumivo
+}
+
+shell_config_digest() { (cd "$(e2e_config)" && find . -type f ! -name defaults.conf -exec md5sum {} + | sort); }
+
+e2e_case_documents_reach_the_running_program() {
+  e2e_check "the overlay appears" shell_start_with_overlay || return
+  cp "$E2E_DOCUMENT" "$E2E_WORK/welcome.lumidoc"
+  printf 'not a document' >"$E2E_WORK/damaged.lumidoc"
+  e2e_wait_until 5 shell_has_boards 1
+  local before
+  before=$(shell_config_digest)
+
+  (cd "$E2E_WORK" && e2e_run_lumivo welcome.lumidoc)
+  e2e_check "a later start with a document ends with status 0" test $? -eq 0
+  e2e_check "the running program decodes the document" \
+    e2e_wait_until 10 e2e_log_has "Received the document $E2E_WORK/welcome.lumidoc"
+
+  (cd "$E2E_WORK" && e2e_run_lumivo damaged.lumidoc)
+  e2e_check "a later start with a damaged document ends with status 0" test $? -eq 0
+  e2e_check "the damaged document is reported to the user" \
+    e2e_wait_until 10 xdotool search --onlyvisible --name '^Failed to open file'
+  e2e_check "the failure is logged" e2e_log_has "Failed to open file: "
+  e2e_screenshot "$E2E_MODE-failed-to-open"
+  e2e_check "the first program still runs" kill -0 "$E2E_LUMIVO_PID"
+  e2e_check "nothing stored changed" test "$before" = "$(shell_config_digest)"
+  shell_stop_lumivo
+}
+
+e2e_case_launch_at_login_keeps_the_overlay_hidden() {
+  e2e_start_lumivo --launched-at-login
+  e2e_check "the program knows it was launched at login" \
+    e2e_wait_until 10 e2e_log_has "Launched at login: true"
+  e2e_check "it starts in the background" \
+    e2e_wait_until 10 e2e_log_has "Initialized in background mode"
+  e2e_check "the overlay stays hidden" bash -c '! xdotool search --onlyvisible --name "^Lumivo$"'
+  shell_stop_lumivo
+}
+
+e2e_case_interrupt_ends_cleanly() {
+  e2e_check "the overlay appears" shell_start_with_overlay || return
+  kill -INT "$E2E_LUMIVO_PID"
+  e2e_wait_until 10 e2e_has_ended "$E2E_LUMIVO_PID"
+  wait "$E2E_LUMIVO_PID"
+  local status=$?
+  e2e_check "ends with status 0 on SIGINT (was $status)" test "$status" -eq 0
+  e2e_check "writes its pending saves before it ends" \
+    e2e_log_has "Application will terminate: writing pending saves"
+}
+
+# Writes a board list of N boards at the root.
+shell_write_boards() {
+  local count=$1 i hex
+  mkdir -p "$(e2e_config)"
+  {
+    printf '['
+    for ((i = 1; i <= count; i++)); do
+      printf -v hex '%012X' "$i"
+      [ "$i" -gt 1 ] && printf ','
+      printf '{"createdAt":700000000,"id":"5A1B2C3D-0000-4000-8000-%s","name":"Board %d","path":""}' "$hex" "$i"
+    done
+    printf ']\n'
+  } >"$(e2e_config)/boards.json"
+}
+
+e2e_case_startup_time_with_a_thousand_boards() {
+  shell_write_boards 1000
+  local started shown
+  started=$(e2e_now_ms)
+  e2e_start_lumivo
+  e2e_wait_until 10 e2e_overlay_shown
+  shown=$(e2e_now_ms)
+  local elapsed=$((shown - started)) reported
+  e2e_wait_until 5 e2e_log_has "Overlay shown"
+  reported=$(grep -o 'Overlay shown [0-9]* ms' "$(e2e_log_file)" | grep -o '[0-9]*')
+  e2e_log "  start-up to a mapped overlay with 1000 boards ($E2E_MODE): $elapsed ms seen by" \
+    "polling the X server, ${reported:-?} ms from the process's start to its first exposure"
+  echo "$elapsed ${reported:-?}" >"$E2E_OUTPUT/startup-ms-$E2E_MODE.txt"
+  e2e_check "the overlay appears" e2e_overlay_shown
+  e2e_check "every board is kept" shell_has_boards 1000
+  shell_stop_lumivo
+}
+
+e2e_case_overlay_window_on_the_x_server() {
+  env -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=xcb HOME="$E2E_HOME" "$X11_TESTS" \
+    >"$E2E_WORK/x11-tests.log" 2>&1
+  local status=$?
+  [ "$status" -eq 0 ] || grep -E '^\[  FAILED|Failure|Expected|Which is|actual' "$E2E_WORK/x11-tests.log" >&2
+  e2e_check "the overlay window tests pass (passthrough clicks, focus, backdrop)" test "$status" -eq 0
+}
+
+e2e_case_no_display_is_told() {
+  [ "$E2E_MODE" = compositor ] || return 0
+  local output status
+  output=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM HOME="$E2E_HOME" "$LUMIVO" 2>&1)
+  status=$?
+  e2e_check "the program without a display ends with an error" test "$status" -ne 0
+  e2e_check "and says that DISPLAY is not set" grep -q "DISPLAY is not set" <<<"$output"
+  output=$(env -u DISPLAY -u WAYLAND_DISPLAY "$E2E_REPO/scripts/run" 2>&1)
+  status=$?
+  e2e_check "scripts/run without a display ends with an error" test "$status" -ne 0
+  e2e_check "and says so" grep -q "no display" <<<"$output"
+}

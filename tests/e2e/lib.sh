@@ -1,0 +1,140 @@
+# Helpers of the end-to-end tests: a private X server with a window manager and, when asked, a
+# compositor; the real program in a temporary HOME; waits that poll a condition until a
+# deadline; checks that count passes and failures. Everything started here is stopped by its
+# process id when the run ends. Sourced by run.sh.
+
+E2E_PIDS=()
+E2E_PASSED=0
+E2E_FAILED=0
+E2E_CASE=""
+# Extra VAR=value settings for the program, for one case.
+E2E_EXTRA_ENV=()
+
+e2e_log() { printf '%s\n' "$*" >&2; }
+
+# Milliseconds since the epoch.
+e2e_now_ms() { date +%s%3N; }
+
+# e2e_wait_until SECONDS COMMAND...: runs the command until it succeeds; fails at the deadline.
+e2e_wait_until() {
+  local seconds=$1
+  shift
+  local deadline=$(($(e2e_now_ms) + seconds * 1000))
+  until "$@" >/dev/null 2>&1; do
+    if [ "$(e2e_now_ms)" -ge "$deadline" ]; then
+      return 1
+    fi
+    sleep 0.01
+  done
+}
+
+# e2e_check DESCRIPTION COMMAND...: one check of the current case.
+e2e_check() {
+  local what=$1
+  shift
+  if "$@"; then
+    E2E_PASSED=$((E2E_PASSED + 1))
+    e2e_log "  ok    $E2E_CASE: $what"
+  else
+    E2E_FAILED=$((E2E_FAILED + 1))
+    e2e_log "  FAIL  $E2E_CASE: $what"
+  fi
+}
+
+e2e_track() { E2E_PIDS+=("$1"); }
+
+# e2e_stop PID: SIGTERM, then SIGKILL if it has not ended within 10 s. Returns its exit status
+# when it was our child.
+e2e_stop() {
+  local pid=$1
+  kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return $?; }
+  kill -TERM "$pid" 2>/dev/null
+  if ! e2e_wait_until 10 e2e_has_ended "$pid"; then
+    e2e_log "  process $pid did not end on SIGTERM; killing it"
+    kill -KILL "$pid" 2>/dev/null
+  fi
+  wait "$pid" 2>/dev/null
+}
+
+e2e_has_ended() { ! kill -0 "$1" 2>/dev/null; }
+
+e2e_stop_all() {
+  local i
+  for ((i = ${#E2E_PIDS[@]} - 1; i >= 0; i--)); do
+    e2e_stop "${E2E_PIDS[$i]}" || true
+  done
+  E2E_PIDS=()
+}
+
+# e2e_start_display WIDTHxHEIGHT: Xvfb on the first free display; sets DISPLAY.
+e2e_start_display() {
+  local size=${1:-1280x800}
+  local fdfile="$E2E_WORK/display.$$.$RANDOM"
+  : >"$fdfile"
+  Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp -noreset 5>"$fdfile" \
+    >"$E2E_WORK/xvfb.log" 2>&1 &
+  e2e_track $!
+  e2e_wait_until 10 test -s "$fdfile" || { e2e_log "Xvfb did not start"; return 1; }
+  export DISPLAY=":$(tr -d '\n' <"$fdfile")"
+  e2e_log "X server on $DISPLAY"
+}
+
+e2e_has_window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+
+e2e_start_window_manager() {
+  openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
+  e2e_track $!
+  e2e_wait_until 10 e2e_has_window_manager || { e2e_log "openbox did not start"; return 1; }
+}
+
+e2e_has_compositor() { xwininfo -root -children | grep -q '"xcompmgr"'; }
+
+# Starts xcompmgr; its pid is in E2E_COMPOSITOR_PID.
+e2e_start_compositor() {
+  xcompmgr >"$E2E_WORK/xcompmgr.log" 2>&1 &
+  E2E_COMPOSITOR_PID=$!
+  e2e_track "$E2E_COMPOSITOR_PID"
+  e2e_wait_until 10 e2e_has_compositor || { e2e_log "xcompmgr did not start"; return 1; }
+}
+
+e2e_stop_compositor() {
+  [ -n "${E2E_COMPOSITOR_PID:-}" ] || return 0
+  e2e_stop "$E2E_COMPOSITOR_PID" || true
+  E2E_COMPOSITOR_PID=""
+  e2e_wait_until 10 bash -c '! xwininfo -root -children | grep -q "\"xcompmgr\""'
+}
+
+# e2e_new_home: a fresh, empty HOME for one case, in E2E_HOME.
+e2e_new_home() {
+  E2E_HOME=$(mktemp -d "$E2E_WORK/home.XXXXXX")
+}
+
+e2e_config() { printf '%s/.config/lumivo' "$E2E_HOME"; }
+e2e_log_file() { printf '%s/.local/share/Lumivo/Logs/lumivo.log' "$E2E_HOME"; }
+
+# e2e_run_lumivo ARGS...: runs the program to its end in E2E_HOME (a later start); its output
+# goes to E2E_WORK/lumivo-run.log.
+e2e_run_lumivo() {
+  env -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_RUNTIME_DIR \
+    HOME="$E2E_HOME" "$LUMIVO" "$@" >>"$E2E_WORK/lumivo-run.log" 2>&1
+}
+
+# e2e_start_lumivo ARGS...: starts the program in E2E_HOME; its pid is in E2E_LUMIVO_PID.
+e2e_start_lumivo() {
+  env -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_RUNTIME_DIR \
+    HOME="$E2E_HOME" "${E2E_EXTRA_ENV[@]}" "$LUMIVO" "$@" >>"$E2E_WORK/lumivo.log" 2>&1 &
+  E2E_LUMIVO_PID=$!
+  e2e_track "$E2E_LUMIVO_PID"
+}
+
+# The overlay: the shown window named "Lumivo" (the program's dialogs have other titles).
+e2e_overlay_window() { xdotool search --onlyvisible --name '^Lumivo$' 2>/dev/null | head -n 1; }
+e2e_overlay_shown() { [ -n "$(e2e_overlay_window)" ]; }
+
+# e2e_log_has TEXT: the program's log file holds the text.
+e2e_log_has() { grep -qF -- "$1" "$(e2e_log_file)" 2>/dev/null; }
+
+# e2e_screenshot NAME: the whole display as E2E_OUTPUT/NAME.png.
+e2e_screenshot() {
+  import -window root "$E2E_OUTPUT/$1.png" && e2e_log "  screenshot $E2E_OUTPUT/$1.png"
+}

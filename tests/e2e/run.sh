@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# End-to-end tests: the real program under a private X server with a window manager, once with a
+# compositor and once without.
+#   run.sh LUMIVO X11_TESTS DOCUMENT OUTPUT_DIR
+# LUMIVO is the program, X11_TESTS the in-process window tests, DOCUMENT a valid lumidoc;
+# screenshots and figures go to OUTPUT_DIR. Prints "N passed, N failed"; fails on any failure.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=lib.sh
+source "$here/lib.sh"
+for file in "$here"/cases/*.sh; do
+  # shellcheck disable=SC1090
+  source "$file"
+done
+
+if [ $# -ne 4 ]; then
+  echo "usage: run.sh LUMIVO X11_TESTS DOCUMENT OUTPUT_DIR" >&2
+  exit 2
+fi
+LUMIVO=$(realpath "$1")
+X11_TESTS=$(realpath "$2")
+E2E_DOCUMENT=$(realpath "$3")
+E2E_OUTPUT=$(realpath -m "$4")
+E2E_REPO=$(cd "$here/../.." && pwd)
+
+for tool in Xvfb openbox xcompmgr xdotool xprop xwininfo import xlogo jq; do
+  command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps installs it)" >&2; exit 1; }
+done
+
+mkdir -p "$E2E_OUTPUT"
+E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/lumivo-e2e.XXXXXX")
+# The logs stay beside the screenshots for whoever looks into a failure.
+trap 'e2e_stop_all; cp "$E2E_WORK"/*.log "$E2E_OUTPUT/" 2>/dev/null; rm -rf "$E2E_WORK"' EXIT
+
+# Nothing started here reaches the developer's session bus, nor starts one of its own.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/no-session-bus"
+
+started=$(e2e_now_ms)
+cases=$(declare -F | awk '{print $3}' | grep '^e2e_case_')
+
+e2e_start_display 1280x800 || exit 1
+e2e_start_window_manager || exit 1
+for E2E_MODE in compositor plain; do
+  if [ "$E2E_MODE" = compositor ]; then
+    e2e_start_compositor || exit 1
+  else
+    e2e_stop_compositor
+  fi
+  e2e_log "== $E2E_MODE"
+  for case in $cases; do
+    E2E_CASE="$E2E_MODE/${case#e2e_case_}"
+    e2e_new_home
+    case_started=$(e2e_now_ms)
+    "$case"
+    e2e_log "  ($E2E_CASE took $(($(e2e_now_ms) - case_started)) ms)"
+  done
+done
+
+e2e_log "e2e took $(($(e2e_now_ms) - started)) ms"
+echo "$E2E_PASSED passed, $E2E_FAILED failed"
+[ "$E2E_FAILED" -eq 0 ]

@@ -1,0 +1,162 @@
+// Runs on a real X server with a window manager (the end-to-end harness starts both): the
+// overlay window itself, as the X server and the window manager see it.
+#include "platform/ScreenCapture.h"
+#include "platform/X11WindowSystem.h"
+#include "ui/OverlayWindow.h"
+#include "ui/WindowManager.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTest>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+// Counts the pointer presses a widget receives.
+class PressCounter : public QObject {
+public:
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonPress)
+            ++presses;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Every request sent so far has been carried out by the server.
+void syncWithServer()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11->connection();
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+bool pollUntil(const std::function<bool()>& condition, int milliseconds = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void clickAt(int x, int y)
+{
+    syncWithServer();
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"),
+                  { QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+                      QStringLiteral("click"), QStringLiteral("1") }),
+        0);
+}
+
+class OverlayWindowX11Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        below.setWindowTitle(QStringLiteral("below"));
+        below.setGeometry(100, 100, 300, 200);
+        below.installEventFilter(&belowPresses);
+        below.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&below));
+        below.activateWindow();
+        ASSERT_TRUE(pollUntil(
+            [this] { return X11WindowSystem::activeWindow() == quint32(below.winId()); }));
+    }
+
+    // Shows the overlay while the window below is the active one.
+    void showOverBelow(WindowManager& manager)
+    {
+        manager.hideWindow();
+        below.activateWindow();
+        ASSERT_TRUE(pollUntil(
+            [this] { return X11WindowSystem::activeWindow() == quint32(below.winId()); }));
+        manager.showWindow();
+        EXPECT_EQ(manager.previouslyActiveWindow(), quint32(below.winId()));
+    }
+
+    QWidget below;
+    PressCounter belowPresses;
+    PressCounter overlayPresses;
+};
+
+TEST_F(OverlayWindowX11Test, ClicksReachTheWindowBelowOnlyInPassthrough)
+{
+    WindowManager manager(false);
+    manager.setupWindow(nullptr);
+    OverlayWindow* overlay = manager.window();
+    ASSERT_TRUE(overlay);
+    overlay->installEventFilter(&overlayPresses);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(overlay));
+    showOverBelow(manager);
+
+    clickAt(200, 200);
+    ASSERT_TRUE(pollUntil([&] { return overlayPresses.presses == 1; }));
+    EXPECT_EQ(belowPresses.presses, 0);
+
+    manager.setIsPassthroughMode(true);
+    EXPECT_TRUE(overlay->isVisible());
+    clickAt(210, 200);
+    ASSERT_TRUE(pollUntil([&] { return belowPresses.presses == 1; }));
+    EXPECT_EQ(overlayPresses.presses, 1);
+
+    manager.setIsPassthroughMode(false);
+    clickAt(220, 200);
+    ASSERT_TRUE(pollUntil([&] { return overlayPresses.presses == 2; }));
+    EXPECT_EQ(belowPresses.presses, 1);
+}
+
+TEST_F(OverlayWindowX11Test, PassthroughAndHidingGiveTheFocusBackToThePreviousWindow)
+{
+    WindowManager manager(false);
+    manager.setupWindow(nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.window()));
+    showOverBelow(manager);
+    const quint32 overlayId = quint32(manager.window()->winId());
+    ASSERT_TRUE(pollUntil([&] { return X11WindowSystem::activeWindow() == overlayId; }));
+
+    manager.setIsPassthroughMode(true);
+    EXPECT_TRUE(
+        pollUntil([&] { return X11WindowSystem::activeWindow() == quint32(below.winId()); }));
+
+    manager.setIsPassthroughMode(false);
+    ASSERT_TRUE(pollUntil([&] { return X11WindowSystem::activeWindow() == overlayId; }));
+    manager.hideWindow();
+    EXPECT_TRUE(
+        pollUntil([&] { return X11WindowSystem::activeWindow() == quint32(below.winId()); }));
+}
+
+TEST_F(OverlayWindowX11Test, WithoutCompositorTheOverlayShowsTheScreenAsItWas)
+{
+    std::unique_ptr<ScreenCapture> capture = ScreenCapture::create();
+    WindowManager manager(false);
+    manager.setScreenCapture(capture.get());
+    manager.setupWindow(nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.window()));
+    const QImage& backdrop = manager.window()->backdrop();
+    if (X11WindowSystem::hasCompositingManager()) {
+        EXPECT_TRUE(backdrop.isNull());
+        return;
+    }
+    ASSERT_FALSE(backdrop.isNull());
+    EXPECT_EQ(backdrop.size(), manager.window()->size() * manager.window()->devicePixelRatio());
+    // The window below is in the picture: its pixels are the widget's plain background.
+    const QColor seen = backdrop.pixelColor(150, 150);
+    EXPECT_EQ(seen, below.palette().color(QPalette::Window));
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+#include "CoordinatorTestSupport.h"
+
+#include "appstate/DocumentFile.h"
+#include "managers/AnnotationManager.h"
+#include "managers/BoardManager.h"
+#include "models/Annotation.h"
+#include "platform/TerminationSignals.h"
+#include "ui/OverlayWindow.h"
+#include "ui/WindowManager.h"
+
+#include <QLocale>
+#include <QSignalSpy>
+
+#include <csignal>
+
+namespace {
+
+// Sets the default locale for the life of the object.
+class LocaleScope {
+public:
+    explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~LocaleScope() { QLocale::setDefault(saved_); }
+
+private:
+    QLocale saved_;
+};
+
+TEST_F(CoordinatorTest, AnEmptyHomeGivesTheFirstBoardOpenInTheStore)
+{
+    Coordinator coordinator(environment());
+    ASSERT_TRUE(coordinator.isReady());
+    const QJsonArray boards = storedBoards();
+    ASSERT_EQ(boards.size(), 1);
+    const QUuid id(boards.first()["id"].toString());
+    EXPECT_EQ(coordinator.annotationManager()->currentBoardId(), id);
+    EXPECT_EQ(coordinator.boardManager().selectedBoardId(), id);
+    // Opening the board writes nothing of its state.
+    EXPECT_FALSE(coordinator.annotationManager()->appStateNeedsUpdate());
+}
+
+TEST_F(CoordinatorTest, AnEmptyBoardListGetsAnUntitledBoardAtTheRootWithoutSlashes)
+{
+    const LocaleScope usDates(QLocale(QLocale::English, QLocale::UnitedStates));
+    ASSERT_TRUE(QLocale().toString(QDate(2025, 1, 2), QLocale::ShortFormat).contains('/'));
+    writeConfigFile("boards.json", "[]");
+
+    Coordinator coordinator(environment());
+    ASSERT_TRUE(coordinator.isReady());
+    const QJsonArray boards = storedBoards();
+    ASSERT_EQ(boards.size(), 1);
+    const QString name = boards.first()["name"].toString();
+    EXPECT_TRUE(name.startsWith("Untitled Board 1-2-25 ")) << name.toStdString();
+    EXPECT_FALSE(name.contains('/'));
+    EXPECT_EQ(boards.first()["path"].toString(), QString());
+    EXPECT_TRUE(coordinator.boardManager().folders().empty());
+    const QUuid id(boards.first()["id"].toString());
+    EXPECT_TRUE(QFileInfo::exists(StatePersistence::boardStateFilePath(id)));
+    EXPECT_EQ(coordinator.annotationManager()->currentBoardId(), id);
+}
+
+TEST_F(CoordinatorTest, TheStartupCleanUpEndsBeforeTheFirstBoardIsMadeAndKeepsIt)
+{
+    const QUuid stale = QUuid::createUuid();
+    writeConfigFile("boards.json", "[]");
+    writeConfigFile("boards/" + stale.toString(QUuid::WithoutBraces).toUpper() + "/state.json",
+        "{\"annotations\":[],\"isBackgroundEnabled\":false,\"zoomScale\":1,\"zoomOffset\":[0,0]}");
+
+    Coordinator coordinator(environment());
+    ASSERT_TRUE(coordinator.isReady());
+    const QJsonArray boards = storedBoards();
+    ASSERT_EQ(boards.size(), 1);
+    const QUuid created(boards.first()["id"].toString());
+    EXPECT_TRUE(QFileInfo::exists(StatePersistence::boardStateFilePath(created)));
+    EXPECT_FALSE(QFileInfo::exists(StatePersistence::boardStateFilePath(stale)));
+}
+
+TEST_F(CoordinatorTest, TheFirstBoardIsTriedTwiceAndAFailureStopsTheStartUp)
+{
+    writeConfigFile("boards.json", "[]");
+    {
+        auto storage = std::make_shared<FailingCreation>(persistence, 1);
+        Coordinator coordinator(environment(storage));
+        EXPECT_TRUE(coordinator.isReady());
+        EXPECT_EQ(storage->attempts, 2);
+        EXPECT_EQ(coordinator.boardManager().boards().size(), 1u);
+    }
+    writeConfigFile("boards.json", "[]");
+    auto storage = std::make_shared<FailingCreation>(persistence, 2);
+    Coordinator coordinator(environment(storage));
+    EXPECT_FALSE(coordinator.isReady());
+    EXPECT_EQ(storage->attempts, 2);
+    EXPECT_EQ(coordinator.annotationManager(), nullptr);
+    EXPECT_TRUE(coordinator.boardManager().boards().empty());
+    EXPECT_TRUE(coordinator.startupError().contains("could not create a board"));
+}
+
+TEST_F(CoordinatorTest, WarningsOfTheStoresReachTheUser)
+{
+    writeConfigFile("boards.json", "{ this is not a board list");
+    Coordinator coordinator(environment());
+    coordinator.start();
+    ASSERT_TRUE(pollUntil([this] { return notifier.shownMessages().size() >= 2; }));
+    const QString told = notifier.shownMessages().join('\n');
+    EXPECT_TRUE(told.contains("board list")) << told.toStdString();
+    EXPECT_TRUE(told.contains("unreadable")) << told.toStdString();
+    ASSERT_NE(notifier.warningBox(), nullptr);
+    EXPECT_EQ(notifier.warningBox()->parentWidget(), coordinator.windowManager().window());
+}
+
+TEST_F(CoordinatorTest, AValidDocumentIsCheckedAfterTheOverlayIsShown)
+{
+    Coordinator coordinator(environment(std::make_shared<FailingCreation>(persistence, 0)));
+    coordinator.start();
+    coordinator.windowManager().hideWindow();
+    QSignalSpy checked(&coordinator, &Coordinator::documentChecked);
+
+    coordinator.openDocuments({ Coordinator::onboardingDocumentPath(), home.path() + "/second" });
+    EXPECT_TRUE(coordinator.windowManager().isVisible());
+    ASSERT_TRUE(pollUntil([&] { return checked.size() == 1; }));
+    EXPECT_EQ(checked.first().at(0).toString(), Coordinator::onboardingDocumentPath());
+    EXPECT_EQ(checked.first().at(1).toString(), "board");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(checked.size(), 1);
+    EXPECT_TRUE(notifier.shownMessages().isEmpty());
+}
+
+TEST_F(CoordinatorTest, ADamagedDocumentIsToldAndChangesNothing)
+{
+    Coordinator coordinator(environment());
+    coordinator.start();
+    persistence.flush();
+    const QByteArray boardsBefore = readConfigFile("boards.json");
+    const QString damaged = home.path() + "/damaged.lumidoc";
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"type\":\"board\",\"originalSize\":99999999999,\"compressedData\":\"AAAA\"}");
+    file.close();
+    QSignalSpy checked(&coordinator, &Coordinator::documentChecked);
+
+    coordinator.openDocuments({ damaged });
+    ASSERT_TRUE(pollUntil([&] { return checked.size() == 1; }));
+    EXPECT_TRUE(checked.first().at(1).toString().isEmpty());
+    ASSERT_EQ(notifier.shownMessages().size(), 1);
+    EXPECT_TRUE(notifier.shownMessages().first().startsWith("Failed to open file: "));
+    EXPECT_TRUE(coordinator.windowManager().isVisible());
+    persistence.flush();
+    EXPECT_EQ(readConfigFile("boards.json"), boardsBefore);
+}
+
+TEST_F(CoordinatorTest, NoPathsStillShowTheOverlay)
+{
+    Coordinator coordinator(environment());
+    coordinator.start();
+    coordinator.windowManager().hideWindow();
+    coordinator.openDocuments({});
+    EXPECT_TRUE(coordinator.windowManager().isVisible());
+}
+
+TEST_F(CoordinatorTest, ATerminationSignalRightAfterAChangeLeavesItInTheBoardState)
+{
+    Coordinator coordinator(environment());
+    coordinator.start();
+    TerminationSignals watcher { SIGTERM };
+    QObject::connect(
+        &watcher, &TerminationSignals::received, &coordinator, &Coordinator::flushPendingSaves);
+    AnnotationManager& store = *coordinator.annotationManager();
+    Annotation item;
+    item.id = QUuid::createUuid();
+    item.type = AnnotationType::rectangle;
+    item.points = { QPointF(10, 10), QPointF(60, 40) };
+    item.bounds = QRectF(10, 10, 50, 30);
+    store.appendAnnotation(item);
+    ASSERT_TRUE(store.appStateNeedsUpdate());
+
+    std::raise(SIGTERM);
+    const QString statePath = StatePersistence::boardStateFilePath(*store.currentBoardId());
+    const QString id = item.id.toString(QUuid::WithoutBraces).toUpper();
+    // The saver's quiet time never passes on the manual clock: only the flush can write it.
+    ASSERT_TRUE(pollUntil([&] {
+        QFile state(statePath);
+        return state.open(QIODevice::ReadOnly) && state.readAll().contains(id.toUtf8());
+    }));
+}
+
+TEST_F(CoordinatorTest, ShowingHidingAndPassthrough)
+{
+    Coordinator coordinator(environment());
+    coordinator.start();
+    WindowManager& windows = coordinator.windowManager();
+    ASSERT_TRUE(windows.isVisible());
+    AnnotationManager& store = *coordinator.annotationManager();
+    store.setCurrentlyEditingTextAnnotation(QUuid::createUuid());
+
+    coordinator.toggleWindow();
+    EXPECT_FALSE(windows.isVisible());
+    EXPECT_FALSE(store.currentlyEditingTextAnnotation().has_value());
+
+    coordinator.togglePassthrough(); // while hidden: only the mode changes
+    EXPECT_TRUE(windows.isPassthroughMode());
+    EXPECT_FALSE(windows.isVisible());
+
+    coordinator.togglePassthrough(); // turning it off brings the overlay to the front
+    EXPECT_FALSE(windows.isPassthroughMode());
+    EXPECT_TRUE(windows.isVisible());
+
+    coordinator.toggleWindow();
+    const bool focusBefore = store.textFocusToggle();
+    coordinator.toggleWindow();
+    EXPECT_TRUE(windows.isVisible());
+    ASSERT_TRUE(pollUntil([&] { return store.textFocusToggle() != focusBefore; }));
+}
+
+TEST(CoordinatorOnboarding, TheBundledDocumentIsAValidBoard)
+{
+    const Expected<SharedImagesExportData> read
+        = DocumentFile::read(Coordinator::onboardingDocumentPath());
+    ASSERT_TRUE(read) << read.error().message.toStdString();
+    ASSERT_EQ(read->exportData.type, ExportType::board);
+    ASSERT_TRUE(read->exportData.board.has_value());
+    EXPECT_EQ(read->exportData.board->board.name, "Welcome to Lumivo");
+    EXPECT_GE(read->exportData.board->state.annotations.size(), 5u);
+}
+
+} // namespace

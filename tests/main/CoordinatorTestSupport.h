@@ -1,0 +1,101 @@
+#pragma once
+
+#include "appstate/StatePersistence.h"
+#include "main/Coordinator.h"
+#include "managers/BoardListStorage.h"
+#include "platform/Defaults.h"
+#include "platform/ManualClock.h"
+#include "support/TempHome.h"
+#include "ui/UserNotifier.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <functional>
+#include <memory>
+
+// The persistence object's files, with board creation failing a given number of times.
+class FailingCreation final : public BoardListStorage {
+public:
+    FailingCreation(StatePersistence& persistence, int failures)
+        : failuresLeft(failures)
+        , files_(persistence)
+    {
+    }
+    LoadResult<std::vector<Board>> loadBoards() override { return files_.loadBoards(); }
+    LoadResult<FolderData> loadFolders() override { return files_.loadFolders(); }
+    void saveBoards(std::vector<Board> boards) override { files_.saveBoards(std::move(boards)); }
+    void saveFolders(FolderData data) override { files_.saveFolders(std::move(data)); }
+    Expected<void> createBoardState(const QUuid& boardId) override
+    {
+        ++attempts;
+        if (failuresLeft > 0) {
+            --failuresLeft;
+            return Error { QStringLiteral("Test"), 1, QStringLiteral("disk full") };
+        }
+        return files_.createBoardState(boardId);
+    }
+    std::vector<BoardFolderEntry> listBoardFolders() override { return files_.listBoardFolders(); }
+
+    int failuresLeft = 0;
+    int attempts = 0;
+
+private:
+    PersistedBoardLists files_;
+};
+
+inline bool pollUntil(const std::function<bool()>& condition, int milliseconds = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// A composition root in a private home, with its own persistence object and a manual clock.
+class CoordinatorTest : public TempHomeTest {
+protected:
+    CoordinatorEnvironment environment(std::shared_ptr<BoardListStorage> storage = nullptr)
+    {
+        CoordinatorEnvironment env;
+        env.persistence = &persistence;
+        env.defaults = &defaults;
+        env.clock = &clock;
+        env.notifier = &notifier;
+        env.boardStorage = std::move(storage);
+        return env;
+    }
+
+    void writeConfigFile(const QString& name, const QByteArray& bytes)
+    {
+        QDir().mkpath(QFileInfo(home.configDir() + QLatin1Char('/') + name).path());
+        QFile file(home.configDir() + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QByteArray readConfigFile(const QString& name)
+    {
+        QFile file(home.configDir() + QLatin1Char('/') + name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QJsonArray storedBoards()
+    {
+        persistence.flush();
+        return QJsonDocument::fromJson(readConfigFile(QStringLiteral("boards.json"))).array();
+    }
+
+    ManualClock clock { QDateTime(QDate(2025, 1, 2), QTime(10, 30), Qt::UTC), 1000 };
+    StatePersistence persistence { clock };
+    Defaults defaults { home.path() + QStringLiteral("/defaults.conf") };
+    UserNotifier notifier;
+};

@@ -1,0 +1,103 @@
+#include "platform/SingleInstance.h"
+#include "support/TempHome.h"
+
+#include <QElapsedTimer>
+#include <QLocalSocket>
+#include <QSignalSpy>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+// Runs the work on another thread while this one serves the event loop, as two programs would.
+template <typename Work> auto runBeside(Work work)
+{
+    auto future = std::async(std::launch::async, work);
+    QElapsedTimer timer;
+    timer.start();
+    while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready
+        && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return future.get();
+}
+
+// Sends raw bytes as a later start would, and tells whether an answer came.
+bool sendRaw(const QString& name, const QByteArray& bytes)
+{
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(2000))
+        return false;
+    socket.write(bytes);
+    socket.waitForBytesWritten(2000);
+    return socket.waitForReadyRead(1000) && socket.bytesAvailable() > 0;
+}
+
+class SingleInstanceTest : public TempHomeTest {
+protected:
+    QString name = home.path() + QStringLiteral("/instance.sock");
+};
+
+TEST_F(SingleInstanceTest, ALaterStartHandsItsPathsToTheFirst)
+{
+    SingleInstance first(name);
+    ASSERT_EQ(first.start({}), SingleInstance::Role::primary);
+    QSignalSpy received(&first, &SingleInstance::pathsReceived);
+
+    const QStringList paths { QStringLiteral("/tmp/a.lumidoc"),
+        QStringLiteral("/tmp/b c.lumidoc") };
+    const SingleInstance::Role role = runBeside([this, paths] {
+        SingleInstance later(name);
+        return later.start(paths);
+    });
+    EXPECT_EQ(role, SingleInstance::Role::handedOver);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.first().first().toStringList(), paths);
+}
+
+TEST_F(SingleInstanceTest, ASocketLeftByACrashedInstanceIsTakenOver)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof(address.sun_path), "%s", qPrintable(name));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ::close(fd); // bound, never listening: nobody answers
+
+    SingleInstance instance(name);
+    EXPECT_EQ(instance.start({}), SingleInstance::Role::primary);
+}
+
+TEST_F(SingleInstanceTest, MessagesThatAreNotAListOfPathsAreRefused)
+{
+    SingleInstance first(name);
+    ASSERT_EQ(first.start({}), SingleInstance::Role::primary);
+    QSignalSpy received(&first, &SingleInstance::pathsReceived);
+
+    const auto framed = [](const QByteArray& body, quint32 length) {
+        QByteArray header(4, Qt::Uninitialized);
+        qToBigEndian<quint32>(length, header.data());
+        return header + body;
+    };
+    const QByteArray messages[] = {
+        framed("{\"not\":\"a list\"}", 16),
+        framed("[1,2]", 5),
+        framed("", quint32(SingleInstance::maxMessageBytes + 1)),
+    };
+    for (const QByteArray& message : messages) {
+        const bool answered = runBeside([this, message] { return sendRaw(name, message); });
+        EXPECT_FALSE(answered);
+    }
+    EXPECT_EQ(received.size(), 0);
+    // The instance still serves well-formed hand-overs.
+    EXPECT_TRUE(runBeside([this] { return SingleInstance::sendPaths(name, { "/x" }, 2000); }));
+    EXPECT_EQ(received.size(), 1);
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+#include "ui/WindowManager.h"
+#include "platform/ScreenCapture.h"
+#include "ui/OverlayWindow.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace {
+
+// Hands out a plain picture as the screen below the window, and counts what it was asked.
+class FakeCapture final : public ScreenCapture {
+public:
+    bool isAvailable() const override { return true; }
+    void captureBelow(QWindow*, const QRect& rect, Completion done) override
+    {
+        ++captures;
+        QImage picture(rect.size(), QImage::Format_ARGB32);
+        picture.fill(Qt::darkCyan);
+        done(picture);
+    }
+    void captureWindow(QWindow*, const QRect&, Completion done) override
+    {
+        done(ScreenCaptureError::make(ScreenCaptureError::noWindow, "unused"));
+    }
+    int captures = 0;
+};
+
+TEST(WindowManager, AnUnusableScreenFrameGivesTheFallbackFrame)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const QRectF frames[] = { QRectF(0, 0, 1440, 0), QRectF(0, 0, -5, 900),
+        QRectF(nan, 0, 1440, 900), QRectF(0, 0, std::numeric_limits<double>::infinity(), 900) };
+    for (const QRectF& frame : frames) {
+        WindowManager manager(false);
+        manager.setupWindow(nullptr);
+        manager.setScreenFrameSource([frame](QScreen*) { return frame; });
+        manager.showWindow();
+        EXPECT_EQ(manager.window()->size(), QSize(1200, 800))
+            << WindowManager::frameText(frame).toStdString();
+        EXPECT_TRUE(manager.isVisible());
+    }
+    EXPECT_EQ(WindowManager::frameText(WindowManager::fallbackFrame), "(0.0, 0.0, 1200.0, 800.0)");
+}
+
+TEST(WindowManager, TheOverlayCoversTheScreenUnderThePointer)
+{
+    WindowManager manager(false);
+    manager.setupWindow(nullptr);
+    manager.showWindow();
+    EXPECT_EQ(manager.window()->geometry(), QGuiApplication::primaryScreen()->geometry());
+    EXPECT_TRUE(manager.window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(manager.window()->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_EQ(manager.window()->windowType(), Qt::Tool);
+    EXPECT_TRUE(manager.window()->testAttribute(Qt::WA_TranslucentBackground));
+}
+
+TEST(WindowManager, ALaunchAtLoginKeepsTheWindowHiddenUntilItIsShown)
+{
+    WindowManager manager(true);
+    manager.setupWindow(nullptr);
+    EXPECT_FALSE(manager.isVisible());
+    manager.activateWindow();
+    EXPECT_FALSE(manager.isVisible());
+    manager.showWindow();
+    EXPECT_TRUE(manager.isVisible());
+}
+
+TEST(WindowManager, PassthroughLetsInputThroughWithoutHidingAndIsAppliedOnEveryAssignment)
+{
+    WindowManager manager(false);
+    manager.setupWindow(nullptr);
+    QSignalSpy changed(&manager, &WindowManager::isPassthroughModeChanged);
+    manager.setIsPassthroughMode(true);
+    EXPECT_TRUE(manager.window()->isTransparentForInput());
+    EXPECT_TRUE(manager.isVisible());
+    manager.setIsPassthroughMode(true);
+    EXPECT_TRUE(manager.window()->isTransparentForInput());
+    EXPECT_EQ(changed.size(), 2);
+    manager.setIsPassthroughMode(false);
+    EXPECT_FALSE(manager.window()->isTransparentForInput());
+    EXPECT_TRUE(manager.isVisible());
+}
+
+TEST(WindowManager, OnlyAShowOutsidePassthroughRunsTheVisibleCallbackOnTheNextTurn)
+{
+    WindowManager manager(false);
+    manager.setupWindow(nullptr);
+    int calls = 0;
+    manager.onWindowBecameVisible = [&calls] { ++calls; };
+    manager.setIsPassthroughMode(true);
+    manager.showWindow();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 0);
+    manager.setIsPassthroughMode(false);
+    manager.showWindow();
+    EXPECT_EQ(calls, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(calls, 1);
+}
+
+TEST(WindowManager, ToggleHidesAShownWindowAndShowsAHiddenOne)
+{
+    WindowManager manager(false);
+    manager.toggleWindow(); // no window: nothing happens
+    manager.setupWindow(nullptr);
+    manager.toggleWindow();
+    EXPECT_FALSE(manager.isVisible());
+    manager.toggleWindow();
+    EXPECT_TRUE(manager.isVisible());
+}
+
+TEST(WindowManager, WithoutCompositorEachShowFromHiddenCapturesTheScreenFirst)
+{
+    for (const bool compositor : { true, false }) {
+        FakeCapture capture;
+        WindowManager manager(true);
+        manager.setScreenCapture(&capture);
+        manager.setCompositorCheck([compositor] { return compositor; });
+        manager.setupWindow(nullptr);
+        manager.showWindow();
+        EXPECT_EQ(capture.captures, compositor ? 0 : 1);
+        EXPECT_EQ(manager.window()->backdrop().isNull(), compositor);
+        manager.showWindow(); // already shown: its picture would show only itself
+        manager.hideWindow();
+        manager.showWindow();
+        EXPECT_EQ(capture.captures, compositor ? 0 : 2);
+    }
+}
+
+} // namespace
