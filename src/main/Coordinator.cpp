@@ -101,6 +101,10 @@ void Coordinator::createAnnotationManager(const QUuid& boardId)
     peers.boardSelection = boardManager_.get();
     annotationManager_ = std::make_unique<AnnotationManager>(peers, boardId);
     annotationManager_->setImageFileQueue(&persistence.writeQueue());
+    if (environment_.notifier) {
+        connect(annotationManager_.get(), &AnnotationManager::userWarning, environment_.notifier,
+            &UserNotifier::warn);
+    }
     loadGlobalState(*annotationManager_, persistence, nullptr);
     loadState(*annotationManager_, persistence, boardId, nullptr);
     // The saver comes after loading, so that opening a board writes nothing.
