@@ -1,0 +1,58 @@
+#include "ui/OverlayZoomWindow.h"
+
+#include "platform/ScreenCapture.h"
+#include "ui/OverlayWindow.h"
+#include "ui/WindowManager.h"
+
+#include <QCursor>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcOverlayZoomWindow, "app.lumivo.ZoomManager.window")
+
+OverlayZoomWindow::OverlayZoomWindow(const WindowManager& windowManager, ScreenCapture* capture)
+    : windowManager_(windowManager)
+    , capture_(capture)
+{
+}
+
+std::optional<QSizeF> OverlayZoomWindow::frameSize() const
+{
+    const OverlayWindow* window = windowManager_.window();
+    if (!window)
+        return std::nullopt;
+    return QSizeF(window->size());
+}
+
+bool OverlayZoomWindow::hasContentView() const
+{
+    const OverlayWindow* window = windowManager_.window();
+    return window && window->contentView();
+}
+
+QPointF OverlayZoomWindow::pointerPosition() const
+{
+    const OverlayWindow* window = windowManager_.window();
+    if (!window || !window->contentView())
+        return {};
+    return window->contentView()->mapFromGlobal(QCursor::pos(window->screen()).toPointF());
+}
+
+void OverlayZoomWindow::captureBelow(PictureDone done)
+{
+    OverlayWindow* window = windowManager_.window();
+    if (!window || !capture_) {
+        done(nullptr);
+        return;
+    }
+    // The overlay's own area: the canvas's origin is its top-left corner.
+    capture_->captureBelow(window->windowHandle(), window->geometry(),
+        [done = std::move(done)](Expected<QImage> picture) {
+            if (!picture) {
+                qCDebug(lcOverlayZoomWindow).noquote()
+                    << "No picture of the screen below the overlay:" << picture.error().message;
+                done(nullptr);
+                return;
+            }
+            done(std::make_shared<const QImage>(std::move(*picture)));
+        });
+}

@@ -1,0 +1,79 @@
+#include "ui/OverlayZoomWindow.h"
+
+#include "platform/ScreenCapture.h"
+#include "ui/OverlayWindow.h"
+#include "ui/WindowManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Hands out a picture of the asked rectangle's size, or fails, and keeps what it was asked.
+class FakeCapture final : public ScreenCapture {
+public:
+    bool isAvailable() const override { return true; }
+    void captureBelow(QWindow* window, const QRect& rect, Completion done) override
+    {
+        askedWindow = window;
+        askedRect = rect;
+        if (fails) {
+            done(ScreenCaptureError::make(ScreenCaptureError::grabFailed, "no picture"));
+            return;
+        }
+        QImage picture(rect.size(), QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        done(picture);
+    }
+    void captureWindow(QWindow*, const QRect&, Completion done) override
+    {
+        done(ScreenCaptureError::make(ScreenCaptureError::noWindow, "unused"));
+    }
+
+    bool fails = false;
+    QWindow* askedWindow = nullptr;
+    QRect askedRect;
+};
+
+TEST(OverlayZoomWindow, WithoutTheWindowThereIsNoFrameAndNoPicture)
+{
+    WindowManager windows(false);
+    FakeCapture capture;
+    OverlayZoomWindow overlay(windows, &capture);
+    EXPECT_FALSE(overlay.frameSize());
+    EXPECT_FALSE(overlay.hasContentView());
+    bool called = false;
+    overlay.captureBelow([&](std::shared_ptr<const QImage> picture) {
+        called = true;
+        EXPECT_FALSE(picture);
+    });
+    EXPECT_TRUE(called);
+}
+
+TEST(OverlayZoomWindow, TheWindowsFrameAndTheScreenBelowItsArea)
+{
+    WindowManager windows(false);
+    FakeCapture capture;
+    OverlayZoomWindow overlay(windows, &capture);
+    windows.setupWindow(new QWidget);
+    OverlayWindow* window = windows.window();
+    window->setGeometry(40, 30, 640, 480);
+    EXPECT_EQ(overlay.frameSize(), QSizeF(640, 480));
+    EXPECT_TRUE(overlay.hasContentView());
+
+    std::shared_ptr<const QImage> taken;
+    overlay.captureBelow([&](std::shared_ptr<const QImage> picture) { taken = picture; });
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->size(), QSize(640, 480));
+    EXPECT_EQ(capture.askedRect, QRect(40, 30, 640, 480));
+    EXPECT_EQ(capture.askedWindow, window->windowHandle());
+
+    capture.fails = true;
+    bool called = false;
+    overlay.captureBelow([&](std::shared_ptr<const QImage> picture) {
+        called = true;
+        EXPECT_FALSE(picture);
+    });
+    EXPECT_TRUE(called);
+}
+
+} // namespace
