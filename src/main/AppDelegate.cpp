@@ -3,6 +3,7 @@
 #include "appstate/StatePersistence.h"
 #include "main/ConfigurationMigration.h"
 #include "main/Coordinator.h"
+#include "managers/ZoomManager.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/LoginItemManager.h"
@@ -94,6 +95,7 @@ void AppDelegate::initializeApp(bool showWindow)
         qCInfo(lcAppDelegate) << "Initialized in background mode (launched at login)";
         emit initialized();
     }
+    coordinator_->zoomManager().resetZoom();
     coordinator_->start();
 }
 

@@ -3,17 +3,21 @@
 #include "appstate/DocumentFile.h"
 #include "appstate/ImageCache.h"
 #include "appstate/StatePersistence.h"
+#include "main/ViewStateBridge.h"
 #include "managers/AnnotationManager.h"
 #include "managers/AutoSaveManager.h"
 #include "managers/BoardListStorage.h"
 #include "managers/BoardManager.h"
 #include "managers/StateCapture.h"
+#include "managers/ZoomManager.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/UndoManager.h"
 #include "ui/OverlayWindow.h"
+#include "ui/OverlayZoomWindow.h"
 #include "ui/UserNotifier.h"
 #include "ui/WindowManager.h"
+#include "ui/ZoomableView.h"
 
 #include <QDateTime>
 #include <QFutureWatcher>
@@ -51,6 +55,9 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
 
     windowManager_ = std::make_unique<WindowManager>(environment_.launchedAtLogin);
     windowManager_->setScreenCapture(environment_.screenCapture);
+    zoomWindow_ = std::make_unique<OverlayZoomWindow>(*windowManager_, environment_.screenCapture);
+    zoomManager_ = std::make_unique<ZoomManager>(*zoomWindow_, *environment_.clock);
+    viewState_ = std::make_unique<ViewStateBridge>(*zoomManager_);
 
     if (!boardManager_->selectedBoardId() && !createFirstBoard())
         return;
@@ -99,18 +106,22 @@ void Coordinator::createAnnotationManager(const QUuid& boardId)
     peers.clock = environment_.clock;
     peers.textMeasurer = environment_.textMeasurer;
     peers.boardSelection = boardManager_.get();
+    peers.zoom = zoomManager_.get();
     annotationManager_ = std::make_unique<AnnotationManager>(peers, boardId);
     annotationManager_->setImageFileQueue(&persistence.writeQueue());
     if (environment_.notifier) {
         connect(annotationManager_.get(), &AnnotationManager::userWarning, environment_.notifier,
             &UserNotifier::warn);
     }
-    loadGlobalState(*annotationManager_, persistence, nullptr);
-    loadState(*annotationManager_, persistence, boardId, nullptr);
+    loadGlobalState(*annotationManager_, persistence, viewState_.get());
+    loadState(*annotationManager_, persistence, boardId, viewState_.get());
     // The saver comes after loading, so that opening a board writes nothing.
     annotationManager_->setSaveSink(std::make_unique<AutoSaveManager>(
-        *annotationManager_, persistence, *environment_.clock, nullptr));
+        *annotationManager_, persistence, *environment_.clock, viewState_.get()));
     annotationManager_->setAppStateNeedsUpdate(false);
+    // The lock is part of the global state that the store saves.
+    connect(zoomManager_.get(), &ZoomManager::isZoomOutDisabledChanged, annotationManager_.get(),
+        [store = annotationManager_.get()] { store->setAppStateNeedsUpdate(true); });
 }
 
 void Coordinator::start()
@@ -120,7 +131,7 @@ void Coordinator::start()
         if (guard && annotationManager_)
             annotationManager_->setTextFocusToggle(!annotationManager_->textFocusToggle());
     };
-    windowManager_->setupWindow(nullptr);
+    windowManager_->setupWindow(makeContentView());
     if (environment_.notifier)
         environment_.notifier->setParentWindow(windowManager_->window());
     if (annotationManager_ && windowManager_->window()) {
@@ -129,9 +140,18 @@ void Coordinator::start()
     }
 }
 
+QWidget* Coordinator::makeContentView()
+{
+    auto* view = new ZoomableView(*zoomManager_, *environment_.clock);
+    view->setAnnotationManager(annotationManager_.get());
+    view->setWindowManager(windowManager_.get());
+    return view;
+}
+
 void Coordinator::toggleWindow()
 {
     qCDebug(lcCoordinator) << "Toggling window visibility";
+    zoomManager_->resetZoom();
     if (windowManager_->isVisible())
         resetSomeThingsOnClose();
     windowManager_->toggleWindow();
@@ -145,6 +165,8 @@ void Coordinator::resetSomeThingsOnClose()
 
 void Coordinator::togglePassthrough()
 {
+    if (!windowManager_->isPassthroughMode())
+        zoomManager_->resetZoom();
     windowManager_->setIsPassthroughMode(!windowManager_->isPassthroughMode());
 }
 

@@ -15,12 +15,15 @@ class BoardListStorage;
 class BoardManager;
 class Clock;
 class Defaults;
+class OverlayZoomWindow;
 class ScreenCapture;
 class StatePersistence;
 class TextMeasurer;
 class UndoManager;
 class UserNotifier;
+class ViewStateBridge;
 class WindowManager;
+class ZoomManager;
 
 // What the composition root is built from: the process-wide services, or a test's own.
 struct CoordinatorEnvironment {
@@ -59,13 +62,15 @@ public:
     void start();
 
     WindowManager& windowManager() const { return *windowManager_; }
+    ZoomManager& zoomManager() const { return *zoomManager_; }
     BoardManager& boardManager() const { return *boardManager_; }
     // Null unless isReady().
     AnnotationManager* annotationManager() const { return annotationManager_.get(); }
 
-    // Shows the overlay when hidden, hides it when shown.
+    // Shows the overlay when hidden, hides it when shown; either way the zoom starts afresh.
     void toggleWindow();
-    // Flips passthrough mode without showing or hiding the overlay.
+    // Flips passthrough mode without showing or hiding the overlay; turning it on resets the
+    // zoom.
     void togglePassthrough();
 
     // Shows the overlay, then reads and checks the first document off the main thread; the
@@ -94,6 +99,8 @@ signals:
 private:
     bool createFirstBoard();
     void createAnnotationManager(const QUuid& boardId);
+    // The overlay's content: the zoomable view of the canvas.
+    QWidget* makeContentView();
     void resetSomeThingsOnClose();
     void documentRead(const QString& path, const Expected<SharedImagesExportData>& result);
 
@@ -101,6 +108,9 @@ private:
     std::unique_ptr<UndoManager> undoManager_;
     std::unique_ptr<BoardManager> boardManager_;
     std::unique_ptr<WindowManager> windowManager_;
+    std::unique_ptr<OverlayZoomWindow> zoomWindow_;
+    std::unique_ptr<ZoomManager> zoomManager_;
+    std::unique_ptr<ViewStateBridge> viewState_;
     std::unique_ptr<AnnotationManager> annotationManager_;
     QString startupError_;
 };

@@ -3,10 +3,12 @@
 #include "appstate/DocumentFile.h"
 #include "managers/AnnotationManager.h"
 #include "managers/BoardManager.h"
+#include "managers/ZoomManager.h"
 #include "models/Annotation.h"
 #include "platform/TerminationSignals.h"
 #include "ui/OverlayWindow.h"
 #include "ui/WindowManager.h"
+#include "ui/ZoomableView.h"
 
 #include <QLocale>
 #include <QSignalSpy>
@@ -208,6 +210,68 @@ TEST_F(CoordinatorTest, ShowingHidingAndPassthrough)
     coordinator.toggleWindow();
     EXPECT_TRUE(windows.isVisible());
     ASSERT_TRUE(pollUntil([&] { return store.textFocusToggle() != focusBefore; }));
+}
+
+// Zoomed with a picture of the screen below, as after a zoom.
+void zoomIn(ZoomManager& zoom)
+{
+    zoom.setZoomScale(2);
+    zoom.setZoomOffset(QSizeF(-30, -40));
+    zoom.setCapturedBackgroundImage(
+        std::make_shared<const QImage>(QSize(4, 4), QImage::Format_RGB32));
+}
+
+bool isUnzoomedWithoutPicture(const ZoomManager& zoom)
+{
+    return zoom.position().isUnzoomed() && !zoom.capturedBackgroundImage();
+}
+
+TEST_F(CoordinatorTest, TheOverlayShowsTheZoomableCanvasAndTheStoreReadsItsZoom)
+{
+    Coordinator coordinator(environment());
+    coordinator.start();
+    const auto* view
+        = qobject_cast<ZoomableView*>(coordinator.windowManager().window()->contentView());
+    ASSERT_NE(view, nullptr);
+    coordinator.zoomManager().setZoomScale(3);
+    coordinator.zoomManager().setZoomOffset(QSizeF(5, 6));
+    EXPECT_EQ(coordinator.annotationManager()->zoomScale(), 3);
+    EXPECT_EQ(coordinator.annotationManager()->zoomOffset(), QSizeF(5, 6));
+    EXPECT_EQ(view->mapToCanvas(QPointF(11, 12)), QPointF(2, 2));
+}
+
+TEST_F(CoordinatorTest, ShowingHidingAndPassthroughOnStartUnzoomed)
+{
+    Coordinator coordinator(environment());
+    coordinator.start();
+    ZoomManager& zoom = coordinator.zoomManager();
+
+    zoomIn(zoom);
+    coordinator.toggleWindow(); // hides
+    EXPECT_TRUE(isUnzoomedWithoutPicture(zoom));
+    zoomIn(zoom);
+    coordinator.toggleWindow(); // shows
+    EXPECT_TRUE(isUnzoomedWithoutPicture(zoom));
+
+    zoomIn(zoom);
+    coordinator.togglePassthrough(); // on
+    EXPECT_TRUE(isUnzoomedWithoutPicture(zoom));
+    zoomIn(zoom);
+    coordinator.togglePassthrough(); // off: the zoom stays
+    EXPECT_EQ(zoom.zoomScale(), 2);
+}
+
+TEST_F(CoordinatorTest, TheZoomOutLockIsKeptAcrossStarts)
+{
+    {
+        Coordinator coordinator(environment());
+        coordinator.start();
+        coordinator.zoomManager().setIsZoomOutDisabled(true);
+        EXPECT_TRUE(coordinator.annotationManager()->appStateNeedsUpdate());
+        coordinator.flushPendingSaves();
+    }
+    Coordinator again(environment());
+    EXPECT_TRUE(again.zoomManager().isZoomOutDisabled());
 }
 
 TEST(CoordinatorOnboarding, TheBundledDocumentIsAValidBoard)
