@@ -185,11 +185,11 @@ e2e_case_startup_time_with_a_thousand_boards() {
 }
 
 e2e_case_overlay_window_on_the_x_server() {
-  env -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=xcb HOME="$E2E_HOME" "$X11_TESTS" \
-    >"$E2E_WORK/x11-tests.log" 2>&1
+  env -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=xcb HOME="$E2E_HOME" E2E_OUTPUT="$E2E_OUTPUT" \
+    E2E_MODE="$E2E_MODE" "$X11_TESTS" >"$E2E_WORK/x11-tests.log" 2>&1
   local status=$?
   [ "$status" -eq 0 ] || grep -E '^\[  FAILED|Failure|Expected|Which is|actual' "$E2E_WORK/x11-tests.log" >&2
-  e2e_check "the overlay window tests pass (passthrough clicks, focus, backdrop)" test "$status" -eq 0
+  e2e_check "the overlay window tests pass (passthrough clicks, focus, backdrop, zoom)" test "$status" -eq 0
 }
 
 e2e_case_no_display_is_told() {

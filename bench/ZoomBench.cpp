@@ -1,0 +1,91 @@
+#include "managers/AnnotationManager.h"
+#include "managers/ZoomManager.h"
+#include "managers/ZoomWindow.h"
+#include "platform/ManualClock.h"
+#include "platform/UndoManager.h"
+#include "ui/ZoomableView.h"
+#include "utils/AnnotationGeometry.h"
+#include "utils/FixedMetricsTextMeasurer.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr QSize screenSize(1920, 1080);
+
+// A 1920 × 1080 overlay whose screen below is a plain picture.
+class BenchWindow final : public ZoomWindow {
+public:
+    std::optional<QSizeF> frameSize() const override { return QSizeF(screenSize); }
+    bool hasContentView() const override { return true; }
+    QPointF pointerPosition() const override { return { 960, 540 }; }
+    void captureBelow(PictureDone done) override { done(picture); }
+
+    std::shared_ptr<const QImage> picture = [] {
+        QImage image(screenSize, QImage::Format_ARGB32_Premultiplied);
+        image.fill(QColor(90, 120, 160));
+        return std::make_shared<const QImage>(std::move(image));
+    }();
+};
+
+std::vector<Annotation> rectangles(int count)
+{
+    std::vector<Annotation> items;
+    items.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        Annotation a;
+        a.type = AnnotationType::rectangle;
+        const double x = (i % 300) * 12.0;
+        const double y = (i / 300) * 12.0;
+        a.points = { { x, y }, { x + 10, y }, { x + 10, y + 10 }, { x, y + 10 } };
+        a.thickness = 4;
+        a.bounds = calculateExactBounds(a.points);
+        items.push_back(std::move(a));
+    }
+    return items;
+}
+
+// One frame of a zoom animation: the zoom manager's tick and the zoomable view's repaint (the
+// magnified screen below) at 1920 × 1080, with a board of the given size open in the store
+// the view reads. The cost must not grow with the board.
+void BM_ZoomAnimationTick(benchmark::State& state)
+{
+    UndoManager undoManager;
+    BenchWindow window;
+    ManualClock clock;
+    ZoomManager zoom(window, clock);
+    AnnotationManagerPeers peers;
+    peers.undoManager = &undoManager;
+    peers.textMeasurer
+        = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
+    peers.zoom = &zoom;
+    AnnotationManager store(peers, QUuid::createUuid());
+    store.setAnnotations(rectangles(int(state.range(0))));
+    ZoomableView view(zoom, clock);
+    view.setAnnotationManager(&store);
+    view.resize(screenSize);
+    QImage frame(screenSize, QImage::Format_ARGB32_Premultiplied);
+
+    bool zoomingIn = true;
+    for (auto _ : state) {
+        if (!zoom.isAnimating()) {
+            const double target = zoomingIn ? 4.0 : 1.5;
+            zoomingIn = !zoomingIn;
+            zoom.executeZoomChanges(0.4, [&] { zoom.setZoomLevel(target); });
+        }
+        clock.advance(ZoomManager::tickInterval);
+        zoom.advance();
+        QPainter painter(&frame);
+        view.render(&painter);
+    }
+    state.counters["items"] = double(state.range(0));
+}
+BENCHMARK(BM_ZoomAnimationTick)->Arg(100)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+} // namespace
