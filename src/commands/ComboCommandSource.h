@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <memory>
 #include <vector>
 
@@ -18,4 +20,6 @@ public:
         = 0;
     // Whether the command is one that runs a combo (told by its class, not by its id).
     virtual bool isComboCommand(const BaseCommand& command) const = 0;
+    // The ids of the commands a combo command runs, in order; empty for any other command.
+    virtual QStringList commandIdsOfCombo(const BaseCommand& command) const = 0;
 };

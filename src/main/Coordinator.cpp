@@ -3,15 +3,22 @@
 #include "appstate/DocumentFile.h"
 #include "appstate/ImageCache.h"
 #include "appstate/StatePersistence.h"
+#include "commands/CommandRegistration.h"
+#include "commands/CommandRegistry.h"
+#include "main/KeyDispatcher.h"
 #include "main/ViewStateBridge.h"
 #include "managers/AnnotationManager.h"
 #include "managers/AutoSaveManager.h"
 #include "managers/BoardListStorage.h"
 #include "managers/BoardManager.h"
+#include "managers/KeybindingsManager.h"
+#include "managers/KeyboardManager.h"
 #include "managers/StateCapture.h"
+#include "managers/UIManager.h"
 #include "managers/ZoomManager.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/GlobalHotKeys.h"
 #include "platform/UndoManager.h"
 #include "ui/OverlayWindow.h"
 #include "ui/OverlayZoomWindow.h"
@@ -40,6 +47,18 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
             Qt::QueuedConnection);
     }
 
+    if (!environment_.hotKeys) {
+        ownHotKeys_ = GlobalHotKeys::create();
+        environment_.hotKeys = ownHotKeys_.get();
+    }
+    keybindingsManager_
+        = std::make_unique<KeybindingsManager>(*environment_.hotKeys, persistence.writeQueue());
+    if (notifier) {
+        connect(keybindingsManager_.get(), &KeybindingsManager::userWarning, notifier,
+            &UserNotifier::warn);
+    }
+    keybindingsManager_->loadKeybindings();
+
     undoManager_ = std::make_unique<UndoManager>();
     std::shared_ptr<BoardListStorage> storage = environment_.boardStorage
         ? environment_.boardStorage
@@ -53,6 +72,7 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     persistence.performStartupCleanup(boardManager_->boardListForStartupCleanup());
     ImageCache::shared();
 
+    uiManager_ = std::make_unique<UIManager>();
     windowManager_ = std::make_unique<WindowManager>(environment_.launchedAtLogin);
     windowManager_->setScreenCapture(environment_.screenCapture);
     zoomWindow_ = std::make_unique<OverlayZoomWindow>(*windowManager_, environment_.screenCapture);
@@ -63,6 +83,8 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
         return;
     if (const std::optional<QUuid> boardId = boardManager_->selectedBoardId())
         createAnnotationManager(*boardId);
+    if (annotationManager_)
+        createCommandRegistry();
 }
 
 Coordinator::~Coordinator()
@@ -124,6 +146,28 @@ void Coordinator::createAnnotationManager(const QUuid& boardId)
         [store = annotationManager_.get()] { store->setAppStateNeedsUpdate(true); });
 }
 
+void Coordinator::createCommandRegistry()
+{
+    // Key presses are consumed until the dispatcher below becomes the monitor's delegate.
+    keyboardManager_ = std::make_unique<KeyboardManager>();
+    CommandRegistryPeers peers;
+    peers.keybindings = keybindingsManager_.get();
+    peers.annotationManager = annotationManager_.get();
+    peers.boardManager = boardManager_.get();
+    commandRegistry_ = std::make_unique<CommandRegistry>(peers);
+    registerCommands(*commandRegistry_,
+        CommandManagers { annotationManager_.get(), uiManager_.get(), windowManager_.get(),
+            keybindingsManager_.get(), zoomManager_.get() });
+    annotationManager_->commandRegistry = commandRegistry_.get();
+
+    KeyDispatcherPeers dispatch;
+    dispatch.keybindings = keybindingsManager_.get();
+    dispatch.annotationManager = annotationManager_.get();
+    dispatch.commandRegistry = commandRegistry_.get();
+    keyDispatcher_ = std::make_unique<KeyDispatcher>(std::move(dispatch));
+    keyboardManager_->setDelegate(keyDispatcher_.get());
+}
+
 void Coordinator::start()
 {
     qCInfo(lcCoordinator) << "Coordinator started";
@@ -138,6 +182,7 @@ void Coordinator::start()
         annotationManager_->setScreenCapture(
             environment_.screenCapture, windowManager_->window()->windowHandle());
     }
+    keybindingsManager_->loadKeybindings();
 }
 
 QWidget* Coordinator::makeContentView()
@@ -152,8 +197,11 @@ void Coordinator::toggleWindow()
 {
     qCDebug(lcCoordinator) << "Toggling window visibility";
     zoomManager_->resetZoom();
-    if (windowManager_->isVisible())
+    if (windowManager_->isVisible()) {
         resetSomeThingsOnClose();
+    } else if (HotKey* passthrough = keybindingsManager_->passthroughHotKey()) {
+        passthrough->setPaused(false);
+    }
     windowManager_->toggleWindow();
 }
 
@@ -161,6 +209,8 @@ void Coordinator::resetSomeThingsOnClose()
 {
     if (annotationManager_)
         annotationManager_->setCurrentlyEditingTextAnnotation(std::nullopt);
+    if (HotKey* passthrough = keybindingsManager_->passthroughHotKey())
+        passthrough->setPaused(true);
 }
 
 void Coordinator::togglePassthrough()

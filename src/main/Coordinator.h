@@ -14,11 +14,17 @@ class AnnotationManager;
 class BoardListStorage;
 class BoardManager;
 class Clock;
+class CommandRegistry;
 class Defaults;
 class OverlayZoomWindow;
+class GlobalHotKeys;
+class KeyDispatcher;
+class KeyboardManager;
+class KeybindingsManager;
 class ScreenCapture;
 class StatePersistence;
 class TextMeasurer;
+class UIManager;
 class UndoManager;
 class UserNotifier;
 class ViewStateBridge;
@@ -32,6 +38,7 @@ struct CoordinatorEnvironment {
     const Clock* clock = nullptr;
     UserNotifier* notifier = nullptr; // where the stores' warnings and open errors go
     ScreenCapture* screenCapture = nullptr; // not owned; may be null
+    GlobalHotKeys* hotKeys = nullptr; // not owned; the session's own when absent
     bool launchedAtLogin = false;
     // The board store's lists; the persistence object's files when absent.
     std::shared_ptr<BoardListStorage> boardStorage;
@@ -40,9 +47,11 @@ struct CoordinatorEnvironment {
 };
 
 // The composition root: creates every manager that exists, in the start-up order, wires them
-// together and to the user notifier, loads the stored global state and the selected board, and
-// then serves the operations the application delegate and the window reach: showing, hiding,
-// passthrough and opening documents. Main thread only.
+// together and to the user notifier, loads the user's shortcuts (registering the global hot
+// keys), the stored global state and the selected board, registers every command, makes the key
+// dispatcher the delegate of the key monitor, and then serves the operations the application
+// delegate and the window reach: showing, hiding, passthrough and opening documents. Main
+// thread only.
 //
 // Construction runs the start-up clean-up of the stored state before any board is created or
 // loaded. When no board is selected (an empty board list) it creates "Untitled Board " with the
@@ -64,10 +73,14 @@ public:
     WindowManager& windowManager() const { return *windowManager_; }
     ZoomManager& zoomManager() const { return *zoomManager_; }
     BoardManager& boardManager() const { return *boardManager_; }
+    KeybindingsManager& keybindingsManager() const { return *keybindingsManager_; }
+    UIManager& uiManager() const { return *uiManager_; }
     // Null unless isReady().
     AnnotationManager* annotationManager() const { return annotationManager_.get(); }
+    CommandRegistry* commandRegistry() const { return commandRegistry_.get(); }
 
-    // Shows the overlay when hidden, hides it when shown; either way the zoom starts afresh.
+    // Shows the overlay when hidden, hides it when shown; either way the zoom starts afresh. The
+    // passthrough hot key works only while the overlay is shown.
     void toggleWindow();
     // Flips passthrough mode without showing or hiding the overlay; turning it on resets the
     // zoom.
@@ -101,16 +114,24 @@ private:
     void createAnnotationManager(const QUuid& boardId);
     // The overlay's content: the zoomable view of the canvas.
     QWidget* makeContentView();
+    void createCommandRegistry();
     void resetSomeThingsOnClose();
     void documentRead(const QString& path, const Expected<SharedImagesExportData>& result);
 
     CoordinatorEnvironment environment_;
+    // Destroyed in the reverse order: the key monitor first, the hot-key registrar last.
+    std::unique_ptr<GlobalHotKeys> ownHotKeys_;
+    std::unique_ptr<KeybindingsManager> keybindingsManager_;
     std::unique_ptr<UndoManager> undoManager_;
     std::unique_ptr<BoardManager> boardManager_;
+    std::unique_ptr<UIManager> uiManager_;
     std::unique_ptr<WindowManager> windowManager_;
     std::unique_ptr<OverlayZoomWindow> zoomWindow_;
     std::unique_ptr<ZoomManager> zoomManager_;
     std::unique_ptr<ViewStateBridge> viewState_;
     std::unique_ptr<AnnotationManager> annotationManager_;
+    std::unique_ptr<CommandRegistry> commandRegistry_;
+    std::unique_ptr<KeyDispatcher> keyDispatcher_;
+    std::unique_ptr<KeyboardManager> keyboardManager_;
     QString startupError_;
 };

@@ -7,6 +7,7 @@
 #include <qnamespace.h>
 
 #include <optional>
+#include <vector>
 
 class QKeyEvent;
 
@@ -38,6 +39,9 @@ std::optional<quint16> keyCodeOfUnnamedText(const QString& text);
 
 // The code of a Linux input-event (evdev) key code; nothing for a key that has none.
 std::optional<quint16> fromEvdev(quint32 evdevCode);
+// The evdev codes of the keys that give the code, in ascending order (two for Help, which a PC
+// keyboard calls Insert); empty for a code no key gives.
+std::vector<quint32> evdevCodes(quint16 keyCode);
 // The code of the key of a key event: X11 and Wayland report the XKB key code as the native
 // scan code, which is the evdev code plus 8. Nothing for events without one (synthesised
 // events) or for keys that have no code.

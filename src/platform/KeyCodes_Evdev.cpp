@@ -6,6 +6,7 @@
 
 #include <linux/input-event-codes.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -158,6 +159,17 @@ std::optional<quint16> fromEvdev(quint32 evdevCode)
     if (evdevCode > highestEvdevCode || keyCodeOfEvdev()[evdevCode] == noKeyCode)
         return std::nullopt;
     return quint16(keyCodeOfEvdev()[evdevCode]);
+}
+
+std::vector<quint32> evdevCodes(quint16 keyCode)
+{
+    std::vector<quint32> codes;
+    for (const auto& [evdev, code] : evdevToKeyCode) {
+        if (code == keyCode)
+            codes.push_back(evdev);
+    }
+    std::sort(codes.begin(), codes.end());
+    return codes;
 }
 
 std::optional<quint16> fromKeyEvent(const QKeyEvent& event)

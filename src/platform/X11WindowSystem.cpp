@@ -100,6 +100,29 @@ void addStatesToProperty(
         uint32_t(states.size()), states.data());
 }
 
+// The 32-bit values of a window's property of that type; nothing when the window has no such
+// property.
+std::optional<std::vector<quint32>> propertyValues(xcb_connection_t* c, xcb_window_t window,
+    xcb_atom_t property, xcb_atom_t type, uint32_t maximum)
+{
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, property, type, 0, maximum), nullptr));
+    if (!reply || reply->format != 32 || reply->type != type)
+        return std::nullopt;
+    const auto* values = static_cast<const quint32*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / 4;
+    return std::vector<quint32>(values, values + count);
+}
+
+// Windows of this program: the X windows of its Qt windows.
+bool isWindowOfThisProgram(xcb_window_t window)
+{
+    const QWindowList windows = QGuiApplication::allWindows();
+    return std::any_of(windows.begin(), windows.end(), [window](const QWindow* own) {
+        return own->handle() && xcb_window_t(own->winId()) == window;
+    });
+}
+
 } // namespace
 
 namespace X11WindowSystem {
@@ -161,6 +184,36 @@ std::optional<quint32> activeWindow()
     if (window == XCB_NONE)
         return std::nullopt;
     return window;
+}
+
+std::optional<int> iconifyOtherWindows()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return std::nullopt;
+    const std::optional<std::vector<quint32>> clients
+        = propertyValues(c, rootWindow(c), atom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 65536);
+    if (!clients)
+        return std::nullopt;
+    const xcb_atom_t windowType = atom(c, "_NET_WM_WINDOW_TYPE");
+    const std::vector<quint32> leftAlone { atom(c, "_NET_WM_WINDOW_TYPE_DOCK"),
+        atom(c, "_NET_WM_WINDOW_TYPE_DESKTOP") };
+    const xcb_atom_t changeState = atom(c, "WM_CHANGE_STATE");
+    constexpr quint32 iconicState = 3;
+    int asked = 0;
+    for (const quint32 client : *clients) {
+        if (isWindowOfThisProgram(client))
+            continue;
+        const std::vector<quint32> types = propertyValues(c, client, windowType, XCB_ATOM_ATOM, 32)
+                                               .value_or(std::vector<quint32> {});
+        if (std::find_first_of(types.begin(), types.end(), leftAlone.begin(), leftAlone.end())
+            != types.end())
+            continue;
+        sendToRoot(c, client, changeState, { iconicState });
+        ++asked;
+    }
+    xcb_flush(c);
+    return asked;
 }
 
 void requestActivation(quint32 window)

@@ -30,4 +30,10 @@ std::optional<quint32> activeWindow();
 // whichever application asks.
 void requestActivation(quint32 window);
 
+// Asks the window manager to iconify every window of the other programs that it lists as
+// managed (_NET_CLIENT_LIST), leaving docks, panels and the desktop alone (ICCCM WM_CHANGE_STATE
+// to IconicState). Returns how many windows it asked for; nothing when the session is not X11 or
+// the window manager keeps no client list.
+std::optional<int> iconifyOtherWindows();
+
 } // namespace X11WindowSystem

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/WindowControl.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -21,7 +23,7 @@ class ScreenCapture;
 // Without a compositing manager a translucent window cannot show what lies behind it: each
 // show then first captures the screen and shows that picture below the content (logged once).
 // Main thread only.
-class WindowManager : public QObject {
+class WindowManager : public QObject, public WindowControl {
     Q_OBJECT
 public:
     // A launch at login keeps the window out of sight when it is set up and activated.
@@ -48,13 +50,13 @@ public:
     void configureWindow();
     void showWindow();
     void hideWindow();
-    void toggleWindow();
+    void toggleWindow() override;
     // End of start-up: shows (or, at a launch at login, hides) and activates the window.
     void activateWindow();
 
-    bool isPassthroughMode() const { return isPassthroughMode_; }
+    bool isPassthroughMode() const override { return isPassthroughMode_; }
     // Every assignment, also of the value it has, applies the mode again.
-    void setIsPassthroughMode(bool passthrough);
+    void setIsPassthroughMode(bool passthrough) override;
     void updatePassthroughMode();
 
     // Runs on the next turn of the event loop after each show that is not in passthrough mode.

@@ -103,6 +103,12 @@ public:
     {
         return dynamic_cast<const TestComboCommand*>(&command) != nullptr;
     }
+    QStringList commandIdsOfCombo(const BaseCommand& command) const override
+    {
+        return isComboCommand(command) ? stepsOfCombo.value(command.id()) : QStringList();
+    }
 
     QStringList comboIds;
+    // The steps of each combo command, by its id.
+    QHash<QString, QStringList> stepsOfCombo;
 };

@@ -19,11 +19,13 @@ if [ $# -ne 4 ]; then
 fi
 LUMIVO=$(realpath "$1")
 X11_TESTS=$(realpath "$2")
+# Built beside the window tests: another X client (a grab, the time to map a window).
+E2E_HELPER="$(dirname "$X11_TESTS")/e2e_x11_helper"
 E2E_DOCUMENT=$(realpath "$3")
 E2E_OUTPUT=$(realpath -m "$4")
 E2E_REPO=$(cd "$here/../.." && pwd)
 
-for tool in Xvfb openbox xcompmgr xdotool xprop xwininfo import xlogo jq; do
+for tool in Xvfb openbox xcompmgr xdotool xprop xwininfo import xlogo xev jq "$E2E_HELPER"; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps installs it)" >&2; exit 1; }
 done
 

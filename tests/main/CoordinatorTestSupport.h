@@ -5,6 +5,7 @@
 #include "managers/BoardListStorage.h"
 #include "platform/Defaults.h"
 #include "platform/ManualClock.h"
+#include "support/FakeGlobalHotKeys.h"
 #include "support/TempHome.h"
 #include "ui/UserNotifier.h"
 
@@ -70,6 +71,7 @@ protected:
         env.defaults = &defaults;
         env.clock = &clock;
         env.notifier = &notifier;
+        env.hotKeys = &hotKeys;
         env.boardStorage = std::move(storage);
         return env;
     }
@@ -98,4 +100,5 @@ protected:
     StatePersistence persistence { clock };
     Defaults defaults { home.path() + QStringLiteral("/defaults.conf") };
     UserNotifier notifier;
+    FakeGlobalHotKeys hotKeys;
 };

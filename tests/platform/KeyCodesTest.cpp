@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <linux/input-event-codes.h>
 
 #include <map>
@@ -161,6 +163,19 @@ TEST(KeyCodesTest, EveryKeyWithATextHasALinuxKey)
             EXPECT_EQ(reachable.count(code), 1u) << code;
         }
     }
+}
+
+TEST(KeyCodesTest, EveryLinuxKeyLeadsBackToItsCode)
+{
+    for (quint32 evdev = 0; evdev < 0x300; ++evdev) {
+        if (const std::optional<quint16> code = KeyCode::fromEvdev(evdev)) {
+            const std::vector<quint32> keys = KeyCode::evdevCodes(*code);
+            EXPECT_NE(std::find(keys.begin(), keys.end(), evdev), keys.end()) << evdev;
+        }
+    }
+    EXPECT_EQ(KeyCode::evdevCodes(3), std::vector<quint32> { KEY_F });
+    EXPECT_EQ(KeyCode::evdevCodes(114), (std::vector<quint32> { KEY_INSERT, KEY_HELP }));
+    EXPECT_TRUE(KeyCode::evdevCodes(52).empty());
 }
 
 TEST(KeyCodesTest, KeyEventsCarryTheEvdevCodePlusEight)

@@ -1,0 +1,99 @@
+// The registration table: which command classes are built, with which managers, in which order.
+
+#include "commands/CommandRegistration.h"
+
+#include "commands/CommandRegistry.h"
+#include "commands/Commands_Application.h"
+#include "commands/Commands_Canvas.h"
+#include "commands/Commands_Tools.h"
+#include "commands/ZoomCommands.h"
+#include "platform/NotificationCenter.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace {
+
+template <typename Command, typename... Arguments>
+void add(CommandRegistry& registry, Arguments&&... arguments)
+{
+    registry.registerCommand(std::make_shared<Command>(std::forward<Arguments>(arguments)...));
+}
+
+void registerBasicMacOSCommands(CommandRegistry& registry)
+{
+    add<QuitAppCommand>(registry);
+    add<HideAppCommand>(registry);
+    add<HideOthersCommand>(registry);
+}
+
+void registerToolCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    struct Row {
+        const char* id;
+        const char* name;
+        AnnotationType tool;
+        bool isFilled;
+    };
+    static constexpr Row rows[] = {
+        { "change_tool_eraser", "Change Tool to Eraser", AnnotationType::eraser, false },
+        { "change_tool_pen", "Change Tool to Pen", AnnotationType::pen, false },
+        { "change_tool_rectangle", "Change Tool to Rectangle", AnnotationType::rectangle, false },
+        { "change_tool_rectangle_filled", "Change Tool to Filled Rectangle",
+            AnnotationType::rectangle, true },
+        { "change_tool_circle", "Change Tool to Circle", AnnotationType::circle, false },
+        { "change_tool_circle_filled", "Change Tool to Filled Circle", AnnotationType::circle,
+            true },
+        { "change_tool_line", "Change Tool to Line", AnnotationType::line, false },
+        { "change_tool_arrow", "Change Tool to Arrow", AnnotationType::arrow, false },
+        { "change_tool_text", "Change Tool to Text", AnnotationType::text, false },
+        { "change_tool_snip", "Change Tool to Snip", AnnotationType::snip, false },
+        { "change_tool_move", "Change Tool to Move", AnnotationType::move, false },
+        { "change_tool_hand", "Change Tool to Hand", AnnotationType::hand, false },
+    };
+    for (const Row& row : rows) {
+        add<ChangeToolCommand>(registry, QString::fromUtf8(row.id), QString::fromUtf8(row.name),
+            row.tool, row.isFilled, *m.annotationManager);
+    }
+}
+
+void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    AnnotationManager& store = *m.annotationManager;
+    add<ToggleDimensionLabels>(registry, store);
+    add<ToggleSnapGuides>(registry, store);
+    add<ClearAnnotationsCommand>(registry, store);
+    add<UndoCommand>(registry, store);
+    add<RedoCommand>(registry, store);
+    add<StopEditingTextCommand>(registry, store);
+}
+
+void registerWindowManagementCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    add<TogglePresentationModeCommand>(registry, *m.annotationManager);
+    add<ToggleIndicatorCommand>(registry, *m.uiManager);
+    add<ToggleWindowVisibilityCommand>(registry, *m.windowManager, *m.keybindingsManager);
+    add<TogglePassthroughCommand>(registry, *m.windowManager);
+}
+
+// The ten zoom commands, then the nine fixed levels.
+void registerZoomCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    for (std::unique_ptr<BaseCommand>& command :
+        makeZoomCommands(*m.zoomManager, *m.annotationManager))
+        registry.registerCommand(std::move(command));
+}
+
+} // namespace
+
+void registerCommands(CommandRegistry& registry, const CommandManagers& managers)
+{
+    registerBasicMacOSCommands(registry);
+    registerToolCommands(registry, managers);
+    registerOtherCommands(registry, managers);
+    registry.registerComboCommands();
+    registerWindowManagementCommands(registry, managers);
+    registerZoomCommands(registry, managers);
+    NotificationCenter::instance().post(QString(NotificationName::keybindingsChanged));
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+class AnnotationManager;
+class CommandRegistry;
+class KeybindingsManager;
+class UIManager;
+class WindowControl;
+class ZoomManager;
+
+// The managers the commands are built with; each command keeps references to those it needs.
+// All are required.
+struct CommandManagers {
+    AnnotationManager* annotationManager = nullptr;
+    UIManager* uiManager = nullptr;
+    WindowControl* windowManager = nullptr;
+    KeybindingsManager* keybindingsManager = nullptr;
+    ZoomManager* zoomManager = nullptr;
+};
+
+// Fills a new registry with every command of the program, step by step in their fixed order,
+// each step registering its commands in the order of its table (a later registration of an id
+// replaces the earlier one), then posts "KeybindingsChangedNotification". Runs once, when the
+// composition root creates the registry.
+void registerCommands(CommandRegistry& registry, const CommandManagers& managers);

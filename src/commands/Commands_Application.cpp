@@ -1,0 +1,98 @@
+#include "commands/Commands_Application.h"
+
+#include "commands/WindowControl.h"
+#include "platform/X11WindowSystem.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QWidget>
+
+Q_LOGGING_CATEGORY(lcTogglePassthroughCommand, "app.lumivo.TogglePassthroughCommand")
+Q_LOGGING_CATEGORY(lcHideOthersCommand, "app.lumivo.HideOthersCommand")
+
+namespace {
+
+constexpr qint64 applicationControl = CommandGroup::ApplicationControl;
+
+} // namespace
+
+QuitAppCommand::QuitAppCommand()
+    : DescribedCommand({ QStringLiteral("quit_app"), QStringLiteral("Quit"),
+        QStringLiteral("Quit the application"), VisualAid::icon(QStringLiteral("power")),
+        CommandGroup { applicationControl } })
+{
+    setKeybinding(Keybinding(QStringLiteral("q"), ModifierFlags(ModifierFlags::command)));
+}
+
+void QuitAppCommand::execute()
+{
+    QCoreApplication::quit();
+}
+
+HideAppCommand::HideAppCommand()
+    : DescribedCommand({ QStringLiteral("hide_app"), QStringLiteral("Hide Application"),
+        QStringLiteral("Hide the application"), VisualAid::icon(QStringLiteral("eye.slash")),
+        CommandGroup { applicationControl } })
+{
+    setKeybinding(Keybinding(QStringLiteral("h"), ModifierFlags(ModifierFlags::command)));
+}
+
+void HideAppCommand::execute()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->isVisible())
+            window->hide();
+    }
+}
+
+HideOthersCommand::HideOthersCommand()
+    : DescribedCommand({ QStringLiteral("hide_others"), QStringLiteral("Hide Others"),
+        QStringLiteral("Hide all other applications"),
+        VisualAid::icon(QStringLiteral("eye.slash.circle")), CommandGroup { applicationControl } })
+{
+    setKeybinding(Keybinding(
+        QStringLiteral("h"), ModifierFlags(ModifierFlags::command | ModifierFlags::option)));
+}
+
+void HideOthersCommand::execute()
+{
+    if (const std::optional<int> iconified = X11WindowSystem::iconifyOtherWindows()) {
+        qCInfo(lcHideOthersCommand)
+            << "Asked the window manager to iconify" << *iconified << "windows of other programs";
+        return;
+    }
+    qCInfo(lcHideOthersCommand) << "Hiding other programs is not possible in this session: it "
+                                   "needs an X11 window manager that lists its windows";
+}
+
+ToggleWindowVisibilityCommand::ToggleWindowVisibilityCommand(
+    WindowControl& windowManager, KeybindingsManager& keybindings)
+    : DescribedCommand({ QStringLiteral("toggle_window_visibility"),
+        QStringLiteral("Global Hotkey"), QStringLiteral("Show or hide the Lumivo window"),
+        VisualAid::icon(QStringLiteral("eye")), CommandGroup { applicationControl } })
+    , windowManager_(windowManager)
+    , keybindingsManager_(keybindings)
+{
+}
+
+void ToggleWindowVisibilityCommand::execute()
+{
+    windowManager_.toggleWindow();
+}
+
+TogglePassthroughCommand::TogglePassthroughCommand(WindowControl& windowManager)
+    : DescribedCommand(
+        { QStringLiteral("toggle_pass_through"), QStringLiteral("Enable/Disable Passthrough Mode"),
+            QStringLiteral("Enable or disable pass-through mode"),
+            VisualAid::icon(QStringLiteral("hand.tap")), CommandGroup { applicationControl } })
+    , windowManager_(windowManager)
+{
+}
+
+void TogglePassthroughCommand::execute()
+{
+    windowManager_.setIsPassthroughMode(!windowManager_.isPassthroughMode());
+    qCInfo(lcTogglePassthroughCommand).noquote()
+        << "Pass-through mode" << (windowManager_.isPassthroughMode() ? "enabled" : "disabled");
+}

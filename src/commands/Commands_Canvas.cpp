@@ -1,0 +1,103 @@
+#include "commands/Commands_Canvas.h"
+
+#include "managers/AnnotationManager.h"
+#include "managers/UIManager.h"
+
+namespace {
+
+DescribedCommand::Description describe(
+    const char* id, const char* name, const char* description, const char* icon, qint64 group)
+{
+    return { QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(description),
+        VisualAid::icon(QString::fromUtf8(icon)), CommandGroup { group } };
+}
+
+} // namespace
+
+ClearAnnotationsCommand::ClearAnnotationsCommand(AnnotationManager& annotationManager)
+    : DescribedCommand(describe("clear_annotations", "Clear All Annotations",
+        "Remove all annotations from the canvas", "trash", CommandGroup::CanvasManagement))
+    , annotationManager_(annotationManager)
+{
+}
+
+void ClearAnnotationsCommand::execute()
+{
+    annotationManager_.clearAnnotations();
+}
+
+UndoCommand::UndoCommand(AnnotationManager& annotationManager)
+    : DescribedCommand(describe(
+        "undo", "Undo", "Undo the last action", "arrow.uturn.backward", CommandGroup::UndoAndRedo))
+    , annotationManager_(annotationManager)
+{
+}
+
+void UndoCommand::execute()
+{
+    annotationManager_.undo();
+}
+
+RedoCommand::RedoCommand(AnnotationManager& annotationManager)
+    : DescribedCommand(describe("redo", "Redo", "Redo the last undone action",
+        "arrow.uturn.forward", CommandGroup::UndoAndRedo))
+    , annotationManager_(annotationManager)
+{
+}
+
+void RedoCommand::execute()
+{
+    annotationManager_.redo();
+}
+
+ToggleDimensionLabels::ToggleDimensionLabels(AnnotationManager& annotationManager)
+    : DescribedCommand(describe("toggle_dimension_labels", "Enable/Disable Dimension Labels",
+        "Enable or disable the dimension labels", "aspectratio", CommandGroup::WindowManagement))
+    , annotationManager_(annotationManager)
+{
+}
+
+void ToggleDimensionLabels::execute()
+{
+    annotationManager_.setAreDimensionLabelsEnabled(
+        !annotationManager_.areDimensionLabelsEnabled());
+}
+
+ToggleSnapGuides::ToggleSnapGuides(AnnotationManager& annotationManager)
+    : DescribedCommand(describe("toggle_snap_guides", "Enable/Disable Snap Guides",
+        "Enable or disable the snap guides, spacing guides, and equidistant guides",
+        "car.rear.road.lane.dashed", CommandGroup::WindowManagement))
+    , annotationManager_(annotationManager)
+{
+}
+
+void ToggleSnapGuides::execute()
+{
+    annotationManager_.setAreSnapGuidesEnabled(!annotationManager_.areSnapGuidesEnabled());
+}
+
+ToggleIndicatorCommand::ToggleIndicatorCommand(UIManager& uiManager)
+    : DescribedCommand(describe("toggle_indicator", "Show/Hide Top Left Indicator",
+        "Show or hide the indicator in the top-left corner", "circle.fill",
+        CommandGroup::WindowManagement))
+    , uiManager_(uiManager)
+{
+}
+
+void ToggleIndicatorCommand::execute()
+{
+    uiManager_.setIsIndicatorVisible(!uiManager_.isIndicatorVisible());
+}
+
+TogglePresentationModeCommand::TogglePresentationModeCommand(AnnotationManager& annotationManager)
+    : DescribedCommand(describe("toggle_presentation_mode", "Enable/Disable Presentation Mode",
+        "Show/hide visual cues for clean presentation recording", "eye.slash.fill",
+        CommandGroup::WindowManagement))
+    , annotationManager_(annotationManager)
+{
+}
+
+void TogglePresentationModeCommand::execute()
+{
+    annotationManager_.togglePresentationMode();
+}

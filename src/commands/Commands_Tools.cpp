@@ -1,0 +1,33 @@
+#include "commands/Commands_Tools.h"
+
+#include "managers/AnnotationManager.h"
+
+ChangeToolCommand::ChangeToolCommand(const QString& id, const QString& name, AnnotationType tool,
+    bool isFilled, AnnotationManager& annotationManager)
+    : DescribedCommand({ id, name, QStringLiteral("Set tool to ") + name,
+        VisualAid::tool(tool, isFilled), CommandGroup { CommandGroup::DrawingToolsAndShapes } })
+    , isFilled_(isFilled)
+    , annotationManager_(annotationManager)
+    , tool_(tool)
+{
+}
+
+void ChangeToolCommand::execute()
+{
+    annotationManager_.setCurrentTool(tool_, isFilled_);
+}
+
+StopEditingTextCommand::StopEditingTextCommand(AnnotationManager& annotationManager)
+    : DescribedCommand({ QStringLiteral("exit_text_input_mode"),
+        QStringLiteral("Exit Text Input Mode"), QStringLiteral("Exit the text input mode"),
+        VisualAid::icon(QStringLiteral("door.left.hand.open")),
+        CommandGroup { CommandGroup::Text } })
+    , annotationManager_(annotationManager)
+{
+}
+
+void StopEditingTextCommand::execute()
+{
+    annotationManager_.stopEditingText(true);
+    annotationManager_.setCurrentTool(AnnotationType::pen, false);
+}

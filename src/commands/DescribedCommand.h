@@ -1,0 +1,33 @@
+#pragma once
+
+#include "commands/BaseCommand.h"
+
+#include <optional>
+#include <utility>
+
+// A command whose descriptive fields are set once, by its constructor, and never change.
+class DescribedCommand : public BaseCommand {
+public:
+    struct Description {
+        QString id;
+        QString name;
+        QString description;
+        std::optional<VisualAid> visualAid;
+        CommandGroup group;
+    };
+
+    QString id() const override { return description_.id; }
+    QString name() const override { return description_.name; }
+    QString description() const override { return description_.description; }
+    std::optional<VisualAid> visualAid() const override { return description_.visualAid; }
+    CommandGroup commandGroup() const override { return description_.group; }
+
+protected:
+    explicit DescribedCommand(Description description)
+        : description_(std::move(description))
+    {
+    }
+
+private:
+    Description description_;
+};

@@ -1,0 +1,287 @@
+#include "main/KeyDispatcher.h"
+
+#include "commands/BaseCommand.h"
+#include "commands/ComboCommandSource.h"
+#include "commands/CommandRegistry.h"
+#include "commands/DefaultKeybindings.h"
+#include "managers/AnnotationManager.h"
+#include "managers/KeybindingsManager.h"
+#include "platform/KeyCodes.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcKeyDispatcher, "app.lumivo.KeyDispatcher")
+
+namespace {
+
+constexpr quint16 downArrow = 125;
+constexpr quint16 upArrow = 126;
+constexpr quint64 shortcutModifiers = ModifierFlags::shift | ModifierFlags::control
+    | ModifierFlags::option | ModifierFlags::command;
+
+// The name a high-priority shortcut is compared by: a word for the keys whose text is a symbol,
+// otherwise the character of the key (as Shift makes it), upper-cased.
+QString keyName(const QKeyEvent& event, quint16 keyCode)
+{
+    switch (keyCode) {
+    case 36:
+        return QStringLiteral("RETURN");
+    case 48:
+        return QStringLiteral("TAB");
+    case 49:
+        return QStringLiteral("SPACE");
+    case 51:
+        return QStringLiteral("DELETE");
+    case 53:
+        return QStringLiteral("ESCAPE");
+    case 123:
+        return QStringLiteral("LEFTARROW");
+    case 124:
+        return QStringLiteral("RIGHTARROW");
+    case 125:
+        return QStringLiteral("DOWNARROW");
+    case 126:
+        return QStringLiteral("UPARROW");
+    default:
+        break;
+    }
+    // Qt's key values below Qt::Key_Escape are the characters of the keys.
+    const int key = event.key();
+    if (key <= 0 || key >= Qt::Key_Escape)
+        return {};
+    const char32_t character = char32_t(key);
+    return QString::fromUcs4(&character, 1).toUpper();
+}
+
+bool isTextField(const QWidget* widget)
+{
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
+        || qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
+}
+
+} // namespace
+
+const QStringList& KeyDispatcher::highPriorityCommandIds()
+{
+    static const QStringList ids {
+        QStringLiteral("toggle_corner_radius_editor"),
+        QStringLiteral("toggle_layer_search"),
+        QStringLiteral("toggle_color_pick_mode"),
+        QStringLiteral("toggle_color_selector"),
+        QStringLiteral("focus_active_board"),
+        QStringLiteral("focus_board_explorer"),
+        QStringLiteral("toggle_right_toolbar"),
+        QStringLiteral("toggle_left_toolbar"),
+        QStringLiteral("toggle_bottom_toolbar"),
+        QStringLiteral("toggle_folders"),
+        QStringLiteral("toggle_font_family"),
+        QStringLiteral("toggle_combos"),
+        QStringLiteral("toggle_keyboard_shortcuts"),
+        QStringLiteral("toggle_ui"),
+        QStringLiteral("escape"),
+        QStringLiteral("toggle_board_search"),
+        QStringLiteral("toggle_command_palette"),
+        QStringLiteral("toggle_settings"),
+        QStringLiteral("check_for_updates"),
+    };
+    return ids;
+}
+
+const QStringList& KeyDispatcher::layerOrderCommandIds()
+{
+    static const QStringList ids {
+        QStringLiteral("send_to_back"),
+        QStringLiteral("bring_to_front"),
+        QStringLiteral("bring_forward"),
+        QStringLiteral("send_backward"),
+        QStringLiteral("select_all_annotations"),
+    };
+    return ids;
+}
+
+KeyDispatcher::KeyDispatcher(KeyDispatcherPeers peers, QObject* parent)
+    : QObject(parent)
+    , peers_(std::move(peers))
+{
+}
+
+KeyboardManagerDelegate::Outcome KeyDispatcher::keyboardManager(KeyboardManager&, QKeyEvent& event)
+{
+    if (peers_.keybindings->isRecordingHotKey()) {
+        qCDebug(lcKeyDispatcher) << "hotkey being recorded";
+        return Outcome::passOn;
+    }
+    if (stepNumberInFocusedField(event))
+        return Outcome::consume;
+    if (isEditingText() && !(peers_.panels && peers_.panels->isCommandPaletteFocused())) {
+        qCDebug(lcKeyDispatcher) << "we're editing text! Shortcuts don't work now";
+        return Outcome::passOn;
+    }
+    qCDebug(lcKeyDispatcher) << "we're not editing text! Shortcuts work now";
+    scheduleCursorRefresh();
+
+    const std::optional<Keybinding> pressed = Keybinding::fromKeyEvent(event);
+    if (!pressed) {
+        qCDebug(lcKeyDispatcher) << "The key has no key code";
+        return Outcome::passOn;
+    }
+    KeyDispatchPanels* panels = peers_.panels;
+    if (panels && panels->isBoardExplorerFocused() && panels->boardExplorerReserves(*pressed)) {
+        qCDebug(lcKeyDispatcher) << "board explorer will handle this";
+        return Outcome::passOn;
+    }
+    if (panels && panels->isLayersExplorerFocused() && panels->layersExplorerReserves(*pressed)) {
+        qCDebug(lcKeyDispatcher) << "layers explorer will handle this";
+        return Outcome::passOn;
+    }
+
+    CommandRegistry& registry = *peers_.commandRegistry;
+    const std::vector<CommandRegistry::CommandPointer> conflicts = registry.getConflicts(*pressed);
+    if (conflicts.size() >= 2) {
+        if (const CommandRegistry::CommandPointer list
+            = registry.getCommand(QStringLiteral("toggle_keyboard_shortcuts"))) {
+            peers_.annotationManager->executeCommand(*list);
+        } else {
+            QStringList ids;
+            for (const CommandRegistry::CommandPointer& command : conflicts)
+                ids.append(command->id());
+            qCWarning(lcKeyDispatcher).noquote()
+                << "The shortcut" << pressed->displayString() << "belongs to"
+                << ids.join(QStringLiteral(", ")) << "; none of them runs";
+        }
+        return Outcome::consume;
+    }
+
+    if (handleHighPriorityShortcutPressed(event, *pressed) == Outcome::consume)
+        return Outcome::consume;
+
+    if (panels && panels->isCommandPaletteShown()) {
+        qCDebug(lcKeyDispatcher)
+            << "... keybinding isn't high priority. Command palette will take care of it";
+        return Outcome::passOn;
+    }
+
+    const CommandRegistry::CommandPointer command = registry.getCommand(*pressed);
+    if (!command) {
+        qCDebug(lcKeyDispatcher) << "Keybinding not registered";
+        return Outcome::passOn;
+    }
+    if (command->id() == KeybindingsManager::globalHotKeyCommandId)
+        return Outcome::consume;
+    run(*command);
+    return Outcome::consume;
+}
+
+void KeyDispatcher::run(BaseCommand& command)
+{
+    if (peers_.commandExecuted)
+        peers_.commandExecuted(command);
+    if (KeyDispatchPanels* panels = peers_.panels) {
+        const bool keepsLayersFocus
+            = panels->isLayersExplorerFocused() && layerOrderCommandIds().contains(command.id());
+        if ((panels->isBoardExplorerFocused() || panels->isLayersExplorerFocused())
+            && !keepsLayersFocus)
+            panels->clearExplorerFocus();
+    }
+    qCDebug(lcKeyDispatcher).noquote() << "handled via command!" << command.id();
+    peers_.annotationManager->executeCommand(command);
+    if (peers_.updateCursor)
+        peers_.updateCursor();
+}
+
+KeyboardManagerDelegate::Outcome KeyDispatcher::handleHighPriorityShortcutPressed(
+    const QKeyEvent& event, const Keybinding& pressed)
+{
+    const quint64 held = pressed.modifiers().rawValue() & shortcutModifiers;
+    if (held == 0 || held == ModifierFlags::shift)
+        return Outcome::passOn;
+    CommandRegistry& registry = *peers_.commandRegistry;
+    const QHash<QString, Keybinding>& overrides = peers_.keybindings->keybindings();
+    const QHash<QString, Keybinding>& defaults = DefaultKeybindings::keybindings();
+    for (const QString& id : highPriorityCommandIds()) {
+        const CommandRegistry::CommandPointer command = registry.getCommand(id);
+        if (!command)
+            continue;
+        const auto override = overrides.constFind(id);
+        const auto row = defaults.constFind(id);
+        const Keybinding* keybinding = override != overrides.cend() ? &*override
+            : row != defaults.cend()                                ? &*row
+                                                                    : nullptr;
+        if (keybinding && matchesHighPriority(event, pressed, *keybinding)) {
+            peers_.annotationManager->executeCommand(*command);
+            return Outcome::consume;
+        }
+    }
+    const CommandRegistry::CommandPointer bound = registry.getCommand(pressed);
+    if (bound && peers_.combos && peers_.combos->isComboCommand(*bound)) {
+        const QStringList steps = peers_.combos->commandIdsOfCombo(*bound);
+        const bool listsHighPriority = std::any_of(steps.begin(), steps.end(),
+            [](const QString& step) { return highPriorityCommandIds().contains(step); });
+        if (listsHighPriority) {
+            // The whole combo runs at once, without becoming a recent command.
+            bound->execute();
+            return Outcome::consume;
+        }
+    }
+    return Outcome::passOn;
+}
+
+bool KeyDispatcher::matchesHighPriority(
+    const QKeyEvent& event, const Keybinding& pressed, const Keybinding& keybinding) const
+{
+    if (pressed.modifiers() != keybinding.modifiers())
+        return false;
+    const std::optional<quint16> keyCode = pressed.keyCode();
+    if (keyCode && keyName(event, *keyCode) == keybinding.mapping().character.toUpper())
+        return true;
+    return keybinding.keyCode() && keybinding.keyCode() == keyCode;
+}
+
+bool KeyDispatcher::stepNumberInFocusedField(const QKeyEvent& event)
+{
+    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    const std::optional<quint16> keyCode = KeyCode::fromKeyEvent(event);
+    if (!field || !keyCode || (*keyCode != upArrow && *keyCode != downArrow))
+        return false;
+    // A spin box steps its own number.
+    if (qobject_cast<QAbstractSpinBox*>(field->parentWidget()))
+        return false;
+    bool isNumber = false;
+    const double value = field->text().toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(value))
+        return false;
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    const double step = (modifiers & Qt::ShiftModifier) ? 10.0
+        : (modifiers & Qt::AltModifier)                 ? 0.1
+                                                        : 1.0;
+    const double changed = *keyCode == upArrow ? value + step : value - step;
+    field->setText(QString::number(changed, 'f', step < 1.0 ? 2 : 0));
+    emit field->editingFinished();
+    return true;
+}
+
+bool KeyDispatcher::isEditingText() const
+{
+    return peers_.annotationManager->currentlyEditingTextAnnotation().has_value()
+        || isTextField(QApplication::focusWidget());
+}
+
+void KeyDispatcher::scheduleCursorRefresh()
+{
+    if (!peers_.updateCursor)
+        return;
+    QTimer::singleShot(cursorRefreshDelayMilliseconds, this, [this] {
+        if (peers_.updateCursor)
+            peers_.updateCursor();
+    });
+}

@@ -1,0 +1,47 @@
+#include "platform/GlobalHotKeys.h"
+
+#include "platform/X11GlobalHotKeys.h"
+
+#include <utility>
+
+HotKey::HotKey(std::function<void()> action, std::function<void()> release)
+    : action_(std::move(action))
+    , release_(std::move(release))
+{
+}
+
+HotKey::~HotKey()
+{
+    if (release_)
+        release_();
+}
+
+void HotKey::press()
+{
+    if (isPaused_ || !action_)
+        return;
+    // The action may release this hot key.
+    const std::function<void()> action = action_;
+    action();
+}
+
+GlobalHotKeys::~GlobalHotKeys() = default;
+
+std::unique_ptr<GlobalHotKeys> GlobalHotKeys::create()
+{
+    if (std::unique_ptr<X11GlobalHotKeys> x11 = X11GlobalHotKeys::create())
+        return x11;
+    return std::make_unique<UnavailableGlobalHotKeys>();
+}
+
+Error GlobalHotKeysError::make(Code code, const QString& message)
+{
+    return Error { QString::fromLatin1(domain), code, message };
+}
+
+Expected<std::unique_ptr<HotKey>> UnavailableGlobalHotKeys::registerHotKey(
+    quint16, ModifierFlags, std::function<void()>)
+{
+    return GlobalHotKeysError::make(GlobalHotKeysError::unavailable,
+        QStringLiteral("Global shortcuts need an X11 display, and this session has none"));
+}

@@ -1,0 +1,292 @@
+#include "commands/CommandRegistration.h"
+
+#include "commands/CommandRegistry.h"
+#include "commands/Commands_Tools.h"
+#include "commands/DefaultKeybindings.h"
+#include "commands/WindowControl.h"
+#include "managers/AnnotationManagerTestSupport.h"
+#include "managers/KeybindingsManager.h"
+#include "managers/UIManager.h"
+#include "managers/ZoomManager.h"
+#include "platform/KeyCodes.h"
+#include "platform/ManualClock.h"
+#include "platform/SerialQueue.h"
+#include "support/CategoryLog.h"
+#include "support/FakeGlobalHotKeys.h"
+#include "support/FakeZoomWindow.h"
+#include "support/TempHome.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string_view>
+
+namespace {
+
+class FakeWindowControl final : public WindowControl {
+public:
+    void toggleWindow() override { ++toggles; }
+    bool isPassthroughMode() const override { return passthrough; }
+    void setIsPassthroughMode(bool mode) override { passthrough = mode; }
+
+    int toggles = 0;
+    bool passthrough = false;
+};
+
+// A registry filled by the registration table, around a store on an open board.
+class CommandRegistrationTest : public AnnotationManagerTest {
+protected:
+    CommandRegistrationTest()
+    {
+        registerCommands(registry,
+            CommandManagers { store.get(), &uiManager, &windowControl, &keybindings, &zoom });
+    }
+
+    // A test that names an unregistered id fails with the exception.
+    BaseCommand& command(const QString& id)
+    {
+        const CommandRegistry::CommandPointer found = registry.getCommand(id);
+        if (!found)
+            throw std::logic_error("no command is registered as " + id.toStdString());
+        return *found;
+    }
+
+    void run(const QString& id)
+    {
+        store->executeCommand(command(id));
+        endEvent();
+    }
+
+    TempHome home;
+    FakeGlobalHotKeys hotKeys;
+    SerialQueue queue { QStringLiteral("registration test writes") };
+    KeybindingsManager keybindings { hotKeys, queue };
+    UIManager uiManager;
+    FakeWindowControl windowControl;
+    ManualClock clock;
+    FakeZoomWindow zoomWindow;
+    ZoomManager zoom { zoomWindow, clock };
+    CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
+};
+
+TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAndShortcut)
+{
+    struct Row {
+        const char* id;
+        const char* name;
+        qint64 group;
+    };
+    const Row rows[] = {
+        { "quit_app", "Quit", 0x800 },
+        { "hide_app", "Hide Application", 0x800 },
+        { "hide_others", "Hide Others", 0x800 },
+        { "change_tool_eraser", "Change Tool to Eraser", 1 },
+        { "change_tool_pen", "Change Tool to Pen", 1 },
+        { "change_tool_rectangle", "Change Tool to Rectangle", 1 },
+        { "change_tool_rectangle_filled", "Change Tool to Filled Rectangle", 1 },
+        { "change_tool_circle", "Change Tool to Circle", 1 },
+        { "change_tool_circle_filled", "Change Tool to Filled Circle", 1 },
+        { "change_tool_line", "Change Tool to Line", 1 },
+        { "change_tool_arrow", "Change Tool to Arrow", 1 },
+        { "change_tool_text", "Change Tool to Text", 1 },
+        { "change_tool_snip", "Change Tool to Snip", 1 },
+        { "change_tool_move", "Change Tool to Move", 1 },
+        { "change_tool_hand", "Change Tool to Hand", 1 },
+        { "toggle_dimension_labels", "Enable/Disable Dimension Labels", 0x40000 },
+        { "toggle_snap_guides", "Enable/Disable Snap Guides", 0x40000 },
+        { "clear_annotations", "Clear All Annotations", 0x200 },
+        { "undo", "Undo", 0x400 },
+        { "redo", "Redo", 0x400 },
+        { "exit_text_input_mode", "Exit Text Input Mode", 0x4000 },
+        { "toggle_presentation_mode", "Enable/Disable Presentation Mode", 0x40000 },
+        { "toggle_indicator", "Show/Hide Top Left Indicator", 0x40000 },
+        { "toggle_window_visibility", "Global Hotkey", 0x800 },
+        { "toggle_pass_through", "Enable/Disable Passthrough Mode", 0x800 },
+        { "disable_zoom_out", "Disable Zoom Out Below 100%", 0x40000 },
+        { "increase_zoom", "Increase Zoom", 0x40000 },
+        { "decrease_zoom", "Decrease Zoom", 0x40000 },
+        { "toggle_zoom", "Toggle Zoom", 0x40000 },
+        { "toggle_zoom_effect", "Enable/Disable Zoom Animation", 0x40000 },
+        { "set_zoom_level", "Set Zoom Level", 0x50000 },
+        { "zoom_to_selection", "Zoom to Selection", 0x40000 },
+        { "center_on_selection", "Center on Selection", 0x40000 },
+        { "zoom_fit_all_content", "Zoom Fit All Content", 0x40000 },
+        { "reset_zoom", "Reset Zoom", 0x40000 },
+        { "set_zoom_level_100", "Zoom 100%", 0x40000 },
+        { "set_zoom_level_200", "Zoom 200%", 0x40000 },
+        { "set_zoom_level_300", "Zoom 300%", 0x40000 },
+        { "set_zoom_level_400", "Zoom 400%", 0x40000 },
+        { "set_zoom_level_500", "Zoom 500%", 0x40000 },
+        { "set_zoom_level_600", "Zoom 600%", 0x40000 },
+        { "set_zoom_level_700", "Zoom 700%", 0x40000 },
+        { "set_zoom_level_800", "Zoom 800%", 0x40000 },
+        { "set_zoom_level_900", "Zoom 900%", 0x40000 },
+    };
+    EXPECT_EQ(registry.commands().size(), qsizetype(std::size(rows)));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.id);
+        const CommandRegistry::CommandPointer registered = registry.getCommand(row.id);
+        ASSERT_TRUE(registered);
+        EXPECT_EQ(registered->id(), QString::fromLatin1(row.id));
+        EXPECT_EQ(registered->name(), QString::fromLatin1(row.name));
+        EXPECT_EQ(registered->commandGroup().rawValue(), row.group);
+        // The one command driven only by a value has no glyph.
+        EXPECT_EQ(
+            registered->visualAid().has_value(), row.id != std::string_view("set_zoom_level"));
+        const Keybinding shortcut = registered->keybinding();
+        if (!shortcut.isEmpty()) {
+            EXPECT_EQ(registry.getCommand(shortcut), registered);
+        }
+    }
+}
+
+TEST_F(CommandRegistrationTest, ApplicationCommandsCarryTheirOwnShortcuts)
+{
+    const ModifierFlags ctrl(ModifierFlags::command);
+    const ModifierFlags ctrlAlt(ModifierFlags::command | ModifierFlags::option);
+    const struct {
+        const char* id;
+        quint16 keyCode;
+        const char* text;
+        ModifierFlags modifiers;
+    } cases[] = {
+        { "quit_app", 12, "Q", ctrl },
+        { "hide_app", 4, "H", ctrl },
+        { "hide_others", 4, "H", ctrlAlt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_FALSE(DefaultKeybindings::keybindings().contains(c.id));
+        const Keybinding shortcut = command(c.id).keybinding();
+        EXPECT_EQ(shortcut, Keybinding(c.keyCode, c.modifiers, { c.text, c.modifiers }));
+        EXPECT_EQ(shortcut, Keybinding::fromKeyCode(c.keyCode, c.modifiers));
+    }
+    EXPECT_TRUE(command("toggle_indicator").keybinding().isEmpty());
+    EXPECT_EQ(command("undo").keybinding(), DefaultKeybindings::builtInKeybinding("undo"));
+}
+
+TEST_F(CommandRegistrationTest, EveryToolCommandLeavesTheStoreOnItsToolAndFill)
+{
+    const struct {
+        const char* id;
+        AnnotationType tool;
+        bool isFilled;
+    } cases[] = {
+        { "change_tool_rectangle_filled", AnnotationType::rectangle, true },
+        { "change_tool_eraser", AnnotationType::eraser, false },
+        { "change_tool_circle_filled", AnnotationType::circle, true },
+        { "change_tool_pen", AnnotationType::pen, false },
+        { "change_tool_rectangle_filled", AnnotationType::rectangle, true },
+        { "change_tool_rectangle", AnnotationType::rectangle, false },
+        { "change_tool_circle", AnnotationType::circle, false },
+        { "change_tool_line", AnnotationType::line, false },
+        { "change_tool_arrow", AnnotationType::arrow, false },
+        { "change_tool_text", AnnotationType::text, false },
+        { "change_tool_snip", AnnotationType::snip, false },
+        { "change_tool_move", AnnotationType::move, false },
+        { "change_tool_hand", AnnotationType::hand, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        run(c.id);
+        EXPECT_EQ(store->currentTool(), c.tool);
+        EXPECT_EQ(store->isFilled(), c.isFilled);
+        const auto& tool = dynamic_cast<const ChangeToolCommand&>(command(c.id));
+        EXPECT_EQ(tool.tool(), c.tool);
+        EXPECT_EQ(tool.isFilled(), c.isFilled);
+        EXPECT_EQ(command(c.id).description(), "Set tool to " + command(c.id).name());
+    }
+}
+
+TEST_F(CommandRegistrationTest, LeavingTextInputReturnsToThePen)
+{
+    run("change_tool_circle_filled");
+    run("exit_text_input_mode");
+    EXPECT_EQ(store->currentTool(), AnnotationType::pen);
+    EXPECT_FALSE(store->isFilled());
+
+    run("change_tool_text");
+    const QUuid edited = QUuid::createUuid();
+    store->setCurrentlyEditingTextAnnotation(edited);
+    run("exit_text_input_mode");
+    EXPECT_FALSE(store->currentlyEditingTextAnnotation().has_value());
+    EXPECT_EQ(store->currentTool(), AnnotationType::pen);
+}
+
+TEST_F(CommandRegistrationTest, ClearUndoAndRedoWorkOnTheBoard)
+{
+    draw(makeRectangle(0, 0));
+    draw(makeRectangle(20, 20));
+    run("clear_annotations");
+    EXPECT_TRUE(store->annotations().empty());
+    run("undo");
+    EXPECT_EQ(store->annotations().size(), 2u);
+    run("redo");
+    EXPECT_TRUE(store->annotations().empty());
+    run("undo");
+    run("undo");
+    EXPECT_EQ(store->annotations().size(), 1u);
+}
+
+TEST_F(CommandRegistrationTest, TheViewSwitchesFlipAndLeaveTheHistoryAlone)
+{
+    draw(makeRectangle(0, 0));
+    const bool labels = store->areDimensionLabelsEnabled();
+    const bool guides = store->areSnapGuidesEnabled();
+    const bool presenting = store->isPresentationModeEnabled();
+    const size_t savesBefore = saveRequests();
+
+    for (const char* id : { "toggle_dimension_labels", "toggle_snap_guides",
+             "toggle_presentation_mode", "toggle_indicator" })
+        run(id);
+    EXPECT_EQ(store->areDimensionLabelsEnabled(), !labels);
+    EXPECT_EQ(store->areSnapGuidesEnabled(), !guides);
+    EXPECT_EQ(store->isPresentationModeEnabled(), !presenting);
+    EXPECT_FALSE(uiManager.isIndicatorVisible());
+    EXPECT_GT(saveRequests(), savesBefore);
+
+    // Undo after them undoes the drawing before them.
+    run("undo");
+    EXPECT_TRUE(store->annotations().empty());
+    EXPECT_EQ(store->areDimensionLabelsEnabled(), !labels);
+}
+
+TEST_F(CommandRegistrationTest, WindowCommandsGoToTheWindowManager)
+{
+    CategoryLog log("app.lumivo.TogglePassthroughCommand");
+    run("toggle_pass_through");
+    EXPECT_TRUE(windowControl.passthrough);
+    run("toggle_pass_through");
+    EXPECT_FALSE(windowControl.passthrough);
+    EXPECT_EQ(
+        log.lines(), (QStringList { "Pass-through mode enabled", "Pass-through mode disabled" }));
+
+    run("toggle_window_visibility");
+    EXPECT_EQ(windowControl.toggles, 1);
+}
+
+TEST_F(CommandRegistrationTest, HideHidesEveryWindowOfTheProgram)
+{
+    QWidget first;
+    QWidget second;
+    first.show();
+    second.show();
+    run("hide_app");
+    EXPECT_FALSE(first.isVisible());
+    EXPECT_FALSE(second.isVisible());
+}
+
+TEST_F(CommandRegistrationTest, HideOthersSaysSoWhereItCannotWork)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("app.lumivo.HideOthersCommand.info=true"));
+    CategoryLog log("app.lumivo.HideOthersCommand");
+    run("hide_others");
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_TRUE(log.lines()[0].startsWith("Hiding other programs is not possible"));
+}
+
+} // namespace

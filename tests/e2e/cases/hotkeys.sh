@@ -1,0 +1,164 @@
+# End-to-end cases of the keyboard: the two global hot keys (Super+F shows and hides the overlay,
+# Super+A turns passthrough on and off), a shortcut pressed on the overlay, a hot key another
+# program already holds, and the time from a hot-key press to the overlay on the screen.
+
+keys_active_window() { xdotool getactivewindow 2>/dev/null; }
+keys_is_active() { [ -n "$1" ] && [ "$(keys_active_window)" = "$1" ]; }
+keys_overlay_hidden() { ! e2e_overlay_shown; }
+
+# Starts the program and waits until its overlay is shown and has the focus; the window is in
+# KEYS_OVERLAY.
+keys_start_lumivo() {
+  e2e_start_lumivo "$@"
+  e2e_wait_until 10 e2e_overlay_shown || return 1
+  KEYS_OVERLAY=$(e2e_overlay_window)
+  e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY" && e2e_wait_until 10 keys_hot_keys_registered
+}
+
+keys_hot_keys_registered() {
+  [ "$(grep -c 'Registered the global shortcut' "$(e2e_log_file)" 2>/dev/null)" -ge 2 ]
+}
+
+keys_stop_lumivo() {
+  e2e_stop "$E2E_LUMIVO_PID"
+  local status=$?
+  e2e_check "ends with status 0 on SIGTERM (was $status)" test "$status" -eq 0
+}
+
+# A window of another program that logs the pointer buttons it receives to KEYS_XEV_LOG; its
+# window is in KEYS_XEV.
+keys_start_xev() {
+  KEYS_XEV_LOG="$E2E_WORK/xev-$RANDOM.log"
+  stdbuf -oL xev -geometry 400x300+100+100 -name keys-below -event button >"$KEYS_XEV_LOG" 2>&1 &
+  KEYS_XEV_PID=$!
+  e2e_track "$KEYS_XEV_PID"
+  e2e_wait_until 10 keys_xev_shown || return 1
+  KEYS_XEV=$(xdotool search --onlyvisible --name '^keys-below$' | head -n 1)
+}
+keys_xev_shown() { [ -n "$(xdotool search --onlyvisible --name '^keys-below$' 2>/dev/null)" ]; }
+keys_xev_presses() { grep -c '^ButtonPress event' "$KEYS_XEV_LOG" 2>/dev/null; }
+keys_xev_presses_are() { [ "$(keys_xev_presses)" = "$1" ]; }
+keys_click() { xdotool mousemove "$1" "$2" click 1; }
+
+# The number of items in the open board's stored state.
+keys_board_items() { jq '.annotations | length' "$KEYS_STATE" 2>/dev/null; }
+keys_board_items_are() { [ "$(keys_board_items)" = "$1" ]; }
+
+# One board at the root holding one rectangle; its state file is in KEYS_STATE.
+keys_write_board_with_a_rectangle() {
+  local id=6B1C2D3E-0000-4000-8000-000000000001
+  mkdir -p "$(e2e_config)/boards/$id"
+  printf '[{"createdAt":700000000,"id":"%s","name":"Board","path":""}]\n' "$id" \
+    >"$(e2e_config)/boards.json"
+  KEYS_STATE="$(e2e_config)/boards/$id/state.json"
+  local solid='{"color":{"red":1,"green":0,"blue":0,"opacity":1}}'
+  printf '{"annotations":[{"id":"11111111-2222-4333-8444-555555555555","type":"rectangle",%s,%s,%s,%s}],%s}\n' \
+    "\"fillStyle\":$solid" "\"borderStyle\":$solid" \
+    '"points":[[300,200],[700,200],[700,500],[300,500]],"thickness":6,"cornerRadius":0' \
+    '"bounds":[[300,200],[400,300]],"filled":false,"fontWeight":"regular"' \
+    '"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]' >"$KEYS_STATE"
+}
+
+e2e_case_show_hide_hot_key_works_from_another_window() {
+  xlogo -geometry 300x200+100+100 >/dev/null 2>&1 &
+  local logo_pid=$!
+  e2e_track "$logo_pid"
+  e2e_wait_until 10 shell_logo_shown || e2e_log "  xlogo did not show"
+  e2e_check "the overlay appears with both hot keys registered" keys_start_lumivo || return
+  local logo
+  logo=$(shell_logo)
+
+  xdotool windowactivate "$logo" 2>/dev/null
+  e2e_check "another window has the focus" e2e_wait_until 5 keys_is_active "$logo"
+  xdotool key super+f
+  e2e_check "Super+F hides the overlay" e2e_wait_until 5 keys_overlay_hidden
+  e2e_check "the other window keeps the focus" e2e_wait_until 5 keys_is_active "$logo"
+  xdotool key super+f
+  e2e_check "Super+F shows it again" e2e_wait_until 5 e2e_overlay_shown
+  e2e_check "and the overlay takes the focus" e2e_wait_until 5 keys_is_active "$KEYS_OVERLAY"
+  e2e_screenshot "$E2E_MODE-shown-by-hot-key"
+  keys_stop_lumivo
+  e2e_stop "$logo_pid"
+}
+
+e2e_case_passthrough_hot_key_lets_clicks_through() {
+  e2e_check "a window below logs its clicks" keys_start_xev || return
+  e2e_check "the overlay appears with both hot keys registered" keys_start_lumivo || return
+
+  keys_click 250 250
+  xdotool key super+a
+  e2e_check "passthrough turns on" e2e_wait_until 5 e2e_log_has "Passthrough on"
+  e2e_check "the overlay stays shown" e2e_overlay_shown
+  keys_click 260 250
+  e2e_check "a click lands on the window below" e2e_wait_until 5 keys_xev_presses_are 1
+
+  xdotool key super+a
+  e2e_check "passthrough turns off" e2e_wait_until 5 e2e_log_has "Passthrough off"
+  keys_click 270 250
+  # A later click in passthrough is the mark that the one before was handled.
+  xdotool key super+a
+  e2e_wait_until 5 bash -c "[ \$(grep -c 'Passthrough on' '$(e2e_log_file)') -ge 2 ]"
+  keys_click 280 250
+  e2e_wait_until 5 keys_xev_presses_are 2
+  e2e_check "the overlay took the clicks while passthrough was off (two of four landed below)" \
+    keys_xev_presses_are 2
+  keys_stop_lumivo
+  e2e_stop "$KEYS_XEV_PID"
+}
+
+e2e_case_ctrl_z_on_the_overlay_reaches_undo() {
+  keys_write_board_with_a_rectangle
+  e2e_check "the overlay appears with the focus" keys_start_lumivo || return
+  e2e_screenshot "$E2E_MODE-board-with-a-rectangle"
+  xdotool key c
+  e2e_check "C clears the board (the stored state holds no item)" \
+    e2e_wait_until 10 keys_board_items_are 0
+  xdotool key ctrl+z
+  e2e_check "Ctrl+Z reaches undo (the item is stored again)" \
+    e2e_wait_until 10 keys_board_items_are 1
+  keys_stop_lumivo
+}
+
+e2e_case_a_hot_key_another_program_holds_is_reported() {
+  local fifo="$E2E_WORK/grab-input"
+  mkfifo "$fifo"
+  "$E2E_HELPER" grab-super 33 <"$fifo" >"$E2E_WORK/grab.out" 2>&1 &
+  local grabber=$!
+  e2e_track "$grabber"
+  exec {keys_hold}>"$fifo"
+  e2e_check "another program holds Super+F" e2e_wait_until 5 grep -q grabbed "$E2E_WORK/grab.out"
+
+  e2e_start_lumivo
+  e2e_check "the overlay appears" e2e_wait_until 10 e2e_overlay_shown
+  e2e_check "the unavailable shortcut is logged" \
+    e2e_wait_until 10 e2e_log_has "to show and hide the overlay is unavailable"
+  e2e_check "the user is told in a warning" \
+    e2e_wait_until 10 xdotool search --onlyvisible --name '^Lumivo warning$'
+  e2e_screenshot "$E2E_MODE-hot-key-unavailable"
+  e2e_check "the passthrough hot key still works" \
+    e2e_wait_until 10 e2e_log_has "Registered the global shortcut ⌃A"
+  keys_stop_lumivo
+  exec {keys_hold}>&-
+  e2e_stop "$grabber"
+}
+
+e2e_case_hot_key_latency() {
+  e2e_check "the overlay appears with both hot keys registered" keys_start_lumivo || return
+  local runs=() i ms
+  for i in 1 2 3 4 5; do
+    xdotool key super+f
+    e2e_wait_until 5 keys_overlay_hidden || break
+    ms=$("$E2E_HELPER" map-latency "$KEYS_OVERLAY" xdotool key super+f) || break
+    runs+=("$ms")
+    e2e_wait_until 5 e2e_overlay_shown || break
+  done
+  e2e_check "five presses of Super+F mapped the overlay" test "${#runs[@]}" -eq 5
+  local sorted median worst
+  sorted=$(printf '%s\n' "${runs[@]}" | sort -n)
+  median=$(sed -n 3p <<<"$sorted")
+  worst=$(tail -n 1 <<<"$sorted")
+  e2e_log "  hot-key press (xdotool started) to the overlay mapped ($E2E_MODE): ${runs[*]} ms;" \
+    "median $median ms, worst $worst ms (goal: 100 ms)"
+  echo "${runs[*]}" >"$E2E_OUTPUT/hot-key-latency-ms-$E2E_MODE.txt"
+  keys_stop_lumivo
+}

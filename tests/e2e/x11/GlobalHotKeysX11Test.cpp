@@ -1,0 +1,214 @@
+// Runs on a real X server (the end-to-end harness starts it): global hot keys grabbed on the
+// root window, pressed with xdotool, and a combination another client already holds.
+#include "platform/GlobalHotKeys.h"
+#include "platform/X11GlobalHotKeys.h"
+#include "platform/X11WindowSystem.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTest>
+#include <QWidget>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <linux/input-event-codes.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+constexpr ModifierFlags control { ModifierFlags::control }; // the Super key
+constexpr quint16 keyF = 3;
+constexpr quint16 keyG = 5;
+
+bool pollUntil(const std::function<bool()>& condition, int milliseconds = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void xdotoolKey(const QString& keys)
+{
+    ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("key"), keys }), 0);
+}
+
+// Lets every event the server has sent so far reach the application, then a little more time
+// for a press that should have no effect.
+void settle()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 150)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Every request sent so far on the connection has been carried out by the server.
+void syncWithServer(xcb_connection_t* connection)
+{
+    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+}
+
+void syncApplicationWithServer()
+{
+    syncWithServer(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection());
+}
+
+// Another X client, on its own connection.
+class OtherClient {
+public:
+    OtherClient()
+        : connection_(xcb_connect(nullptr, nullptr))
+    {
+        root_ = xcb_setup_roots_iterator(xcb_get_setup(connection_)).data->root;
+    }
+    ~OtherClient() { xcb_disconnect(connection_); }
+
+    // Grabs Super with the key; true when the server granted it.
+    bool grabSuperWith(quint32 evdev)
+    {
+        const xcb_void_cookie_t cookie = xcb_grab_key_checked(connection_, 1, root_, XCB_MOD_MASK_4,
+            xcb_keycode_t(evdev + 8), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+        xcb_generic_error_t* error = xcb_request_check(connection_, cookie);
+        std::free(error);
+        return error == nullptr;
+    }
+    void ungrabSuperWith(quint32 evdev)
+    {
+        xcb_ungrab_key(connection_, xcb_keycode_t(evdev + 8), root_, XCB_MOD_MASK_4);
+        syncWithServer(connection_);
+    }
+
+private:
+    xcb_connection_t* connection_;
+    xcb_window_t root_;
+};
+
+class GlobalHotKeysX11Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
+        hotKeys = X11GlobalHotKeys::create();
+        ASSERT_TRUE(hotKeys);
+    }
+
+    std::unique_ptr<HotKey> registerCounting(quint16 keyCode, int& presses)
+    {
+        Expected<std::unique_ptr<HotKey>> registered
+            = hotKeys->registerHotKey(keyCode, control, [&presses] { ++presses; });
+        EXPECT_TRUE(registered) << (registered ? "" : registered.error().message.toStdString());
+        return registered ? std::move(*registered) : nullptr;
+    }
+
+    std::unique_ptr<X11GlobalHotKeys> hotKeys;
+};
+
+TEST_F(GlobalHotKeysX11Test, TheComboRunsWhateverWindowHasTheFocusAndWhateverTheLocks)
+{
+    QWidget other;
+    other.setGeometry(100, 100, 200, 100);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    int presses = 0;
+    std::unique_ptr<HotKey> hotKey = registerCounting(keyF, presses);
+    ASSERT_TRUE(hotKey);
+
+    xdotoolKey(QStringLiteral("super+f"));
+    ASSERT_TRUE(pollUntil([&] { return presses == 1; }));
+    for (const char* lock : { "Num_Lock", "Caps_Lock" }) {
+        SCOPED_TRACE(lock);
+        xdotoolKey(QString::fromLatin1(lock));
+        xdotoolKey(QStringLiteral("super+f"));
+        const int expected = presses + 1;
+        EXPECT_TRUE(pollUntil([&] { return presses == expected; }));
+        xdotoolKey(QString::fromLatin1(lock));
+    }
+
+    // The plain key is not the combination.
+    xdotoolKey(QStringLiteral("f"));
+    settle();
+    EXPECT_EQ(presses, 3);
+
+    hotKey->setPaused(true);
+    xdotoolKey(QStringLiteral("super+f"));
+    settle();
+    EXPECT_EQ(presses, 3);
+    // Paused, it is still held.
+    OtherClient client;
+    EXPECT_FALSE(client.grabSuperWith(KEY_F));
+}
+
+TEST_F(GlobalHotKeysX11Test, ACombinationAnotherClientHoldsIsRefusedAndNothingIsLeftHeld)
+{
+    OtherClient client;
+    ASSERT_TRUE(client.grabSuperWith(KEY_G));
+    int presses = 0;
+    const Expected<std::unique_ptr<HotKey>> refused
+        = hotKeys->registerHotKey(keyG, control, [&presses] { ++presses; });
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().code, GlobalHotKeysError::taken);
+
+    // The lock variants granted before the refusal were let go again.
+    client.ungrabSuperWith(KEY_G);
+    std::unique_ptr<HotKey> hotKey = registerCounting(keyG, presses);
+    ASSERT_TRUE(hotKey);
+    xdotoolKey(QStringLiteral("super+g"));
+    EXPECT_TRUE(pollUntil([&] { return presses == 1; }));
+}
+
+TEST_F(GlobalHotKeysX11Test, ReleasingLetsOthersHaveTheCombination)
+{
+    int presses = 0;
+    std::unique_ptr<HotKey> hotKey = registerCounting(keyF, presses);
+    ASSERT_TRUE(hotKey);
+    // One program's two hot keys cannot share a combination either.
+    EXPECT_FALSE(hotKeys->registerHotKey(keyF, control, [] {}));
+
+    hotKey.reset();
+    syncApplicationWithServer();
+    OtherClient client;
+    EXPECT_TRUE(client.grabSuperWith(KEY_F));
+    client.ungrabSuperWith(KEY_F);
+}
+
+TEST(HideOthersX11Test, OtherProgramsAreIconifiedAndOursStay)
+{
+    QProcess logo;
+    logo.start(QStringLiteral("xlogo"),
+        { QStringLiteral("-geometry"), QStringLiteral("200x150+500+300") });
+    ASSERT_TRUE(logo.waitForStarted());
+    QWidget own;
+    own.setGeometry(100, 100, 200, 100);
+    own.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&own));
+    auto logoWindow = [] {
+        QProcess search;
+        search.start(QStringLiteral("xdotool"),
+            { QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"),
+                QStringLiteral("^XLogo$") });
+        search.waitForFinished();
+        return search.readAllStandardOutput().trimmed();
+    };
+    ASSERT_TRUE(pollUntil([&] { return !logoWindow().isEmpty(); }));
+
+    const std::optional<int> asked = X11WindowSystem::iconifyOtherWindows();
+    ASSERT_TRUE(asked.has_value());
+    EXPECT_GE(*asked, 1);
+    EXPECT_TRUE(pollUntil([&] { return logoWindow().isEmpty(); }));
+    EXPECT_TRUE(own.isVisible());
+    EXPECT_FALSE(own.windowHandle()->windowStates() & Qt::WindowMinimized);
+    logo.terminate();
+    logo.waitForFinished();
+}
+
+} // namespace

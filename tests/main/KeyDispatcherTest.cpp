@@ -1,0 +1,318 @@
+#include "main/KeyDispatcher.h"
+
+#include "commands/CommandRegistry.h"
+#include "commands/CommandTestSupport.h"
+#include "managers/AnnotationManagerTestSupport.h"
+#include "managers/KeybindingsManager.h"
+#include "platform/SerialQueue.h"
+#include "support/FakeGlobalHotKeys.h"
+#include "support/TempHome.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <linux/input-event-codes.h>
+
+namespace {
+
+class FakePanels final : public KeyDispatchPanels {
+public:
+    bool isCommandPaletteShown() const override { return paletteShown; }
+    bool isCommandPaletteFocused() const override
+    {
+        return searchField && QApplication::focusWidget() == searchField;
+    }
+    bool isBoardExplorerFocused() const override { return focus == Focus::boardExplorer; }
+    bool isLayersExplorerFocused() const override { return focus == Focus::layersExplorer; }
+    bool boardExplorerReserves(const Keybinding& keybinding) const override
+    {
+        return boardExplorerKeys.contains(keybinding);
+    }
+    bool layersExplorerReserves(const Keybinding&) const override { return false; }
+    void clearExplorerFocus() override { focus = Focus::none; }
+
+    enum class Focus { none, boardExplorer, layersExplorer };
+    bool paletteShown = false;
+    QWidget* searchField = nullptr; // stands in for the palette's search field
+    Focus focus = Focus::none;
+    QSet<Keybinding> boardExplorerKeys;
+};
+
+// A key press as the window system delivers it, with its X11 key code.
+struct Press {
+    quint32 evdev;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    QString text = {};
+};
+
+class KeyDispatcherTest : public AnnotationManagerTest {
+protected:
+    KeyDispatcherTest()
+    {
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* field : std::initializer_list<QWidget*> {
+                 &lineEdit, &spinBox, &textEdit, &plainTextEdit, &searchField })
+            layout->addWidget(field);
+        canvas.setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(&canvas);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        canvas.setFocus();
+
+        KeyDispatcherPeers peers;
+        peers.keybindings = &keybindings;
+        peers.annotationManager = store.get();
+        peers.commandRegistry = &registry;
+        peers.panels = &panels;
+        peers.combos = &combos;
+        dispatcher = std::make_unique<KeyDispatcher>(peers);
+    }
+
+    std::shared_ptr<TestCommand> add(const QString& id)
+    {
+        auto command = makeCommand(id);
+        registry.registerCommand(command);
+        return command;
+    }
+
+    KeyboardManagerDelegate::Outcome press(const Press& p)
+    {
+        QKeyEvent event(QEvent::KeyPress, p.key, p.modifiers, p.evdev + 8, 0, 0, p.text);
+        return dispatcher->keyboardManager(monitor, event);
+    }
+
+    static constexpr auto passOn = KeyboardManagerDelegate::Outcome::passOn;
+    static constexpr auto consume = KeyboardManagerDelegate::Outcome::consume;
+
+    // Ctrl+Z, "undo" by default.
+    const Press ctrlZ { KEY_Z, Qt::Key_Z, Qt::ControlModifier };
+    // Ctrl+Shift+P, the high-priority "toggle_command_palette".
+    const Press ctrlShiftP { KEY_P, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier };
+    // R, "change_tool_rectangle".
+    const Press plainR { KEY_R, Qt::Key_R, Qt::NoModifier, QStringLiteral("r") };
+
+    TempHome home;
+    FakeGlobalHotKeys hotKeys;
+    SerialQueue queue { QStringLiteral("dispatch test writes") };
+    KeybindingsManager keybindings { hotKeys, queue };
+    TestCombos combos;
+    CommandRegistry registry { CommandRegistryPeers {
+        &keybindings, store.get(), nullptr, &combos } };
+    FakePanels panels;
+    KeyboardManager monitor;
+    std::unique_ptr<KeyDispatcher> dispatcher;
+
+    QWidget window;
+    QLineEdit lineEdit;
+    QSpinBox spinBox;
+    QTextEdit textEdit;
+    QPlainTextEdit plainTextEdit;
+    QLineEdit searchField;
+    QWidget canvas;
+};
+
+TEST_F(KeyDispatcherTest, ABoundKeyRunsItsCommandThroughTheStore)
+{
+    const auto undo = add("undo");
+    EXPECT_EQ(press(ctrlZ), consume);
+    EXPECT_EQ(undo->runs, 1);
+    EXPECT_EQ(store->recentCommands(), QStringList { "undo" });
+
+    EXPECT_EQ(press({ KEY_Q, Qt::Key_Q, Qt::ControlModifier }), passOn);
+    // A key without a key code of ours (Print) is passed on.
+    EXPECT_EQ(press({ KEY_PRINT, Qt::Key_Print }), passOn);
+    EXPECT_EQ(undo->runs, 1);
+}
+
+TEST_F(KeyDispatcherTest, WhileAShortcutIsRecordedEveryKeyIsPassedOn)
+{
+    const auto undo = add("undo");
+    keybindings.setIsRecordingHotKey(true);
+    EXPECT_EQ(press(ctrlZ), passOn);
+    EXPECT_EQ(undo->runs, 0);
+}
+
+TEST_F(KeyDispatcherTest, AFocusedTextFieldKeepsEveryKeyShortcutsIncluded)
+{
+    const auto undo = add("undo");
+    const auto paletteCommand = add("toggle_command_palette");
+    const auto rectangle = add("change_tool_rectangle");
+    for (QWidget* field :
+        std::initializer_list<QWidget*> { &lineEdit, &spinBox, &textEdit, &plainTextEdit }) {
+        SCOPED_TRACE(field->metaObject()->className());
+        field->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), field);
+        for (const Press& key : { ctrlZ, ctrlShiftP, plainR })
+            EXPECT_EQ(press(key), passOn);
+    }
+    EXPECT_EQ(undo->runs + paletteCommand->runs + rectangle->runs, 0);
+
+    // Editing a text of the board in place does the same.
+    canvas.setFocus();
+    store->setCurrentlyEditingTextAnnotation(QUuid::createUuid());
+    EXPECT_EQ(press(ctrlZ), passOn);
+    EXPECT_EQ(undo->runs, 0);
+}
+
+TEST_F(KeyDispatcherTest, ThePaletteSearchFieldGetsLettersWhileHighPriorityShortcutsRun)
+{
+    const auto paletteCommand = add("toggle_command_palette");
+    const auto rectangle = add("change_tool_rectangle");
+    const auto undo = add("undo");
+    panels.paletteShown = true;
+    panels.searchField = &searchField;
+    searchField.setFocus();
+
+    EXPECT_EQ(press(plainR), passOn);
+    EXPECT_EQ(press(ctrlZ), passOn);
+    EXPECT_EQ(press(ctrlShiftP), consume);
+    EXPECT_EQ(paletteCommand->runs, 1);
+    EXPECT_EQ(rectangle->runs + undo->runs, 0);
+}
+
+TEST_F(KeyDispatcherTest, HighPriorityNeedsCtrlAltOrSuper)
+{
+    const auto shortcuts = add("toggle_keyboard_shortcuts"); // Shift+/
+    const auto left = add("toggle_left_toolbar"); // Ctrl+Shift+Left
+    panels.paletteShown = true;
+
+    EXPECT_EQ(press({ KEY_SLASH, Qt::Key_Question, Qt::ShiftModifier, "?" }), passOn);
+    EXPECT_EQ(shortcuts->runs, 0);
+    EXPECT_EQ(press({ KEY_LEFT, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier }), consume);
+    EXPECT_EQ(left->runs, 1);
+
+    panels.paletteShown = false;
+    EXPECT_EQ(press({ KEY_SLASH, Qt::Key_Question, Qt::ShiftModifier, "?" }), consume);
+    EXPECT_EQ(shortcuts->runs, 1);
+}
+
+TEST_F(KeyDispatcherTest, AComboThatListsAHighPriorityCommandRunsWithThePaletteOpen)
+{
+    combos.comboIds = { "show_ui" };
+    combos.stepsOfCombo.insert("combo_show_ui", { "change_tool_pen", "toggle_ui" });
+    registry.registerComboCommands();
+    const Keybinding ctrlJ = Keybinding::fromKeyCode(38, ModifierFlags(ModifierFlags::command));
+    registry.updateCommandKeybinding("combo_show_ui", ctrlJ);
+    panels.paletteShown = true;
+
+    EXPECT_EQ(press({ KEY_J, Qt::Key_J, Qt::ControlModifier }), consume);
+    const auto combo = std::dynamic_pointer_cast<TestCommand>(registry.getCommand("combo_show_ui"));
+    ASSERT_TRUE(combo);
+    EXPECT_EQ(combo->runs, 1);
+}
+
+TEST_F(KeyDispatcherTest, ASharedShortcutOpensTheListAndRunsNoneOfThem)
+{
+    const auto paletteCommand = add("toggle_command_palette");
+    const auto other = add("undo");
+    registry.updateCommandKeybinding("undo", *keybindings.getKeybinding("toggle_command_palette"));
+
+    EXPECT_EQ(press(ctrlShiftP), consume);
+    EXPECT_EQ(paletteCommand->runs + other->runs, 0);
+
+    const auto list = add("toggle_keyboard_shortcuts");
+    EXPECT_EQ(press(ctrlShiftP), consume);
+    EXPECT_EQ(list->runs, 1);
+    EXPECT_EQ(paletteCommand->runs + other->runs, 0);
+}
+
+TEST_F(KeyDispatcherTest, TheShowHideShortcutIsConsumedWithoutRunning)
+{
+    const auto showHide = add("toggle_window_visibility"); // Super+F
+    EXPECT_EQ(press({ KEY_F, Qt::Key_F, Qt::MetaModifier }), consume);
+    EXPECT_EQ(showHide->runs, 0);
+}
+
+TEST_F(KeyDispatcherTest, ExplorersKeepTheirKeysAndLoseTheFocusToCommands)
+{
+    const auto rectangle = add("change_tool_rectangle");
+    const auto forward = add("bring_forward"); // Ctrl+]
+    const Keybinding r = *Keybinding::fromKeyEvent(
+        QKeyEvent(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, KEY_R + 8, 0, 0));
+    panels.boardExplorerKeys.insert(r);
+
+    panels.focus = FakePanels::Focus::boardExplorer;
+    EXPECT_EQ(press(plainR), passOn);
+    EXPECT_EQ(rectangle->runs, 0);
+
+    panels.boardExplorerKeys.clear();
+    EXPECT_EQ(press(plainR), consume);
+    EXPECT_EQ(rectangle->runs, 1);
+    EXPECT_EQ(panels.focus, FakePanels::Focus::none);
+
+    panels.focus = FakePanels::Focus::layersExplorer;
+    EXPECT_EQ(press({ KEY_RIGHTBRACE, Qt::Key_BracketRight, Qt::ControlModifier }), consume);
+    EXPECT_EQ(forward->runs, 1);
+    EXPECT_EQ(panels.focus, FakePanels::Focus::layersExplorer);
+    EXPECT_EQ(press(plainR), consume);
+    EXPECT_EQ(panels.focus, FakePanels::Focus::none);
+}
+
+TEST_F(KeyDispatcherTest, UpAndDownStepTheNumberOfAFocusedLineEdit)
+{
+    const struct {
+        const char* before;
+        Press key;
+        const char* after;
+    } cases[] = {
+        { "1.25", { KEY_UP, Qt::Key_Up, Qt::AltModifier }, "1.35" },
+        { "1.25", { KEY_UP, Qt::Key_Up }, "2" },
+        { "5", { KEY_UP, Qt::Key_Up, Qt::ShiftModifier | Qt::AltModifier }, "15" },
+        { "5", { KEY_DOWN, Qt::Key_Down }, "4" },
+        { " 0.5 ", { KEY_DOWN, Qt::Key_Down, Qt::AltModifier }, "0.40" },
+    };
+    lineEdit.setFocus();
+    QSignalSpy finished(&lineEdit, &QLineEdit::editingFinished);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        lineEdit.setText(c.before);
+        EXPECT_EQ(press(c.key), consume);
+        EXPECT_EQ(lineEdit.text(), c.after);
+    }
+    EXPECT_EQ(finished.count(), int(std::size(cases)));
+
+    // Text that is not a number keeps its arrows.
+    lineEdit.setText("12px");
+    EXPECT_EQ(press({ KEY_UP, Qt::Key_Up }), passOn);
+    EXPECT_EQ(lineEdit.text(), "12px");
+}
+
+TEST_F(KeyDispatcherTest, CommandsRunFromKeysAreReported)
+{
+    QStringList reported;
+    int cursorRefreshes = 0;
+    KeyDispatcherPeers peers;
+    peers.keybindings = &keybindings;
+    peers.annotationManager = store.get();
+    peers.commandRegistry = &registry;
+    peers.commandExecuted
+        = [&reported](const BaseCommand& command) { reported.append(command.id()); };
+    peers.updateCursor = [&cursorRefreshes] { ++cursorRefreshes; };
+    KeyDispatcher reporting(peers);
+    add("undo");
+    add("toggle_command_palette");
+
+    QKeyEvent z(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier, KEY_Z + 8, 0, 0);
+    QKeyEvent p(
+        QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier, KEY_P + 8, 0, 0);
+    reporting.keyboardManager(monitor, z);
+    reporting.keyboardManager(monitor, p);
+    EXPECT_EQ(reported, QStringList { "undo" });
+    EXPECT_EQ(cursorRefreshes, 1);
+    // Both keys refresh the cursor once more, a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&cursorRefreshes] { return cursorRefreshes == 3; }));
+}
+
+} // namespace
