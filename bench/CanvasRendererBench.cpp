@@ -179,6 +179,27 @@ void BM_CanvasFullRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_CanvasFullRepaint)->Unit(benchmark::kMillisecond);
 
+// A zoom step that changes how finely curves are drawn: every visible item's geometry is
+// built again and everything is painted anew.
+void BM_CanvasZoomStep(benchmark::State& state)
+{
+    CanvasRenderer renderer;
+    CanvasScene scene = sceneOf(board(), 1);
+    double pixels = 0;
+    paintFrame(renderer, scene, state, pixels);
+    pixels = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        const double zoom = frame++ % 2 == 0 ? 1.2 : 1.0;
+        scene.viewport.zoomScale = zoom;
+        scene.viewport.zoomOffset
+            = QSizeF(kViewSize.width() * (1 - zoom) / 2, kViewSize.height() * (1 - zoom) / 2);
+        paintFrame(renderer, scene, state, pixels);
+    }
+    reportPixels(state, pixels);
+}
+BENCHMARK(BM_CanvasZoomStep)->Unit(benchmark::kMillisecond);
+
 // The whole view repainted from the cached picture, as when the window is exposed.
 void BM_CanvasExposeRepaint(benchmark::State& state)
 {

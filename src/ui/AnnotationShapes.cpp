@@ -127,7 +127,8 @@ QRectF boundsOf(const std::vector<OutlinePolyline>& outline)
 
 } // namespace
 
-AnnotationShapes AnnotationShapes::build(const Annotation& annotation, double tolerance)
+AnnotationShapes AnnotationShapes::build(
+    const Annotation& annotation, double tolerance, const TextOutline* laidOutText)
 {
     AnnotationShapes shapes;
     const auto& points = annotation.points;
@@ -176,7 +177,7 @@ AnnotationShapes AnnotationShapes::build(const Annotation& annotation, double to
         break;
     case AnnotationType::text: {
         shapes.kind = ContentKind::text;
-        shapes.text = textOutline(annotation);
+        shapes.text = laidOutText ? *laidOutText : textOutline(annotation);
         QRectF glyphBounds;
         for (const QPainterPath& glyph : shapes.text.glyphs) {
             shapes.glyphPieces.emplace_back(flattenedSubpaths(glyph, tolerance));

@@ -54,5 +54,8 @@ struct AnnotationShapes {
     QRectF outlineBounds;
 
     // The geometry of the item; curves stay within `tolerance` canvas units of the exact ones.
-    static AnnotationShapes build(const Annotation& annotation, double tolerance);
+    // A text is laid out with fonts (main thread) unless its laid-out glyphs are given, as
+    // when only the level of detail changes; every other kind may be built on any thread.
+    static AnnotationShapes build(
+        const Annotation& annotation, double tolerance, const TextOutline* laidOutText = nullptr);
 };

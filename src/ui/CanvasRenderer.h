@@ -27,14 +27,16 @@ class QPainter;
 // frame is a pure function of the CanvasScene it is given.
 //
 // Speed: each item's geometry is built once and kept until the item changes (or the zoom
-// crosses a power of two, which changes how finely pen strokes are drawn); the committed items
-// live in a cached image that is redrawn only where items changed, whose flags changed, or
-// where the view moved; what changes every frame (the stroke being drawn, the selection box,
-// the guides, the labels) is painted over that image; items outside the view are skipped.
-// While a zoom animation runs, the last image is scaled instead of painted anew.
+// crosses a power of two, which changes how finely curves are drawn); the committed items live
+// in a cached image that is redrawn only where items or their flags changed (all of it when
+// the view moves), in bands on several threads when the area is large; what changes every
+// frame (the stroke being drawn, the selection box, the guides, the labels) is painted over
+// that image; items outside the view are skipped. While a zoom animation runs, the last image
+// is scaled instead of painted anew.
 //
 // Use: update() with each new scene, then repaint (only) the region it returns with paint().
-// Main thread.
+// The region's edges fall on whole device pixels; paint() replaces the pixels it covers rather
+// than blending over what the window held. Main thread.
 class CanvasRenderer {
 public:
     CanvasRenderer();
@@ -46,7 +48,7 @@ public:
     // changed since the last update, empty when nothing did.
     QRegion update(const CanvasScene& scene);
     // Paints the region of the view as of the last update, with the painter in view
-    // coordinates (its device may have any pixel ratio).
+    // coordinates on a device of the viewport's pixel ratio.
     void paint(QPainter& painter, const QRegion& region) const;
 
     // The whole picture of a scene, at the viewport's size and pixel ratio, over transparency.
@@ -99,7 +101,12 @@ private:
     void syncItems(std::span<const Annotation> items, std::vector<QRectF>& changed);
     // Recomputes every item's flags; adds the areas of items whose picture changed with them.
     void syncStates(std::vector<QRectF>& changed);
+    // An entry of the item with its flags, without geometry yet.
     Entry makeEntry(const Annotation& annotation);
+    // Builds the geometry of the entries at these indices at the current level of detail.
+    void buildShapes(const std::vector<std::size_t>& indices);
+    // Builds and places new entries, and adds the areas they paint.
+    void placeFresh(const std::vector<std::size_t>& fresh, std::vector<QRectF>& changed);
     // Recomputes an entry's overlay flag and its paint and view bounds.
     void place(Entry& entry);
     // The entry's geometry at the current level of detail, built when missing or stale.

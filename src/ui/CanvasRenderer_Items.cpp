@@ -13,6 +13,8 @@ namespace {
 
 // How far, in device pixels, flattened curves may stray from the exact ones.
 constexpr double kDetailTolerancePixels = 0.3;
+// Below this many items, building their geometry on several threads costs more than it saves.
+constexpr std::size_t kItemsBuiltInParallel = 64;
 // Items compared on one thread when the board is compared on several.
 constexpr std::size_t kItemsPerCompareChunk = 1024;
 constexpr std::size_t kMostCompareChunks = 8;
@@ -147,7 +149,6 @@ CanvasRenderer::Entry CanvasRenderer::makeEntry(const Annotation& annotation)
     Entry entry;
     entry.annotation = annotation;
     entry.state = stateOf(stateInputs_, annotation.id);
-    place(entry);
     return entry;
 }
 
@@ -181,13 +182,15 @@ void CanvasRenderer::syncItems(std::span<const Annotation> items, std::vector<QR
         sameOrder = items[i].id == entries_[i].annotation.id;
     if (sameOrder) {
         const std::vector<char> unchanged = comparedInParallel(items);
+        std::vector<std::size_t> fresh;
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (unchanged[i])
                 continue;
             changed.push_back(entries_[i].paintBounds);
             entries_[i] = makeEntry(items[i]);
-            changed.push_back(entries_[i].paintBounds);
+            fresh.push_back(i);
         }
+        placeFresh(fresh, changed);
         return;
     }
 
@@ -200,6 +203,7 @@ void CanvasRenderer::syncItems(std::span<const Annotation> items, std::vector<QR
     // is: it is repainted.
     std::size_t highestOldIndex = 0;
     bool keptAny = false;
+    std::vector<std::size_t> fresh;
     for (const Annotation& item : items) {
         const auto found = indexById_.constFind(item.id);
         if (found != indexById_.constEnd() && !kept[*found]) {
@@ -215,12 +219,12 @@ void CanvasRenderer::syncItems(std::span<const Annotation> items, std::vector<QR
                 next.push_back(std::move(old));
             } else {
                 changed.push_back(old.paintBounds);
+                fresh.push_back(next.size());
                 next.push_back(makeEntry(item));
-                changed.push_back(next.back().paintBounds);
             }
         } else {
+            fresh.push_back(next.size());
             next.push_back(makeEntry(item));
-            changed.push_back(next.back().paintBounds);
         }
         if (!nextIndex.contains(item.id))
             nextIndex.insert(item.id, next.size() - 1);
@@ -231,6 +235,49 @@ void CanvasRenderer::syncItems(std::span<const Annotation> items, std::vector<QR
     }
     entries_ = std::move(next);
     indexById_ = std::move(nextIndex);
+    placeFresh(fresh, changed);
+}
+
+void CanvasRenderer::placeFresh(const std::vector<std::size_t>& fresh, std::vector<QRectF>& changed)
+{
+    buildShapes(fresh);
+    for (const std::size_t index : fresh) {
+        place(entries_[index]);
+        changed.push_back(entries_[index].paintBounds);
+    }
+}
+
+void CanvasRenderer::buildShapes(const std::vector<std::size_t>& indices)
+{
+    // Laying a text out takes fonts, which belong to this thread; everything else, a text
+    // laid out before included, is plain geometry, built on several threads when there is much.
+    const double tolerance = detailTolerance();
+    std::vector<std::size_t> geometry;
+    for (const std::size_t index : indices) {
+        Entry& entry = entries_[index];
+        if (entry.annotation.type == AnnotationType::text && !entry.shapes) {
+            entry.shapes = AnnotationShapes::build(entry.annotation, tolerance);
+            entry.shapesTolerance = tolerance;
+        } else {
+            geometry.push_back(index);
+        }
+    }
+    const auto build = [&](std::size_t index) {
+        Entry& entry = entries_[index];
+        // An entry keeps its shapes only while its item is unchanged: the text laid out then
+        // still holds.
+        const TextOutline* laidOut = entry.shapes ? &entry.shapes->text : nullptr;
+        AnnotationShapes shapes = AnnotationShapes::build(entry.annotation, tolerance, laidOut);
+        entry.shapes = std::move(shapes);
+        entry.shapesTolerance = tolerance;
+    };
+    if (geometry.size() < kItemsBuiltInParallel) {
+        for (const std::size_t index : geometry)
+            build(index);
+    } else {
+        QtConcurrent::blockingMap(geometry, build);
+    }
+    shapesBuilt_ += indices.size();
 }
 
 void CanvasRenderer::syncStates(std::vector<QRectF>& changed)
@@ -251,10 +298,15 @@ void CanvasRenderer::syncStates(std::vector<QRectF>& changed)
 void CanvasRenderer::prepareShapes(const QRegion& region)
 {
     const QRectF area = region.boundingRect();
-    for (Entry& entry : entries_) {
-        if (!entry.state.isEditing && entry.viewBounds.intersects(area))
-            shapesOf(entry);
+    const double tolerance = detailTolerance();
+    std::vector<std::size_t> stale;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& entry = entries_[i];
+        if (!entry.state.isEditing && entry.viewBounds.intersects(area)
+            && (!entry.shapes || entry.shapesTolerance != tolerance))
+            stale.push_back(i);
     }
+    buildShapes(stale);
 }
 
 void CanvasRenderer::paintItems(QPainter& painter, const QRectF& viewRect) const
