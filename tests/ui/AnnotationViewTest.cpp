@@ -187,3 +187,29 @@ TEST(AnnotationViewTest, PaintBoundsHoldEverythingPainted)
         }
     }
 }
+
+TEST(AnnotationViewTest, SnipPictureTakesTheFillOpacityAndIsMirroredInItsBox)
+{
+    // Left half red, right half blue.
+    auto picture = std::make_shared<QImage>(40, 20, QImage::Format_ARGB32_Premultiplied);
+    picture->fill(Qt::blue);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            picture->setPixelColor(x, y, Qt::red);
+    Annotation snip
+        = boxItem(AnnotationType::snip, { 10, 10, 80, 40 }, 0, solid(StandardColors::green), 0);
+    snip.backgroundImage = picture;
+    // The first listed colour decides, whatever its position.
+    snip.fillStyle = ColorStyle::gradient(
+        { Color { 1, 1, 1, 0.5 }, Color::white() }, { 0.9, 0.1 }, { 0, 0 }, { 1, 1 });
+    const QImage plain = paintedAlone(snip, {}, 1, { 100, 60 });
+    EXPECT_NEAR(pixelAt(plain, { 20, 30 }).alpha(), 128, 2);
+    EXPECT_GT(pixelAt(plain, { 20, 30 }).red(), 200) << "the picture's left half on the left";
+
+    snip.fillStyle = solid(Color::white());
+    snip.isFlippedHorizontally = true;
+    const QImage mirrored = paintedAlone(snip, {}, 1, { 100, 60 });
+    EXPECT_GT(pixelAt(mirrored, { 20, 30 }).blue(), 200) << "mirrored: the right half on the left";
+    EXPECT_GT(pixelAt(mirrored, { 80, 30 }).red(), 200);
+    EXPECT_EQ(pixelAt(mirrored, { 5, 30 }).alpha(), 0) << "cut off by the outline";
+}
