@@ -1,5 +1,7 @@
 #include "extensions/StringExtensions.h"
 
+#include "models/StandardColors.h"
+
 #include <QTextBoundaryFinder>
 
 #include <array>
@@ -12,21 +14,18 @@ struct SuffixColor {
     Color color;
 };
 
-// The desktop's standard named colours, as sRGB.
-constexpr Color standardBlue { 0.0, 122 / 255.0, 1.0, 1 };
-
 const std::array<SuffixColor, 9>& suffixColors()
 {
     static const std::array<SuffixColor, 9> table { {
-        { QLatin1String("red"), { 1.0, 59 / 255.0, 48 / 255.0, 1 } },
-        { QLatin1String("green"), { 52 / 255.0, 199 / 255.0, 89 / 255.0, 1 } },
-        { QLatin1String("yellow"), { 1.0, 204 / 255.0, 0.0, 1 } },
-        { QLatin1String("orange"), { 1.0, 149 / 255.0, 0.0, 1 } },
-        { QLatin1String("purple"), { 175 / 255.0, 82 / 255.0, 222 / 255.0, 1 } },
-        { QLatin1String("pink"), { 1.0, 45 / 255.0, 85 / 255.0, 1 } },
-        { QLatin1String("gray"), { 142 / 255.0, 142 / 255.0, 147 / 255.0, 1 } },
-        { QLatin1String("grey"), { 142 / 255.0, 142 / 255.0, 147 / 255.0, 1 } },
-        { QLatin1String("blue"), standardBlue },
+        { QLatin1String("red"), StandardColors::red },
+        { QLatin1String("green"), StandardColors::green },
+        { QLatin1String("yellow"), StandardColors::yellow },
+        { QLatin1String("orange"), StandardColors::orange },
+        { QLatin1String("purple"), StandardColors::purple },
+        { QLatin1String("pink"), StandardColors::pink },
+        { QLatin1String("gray"), StandardColors::gray },
+        { QLatin1String("grey"), StandardColors::gray },
+        { QLatin1String("blue"), StandardColors::blue },
     } };
     return table;
 }
@@ -102,7 +101,7 @@ QString colorSuffix(const QString& name)
 Color folderIconColor(const QString& name)
 {
     const SuffixColor* entry = suffixColorNamed(colorSuffix(name));
-    return entry ? entry->color : standardBlue;
+    return entry ? entry->color : StandardColors::blue;
 }
 
 QString unsuffixed(const QString& name)

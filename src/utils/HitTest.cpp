@@ -1,5 +1,6 @@
 #include "utils/HitTest.h"
 
+#include "utils/AnnotationPaths.h"
 #include "utils/EllipseOutline.h"
 #include "utils/GeometryMath.h"
 #include "utils/RectRules.h"
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -91,22 +91,14 @@ bool isPointOnArrowHead(QPointF point, const Annotation& annotation, double zoom
     const auto& points = annotation.points;
     if (points.size() < 2)
         return false;
-    const QPointF start = points.front();
     const QPointF end = points.back();
-    const double thickness = annotation.thickness;
     // A very short arrow has no room for a head.
-    if (std::abs(end.x() - start.x()) <= thickness && std::abs(end.y() - start.y()) <= thickness)
+    const auto wings = arrowHeadEnds(points.front(), end, annotation.thickness);
+    if (!wings)
         return false;
-    const double angle = std::atan2(end.y() - start.y(), end.x() - start.x());
-    const double headLength = 2 * thickness;
-    const double spread = std::numbers::pi / 6;
-    const QPointF wing1
-        = end - headLength * QPointF(std::cos(angle + spread), std::sin(angle + spread));
-    const QPointF wing2
-        = end - headLength * QPointF(std::cos(angle - spread), std::sin(angle - spread));
-    const double reach = tolerance(thickness, kPathReach, zoomScale);
-    return distanceToLineSegment(point, end, wing1) <= reach
-        || distanceToLineSegment(point, end, wing2) <= reach;
+    const double reach = tolerance(annotation.thickness, kPathReach, zoomScale);
+    return distanceToLineSegment(point, end, wings->first) <= reach
+        || distanceToLineSegment(point, end, wings->second) <= reach;
 }
 
 bool isPointOnRectangle(QPointF point, const Annotation& annotation, double zoomScale)

@@ -25,7 +25,9 @@ double canvasSize(const QFont& font)
     return 12;
 }
 
-QFont referenceFont(const QFont& font)
+} // namespace
+
+QFont QtTextMeasurer::layoutFont(const QFont& font)
 {
     QFont reference = font;
     reference.setPixelSize(kReferencePixelSize);
@@ -33,61 +35,56 @@ QFont referenceFont(const QFont& font)
     return reference;
 }
 
-// Canvas units per reference pixel.
-double scaleOf(const QFont& font)
+double QtTextMeasurer::layoutScale(const QFont& font)
 {
     return canvasSize(font) / kReferencePixelSize;
 }
 
-QTextOption layoutOption(QTextOption::WrapMode wrapMode, bool includeTrailingSpaces)
+void QtTextMeasurer::layOutParagraph(QTextLayout& layout, const QString& paragraph,
+    const QFont& font, std::optional<double> wrapWidth)
 {
+    layout.setText(paragraph);
+    layout.setFont(layoutFont(font));
     QTextOption option;
-    option.setWrapMode(wrapMode);
     option.setUseDesignMetrics(true);
-    if (includeTrailingSpaces)
+    double lineWidth = kUnboundedLineWidth;
+    if (wrapWidth) {
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        const double width = std::isfinite(*wrapWidth) ? std::max(*wrapWidth, 0.0) : 0.0;
+        lineWidth = std::min(width / layoutScale(font), kUnboundedLineWidth);
+    } else {
+        option.setWrapMode(QTextOption::NoWrap);
         option.setFlags(QTextOption::IncludeTrailingSpaces);
-    return option;
+    }
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine())
+        line.setLineWidth(lineWidth);
+    layout.endLayout();
 }
-
-} // namespace
 
 FontLineMetrics QtTextMeasurer::lineMetrics(const QFont& font) const
 {
-    const QFontMetricsF metrics(referenceFont(font));
-    const double scale = scaleOf(font);
+    const QFontMetricsF metrics(layoutFont(font));
+    const double scale = layoutScale(font);
     // Qt gives the descent as a positive distance below the baseline.
     return { metrics.ascent() * scale, -metrics.descent() * scale, metrics.leading() * scale };
 }
 
 double QtTextMeasurer::naturalWidth(const QString& line, const QFont& font) const
 {
-    QTextLayout layout(line, referenceFont(font));
-    layout.setTextOption(layoutOption(QTextOption::NoWrap, true));
-    layout.beginLayout();
+    QTextLayout layout;
+    layOutParagraph(layout, line, font, std::nullopt);
     double widest = 0;
-    for (QTextLine textLine = layout.createLine(); textLine.isValid();
-         textLine = layout.createLine()) {
-        textLine.setLineWidth(kUnboundedLineWidth);
-        widest = std::max(widest, textLine.naturalTextWidth());
-    }
-    layout.endLayout();
-    return widest * scaleOf(font);
+    for (int i = 0; i < layout.lineCount(); ++i)
+        widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+    return widest * layoutScale(font);
 }
 
 int QtTextMeasurer::wrappedLineCount(
     const QString& paragraph, const QFont& font, double wrapWidth) const
 {
-    QTextLayout layout(paragraph, referenceFont(font));
-    layout.setTextOption(layoutOption(QTextOption::WrapAtWordBoundaryOrAnywhere, false));
-    const double width = std::isfinite(wrapWidth) ? std::max(wrapWidth, 0.0) : 0.0;
-    const double referenceWidth = std::min(width / scaleOf(font), kUnboundedLineWidth);
-    int count = 0;
-    layout.beginLayout();
-    for (QTextLine textLine = layout.createLine(); textLine.isValid();
-         textLine = layout.createLine()) {
-        textLine.setLineWidth(referenceWidth);
-        ++count;
-    }
-    layout.endLayout();
-    return std::max(count, 1);
+    QTextLayout layout;
+    layOutParagraph(layout, paragraph, font, wrapWidth);
+    return std::max(layout.lineCount(), 1);
 }

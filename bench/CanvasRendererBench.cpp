@@ -1,0 +1,283 @@
+#include "models/Annotation.h"
+#include "models/StandardColors.h"
+#include "ui/CanvasRenderer.h"
+#include "ui/CanvasScene.h"
+#include "utils/AnnotationGeometry.h"
+#include "utils/GeometryMath.h"
+#include "utils/QtTextMeasurer.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+// Painting a board of 10,000 items in a 1920 × 1080 view: 40 % pen strokes of 100 points,
+// 20 % rectangles, 10 % each of circles, lines, arrows and 20-character texts, one in ten with
+// gradient paint, spread over twice the view's area. Each iteration is one frame: the
+// renderer takes in the scene and the changed region is painted into a window-sized image.
+// Goals: full repaint ≤ 16 ms, a stroke being drawn ≤ 2 ms, one moved item ≤ 4 ms.
+
+namespace {
+
+constexpr int kItemCount = 10'000;
+const QSizeF kViewSize(1920, 1080);
+
+const Color kPalette[] = { StandardColors::red, StandardColors::green, StandardColors::blue,
+    StandardColors::orange, StandardColors::purple, StandardColors::yellow };
+
+ColorStyle styleFor(int index, std::mt19937& random)
+{
+    const Color first = kPalette[random() % 6];
+    if (index % 10 != 0)
+        return ColorStyle::color(first);
+    return ColorStyle::gradient({ first, kPalette[random() % 6] }, { 0, 1 }, { 0, 0 }, { 1, 1 });
+}
+
+std::vector<QPointF> penPoints(QPointF start, std::mt19937& random)
+{
+    std::uniform_real_distribution<double> turn(-0.5, 0.5);
+    double heading = std::uniform_real_distribution<double>(0, 6.28)(random);
+    std::vector<QPointF> points;
+    QPointF point = start;
+    for (int i = 0; i < 100; ++i) {
+        points.push_back(point);
+        heading += turn(random);
+        point += 2.5 * QPointF(std::cos(heading), std::sin(heading));
+    }
+    return points;
+}
+
+std::vector<QPointF> boxPoints(QPointF origin, QSizeF size, double rotation)
+{
+    const QRectF box(origin, size);
+    std::vector<QPointF> points;
+    for (const QPointF& corner :
+        { box.topLeft(), box.topRight(), box.bottomRight(), box.bottomLeft() })
+        points.push_back(rotatedPoint(corner, box.center(), rotation));
+    return points;
+}
+
+std::vector<Annotation> makeBoard()
+{
+    std::mt19937 random(20240611);
+    // Twice the view's area, centred on the view.
+    const double scale = std::sqrt(2.0);
+    const QRectF area(-(scale - 1) / 2 * kViewSize.width(), -(scale - 1) / 2 * kViewSize.height(),
+        scale * kViewSize.width(), scale * kViewSize.height());
+    std::uniform_real_distribution<double> x(area.left(), area.right());
+    std::uniform_real_distribution<double> y(area.top(), area.bottom());
+    std::uniform_real_distribution<double> extent(20, 140);
+    const QtTextMeasurer measurer;
+
+    std::vector<Annotation> board;
+    board.reserve(kItemCount);
+    for (int i = 0; i < kItemCount; ++i) {
+        Annotation item;
+        const int slot = i % 10;
+        item.type = slot < 4 ? AnnotationType::pen
+            : slot < 6       ? AnnotationType::rectangle
+            : slot == 6      ? AnnotationType::circle
+            : slot == 7      ? AnnotationType::line
+            : slot == 8      ? AnnotationType::arrow
+                             : AnnotationType::text;
+        item.borderStyle = styleFor(i / 10 + slot, random);
+        item.thickness = 2 + double(random() % 8);
+        const QPointF origin(x(random), y(random));
+        switch (item.type) {
+        case AnnotationType::pen:
+            item.points = penPoints(origin, random);
+            break;
+        case AnnotationType::line:
+        case AnnotationType::arrow:
+            item.points = { origin, origin + QPointF(extent(random), extent(random) - 80) };
+            break;
+        case AnnotationType::text: {
+            item.points = { origin };
+            TextProperties properties;
+            properties.text = QStringLiteral("Note %1 on the board")
+                                  .arg(i % 1000, 3, 10, QLatin1Char('0'))
+                                  .left(20);
+            properties.fontSize = 14 + double(random() % 20);
+            properties.fontFamily = QStringLiteral("DejaVu Sans");
+            item.textProperties = properties;
+            break;
+        }
+        default:
+            item.rotation = random() % 3 == 0 ? 25 : 0;
+            item.points = boxPoints(origin, { extent(random), extent(random) }, item.rotation);
+            item.filled = random() % 2 == 0;
+            item.fillStyle = styleFor(i / 10 + slot + 1, random);
+            item.cornerRadius = double(random() % 20);
+            break;
+        }
+        item.bounds = calculateBounds(item, measurer);
+        item.obbPoints = calculateOBBPoints(item);
+        board.push_back(std::move(item));
+    }
+    return board;
+}
+
+const std::vector<Annotation>& board()
+{
+    static const std::vector<Annotation> items = makeBoard();
+    return items;
+}
+
+CanvasScene sceneOf(const std::vector<Annotation>& items, std::uint64_t revision)
+{
+    CanvasScene scene;
+    scene.viewport.viewSize = kViewSize;
+    scene.annotations = items;
+    scene.annotationsRevision = revision;
+    scene.appearance.labelFont = QFont(QStringLiteral("DejaVu Sans"));
+    return scene;
+}
+
+// The window's backing store.
+QImage& window()
+{
+    static QImage image(kViewSize.toSize(), QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+void paintFrame(
+    CanvasRenderer& renderer, const CanvasScene& scene, benchmark::State& state, double& pixels)
+{
+    const QRegion region = renderer.update(scene);
+    QPainter painter(&window());
+    renderer.paint(painter, region);
+    for (const QRect& rect : region)
+        pixels += double(rect.width()) * rect.height();
+    benchmark::DoNotOptimize(region);
+}
+
+void reportPixels(benchmark::State& state, double pixels)
+{
+    state.counters["repainted_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+}
+
+// Everything painted anew, as after a zoom step or on opening the board: the view moves by
+// a pixel each frame, which invalidates the cached picture (but not the items' geometry).
+void BM_CanvasFullRepaint(benchmark::State& state)
+{
+    CanvasRenderer renderer;
+    CanvasScene scene = sceneOf(board(), 1);
+    double pixels = 0;
+    paintFrame(renderer, scene, state, pixels);
+    pixels = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        scene.viewport.zoomOffset = QSizeF(frame++ % 2, 0);
+        paintFrame(renderer, scene, state, pixels);
+    }
+    reportPixels(state, pixels);
+}
+BENCHMARK(BM_CanvasFullRepaint)->Unit(benchmark::kMillisecond);
+
+// A zoom step that changes how finely curves are drawn: every visible item's geometry is
+// built again and everything is painted anew.
+void BM_CanvasZoomStep(benchmark::State& state)
+{
+    CanvasRenderer renderer;
+    CanvasScene scene = sceneOf(board(), 1);
+    double pixels = 0;
+    paintFrame(renderer, scene, state, pixels);
+    pixels = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        const double zoom = frame++ % 2 == 0 ? 1.2 : 1.0;
+        scene.viewport.zoomScale = zoom;
+        scene.viewport.zoomOffset
+            = QSizeF(kViewSize.width() * (1 - zoom) / 2, kViewSize.height() * (1 - zoom) / 2);
+        paintFrame(renderer, scene, state, pixels);
+    }
+    reportPixels(state, pixels);
+}
+BENCHMARK(BM_CanvasZoomStep)->Unit(benchmark::kMillisecond);
+
+// The whole view repainted from the cached picture, as when the window is exposed.
+void BM_CanvasExposeRepaint(benchmark::State& state)
+{
+    CanvasRenderer renderer;
+    const CanvasScene scene = sceneOf(board(), 1);
+    renderer.update(scene);
+    const QRegion all(QRect(QPoint(0, 0), kViewSize.toSize()));
+    for (auto _ : state) {
+        renderer.update(scene);
+        QPainter painter(&window());
+        renderer.paint(painter, all);
+    }
+}
+BENCHMARK(BM_CanvasExposeRepaint)->Unit(benchmark::kMillisecond);
+
+// A pen stroke being drawn over the board: one point more every frame.
+void BM_CanvasStrokeInProgress(benchmark::State& state)
+{
+    CanvasRenderer renderer;
+    CanvasScene scene = sceneOf(board(), 1);
+    std::mt19937 random(7);
+    Annotation stroke;
+    stroke.type = AnnotationType::pen;
+    stroke.borderStyle = ColorStyle::color(StandardColors::red);
+    stroke.thickness = 6;
+    const std::vector<QPointF> path = penPoints({ 900, 500 }, random);
+    stroke.points = { path.front() };
+    scene.currentAnnotation = stroke;
+    double pixels = 0;
+    paintFrame(renderer, scene, state, pixels);
+    pixels = 0;
+    std::size_t next = 1;
+    for (auto _ : state) {
+        if (next == path.size()) {
+            state.PauseTiming();
+            scene.currentAnnotation->points = { path.front() };
+            paintFrame(renderer, scene, state, pixels);
+            next = 1;
+            state.ResumeTiming();
+        }
+        scene.currentAnnotation->points.push_back(path[next++]);
+        paintFrame(renderer, scene, state, pixels);
+    }
+    reportPixels(state, pixels);
+}
+BENCHMARK(BM_CanvasStrokeInProgress)->Unit(benchmark::kMillisecond);
+
+// One item in the middle of the view moved by a few points every frame.
+void BM_CanvasMovedItem(benchmark::State& state)
+{
+    std::vector<Annotation> items = board();
+    CanvasRenderer renderer;
+    std::uint64_t revision = 1;
+    double pixels = 0;
+    paintFrame(renderer, sceneOf(items, revision), state, pixels);
+    pixels = 0;
+    // A rectangle near the middle of the view.
+    std::size_t moved = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].type == AnnotationType::rectangle
+            && QRectF(800, 400, 300, 300).contains(items[i].bounds.center())) {
+            moved = i;
+            break;
+        }
+    }
+    int frame = 0;
+    for (auto _ : state) {
+        const QPointF step = frame++ % 20 < 10 ? QPointF(3, 2) : QPointF(-3, -2);
+        Annotation& item = items[moved];
+        for (QPointF& point : item.points)
+            point += step;
+        for (QPointF& point : item.obbPoints)
+            point += step;
+        item.bounds.translate(step);
+        paintFrame(renderer, sceneOf(items, ++revision), state, pixels);
+    }
+    reportPixels(state, pixels);
+}
+BENCHMARK(BM_CanvasMovedItem)->Unit(benchmark::kMillisecond);
+
+} // namespace

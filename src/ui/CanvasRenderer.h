@@ -1,0 +1,149 @@
+#pragma once
+
+#include "ui/AnnotationShapes.h"
+#include "ui/AnnotationView.h"
+#include "ui/CanvasBackground.h"
+#include "ui/CanvasScene.h"
+#include "ui/CommittedLayer.h"
+#include "ui/SelectionBox.h"
+#include "ui/SnapGuideLayer.h"
+#include "utils/DimensionLabels.h"
+
+#include <QHash>
+#include <QImage>
+#include <QRegion>
+#include <QUuid>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class QPainter;
+
+// Paints the canvas of one view, layer by layer from back to front: the backdrop and board
+// colours, the zoom background, every item of the board in paint order with its selection
+// overlay, the item being drawn, the marquee, the gray selection box, the text being edited
+// (above later items), the snap guides and the dimension labels. It decides nothing: every
+// frame is a pure function of the CanvasScene it is given.
+//
+// Speed: each item's geometry is built once and kept until the item changes (or the zoom
+// crosses a power of two, which changes how finely curves are drawn); the committed items live
+// in a cached image that is redrawn only where items or their flags changed (all of it when
+// the view moves), in bands on several threads when the area is large; what changes every
+// frame (the stroke being drawn, the selection box, the guides, the labels) is painted over
+// that image; items outside the view are skipped. While a zoom animation runs, the last image
+// is scaled instead of painted anew.
+//
+// Use: update() with each new scene, then repaint (only) the region it returns with paint().
+// The region's edges fall on whole device pixels; paint() replaces the pixels it covers rather
+// than blending over what the window held. Main thread.
+class CanvasRenderer {
+public:
+    CanvasRenderer();
+    ~CanvasRenderer();
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+    // Takes in the scene and returns the part of the view (logical coordinates) whose picture
+    // changed since the last update, empty when nothing did.
+    QRegion update(const CanvasScene& scene);
+    // Paints the region of the view as of the last update, with the painter in view
+    // coordinates on a device of the viewport's pixel ratio.
+    void paint(QPainter& painter, const QRegion& region) const;
+
+    // The whole picture of a scene, at the viewport's size and pixel ratio, over transparency.
+    QImage render(const CanvasScene& scene);
+
+    // How many items' geometry has been built so far (for tests of the cache).
+    std::uint64_t shapesBuilt() const { return shapesBuilt_; }
+
+private:
+    // What is kept of one item.
+    struct Entry {
+        Annotation annotation; // the value last painted
+        AnnotationViewState state;
+        bool showsOverlay = false;
+        std::optional<AnnotationShapes> shapes;
+        double shapesTolerance = 0;
+        QRectF paintBounds; // canvas
+        QRectF viewBounds; // view, grown for antialiasing
+    };
+
+    // The inputs of every item's flags.
+    struct StateInputs {
+        QSet<QUuid> selected;
+        QSet<QUuid> highlighted;
+        std::optional<QUuid> hovered;
+        std::optional<QUuid> editing;
+        bool hoverable = false;
+        bool isMoving = false;
+        bool isPresentationModeEnabled = false;
+        bool operator==(const StateInputs&) const = default;
+    };
+
+    // The layers painted over the cached image, each from the scene alone.
+    struct Overlay {
+        std::optional<Annotation> current;
+        std::optional<QRectF> marquee;
+        std::optional<SelectionBox> selectionBox;
+        std::optional<QUuid> editedText;
+        SnapGuideLayer guides;
+        std::vector<CanvasLabel> labels;
+        bool operator==(const Overlay& other) const;
+    };
+
+    // ---- Items (CanvasRenderer_Items.cpp) ----
+    static StateInputs stateInputsOf(const CanvasScene& scene);
+    static AnnotationViewState stateOf(const StateInputs& inputs, const QUuid& id);
+    // For each item, whether it paints as its entry at the same index did.
+    std::vector<char> comparedInParallel(std::span<const Annotation> items) const;
+    // Brings the entries in step with the items; adds the canvas areas that changed.
+    void syncItems(std::span<const Annotation> items, std::vector<QRectF>& changed);
+    // Recomputes every item's flags; adds the areas of items whose picture changed with them.
+    void syncStates(std::vector<QRectF>& changed);
+    // An entry of the item with its flags, without geometry yet.
+    Entry makeEntry(const Annotation& annotation);
+    // Builds the geometry of the entries at these indices at the current level of detail.
+    void buildShapes(const std::vector<std::size_t>& indices);
+    // Builds and places new entries, and adds the areas they paint.
+    void placeFresh(const std::vector<std::size_t>& fresh, std::vector<QRectF>& changed);
+    // Recomputes an entry's overlay flag and its paint and view bounds.
+    void place(Entry& entry);
+    // The entry's geometry at the current level of detail, built when missing or stale.
+    const AnnotationShapes& shapesOf(Entry& entry);
+    // Builds, on this thread, the geometry that painting the region needs.
+    void prepareShapes(const QRegion& region);
+    // Paints the prepared items that fall in the view rectangle; safe to call from several
+    // threads at once for separate parts of the picture.
+    void paintItems(QPainter& painter, const QRectF& viewRect) const;
+    // The finest detail pen strokes are drawn with at the current zoom, in canvas units.
+    double detailTolerance() const;
+
+    // ---- Overlay (CanvasRenderer_Overlay.cpp) ----
+    Overlay overlayOf(const CanvasScene& scene) const;
+    // The view area the current overlay paints.
+    QRegion overlayRegion() const;
+    // When the only change is a pen stroke being drawn that grew at its end: the area of its
+    // changed end.
+    std::optional<QRegion> strokeGrowthRegion(const Overlay& before, const Overlay& after) const;
+    void paintOverlay(QPainter& painter) const;
+    AnnotationView currentView() const;
+
+    QRegion viewRegionOf(const QRectF& canvasRect) const;
+
+    CanvasViewport viewport_;
+    bool hasFrame_ = false;
+    bool isScaledFrame_ = false; // a zoom animation shows the last picture scaled
+    std::uint64_t revision_ = 0;
+
+    std::vector<Entry> entries_;
+    QHash<QUuid, std::size_t> indexById_;
+    StateInputs stateInputs_;
+
+    CommittedLayer layer_;
+    Overlay overlay_;
+    AnnotationShapes currentShapes_;
+    CanvasBackground background_;
+    CanvasAppearance appearance_;
+    std::uint64_t shapesBuilt_ = 0;
+};

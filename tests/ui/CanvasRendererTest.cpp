@@ -1,0 +1,312 @@
+#include "ui/CanvasRenderer.h"
+
+#include "CanvasTestSupport.h"
+#include "ui/CanvasBackground.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace StandardColors;
+
+const QSizeF kView(200, 120);
+
+std::vector<Annotation> smallBoard()
+{
+    Annotation filledBox
+        = boxItem(AnnotationType::rectangle, { 20, 20, 60, 40 }, 0, solid(blue), 4);
+    filledBox.filled = true;
+    filledBox.fillStyle = solid(yellow);
+    return { filledBox,
+        strokeItem(AnnotationType::pen, { { 90, 30 }, { 120, 70 }, { 150, 30 } }, solid(red), 8),
+        strokeItem(AnnotationType::line, { { 30, 90 }, { 170, 90 } }, solid(green), 6) };
+}
+
+// A window that keeps what was painted: the renderer repaints only what it reports.
+class Window {
+public:
+    explicit Window(QSizeF size, double ratio = 1)
+        : image_((size * ratio).toSize(), QImage::Format_ARGB32_Premultiplied)
+    {
+        image_.setDevicePixelRatio(ratio);
+        image_.fill(Qt::transparent);
+    }
+
+    QRegion show(CanvasRenderer& renderer, const CanvasScene& scene)
+    {
+        const QRegion region = renderer.update(scene);
+        // As a window's paint event does: clipped to the region, whose edges may cut device
+        // pixels at a fractional pixel ratio. Nothing is cleared: the renderer replaces.
+        QPainter painter(&image_);
+        painter.setClipRegion(region);
+        renderer.paint(painter, region);
+        return region;
+    }
+
+    const QImage& image() const { return image_; }
+
+private:
+    QImage image_;
+};
+
+QImage freshRender(const CanvasScene& scene)
+{
+    CanvasRenderer renderer;
+    return renderer.render(scene);
+}
+
+} // namespace
+
+TEST(CanvasRendererTest, BlackboardLiesUnderTheAnnotations)
+{
+    const std::vector<Annotation> items = smallBoard();
+    CanvasScene scene = sceneOf(items, kView);
+    scene.blackboardColor = Color { 0.1, 0.3, 0.2, 1 };
+    const QImage picture = freshRender(scene);
+    EXPECT_LE(channelDistance(pixelAt(picture, { 50, 40 }), yellow.toQColor()), 1)
+        << "the filled box shows";
+    EXPECT_LE(channelDistance(pixelAt(picture, { 30, 90 }), green.toQColor()), 1)
+        << "the line shows";
+    EXPECT_LE(channelDistance(pixelAt(picture, { 5, 5 }), scene.blackboardColor->toQColor()), 1);
+}
+
+TEST(CanvasRendererTest, BackgroundLayersByZoomBoardColourAndBlackboard)
+{
+    const std::vector<Annotation> none;
+    CanvasScene scene = sceneOf(none, kView);
+    EXPECT_EQ(pixelAt(freshRender(scene), { 5, 5 }).alpha(), 0) << "unzoomed: see-through";
+    scene.viewport.zoomOffset = QSizeF(3, 0);
+    EXPECT_EQ(pixelAt(freshRender(scene), { 5, 5 }), kZoomBackdropColor) << "panned";
+    scene.viewport.zoomOffset = QSizeF(0, 0);
+    scene.viewport.zoomScale = 1.5;
+    EXPECT_EQ(pixelAt(freshRender(scene), { 5, 5 }), kZoomBackdropColor) << "zoomed";
+
+    scene.isBackgroundEnabled = true;
+    scene.backgroundColor = ColorStyle::gradient({}, {}, { 0, 0 }, { 1, 1 });
+    EXPECT_EQ(pixelAt(freshRender(scene), { 5, 5 }), QColor(Qt::black))
+        << "a gradient without stops is black";
+    scene.backgroundColor = gradient(purple, green);
+    EXPECT_EQ(pixelAt(freshRender(scene), { 5, 5 }), purple.toQColor()) << "its first colour";
+}
+
+TEST(CanvasRendererTest, ZoomBackgroundShowsTheCapturedScreenUnlessCovered)
+{
+    auto screen = std::make_shared<QImage>(200, 120, QImage::Format_ARGB32_Premultiplied);
+    screen->fill(QColor(10, 200, 30));
+    const std::vector<Annotation> none;
+    CanvasScene scene = sceneOf(none, kView);
+    scene.viewport.zoomScale = 2;
+    scene.viewport.zoomOffset = QSizeF(-100, -60);
+    scene.surroundings.capturedBackgroundImage = screen;
+    // The picture moves with the zoom: centred on the canvas middle, at twice its size.
+    EXPECT_EQ(pixelAt(freshRender(scene), { 100, 60 }), QColor(10, 200, 30));
+    EXPECT_EQ(pixelAt(freshRender(scene), { 2, 2 }), QColor(10, 200, 30));
+
+    scene.isBackgroundEnabled = true;
+    scene.backgroundColor = solid(orange);
+    EXPECT_EQ(pixelAt(freshRender(scene), { 100, 60 }), orange.toQColor())
+        << "the board colour covers it";
+    scene.isBackgroundEnabled = false;
+    scene.blackboardColor = Color::white();
+    EXPECT_EQ(pixelAt(freshRender(scene), { 100, 60 }), QColor(Qt::white))
+        << "a blackboard hides it";
+    scene.blackboardColor.reset();
+    scene.surroundings.isPassthroughMode = true;
+    EXPECT_EQ(pixelAt(freshRender(scene), { 100, 60 }), kZoomBackdropColor)
+        << "passthrough hides it";
+}
+
+TEST(CanvasRendererTest, EmptyBoardPaintsNothing)
+{
+    const std::vector<Annotation> none;
+    EXPECT_TRUE(isBlank(freshRender(sceneOf(none, kView))));
+    const std::vector<Annotation> placeholder { Annotation::empty() };
+    EXPECT_TRUE(isBlank(freshRender(sceneOf(placeholder, kView))));
+}
+
+TEST(CanvasRendererTest, NothingChangedRepaintsNothingAndBuildsNothing)
+{
+    const std::vector<Annotation> items = smallBoard();
+    CanvasRenderer renderer;
+    const CanvasScene scene = sceneOf(items, kView);
+    EXPECT_EQ(renderer.update(scene), QRegion(0, 0, 200, 120));
+    const auto built = renderer.shapesBuilt();
+    EXPECT_TRUE(renderer.update(scene).isEmpty());
+    CanvasScene again = sceneOf(items, kView, 2); // republished, but equal
+    EXPECT_TRUE(renderer.update(again).isEmpty());
+    EXPECT_EQ(renderer.shapesBuilt(), built);
+}
+
+TEST(CanvasRendererTest, OneMovedItemRepaintsItsOldAndNewPlaceOnly)
+{
+    std::vector<Annotation> items = smallBoard();
+    CanvasRenderer renderer;
+    renderer.update(sceneOf(items, kView));
+    const auto built = renderer.shapesBuilt();
+    const QRectF before = items[2].bounds;
+    for (QPointF& point : items[2].points)
+        point += QPointF(0, 10);
+    items[2] = placed(items[2]);
+    const QRegion region = renderer.update(sceneOf(items, kView, 2));
+    EXPECT_EQ(renderer.shapesBuilt(), built + 1) << "only the moved item is built again";
+    EXPECT_TRUE(region.contains(before.center().toPoint()));
+    EXPECT_TRUE(region.contains(items[2].bounds.center().toPoint()));
+    EXPECT_FALSE(region.contains(QPoint(50, 40))) << "the box did not change";
+    EXPECT_LT(region.boundingRect().height(), 40);
+}
+
+// Painting only what update() reports gives the same picture as painting everything anew,
+// through moves, recolouring, removal, reordering, selection, hover and editing.
+TEST(CanvasRendererTest, IncrementalFramesMatchAFreshPicture)
+{
+    std::vector<Annotation> items = smallBoard();
+    items.push_back(textItem(QStringLiteral("Note"), { 120, 95 }, 18, solid(Color::white())));
+    CanvasRenderer renderer;
+    Window window(kView, 1.5);
+    std::uint64_t revision = 1;
+    CanvasScene scene = sceneOf(items, kView, revision);
+    scene.viewport.devicePixelRatio = 1.5;
+    window.show(renderer, scene);
+
+    const auto step = [&](const char* name, auto change) {
+        change(scene);
+        scene.annotations = items;
+        scene.annotationsRevision = ++revision;
+        window.show(renderer, scene);
+        CanvasScene fresh = scene;
+        const QImage expected = freshRender(fresh);
+        EXPECT_EQ(differingPixels(window.image(), expected, 2), 0) << "after " << name;
+    };
+    step("moving the pen", [&](CanvasScene&) {
+        for (QPointF& point : items[1].points)
+            point += QPointF(-30, 15);
+        items[1] = placed(items[1]);
+    });
+    step("recolouring the box", [&](CanvasScene&) { items[0].fillStyle = solid(pink); });
+    step("raising the box above the pen", [&](CanvasScene&) { std::swap(items[0], items[1]); });
+    step("selecting the line", [&](CanvasScene& s) {
+        s.selectedAnnotations = { items[2].id };
+        s.singleLineOrArrow = items[2];
+        s.currentTool = AnnotationType::move;
+        s.areDimensionLabelsEnabled = true;
+    });
+    step(
+        "hovering the box", [&](CanvasScene& s) { s.interaction.hoveredAnnotation = items[1].id; });
+    step("editing the text",
+        [&](CanvasScene& s) { s.currentlyEditingTextAnnotation = items[3].id; });
+    step("drawing a stroke", [&](CanvasScene& s) {
+        s.currentAnnotation
+            = strokeItem(AnnotationType::pen, { { 10, 10 }, { 40, 30 } }, solid(orange), 5);
+    });
+    step("extending it", [&](CanvasScene& s) {
+        s.currentAnnotation->points.push_back({ 70, 15 });
+        s.currentAnnotation->points.push_back({ 90, 50 });
+    });
+    step("dragging a marquee", [&](CanvasScene& s) {
+        s.currentAnnotation.reset();
+        s.interaction.isDrawingSelectionRect = true;
+        s.interaction.selectionRect = QRectF(150, 10, -40, 30);
+    });
+    step("showing guides", [&](CanvasScene& s) {
+        s.activeSnapGuides = { SnapGuide::alignmentGuide(false, 100, 0, 120),
+            SnapGuide::equidistantGuide(true, 60, 10, 90, 12.5) };
+    });
+    step("removing the line", [&](CanvasScene& s) {
+        items.erase(items.begin() + 2);
+        s.selectedAnnotations.clear();
+        s.singleLineOrArrow.reset();
+    });
+    step("moving the selection", [&](CanvasScene& s) {
+        s.selectedAnnotations = { items[0].id };
+        s.selectedAnnotationsBounds = items[0].bounds;
+        s.interaction.isMoving = true;
+    });
+    step("presentation mode", [&](CanvasScene& s) {
+        s.interaction.isMoving = false;
+        s.isPresentationModeEnabled = true;
+    });
+}
+
+TEST(CanvasRendererTest, AStrokeBeingDrawnRepaintsOnlyItsGrowingEnd)
+{
+    const std::vector<Annotation> items = smallBoard();
+    CanvasRenderer renderer;
+    CanvasScene scene = sceneOf(items, kView);
+    Annotation stroke = strokeItem(AnnotationType::pen, { { 10, 10 } }, solid(red), 4);
+    for (int i = 1; i < 40; ++i)
+        stroke.points.push_back({ 10.0 + 4 * i, 10.0 + (i % 2) * 3 });
+    scene.currentAnnotation = stroke;
+    renderer.update(scene);
+    scene.currentAnnotation->points.push_back({ 170, 12 });
+    const QRegion region = renderer.update(scene);
+    EXPECT_FALSE(region.isEmpty());
+    EXPECT_LT(region.boundingRect().width(), 30) << "not the whole stroke";
+    EXPECT_TRUE(region.contains(QPoint(168, 11)));
+}
+
+TEST(CanvasRendererTest, EditedTextIsPaintedAboveLaterItems)
+{
+    std::vector<Annotation> items;
+    items.push_back(textItem(QStringLiteral("MMMM"), { 20, 20 }, 40, solid(red)));
+    Annotation cover = boxItem(AnnotationType::rectangle, { 0, 0, 200, 120 }, 0, solid(blue), 1);
+    cover.filled = true;
+    cover.fillStyle = solid(blue);
+    items.push_back(cover);
+    CanvasScene scene = sceneOf(items, kView);
+    const QRectF glyphs = items[0].bounds;
+    const auto redPixels = [&](const QImage& picture) {
+        int count = 0;
+        for (int y = int(glyphs.top()); y < int(glyphs.bottom()); ++y)
+            for (int x = int(glyphs.left()); x < int(glyphs.right()); ++x)
+                count += picture.pixelColor(x, y) == red.toQColor() ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(redPixels(freshRender(scene)), 0) << "covered";
+    scene.currentlyEditingTextAnnotation = items[0].id;
+    EXPECT_GT(redPixels(freshRender(scene)), 100) << "above the cover while edited";
+}
+
+TEST(CanvasRendererTest, ZoomAnimationScalesTheLastPictureWithoutPaintingItems)
+{
+    const std::vector<Annotation> items = smallBoard();
+    CanvasRenderer renderer;
+    CanvasScene scene = sceneOf(items, kView);
+    renderer.update(scene);
+    const auto built = renderer.shapesBuilt();
+    scene.surroundings.isPerformanceModeActive = true;
+    scene.viewport.zoomScale = 2;
+    const QImage scaled = renderer.render(scene);
+    EXPECT_EQ(renderer.shapesBuilt(), built);
+    // The box's fill, scaled from its unzoomed picture, faded to 0.95.
+    const QColor fill = pixelAt(scaled, { 100, 80 });
+    EXPECT_NEAR(fill.red(), 255 * 0.95 + 0x1e * 0.05, 3);
+    scene.surroundings.isPerformanceModeActive = false;
+    EXPECT_EQ(differingPixels(renderer.render(scene), freshRender(scene), 2), 0)
+        << "painted anew once the animation ends";
+}
+
+TEST(CanvasRendererTest, PresentationModeAndCommandHideTheDecorations)
+{
+    std::vector<Annotation> items = smallBoard();
+    CanvasScene scene = sceneOf(items, kView);
+    scene.currentTool = AnnotationType::move;
+    scene.areDimensionLabelsEnabled = true;
+    scene.selectedAnnotations = { items[0].id };
+    scene.selectedAnnotationsBounds = items[0].bounds;
+    scene.activeSnapGuides = { SnapGuide::alignmentGuide(true, 110, 0, 200) };
+    const QImage decorated = freshRender(scene);
+    const QImage plain = freshRender(sceneOf(items, kView));
+    EXPECT_GT(differingPixels(decorated, plain, 0), 0);
+
+    scene.isPresentationModeEnabled = true;
+    EXPECT_EQ(differingPixels(freshRender(scene), plain, 0), 0);
+
+    scene.isPresentationModeEnabled = false;
+    scene.selectedAnnotations.clear();
+    const QImage withGuide = freshRender(scene);
+    EXPECT_GT(differingPixels(withGuide, plain, 0), 0);
+    scene.interaction.isCommandKeyPressed = true;
+    EXPECT_EQ(differingPixels(freshRender(scene), plain, 0), 0) << "Command hides the guides";
+}

@@ -1,0 +1,159 @@
+#include "utils/TextOutline.h"
+
+#include "utils/QtTextMeasurer.h"
+#include "utils/TextFont.h"
+#include "utils/TextMeasurer.h"
+
+#include <QPainterPath>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+// Texts are painted with the layout they are measured with, so their glyphs fit the measured
+// box. DejaVu Sans comes with the scripts' font package.
+
+namespace {
+
+Annotation textAt(const QString& text, QPointF anchor, TextProperties properties = {})
+{
+    static const QtTextMeasurer measurer;
+    Annotation annotation;
+    annotation.type = AnnotationType::text;
+    annotation.points = { anchor };
+    properties.text = text;
+    properties.fontFamily = QStringLiteral("DejaVu Sans");
+    annotation.textProperties = properties;
+    annotation.bounds = calculateTextBounds(measurer, annotation);
+    return annotation;
+}
+
+QRectF glyphBounds(const TextOutline& outline)
+{
+    QRectF bounds;
+    for (const QPainterPath& glyph : outline.glyphs)
+        bounds = bounds.united(glyph.boundingRect());
+    return bounds;
+}
+
+// How many lines the glyphs sit on: glyph centres more than half a font size apart start a
+// new line.
+int lineCountOf(const TextOutline& outline, double fontSize)
+{
+    std::vector<double> centres;
+    for (const QPainterPath& glyph : outline.glyphs)
+        centres.push_back(glyph.boundingRect().center().y());
+    std::sort(centres.begin(), centres.end());
+    int lines = centres.empty() ? 0 : 1;
+    for (std::size_t i = 1; i < centres.size(); ++i)
+        lines += centres[i] - centres[i - 1] > fontSize / 2 ? 1 : 0;
+    return lines;
+}
+
+// The box of the last `count` glyphs.
+QRectF lastGlyphs(const TextOutline& outline, std::size_t count)
+{
+    QRectF bounds;
+    for (std::size_t i = outline.glyphs.size() - count; i < outline.glyphs.size(); ++i)
+        bounds = bounds.united(outline.glyphs[i].boundingRect());
+    return bounds;
+}
+
+} // namespace
+
+TEST(TextOutlineTest, GlyphsFitTheMeasuredBox)
+{
+    for (const double size : { 9.0, 24.0, 61.5 }) {
+        TextProperties properties;
+        properties.fontSize = size;
+        const Annotation text
+            = textAt(QStringLiteral("Measured as painted WWW"), { 0, 0 }, properties);
+        const TextOutline outline = textOutline(text);
+        ASSERT_FALSE(outline.glyphs.empty());
+        EXPECT_EQ(outline.frameSize, text.bounds.size());
+        const QRectF glyphs = glyphBounds(outline);
+        EXPECT_GE(glyphs.left(), 0) << size;
+        EXPECT_LE(glyphs.right(), text.bounds.width()) << size;
+        EXPECT_GE(glyphs.top(), 0) << size;
+        EXPECT_LE(glyphs.bottom(), text.bounds.height()) << size;
+        // The widest line takes the measured width less the 4 units of margin, give or take
+        // the glyphs' side bearings.
+        EXPECT_NEAR(glyphs.width(), text.bounds.width() - 4, size * 0.2) << size;
+    }
+}
+
+TEST(TextOutlineTest, FixedWidthWrapsIntoAsManyLinesAsMeasured)
+{
+    static const QtTextMeasurer measurer;
+    TextProperties properties;
+    properties.fontSize = 20;
+    properties.width = 120;
+    const QString paragraph = QStringLiteral("one two three four five six seven");
+    const Annotation text = textAt(paragraph, { 10, 10 }, properties);
+    const int measuredLines
+        = measurer.wrappedLineCount(paragraph, createFont(*text.textProperties), 120);
+    EXPECT_GT(measuredLines, 1);
+    const TextOutline outline = textOutline(text);
+    EXPECT_EQ(lineCountOf(outline, 20), measuredLines);
+    EXPECT_LE(glyphBounds(outline).right(), 121);
+}
+
+TEST(TextOutlineTest, AlignmentPlacesLinesOneUnitInsideTheFrame)
+{
+    TextProperties leading;
+    leading.fontSize = 30;
+    TextProperties trailing = leading;
+    trailing.alignment = TextAlignment::trailing;
+    TextProperties center = leading;
+    center.alignment = TextAlignment::center;
+    const QString lines = QStringLiteral("wide line here\nshort");
+    const TextOutline left = textOutline(textAt(lines, { 0, 0 }, leading));
+    const TextOutline right = textOutline(textAt(lines, { 0, 0 }, trailing));
+    const TextOutline middle = textOutline(textAt(lines, { 0, 0 }, center));
+    // The short second line: at the left edge, the right edge, or centred.
+    const QRectF leftShort = lastGlyphs(left, 5);
+    const QRectF rightShort = lastGlyphs(right, 5);
+    const QRectF middleShort = lastGlyphs(middle, 5);
+    EXPECT_LT(leftShort.left(), 5);
+    EXPECT_GT(rightShort.right(), right.frameSize.width() - 5);
+    EXPECT_NEAR(middleShort.center().x(), middle.frameSize.width() / 2, 3);
+    EXPECT_GT(rightShort.left(), leftShort.left() + 50);
+}
+
+TEST(TextOutlineTest, FrameIsMirroredThenTurnedAboutTheBoundsCentre)
+{
+    Annotation text = textAt(QStringLiteral("Flip"), { 100, 50 });
+    text.rotation = 90;
+    text.isFlippedHorizontally = true;
+    const TextOutline outline = textOutline(text);
+    const QPointF frameCenter(outline.frameSize.width() / 2, outline.frameSize.height() / 2);
+    const QPointF center = outline.frameToCanvas.map(frameCenter);
+    EXPECT_NEAR(center.x(), text.bounds.center().x(), 1e-9);
+    EXPECT_NEAR(center.y(), text.bounds.center().y(), 1e-9);
+    // The middle of the frame's left edge is mirrored to the right of the centre, then turned a
+    // quarter clockwise on screen: it ends up below the centre.
+    const QPointF leftMiddle = outline.frameToCanvas.map(QPointF(0, frameCenter.y()));
+    EXPECT_NEAR(leftMiddle.x(), center.x(), 1e-9);
+    EXPECT_NEAR(leftMiddle.y(), center.y() + outline.frameSize.width() / 2, 1e-9);
+}
+
+TEST(TextOutlineTest, EmptyOrMissingTextHasNoGlyphs)
+{
+    Annotation empty = textAt(QString(), { 0, 0 });
+    EXPECT_TRUE(textOutline(empty).glyphs.empty());
+    Annotation bare;
+    bare.type = AnnotationType::text;
+    bare.points = { { 0, 0 } };
+    EXPECT_TRUE(textOutline(bare).glyphs.empty());
+}
+
+TEST(TextOutlineTest, UnderlineAddsABarUnderEachLine)
+{
+    TextProperties underlined;
+    underlined.isUnderlined = true;
+    const TextOutline plain = textOutline(textAt(QStringLiteral("ab\ncd"), { 0, 0 }));
+    const TextOutline lined = textOutline(textAt(QStringLiteral("ab\ncd"), { 0, 0 }, underlined));
+    EXPECT_EQ(lined.glyphs.size(), plain.glyphs.size() + 2);
+}
