@@ -26,10 +26,7 @@ constexpr double kDifferingShare = 0.002;
 
 QString fixturePath(const QString& name)
 {
-    QString root = qEnvironmentVariable("LUMIVO_FIXTURES");
-    if (root.isEmpty())
-        root = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../fixtures");
-    return root + QStringLiteral("/canvas/") + name + QStringLiteral(".png");
+    return QStringLiteral(LUMIVO_FIXTURES "/canvas/") + name + QStringLiteral(".png");
 }
 
 // The picture over an opaque ground, as a screen shows it, in a fixed format.
