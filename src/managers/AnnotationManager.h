@@ -51,6 +51,16 @@ struct Constants {
     static const ColorStyle& defaultStyle();
 };
 
+// What a drawing drag remembers while it runs, apart from the item being drawn. It belongs to
+// that item: createNewAnnotation starts it afresh and it is reset whenever the item is
+// committed or dropped, so nothing of one drag reaches the next.
+struct DrawingGesture {
+    std::optional<QPointF> shapeStartPoint; // the fixed corner of a box being drawn
+    std::optional<QPointF> shiftStartPoint; // the anchor of a Shift-held pen segment
+    std::optional<QPointF> lastPoint; // the previous pen position, for the pointer's speed
+    double lastPointTimestamp = 0; // clock uptime of the last pen point
+};
+
 // The text being edited in place and its properties when editing began.
 struct TextEditingSession {
     QUuid id;
@@ -230,6 +240,8 @@ public:
     // The least distance between the fixed points of a pen stroke at this pointer speed
     // (canvas points per second): larger when fast, zoomed out or thick.
     double calculateAdaptiveMinimumDistance(double speed) const;
+    // The state of the drawing drag in progress.
+    const DrawingGesture& drawingGesture() const { return drawingGesture_; }
     // How drawn points snap to other items; without a finder they stay under the pointer.
     void setSnapPositionFinder(std::shared_ptr<const SnapPositionFinder> finder);
 
@@ -404,6 +416,7 @@ public:
     // ---- Published state (AnnotationManager_Properties.cpp) ----
 
     const std::optional<Annotation>& currentAnnotation() const { return currentAnnotation_; }
+    // Emptying it ends the drawing, however it ends: the drag state is reset with it.
     void setCurrentAnnotation(std::optional<Annotation> annotation);
     // Edits the item being drawn in place (publishing once); nothing while none is drawn.
     template <typename Edit> void updateCurrentAnnotation(Edit&& edit);
@@ -539,10 +552,6 @@ public:
 
     double currentFontSize = 24.0;
     QPointF lastCursorPosition; // canvas coordinates
-    std::optional<QPointF> shapeStartPoint;
-    std::optional<QPointF> shiftStartPoint;
-    std::optional<QPointF> lastPoint;
-    double lastPointTimestamp = 0; // clock uptime of the last pen point
     std::optional<QRectF> initialResizeRect;
     std::optional<QPointF> initialRotationPoint;
     std::optional<double> initialRotationAngle;
@@ -654,6 +663,7 @@ private:
         bool isPreview);
 
     std::shared_ptr<const SnapPositionFinder> snapPositionFinder_;
+    DrawingGesture drawingGesture_;
     std::optional<PreviewRun> previewRun_;
 
     // ---- Removal, snips and text creation: private helpers and state ----
