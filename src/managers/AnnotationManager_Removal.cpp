@@ -87,9 +87,8 @@ void recordSingleDeletion(AnnotationManager& store, const Annotation& annotation
 void AnnotationManager::handleEraserAnnotation(QPointF point)
 {
     std::vector<IndexedAnnotation> hits;
-    const double scale = zoomScale();
     for (qsizetype i = 0; i < qsizetype(annotations_.size()); ++i) {
-        if (isPointOnAnnotation(point, annotations_[size_t(i)], scale))
+        if (isPointOnAnnotation(point, annotations_[size_t(i)]))
             hits.push_back({ annotations_[size_t(i)], i });
     }
     if (hits.empty())

@@ -441,4 +441,23 @@ TEST_F(DrawingTest, EraserDragsEraseWhatThePointerCrosses)
     EXPECT_EQ(ids(), (std::vector<QUuid> { crossed.id, missed.id }));
 }
 
+// The eraser's reach is in canvas points: a thin stroke is erased within 4 of it at any zoom.
+TEST_F(DrawingTest, EraserReachDoesNotChangeWithTheZoom)
+{
+    const Annotation stroke = makeAnnotation(AnnotationType::pen, { { 0, 10 }, { 100, 10 } });
+    for (const double scale : { 0.25, 1.0, 4.0 }) {
+        SCOPED_TRACE("zoom " + std::to_string(scale));
+        zoom.scale = scale;
+        Annotation thin = stroke;
+        thin.thickness = 2;
+        store->setAnnotations({ thin });
+        store->handleEraserAnnotation({ 50, 14.01 });
+        endEvent();
+        EXPECT_EQ(store->annotations().size(), 1u);
+        store->handleEraserAnnotation({ 50, 14 });
+        endEvent();
+        EXPECT_TRUE(store->annotations().empty());
+    }
+}
+
 } // namespace
