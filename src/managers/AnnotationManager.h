@@ -4,6 +4,7 @@
 #include "managers/AnnotationSaveSink.h"
 #include "managers/GradientDragType.h"
 #include "managers/GradientHitTestResult.h"
+#include "managers/OriginalToDuplicateMap.h"
 #include "models/Annotation.h"
 #include "models/AnnotationType.h"
 #include "models/Color.h"
@@ -560,7 +561,8 @@ public:
     QSizeF accumulatedOffset;
     // Copies of the affected items when a drag or value edit began.
     std::vector<Annotation> originalAnnotations;
-    QHash<QUuid, QUuid> originalAnnotationsToDuplicateMap;
+    // Each duplicated item's latest copy, and back; kept for the life of the store.
+    OriginalToDuplicateMap originalAnnotationsToDuplicateMap;
     std::optional<TextEditingSession> textEditingSession;
     CommandRegistry* commandRegistry = nullptr; // set by the composition root
     std::shared_ptr<ChangeColorContext> changeColorContext;

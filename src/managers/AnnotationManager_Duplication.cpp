@@ -12,12 +12,12 @@
 
 namespace {
 
-// A copy is named after its text, or by its kind's next number on the board as it is now.
-QString copyName(const Annotation& source, const std::vector<Annotation>& board)
+// A copy is named after its text, or by its kind's next number on the board as counted.
+QString copyName(const Annotation& source, const DefaultNameCounter& board)
 {
     if (source.textProperties)
         return source.textProperties->text;
-    return nextDefaultName(board, source.type);
+    return board.nextName(source.type);
 }
 
 QSet<QUuid> idsOf(const std::vector<Annotation>& annotations)
@@ -84,12 +84,13 @@ void AnnotationManager::duplicateSelection()
     }
     const QSet<QUuid> previousSelection = selectedAnnotations_;
 
+    // Numbered over the board before any copy is added: copies of one kind share a number.
+    const DefaultNameCounter names(annotations_);
     std::vector<Annotation> copies;
     copies.reserve(sources.size());
     for (const Annotation& source : sources) {
         Annotation copy = Annotation::copy(source, false);
-        // Numbered over the board before any copy is added: copies of one kind share a number.
-        copy.name = copyName(source, annotations_);
+        copy.name = copyName(source, names);
         if (source.type == AnnotationType::snip && source.backgroundImage && currentBoardId_)
             copy.backgroundImageId
                 = ImageCache::shared().store(source.backgroundImage, *currentBoardId_);
@@ -139,13 +140,24 @@ void AnnotationManager::duplicateSelectedAnnotations()
             if (selectedAnnotations_.contains(snapshot.id))
                 updateAnnotation(snapshot.id, [&snapshot](Annotation& item) { item = snapshot; });
         }
-        // From the top down, so that the remembered positions stay valid: each copy lands
-        // directly above its source item, and is numbered over the board as it is by then.
+        // Named from the top down, each over the board with the copies named before it.
+        DefaultNameCounter names(annotations_);
         for (auto it = copies.rbegin(); it != copies.rend(); ++it) {
-            const Annotation& source = annotations_[size_t(it->index)];
-            it->annotation.name = copyName(source, annotations_);
-            insertAnnotation(it->index + 1, it->annotation);
+            it->annotation.name = copyName(annotations_[size_t(it->index)], names);
+            names.add(it->annotation);
         }
+        // Each copy directly above its source item, in one pass.
+        mutateAnnotations([&copies](std::vector<Annotation>& annotations) {
+            std::vector<Annotation> withCopies;
+            withCopies.reserve(annotations.size() + copies.size());
+            auto copy = copies.cbegin();
+            for (size_t i = 0; i < annotations.size(); ++i) {
+                withCopies.push_back(std::move(annotations[i]));
+                if (copy != copies.cend() && size_t(copy->index) == i)
+                    withCopies.push_back((copy++)->annotation);
+            }
+            annotations = std::move(withCopies);
+        });
     }
 
     QSet<QUuid> copyIds;
@@ -160,26 +172,28 @@ void AnnotationManager::cancelDuplication()
     setIsDuplicating(false);
     setSelectedAnnotations({});
 
+    // Each source item jumps to where its copy was, and the drag goes on with it. The items are
+    // found through the index as it stands, and the copies leave together at the end.
     QSet<QUuid> sources;
-    {
-        const AnnotationsBatch batch(*this);
-        for (const Annotation& snapshot : originalAnnotations) {
-            const auto mapped = originalAnnotationsToDuplicateMap.constFind(snapshot.id);
-            if (mapped == originalAnnotationsToDuplicateMap.constEnd())
-                continue;
-            const std::optional<Annotation> copy = getAnnotationById(*mapped);
-            if (!copy || !containsAnnotation(snapshot.id))
-                continue;
-            // The source item jumps to where its copy was, and the drag goes on with it.
-            updateAnnotation(snapshot.id, [&copy](Annotation& source) {
-                source.points = copy->points;
-                source.bounds = copy->bounds;
-                source.obbPoints = copy->obbPoints;
-            });
-            takeAnnotation(copy->id);
-            sources.insert(snapshot.id);
-        }
+    QSet<QUuid> leaving;
+    for (const Annotation& snapshot : originalAnnotations) {
+        const std::optional<QUuid> copyId
+            = originalAnnotationsToDuplicateMap.duplicateOf(snapshot.id);
+        if (!copyId || leaving.contains(*copyId) || leaving.contains(snapshot.id))
+            continue;
+        const std::optional<qsizetype> copyIndex = indexOfAnnotation(*copyId);
+        const std::optional<qsizetype> sourceIndex = indexOfAnnotation(snapshot.id);
+        if (!copyIndex || !sourceIndex)
+            continue;
+        const Annotation& copy = annotations_[size_t(*copyIndex)];
+        Annotation& source = annotations_[size_t(*sourceIndex)];
+        source.points = copy.points;
+        source.bounds = copy.bounds;
+        source.obbPoints = copy.obbPoints;
+        leaving.insert(*copyId);
+        sources.insert(snapshot.id);
     }
+    removeAnnotations(leaving); // one publication for the whole change
     setSelectedAnnotations(std::move(sources));
 }
 
@@ -196,13 +210,9 @@ void AnnotationManager::registerUndoForDuplication(
         << "registering undo for duplication of " << duplicatedAnnotations.size() << " annotations";
     std::vector<QUuid> originalIds;
     for (const Annotation& copy : duplicatedAnnotations) {
-        for (auto it = originalAnnotationsToDuplicateMap.cbegin();
-             it != originalAnnotationsToDuplicateMap.cend(); ++it) {
-            if (it.value() == copy.id) {
-                originalIds.push_back(it.key());
-                break;
-            }
-        }
+        if (const std::optional<QUuid> original
+            = originalAnnotationsToDuplicateMap.originalOf(copy.id))
+            originalIds.push_back(*original);
     }
     undoManager_->registerUndo(this, [this, duplicatedAnnotations, originalIds] {
         const std::vector<Annotation> removed = currentValues(*this, duplicatedAnnotations);

@@ -97,7 +97,7 @@ void AnnotationManager::reorderAnnotation(qsizetype from, qsizetype to)
             << "Invalid indices for reorderAnnotation: " << from << " -> " << to;
         return;
     }
-    const std::vector<Annotation> before = annotations_;
+    IdOrder before = idOrderOf(annotations_);
     const QUuid movedId = annotations_[size_t(from)].id;
     // The gap `to` is counted before the item leaves its place.
     const qsizetype insertion = from < to ? to - 1 : to;
@@ -106,7 +106,8 @@ void AnnotationManager::reorderAnnotation(qsizetype from, qsizetype to)
         annotations.erase(annotations.begin() + from);
         annotations.insert(annotations.begin() + insertion, std::move(moved));
     });
-    registerUndoForReorder(before, annotations_, QStringLiteral("Reorder Layer"));
+    registerReorderUndo(
+        *this, std::move(before), idOrderOf(annotations_), QStringLiteral("Reorder Layer"));
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "Reordered annotation " << movedId.toString(QUuid::WithoutBraces).toUpper()
         << " from index " << from << " to " << insertion;
@@ -134,22 +135,32 @@ void AnnotationManager::reorderAnnotations(std::vector<qsizetype> indices, qsize
         return;
     }
 
-    const std::vector<Annotation> before = annotations_;
+    IdOrder before = idOrderOf(annotations_);
     const qsizetype below = qsizetype(std::count_if(
         indices.begin(), indices.end(), [to](qsizetype index) { return index < to; }));
     const qsizetype insertion
         = std::clamp<qsizetype>(to - below, 0, count - qsizetype(indices.size()));
     mutateAnnotations([&indices, insertion](std::vector<Annotation>& annotations) {
+        // One pass: the moved items and the others apart, then the moved ones into their gap.
         std::vector<Annotation> moved;
+        std::vector<Annotation> staying;
         moved.reserve(indices.size());
-        for (const qsizetype index : indices)
-            moved.push_back(std::move(annotations[size_t(index)]));
-        for (auto it = indices.rbegin(); it != indices.rend(); ++it)
-            annotations.erase(annotations.begin() + *it);
-        annotations.insert(annotations.begin() + insertion, std::make_move_iterator(moved.begin()),
+        staying.reserve(annotations.size() - indices.size());
+        auto next = indices.cbegin();
+        for (size_t i = 0; i < annotations.size(); ++i) {
+            if (next != indices.cend() && size_t(*next) == i) {
+                moved.push_back(std::move(annotations[i]));
+                ++next;
+            } else {
+                staying.push_back(std::move(annotations[i]));
+            }
+        }
+        staying.insert(staying.begin() + insertion, std::make_move_iterator(moved.begin()),
             std::make_move_iterator(moved.end()));
+        annotations = std::move(staying);
     });
-    registerUndoForReorder(before, annotations_, QStringLiteral("Reorder Multiple Layers"));
+    registerReorderUndo(*this, std::move(before), idOrderOf(annotations_),
+        QStringLiteral("Reorder Multiple Layers"));
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "Reordered " << indices.size() << " annotations to index " << insertion;
 }

@@ -30,14 +30,50 @@ std::vector<Annotation> valuesOf(const std::vector<AnnotationManager::IndexedAnn
     return values;
 }
 
-// Erases the given positions (ascending) with one publication.
+// Erases the given positions (ascending, each once) in one pass, with one publication.
 void erasePositions(
     AnnotationManager& store, const std::vector<AnnotationManager::IndexedAnnotation>& items)
 {
     store.mutateAnnotations([&items](std::vector<Annotation>& annotations) {
-        for (auto it = items.rbegin(); it != items.rend(); ++it)
-            annotations.erase(annotations.begin() + it->index);
+        auto erased = items.cbegin();
+        size_t kept = 0;
+        for (size_t i = 0; i < annotations.size(); ++i) {
+            if (erased != items.cend() && size_t(erased->index) == i) {
+                ++erased;
+                continue;
+            }
+            if (kept != i)
+                annotations[kept] = std::move(annotations[i]);
+            ++kept;
+        }
+        annotations.erase(annotations.begin() + std::ptrdiff_t(kept), annotations.end());
     });
+}
+
+// Puts each item back at its index on the list as it is by then, one after the other in the
+// order given, skipping ids already present. Ascending indices, the usual case, take one pass.
+void insertAtIndices(std::vector<Annotation>& annotations,
+    const std::vector<AnnotationManager::IndexedAnnotation>& items, QSet<QUuid> present)
+{
+    std::vector<Annotation> merged;
+    merged.reserve(annotations.size() + items.size());
+    auto rest = annotations.begin();
+    for (const AnnotationManager::IndexedAnnotation& item : items) {
+        if (present.contains(item.annotation.id))
+            continue;
+        present.insert(item.annotation.id);
+        // The list so far is `merged` followed by the items from `rest` on.
+        const size_t at = size_t(std::max<qsizetype>(item.index, 0));
+        while (merged.size() < at && rest != annotations.end())
+            merged.push_back(std::move(*rest++));
+        if (at >= merged.size())
+            merged.push_back(item.annotation);
+        else
+            merged.insert(merged.begin() + std::ptrdiff_t(at), item.annotation);
+    }
+    merged.insert(
+        merged.end(), std::make_move_iterator(rest), std::make_move_iterator(annotations.end()));
+    annotations = std::move(merged);
 }
 
 // The items of the board whose ids are among the given ones, each id once (its first item), with
@@ -201,17 +237,11 @@ void AnnotationManager::registerUndoForMultipleAnnotationDeletion(
         // Each item goes back to its own index, lowest first, so that the items between them
         // keep their places; an item already back is not added twice.
         QSet<QUuid> present;
+        present.reserve(qsizetype(annotations_.size()));
         for (const Annotation& annotation : annotations_)
             present.insert(annotation.id);
         mutateAnnotations([&removed, &present](std::vector<Annotation>& annotations) {
-            for (const IndexedAnnotation& item : removed) {
-                if (present.contains(item.annotation.id))
-                    continue;
-                const qsizetype at
-                    = std::clamp<qsizetype>(item.index, 0, qsizetype(annotations.size()));
-                annotations.insert(annotations.begin() + at, item.annotation);
-                present.insert(item.annotation.id);
-            }
+            insertAtIndices(annotations, removed, std::move(present));
         });
         registerRedoForMultipleAnnotationDeletion(values);
     });
