@@ -5,6 +5,7 @@
 #include "managers/GradientDragType.h"
 #include "managers/GradientHitTestResult.h"
 #include "managers/OriginalToDuplicateMap.h"
+#include "managers/UndoStep.h"
 #include "models/Annotation.h"
 #include "models/AnnotationType.h"
 #include "models/Color.h"
@@ -655,9 +656,9 @@ private:
     void raiseRefreshCounters(bool text, bool shape, bool color);
     // Writes the stored values back over the items with their ids, one publication in all.
     void restoreAnnotations(const std::vector<Annotation>& annotations);
-    void registerRedoForGroupChanges(const std::vector<Annotation>& originalItems,
-        const std::vector<Annotation>& modifiedItems, const QSet<QUuid>& selection,
-        const QString& actionName);
+    // Undo puts the old values back, redo the new ones.
+    UndoStep selectedAnnotationsStep(const std::vector<Annotation>& oldAnnotations,
+        const std::vector<Annotation>& newAnnotations);
     // A value setter's pass through the edit pipeline: a preview joins the run of previews, a
     // commit records one step from before the run (or from before this call).
     void applyPreviewableEdit(PreviewedValue value, const AnnotationEdit& edit,

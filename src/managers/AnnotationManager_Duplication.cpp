@@ -6,9 +6,10 @@
 
 #include "appstate/ImageCache.h"
 #include "managers/AnnotationManagerLogging.h"
-#include "platform/UndoManager.h"
+#include "managers/UndoStep.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -54,19 +55,73 @@ void appendCopies(AnnotationManager& store, const std::vector<Annotation>& copie
     store.setSelectedAnnotations(idsOf(copies));
 }
 
-void registerInPlaceDuplicationUndo(
+// Undo takes the copies away by id and selects what was selected before; redo puts them back on
+// top and selects them. Items added or moved since stay as they are.
+UndoStep inPlaceDuplicationStep(
     AnnotationManager& store, const QSet<QUuid>& previousSelection, std::vector<Annotation> copies)
 {
-    store.undoManager().registerUndo(&store, [&store, previousSelection, copies] {
-        // The copies by id: items added or moved since stay as they are.
-        const std::vector<Annotation> removed = currentValues(store, copies);
-        store.removeAnnotations(idsOf(copies));
-        store.setSelectedAnnotations(previousSelection);
-        store.undoManager().registerUndo(&store, [&store, previousSelection, removed] {
-            appendCopies(store, removed);
-            registerInPlaceDuplicationUndo(store, previousSelection, removed);
-        });
-    });
+    auto present = std::make_shared<std::vector<Annotation>>(std::move(copies));
+    return {
+        [&store, previousSelection, present] {
+            std::vector<Annotation> removed = currentValues(store, *present);
+            store.removeAnnotations(idsOf(*present));
+            *present = std::move(removed);
+            store.setSelectedAnnotations(previousSelection);
+            return true;
+        },
+        [&store, present] {
+            appendCopies(store, *present);
+            return true;
+        },
+    };
+}
+
+// The copies of an Option-drag and the ids of their source items, as its step last found them.
+struct OptionDragCopies {
+    std::vector<Annotation> copies;
+    std::vector<QUuid> originalIds;
+};
+
+void logOptionDragStep(const std::vector<Annotation>& copies)
+{
+    qCDebug(lcAnnotationManager).noquote().nospace()
+        << "registering undo for duplication of " << copies.size() << " annotations";
+}
+
+// The source item of each copy, as the map has it now; a copy without one adds nothing.
+std::vector<QUuid> originalIdsOf(
+    const AnnotationManager& store, const std::vector<Annotation>& copies)
+{
+    std::vector<QUuid> originalIds;
+    for (const Annotation& copy : copies) {
+        if (const std::optional<QUuid> original
+            = store.originalAnnotationsToDuplicateMap.originalOf(copy.id))
+            originalIds.push_back(*original);
+    }
+    return originalIds;
+}
+
+// Undo takes the copies away by id and selects their source items; redo puts them back on top,
+// selects them and finds their source items again.
+UndoStep optionDragStep(AnnotationManager& store, std::shared_ptr<OptionDragCopies> dragged)
+{
+    return {
+        [&store, dragged] {
+            std::vector<Annotation> removed = currentValues(store, dragged->copies);
+            store.removeAnnotations(idsOf(dragged->copies));
+            dragged->copies = std::move(removed);
+            const std::vector<QUuid>& originals = dragged->originalIds;
+            store.setSelectedAnnotations(QSet<QUuid>(originals.begin(), originals.end()));
+            qCDebug(lcAnnotationManager) << "registering redo for duplication";
+            return true;
+        },
+        [&store, dragged] {
+            appendCopies(store, dragged->copies);
+            logOptionDragStep(dragged->copies);
+            dragged->originalIds = originalIdsOf(store, dragged->copies);
+            return true;
+        },
+    };
 }
 
 } // namespace
@@ -102,7 +157,7 @@ void AnnotationManager::duplicateSelection()
         annotations.insert(annotations.end(), copies.begin(), copies.end());
     });
     setSelectedAnnotations(idsOf(copies));
-    registerInPlaceDuplicationUndo(*this, previousSelection, copies);
+    registerUndoStep(*undoManager_, this, inPlaceDuplicationStep(*this, previousSelection, copies));
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "Duplicated " << copies.size() << " annotations";
 }
@@ -206,28 +261,20 @@ void AnnotationManager::finishDuplication()
 void AnnotationManager::registerUndoForDuplication(
     const std::vector<Annotation>& duplicatedAnnotations)
 {
-    qCDebug(lcAnnotationManager).noquote().nospace()
-        << "registering undo for duplication of " << duplicatedAnnotations.size() << " annotations";
-    std::vector<QUuid> originalIds;
-    for (const Annotation& copy : duplicatedAnnotations) {
-        if (const std::optional<QUuid> original
-            = originalAnnotationsToDuplicateMap.originalOf(copy.id))
-            originalIds.push_back(*original);
-    }
-    undoManager_->registerUndo(this, [this, duplicatedAnnotations, originalIds] {
-        const std::vector<Annotation> removed = currentValues(*this, duplicatedAnnotations);
-        removeAnnotations(idsOf(duplicatedAnnotations));
-        setSelectedAnnotations(QSet<QUuid>(originalIds.begin(), originalIds.end()));
-        registerRedoForDuplication(removed, originalIds);
-    });
+    logOptionDragStep(duplicatedAnnotations);
+    std::vector<QUuid> originalIds = originalIdsOf(*this, duplicatedAnnotations);
+    registerUndoStep(*undoManager_, this,
+        optionDragStep(*this,
+            std::make_shared<OptionDragCopies>(
+                OptionDragCopies { duplicatedAnnotations, std::move(originalIds) })));
 }
 
 void AnnotationManager::registerRedoForDuplication(
     const std::vector<Annotation>& duplicatedAnnotations, const std::vector<QUuid>& originalIds)
 {
     qCDebug(lcAnnotationManager) << "registering redo for duplication";
-    undoManager_->registerUndo(this, [this, duplicatedAnnotations] {
-        appendCopies(*this, duplicatedAnnotations);
-        registerUndoForDuplication(duplicatedAnnotations);
-    });
+    registerUndoStep(*undoManager_, this,
+        reversed(optionDragStep(*this,
+            std::make_shared<OptionDragCopies>(
+                OptionDragCopies { duplicatedAnnotations, originalIds }))));
 }

@@ -5,7 +5,7 @@
 #include "managers/AnnotationManager.h"
 
 #include "managers/AnnotationManagerLogging.h"
-#include "platform/UndoManager.h"
+#include "managers/UndoStep.h"
 
 #include <QStringList>
 
@@ -56,27 +56,30 @@ void applyIdOrder(AnnotationManager& store, const IdOrder& order)
     });
 }
 
-void registerReorderRedo(
-    AnnotationManager& store, IdOrder before, IdOrder after, const QString& actionName);
+// Undo puts the items into the order before the change, redo into the order after it.
+UndoStep reorderStep(
+    AnnotationManager& store, IdOrder before, IdOrder after, const QString& actionName)
+{
+    return {
+        [&store, before = std::move(before), actionName] {
+            applyIdOrder(store, before);
+            qCDebug(lcAnnotationManager).noquote() << "Registering redo for" << actionName;
+            return true;
+        },
+        [&store, after = std::move(after), actionName] {
+            applyIdOrder(store, after);
+            qCDebug(lcAnnotationManager).noquote() << "Registering undo for" << actionName;
+            return true;
+        },
+    };
+}
 
 void registerReorderUndo(
     AnnotationManager& store, IdOrder before, IdOrder after, const QString& actionName)
 {
     qCDebug(lcAnnotationManager).noquote() << "Registering undo for" << actionName;
-    store.undoManager().registerUndo(&store, [&store, before, after, actionName] {
-        applyIdOrder(store, before);
-        registerReorderRedo(store, before, after, actionName);
-    });
-}
-
-void registerReorderRedo(
-    AnnotationManager& store, IdOrder before, IdOrder after, const QString& actionName)
-{
-    qCDebug(lcAnnotationManager).noquote() << "Registering redo for" << actionName;
-    store.undoManager().registerUndo(&store, [&store, before, after, actionName] {
-        applyIdOrder(store, after);
-        registerReorderUndo(store, before, after, actionName);
-    });
+    registerUndoStep(store.undoManager(), &store,
+        reorderStep(store, std::move(before), std::move(after), actionName));
 }
 
 QString indexListText(const std::vector<qsizetype>& indices)
@@ -174,7 +177,9 @@ void AnnotationManager::registerUndoForReorder(const std::vector<Annotation>& ol
 void AnnotationManager::registerRedoForReorder(const std::vector<Annotation>& oldState,
     const std::vector<Annotation>& newState, const QString& actionName)
 {
-    registerReorderRedo(*this, idOrderOf(oldState), idOrderOf(newState), actionName);
+    qCDebug(lcAnnotationManager).noquote() << "Registering redo for" << actionName;
+    registerUndoStep(*undoManager_, this,
+        reversed(reorderStep(*this, idOrderOf(oldState), idOrderOf(newState), actionName)));
 }
 
 bool AnnotationManager::renameAnnotation(const QUuid& id, const QString& name)
