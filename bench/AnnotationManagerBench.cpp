@@ -195,7 +195,7 @@ void BM_OptionDragEnd(benchmark::State& state)
             }
         },
         [&copies](LargeBoard& board) {
-            board.store().registerUndoForDuplication(copies);
+            board.store().registerUndoForDuplication(std::move(copies));
             board.store().finishDuplication();
         });
 }

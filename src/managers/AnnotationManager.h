@@ -327,7 +327,7 @@ public:
     void deleteSelectedAnnotations();
     // The undo step of removing several items, each with its former index (ascending). Undo
     // puts each back at its own index; redo takes them away again by id.
-    void registerUndoForMultipleAnnotationDeletion(const std::vector<IndexedAnnotation>& removed);
+    void registerUndoForMultipleAnnotationDeletion(std::vector<IndexedAnnotation> removed);
     void registerRedoForMultipleAnnotationDeletion(const std::vector<Annotation>& annotations);
     // Empties the board and drops the item being drawn and the selection, as one step; undo
     // puts the former items back, below any that came without a step of their own since.
@@ -394,7 +394,7 @@ public:
     void finishDuplication();
     // The undo step of an Option-drag, given the copies: undo takes them away by id and
     // selects their source items; redo puts them back on top and selects them.
-    void registerUndoForDuplication(const std::vector<Annotation>& duplicatedAnnotations);
+    void registerUndoForDuplication(std::vector<Annotation> duplicatedAnnotations);
     void registerRedoForDuplication(const std::vector<Annotation>& duplicatedAnnotations,
         const std::vector<QUuid>& originalIds);
 

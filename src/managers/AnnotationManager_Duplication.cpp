@@ -29,11 +29,9 @@ QSet<QUuid> idsOf(const std::vector<Annotation>& annotations)
     return ids;
 }
 
-// The given items as they are on the board now, in paint order; those gone are left out.
-std::vector<Annotation> currentValues(
-    const AnnotationManager& store, const std::vector<Annotation>& wanted)
+// The items with these ids as they are on the board now, in paint order.
+std::vector<Annotation> currentValues(const AnnotationManager& store, const QSet<QUuid>& ids)
 {
-    const QSet<QUuid> ids = idsOf(wanted);
     std::vector<Annotation> found;
     for (const Annotation& annotation : store.annotations()) {
         if (ids.contains(annotation.id))
@@ -55,22 +53,28 @@ void appendCopies(AnnotationManager& store, const std::vector<Annotation>& copie
     store.setSelectedAnnotations(idsOf(copies));
 }
 
+// The copies of an in-place duplication: their ids, and their values as the last undo took them.
+struct InPlaceCopies {
+    QSet<QUuid> ids;
+    std::vector<Annotation> taken;
+};
+
 // Undo takes the copies away by id and selects what was selected before; redo puts them back on
 // top and selects them. Items added or moved since stay as they are.
 UndoStep inPlaceDuplicationStep(
-    AnnotationManager& store, const QSet<QUuid>& previousSelection, std::vector<Annotation> copies)
+    AnnotationManager& store, const QSet<QUuid>& previousSelection, QSet<QUuid> copyIds)
 {
-    auto present = std::make_shared<std::vector<Annotation>>(std::move(copies));
+    auto copies = std::make_shared<InPlaceCopies>(InPlaceCopies { std::move(copyIds), {} });
     return {
-        [&store, previousSelection, present] {
-            std::vector<Annotation> removed = currentValues(store, *present);
-            store.removeAnnotations(idsOf(*present));
-            *present = std::move(removed);
+        [&store, previousSelection, copies] {
+            copies->taken = currentValues(store, copies->ids);
+            store.removeAnnotations(copies->ids);
+            copies->ids = idsOf(copies->taken);
             store.setSelectedAnnotations(previousSelection);
             return true;
         },
-        [&store, present] {
-            appendCopies(store, *present);
+        [&store, copies] {
+            appendCopies(store, copies->taken);
             return true;
         },
     };
@@ -107,8 +111,9 @@ UndoStep optionDragStep(AnnotationManager& store, std::shared_ptr<OptionDragCopi
 {
     return {
         [&store, dragged] {
-            std::vector<Annotation> removed = currentValues(store, dragged->copies);
-            store.removeAnnotations(idsOf(dragged->copies));
+            const QSet<QUuid> copyIds = idsOf(dragged->copies);
+            std::vector<Annotation> removed = currentValues(store, copyIds);
+            store.removeAnnotations(copyIds);
             dragged->copies = std::move(removed);
             const std::vector<QUuid>& originals = dragged->originalIds;
             store.setSelectedAnnotations(QSet<QUuid>(originals.begin(), originals.end()));
@@ -128,38 +133,39 @@ UndoStep optionDragStep(AnnotationManager& store, std::shared_ptr<OptionDragCopi
 
 void AnnotationManager::duplicateSelection()
 {
-    std::vector<Annotation> sources;
-    for (const Annotation& annotation : annotations_) {
-        if (selectedAnnotations_.contains(annotation.id))
-            sources.push_back(annotation);
+    std::vector<Annotation> copies;
+    if (!selectedAnnotations_.isEmpty()) {
+        // Numbered over the board before any copy is added: copies of one kind share a number.
+        const DefaultNameCounter names(annotations_);
+        copies.reserve(size_t(selectedAnnotations_.size()));
+        for (const Annotation& source : annotations_) {
+            if (!selectedAnnotations_.contains(source.id))
+                continue;
+            Annotation copy = Annotation::copy(source, false);
+            copy.name = copyName(source, names);
+            if (source.type == AnnotationType::snip && source.backgroundImage && currentBoardId_)
+                copy.backgroundImageId
+                    = ImageCache::shared().store(source.backgroundImage, *currentBoardId_);
+            originalAnnotationsToDuplicateMap.insert(source.id, copy.id);
+            copies.push_back(std::move(copy));
+        }
     }
-    if (sources.empty()) {
+    if (copies.empty()) {
         qCDebug(lcAnnotationManager) << "No annotations selected to duplicate";
         return;
     }
     const QSet<QUuid> previousSelection = selectedAnnotations_;
-
-    // Numbered over the board before any copy is added: copies of one kind share a number.
-    const DefaultNameCounter names(annotations_);
-    std::vector<Annotation> copies;
-    copies.reserve(sources.size());
-    for (const Annotation& source : sources) {
-        Annotation copy = Annotation::copy(source, false);
-        copy.name = copyName(source, names);
-        if (source.type == AnnotationType::snip && source.backgroundImage && currentBoardId_)
-            copy.backgroundImageId
-                = ImageCache::shared().store(source.backgroundImage, *currentBoardId_);
-        originalAnnotationsToDuplicateMap.insert(source.id, copy.id);
-        copies.push_back(std::move(copy));
-    }
+    QSet<QUuid> copyIds = idsOf(copies);
+    const size_t count = copies.size();
 
     mutateAnnotations([&copies](std::vector<Annotation>& annotations) {
-        annotations.insert(annotations.end(), copies.begin(), copies.end());
+        annotations.insert(annotations.end(), std::make_move_iterator(copies.begin()),
+            std::make_move_iterator(copies.end()));
     });
-    setSelectedAnnotations(idsOf(copies));
-    registerUndoStep(*undoManager_, this, inPlaceDuplicationStep(*this, previousSelection, copies));
-    qCDebug(lcAnnotationManager).noquote().nospace()
-        << "Duplicated " << copies.size() << " annotations";
+    setSelectedAnnotations(copyIds);
+    registerUndoStep(
+        *undoManager_, this, inPlaceDuplicationStep(*this, previousSelection, std::move(copyIds)));
+    qCDebug(lcAnnotationManager).noquote().nospace() << "Duplicated " << count << " annotations";
 }
 
 void AnnotationManager::handleOptionKeyForDuplication(bool isOptionKeyPressed)
@@ -179,12 +185,16 @@ void AnnotationManager::duplicateSelectedAnnotations()
 
     // The copies take the geometry the drag has given their source items so far.
     std::vector<IndexedAnnotation> copies;
+    copies.reserve(size_t(selectedAnnotations_.size()));
+    QSet<QUuid> copyIds;
+    copyIds.reserve(selectedAnnotations_.size());
     for (qsizetype i = 0; i < qsizetype(annotations_.size()); ++i) {
         const Annotation& source = annotations_[size_t(i)];
         if (!selectedAnnotations_.contains(source.id))
             continue;
         Annotation copy = Annotation::copy(source, false);
         originalAnnotationsToDuplicateMap.insert(source.id, copy.id);
+        copyIds.insert(copy.id);
         copies.push_back({ std::move(copy), i });
     }
 
@@ -205,19 +215,16 @@ void AnnotationManager::duplicateSelectedAnnotations()
         mutateAnnotations([&copies](std::vector<Annotation>& annotations) {
             std::vector<Annotation> withCopies;
             withCopies.reserve(annotations.size() + copies.size());
-            auto copy = copies.cbegin();
+            auto copy = copies.begin();
             for (size_t i = 0; i < annotations.size(); ++i) {
                 withCopies.push_back(std::move(annotations[i]));
-                if (copy != copies.cend() && size_t(copy->index) == i)
-                    withCopies.push_back((copy++)->annotation);
+                if (copy != copies.end() && size_t(copy->index) == i)
+                    withCopies.push_back(std::move((copy++)->annotation));
             }
             annotations = std::move(withCopies);
         });
     }
 
-    QSet<QUuid> copyIds;
-    for (const IndexedAnnotation& copy : copies)
-        copyIds.insert(copy.annotation.id);
     setSelectedAnnotations(std::move(copyIds));
 }
 
@@ -258,15 +265,14 @@ void AnnotationManager::finishDuplication()
     setIsDuplicating(false);
 }
 
-void AnnotationManager::registerUndoForDuplication(
-    const std::vector<Annotation>& duplicatedAnnotations)
+void AnnotationManager::registerUndoForDuplication(std::vector<Annotation> duplicatedAnnotations)
 {
     logOptionDragStep(duplicatedAnnotations);
     std::vector<QUuid> originalIds = originalIdsOf(*this, duplicatedAnnotations);
     registerUndoStep(*undoManager_, this,
         optionDragStep(*this,
             std::make_shared<OptionDragCopies>(
-                OptionDragCopies { duplicatedAnnotations, std::move(originalIds) })));
+                OptionDragCopies { std::move(duplicatedAnnotations), std::move(originalIds) })));
 }
 
 void AnnotationManager::registerRedoForDuplication(

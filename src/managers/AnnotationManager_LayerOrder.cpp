@@ -144,23 +144,25 @@ void AnnotationManager::reorderAnnotations(std::vector<qsizetype> indices, qsize
     const qsizetype insertion
         = std::clamp<qsizetype>(to - below, 0, count - qsizetype(indices.size()));
     mutateAnnotations([&indices, insertion](std::vector<Annotation>& annotations) {
-        // One pass: the moved items and the others apart, then the moved ones into their gap.
+        // In place, in one pass: the moved items aside, the others closed up, then the moved
+        // ones into their gap.
         std::vector<Annotation> moved;
-        std::vector<Annotation> staying;
         moved.reserve(indices.size());
-        staying.reserve(annotations.size() - indices.size());
         auto next = indices.cbegin();
+        size_t kept = 0;
         for (size_t i = 0; i < annotations.size(); ++i) {
             if (next != indices.cend() && size_t(*next) == i) {
                 moved.push_back(std::move(annotations[i]));
                 ++next;
             } else {
-                staying.push_back(std::move(annotations[i]));
+                if (kept != i)
+                    annotations[kept] = std::move(annotations[i]);
+                ++kept;
             }
         }
-        staying.insert(staying.begin() + insertion, std::make_move_iterator(moved.begin()),
-            std::make_move_iterator(moved.end()));
-        annotations = std::move(staying);
+        const auto gap = annotations.begin() + insertion;
+        std::move_backward(gap, annotations.begin() + std::ptrdiff_t(kept), annotations.end());
+        std::move(moved.begin(), moved.end(), gap);
     });
     registerReorderUndo(*this, std::move(before), idOrderOf(annotations_),
         QStringLiteral("Reorder Multiple Layers"));

@@ -15,21 +15,15 @@
 
 namespace {
 
-std::vector<Annotation> snipsAmong(const std::vector<Annotation>& annotations)
+// The snips among the items, copied; the others are not.
+std::vector<Annotation> snipsAmong(const std::vector<AnnotationManager::IndexedAnnotation>& items)
 {
     std::vector<Annotation> snips;
-    std::copy_if(annotations.begin(), annotations.end(), std::back_inserter(snips),
-        [](const Annotation& annotation) { return annotation.type == AnnotationType::snip; });
+    for (const AnnotationManager::IndexedAnnotation& item : items) {
+        if (item.annotation.type == AnnotationType::snip)
+            snips.push_back(item.annotation);
+    }
     return snips;
-}
-
-std::vector<Annotation> valuesOf(const std::vector<AnnotationManager::IndexedAnnotation>& items)
-{
-    std::vector<Annotation> values;
-    values.reserve(items.size());
-    for (const AnnotationManager::IndexedAnnotation& item : items)
-        values.push_back(item.annotation);
-    return values;
 }
 
 // Erases the given positions (ascending, each once) in one pass, with one publication.
@@ -53,39 +47,52 @@ void erasePositions(
 }
 
 // Puts each item back at its index on the list as it is by then, one after the other in the
-// order given, skipping ids already present. Ascending indices, the usual case, take one pass.
+// order given, skipping ids already present. The places are worked out first, as numbers (an
+// index into the list, or -1 - k for the k-th item), so that every item then moves once, in
+// place; ascending indices, the usual case, take one pass.
 void insertAtIndices(std::vector<Annotation>& annotations,
     const std::vector<AnnotationManager::IndexedAnnotation>& items, QSet<QUuid> present)
 {
-    std::vector<Annotation> merged;
-    merged.reserve(annotations.size() + items.size());
-    auto rest = annotations.begin();
-    for (const AnnotationManager::IndexedAnnotation& item : items) {
+    std::vector<qsizetype> sources;
+    sources.reserve(annotations.size() + items.size());
+    qsizetype rest = 0; // the list so far is `sources` followed by the items from `rest` on
+    const qsizetype count = qsizetype(annotations.size());
+    for (qsizetype k = 0; k < qsizetype(items.size()); ++k) {
+        const AnnotationManager::IndexedAnnotation& item = items[size_t(k)];
         if (present.contains(item.annotation.id))
             continue;
         present.insert(item.annotation.id);
-        // The list so far is `merged` followed by the items from `rest` on.
         const size_t at = size_t(std::max<qsizetype>(item.index, 0));
-        while (merged.size() < at && rest != annotations.end())
-            merged.push_back(std::move(*rest++));
-        if (at >= merged.size())
-            merged.push_back(item.annotation);
+        while (sources.size() < at && rest < count)
+            sources.push_back(rest++);
+        if (at >= sources.size())
+            sources.push_back(-1 - k);
         else
-            merged.insert(merged.begin() + std::ptrdiff_t(at), item.annotation);
+            sources.insert(sources.begin() + std::ptrdiff_t(at), -1 - k);
     }
-    merged.insert(
-        merged.end(), std::make_move_iterator(rest), std::make_move_iterator(annotations.end()));
-    annotations = std::move(merged);
+    while (rest < count)
+        sources.push_back(rest++);
+
+    // From the back: an item of the list only ever moves up, so it is moved before its old
+    // place is written.
+    annotations.resize(sources.size(), Annotation::empty());
+    for (size_t place = sources.size(); place-- > 0;) {
+        const qsizetype source = sources[place];
+        if (source < 0)
+            annotations[place] = items[size_t(-1 - source)].annotation;
+        else if (size_t(source) != place)
+            annotations[place] = std::move(annotations[size_t(source)]);
+    }
 }
 
 // The items of the board whose ids are among the given ones, each id once (its first item), with
 // their current values and positions, in paint order.
 std::vector<AnnotationManager::IndexedAnnotation> findOnBoard(
-    const AnnotationManager& store, const std::vector<Annotation>& wanted)
+    const AnnotationManager& store, const std::vector<AnnotationManager::IndexedAnnotation>& wanted)
 {
     QSet<QUuid> ids;
-    for (const Annotation& annotation : wanted)
-        ids.insert(annotation.id);
+    for (const AnnotationManager::IndexedAnnotation& item : wanted)
+        ids.insert(item.annotation.id);
     std::vector<AnnotationManager::IndexedAnnotation> found;
     const std::vector<Annotation>& annotations = store.annotations();
     for (qsizetype i = 0; i < qsizetype(annotations.size()) && !ids.isEmpty(); ++i) {
@@ -163,10 +170,10 @@ void AnnotationManager::handleEraserAnnotation(QPointF point)
     }
     if (hits.empty())
         return;
-    if (const std::vector<Annotation> snips = snipsAmong(valuesOf(hits)); !snips.empty())
+    if (const std::vector<Annotation> snips = snipsAmong(hits); !snips.empty())
         handleSnipImagesForDeletion(snips);
     erasePositions(*this, hits);
-    registerUndoForMultipleAnnotationDeletion(hits);
+    registerUndoForMultipleAnnotationDeletion(std::move(hits));
 }
 
 void AnnotationManager::deleteAnnotation(const Annotation& annotation)
@@ -237,11 +244,11 @@ void AnnotationManager::deleteSelectedAnnotations()
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "Deleting " << removed.size() << " annotations, starting at index " << indices.front();
 
-    if (const std::vector<Annotation> snips = snipsAmong(valuesOf(removed)); !snips.empty())
+    if (const std::vector<Annotation> snips = snipsAmong(removed); !snips.empty())
         handleSnipImagesForDeletion(snips);
     erasePositions(*this, removed);
     setSelectedAnnotations({});
-    registerUndoForMultipleAnnotationDeletion(removed);
+    registerUndoForMultipleAnnotationDeletion(std::move(removed));
 }
 
 namespace {
@@ -255,8 +262,7 @@ UndoStep multipleDeletionStep(AnnotationManager& store,
             qCDebug(lcAnnotationManager).noquote().nospace()
                 << "Executing undo for multiple annotation deletion (count: " << removed->size()
                 << ")";
-            if (const std::vector<Annotation> snips = snipsAmong(valuesOf(*removed));
-                !snips.empty()) {
+            if (const std::vector<Annotation> snips = snipsAmong(*removed); !snips.empty()) {
                 qCDebug(lcAnnotationManager).noquote().nospace()
                     << "Restoring " << snips.size() << " snip images during undo";
                 store.handleSnipImagesForRestoration(snips);
@@ -278,11 +284,10 @@ UndoStep multipleDeletionStep(AnnotationManager& store,
         [&store, removed] {
             qCDebug(lcAnnotationManager) << "Executing redo for multiple annotation deletion";
             // By id: what lies at the old positions by now may be other items.
-            std::vector<AnnotationManager::IndexedAnnotation> found
-                = findOnBoard(store, valuesOf(*removed));
+            std::vector<AnnotationManager::IndexedAnnotation> found = findOnBoard(store, *removed);
             if (found.empty())
                 return false;
-            if (const std::vector<Annotation> snips = snipsAmong(valuesOf(found)); !snips.empty()) {
+            if (const std::vector<Annotation> snips = snipsAmong(found); !snips.empty()) {
                 qCDebug(lcAnnotationManager).noquote().nospace()
                     << "Restoring " << snips.size() << " snip images during redo";
                 store.handleSnipImagesForRestoration(snips);
@@ -301,12 +306,13 @@ UndoStep multipleDeletionStep(AnnotationManager& store,
 } // namespace
 
 void AnnotationManager::registerUndoForMultipleAnnotationDeletion(
-    const std::vector<IndexedAnnotation>& removed)
+    std::vector<IndexedAnnotation> removed)
 {
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "Registering undo for multiple annotation deletion (count: " << removed.size() << ")";
     registerUndoStep(*undoManager_, this,
-        multipleDeletionStep(*this, std::make_shared<std::vector<IndexedAnnotation>>(removed)));
+        multipleDeletionStep(
+            *this, std::make_shared<std::vector<IndexedAnnotation>>(std::move(removed))));
 }
 
 void AnnotationManager::registerRedoForMultipleAnnotationDeletion(
