@@ -98,7 +98,7 @@ void BM_HitTestMissesEveryItem(benchmark::State& state)
 {
     const auto& board = boardWithTexts();
     for (auto _ : state)
-        benchmark::DoNotOptimize(topmostAnnotationAt(board, { -500, -500 }, 1.0));
+        benchmark::DoNotOptimize(topmostAnnotationAt(board, { -500, -500 }));
     perItem(state, board.size());
 }
 BENCHMARK(BM_HitTestMissesEveryItem)->Unit(benchmark::kMillisecond);
@@ -109,7 +109,7 @@ void BM_HitTestOnTheCanvas(benchmark::State& state)
     const auto& board = boardWithTexts();
     std::size_t tested = 0;
     for (auto _ : state) {
-        const auto hit = topmostAnnotationAt(board, { 2000, 2000 }, 2.0);
+        const auto hit = topmostAnnotationAt(board, { 2000, 2000 });
         tested += hit ? board.size() - *hit : board.size();
         benchmark::DoNotOptimize(hit);
     }

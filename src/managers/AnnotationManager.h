@@ -4,6 +4,8 @@
 #include "managers/AnnotationSaveSink.h"
 #include "managers/GradientDragType.h"
 #include "managers/GradientHitTestResult.h"
+#include "managers/OriginalToDuplicateMap.h"
+#include "managers/UndoStep.h"
 #include "models/Annotation.h"
 #include "models/AnnotationLimits.h"
 #include "models/AnnotationType.h"
@@ -50,6 +52,16 @@ class SerialQueue;
 // The style new items take until the user picks another: solid yellow.
 struct Constants {
     static const ColorStyle& defaultStyle();
+};
+
+// What a drawing drag remembers while it runs, apart from the item being drawn. It belongs to
+// that item: createNewAnnotation starts it afresh and it is reset whenever the item is
+// committed or dropped, so nothing of one drag reaches the next.
+struct DrawingGesture {
+    std::optional<QPointF> shapeStartPoint; // the fixed corner of a box being drawn
+    std::optional<QPointF> shiftStartPoint; // the anchor of a Shift-held pen segment
+    std::optional<QPointF> lastPoint; // the previous pen position, for the pointer's speed
+    double lastPointTimestamp = 0; // clock uptime of the last pen point
 };
 
 // The text being edited in place and its properties when editing began.
@@ -233,6 +245,8 @@ public:
     // The least distance between the fixed points of a pen stroke at this pointer speed
     // (canvas points per second): larger when fast, zoomed out or thick.
     double calculateAdaptiveMinimumDistance(double speed) const;
+    // The state of the drawing drag in progress.
+    const DrawingGesture& drawingGesture() const { return drawingGesture_; }
     // How drawn points snap to other items; without a finder they stay under the pointer.
     void setSnapPositionFinder(std::shared_ptr<const SnapPositionFinder> finder);
 
@@ -316,7 +330,7 @@ public:
     void deleteSelectedAnnotations();
     // The undo step of removing several items, each with its former index (ascending). Undo
     // puts each back at its own index; redo takes them away again by id.
-    void registerUndoForMultipleAnnotationDeletion(const std::vector<IndexedAnnotation>& removed);
+    void registerUndoForMultipleAnnotationDeletion(std::vector<IndexedAnnotation> removed);
     void registerRedoForMultipleAnnotationDeletion(const std::vector<Annotation>& annotations);
     // Empties the board and drops the item being drawn and the selection, as one step; undo
     // puts the former items back, below any that came without a step of their own since.
@@ -385,7 +399,7 @@ public:
     void finishDuplication();
     // The undo step of an Option-drag, given the copies: undo takes them away by id and
     // selects their source items; redo puts them back on top and selects them.
-    void registerUndoForDuplication(const std::vector<Annotation>& duplicatedAnnotations);
+    void registerUndoForDuplication(std::vector<Annotation> duplicatedAnnotations);
     void registerRedoForDuplication(const std::vector<Annotation>& duplicatedAnnotations,
         const std::vector<QUuid>& originalIds);
 
@@ -409,6 +423,7 @@ public:
     // ---- Published state (AnnotationManager_Properties.cpp) ----
 
     const std::optional<Annotation>& currentAnnotation() const { return currentAnnotation_; }
+    // Emptying it ends the drawing, however it ends: the drag state is reset with it.
     void setCurrentAnnotation(std::optional<Annotation> annotation);
     // Edits the item being drawn in place (publishing once); nothing while none is drawn.
     template <typename Edit> void updateCurrentAnnotation(Edit&& edit);
@@ -544,10 +559,6 @@ public:
 
     double currentFontSize = 24.0;
     QPointF lastCursorPosition; // canvas coordinates
-    std::optional<QPointF> shapeStartPoint;
-    std::optional<QPointF> shiftStartPoint;
-    std::optional<QPointF> lastPoint;
-    double lastPointTimestamp = 0; // clock uptime of the last pen point
     std::optional<QRectF> initialResizeRect;
     std::optional<QPointF> initialRotationPoint;
     std::optional<double> initialRotationAngle;
@@ -556,7 +567,8 @@ public:
     QSizeF accumulatedOffset;
     // Copies of the affected items when a drag or value edit began.
     std::vector<Annotation> originalAnnotations;
-    QHash<QUuid, QUuid> originalAnnotationsToDuplicateMap;
+    // Each duplicated item's latest copy, and back; kept for the life of the store.
+    OriginalToDuplicateMap originalAnnotationsToDuplicateMap;
     std::optional<TextEditingSession> textEditingSession;
     CommandRegistry* commandRegistry = nullptr; // set by the composition root
     std::shared_ptr<ChangeColorContext> changeColorContext;
@@ -651,9 +663,9 @@ private:
     void raiseRefreshCounters(bool text, bool shape, bool color);
     // Writes the stored values back over the items with their ids, one publication in all.
     void restoreAnnotations(const std::vector<Annotation>& annotations);
-    void registerRedoForGroupChanges(const std::vector<Annotation>& originalItems,
-        const std::vector<Annotation>& modifiedItems, const QSet<QUuid>& selection,
-        const QString& actionName);
+    // Undo puts the old values back, redo the new ones.
+    UndoStep selectedAnnotationsStep(const std::vector<Annotation>& oldAnnotations,
+        const std::vector<Annotation>& newAnnotations);
     // A value setter's pass through the edit pipeline: a preview joins the run of previews, a
     // commit records one step from before the run (or from before this call).
     void applyPreviewableEdit(PreviewedValue value, const AnnotationEdit& edit,
@@ -661,6 +673,7 @@ private:
         bool isPreview);
 
     std::shared_ptr<const SnapPositionFinder> snapPositionFinder_;
+    DrawingGesture drawingGesture_;
     std::optional<PreviewRun> previewRun_;
 
     // ---- Removal, snips and text creation: private helpers and state ----

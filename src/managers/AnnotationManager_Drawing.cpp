@@ -147,8 +147,9 @@ void AnnotationManager::createNewAnnotation(QPointF point)
     } else {
         setActiveSnapGuides({});
     }
+    drawingGesture_ = {};
     if (isBoxTool(tool))
-        shapeStartPoint = start;
+        drawingGesture_.shapeStartPoint = start;
 
     Annotation annotation;
     annotation.type = tool;
@@ -216,14 +217,15 @@ void AnnotationManager::handlePenAnnotation(QPointF newPoint)
     if (!currentAnnotation_ || currentAnnotation_->points.empty()) {
         updateCurrentAnnotation(
             [newPoint](Annotation& annotation) { annotation.points = { newPoint }; });
-        lastPointTimestamp = clock_->uptime();
+        drawingGesture_.lastPointTimestamp = clock_->uptime();
         return;
     }
 
+    DrawingGesture& gesture = drawingGesture_;
     const double now = clock_->uptime();
-    const double elapsed = now - lastPointTimestamp;
-    const double speed = lastPoint && lastPointTimestamp > 0 && elapsed > 0
-        ? distanceBetween(newPoint, *lastPoint) / elapsed
+    const double elapsed = now - gesture.lastPointTimestamp;
+    const double speed = gesture.lastPoint && gesture.lastPointTimestamp > 0 && elapsed > 0
+        ? distanceBetween(newPoint, *gesture.lastPoint) / elapsed
         : 0.0;
     const double minimumDistance = calculateAdaptiveMinimumDistance(speed);
 
@@ -233,8 +235,8 @@ void AnnotationManager::handlePenAnnotation(QPointF newPoint)
         points.push_back(newPoint);
         updateCurrentAnnotation(
             [&points](Annotation& annotation) { annotation.points = std::move(points); });
-        lastPoint = newPoint;
-        lastPointTimestamp = now;
+        gesture.lastPoint = newPoint;
+        gesture.lastPointTimestamp = now;
         return;
     }
 
@@ -242,17 +244,17 @@ void AnnotationManager::handlePenAnnotation(QPointF newPoint)
     // fixed point, and a new live point follows on.
     const QPointF anchor = points[points.size() - 2];
     if (isShiftKeyPressed_) {
-        if (!shiftStartPoint)
-            shiftStartPoint = anchor;
-        const QPointF constrained = constrainedToAngleStep(*shiftStartPoint, newPoint);
+        if (!gesture.shiftStartPoint)
+            gesture.shiftStartPoint = anchor;
+        const QPointF constrained = constrainedToAngleStep(*gesture.shiftStartPoint, newPoint);
         points.back() = constrained;
         if (distanceBetween(constrained, anchor) >= minimumDistance)
             points.push_back(constrained);
-    } else if (shiftStartPoint) {
+    } else if (gesture.shiftStartPoint) {
         // Shift was just released: the pointer position is fixed and the stroke goes on freely.
         points.back() = newPoint;
         points.push_back(newPoint);
-        shiftStartPoint.reset();
+        gesture.shiftStartPoint.reset();
     } else {
         points.back() = newPoint;
         if (distanceBetween(newPoint, anchor) >= minimumDistance)
@@ -264,8 +266,8 @@ void AnnotationManager::handlePenAnnotation(QPointF newPoint)
         annotation.bounds = calculateBounds(annotation, *textMeasurer_);
         annotation.obbPoints = calculateOBBPoints(annotation);
     });
-    lastPoint = newPoint;
-    lastPointTimestamp = now;
+    gesture.lastPoint = newPoint;
+    gesture.lastPointTimestamp = now;
 }
 
 void AnnotationManager::handleLineAnnotation(QPointF newPoint)
@@ -295,9 +297,9 @@ void AnnotationManager::handleLineAnnotation(QPointF newPoint)
 
 void AnnotationManager::handleCircleAnnotation(QPointF newPoint)
 {
-    if (!shapeStartPoint || !currentAnnotation_)
+    if (!drawingGesture_.shapeStartPoint || !currentAnnotation_)
         return;
-    const QPointF start = *shapeStartPoint;
+    const QPointF start = *drawingGesture_.shapeStartPoint;
     QPointF end = newPoint;
     if (snapPositionFinder_) {
         SnapPosition snapped = snapPositionFinder_->findSnapPositionForShape(start, newPoint);
@@ -319,7 +321,6 @@ void AnnotationManager::handleCircleAnnotation(QPointF newPoint)
 void AnnotationManager::endAnnotation()
 {
     setActiveSnapGuides({});
-    shapeStartPoint.reset();
     qCDebug(lcAnnotationManager) << "Annotation ended";
     setCurrentPreviewPoint(std::nullopt);
 
@@ -342,7 +343,5 @@ void AnnotationManager::endAnnotation()
         registerUndo(id);
     }
 
-    setCurrentAnnotation(std::nullopt);
-    lastPoint.reset();
-    shiftStartPoint.reset();
+    setCurrentAnnotation(std::nullopt); // and with it the drag state
 }

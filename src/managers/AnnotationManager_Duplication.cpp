@@ -6,18 +6,19 @@
 
 #include "appstate/ImageCache.h"
 #include "managers/AnnotationManagerLogging.h"
-#include "platform/UndoManager.h"
+#include "managers/UndoStep.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
-// A copy is named after its text, or by its kind's next number on the board as it is now.
-QString copyName(const Annotation& source, const std::vector<Annotation>& board)
+// A copy is named after its text, or by its kind's next number on the board as counted.
+QString copyName(const Annotation& source, const DefaultNameCounter& board)
 {
     if (source.textProperties)
         return source.textProperties->text;
-    return nextDefaultName(board, source.type);
+    return board.nextName(source.type);
 }
 
 QSet<QUuid> idsOf(const std::vector<Annotation>& annotations)
@@ -28,11 +29,9 @@ QSet<QUuid> idsOf(const std::vector<Annotation>& annotations)
     return ids;
 }
 
-// The given items as they are on the board now, in paint order; those gone are left out.
-std::vector<Annotation> currentValues(
-    const AnnotationManager& store, const std::vector<Annotation>& wanted)
+// The items with these ids as they are on the board now, in paint order.
+std::vector<Annotation> currentValues(const AnnotationManager& store, const QSet<QUuid>& ids)
 {
-    const QSet<QUuid> ids = idsOf(wanted);
     std::vector<Annotation> found;
     for (const Annotation& annotation : store.annotations()) {
         if (ids.contains(annotation.id))
@@ -54,56 +53,119 @@ void appendCopies(AnnotationManager& store, const std::vector<Annotation>& copie
     store.setSelectedAnnotations(idsOf(copies));
 }
 
-void registerInPlaceDuplicationUndo(
-    AnnotationManager& store, const QSet<QUuid>& previousSelection, std::vector<Annotation> copies)
+// The copies of an in-place duplication: their ids, and their values as the last undo took them.
+struct InPlaceCopies {
+    QSet<QUuid> ids;
+    std::vector<Annotation> taken;
+};
+
+// Undo takes the copies away by id and selects what was selected before; redo puts them back on
+// top and selects them. Items added or moved since stay as they are.
+UndoStep inPlaceDuplicationStep(
+    AnnotationManager& store, const QSet<QUuid>& previousSelection, QSet<QUuid> copyIds)
 {
-    store.undoManager().registerUndo(&store, [&store, previousSelection, copies] {
-        // The copies by id: items added or moved since stay as they are.
-        const std::vector<Annotation> removed = currentValues(store, copies);
-        store.removeAnnotations(idsOf(copies));
-        store.setSelectedAnnotations(previousSelection);
-        store.undoManager().registerUndo(&store, [&store, previousSelection, removed] {
-            appendCopies(store, removed);
-            registerInPlaceDuplicationUndo(store, previousSelection, removed);
-        });
-    });
+    auto copies = std::make_shared<InPlaceCopies>(InPlaceCopies { std::move(copyIds), {} });
+    return {
+        [&store, previousSelection, copies] {
+            copies->taken = currentValues(store, copies->ids);
+            store.removeAnnotations(copies->ids);
+            copies->ids = idsOf(copies->taken);
+            store.setSelectedAnnotations(previousSelection);
+            return true;
+        },
+        [&store, copies] {
+            appendCopies(store, copies->taken);
+            return true;
+        },
+    };
+}
+
+// The copies of an Option-drag and the ids of their source items, as its step last found them.
+struct OptionDragCopies {
+    std::vector<Annotation> copies;
+    std::vector<QUuid> originalIds;
+};
+
+void logOptionDragStep(const std::vector<Annotation>& copies)
+{
+    qCDebug(lcAnnotationManager).noquote().nospace()
+        << "registering undo for duplication of " << copies.size() << " annotations";
+}
+
+// The source item of each copy, as the map has it now; a copy without one adds nothing.
+std::vector<QUuid> originalIdsOf(
+    const AnnotationManager& store, const std::vector<Annotation>& copies)
+{
+    std::vector<QUuid> originalIds;
+    for (const Annotation& copy : copies) {
+        if (const std::optional<QUuid> original
+            = store.originalAnnotationsToDuplicateMap.originalOf(copy.id))
+            originalIds.push_back(*original);
+    }
+    return originalIds;
+}
+
+// Undo takes the copies away by id and selects their source items; redo puts them back on top,
+// selects them and finds their source items again.
+UndoStep optionDragStep(AnnotationManager& store, std::shared_ptr<OptionDragCopies> dragged)
+{
+    return {
+        [&store, dragged] {
+            const QSet<QUuid> copyIds = idsOf(dragged->copies);
+            std::vector<Annotation> removed = currentValues(store, copyIds);
+            store.removeAnnotations(copyIds);
+            dragged->copies = std::move(removed);
+            const std::vector<QUuid>& originals = dragged->originalIds;
+            store.setSelectedAnnotations(QSet<QUuid>(originals.begin(), originals.end()));
+            qCDebug(lcAnnotationManager) << "registering redo for duplication";
+            return true;
+        },
+        [&store, dragged] {
+            appendCopies(store, dragged->copies);
+            logOptionDragStep(dragged->copies);
+            dragged->originalIds = originalIdsOf(store, dragged->copies);
+            return true;
+        },
+    };
 }
 
 } // namespace
 
 void AnnotationManager::duplicateSelection()
 {
-    std::vector<Annotation> sources;
-    for (const Annotation& annotation : annotations_) {
-        if (selectedAnnotations_.contains(annotation.id))
-            sources.push_back(annotation);
+    std::vector<Annotation> copies;
+    if (!selectedAnnotations_.isEmpty()) {
+        // Numbered over the board before any copy is added: copies of one kind share a number.
+        const DefaultNameCounter names(annotations_);
+        copies.reserve(size_t(selectedAnnotations_.size()));
+        for (const Annotation& source : annotations_) {
+            if (!selectedAnnotations_.contains(source.id))
+                continue;
+            Annotation copy = Annotation::copy(source, false);
+            copy.name = copyName(source, names);
+            if (source.type == AnnotationType::snip && source.backgroundImage && currentBoardId_)
+                copy.backgroundImageId
+                    = ImageCache::shared().store(source.backgroundImage, *currentBoardId_);
+            originalAnnotationsToDuplicateMap.insert(source.id, copy.id);
+            copies.push_back(std::move(copy));
+        }
     }
-    if (sources.empty()) {
+    if (copies.empty()) {
         qCDebug(lcAnnotationManager) << "No annotations selected to duplicate";
         return;
     }
     const QSet<QUuid> previousSelection = selectedAnnotations_;
-
-    std::vector<Annotation> copies;
-    copies.reserve(sources.size());
-    for (const Annotation& source : sources) {
-        Annotation copy = Annotation::copy(source, false);
-        // Numbered over the board before any copy is added: copies of one kind share a number.
-        copy.name = copyName(source, annotations_);
-        if (source.type == AnnotationType::snip && source.backgroundImage && currentBoardId_)
-            copy.backgroundImageId
-                = ImageCache::shared().store(source.backgroundImage, *currentBoardId_);
-        originalAnnotationsToDuplicateMap.insert(source.id, copy.id);
-        copies.push_back(std::move(copy));
-    }
+    QSet<QUuid> copyIds = idsOf(copies);
+    const size_t count = copies.size();
 
     mutateAnnotations([&copies](std::vector<Annotation>& annotations) {
-        annotations.insert(annotations.end(), copies.begin(), copies.end());
+        annotations.insert(annotations.end(), std::make_move_iterator(copies.begin()),
+            std::make_move_iterator(copies.end()));
     });
-    setSelectedAnnotations(idsOf(copies));
-    registerInPlaceDuplicationUndo(*this, previousSelection, copies);
-    qCDebug(lcAnnotationManager).noquote().nospace()
-        << "Duplicated " << copies.size() << " annotations";
+    setSelectedAnnotations(copyIds);
+    registerUndoStep(
+        *undoManager_, this, inPlaceDuplicationStep(*this, previousSelection, std::move(copyIds)));
+    qCDebug(lcAnnotationManager).noquote().nospace() << "Duplicated " << count << " annotations";
 }
 
 void AnnotationManager::handleOptionKeyForDuplication(bool isOptionKeyPressed)
@@ -123,12 +185,16 @@ void AnnotationManager::duplicateSelectedAnnotations()
 
     // The copies take the geometry the drag has given their source items so far.
     std::vector<IndexedAnnotation> copies;
+    copies.reserve(size_t(selectedAnnotations_.size()));
+    QSet<QUuid> copyIds;
+    copyIds.reserve(selectedAnnotations_.size());
     for (qsizetype i = 0; i < qsizetype(annotations_.size()); ++i) {
         const Annotation& source = annotations_[size_t(i)];
         if (!selectedAnnotations_.contains(source.id))
             continue;
         Annotation copy = Annotation::copy(source, false);
         originalAnnotationsToDuplicateMap.insert(source.id, copy.id);
+        copyIds.insert(copy.id);
         copies.push_back({ std::move(copy), i });
     }
 
@@ -139,18 +205,26 @@ void AnnotationManager::duplicateSelectedAnnotations()
             if (selectedAnnotations_.contains(snapshot.id))
                 updateAnnotation(snapshot.id, [&snapshot](Annotation& item) { item = snapshot; });
         }
-        // From the top down, so that the remembered positions stay valid: each copy lands
-        // directly above its source item, and is numbered over the board as it is by then.
+        // Named from the top down, each over the board with the copies named before it.
+        DefaultNameCounter names(annotations_);
         for (auto it = copies.rbegin(); it != copies.rend(); ++it) {
-            const Annotation& source = annotations_[size_t(it->index)];
-            it->annotation.name = copyName(source, annotations_);
-            insertAnnotation(it->index + 1, it->annotation);
+            it->annotation.name = copyName(annotations_[size_t(it->index)], names);
+            names.add(it->annotation);
         }
+        // Each copy directly above its source item, in one pass.
+        mutateAnnotations([&copies](std::vector<Annotation>& annotations) {
+            std::vector<Annotation> withCopies;
+            withCopies.reserve(annotations.size() + copies.size());
+            auto copy = copies.begin();
+            for (size_t i = 0; i < annotations.size(); ++i) {
+                withCopies.push_back(std::move(annotations[i]));
+                if (copy != copies.end() && size_t(copy->index) == i)
+                    withCopies.push_back(std::move((copy++)->annotation));
+            }
+            annotations = std::move(withCopies);
+        });
     }
 
-    QSet<QUuid> copyIds;
-    for (const IndexedAnnotation& copy : copies)
-        copyIds.insert(copy.annotation.id);
     setSelectedAnnotations(std::move(copyIds));
 }
 
@@ -160,26 +234,28 @@ void AnnotationManager::cancelDuplication()
     setIsDuplicating(false);
     setSelectedAnnotations({});
 
+    // Each source item jumps to where its copy was, and the drag goes on with it. The items are
+    // found through the index as it stands, and the copies leave together at the end.
     QSet<QUuid> sources;
-    {
-        const AnnotationsBatch batch(*this);
-        for (const Annotation& snapshot : originalAnnotations) {
-            const auto mapped = originalAnnotationsToDuplicateMap.constFind(snapshot.id);
-            if (mapped == originalAnnotationsToDuplicateMap.constEnd())
-                continue;
-            const std::optional<Annotation> copy = getAnnotationById(*mapped);
-            if (!copy || !containsAnnotation(snapshot.id))
-                continue;
-            // The source item jumps to where its copy was, and the drag goes on with it.
-            updateAnnotation(snapshot.id, [&copy](Annotation& source) {
-                source.points = copy->points;
-                source.bounds = copy->bounds;
-                source.obbPoints = copy->obbPoints;
-            });
-            takeAnnotation(copy->id);
-            sources.insert(snapshot.id);
-        }
+    QSet<QUuid> leaving;
+    for (const Annotation& snapshot : originalAnnotations) {
+        const std::optional<QUuid> copyId
+            = originalAnnotationsToDuplicateMap.duplicateOf(snapshot.id);
+        if (!copyId || leaving.contains(*copyId) || leaving.contains(snapshot.id))
+            continue;
+        const std::optional<qsizetype> copyIndex = indexOfAnnotation(*copyId);
+        const std::optional<qsizetype> sourceIndex = indexOfAnnotation(snapshot.id);
+        if (!copyIndex || !sourceIndex)
+            continue;
+        const Annotation& copy = annotations_[size_t(*copyIndex)];
+        Annotation& source = annotations_[size_t(*sourceIndex)];
+        source.points = copy.points;
+        source.bounds = copy.bounds;
+        source.obbPoints = copy.obbPoints;
+        leaving.insert(*copyId);
+        sources.insert(snapshot.id);
     }
+    removeAnnotations(leaving); // one publication for the whole change
     setSelectedAnnotations(std::move(sources));
 }
 
@@ -189,35 +265,22 @@ void AnnotationManager::finishDuplication()
     setIsDuplicating(false);
 }
 
-void AnnotationManager::registerUndoForDuplication(
-    const std::vector<Annotation>& duplicatedAnnotations)
+void AnnotationManager::registerUndoForDuplication(std::vector<Annotation> duplicatedAnnotations)
 {
-    qCDebug(lcAnnotationManager).noquote().nospace()
-        << "registering undo for duplication of " << duplicatedAnnotations.size() << " annotations";
-    std::vector<QUuid> originalIds;
-    for (const Annotation& copy : duplicatedAnnotations) {
-        for (auto it = originalAnnotationsToDuplicateMap.cbegin();
-             it != originalAnnotationsToDuplicateMap.cend(); ++it) {
-            if (it.value() == copy.id) {
-                originalIds.push_back(it.key());
-                break;
-            }
-        }
-    }
-    undoManager_->registerUndo(this, [this, duplicatedAnnotations, originalIds] {
-        const std::vector<Annotation> removed = currentValues(*this, duplicatedAnnotations);
-        removeAnnotations(idsOf(duplicatedAnnotations));
-        setSelectedAnnotations(QSet<QUuid>(originalIds.begin(), originalIds.end()));
-        registerRedoForDuplication(removed, originalIds);
-    });
+    logOptionDragStep(duplicatedAnnotations);
+    std::vector<QUuid> originalIds = originalIdsOf(*this, duplicatedAnnotations);
+    registerUndoStep(*undoManager_, this,
+        optionDragStep(*this,
+            std::make_shared<OptionDragCopies>(
+                OptionDragCopies { std::move(duplicatedAnnotations), std::move(originalIds) })));
 }
 
 void AnnotationManager::registerRedoForDuplication(
     const std::vector<Annotation>& duplicatedAnnotations, const std::vector<QUuid>& originalIds)
 {
     qCDebug(lcAnnotationManager) << "registering redo for duplication";
-    undoManager_->registerUndo(this, [this, duplicatedAnnotations] {
-        appendCopies(*this, duplicatedAnnotations);
-        registerUndoForDuplication(duplicatedAnnotations);
-    });
+    registerUndoStep(*undoManager_, this,
+        reversed(optionDragStep(*this,
+            std::make_shared<OptionDragCopies>(
+                OptionDragCopies { duplicatedAnnotations, originalIds }))));
 }

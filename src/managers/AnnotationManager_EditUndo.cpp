@@ -5,7 +5,7 @@
 #include "managers/AnnotationManager.h"
 
 #include "managers/AnnotationManagerLogging.h"
-#include "platform/UndoManager.h"
+#include "managers/UndoStep.h"
 
 namespace {
 
@@ -41,47 +41,58 @@ void AnnotationManager::registerUndoForGroupChanges(const std::vector<Annotation
 {
     qCDebug(lcAnnotationManager).noquote() << "Registering undo for group" << actionName;
     previewRun_.reset(); // a recorded step ends any run of value previews
-    undoManager_->registerUndo(this,
-        [this, originals = copiesOf(originalItems), modifieds = copiesOf(modifiedItems),
-            actionName] {
-            const QSet<QUuid> selection = selectedAnnotations_;
-            restoreAnnotations(originals);
-            // Assigned again so that its observers run for the restored items.
-            setSelectedAnnotations(selection);
-            registerRedoForGroupChanges(originals, modifieds, selection, actionName);
-            raiseGroupChangeCounters(*this);
+    // The selection as it stands when the step is undone, selected again by its redo.
+    auto selection = std::make_shared<QSet<QUuid>>();
+    registerUndoStep(*undoManager_, this,
+        {
+            [this, originals = copiesOf(originalItems), selection] {
+                *selection = selectedAnnotations_;
+                restoreAnnotations(originals);
+                // Assigned again so that its observers run for the restored items.
+                setSelectedAnnotations(*selection);
+                raiseGroupChangeCounters(*this);
+                return true;
+            },
+            [this, modifieds = copiesOf(modifiedItems), selection, actionName] {
+                restoreAnnotations(modifieds);
+                setSelectedAnnotations(*selection);
+                qCDebug(lcAnnotationManager).noquote()
+                    << "Registering undo for group" << actionName;
+                previewRun_.reset();
+                raiseGroupChangeCounters(*this);
+                return true;
+            },
         });
 }
 
-void AnnotationManager::registerRedoForGroupChanges(const std::vector<Annotation>& originalItems,
-    const std::vector<Annotation>& modifiedItems, const QSet<QUuid>& selection,
-    const QString& actionName)
+UndoStep AnnotationManager::selectedAnnotationsStep(
+    const std::vector<Annotation>& oldAnnotations, const std::vector<Annotation>& newAnnotations)
 {
-    undoManager_->registerUndo(this, [this, originalItems, modifiedItems, selection, actionName] {
-        restoreAnnotations(modifiedItems);
-        setSelectedAnnotations(selection);
-        registerUndoForGroupChanges(originalItems, modifiedItems, actionName);
-        raiseGroupChangeCounters(*this);
-    });
+    return {
+        [this, oldAnnotations] {
+            restoreAnnotations(oldAnnotations);
+            raiseRefreshCounters(true, true, true);
+            return true;
+        },
+        [this, newAnnotations] {
+            restoreAnnotations(newAnnotations);
+            previewRun_.reset();
+            raiseRefreshCounters(true, true, true);
+            return true;
+        },
+    };
 }
 
 void AnnotationManager::registerUndoForSelectedAnnotations(
     const std::vector<Annotation>& oldAnnotations, const std::vector<Annotation>& newAnnotations)
 {
     previewRun_.reset();
-    undoManager_->registerUndo(this, [this, oldAnnotations, newAnnotations] {
-        restoreAnnotations(oldAnnotations);
-        registerRedoForSelectedAnnotations(oldAnnotations, newAnnotations);
-        raiseRefreshCounters(true, true, true);
-    });
+    registerUndoStep(*undoManager_, this, selectedAnnotationsStep(oldAnnotations, newAnnotations));
 }
 
 void AnnotationManager::registerRedoForSelectedAnnotations(
     const std::vector<Annotation>& oldAnnotations, const std::vector<Annotation>& newAnnotations)
 {
-    undoManager_->registerUndo(this, [this, oldAnnotations, newAnnotations] {
-        restoreAnnotations(newAnnotations);
-        registerUndoForSelectedAnnotations(oldAnnotations, newAnnotations);
-        raiseRefreshCounters(true, true, true);
-    });
+    registerUndoStep(
+        *undoManager_, this, reversed(selectedAnnotationsStep(oldAnnotations, newAnnotations)));
 }

@@ -5,7 +5,7 @@
 #include "managers/AnnotationManager.h"
 
 #include "managers/AnnotationManagerLogging.h"
-#include "platform/UndoManager.h"
+#include "managers/UndoStep.h"
 
 #include <QStringList>
 
@@ -56,27 +56,30 @@ void applyIdOrder(AnnotationManager& store, const IdOrder& order)
     });
 }
 
-void registerReorderRedo(
-    AnnotationManager& store, IdOrder before, IdOrder after, const QString& actionName);
+// Undo puts the items into the order before the change, redo into the order after it.
+UndoStep reorderStep(
+    AnnotationManager& store, IdOrder before, IdOrder after, const QString& actionName)
+{
+    return {
+        [&store, before = std::move(before), actionName] {
+            applyIdOrder(store, before);
+            qCDebug(lcAnnotationManager).noquote() << "Registering redo for" << actionName;
+            return true;
+        },
+        [&store, after = std::move(after), actionName] {
+            applyIdOrder(store, after);
+            qCDebug(lcAnnotationManager).noquote() << "Registering undo for" << actionName;
+            return true;
+        },
+    };
+}
 
 void registerReorderUndo(
     AnnotationManager& store, IdOrder before, IdOrder after, const QString& actionName)
 {
     qCDebug(lcAnnotationManager).noquote() << "Registering undo for" << actionName;
-    store.undoManager().registerUndo(&store, [&store, before, after, actionName] {
-        applyIdOrder(store, before);
-        registerReorderRedo(store, before, after, actionName);
-    });
-}
-
-void registerReorderRedo(
-    AnnotationManager& store, IdOrder before, IdOrder after, const QString& actionName)
-{
-    qCDebug(lcAnnotationManager).noquote() << "Registering redo for" << actionName;
-    store.undoManager().registerUndo(&store, [&store, before, after, actionName] {
-        applyIdOrder(store, after);
-        registerReorderUndo(store, before, after, actionName);
-    });
+    registerUndoStep(store.undoManager(), &store,
+        reorderStep(store, std::move(before), std::move(after), actionName));
 }
 
 QString indexListText(const std::vector<qsizetype>& indices)
@@ -97,7 +100,7 @@ void AnnotationManager::reorderAnnotation(qsizetype from, qsizetype to)
             << "Invalid indices for reorderAnnotation: " << from << " -> " << to;
         return;
     }
-    const std::vector<Annotation> before = annotations_;
+    IdOrder before = idOrderOf(annotations_);
     const QUuid movedId = annotations_[size_t(from)].id;
     // The gap `to` is counted before the item leaves its place.
     const qsizetype insertion = from < to ? to - 1 : to;
@@ -106,7 +109,8 @@ void AnnotationManager::reorderAnnotation(qsizetype from, qsizetype to)
         annotations.erase(annotations.begin() + from);
         annotations.insert(annotations.begin() + insertion, std::move(moved));
     });
-    registerUndoForReorder(before, annotations_, QStringLiteral("Reorder Layer"));
+    registerReorderUndo(
+        *this, std::move(before), idOrderOf(annotations_), QStringLiteral("Reorder Layer"));
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "Reordered annotation " << movedId.toString(QUuid::WithoutBraces).toUpper()
         << " from index " << from << " to " << insertion;
@@ -134,22 +138,34 @@ void AnnotationManager::reorderAnnotations(std::vector<qsizetype> indices, qsize
         return;
     }
 
-    const std::vector<Annotation> before = annotations_;
+    IdOrder before = idOrderOf(annotations_);
     const qsizetype below = qsizetype(std::count_if(
         indices.begin(), indices.end(), [to](qsizetype index) { return index < to; }));
     const qsizetype insertion
         = std::clamp<qsizetype>(to - below, 0, count - qsizetype(indices.size()));
     mutateAnnotations([&indices, insertion](std::vector<Annotation>& annotations) {
+        // In place, in one pass: the moved items aside, the others closed up, then the moved
+        // ones into their gap.
         std::vector<Annotation> moved;
         moved.reserve(indices.size());
-        for (const qsizetype index : indices)
-            moved.push_back(std::move(annotations[size_t(index)]));
-        for (auto it = indices.rbegin(); it != indices.rend(); ++it)
-            annotations.erase(annotations.begin() + *it);
-        annotations.insert(annotations.begin() + insertion, std::make_move_iterator(moved.begin()),
-            std::make_move_iterator(moved.end()));
+        auto next = indices.cbegin();
+        size_t kept = 0;
+        for (size_t i = 0; i < annotations.size(); ++i) {
+            if (next != indices.cend() && size_t(*next) == i) {
+                moved.push_back(std::move(annotations[i]));
+                ++next;
+            } else {
+                if (kept != i)
+                    annotations[kept] = std::move(annotations[i]);
+                ++kept;
+            }
+        }
+        const auto gap = annotations.begin() + insertion;
+        std::move_backward(gap, annotations.begin() + std::ptrdiff_t(kept), annotations.end());
+        std::move(moved.begin(), moved.end(), gap);
     });
-    registerUndoForReorder(before, annotations_, QStringLiteral("Reorder Multiple Layers"));
+    registerReorderUndo(*this, std::move(before), idOrderOf(annotations_),
+        QStringLiteral("Reorder Multiple Layers"));
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "Reordered " << indices.size() << " annotations to index " << insertion;
 }
@@ -163,7 +179,9 @@ void AnnotationManager::registerUndoForReorder(const std::vector<Annotation>& ol
 void AnnotationManager::registerRedoForReorder(const std::vector<Annotation>& oldState,
     const std::vector<Annotation>& newState, const QString& actionName)
 {
-    registerReorderRedo(*this, idOrderOf(oldState), idOrderOf(newState), actionName);
+    qCDebug(lcAnnotationManager).noquote() << "Registering redo for" << actionName;
+    registerUndoStep(*undoManager_, this,
+        reversed(reorderStep(*this, idOrderOf(oldState), idOrderOf(newState), actionName)));
 }
 
 bool AnnotationManager::renameAnnotation(const QUuid& id, const QString& name)

@@ -109,6 +109,8 @@ void AnnotationManager::setBlackboardColor(std::optional<Color> color)
 
 void AnnotationManager::setCurrentAnnotation(std::optional<Annotation> annotation)
 {
+    if (!annotation)
+        drawingGesture_ = {};
     publish(
         currentAnnotation_, std::move(annotation), &AnnotationManager::currentAnnotationChanged);
 }

@@ -6,48 +6,93 @@
 #include "managers/AnnotationManager.h"
 
 #include "managers/AnnotationManagerLogging.h"
+#include "managers/UndoStep.h"
 #include "platform/UndoManager.h"
 #include "utils/HitTest.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
-std::vector<Annotation> snipsAmong(const std::vector<Annotation>& annotations)
+// The snips among the items, copied; the others are not.
+std::vector<Annotation> snipsAmong(const std::vector<AnnotationManager::IndexedAnnotation>& items)
 {
     std::vector<Annotation> snips;
-    std::copy_if(annotations.begin(), annotations.end(), std::back_inserter(snips),
-        [](const Annotation& annotation) { return annotation.type == AnnotationType::snip; });
+    for (const AnnotationManager::IndexedAnnotation& item : items) {
+        if (item.annotation.type == AnnotationType::snip)
+            snips.push_back(item.annotation);
+    }
     return snips;
 }
 
-std::vector<Annotation> valuesOf(const std::vector<AnnotationManager::IndexedAnnotation>& items)
-{
-    std::vector<Annotation> values;
-    values.reserve(items.size());
-    for (const AnnotationManager::IndexedAnnotation& item : items)
-        values.push_back(item.annotation);
-    return values;
-}
-
-// Erases the given positions (ascending) with one publication.
+// Erases the given positions (ascending, each once) in one pass, with one publication.
 void erasePositions(
     AnnotationManager& store, const std::vector<AnnotationManager::IndexedAnnotation>& items)
 {
     store.mutateAnnotations([&items](std::vector<Annotation>& annotations) {
-        for (auto it = items.rbegin(); it != items.rend(); ++it)
-            annotations.erase(annotations.begin() + it->index);
+        auto erased = items.cbegin();
+        size_t kept = 0;
+        for (size_t i = 0; i < annotations.size(); ++i) {
+            if (erased != items.cend() && size_t(erased->index) == i) {
+                ++erased;
+                continue;
+            }
+            if (kept != i)
+                annotations[kept] = std::move(annotations[i]);
+            ++kept;
+        }
+        annotations.erase(annotations.begin() + std::ptrdiff_t(kept), annotations.end());
     });
+}
+
+// Puts each item back at its index on the list as it is by then, one after the other in the
+// order given, skipping ids already present. The places are worked out first, as numbers (an
+// index into the list, or -1 - k for the k-th item), so that every item then moves once, in
+// place; ascending indices, the usual case, take one pass.
+void insertAtIndices(std::vector<Annotation>& annotations,
+    const std::vector<AnnotationManager::IndexedAnnotation>& items, QSet<QUuid> present)
+{
+    std::vector<qsizetype> sources;
+    sources.reserve(annotations.size() + items.size());
+    qsizetype rest = 0; // the list so far is `sources` followed by the items from `rest` on
+    const qsizetype count = qsizetype(annotations.size());
+    for (qsizetype k = 0; k < qsizetype(items.size()); ++k) {
+        const AnnotationManager::IndexedAnnotation& item = items[size_t(k)];
+        if (present.contains(item.annotation.id))
+            continue;
+        present.insert(item.annotation.id);
+        const size_t at = size_t(std::max<qsizetype>(item.index, 0));
+        while (sources.size() < at && rest < count)
+            sources.push_back(rest++);
+        if (at >= sources.size())
+            sources.push_back(-1 - k);
+        else
+            sources.insert(sources.begin() + std::ptrdiff_t(at), -1 - k);
+    }
+    while (rest < count)
+        sources.push_back(rest++);
+
+    // From the back: an item of the list only ever moves up, so it is moved before its old
+    // place is written.
+    annotations.resize(sources.size(), Annotation::empty());
+    for (size_t place = sources.size(); place-- > 0;) {
+        const qsizetype source = sources[place];
+        if (source < 0)
+            annotations[place] = items[size_t(-1 - source)].annotation;
+        else if (size_t(source) != place)
+            annotations[place] = std::move(annotations[size_t(source)]);
+    }
 }
 
 // The items of the board whose ids are among the given ones, each id once (its first item), with
 // their current values and positions, in paint order.
 std::vector<AnnotationManager::IndexedAnnotation> findOnBoard(
-    const AnnotationManager& store, const std::vector<Annotation>& wanted)
+    const AnnotationManager& store, const std::vector<AnnotationManager::IndexedAnnotation>& wanted)
 {
     QSet<QUuid> ids;
-    for (const Annotation& annotation : wanted)
-        ids.insert(annotation.id);
+    for (const AnnotationManager::IndexedAnnotation& item : wanted)
+        ids.insert(item.annotation.id);
     std::vector<AnnotationManager::IndexedAnnotation> found;
     const std::vector<Annotation>& annotations = store.annotations();
     for (qsizetype i = 0; i < qsizetype(annotations.size()) && !ids.isEmpty(); ++i) {
@@ -57,27 +102,59 @@ std::vector<AnnotationManager::IndexedAnnotation> findOnBoard(
     return found;
 }
 
-// The undo step of one removal: parks a snip's picture file while the item is off the board.
-void recordSingleDeletion(AnnotationManager& store, const Annotation& annotation, qsizetype index)
+// Parks the picture file of a removed snip while the item is off the board.
+void parkPictureOfRemoved(
+    AnnotationManager& store, const AnnotationManager::IndexedAnnotation& removed)
 {
-    const QString id = annotation.id.toString(QUuid::WithoutBraces).toUpper();
     qCDebug(lcAnnotationManager).noquote().nospace()
-        << "Registering undo for annotation deletion at index " << index;
-    if (annotation.type == AnnotationType::snip) {
-        qCDebug(lcAnnotationManager).noquote() << "Moving snip image to temp for undo:" << id;
-        store.handleSnipImagesForDeletion({ annotation });
+        << "Registering undo for annotation deletion at index " << removed.index;
+    if (removed.annotation.type == AnnotationType::snip) {
+        qCDebug(lcAnnotationManager).noquote()
+            << "Moving snip image to temp for undo:"
+            << removed.annotation.id.toString(QUuid::WithoutBraces).toUpper();
+        store.handleSnipImagesForDeletion({ removed.annotation });
     }
-    store.undoManager().registerUndo(&store, [&store, annotation, index, id] {
-        qCDebug(lcAnnotationManager) << "Executing undo for annotation deletion";
-        if (annotation.type == AnnotationType::snip) {
-            qCDebug(lcAnnotationManager).noquote() << "Restoring snip image from temp:" << id;
-            store.handleSnipImagesForRestoration({ annotation });
-        }
-        // Never two items with one id: an item that is back already only gets its redo.
-        if (!store.containsAnnotation(annotation.id))
-            store.addAnnotation(annotation, index);
-        store.registerRedoForAnnotationDeletion(annotation);
-    });
+}
+
+// Undo puts the removed item back at its index; redo takes it away again by id, wherever it
+// lies by then.
+UndoStep singleDeletionStep(
+    AnnotationManager& store, std::shared_ptr<AnnotationManager::IndexedAnnotation> removed)
+{
+    return {
+        [&store, removed] {
+            qCDebug(lcAnnotationManager) << "Executing undo for annotation deletion";
+            const Annotation& annotation = removed->annotation;
+            if (annotation.type == AnnotationType::snip) {
+                qCDebug(lcAnnotationManager).noquote()
+                    << "Restoring snip image from temp:"
+                    << annotation.id.toString(QUuid::WithoutBraces).toUpper();
+                store.handleSnipImagesForRestoration({ annotation });
+            }
+            // Never two items with one id: an item that is back already only gets its redo.
+            if (!store.containsAnnotation(annotation.id))
+                store.addAnnotation(annotation, removed->index);
+            qCDebug(lcAnnotationManager) << "Registering redo for annotation deletion";
+            return true;
+        },
+        [&store, removed] {
+            qCDebug(lcAnnotationManager) << "Executing redo for annotation deletion";
+            const std::optional<qsizetype> index = store.indexOfAnnotation(removed->annotation.id);
+            if (!index)
+                return false; // gone by another way: nothing to take, and no undo to offer
+            Annotation current = store.annotations()[size_t(*index)];
+            if (current.type == AnnotationType::snip) {
+                qCDebug(lcAnnotationManager).noquote()
+                    << "Restoring snip image for redo:"
+                    << current.id.toString(QUuid::WithoutBraces).toUpper();
+                store.handleSnipImagesForRestoration({ current });
+            }
+            store.removeAnnotation(*index);
+            *removed = { std::move(current), *index };
+            parkPictureOfRemoved(store, *removed);
+            return true;
+        },
+    };
 }
 
 } // namespace
@@ -87,17 +164,16 @@ void recordSingleDeletion(AnnotationManager& store, const Annotation& annotation
 void AnnotationManager::handleEraserAnnotation(QPointF point)
 {
     std::vector<IndexedAnnotation> hits;
-    const double scale = zoomScale();
     for (qsizetype i = 0; i < qsizetype(annotations_.size()); ++i) {
-        if (isPointOnAnnotation(point, annotations_[size_t(i)], scale))
+        if (isPointOnAnnotation(point, annotations_[size_t(i)]))
             hits.push_back({ annotations_[size_t(i)], i });
     }
     if (hits.empty())
         return;
-    if (const std::vector<Annotation> snips = snipsAmong(valuesOf(hits)); !snips.empty())
+    if (const std::vector<Annotation> snips = snipsAmong(hits); !snips.empty())
         handleSnipImagesForDeletion(snips);
     erasePositions(*this, hits);
-    registerUndoForMultipleAnnotationDeletion(hits);
+    registerUndoForMultipleAnnotationDeletion(std::move(hits));
 }
 
 void AnnotationManager::deleteAnnotation(const Annotation& annotation)
@@ -134,27 +210,17 @@ void AnnotationManager::registerUndoForAnnotationDeletion(
     // A removal made while a step is undone or redone belongs to that step.
     if (undoManager_->isUndoing() || undoManager_->isRedoing())
         return;
-    recordSingleDeletion(*this, annotation, index);
+    auto removed = std::make_shared<IndexedAnnotation>(IndexedAnnotation { annotation, index });
+    parkPictureOfRemoved(*this, *removed);
+    registerUndoStep(*undoManager_, this, singleDeletionStep(*this, std::move(removed)));
 }
 
 void AnnotationManager::registerRedoForAnnotationDeletion(const Annotation& annotation)
 {
     qCDebug(lcAnnotationManager) << "Registering redo for annotation deletion";
-    undoManager_->registerUndo(this, [this, annotation] {
-        qCDebug(lcAnnotationManager) << "Executing redo for annotation deletion";
-        const std::optional<qsizetype> index = indexOfAnnotation(annotation.id);
-        if (!index)
-            return; // gone by another way: nothing to take, and no undo to offer
-        const Annotation current = annotations_[size_t(*index)];
-        if (current.type == AnnotationType::snip) {
-            qCDebug(lcAnnotationManager).noquote()
-                << "Restoring snip image for redo:"
-                << current.id.toString(QUuid::WithoutBraces).toUpper();
-            handleSnipImagesForRestoration({ current });
-        }
-        removeAnnotation(*index);
-        recordSingleDeletion(*this, current, *index);
-    });
+    registerUndoStep(*undoManager_, this,
+        reversed(singleDeletionStep(
+            *this, std::make_shared<IndexedAnnotation>(IndexedAnnotation { annotation, 0 }))));
 }
 
 // ---- Deleting several items ----
@@ -178,44 +244,75 @@ void AnnotationManager::deleteSelectedAnnotations()
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "Deleting " << removed.size() << " annotations, starting at index " << indices.front();
 
-    if (const std::vector<Annotation> snips = snipsAmong(valuesOf(removed)); !snips.empty())
+    if (const std::vector<Annotation> snips = snipsAmong(removed); !snips.empty())
         handleSnipImagesForDeletion(snips);
     erasePositions(*this, removed);
     setSelectedAnnotations({});
-    registerUndoForMultipleAnnotationDeletion(removed);
+    registerUndoForMultipleAnnotationDeletion(std::move(removed));
 }
 
+namespace {
+
+// Undo puts each removed item back at its own index; redo takes them away again by id.
+UndoStep multipleDeletionStep(AnnotationManager& store,
+    std::shared_ptr<std::vector<AnnotationManager::IndexedAnnotation>> removed)
+{
+    return {
+        [&store, removed] {
+            qCDebug(lcAnnotationManager).noquote().nospace()
+                << "Executing undo for multiple annotation deletion (count: " << removed->size()
+                << ")";
+            if (const std::vector<Annotation> snips = snipsAmong(*removed); !snips.empty()) {
+                qCDebug(lcAnnotationManager).noquote().nospace()
+                    << "Restoring " << snips.size() << " snip images during undo";
+                store.handleSnipImagesForRestoration(snips);
+            }
+            // Each item goes back to its own index, lowest first, so that the items between
+            // them keep their places; an item already back is not added twice.
+            QSet<QUuid> present;
+            present.reserve(qsizetype(store.annotations().size()));
+            for (const Annotation& annotation : store.annotations())
+                present.insert(annotation.id);
+            store.mutateAnnotations([&removed, &present](std::vector<Annotation>& annotations) {
+                insertAtIndices(annotations, *removed, std::move(present));
+            });
+            qCDebug(lcAnnotationManager).noquote().nospace()
+                << "Registering redo for multiple annotation deletion (count: " << removed->size()
+                << ")";
+            return true;
+        },
+        [&store, removed] {
+            qCDebug(lcAnnotationManager) << "Executing redo for multiple annotation deletion";
+            // By id: what lies at the old positions by now may be other items.
+            std::vector<AnnotationManager::IndexedAnnotation> found = findOnBoard(store, *removed);
+            if (found.empty())
+                return false;
+            if (const std::vector<Annotation> snips = snipsAmong(found); !snips.empty()) {
+                qCDebug(lcAnnotationManager).noquote().nospace()
+                    << "Restoring " << snips.size() << " snip images during redo";
+                store.handleSnipImagesForRestoration(snips);
+                store.handleSnipImagesForDeletion(snips);
+            }
+            erasePositions(store, found);
+            *removed = std::move(found);
+            qCDebug(lcAnnotationManager).noquote().nospace()
+                << "Registering undo for multiple annotation deletion (count: " << removed->size()
+                << ")";
+            return true;
+        },
+    };
+}
+
+} // namespace
+
 void AnnotationManager::registerUndoForMultipleAnnotationDeletion(
-    const std::vector<IndexedAnnotation>& removed)
+    std::vector<IndexedAnnotation> removed)
 {
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "Registering undo for multiple annotation deletion (count: " << removed.size() << ")";
-    undoManager_->registerUndo(this, [this, removed] {
-        qCDebug(lcAnnotationManager).noquote().nospace()
-            << "Executing undo for multiple annotation deletion (count: " << removed.size() << ")";
-        const std::vector<Annotation> values = valuesOf(removed);
-        if (const std::vector<Annotation> snips = snipsAmong(values); !snips.empty()) {
-            qCDebug(lcAnnotationManager).noquote().nospace()
-                << "Restoring " << snips.size() << " snip images during undo";
-            handleSnipImagesForRestoration(snips);
-        }
-        // Each item goes back to its own index, lowest first, so that the items between them
-        // keep their places; an item already back is not added twice.
-        QSet<QUuid> present;
-        for (const Annotation& annotation : annotations_)
-            present.insert(annotation.id);
-        mutateAnnotations([&removed, &present](std::vector<Annotation>& annotations) {
-            for (const IndexedAnnotation& item : removed) {
-                if (present.contains(item.annotation.id))
-                    continue;
-                const qsizetype at
-                    = std::clamp<qsizetype>(item.index, 0, qsizetype(annotations.size()));
-                annotations.insert(annotations.begin() + at, item.annotation);
-                present.insert(item.annotation.id);
-            }
-        });
-        registerRedoForMultipleAnnotationDeletion(values);
-    });
+    registerUndoStep(*undoManager_, this,
+        multipleDeletionStep(
+            *this, std::make_shared<std::vector<IndexedAnnotation>>(std::move(removed))));
 }
 
 void AnnotationManager::registerRedoForMultipleAnnotationDeletion(
@@ -224,52 +321,51 @@ void AnnotationManager::registerRedoForMultipleAnnotationDeletion(
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "Registering redo for multiple annotation deletion (count: " << annotations.size()
         << ")";
-    undoManager_->registerUndo(this, [this, annotations] {
-        qCDebug(lcAnnotationManager) << "Executing redo for multiple annotation deletion";
-        // By id: what lies at the old positions by now may be other items.
-        const std::vector<IndexedAnnotation> found = findOnBoard(*this, annotations);
-        if (found.empty())
-            return;
-        if (const std::vector<Annotation> snips = snipsAmong(valuesOf(found)); !snips.empty()) {
-            qCDebug(lcAnnotationManager).noquote().nospace()
-                << "Restoring " << snips.size() << " snip images during redo";
-            handleSnipImagesForRestoration(snips);
-            handleSnipImagesForDeletion(snips);
-        }
-        erasePositions(*this, found);
-        registerUndoForMultipleAnnotationDeletion(found);
-    });
+    auto removed = std::make_shared<std::vector<IndexedAnnotation>>();
+    for (const Annotation& annotation : annotations)
+        removed->push_back({ annotation, 0 });
+    registerUndoStep(*undoManager_, this, reversed(multipleDeletionStep(*this, removed)));
 }
 
 // ---- Clearing the board ----
 
 namespace {
 
-// The undo of a clearing: the former items come back in their order; items that came since
-// without a step of their own stay, on top.
-void restoreClearedBoard(AnnotationManager& store, const std::vector<Annotation>& former)
+// Redo empties the board and drops the item being drawn and the selection; undo brings the
+// former items back in their order, with items that came since without a step of their own
+// on top.
+UndoStep clearingStep(AnnotationManager& store)
 {
-    std::vector<Annotation> restored = former;
-    QSet<QUuid> formerIds;
-    for (const Annotation& annotation : former)
-        formerIds.insert(annotation.id);
-    for (const Annotation& annotation : store.annotations()) {
-        if (!formerIds.contains(annotation.id))
-            restored.push_back(annotation);
-    }
-    store.setAnnotations(std::move(restored));
-    store.undoManager().registerUndo(&store, [&store] { store.clearAnnotations(); });
+    auto former = std::make_shared<std::vector<Annotation>>();
+    return {
+        [&store, former] {
+            std::vector<Annotation> restored = *former;
+            QSet<QUuid> formerIds;
+            for (const Annotation& annotation : *former)
+                formerIds.insert(annotation.id);
+            for (const Annotation& annotation : store.annotations()) {
+                if (!formerIds.contains(annotation.id))
+                    restored.push_back(annotation);
+            }
+            store.setAnnotations(std::move(restored));
+            return true;
+        },
+        [&store, former] {
+            qCInfo(lcAnnotationManager) << "Clearing all annotations";
+            *former = store.annotations();
+            store.setAnnotations({});
+            store.setCurrentAnnotation(std::nullopt);
+            store.clearSelection();
+            return true;
+        },
+    };
 }
 
 } // namespace
 
 void AnnotationManager::clearAnnotations()
 {
-    qCInfo(lcAnnotationManager) << "Clearing all annotations";
-    std::vector<Annotation> former = annotations_;
-    setAnnotations({});
-    setCurrentAnnotation(std::nullopt);
-    clearSelection();
-    undoManager_->registerUndo(
-        this, [this, former = std::move(former)] { restoreClearedBoard(*this, former); });
+    UndoStep step = clearingStep(*this);
+    step.redo();
+    registerUndoStep(*undoManager_, this, std::move(step));
 }

@@ -4,10 +4,39 @@
 #include "managers/AnnotationManager.h"
 
 #include "managers/AnnotationManagerLogging.h"
-#include "platform/UndoManager.h"
+#include "managers/UndoStep.h"
 #include "utils/AnnotationGeometry.h"
 
 #include <QStringList>
+
+#include <memory>
+
+namespace {
+
+// The selections before and after a change of selection.
+struct SelectionSides {
+    QSet<QUuid> before;
+    QSet<QUuid> after;
+};
+
+// Selects the ids of one side still on the board, which that side keeps from then on; the
+// step goes on while either side selects anything.
+bool selectSide(AnnotationManager& store, QSet<QUuid>& shown, const QSet<QUuid>& other)
+{
+    QSet<QUuid> stillThere;
+    for (const QUuid& id : std::as_const(shown)) {
+        if (store.containsAnnotation(id))
+            stillThere.insert(id);
+    }
+    store.setSelectedAnnotations(stillThere);
+    shown = std::move(stillThere);
+    if (shown.isEmpty() && other.isEmpty())
+        return false;
+    qCDebug(lcAnnotationManager) << "registering undo for selection";
+    return true;
+}
+
+} // namespace
 
 void AnnotationManager::updateSelectedAnnotationsBounds()
 {
@@ -122,15 +151,8 @@ void AnnotationManager::registerUndoForSelection(
     const QSet<QUuid>& oldSelection, const QSet<QUuid>& newSelection)
 {
     qCDebug(lcAnnotationManager) << "registering undo for selection";
-    // The undo manager drops the step once the store is gone.
-    undoManager_->registerUndo(this, [this, oldSelection, newSelection] {
-        QSet<QUuid> restored;
-        for (const QUuid& id : oldSelection) {
-            if (containsAnnotation(id))
-                restored.insert(id);
-        }
-        setSelectedAnnotations(restored);
-        if (!restored.isEmpty() || !newSelection.isEmpty())
-            registerUndoForSelection(newSelection, restored);
-    });
+    auto sides = std::make_shared<SelectionSides>(SelectionSides { oldSelection, newSelection });
+    registerUndoStep(*undoManager_, this,
+        { [this, sides] { return selectSide(*this, sides->before, sides->after); },
+            [this, sides] { return selectSide(*this, sides->after, sides->before); } });
 }

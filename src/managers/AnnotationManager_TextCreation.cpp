@@ -4,14 +4,15 @@
 #include "managers/AnnotationManager.h"
 
 #include "managers/AnnotationManagerLogging.h"
+#include "managers/UndoStep.h"
 #include "models/DebugText.h"
 #include "platform/Debouncer.h"
-#include "platform/UndoManager.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/TextFont.h"
 #include "utils/TextMeasurer.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -89,34 +90,41 @@ void AnnotationManager::registerUndoForTextAnnotationCreation(
         << "⚠️ Registering undo for text annotation creation:" << idText(annotation.id);
     // The item as created: later edits have their own steps.
     const Annotation created = Annotation::copy(annotation, true);
-    undoManager_->registerUndo(this, [this, created] {
-        const QUuid id = created.id;
-        qCDebug(lcAnnotationManager).noquote()
-            << "⚠️ Executing undo for text annotation creation:" << idText(id);
-        if (currentlyEditingTextAnnotation_ == id) {
-            // Dropped, not ended: nothing typed is committed and no step is recorded.
-            textEditingSession.reset();
-            setCurrentlyEditingTextAnnotation(std::nullopt);
-        }
-        // By id only: when the item is gone, whatever lies at its old index is another item.
-        const std::optional<IndexedAnnotation> taken = takeAnnotation(id);
-        if (!taken)
-            return;
-        QSet<QUuid> selection = selectedAnnotations_;
-        selection.remove(id);
-        setSelectedAnnotations(std::move(selection));
-
-        undoManager_->registerUndo(this, [this, created, removedAt = taken->index] {
-            qCDebug(lcAnnotationManager).noquote()
-                << "⚠️ Executing redo for text annotation creation:" << idText(created.id);
-            const qsizetype at = std::min(removedAt, qsizetype(annotations_.size()));
-            if (!containsAnnotation(created.id))
-                insertAnnotation(at, created);
-            setSelectedAnnotations({ created.id });
-            scheduleTextEditorReopen(created.id);
-            registerUndoForTextAnnotationCreation(created, at);
+    auto removedAt = std::make_shared<qsizetype>(index);
+    registerUndoStep(*undoManager_, this,
+        {
+            [this, id = created.id, removedAt] {
+                qCDebug(lcAnnotationManager).noquote()
+                    << "⚠️ Executing undo for text annotation creation:" << idText(id);
+                if (currentlyEditingTextAnnotation_ == id) {
+                    // Dropped, not ended: nothing typed is committed and no step is recorded.
+                    textEditingSession.reset();
+                    setCurrentlyEditingTextAnnotation(std::nullopt);
+                }
+                // By id only: when the item is gone, whatever lies at its old index is another.
+                const std::optional<IndexedAnnotation> taken = takeAnnotation(id);
+                if (!taken)
+                    return false;
+                *removedAt = taken->index;
+                QSet<QUuid> selection = selectedAnnotations_;
+                selection.remove(id);
+                setSelectedAnnotations(std::move(selection));
+                return true;
+            },
+            [this, created, removedAt] {
+                qCDebug(lcAnnotationManager).noquote()
+                    << "⚠️ Executing redo for text annotation creation:" << idText(created.id);
+                const qsizetype at = std::min(*removedAt, qsizetype(annotations_.size()));
+                if (!containsAnnotation(created.id))
+                    insertAnnotation(at, created);
+                setSelectedAnnotations({ created.id });
+                scheduleTextEditorReopen(created.id);
+                qCDebug(lcAnnotationManager).noquote()
+                    << "⚠️ Registering undo for text annotation creation:"
+                    << idText(created.id);
+                return true;
+            },
         });
-    });
 }
 
 void AnnotationManager::scheduleTextEditorReopen(const QUuid& id)

@@ -4,7 +4,10 @@
 #include "managers/AnnotationManager.h"
 
 #include "managers/AnnotationManagerLogging.h"
+#include "managers/UndoStep.h"
 #include "platform/UndoManager.h"
+
+#include <memory>
 
 namespace {
 
@@ -49,28 +52,51 @@ void AnnotationManager::redo()
     validateState();
 }
 
+namespace {
+
+// Undo takes the new item away by id, wherever it lies by then; redo puts it back where it was
+// taken from.
+UndoStep newItemStep(
+    AnnotationManager& store, std::shared_ptr<AnnotationManager::IndexedAnnotation> item)
+{
+    return {
+        [&store, item] {
+            const QUuid id = item->annotation.id;
+            std::optional<AnnotationManager::IndexedAnnotation> taken = store.takeAnnotation(id);
+            if (!taken) {
+                // Already gone by another way: nothing to take back, and nothing to redo.
+                qCDebug(lcAnnotationManager).noquote()
+                    << "General undo found no item" << id.toString(QUuid::WithoutBraces);
+                return false;
+            }
+            *item = std::move(*taken);
+            qCDebug(lcAnnotationManager) << "registering redo (general, for annotation)";
+            return true;
+        },
+        [&store, item] {
+            // Never two items with one id: an item that is back already only gets its undo again.
+            if (!store.containsAnnotation(item->annotation.id))
+                store.insertAnnotation(item->index, item->annotation);
+            qCDebug(lcAnnotationManager) << "registering undo (general)";
+            return true;
+        },
+    };
+}
+
+} // namespace
+
 void AnnotationManager::registerUndo(const QUuid& annotationId)
 {
     qCDebug(lcAnnotationManager) << "registering undo (general)";
-    undoManager_->registerUndo(this, [this, annotationId] {
-        std::optional<IndexedAnnotation> taken = takeAnnotation(annotationId);
-        if (!taken) {
-            // Already gone by another way: nothing to take back, and nothing to redo.
-            qCDebug(lcAnnotationManager).noquote()
-                << "General undo found no item" << annotationId.toString(QUuid::WithoutBraces);
-            return;
-        }
-        registerRedo(taken->annotation, taken->index);
-    });
+    auto item = std::make_shared<IndexedAnnotation>();
+    item->annotation.id = annotationId;
+    registerUndoStep(*undoManager_, this, newItemStep(*this, std::move(item)));
 }
 
 void AnnotationManager::registerRedo(const Annotation& annotation, qsizetype index)
 {
     qCDebug(lcAnnotationManager) << "registering redo (general, for annotation)";
-    undoManager_->registerUndo(this, [this, annotation, index] {
-        // Never two items with one id: an item that is back already only gets its undo again.
-        if (!containsAnnotation(annotation.id))
-            insertAnnotation(index, annotation);
-        registerUndo(annotation.id);
-    });
+    registerUndoStep(*undoManager_, this,
+        reversed(newItemStep(
+            *this, std::make_shared<IndexedAnnotation>(IndexedAnnotation { annotation, index }))));
 }

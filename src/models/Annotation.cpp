@@ -193,18 +193,37 @@ bool Annotation::operator==(const Annotation& other) const
         && rotation == other.rotation && backgroundImageId == other.backgroundImageId;
 }
 
+namespace {
+
+// N of a name "<prefix> N"; spaces around N are ignored.
+std::optional<qint64> numberAfterPrefix(const QString& name, const QString& prefix)
+{
+    if (!name.startsWith(prefix, Qt::CaseSensitive))
+        return std::nullopt;
+    const QStringView rest = strippedOfSpaces(QStringView(name).sliced(prefix.size()));
+    if (rest.isEmpty())
+        return std::nullopt;
+    return parseSigned64(rest);
+}
+
+QString defaultNameAfter(AnnotationType type, qint64 highest)
+{
+    // Counted unsigned, one past the highest number the names hold: after the largest signed
+    // 64-bit number the next name is still its successor, never an overflow.
+    const quint64 next = quint64(highest) + 1;
+    return defaultName(type) + QLatin1Char(' ') + QString::number(next);
+}
+
+} // namespace
+
 qint64 maxNumberForType(const std::vector<Annotation>& annotations, AnnotationType type)
 {
     const QString prefix = defaultName(type);
     qint64 highest = 0;
     for (const Annotation& annotation : annotations) {
-        if (annotation.type != type || !annotation.name.startsWith(prefix, Qt::CaseSensitive))
+        if (annotation.type != type)
             continue;
-        const QStringView rest
-            = strippedOfSpaces(QStringView(annotation.name).sliced(prefix.size()));
-        if (rest.isEmpty())
-            continue;
-        if (const auto number = parseSigned64(rest))
+        if (const auto number = numberAfterPrefix(annotation.name, prefix))
             highest = std::max(highest, *number);
     }
     return highest;
@@ -212,8 +231,32 @@ qint64 maxNumberForType(const std::vector<Annotation>& annotations, AnnotationTy
 
 QString nextDefaultName(const std::vector<Annotation>& annotations, AnnotationType type)
 {
-    // Counted unsigned, one past the highest number the names hold: after the largest signed
-    // 64-bit number the next name is still its successor, never an overflow.
-    const quint64 next = quint64(maxNumberForType(annotations, type)) + 1;
-    return defaultName(type) + QLatin1Char(' ') + QString::number(next);
+    return defaultNameAfter(type, maxNumberForType(annotations, type));
+}
+
+DefaultNameCounter::DefaultNameCounter(const std::vector<Annotation>& annotations)
+{
+    for (const Annotation& annotation : annotations)
+        add(annotation);
+}
+
+QString DefaultNameCounter::nextName(AnnotationType type) const
+{
+    const auto found = counts_.find(type);
+    return defaultNameAfter(type, found == counts_.end() ? 0 : found->second.highest);
+}
+
+void DefaultNameCounter::add(const Annotation& annotation)
+{
+    KindCount& count = countOf(annotation.type);
+    if (const auto number = numberAfterPrefix(annotation.name, count.prefix))
+        count.highest = std::max(count.highest, *number);
+}
+
+DefaultNameCounter::KindCount& DefaultNameCounter::countOf(AnnotationType type)
+{
+    const auto found = counts_.find(type);
+    if (found != counts_.end())
+        return found->second;
+    return counts_.emplace(type, KindCount { defaultName(type), 0 }).first->second;
 }

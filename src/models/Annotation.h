@@ -10,6 +10,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -51,3 +52,23 @@ struct Annotation {
 qint64 maxNumberForType(const std::vector<Annotation>& annotations, AnnotationType type);
 // The name of a new item of that kind on a board holding these items: "Rectangle 3".
 QString nextDefaultName(const std::vector<Annotation>& annotations, AnnotationType type);
+
+// The highest default-name number of every kind on a board, counted in one pass and kept up to
+// date as items join it, so that naming many new items costs one pass over the board.
+class DefaultNameCounter {
+public:
+    explicit DefaultNameCounter(const std::vector<Annotation>& annotations);
+    // What nextDefaultName gives for that kind on the board counted so far.
+    QString nextName(AnnotationType type) const;
+    // Counts an item that joined the board.
+    void add(const Annotation& annotation);
+
+private:
+    struct KindCount {
+        QString prefix; // the kind's default name
+        qint64 highest = 0;
+    };
+    KindCount& countOf(AnnotationType type);
+
+    std::map<AnnotationType, KindCount> counts_;
+};

@@ -11,16 +11,16 @@
 
 namespace {
 
-// The least reach of each test, in screen points.
+// The least reach of each test, in canvas points at every zoom.
 constexpr double kPathReach = 4;
 constexpr double kRectangleEdgeReach = 2;
 constexpr double kCircleOutlineReach = 1;
 
-// Half the stroke width, or the screen reach at this zoom when that is more.
-double tolerance(double thickness, double screenReach, double zoomScale)
+// Half the stroke width, or the least reach when that is more.
+double tolerance(double thickness, double leastReach)
 {
     const double halfStroke = std::isfinite(thickness) ? thickness * 0.5 : 0.0;
-    return std::max(halfStroke, screenReach / usableZoomScale(zoomScale));
+    return std::max(halfStroke, leastReach);
 }
 
 bool isNearPolyline(QPointF point, const std::vector<QPointF>& points, double reach)
@@ -78,15 +78,14 @@ bool isPointInPolygon(QPointF point, const std::vector<QPointF>& polygon)
     return inside;
 }
 
-bool isPointOnPath(QPointF point, const Annotation& annotation, double zoomScale)
+bool isPointOnPath(QPointF point, const Annotation& annotation)
 {
     if (annotation.points.size() < 2)
         return false;
-    return isNearPolyline(
-        point, annotation.points, tolerance(annotation.thickness, kPathReach, zoomScale));
+    return isNearPolyline(point, annotation.points, tolerance(annotation.thickness, kPathReach));
 }
 
-bool isPointOnArrowHead(QPointF point, const Annotation& annotation, double zoomScale)
+bool isPointOnArrowHead(QPointF point, const Annotation& annotation)
 {
     const auto& points = annotation.points;
     if (points.size() < 2)
@@ -96,17 +95,17 @@ bool isPointOnArrowHead(QPointF point, const Annotation& annotation, double zoom
     const auto wings = arrowHeadEnds(points.front(), end, annotation.thickness);
     if (!wings)
         return false;
-    const double reach = tolerance(annotation.thickness, kPathReach, zoomScale);
+    const double reach = tolerance(annotation.thickness, kPathReach);
     return distanceToLineSegment(point, end, wings->first) <= reach
         || distanceToLineSegment(point, end, wings->second) <= reach;
 }
 
-bool isPointOnRectangle(QPointF point, const Annotation& annotation, double zoomScale)
+bool isPointOnRectangle(QPointF point, const Annotation& annotation)
 {
     if (annotation.points.size() < 4)
         return false;
     const auto corners = firstFourPoints(annotation);
-    const double reach = tolerance(annotation.thickness, kRectangleEdgeReach, zoomScale);
+    const double reach = tolerance(annotation.thickness, kRectangleEdgeReach);
     for (std::size_t i = 0; i < 4; ++i) {
         if (distanceToLineSegment(point, corners[i], corners[(i + 1) % 4]) <= reach)
             return true;
@@ -114,19 +113,19 @@ bool isPointOnRectangle(QPointF point, const Annotation& annotation, double zoom
     return annotation.filled && isPointInPolygon(point, annotation.points);
 }
 
-bool isPointOnSnip(QPointF point, const Annotation& annotation, double zoomScale)
+bool isPointOnSnip(QPointF point, const Annotation& annotation)
 {
-    return isPointOnRectangle(point, annotation, zoomScale);
+    return isPointOnRectangle(point, annotation);
 }
 
-bool isPointOnCircle(QPointF point, const Annotation& annotation, double zoomScale)
+bool isPointOnCircle(QPointF point, const Annotation& annotation)
 {
     if (annotation.points.size() < 4)
         return false;
     const EllipseOutline outline(firstFourPoints(annotation));
     if (annotation.filled && outline.contains(point))
         return true;
-    const double reach = tolerance(annotation.thickness, kCircleOutlineReach, zoomScale);
+    const double reach = tolerance(annotation.thickness, kCircleOutlineReach);
     return outline.hasSampleWithin(point, reach);
 }
 
@@ -138,21 +137,20 @@ bool isPointOnText(QPointF point, const Annotation& annotation)
     return RectRules::contains(box, rotatedPoint(point, box.center(), -annotation.rotation));
 }
 
-bool isPointOnAnnotation(QPointF point, const Annotation& annotation, double zoomScale)
+bool isPointOnAnnotation(QPointF point, const Annotation& annotation)
 {
     switch (annotation.type) {
     case AnnotationType::pen:
     case AnnotationType::line:
-        return isPointOnPath(point, annotation, zoomScale);
+        return isPointOnPath(point, annotation);
     case AnnotationType::arrow:
-        return isPointOnPath(point, annotation, zoomScale)
-            || isPointOnArrowHead(point, annotation, zoomScale);
+        return isPointOnPath(point, annotation) || isPointOnArrowHead(point, annotation);
     case AnnotationType::rectangle:
-        return isPointOnRectangle(point, annotation, zoomScale);
+        return isPointOnRectangle(point, annotation);
     case AnnotationType::snip:
-        return isPointOnSnip(point, annotation, zoomScale);
+        return isPointOnSnip(point, annotation);
     case AnnotationType::circle:
-        return isPointOnCircle(point, annotation, zoomScale);
+        return isPointOnCircle(point, annotation);
     case AnnotationType::text:
         return isPointOnText(point, annotation);
     case AnnotationType::move:
@@ -164,10 +162,10 @@ bool isPointOnAnnotation(QPointF point, const Annotation& annotation, double zoo
 }
 
 std::optional<std::size_t> topmostAnnotationAt(
-    const std::vector<Annotation>& annotations, QPointF point, double zoomScale)
+    const std::vector<Annotation>& annotations, QPointF point)
 {
     for (std::size_t i = annotations.size(); i-- > 0;) {
-        if (isPointOnAnnotation(point, annotations[i], zoomScale))
+        if (isPointOnAnnotation(point, annotations[i]))
             return i;
     }
     return std::nullopt;

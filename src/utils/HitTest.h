@@ -10,28 +10,28 @@
 
 // Whether a canvas point lies on an item: on its stroke within a tolerance, or inside it when
 // the shape is filled. A tolerance is half the item's stroke width, but never less than a
-// minimum given in screen points, which is divided by the zoom scale so that the reach of the
-// pointer stays the same on screen. Pure functions of their arguments; any thread.
+// minimum; both are in canvas points and do not change with the zoom scale. Pure functions of
+// their arguments; any thread.
 
 // The per-kind test: pens and lines by their path, arrows by their path and head strokes,
 // rectangles and snips by their edges (and inside when filled), circles by their outline
 // (and inside when filled), texts inside their turned box; move, eraser and hand never.
-bool isPointOnAnnotation(QPointF point, const Annotation& annotation, double zoomScale);
+bool isPointOnAnnotation(QPointF point, const Annotation& annotation);
 
-// Within max(thickness / 2, 4 screen points) of the open polyline through the points.
-bool isPointOnPath(QPointF point, const Annotation& annotation, double zoomScale);
+// Within max(thickness / 2, 4) of the open polyline through the points.
+bool isPointOnPath(QPointF point, const Annotation& annotation);
 
-// Within max(thickness / 2, 4 screen points) of either head stroke of an arrow.
-bool isPointOnArrowHead(QPointF point, const Annotation& annotation, double zoomScale);
+// Within max(thickness / 2, 4) of either head stroke of an arrow.
+bool isPointOnArrowHead(QPointF point, const Annotation& annotation);
 
-// Within max(thickness / 2, 2 screen points) of an edge of the four corners, or inside them
+// Within max(thickness / 2, 2) of an edge of the four corners, or inside them
 // (even-odd) when filled. Fewer than four points: never.
-bool isPointOnRectangle(QPointF point, const Annotation& annotation, double zoomScale);
-bool isPointOnSnip(QPointF point, const Annotation& annotation, double zoomScale);
+bool isPointOnRectangle(QPointF point, const Annotation& annotation);
+bool isPointOnSnip(QPointF point, const Annotation& annotation);
 
-// Inside the ellipse outline when filled, or within max(thickness / 2, 1 screen point) of one
+// Inside the ellipse outline when filled, or within max(thickness / 2, 1) of one
 // of its samples. Fewer than four points: never.
-bool isPointOnCircle(QPointF point, const Annotation& annotation, double zoomScale);
+bool isPointOnCircle(QPointF point, const Annotation& annotation);
 
 // Inside the text's box turned about its centre (a point on a maximum edge is outside).
 bool isPointOnText(QPointF point, const Annotation& annotation);
@@ -44,4 +44,4 @@ double distanceToLineSegment(QPointF point, QPointF lineStart, QPointF lineEnd);
 
 // The index of the topmost item (the last in paint order) under the point, if any.
 std::optional<std::size_t> topmostAnnotationAt(
-    const std::vector<Annotation>& annotations, QPointF point, double zoomScale);
+    const std::vector<Annotation>& annotations, QPointF point);

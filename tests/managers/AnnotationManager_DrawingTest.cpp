@@ -5,6 +5,7 @@
 #include "utils/RectRules.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -145,8 +146,8 @@ TEST_F(DrawingTest, ShiftHoldsPenSegmentsToFortyFiveDegreesFromTheLastFixedPoint
     const double firstLength = std::hypot(20.0, 3.0);
     expectPointsNear(
         store->currentAnnotation()->points, { { 0, 0 }, { firstLength, 0 }, { firstLength, 0 } });
-    ASSERT_TRUE(store->shiftStartPoint.has_value());
-    EXPECT_EQ(*store->shiftStartPoint, QPointF(0, 0));
+    ASSERT_TRUE(store->drawingGesture().shiftStartPoint.has_value());
+    EXPECT_EQ(*store->drawingGesture().shiftStartPoint, QPointF(0, 0));
 
     clock.advance(10);
     store->updateExistingAnnotation({ 30, 28 }); // from the Shift anchor: 45 degrees
@@ -158,12 +159,67 @@ TEST_F(DrawingTest, ShiftHoldsPenSegmentsToFortyFiveDegreesFromTheLastFixedPoint
     store->setIsShiftKeyPressed(false);
     clock.advance(10);
     store->updateExistingAnnotation({ 35, 40 });
-    EXPECT_FALSE(store->shiftStartPoint.has_value());
+    EXPECT_FALSE(store->drawingGesture().shiftStartPoint.has_value());
     clock.advance(10);
     store->updateExistingAnnotation({ 36, 41 });
     expectPointsNear(store->currentAnnotation()->points,
         { { 0, 0 }, { firstLength, 0 }, { diagonal, diagonal }, { 35, 40 }, { 36, 41 },
             { 36, 41 } });
+}
+
+// However a drawing ends or is dropped, the next stroke starts afresh: a Shift anchor left by
+// the stroke before would bend a Shift-held stroke from (500, 500) to (530, 500) to 45 degrees.
+TEST_F(DrawingTest, EveryEndOfADrawingForgetsItsDragState)
+{
+    const struct {
+        const char* how;
+        std::function<void()> end;
+    } endings[] = {
+        { "released", [this] { store->endAnnotation(); } },
+        { "tool switched, then released",
+            [this] {
+                store->setCurrentTool(AnnotationType::pen, false);
+                store->endAnnotation();
+            } },
+        { "validated, then released",
+            [this] {
+                store->validateState();
+                store->endAnnotation();
+            } },
+        { "board cleared, then released",
+            [this] {
+                store->clearAnnotations();
+                store->endAnnotation();
+            } },
+    };
+    store->setCurrentStrokeThickness(2);
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.how);
+        store->assignCurrentTool(AnnotationType::pen);
+        store->setIsShiftKeyPressed(true);
+        store->createNewAnnotation({ 0, 0 });
+        for (const QPointF point : { QPointF(10, 0), QPointF(20, 3) }) {
+            clock.advance(1);
+            store->updateExistingAnnotation(point);
+        }
+        ASSERT_TRUE(store->drawingGesture().shiftStartPoint.has_value());
+        ending.end();
+        endEvent();
+        EXPECT_FALSE(store->drawingGesture().shiftStartPoint.has_value());
+        EXPECT_FALSE(store->drawingGesture().lastPoint.has_value());
+        EXPECT_FALSE(store->drawingGesture().shapeStartPoint.has_value());
+
+        store->assignCurrentTool(AnnotationType::pen);
+        store->createNewAnnotation({ 500, 500 });
+        for (const QPointF point : { QPointF(530, 500), QPointF(530, 500) }) {
+            clock.advance(1);
+            store->updateExistingAnnotation(point);
+        }
+        expectPointsNear(
+            store->currentAnnotation()->points, { { 500, 500 }, { 530, 500 }, { 530, 500 } });
+        store->endAnnotation();
+        endEvent();
+    }
 }
 
 TEST_F(DrawingTest, OnePointItemsAreWidenedToAVisibleSize)
@@ -276,7 +332,7 @@ TEST_F(DrawingTest, ItemBeingDrawnStaysOffTheBoardUntilRelease)
 
     store->endAnnotation();
     EXPECT_FALSE(store->currentAnnotation().has_value());
-    EXPECT_FALSE(store->shapeStartPoint.has_value());
+    EXPECT_FALSE(store->drawingGesture().shapeStartPoint.has_value());
     ASSERT_EQ(store->annotations().size(), 1u);
     EXPECT_EQ(store->annotations()[0].bounds, QRectF(5, 5, 20, 10));
 }
@@ -326,7 +382,7 @@ TEST_F(DrawingTest, SnapFinderPlacesPointsAndPublishesItsGuides)
 
     store->assignCurrentTool(AnnotationType::rectangle);
     store->createNewAnnotation({ 0, 0 });
-    EXPECT_EQ(*store->shapeStartPoint, QPointF(100, 0));
+    EXPECT_EQ(*store->drawingGesture().shapeStartPoint, QPointF(100, 0));
     store->updateExistingAnnotation({ 120, 0 });
     EXPECT_EQ(store->currentAnnotation()->bounds, QRectF(100, 0, 20, 50));
     store->endAnnotation();
@@ -341,7 +397,6 @@ TEST_F(DrawingTest, SnapFinderPlacesPointsAndPublishesItsGuides)
 TEST_F(DrawingTest, ReleaseWithoutADrawingCommitsNothing)
 {
     StoreLog log;
-    store->lastPoint = QPointF(1, 2);
     store->setCurrentPreviewPoint(QPointF(3, 4));
     store->endAnnotation();
     endEvent();
@@ -350,7 +405,6 @@ TEST_F(DrawingTest, ReleaseWithoutADrawingCommitsNothing)
     EXPECT_TRUE(store->annotations().empty());
     EXPECT_FALSE(undoManager.canUndo());
     EXPECT_FALSE(store->currentPreviewPoint().has_value());
-    EXPECT_EQ(store->lastPoint, QPointF(1, 2)); // left as it was
 }
 
 TEST_F(DrawingTest, PenUpdateWithoutADrawingOnlyNotesTheTime)
@@ -358,7 +412,7 @@ TEST_F(DrawingTest, PenUpdateWithoutADrawingOnlyNotesTheTime)
     store->assignCurrentTool(AnnotationType::pen);
     store->updateExistingAnnotation({ 5, 5 });
     EXPECT_FALSE(store->currentAnnotation().has_value());
-    EXPECT_EQ(store->lastPointTimestamp, clock.uptime());
+    EXPECT_EQ(store->drawingGesture().lastPointTimestamp, clock.uptime());
     EXPECT_TRUE(store->annotations().empty());
 }
 
@@ -385,6 +439,25 @@ TEST_F(DrawingTest, EraserDragsEraseWhatThePointerCrosses)
     EXPECT_EQ(ids(), std::vector<QUuid> { missed.id });
     store->undo(); // the erasing, not an item of the eraser's own
     EXPECT_EQ(ids(), (std::vector<QUuid> { crossed.id, missed.id }));
+}
+
+// The eraser's reach is in canvas points: a thin stroke is erased within 4 of it at any zoom.
+TEST_F(DrawingTest, EraserReachDoesNotChangeWithTheZoom)
+{
+    const Annotation stroke = makeAnnotation(AnnotationType::pen, { { 0, 10 }, { 100, 10 } });
+    for (const double scale : { 0.25, 1.0, 4.0 }) {
+        SCOPED_TRACE("zoom " + std::to_string(scale));
+        zoom.scale = scale;
+        Annotation thin = stroke;
+        thin.thickness = 2;
+        store->setAnnotations({ thin });
+        store->handleEraserAnnotation({ 50, 14.01 });
+        endEvent();
+        EXPECT_EQ(store->annotations().size(), 1u);
+        store->handleEraserAnnotation({ 50, 14 });
+        endEvent();
+        EXPECT_TRUE(store->annotations().empty());
+    }
 }
 
 } // namespace

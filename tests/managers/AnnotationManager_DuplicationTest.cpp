@@ -73,7 +73,8 @@ TEST_F(DuplicationTest, InPlaceCopiesLieOverTheirSourcesOnTopAndSelected)
         EXPECT_EQ(copies[i].name, QStringLiteral("Rectangle 3"));
         EXPECT_EQ(copies[i].points, sources[i]->points);
         EXPECT_EQ(copies[i].bounds, sources[i]->bounds);
-        EXPECT_EQ(store->originalAnnotationsToDuplicateMap.value(sources[i]->id), copies[i].id);
+        EXPECT_EQ(
+            store->originalAnnotationsToDuplicateMap.duplicateOf(sources[i]->id), copies[i].id);
     }
     EXPECT_EQ(store->selectedAnnotations(), idSet(copies));
     EXPECT_EQ(store->annotations()[0], r1);
@@ -190,6 +191,149 @@ TEST_F(DuplicationTest, OptionDragStepTakesTheCopiesAwayAndPutsThemBackOnTop)
     EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { copy.id });
     store->undo();
     EXPECT_EQ(store->annotations().size(), 3u);
+}
+
+// The source item as its copy should be: every value kept but the id and the name.
+void expectCopyOf(const Annotation& copy, const Annotation& source, const QString& name)
+{
+    EXPECT_NE(copy.id, source.id) << name.toStdString();
+    Annotation expected = source;
+    expected.id = copy.id;
+    expected.name = name;
+    EXPECT_EQ(copy, expected) << name.toStdString();
+}
+
+Annotation named(AnnotationType type, const QString& name, double x = 0)
+{
+    return makeAnnotation(type, { { x, 0 }, { x + 10, 0 }, { x + 10, 10 }, { x, 10 } }, name);
+}
+
+Annotation textSaying(const QString& text, const QString& name)
+{
+    Annotation annotation = makeAnnotation(AnnotationType::text, { { 0, 0 } }, name);
+    annotation.textProperties = TextProperties {};
+    annotation.textProperties->text = text;
+    return annotation;
+}
+
+// Many kinds at once: copies of one kind share the number past the highest of that kind,
+// texts are named after their text, and undo and redo give back exactly the boards before and
+// after.
+TEST_F(DuplicationTest, InPlaceDuplicationGivesTheExactBoardBackAndForth)
+{
+    const std::vector<Annotation> before { named(AnnotationType::rectangle, "Rectangle 1"),
+        named(AnnotationType::pen, "Pen 2"), textSaying("Note", "Text 1"),
+        named(AnnotationType::rectangle, "My box"), named(AnnotationType::rectangle, "Rectangle 9"),
+        named(AnnotationType::arrow, "Arrow 7") };
+    store->setAnnotations(before);
+    const QSet<QUuid> selection { before[0].id, before[1].id, before[2].id, before[3].id,
+        before[5].id };
+    store->setSelectedAnnotations(selection);
+    endEvent();
+
+    store->duplicateSelection();
+    endEvent();
+    const std::vector<Annotation> after = store->annotations();
+    ASSERT_EQ(after.size(), 11u);
+    EXPECT_EQ(std::vector<Annotation>(after.begin(), after.begin() + 6), before);
+    const std::pair<size_t, const char*> expected[] = { { 0, "Rectangle 10" }, { 1, "Pen 3" },
+        { 2, "Note" }, { 3, "Rectangle 10" }, { 5, "Arrow 8" } };
+    for (size_t i = 0; i < 5; ++i)
+        expectCopyOf(after[6 + i], before[expected[i].first], expected[i].second);
+    const std::vector<Annotation> copies(after.begin() + 6, after.end());
+    EXPECT_EQ(store->selectedAnnotations(), idSet(copies));
+
+    for (int round = 0; round < 2; ++round) {
+        store->undo();
+        EXPECT_EQ(store->annotations(), before);
+        EXPECT_EQ(store->selectedAnnotations(), selection);
+        store->redo();
+        EXPECT_EQ(store->annotations(), after);
+        EXPECT_EQ(store->selectedAnnotations(), idSet(copies));
+    }
+}
+
+// The whole Option-drag on boards of several kinds: each copy directly above its source, named
+// from the topmost source down over the board as it grows (a name past the largest number
+// counts for nothing); releasing Option gives the moved board; the step undoes to the board
+// where the drag began and redoes with the copies on top.
+TEST_F(DuplicationTest, OptionDragGivesTheExactBoardsThroughoutTheDrag)
+{
+    const QString largest = QStringLiteral("Rectangle 9223372036854775807");
+    const QString pastLargest = QStringLiteral("Rectangle 9223372036854775808");
+    const struct {
+        const char* name;
+        std::vector<Annotation> board;
+        std::vector<size_t> selected; // ascending
+        std::vector<QString> copyNames; // of the selected items, in paint order
+    } cases[] = {
+        { "mixed kinds",
+            { named(AnnotationType::rectangle, "Rectangle 1"),
+                named(AnnotationType::line, "Line 1", 50),
+                named(AnnotationType::rectangle, "Rectangle 2"),
+                named(AnnotationType::pen, "Pen 5"), textSaying("Hi", "Text 1"),
+                named(AnnotationType::rectangle, "Rectangle 9") },
+            { 0, 2, 3, 4 }, { "Rectangle 11", "Rectangle 10", "Pen 6", "Hi" } },
+        { "the largest number",
+            { named(AnnotationType::rectangle, "Rectangle 1"),
+                named(AnnotationType::rectangle, largest),
+                named(AnnotationType::rectangle, "Rectangle 2") },
+            { 0, 1, 2 }, { pastLargest, pastLargest, pastLargest } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        undoManager.removeAllActions(store.get());
+        store->setAnnotations(c.board);
+        QSet<QUuid> sources;
+        for (const size_t i : c.selected)
+            sources.insert(c.board[i].id);
+        store->setSelectedAnnotations(sources);
+        endEvent();
+        dragSelection(5);
+        const std::vector<Annotation> moved = store->annotations();
+
+        store->handleOptionKeyForDuplication(true);
+        std::vector<Annotation> expected;
+        std::vector<Annotation> copies;
+        size_t next = 0;
+        for (size_t i = 0; i < c.board.size(); ++i) {
+            expected.push_back(c.board[i]);
+            if (next < c.selected.size() && c.selected[next] == i) {
+                const Annotation& copy = store->annotations()[expected.size()];
+                expectCopyOf(copy, moved[i], c.copyNames[next++]);
+                expected.push_back(copy);
+                copies.push_back(copy);
+            }
+        }
+        EXPECT_EQ(store->annotations(), expected);
+        EXPECT_EQ(store->selectedAnnotations(), idSet(copies));
+
+        store->handleOptionKeyForDuplication(false);
+        EXPECT_EQ(store->annotations(), moved);
+        EXPECT_EQ(store->selectedAnnotations(), sources);
+
+        store->handleOptionKeyForDuplication(true);
+        EXPECT_EQ(store->annotations().size(), expected.size());
+        copies.clear();
+        for (const Annotation& annotation : store->annotations()) {
+            if (store->selectedAnnotations().contains(annotation.id))
+                copies.push_back(annotation);
+        }
+        store->registerUndoForDuplication(copies);
+        store->finishDuplication();
+        endEvent();
+
+        for (int round = 0; round < 2; ++round) {
+            store->undo();
+            EXPECT_EQ(store->annotations(), c.board);
+            EXPECT_EQ(store->selectedAnnotations(), sources);
+            store->redo();
+            std::vector<Annotation> onTop = c.board;
+            onTop.insert(onTop.end(), copies.begin(), copies.end());
+            EXPECT_EQ(store->annotations(), onTop);
+            EXPECT_EQ(store->selectedAnnotations(), idSet(copies));
+        }
+    }
 }
 
 using SnipDuplicationTest = SnipStoreTest;

@@ -90,6 +90,9 @@ TEST_F(LayerOrderTest, MovingSeveralItemsKeepsTheirPaintOrder)
         { { 0, 4 }, 2, "BAECD" },
         { { 1, 1 }, 4, "ACDBE" }, // an index given twice moves its item once
         { { 2, 2, 0 }, 5, "BDEAC" },
+        { { 1, 3 }, 5, "ACEBD" }, // every other item to the top
+        { { 0, 2, 4 }, 2, "BACED" }, // every other item into the gap before C
+        { { 0, 2, 4 }, 0, "ACEBD" },
     };
     for (const auto& c : cases) {
         reset();
@@ -97,6 +100,8 @@ TEST_F(LayerOrderTest, MovingSeveralItemsKeepsTheirPaintOrder)
         EXPECT_EQ(order(), QString::fromLatin1(c.expected));
         store->undo();
         EXPECT_EQ(order(), QStringLiteral("ABCDE"));
+        store->redo();
+        EXPECT_EQ(order(), QString::fromLatin1(c.expected));
     }
 }
 

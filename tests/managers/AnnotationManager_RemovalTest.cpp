@@ -45,6 +45,44 @@ TEST_F(RemovalTest, DeletingNonAdjacentItemsUndoesEachToItsOwnPlace)
     EXPECT_EQ(ids(), idsOf({ 0, 1, 2, 3, 4, 5 }));
 }
 
+// Each item goes back to its own index as the board is by then, lowest first: an index past
+// the end puts it on top, an item already back is not added twice, and indices recorded out of
+// order are taken in the order given.
+TEST_F(RemovalTest, UndoOfADeletionPutsEachItemBackAtItsIndexOnTheBoardAsItIsThen)
+{
+    const struct {
+        const char* name;
+        std::vector<int> board; // the board when the undo runs
+        std::vector<std::pair<int, qsizetype>> removed; // items and their recorded indices
+        std::vector<int> expected;
+    } cases[] = {
+        { "every other", { 0, 2, 4 }, { { 1, 1 }, { 3, 3 }, { 5, 5 } }, { 0, 1, 2, 3, 4, 5 } },
+        { "shorter board", { 0 }, { { 1, 1 }, { 3, 3 }, { 5, 5 } }, { 0, 1, 3, 5 } },
+        { "one already back", { 0, 3 }, { { 1, 1 }, { 3, 3 }, { 5, 5 } }, { 0, 1, 3, 5 } },
+        { "out of order", { 0, 1, 2, 3 }, { { 4, 3 }, { 5, 1 } }, { 0, 5, 1, 2, 4, 3 } },
+        { "same index twice", { 0, 1 }, { { 4, 1 }, { 5, 1 } }, { 0, 5, 4, 1 } },
+        { "empty board", {}, { { 2, 2 }, { 3, 0 } }, { 3, 2 } },
+    };
+    for (const auto& c : cases) {
+        std::vector<Annotation> board;
+        for (const int i : c.board)
+            board.push_back(items[size_t(i)]);
+        store->setAnnotations(board);
+        undoManager.removeAllActions(store.get());
+        std::vector<AnnotationManager::IndexedAnnotation> removed;
+        for (const auto& [item, index] : c.removed)
+            removed.push_back({ items[size_t(item)], index });
+        store->registerUndoForMultipleAnnotationDeletion(removed);
+        endEvent();
+
+        store->undo();
+        std::vector<QUuid> expected;
+        for (const int i : c.expected)
+            expected.push_back(items[size_t(i)].id);
+        EXPECT_EQ(ids(), expected) << c.name;
+    }
+}
+
 // The redo takes away the deleted items by id: an item put in front meanwhile, without a step
 // of its own, shifts every position, and stays.
 TEST_F(RemovalTest, RedoOfADeletionRemovesTheSameItemsWhereverTheyLie)

@@ -242,9 +242,18 @@ TEST(AnnotationTest, NewItemsAreNumberedOnePastTheHighestNumberOfTheirKind)
         { "largest 64-bit number", { rect("Rectangle 9223372036854775807") }, T::rectangle,
             "Rectangle 9223372036854775808" },
     };
-    for (const NumberingCase& c : cases)
+    for (const NumberingCase& c : cases) {
         EXPECT_EQ(nextDefaultName(c.board, c.type).toStdString(), c.expected.toStdString())
             << c.what;
+        // The counter of a whole board, and one that counts the items as they join, agree.
+        EXPECT_EQ(
+            DefaultNameCounter(c.board).nextName(c.type).toStdString(), c.expected.toStdString())
+            << c.what;
+        DefaultNameCounter joined({});
+        for (const Annotation& annotation : c.board)
+            joined.add(annotation);
+        EXPECT_EQ(joined.nextName(c.type).toStdString(), c.expected.toStdString()) << c.what;
+    }
 }
 
 TEST(AnnotationTest, MaxNumberForTypeReadsSigned64BitNumbers)

@@ -259,8 +259,7 @@ TEST(AnnotationGeometryTest, DegenerateItemsNeverYieldNonFiniteNumbers)
                 ASSERT_EQ(item.obbPoints.size(), 4u);
                 for (const QPointF& corner : item.obbPoints)
                     EXPECT_TRUE(isFinite(corner));
-                for (const double zoom : { 1.0, 0.0 })
-                    (void)isPointOnAnnotation(p, item, zoom);
+                (void)isPointOnAnnotation(p, item);
                 Annotation remeasured = item;
                 updateTextBoundsPreservingPosition(remeasured, std::nullopt, *measurer);
                 normalizeTextAnchorPoint(remeasured);

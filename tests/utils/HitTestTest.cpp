@@ -13,7 +13,6 @@ namespace {
 struct HitCase {
     const char* name;
     Annotation annotation;
-    double zoomScale;
     QPointF point;
     bool expected;
 };
@@ -21,8 +20,8 @@ struct HitCase {
 void expectHits(const std::vector<HitCase>& cases)
 {
     for (const HitCase& c : cases) {
-        EXPECT_EQ(isPointOnAnnotation(c.point, c.annotation, c.zoomScale), c.expected)
-            << c.name << " at (" << c.point.x() << ", " << c.point.y() << "), zoom " << c.zoomScale;
+        EXPECT_EQ(isPointOnAnnotation(c.point, c.annotation), c.expected)
+            << c.name << " at (" << c.point.x() << ", " << c.point.y() << ")";
     }
 }
 
@@ -35,7 +34,7 @@ Annotation filled(Annotation annotation)
 } // namespace
 
 // Tolerances are half the stroke, but at least 4 (paths), 2 (rectangle edges) or 1 (circle
-// outlines) screen points: at zoom 2 those minimums are 2, 1 and 0.5 canvas points.
+// outlines) canvas points, at any zoom.
 
 TEST(HitTestTest, PathsWithinTheirTolerance)
 {
@@ -43,18 +42,16 @@ TEST(HitTestTest, PathsWithinTheirTolerance)
     const Annotation thick = makeAnnotation(AnnotationType::pen, { { 0, 0 }, { 100, 0 } }, 12);
     const Annotation line = makeAnnotation(AnnotationType::line, { { 0, 0 }, { 100, 0 } }, 2);
     expectHits({
-        { "thin", thin, 1, { 50, 4 }, true },
-        { "thin", thin, 1, { 50, 4.01 }, false },
-        { "thin", thin, 2, { 50, 2 }, true },
-        { "thin", thin, 2, { 50, 2.01 }, false },
-        { "thin, past the end", thin, 1, { 104, 0 }, true },
-        { "thin, past the end", thin, 1, { 104.01, 0 }, false },
-        { "thick", thick, 1, { 50, 6 }, true },
-        { "thick", thick, 1, { 50, 6.01 }, false },
-        { "thick", thick, 2, { 50, -6 }, true },
-        { "thick", thick, 2, { 50, -6.01 }, false },
-        { "line", line, 1, { 50, -4 }, true },
-        { "line", line, 2, { 50, -2.01 }, false },
+        { "thin", thin, { 50, 4 }, true },
+        { "thin", thin, { 50, 4.01 }, false },
+        { "thin, past the end", thin, { 104, 0 }, true },
+        { "thin, past the end", thin, { 104.01, 0 }, false },
+        { "thick", thick, { 50, 6 }, true },
+        { "thick", thick, { 50, 6.01 }, false },
+        { "thick", thick, { 50, -6 }, true },
+        { "thick", thick, { 50, -6.01 }, false },
+        { "line", line, { 50, -4 }, true },
+        { "line", line, { 50, -4.01 }, false },
     });
 }
 
@@ -66,9 +63,9 @@ TEST(HitTestTest, PathsAreOpenAndNeedTwoPoints)
     const Annotation open = makeAnnotation(
         AnnotationType::pen, { { 0, 0 }, { 100, 0 }, { 100, 100 }, { 0, 100 } }, 2);
     expectHits({
-        { "inside a closed loop", loop, 1, { 50, 50 }, false },
-        { "single point", single, 1, { 0, 0 }, false },
-        { "no closing segment", open, 1, { 0, 50 }, false },
+        { "inside a closed loop", loop, { 50, 50 }, false },
+        { "single point", single, { 0, 0 }, false },
+        { "no closing segment", open, { 0, 50 }, false },
     });
 }
 
@@ -78,20 +75,17 @@ TEST(HitTestTest, ArrowHeadStrokes)
     const Annotation arrow = makeAnnotation(AnnotationType::arrow, { { 0, 0 }, { 100, 0 } }, 20);
     const Annotation line = makeAnnotation(AnnotationType::line, { { 0, 0 }, { 100, 0 } }, 20);
     // 25 from the shaft, 6.65 from the second head stroke.
-    EXPECT_TRUE(isPointOnAnnotation({ 70, 25 }, arrow, 1));
-    EXPECT_FALSE(isPointOnAnnotation({ 70, 25 }, line, 1));
-    EXPECT_TRUE(isPointOnArrowHead({ 65.36, -20 }, arrow, 1));
+    EXPECT_TRUE(isPointOnAnnotation({ 70, 25 }, arrow));
+    EXPECT_FALSE(isPointOnAnnotation({ 70, 25 }, line));
+    EXPECT_TRUE(isPointOnArrowHead({ 65.36, -20 }, arrow));
 
-    // A thin arrow's head reaches 4 screen points: measured across the first head stroke.
+    // A thin arrow's head reaches 4 points: measured across the first head stroke.
     const Annotation thin = makeAnnotation(AnnotationType::arrow, { { 0, 0 }, { 100, 0 } }, 2);
     const double angle = std::numbers::pi / 6;
     const QPointF wingMiddle = QPointF(100, 0) - 2.0 * QPointF(std::cos(angle), std::sin(angle));
     const QPointF across(std::sin(angle), -std::cos(angle)); // unit normal, away from the shaft
-    for (const double zoom : { 1.0, 2.0 }) {
-        const double reach = 4 / zoom;
-        EXPECT_TRUE(isPointOnArrowHead(wingMiddle + (reach - 1e-6) * across, thin, zoom));
-        EXPECT_FALSE(isPointOnArrowHead(wingMiddle + (reach + 0.01) * across, thin, zoom));
-    }
+    EXPECT_TRUE(isPointOnArrowHead(wingMiddle + (4 - 1e-6) * across, thin));
+    EXPECT_FALSE(isPointOnArrowHead(wingMiddle + 4.01 * across, thin));
 }
 
 TEST(HitTestTest, ShortArrowHasNoHeadStrokes)
@@ -103,9 +97,9 @@ TEST(HitTestTest, ShortArrowHasNoHeadStrokes)
         - 40
             * QPointF(
                 std::cos(angle + std::numbers::pi / 6), std::sin(angle + std::numbers::pi / 6));
-    EXPECT_FALSE(isPointOnArrowHead(wing, arrow, 1));
-    EXPECT_FALSE(isPointOnAnnotation(wing, arrow, 1));
-    EXPECT_TRUE(isPointOnAnnotation({ 5, 2.5 }, arrow, 1));
+    EXPECT_FALSE(isPointOnArrowHead(wing, arrow));
+    EXPECT_FALSE(isPointOnAnnotation(wing, arrow));
+    EXPECT_TRUE(isPointOnAnnotation({ 5, 2.5 }, arrow));
 }
 
 TEST(HitTestTest, RectangleEdgesAndInside)
@@ -115,25 +109,22 @@ TEST(HitTestTest, RectangleEdgesAndInside)
     const Annotation hairline = makeAnnotation(AnnotationType::rectangle, boxCorners(), 0.5);
     const Annotation snip = makeAnnotation(AnnotationType::snip, boxCorners(), 2);
     expectHits({
-        { "thin", thin, 1, { 50, 2 }, true },
-        { "thin", thin, 1, { 50, 2.01 }, false },
-        { "thin", thin, 1, { 50, 2.5 }, false },
-        { "thin", thin, 2, { 50, 1 }, true },
-        { "thin", thin, 2, { 50, 1.01 }, false },
-        { "thin, closing edge", thin, 1, { -2, 25 }, true },
-        { "thin, closing edge", thin, 1, { -2.01, 25 }, false },
-        { "thick", thick, 1, { 50, 5 }, true },
-        { "thick", thick, 1, { 50, 5.01 }, false },
-        { "thick", thick, 2, { 50, 55 }, true },
-        { "thick", thick, 2, { 50, 55.01 }, false },
-        { "hairline", hairline, 1, { 50, 2 }, true },
-        { "hairline", hairline, 2, { 50, 1 }, true },
-        { "hairline", hairline, 2, { 50, 1.01 }, false },
-        { "inside, not filled", thin, 1, { 50, 25 }, false },
-        { "inside, filled", filled(thin), 1, { 50, 25 }, true },
-        { "snip", snip, 2, { 50, 1 }, true },
-        { "snip", snip, 2, { 50, 1.01 }, false },
-        { "snip inside, filled", filled(snip), 1, { 50, 25 }, true },
+        { "thin", thin, { 50, 2 }, true },
+        { "thin", thin, { 50, 2.01 }, false },
+        { "thin", thin, { 50, 2.5 }, false },
+        { "thin, closing edge", thin, { -2, 25 }, true },
+        { "thin, closing edge", thin, { -2.01, 25 }, false },
+        { "thick", thick, { 50, 5 }, true },
+        { "thick", thick, { 50, 5.01 }, false },
+        { "thick", thick, { 50, 55 }, true },
+        { "thick", thick, { 50, 55.01 }, false },
+        { "hairline", hairline, { 50, 2 }, true },
+        { "hairline", hairline, { 50, 2.01 }, false },
+        { "inside, not filled", thin, { 50, 25 }, false },
+        { "inside, filled", filled(thin), { 50, 25 }, true },
+        { "snip", snip, { 50, 2 }, true },
+        { "snip", snip, { 50, 2.01 }, false },
+        { "snip inside, filled", filled(snip), { 50, 25 }, true },
     });
 }
 
@@ -143,8 +134,8 @@ TEST(HitTestTest, ShapesOfFewerThanFourPointsAreNeverHit)
         { AnnotationType::rectangle, AnnotationType::snip, AnnotationType::circle }) {
         const Annotation shape
             = filled(makeAnnotation(type, { { 0, 0 }, { 100, 0 }, { 100, 50 } }, 2));
-        EXPECT_FALSE(isPointOnAnnotation({ 0, 0 }, shape, 1)) << rawValue(type).toStdString();
-        EXPECT_FALSE(isPointOnAnnotation({ 60, 10 }, shape, 1)) << rawValue(type).toStdString();
+        EXPECT_FALSE(isPointOnAnnotation({ 0, 0 }, shape)) << rawValue(type).toStdString();
+        EXPECT_FALSE(isPointOnAnnotation({ 60, 10 }, shape)) << rawValue(type).toStdString();
     }
 }
 
@@ -153,18 +144,16 @@ TEST(HitTestTest, CircleOutlineSamplesAndInside)
     const Annotation circle = makeAnnotation(AnnotationType::circle, boxCorners(), 2);
     const Annotation hairline = makeAnnotation(AnnotationType::circle, boxCorners(), 0.5);
     expectHits({
-        { "0.5 from the sample R", circle, 1, { 100, 25.5 }, true },
-        { "1 from the sample R", circle, 1, { 101, 25 }, true },
-        { "just past 1", circle, 1, { 101.01, 25 }, false },
-        { "1.5 from R", circle, 1, { 101.5, 25 }, false },
-        { "on the sample T", circle, 1, { 50, 0 }, true },
-        { "thick enough at zoom 2", circle, 2, { 101, 25 }, true },
-        { "hairline", hairline, 1, { 101, 25 }, true },
-        { "hairline", hairline, 2, { 100.5, 25 }, true },
-        { "hairline", hairline, 2, { 100.51, 25 }, false },
-        { "centre, not filled", circle, 1, { 50, 25 }, false },
-        { "centre, filled", filled(circle), 1, { 50, 25 }, true },
-        { "corner, filled", filled(circle), 1, { 2, 2 }, false },
+        { "0.5 from the sample R", circle, { 100, 25.5 }, true },
+        { "1 from the sample R", circle, { 101, 25 }, true },
+        { "just past 1", circle, { 101.01, 25 }, false },
+        { "1.5 from R", circle, { 101.5, 25 }, false },
+        { "on the sample T", circle, { 50, 0 }, true },
+        { "hairline", hairline, { 101, 25 }, true },
+        { "hairline", hairline, { 101.01, 25 }, false },
+        { "centre, not filled", circle, { 50, 25 }, false },
+        { "centre, filled", filled(circle), { 50, 25 }, true },
+        { "corner, filled", filled(circle), { 2, 2 }, false },
     });
 }
 
@@ -177,7 +166,7 @@ TEST(HitTestTest, CircleOutlineIsMatchedAgainstSamplesNotTheCurve)
     EXPECT_NEAR(between.x(), 199.967, 0.001);
     EXPECT_NEAR(between.y(), 102.581, 0.001);
     EXPECT_NEAR(outline.distanceToNearestSample(between), 2.57, 0.01);
-    EXPECT_FALSE(isPointOnAnnotation(between, circle, 1));
+    EXPECT_FALSE(isPointOnAnnotation(between, circle));
 }
 
 TEST(HitTestTest, TextInsideItsTurnedBox)
@@ -185,11 +174,11 @@ TEST(HitTestTest, TextInsideItsTurnedBox)
     Annotation text = makeText("Hi", { 0, 0 }, QRectF(0, 0, 100, 20), 90);
     Annotation flat = makeText("Hi", { 0, 0 }, QRectF(0, 0, 100, 20));
     expectHits({
-        { "turned", text, 1, { 50, 50 }, true },
-        { "turned", text, 1, { 90, 10 }, false },
-        { "on the maximum x edge", flat, 1, { 100, 10 }, false },
-        { "inside", flat, 1, { 99.99, 10 }, true },
-        { "on the minimum corner", flat, 2, { 0, 0 }, true },
+        { "turned", text, { 50, 50 }, true },
+        { "turned", text, { 90, 10 }, false },
+        { "on the maximum x edge", flat, { 100, 10 }, false },
+        { "inside", flat, { 99.99, 10 }, true },
+        { "on the minimum corner", flat, { 0, 0 }, true },
     });
 }
 
@@ -199,17 +188,8 @@ TEST(HitTestTest, ToolsAreNeverHit)
         { AnnotationType::move, AnnotationType::eraser, AnnotationType::hand }) {
         Annotation tool = filled(makeAnnotation(type, boxCorners(), 40));
         tool.bounds = QRectF(0, 0, 100, 50);
-        EXPECT_FALSE(isPointOnAnnotation({ 0, 0 }, tool, 1));
-        EXPECT_FALSE(isPointOnAnnotation({ 50, 25 }, tool, 1));
-    }
-}
-
-TEST(HitTestTest, UnusableZoomScaleCountsAsOne)
-{
-    const Annotation pen = makeAnnotation(AnnotationType::pen, { { 0, 0 }, { 100, 0 } }, 2);
-    for (const double zoom : { 0.0, -1.0, std::nan("") }) {
-        EXPECT_TRUE(isPointOnAnnotation({ 50, 4 }, pen, zoom));
-        EXPECT_FALSE(isPointOnAnnotation({ 50, 4.01 }, pen, zoom));
+        EXPECT_FALSE(isPointOnAnnotation({ 0, 0 }, tool));
+        EXPECT_FALSE(isPointOnAnnotation({ 50, 25 }, tool));
     }
 }
 
@@ -295,8 +275,8 @@ TEST(HitTestTest, TopmostItemUnderThePointWins)
         makeAnnotation(AnnotationType::pen, { { 0, 25 }, { 100, 25 } }, 2),
         makeAnnotation(AnnotationType::hand, { { 50, 25 } }, 40),
     };
-    EXPECT_EQ(topmostAnnotationAt(board, { 50, 25 }, 1), 1u);
-    EXPECT_EQ(topmostAnnotationAt(board, { 50, 40 }, 1), 0u);
-    EXPECT_EQ(topmostAnnotationAt(board, { 500, 500 }, 1), std::nullopt);
-    EXPECT_EQ(topmostAnnotationAt({}, { 0, 0 }, 1), std::nullopt);
+    EXPECT_EQ(topmostAnnotationAt(board, { 50, 25 }), 1u);
+    EXPECT_EQ(topmostAnnotationAt(board, { 50, 40 }), 0u);
+    EXPECT_EQ(topmostAnnotationAt(board, { 500, 500 }), std::nullopt);
+    EXPECT_EQ(topmostAnnotationAt({}, { 0, 0 }), std::nullopt);
 }
