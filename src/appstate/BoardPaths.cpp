@@ -1,10 +1,11 @@
 #include "appstate/BoardPaths.h"
 
 #include "platform/Paths.h"
+#include "platform/UuidText.h"
 
 QString boardIdText(const QUuid& boardId)
 {
-    return boardId.toString(QUuid::WithoutBraces).toUpper();
+    return uuidString(boardId);
 }
 
 QString boardFolderPath(const QUuid& boardId)

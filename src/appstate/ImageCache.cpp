@@ -7,6 +7,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FileReading.h"
 #include "platform/Paths.h"
+#include "platform/UuidText.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +69,7 @@ Expected<void> replaceTiff(
 
 QString fallbackId()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    return uuidString(QUuid::createUuid());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "appstate/JsonConventions.h"
+#include "platform/UuidText.h"
 
 #include <cmath>
 #include <cstdint>
@@ -303,7 +304,7 @@ QString JsonCodec<QString>::decode(const Json& json)
 
 Json JsonCodec<QUuid>::encode(const QUuid& value)
 {
-    return Json(value.toString(QUuid::WithoutBraces).toUpper().toStdString());
+    return Json(uuidString(value).toStdString());
 }
 
 QUuid JsonCodec<QUuid>::decode(const Json& json)

@@ -361,7 +361,6 @@ public:
     void finalizeSnipAnnotation();
     // Undo takes the snip away (parking its picture file), redo puts it back on top.
     void registerUndoForSnip(const Annotation& snip);
-    void registerRedoForSnip(const Annotation& snip);
     // A picture of the screen where the canvas rectangle is shown at the current zoom: with the
     // background window, what lies below the overlay; otherwise the overlay's own pixels. Its
     // size is the rectangle's on-screen size; a capture beyond what the picture readers accept

@@ -91,8 +91,7 @@ std::vector<QPointF> boxCorners(QPointF a, QPointF b)
 {
     const QRectF box(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
         QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
-    const auto corners = RectRules::corners(box);
-    return { corners.begin(), corners.end() };
+    return RectRules::cornerPoints(box);
 }
 
 // A click without a drag leaves one point; it becomes a small visible item of the unit's size.
@@ -159,8 +158,7 @@ void AnnotationManager::createNewAnnotation(QPointF point)
         = tool == AnnotationType::snip ? snipStrokeThickness : currentStrokeThickness_;
     annotation.bounds
         = calculateBounds(tool, annotation.points, annotation.thickness, *textMeasurer_);
-    const auto corners = RectRules::corners(annotation.bounds);
-    annotation.obbPoints = { corners.begin(), corners.end() };
+    annotation.obbPoints = RectRules::cornerPoints(annotation.bounds);
     annotation.fillStyle = isFilled_ ? currentStyle_ : ColorStyle(Color::clear());
     annotation.borderStyle = currentStyle_;
     annotation.filled = isFilled_;

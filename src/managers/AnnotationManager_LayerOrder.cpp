@@ -6,6 +6,7 @@
 
 #include "managers/AnnotationManagerLogging.h"
 #include "managers/UndoStep.h"
+#include "platform/UuidText.h"
 
 #include <QStringList>
 
@@ -112,8 +113,8 @@ void AnnotationManager::reorderAnnotation(qsizetype from, qsizetype to)
     registerReorderUndo(
         *this, std::move(before), idOrderOf(annotations_), QStringLiteral("Reorder Layer"));
     qCDebug(lcAnnotationManager).noquote().nospace()
-        << "Reordered annotation " << movedId.toString(QUuid::WithoutBraces).toUpper()
-        << " from index " << from << " to " << insertion;
+        << "Reordered annotation " << uuidString(movedId) << " from index " << from << " to "
+        << insertion;
 }
 
 void AnnotationManager::reorderAnnotations(std::vector<qsizetype> indices, qsizetype to)

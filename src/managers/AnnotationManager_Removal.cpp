@@ -8,6 +8,7 @@
 #include "managers/AnnotationManagerLogging.h"
 #include "managers/UndoStep.h"
 #include "platform/UndoManager.h"
+#include "platform/UuidText.h"
 #include "utils/HitTest.h"
 
 #include <algorithm>
@@ -110,8 +111,7 @@ void parkPictureOfRemoved(
         << "Registering undo for annotation deletion at index " << removed.index;
     if (removed.annotation.type == AnnotationType::snip) {
         qCDebug(lcAnnotationManager).noquote()
-            << "Moving snip image to temp for undo:"
-            << removed.annotation.id.toString(QUuid::WithoutBraces).toUpper();
+            << "Moving snip image to temp for undo:" << uuidString(removed.annotation.id);
         store.handleSnipImagesForDeletion({ removed.annotation });
     }
 }
@@ -127,8 +127,7 @@ UndoStep singleDeletionStep(
             const Annotation& annotation = removed->annotation;
             if (annotation.type == AnnotationType::snip) {
                 qCDebug(lcAnnotationManager).noquote()
-                    << "Restoring snip image from temp:"
-                    << annotation.id.toString(QUuid::WithoutBraces).toUpper();
+                    << "Restoring snip image from temp:" << uuidString(annotation.id);
                 store.handleSnipImagesForRestoration({ annotation });
             }
             // Never two items with one id: an item that is back already only gets its redo.
@@ -145,8 +144,7 @@ UndoStep singleDeletionStep(
             Annotation current = store.annotations()[size_t(*index)];
             if (current.type == AnnotationType::snip) {
                 qCDebug(lcAnnotationManager).noquote()
-                    << "Restoring snip image for redo:"
-                    << current.id.toString(QUuid::WithoutBraces).toUpper();
+                    << "Restoring snip image for redo:" << uuidString(current.id);
                 store.handleSnipImagesForRestoration({ current });
             }
             store.removeAnnotation(*index);

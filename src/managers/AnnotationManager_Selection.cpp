@@ -5,6 +5,7 @@
 
 #include "managers/AnnotationManagerLogging.h"
 #include "managers/UndoStep.h"
+#include "platform/UuidText.h"
 #include "utils/AnnotationGeometry.h"
 
 #include <QStringList>
@@ -61,8 +62,7 @@ void AnnotationManager::selectAnnotation(const Annotation& annotation)
 void AnnotationManager::addToSelectedAnnotations(const Annotation& annotation)
 {
     qCDebug(lcAnnotationManager).noquote()
-        << "Adding selecting annotation" << annotation.id.toString(QUuid::WithoutBraces).toUpper()
-        << "to selected annotations";
+        << "Adding selecting annotation" << uuidString(annotation.id) << "to selected annotations";
     QSet<QUuid> selection = selectedAnnotations_;
     selection.insert(annotation.id);
     changeSelection(std::move(selection));
@@ -71,8 +71,7 @@ void AnnotationManager::addToSelectedAnnotations(const Annotation& annotation)
 void AnnotationManager::toggleAnnotationSelection(const Annotation& annotation)
 {
     qCDebug(lcAnnotationManager).noquote()
-        << "Toggling annotation selection"
-        << annotation.id.toString(QUuid::WithoutBraces).toUpper();
+        << "Toggling annotation selection" << uuidString(annotation.id);
     QSet<QUuid> selection = selectedAnnotations_;
     if (!selection.remove(annotation.id))
         selection.insert(annotation.id);

@@ -36,12 +36,6 @@ bool isTextWithProperties(const Annotation& annotation)
     return annotation.type == AnnotationType::text && annotation.textProperties.has_value();
 }
 
-std::vector<QPointF> cornersOf(const QRectF& box)
-{
-    const auto corners = RectRules::corners(box);
-    return { corners.begin(), corners.end() };
-}
-
 // The box with its width (height) set: the left edge stays for a width, the bottom edge for a
 // height.
 QRectF resizedBox(const QRectF& box, Dimension dimension, double value)
@@ -109,7 +103,7 @@ void resizeUnturnedBox(Annotation& annotation, Dimension dimension, double value
     const QRectF newBox = resizedBox(box, dimension, value);
     annotation.bounds = newBox;
     if (isZeroOrFullTurn(annotation.rotation))
-        annotation.obbPoints = cornersOf(newBox);
+        annotation.obbPoints = RectRules::cornerPoints(newBox);
     switch (annotation.type) {
     case AnnotationType::pen:
         stretchPoints(annotation.points, box, dimension, value);
@@ -117,7 +111,7 @@ void resizeUnturnedBox(Annotation& annotation, Dimension dimension, double value
     case AnnotationType::rectangle:
     case AnnotationType::circle:
     case AnnotationType::snip:
-        annotation.points = cornersOf(newBox);
+        annotation.points = RectRules::cornerPoints(newBox);
         break;
     default:
         break; // tools keep their points
@@ -139,7 +133,7 @@ void resizeTurnedShape(
     if (annotation.type == AnnotationType::pen)
         stretchPoints(ownPoints, ownBox, dimension, value);
     else
-        ownPoints = cornersOf(resizedBox(ownBox, dimension, value));
+        ownPoints = RectRules::cornerPoints(resizedBox(ownBox, dimension, value));
     annotation.points.clear();
     for (const QPointF& point : ownPoints)
         annotation.points.push_back(rotatedPoint(point, center, annotation.rotation));

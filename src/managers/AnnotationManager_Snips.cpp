@@ -7,8 +7,10 @@
 #include "appstate/ImageCache.h"
 #include "appstate/ImageHandler.h"
 #include "managers/AnnotationManagerLogging.h"
+#include "managers/UndoStep.h"
 #include "platform/ScreenCapture.h"
 #include "platform/UndoManager.h"
+#include "platform/UuidText.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/RectRules.h"
 
@@ -18,19 +20,9 @@
 #include <QWindow>
 
 #include <cmath>
+#include <memory>
 
 namespace {
-
-QString idText(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
-
-std::vector<QPointF> cornersOf(const QRectF& rect)
-{
-    const auto corners = RectRules::corners(rect);
-    return { corners.begin(), corners.end() };
-}
 
 // The view rectangle where the canvas rectangle is shown at this zoom (y down, as on the canvas).
 QRectF viewRect(const QRectF& canvasRect, double scale, const QSizeF& offset)
@@ -143,7 +135,7 @@ void AnnotationManager::createSnipAnnotation(const QRectF& rect, Picture image)
     snip.type = AnnotationType::snip;
     snip.fillStyle = currentStyle_.withOpacity(1);
     snip.borderStyle = snip.fillStyle;
-    snip.points = cornersOf(rect);
+    snip.points = RectRules::cornerPoints(rect);
     snip.thickness = 0;
     snip.bounds = rect;
     snip.obbPoints = snip.points;
@@ -172,7 +164,7 @@ void AnnotationManager::finalizeSnipAnnotation()
             // Whichever way the user dragged, the snip covers the box of its points.
             snip.bounds = calculateRectangleBounds(snip);
             snip.thickness = 0;
-            snip.points = cornersOf(snip.bounds);
+            snip.points = RectRules::cornerPoints(snip.bounds);
             snip.bounds = calculateBounds(snip, *textMeasurer_);
             snip.obbPoints = calculateOBBPoints(snip);
             captureScreen(snip.bounds, ExportBackground::window,
@@ -186,36 +178,38 @@ void AnnotationManager::finalizeSnipAnnotation()
 
 void AnnotationManager::registerUndoForSnip(const Annotation& snip)
 {
-    qCDebug(lcAnnotationManager).noquote() << "Registering undo for snip:" << idText(snip.id);
-    undoManager_->registerUndo(this, [this, id = snip.id] {
-        qCDebug(lcAnnotationManager).noquote() << "Executing undo for snip:" << idText(id);
-        const std::optional<Annotation> current = getAnnotationById(id);
+    qCDebug(lcAnnotationManager).noquote() << "Registering undo for snip:" << uuidString(snip.id);
+    // The snip as the undo found it, which the redo puts back.
+    auto taken = std::make_shared<Annotation>(snip);
+    UndoStep step;
+    step.undo = [this, taken] {
+        qCDebug(lcAnnotationManager).noquote()
+            << "Executing undo for snip:" << uuidString(taken->id);
+        const std::optional<Annotation> current = getAnnotationById(taken->id);
         if (!current)
-            return; // gone by another way: nothing to take, and nothing to redo
+            return false; // gone by another way: nothing to take, and nothing to redo
         if (current->backgroundImage) {
             qCDebug(lcAnnotationManager).noquote()
                 << "Moving snip image to temp:" << current->backgroundImageId.value_or(QString());
             handleSnipImagesForDeletion({ *current });
         }
-        takeAnnotation(id);
-        registerRedoForSnip(*current);
-    });
-}
-
-void AnnotationManager::registerRedoForSnip(const Annotation& snip)
-{
-    qCDebug(lcAnnotationManager).noquote() << "Registering redo for snip:" << idText(snip.id);
-    undoManager_->registerUndo(this, [this, snip] {
-        qCDebug(lcAnnotationManager).noquote() << "Executing redo for snip:" << idText(snip.id);
-        if (snip.backgroundImage) {
-            qCDebug(lcAnnotationManager).noquote()
-                << "Restoring snip image from temp:" << snip.backgroundImageId.value_or(QString());
-            handleSnipImagesForRestoration({ snip });
+        takeAnnotation(current->id);
+        *taken = *current;
+        return true;
+    };
+    step.redo = [this, taken] {
+        qCDebug(lcAnnotationManager).noquote()
+            << "Executing redo for snip:" << uuidString(taken->id);
+        if (taken->backgroundImage) {
+            qCDebug(lcAnnotationManager).noquote() << "Restoring snip image from temp:"
+                                                   << taken->backgroundImageId.value_or(QString());
+            handleSnipImagesForRestoration({ *taken });
         }
-        if (!containsAnnotation(snip.id))
-            appendAnnotation(snip);
-        registerUndoForSnip(snip);
-    });
+        if (!containsAnnotation(taken->id))
+            appendAnnotation(*taken);
+        return true;
+    };
+    registerUndoStep(*undoManager_, this, std::move(step));
 }
 
 void AnnotationManager::captureScreen(

@@ -7,6 +7,7 @@
 #include "managers/UndoStep.h"
 #include "models/DebugText.h"
 #include "platform/Debouncer.h"
+#include "platform/UuidText.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/TextFont.h"
 #include "utils/TextMeasurer.h"
@@ -15,11 +16,6 @@
 #include <memory>
 
 namespace {
-
-QString idText(const QUuid& id)
-{
-    return id.toString(QUuid::WithoutBraces).toUpper();
-}
 
 QString pointText(QPointF point)
 {
@@ -78,7 +74,7 @@ Annotation AnnotationManager::createEmptyTextAnnotation(QPointF point)
         << "⚠️ Adding text annotation to annotations at index: " << index;
     addAnnotation(text, index);
     qCDebug(lcAnnotationManager).noquote()
-        << "⚠️ Registering undo for text annotation creation:" << idText(text.id);
+        << "⚠️ Registering undo for text annotation creation:" << uuidString(text.id);
     registerUndoForTextAnnotationCreation(text, index);
     return text;
 }
@@ -87,7 +83,7 @@ void AnnotationManager::registerUndoForTextAnnotationCreation(
     const Annotation& annotation, qsizetype index)
 {
     qCDebug(lcAnnotationManager).noquote()
-        << "⚠️ Registering undo for text annotation creation:" << idText(annotation.id);
+        << "⚠️ Registering undo for text annotation creation:" << uuidString(annotation.id);
     // The item as created: later edits have their own steps.
     const Annotation created = Annotation::copy(annotation, true);
     auto removedAt = std::make_shared<qsizetype>(index);
@@ -95,7 +91,7 @@ void AnnotationManager::registerUndoForTextAnnotationCreation(
         {
             [this, id = created.id, removedAt] {
                 qCDebug(lcAnnotationManager).noquote()
-                    << "⚠️ Executing undo for text annotation creation:" << idText(id);
+                    << "⚠️ Executing undo for text annotation creation:" << uuidString(id);
                 if (currentlyEditingTextAnnotation_ == id) {
                     // Dropped, not ended: nothing typed is committed and no step is recorded.
                     textEditingSession.reset();
@@ -113,7 +109,8 @@ void AnnotationManager::registerUndoForTextAnnotationCreation(
             },
             [this, created, removedAt] {
                 qCDebug(lcAnnotationManager).noquote()
-                    << "⚠️ Executing redo for text annotation creation:" << idText(created.id);
+                    << "⚠️ Executing redo for text annotation creation:"
+                    << uuidString(created.id);
                 const qsizetype at = std::min(*removedAt, qsizetype(annotations_.size()));
                 if (!containsAnnotation(created.id))
                     insertAnnotation(at, created);
@@ -121,7 +118,7 @@ void AnnotationManager::registerUndoForTextAnnotationCreation(
                 scheduleTextEditorReopen(created.id);
                 qCDebug(lcAnnotationManager).noquote()
                     << "⚠️ Registering undo for text annotation creation:"
-                    << idText(created.id);
+                    << uuidString(created.id);
                 return true;
             },
         });

@@ -6,6 +6,7 @@
 #include "managers/AnnotationManagerLogging.h"
 #include "managers/UndoStep.h"
 #include "platform/UndoManager.h"
+#include "platform/UuidText.h"
 
 #include <memory>
 
@@ -66,7 +67,7 @@ UndoStep newItemStep(
             if (!taken) {
                 // Already gone by another way: nothing to take back, and nothing to redo.
                 qCDebug(lcAnnotationManager).noquote()
-                    << "General undo found no item" << id.toString(QUuid::WithoutBraces);
+                    << "General undo found no item" << uuidString(id);
                 return false;
             }
             *item = std::move(*taken);

@@ -4,6 +4,7 @@
 #include "managers/AnnotationManager.h"
 
 #include "managers/AnnotationManagerLogging.h"
+#include "platform/UuidText.h"
 
 void AnnotationManager::validateState()
 {
@@ -34,15 +35,14 @@ void AnnotationManager::validateState()
 
     if (currentAnnotation_ && !containsAnnotation(currentAnnotation_->id)) {
         qCDebug(lcAnnotationManager).noquote()
-            << "⚠️ Resetting invalid current annotation:"
-            << currentAnnotation_->id.toString(QUuid::WithoutBraces).toUpper();
+            << "⚠️ Resetting invalid current annotation:" << uuidString(currentAnnotation_->id);
         setCurrentAnnotation(std::nullopt);
     }
 
     if (textEditingSession && !containsAnnotation(textEditingSession->id)) {
         qCDebug(lcAnnotationManager).noquote()
             << "⚠️ Stopping invalid text editing session for id:"
-            << textEditingSession->id.toString(QUuid::WithoutBraces).toUpper();
+            << uuidString(textEditingSession->id);
         stopEditingText(true);
     }
 

@@ -1,6 +1,7 @@
 #include "models/Annotation.h"
 
 #include "models/DebugText.h"
+#include "platform/UuidText.h"
 
 #include <QChar>
 #include <QStringList>
@@ -153,7 +154,7 @@ QString Annotation::description() const
         : QStringLiteral("[%1 obb points]").arg(obbPoints.size());
     return record(QStringLiteral("Annotation"),
         {
-            { QStringLiteral("id"), id.toString(QUuid::WithoutBraces).toUpper() },
+            { QStringLiteral("id"), uuidString(id) },
             { QStringLiteral("type"), rawValue(type) },
             { QStringLiteral("fillStyle"), styleText(fillStyle) },
             { QStringLiteral("borderStyle"), styleText(borderStyle) },

@@ -70,12 +70,6 @@ QRectF defaultBoundsByKind(
     return calculateDefaultBounds(points, thickness);
 }
 
-std::vector<QPointF> cornersOf(const QRectF& rect)
-{
-    const auto corners = RectRules::corners(rect);
-    return { corners.begin(), corners.end() };
-}
-
 std::vector<QPointF> turnedCorners(const QRectF& rect, QPointF center, double degrees)
 {
     std::vector<QPointF> result;
@@ -201,13 +195,13 @@ std::vector<QPointF> calculateOBBPoints(const Annotation& annotation)
         return lineBand(annotation.points, annotation.thickness);
     case AnnotationType::text:
         if (isUnturned)
-            return cornersOf(bounds);
+            return RectRules::cornerPoints(bounds);
         return turnedCorners(bounds, bounds.center(), annotation.rotation);
     case AnnotationType::rectangle:
     case AnnotationType::snip:
     case AnnotationType::circle:
         if (isUnturned)
-            return cornersOf(bounds);
+            return RectRules::cornerPoints(bounds);
         // A turned shape keeps its turned corners as its points.
         if (annotation.points.size() >= 4)
             return { annotation.points.begin(), annotation.points.begin() + 4 };
@@ -217,10 +211,10 @@ std::vector<QPointF> calculateOBBPoints(const Annotation& annotation)
     case AnnotationType::eraser:
     case AnnotationType::hand:
         if (isUnturned)
-            return cornersOf(bounds);
+            return RectRules::cornerPoints(bounds);
         return boxInOwnFrame(annotation, bounds);
     }
-    return cornersOf(bounds);
+    return RectRules::cornerPoints(bounds);
 }
 
 QRectF calculateSelectedAnnotationsBounds(

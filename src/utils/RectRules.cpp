@@ -68,4 +68,10 @@ std::array<QPointF, 4> corners(const QRectF& rect)
     return { QPointF(minX, minY), QPointF(maxX, minY), QPointF(maxX, maxY), QPointF(minX, maxY) };
 }
 
+std::vector<QPointF> cornerPoints(const QRectF& rect)
+{
+    const std::array<QPointF, 4> points = corners(rect);
+    return { points.begin(), points.end() };
+}
+
 } // namespace RectRules

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 // Rectangle rules that the geometry of annotations is defined with. They differ from QRectF's
 // own in three ways: a union with a zero-size rectangle still takes in its origin, a point on
@@ -27,5 +28,7 @@ bool intersects(const QRectF& a, const QRectF& b);
 
 // The corners top-left, top-right, bottom-right, bottom-left (y grows downward).
 std::array<QPointF, 4> corners(const QRectF& rect);
+// The same corners as the point list an item stores.
+std::vector<QPointF> cornerPoints(const QRectF& rect);
 
 } // namespace RectRules
