@@ -25,11 +25,11 @@ QStringList toStringList(const std::vector<QString>& values)
     return QStringList(values.begin(), values.end());
 }
 
-QString nameForUnnamed(const Annotation& item, const std::vector<Annotation>& restoredSoFar)
+QString nameForUnnamed(const Annotation& item, const DefaultNameCounter& restoredSoFar)
 {
     if (item.textProperties)
         return item.textProperties->text;
-    return nextDefaultName(restoredSoFar, item.type);
+    return restoredSoFar.nextName(item.type);
 }
 
 // The next save writes the board without the items its reader left out: keep the file as it
@@ -108,6 +108,8 @@ std::vector<Annotation> restoredAnnotations(
 {
     std::vector<Annotation> restored;
     restored.reserve(state.annotations.size());
+    // Counted as the items come, so that naming a large board stays one pass.
+    DefaultNameCounter names(restored);
     for (const SerializableAnnotation& stored : state.annotations) {
         Annotation item = annotationFromSerializable(stored, boardId);
         if (item.type != AnnotationType::text) {
@@ -115,7 +117,8 @@ std::vector<Annotation> restoredAnnotations(
             item.obbPoints = calculateOBBPoints(item);
         }
         if (!stored.name)
-            item.name = nameForUnnamed(item, restored);
+            item.name = nameForUnnamed(item, names);
+        names.add(item);
         restored.push_back(std::move(item));
     }
     return restored;
