@@ -43,6 +43,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QUrl>
 #include <QtConcurrent>
 
@@ -225,6 +226,15 @@ void Coordinator::setupMenus()
     menuBarManager_->setupMenuBarItem();
     trayIcon_ = std::make_unique<StatusTrayIcon>(*menuBarManager_);
     trayIcon_->show();
+    // At login the panel may still be starting: its tray is looked for a little later.
+    if (environment_.launchedAtLogin)
+        QTimer::singleShot(trayCheckDelayAtLoginMs, this, &Coordinator::tellWhenNoSystemTray);
+    else
+        tellWhenNoSystemTray();
+}
+
+void Coordinator::tellWhenNoSystemTray()
+{
     const bool hasTray = environment_.systemTrayCheck ? environment_.systemTrayCheck()
                                                       : QSystemTrayIcon::isSystemTrayAvailable();
     if (hasTray)

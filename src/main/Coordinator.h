@@ -63,8 +63,8 @@ struct CoordinatorEnvironment {
 // board, registers every command, makes the key dispatcher the delegate of the key monitor,
 // builds the menus and the tray icon, and then serves the operations the application delegate,
 // the window and the menus reach: showing, hiding, passthrough, the settings page and opening
-// documents. Without a system tray the user is told once how to reach the program. Main thread
-// only.
+// documents. Without a system tray the user is told once how to reach the program (after a
+// start at login, once the panel has had time to start). Main thread only.
 //
 // Construction runs the start-up clean-up of the stored state before any board is created or
 // loaded. When no board is selected (an empty board list) it creates "Untitled Board " with the
@@ -73,6 +73,9 @@ struct CoordinatorEnvironment {
 class Coordinator : public QObject, public MenuBarActions {
     Q_OBJECT
 public:
+    // How long after a start at login the system tray is looked for.
+    static constexpr int trayCheckDelayAtLoginMs = 10000;
+
     explicit Coordinator(CoordinatorEnvironment environment, QObject* parent = nullptr);
     // Writes everything still unsaved first.
     ~Coordinator() override;
@@ -145,6 +148,8 @@ private:
     void createCommandRegistry();
     void resetSomeThingsOnClose();
     void setupMenus();
+    // Says once how to reach the program when the desktop has no system tray.
+    void tellWhenNoSystemTray();
     void documentRead(const QString& path, const Expected<SharedImagesExportData>& result);
 
     CoordinatorEnvironment environment_;

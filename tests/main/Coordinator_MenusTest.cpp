@@ -58,6 +58,17 @@ TEST_F(CoordinatorTest, WithoutATrayTheUserIsToldOnceHowToReachTheProgram)
     EXPECT_EQ(timesTold(notifier, told), 1);
 }
 
+TEST_F(CoordinatorTest, AtLoginThePanelHasTimeToStartItsTrayBeforeAnythingIsSaid)
+{
+    CoordinatorEnvironment env = environment();
+    env.systemTrayCheck = [] { return false; };
+    env.launchedAtLogin = true;
+    Coordinator coordinator(std::move(env));
+    coordinator.start();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(timesTold(notifier, QStringLiteral("This desktop shows no system tray")), 0);
+}
+
 TEST_F(CoordinatorTest, TheInterfaceSettingsAreSavedAndRestoredThroughTheUIManager)
 {
     {
