@@ -52,24 +52,18 @@ StatusTrayIcon::StatusTrayIcon(MenuBarManager& menus, QObject* parent)
     // Named apart from the overlay window, which is named "Lumivo".
     menu_->setWindowTitle(QStringLiteral("Lumivo menu"));
     // The tray's own items, with the two main-menu submenus before the last group (Quit).
-    std::vector<MenuItem> const& status = menus_.statusMenu();
+    const std::vector<MenuItem>& status = menus_.statusMenu();
     const auto lastSeparator = std::find_if(
         status.rbegin(), status.rend(), [](const MenuItem& item) { return item.isSeparator; });
-    const std::size_t tail = lastSeparator == status.rend()
-        ? status.size()
-        : std::size_t(status.rend() - lastSeparator - 1);
-    for (std::size_t i = 0; i < status.size(); ++i) {
-        if (i == tail) {
-            menu_->addSeparator();
-            for (const MenuItem& top : menus_.mainMenu()) {
-                QMenu* submenu
-                    = menu_->addMenu(top.title.isEmpty() ? QStringLiteral("Lumivo") : top.title);
-                submenu->setWindowTitle(QStringLiteral("Lumivo menu"));
-                addItems(*submenu, top.submenu);
-            }
-        }
-        addItems(*menu_, status, i, i + 1);
+    const std::size_t tail = std::size_t(status.rend() - lastSeparator);
+    addItems(*menu_, status, 0, tail);
+    for (const MenuItem& top : menus_.mainMenu()) {
+        QMenu* submenu = menu_->addMenu(top.title.isEmpty() ? QStringLiteral("Lumivo") : top.title);
+        submenu->setWindowTitle(menu_->windowTitle());
+        addItems(*submenu, top.submenu);
     }
+    menu_->addSeparator();
+    addItems(*menu_, status, tail);
     connect(&menus_, &MenuBarManager::menusChanged, this, &StatusTrayIcon::refresh);
     refresh();
 }

@@ -28,10 +28,12 @@ tray_open_menu() {
   return 1
 }
 
-# Opens the tray menu and chooses the item UP presses from the bottom.
+# Opens the tray menu and chooses the item UP presses from the bottom; with a NAME, takes a
+# screenshot of the open menu first.
 tray_choose_from_bottom() {
-  local presses=$1 keys=() i
+  local presses=$1 name=${2:-} keys=() i
   tray_open_menu || return 1
+  [ -z "$name" ] || e2e_screenshot "$name"
   for ((i = 0; i < presses; i++)); do keys+=(Up); done
   xdotool key "${keys[@]}" Return
 }
@@ -64,7 +66,7 @@ e2e_case_settings_page_from_the_tray() {
   # In passthrough the clicks reach the panel below the overlay.
   xdotool key super+a
   e2e_wait_until 5 e2e_log_has "Passthrough on"
-  tray_choose_from_bottom 4
+  tray_choose_from_bottom 4 "$E2E_MODE-tray-menu"
   e2e_check "Settings in the tray menu shows the settings page" e2e_wait_until 10 tray_settings_shown
   e2e_check "the overlay stays shown below it" e2e_overlay_shown
   # Let the capture check finish before the picture.
