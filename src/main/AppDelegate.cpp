@@ -82,6 +82,7 @@ void AppDelegate::initializeApp(bool showWindow)
     environment.notifier = notifier_.get();
     environment.screenCapture = screenCapture_.get();
     environment.launchedAtLogin = !showWindow;
+    environment.loginItems = &loginItems_;
     coordinator_ = std::make_unique<Coordinator>(std::move(environment));
     if (!coordinator_->isReady()) {
         emit startupFailed(coordinator_->startupError());
@@ -131,7 +132,8 @@ void AppDelegate::handleInitialLaunch()
 {
     if (defaults_.boolValue(DefaultsKey::appHasLaunchedBefore)
         || defaults_.boolValue(DefaultsKey::hasShownOnboardingV2)) {
-        // The update check and the capability check of later launches come with their pages.
+        // No update check exists yet: every later launch checks what the desktop offers.
+        coordinator_->showSettingsWhenCapabilityMissing();
         return;
     }
     qCInfo(lcAppDelegate) << "Starting onboarding import";

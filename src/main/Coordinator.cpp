@@ -16,21 +16,35 @@
 #include "managers/StateCapture.h"
 #include "managers/UIManager.h"
 #include "managers/ZoomManager.h"
+#include "models/ShortcutText.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/GlobalHotKeys.h"
+#include "platform/LoginItemManager.h"
+#include "platform/ScreenCapture.h"
 #include "platform/UndoManager.h"
+#include "platform/X11WindowSystem.h"
 #include "ui/OverlayWindow.h"
 #include "ui/OverlayZoomWindow.h"
+#include "ui/StatusTrayIcon.h"
+#include "ui/TooltipOverlay.h"
+#include "ui/TooltipState.h"
 #include "ui/UserNotifier.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
+#include "ui/settings/SettingsWindow.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QFutureWatcher>
 #include <QLocale>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QPointer>
+#include <QSystemTrayIcon>
+#include <QTimer>
+#include <QUrl>
 #include <QtConcurrent>
 
 Q_LOGGING_CATEGORY(lcCoordinator, "app.lumivo.Coordinator")
@@ -72,17 +86,20 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     persistence.performStartupCleanup(boardManager_->boardListForStartupCleanup());
     ImageCache::shared();
 
-    uiManager_ = std::make_unique<UIManager>();
+    // Read once: the UI manager takes its part now, the store the rest when it opens.
+    const LoadResult<GlobalState> storedGlobalState = persistence.loadGlobalState();
+    uiManager_ = std::make_unique<UIManager>(*environment_.clock);
+    uiManager_->loadGlobalState(storedGlobalState);
     windowManager_ = std::make_unique<WindowManager>(environment_.launchedAtLogin);
     windowManager_->setScreenCapture(environment_.screenCapture);
     zoomWindow_ = std::make_unique<OverlayZoomWindow>(*windowManager_, environment_.screenCapture);
     zoomManager_ = std::make_unique<ZoomManager>(*zoomWindow_, *environment_.clock);
-    viewState_ = std::make_unique<ViewStateBridge>(*zoomManager_);
+    viewState_ = std::make_unique<ViewStateBridge>(*uiManager_, *zoomManager_);
 
     if (!boardManager_->selectedBoardId() && !createFirstBoard())
         return;
     if (const std::optional<QUuid> boardId = boardManager_->selectedBoardId())
-        createAnnotationManager(*boardId);
+        createAnnotationManager(*boardId, storedGlobalState);
     if (annotationManager_)
         createCommandRegistry();
 }
@@ -120,7 +137,8 @@ bool Coordinator::createFirstBoard()
     return false;
 }
 
-void Coordinator::createAnnotationManager(const QUuid& boardId)
+void Coordinator::createAnnotationManager(
+    const QUuid& boardId, const LoadResult<GlobalState>& global)
 {
     StatePersistence& persistence = *environment_.persistence;
     AnnotationManagerPeers peers;
@@ -129,13 +147,16 @@ void Coordinator::createAnnotationManager(const QUuid& boardId)
     peers.textMeasurer = environment_.textMeasurer;
     peers.boardSelection = boardManager_.get();
     peers.zoom = zoomManager_.get();
+    peers.explorerNavigation = uiManager_.get();
     annotationManager_ = std::make_unique<AnnotationManager>(peers, boardId);
     annotationManager_->setImageFileQueue(&persistence.writeQueue());
     if (environment_.notifier) {
         connect(annotationManager_.get(), &AnnotationManager::userWarning, environment_.notifier,
             &UserNotifier::warn);
     }
-    loadGlobalState(*annotationManager_, persistence, viewState_.get());
+    restoreFromGlobalState(*annotationManager_,
+        global.isLoaded() ? global.value() : StatePersistence::defaultGlobalState(),
+        viewState_.get());
     loadState(*annotationManager_, persistence, boardId, viewState_.get());
     // The saver comes after loading, so that opening a board writes nothing.
     annotationManager_->setSaveSink(std::make_unique<AutoSaveManager>(
@@ -158,6 +179,8 @@ void Coordinator::createCommandRegistry()
     registerCommands(*commandRegistry_,
         CommandManagers { annotationManager_.get(), uiManager_.get(), windowManager_.get(),
             keybindingsManager_.get(), zoomManager_.get() });
+    menuBarManager_ = std::make_unique<MenuBarManager>(
+        *commandRegistry_, *keybindingsManager_, annotationManager_.get(), *this);
     annotationManager_->commandRegistry = commandRegistry_.get();
 
     KeyDispatcherPeers dispatch;
@@ -171,6 +194,7 @@ void Coordinator::createCommandRegistry()
 void Coordinator::start()
 {
     qCInfo(lcCoordinator) << "Coordinator started";
+    setupMenus();
     windowManager_->onWindowBecameVisible = [this, guard = QPointer<Coordinator>(this)] {
         if (guard && annotationManager_)
             annotationManager_->setTextFocusToggle(!annotationManager_->textFocusToggle());
@@ -190,7 +214,145 @@ QWidget* Coordinator::makeContentView()
     auto* view = new ZoomableView(*zoomManager_, *environment_.clock);
     view->setAnnotationManager(annotationManager_.get());
     view->setWindowManager(windowManager_.get());
+    // The one tooltip, above everything the view holds.
+    new TooltipOverlay(view, TooltipState::shared());
     return view;
+}
+
+void Coordinator::setupMenus()
+{
+    if (!menuBarManager_)
+        return;
+    menuBarManager_->setupMenuBarItem();
+    trayIcon_ = std::make_unique<StatusTrayIcon>(*menuBarManager_);
+    trayIcon_->show();
+    // At login the panel may still be starting: its tray is looked for a little later.
+    if (environment_.launchedAtLogin)
+        QTimer::singleShot(trayCheckDelayAtLoginMs, this, &Coordinator::tellWhenNoSystemTray);
+    else
+        tellWhenNoSystemTray();
+}
+
+void Coordinator::tellWhenNoSystemTray()
+{
+    const bool hasTray = environment_.systemTrayCheck ? environment_.systemTrayCheck()
+                                                      : QSystemTrayIcon::isSystemTrayAvailable();
+    if (hasTray)
+        return;
+    const std::optional<Keybinding> hotKey
+        = keybindingsManager_->getKeybinding(QString(KeybindingsManager::globalHotKeyCommandId));
+    const QString message
+        = QStringLiteral(
+            "This desktop shows no system tray, so Lumivo has no tray icon. Show and hide Lumivo "
+            "with %1 from any window; on the overlay, Ctrl+Q quits it. A panel with a system tray "
+            "(notification area) brings the icon and its menu back.")
+              .arg(hotKey && !hotKey->isEmpty() ? shortcutText(*hotKey)
+                                                : QStringLiteral("its global hot key"));
+    qCWarning(lcCoordinator).noquote() << message;
+    if (environment_.notifier)
+        environment_.notifier->warn(message);
+}
+
+SettingsWindow* Coordinator::settingsWindow() const
+{
+    return settingsWindow_;
+}
+
+void Coordinator::showWindow()
+{
+    if (!windowManager_->isVisible())
+        toggleWindow();
+}
+
+void Coordinator::showSettingsPage()
+{
+    if (settingsWindow_) {
+        settingsWindow_->raise();
+        settingsWindow_->activateWindow();
+        return;
+    }
+    SettingsPeers peers;
+    peers.annotationManager = annotationManager_.get();
+    peers.commandRegistry = commandRegistry_.get();
+    peers.keybindings = keybindingsManager_.get();
+    peers.defaults = environment_.defaults;
+    peers.loginItems
+        = environment_.loginItems ? environment_.loginItems : &LoginItemManager::shared();
+    peers.screenCapture = environment_.screenCapture;
+    peers.hasSystemTray = environment_.systemTrayCheck;
+    settingsWindow_ = new SettingsWindow(std::move(peers), windowManager_->window());
+    if (environment_.notifier) {
+        connect(settingsWindow_->view(), &SettingsView::userWarning, environment_.notifier,
+            &UserNotifier::warn);
+    }
+    qCInfo(lcCoordinator) << "Showing the settings page";
+    settingsWindow_->show();
+    settingsWindow_->raise();
+    settingsWindow_->activateWindow();
+}
+
+void Coordinator::showSettingsWhenCapabilityMissing()
+{
+    const bool hotKeysWork
+        = !keybindingsManager_->hotKeyError(QString(KeybindingsManager::globalHotKeyCommandId))
+        && !keybindingsManager_->hotKeyError(
+            QString(KeybindingsManager::passthroughHotKeyCommandId));
+    // The capture is asked only when the hot keys work.
+    if (hotKeysWork && environment_.screenCapture && environment_.screenCapture->isAvailable())
+        return;
+    qCInfo(lcCoordinator) << "A capability is missing: showing the settings page";
+    showWindow();
+    showSettingsPage();
+}
+
+void Coordinator::performStandardAction(MenuAction action, const QString& link)
+{
+    switch (action) {
+    case MenuAction::about: {
+        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("About Lumivo"),
+            QStringLiteral("Lumivo"), QMessageBox::Ok, windowManager_->window());
+        box->setInformativeText(QStringLiteral("Draw annotations over your screen."));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+        return;
+    }
+    case MenuAction::hideApplication:
+        if (windowManager_->isVisible())
+            toggleWindow();
+        return;
+    case MenuAction::hideOtherApplications:
+        if (!X11WindowSystem::iconifyOtherWindows())
+            qCInfo(lcCoordinator) << "Hiding other programs is not possible in this session";
+        return;
+    case MenuAction::showAllApplications:
+        showWindow();
+        return;
+    case MenuAction::quit:
+        QCoreApplication::quit();
+        return;
+    case MenuAction::openLink: {
+        const QUrl url(link, QUrl::StrictMode);
+        if (link.isEmpty() || !url.isValid())
+            return;
+        QDesktopServices::openUrl(url);
+        // The browser or mail program comes to the front.
+        if (windowManager_->isVisible())
+            toggleWindow();
+        return;
+    }
+    case MenuAction::cut:
+    case MenuAction::copy:
+    case MenuAction::paste:
+    case MenuAction::selectAll: {
+        static const char* const editMethods[] = { "cut", "copy", "paste", "selectAll" };
+        const int index = int(action) - int(MenuAction::cut);
+        if (QWidget* focus = QApplication::focusWidget())
+            QMetaObject::invokeMethod(focus, editMethods[index]);
+        return;
+    }
+    default:
+        return;
+    }
 }
 
 void Coordinator::toggleWindow()

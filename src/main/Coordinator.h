@@ -1,12 +1,17 @@
 #pragma once
 
 #include "appstate/ExportData.h"
+#include "appstate/GlobalState.h"
+#include "appstate/LoadResult.h"
+#include "managers/MenuBarManager.h"
 #include "platform/Error.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,7 +26,10 @@ class GlobalHotKeys;
 class KeyDispatcher;
 class KeyboardManager;
 class KeybindingsManager;
+class LoginItemManager;
 class ScreenCapture;
+class SettingsWindow;
+class StatusTrayIcon;
 class StatePersistence;
 class TextMeasurer;
 class UIManager;
@@ -39,6 +47,9 @@ struct CoordinatorEnvironment {
     UserNotifier* notifier = nullptr; // where the stores' warnings and open errors go
     ScreenCapture* screenCapture = nullptr; // not owned; may be null
     GlobalHotKeys* hotKeys = nullptr; // not owned; the session's own when absent
+    LoginItemManager* loginItems = nullptr; // not owned; the shared one when absent
+    // Whether the desktop has a system tray; Qt is asked when absent.
+    std::function<bool()> systemTrayCheck;
     bool launchedAtLogin = false;
     // The board store's lists; the persistence object's files when absent.
     std::shared_ptr<BoardListStorage> boardStorage;
@@ -48,18 +59,23 @@ struct CoordinatorEnvironment {
 
 // The composition root: creates every manager that exists, in the start-up order, wires them
 // together and to the user notifier, loads the user's shortcuts (registering the global hot
-// keys), the stored global state and the selected board, registers every command, makes the key
-// dispatcher the delegate of the key monitor, and then serves the operations the application
-// delegate and the window reach: showing, hiding, passthrough and opening documents. Main
-// thread only.
+// keys), the stored global state (once, for the UI manager and the store) and the selected
+// board, registers every command, makes the key dispatcher the delegate of the key monitor,
+// builds the menus and the tray icon, and then serves the operations the application delegate,
+// the window and the menus reach: showing, hiding, passthrough, the settings page and opening
+// documents. Without a system tray the user is told once how to reach the program (after a
+// start at login, once the panel has had time to start). Main thread only.
 //
 // Construction runs the start-up clean-up of the stored state before any board is created or
 // loaded. When no board is selected (an empty board list) it creates "Untitled Board " with the
 // short date and time, at the root, every "/" of the date turned into "-"; when that fails twice
 // the coordinator is not ready and startupError() says why.
-class Coordinator : public QObject {
+class Coordinator : public QObject, public MenuBarActions {
     Q_OBJECT
 public:
+    // How long after a start at login the system tray is looked for.
+    static constexpr int trayCheckDelayAtLoginMs = 10000;
+
     explicit Coordinator(CoordinatorEnvironment environment, QObject* parent = nullptr);
     // Writes everything still unsaved first.
     ~Coordinator() override;
@@ -67,7 +83,8 @@ public:
     bool isReady() const { return annotationManager_ != nullptr; }
     const QString& startupError() const { return startupError_; }
 
-    // Builds the overlay window; shown at once unless this is a launch at login.
+    // Builds the menus, the tray icon and the overlay window; the overlay is shown at once
+    // unless this is a launch at login.
     void start();
 
     WindowManager& windowManager() const { return *windowManager_; }
@@ -78,13 +95,27 @@ public:
     // Null unless isReady().
     AnnotationManager* annotationManager() const { return annotationManager_.get(); }
     CommandRegistry* commandRegistry() const { return commandRegistry_.get(); }
+    // Null unless isReady().
+    MenuBarManager* menuBarManager() const { return menuBarManager_.get(); }
+    // Null before start().
+    StatusTrayIcon* trayIcon() const { return trayIcon_.get(); }
+    // The settings page while it is shown.
+    SettingsWindow* settingsWindow() const;
 
     // Shows the overlay when hidden, hides it when shown; either way the zoom starts afresh. The
     // passthrough hot key works only while the overlay is shown.
-    void toggleWindow();
+    void toggleWindow() override;
     // Flips passthrough mode without showing or hiding the overlay; turning it on resets the
     // zoom.
-    void togglePassthrough();
+    void togglePassthrough() override;
+    void showWindow() override;
+    // The settings page, made anew, above the overlay.
+    void showSettingsPage() override;
+    // About, hiding, quitting, links and the four edit actions (to the focused widget).
+    void performStandardAction(MenuAction action, const QString& link) override;
+    // At a later start: the settings page when the global hot keys or screen capture do not
+    // work.
+    void showSettingsWhenCapabilityMissing();
 
     // Shows the overlay, then reads and checks the first document off the main thread; the
     // outcome is logged, and a failure is told to the user as "Failed to open file". Only the
@@ -111,11 +142,14 @@ signals:
 
 private:
     bool createFirstBoard();
-    void createAnnotationManager(const QUuid& boardId);
+    void createAnnotationManager(const QUuid& boardId, const LoadResult<GlobalState>& global);
     // The overlay's content: the zoomable view of the canvas.
     QWidget* makeContentView();
     void createCommandRegistry();
     void resetSomeThingsOnClose();
+    void setupMenus();
+    // Says once how to reach the program when the desktop has no system tray.
+    void tellWhenNoSystemTray();
     void documentRead(const QString& path, const Expected<SharedImagesExportData>& result);
 
     CoordinatorEnvironment environment_;
@@ -133,5 +167,8 @@ private:
     std::unique_ptr<CommandRegistry> commandRegistry_;
     std::unique_ptr<KeyDispatcher> keyDispatcher_;
     std::unique_ptr<KeyboardManager> keyboardManager_;
+    std::unique_ptr<MenuBarManager> menuBarManager_;
+    std::unique_ptr<StatusTrayIcon> trayIcon_;
+    QPointer<SettingsWindow> settingsWindow_;
     QString startupError_;
 };

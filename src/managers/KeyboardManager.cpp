@@ -27,8 +27,9 @@ bool KeyboardManager::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress)
         return false;
-    // A modal dialog keeps its keys (Return, Escape, its buttons' mnemonics) to itself.
-    if (QApplication::activeModalWidget())
+    // A modal dialog keeps its keys (Return, Escape, its buttons' mnemonics) to itself, and an
+    // open menu the keys that move through it and choose an item.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
         return false;
     if (type == QEvent::ShortcutOverride) {
         event->accept();

@@ -21,8 +21,8 @@ public:
 // other way (sent to them directly) are left alone. Until a delegate is set key presses are
 // consumed. Qt's own shortcuts do not see keys first: every shortcut override is accepted, so
 // the key comes as a press and goes through the delegate like any other. Key releases and
-// modifier changes pass untouched, and so does every key while a modal dialog is open. Main
-// thread only.
+// modifier changes pass untouched, and so does every key while a modal dialog or a menu (a
+// popup) is open. Main thread only.
 //
 // Linux has no key-press sounds to silence, and no desktop setting is touched.
 class KeyboardManager : public QObject {

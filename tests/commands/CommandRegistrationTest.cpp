@@ -65,9 +65,9 @@ protected:
     FakeGlobalHotKeys hotKeys;
     SerialQueue queue { QStringLiteral("registration test writes") };
     KeybindingsManager keybindings { hotKeys, queue };
-    UIManager uiManager;
-    FakeWindowControl windowControl;
     ManualClock clock;
+    UIManager uiManager { clock };
+    FakeWindowControl windowControl;
     FakeZoomWindow zoomWindow;
     ZoomManager zoom { zoomWindow, clock };
     CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };

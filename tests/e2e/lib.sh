@@ -104,6 +104,24 @@ e2e_stop_compositor() {
   e2e_wait_until 10 bash -c '! xwininfo -root -children | grep -q "\"xcompmgr\""'
 }
 
+e2e_has_tray_host() { xwininfo -root -tree | grep -q '("panel" "trayer")'; }
+
+# Starts trayer, a freedesktop system tray at the top right; its pid is in E2E_TRAY_PID.
+e2e_start_tray_host() {
+  trayer --edge top --align right --widthtype request --height 24 --SetDockType true \
+    --SetPartialStrut false >"$E2E_WORK/trayer.log" 2>&1 &
+  E2E_TRAY_PID=$!
+  e2e_track "$E2E_TRAY_PID"
+  e2e_wait_until 10 e2e_has_tray_host || { e2e_log "trayer did not start"; return 1; }
+}
+
+e2e_stop_tray_host() {
+  [ -n "${E2E_TRAY_PID:-}" ] || return 0
+  e2e_stop "$E2E_TRAY_PID" || true
+  E2E_TRAY_PID=""
+  e2e_wait_until 10 bash -c '! xwininfo -root -tree | grep -q "(\"panel\" \"trayer\")"'
+}
+
 # e2e_new_home: a fresh, empty HOME for one case, in E2E_HOME.
 e2e_new_home() {
   E2E_HOME=$(mktemp -d "$E2E_WORK/home.XXXXXX")

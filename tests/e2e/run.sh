@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# End-to-end tests: the real program under a private X server with a window manager, once with a
-# compositor and once without.
+# End-to-end tests: the real program under a private X server with a window manager and a system
+# tray, once with a compositor and once without.
 #   run.sh LUMIVO X11_TESTS DOCUMENT OUTPUT_DIR
 # LUMIVO is the program, X11_TESTS the in-process window tests, DOCUMENT a valid lumidoc;
 # screenshots and figures go to OUTPUT_DIR. Prints "N passed, N failed"; fails on any failure.
@@ -25,7 +25,7 @@ E2E_DOCUMENT=$(realpath "$3")
 E2E_OUTPUT=$(realpath -m "$4")
 E2E_REPO=$(cd "$here/../.." && pwd)
 
-for tool in Xvfb openbox xcompmgr xdotool xprop xwininfo import xlogo xev jq "$E2E_HELPER"; do
+for tool in Xvfb openbox xcompmgr trayer xdotool xprop xwininfo import xlogo xev jq "$E2E_HELPER"; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps installs it)" >&2; exit 1; }
 done
 
@@ -42,6 +42,7 @@ cases=$(declare -F | awk '{print $3}' | grep '^e2e_case_')
 
 e2e_start_display 1280x800 || exit 1
 e2e_start_window_manager || exit 1
+e2e_start_tray_host || exit 1
 for E2E_MODE in compositor plain; do
   if [ "$E2E_MODE" = compositor ]; then
     e2e_start_compositor || exit 1

@@ -73,6 +73,8 @@ protected:
         env.notifier = &notifier;
         env.hotKeys = &hotKeys;
         env.boardStorage = std::move(storage);
+        // A desktop with a tray, whatever the test platform offers.
+        env.systemTrayCheck = [] { return true; };
         return env;
     }
 

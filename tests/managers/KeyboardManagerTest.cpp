@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -112,6 +113,26 @@ TEST_F(KeyboardManagerTest, AModalDialogKeepsItsKeys)
 
     QTest::keyClick(dialog.windowHandle(), Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
+    EXPECT_TRUE(delegate.keys.empty());
+}
+
+TEST_F(KeyboardManagerTest, AnOpenMenuKeepsTheKeysThatChooseItsItems)
+{
+    KeyboardManager manager;
+    manager.setDelegate(&delegate);
+    delegate.outcome = KeyboardManagerDelegate::Outcome::consume;
+    QMenu menu;
+    int chosen = 0;
+    QObject::connect(
+        menu.addAction(QStringLiteral("First")), &QAction::triggered, [&chosen] { chosen = 1; });
+    QObject::connect(
+        menu.addAction(QStringLiteral("Last")), &QAction::triggered, [&chosen] { chosen = 2; });
+    menu.popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+
+    QTest::keyClick(menu.windowHandle(), Qt::Key_Up);
+    QTest::keyClick(menu.windowHandle(), Qt::Key_Return);
+    EXPECT_EQ(chosen, 2);
     EXPECT_TRUE(delegate.keys.empty());
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "models/Keybinding.h"
+#include "platform/ModifierFlags.h"
+
+#include <QString>
+#include <QStringList>
+
+// A shortcut as a Linux desktop names it: the keys to hold, by Qt's cross-platform rule
+// (command is Ctrl, control is Super, option is Alt, shift is Shift; the function modifier,
+// which has no key here, is "Fn"), in the order Ctrl, Super, Alt, Shift, Fn, then the key itself
+// upper-cased.
+
+// One text per key cap: control, shift and "z" give {"Super", "Shift", "Z"}. An empty key text
+// gives the modifiers alone.
+QStringList shortcutKeyCaps(ModifierFlags modifiers, const QString& keyText);
+// The caps joined by "+": "Ctrl+Shift+Z"; empty for no modifiers and no key.
+QString shortcutText(ModifierFlags modifiers, const QString& keyText);
+// The binding's display character (its key-cap text when it has none) with its modifiers;
+// empty for the empty binding.
+QStringList shortcutKeyCaps(const Keybinding& keybinding);
+QString shortcutText(const Keybinding& keybinding);

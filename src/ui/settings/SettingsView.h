@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class AnnotationManager;
+class CapabilityRow;
+class CommandRegistry;
+class Defaults;
+class KeyCapsView;
+class KeybindingsManager;
+class LoginItemManager;
+class QLabel;
+class QPushButton;
+class ScreenCapture;
+class ToggleRow;
+
+// What the settings page reads and changes. All are required but the capture (none: screen
+// capture is unavailable) and the two checks (none: asked of the X server and of Qt).
+struct SettingsPeers {
+    AnnotationManager* annotationManager = nullptr;
+    CommandRegistry* commandRegistry = nullptr;
+    KeybindingsManager* keybindings = nullptr;
+    Defaults* defaults = nullptr;
+    LoginItemManager* loginItems = nullptr;
+    ScreenCapture* screenCapture = nullptr;
+    std::function<bool()> hasCompositor;
+    std::function<bool()> hasSystemTray;
+};
+
+// The settings page, 550 points wide, in one column:
+//  - what this desktop offers Lumivo, each checked anew whenever the page is shown or one of its
+//    switches changes: a compositor (for a see-through overlay), a system tray, screen capture
+//    (a real capture is tried) and the two global hot keys (a combination the X server refused
+//    can be tried again); each missing one says what is missing and how to get it;
+//  - three switches: "Disable Update Checks" and "Enable Analytics", stored at once in the
+//    defaults ("DisableCheckForUpdates", "AnalyticsEnabled"; absent reads off), and "Launch at
+//    login", read from the login item when the page is made, which shows the user's choice
+//    whatever the login item manager achieves (a failure is told through userWarning());
+//  - the global hot key, shown read-only, and "Configure Keyboard Shortcuts", which runs
+//    "toggle_keyboard_shortcuts" and is hidden while that command is not registered.
+class SettingsView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int pageWidth = 550;
+
+    explicit SettingsView(SettingsPeers peers, QWidget* parent = nullptr);
+
+    // Checks every capability again.
+    void refreshCapabilities();
+
+    CapabilityRow* compositorRow() const { return compositorRow_; }
+    CapabilityRow* systemTrayRow() const { return systemTrayRow_; }
+    CapabilityRow* screenCaptureRow() const { return screenCaptureRow_; }
+    CapabilityRow* hotKeysRow() const { return hotKeysRow_; }
+    ToggleRow* updateChecksRow() const { return updateChecksRow_; }
+    ToggleRow* launchAtLoginRow() const { return launchAtLoginRow_; }
+    ToggleRow* analyticsRow() const { return analyticsRow_; }
+    KeyCapsView* hotKeyCaps() const { return hotKeyCaps_; }
+    QPushButton* configureShortcutsButton() const { return configureShortcuts_; }
+
+signals:
+    void userWarning(const QString& message);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* makeCapabilities();
+    QWidget* makeSwitches();
+    QWidget* makeHotKey();
+    void checkScreenCapture();
+    void checkHotKeys();
+    void retryHotKeys();
+    void updateHotKeyCaps();
+    void setLaunchAtLogin(bool enabled);
+
+    SettingsPeers peers_;
+    bool launchAtLogin_ = false;
+    int captureCheck_ = 0;
+    CapabilityRow* compositorRow_ = nullptr;
+    CapabilityRow* systemTrayRow_ = nullptr;
+    CapabilityRow* screenCaptureRow_ = nullptr;
+    CapabilityRow* hotKeysRow_ = nullptr;
+    ToggleRow* updateChecksRow_ = nullptr;
+    ToggleRow* launchAtLoginRow_ = nullptr;
+    ToggleRow* analyticsRow_ = nullptr;
+    KeyCapsView* hotKeyCaps_ = nullptr;
+    QPushButton* configureShortcuts_ = nullptr;
+};

@@ -1,0 +1,147 @@
+#include "CoordinatorTestSupport.h"
+
+#include "managers/AnnotationManager.h"
+#include "managers/UIManager.h"
+#include "platform/KeyCodes.h"
+#include "platform/ScreenCapture.h"
+#include "ui/OverlayWindow.h"
+#include "ui/StatusTrayIcon.h"
+#include "ui/WindowManager.h"
+#include "ui/settings/SettingsView.h"
+#include "ui/settings/SettingsWindow.h"
+
+#include <QMenu>
+
+namespace {
+
+class AvailableCapture final : public ScreenCapture {
+public:
+    bool isAvailable() const override { return true; }
+    void captureBelow(QWindow*, const QRect&, Completion done) override
+    {
+        done(QImage(1, 1, QImage::Format_ARGB32));
+    }
+    void captureWindow(QWindow*, const QRect&, Completion done) override
+    {
+        done(QImage(1, 1, QImage::Format_ARGB32));
+    }
+};
+
+int timesTold(const UserNotifier& notifier, const QString& text)
+{
+    int count = 0;
+    for (const QString& message : notifier.shownMessages())
+        count += message.contains(text) ? 1 : 0;
+    return count;
+}
+
+TEST_F(CoordinatorTest, WithoutATrayTheUserIsToldOnceHowToReachTheProgram)
+{
+    const QString told = QStringLiteral("This desktop shows no system tray");
+    {
+        CoordinatorEnvironment env = environment();
+        env.systemTrayCheck = [] { return true; };
+        Coordinator coordinator(std::move(env));
+        coordinator.start();
+        EXPECT_EQ(timesTold(notifier, told), 0);
+        ASSERT_NE(coordinator.trayIcon(), nullptr);
+        EXPECT_FALSE(coordinator.trayIcon()->menu()->actions().isEmpty());
+    }
+    CoordinatorEnvironment env = environment();
+    env.systemTrayCheck = [] { return false; };
+    Coordinator coordinator(std::move(env));
+    coordinator.start();
+    EXPECT_EQ(timesTold(notifier, told), 1);
+    EXPECT_TRUE(notifier.shownMessages().last().contains("with Super+F from any window"));
+    coordinator.toggleWindow();
+    coordinator.toggleWindow();
+    EXPECT_EQ(timesTold(notifier, told), 1);
+}
+
+TEST_F(CoordinatorTest, AtLoginThePanelHasTimeToStartItsTrayBeforeAnythingIsSaid)
+{
+    CoordinatorEnvironment env = environment();
+    env.systemTrayCheck = [] { return false; };
+    env.launchedAtLogin = true;
+    Coordinator coordinator(std::move(env));
+    coordinator.start();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(timesTold(notifier, QStringLiteral("This desktop shows no system tray")), 0);
+}
+
+TEST_F(CoordinatorTest, TheInterfaceSettingsAreSavedAndRestoredThroughTheUIManager)
+{
+    {
+        Coordinator coordinator(environment());
+        coordinator.start();
+        UIManager& ui = coordinator.uiManager();
+        EXPECT_EQ(ui.expandedSections(), UIManager::defaultExpandedSections()) << "first start";
+        ui.setExpandedSections({ QStringLiteral("text") });
+        ui.setExpandedFolders({ QStringLiteral("Work") });
+        ui.setIsIndicatorVisible(false);
+        ui.setIsLeftToolbarPinned(false);
+        coordinator.annotationManager()->setAppStateNeedsUpdate(true);
+        coordinator.flushPendingSaves();
+    }
+    Coordinator again(environment());
+    const UIManager& ui = again.uiManager();
+    EXPECT_EQ(ui.expandedSections(), std::set<QString> { QStringLiteral("text") });
+    EXPECT_EQ(ui.expandedFolders(), std::set<QString> { QStringLiteral("Work") });
+    EXPECT_FALSE(ui.isIndicatorVisible());
+    EXPECT_FALSE(ui.isLeftToolbarPinned());
+    EXPECT_TRUE(ui.isRightToolbarPinned());
+}
+
+TEST_F(CoordinatorTest, TheSettingsPageOpensAboveTheShownOverlayAndKeepsItsKeys)
+{
+    Coordinator coordinator(environment());
+    coordinator.start();
+    coordinator.windowManager().hideWindow();
+    const MenuItem* settings = nullptr;
+    for (const MenuItem& item : coordinator.menuBarManager()->statusMenu()) {
+        if (item.title == QStringLiteral("Settings"))
+            settings = &item;
+    }
+    ASSERT_NE(settings, nullptr);
+    coordinator.menuBarManager()->trigger(*settings);
+    EXPECT_TRUE(coordinator.windowManager().isVisible());
+    ASSERT_NE(coordinator.settingsWindow(), nullptr);
+    EXPECT_TRUE(coordinator.settingsWindow()->isVisible());
+    EXPECT_EQ(coordinator.settingsWindow()->parentWidget(), coordinator.windowManager().window());
+    EXPECT_EQ(coordinator.settingsWindow()->windowModality(), Qt::WindowModal);
+
+    coordinator.menuBarManager()->trigger(*settings);
+    EXPECT_EQ(coordinator.windowManager().window()->findChildren<SettingsWindow*>().size(), 1)
+        << "one page at a time";
+}
+
+TEST_F(CoordinatorTest, ALaterStartShowsTheSettingsPageOnlyWhenAHotKeyOrCaptureFails)
+{
+    AvailableCapture capture;
+    struct Case {
+        const char* name;
+        bool hotKeyTaken;
+        ScreenCapture* capture;
+        bool shown;
+    };
+    const Case cases[] = {
+        { "everything works", false, &capture, false },
+        { "the show/hide hot key is taken", true, &capture, true },
+        { "no screen capture", false, nullptr, true },
+    };
+    for (const Case& c : cases) {
+        hotKeys.takenByOthers.clear();
+        if (c.hotKeyTaken) {
+            hotKeys.takenByOthers.push_back({ *KeyCode::stringToKeyCode(QStringLiteral("f")),
+                ModifierFlags(ModifierFlags::control) });
+        }
+        CoordinatorEnvironment env = environment();
+        env.screenCapture = c.capture;
+        Coordinator coordinator(std::move(env));
+        coordinator.start();
+        coordinator.showSettingsWhenCapabilityMissing();
+        EXPECT_EQ(coordinator.settingsWindow() != nullptr, c.shown) << c.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,17 @@
+#include "ui/StatusTrayIcon.h"
+
+#include "managers/MenuBarManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StatusTrayIcon, AnItemShowsItsShortcutAsTextOnly)
+{
+    EXPECT_EQ(StatusTrayIcon::actionText(QStringLiteral("Undo"),
+                  MenuKeyEquivalent { QStringLiteral("z"), ModifierFlags(ModifierFlags::command) }),
+        "Undo\tCtrl+Z");
+    EXPECT_EQ(StatusTrayIcon::actionText(QStringLiteral("About Lumivo"), {}), "About Lumivo");
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#include "ui/CommandTooltip.h"
+#include "ui/TooltipOverlay.h"
+#include "ui/TooltipState.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TooltipPlacement, BelowTheAnchorInsideTheSidesAboveNearTheBottom)
+{
+    const QSizeF window(800, 600);
+    struct Case {
+        const char* name;
+        QPointF anchor;
+        QSizeF size;
+        QPointF center;
+    };
+    const Case cases[] = {
+        { "in the open", { 400, 100 }, { 100, 40 }, { 400, 130 } },
+        { "at the left edge", { 5, 100 }, { 100, 40 }, { 60, 130 } },
+        { "at the right edge", { 795, 100 }, { 100, 40 }, { 740, 130 } },
+        { "near the bottom", { 400, 570 }, { 100, 40 }, { 400, 540 } },
+        { "wider than the window: the left side wins", { 400, 100 }, { 900, 40 }, { 460, 130 } },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tooltipCenter(c.anchor, c.size, window), c.center) << c.name;
+}
+
+TEST(CommandTooltipTest, ShortcutChipsOnlyWithAShortcutAndAShiftByTheNamesLength)
+{
+    const CommandTooltip plain(QStringLiteral("Undo"), std::nullopt);
+    EXPECT_FALSE(plain.showsShortcut());
+    const CommandTooltip empty(QStringLiteral("Undo"), Keybinding());
+    EXPECT_FALSE(empty.showsShortcut());
+    const CommandTooltip shortcut(QStringLiteral("Undo"),
+        Keybinding(QStringLiteral("z"), ModifierFlags(ModifierFlags::command)));
+    EXPECT_TRUE(shortcut.showsShortcut());
+
+    EXPECT_EQ(CommandTooltip::verticalShift(QString(23, QLatin1Char('x'))), 15);
+    EXPECT_EQ(CommandTooltip::verticalShift(QString(9, QLatin1Char('x'))), 6);
+}
+
+TEST(CommandTooltipTest, ALongNameWrapsWithin250Points)
+{
+    CommandTooltip tooltip(QStringLiteral("A very long command name that cannot possibly fit on "
+                                          "one line of a tooltip of this width at all"),
+        std::nullopt);
+    tooltip.adjustSize();
+    EXPECT_LE(tooltip.width(), CommandTooltip::maximumWidth);
+    EXPECT_GT(tooltip.nameLabel()->height(), tooltip.nameLabel()->fontMetrics().height() * 1.5);
+}
+
+TEST(TooltipOverlayTest, ShowsTheActiveTooltipPlacedAndClearsIt)
+{
+    QWidget window;
+    window.resize(800, 600);
+    TooltipState state;
+    TooltipOverlay overlay(&window, state);
+    EXPECT_EQ(overlay.geometry(), window.rect());
+    EXPECT_EQ(overlay.content(), nullptr);
+
+    state.setActiveTooltip(
+        CommandTooltip::make(QStringLiteral("Pen"), std::nullopt, QPointF(5, 100)));
+    ASSERT_NE(overlay.content(), nullptr);
+    const QSize size = overlay.content()->size();
+    EXPECT_EQ(state.tooltipSize(), QSizeF(size));
+    EXPECT_EQ(overlay.content()->x(), 10) << "10 points from the left side";
+    EXPECT_EQ(overlay.content()->y(), qRound(130 - size.height() / 2.0 + 2)) << "30 below, shifted";
+
+    state.setActiveTooltip(std::nullopt);
+    EXPECT_EQ(overlay.content(), nullptr);
+    EXPECT_EQ(state.tooltipSize(), QSizeF(size)) << "the size is kept";
+}
+
+} // namespace

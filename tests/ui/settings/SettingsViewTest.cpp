@@ -1,0 +1,187 @@
+#include "ui/settings/SettingsView.h"
+
+#include "commands/CommandRegistry.h"
+#include "commands/CommandTestSupport.h"
+#include "managers/KeybindingsManager.h"
+#include "platform/Defaults.h"
+#include "platform/KeyCodes.h"
+#include "platform/LoginItemManager.h"
+#include "platform/ScreenCapture.h"
+#include "platform/SerialQueue.h"
+#include "support/FakeGlobalHotKeys.h"
+#include "support/TempHome.h"
+#include "ui/KeyCapsView.h"
+#include "ui/settings/CapabilityRow.h"
+#include "ui/settings/InfoButton.h"
+#include "ui/settings/SwitchButton.h"
+#include "ui/settings/ToggleRow.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A capture that answers at once with what the test chose.
+class FakeScreenCapture final : public ScreenCapture {
+public:
+    bool isAvailable() const override { return available; }
+    void captureBelow(QWindow*, const QRect&, Completion done) override
+    {
+        ++captures;
+        if (works) {
+            QImage picture(1, 1, QImage::Format_ARGB32);
+            picture.fill(Qt::white);
+            done(picture);
+        } else {
+            done(ScreenCaptureError::make(
+                ScreenCaptureError::grabFailed, QStringLiteral("no picture")));
+        }
+    }
+    void captureWindow(QWindow*, const QRect&, Completion done) override
+    {
+        done(ScreenCaptureError::make(ScreenCaptureError::noWindow, QStringLiteral("none")));
+    }
+
+    bool available = true;
+    bool works = true;
+    int captures = 0;
+};
+
+class SettingsViewTest : public TempHomeTest {
+protected:
+    SettingsViewTest()
+    {
+        registry.registerCommand(makeCommand(
+            QString(KeybindingsManager::globalHotKeyCommandId), QStringLiteral("Global Hotkey")));
+        keybindings.loadKeybindings();
+    }
+
+    std::unique_ptr<SettingsView> makeView()
+    {
+        SettingsPeers peers;
+        peers.commandRegistry = &registry;
+        peers.keybindings = &keybindings;
+        peers.defaults = &defaults;
+        peers.loginItems = &loginItems;
+        peers.screenCapture = &capture;
+        peers.hasCompositor = [this] { return hasCompositor; };
+        peers.hasSystemTray = [this] { return hasSystemTray; };
+        return std::make_unique<SettingsView>(std::move(peers));
+    }
+
+    Defaults defaults { home.path() + QStringLiteral("/defaults.conf") };
+    LoginItemManager loginItems { defaults, QStringLiteral("/usr/bin/lumivo"), {} };
+    FakeGlobalHotKeys hotKeys;
+    SerialQueue queue { QStringLiteral("settings test writes") };
+    KeybindingsManager keybindings { hotKeys, queue };
+    CommandRegistry registry { CommandRegistryPeers { &keybindings } };
+    FakeScreenCapture capture;
+    bool hasCompositor = true;
+    bool hasSystemTray = true;
+};
+
+TEST_F(SettingsViewTest, WithoutStoredKeysBothStoredSwitchesReadOff)
+{
+    const auto view = makeView();
+    EXPECT_FALSE(view->updateChecksRow()->switchButton()->isChecked());
+    EXPECT_FALSE(view->analyticsRow()->switchButton()->isChecked());
+    EXPECT_FALSE(view->launchAtLoginRow()->switchButton()->isChecked());
+    EXPECT_EQ(view->width(), SettingsView::pageWidth);
+}
+
+TEST_F(SettingsViewTest, TurningOnAnalyticsWritesTheDefaultAtOnce)
+{
+    const auto view = makeView();
+    view->analyticsRow()->switchButton()->click();
+    EXPECT_TRUE(view->analyticsRow()->switchButton()->isChecked());
+    EXPECT_EQ(defaults.value(DefaultsKey::analyticsEnabled), QVariant(true));
+    EXPECT_FALSE(defaults.contains(DefaultsKey::disableCheckForUpdates));
+
+    // A click on the row's title flips it too.
+    QTest::mouseClick(view->analyticsRow()->titleLabel(), Qt::LeftButton);
+    EXPECT_FALSE(defaults.boolValue(DefaultsKey::analyticsEnabled, true));
+    EXPECT_FALSE(view->analyticsRow()->switchButton()->isChecked());
+}
+
+TEST_F(SettingsViewTest, LaunchAtLoginWritesTheStartUpEntryAndIsReadWhenThePageIsMade)
+{
+    {
+        const auto view = makeView();
+        view->launchAtLoginRow()->switchButton()->click();
+        EXPECT_TRUE(QFile::exists(LoginItemManager::autostartFilePath()));
+    }
+    const auto again = makeView();
+    EXPECT_TRUE(again->launchAtLoginRow()->switchButton()->isChecked());
+    again->launchAtLoginRow()->switchButton()->click();
+    EXPECT_FALSE(QFile::exists(LoginItemManager::autostartFilePath()));
+}
+
+TEST_F(SettingsViewTest, EveryCapabilityIsCheckedAndAMissingOneSaysWhatAndHow)
+{
+    const auto view = makeView();
+    for (CapabilityRow* row : { view->compositorRow(), view->systemTrayRow(),
+             view->screenCaptureRow(), view->hotKeysRow() })
+        EXPECT_EQ(row->isAvailable(), true) << row->title().toStdString();
+
+    hasCompositor = false;
+    hasSystemTray = false;
+    capture.works = false;
+    view->refreshCapabilities();
+    EXPECT_TRUE(view->compositorRow()->missingText().contains("compositor such as picom"));
+    EXPECT_TRUE(view->systemTrayRow()->missingText().contains("with its global hot key, Super+F,"));
+    EXPECT_TRUE(view->screenCaptureRow()->missingText().contains("X11 session"));
+    EXPECT_TRUE(view->screenCaptureRow()->missingText().contains("no picture"));
+
+    capture.available = false;
+    const int captures = capture.captures;
+    view->refreshCapabilities();
+    EXPECT_EQ(capture.captures, captures) << "an unavailable capture is not tried";
+    EXPECT_EQ(view->screenCaptureRow()->isAvailable(), false);
+}
+
+TEST_F(SettingsViewTest, AHotKeyTheXServerRefusedCanBeTriedAgain)
+{
+    const quint16 f = *KeyCode::stringToKeyCode(QStringLiteral("f"));
+    hotKeys.takenByOthers.push_back({ f, ModifierFlags(ModifierFlags::control) });
+    keybindings.loadKeybindings();
+    const auto view = makeView();
+    EXPECT_EQ(view->hotKeysRow()->isAvailable(), false);
+    EXPECT_TRUE(view->hotKeysRow()->missingText().contains(
+        "The X server refused Super+F (to show and hide Lumivo): another program holds it."));
+
+    hotKeys.takenByOthers.clear();
+    QPushButton* tryAgain = view->hotKeysRow()->findChild<QPushButton*>();
+    ASSERT_NE(tryAgain, nullptr);
+    tryAgain->click();
+    EXPECT_EQ(view->hotKeysRow()->isAvailable(), true);
+    EXPECT_TRUE(hotKeys.holds(f, ModifierFlags(ModifierFlags::control)));
+}
+
+TEST_F(SettingsViewTest, TheHotKeyIsShownAndUnregisteredCommandsHaveNoButton)
+{
+    const auto view = makeView();
+    ASSERT_NE(view->hotKeyCaps(), nullptr);
+    EXPECT_EQ(view->hotKeyCaps()->keyCaps(), QStringList({ "Super", "F" }));
+    EXPECT_TRUE(view->configureShortcutsButton()->isHidden());
+}
+
+TEST_F(SettingsViewTest, InfoButtonsOpenTheirOwnPopovers)
+{
+    const auto view = makeView();
+    view->show();
+    InfoButton* analytics = view->analyticsRow()->infoButton();
+    InfoButton* updates = view->updateChecksRow()->infoButton();
+    analytics->click();
+    EXPECT_TRUE(analytics->isPopoverShown());
+    updates->click();
+    EXPECT_TRUE(analytics->isPopoverShown() && updates->isPopoverShown());
+    analytics->click();
+    EXPECT_FALSE(analytics->isPopoverShown());
+    EXPECT_TRUE(updates->isPopoverShown());
+}
+
+} // namespace
