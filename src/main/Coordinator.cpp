@@ -24,6 +24,8 @@
 #include "platform/ScreenCapture.h"
 #include "platform/UndoManager.h"
 #include "platform/X11WindowSystem.h"
+#include "ui/UIManagerCanvasPanels.h"
+#include "ui/ContentView.h"
 #include "ui/OverlayWindow.h"
 #include "ui/OverlayZoomWindow.h"
 #include "ui/StatusTrayIcon.h"
@@ -90,6 +92,7 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     const LoadResult<GlobalState> storedGlobalState = persistence.loadGlobalState();
     uiManager_ = std::make_unique<UIManager>(*environment_.clock);
     uiManager_->loadGlobalState(storedGlobalState);
+    canvasPanels_ = std::make_unique<UIManagerCanvasPanels>(*uiManager_);
     windowManager_ = std::make_unique<WindowManager>(environment_.launchedAtLogin);
     windowManager_->setScreenCapture(environment_.screenCapture);
     zoomWindow_ = std::make_unique<OverlayZoomWindow>(*windowManager_, environment_.screenCapture);
@@ -107,6 +110,9 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
 Coordinator::~Coordinator()
 {
     flushPendingSaves();
+    // The canvas view refers to the stores, which go before the window that holds it.
+    if (OverlayWindow* window = windowManager_ ? windowManager_->window() : nullptr)
+        window->setContentView(nullptr);
 }
 
 QString Coordinator::untitledBoardName(const QDateTime& now, const QLocale& locale)
@@ -211,11 +217,21 @@ void Coordinator::start()
 
 QWidget* Coordinator::makeContentView()
 {
-    auto* view = new ZoomableView(*zoomManager_, *environment_.clock);
-    view->setAnnotationManager(annotationManager_.get());
-    view->setWindowManager(windowManager_.get());
+    if (!annotationManager_)
+        return new QWidget;
+    ContentViewPeers peers;
+    peers.annotationManager = annotationManager_.get();
+    peers.zoomManager = zoomManager_.get();
+    peers.clock = environment_.clock;
+    peers.panels = canvasPanels_.get();
+    peers.windowManager = windowManager_.get();
+    peers.uiManager = uiManager_.get();
+    peers.commandRegistry = commandRegistry_.get();
+    auto* view = new ContentView(std::move(peers));
     // The one tooltip, above everything the view holds.
     new TooltipOverlay(view, TooltipState::shared());
+    if (environment_.notifier)
+        connect(view, &ContentView::userWarning, environment_.notifier, &UserNotifier::warn);
     return view;
 }
 
@@ -433,6 +449,11 @@ void Coordinator::importOnboarding()
 
 void Coordinator::flushPendingSaves()
 {
+    // A drawing still under way (its release not yet handled) is kept as drawn so far.
+    if (OverlayWindow* window = windowManager_ ? windowManager_->window() : nullptr) {
+        if (auto* content = qobject_cast<ContentView*>(window->contentView()))
+            content->resetDragState();
+    }
     if (annotationManager_)
         annotationManager_->flushPendingSave();
     environment_.persistence->flush();

@@ -18,6 +18,7 @@
 class AnnotationManager;
 class BoardListStorage;
 class BoardManager;
+class UIManagerCanvasPanels;
 class Clock;
 class CommandRegistry;
 class Defaults;
@@ -129,7 +130,8 @@ public:
         return QStringLiteral(":/onboarding/Onboarding.lumidoc");
     }
 
-    // Writes every pending save and waits until it is on disk (quit, termination signals).
+    // Writes every pending save and waits until it is on disk (quit, termination signals); a
+    // drawing still under way on the canvas is committed first.
     void flushPendingSaves();
 
     // "Untitled Board " and the short date and time of the locale, each "/" made "-".
@@ -143,7 +145,7 @@ signals:
 private:
     bool createFirstBoard();
     void createAnnotationManager(const QUuid& boardId, const LoadResult<GlobalState>& global);
-    // The overlay's content: the zoomable view of the canvas.
+    // The overlay's content: the canvas view with its zoom, toolbars and indicator.
     QWidget* makeContentView();
     void createCommandRegistry();
     void resetSomeThingsOnClose();
@@ -159,6 +161,8 @@ private:
     std::unique_ptr<UndoManager> undoManager_;
     std::unique_ptr<BoardManager> boardManager_;
     std::unique_ptr<UIManager> uiManager_;
+    // What the canvas reads of the panels around it, until the panels publish it themselves.
+    std::unique_ptr<UIManagerCanvasPanels> canvasPanels_;
     std::unique_ptr<WindowManager> windowManager_;
     std::unique_ptr<OverlayZoomWindow> zoomWindow_;
     std::unique_ptr<ZoomManager> zoomManager_;

@@ -82,8 +82,8 @@ struct TextEditingSession {
 // The class is defined in one file per concern: AnnotationManager.cpp (construction, the items
 // and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
 // _Validation, _Commands, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo,
-// _SelectionEdits, _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _Duplication and
-// _LayerOrder.
+// _SelectionEdits, _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _Duplication,
+// _MoveSnap and _LayerOrder.
 class AnnotationManager : public QObject {
     Q_OBJECT
 public:
@@ -401,6 +401,18 @@ public:
     void registerUndoForDuplication(std::vector<Annotation> duplicatedAnnotations);
     void registerRedoForDuplication(const std::vector<Annotation>& duplicatedAnnotations,
         const std::vector<QUuid>& originalIds);
+
+    // ---- Moving by drag (AnnotationManager_MoveSnap.cpp) ----
+
+    // Moves the selected items (points, bounds and turned boxes) by the offset, as one
+    // publication; nothing without a selection or for an offset that is not finite.
+    void moveSelectedAnnotationsWithSnap(QPointF offset);
+    // Moves the item being drawn, and the corner it grows from, by the offset.
+    void moveCurrentAnnotation(QPointF offset);
+    // Ends a move drag as one undo step: the copies of an Option-drag, or else, when the points
+    // of a selected item differ from its snapshot in originalAnnotations, the group change
+    // "move". Duplicating ends either way.
+    void finishMoving();
 
     // ---- Layer order (AnnotationManager_LayerOrder.cpp) ----
 

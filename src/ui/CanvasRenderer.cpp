@@ -135,7 +135,7 @@ QRegion CanvasRenderer::update(const CanvasScene& scene)
     return alignedToDevicePixels(simplified(dirty), viewport_.pixelRatio()).intersected(wholeView);
 }
 
-void CanvasRenderer::paint(QPainter& painter, const QRegion& region) const
+void CanvasRenderer::paint(QPainter& painter, const QRegion& region, Compositing compositing) const
 {
     if (region.isEmpty())
         return;
@@ -154,10 +154,13 @@ void CanvasRenderer::paint(QPainter& painter, const QRegion& region) const
     }
     painter.save();
     painter.setClipPath(area, Qt::IntersectClip);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
     const QColor base = background_.baseColor();
-    for (const QRectF& rect : rects)
-        painter.fillRect(rect, base);
+    if (compositing == Compositing::replace)
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+    if (compositing == Compositing::replace || base.alpha() > 0) {
+        for (const QRectF& rect : rects)
+            painter.fillRect(rect, base);
+    }
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setRenderHint(QPainter::Antialiasing);
     // The canvas's content is one flattened layer, drawn faded while a zoom animation runs.

@@ -36,7 +36,7 @@ class QPainter;
 //
 // Use: update() with each new scene, then repaint (only) the region it returns with paint().
 // The region's edges fall on whole device pixels; paint() replaces the pixels it covers rather
-// than blending over what the window held. Main thread.
+// than blending over what the window held, unless asked to paint over them. Main thread.
 class CanvasRenderer {
 public:
     CanvasRenderer();
@@ -47,9 +47,14 @@ public:
     // Takes in the scene and returns the part of the view (logical coordinates) whose picture
     // changed since the last update, empty when nothing did.
     QRegion update(const CanvasScene& scene);
+    // How paint() treats what the device holds: replaced (a window of its own), or painted
+    // over (a widget above its parents' pictures, which Qt has already painted there).
+    enum class Compositing { replace, over };
+
     // Paints the region of the view as of the last update, with the painter in view
     // coordinates on a device of the viewport's pixel ratio.
-    void paint(QPainter& painter, const QRegion& region) const;
+    void paint(QPainter& painter, const QRegion& region,
+        Compositing compositing = Compositing::replace) const;
 
     // The whole picture of a scene, at the viewport's size and pixel ratio, over transparency.
     QImage render(const CanvasScene& scene);

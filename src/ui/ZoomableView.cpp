@@ -2,13 +2,11 @@
 
 #include "managers/AnnotationManager.h"
 #include "managers/ZoomManager.h"
-#include "ui/WindowManager.h"
 #include "utils/GeometryMath.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
-#include <QPainter>
 #include <QTextEdit>
 #include <QWheelEvent>
 
@@ -37,8 +35,6 @@ ZoomableView::ZoomableView(ZoomManager& zoomManager, const Clock& clock, QWidget
 {
     connect(&zoomManager, &ZoomManager::zoomScaleChanged, this, &ZoomableView::zoomChanged);
     connect(&zoomManager, &ZoomManager::zoomOffsetChanged, this, &ZoomableView::zoomChanged);
-    connect(&zoomManager, &ZoomManager::capturedBackgroundImageChanged, this,
-        qOverload<>(&ZoomableView::update));
     connect(&zoomManager, &ZoomManager::isAnimatingChanged, this, [this](bool animating) {
         if (!animating)
             settleIfStill();
@@ -50,19 +46,6 @@ ZoomableView::~ZoomableView() = default;
 void ZoomableView::setAnnotationManager(AnnotationManager* annotationManager)
 {
     annotationManager_ = annotationManager;
-    update();
-}
-
-void ZoomableView::setWindowManager(const WindowManager* windowManager)
-{
-    if (windowManager_)
-        disconnect(windowManager_, nullptr, this, nullptr);
-    windowManager_ = windowManager;
-    if (windowManager) {
-        connect(windowManager, &WindowManager::isPassthroughModeChanged, this,
-            qOverload<>(&ZoomableView::update));
-    }
-    update();
 }
 
 void ZoomableView::setContent(QWidget* content)
@@ -138,35 +121,7 @@ void ZoomableView::settleIfStill()
 
 void ZoomableView::zoomChanged()
 {
-    // Both halves of a tick land in one repaint: update() is merged until the next frame.
-    update();
     emit transformChanged();
-}
-
-bool ZoomableView::showsZoomBackground() const
-{
-    if (!zoom_ || !zoom_->capturedBackgroundImage())
-        return false;
-    if (windowManager_ && windowManager_->isPassthroughMode())
-        return false;
-    // A blackboard or the board's backdrop hides the screen below.
-    return !annotationManager_
-        || (!annotationManager_->blackboardColor() && !annotationManager_->isBackgroundEnabled());
-}
-
-void ZoomableView::paintEvent(QPaintEvent*)
-{
-    if (!showsZoomBackground())
-        return;
-    const QImage& picture = *zoom_->capturedBackgroundImage();
-    QPainter painter(this);
-    painter.setTransform(canvasToView());
-    // Smooth scaling only once the view stands still: it costs most per frame.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, !isTransformSettling());
-    // At its own size, centred on the canvas, whose origin is the window's top-left corner.
-    const QSizeF size = picture.deviceIndependentSize();
-    const QPointF topLeft((width() - size.width()) * 0.5, (height() - size.height()) * 0.5);
-    painter.drawImage(QRectF(topLeft, size), picture);
 }
 
 void ZoomableView::resizeEvent(QResizeEvent* event)

@@ -12,17 +12,14 @@ class AnnotationManager;
 class Clock;
 class QNativeGestureEvent;
 class ZoomManager;
-class WindowManager;
 
-// Shows the canvas under the zoom and turns the input that reaches it into zoom and pan. It
+// Hosts the canvas under the zoom and turns the input that reaches it into zoom and pan. It
 // holds the one transform between view and canvas coordinates: a canvas point c is drawn at
 // c × scale + offset, with the zoom manager's scale (1 when not finite, at least 0.01) and offset
 // (each component 0 when not finite).
 //
-// Layers: the captured screen below the overlay, magnified with the canvas (unless a blackboard
-// colour or the board's backdrop is shown, or passthrough is on), then the content widget,
-// which fills the view and paints the canvas through canvasToView(). Input the content leaves
-// unaccepted arrives here:
+// The content widget fills the view and paints the canvas (the magnified screen below it
+// included) through canvasToView(). Input the content leaves unaccepted arrives here:
 // - the wheel pans while zoomed (pixelDelta(), else angleDelta() in lines; positive moves the
 //   content right or down), clamped while zooming out is disabled, and does nothing unzoomed;
 //   it never goes further;
@@ -32,8 +29,7 @@ class WindowManager;
 // A zoom animation, a pan and a pinch make the transform settle: until the animation ends, the
 // wheel has been quiet for panQuietTime, or the fingers lift, isTransformSettling() is true and
 // the content may show its last picture scaled; transformSettled() tells it to paint anew once.
-// Every change of the transform repaints the view once per frame and emits transformChanged().
-// Main thread only.
+// Every change of the transform emits transformChanged(). Main thread only.
 class ZoomableView : public QWidget {
     Q_OBJECT
 public:
@@ -44,10 +40,8 @@ public:
     ZoomableView(ZoomManager& zoomManager, const Clock& clock, QWidget* parent = nullptr);
     ~ZoomableView() override;
 
-    // Read by presses (text editing) and by the zoom background (blackboard, backdrop).
+    // Read by presses (text editing).
     void setAnnotationManager(AnnotationManager* annotationManager);
-    // Read by the zoom background (passthrough).
-    void setWindowManager(const WindowManager* windowManager);
     // The canvas content, kept the size of the view; the view owns it. Null: none.
     void setContent(QWidget* content);
     QWidget* content() const { return content_; }
@@ -71,7 +65,6 @@ signals:
     void transformSettled();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -83,11 +76,9 @@ private:
     void pan(const QPointF& delta);
     void pinch(const QNativeGestureEvent& gesture);
     bool forwardToTextEditor(QMouseEvent* event);
-    bool showsZoomBackground() const;
 
     QPointer<ZoomManager> zoom_;
     QPointer<AnnotationManager> annotationManager_;
-    QPointer<const WindowManager> windowManager_;
     QPointer<QWidget> content_;
     Debouncer panQuiet_;
     bool isPinching_ = false;

@@ -6,12 +6,15 @@
 #include "managers/ZoomManager.h"
 #include "models/Annotation.h"
 #include "platform/TerminationSignals.h"
+#include "ui/CanvasView.h"
+#include "ui/ContentView.h"
 #include "ui/OverlayWindow.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
 
 #include <QLocale>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <csignal>
 
@@ -184,6 +187,28 @@ TEST_F(CoordinatorTest, ATerminationSignalRightAfterAChangeLeavesItInTheBoardSta
     }));
 }
 
+TEST_F(CoordinatorTest, AStrokeWhoseReleaseWasNotYetHandledIsSavedByTheFlush)
+{
+    Coordinator coordinator(environment());
+    coordinator.start();
+    auto* content = qobject_cast<ContentView*>(coordinator.windowManager().window()->contentView());
+    ASSERT_NE(content, nullptr);
+    AnnotationManager& store = *coordinator.annotationManager();
+    store.setCurrentTool(AnnotationType::pen, false);
+    QWidget* canvas = &content->canvasView();
+    QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(canvas, QPoint(150, 120));
+    ASSERT_TRUE(store.currentAnnotation());
+
+    coordinator.flushPendingSaves();
+    ASSERT_EQ(store.annotations().size(), 1u);
+    QFile state(StatePersistence::boardStateFilePath(*store.currentBoardId()));
+    ASSERT_TRUE(state.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(state.readAll().contains(
+        store.annotations().front().id.toString(QUuid::WithoutBraces).toUpper().toUtf8()));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(150, 120));
+}
+
 TEST_F(CoordinatorTest, ShowingHidingAndPassthrough)
 {
     Coordinator coordinator(environment());
@@ -230,9 +255,10 @@ TEST_F(CoordinatorTest, TheOverlayShowsTheZoomableCanvasAndTheStoreReadsItsZoom)
 {
     Coordinator coordinator(environment());
     coordinator.start();
-    const auto* view
-        = qobject_cast<ZoomableView*>(coordinator.windowManager().window()->contentView());
-    ASSERT_NE(view, nullptr);
+    const auto* content
+        = qobject_cast<ContentView*>(coordinator.windowManager().window()->contentView());
+    ASSERT_NE(content, nullptr);
+    const ZoomableView* view = &content->zoomableView();
     coordinator.zoomManager().setZoomScale(3);
     coordinator.zoomManager().setZoomOffset(QSizeF(5, 6));
     EXPECT_EQ(coordinator.annotationManager()->zoomScale(), 3);

@@ -4,7 +4,6 @@
 #include "managers/ZoomManager.h"
 #include "platform/ManualClock.h"
 #include "support/FakeZoomWindow.h"
-#include "ui/WindowManager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -301,11 +300,13 @@ TEST_F(ZoomableViewTest, APinchSettlesWhenTheFingersLift)
     EXPECT_NEAR(zoom.zoomScale(), 1.44, 1e-12);
 }
 
-TEST_F(ZoomableViewTest, ATickRepaintsTheViewAndItsContentOnce)
+TEST_F(ZoomableViewTest, ATickChangesTheTransformOnceForItsContent)
 {
     auto* content = new CountingContent;
     content->transform = [this] { return view->canvasToView(); };
     view->setContent(content);
+    // The content repaints itself whenever the transform changes.
+    QObject::connect(view, &ZoomableView::transformChanged, content, qOverload<>(&QWidget::update));
     EXPECT_EQ(content->geometry(), view->rect());
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
@@ -325,49 +326,6 @@ TEST_F(ZoomableViewTest, ATickRepaintsTheViewAndItsContentOnce)
     EXPECT_EQ(content->paints, 1);
     EXPECT_EQ(content->lastTransform, view->canvasToView());
     EXPECT_GE(changes.count(), 2);
-}
-
-// A picture of the screen: its left half red, its right half blue.
-std::shared_ptr<const QImage> halvesPicture(QSize size)
-{
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    painter.fillRect(0, 0, size.width() / 2, size.height(), Qt::red);
-    painter.fillRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height(), Qt::blue);
-    return std::make_shared<const QImage>(std::move(image));
-}
-
-TEST_F(ZoomableViewTest, TheScreenBelowIsShownMagnifiedWhileZoomed)
-{
-    const auto seenAt = [this](QPoint point) { return view->grab().toImage().pixelColor(point); };
-    const QPoint middleRight(600, 400);
-    const QColor nothing = seenAt(middleRight);
-    window.picture = halvesPicture(QSize(1000, 800));
-
-    // Zoomed 2 × about the top-left corner, the view's middle shows the picture's first quarter.
-    zoom.setZoomLevel(2, QSizeF(0, 0));
-    ASSERT_EQ(zoom.capturedBackgroundImage(), window.picture);
-    EXPECT_EQ(seenAt(middleRight), QColor(Qt::red));
-    EXPECT_EQ(seenAt(QPoint(990, 790)), QColor(Qt::red));
-    // At scale 1 the same point shows the picture's right half.
-    zoom.setZoomScale(1);
-    EXPECT_EQ(seenAt(middleRight), QColor(Qt::blue));
-    zoom.setZoomScale(2);
-
-    // A blackboard hides it; so does passthrough.
-    store->setBlackboardColor(Color { 0, 0, 0, 1 });
-    EXPECT_EQ(seenAt(middleRight), nothing);
-    store->setBlackboardColor(std::nullopt);
-    WindowManager windows(false);
-    view->setWindowManager(&windows);
-    windows.setIsPassthroughMode(true);
-    EXPECT_EQ(seenAt(middleRight), nothing);
-    windows.setIsPassthroughMode(false);
-    EXPECT_EQ(seenAt(middleRight), QColor(Qt::red));
-
-    // Reset, the picture is gone.
-    zoom.resetZoom();
-    EXPECT_EQ(seenAt(middleRight), nothing);
 }
 
 } // namespace

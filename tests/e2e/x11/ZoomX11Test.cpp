@@ -1,13 +1,16 @@
 // Runs on a real X server with a window manager (the end-to-end harness starts both, with and
 // without a compositor): the overlay zoomed over another program's window shows the screen below
 // it magnified. The pictures go to E2E_OUTPUT, when set, for a developer to look at.
+#include "managers/AnnotationManager.h"
 #include "managers/ZoomManager.h"
 #include "platform/Clock.h"
 #include "platform/ScreenCapture.h"
+#include "platform/UndoManager.h"
+#include "support/CanvasPanelState.h"
+#include "ui/ContentView.h"
 #include "ui/OverlayWindow.h"
 #include "ui/OverlayZoomWindow.h"
 #include "ui/WindowManager.h"
-#include "ui/ZoomableView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -129,9 +132,18 @@ TEST_F(ZoomX11Test, TheZoomedOverlayShowsTheScreenBelowMagnified)
     windows.setScreenCapture(capture.get());
     OverlayZoomWindow overlay(windows, capture.get());
     ZoomManager zoom(overlay, Clock::system());
-    auto* view = new ZoomableView(zoom, Clock::system());
-    view->setWindowManager(&windows);
-    windows.setupWindow(view);
+    UndoManager undoManager;
+    AnnotationManagerPeers storePeers;
+    storePeers.undoManager = &undoManager;
+    AnnotationManager store(storePeers);
+    CanvasPanelState panels;
+    ContentViewPeers peers;
+    peers.annotationManager = &store;
+    peers.zoomManager = &zoom;
+    peers.clock = &Clock::system();
+    peers.panels = &panels;
+    peers.windowManager = &windows;
+    windows.setupWindow(new ContentView(std::move(peers)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.window()));
     ASSERT_EQ(windows.window()->geometry(), QGuiApplication::primaryScreen()->geometry());
 

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "ui/CanvasEventBridge.h"
+#include "ui/CanvasRenderer.h"
+#include "ui/CanvasScene.h"
+
+#include <QPointF>
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+
+class AnnotationManager;
+class QMimeData;
+class ZoomableView;
+
+// The canvas inside the zoomable view: it paints the open board through the canvas renderer and
+// routes the pointer. Presses, drags, releases, double clicks and Ctrl-wheel go through its
+// event bridge; moves without a button go to onPointerMoved; drops go to onDrop. What the
+// bridge does not take (plain wheel, right button, other buttons, pinch, a press on the text
+// being edited) is left to the zoomable view below.
+//
+// It paints frame by frame: any change of the store's published state, of the zoom, or a call
+// of requestFrame() asks for one frame, built on the next turn of the event loop from a fresh
+// scene, and only the region the renderer reports as changed is repainted. While the zoomable
+// view's transform settles, the last picture is shown scaled. Main thread only.
+class CanvasView : public QWidget {
+    Q_OBJECT
+public:
+    // The store and the zoomable view (which becomes the parent) must outlive the view.
+    CanvasView(const AnnotationManager& store, ZoomableView& host);
+    ~CanvasView() override;
+
+    CanvasEventBridge& bridge() { return bridge_; }
+
+    // The canvas's interaction state and the window's surroundings of each frame.
+    std::function<CanvasInteraction()> interaction;
+    std::function<CanvasSurroundings()> surroundings;
+    // A pointer move without a button, at a view point.
+    std::function<void(QPointF viewPoint)> onPointerMoved;
+    // Whether drops of these data are taken; the drop itself, at a view point.
+    std::function<bool(const QMimeData&)> acceptsDrop;
+    std::function<bool(const QMimeData&, QPointF viewPoint)> onDrop;
+
+    // Asks for a frame on the next turn of the event loop; several requests make one frame.
+    void requestFrame();
+    // Builds the frame now when one is due (tests, and before a picture is taken).
+    void flushFrame();
+    // The scene the next frame is built from.
+    CanvasScene scene() const;
+    std::uint64_t framesBuilt() const { return framesBuilt_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildFrame();
+
+    const AnnotationManager& store_;
+    ZoomableView& host_;
+    CanvasEventBridge bridge_;
+    CanvasRenderer renderer_;
+    std::uint64_t revision_ = 1;
+    std::uint64_t framesBuilt_ = 0;
+    bool isFrameDue_ = false;
+};

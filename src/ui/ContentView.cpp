@@ -1,0 +1,289 @@
+// The composition of the overlay's root view: its layers, the state its frames are painted
+// from, the key monitor and notification observers it installs, and its reactions to the panels,
+// the store and the window around it.
+
+#include "ui/ContentView.h"
+
+#include "managers/AnnotationManager.h"
+#include "managers/AnnotationPicker.h"
+#include "managers/CanvasEditing.h"
+#include "managers/UIManager.h"
+#include "managers/ZoomManager.h"
+#include "platform/NotificationCenter.h"
+#include "ui/CanvasPanels.h"
+#include "ui/CanvasView.h"
+#include "ui/IndicatorView.h"
+#include "ui/MagnifiedColorPicker.h"
+#include "ui/WindowManager.h"
+#include "ui/ZoomableView.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcContentView, "app.lumivo.ContentView")
+
+namespace {
+
+// The offset of the top chrome with and without a visible menu bar.
+constexpr double kTopOffsetWithMenuBar = 50;
+constexpr double kTopOffsetWithoutMenuBar = 25;
+
+} // namespace
+
+ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
+    : QWidget(parent)
+    , peers_(std::move(peers))
+    , store_(*peers_.annotationManager)
+    , zoom_(*peers_.zoomManager)
+    , panels_(*peers_.panels)
+    , defaultEditing_(peers_.editing ? nullptr : std::make_unique<CanvasEditing>())
+    , editing_(peers_.editing ? *peers_.editing : *defaultEditing_)
+    , picker_(std::make_unique<AnnotationPicker>(store_))
+    , sampler_(std::make_unique<ColorSampler>(
+          peers_.grabScreen ? peers_.grabScreen : ColorSampler::screenGrab()))
+    , tooltipOverlay_(*this)
+    , leftToolbar_(*this)
+    , rightToolbar_(*this)
+    , bottomToolbar_(*this)
+    , commandPalette_(*this)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+
+    zoomableView_ = new ZoomableView(zoom_, *peers_.clock, this);
+    zoomableView_->setAnnotationManager(&store_);
+    canvasView_ = new CanvasView(store_, *zoomableView_);
+    zoomableView_->setContent(canvasView_);
+    canvasView_->interaction = [this] {
+        CanvasInteraction interaction;
+        if (hoveredAnnotation_)
+            interaction.hoveredAnnotation = hoveredAnnotation_->id;
+        interaction.isDrawingSelectionRect = isDrawingSelectionRect_;
+        interaction.selectionRect = selectionRect_;
+        interaction.isMoving = isMoving();
+        interaction.isShiftKeyPressed = isShiftKeyPressed_;
+        interaction.isCommandKeyPressed = isCommandKeyPressed_;
+        return interaction;
+    };
+    canvasView_->surroundings = [this] {
+        CanvasSurroundings surroundings;
+        surroundings.capturedBackgroundImage = zoom_.capturedBackgroundImage();
+        surroundings.isPassthroughMode = isPassthroughMode();
+        surroundings.windowFrameSize = window() ? QSizeF(window()->size()) : QSizeF(size());
+        surroundings.isPerformanceModeActive = zoom_.isPerformanceModeActive();
+        return surroundings;
+    };
+
+    CanvasEventBridge& bridge = canvasView_->bridge();
+    bridge.handleDragChanged = [this](const CustomDragValue& value) { handleDragChanged(value); };
+    bridge.handleDragEnded = [this](const CustomDragValue& value) { handleDragEnded(value); };
+    bridge.handleDoubleTap = [this] { handleDoubleTap(); };
+    // While the pointer rests on the text being edited, presses belong to its editor.
+    bridge.passesPressOn = [this](QPointF) {
+        const std::optional<QUuid>& editing = store_.currentlyEditingTextAnnotation();
+        return editing && hoveredAnnotation_ && hoveredAnnotation_->id == *editing;
+    };
+    canvasView_->onPointerMoved = [this](QPointF viewPoint) { handleMouseMoved(viewPoint); };
+    canvasView_->acceptsDrop = [](const QMimeData& dropped) { return acceptsDrop(dropped); };
+    canvasView_->onDrop = [this](const QMimeData& dropped, QPointF viewPoint) {
+        return handleDropOutsideToolbar(dropped, viewPoint);
+    };
+
+    magnifier_ = new MagnifiedColorPicker(this);
+    indicator_ = new IndicatorView(store_, peers_.commandRegistry, this);
+    connect(sampler_.get(), &ColorSampler::sampled, this, &ContentView::colorsSampled);
+
+    // The store, the zoom and the window around the canvas.
+    connect(&store_, &AnnotationManager::isInColorPickModeChanged, this, [this] {
+        if (store_.isInColorPickMode()) {
+            const QSizeF offset = zoom_.zoomOffset();
+            updateColorsAtPoint(store_.lastCursorPosition * zoom_.zoomScale()
+                + QPointF(offset.width(), offset.height()));
+        }
+        refreshChrome();
+    });
+    for (auto changed : { &AnnotationManager::currentToolChanged,
+             &AnnotationManager::isFilledChanged, &AnnotationManager::currentStyleChanged })
+        connect(&store_, changed, this, &ContentView::refreshChrome);
+    connect(&zoom_, &ZoomManager::capturedBackgroundImageChanged, this, &ContentView::requestFrame);
+    connect(&zoom_, &ZoomManager::isPerformanceModeActiveChanged, this, &ContentView::requestFrame);
+    if (peers_.windowManager) {
+        connect(peers_.windowManager, &WindowManager::isPassthroughModeChanged, this, [this] {
+            refreshChrome();
+            requestFrame();
+        });
+    }
+    if (peers_.uiManager) {
+        connect(peers_.uiManager, &UIManager::isIndicatorVisibleChanged, this,
+            &ContentView::refreshChrome);
+    }
+    connect(&panels_, &CanvasPanels::isUIHoveredChanged, this, &ContentView::uiHoverChanged);
+    connect(&panels_, &CanvasPanels::isUIVisibleChanged, this, &ContentView::refreshChrome);
+    connect(
+        &panels_, &CanvasPanels::focusedElementChanged, this, &ContentView::focusedElementChanged);
+    connect(&panels_, &CanvasPanels::isAnnotatingChanged, this, &ContentView::annotatingChanged);
+    connect(&panels_, &CanvasPanels::paletteChanged, this, &ContentView::paletteChanged);
+
+    // The key monitor and the observers live as long as the view.
+    QCoreApplication::instance()->installEventFilter(this);
+    NotificationCenter& center = NotificationCenter::instance();
+    center.observe(QString(NotificationName::dragOperationEnded), this,
+        [this](const QVariantMap&) { resetDragState(); });
+    center.observe(QString(NotificationName::middleMouseDown), this,
+        [this](const QVariantMap& userInfo) { handleMiddleMouseDown(userInfo); });
+    center.observe(QString(NotificationName::middleMouseUp), this,
+        [this](const QVariantMap&) { handleMiddleMouseUp(); });
+    center.observe(QString(NotificationName::commandScrollWheel), this,
+        [this](const QVariantMap& userInfo) { handleCommandScrollWheel(userInfo); });
+
+    refreshChrome();
+}
+
+ContentView::~ContentView()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+}
+
+QPointF ContentView::transformedPoint(QPointF viewPoint) const
+{
+    return zoomableView_->mapToCanvas(viewPoint);
+}
+
+std::optional<Annotation> ContentView::annotationUnderCursor(QPointF point) const
+{
+    return picker_->annotationAt(point);
+}
+
+bool ContentView::isPassthroughMode() const
+{
+    return peers_.windowManager && peers_.windowManager->isPassthroughMode();
+}
+
+void ContentView::requestFrame()
+{
+    canvasView_->requestFrame();
+}
+
+void ContentView::refreshChrome()
+{
+    const bool passthrough = isPassthroughMode();
+    const bool uiVisible = panels_.isUIVisible() && !passthrough;
+    tooltipOverlay_.setInputs({ uiVisible });
+    leftToolbar_.setInputs({ uiVisible });
+    rightToolbar_.setInputs({ uiVisible });
+    bottomToolbar_.setInputs({ uiVisible, store_.isInColorPickMode(), store_.currentTool(),
+        store_.isFilled(), store_.currentStyle() });
+    commandPalette_.setInputs({ panels_.isPaletteShown(), passthrough });
+
+    indicator_->setState(passthrough, topOffset_);
+    indicator_->setVisible(!peers_.uiManager || peers_.uiManager->isIndicatorVisible());
+    magnifier_->setVisible(
+        store_.isInColorPickMode() && !panels_.isUIHovered() && !panels_.isPaletteHovered());
+    // The loupe and the dot stay above every panel.
+    magnifier_->raise();
+    indicator_->raise();
+}
+
+void ContentView::layoutChrome()
+{
+    zoomableView_->setGeometry(rect());
+    const QSize loupe = magnifier_->sizeHint();
+    magnifier_->setGeometry(int(magnifierInset - loupe.width() / 2.0),
+        int(height() - magnifierInset - loupe.width() / 2.0), loupe.width(), loupe.height());
+    indicator_->setState(isPassthroughMode(), topOffset_);
+}
+
+void ContentView::checkMenuBarVisibility()
+{
+    const QWidget* overlay = window();
+    if (!overlay || overlay == this)
+        return;
+    // The desktop's panels stay visible unless the overlay is in full-screen state.
+    isMenuBarVisible_ = !overlay->isFullScreen();
+    topOffset_ = isMenuBarVisible_ ? kTopOffsetWithMenuBar : kTopOffsetWithoutMenuBar;
+    qCDebug(lcContentView).noquote()
+        << "is menu bar visible:" << (isMenuBarVisible_ ? "true" : "false");
+    refreshChrome();
+}
+
+void ContentView::uiHoverChanged(bool hovered)
+{
+    if (!hovered)
+        updateCursor();
+    refreshChrome();
+}
+
+void ContentView::focusedElementChanged()
+{
+    if (!panels_.isPaletteShowingColorSelector())
+        resetDragState();
+    resetKeyPresses();
+}
+
+void ContentView::annotatingChanged(bool annotating)
+{
+    if (!annotating)
+        return;
+    // Working on the canvas takes the keyboard focus from the panels.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+                focused->clearFocus();
+        },
+        Qt::QueuedConnection);
+}
+
+void ContentView::paletteChanged()
+{
+    if (!panels_.isPaletteShown())
+        updateCursor();
+    refreshChrome();
+}
+
+void ContentView::updateCursor()
+{
+    if (isPassthroughMode() || zoom_.isPerformanceModeActive())
+        return;
+    ++cursorUpdates_;
+    // Chosen from the state after the current event: several requests make one choice.
+    if (isCursorUpdatePending_)
+        return;
+    isCursorUpdatePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            isCursorUpdatePending_ = false;
+            emit cursorUpdateRequested();
+        },
+        Qt::QueuedConnection);
+}
+
+void ContentView::setupOnFirstShow()
+{
+    if (hasBeenShown_)
+        return;
+    hasBeenShown_ = true;
+    updateCursor();
+    checkMenuBarVisibility();
+}
+
+void ContentView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    setupOnFirstShow();
+}
+
+void ContentView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Keys released and drags ended while the overlay is away must not stay recorded.
+    resetKeyPresses();
+    resetDragState();
+}
+
+void ContentView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutChrome();
+}

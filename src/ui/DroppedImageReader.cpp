@@ -1,0 +1,41 @@
+#include "ui/DroppedImageReader.h"
+
+#include "appstate/ImageHandler.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024 * 1024), 'f', 0);
+}
+
+Error tooLarge(const QString& what, qint64 bytes, qint64 maximumBytes)
+{
+    return makeImageError(ImageError::imageTooLarge,
+        QStringLiteral("%1 is %2 MB; pictures larger than %3 MB are not taken.")
+            .arg(what, megabytes(bytes), megabytes(maximumBytes)));
+}
+
+} // namespace
+
+Expected<QImage> DroppedImageReader::readFile(const QString& path, qint64 maximumBytes)
+{
+    const QFileInfo file(path);
+    const QString what = QStringLiteral("The file %1").arg(file.fileName());
+    if (!file.exists() || !file.isFile()) {
+        return makeImageError(ImageError::fileNotFound,
+            QStringLiteral("%1 is not a file that can be read.").arg(what));
+    }
+    if (file.size() > maximumBytes)
+        return tooLarge(what, file.size(), maximumBytes);
+    return ImageHandler::loadImageFile(path);
+}
+
+Expected<QImage> DroppedImageReader::decode(const QByteArray& data, qint64 maximumBytes)
+{
+    if (data.size() > maximumBytes)
+        return tooLarge(QStringLiteral("The dropped picture"), data.size(), maximumBytes);
+    return ImageHandler::decodeImage(data);
+}

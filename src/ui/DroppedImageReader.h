@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Error.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+// Pictures dropped on the canvas come from anywhere and are read as untrusted: a file must be a
+// regular file no larger than the byte limit before a byte of it is read, picture data no
+// larger than the limit, and the picture itself within the picture readers' pixel and
+// allocation limits (ImageHandler). Every refusal says why, in words meant for the user. Pure
+// functions; safe on any thread (files are read where they are called: not on the main thread).
+namespace DroppedImageReader {
+
+Expected<QImage> readFile(const QString& path, qint64 maximumBytes);
+Expected<QImage> decode(const QByteArray& data, qint64 maximumBytes);
+
+} // namespace DroppedImageReader

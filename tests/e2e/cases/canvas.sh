@@ -1,0 +1,66 @@
+# End-to-end cases of drawing on the overlay: tools chosen by their keys and items drawn with
+# real pointer input, read back from the board's stored state; a stroke kept when the program
+# is stopped right after it.
+
+# The open board's state file, in CANVAS_STATE, once the board list exists.
+canvas_find_state() {
+  local id
+  id=$(jq -r '.[0].id // empty' "$(e2e_config)/boards.json" 2>/dev/null)
+  [ -n "$id" ] || return 1
+  CANVAS_STATE="$(e2e_config)/boards/$id/state.json"
+}
+
+# The kinds of the stored items, in paint order, one line: "pen rectangle arrow".
+canvas_stored_kinds() { jq -r '[.annotations[].type] | join(" ")' "$CANVAS_STATE" 2>/dev/null; }
+canvas_stored_kinds_are() { [ "$(canvas_stored_kinds)" = "$1" ]; }
+
+# canvas_drag X1 Y1 X2 Y2 ...: presses at the first point, moves through the others, releases.
+canvas_drag() {
+  xdotool mousemove "$1" "$2" mousedown 1
+  shift 2
+  while [ $# -ge 2 ]; do
+    xdotool mousemove "$1" "$2"
+    shift 2
+  done
+  xdotool mouseup 1
+}
+
+# The colour name of one pixel of the display.
+canvas_pixel() {
+  import -window root -crop "1x1+$1+$2" +repage txt:- 2>/dev/null | tail -n 1 | awk '{print $3}'
+}
+
+canvas_start() {
+  keys_start_lumivo || return 1
+  e2e_wait_until 10 canvas_find_state
+}
+
+e2e_case_drawing_with_pen_rectangle_and_arrow() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key p
+  canvas_drag 150 200 200 230 260 250 320 240 380 210 440 200
+  xdotool key r
+  canvas_drag 520 160 600 220 700 300 760 340
+  xdotool key shift+l
+  canvas_drag 850 450 900 400 960 340 1000 300
+  e2e_check "the board holds a pen stroke, a rectangle and an arrow" \
+    e2e_wait_until 10 canvas_stored_kinds_are "pen rectangle arrow"
+  e2e_log "  stored: $(canvas_stored_kinds)"
+  e2e_screenshot "$E2E_MODE-drawn-pen-rectangle-arrow"
+  # The default style is opaque: the strokes cover what lay below them.
+  e2e_check "the pen stroke is on the screen" test "$(canvas_pixel 320 240)" != "$(canvas_pixel 320 600)"
+  e2e_check "the rectangle's edge is on the screen" \
+    test "$(canvas_pixel 520 250)" != "$(canvas_pixel 560 250)"
+  keys_stop_lumivo
+}
+
+e2e_case_a_stroke_is_kept_when_the_program_is_stopped_at_once() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key p
+  canvas_drag 200 500 300 520 400 560
+  # Stopped before the save's quiet time has passed.
+  e2e_stop "$E2E_LUMIVO_PID"
+  local status=$?
+  e2e_check "ends with status 0 on SIGTERM (was $status)" test "$status" -eq 0
+  e2e_check "the stroke is in the stored state" canvas_stored_kinds_are "pen"
+}

@@ -1,0 +1,215 @@
+#include "ui/ContentViewTestSupport.h"
+
+#include "ui/IndicatorView.h"
+#include "ui/MagnifiedColorPicker.h"
+#include "ui/OverlayWindow.h"
+#include "ui/WindowManager.h"
+
+#include <QPainter>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A picture of the screen: its left half red, its right half blue.
+std::shared_ptr<const QImage> halvesPicture(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.fillRect(0, 0, size.width() / 2, size.height(), Qt::red);
+    painter.fillRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height(), Qt::blue);
+    return std::make_shared<const QImage>(std::move(image));
+}
+
+class CompositionTest : public ContentViewTest {
+protected:
+    QColor seenAt(QPoint point)
+    {
+        canvas().flushFrame();
+        return view->grab().toImage().pixelColor(point);
+    }
+
+    // Counts the panels a container has built.
+    static ChromeContainer<ToolbarInputs>::Builder countingBuilder(int& built)
+    {
+        return [&built](QWidget* parent) {
+            ++built;
+            auto* panel = new QWidget(parent);
+            panel->setGeometry(0, 0, 10, 10);
+            return panel;
+        };
+    }
+};
+
+TEST_F(CompositionTest, TheScreenBelowIsShownMagnifiedWhileZoomed)
+{
+    WindowManager windows(false);
+    view.reset();
+    ContentViewPeers peers;
+    peers.annotationManager = store.get();
+    peers.zoomManager = &zoom;
+    peers.clock = &clock;
+    peers.panels = &panels;
+    peers.windowManager = &windows;
+    view = std::make_unique<ContentView>(std::move(peers));
+    view->resize(1000, 800);
+    view->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+
+    const QPoint middleRight(600, 400);
+    window.picture = halvesPicture(QSize(1000, 800));
+    // Zoomed 2 × about the top-left corner, the view's middle shows the picture's first quarter.
+    zoom.setZoomLevel(2, QSizeF(0, 0));
+    ASSERT_EQ(zoom.capturedBackgroundImage(), window.picture);
+    EXPECT_EQ(seenAt(middleRight), QColor(Qt::red));
+    EXPECT_EQ(seenAt(QPoint(990, 790)), QColor(Qt::red));
+    zoom.setZoomScale(1);
+    EXPECT_EQ(seenAt(middleRight), QColor(Qt::blue));
+    zoom.setZoomScale(2);
+
+    // A blackboard hides it; so does passthrough.
+    store->setBlackboardColor(Color { 0, 0, 0, 1 });
+    EXPECT_EQ(seenAt(middleRight), QColor(Qt::black));
+    store->setBlackboardColor(std::nullopt);
+    windows.setIsPassthroughMode(true);
+    EXPECT_NE(seenAt(middleRight), QColor(Qt::red));
+    windows.setIsPassthroughMode(false);
+    EXPECT_EQ(seenAt(middleRight), QColor(Qt::red));
+
+    zoom.resetZoom();
+    EXPECT_EQ(seenAt(middleRight).alpha(), 0);
+}
+
+TEST_F(CompositionTest, StrokesArePaintedOverWhatTheOverlayShowsBelowThem)
+{
+    view.reset();
+    OverlayWindow overlay;
+    QImage backdrop(1000, 800, QImage::Format_RGB32);
+    backdrop.fill(Qt::white);
+    overlay.setBackdrop(backdrop);
+    ContentViewPeers peers;
+    peers.annotationManager = store.get();
+    peers.zoomManager = &zoom;
+    peers.clock = &clock;
+    peers.panels = &panels;
+    auto* content = new ContentView(std::move(peers));
+    overlay.setContentView(content);
+    overlay.resize(1000, 800);
+    overlay.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&overlay));
+
+    store->setCurrentStyle(ColorStyle(Color { 1, 0, 0, 1 }));
+    store->setCurrentStrokeThickness(10);
+    useTool(AnnotationType::pen);
+    QTest::mousePress(&content->canvasView(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(&content->canvasView(), QPoint(200, 100));
+    QTest::mouseMove(&content->canvasView(), QPoint(300, 100));
+    QTest::mouseRelease(&content->canvasView(), Qt::LeftButton, {}, QPoint(300, 100));
+    content->canvasView().flushFrame();
+    const QImage seen = overlay.grab().toImage();
+    EXPECT_EQ(seen.pixelColor(200, 100), QColor(Qt::red));
+    EXPECT_EQ(seen.pixelColor(200, 300), QColor(Qt::white)) << "the backdrop stays";
+    EXPECT_EQ(content->topOffset(), 50);
+}
+
+TEST_F(CompositionTest, TheToolbarsExistWhileTheInterfaceIsShownOutsidePassthrough)
+{
+    WindowManager windows(false);
+    view.reset();
+    ContentViewPeers peers;
+    peers.annotationManager = store.get();
+    peers.zoomManager = &zoom;
+    peers.clock = &clock;
+    peers.panels = &panels;
+    peers.windowManager = &windows;
+    view = std::make_unique<ContentView>(std::move(peers));
+    int leftBuilt = 0;
+    int bottomBuilt = 0;
+    view->leftToolbar().setContentBuilder(countingBuilder(leftBuilt));
+    view->bottomToolbar().setContentBuilder([&bottomBuilt](QWidget* parent) {
+        ++bottomBuilt;
+        return new QWidget(parent);
+    });
+    EXPECT_TRUE(view->leftToolbar().content());
+    EXPECT_EQ(leftBuilt, 1);
+
+    // A pointer move rebuilds nothing; a change of tool rebuilds the bottom toolbar only.
+    const int bottomBefore = bottomBuilt;
+    moveTo({ 300, 300 });
+    EXPECT_EQ(bottomBuilt, bottomBefore);
+    useTool(AnnotationType::rectangle);
+    EXPECT_EQ(bottomBuilt, bottomBefore + 1);
+    EXPECT_EQ(leftBuilt, 1);
+
+    panels.setIsUIVisible(false);
+    EXPECT_FALSE(view->leftToolbar().content());
+    panels.setIsUIVisible(true);
+    EXPECT_TRUE(view->leftToolbar().content());
+    EXPECT_EQ(leftBuilt, 2);
+
+    windows.setIsPassthroughMode(true);
+    EXPECT_FALSE(view->leftToolbar().content());
+    EXPECT_FALSE(view->bottomToolbar().content());
+    EXPECT_TRUE(view->indicatorView()->isPassthroughMode());
+    windows.setIsPassthroughMode(false);
+    EXPECT_TRUE(view->leftToolbar().content());
+}
+
+TEST_F(CompositionTest, ThePaletteExistsWhileOpenOutsidePassthrough)
+{
+    int built = 0;
+    view->commandPalette().setContentBuilder([&built](QWidget* parent) {
+        ++built;
+        return new QWidget(parent);
+    });
+    EXPECT_FALSE(view->commandPalette().content());
+    panels.setPalette(true, false, false);
+    EXPECT_TRUE(view->commandPalette().content());
+    panels.setPalette(false, false, false);
+    EXPECT_FALSE(view->commandPalette().content());
+    EXPECT_EQ(built, 1);
+}
+
+TEST_F(CompositionTest, TheDotSitsBelowTheTopOffsetAndShowsPassthrough)
+{
+    IndicatorView& dot = *view->indicatorView();
+    EXPECT_EQ(dot.center(), QPointF(20, 20)); // before the first look at the menu bar
+    dot.setState(false, 50);
+    EXPECT_EQ(dot.center(), QPointF(20, 40));
+    EXPECT_EQ(dot.geometry(), QRect(15, 35, 10, 10));
+    const QImage green = dot.grab().toImage();
+    dot.setState(true, 50);
+    const QImage orange = dot.grab().toImage();
+    EXPECT_GT(green.pixelColor(5, 5).green(), green.pixelColor(5, 5).red());
+    EXPECT_GT(orange.pixelColor(5, 5).red(), orange.pixelColor(5, 5).blue());
+}
+
+TEST_F(CompositionTest, TheLoupeShowsInColourPickModeUnlessThePointerIsOnAPanel)
+{
+    EXPECT_FALSE(view->magnifier()->isVisible());
+    store->setIsInColorPickMode(true);
+    EXPECT_TRUE(view->magnifier()->isVisible());
+    EXPECT_EQ(view->magnifier()->geometry().center().x(), 100 - 1);
+    panels.setIsUIHovered(true);
+    EXPECT_FALSE(view->magnifier()->isVisible());
+    panels.setIsUIHovered(false);
+    panels.setPalette(true, true, true);
+    EXPECT_FALSE(view->magnifier()->isVisible());
+}
+
+TEST_F(CompositionTest, AFocusChangeResetsTheDragUnlessTheColourSelectorIsOpen)
+{
+    useTool(AnnotationType::move);
+    press({ 500, 500 });
+    moveTo({ 520, 520 });
+    view->handleFlagsChanged(Qt::ShiftModifier);
+    panels.setPalette(true, false, true);
+    panels.setHasFocusedElement(true);
+    EXPECT_TRUE(store->isDragging());
+    EXPECT_FALSE(view->isShiftKeyPressed());
+    panels.setPalette(false, false, false);
+    panels.setHasFocusedElement(false);
+    EXPECT_FALSE(store->isDragging());
+}
+
+} // namespace

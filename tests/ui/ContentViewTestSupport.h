@@ -1,0 +1,176 @@
+#pragma once
+
+#include "managers/AnnotationManagerTestSupport.h"
+#include "managers/CanvasEditing.h"
+#include "managers/ZoomManager.h"
+#include "platform/ManualClock.h"
+#include "support/FakeZoomWindow.h"
+#include "support/CanvasPanelState.h"
+#include "ui/CanvasView.h"
+#include "ui/ContentView.h"
+#include "ui/ZoomableView.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+inline bool pollUntil(const std::function<bool()>& condition, int milliseconds = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+// The editing rules of other subsystems as far as a test sets them: what lies under a point,
+// and a record of what the canvas asked.
+class FakeEditing final : public CanvasEditing {
+public:
+    explicit FakeEditing(AnnotationManager& store)
+        : store_(store)
+    {
+    }
+
+    std::optional<GradientHitTestResult> hitTestGradientControls(QPointF) const override
+    {
+        return gradientControl;
+    }
+    void startGradientDrag(const GradientHitTestResult&) override
+    {
+        calls.push_back("gradient");
+        store_.setIsDraggingGradientControl(true);
+    }
+    void handleGradientControlDrag(QPointF) override { calls.push_back("gradient drag"); }
+    bool handleGradientDragEnd(QPointF, QPointF) override
+    {
+        calls.push_back("gradient end");
+        const bool wasDragging = store_.isDraggingGradientControl();
+        store_.setIsDraggingGradientControl(false);
+        return wasDragging;
+    }
+    void selectAnnotationsInRect(const QRectF& rect, bool, bool) override
+    {
+        marquees.push_back(rect);
+    }
+    bool canEditText() const override { return true; }
+    void startEditingText(const Annotation& annotation) override
+    {
+        editedTexts.push_back(annotation.id);
+    }
+
+    std::optional<GradientHitTestResult> gradientControl;
+    std::vector<std::string> calls;
+    std::vector<QRectF> marquees;
+    std::vector<QUuid> editedTexts;
+
+private:
+    AnnotationManager& store_;
+};
+
+// A shown canvas view, 1000 × 800, over a store on an open board whose zoom is the view's. The
+// pointer helpers take view points.
+class ContentViewTest : public AnnotationManagerTest {
+protected:
+    ContentViewTest()
+    {
+        window.frame = QSizeF(1000, 800);
+        AnnotationManagerPeers storePeers;
+        storePeers.undoManager = &undoManager;
+        storePeers.textMeasurer
+            = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
+        storePeers.boardSelection = &boards;
+        storePeers.zoom = &zoom;
+        store = std::make_unique<AnnotationManager>(storePeers, boardId);
+        auto sink = std::make_unique<RecordingSaveSink>();
+        saves = sink.get();
+        store->setSaveSink(std::move(sink));
+        QApplication::setWheelScrollLines(3);
+    }
+
+    void makeView(CanvasEditing* editingPeer = nullptr)
+    {
+        ContentViewPeers peers;
+        peers.annotationManager = store.get();
+        peers.zoomManager = &zoom;
+        peers.clock = &clock;
+        peers.panels = &panels;
+        peers.editing = editingPeer;
+        peers.grabScreen = grabScreen;
+        view = std::make_unique<ContentView>(std::move(peers));
+        view->resize(1000, 800);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    void SetUp() override { makeView(); }
+    void TearDown() override { view.reset(); }
+
+    CanvasView& canvas() { return view->canvasView(); }
+
+    void press(
+        QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mousePress(&canvas(), button, modifiers, at);
+        held |= button;
+        endEvent();
+    }
+    // A move with the held buttons; without one, the pointer hovers.
+    void moveTo(QPoint at)
+    {
+        if (held != Qt::NoButton) {
+            QTest::mouseMove(&canvas(), at);
+        } else {
+            QMouseEvent hover(QEvent::MouseMove, QPointF(at), canvas().mapToGlobal(QPointF(at)),
+                Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(&canvas(), &hover);
+        }
+        endEvent();
+    }
+    void release(
+        QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers modifiers = {})
+    {
+        QTest::mouseRelease(&canvas(), button, modifiers, at);
+        held &= ~button;
+        endEvent();
+    }
+    // Two clicks as Qt delivers them: the second press comes with a double-click event.
+    void doubleClick(QPoint at)
+    {
+        press(at);
+        release(at);
+        press(at);
+        QTest::mouseDClick(&canvas(), Qt::LeftButton, {}, at);
+        release(at);
+    }
+    // A press, moves through the points and a release at the last one.
+    void drag(const std::vector<QPoint>& points, Qt::MouseButton button = Qt::LeftButton)
+    {
+        press(points.front(), button);
+        for (size_t i = 1; i < points.size(); ++i)
+            moveTo(points[i]);
+        release(points.back(), button);
+    }
+
+    void useTool(AnnotationType tool)
+    {
+        store->setCurrentTool(tool, false);
+        endEvent();
+    }
+
+    FakeZoomWindow window;
+    ManualClock clock { QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC), 0 };
+    ZoomManager zoom { window, clock };
+    CanvasPanelState panels;
+    ColorSampler::Grab grabScreen;
+    std::unique_ptr<ContentView> view;
+    Qt::MouseButtons held;
+};

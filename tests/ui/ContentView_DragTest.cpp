@@ -1,0 +1,183 @@
+#include "ui/ContentViewTestSupport.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using DragTest = ContentViewTest;
+
+TEST_F(DragTest, EachDrawingToolLeavesOneItemThatOneUndoTakesAway)
+{
+    for (const AnnotationType tool : { AnnotationType::pen, AnnotationType::rectangle,
+             AnnotationType::circle, AnnotationType::line, AnnotationType::arrow }) {
+        SCOPED_TRACE(rawValue(tool).toStdString());
+        store->setAnnotations({});
+        useTool(tool);
+        drag({ { 100, 100 }, { 140, 120 }, { 200, 180 } });
+
+        ASSERT_EQ(store->annotations().size(), 1u);
+        EXPECT_EQ(store->annotations().front().type, tool);
+        EXPECT_FALSE(store->currentAnnotation());
+        EXPECT_FALSE(store->isDragging());
+        store->undo();
+        EXPECT_TRUE(store->annotations().empty());
+    }
+}
+
+TEST_F(DragTest, AReleaseOverTheToolbarsCommitsTheStrokeAndTheNextPressStartsANewOne)
+{
+    useTool(AnnotationType::pen);
+    press({ 100, 100 });
+    moveTo({ 150, 110 });
+    moveTo({ 200, 130 });
+    // The pointer went over a panel before the button came up.
+    panels.setIsUIHovered(true);
+    release({ 210, 135 });
+
+    ASSERT_EQ(store->annotations().size(), 1u);
+    EXPECT_FALSE(store->currentAnnotation());
+    EXPECT_FALSE(store->isDragging());
+    EXPECT_FALSE(view->dragStartLocation());
+
+    panels.setIsUIHovered(false);
+    drag({ { 400, 400 }, { 450, 420 }, { 500, 450 } });
+    ASSERT_EQ(store->annotations().size(), 2u);
+    const Annotation& second = store->annotations().back();
+    EXPECT_EQ(second.points.front(), QPointF(400, 400));
+    for (const QPointF& point : second.points)
+        EXPECT_GE(point.x(), 400) << "the second stroke holds no point of the first";
+    EXPECT_EQ(store->annotations().front().points.front(), QPointF(100, 100));
+}
+
+TEST_F(DragTest, WhileThePointerIsOverTheToolbarsTheStrokeDoesNotGrow)
+{
+    useTool(AnnotationType::pen);
+    press({ 100, 100 });
+    moveTo({ 150, 100 });
+    const std::vector<QPointF> before = store->currentAnnotation()->points;
+    panels.setIsUIHovered(true);
+    moveTo({ 300, 300 });
+    EXPECT_EQ(store->currentAnnotation()->points, before);
+}
+
+TEST_F(DragTest, ADrawingThatNoReleaseEndsIsKeptAndTheNextPressStartsAfresh)
+{
+    useTool(AnnotationType::rectangle);
+    press({ 100, 100 });
+    moveTo({ 200, 160 });
+    // The keyboard focus moves to a panel, or the overlay is hidden, in the middle of the drag.
+    panels.setHasFocusedElement(true);
+    ASSERT_EQ(store->annotations().size(), 1u);
+    EXPECT_FALSE(store->currentAnnotation());
+
+    panels.setHasFocusedElement(false);
+    drag({ { 500, 500 }, { 600, 560 } });
+    ASSERT_EQ(store->annotations().size(), 2u);
+    EXPECT_EQ(store->annotations().back().bounds, QRectF(500, 500, 100, 60));
+}
+
+TEST_F(DragTest, ADoubleClickWithThePenLeavesNoStrokeBehind)
+{
+    useTool(AnnotationType::pen);
+    doubleClick({ 300, 300 });
+    EXPECT_FALSE(store->currentAnnotation());
+    EXPECT_FALSE(store->isDragging());
+    const size_t dots = store->annotations().size();
+
+    drag({ { 500, 500 }, { 560, 520 } });
+    EXPECT_EQ(store->annotations().size(), dots + 1);
+    EXPECT_EQ(store->annotations().back().points.front(), QPointF(500, 500));
+}
+
+TEST_F(DragTest, ADoubleClickOnATextWithTheMoveToolOpensItsEditor)
+{
+    FakeEditing editing(*store);
+    view.reset();
+    makeView(&editing);
+    Annotation text = makeAnnotation(AnnotationType::text, { { 100, 100 } });
+    text.bounds = QRectF(100, 100, 200, 40);
+    text.textProperties = TextProperties {};
+    draw(text);
+    useTool(AnnotationType::move);
+    moveTo({ 150, 120 });
+    doubleClick({ 150, 120 });
+    EXPECT_EQ(editing.editedTexts, std::vector<QUuid> { text.id });
+}
+
+TEST_F(DragTest, TheTextToolPlacesAnEmptyTextAtTheReleaseAndOpensItsEditor)
+{
+    FakeEditing editing(*store);
+    view.reset();
+    makeView(&editing);
+    useTool(AnnotationType::text);
+    drag({ { 100, 100 }, { 140, 150 } });
+    EXPECT_FALSE(store->isDragging());
+    ASSERT_TRUE(pollUntil([&] { return store->annotations().size() == 1; }));
+    EXPECT_EQ(store->annotations().front().type, AnnotationType::text);
+    EXPECT_EQ(editing.editedTexts, std::vector<QUuid> { store->annotations().front().id });
+}
+
+TEST_F(DragTest, APressOnAGradientControlStartsItsDragAndDrawsNothing)
+{
+    FakeEditing editing(*store);
+    editing.gradientControl = GradientHitTestResult::startHandle(QUuid::createUuid());
+    view.reset();
+    makeView(&editing);
+    useTool(AnnotationType::rectangle);
+    drag({ { 100, 100 }, { 200, 200 } });
+    EXPECT_EQ(
+        editing.calls, (std::vector<std::string> { "gradient", "gradient drag", "gradient end" }));
+    EXPECT_TRUE(store->annotations().empty());
+}
+
+TEST_F(DragTest, TheHandToolPansByTheDragInScreenPoints)
+{
+    zoom.setZoomLevel(2, QSizeF(-300, -200));
+    useTool(AnnotationType::hand);
+    // 100 view points are 50 canvas units at zoom 2: the offset moves 100 points.
+    drag({ { 400, 400 }, { 450, 400 }, { 500, 400 } });
+    EXPECT_DOUBLE_EQ(zoom.zoomOffset().width(), -200);
+    EXPECT_DOUBLE_EQ(zoom.zoomOffset().height(), -200);
+    EXPECT_EQ(store->currentTool(), AnnotationType::hand);
+}
+
+TEST_F(DragTest, TheEraserRemovesTheHoveredItemAsOneStep)
+{
+    const Annotation line
+        = draw(makeAnnotation(AnnotationType::line, { { 100, 100 }, { 300, 100 } }));
+    useTool(AnnotationType::eraser);
+    moveTo({ 200, 101 });
+    ASSERT_EQ(view->hoveredAnnotation()->id, line.id);
+    drag({ { 200, 101 }, { 201, 101 } });
+    EXPECT_TRUE(store->annotations().empty());
+    EXPECT_FALSE(store->currentAnnotation());
+    store->undo();
+    EXPECT_EQ(store->annotations().size(), 1u);
+}
+
+TEST_F(DragTest, AMarqueeIsTheBoxOfItsTwoCorners)
+{
+    useTool(AnnotationType::move);
+    moveTo({ 10, 10 });
+    press({ 10, 10 });
+    moveTo({ 4, 30 });
+    ASSERT_TRUE(view->isDrawingSelectionRect());
+    EXPECT_EQ(view->selectionRect(), QRectF(4, 10, 6, 20));
+    release({ 4, 30 });
+    EXPECT_FALSE(view->isDrawingSelectionRect());
+    EXPECT_FALSE(view->selectionRect());
+}
+
+TEST_F(DragTest, EveryHandledDragChangeAsksForTheCursor)
+{
+    useTool(AnnotationType::pen);
+    const int before = view->cursorUpdates();
+    drag({ { 100, 100 }, { 120, 100 }, { 140, 100 } });
+    EXPECT_GE(view->cursorUpdates(), before + 3);
+    QSignalSpy chosen(view.get(), &ContentView::cursorUpdateRequested);
+    ASSERT_TRUE(chosen.wait(1000));
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+#include "ui/ContentViewTestSupport.h"
+
+#include "appstate/ImageResolution.h"
+#include "platform/NotificationCenter.h"
+
+#include <QBuffer>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DropTest : public ContentViewTest {
+protected:
+    void SetUp() override
+    {
+        ContentViewTest::SetUp();
+        NotificationCenter::instance().observe(QString(NotificationName::dragOperationEnded),
+            &context, [this](const QVariantMap&) { ++dragsEnded; });
+        // Drops land at canvas (100, 100).
+        zoom.setZoomLevel(2, QSizeF(100, 50));
+    }
+
+    // Drops the data on the canvas at view (300, 250) and waits for the drop to end.
+    bool dropAndWait(QMimeData& data)
+    {
+        QSignalSpy completed(view.get(), &ContentView::dropCompleted);
+        QDropEvent event(QPointF(300, 250), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        // Qt hands a drop only to the widget that took the drag's entry: delivered directly.
+        static_cast<QObject&>(canvas()).event(&event);
+        const bool accepted = event.isAccepted();
+        EXPECT_TRUE(pollUntil([&] { return completed.count() == 1; }));
+        endEvent();
+        return accepted;
+    }
+
+    QString writeFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
+    static QByteArray png(QSize size, QColor color = Qt::red)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(color);
+        // 72 dots per inch: one pixel to the point.
+        image.setDotsPerMeterX(ImageResolution::dotsPerMeter(1));
+        image.setDotsPerMeterY(ImageResolution::dotsPerMeter(1));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
+    static std::unique_ptr<QMimeData> fileDrop(const QString& path)
+    {
+        auto data = std::make_unique<QMimeData>();
+        data->setUrls({ QUrl::fromLocalFile(path) });
+        return data;
+    }
+
+    QTemporaryDir folder;
+    QObject context;
+    int dragsEnded = 0;
+};
+
+TEST_F(DropTest, ADropLandsWhereTheViewPointIsOnTheCanvas)
+{
+    EXPECT_EQ(view->transformedPoint(QPointF(300, 250)), QPointF(100, 100));
+}
+
+TEST_F(DropTest, APictureFileBecomesAPictureItemOfItsSizeCentredOnTheDrop)
+{
+    const auto data = fileDrop(writeFile(QStringLiteral("photo.png"), png(QSize(40, 30))));
+    EXPECT_TRUE(dropAndWait(*data));
+
+    ASSERT_EQ(store->annotations().size(), 1u);
+    const Annotation& snip = store->annotations().front();
+    EXPECT_EQ(snip.type, AnnotationType::snip);
+    EXPECT_EQ(snip.bounds, QRectF(80, 85, 40, 30));
+    ASSERT_TRUE(snip.backgroundImage);
+    EXPECT_EQ(snip.backgroundImage->size(), QSize(40, 30));
+    EXPECT_EQ(dragsEnded, 1);
+    store->undo();
+    EXPECT_TRUE(store->annotations().empty());
+}
+
+TEST_F(DropTest, PictureDataIsTakenLikeAFile)
+{
+    QMimeData data;
+    data.setData(QStringLiteral("image/png"), png(QSize(20, 10)));
+    EXPECT_TRUE(dropAndWait(data));
+    ASSERT_EQ(store->annotations().size(), 1u);
+    EXPECT_EQ(store->annotations().front().bounds, QRectF(90, 95, 20, 10));
+}
+
+TEST_F(DropTest, APictureThatCannotBeTakenIsToldAndTheBoardStaysAsItWas)
+{
+    const Annotation kept = draw(makeRectangle(0, 0));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* said;
+    };
+    // The header of a picture far beyond the pixel limits, without its pixels.
+    const QByteArray huge("P6\n30000 30000\n255\n");
+    for (const Case& c : { Case { "huge.ppm", huge, "30000 × 30000" },
+             Case { "broken.png", QByteArray("not a picture at all"), "cannot be read" } }) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy warnings(view.get(), &ContentView::userWarning);
+        const auto data = fileDrop(writeFile(QString::fromLatin1(c.name), c.bytes));
+        EXPECT_TRUE(dropAndWait(*data));
+        ASSERT_EQ(warnings.count(), 1);
+        const QString message = warnings.front().front().toString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.said))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String(c.name))) << message.toStdString();
+        ASSERT_EQ(store->annotations().size(), 1u);
+        EXPECT_EQ(store->annotations().front().id, kept.id);
+    }
+    QSignalSpy warnings(view.get(), &ContentView::userWarning);
+    QMimeData data;
+    data.setData(QStringLiteral("image/png"), QByteArray("\x89PNG broken"));
+    dropAndWait(data);
+    EXPECT_EQ(warnings.count(), 1);
+    EXPECT_EQ(store->annotations().size(), 1u);
+}
+
+TEST_F(DropTest, AFileThatIsNotThereIsTold)
+{
+    QSignalSpy warnings(view.get(), &ContentView::userWarning);
+    const auto data = fileDrop(folder.filePath(QStringLiteral("gone.png")));
+    dropAndWait(*data);
+    EXPECT_EQ(warnings.count(), 1);
+    EXPECT_TRUE(store->annotations().empty());
+}
+
+TEST_F(DropTest, ALayerIdEndsThatLayersDragAndAddsNothing)
+{
+    const QString dragged = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString other = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    panels.setGlobalDragState({ dragged, other });
+    QMimeData data;
+    data.setText(dragged);
+    EXPECT_TRUE(dropAndWait(data));
+    EXPECT_EQ(panels.globalDragState(), QSet<QString> { other });
+    EXPECT_TRUE(store->annotations().empty());
+    EXPECT_EQ(dragsEnded, 1);
+}
+
+TEST_F(DropTest, EveryDropEndsTheCanvasDrag)
+{
+    useTool(AnnotationType::move);
+    press({ 700, 700 });
+    moveTo({ 720, 720 });
+    ASSERT_TRUE(view->isDrawingSelectionRect());
+    QMimeData data;
+    data.setText(QStringLiteral("some words"));
+    EXPECT_TRUE(dropAndWait(data));
+    EXPECT_FALSE(view->isDrawingSelectionRect());
+    EXPECT_FALSE(store->isDragging());
+}
+
+TEST_F(DropTest, DataWithNothingTheCanvasTakesIsRefused)
+{
+    QMimeData data;
+    data.setData(QStringLiteral("application/x-something"), QByteArray("x"));
+    EXPECT_FALSE(ContentView::acceptsDrop(data));
+    EXPECT_FALSE(view->handleDropOutsideToolbar(data, QPointF(1, 1)));
+    EXPECT_EQ(dragsEnded, 1);
+}
+
+} // namespace
