@@ -4,16 +4,15 @@ namespace jsoncodec {
 
 Json JsonCodec<AppState>::encode(const AppState& state)
 {
-    Json object = Json::object();
-    JsonCodec<BoardState>::encodeInto(object, state.board);
-    JsonCodec<GlobalState>::encodeInto(object, state.global);
+    Json object = encodeValue(state.board);
+    object.update(encodeValue(state.global));
     return object;
 }
 
 AppState JsonCodec<AppState>::decode(const Json& json)
 {
     expectObject(json);
-    return { JsonCodec<BoardState>::decodeFrom(json), JsonCodec<GlobalState>::decodeFrom(json) };
+    return { decodeValue<BoardState>(json), decodeValue<GlobalState>(json) };
 }
 
 } // namespace jsoncodec

@@ -1,48 +1,49 @@
 #include "appstate/BoardJson.h"
 
+#include "appstate/JsonMembers.h"
+
 namespace jsoncodec {
 
-Json JsonCodec<Board>::encode(const Board& board)
+namespace {
+
+constexpr MemberTable boardMembers { std::array {
+    member<&Board::id>("id"),
+    member<&Board::name>("name"),
+    member<&Board::path>("path"),
+    member<&Board::createdAt>("createdAt"),
+} };
+
+constexpr MemberTable folderMembers { std::array {
+    member<&Folder::id>("id"),
+    member<&Folder::path>("path"),
+    member<&Folder::name>("name"),
+    member<&Folder::createdAt>("createdAt"),
+    member<&Folder::isExplicitlyCreated>("isExplicitlyCreated"),
+} };
+
+} // namespace
+
+void JsonCodec<Board>::write(JsonWriter& out, const Board& board)
 {
-    Json object = Json::object();
-    put(object, "id", board.id);
-    put(object, "name", board.name);
-    put(object, "path", board.path);
-    put(object, "createdAt", board.createdAt);
-    return object;
+    boardMembers.write(out, board);
 }
 
-Board JsonCodec<Board>::decode(const Json& json)
+Board JsonCodec<Board>::read(JsonReader& in)
 {
-    expectObject(json);
     Board board;
-    board.id = require<QUuid>(json, "id");
-    board.name = require<QString>(json, "name");
-    board.path = require<QString>(json, "path");
-    board.createdAt = require<QDateTime>(json, "createdAt");
+    boardMembers.read(in, board);
     return board;
 }
 
-Json JsonCodec<Folder>::encode(const Folder& folder)
+void JsonCodec<Folder>::write(JsonWriter& out, const Folder& folder)
 {
-    Json object = Json::object();
-    put(object, "id", folder.id);
-    put(object, "path", folder.path);
-    put(object, "name", folder.name);
-    put(object, "createdAt", folder.createdAt);
-    put(object, "isExplicitlyCreated", folder.isExplicitlyCreated);
-    return object;
+    folderMembers.write(out, folder);
 }
 
-Folder JsonCodec<Folder>::decode(const Json& json)
+Folder JsonCodec<Folder>::read(JsonReader& in)
 {
-    expectObject(json);
     Folder folder;
-    folder.id = require<QUuid>(json, "id");
-    folder.path = require<QString>(json, "path");
-    folder.name = require<QString>(json, "name");
-    folder.createdAt = require<QDateTime>(json, "createdAt");
-    folder.isExplicitlyCreated = require<bool>(json, "isExplicitlyCreated");
+    folderMembers.read(in, folder);
     return folder;
 }
 

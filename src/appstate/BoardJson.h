@@ -10,13 +10,13 @@
 namespace jsoncodec {
 
 template <> struct JsonCodec<Board> {
-    static Json encode(const Board& board);
-    static Board decode(const Json& json);
+    static void write(JsonWriter& out, const Board& board);
+    static Board read(JsonReader& in);
 };
 
 template <> struct JsonCodec<Folder> {
-    static Json encode(const Folder& folder);
-    static Folder decode(const Json& json);
+    static void write(JsonWriter& out, const Folder& folder);
+    static Folder read(JsonReader& in);
 };
 
 } // namespace jsoncodec

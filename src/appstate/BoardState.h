@@ -31,12 +31,9 @@ struct BoardState {
 namespace jsoncodec {
 
 template <> struct JsonCodec<BoardState> {
-    static Json encode(const BoardState& state);
+    static void write(JsonWriter& out, const BoardState& state);
     // Leaves out the items that hasCoordinatesWithinRange refuses, counting them.
-    static BoardState decode(const Json& json);
-    // The members alone, for records that hold them beside others (AppState).
-    static void encodeInto(Json& object, const BoardState& state);
-    static BoardState decodeFrom(const Json& object);
+    static BoardState read(JsonReader& in);
 };
 
 } // namespace jsoncodec

@@ -1,21 +1,27 @@
 #include "appstate/FolderData.h"
 
+#include "appstate/JsonMembers.h"
+
 namespace jsoncodec {
 
-Json JsonCodec<FolderData>::encode(const FolderData& data)
+namespace {
+
+constexpr MemberTable folderDataMembers { std::array {
+    member<&FolderData::folders>("folders"),
+    member<&FolderData::canonicalCases>("canonicalCases"),
+} };
+
+} // namespace
+
+void JsonCodec<FolderData>::write(JsonWriter& out, const FolderData& data)
 {
-    Json object = Json::object();
-    put(object, "folders", data.folders);
-    put(object, "canonicalCases", data.canonicalCases);
-    return object;
+    folderDataMembers.write(out, data);
 }
 
-FolderData JsonCodec<FolderData>::decode(const Json& json)
+FolderData JsonCodec<FolderData>::read(JsonReader& in)
 {
-    expectObject(json);
     FolderData data;
-    data.folders = require<std::vector<Folder>>(json, "folders");
-    data.canonicalCases = require<std::map<QString, QString>>(json, "canonicalCases");
+    folderDataMembers.read(in, data);
     return data;
 }
 

@@ -19,8 +19,8 @@ struct FolderData {
 namespace jsoncodec {
 
 template <> struct JsonCodec<FolderData> {
-    static Json encode(const FolderData& data);
-    static FolderData decode(const Json& json);
+    static void write(JsonWriter& out, const FolderData& data);
+    static FolderData read(JsonReader& in);
 };
 
 } // namespace jsoncodec

@@ -1,5 +1,6 @@
 #include "appstate/GlobalState.h"
 
+#include "appstate/JsonMembers.h"
 #include "appstate/SerializableAnnotation.h"
 #include "models/AnnotationLimits.h"
 
@@ -22,64 +23,43 @@ QString GlobalState::fontFamilyOrDefault() const
 
 namespace jsoncodec {
 
-Json JsonCodec<GlobalState>::encode(const GlobalState& state)
+namespace {
+
+constexpr MemberTable globalStateMembers { std::array {
+    member<&GlobalState::currentTool>("currentTool"),
+    member<&GlobalState::currentStyle>("currentStyle"),
+    member<&GlobalState::lineThickness>("lineThickness"),
+    member<&GlobalState::recentCommands>("recentCommands"),
+    member<&GlobalState::isUIVisible>("isUIVisible"),
+    member<&GlobalState::isRightToolbarPinned>("isRightToolbarPinned"),
+    member<&GlobalState::isLeftToolbarPinned>("isLeftToolbarPinned"),
+    member<&GlobalState::isBottomToolbarPinned>("isBottomToolbarPinned"),
+    member<&GlobalState::expandedSections>("expandedSections"),
+    member<&GlobalState::expandedFolders>("expandedFolders"),
+    member<&GlobalState::currentFontFamily>("currentFontFamily"),
+    member<&GlobalState::recentFontFamilies>("recentFontFamilies"),
+    member<&GlobalState::recentColors>("recentColors"),
+    member<&GlobalState::currentTextAlignment>("currentTextAlignment"),
+    member<&GlobalState::areSnapGuidesEnabled>("areSnapGuidesEnabled"),
+    member<&GlobalState::areDimensionLabelsEnabled>("areDimensionLabelsEnabled"),
+    member<&GlobalState::isIndicatorVisible>("isIndicatorVisible"),
+    member<&GlobalState::isPresentationModeEnabled>("isPresentationModeEnabled"),
+    member<&GlobalState::isZoomOutDisabled>("isZoomOutDisabled"),
+} };
+
+} // namespace
+
+void JsonCodec<GlobalState>::write(JsonWriter& out, const GlobalState& state)
 {
-    Json object = Json::object();
-    encodeInto(object, state);
-    return object;
+    globalStateMembers.write(out, state);
 }
 
-GlobalState JsonCodec<GlobalState>::decode(const Json& json)
+GlobalState JsonCodec<GlobalState>::read(JsonReader& in)
 {
-    return decodeFrom(expectObject(json));
-}
-
-void JsonCodec<GlobalState>::encodeInto(Json& object, const GlobalState& s)
-{
-    put(object, "currentTool", s.currentTool);
-    put(object, "currentStyle", s.currentStyle);
-    put(object, "lineThickness", s.lineThickness);
-    put(object, "recentCommands", s.recentCommands);
-    put(object, "isUIVisible", s.isUIVisible);
-    put(object, "isRightToolbarPinned", s.isRightToolbarPinned);
-    put(object, "isLeftToolbarPinned", s.isLeftToolbarPinned);
-    put(object, "isBottomToolbarPinned", s.isBottomToolbarPinned);
-    put(object, "expandedSections", s.expandedSections);
-    put(object, "expandedFolders", s.expandedFolders);
-    put(object, "currentFontFamily", s.currentFontFamily);
-    put(object, "recentFontFamilies", s.recentFontFamilies);
-    put(object, "recentColors", s.recentColors);
-    put(object, "currentTextAlignment", s.currentTextAlignment);
-    put(object, "areSnapGuidesEnabled", s.areSnapGuidesEnabled);
-    put(object, "areDimensionLabelsEnabled", s.areDimensionLabelsEnabled);
-    put(object, "isIndicatorVisible", s.isIndicatorVisible);
-    put(object, "isPresentationModeEnabled", s.isPresentationModeEnabled);
-    put(object, "isZoomOutDisabled", s.isZoomOutDisabled);
-}
-
-GlobalState JsonCodec<GlobalState>::decodeFrom(const Json& object)
-{
-    GlobalState s;
-    s.currentTool = require<QString>(object, "currentTool");
-    s.currentStyle = require<SerializableColorStyle>(object, "currentStyle");
-    s.lineThickness = AnnotationLimits::boundedLineWidth(require<double>(object, "lineThickness"));
-    s.recentCommands = require<std::vector<QString>>(object, "recentCommands");
-    s.isUIVisible = require<bool>(object, "isUIVisible");
-    s.isRightToolbarPinned = optionalMember<bool>(object, "isRightToolbarPinned");
-    s.isLeftToolbarPinned = optionalMember<bool>(object, "isLeftToolbarPinned");
-    s.isBottomToolbarPinned = optionalMember<bool>(object, "isBottomToolbarPinned");
-    s.expandedSections = optionalMember<std::set<QString>>(object, "expandedSections");
-    s.expandedFolders = optionalMember<std::set<QString>>(object, "expandedFolders");
-    s.currentFontFamily = optionalMember<QString>(object, "currentFontFamily");
-    s.recentFontFamilies = optionalMember<std::vector<QString>>(object, "recentFontFamilies");
-    s.recentColors = optionalMember<std::vector<SerializableColorStyle>>(object, "recentColors");
-    s.currentTextAlignment = optionalMember<QString>(object, "currentTextAlignment");
-    s.areSnapGuidesEnabled = optionalMember<bool>(object, "areSnapGuidesEnabled");
-    s.areDimensionLabelsEnabled = optionalMember<bool>(object, "areDimensionLabelsEnabled");
-    s.isIndicatorVisible = optionalMember<bool>(object, "isIndicatorVisible");
-    s.isPresentationModeEnabled = optionalMember<bool>(object, "isPresentationModeEnabled");
-    s.isZoomOutDisabled = optionalMember<bool>(object, "isZoomOutDisabled");
-    return s;
+    GlobalState state;
+    globalStateMembers.read(in, state);
+    state.lineThickness = AnnotationLimits::boundedLineWidth(state.lineThickness);
+    return state;
 }
 
 } // namespace jsoncodec

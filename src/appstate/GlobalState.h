@@ -60,11 +60,8 @@ struct GlobalState {
 namespace jsoncodec {
 
 template <> struct JsonCodec<GlobalState> {
-    static Json encode(const GlobalState& state);
-    static GlobalState decode(const Json& json);
-    // The members alone, for records that hold them beside others (AppState).
-    static void encodeInto(Json& object, const GlobalState& state);
-    static GlobalState decodeFrom(const Json& object);
+    static void write(JsonWriter& out, const GlobalState& state);
+    static GlobalState read(JsonReader& in);
 };
 
 } // namespace jsoncodec

@@ -1,7 +1,8 @@
 #pragma once
 
-// The public face of the stored-JSON codec: a value to compact JSON bytes and back. Failures
-// come back as an Error whose message names the member at fault; nothing is thrown.
+// The public face of the stored-JSON codec: a value to compact JSON bytes and back, with no
+// document in between for the records that read and write text themselves. Failures come back
+// as an Error whose message names the member at fault; nothing is thrown.
 //
 //   Expected<QByteArray> bytes = encodeJson(boardState);
 //   Expected<BoardState> state = decodeJson<BoardState>(bytes.value());
@@ -13,11 +14,23 @@
 
 #include <new>
 
+namespace jsoncodec {
+
+// What a refused text gets, whatever part of it was read: nesting too deep first, then text
+// that is not JSON anywhere in it, then the fault the reader met.
+Error refusal(const QByteArray& data, const JsonCodecError& fault);
+Error refusal(const QByteArray& data, const JsonSyntaxError& fault);
+
+} // namespace jsoncodec
+
 // Refuses the whole value, writing nothing, when any number in it is not finite.
 template <typename T> Expected<QByteArray> encodeJson(const T& value)
 {
     try {
-        return jsoncodec::dumpDocument(jsoncodec::JsonCodec<T>::encode(value));
+        jsoncodec::JsonWriter out;
+        jsoncodec::writeValue(out, value);
+        const std::string& text = out.text();
+        return QByteArray(text.data(), qsizetype(text.size()));
     } catch (const jsoncodec::JsonCodecError& error) {
         return error.toError();
     } catch (const jsoncodec::Json::exception& error) {
@@ -29,14 +42,21 @@ template <typename T> Expected<QByteArray> encodeJson(const T& value)
     }
 }
 
-// Fails as a whole when a required member is missing or any member has the wrong kind; when
-// memory runs out the code is JsonErrorCode::outOfMemory, which says nothing of the data.
+// Fails as a whole when the text is not JSON, a required member is missing or any member has the
+// wrong kind; when memory runs out the code is JsonErrorCode::outOfMemory, which says nothing of
+// the data.
 template <typename T> Expected<T> decodeJson(const QByteArray& data)
 {
     try {
-        return jsoncodec::JsonCodec<T>::decode(jsoncodec::parseDocument(data));
+        jsoncodec::JsonReader in(data.constData(), std::size_t(data.size()));
+        in.skipByteOrderMark();
+        T value = jsoncodec::readValue<T>(in);
+        in.finish();
+        return value;
     } catch (const jsoncodec::JsonCodecError& error) {
-        return error.toError();
+        return jsoncodec::refusal(data, error);
+    } catch (const jsoncodec::JsonSyntaxError& error) {
+        return jsoncodec::refusal(data, error);
     } catch (const jsoncodec::Json::exception& error) {
         return Error { jsoncodec::decodingErrorDomain, int(jsoncodec::JsonErrorCode::dataCorrupted),
             QString::fromUtf8(error.what()) };

@@ -174,6 +174,12 @@ void throwTypeMismatch(const char* expected, const Json& found)
         std::string("expected ") + expected + ", found " + found.type_name());
 }
 
+void throwTypeMismatch(const char* expected, const char* foundKind)
+{
+    throw JsonCodecError(false, JsonErrorCode::typeMismatch,
+        std::string("expected ") + expected + ", found " + foundKind);
+}
+
 void throwDataCorrupted(const std::string& reason)
 {
     throw JsonCodecError(false, JsonErrorCode::dataCorrupted, reason);
@@ -196,11 +202,16 @@ bool hasMember(const Json& object, const char* key)
     return object.find(key) != object.end();
 }
 
-Json parseDocument(const QByteArray& data)
+void checkNesting(const QByteArray& data)
 {
     if (!nestingWithinLimit(data, maxNestingDepth))
         throwDataCorrupted(
             "arrays and objects are nested more than " + std::to_string(maxNestingDepth) + " deep");
+}
+
+Json parseDocument(const QByteArray& data)
+{
+    checkNesting(data);
     try {
         return Json::parse(data.constData(), data.constData() + data.size());
     } catch (const Json::exception& error) {
@@ -406,6 +417,287 @@ QByteArray JsonCodec<QByteArray>::decode(const Json& json)
     if (!json.is_string())
         throwTypeMismatch("a Base64 string", json);
     std::optional<QByteArray> bytes = decodeBase64Strict(json.get_ref<const std::string&>());
+    if (!bytes)
+        throwDataCorrupted("not valid Base64");
+    return std::move(*bytes);
+}
+
+} // namespace jsoncodec
+
+// The same values as above, written and read as text.
+namespace jsoncodec {
+
+namespace {
+
+double readFiniteNumber(JsonReader& in)
+{
+    return in.readNumber("a number").toDouble();
+}
+
+double readNumberAt(JsonReader& in, std::size_t index)
+{
+    try {
+        return readFiniteNumber(in);
+    } catch (JsonCodecError& error) {
+        error.prependIndex(index);
+        throw;
+    }
+}
+
+void writeNumberAt(JsonWriter& out, double value, std::size_t index)
+{
+    try {
+        out.value(value);
+    } catch (JsonCodecError& error) {
+        error.prependIndex(index);
+        throw;
+    }
+}
+
+void writePair(JsonWriter& out, double first, double second)
+{
+    out.beginArray();
+    writeNumberAt(out, first, 0);
+    writeNumberAt(out, second, 1);
+    out.endArray();
+}
+
+// [first, second]: anything but an array of exactly two elements is refused as a whole, before
+// its elements are looked at.
+std::pair<double, double> readPair(JsonReader& in, const char* expected)
+{
+    if (in.peek() != JsonKind::array)
+        in.throwMismatch(expected);
+    const JsonReader::Mark start = in.mark();
+    std::size_t count = 0;
+    in.beginArray(expected);
+    bool first = true;
+    while (in.nextElement(first)) {
+        in.skipValue();
+        ++count;
+    }
+    const JsonReader::Mark end = in.mark();
+    if (count != 2)
+        throwTypeMismatch(expected, "array");
+    in.rewind(start);
+    in.beginArray(expected);
+    first = true;
+    in.nextElement(first);
+    const double a = readNumberAt(in, 0);
+    in.nextElement(first);
+    const double b = readNumberAt(in, 1);
+    in.rewind(end);
+    return { a, b };
+}
+
+// The usual form, "[number, number]", read in one go; nothing (and nothing read) otherwise.
+std::optional<std::pair<double, double>> readPlainPair(JsonReader& in, const char* expected)
+{
+    if (in.peek() != JsonKind::array)
+        return std::nullopt;
+    const JsonReader::Mark start = in.mark();
+    in.beginArray(expected);
+    bool first = true;
+    if (in.nextElement(first) && in.peek() == JsonKind::number) {
+        const double a = readFiniteNumber(in);
+        if (in.nextElement(first) && in.peek() == JsonKind::number) {
+            const double b = readFiniteNumber(in);
+            if (!in.nextElement(first))
+                return std::make_pair(a, b);
+        }
+    }
+    in.rewind(start);
+    return std::nullopt;
+}
+
+std::pair<double, double> readAnyPair(JsonReader& in, const char* expected)
+{
+    if (auto pair = readPlainPair(in, expected))
+        return *pair;
+    return readPair(in, expected);
+}
+
+QDateTime dateFromSeconds(double seconds)
+{
+    if (std::fabs(seconds) > maxDateSeconds)
+        throwDataCorrupted("date is out of range");
+    const qint64 msecs = qint64(std::llround(seconds * 1000.0)) + referenceDateMsecs;
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+}
+
+} // namespace
+
+void JsonCodec<double>::write(JsonWriter& out, double value)
+{
+    out.value(value);
+}
+
+double JsonCodec<double>::read(JsonReader& in)
+{
+    return readFiniteNumber(in);
+}
+
+void JsonCodec<qint64>::write(JsonWriter& out, qint64 value)
+{
+    out.value(value);
+}
+
+qint64 JsonCodec<qint64>::read(JsonReader& in)
+{
+    const JsonNumber number = in.readNumber("an integer");
+    switch (number.form) {
+    case JsonNumber::Form::unsignedInteger:
+        if (number.unsignedValue > std::uint64_t(std::numeric_limits<qint64>::max()))
+            throwDataCorrupted("integer is out of range");
+        return qint64(number.unsignedValue);
+    case JsonNumber::Form::signedInteger:
+        return number.signedValue;
+    case JsonNumber::Form::floating:
+        break;
+    }
+    const double value = number.floatValue;
+    if (std::trunc(value) == value && value >= -9223372036854775808.0
+        && value < 9223372036854775808.0)
+        return qint64(value);
+    throwDataCorrupted("number is not a whole number in range");
+}
+
+void JsonCodec<bool>::write(JsonWriter& out, bool value)
+{
+    out.value(value);
+}
+
+bool JsonCodec<bool>::read(JsonReader& in)
+{
+    return in.readBool("a boolean");
+}
+
+void JsonCodec<QString>::write(JsonWriter& out, const QString& value)
+{
+    out.value(value);
+}
+
+QString JsonCodec<QString>::read(JsonReader& in)
+{
+    const std::string_view text = in.readString("a string");
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+void JsonCodec<QUuid>::write(JsonWriter& out, const QUuid& value)
+{
+    out.value(uuidString(value));
+}
+
+QUuid JsonCodec<QUuid>::read(JsonReader& in)
+{
+    const std::string_view text = in.readString("a UUID string");
+    const std::string copy(text);
+    if (!isUuidText(copy))
+        throwDataCorrupted("not a UUID: \"" + copy + "\"");
+    return QUuid::fromString(QLatin1String(text.data(), qsizetype(text.size())));
+}
+
+void JsonCodec<QDateTime>::write(JsonWriter& out, const QDateTime& value)
+{
+    if (!value.isValid())
+        throwInvalidValue("not a valid date");
+    out.value(double(value.toMSecsSinceEpoch() - referenceDateMsecs) / 1000.0);
+}
+
+QDateTime JsonCodec<QDateTime>::read(JsonReader& in)
+{
+    return dateFromSeconds(readFiniteNumber(in));
+}
+
+void JsonCodec<QPointF>::write(JsonWriter& out, const QPointF& value)
+{
+    writePair(out, value.x(), value.y());
+}
+
+QPointF JsonCodec<QPointF>::read(JsonReader& in)
+{
+    const auto [x, y] = readAnyPair(in, "a point [x, y]");
+    return QPointF(x, y);
+}
+
+void JsonCodec<QSizeF>::write(JsonWriter& out, const QSizeF& value)
+{
+    writePair(out, value.width(), value.height());
+}
+
+QSizeF JsonCodec<QSizeF>::read(JsonReader& in)
+{
+    const auto [width, height] = readAnyPair(in, "a size [width, height]");
+    return QSizeF(width, height);
+}
+
+void JsonCodec<QRectF>::write(JsonWriter& out, const QRectF& value)
+{
+    out.beginArray();
+    try {
+        JsonCodec<QPointF>::write(out, value.topLeft());
+    } catch (JsonCodecError& error) {
+        error.prependIndex(0);
+        throw;
+    }
+    try {
+        JsonCodec<QSizeF>::write(out, value.size());
+    } catch (JsonCodecError& error) {
+        error.prependIndex(1);
+        throw;
+    }
+    out.endArray();
+}
+
+QRectF JsonCodec<QRectF>::read(JsonReader& in)
+{
+    const char* expected = "a rectangle [[x, y], [width, height]]";
+    if (in.peek() != JsonKind::array)
+        in.throwMismatch(expected);
+    // Counted first, as a rectangle of any other length is refused as a whole.
+    const JsonReader::Mark start = in.mark();
+    std::size_t count = 0;
+    in.beginArray(expected);
+    bool first = true;
+    while (in.nextElement(first)) {
+        in.skipValue();
+        ++count;
+    }
+    if (count != 2)
+        throwTypeMismatch(expected, "array");
+    in.rewind(start);
+    in.beginArray(expected);
+    first = true;
+    QPointF origin;
+    QSizeF size;
+    in.nextElement(first);
+    try {
+        origin = JsonCodec<QPointF>::read(in);
+    } catch (JsonCodecError& error) {
+        error.prependIndex(0);
+        throw;
+    }
+    in.nextElement(first);
+    try {
+        size = JsonCodec<QSizeF>::read(in);
+    } catch (JsonCodecError& error) {
+        error.prependIndex(1);
+        throw;
+    }
+    in.nextElement(first);
+    return QRectF(origin, size);
+}
+
+void JsonCodec<QByteArray>::write(JsonWriter& out, const QByteArray& value)
+{
+    const QByteArray text = value.toBase64();
+    out.value(std::string_view(text.constData(), std::size_t(text.size())));
+}
+
+QByteArray JsonCodec<QByteArray>::read(JsonReader& in)
+{
+    std::optional<QByteArray> bytes
+        = decodeBase64Strict(std::string(in.readString("a Base64 string")));
     if (!bytes)
         throwDataCorrupted("not valid Base64");
     return std::move(*bytes);

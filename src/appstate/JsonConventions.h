@@ -2,10 +2,15 @@
 
 // The rules every stored JSON document follows, and the building blocks of its codec.
 //
-// Each stored type has a JsonCodec<T> specialisation with encode() and decode(). Both throw
-// JsonCodecError, which never leaves the codec: the public entry points are encodeJson() and
-// decodeJson() in appstate/JsonCodec.h, which turn it into an Error.
+// Each stored type has a JsonCodec<T> specialisation. The stored files' records write themselves
+// straight to text and read straight from it (write() and read(), with JsonWriter and
+// JsonReader); the rest go through a library document (encode() and decode()). Either kind can
+// hold the other: writeValue(), readValue(), encodeValue() and decodeValue() bridge them. All
+// throw JsonCodecError, which never leaves the codec: the public entry points are encodeJson()
+// and decodeJson() in appstate/JsonCodec.h, which turn it into an Error.
 
+#include "appstate/JsonReader.h"
+#include "appstate/JsonWriter.h"
 #include "platform/Error.h"
 
 #include <QByteArray>
@@ -66,6 +71,7 @@ private:
 };
 
 [[noreturn]] void throwTypeMismatch(const char* expected, const Json& found);
+[[noreturn]] void throwTypeMismatch(const char* expected, const char* foundKind);
 [[noreturn]] void throwDataCorrupted(const std::string& reason);
 [[noreturn]] void throwInvalidValue(const std::string& reason);
 
@@ -73,9 +79,10 @@ private:
 const Json& expectObject(const Json& value);
 bool hasMember(const Json& object, const char* key);
 
-// Parses one document. Refuses nesting deeper than maxNestingDepth before parsing, so that a
-// hostile file cannot exhaust the stack of any reader.
-inline constexpr int maxNestingDepth = 256;
+// Throws unless arrays and objects nest at most maxNestingDepth deep, counted without parsing
+// (brackets inside strings do not count).
+void checkNesting(const QByteArray& data);
+// Parses one document, refusing nesting deeper than maxNestingDepth before parsing.
 Json parseDocument(const QByteArray& data);
 // Compact UTF-8 text.
 QByteArray dumpDocument(const Json& json);
@@ -86,58 +93,141 @@ std::optional<QByteArray> decodeBase64Strict(const std::string& text);
 
 template <typename T> struct JsonCodec; // specialised for every stored type
 
+template <typename T>
+concept EncodesToDocument = requires(const T& value)
+{
+    JsonCodec<T>::encode(value);
+};
+template <typename T>
+concept DecodesFromDocument = requires(const Json& json)
+{
+    JsonCodec<T>::decode(json);
+};
+template <typename T>
+concept WritesText = requires(JsonWriter& out, const T& value)
+{
+    JsonCodec<T>::write(out, value);
+};
+template <typename T>
+concept ReadsText = requires(JsonReader& in)
+{
+    JsonCodec<T>::read(in);
+};
+
+// A value to text, by whichever form its codec has.
+template <typename T> void writeValue(JsonWriter& out, const T& value)
+{
+    if constexpr (WritesText<T>)
+        JsonCodec<T>::write(out, value);
+    else
+        out.raw(JsonCodec<T>::encode(value).dump(-1, ' ', false, Json::error_handler_t::strict));
+}
+
+// The next value of the text, by whichever form its codec has.
+template <typename T> T readValue(JsonReader& in)
+{
+    if constexpr (ReadsText<T>)
+        return JsonCodec<T>::read(in);
+    else
+        return JsonCodec<T>::decode(in.readLibraryValue());
+}
+
+// A value to a library document, by whichever form its codec has.
+template <typename T> Json encodeValue(const T& value)
+{
+    if constexpr (EncodesToDocument<T>) {
+        return JsonCodec<T>::encode(value);
+    } else {
+        JsonWriter out;
+        JsonCodec<T>::write(out, value);
+        return Json::parse(out.text());
+    }
+}
+
+// A library document's value, by whichever form its codec has.
+template <typename T> T decodeValue(const Json& json)
+{
+    if constexpr (DecodesFromDocument<T>) {
+        return JsonCodec<T>::decode(json);
+    } else {
+        const std::string text = json.dump(-1, ' ', false, Json::error_handler_t::strict);
+        JsonReader in(text);
+        return JsonCodec<T>::read(in);
+    }
+}
+
 template <> struct JsonCodec<double> {
     static Json encode(double value); // throws for NaN and infinity
     static double decode(const Json& json); // any JSON number
+    static void write(JsonWriter& out, double value);
+    static double read(JsonReader& in);
 };
 
 template <> struct JsonCodec<qint64> {
     static Json encode(qint64 value);
     // A JSON integer, or a number with no fraction, that fits.
     static qint64 decode(const Json& json);
+    static void write(JsonWriter& out, qint64 value);
+    static qint64 read(JsonReader& in);
 };
 
 template <> struct JsonCodec<bool> {
     static Json encode(bool value);
     static bool decode(const Json& json);
+    static void write(JsonWriter& out, bool value);
+    static bool read(JsonReader& in);
 };
 
 template <> struct JsonCodec<QString> {
     static Json encode(const QString& value);
     static QString decode(const Json& json);
+    static void write(JsonWriter& out, const QString& value);
+    static QString read(JsonReader& in);
 };
 
 // Upper-case 36-character text; either case is read.
 template <> struct JsonCodec<QUuid> {
     static Json encode(const QUuid& value);
     static QUuid decode(const Json& json);
+    static void write(JsonWriter& out, const QUuid& value);
+    static QUuid read(JsonReader& in);
 };
 
 // Seconds since 2001-01-01 00:00:00 UTC, to the millisecond a QDateTime keeps.
 template <> struct JsonCodec<QDateTime> {
     static Json encode(const QDateTime& value);
     static QDateTime decode(const Json& json);
+    static void write(JsonWriter& out, const QDateTime& value);
+    static QDateTime read(JsonReader& in);
 };
 
 template <> struct JsonCodec<QPointF> { // [x, y]
     static Json encode(const QPointF& value);
     static QPointF decode(const Json& json);
+    static void write(JsonWriter& out, const QPointF& value);
+    static QPointF read(JsonReader& in);
 };
 
 template <> struct JsonCodec<QSizeF> { // [width, height]
     static Json encode(const QSizeF& value);
     static QSizeF decode(const Json& json);
+    static void write(JsonWriter& out, const QSizeF& value);
+    static QSizeF read(JsonReader& in);
 };
 
 template <> struct JsonCodec<QRectF> { // [[x, y], [width, height]]
     static Json encode(const QRectF& value);
     static QRectF decode(const Json& json);
+    static void write(JsonWriter& out, const QRectF& value);
+    static QRectF read(JsonReader& in);
 };
 
 // Raw bytes as standard Base64 text.
 template <> struct JsonCodec<QByteArray> {
     static Json encode(const QByteArray& value);
     static QByteArray decode(const Json& json);
+    static void write(JsonWriter& out, const QByteArray& value);
+    static QByteArray read(JsonReader& in);
 };
 
 template <typename T> struct JsonCodec<std::vector<T>> {
@@ -146,7 +236,7 @@ template <typename T> struct JsonCodec<std::vector<T>> {
         Json array = Json::array();
         for (std::size_t i = 0; i < values.size(); ++i) {
             try {
-                array.push_back(JsonCodec<T>::encode(values[i]));
+                array.push_back(encodeValue(values[i]));
             } catch (JsonCodecError& error) {
                 error.prependIndex(i);
                 throw;
@@ -162,9 +252,37 @@ template <typename T> struct JsonCodec<std::vector<T>> {
         values.reserve(json.size());
         for (std::size_t i = 0; i < json.size(); ++i) {
             try {
-                values.push_back(JsonCodec<T>::decode(json[i]));
+                values.push_back(decodeValue<T>(json[i]));
             } catch (JsonCodecError& error) {
                 error.prependIndex(i);
+                throw;
+            }
+        }
+        return values;
+    }
+    static void write(JsonWriter& out, const std::vector<T>& values)
+    {
+        out.beginArray();
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            try {
+                writeValue(out, values[i]);
+            } catch (JsonCodecError& error) {
+                error.prependIndex(i);
+                throw;
+            }
+        }
+        out.endArray();
+    }
+    static std::vector<T> read(JsonReader& in)
+    {
+        std::vector<T> values;
+        in.beginArray("an array");
+        bool first = true;
+        while (in.nextElement(first)) {
+            try {
+                values.push_back(readValue<T>(in));
+            } catch (JsonCodecError& error) {
+                error.prependIndex(values.size());
                 throw;
             }
         }
@@ -183,9 +301,20 @@ template <typename T> struct JsonCodec<std::set<T>> {
         const std::vector<T> values = JsonCodec<std::vector<T>>::decode(json);
         return std::set<T>(values.begin(), values.end());
     }
+    static void write(JsonWriter& out, const std::set<T>& values)
+    {
+        JsonCodec<std::vector<T>>::write(out, std::vector<T>(values.begin(), values.end()));
+    }
+    static std::set<T> read(JsonReader& in)
+    {
+        const std::vector<T> values = JsonCodec<std::vector<T>>::read(in);
+        return std::set<T>(values.begin(), values.end());
+    }
 };
 
-// A map with text keys is a JSON object.
+// A map with text keys is a JSON object. Its members are written in the order of their UTF-8
+// bytes and read in that order too, so that the first fault found is always the same one; of
+// two members with the same name the last counts.
 template <typename T> struct JsonCodec<std::map<QString, T>> {
     static Json encode(const std::map<QString, T>& values)
     {
@@ -193,7 +322,7 @@ template <typename T> struct JsonCodec<std::map<QString, T>> {
         for (const auto& [key, value] : values) {
             const std::string name = key.toStdString();
             try {
-                object[name] = JsonCodec<T>::encode(value);
+                object[name] = encodeValue(value);
             } catch (JsonCodecError& error) {
                 error.prependKey(name);
                 throw;
@@ -207,12 +336,53 @@ template <typename T> struct JsonCodec<std::map<QString, T>> {
         std::map<QString, T> values;
         for (auto it = json.begin(); it != json.end(); ++it) {
             try {
-                values.emplace(QString::fromStdString(it.key()), JsonCodec<T>::decode(it.value()));
+                values.emplace(QString::fromStdString(it.key()), decodeValue<T>(it.value()));
             } catch (JsonCodecError& error) {
                 error.prependKey(it.key());
                 throw;
             }
         }
+        return values;
+    }
+    static void write(JsonWriter& out, const std::map<QString, T>& values)
+    {
+        std::map<std::string, const T*> byBytes;
+        for (const auto& [key, value] : values)
+            byBytes[key.toStdString()] = &value;
+        out.beginObject();
+        for (const auto& [name, value] : byBytes) {
+            out.key(name);
+            try {
+                writeValue(out, *value);
+            } catch (JsonCodecError& error) {
+                error.prependKey(name);
+                throw;
+            }
+        }
+        out.endObject();
+    }
+    static std::map<QString, T> read(JsonReader& in)
+    {
+        std::map<std::string, JsonReader::Mark> members;
+        in.beginObject("an object");
+        bool first = true;
+        std::string_view key;
+        while (in.nextMember(first, key)) {
+            members.insert_or_assign(std::string(key), in.mark());
+            in.skipValue();
+        }
+        const JsonReader::Mark end = in.mark();
+        std::map<QString, T> values;
+        for (const auto& [name, start] : members) {
+            in.rewind(start);
+            try {
+                values.emplace(QString::fromStdString(name), readValue<T>(in));
+            } catch (JsonCodecError& error) {
+                error.prependKey(name);
+                throw;
+            }
+        }
+        in.rewind(end);
         return values;
     }
 };
@@ -224,7 +394,7 @@ template <typename T> T require(const Json& object, const char* key)
     try {
         if (it == object.end() || it->is_null())
             throw JsonCodecError(false, JsonErrorCode::keyNotFound, "required member is missing");
-        return JsonCodec<T>::decode(*it);
+        return decodeValue<T>(*it);
     } catch (JsonCodecError& error) {
         error.prependKey(key);
         throw;
@@ -238,7 +408,7 @@ template <typename T> std::optional<T> optionalMember(const Json& object, const 
     if (it == object.end() || it->is_null())
         return std::nullopt;
     try {
-        return JsonCodec<T>::decode(*it);
+        return decodeValue<T>(*it);
     } catch (JsonCodecError& error) {
         error.prependKey(key);
         throw;
@@ -248,7 +418,7 @@ template <typename T> std::optional<T> optionalMember(const Json& object, const 
 template <typename T> void put(Json& object, const char* key, const T& value)
 {
     try {
-        object[key] = JsonCodec<T>::encode(value);
+        object[key] = encodeValue(value);
     } catch (JsonCodecError& error) {
         error.prependKey(key);
         throw;

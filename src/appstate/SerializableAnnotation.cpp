@@ -1,6 +1,7 @@
 #include "appstate/SerializableAnnotation.h"
 
 #include "appstate/ImageCache.h"
+#include "appstate/JsonMembers.h"
 #include "models/AnnotationLimits.h"
 
 #include <algorithm>
@@ -204,76 +205,56 @@ Annotation annotationFromSerializable(const SerializableAnnotation& stored, cons
 
 namespace jsoncodec {
 
-Json JsonCodec<SerializableAnnotation>::encode(const SerializableAnnotation& a)
+namespace {
+
+using A = SerializableAnnotation;
+
+constexpr MemberTable annotationMembers { std::array {
+    member<&A::id>("id"),
+    member<&A::type>("type"),
+    member<&A::fillStyle>("fillStyle"),
+    member<&A::borderStyle>("borderStyle"),
+    member<&A::points>("points"),
+    member<&A::thickness>("thickness"),
+    member<&A::cornerRadius>("cornerRadius"),
+    member<&A::bounds>("bounds"),
+    member<&A::obbPoints>("obbPoints"),
+    member<&A::text>("text"),
+    member<&A::backgroundImageID>("backgroundImageID"),
+    member<&A::filled>("filled"),
+    member<&A::fontWeight>("fontWeight"),
+    member<&A::fontSize>("fontSize"),
+    member<&A::textWidth>("textWidth"),
+    member<&A::textHeight>("textHeight"),
+    member<&A::isFlippedHorizontally>("isFlippedHorizontally"),
+    member<&A::isFlippedVertically>("isFlippedVertically"),
+    member<&A::textAlignment>("textAlignment"),
+    member<&A::isUnderlined>("isUnderlined"),
+    member<&A::isItalic>("isItalic"),
+    member<&A::fontFamily>("fontFamily"),
+    member<&A::lineHeight>("lineHeight"),
+    member<&A::topLeftRadius>("topLeftRadius"),
+    member<&A::topRightRadius>("topRightRadius"),
+    member<&A::bottomLeftRadius>("bottomLeftRadius"),
+    member<&A::bottomRightRadius>("bottomRightRadius"),
+    member<&A::name>("name"),
+    member<&A::rotation>("rotation"),
+} };
+
+} // namespace
+
+void JsonCodec<SerializableAnnotation>::write(JsonWriter& out, const SerializableAnnotation& a)
 {
-    Json object = Json::object();
-    put(object, "id", a.id);
-    put(object, "type", a.type);
-    put(object, "fillStyle", a.fillStyle);
-    put(object, "borderStyle", a.borderStyle);
-    put(object, "points", a.points);
-    put(object, "thickness", a.thickness);
-    put(object, "cornerRadius", a.cornerRadius);
-    put(object, "bounds", a.bounds);
-    put(object, "obbPoints", a.obbPoints);
-    put(object, "text", a.text);
-    put(object, "backgroundImageID", a.backgroundImageID);
-    put(object, "filled", a.filled);
-    put(object, "fontWeight", a.fontWeight);
-    put(object, "fontSize", a.fontSize);
-    put(object, "textWidth", a.textWidth);
-    put(object, "textHeight", a.textHeight);
-    put(object, "isFlippedHorizontally", a.isFlippedHorizontally);
-    put(object, "isFlippedVertically", a.isFlippedVertically);
-    put(object, "textAlignment", a.textAlignment);
-    put(object, "isUnderlined", a.isUnderlined);
-    put(object, "isItalic", a.isItalic);
-    put(object, "fontFamily", a.fontFamily);
-    put(object, "lineHeight", a.lineHeight);
-    put(object, "topLeftRadius", a.topLeftRadius);
-    put(object, "topRightRadius", a.topRightRadius);
-    put(object, "bottomLeftRadius", a.bottomLeftRadius);
-    put(object, "bottomRightRadius", a.bottomRightRadius);
-    put(object, "name", a.name);
-    put(object, "rotation", a.rotation);
-    return object;
+    annotationMembers.write(out, a);
 }
 
-SerializableAnnotation JsonCodec<SerializableAnnotation>::decode(const Json& json)
+SerializableAnnotation JsonCodec<SerializableAnnotation>::read(JsonReader& in)
 {
-    expectObject(json);
     SerializableAnnotation a;
-    a.id = require<QUuid>(json, "id");
-    a.type = require<QString>(json, "type");
-    a.fillStyle = require<SerializableColorStyle>(json, "fillStyle");
-    a.borderStyle = require<SerializableColorStyle>(json, "borderStyle");
-    a.points = require<std::vector<QPointF>>(json, "points");
-    a.thickness = AnnotationLimits::boundedLineWidth(require<double>(json, "thickness"));
-    a.cornerRadius = require<double>(json, "cornerRadius");
-    a.bounds = require<QRectF>(json, "bounds");
-    a.obbPoints = optionalMember<std::vector<QPointF>>(json, "obbPoints");
-    a.text = optionalMember<QString>(json, "text");
-    a.backgroundImageID = optionalMember<QString>(json, "backgroundImageID");
-    a.filled = require<bool>(json, "filled");
-    a.fontWeight = require<QString>(json, "fontWeight");
-    a.fontSize
-        = bounded(optionalMember<double>(json, "fontSize"), AnnotationLimits::boundedTextSize);
-    a.textWidth = optionalMember<double>(json, "textWidth");
-    a.textHeight = optionalMember<double>(json, "textHeight");
-    a.isFlippedHorizontally = optionalMember<bool>(json, "isFlippedHorizontally");
-    a.isFlippedVertically = optionalMember<bool>(json, "isFlippedVertically");
-    a.textAlignment = optionalMember<QString>(json, "textAlignment");
-    a.isUnderlined = optionalMember<bool>(json, "isUnderlined");
-    a.isItalic = optionalMember<bool>(json, "isItalic");
-    a.fontFamily = optionalMember<QString>(json, "fontFamily");
-    a.lineHeight = optionalMember<double>(json, "lineHeight");
-    a.topLeftRadius = optionalMember<double>(json, "topLeftRadius");
-    a.topRightRadius = optionalMember<double>(json, "topRightRadius");
-    a.bottomLeftRadius = optionalMember<double>(json, "bottomLeftRadius");
-    a.bottomRightRadius = optionalMember<double>(json, "bottomRightRadius");
-    a.name = optionalMember<QString>(json, "name");
-    a.rotation = bounded(
-        optionalMember<double>(json, "rotation"), AnnotationLimits::rotationWithinOneTurn);
+    annotationMembers.read(in, a);
+    a.thickness = AnnotationLimits::boundedLineWidth(a.thickness);
+    a.fontSize = bounded(a.fontSize, AnnotationLimits::boundedTextSize);
+    a.rotation = bounded(a.rotation, AnnotationLimits::rotationWithinOneTurn);
     return a;
 }
 

@@ -72,10 +72,10 @@ std::optional<TextAlignment> textAlignmentFromString(const QString& text);
 namespace jsoncodec {
 
 template <> struct JsonCodec<SerializableAnnotation> {
-    static Json encode(const SerializableAnnotation& annotation);
+    static void write(JsonWriter& out, const SerializableAnnotation& annotation);
     // Bounds what it reads as the setters do: the stroke width and font size to their ranges,
     // the rotation to one turn (AnnotationLimits).
-    static SerializableAnnotation decode(const Json& json);
+    static SerializableAnnotation read(JsonReader& in);
 };
 
 } // namespace jsoncodec

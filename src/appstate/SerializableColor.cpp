@@ -1,5 +1,6 @@
 #include "appstate/SerializableColor.h"
 
+#include "appstate/JsonMembers.h"
 #include "extensions/ColorExtensions.h"
 
 namespace jsoncodec {
@@ -89,14 +90,32 @@ SerializableColor decodeColor(const Json& json, int depth)
 
 } // namespace
 
-Json JsonCodec<SerializableColor>::encode(const SerializableColor& color)
+namespace {
+
+constexpr MemberTable colorMembers { std::array {
+    member<&SerializableColor::red>("red"),
+    member<&SerializableColor::green>("green"),
+    member<&SerializableColor::blue>("blue"),
+    member<&SerializableColor::opacity>("opacity"),
+} };
+
+constexpr MemberTable unitPointMembers { std::array {
+    member<&SerializableUnitPoint::x>("x"),
+    member<&SerializableUnitPoint::y>("y"),
+} };
+
+} // namespace
+
+void JsonCodec<SerializableColor>::write(JsonWriter& out, const SerializableColor& color)
 {
-    Json object = Json::object();
-    put(object, "red", color.red);
-    put(object, "green", color.green);
-    put(object, "blue", color.blue);
-    put(object, "opacity", color.opacity);
-    return object;
+    colorMembers.write(out, color);
+}
+
+SerializableColor JsonCodec<SerializableColor>::read(JsonReader& in)
+{
+    if (std::optional<SerializableColor> color = readPlainColor(in))
+        return *color;
+    return decode(in.readLibraryValue());
 }
 
 SerializableColor JsonCodec<SerializableColor>::decode(const Json& json)
@@ -104,18 +123,46 @@ SerializableColor JsonCodec<SerializableColor>::decode(const Json& json)
     return decodeColor(json, 0);
 }
 
-Json JsonCodec<SerializableUnitPoint>::encode(const SerializableUnitPoint& point)
+std::optional<SerializableColor> readPlainColor(JsonReader& in)
 {
-    Json object = Json::object();
-    put(object, "x", point.x);
-    put(object, "y", point.y);
-    return object;
+    if (in.peek() != JsonKind::object)
+        return std::nullopt;
+    const JsonReader::Mark start = in.mark();
+    SerializableColor color;
+    double* const components[] = { &color.red, &color.green, &color.blue, &color.opacity };
+    constexpr std::string_view names[] = { "red", "green", "blue", "opacity" };
+    bool seen[4] = {};
+    in.beginObject("an object");
+    bool first = true;
+    std::string_view key;
+    while (in.nextMember(first, key)) {
+        int index = 0;
+        while (index < 4 && names[index] != key)
+            ++index;
+        if (index == 4 || seen[index] || in.peek() != JsonKind::number) {
+            in.rewind(start);
+            return std::nullopt;
+        }
+        seen[index] = true;
+        *components[index] = in.readNumber("a number").toDouble();
+    }
+    if (!(seen[0] && seen[1] && seen[2] && seen[3])) {
+        in.rewind(start);
+        return std::nullopt;
+    }
+    return color;
 }
 
-SerializableUnitPoint JsonCodec<SerializableUnitPoint>::decode(const Json& json)
+void JsonCodec<SerializableUnitPoint>::write(JsonWriter& out, const SerializableUnitPoint& point)
 {
-    expectObject(json);
-    return { require<double>(json, "x"), require<double>(json, "y") };
+    unitPointMembers.write(out, point);
+}
+
+SerializableUnitPoint JsonCodec<SerializableUnitPoint>::read(JsonReader& in)
+{
+    SerializableUnitPoint point;
+    unitPointMembers.read(in, point);
+    return point;
 }
 
 } // namespace jsoncodec

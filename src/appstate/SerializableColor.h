@@ -35,14 +35,20 @@ namespace jsoncodec {
 // Reads the current shape and every older one: hex text (bare or in "hex"), a colour wrapped in
 // "_0", short component names inside "_0"; anything else unrecognised is white. Fails only for
 // an object with "red" but not all four numbers, or a "hex" that is not text.
+// Reading text takes the current shape in one go and hands every other one to decode().
 template <> struct JsonCodec<SerializableColor> {
-    static Json encode(const SerializableColor& color);
+    static void write(JsonWriter& out, const SerializableColor& color);
+    static SerializableColor read(JsonReader& in);
     static SerializableColor decode(const Json& json);
 };
 
+// The current shape, an object of the four numbers and nothing else; nothing (and nothing read)
+// for any other value.
+std::optional<SerializableColor> readPlainColor(JsonReader& in);
+
 template <> struct JsonCodec<SerializableUnitPoint> {
-    static Json encode(const SerializableUnitPoint& point);
-    static SerializableUnitPoint decode(const Json& json);
+    static void write(JsonWriter& out, const SerializableUnitPoint& point);
+    static SerializableUnitPoint read(JsonReader& in);
 };
 
 } // namespace jsoncodec

@@ -1,5 +1,7 @@
 #include "appstate/SerializableColorStyle.h"
 
+#include "appstate/JsonMembers.h"
+
 #include <cstdio>
 #include <string>
 
@@ -60,21 +62,98 @@ std::optional<SerializableColorStyle> decodeLegacyGradient(const Json& value)
     }
 }
 
+constexpr MemberTable gradientMembers { std::array {
+    member<&SerializableGradient::colors>("colors"),
+    member<&SerializableGradient::startPoint>("startPoint"),
+    member<&SerializableGradient::endPoint>("endPoint"),
+    member<&SerializableGradient::positions>("positions"),
+} };
+
+// A gradient as read: its positions may be missing.
+struct StoredGradient {
+    std::vector<SerializableColor> colors;
+    SerializableUnitPoint startPoint;
+    SerializableUnitPoint endPoint;
+    std::optional<std::vector<double>> positions;
+};
+
+constexpr MemberTable storedGradientMembers { std::array {
+    member<&StoredGradient::colors>("colors"),
+    member<&StoredGradient::startPoint>("startPoint"),
+    member<&StoredGradient::endPoint>("endPoint"),
+    member<&StoredGradient::positions>("positions"),
+} };
+
+bool isGradientMember(std::string_view key)
+{
+    return key == "colors" || key == "startPoint" || key == "endPoint" || key == "positions";
+}
+
 } // namespace
 
-Json JsonCodec<SerializableColorStyle>::encode(const SerializableColorStyle& style)
+void JsonCodec<SerializableColorStyle>::write(JsonWriter& out, const SerializableColorStyle& style)
 {
-    Json object = Json::object();
-    if (!style.isGradient()) {
-        put(object, "color", style.solidColor());
-        return object;
+    if (style.isGradient()) {
+        gradientMembers.write(out, style.gradientValue());
+        return;
     }
-    const SerializableGradient& gradient = style.gradientValue();
-    put(object, "colors", gradient.colors);
-    put(object, "startPoint", gradient.startPoint);
-    put(object, "endPoint", gradient.endPoint);
-    put(object, "positions", gradient.positions);
-    return object;
+    out.beginObject();
+    out.key("color");
+    try {
+        JsonCodec<SerializableColor>::write(out, style.solidColor());
+    } catch (JsonCodecError& error) {
+        error.prependKey("color");
+        throw;
+    }
+    out.endObject();
+}
+
+// Looks over the members first: one "color", or gradient members without any, are read here;
+// every other shape goes to decode().
+SerializableColorStyle JsonCodec<SerializableColorStyle>::read(JsonReader& in)
+{
+    const JsonReader::Mark start = in.mark();
+    int colorCount = 0;
+    bool hasGradientMember = false;
+    in.beginObject("an object");
+    bool first = true;
+    std::string_view key;
+    while (in.nextMember(first, key)) {
+        colorCount += key == "color" ? 1 : 0;
+        hasGradientMember = hasGradientMember || isGradientMember(key);
+        in.skipValue();
+    }
+    const JsonReader::Mark end = in.mark();
+    in.rewind(start);
+    if (colorCount == 1) {
+        std::optional<SerializableColor> color;
+        in.beginObject("an object");
+        first = true;
+        while (in.nextMember(first, key)) {
+            if (key != "color") {
+                in.skipValue();
+                continue;
+            }
+            try {
+                color = JsonCodec<SerializableColor>::read(in);
+            } catch (JsonCodecError& error) {
+                error.prependKey("color");
+                throw;
+            }
+        }
+        return SerializableColorStyle::color(color.value_or(SerializableColor::white()));
+    }
+    if (colorCount == 0 && hasGradientMember) {
+        StoredGradient stored;
+        storedGradientMembers.read(in, stored);
+        const std::size_t count = stored.colors.size();
+        SerializableGradient gradient { std::move(stored.colors), stored.startPoint,
+            stored.endPoint, fixedPositions(std::move(stored.positions), count) };
+        return SerializableColorStyle::gradient(std::move(gradient));
+    }
+    SerializableColorStyle style = decode(in.readLibraryValue());
+    in.rewind(end);
+    return style;
 }
 
 SerializableColorStyle JsonCodec<SerializableColorStyle>::decode(const Json& json)

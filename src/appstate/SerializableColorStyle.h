@@ -50,8 +50,10 @@ namespace jsoncodec {
 
 // Reads the current shapes and the older "gradient" and "_0" wrappers; an object with none of
 // them is white. Broken older wrappers are reported on standard output and skipped.
+// Reading text takes the current shapes in one go and hands the older ones to decode().
 template <> struct JsonCodec<SerializableColorStyle> {
-    static Json encode(const SerializableColorStyle& style);
+    static void write(JsonWriter& out, const SerializableColorStyle& style);
+    static SerializableColorStyle read(JsonReader& in);
     static SerializableColorStyle decode(const Json& json);
 };
 

@@ -335,11 +335,16 @@ TEST_F(StatePersistenceFailureTest, AStoredFileIsReadByItsSizeNotByTheLimit)
 
 TEST_F(StatePersistenceFailureTest, ASoundBoardThatDoesNotFitInMemoryIsKeptAsItIs)
 {
-    // A valid board with a text of 24 MB in a member that is not read, decoded with 48 MiB to
-    // spare: the file reads, but the decoder's copy of the text cannot be had.
+    // A valid board whose item has 5 million points (30 MB of text), decoded with 48 MiB to
+    // spare: the file reads, but the decoded points (80 MB) cannot be had.
     QByteArray bytes = encodeJson(boardOf(1)).value();
-    bytes.chop(1);
-    bytes += ",\"padding\":\"" + QByteArray(24 * 1024 * 1024, 'x') + "\"}";
+    const qsizetype points = bytes.indexOf("\"points\":[") + 10;
+    ASSERT_GT(points, 10);
+    QByteArray many;
+    many.reserve(30'000'000);
+    for (int i = 0; i < 5'000'000; ++i)
+        many += "[0,0],";
+    bytes.insert(points, many);
     ASSERT_TRUE(decodeJson<BoardState>(bytes));
     const QString path = StatePersistence::boardStateFilePath(caseBoard);
     writeBytes(path, bytes);
