@@ -1,5 +1,12 @@
+// The stored board's codec on large boards, each figure beside its floor measured in the same
+// run: the JSON library parsing and dumping the same bytes, and the whole save and load through
+// the persistence object (with the atomic write and the read of the file).
 #include "appstate/BoardState.h"
 #include "appstate/JsonCodec.h"
+#include "appstate/StatePersistence.h"
+#include "platform/Clock.h"
+
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -78,6 +85,128 @@ const BoardState& largeBoard()
     }();
     return state;
 }
+
+// The board the save and load goals are set for: 10,000 items, half of them pen strokes of 100
+// points, the rest mixed as above (18 MB of JSON).
+const BoardState& goalBoard()
+{
+    static const BoardState state = [] {
+        BoardState s = largeBoard();
+        for (int i = 0; i < itemCount; i += 2) {
+            SerializableAnnotation& a = s.annotations[std::size_t(i)];
+            a.type = QStringLiteral("pen");
+            a.points.clear();
+            for (int p = 0; p < 100; ++p)
+                a.points.emplace_back(i * 0.37 + p * 1.37, i * 0.5 + p * 0.913);
+        }
+        return s;
+    }();
+    return state;
+}
+
+const QByteArray& goalBoardJson()
+{
+    static const QByteArray json = encodeJson(goalBoard()).value();
+    return json;
+}
+
+void BM_GoalBoardEncode(benchmark::State& state)
+{
+    goalBoardJson();
+    for (auto _ : state) {
+        const Expected<QByteArray> json = encodeJson(goalBoard());
+        benchmark::DoNotOptimize(json->constData());
+    }
+    state.SetBytesProcessed(state.iterations() * goalBoardJson().size());
+    state.counters["json_MB"] = double(goalBoardJson().size()) / 1e6;
+}
+BENCHMARK(BM_GoalBoardEncode)->Unit(benchmark::kMillisecond);
+
+void BM_GoalBoardDecode(benchmark::State& state)
+{
+    goalBoardJson();
+    for (auto _ : state) {
+        const Expected<BoardState> board = decodeJson<BoardState>(goalBoardJson());
+        benchmark::DoNotOptimize(board->annotations.data());
+    }
+    state.SetBytesProcessed(state.iterations() * goalBoardJson().size());
+}
+BENCHMARK(BM_GoalBoardDecode)->Unit(benchmark::kMillisecond);
+
+// Floor: the JSON library parsing the same bytes into its document (and freeing it).
+void BM_GoalBoardFloorLibraryParse(benchmark::State& state)
+{
+    const QByteArray& json = goalBoardJson();
+    for (auto _ : state) {
+        const jsoncodec::Json document
+            = jsoncodec::Json::parse(json.constData(), json.constData() + json.size());
+        benchmark::DoNotOptimize(&document);
+    }
+    state.SetBytesProcessed(state.iterations() * json.size());
+}
+BENCHMARK(BM_GoalBoardFloorLibraryParse)->Unit(benchmark::kMillisecond);
+
+// Floor: the JSON library dumping its document of the same board to the same bytes.
+void BM_GoalBoardFloorLibraryDump(benchmark::State& state)
+{
+    const QByteArray& json = goalBoardJson();
+    const jsoncodec::Json document
+        = jsoncodec::Json::parse(json.constData(), json.constData() + json.size());
+    for (auto _ : state) {
+        const std::string text = document.dump();
+        benchmark::DoNotOptimize(text.data());
+        if (text.size() != std::size_t(json.size()))
+            state.SkipWithError("the library writes other bytes");
+    }
+    state.SetBytesProcessed(state.iterations() * json.size());
+}
+BENCHMARK(BM_GoalBoardFloorLibraryDump)->Unit(benchmark::kMillisecond);
+
+// A private configuration folder with one board in it, for the whole save and load.
+struct SavedBoard {
+    SavedBoard()
+    {
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+        persistence.createBoardState(boardId);
+    }
+    ~SavedBoard()
+    {
+        persistence.flush();
+        qunsetenv("XDG_CONFIG_HOME");
+    }
+    QTemporaryDir dir;
+    StatePersistence persistence { Clock::system() };
+    QUuid boardId = QUuid::createUuid();
+};
+
+// The whole save: encoding, then the atomic write of the file (on the persistence queue).
+void BM_GoalBoardSave(benchmark::State& state)
+{
+    SavedBoard saved;
+    goalBoardJson();
+    for (auto _ : state) {
+        const Expected<SaveOutcome> outcome = saved.persistence.saveBoardState(
+            goalBoard(), saved.boardId, saved.persistence.nextSnapshotSequence());
+        if (!outcome)
+            state.SkipWithError("the save failed");
+    }
+}
+BENCHMARK(BM_GoalBoardSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole load: reading the file, then decoding it.
+void BM_GoalBoardLoad(benchmark::State& state)
+{
+    SavedBoard saved;
+    if (!saved.persistence.saveBoardState(
+            goalBoard(), saved.boardId, saved.persistence.nextSnapshotSequence()))
+        state.SkipWithError("the save failed");
+    for (auto _ : state) {
+        const LoadResult<BoardState> loaded = saved.persistence.loadBoardState(saved.boardId);
+        if (!loaded.isLoaded())
+            state.SkipWithError("the load failed");
+    }
+}
+BENCHMARK(BM_GoalBoardLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BoardStateEncode(benchmark::State& state)
 {

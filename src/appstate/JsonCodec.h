@@ -29,8 +29,7 @@ template <typename T> Expected<QByteArray> encodeJson(const T& value)
     try {
         jsoncodec::JsonWriter out;
         jsoncodec::writeValue(out, value);
-        const std::string& text = out.text();
-        return QByteArray(text.data(), qsizetype(text.size()));
+        return out.take();
     } catch (const jsoncodec::JsonCodecError& error) {
         return error.toError();
     } catch (const jsoncodec::Json::exception& error) {

@@ -140,7 +140,8 @@ template <typename T> Json encodeValue(const T& value)
     } else {
         JsonWriter out;
         JsonCodec<T>::write(out, value);
-        return Json::parse(out.text());
+        const QByteArray text = out.take();
+        return Json::parse(text.constData(), text.constData() + text.size());
     }
 }
 

@@ -323,10 +323,11 @@ nlohmann::json JsonReader::readLibraryValue()
     return nlohmann::json::parse(first, p_);
 }
 
+// A NUL byte ends the text for the library, which reads strings of C; so it does here.
 void JsonReader::finish()
 {
     skipWhitespace();
-    if (p_ != end_)
+    if (p_ != end_ && *p_ != '\0')
         syntaxError("text follows the value");
 }
 

@@ -99,7 +99,7 @@ public:
     void skipValue();
     // The next value read by the library, for the few older forms kept in its terms.
     nlohmann::json readLibraryValue();
-    // Only white space may follow the value read.
+    // Only white space may follow the value read, up to the end or a NUL byte.
     void finish();
 
     [[noreturn]] void throwMismatch(const char* expected);

@@ -2,12 +2,16 @@
 
 #include "appstate/JsonConventions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace jsoncodec {
 
 namespace {
+
+constexpr std::size_t pieceSize = 64 * 1024;
 
 // The characters a string may hold as they are; everything else is escaped.
 bool needsEscape(unsigned char c)
@@ -15,69 +19,91 @@ bool needsEscape(unsigned char c)
     return c < 0x20 || c == '"' || c == '\\';
 }
 
-void appendEscaped(std::string& out, unsigned char c)
+// The escape of a character that needsEscape(); `buffer` holds the \u form.
+std::string_view escapeOf(unsigned char c, char (&buffer)[6])
 {
     switch (c) {
     case '"':
-        out += "\\\"";
-        return;
+        return "\\\"";
     case '\\':
-        out += "\\\\";
-        return;
+        return "\\\\";
     case '\b':
-        out += "\\b";
-        return;
+        return "\\b";
     case '\f':
-        out += "\\f";
-        return;
+        return "\\f";
     case '\n':
-        out += "\\n";
-        return;
+        return "\\n";
     case '\r':
-        out += "\\r";
-        return;
+        return "\\r";
     case '\t':
-        out += "\\t";
-        return;
+        return "\\t";
     default:
         break;
     }
     static constexpr char hex[] = "0123456789abcdef";
-    const char escaped[] = { '\\', 'u', '0', '0', hex[c >> 4], hex[c & 0xF] };
-    out.append(escaped, sizeof escaped);
+    buffer[0] = '\\';
+    buffer[1] = 'u';
+    buffer[2] = '0';
+    buffer[3] = '0';
+    buffer[4] = hex[c >> 4];
+    buffer[5] = hex[c & 0xF];
+    return std::string_view(buffer, sizeof buffer);
 }
 
 } // namespace
 
-void JsonWriter::separate()
+void JsonWriter::startPiece(std::size_t size)
 {
-    if (needsComma_)
-        out_ += ',';
+    if (!pieces_.empty())
+        pieces_.back().size = std::size_t(cursor_ - pieces_.back().data.get());
+    const std::size_t capacity = std::max(size, pieceSize);
+    pieces_.push_back({ std::make_unique_for_overwrite<char[]>(capacity), 0 });
+    cursor_ = pieces_.back().data.get();
+    end_ = cursor_ + capacity;
+}
+
+QByteArray JsonWriter::take()
+{
+    if (!pieces_.empty())
+        pieces_.back().size = std::size_t(cursor_ - pieces_.back().data.get());
+    std::size_t total = 0;
+    for (const Piece& piece : pieces_)
+        total += piece.size;
+    QByteArray out(qsizetype(total), Qt::Uninitialized);
+    char* next = out.data();
+    for (const Piece& piece : pieces_) {
+        std::memcpy(next, piece.data.get(), piece.size);
+        next += piece.size;
+    }
+    pieces_.clear();
+    cursor_ = end_ = nullptr;
+    needsComma_ = false;
+    return out;
 }
 
 void JsonWriter::beginObject()
 {
     separate();
-    out_ += '{';
+    put('{');
     needsComma_ = false;
 }
 
 void JsonWriter::endObject()
 {
-    out_ += '}';
+    put('}');
     needsComma_ = true;
 }
 
 void JsonWriter::beginArray()
 {
     separate();
-    out_ += '[';
+    put('[');
     needsComma_ = false;
 }
 
 void JsonWriter::endArray()
 {
-    out_ += ']';
+    put(']');
     needsComma_ = true;
 }
 
@@ -85,7 +111,7 @@ void JsonWriter::key(std::string_view name)
 {
     separate();
     appendString(name);
-    out_ += ':';
+    put(':');
     needsComma_ = false;
 }
 
@@ -95,26 +121,24 @@ void JsonWriter::value(double number)
         throwInvalidValue(
             std::isnan(number) ? "NaN cannot be written" : "infinity cannot be written");
     separate();
-    char buffer[64];
     // The library's own number writer, so that every number keeps the bytes it always had.
-    char* end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, number);
-    out_.append(buffer, std::size_t(end - buffer));
+    char* first = reserve(64);
+    cursor_ = nlohmann::detail::to_chars(first, first + 64, number);
     needsComma_ = true;
 }
 
 void JsonWriter::value(qint64 number)
 {
     separate();
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    out_.append(buffer, std::size_t(result.ptr - buffer));
+    char* first = reserve(24);
+    cursor_ = std::to_chars(first, first + 24, number).ptr;
     needsComma_ = true;
 }
 
 void JsonWriter::value(bool flag)
 {
     separate();
-    out_ += flag ? "true" : "false";
+    put(flag ? std::string_view("true") : std::string_view("false"));
     needsComma_ = true;
 }
 
@@ -134,24 +158,25 @@ void JsonWriter::value(std::string_view utf8)
 void JsonWriter::raw(std::string_view json)
 {
     separate();
-    out_ += json;
+    put(json);
     needsComma_ = true;
 }
 
 void JsonWriter::appendString(std::string_view utf8)
 {
-    out_ += '"';
+    put('"');
     std::size_t run = 0; // start of the characters not yet copied
     for (std::size_t i = 0; i < utf8.size(); ++i) {
         const auto c = static_cast<unsigned char>(utf8[i]);
         if (!needsEscape(c))
             continue;
-        out_.append(utf8.data() + run, i - run);
-        appendEscaped(out_, c);
+        put(utf8.substr(run, i - run));
+        char buffer[6];
+        put(escapeOf(c, buffer));
         run = i + 1;
     }
-    out_.append(utf8.data() + run, utf8.size() - run);
-    out_ += '"';
+    put(utf8.substr(run));
+    put('"');
 }
 
 } // namespace jsoncodec

@@ -9,13 +9,17 @@
 //   out.beginObject();
 //   out.key("zoomScale");
 //   out.value(1.0);
-//   out.endObject(); // out.text() == R"({"zoomScale":1.0})"
+//   out.endObject(); // out.take() == R"({"zoomScale":1.0})"
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace jsoncodec {
 
@@ -36,13 +40,40 @@ public:
     // A value already in JSON form.
     void raw(std::string_view json);
 
-    std::string& text() { return out_; }
+    // Everything written, in one block; the writer is empty afterwards.
+    QByteArray take();
 
 private:
-    void separate();
+    void separate()
+    {
+        if (needsComma_)
+            put(',');
+    }
     void appendString(std::string_view utf8);
+    // Room for `size` more characters at cursor_.
+    char* reserve(std::size_t size)
+    {
+        if (std::size_t(end_ - cursor_) < size)
+            startPiece(size);
+        return cursor_;
+    }
+    void put(char c) { *reserve(1) = c, ++cursor_; }
+    void put(std::string_view text)
+    {
+        std::memcpy(reserve(text.size()), text.data(), text.size());
+        cursor_ += text.size();
+    }
+    void startPiece(std::size_t size);
 
-    std::string out_;
+    // Written in pieces and joined once at the end: a growing block would be copied again and
+    // again, into fresh memory that is slow to get each time.
+    struct Piece {
+        std::unique_ptr<char[]> data;
+        std::size_t size = 0;
+    };
+    std::vector<Piece> pieces_; // full, in order; the last is being written
+    char* cursor_ = nullptr;
+    char* end_ = nullptr;
     bool needsComma_ = false;
 };
 
