@@ -1,5 +1,8 @@
 // LZFSE encode and decode speed (bytes of uncompressed data per second) and compression ratio,
-// on the reference vectors and on a generated 10 MB board document.
+// on the reference vectors, on JSON of 2 KB, 100 KB, 2 MB and 10 MB, and on a 10 MB board
+// document as the program stores it. Build with -O2 and with -O3 to compare both.
+#include "appstate/BoardState.h"
+#include "appstate/JsonCodec.h"
 #include "platform/lzfse/Lzfse.h"
 
 #include <benchmark/benchmark.h>
@@ -60,6 +63,39 @@ Bytes boardJson(std::size_t size)
     return Bytes(text.begin(), text.end());
 }
 
+// The stored form of a board of pen strokes, shapes and text, cut to `size` bytes.
+Bytes boardDocument(std::size_t size)
+{
+    BoardState state;
+    state.zoomScale = 1;
+    std::mt19937 rng(7);
+    for (int i = 0; state.annotations.size() < 200000; ++i) {
+        SerializableAnnotation a;
+        a.id = QUuid(
+            uint(rng()), ushort(i), 0x4A1F, 0x8C, 0x2D, uchar(i >> 16), uchar(rng()), 3, 4, 5, 6);
+        a.type = i % 2 ? QStringLiteral("pen") : QStringLiteral("rectangle");
+        a.fillStyle = SerializableColorStyle::color({ 0.2, 0.4, 0.6, 1 });
+        a.borderStyle = SerializableColorStyle::color({ 1, (i % 10) / 10.0, 0, 0.8 });
+        a.thickness = 3;
+        a.bounds = QRectF(i % 1000, i / 10.0, 120.5, 64.25);
+        a.fontWeight = QStringLiteral("regular");
+        a.name = QStringLiteral("Item %1").arg(i);
+        const int points = i % 2 ? 100 : 4;
+        double x = rng() % 1920;
+        double y = rng() % 1080;
+        for (int p = 0; p < points; ++p) {
+            x += int(rng() % 13) - 6 + (rng() % 1000) / 1000.0;
+            y += int(rng() % 13) - 6 + (rng() % 1000) / 1000.0;
+            a.points.emplace_back(x, y);
+        }
+        state.annotations.push_back(std::move(a));
+        if (state.annotations.size() % 1000 == 0 && encodeJson(state)->size() > qsizetype(size))
+            break;
+    }
+    const QByteArray json = encodeJson(state).value().left(qsizetype(size));
+    return Bytes(json.begin(), json.end());
+}
+
 struct Sample {
     std::string name;
     Bytes input;
@@ -74,6 +110,11 @@ const Sample& sample(const std::string& name)
             all.push_back({ vector, readVector(std::string(vector) + ".bin"),
                 readVector(std::string(vector) + ".lzfse").size() });
         all.push_back({ "board10MB", boardJson(10'000'000), 0 });
+        const Bytes json100k = readVector("json100k.bin");
+        all.push_back({ "json2k", Bytes(json100k.begin(), json100k.begin() + 2048), 0 });
+        all.push_back({ "json2m", boardJson(2'000'000), 0 });
+        all.push_back({ "json10m", boardJson(10'000'000), 0 });
+        all.push_back({ "boardDocument10m", boardDocument(10'000'000), 0 });
         return all;
     }();
     for (const Sample& s : samples) {
@@ -144,8 +185,8 @@ void BM_LzfseDecodeReference(benchmark::State& state, const std::string& name)
 }
 
 const int registered = [] {
-    for (const char* name :
-        { "json3k", "words4000", "json100k", "random64k", "zeros1m", "board10MB" }) {
+    for (const char* name : { "json2k", "json3k", "words4000", "json100k", "random64k", "zeros1m",
+             "json2m", "json10m", "board10MB", "boardDocument10m" }) {
         benchmark::RegisterBenchmark(
             (std::string("LzfseEncode/") + name).c_str(), BM_LzfseEncode, std::string(name));
         benchmark::RegisterBenchmark(

@@ -21,26 +21,28 @@ struct DecodeOutput {
 // Spare bytes a wide copy may touch past its end: it writes whole 16-byte (or 8-byte) steps.
 inline constexpr std::size_t kWideCopySlack = 16;
 
-// Copies n bytes between separate buffers in 16-byte steps; reads and writes up to 15 bytes
-// past the end.
+// Copies n bytes between separate buffers in 16-byte steps; reads and writes up to 16 bytes
+// past the end (16 even when n is 0: most runs are short, and one step then needs no test).
 inline void copyWide(std::uint8_t* dst, const std::uint8_t* src, std::size_t n)
 {
-    for (std::size_t i = 0; i < n; i += 16)
+    std::memcpy(dst, src, 16);
+    for (std::size_t i = 16; i < n; i += 16)
         std::memcpy(dst + i, src + i, 16);
 }
 
 // Repeats the bytes from `distance` back for n bytes, as if copied one at a time, in 8- or
-// 16-byte steps; writes up to 15 bytes past the end. The distance must be at least 1 unless
+// 16-byte steps; writes up to 16 bytes past the end. The distance must be at least 1 unless
 // n is 0.
 inline void copyMatchWide(std::uint8_t* dst, std::size_t distance, std::size_t n)
 {
-    if (n == 0)
-        return;
     if (distance >= 16) {
-        for (std::size_t i = 0; i < n; i += 16)
+        std::memcpy(dst, dst - distance, 16);
+        for (std::size_t i = 16; i < n; i += 16)
             std::memcpy(dst + i, dst + i - distance, 16);
         return;
     }
+    if (n == 0)
+        return;
     if (distance >= 8) {
         for (std::size_t i = 0; i < n; i += 8)
             std::memcpy(dst + i, dst + i - distance, 8);

@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace lzfse {
@@ -91,12 +92,11 @@ public:
         : src_(src)
         , size_(size)
         , writer_(out, capacity)
-        , buckets_(std::size_t { 1 } << kHashBits)
+        , buckets_(std::make_unique_for_overwrite<Bucket[]>(kBuckets))
+        , filled_(kBuckets / 64, 0)
     {
-        Bucket initial;
-        initial.position.fill(0);
-        initial.value.fill(load32(src));
-        std::fill(buckets_.begin(), buckets_.end(), initial);
+        initial_.position.fill(0);
+        initial_.value.fill(load32(src));
     }
 
     std::size_t run();
@@ -113,7 +113,23 @@ private:
     const std::uint8_t* src_;
     std::int32_t size_;
     ByteWriter writer_;
-    std::vector<Bucket> buckets_;
+    // Every bucket starts as initial_; each is set so when first used, as a small input uses
+    // few of the 16,384 and filling them all would cost more than encoding it.
+    Bucket& bucketAt(std::uint32_t index)
+    {
+        std::uint64_t& word = filled_[index / 64];
+        const std::uint64_t bit = std::uint64_t { 1 } << (index % 64);
+        if ((word & bit) == 0) {
+            word |= bit;
+            buckets_[index] = initial_;
+        }
+        return buckets_[index];
+    }
+
+    static constexpr std::size_t kBuckets = std::size_t { 1 } << kHashBits;
+    std::unique_ptr<Bucket[]> buckets_;
+    std::vector<std::uint64_t> filled_; // one bit a bucket: set once it left initial_
+    Bucket initial_;
     std::int32_t literalStart_ = 0; // first byte not yet written
     std::int32_t previousDistance_ = 0;
 };
@@ -123,7 +139,7 @@ std::size_t LzvnEncoder::run()
     Match pending;
     for (std::int32_t position = 0; position + 8 < size_; ++position) {
         const std::uint32_t value = load32(src_ + position);
-        Bucket& bucket = buckets_[(((value & 0xFFFFFF) * 4161u) >> 12) & ((1u << kHashBits) - 1)];
+        Bucket& bucket = bucketAt((((value & 0xFFFFFF) * 4161u) >> 12) & ((1u << kHashBits) - 1));
         const Bucket old = bucket;
         bucket.position = { position, old.position[0], old.position[1], old.position[2] };
         bucket.value = { value, old.value[0], old.value[1], old.value[2] };

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -20,9 +21,11 @@ class MatchHistory {
 public:
     static constexpr int kSlots = 4;
 
+    // The table is filled once, by reset(): 512 KB zeroed first and then filled would cost
+    // small inputs twice.
     MatchHistory()
-        : rows_(kRows)
-        , heads_(kRows)
+        : rows_(std::make_unique_for_overwrite<Row[]>(kRows))
+        , heads_(std::make_unique_for_overwrite<std::uint8_t[]>(kRows))
     {
         reset();
     }
@@ -33,8 +36,8 @@ public:
         Row empty;
         empty.position.fill(-4 * static_cast<std::int32_t>(kMaxD));
         empty.value.fill(0);
-        std::fill(rows_.begin(), rows_.end(), empty);
-        std::fill(heads_.begin(), heads_.end(), std::uint8_t { 0 });
+        std::fill(rows_.get(), rows_.get() + kRows, empty);
+        std::fill(heads_.get(), heads_.get() + kRows, std::uint8_t { 0 });
     }
 
     void insert(std::int32_t pos, std::uint32_t value)
@@ -92,8 +95,8 @@ private:
         return (value * 2654435761u) >> (32 - kHashBits);
     }
 
-    std::vector<Row> rows_;
-    std::vector<std::uint8_t> heads_; // the slot the next insertion overwrites
+    std::unique_ptr<Row[]> rows_;
+    std::unique_ptr<std::uint8_t[]> heads_; // the slot the next insertion overwrites
 };
 
 } // namespace lzfse
