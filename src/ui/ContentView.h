@@ -44,7 +44,7 @@ struct ContentViewPeers {
     WindowManager* windowManager = nullptr; // none: never in passthrough mode
     UIManager* uiManager = nullptr; // none: the indicator is shown
     const CommandRegistry* commandRegistry = nullptr; // "toggle_ui"; none: no commands
-    CanvasEditing* editing = nullptr; // none: handles, gradients and the marquee find nothing
+    CanvasEditing* editing = nullptr; // none: the store's own (the marquee)
     ColorSampler::Grab grabScreen; // none: the screen itself
 };
 
@@ -227,9 +227,8 @@ private:
     AnnotationManager& store_;
     ZoomManager& zoom_;
     CanvasPanels& panels_;
-    std::unique_ptr<CanvasEditing> defaultEditing_;
     CanvasEditing& editing_;
-    std::unique_ptr<AnnotationPicker> picker_;
+    const AnnotationPicker* picker_; // the store's
     std::unique_ptr<ColorSampler> sampler_;
 
     ZoomableView* zoomableView_ = nullptr;
