@@ -114,6 +114,9 @@ public:
     void showSettingsPage() override;
     // About, hiding, quitting, links and the four edit actions (to the focused widget).
     void performStandardAction(MenuAction action, const QString& link) override;
+    // Chooses the canvas cursor again on the next turn of the event loop, as for no known
+    // pointer position, and shows the choice.
+    void updateCursor();
     // At a later start: the settings page when the global hot keys or screen capture do not
     // work.
     void showSettingsWhenCapabilityMissing();
