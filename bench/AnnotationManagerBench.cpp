@@ -108,6 +108,7 @@ public:
         return indices;
     }
     void endEvent() { undoManager_.closeEventGroup(); }
+    const std::vector<Annotation>& items() const { return items_; }
 
 private:
     static std::vector<Annotation> namedRectangles(int count)
@@ -229,6 +230,18 @@ void BM_ReorderEveryOtherItemToTop(benchmark::State& state)
         });
 }
 
+// The floor of the operations above: one copy of the board's items, which any of them that
+// publishes a new list pays at least once.
+void BM_FloorCopyOfTheItems(benchmark::State& state)
+{
+    runOnLargeBoard(
+        state, [](LargeBoard&) {},
+        [](LargeBoard& board) {
+            std::vector<Annotation> copy = board.items();
+            benchmark::DoNotOptimize(copy.data());
+        });
+}
+
 #define LARGE_SELECTION_BENCHMARK(name)                                                            \
     BENCHMARK(name)                                                                                \
         ->Arg(1000)                                                                                \
@@ -237,6 +250,7 @@ void BM_ReorderEveryOtherItemToTop(benchmark::State& state)
         ->Unit(benchmark::kMillisecond)                                                            \
         ->Complexity(benchmark::oN)
 
+LARGE_SELECTION_BENCHMARK(BM_FloorCopyOfTheItems);
 LARGE_SELECTION_BENCHMARK(BM_DuplicateSelection);
 LARGE_SELECTION_BENCHMARK(BM_OptionDragDuplicate);
 LARGE_SELECTION_BENCHMARK(BM_OptionDragCancel);

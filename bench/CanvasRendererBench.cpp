@@ -20,7 +20,8 @@
 // 20 % rectangles, 10 % each of circles, lines, arrows and 20-character texts, one in ten with
 // gradient paint, spread over twice the view's area. Each iteration is one frame: the
 // renderer takes in the scene and the changed region is painted into a window-sized image.
-// Goals: full repaint ≤ 16 ms, a stroke being drawn ≤ 2 ms, one moved item ≤ 4 ms.
+// Goals: full repaint ≤ 16 ms, a stroke being drawn ≤ 2 ms, one moved item ≤ 4 ms, a pan step
+// well under 16 ms; the frame floor is what every frame pays.
 
 namespace {
 
@@ -161,8 +162,23 @@ void reportPixels(benchmark::State& state, double pixels)
     state.counters["repainted_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
 }
 
+// What any frame pays, whatever it paints: a window-sized picture cleared and drawn into the
+// window.
+void BM_CanvasFrameFloor(benchmark::State& state)
+{
+    QImage picture(kViewSize.toSize(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        picture.fill(Qt::transparent);
+        QPainter painter(&window());
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.drawImage(QPoint(0, 0), picture);
+    }
+}
+BENCHMARK(BM_CanvasFrameFloor)->Unit(benchmark::kMillisecond);
+
 // Everything painted anew, as after a zoom step or on opening the board: the view moves by
-// a pixel each frame, which invalidates the cached picture (but not the items' geometry).
+// half a pixel each frame, which the cached picture cannot follow (but the items' geometry
+// stays).
 void BM_CanvasFullRepaint(benchmark::State& state)
 {
     CanvasRenderer renderer;
@@ -172,7 +188,7 @@ void BM_CanvasFullRepaint(benchmark::State& state)
     pixels = 0;
     int frame = 0;
     for (auto _ : state) {
-        scene.viewport.zoomOffset = QSizeF(frame++ % 2, 0);
+        scene.viewport.zoomOffset = QSizeF(0.5 * (frame++ % 2), 0);
         paintFrame(renderer, scene, state, pixels);
     }
     reportPixels(state, pixels);
@@ -199,6 +215,27 @@ void BM_CanvasZoomStep(benchmark::State& state)
     reportPixels(state, pixels);
 }
 BENCHMARK(BM_CanvasZoomStep)->Unit(benchmark::kMillisecond);
+
+// A pan step of 40 points, to and fro: the cached picture is shifted and the strip that came
+// into view is painted.
+void BM_CanvasPanStep(benchmark::State& state)
+{
+    CanvasRenderer renderer;
+    CanvasScene scene = sceneOf(board(), 1);
+    double pixels = 0;
+    paintFrame(renderer, scene, state, pixels);
+    pixels = 0;
+    const auto painted = renderer.layerPixelsPainted();
+    int frame = 0;
+    for (auto _ : state) {
+        scene.viewport.zoomOffset = QSizeF(frame++ % 2 == 0 ? 40 : 0, 0);
+        paintFrame(renderer, scene, state, pixels);
+    }
+    reportPixels(state, pixels);
+    state.counters["items_px"] = benchmark::Counter(
+        double(renderer.layerPixelsPainted() - painted), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CanvasPanStep)->Unit(benchmark::kMillisecond);
 
 // The whole view repainted from the cached picture, as when the window is exposed.
 void BM_CanvasExposeRepaint(benchmark::State& state)

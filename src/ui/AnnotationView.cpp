@@ -70,7 +70,7 @@ void AnnotationView::paintContent(QPainter& painter) const
         paintStroke(painter, Qt::RoundCap, Qt::RoundJoin, false);
         return;
     case ContentKind::shape:
-        if (a.filled)
+        if (a.filled && reaches(shapes_.fillArea.bounds))
             AnnotationStyleModifier(a.fillStyle, a).fill(painter, shapes_.fillArea);
         paintStroke(painter, Qt::FlatCap, Qt::MiterJoin, true);
         return;
@@ -99,8 +99,13 @@ void AnnotationView::paintContent(QPainter& painter) const
         const QTransform canvas = painter.transform();
         painter.setTransform(text.frameToCanvas * canvas);
         painter.setBrush(brush);
-        for (const FillArea& glyph : shapes_.glyphPieces)
-            glyph.fill(painter);
+        // The area in the text's frame: the frame may be turned.
+        const std::optional<QRectF> inFrame
+            = area_ ? std::optional(text.frameToCanvas.inverted().mapRect(*area_)) : std::nullopt;
+        for (const FillArea& glyph : shapes_.glyphPieces) {
+            if (!inFrame || inFrame->intersects(glyph.bounds))
+                glyph.fill(painter);
+        }
         painter.setTransform(canvas);
         return;
     }
@@ -113,8 +118,10 @@ void AnnotationView::paintStroke(
     const Annotation& a = annotation_;
     const AnnotationStyleModifier style(a.borderStyle, a);
     if (!shapes_.strokePieces.empty()) {
-        for (const FillArea& piece : shapes_.strokePieces)
-            style.fill(painter, piece);
+        for (const FillArea& piece : shapes_.strokePieces) {
+            if (reaches(piece.bounds))
+                style.fill(painter, piece);
+        }
     } else
         style.strokeHairlines(painter, shapes_.pathLines, closed, strokePen(0, cap, join));
 }

@@ -6,6 +6,8 @@
 
 #include <QRectF>
 
+#include <optional>
+
 class QPainter;
 
 // The canvas's flags of one item.
@@ -27,6 +29,10 @@ class AnnotationView {
 public:
     AnnotationView(const Annotation& annotation, const AnnotationShapes& shapes,
         AnnotationViewState state, double zoomScale, bool isPresentationModeEnabled);
+
+    // Paints only the pieces of the content (stroke pieces, glyphs, the fill) that reach this
+    // canvas area, to which the painter is clipped anyway. Everything by default.
+    void limitTo(const QRectF& canvasArea) { area_ = canvasArea; }
 
     // The content, then the overlay when there is one.
     void paint(QPainter& painter) const;
@@ -52,10 +58,13 @@ private:
     void paintStroke(
         QPainter& painter, Qt::PenCapStyle cap, Qt::PenJoinStyle join, bool closed) const;
     void paintSnipImage(QPainter& painter) const;
+    // Whether a piece with these canvas bounds reaches the area painting is limited to.
+    bool reaches(const QRectF& bounds) const { return !area_ || area_->intersects(bounds); }
 
     const Annotation& annotation_;
     const AnnotationShapes& shapes_;
     AnnotationViewState state_;
     double zoomScale_;
     bool isPresentationModeEnabled_;
+    std::optional<QRectF> area_;
 };

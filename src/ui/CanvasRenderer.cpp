@@ -72,19 +72,29 @@ QRegion CanvasRenderer::update(const CanvasScene& scene)
     hasFrame_ = true;
 
     QRegion dirty;
-    // During a zoom animation the last picture is shown scaled: the items are not repainted.
-    const bool scaled = scene.surroundings.isPerformanceModeActive && layer_.isValid();
+    // During a zoom animation the last picture is shown scaled: the items are not repainted. A
+    // pan the picture can follow by shifting is shown as it is at every step.
+    const bool scaled = scene.surroundings.isPerformanceModeActive && layer_.isValid()
+        && !layer_.shiftTo(viewport_);
     if (scaled) {
         isScaledFrame_ = true;
         dirty = wholeView;
     } else {
         std::vector<QRectF> changed;
-        bool repaintAll = layer_.fit(viewport_) || isScaledFrame_;
+        const double paintedScale = layer_.viewport().scale();
+        QRegion layerDirty = layer_.fit(viewport_);
+        if (isScaledFrame_)
+            layerDirty = wholeView;
         isScaledFrame_ = false;
-        if (repaintAll) {
-            // Bounds are in view coordinates and depend on the zoom.
-            for (Entry& entry : entries_)
-                place(entry);
+        if (!layerDirty.isEmpty()) {
+            // Bounds are in view coordinates; outline widths and handle sizes follow the zoom.
+            const bool zoomed = paintedScale != viewport_.scale();
+            for (Entry& entry : entries_) {
+                if (zoomed)
+                    place(entry);
+                else
+                    placeInView(entry);
+            }
         }
         // New items take the new flags; the flags of kept items are checked afterwards.
         StateInputs inputs = stateInputsOf(scene);
@@ -96,14 +106,9 @@ QRegion CanvasRenderer::update(const CanvasScene& scene)
         }
         if (flagsChanged)
             syncStates(changed);
-        QRegion layerDirty;
-        if (repaintAll) {
-            layerDirty = wholeView;
-        } else {
-            for (const QRectF& rect : changed)
-                layerDirty += viewRegionOf(rect);
-            layerDirty = simplified(layerDirty);
-        }
+        for (const QRectF& rect : changed)
+            layerDirty += viewRegionOf(rect);
+        layerDirty = simplified(layerDirty);
         prepareShapes(layerDirty);
         layer_.redraw(layerDirty,
             [this](QPainter& painter, const QRectF& viewRect) { paintItems(painter, viewRect); });

@@ -29,10 +29,11 @@ class QPainter;
 // Speed: each item's geometry is built once and kept until the item changes (or the zoom
 // crosses a power of two, which changes how finely curves are drawn); the committed items live
 // in a cached image that is redrawn only where items or their flags changed (all of it when
-// the view moves), in bands on several threads when the area is large; what changes every
+// the zoom changes; a pan by whole device pixels shifts it and paints only the strips that came
+// into view), in bands on several threads when the area is large; what changes every
 // frame (the stroke being drawn, the selection box, the guides, the labels) is painted over
 // that image; items outside the view are skipped. While a zoom animation runs, the last image
-// is scaled instead of painted anew.
+// is scaled instead of painted anew (a pan it can shift is shown as a pan).
 //
 // Use: update() with each new scene, then repaint (only) the region it returns with paint().
 // The region's edges fall on whole device pixels; paint() replaces the pixels it covers rather
@@ -61,6 +62,8 @@ public:
 
     // How many items' geometry has been built so far (for tests of the cache).
     std::uint64_t shapesBuilt() const { return shapesBuilt_; }
+    // How many device pixels of the committed items' picture have been painted anew so far.
+    std::uint64_t layerPixelsPainted() const { return layer_.pixelsPainted(); }
 
 private:
     // What is kept of one item.
@@ -114,6 +117,8 @@ private:
     void placeFresh(const std::vector<std::size_t>& fresh, std::vector<QRectF>& changed);
     // Recomputes an entry's overlay flag and its paint and view bounds.
     void place(Entry& entry);
+    // Recomputes an entry's view bounds alone, which is all a pan changes.
+    void placeInView(Entry& entry) const;
     // The entry's geometry at the current level of detail, built when missing or stale.
     const AnnotationShapes& shapesOf(Entry& entry);
     // Builds, on this thread, the geometry that painting the region needs.

@@ -141,6 +141,11 @@ void CanvasRenderer::place(Entry& entry)
         stateInputs_.isPresentationModeEnabled);
     entry.showsOverlay = view.hasOverlay();
     entry.paintBounds = view.paintBounds();
+    placeInView(entry);
+}
+
+void CanvasRenderer::placeInView(Entry& entry) const
+{
     entry.viewBounds = viewport_.toView(entry.paintBounds).adjusted(-1, -1, 1, 1);
 }
 
@@ -313,11 +318,14 @@ void CanvasRenderer::paintItems(QPainter& painter, const QRectF& viewRect) const
 {
     const double zoomScale = viewport_.scale();
     const bool presentation = stateInputs_.isPresentationModeEnabled;
+    // Grown by a pixel: antialiasing reaches that far past an outline.
+    const QRectF area = viewport_.toCanvas(viewRect.adjusted(-1, -1, 1, 1));
     for (const Entry& entry : entries_) {
         // The text being edited is painted above the items after it, with the overlay.
         if (entry.state.isEditing || !entry.shapes || !entry.viewBounds.intersects(viewRect))
             continue;
-        AnnotationView(entry.annotation, *entry.shapes, entry.state, zoomScale, presentation)
-            .paint(painter);
+        AnnotationView view(entry.annotation, *entry.shapes, entry.state, zoomScale, presentation);
+        view.limitTo(area);
+        view.paint(painter);
     }
 }

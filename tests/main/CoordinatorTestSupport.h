@@ -6,6 +6,7 @@
 #include "platform/Defaults.h"
 #include "platform/ManualClock.h"
 #include "support/FakeGlobalHotKeys.h"
+#include "support/PollUntil.h"
 #include "support/TempHome.h"
 #include "ui/UserNotifier.h"
 
@@ -48,18 +49,6 @@ public:
 private:
     PersistedBoardLists files_;
 };
-
-inline bool pollUntil(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // A composition root in a private home, with its own persistence object and a manual clock.
 class CoordinatorTest : public TempHomeTest {

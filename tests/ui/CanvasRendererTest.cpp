@@ -229,6 +229,72 @@ TEST(CanvasRendererTest, IncrementalFramesMatchAFreshPicture)
     });
 }
 
+// A pan by whole device pixels shifts the cached picture and paints only what came into view;
+// any other pan, or a zoom, paints everything. Either way the picture is that of a fresh render.
+TEST(CanvasRendererTest, PanningShiftsThePictureAndPaintsOnlyWhatCameIntoView)
+{
+    struct Case {
+        const char* name;
+        double ratio;
+        QSizeF offset; // from (0, 0), the view of the first frame
+        double scale;
+        double paintedShare; // of the view's device pixels
+    };
+    const Case cases[] = {
+        { "right by 40", 1, { 40, 0 }, 1, 40.0 / 200 },
+        { "up by 30", 1, { 0, -30 }, 1, 30.0 / 120 },
+        { "diagonally", 1, { -20, 12 }, 1, 1 - (180.0 * 108) / (200 * 120) },
+        { "whole pixels at 1.5", 1.5, { 2, 0 }, 1, 3.0 / 300 },
+        { "half a pixel at 1.5", 1.5, { 1, 0 }, 1, 1 },
+        { "a fraction of a pixel", 1, { 0.5, 0 }, 1, 1 },
+        { "further than the view", 1, { 500, 0 }, 1, 1 },
+        { "zoomed at 2, by 10", 1, { 10, 10 }, 2, 1 },
+    };
+    std::vector<Annotation> items = smallBoard();
+    items.push_back(textItem(QStringLiteral("Note"), { 120, 95 }, 18, solid(Color::white())));
+    items.push_back(
+        strokeItem(AnnotationType::arrow, { { 5, 110 }, { 195, 5 } }, gradient(red, blue), 5));
+    for (const Case& c : cases) {
+        CanvasRenderer renderer;
+        Window window(kView, c.ratio);
+        CanvasScene scene = sceneOf(items, kView);
+        scene.viewport.devicePixelRatio = c.ratio;
+        scene.viewport.zoomOffset = QSizeF(-10, 5);
+        window.show(renderer, scene);
+        const std::uint64_t before = renderer.layerPixelsPainted();
+        const double viewPixels = kView.width() * kView.height() * c.ratio * c.ratio;
+        EXPECT_EQ(double(before), viewPixels) << c.name;
+        scene.viewport.zoomScale = c.scale;
+        scene.viewport.zoomOffset += c.offset;
+        window.show(renderer, scene);
+        EXPECT_NEAR(double(renderer.layerPixelsPainted() - before), c.paintedShare * viewPixels, 1)
+            << c.name;
+        EXPECT_EQ(differingPixels(window.image(), freshRender(scene), 2), 0) << c.name;
+    }
+}
+
+// While the view settles after a pan, a pan the picture can follow is shown as it is, not as the
+// last picture moved and faded.
+TEST(CanvasRendererTest, APanWhileSettlingShowsThePicturePanned)
+{
+    const std::vector<Annotation> items = smallBoard();
+    CanvasRenderer renderer;
+    Window window(kView);
+    CanvasScene scene = sceneOf(items, kView);
+    window.show(renderer, scene);
+    scene.surroundings.isPerformanceModeActive = true;
+    scene.viewport.zoomOffset = QSizeF(-25, 10);
+    window.show(renderer, scene);
+    scene.viewport.zoomOffset = QSizeF(-31, 14);
+    window.show(renderer, scene);
+    scene.surroundings.isPerformanceModeActive = false;
+    const QImage settled = freshRender(scene);
+    EXPECT_EQ(differingPixels(window.image(), settled, 2), 0);
+    const std::uint64_t painted = renderer.layerPixelsPainted();
+    window.show(renderer, scene);
+    EXPECT_EQ(renderer.layerPixelsPainted(), painted) << "nothing left to paint once settled";
+}
+
 TEST(CanvasRendererTest, AStrokeBeingDrawnRepaintsOnlyItsGrowingEnd)
 {
     const std::vector<Annotation> items = smallBoard();

@@ -4,8 +4,9 @@
 #include "managers/CanvasEditing.h"
 #include "managers/ZoomManager.h"
 #include "platform/ManualClock.h"
-#include "support/FakeZoomWindow.h"
 #include "support/CanvasPanelState.h"
+#include "support/FakeZoomWindow.h"
+#include "support/PollUntil.h"
 #include "ui/CanvasView.h"
 #include "ui/ContentView.h"
 #include "ui/ZoomableView.h"
@@ -18,18 +19,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-inline bool pollUntil(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 // The editing rules of other subsystems as far as a test sets them: what lies under a point,
 // and a record of what the canvas asked.

@@ -4,6 +4,7 @@
 #include "managers/ZoomManager.h"
 #include "platform/ManualClock.h"
 #include "support/FakeZoomWindow.h"
+#include "support/PollUntil.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,18 +22,6 @@
 #include <limits>
 
 namespace {
-
-bool pollUntil(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 void expectSize(const QSizeF& actual, double width, double height)
 {

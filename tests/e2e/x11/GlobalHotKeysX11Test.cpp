@@ -3,6 +3,7 @@
 #include "platform/GlobalHotKeys.h"
 #include "platform/X11GlobalHotKeys.h"
 #include "platform/X11WindowSystem.h"
+#include "support/PollUntil.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -24,18 +25,6 @@ namespace {
 constexpr ModifierFlags control { ModifierFlags::control }; // the Super key
 constexpr quint16 keyF = 3;
 constexpr quint16 keyG = 5;
-
-bool pollUntil(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 void xdotoolKey(const QString& keys)
 {

@@ -2,6 +2,7 @@
 // overlay window itself, as the X server and the window manager see it.
 #include "platform/ScreenCapture.h"
 #include "platform/X11WindowSystem.h"
+#include "support/PollUntil.h"
 #include "ui/OverlayWindow.h"
 #include "ui/WindowManager.h"
 
@@ -40,18 +41,6 @@ void syncWithServer()
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     xcb_connection_t* connection = x11->connection();
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}
-
-bool pollUntil(const std::function<bool()>& condition, int milliseconds = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > milliseconds)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
 }
 
 void clickAt(int x, int y)
