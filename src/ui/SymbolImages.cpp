@@ -76,6 +76,10 @@ constexpr Symbol kSymbols[] = {
     { "rectangle.center.inset.filled", "rectangle.center.inset.filled.svg" },
     { "rectangle.dashed", "rectangle.dashed.svg" },
     { "arrow.triangle.2.circlepath", "arrow.triangle.2.circlepath.svg" },
+    // Size steps and the desktop's icons.
+    { "plus", "plus.svg" },
+    { "minus", "minus.svg" },
+    { "square.stack", "square.stack.svg" },
 };
 
 // Reports a name once, however often it is asked for.
