@@ -7,6 +7,7 @@
 #include "commands/Commands_Canvas.h"
 #include "commands/Commands_Size.h"
 #include "commands/Commands_Tools.h"
+#include "commands/ToggleDesktopIconsCommand.h"
 #include "commands/ZoomCommands.h"
 #include "platform/NotificationCenter.h"
 
@@ -86,6 +87,7 @@ void registerWindowManagementCommands(CommandRegistry& registry, const CommandMa
     add<TogglePresentationModeCommand>(registry, *m.annotationManager);
     add<ToggleIndicatorCommand>(registry, *m.uiManager);
     add<ToggleWindowVisibilityCommand>(registry, *m.windowManager, *m.keybindingsManager);
+    add<ToggleDesktopIconsCommand>(registry, m.desktopIcons);
     add<TogglePassthroughCommand>(registry, *m.windowManager);
 }
 

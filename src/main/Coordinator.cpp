@@ -19,6 +19,7 @@
 #include "models/ShortcutText.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/DesktopIcons.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/LoginItemManager.h"
 #include "platform/ScreenCapture.h"
@@ -183,9 +184,14 @@ void Coordinator::createCommandRegistry()
     peers.annotationManager = annotationManager_.get();
     peers.boardManager = boardManager_.get();
     commandRegistry_ = std::make_unique<CommandRegistry>(peers);
+    desktopIcons_ = std::make_unique<DesktopIcons>();
+    if (environment_.notifier) {
+        connect(desktopIcons_.get(), &DesktopIcons::userWarning, environment_.notifier,
+            &UserNotifier::warn);
+    }
     registerCommands(*commandRegistry_,
         CommandManagers { annotationManager_.get(), uiManager_.get(), windowManager_.get(),
-            keybindingsManager_.get(), zoomManager_.get() });
+            keybindingsManager_.get(), zoomManager_.get(), desktopIcons_.get() });
     menuBarManager_ = std::make_unique<MenuBarManager>(
         *commandRegistry_, *keybindingsManager_, annotationManager_.get(), *this);
     annotationManager_->commandRegistry = commandRegistry_.get();

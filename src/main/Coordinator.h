@@ -35,6 +35,7 @@ class StatePersistence;
 class TextMeasurer;
 class UIManager;
 class UndoManager;
+class DesktopIcons;
 class UserNotifier;
 class ViewStateBridge;
 class WindowManager;
@@ -171,6 +172,7 @@ private:
     std::unique_ptr<ZoomManager> zoomManager_;
     std::unique_ptr<ViewStateBridge> viewState_;
     std::unique_ptr<AnnotationManager> annotationManager_;
+    std::unique_ptr<DesktopIcons> desktopIcons_;
     std::unique_ptr<CommandRegistry> commandRegistry_;
     std::unique_ptr<KeyDispatcher> keyDispatcher_;
     std::unique_ptr<KeyboardManager> keyboardManager_;

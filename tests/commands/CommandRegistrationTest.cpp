@@ -119,6 +119,7 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "toggle_presentation_mode", "Enable/Disable Presentation Mode", 0x40000 },
         { "toggle_indicator", "Show/Hide Top Left Indicator", 0x40000 },
         { "toggle_window_visibility", "Global Hotkey", 0x800 },
+        { "toggle_desktop_icons", "Show/Hide Desktop Icons", 0x40000 },
         { "toggle_pass_through", "Enable/Disable Passthrough Mode", 0x800 },
         { "disable_zoom_out", "Disable Zoom Out Below 100%", 0x40000 },
         { "increase_zoom", "Increase Zoom", 0x40000 },
