@@ -6,7 +6,9 @@
 #include "commands/Commands_Application.h"
 #include "commands/Commands_Arrangement.h"
 #include "commands/Commands_Canvas.h"
+#include "commands/Commands_Size.h"
 #include "commands/Commands_Tools.h"
+#include "commands/ToggleDesktopIconsCommand.h"
 #include "commands/ZoomCommands.h"
 #include "platform/NotificationCenter.h"
 
@@ -68,9 +70,13 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     add<SelectNextAnnotation>(registry, store);
     add<SendBackwardCommand>(registry, store);
     add<BringForwardCommand>(registry, store);
+    add<IncreaseStrokeWidthCommand>(registry, store);
+    add<DecreaseStrokeWidthCommand>(registry, store);
     add<ClearAnnotationsCommand>(registry, store);
     add<UndoCommand>(registry, store);
     add<RedoCommand>(registry, store);
+    add<IncreaseSizeCommand>(registry, store);
+    add<DecreaseSizeCommand>(registry, store);
     add<BringToFrontCommand>(registry, store);
     add<SendToBackCommand>(registry, store);
     add<StopEditingTextCommand>(registry, store);
@@ -104,11 +110,19 @@ void registerMovementCommands(CommandRegistry& registry, const CommandManagers& 
     }
 }
 
+// The level commands, level by level.
+void registerLevelCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    for (int level = 0; level <= 9; ++level)
+        add<SetSizeLevelCommand>(registry, level, *m.annotationManager);
+}
+
 void registerWindowManagementCommands(CommandRegistry& registry, const CommandManagers& m)
 {
     add<TogglePresentationModeCommand>(registry, *m.annotationManager);
     add<ToggleIndicatorCommand>(registry, *m.uiManager);
     add<ToggleWindowVisibilityCommand>(registry, *m.windowManager, *m.keybindingsManager);
+    add<ToggleDesktopIconsCommand>(registry, m.desktopIcons);
     add<TogglePassthroughCommand>(registry, *m.windowManager);
 }
 
@@ -127,6 +141,7 @@ void registerCommands(CommandRegistry& registry, const CommandManagers& managers
     registerBasicMacOSCommands(registry);
     registerToolCommands(registry, managers);
     registerOtherCommands(registry, managers);
+    registerLevelCommands(registry, managers);
     registerMovementCommands(registry, managers);
     registry.registerComboCommands();
     registerWindowManagementCommands(registry, managers);
