@@ -5,6 +5,7 @@
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Application.h"
 #include "commands/Commands_Canvas.h"
+#include "commands/Commands_Images.h"
 #include "commands/Commands_Tools.h"
 #include "commands/ZoomCommands.h"
 #include "platform/NotificationCenter.h"
@@ -63,10 +64,15 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     AnnotationManager& store = *m.annotationManager;
     add<ToggleDimensionLabels>(registry, store);
     add<ToggleSnapGuides>(registry, store);
+    add<ImportImageCommand>(registry, store, registry, m.fileDialogs);
+    add<UpdateImageOpacityCommand>(registry);
+    add<ExportToPNGCommand>(registry, store, m.fileDialogs);
+    add<InsertImageCommand>(registry, store);
     add<ClearAnnotationsCommand>(registry, store);
     add<UndoCommand>(registry, store);
     add<RedoCommand>(registry, store);
     add<StopEditingTextCommand>(registry, store);
+    add<EscapeCommand>(registry, store);
 }
 
 void registerWindowManagementCommands(CommandRegistry& registry, const CommandManagers& m)

@@ -2,19 +2,22 @@
 
 class AnnotationManager;
 class CommandRegistry;
+class FileDialogs;
 class KeybindingsManager;
 class UIManager;
 class WindowControl;
 class ZoomManager;
 
 // The managers the commands are built with; each command keeps references to those it needs.
-// All are required.
+// All are required but the file dialogs: without them the commands that save or read files the
+// user picks do nothing but say so in the log.
 struct CommandManagers {
     AnnotationManager* annotationManager = nullptr;
     UIManager* uiManager = nullptr;
     WindowControl* windowManager = nullptr;
     KeybindingsManager* keybindingsManager = nullptr;
     ZoomManager* zoomManager = nullptr;
+    FileDialogs* fileDialogs = nullptr;
 };
 
 // Fills a new registry with every command of the program, step by step in their fixed order,

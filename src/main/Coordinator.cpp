@@ -24,13 +24,14 @@
 #include "platform/ScreenCapture.h"
 #include "platform/UndoManager.h"
 #include "platform/X11WindowSystem.h"
-#include "ui/UIManagerCanvasPanels.h"
 #include "ui/ContentView.h"
+#include "ui/OverlayFileDialogs.h"
 #include "ui/OverlayWindow.h"
 #include "ui/OverlayZoomWindow.h"
 #include "ui/StatusTrayIcon.h"
 #include "ui/TooltipOverlay.h"
 #include "ui/TooltipState.h"
+#include "ui/UIManagerCanvasPanels.h"
 #include "ui/UserNotifier.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
@@ -182,9 +183,10 @@ void Coordinator::createCommandRegistry()
     peers.annotationManager = annotationManager_.get();
     peers.boardManager = boardManager_.get();
     commandRegistry_ = std::make_unique<CommandRegistry>(peers);
+    fileDialogs_ = std::make_unique<OverlayFileDialogs>(*windowManager_);
     registerCommands(*commandRegistry_,
         CommandManagers { annotationManager_.get(), uiManager_.get(), windowManager_.get(),
-            keybindingsManager_.get(), zoomManager_.get() });
+            keybindingsManager_.get(), zoomManager_.get(), fileDialogs_.get() });
     menuBarManager_ = std::make_unique<MenuBarManager>(
         *commandRegistry_, *keybindingsManager_, annotationManager_.get(), *this);
     annotationManager_->commandRegistry = commandRegistry_.get();

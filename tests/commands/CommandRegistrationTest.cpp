@@ -98,10 +98,15 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "change_tool_hand", "Change Tool to Hand", 1 },
         { "toggle_dimension_labels", "Enable/Disable Dimension Labels", 0x40000 },
         { "toggle_snap_guides", "Enable/Disable Snap Guides", 0x40000 },
+        { "import_image", "Import Image", 0x20000 },
+        { "update_image_opacity", "Update Image Opacity", 0x30000 },
+        { "export_to_png", "Export Selection to PNG", 0x20000 },
+        { "insert_image", "Insert Image", 0x30000 },
         { "clear_annotations", "Clear All Annotations", 0x200 },
         { "undo", "Undo", 0x400 },
         { "redo", "Redo", 0x400 },
         { "exit_text_input_mode", "Exit Text Input Mode", 0x4000 },
+        { "escape", "Escape", 0x2000 },
         { "toggle_presentation_mode", "Enable/Disable Presentation Mode", 0x40000 },
         { "toggle_indicator", "Show/Hide Top Left Indicator", 0x40000 },
         { "toggle_window_visibility", "Global Hotkey", 0x800 },
@@ -134,9 +139,10 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         EXPECT_EQ(registered->id(), QString::fromLatin1(row.id));
         EXPECT_EQ(registered->name(), QString::fromLatin1(row.name));
         EXPECT_EQ(registered->commandGroup().rawValue(), row.group);
-        // The one command driven only by a value has no glyph.
-        EXPECT_EQ(
-            registered->visualAid().has_value(), row.id != std::string_view("set_zoom_level"));
+        // The commands driven only by a value, or doing nothing, have no glyph.
+        EXPECT_EQ(registered->visualAid().has_value(),
+            row.id != std::string_view("set_zoom_level")
+                && row.id != std::string_view("update_image_opacity"));
         const Keybinding shortcut = registered->keybinding();
         if (!shortcut.isEmpty()) {
             EXPECT_EQ(registry.getCommand(shortcut), registered);
