@@ -6,7 +6,9 @@
 #include "commands/Commands_Application.h"
 #include "commands/Commands_Canvas.h"
 #include "commands/Commands_Images.h"
+#include "commands/Commands_Size.h"
 #include "commands/Commands_Tools.h"
+#include "commands/ToggleDesktopIconsCommand.h"
 #include "commands/ZoomCommands.h"
 #include "platform/NotificationCenter.h"
 
@@ -68,11 +70,22 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     add<UpdateImageOpacityCommand>(registry);
     add<ExportToPNGCommand>(registry, store, m.fileDialogs);
     add<InsertImageCommand>(registry, store);
+    add<IncreaseStrokeWidthCommand>(registry, store);
+    add<DecreaseStrokeWidthCommand>(registry, store);
     add<ClearAnnotationsCommand>(registry, store);
     add<UndoCommand>(registry, store);
     add<RedoCommand>(registry, store);
+    add<IncreaseSizeCommand>(registry, store);
+    add<DecreaseSizeCommand>(registry, store);
     add<StopEditingTextCommand>(registry, store);
     add<EscapeCommand>(registry, store);
+}
+
+// The level commands, level by level.
+void registerLevelCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    for (int level = 0; level <= 9; ++level)
+        add<SetSizeLevelCommand>(registry, level, *m.annotationManager);
 }
 
 void registerWindowManagementCommands(CommandRegistry& registry, const CommandManagers& m)
@@ -80,6 +93,7 @@ void registerWindowManagementCommands(CommandRegistry& registry, const CommandMa
     add<TogglePresentationModeCommand>(registry, *m.annotationManager);
     add<ToggleIndicatorCommand>(registry, *m.uiManager);
     add<ToggleWindowVisibilityCommand>(registry, *m.windowManager, *m.keybindingsManager);
+    add<ToggleDesktopIconsCommand>(registry, m.desktopIcons);
     add<TogglePassthroughCommand>(registry, *m.windowManager);
 }
 
@@ -98,6 +112,7 @@ void registerCommands(CommandRegistry& registry, const CommandManagers& managers
     registerBasicMacOSCommands(registry);
     registerToolCommands(registry, managers);
     registerOtherCommands(registry, managers);
+    registerLevelCommands(registry, managers);
     registry.registerComboCommands();
     registerWindowManagementCommands(registry, managers);
     registerZoomCommands(registry, managers);

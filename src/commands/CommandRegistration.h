@@ -3,20 +3,22 @@
 class AnnotationManager;
 class CommandRegistry;
 class FileDialogs;
+class DesktopIcons;
 class KeybindingsManager;
 class UIManager;
 class WindowControl;
 class ZoomManager;
 
 // The managers the commands are built with; each command keeps references to those it needs.
-// All are required but the file dialogs: without them the commands that save or read files the
-// user picks do nothing but say so in the log.
+// All are required but the last two. Without file dialogs the commands that save or read files
+// the user picks do nothing but say so in the log.
 struct CommandManagers {
     AnnotationManager* annotationManager = nullptr;
     UIManager* uiManager = nullptr;
     WindowControl* windowManager = nullptr;
     KeybindingsManager* keybindingsManager = nullptr;
     ZoomManager* zoomManager = nullptr;
+    DesktopIcons* desktopIcons = nullptr; // none: the desktop-icons command makes its own
     FileDialogs* fileDialogs = nullptr;
 };
 

@@ -65,7 +65,7 @@ protected:
     {
         registerCommands(registry,
             CommandManagers {
-                store.get(), &uiManager, &windowControl, &keybindings, &zoom, &dialogs });
+                store.get(), &uiManager, &windowControl, &keybindings, &zoom, nullptr, &dialogs });
         overlay.resize(800, 600);
         store->setScreenCapture(nullptr, &overlay);
     }
