@@ -6,6 +6,7 @@
 #include "commands/Commands_Application.h"
 #include "commands/Commands_Arrangement.h"
 #include "commands/Commands_Canvas.h"
+#include "commands/Commands_Images.h"
 #include "commands/Commands_Size.h"
 #include "commands/Commands_Tools.h"
 #include "commands/ToggleDesktopIconsCommand.h"
@@ -68,6 +69,10 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     add<ToggleSnapGuides>(registry, store);
     add<SelectPreviousAnnotation>(registry, store);
     add<SelectNextAnnotation>(registry, store);
+    add<ImportImageCommand>(registry, store, registry, m.fileDialogs);
+    add<UpdateImageOpacityCommand>(registry);
+    add<ExportToPNGCommand>(registry, store, m.fileDialogs);
+    add<InsertImageCommand>(registry, store);
     add<SendBackwardCommand>(registry, store);
     add<BringForwardCommand>(registry, store);
     add<IncreaseStrokeWidthCommand>(registry, store);
@@ -81,6 +86,7 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     add<SendToBackCommand>(registry, store);
     add<StopEditingTextCommand>(registry, store);
     add<SelectAllAnnotationsCommand>(registry, store);
+    add<EscapeCommand>(registry, store);
 }
 
 // The eight arrow-key nudges: one point, then ten.

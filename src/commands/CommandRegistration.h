@@ -2,6 +2,7 @@
 
 class AnnotationManager;
 class CommandRegistry;
+class FileDialogs;
 class DesktopIcons;
 class KeybindingsManager;
 class UIManager;
@@ -9,7 +10,8 @@ class WindowControl;
 class ZoomManager;
 
 // The managers the commands are built with; each command keeps references to those it needs.
-// All are required but the last.
+// All are required but the last two. Without file dialogs the commands that save or read files
+// the user picks do nothing but say so in the log.
 struct CommandManagers {
     AnnotationManager* annotationManager = nullptr;
     UIManager* uiManager = nullptr;
@@ -17,6 +19,7 @@ struct CommandManagers {
     KeybindingsManager* keybindingsManager = nullptr;
     ZoomManager* zoomManager = nullptr;
     DesktopIcons* desktopIcons = nullptr; // none: the desktop-icons command makes its own
+    FileDialogs* fileDialogs = nullptr;
 };
 
 // Fills a new registry with every command of the program, step by step in their fixed order,

@@ -27,6 +27,7 @@
 #include "platform/X11WindowSystem.h"
 #include "ui/ContentView.h"
 #include "ui/CustomCursor.h"
+#include "ui/OverlayFileDialogs.h"
 #include "ui/OverlayWindow.h"
 #include "ui/OverlayZoomWindow.h"
 #include "ui/StatusTrayIcon.h"
@@ -184,6 +185,7 @@ void Coordinator::createCommandRegistry()
     peers.annotationManager = annotationManager_.get();
     peers.boardManager = boardManager_.get();
     commandRegistry_ = std::make_unique<CommandRegistry>(peers);
+    fileDialogs_ = std::make_unique<OverlayFileDialogs>(*windowManager_);
     desktopIcons_ = std::make_unique<DesktopIcons>();
     if (environment_.notifier) {
         connect(desktopIcons_.get(), &DesktopIcons::userWarning, environment_.notifier,
@@ -191,7 +193,8 @@ void Coordinator::createCommandRegistry()
     }
     registerCommands(*commandRegistry_,
         CommandManagers { annotationManager_.get(), uiManager_.get(), windowManager_.get(),
-            keybindingsManager_.get(), zoomManager_.get(), desktopIcons_.get() });
+            keybindingsManager_.get(), zoomManager_.get(), desktopIcons_.get(),
+            fileDialogs_.get() });
     menuBarManager_ = std::make_unique<MenuBarManager>(
         *commandRegistry_, *keybindingsManager_, annotationManager_.get(), *this);
     annotationManager_->commandRegistry = commandRegistry_.get();

@@ -38,6 +38,7 @@ class UndoManager;
 class DesktopIcons;
 class UserNotifier;
 class ViewStateBridge;
+class OverlayFileDialogs;
 class WindowManager;
 class ZoomManager;
 
@@ -168,6 +169,7 @@ private:
     // What the canvas reads of the panels around it, until the panels publish it themselves.
     std::unique_ptr<UIManagerCanvasPanels> canvasPanels_;
     std::unique_ptr<WindowManager> windowManager_;
+    std::unique_ptr<OverlayFileDialogs> fileDialogs_;
     std::unique_ptr<OverlayZoomWindow> zoomWindow_;
     std::unique_ptr<ZoomManager> zoomManager_;
     std::unique_ptr<ViewStateBridge> viewState_;

@@ -3,6 +3,7 @@
 #include "managers/AnnotationManagerPeers.h"
 #include "managers/AnnotationSaveSink.h"
 #include "managers/CanvasEditing.h"
+#include "managers/ExportRenderer.h"
 #include "managers/GradientDragType.h"
 #include "managers/GradientHitTestResult.h"
 #include "managers/OriginalToDuplicateMap.h"
@@ -13,11 +14,13 @@
 #include "models/Color.h"
 #include "models/ColorStyle.h"
 #include "models/ExportBackground.h"
+#include "models/ExportOptions.h"
 #include "models/ResizeHandle.h"
 #include "models/SnapGuide.h"
 #include "models/TextProperties.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QPointF>
@@ -378,6 +381,18 @@ public:
     // The screen capture and the overlay window that shows the canvas. Neither is owned; the
     // capture must outlive the store, the overlay may go first.
     void setScreenCapture(ScreenCapture* capture, QWindow* overlay);
+    // The overlay window that shows the canvas, if there is one.
+    QWindow* overlayWindow() const;
+
+    // ---- Pictures of the selection (AnnotationManager_ExportImport.cpp) ----
+
+    // The selected items, their laid-out texts and what a background needs, as the picture
+    // thread will paint them. Main thread.
+    ExportSnapshot exportSnapshot() const;
+    // Renders the selected items into a picture on the thread pool, from a snapshot taken now
+    // (so later edits do not reach it). The future holds the picture, or none when nothing is
+    // selected, the size is not positive or the picture cannot be made (logged).
+    QFuture<std::optional<QImage>> exportSelectedToPNG(const ExportOptions& options) const;
 
     // ---- Text creation (AnnotationManager_TextCreation.cpp) ----
 

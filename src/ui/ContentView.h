@@ -7,6 +7,7 @@
 #include "ui/ChromeContainer.h"
 #include "ui/ColorSampler.h"
 #include "ui/CustomDragValue.h"
+#include "utils/DroppedImageReader.h"
 
 #include <QImage>
 #include <QPointF>
@@ -77,7 +78,7 @@ public:
     // Where the colour loupe stands: its centre 100 points from the left and bottom edges.
     static constexpr double magnifierInset = 100;
     // Bytes read at most from a dropped file or dropped picture data.
-    static constexpr qint64 maximumDroppedBytes = qint64(256) * 1024 * 1024;
+    static constexpr qint64 maximumDroppedBytes = DroppedImageReader::maximumBytes;
 
     explicit ContentView(ContentViewPeers peers, QWidget* parent = nullptr);
     ~ContentView() override;

@@ -8,10 +8,11 @@
 #include "appstate/ImageHandler.h"
 #include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
+#include "commands/Commands_Images.h"
 #include "managers/AnnotationManager.h"
 #include "platform/NotificationCenter.h"
 #include "ui/CanvasPanels.h"
-#include "ui/DroppedImageReader.h"
+#include "utils/DroppedImageReader.h"
 
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -137,17 +138,12 @@ void ContentView::readDroppedImage(QPointF point, std::function<Expected<QImage>
 
 void ContentView::insertDroppedImage(const QImage& image, QPointF point)
 {
-    const auto& commands = peers_.commandRegistry
-        ? peers_.commandRegistry->commands()
-        : QHash<QString, CommandRegistry::CommandPointer>();
-    if (const auto insert = commands.value(QStringLiteral("insert_image"))) {
-        store_.executeCommand(*insert);
-        store_.setCurrentTool(AnnotationType::move, false);
-    }
+    if (!peers_.commandRegistry)
+        return;
     // At its own size in points, centred on the drop point.
     const QSizeF size = image.deviceIndependentSize();
     const QRectF rect(point - QPointF(size.width() / 2, size.height() / 2), size);
-    store_.createSnipAnnotation(rect, std::make_shared<const QImage>(image));
+    InsertImageCommand::insertThroughRegistry(*peers_.commandRegistry, store_, image, rect);
 }
 
 void ContentView::refuseDrop(const QString& message, bool endsDrop)

@@ -100,6 +100,10 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "toggle_snap_guides", "Enable/Disable Snap Guides", 0x40000 },
         { "select_previous_annotation", "Select Previous Annotation", 256 },
         { "select_next_annotation", "Select Next Annotation", 256 },
+        { "import_image", "Import Image", 0x20000 },
+        { "update_image_opacity", "Update Image Opacity", 0x30000 },
+        { "export_to_png", "Export Selection to PNG", 0x20000 },
+        { "insert_image", "Insert Image", 0x30000 },
         { "send_backward", "Send Backward", 64 },
         { "bring_forward", "Bring Forward", 64 },
         { "increase_stroke_width", "Increase Stroke Width", 0x10008 },
@@ -113,6 +117,7 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "send_to_back", "Send to Back", 64 },
         { "exit_text_input_mode", "Exit Text Input Mode", 0x4000 },
         { "select_all_annotations", "Select All Annotations", 256 },
+        { "escape", "Escape", 0x2000 },
         { "set_size_level_0", "Set size - Level 0", 8 },
         { "set_size_level_1", "Set size - Level 1", 8 },
         { "set_size_level_2", "Set size - Level 2", 8 },
@@ -164,9 +169,10 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         EXPECT_EQ(registered->id(), QString::fromLatin1(row.id));
         EXPECT_EQ(registered->name(), QString::fromLatin1(row.name));
         EXPECT_EQ(registered->commandGroup().rawValue(), row.group);
-        // The one command driven only by a value has no glyph.
-        EXPECT_EQ(
-            registered->visualAid().has_value(), row.id != std::string_view("set_zoom_level"));
+        // The commands driven only by a value, or doing nothing, have no glyph.
+        EXPECT_EQ(registered->visualAid().has_value(),
+            row.id != std::string_view("set_zoom_level")
+                && row.id != std::string_view("update_image_opacity"));
         const Keybinding shortcut = registered->keybinding();
         if (!shortcut.isEmpty()) {
             EXPECT_EQ(registry.getCommand(shortcut), registered);

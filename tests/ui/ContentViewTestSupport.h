@@ -94,6 +94,7 @@ protected:
         peers.panels = &panels;
         peers.editing = editingPeer;
         peers.grabScreen = grabScreen;
+        peers.commandRegistry = commandRegistry;
         view = std::make_unique<ContentView>(std::move(peers));
         view->resize(1000, 800);
         view->show();
@@ -160,6 +161,7 @@ protected:
     ZoomManager zoom { window, clock };
     CanvasPanelState panels;
     ColorSampler::Grab grabScreen;
+    const CommandRegistry* commandRegistry = nullptr; // none: dropped pictures are not inserted
     std::unique_ptr<ContentView> view;
     Qt::MouseButtons held;
 };

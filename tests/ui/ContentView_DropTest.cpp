@@ -1,6 +1,9 @@
 #include "ui/ContentViewTestSupport.h"
 
 #include "appstate/ImageResolution.h"
+#include "commands/CommandRegistry.h"
+#include "commands/Commands_Images.h"
+#include "commands/InMemoryKeybindingsSource.h"
 #include "platform/NotificationCenter.h"
 
 #include <QBuffer>
@@ -17,8 +20,14 @@ namespace {
 
 class DropTest : public ContentViewTest {
 protected:
+    InMemoryKeybindingsSource keybindings;
+    CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
+
     void SetUp() override
     {
+        // Pictures become items through the registered "insert_image" command.
+        registry.registerCommand(std::make_shared<InsertImageCommand>(*store));
+        commandRegistry = &registry;
         ContentViewTest::SetUp();
         NotificationCenter::instance().observe(QString(NotificationName::dragOperationEnded),
             &context, [this](const QVariantMap&) { ++dragsEnded; });

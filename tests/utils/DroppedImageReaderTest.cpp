@@ -1,4 +1,4 @@
-#include "ui/DroppedImageReader.h"
+#include "utils/DroppedImageReader.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -13,6 +13,9 @@
 // functions; safe on any thread (files are read where they are called: not on the main thread).
 namespace DroppedImageReader {
 
+// Files and picture data from outside larger than this are refused before they are read.
+inline constexpr qint64 maximumBytes = qint64(256) * 1024 * 1024;
+
 Expected<QImage> readFile(const QString& path, qint64 maximumBytes);
 Expected<QImage> decode(const QByteArray& data, qint64 maximumBytes);
 

@@ -1,0 +1,102 @@
+#include "managers/AnnotationManager.h"
+#include "platform/UndoManager.h"
+#include "utils/AnnotationGeometry.h"
+#include "utils/QtTextMeasurer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QRandomGenerator>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+// A picture of a selection of 1,000 mixed items spanning 1920 × 1080, at scale 2: half pens of
+// 100 points, the rest rectangles, circles, lines, arrows and texts, one in ten with gradient
+// paint. Goals: rendering ≤ 250 ms; the main thread held (the snapshot) ≤ 5 ms.
+
+namespace {
+
+std::vector<Annotation> mixedItems()
+{
+    QRandomGenerator random(7);
+    const QtTextMeasurer measurer;
+    std::vector<Annotation> items;
+    for (int i = 0; i < 1000; ++i) {
+        Annotation a;
+        const double x = random.bounded(1800.0);
+        const double y = random.bounded(1000.0);
+        a.thickness = 4;
+        a.borderStyle = i % 10 == 0 ? ColorStyle::gradient(
+                            { Color { 1, 0, 0, 1 }, Color { 0, 0, 1, 1 } }, { 0, 0.5 }, { 1, 0.5 })
+                                    : ColorStyle::color(Color { 0.1, 0.6, 0.3, 1 });
+        if (i % 2 == 0) {
+            a.type = AnnotationType::pen;
+            for (int k = 0; k < 100; ++k)
+                a.points.push_back(QPointF(x + k * 1.2, y + 20 * std::sin(k * 0.2)));
+        } else {
+            const AnnotationType kinds[] = { AnnotationType::rectangle, AnnotationType::circle,
+                AnnotationType::line, AnnotationType::arrow, AnnotationType::text };
+            a.type = kinds[(i / 2) % 5];
+            if (a.type == AnnotationType::text) {
+                TextProperties text;
+                text.text = QStringLiteral("Picture %1").arg(i);
+                a.textProperties = text;
+                a.points = { QPointF(x, y) };
+            } else if (a.type == AnnotationType::line || a.type == AnnotationType::arrow) {
+                a.points = { QPointF(x, y), QPointF(x + 90, y + 50) };
+            } else {
+                a.points = { { x, y }, { x + 80, y }, { x + 80, y + 60 }, { x, y + 60 } };
+                a.filled = i % 3 == 0;
+            }
+        }
+        a.bounds = calculateBounds(a, measurer);
+        a.obbPoints = calculateOBBPoints(a);
+        items.push_back(std::move(a));
+    }
+    return items;
+}
+
+class SelectedBoard {
+public:
+    SelectedBoard()
+    {
+        AnnotationManagerPeers peers;
+        peers.undoManager = &undoManager_;
+        peers.textMeasurer = std::make_shared<QtTextMeasurer>();
+        store_ = std::make_unique<AnnotationManager>(peers, QUuid::createUuid());
+        store_->setAnnotations(mixedItems());
+        store_->selectAllAnnotations();
+    }
+    AnnotationManager& store() { return *store_; }
+
+private:
+    UndoManager undoManager_;
+    std::unique_ptr<AnnotationManager> store_;
+};
+
+SelectedBoard& board()
+{
+    static SelectedBoard instance;
+    return instance;
+}
+
+// What the main thread pays: the snapshot of the selection, texts laid out.
+void BM_ExportSnapshotOnMainThread(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(board().store().exportSnapshot());
+}
+BENCHMARK(BM_ExportSnapshotOnMainThread)->Unit(benchmark::kMillisecond);
+
+// The rendering itself, on the picture's thread.
+void BM_ExportRenderAtScale2(benchmark::State& state)
+{
+    const ExportSnapshot snapshot = board().store().exportSnapshot();
+    const ExportOptions options { 40, ExportBackground::clear, 2.0 };
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ExportRenderer::render(snapshot, options));
+}
+BENCHMARK(BM_ExportRenderAtScale2)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,204 @@
+#include "commands/Commands_Images.h"
+
+#include "appstate/ImageHandler.h"
+#include "commands/CommandRegistry.h"
+#include "commands/FileDialogs.h"
+#include "managers/AnnotationManager.h"
+#include "platform/AtomicFile.h"
+#include "platform/Clock.h"
+#include "utils/DroppedImageReader.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QLoggingCategory>
+#include <QWindow>
+#include <QtConcurrent/QtConcurrentRun>
+
+Q_LOGGING_CATEGORY(lcImageCommands, "app.lumivo.ImageCommands")
+
+namespace {
+
+DescribedCommand::Description describe(
+    const char* id, const char* name, const char* description, const char* icon, qint64 group)
+{
+    std::optional<VisualAid> aid;
+    if (icon)
+        aid = VisualAid::icon(QString::fromUtf8(icon));
+    return { QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(description),
+        std::move(aid), CommandGroup { group } };
+}
+
+constexpr qint64 kInvisibleImages = CommandGroup::Images | CommandGroup::InvisibleToUser;
+
+const char* const kImageFilter
+    = "Images (*.png *.jpg *.jpeg *.gif *.bmp *.tif *.tiff *.webp *.PNG *.JPG *.JPEG)";
+
+} // namespace
+
+EscapeCommand::EscapeCommand(AnnotationManager& annotationManager)
+    : DescribedCommand(describe("escape", "Escape", "Exit current mode or cancel current action",
+        "escape", CommandGroup::OtherCommands))
+    , annotationManager_(annotationManager)
+{
+}
+
+void EscapeCommand::execute()
+{
+    if (annotationManager_.isInColorPickMode())
+        annotationManager_.exitColorPickMode();
+    else if (!annotationManager_.selectedAnnotations().isEmpty())
+        annotationManager_.clearSelection();
+}
+
+InsertImageCommand::InsertImageCommand(AnnotationManager& annotationManager)
+    : DescribedCommand(
+        describe("insert_image", "Insert Image", "Inserts an image", "photo", kInvisibleImages))
+    , annotationManager_(annotationManager)
+{
+}
+
+void InsertImageCommand::executeWithImage(const QImage& image, const QRectF& rect)
+{
+    annotationManager_.setCurrentTool(AnnotationType::move, false);
+    annotationManager_.createSnipAnnotation(rect, std::make_shared<const QImage>(image));
+}
+
+bool InsertImageCommand::insertThroughRegistry(const CommandRegistry& registry,
+    AnnotationManager& annotationManager, const QImage& image, const QRectF& rect)
+{
+    const auto command = registry.commands().value(QStringLiteral("insert_image"));
+    auto* insert = dynamic_cast<InsertImageCommand*>(command.get());
+    if (!insert)
+        return false;
+    annotationManager.executeCommand(*insert);
+    insert->executeWithImage(image, rect);
+    return true;
+}
+
+UpdateImageOpacityCommand::UpdateImageOpacityCommand()
+    : DescribedCommand(describe("update_image_opacity", "Update Image Opacity",
+        "Update the opacity of selected images", nullptr, kInvisibleImages))
+{
+}
+
+ExportToPNGCommand::ExportToPNGCommand(
+    AnnotationManager& annotationManager, FileDialogs* fileDialogs)
+    : DescribedCommand(describe("export_to_png", "Export Selection to PNG",
+        "Export selected annotations to PNG", "square.and.arrow.down", CommandGroup::Images))
+    , annotationManager_(annotationManager)
+    , fileDialogs_(fileDialogs)
+{
+}
+
+QString ExportToPNGCommand::generateTimestampFilename(
+    const QString& base, const QString& extension, const QDateTime& now)
+{
+    return base + QLatin1Char(' ')
+        + now.toLocalTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss")) + QLatin1Char('.')
+        + extension;
+}
+
+void ExportToPNGCommand::execute()
+{
+    execute(ExportOptions {});
+}
+
+void ExportToPNGCommand::execute(const ExportOptions& options)
+{
+    if (annotationManager_.selectedAnnotations().isEmpty())
+        return;
+    annotationManager_.exportSelectedToPNG(options).then(
+        &context_, [this](const std::optional<QImage>& image) {
+            if (image)
+                save(*image);
+        });
+}
+
+void ExportToPNGCommand::save(const QImage& image)
+{
+    if (!fileDialogs_) {
+        qCWarning(lcImageCommands) << "No file dialog to save the picture with";
+        return;
+    }
+    const QString proposed = generateTimestampFilename(
+        QStringLiteral("Lumivo"), QStringLiteral("png"), annotationManager_.clock().now());
+    fileDialogs_->chooseSaveFile(QStringLiteral("Export Selection to PNG"), proposed,
+        QStringLiteral("PNG image (*.png)"), QStringLiteral("png"),
+        [this, image](const QString& path) {
+            QtConcurrent::run([image, path]() -> QString {
+                const Expected<QByteArray> png = ImageHandler::convertToPreferredFormat(image);
+                if (!png)
+                    return png.error().message;
+                const Expected<void> written = writeFileAtomically(path, *png);
+                return written ? QString() : written.error().message;
+            }).then(&context_, [this, path](const QString& failure) {
+                if (failure.isEmpty()) {
+                    qCInfo(lcImageCommands).noquote() << "Saved the picture to" << path;
+                    return;
+                }
+                qCWarning(lcImageCommands).noquote()
+                    << "Failed to write the picture to" << path << ":" << failure;
+                emit annotationManager_.userWarning(
+                    QStringLiteral("The picture was not saved to %1. %2").arg(path, failure));
+            });
+        });
+}
+
+ImportImageCommand::ImportImageCommand(
+    AnnotationManager& annotationManager, CommandRegistry& registry, FileDialogs* fileDialogs)
+    : DescribedCommand(describe(
+        "import_image", "Import Image", "Import an image from file", "photo", CommandGroup::Images))
+    , annotationManager_(annotationManager)
+    , registry_(registry)
+    , fileDialogs_(fileDialogs)
+{
+}
+
+void ImportImageCommand::execute()
+{
+    if (!fileDialogs_) {
+        qCWarning(lcImageCommands) << "No file dialog to choose pictures with";
+        return;
+    }
+    fileDialogs_->chooseOpenFiles(QStringLiteral("Import Image"), QString::fromUtf8(kImageFilter),
+        [this](const QStringList& paths) { importFiles(paths); });
+}
+
+void ImportImageCommand::importFiles(const QStringList& paths)
+{
+    using Read = std::pair<std::vector<QImage>, QStringList>;
+    QtConcurrent::run([paths]() -> Read {
+        Read result;
+        for (const QString& path : paths) {
+            Expected<QImage> image
+                = DroppedImageReader::readFile(path, DroppedImageReader::maximumBytes);
+            if (image)
+                result.first.push_back(std::move(*image));
+            else
+                result.second.push_back(image.error().message);
+        }
+        return result;
+    }).then(&context_, [this](const Read& read) {
+        for (const QImage& image : read.first)
+            importImage(image);
+        if (!read.second.isEmpty()) {
+            qCWarning(lcImageCommands).noquote() << "Pictures left out:" << read.second.join(u' ');
+            emit annotationManager_.userWarning(
+                QStringLiteral("Some pictures could not be imported. %1")
+                    .arg(read.second.join(QLatin1Char(' '))));
+        }
+    });
+}
+
+void ImportImageCommand::importImage(const QImage& image)
+{
+    const QWindow* overlay = annotationManager_.overlayWindow();
+    if (!overlay)
+        return;
+    const QSizeF window = overlay->size();
+    const QSizeF size = image.deviceIndependentSize();
+    const QRectF rect(
+        QPointF(window.width() / 2 - size.width() / 2, window.height() / 2 - size.height() / 2),
+        size);
+    InsertImageCommand::insertThroughRegistry(registry_, annotationManager_, image, rect);
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "commands/DescribedCommand.h"
+#include "models/ExportOptions.h"
+
+#include <QImage>
+#include <QObject>
+#include <QRectF>
+
+class AnnotationManager;
+class CommandRegistry;
+class FileDialogs;
+
+// Backs out of the current mode one step: leaves colour picking, else clears the selection.
+class EscapeCommand final : public DescribedCommand {
+public:
+    explicit EscapeCommand(AnnotationManager& annotationManager);
+    void execute() override;
+
+private:
+    AnnotationManager& annotationManager_;
+};
+
+// The one way a picture from outside becomes an item: run through the store like any command
+// (it is invisible, so it joins no recent commands), then placed by executeWithImage().
+class InsertImageCommand final : public DescribedCommand {
+public:
+    explicit InsertImageCommand(AnnotationManager& annotationManager);
+    void execute() override { }
+    // Places the picture in the canvas rectangle as a new item on top of the board, selected
+    // alone, with the move tool. Nothing without an open board.
+    void executeWithImage(const QImage& image, const QRectF& rect);
+
+    // Finds "insert_image" in the registry, runs it through the store and inserts the
+    // picture. Returns false, adding nothing, when the registry has no such command.
+    static bool insertThroughRegistry(const CommandRegistry& registry,
+        AnnotationManager& annotationManager, const QImage& image, const QRectF& rect);
+
+private:
+    AnnotationManager& annotationManager_;
+};
+
+// Registered so that shortcuts and macros may name it; changes nothing.
+class UpdateImageOpacityCommand final : public DescribedCommand {
+public:
+    UpdateImageOpacityCommand();
+    void execute() override { }
+};
+
+// Renders the selection into a picture and asks where to save it as PNG. The file is written
+// off the main thread and atomically: a failed write keeps any earlier file whole and tells the
+// user.
+class ExportToPNGCommand final : public DescribedCommand {
+public:
+    ExportToPNGCommand(AnnotationManager& annotationManager, FileDialogs* fileDialogs);
+    // Padding 40, a clear background, scale 1.
+    void execute() override;
+    void execute(const ExportOptions& options);
+
+    // "Lumivo 2025-03-07_14-05-09.png" for that moment in local time.
+    static QString generateTimestampFilename(
+        const QString& base, const QString& extension, const QDateTime& now);
+
+private:
+    void save(const QImage& image);
+
+    AnnotationManager& annotationManager_;
+    FileDialogs* fileDialogs_;
+    QObject context_; // ends the rendering's and the write's follow-ups with the command
+};
+
+// Asks for picture files and places each at its own size, centred on the overlay, through
+// "insert_image". Pictures are read off the main thread within the picture limits; a file
+// that cannot be read is left out and the user told.
+class ImportImageCommand final : public DescribedCommand {
+public:
+    ImportImageCommand(
+        AnnotationManager& annotationManager, CommandRegistry& registry, FileDialogs* fileDialogs);
+    void execute() override;
+    // Inserts one picture centred on the overlay window; nothing without one.
+    void importImage(const QImage& image);
+    // Reads the files and inserts those that read, in order.
+    void importFiles(const QStringList& paths);
+
+private:
+    AnnotationManager& annotationManager_;
+    CommandRegistry& registry_;
+    FileDialogs* fileDialogs_;
+    QObject context_;
+};

@@ -1,0 +1,114 @@
+#include "managers/ExportRenderer.h"
+
+#include "managers/AnnotationManagerLogging.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+double contribution(const Annotation& annotation)
+{
+    switch (annotation.type) {
+    case AnnotationType::rectangle:
+    case AnnotationType::circle:
+    case AnnotationType::snip:
+        return std::max(annotation.thickness / 2, annotation.cornerRadius);
+    case AnnotationType::arrow:
+        return 2 * annotation.thickness;
+    case AnnotationType::text:
+        return 2;
+    default:
+        return annotation.thickness / 2;
+    }
+}
+
+QString sizeText(QSizeF size)
+{
+    return QStringLiteral("(%1, %2)").arg(size.width()).arg(size.height());
+}
+
+QColor backgroundColor(const ExportSnapshot& snapshot, ExportBackground background)
+{
+    switch (background) {
+    case ExportBackground::window:
+        return snapshot.blackboardColor ? snapshot.blackboardColor->toQColor() : QColor(Qt::white);
+    case ExportBackground::desktop:
+        return snapshot.desktopColor;
+    case ExportBackground::clear:
+    default:
+        return Qt::transparent;
+    }
+}
+
+} // namespace
+
+double ExportRenderer::calculateMinimumVisualPadding(const std::vector<Annotation>& annotations)
+{
+    double minimum = 2;
+    for (const Annotation& annotation : annotations) {
+        const double value = contribution(annotation);
+        if (std::isfinite(value))
+            minimum = std::max(minimum, value);
+    }
+    return minimum;
+}
+
+std::optional<QImage> ExportRenderer::render(
+    const ExportSnapshot& snapshot, const ExportOptions& options)
+{
+    qCDebug(lcAnnotationManager).noquote()
+        << QStringLiteral("🎯 Starting export to PNG with options: padding=%1, background=%2, "
+                          "scale=%3")
+               .arg(options.padding)
+               .arg(exportBackgroundName(options.background))
+               .arg(options.scale);
+    if (snapshot.annotations.empty()) {
+        qCWarning(lcAnnotationManager).noquote()
+            << "❌ Export failed: No selected annotations found";
+        return std::nullopt;
+    }
+    const double minimum = calculateMinimumVisualPadding(snapshot.annotations);
+    const double padding = options.padding > minimum ? options.padding : minimum;
+    qCDebug(lcAnnotationManager).noquote()
+        << QStringLiteral("📏 Using effective padding: %1 (requested: %2, minimum: %3)")
+               .arg(padding)
+               .arg(options.padding)
+               .arg(minimum);
+    const QRectF bounds = snapshot.selectionBounds.adjusted(-padding, -padding, padding, padding);
+    const QSizeF size = bounds.size() * options.scale;
+    if (!(size.width() > 0) || !(size.height() > 0)) {
+        qCCritical(lcAnnotationManager).noquote()
+            << "❌ Export failed: Invalid target size" << sizeText(size);
+        return std::nullopt;
+    }
+    const double width = std::ceil(size.width());
+    const double height = std::ceil(size.height());
+    QImage image;
+    if (width <= kMaximumSide && height <= kMaximumSide)
+        image = QImage(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) {
+        qCCritical(lcAnnotationManager).noquote() << "❌ Failed to acquire graphics context";
+        return std::nullopt;
+    }
+    image.fill(Qt::transparent);
+
+    QPainter painter(&image);
+    painter.setRenderHints(
+        QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    painter.scale(options.scale, options.scale);
+    painter.fillRect(
+        QRectF(QPointF(0, 0), bounds.size()), backgroundColor(snapshot, options.background));
+
+    ExportPainter items(painter, bounds.topLeft(), options.scale);
+    for (std::size_t i = 0; i < snapshot.annotations.size(); ++i) {
+        const ExportText* text
+            = i < snapshot.texts.size() && snapshot.texts[i] ? &*snapshot.texts[i] : nullptr;
+        items.drawAnnotation(snapshot.annotations[i], text);
+    }
+    painter.end();
+    qCDebug(lcAnnotationManager).noquote() << "🎉 Export completed successfully";
+    return image;
+}

@@ -1,0 +1,33 @@
+# End-to-end case of a picture of the selection: two items drawn, picked with the move tool,
+# exported with Ctrl+E through the save dialog, and the PNG read back.
+
+export_dialog_shown() { xdotool search --onlyvisible --name '^Export Selection to PNG$' >/dev/null 2>&1; }
+
+# The pixel size of a PNG, "WIDTHxHEIGHT".
+export_png_size() { identify -format '%wx%h' "$1" 2>/dev/null; }
+
+e2e_case_exporting_the_selection_to_png() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key r
+  canvas_drag 300 300 400 350 500 400
+  xdotool key p
+  canvas_drag 600 300 650 340 700 380
+  e2e_check "the board holds a rectangle and a pen stroke" \
+    e2e_wait_until 10 canvas_stored_kinds_are "rectangle pen"
+  xdotool key v
+  xdotool mousemove 300 350 click 1
+  xdotool mousemove 650 340 keydown shift click 1 keyup shift
+  xdotool key ctrl+e
+  e2e_check "the save dialog opens" e2e_wait_until 10 export_dialog_shown || return
+  local target="$E2E_HOME/exported.png"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$target"
+  xdotool key Return
+  e2e_check "the picture is written" e2e_wait_until 10 test -s "$target"
+  e2e_screenshot "$E2E_MODE-exported-selection"
+  # The selection's 400 × 100 box with the margin of 40 on every side.
+  e2e_check "the PNG decodes at the selection's size ($(export_png_size "$target"))" \
+    test "$(export_png_size "$target")" = "480x180"
+  cp "$target" "$E2E_OUTPUT/$E2E_MODE-exported.png" 2>/dev/null || true
+  keys_stop_lumivo
+}
