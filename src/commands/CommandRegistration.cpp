@@ -5,6 +5,7 @@
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Application.h"
 #include "commands/Commands_Canvas.h"
+#include "commands/Commands_Text.h"
 #include "commands/Commands_Tools.h"
 #include "commands/ZoomCommands.h"
 #include "platform/NotificationCenter.h"
@@ -69,6 +70,31 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     add<StopEditingTextCommand>(registry, store);
 }
 
+void registerLayoutCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    AnnotationManager& store = *m.annotationManager;
+    add<AutoSizeTextCommand>(registry, store);
+    add<AutoHeightTextCommand>(registry, store);
+    add<FixedSizeTextCommand>(registry, store);
+}
+
+void registerTextCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    AnnotationManager& store = *m.annotationManager;
+    add<ApplyFontFamilyCommand>(registry, store);
+    add<ToggleBoldCommand>(registry, store);
+    add<IncreaseTextSizeCommand>(registry, store);
+    add<DecreaseTextSizeCommand>(registry, store);
+    add<AlignTextLeftCommand>(registry, store);
+    add<AlignTextCenterCommand>(registry, store);
+    add<AlignTextRightCommand>(registry, store);
+    add<ToggleUnderlineCommand>(registry, store);
+    add<ToggleItalicCommand>(registry, store);
+    add<AutoLineHeightCommand>(registry, store);
+    add<IncreaseLineHeightCommand>(registry, store);
+    add<DecreaseLineHeightCommand>(registry, store);
+}
+
 void registerWindowManagementCommands(CommandRegistry& registry, const CommandManagers& m)
 {
     add<TogglePresentationModeCommand>(registry, *m.annotationManager);
@@ -92,6 +118,8 @@ void registerCommands(CommandRegistry& registry, const CommandManagers& managers
     registerBasicMacOSCommands(registry);
     registerToolCommands(registry, managers);
     registerOtherCommands(registry, managers);
+    registerLayoutCommands(registry, managers);
+    registerTextCommands(registry, managers);
     registry.registerComboCommands();
     registerWindowManagementCommands(registry, managers);
     registerZoomCommands(registry, managers);
