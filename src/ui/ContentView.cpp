@@ -14,6 +14,7 @@
 #include "ui/CanvasView.h"
 #include "ui/IndicatorView.h"
 #include "ui/MagnifiedColorPicker.h"
+#include "ui/TextView.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
 
@@ -62,8 +63,16 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
         interaction.isMoving = isMoving();
         interaction.isShiftKeyPressed = isShiftKeyPressed_;
         interaction.isCommandKeyPressed = isCommandKeyPressed_;
+        interaction.textCaret = textView_->caret();
         return interaction;
     };
+    textView_ = new TextView(store_, *peers_.clock, *canvasView_, [this] {
+        CanvasViewport viewport;
+        viewport.zoomScale = zoomableView_->scale();
+        viewport.zoomOffset = zoomableView_->offset();
+        return viewport.canvasToView();
+    });
+    connect(textView_, &TextView::caretChanged, canvasView_, &CanvasView::requestFrame);
     canvasView_->surroundings = [this] {
         CanvasSurroundings surroundings;
         surroundings.capturedBackgroundImage = zoom_.capturedBackgroundImage();

@@ -24,6 +24,7 @@ class AnnotationPicker;
 class CanvasEditing;
 class CanvasPanels;
 class CanvasView;
+class TextView;
 class Clock;
 class CommandRegistry;
 class IndicatorView;
@@ -76,6 +77,7 @@ public:
 
     ZoomableView& zoomableView() const { return *zoomableView_; }
     CanvasView& canvasView() const { return *canvasView_; }
+    TextView& textView() const { return *textView_; }
     IndicatorView* indicatorView() const { return indicator_; }
     MagnifiedColorPicker* magnifier() const { return magnifier_; }
 
@@ -234,6 +236,7 @@ private:
 
     ZoomableView* zoomableView_ = nullptr;
     CanvasView* canvasView_ = nullptr;
+    TextView* textView_ = nullptr; // the in-place text editor, a child of the canvas
     IndicatorView* indicator_ = nullptr;
     MagnifiedColorPicker* magnifier_ = nullptr;
     ChromeContainer<ToolbarInputs> tooltipOverlay_;
