@@ -5,8 +5,10 @@
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Application.h"
 #include "commands/Commands_Canvas.h"
+#include "commands/Commands_Size.h"
 #include "commands/Commands_Text.h"
 #include "commands/Commands_Tools.h"
+#include "commands/ToggleDesktopIconsCommand.h"
 #include "commands/ZoomCommands.h"
 #include "platform/NotificationCenter.h"
 
@@ -64,10 +66,21 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     AnnotationManager& store = *m.annotationManager;
     add<ToggleDimensionLabels>(registry, store);
     add<ToggleSnapGuides>(registry, store);
+    add<IncreaseStrokeWidthCommand>(registry, store);
+    add<DecreaseStrokeWidthCommand>(registry, store);
     add<ClearAnnotationsCommand>(registry, store);
     add<UndoCommand>(registry, store);
     add<RedoCommand>(registry, store);
+    add<IncreaseSizeCommand>(registry, store);
+    add<DecreaseSizeCommand>(registry, store);
     add<StopEditingTextCommand>(registry, store);
+}
+
+// The level commands, level by level.
+void registerLevelCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    for (int level = 0; level <= 9; ++level)
+        add<SetSizeLevelCommand>(registry, level, *m.annotationManager);
 }
 
 void registerLayoutCommands(CommandRegistry& registry, const CommandManagers& m)
@@ -100,6 +113,7 @@ void registerWindowManagementCommands(CommandRegistry& registry, const CommandMa
     add<TogglePresentationModeCommand>(registry, *m.annotationManager);
     add<ToggleIndicatorCommand>(registry, *m.uiManager);
     add<ToggleWindowVisibilityCommand>(registry, *m.windowManager, *m.keybindingsManager);
+    add<ToggleDesktopIconsCommand>(registry, m.desktopIcons);
     add<TogglePassthroughCommand>(registry, *m.windowManager);
 }
 
@@ -118,6 +132,7 @@ void registerCommands(CommandRegistry& registry, const CommandManagers& managers
     registerBasicMacOSCommands(registry);
     registerToolCommands(registry, managers);
     registerOtherCommands(registry, managers);
+    registerLevelCommands(registry, managers);
     registerLayoutCommands(registry, managers);
     registerTextCommands(registry, managers);
     registry.registerComboCommands();
