@@ -8,6 +8,7 @@
 #include "commands/Commands_Canvas.h"
 #include "commands/Commands_Images.h"
 #include "commands/Commands_Size.h"
+#include "commands/Commands_Text.h"
 #include "commands/Commands_Tools.h"
 #include "commands/ToggleDesktopIconsCommand.h"
 #include "commands/ZoomCommands.h"
@@ -123,6 +124,31 @@ void registerLevelCommands(CommandRegistry& registry, const CommandManagers& m)
         add<SetSizeLevelCommand>(registry, level, *m.annotationManager);
 }
 
+void registerLayoutCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    AnnotationManager& store = *m.annotationManager;
+    add<AutoSizeTextCommand>(registry, store);
+    add<AutoHeightTextCommand>(registry, store);
+    add<FixedSizeTextCommand>(registry, store);
+}
+
+void registerTextCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    AnnotationManager& store = *m.annotationManager;
+    add<ApplyFontFamilyCommand>(registry, store);
+    add<ToggleBoldCommand>(registry, store);
+    add<IncreaseTextSizeCommand>(registry, store);
+    add<DecreaseTextSizeCommand>(registry, store);
+    add<AlignTextLeftCommand>(registry, store);
+    add<AlignTextCenterCommand>(registry, store);
+    add<AlignTextRightCommand>(registry, store);
+    add<ToggleUnderlineCommand>(registry, store);
+    add<ToggleItalicCommand>(registry, store);
+    add<AutoLineHeightCommand>(registry, store);
+    add<IncreaseLineHeightCommand>(registry, store);
+    add<DecreaseLineHeightCommand>(registry, store);
+}
+
 void registerWindowManagementCommands(CommandRegistry& registry, const CommandManagers& m)
 {
     add<TogglePresentationModeCommand>(registry, *m.annotationManager);
@@ -149,6 +175,8 @@ void registerCommands(CommandRegistry& registry, const CommandManagers& managers
     registerOtherCommands(registry, managers);
     registerLevelCommands(registry, managers);
     registerMovementCommands(registry, managers);
+    registerLayoutCommands(registry, managers);
+    registerTextCommands(registry, managers);
     registry.registerComboCommands();
     registerWindowManagementCommands(registry, managers);
     registerZoomCommands(registry, managers);

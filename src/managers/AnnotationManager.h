@@ -87,8 +87,8 @@ struct TextEditingSession {
 // The class is defined in one file per concern: AnnotationManager.cpp (construction, the items
 // and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
 // _Validation, _Commands, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo,
-// _SelectionEdits, _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _Duplication,
-// _MoveSnap, _LayerOrder and _Marquee.
+// _SelectionEdits, _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _TextStyle,
+// _TextLayout, _Duplication, _MoveSnap, _LayerOrder and _Marquee.
 //
 // It provides the canvas's editing operations (CanvasEditing) that it owns: the marquee.
 class AnnotationManager : public QObject, public CanvasEditing {
@@ -237,8 +237,58 @@ public:
 
     // ---- Text editing (AnnotationManager_TextEditing.cpp) ----
 
-    // Ends the in-place text edit; selects the edited item when asked and it is on the board.
+    // Opens the in-place edit of a text item on the board: another open edit is closed first
+    // (without selecting it), the item becomes the whole selection and the move tool is active.
+    // A turned item is measured again about its centre. Anything but a text on the board is
+    // refused with a warning.
+    void startEditingText(const Annotation& annotation);
+    // Stores a new text and measures the item again (an unturned one keeps its anchor, a turned
+    // one its centre; a fixed width or height stays). With registerUndo and a changed text, one
+    // undo step goes back to the text before this call; with preserveFocus the edit is opened
+    // on the item when it is not the one being edited.
+    void updateAnnotationText(
+        const QUuid& annotationId, const QString& text, bool registerUndo, bool preserveFocus);
+    // Ends the in-place edit: an emptied text leaves the board (undo brings it back at its
+    // index as it was when the edit began); any other text gets its name from its text and an
+    // undo step that opens the edit again. Selects the edited item alone when asked.
     void stopEditingText(bool selectEditedAnnotation);
+    // Measures the text at that index again about its unchanged centre; no undo step.
+    void updateTextBoundsPreservingRotation(qsizetype index);
+
+    // ---- Text style (AnnotationManager_TextStyle.cpp) ----
+    // Each changes the selected texts as one undo step, keeps each text in place and raises
+    // textNeedsUpdateCounter; with no text selected it only logs and raises the counter.
+
+    // Applies the edit to the properties of each selected text; a fixed width or height stays.
+    void applyTextStyleChange(
+        const QString& actionName, const std::function<void(TextProperties&)>& styleChange);
+    // All on (every selected text exactly bold, italic, underlined) turns them off, else on.
+    void toggleBoldForSelectedAnnotations();
+    void toggleItalicForSelectedAnnotations();
+    void toggleUnderlineForSelectedAnnotations();
+    // Sets the alignment for new texts and of the selected texts; each box stays where it is
+    // and the anchor moves to the edge the alignment holds.
+    void alignSelectedText(TextAlignment alignment);
+    // A commit records the family among the recent ones, makes it the current family and
+    // changes the selected texts, all as one undo step; a preview only changes the texts.
+    void applyFontFamilyToSelectedText(const QString& fontFamily, bool isPreview);
+    // Puts back the families a preview replaced (by id); no undo step.
+    void restoreFontFamilies(const QHash<QUuid, QString>& fontFamilies);
+    static constexpr qsizetype maximumRecentFontFamilies = 10;
+
+    // ---- Text box sizing and line height (AnnotationManager_TextLayout.cpp) ----
+
+    // Auto size: width and height follow the text. Auto height: the present box width becomes
+    // the fixed wrap width. Fixed size: the present box is frozen. A turned text keeps the
+    // middle of its top edge (bottom edge when flipped vertically).
+    void autoSizeSelectedText();
+    void autoHeightSelectedText();
+    void fixSizeSelectedText();
+    // One step (5 % of the font's base line height, at least 1) up or down, never below 0;
+    // or a given line height (none: automatic), a preview without an undo step.
+    void increaseLineHeightForSelectedAnnotations();
+    void decreaseLineHeightForSelectedAnnotations();
+    void setLineHeightForSelectedAnnotations(std::optional<double> lineHeight, bool isPreview);
 
     // ---- Drawing (AnnotationManager_Drawing.cpp) ----
 
@@ -402,7 +452,7 @@ public:
     // editor again 0.05 s later.
     Annotation createEmptyTextAnnotation(QPointF point);
     static constexpr double textEditorReopenDelay = 0.05;
-    // Asks for the editor on the text a redo brought back, once the delay has passed by the
+    // Opens the editor on the text a redo brought back, once the delay has passed by the
     // store's clock. The store's own timer calls it; tests driving a ManualClock call it after
     // advancing. Returns whether the due reopening ran.
     bool reopenTextEditorIfDue();
@@ -706,8 +756,6 @@ signals:
     void gradientDragTypeChanged();
     void gradientDragAnnotationIdChanged();
     void gradientDragStopIndexChanged();
-    // The in-place editor should open on this text item.
-    void startEditingTextRequested(const QUuid& id);
     // Something the user must hear of (a picture scaled down to be kept); logged too.
     void userWarning(const QString& message);
 
@@ -788,6 +836,18 @@ private:
 
     void registerUndoForTextAnnotationCreation(const Annotation& annotation, qsizetype index);
     void scheduleTextEditorReopen(const QUuid& id);
+
+    // ---- Text editing, style and layout: private helpers ----
+
+    // The selected text items in paint order.
+    std::vector<Annotation> selectedTextAnnotations() const;
+    void registerUndoForTextChange(const QUuid& id, const QString& oldText);
+    void registerUndoForTextReopen(const QUuid& id, const QString& text);
+    void addToRecentFontFamilies(const QString& fontFamily);
+    void setCurrentFontFamilyUndoably(const QString& fontFamily);
+    enum class TextBoxMode { autoSize, autoHeight };
+    void applyTextBoxMode(TextBoxMode mode);
+    void stepLineHeight(bool up);
 
     ScreenCapture* screenCapture_ = nullptr;
     QPointer<QWindow> overlayWindow_;

@@ -132,8 +132,10 @@ void AnnotationManager::scheduleTextEditorReopen(const QUuid& id)
             *clock_, textEditorReopenDelay,
             [this] {
                 const std::optional<QUuid> reopenId = std::exchange(textEditorReopenId_, {});
-                if (reopenId && containsAnnotation(*reopenId))
-                    emit startEditingTextRequested(*reopenId);
+                if (!reopenId)
+                    return;
+                if (const std::optional<Annotation> text = getAnnotationById(*reopenId))
+                    startEditingText(*text);
             },
             this);
     }

@@ -12,12 +12,12 @@
 #include <optional>
 #include <utility>
 
-// The editing operations of the selection, gradient, text and colour rules that the canvas
+// The editing operations of the selection, gradient and colour rules that the canvas
 // calls while it routes the pointer: the handles and gradient controls under a point, resizing
-// and rotating by a handle, the marquee, opening a text in its editor and applying a picked
-// colour. Those rules live with their own subsystems, which provide them by overriding these
-// operations; an operation that is not provided finds nothing and does nothing, so the canvas
-// then treats every press as a press on the item or the empty canvas below it. Main thread.
+// and rotating by a handle, the marquee and applying a picked colour. Those rules live with their
+// own subsystems, which provide them by overriding these operations; an operation that is not
+// provided finds nothing and does nothing, so the canvas then treats every press as a press on the
+// item or the empty canvas below it. Main thread.
 class CanvasEditing {
 public:
     virtual ~CanvasEditing() = default;
@@ -70,11 +70,7 @@ public:
     {
     }
 
-    // ---- Text and colour ----
-    // Whether texts can be opened in an in-place editor; without one the text tool places none.
-    virtual bool canEditText() const { return false; }
-    // Opens the text item in the in-place editor.
-    virtual void startEditingText(const Annotation&) { }
+    // ---- Colour ----
     // Applies the colour through the store's colour change in progress.
     virtual void updateColor(const Color&, bool /*isPreview*/) { }
 };

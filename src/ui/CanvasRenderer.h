@@ -95,6 +95,7 @@ private:
         std::optional<QRectF> marquee;
         std::optional<SelectionBox> selectionBox;
         std::optional<QUuid> editedText;
+        std::optional<TextCaret> textCaret;
         SnapGuideLayer guides;
         std::vector<CanvasLabel> labels;
         bool operator==(const Overlay& other) const;

@@ -2,6 +2,7 @@
 
 #include "models/StandardColors.h"
 #include "ui/DimensionLabel.h"
+#include "ui/TextCaretView.h"
 #include "utils/AnnotationPaths.h"
 
 #include <QPainter>
@@ -22,7 +23,7 @@ bool CanvasRenderer::Overlay::operator==(const Overlay& other) const
 {
     return current == other.current && marquee == other.marquee
         && selectionBox == other.selectionBox && editedText == other.editedText
-        && guides == other.guides && labels == other.labels;
+        && textCaret == other.textCaret && guides == other.guides && labels == other.labels;
 }
 
 CanvasRenderer::Overlay CanvasRenderer::overlayOf(const CanvasScene& scene) const
@@ -36,6 +37,7 @@ CanvasRenderer::Overlay CanvasRenderer::overlayOf(const CanvasScene& scene) cons
     const Annotation* editedText = nullptr;
     if (editing && indexById_.contains(*editing)) {
         overlay.editedText = editing;
+        overlay.textCaret = scene.interaction.textCaret;
         editedText = &entries_[indexById_.value(*editing)].annotation;
     }
     overlay.guides = SnapGuideLayer::of(scene);
@@ -149,6 +151,12 @@ void CanvasRenderer::paintOverlay(QPainter& painter) const
             AnnotationView(entry.annotation, *entry.shapes, entry.state, zoomScale,
                 stateInputs_.isPresentationModeEnabled)
                 .paint(painter);
+            painter.setWorldTransform(view);
+        }
+        if (index != indexById_.constEnd() && overlay_.textCaret) {
+            painter.setWorldTransform(canvas);
+            TextCaretView(entries_[*index].annotation, *overlay_.textCaret)
+                .paint(painter, zoomScale);
             painter.setWorldTransform(view);
         }
     }

@@ -24,8 +24,18 @@
 class AnnotationManager;
 
 // The canvas's own interaction state that the picture depends on.
+// The caret of the in-place text editor: positions in the edited text, and the text an input
+// method is composing at the caret.
+struct TextCaret {
+    int position = 0;
+    int anchor = 0; // the other end of the selection; equal to position without one
+    QString preedit;
+    bool operator==(const TextCaret&) const = default;
+};
+
 struct CanvasInteraction {
     std::optional<QUuid> hoveredAnnotation;
+    std::optional<TextCaret> textCaret; // while a text is edited
     bool isDrawingSelectionRect = false;
     std::optional<QRectF> selectionRect; // the marquee, canvas coordinates
     // A drag of the selection is under way past its click threshold.

@@ -17,6 +17,7 @@
 #include "ui/IndicatorView.h"
 #include "ui/MagnifiedColorPicker.h"
 #include "ui/OverlayWindow.h"
+#include "ui/TextView.h"
 #include "ui/TooltipOverlay.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
@@ -67,8 +68,16 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
         interaction.isMoving = isMoving();
         interaction.isShiftKeyPressed = isShiftKeyPressed_;
         interaction.isCommandKeyPressed = isCommandKeyPressed_;
+        interaction.textCaret = textView_->caret();
         return interaction;
     };
+    textView_ = new TextView(store_, *peers_.clock, *canvasView_, [this] {
+        CanvasViewport viewport;
+        viewport.zoomScale = zoomableView_->scale();
+        viewport.zoomOffset = zoomableView_->offset();
+        return viewport.canvasToView();
+    });
+    connect(textView_, &TextView::caretChanged, canvasView_, &CanvasView::requestFrame);
     canvasView_->surroundings = [this] {
         CanvasSurroundings surroundings;
         surroundings.capturedBackgroundImage = zoom_.capturedBackgroundImage();

@@ -25,6 +25,7 @@ class AnnotationPicker;
 class CanvasEditing;
 class CanvasPanels;
 class CanvasView;
+class TextView;
 class Clock;
 class CommandRegistry;
 class CursorTrackingView;
@@ -85,6 +86,7 @@ public:
 
     ZoomableView& zoomableView() const { return *zoomableView_; }
     CanvasView& canvasView() const { return *canvasView_; }
+    TextView& textView() const { return *textView_; }
     IndicatorView* indicatorView() const { return indicator_; }
     MagnifiedColorPicker* magnifier() const { return magnifier_; }
     CursorTrackingView& cursorTracking() const { return *cursorTracking_; }
@@ -246,6 +248,7 @@ private:
 
     ZoomableView* zoomableView_ = nullptr;
     CanvasView* canvasView_ = nullptr;
+    TextView* textView_ = nullptr; // the in-place text editor, a child of the canvas
     CursorTrackingView* cursorTracking_ = nullptr;
     IndicatorView* indicator_ = nullptr;
     MagnifiedColorPicker* magnifier_ = nullptr;

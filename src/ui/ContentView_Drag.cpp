@@ -202,10 +202,10 @@ void ContentView::handleDragEnded(const CustomDragValue& value)
     switch (tool) {
     case AnnotationType::text:
         // No text is placed under the toolbars.
-        if (!panels_.isUIHovered() && editing_.canEditText()) {
+        if (!panels_.isUIHovered()) {
             QTimer::singleShot(
                 kTextPlacementDelayMilliseconds, this, [this, location = value.location] {
-                    editing_.startEditingText(store_.createEmptyTextAnnotation(location));
+                    store_.startEditingText(store_.createEmptyTextAnnotation(location));
                 });
         }
         break;
@@ -249,9 +249,9 @@ void ContentView::handleDoubleTap()
     if (store_.currentTool() != AnnotationType::move)
         return;
     const std::optional<Annotation> hit = annotationUnderCursor(store_.lastCursorPosition);
-    if (hit && hit->type == AnnotationType::text && editing_.canEditText()) {
+    if (hit && hit->type == AnnotationType::text) {
         resetDragState();
-        editing_.startEditingText(*hit);
+        store_.startEditingText(*hit);
     }
 }
 

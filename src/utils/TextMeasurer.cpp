@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 TextMeasurer::~TextMeasurer() = default;
 
@@ -229,6 +230,25 @@ bool updateTextBoundsPreservingPosition(Annotation& annotation,
     if (isTurned)
         normalizeTextAnchorPoint(annotation);
     return true;
+}
+
+QRectF keepTurnedTextInPlace(
+    const QRectF& oldBox, double rotation, bool isFlippedVertically, QSizeF newSize)
+{
+    const QRectF box = RectRules::standardized(oldBox);
+    const QPointF center = box.center();
+    const double edgeY = isFlippedVertically ? box.y() + box.height() : box.y();
+    const QPointF start = roundedToHundredths(rotatedPoint({ box.x(), edgeY }, center, rotation));
+    const QPointF end
+        = roundedToHundredths(rotatedPoint({ box.x() + box.width(), edgeY }, center, rotation));
+    const QPointF held = (start + end) / 2;
+    const double theta = rotation * std::numbers::pi / 180;
+    // Half the new height along the box's own direction of growing y (the other way flipped).
+    const double direction = isFlippedVertically ? -1 : 1;
+    const QPointF newCenter
+        = held + direction * QPointF(-std::sin(theta), std::cos(theta)) * (newSize.height() / 2);
+    return { newCenter.x() - newSize.width() / 2, newCenter.y() - newSize.height() / 2,
+        newSize.width(), newSize.height() };
 }
 
 bool normalizeTextAnchorPoint(Annotation& annotation)

@@ -82,6 +82,12 @@ TextProperties defaultTextProperties();
 bool updateTextBoundsPreservingPosition(Annotation& annotation,
     const std::optional<TextProperties>& textProperties, const TextMeasurer& measurer);
 
+// The new box of a turned text whose size changes: the middle of its top edge (its bottom edge
+// when flipped vertically), turned with the box and rounded to 0.01, stays where it is and the
+// box grows away from it in its own turned frame.
+QRectF keepTurnedTextInPlace(
+    const QRectF& oldBox, double rotation, bool isFlippedVertically, QSizeF newSize);
+
 // Moves a text item's anchor point onto its stored box (turned with it), after a move, resize,
 // turn, flip or scale. Returns true only when the point moved by more than 0.01 in x or y;
 // an item that is not a text or has no points is left alone.

@@ -105,37 +105,47 @@ void addLine(std::vector<QPainterPath>& glyphs, const QTextLine& line, QPointF b
 
 } // namespace
 
-TextOutline textOutline(const Annotation& annotation)
+namespace {
+
+// One laid-out line handed to a visitor: the layout line, where its paragraph starts in the
+// text, the frame y of its top and the frame x where its layout x 0 lands.
+struct LaidOutLine {
+    const QTextLine& line;
+    int paragraphStart;
+    double top;
+    double left;
+};
+
+struct FrameLayout {
+    double scale = 1;
+    double base = 0;
+    double descent = 0;
+    QFontMetricsF layoutMetrics { QFont() };
+};
+
+// Lays the text out line by line in a frame of the given width, as measuring does, and hands
+// each line to the visitor.
+template <typename Visit>
+FrameLayout layOutFrame(const TextProperties& properties, double frameWidth, Visit&& visit)
 {
-    const TextProperties properties = annotation.textProperties.value_or(defaultTextProperties());
     const std::optional<double> fixedWidth = finiteValue(properties.width);
-    const QRectF& bounds = annotation.bounds;
-
-    TextOutline result;
-    result.frameSize = QSizeF(fixedWidth ? std::abs(*fixedWidth) : bounds.width(), bounds.height());
-    const QPointF center = bounds.center();
-    result.frameToCanvas.translate(center.x(), center.y());
-    result.frameToCanvas.rotate(std::isfinite(annotation.rotation) ? annotation.rotation : 0);
-    result.frameToCanvas.scale(
-        annotation.isFlippedHorizontally ? -1 : 1, annotation.isFlippedVertically ? -1 : 1);
-    result.frameToCanvas.translate(-result.frameSize.width() / 2, -result.frameSize.height() / 2);
-    if (properties.text.isEmpty())
-        return result;
-
     const QtTextMeasurer measurer;
     const QFont font = createFont(properties);
-    const double scale = QtTextMeasurer::layoutScale(font);
-    const QFontMetricsF layoutMetrics(QtTextMeasurer::layoutFont(font));
-    const double base = baseLineHeight(measurer, font);
-    const double spacing = lineSpacing(properties.lineHeight, base);
-    const double descent = -measurer.lineMetrics(font).descender;
+    FrameLayout frame;
+    frame.scale = QtTextMeasurer::layoutScale(font);
+    frame.layoutMetrics = QFontMetricsF(QtTextMeasurer::layoutFont(font));
+    frame.base = baseLineHeight(measurer, font);
+    frame.descent = -measurer.lineMetrics(font).descender;
+    const double spacing = lineSpacing(properties.lineHeight, frame.base);
     // Measuring wraps at the fixed width as stored (a negative one at 0).
     const std::optional<double> wrapWidth
         = fixedWidth ? std::optional<double>(std::max(*fixedWidth, 0.0)) : std::nullopt;
 
+    const QString& text = properties.text;
     double top = 0;
+    int paragraphStart = 0;
     bool firstParagraph = true;
-    for (const QString& paragraph : splitTextLines(properties.text)) {
+    for (const QString& paragraph : splitTextLines(text)) {
         if (!firstParagraph)
             top += std::max(spacing, 0.0);
         firstParagraph = false;
@@ -143,14 +153,83 @@ TextOutline textOutline(const Annotation& annotation)
         QtTextMeasurer::layOutParagraph(layout, paragraph, font, wrapWidth);
         for (int i = 0; i < layout.lineCount(); ++i) {
             const QTextLine line = layout.lineAt(i);
-            const double width = line.naturalTextWidth() * scale;
-            const QPointF baseline(lineStart(properties.alignment, result.frameSize.width(), width),
-                top + base - descent);
-            addLine(result.glyphs, line, baseline, scale, layoutMetrics, properties.isUnderlined);
-            top += base + spacing;
+            const double width = line.naturalTextWidth() * frame.scale;
+            const double left = lineStart(properties.alignment, frameWidth, width)
+                - line.position().x() * frame.scale;
+            visit(LaidOutLine { line, paragraphStart, top, left }, frame);
+            top += frame.base + spacing;
         }
         if (layout.lineCount() == 0)
-            top += base + spacing;
+            top += frame.base + spacing;
+        // Past the paragraph and its line break (CR LF is one break of two characters).
+        int end = paragraphStart + int(paragraph.size());
+        if (end < text.size())
+            end += (text.at(end) == u'\r' && end + 1 < text.size() && text.at(end + 1) == u'\n')
+                ? 2
+                : 1;
+        paragraphStart = end;
     }
+    return frame;
+}
+
+QSizeF frameSizeOf(const Annotation& annotation, const TextProperties& properties)
+{
+    const std::optional<double> fixedWidth = finiteValue(properties.width);
+    return { fixedWidth ? std::abs(*fixedWidth) : annotation.bounds.width(),
+        annotation.bounds.height() };
+}
+
+} // namespace
+
+TextOutline textFrame(const Annotation& annotation)
+{
+    const TextProperties properties = annotation.textProperties.value_or(defaultTextProperties());
+    TextOutline result;
+    result.frameSize = frameSizeOf(annotation, properties);
+    const QPointF center = annotation.bounds.center();
+    result.frameToCanvas.translate(center.x(), center.y());
+    result.frameToCanvas.rotate(std::isfinite(annotation.rotation) ? annotation.rotation : 0);
+    result.frameToCanvas.scale(
+        annotation.isFlippedHorizontally ? -1 : 1, annotation.isFlippedVertically ? -1 : 1);
+    result.frameToCanvas.translate(-result.frameSize.width() / 2, -result.frameSize.height() / 2);
     return result;
+}
+
+TextOutline textOutline(const Annotation& annotation)
+{
+    const TextProperties properties = annotation.textProperties.value_or(defaultTextProperties());
+    TextOutline result = textFrame(annotation);
+    if (properties.text.isEmpty())
+        return result;
+
+    layOutFrame(properties, result.frameSize.width(),
+        [&](const LaidOutLine& laidOut, const FrameLayout& frame) {
+            const QPointF baseline(laidOut.left + laidOut.line.position().x() * frame.scale,
+                laidOut.top + frame.base - frame.descent);
+            addLine(result.glyphs, laidOut.line, baseline, frame.scale, frame.layoutMetrics,
+                properties.isUnderlined);
+        });
+    return result;
+}
+
+std::vector<TextLineGeometry> textLineGeometry(const Annotation& annotation)
+{
+    const TextProperties properties = annotation.textProperties.value_or(defaultTextProperties());
+    const double frameWidth = frameSizeOf(annotation, properties).width();
+    std::vector<TextLineGeometry> lines;
+    const FrameLayout frame = layOutFrame(
+        properties, frameWidth, [&](const LaidOutLine& laidOut, const FrameLayout& layout) {
+            TextLineGeometry geometry;
+            geometry.start = laidOut.paragraphStart + laidOut.line.textStart();
+            geometry.top = laidOut.top;
+            geometry.height = layout.base;
+            for (int i = 0; i <= laidOut.line.textLength(); ++i) {
+                const double x = laidOut.line.cursorToX(laidOut.line.textStart() + i);
+                geometry.cursorX.push_back(laidOut.left + x * layout.scale);
+            }
+            lines.push_back(std::move(geometry));
+        });
+    if (lines.empty())
+        lines.push_back({ 0, 0, frame.base, { lineStart(properties.alignment, frameWidth, 0) } });
+    return lines;
 }

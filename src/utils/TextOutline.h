@@ -31,3 +31,18 @@ struct TextOutline {
 // The outline of a text item's text; empty glyphs for an item without text. Items without
 // text properties are laid out with the default properties.
 TextOutline textOutline(const Annotation& annotation);
+
+// One line of a text as laid out for painting, in the frame of its TextOutline: where the
+// caret stands at each of its positions. An empty text has one empty line.
+struct TextLineGeometry {
+    int start = 0; // index in the text of the line's first character
+    double top = 0;
+    double height = 0; // the base line height
+    std::vector<double> cursorX; // frame x of the positions start … start + its length
+};
+
+// The frame of a text item (its TextOutline's frameSize and frameToCanvas), without glyphs.
+TextOutline textFrame(const Annotation& annotation);
+
+// The lines of a text item's text, laid out exactly as textOutline lays them out.
+std::vector<TextLineGeometry> textLineGeometry(const Annotation& annotation);

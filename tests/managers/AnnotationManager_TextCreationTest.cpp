@@ -142,16 +142,13 @@ TEST_F(TextCreationTest, UndoOfATextAlreadyGoneLeavesOtherItemsAlone)
     EXPECT_FALSE(undoManager.canRedo());
 }
 
-TEST_F(TextCreationTest, RedoBringsTheTextBackSelectedAndAsksForTheEditorLater)
+TEST_F(TextCreationTest, RedoBringsTheTextBackSelectedAndOpensTheEditorLater)
 {
     const Annotation a = makeRectangle(0, 0);
     const Annotation b = makeRectangle(20, 0);
     store->setAnnotations({ a, b });
     endEvent();
     const Annotation text = create(QPointF(50, 50));
-    std::vector<QUuid> requested;
-    QObject::connect(store.get(), &AnnotationManager::startEditingTextRequested, store.get(),
-        [&requested](const QUuid& id) { requested.push_back(id); });
 
     store->undo();
     store->takeAnnotation(a.id); // the board became shorter than the old position
@@ -161,9 +158,10 @@ TEST_F(TextCreationTest, RedoBringsTheTextBackSelectedAndAsksForTheEditorLater)
     EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { text.id });
 
     EXPECT_FALSE(store->reopenTextEditorIfDue());
+    EXPECT_FALSE(store->currentlyEditingTextAnnotation());
     clock.advance(AnnotationManager::textEditorReopenDelay);
     EXPECT_TRUE(store->reopenTextEditorIfDue());
-    EXPECT_EQ(requested, std::vector<QUuid> { text.id });
+    EXPECT_EQ(store->currentlyEditingTextAnnotation(), text.id);
 
     // Undo, redo, and the text is gone again before the editor would open: nothing opens.
     store->undo();
@@ -172,7 +170,7 @@ TEST_F(TextCreationTest, RedoBringsTheTextBackSelectedAndAsksForTheEditorLater)
     store->takeAnnotation(text.id);
     clock.advance(AnnotationManager::textEditorReopenDelay);
     EXPECT_TRUE(store->reopenTextEditorIfDue());
-    EXPECT_EQ(requested.size(), 1u);
+    EXPECT_FALSE(store->currentlyEditingTextAnnotation());
 }
 
 TEST_F(TextCreationTest, UndoRedoUndoLeavesTheBoardAsBefore)

@@ -50,16 +50,10 @@ public:
     {
         marquees.push_back(rect);
     }
-    bool canEditText() const override { return true; }
-    void startEditingText(const Annotation& annotation) override
-    {
-        editedTexts.push_back(annotation.id);
-    }
 
     std::optional<GradientHitTestResult> gradientControl;
     std::vector<std::string> calls;
     std::vector<QRectF> marquees;
-    std::vector<QUuid> editedTexts;
 
 private:
     AnnotationManager& store_;

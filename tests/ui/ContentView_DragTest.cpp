@@ -103,7 +103,7 @@ TEST_F(DragTest, ADoubleClickOnATextWithTheMoveToolOpensItsEditor)
     useTool(AnnotationType::move);
     moveTo({ 150, 120 });
     doubleClick({ 150, 120 });
-    EXPECT_EQ(editing.editedTexts, std::vector<QUuid> { text.id });
+    EXPECT_EQ(store->currentlyEditingTextAnnotation(), text.id);
 }
 
 TEST_F(DragTest, TheTextToolPlacesAnEmptyTextAtTheReleaseAndOpensItsEditor)
@@ -116,7 +116,8 @@ TEST_F(DragTest, TheTextToolPlacesAnEmptyTextAtTheReleaseAndOpensItsEditor)
     EXPECT_FALSE(store->isDragging());
     ASSERT_TRUE(pollUntil([&] { return store->annotations().size() == 1; }));
     EXPECT_EQ(store->annotations().front().type, AnnotationType::text);
-    EXPECT_EQ(editing.editedTexts, std::vector<QUuid> { store->annotations().front().id });
+    ASSERT_TRUE(pollUntil([&] { return store->currentlyEditingTextAnnotation().has_value(); }));
+    EXPECT_EQ(store->currentlyEditingTextAnnotation(), store->annotations().front().id);
 }
 
 TEST_F(DragTest, APressOnAGradientControlStartsItsDragAndDrawsNothing)

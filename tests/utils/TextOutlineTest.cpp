@@ -157,3 +157,36 @@ TEST(TextOutlineTest, UnderlineAddsABarUnderEachLine)
     const TextOutline lined = textOutline(textAt(QStringLiteral("ab\ncd"), { 0, 0 }, underlined));
     EXPECT_EQ(lined.glyphs.size(), plain.glyphs.size() + 2);
 }
+
+TEST(TextOutlineTest, CaretPositionsFrameThePaintedGlyphsInsideTheMeasuredBox)
+{
+    for (const TextAlignment alignment :
+        { TextAlignment::leading, TextAlignment::center, TextAlignment::trailing }) {
+        TextProperties properties;
+        properties.alignment = alignment;
+        const Annotation text = textAt(QStringLiteral("Hello"), { 100, 100 }, properties);
+        const std::vector<TextLineGeometry> lines = textLineGeometry(text);
+        ASSERT_EQ(lines.size(), 1u);
+        const std::vector<double>& x = lines.front().cursorX;
+        ASSERT_EQ(x.size(), 6u);
+        EXPECT_GE(x.front(), 0);
+        EXPECT_LE(x.back(), text.bounds.width());
+        const QRectF glyphs = glyphBounds(textOutline(text));
+        EXPECT_GE(glyphs.left(), x.front() - 0.5);
+        EXPECT_LE(glyphs.right(), x.back() + 0.5);
+        EXPECT_LE(lines.front().top + lines.front().height, text.bounds.height());
+    }
+}
+
+TEST(TextOutlineTest, CaretLinesCountLineBreaksAsText)
+{
+    const Annotation text = textAt(QStringLiteral("ab\r\ncd\ne"), { 0, 0 });
+    const std::vector<TextLineGeometry> lines = textLineGeometry(text);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1].start, 4);
+    EXPECT_EQ(lines[2].start, 7);
+    EXPECT_GT(lines[1].top, lines[0].top);
+    const Annotation empty = textAt(QString(), { 0, 0 });
+    ASSERT_EQ(textLineGeometry(empty).size(), 1u);
+    EXPECT_EQ(textLineGeometry(empty).front().cursorX.size(), 1u);
+}

@@ -1,0 +1,149 @@
+#include "commands/Commands_Text.h"
+
+#include "managers/AnnotationManager.h"
+
+namespace {
+
+DescribedCommand::Description text(const char* id, const char* name, const char* description,
+    const char* icon, bool isInvisibleToUser = false)
+{
+    qint64 group = CommandGroup::Text;
+    if (isInvisibleToUser)
+        group |= CommandGroup::InvisibleToUser;
+    return { QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(description),
+        VisualAid::icon(QString::fromUtf8(icon)), CommandGroup { group } };
+}
+
+} // namespace
+
+TextStoreCommand::TextStoreCommand(
+    Description description, AnnotationManager& annotationManager, Action action)
+    : DescribedCommand(std::move(description))
+    , annotationManager_(annotationManager)
+    , action_(std::move(action))
+{
+}
+
+void TextStoreCommand::execute()
+{
+    if (action_)
+        action_(annotationManager_);
+}
+
+ToggleBoldCommand::ToggleBoldCommand(AnnotationManager& store)
+    : TextStoreCommand(
+        text("toggle_bold", "Toggle Bold", "Toggle bold for selected text annotations", "bold"),
+        store, [](AnnotationManager& s) { s.toggleBoldForSelectedAnnotations(); })
+{
+}
+
+ToggleItalicCommand::ToggleItalicCommand(AnnotationManager& store)
+    : TextStoreCommand(
+        text("toggle_italic", "Toggle Italic", "Toggle italic for selected text", "italic"), store,
+        [](AnnotationManager& s) { s.toggleItalicForSelectedAnnotations(); })
+{
+}
+
+ToggleUnderlineCommand::ToggleUnderlineCommand(AnnotationManager& store)
+    : TextStoreCommand(text("toggle_underline", "Toggle Underline",
+                           "Toggle underline for selected text", "underline"),
+        store, [](AnnotationManager& s) { s.toggleUnderlineForSelectedAnnotations(); })
+{
+}
+
+AlignTextLeftCommand::AlignTextLeftCommand(AnnotationManager& store)
+    : TextStoreCommand(text("align_text_left", "Align Text Left",
+                           "Align selected text annotations to the left", "text.alignleft"),
+        store, [](AnnotationManager& s) { s.alignSelectedText(TextAlignment::leading); })
+{
+}
+
+AlignTextCenterCommand::AlignTextCenterCommand(AnnotationManager& store)
+    : TextStoreCommand(text("align_text_center", "Align Text Center",
+                           "Align selected text annotations to the center", "text.aligncenter"),
+        store, [](AnnotationManager& s) { s.alignSelectedText(TextAlignment::center); })
+{
+}
+
+AlignTextRightCommand::AlignTextRightCommand(AnnotationManager& store)
+    : TextStoreCommand(text("align_text_right", "Align Text Right",
+                           "Align selected text annotations to the right", "text.alignright"),
+        store, [](AnnotationManager& s) { s.alignSelectedText(TextAlignment::trailing); })
+{
+}
+
+IncreaseTextSizeCommand::IncreaseTextSizeCommand(AnnotationManager& store)
+    : TextStoreCommand(
+        text("increase_text_size", "Increase Text Size",
+            "Increase the text size of selected text annotations", "textformat.size.larger", true),
+        store, [](AnnotationManager& s) { s.increaseTextSize(); })
+{
+}
+
+DecreaseTextSizeCommand::DecreaseTextSizeCommand(AnnotationManager& store)
+    : TextStoreCommand(
+        text("decrease_text_size", "Decrease Text Size",
+            "Decrease the text size of selected text annotations", "textformat.size.smaller", true),
+        store, [](AnnotationManager& s) { s.decreaseTextSize(); })
+{
+}
+
+AutoSizeTextCommand::AutoSizeTextCommand(AnnotationManager& store)
+    : TextStoreCommand(
+        text("auto_size_text", "Auto Size Text", "Automatically size text width and height",
+            "square.arrowtriangle.4.outward"),
+        store, [](AnnotationManager& s) { s.autoSizeSelectedText(); })
+{
+}
+
+AutoHeightTextCommand::AutoHeightTextCommand(AnnotationManager& store)
+    : TextStoreCommand(text("auto_height_text", "Auto Height Text",
+                           "Automatically adjust text height while maintaining width",
+                           "rectangle.arrowtriangle.2.outward"),
+        store, [](AnnotationManager& s) { s.autoHeightSelectedText(); })
+{
+}
+
+FixedSizeTextCommand::FixedSizeTextCommand(AnnotationManager& store)
+    : TextStoreCommand(text("fixed_size_text", "Fixed Size Text",
+                           "Set fixed width and height for text", "rectangle"),
+        store, [](AnnotationManager& s) { s.fixSizeSelectedText(); })
+{
+}
+
+IncreaseLineHeightCommand::IncreaseLineHeightCommand(AnnotationManager& store)
+    : TextStoreCommand(text("increase_line_height", "Increase Line Height",
+                           "Increase the line height of selected text annotations",
+                           "arrow.up.and.down.text.horizontal"),
+        store, [](AnnotationManager& s) { s.increaseLineHeightForSelectedAnnotations(); })
+{
+}
+
+DecreaseLineHeightCommand::DecreaseLineHeightCommand(AnnotationManager& store)
+    : TextStoreCommand(text("decrease_line_height", "Decrease Line Height",
+                           "Decrease the line height of selected text annotations",
+                           "arrow.up.and.down.text.horizontal"),
+        store, [](AnnotationManager& s) { s.decreaseLineHeightForSelectedAnnotations(); })
+{
+}
+
+AutoLineHeightCommand::AutoLineHeightCommand(AnnotationManager& store)
+    : TextStoreCommand(text("reset_line_height", "Auto Line Height",
+                           "Reset the line height of selected text annotations",
+                           "arrow.up.and.down.text.horizontal"),
+        store,
+        [](AnnotationManager& s) { s.setLineHeightForSelectedAnnotations(std::nullopt, false); })
+{
+}
+
+ApplyFontFamilyCommand::ApplyFontFamilyCommand(AnnotationManager& store)
+    : TextStoreCommand(text("apply_font_family", "Apply Font Family",
+                           "Apply selected font family to text annotations", "textformat", true),
+        store, {})
+{
+}
+
+void ApplyFontFamilyCommand::execute(const QString& fontFamily)
+{
+    annotationManager_.applyFontFamilyToSelectedText(fontFamily, false);
+}
