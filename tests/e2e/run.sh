@@ -38,7 +38,8 @@ trap 'e2e_stop_all; cp "$E2E_WORK"/*.log "$E2E_OUTPUT/" 2>/dev/null; rm -rf "$E2
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/no-session-bus"
 
 started=$(e2e_now_ms)
-cases=$(declare -F | awk '{print $3}' | grep '^e2e_case_')
+# E2E_ONLY, when set, keeps the cases whose names hold it (for a developer's quick run).
+cases=$(declare -F | awk '{print $3}' | grep '^e2e_case_' | grep -e "${E2E_ONLY:-}")
 
 e2e_start_display 1280x800 || exit 1
 e2e_start_window_manager || exit 1
