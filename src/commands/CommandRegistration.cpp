@@ -5,6 +5,7 @@
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Application.h"
 #include "commands/Commands_Canvas.h"
+#include "commands/Commands_Rotation.h"
 #include "commands/Commands_Tools.h"
 #include "commands/ZoomCommands.h"
 #include "platform/NotificationCenter.h"
@@ -61,12 +62,21 @@ void registerToolCommands(CommandRegistry& registry, const CommandManagers& m)
 void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
 {
     AnnotationManager& store = *m.annotationManager;
+    add<IncreaseRotationCommand>(registry, store);
+    add<DecreaseRotationCommand>(registry, store);
     add<ToggleDimensionLabels>(registry, store);
     add<ToggleSnapGuides>(registry, store);
     add<ClearAnnotationsCommand>(registry, store);
     add<UndoCommand>(registry, store);
     add<RedoCommand>(registry, store);
     add<StopEditingTextCommand>(registry, store);
+}
+
+// The level commands, all families of level 0, then of level 1, and so on.
+void registerLevelCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    for (int level = 0; level <= 9; ++level)
+        add<SetRotationLevelCommand>(registry, level, *m.annotationManager);
 }
 
 void registerWindowManagementCommands(CommandRegistry& registry, const CommandManagers& m)
@@ -92,6 +102,7 @@ void registerCommands(CommandRegistry& registry, const CommandManagers& managers
     registerBasicMacOSCommands(registry);
     registerToolCommands(registry, managers);
     registerOtherCommands(registry, managers);
+    registerLevelCommands(registry, managers);
     registry.registerComboCommands();
     registerWindowManagementCommands(registry, managers);
     registerZoomCommands(registry, managers);
