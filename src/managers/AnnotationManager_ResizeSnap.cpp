@@ -17,6 +17,12 @@ constexpr double guideOverhang = 20;
 
 // The nearest target found so far for one moving edge.
 struct EdgeCandidate {
+    EdgeCandidate(bool movesEdge, double edgeBefore)
+        : moves(movesEdge)
+        , edge(edgeBefore)
+    {
+    }
+
     bool moves = false;
     double edge = 0; // where the edge lies before snapping
     std::optional<double> target;

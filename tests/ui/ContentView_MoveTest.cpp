@@ -45,12 +45,16 @@ TEST_F(MoveTest, AJitterBelowTwoScreenPointsPutsTheItemBackWithoutAnUndoStep)
     undoManager.removeAllActions(store.get());
     ASSERT_FALSE(undoManager.canUndo());
 
-    // The left edge at x = 100 is at view x = 200; 1.5 view points are 0.75 canvas units.
-    moveTo({ 200, 300 });
-    press({ 200, 300 });
-    moveTo({ 201, 301 });
+    // A filled item is picked inside, away from the handles on its edges: (150, 150) is at view
+    // (300, 300). 1.5 view points are 0.75 canvas units.
+    store->updateAnnotation(first.id, [](Annotation& annotation) { annotation.filled = true; });
+    first = current(first);
+    undoManager.removeAllActions(store.get());
+    moveTo({ 300, 300 });
+    press({ 300, 300 });
+    moveTo({ 301, 301 });
     EXPECT_NE(current(first).points, first.points) << "the jitter moved the item";
-    release({ 201, 301 });
+    release({ 301, 301 });
 
     EXPECT_EQ(current(first).points, first.points);
     EXPECT_EQ(current(first).bounds, first.bounds);
@@ -154,6 +158,29 @@ TEST_F(MoveTest, CtrlPressClearsTheSelectionAndStartsAMarqueeEvenOnAnItem)
     release({ 250, 250 });
     ASSERT_EQ(editing.marquees.size(), 1u);
     EXPECT_EQ(editing.marquees.front(), QRectF(100, 150, 150, 100));
+}
+
+TEST_F(MoveTest, TheStoresMarqueeMarksWhatItTouchesAndSelectsItOnRelease)
+{
+    moveTo({ 300, 50 });
+    press({ 300, 50 });
+    moveTo({ 450, 120 }); // over the second item's top-left corner
+    EXPECT_EQ(store->highlightedAnnotations(), QSet<QUuid> { second.id });
+    release({ 450, 120 });
+    EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { second.id });
+    EXPECT_TRUE(store->highlightedAnnotations().isEmpty());
+}
+
+TEST_F(MoveTest, ADragSnapsIntoLineWithGuidesThatGoWithTheRelease)
+{
+    moveTo({ 100, 150 });
+    press({ 100, 150 });
+    moveTo({ 130, 153 }); // 3 below the other item's top edge
+    EXPECT_EQ(current(first).bounds.topLeft(), QPointF(130, 100));
+    EXPECT_FALSE(store->activeSnapGuides().empty());
+    release({ 130, 153 });
+    EXPECT_TRUE(store->activeSnapGuides().empty());
+    EXPECT_EQ(current(first).bounds.topLeft(), QPointF(130, 100));
 }
 
 TEST_F(MoveTest, APressInsideTheSelectionsBoxKeepsTheGroupAndMovesIt)
