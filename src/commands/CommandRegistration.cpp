@@ -7,6 +7,7 @@
 #include "commands/Commands_Arrangement.h"
 #include "commands/Commands_Canvas.h"
 #include "commands/Commands_Images.h"
+#include "commands/Commands_Rotation.h"
 #include "commands/Commands_Size.h"
 #include "commands/Commands_Text.h"
 #include "commands/Commands_Tools.h"
@@ -66,6 +67,8 @@ void registerToolCommands(CommandRegistry& registry, const CommandManagers& m)
 void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
 {
     AnnotationManager& store = *m.annotationManager;
+    add<IncreaseRotationCommand>(registry, store);
+    add<DecreaseRotationCommand>(registry, store);
     add<ToggleDimensionLabels>(registry, store);
     add<ToggleSnapGuides>(registry, store);
     add<SelectPreviousAnnotation>(registry, store);
@@ -120,8 +123,10 @@ void registerMovementCommands(CommandRegistry& registry, const CommandManagers& 
 // The level commands, level by level.
 void registerLevelCommands(CommandRegistry& registry, const CommandManagers& m)
 {
-    for (int level = 0; level <= 9; ++level)
+    for (int level = 0; level <= 9; ++level) {
         add<SetSizeLevelCommand>(registry, level, *m.annotationManager);
+        add<SetRotationLevelCommand>(registry, level, *m.annotationManager);
+    }
 }
 
 void registerLayoutCommands(CommandRegistry& registry, const CommandManagers& m)

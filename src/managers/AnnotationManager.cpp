@@ -2,6 +2,7 @@
 
 #include "managers/AnnotationManagerLogging.h"
 #include "managers/AnnotationPicker.h"
+#include "managers/DrawingSnapPositionFinder.h"
 #include "platform/Clock.h"
 #include "platform/UndoManager.h"
 #include "utils/QtTextMeasurer.h"
@@ -35,6 +36,8 @@ AnnotationManager::AnnotationManager(
     , currentStyle_(Constants::defaultStyle())
     , backgroundColor_(Color { 0, 0, 0, 0.5 })
 {
+    // New lines and shapes snap to the board's items by the store's own rules.
+    snapPositionFinder_ = std::make_shared<const DrawingSnapPositionFinder>(*this);
     Q_ASSERT_X(undoManager_, "AnnotationManager", "an undo manager is required");
     lastCopyTime = QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
     qCDebug(lcAnnotationManager) << "AnnotationManager initialized";

@@ -7,6 +7,7 @@
 #include "managers/GradientDragType.h"
 #include "managers/GradientHitTestResult.h"
 #include "managers/OriginalToDuplicateMap.h"
+#include "managers/SnapPositionFinder.h"
 #include "managers/UndoStep.h"
 #include "models/Annotation.h"
 #include "models/AnnotationLimits.h"
@@ -44,7 +45,6 @@ class ChangeColorContext;
 struct SaveContext;
 class Clock;
 class CommandRegistry;
-class SnapPositionFinder;
 class TextMeasurer;
 class UndoManager;
 // Removal, text creation and snips.
@@ -88,9 +88,11 @@ struct TextEditingSession {
 // and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
 // _Validation, _Commands, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo,
 // _SelectionEdits, _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _TextStyle,
-// _TextLayout, _Duplication, _MoveSnap, _LayerOrder and _Marquee.
+// _TextLayout, _Duplication, _MoveSnap, _Resize, _ResizeSnap, _AxisResize, _Rotation,
+// _LayerOrder and _Marquee.
 //
-// It provides the canvas's editing operations (CanvasEditing) that it owns: the marquee.
+// It provides the canvas's editing operations (CanvasEditing) that it owns: the marquee, and
+// the resize and rotation handles with resizing and rotating by them.
 class AnnotationManager : public QObject, public CanvasEditing {
     Q_OBJECT
 public:
@@ -307,7 +309,8 @@ public:
     double calculateAdaptiveMinimumDistance(double speed) const;
     // The state of the drawing drag in progress.
     const DrawingGesture& drawingGesture() const { return drawingGesture_; }
-    // How drawn points snap to other items; without a finder they stay under the pointer.
+    // How drawn points snap to other items: the store's own DrawingSnapPositionFinder unless
+    // another is set; without a finder they stay under the pointer.
     void setSnapPositionFinder(std::shared_ptr<const SnapPositionFinder> finder);
 
     // ---- EditUndo (AnnotationManager_EditUndo.cpp) ----
@@ -508,6 +511,66 @@ public:
     // and the snapshot is emptied.
     void finishMoving();
 
+    // ---- Resizing the selection by its handles (AnnotationManager_Resize.cpp) ----
+
+    // The selection handle under a canvas point (8 screen points wide, corners before edges);
+    // a lone selected line or arrow offers its start point as topLeft and its end as
+    // bottomRight. none in presentation mode, without a selection or with another tool.
+    ResizeHandle getResizeHandleAtPoint(QPointF point) const override;
+    // A resize drag with currentResizeHandle: start, every step with the pointer's displacement
+    // since the start, end. A step scales the snapshot of the selection inside the box around
+    // it (proportionally with Shift or Control, stroke widths, radii and font sizes too with
+    // Control, mirrored past the opposite edge), or moves the dragged end of a lone line or
+    // arrow; an axis of zero size, or a displacement that is not finite, is left unscaled.
+    // The end, also of a resize of one turned item, records one undo step "resize".
+    void startResizing(QPointF point) override;
+    void handleResize(QPointF translation) override;
+    void endResizing() override;
+
+    // ---- Snapping of resizes (AnnotationManager_ResizeSnap.cpp) ----
+
+    // The displacement adjusted so that each edge the handle moves lands on the nearest edge of
+    // an unselected item or on the window centre, with one guide per snapped edge (as
+    // SnapPosition::point); unchanged with Command held or the guides switched off.
+    SnapPosition findSnapPositionForResize(ResizeHandle handle, QPointF translation) const;
+    // The size of the overlay window the canvas is shown in; nothing without one.
+    std::optional<QSizeF> overlayWindowSize() const;
+
+    // ---- Handles of turned items and resizing along their axes (_AxisResize.cpp) ----
+
+    // The resize handle (corners, then side middles) of a selected item turned by other than a
+    // multiple of 90 degrees under the point, searching from the bottom of the paint order;
+    // never a line's or arrow's. Handles are squares 8 screen points wide, not turned.
+    std::optional<ResizeHandleInfo> getAnnotationResizeHandleAtPoint(QPointF point) const override;
+    // The rotation ring (8 to 16 screen points out) of such an item's corner under the point,
+    // searching from the top of the paint order.
+    std::optional<std::pair<QUuid, RotationHandle>> getAnnotationRotationHandleAtPoint(
+        QPointF point) const override;
+    // A resize drag of one turned item by its own handle, each step with the pointer's
+    // displacement since the start, measured along the item's axes; the side (or corner)
+    // opposite the handle stays. Shift or Control keep proportions, Control also scales the
+    // stroke width, corner radius and font size; past the opposite side the axis mirrors (a
+    // shape then turns by 180 degrees). A pen stroke's points follow the box; an axis of zero
+    // size keeps its scale. Ends with endResizing().
+    void startAnnotationResize(const ResizeHandleInfo& info, QPointF initialPoint) override;
+    void handleAnnotationResize(QPointF translation) override;
+
+    // ---- Rotation (AnnotationManager_Rotation.cpp) ----
+
+    // The selection's rotation ring (8 to 16 screen points out from a corner of its box) under
+    // the point; while rotating, the handle the rotation started with. A lone line or arrow has
+    // none.
+    RotationHandle getRotationHandleAtPoint(QPointF point) const override;
+    // A rotation drag: of the item whose own rotation handle is hovered about its centre, else
+    // of the selection about the centre of its box. Every step turns the snapshot by the angle
+    // the pointer has swept since the start (with Shift, to a multiple of 15 degrees for the
+    // item, or the first selected one); the end records one undo step "rotate". Turns are kept
+    // in [0, 360) (a line's or arrow's is the angle of its ends); one that is not finite
+    // becomes 0.
+    void startRotation(QPointF point) override;
+    void handleRotation(QPointF point) override;
+    void endRotation() override;
+
     // ---- Layer order (AnnotationManager_LayerOrder.cpp) ----
 
     // Moves the item at `from` (the items at `indices`) into the gap before the item at `to`
@@ -651,11 +714,13 @@ public:
     {
         return currentAnnotationRotationHandle_;
     }
+    // Assigned (and announced) only when the item differs; the corner is not compared.
     void setCurrentAnnotationRotationHandle(std::optional<AnnotationRotationHandle> handle);
     const std::optional<ResizeHandleInfo>& currentAnnotationResizeHandle() const
     {
         return currentAnnotationResizeHandle_;
     }
+    // Assigned (and announced) only when the value differs.
     void setCurrentAnnotationResizeHandle(std::optional<ResizeHandleInfo> handle);
     const std::optional<QPointF>& resizeHandleInitialPosition() const
     {

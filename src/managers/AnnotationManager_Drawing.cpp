@@ -20,8 +20,6 @@ namespace {
 constexpr double snipStrokeThickness = 0.5;
 // The on-screen corner radius of a new rectangle.
 constexpr double newRectangleScreenRadius = 5;
-// Shift keeps directions to multiples of 45 degrees.
-constexpr double shiftAngleStep = std::numbers::pi / 4;
 
 // The pen's minimum distance between fixed points.
 constexpr double penSpeedScale = 1500; // points per second at which the distance is largest
@@ -64,17 +62,6 @@ bool isToolOnly(AnnotationType type)
 double distanceBetween(QPointF a, QPointF b)
 {
     return std::hypot(b.x() - a.x(), b.y() - a.y());
-}
-
-// The point as far from the origin as the given one, in the nearest direction that is a
-// multiple of 45 degrees (halfway between two, the one further from 0).
-QPointF constrainedToAngleStep(QPointF origin, QPointF point)
-{
-    const QPointF delta = point - origin;
-    const double angle
-        = std::round(std::atan2(delta.y(), delta.x()) / shiftAngleStep) * shiftAngleStep;
-    const double length = std::hypot(delta.x(), delta.y());
-    return origin + QPointF(length * std::cos(angle), length * std::sin(angle));
 }
 
 // Shift makes a square: the longer side in both directions, each keeping its sign (a

@@ -252,12 +252,19 @@ void AnnotationManager::setIsRotating(bool rotating)
 void AnnotationManager::setCurrentAnnotationRotationHandle(
     std::optional<AnnotationRotationHandle> handle)
 {
+    const auto idOf = [](const std::optional<AnnotationRotationHandle>& value) {
+        return value ? std::optional(value->first) : std::nullopt;
+    };
+    if (idOf(handle) == idOf(currentAnnotationRotationHandle_))
+        return;
     publish(currentAnnotationRotationHandle_, std::move(handle),
         &AnnotationManager::currentAnnotationRotationHandleChanged);
 }
 
 void AnnotationManager::setCurrentAnnotationResizeHandle(std::optional<ResizeHandleInfo> handle)
 {
+    if (handle == currentAnnotationResizeHandle_)
+        return;
     publish(currentAnnotationResizeHandle_, std::move(handle),
         &AnnotationManager::currentAnnotationResizeHandleChanged);
 }

@@ -24,3 +24,45 @@ ResizeHandleEdges movedEdges(ResizeHandle handle)
     }
     return {};
 }
+
+QString caseName(ResizeHandle handle)
+{
+    switch (handle) {
+    case ResizeHandle::none:
+        return QStringLiteral("none");
+    case ResizeHandle::left:
+        return QStringLiteral("left");
+    case ResizeHandle::right:
+        return QStringLiteral("right");
+    case ResizeHandle::top:
+        return QStringLiteral("top");
+    case ResizeHandle::bottom:
+        return QStringLiteral("bottom");
+    case ResizeHandle::topLeft:
+        return QStringLiteral("topLeft");
+    case ResizeHandle::topRight:
+        return QStringLiteral("topRight");
+    case ResizeHandle::bottomLeft:
+        return QStringLiteral("bottomLeft");
+    case ResizeHandle::bottomRight:
+        return QStringLiteral("bottomRight");
+    }
+    return QStringLiteral("none");
+}
+
+QString caseName(RotationHandle handle)
+{
+    switch (handle) {
+    case RotationHandle::none:
+        return QStringLiteral("none");
+    case RotationHandle::topLeft:
+        return QStringLiteral("topLeft");
+    case RotationHandle::topRight:
+        return QStringLiteral("topRight");
+    case RotationHandle::bottomLeft:
+        return QStringLiteral("bottomLeft");
+    case RotationHandle::bottomRight:
+        return QStringLiteral("bottomRight");
+    }
+    return QStringLiteral("none");
+}

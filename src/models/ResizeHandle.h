@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QUuid>
 
 // A handle of the selection box or of one item's box; none means no handle. For a lone
@@ -29,6 +30,10 @@ struct ResizeHandleEdges {
 };
 
 ResizeHandleEdges movedEdges(ResizeHandle handle);
+
+// The handle's case name ("topLeft"), as the log writes it.
+QString caseName(ResizeHandle handle);
+QString caseName(RotationHandle handle);
 
 // One handle of one item's own box.
 struct ResizeHandleInfo {

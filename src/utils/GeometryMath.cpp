@@ -38,6 +38,26 @@ QPointF rotatedPoint(QPointF point, QPointF center, double degrees)
     return { center.x() + dx * cosine - dy * sine, center.y() + dx * sine + dy * cosine };
 }
 
+double normalizedDegrees(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return 0;
+    double reduced = std::fmod(degrees, 360.0);
+    if (reduced < 0)
+        reduced += 360;
+    // A tiny negative remainder plus 360 rounds to 360 itself.
+    return reduced >= 360 ? 0.0 : reduced;
+}
+
+QPointF constrainedToAngleStep(QPointF origin, QPointF point)
+{
+    constexpr double step = std::numbers::pi / 4;
+    const QPointF delta = point - origin;
+    const double angle = std::round(std::atan2(delta.y(), delta.x()) / step) * step;
+    const double length = std::hypot(delta.x(), delta.y());
+    return origin + QPointF(length * std::cos(angle), length * std::sin(angle));
+}
+
 bool isZeroOrFullTurn(double degrees)
 {
     return degrees == 0.0 || degrees == 360.0;

@@ -16,6 +16,13 @@ QRectF roundedToHundredths(const QRectF& rect);
 // clockwise on screen. An angle that is not finite counts as 0.
 QPointF rotatedPoint(QPointF point, QPointF center, double degrees);
 
+// The angle brought into [0, 360) in constant time, however large; not finite: 0.
+double normalizedDegrees(double degrees);
+
+// The point as far from the origin as the given one, in the nearest direction that is a
+// multiple of 45 degrees (halfway between two, the one further from 0).
+QPointF constrainedToAngleStep(QPointF origin, QPointF point);
+
 // Whether a rotation leaves an item as drawn unturned: exactly 0 or exactly 360 degrees.
 // Other multiples of 360 count as turned, as they do everywhere else.
 bool isZeroOrFullTurn(double degrees);

@@ -47,6 +47,15 @@ public:
     std::vector<QUuid> focusedBoards;
 };
 
+// A zoom the test sets: unzoomed unless changed.
+class SettableZoom final : public ZoomState {
+public:
+    double zoomScale() const override { return scale; }
+    QSizeF zoomOffset() const override { return offset; }
+    double scale = 1;
+    QSizeF offset { 0, 0 };
+};
+
 class FakePalette final : public CommandPaletteState {
 public:
     bool isShowingColorSelector() const override { return showsColorSelector; }
@@ -163,6 +172,7 @@ protected:
         peers.boardSelection = &boards;
         peers.explorerNavigation = &boards;
         peers.commandPalette = &palette;
+        peers.zoom = &storeZoom;
         auto made = std::make_unique<AnnotationManager>(peers, board);
         auto sink = std::make_unique<RecordingSaveSink>();
         saves = sink.get();
@@ -195,6 +205,7 @@ protected:
     const Clock* storeClock = nullptr; // none: the system clock
     FakeBoards boards;
     FakePalette palette;
+    SettableZoom storeZoom;
     QUuid boardId = QUuid::createUuid();
     RecordingSaveSink* saves = nullptr; // owned by the store
     std::unique_ptr<AnnotationManager> store;

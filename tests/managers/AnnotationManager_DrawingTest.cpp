@@ -66,6 +66,8 @@ protected:
         auto sink = std::make_unique<RecordingSaveSink>();
         saves = sink.get();
         store->setSaveSink(std::move(sink));
+        // Points land exactly where the pointer is; the store's snapping is tested on its own.
+        store->setAreSnapGuidesEnabled(false);
     }
     ~DrawingTest() override { store.reset(); } // before the clock and zoom it reads
 

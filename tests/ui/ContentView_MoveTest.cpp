@@ -45,12 +45,16 @@ TEST_F(MoveTest, AJitterBelowTwoScreenPointsPutsTheItemBackWithoutAnUndoStep)
     undoManager.removeAllActions(store.get());
     ASSERT_FALSE(undoManager.canUndo());
 
-    // The left edge at x = 100 is at view x = 200; 1.5 view points are 0.75 canvas units.
-    moveTo({ 200, 300 });
-    press({ 200, 300 });
-    moveTo({ 201, 301 });
+    // A filled item is picked inside, away from the handles on its edges: (150, 150) is at view
+    // (300, 300). 1.5 view points are 0.75 canvas units.
+    store->updateAnnotation(first.id, [](Annotation& annotation) { annotation.filled = true; });
+    first = current(first);
+    undoManager.removeAllActions(store.get());
+    moveTo({ 300, 300 });
+    press({ 300, 300 });
+    moveTo({ 301, 301 });
     EXPECT_NE(current(first).points, first.points) << "the jitter moved the item";
-    release({ 201, 301 });
+    release({ 301, 301 });
 
     EXPECT_EQ(current(first).points, first.points);
     EXPECT_EQ(current(first).bounds, first.bounds);

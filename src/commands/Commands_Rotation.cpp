@@ -1,0 +1,140 @@
+#include "commands/Commands_Rotation.h"
+
+#include "managers/AnnotationManager.h"
+#include "utils/AnnotationGeometry.h"
+#include "utils/GeometryMath.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// The synthetic pointer lies this far from the centre; only its direction counts.
+constexpr double pointerDistance = 100;
+
+DescribedCommand::Description describe(
+    QString id, QString name, QString description, const QString& icon)
+{
+    return { std::move(id), std::move(name), std::move(description), VisualAid::icon(icon),
+        CommandGroup { CommandGroup::TransformationAndAlignment } };
+}
+
+// Turns the selection towards the direction (degrees from the positive x axis) as one rotation
+// of the whole selection about the centre of its box.
+void rotateSelectionTowards(AnnotationManager& store, double degrees)
+{
+    if (store.selectedAnnotations().isEmpty())
+        return;
+    store.UpdateOriginalAnnotations();
+    std::vector<Annotation> selected;
+    for (const Annotation& annotation : store.annotations()) {
+        if (store.selectedAnnotations().contains(annotation.id))
+            selected.push_back(annotation);
+    }
+    const QPointF center = calculateSelectionBounds(selected).center();
+    store.setIsRotating(true);
+    store.initialRotationPoint = center;
+    store.initialRotationAngle = 0.0;
+    store.rotatingAnnotationId.reset();
+    const double radians = degrees * std::numbers::pi / 180;
+    store.handleRotation(
+        center + QPointF(pointerDistance * std::cos(radians), pointerDistance * std::sin(radians)));
+    store.endRotation();
+}
+
+} // namespace
+
+IncreaseRotationCommand::IncreaseRotationCommand(AnnotationManager& annotationManager)
+    : DescribedCommand(
+        describe(QStringLiteral("increase_rotation"), QStringLiteral("Rotate Clockwise"),
+            QStringLiteral("Rotate selection clockwise by 15 degrees (1/2 hour on a clock)"),
+            QStringLiteral("arrow.clockwise")))
+    , annotationManager_(annotationManager)
+{
+}
+
+void IncreaseRotationCommand::execute()
+{
+    rotateSelectionTowards(annotationManager_, rotationIncrement);
+}
+
+DecreaseRotationCommand::DecreaseRotationCommand(AnnotationManager& annotationManager)
+    : DescribedCommand(describe(QStringLiteral("decrease_rotation"),
+        QStringLiteral("Rotate Counter-Clockwise"),
+        QStringLiteral("Rotate selection counter-clockwise by 15 degrees (1/2 hour on a clock)"),
+        QStringLiteral("arrow.counterclockwise")))
+    , annotationManager_(annotationManager)
+{
+}
+
+void DecreaseRotationCommand::execute()
+{
+    rotateSelectionTowards(annotationManager_, -rotationDecrement);
+}
+
+namespace {
+
+int clockPositionOf(int level)
+{
+    return level == 0 ? 12 : level;
+}
+
+double angleOf(int clockPosition)
+{
+    return clockPosition == 12 ? 0.0 : 30.0 * clockPosition;
+}
+
+} // namespace
+
+SetRotationLevelCommand::SetRotationLevelCommand(int level, AnnotationManager& annotationManager)
+    : DescribedCommand(describe(QStringLiteral("set_rotation_level_%1").arg(level),
+        QStringLiteral("Rotate to %1 o'clock").arg(clockPositionOf(level)),
+        QStringLiteral("Set the rotation to %1 o'clock position (%2°)")
+            .arg(clockPositionOf(level))
+            .arg(qRound(angleOf(clockPositionOf(level)))),
+        clockIcon(clockPositionOf(level))))
+    , annotationManager_(annotationManager)
+    , angle_(angleOf(clockPositionOf(level)))
+    , clockPosition_(clockPositionOf(level))
+{
+}
+
+void SetRotationLevelCommand::execute()
+{
+    if (annotationManager_.selectedAnnotations().isEmpty())
+        return;
+    // The first item the selection yields ends at the angle; a turn that is not finite
+    // counts as 0.
+    const std::optional<Annotation> reference
+        = annotationManager_.getAnnotationById(*annotationManager_.selectedAnnotations().begin());
+    const double current = reference ? normalizedDegrees(reference->rotation) : 0.0;
+    rotateSelectionTowards(annotationManager_, angle_ - current);
+}
+
+QString SetRotationLevelCommand::clockIcon(int clockPosition)
+{
+    switch (clockPosition) {
+    case 1:
+    case 2:
+        return QStringLiteral("arrow.up.right");
+    case 3:
+        return QStringLiteral("arrow.right");
+    case 4:
+    case 5:
+        return QStringLiteral("arrow.down.right");
+    case 6:
+        return QStringLiteral("arrow.down");
+    case 7:
+    case 8:
+        return QStringLiteral("arrow.down.left");
+    case 9:
+        return QStringLiteral("arrow.left");
+    case 10:
+    case 11:
+        return QStringLiteral("arrow.up.left");
+    case 12:
+        return QStringLiteral("arrow.up");
+    default:
+        return QStringLiteral("clock");
+    }
+}
