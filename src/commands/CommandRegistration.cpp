@@ -5,6 +5,8 @@
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Application.h"
 #include "commands/Commands_Canvas.h"
+#include "commands/Commands_Color.h"
+#include "commands/Commands_OpacityCornerRadius.h"
 #include "commands/Commands_Tools.h"
 #include "commands/ZoomCommands.h"
 #include "platform/NotificationCenter.h"
@@ -63,10 +65,25 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     AnnotationManager& store = *m.annotationManager;
     add<ToggleDimensionLabels>(registry, store);
     add<ToggleSnapGuides>(registry, store);
+    add<UpdateColorCommand>(registry, store);
+    add<IncreaseTransparencyCommand>(registry, store);
+    add<DecreaseTransparencyCommand>(registry, store);
     add<ClearAnnotationsCommand>(registry, store);
     add<UndoCommand>(registry, store);
     add<RedoCommand>(registry, store);
     add<StopEditingTextCommand>(registry, store);
+    add<IncreaseCornerRadiusCommand>(registry, store);
+    add<DecreaseCornerRadiusCommand>(registry, store);
+}
+
+// The level commands, interleaved: every family's level 0, then level 1, and so on.
+void registerLevelCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    AnnotationManager& store = *m.annotationManager;
+    for (int level = 0; level <= 9; ++level) {
+        add<SetTransparencyLevelCommand>(registry, level, store);
+        add<SetCornerRadiusLevelCommand>(registry, level, store);
+    }
 }
 
 void registerWindowManagementCommands(CommandRegistry& registry, const CommandManagers& m)
@@ -75,6 +92,10 @@ void registerWindowManagementCommands(CommandRegistry& registry, const CommandMa
     add<ToggleIndicatorCommand>(registry, *m.uiManager);
     add<ToggleWindowVisibilityCommand>(registry, *m.windowManager, *m.keybindingsManager);
     add<TogglePassthroughCommand>(registry, *m.windowManager);
+    add<ToggleBackgroundCommand>(registry, *m.annotationManager);
+    add<SetBackgroundColorCommand>(registry, *m.annotationManager);
+    add<ToggleBlackboardCommand>(registry, *m.annotationManager);
+    add<ToggleWhiteboardCommand>(registry, *m.annotationManager);
 }
 
 // The ten zoom commands, then the nine fixed levels.
@@ -92,6 +113,7 @@ void registerCommands(CommandRegistry& registry, const CommandManagers& managers
     registerBasicMacOSCommands(registry);
     registerToolCommands(registry, managers);
     registerOtherCommands(registry, managers);
+    registerLevelCommands(registry, managers);
     registry.registerComboCommands();
     registerWindowManagementCommands(registry, managers);
     registerZoomCommands(registry, managers);

@@ -14,6 +14,7 @@
 #include "managers/KeybindingsManager.h"
 #include "managers/KeyboardManager.h"
 #include "managers/StateCapture.h"
+#include "managers/StoreCanvasEditing.h"
 #include "managers/UIManager.h"
 #include "managers/ZoomManager.h"
 #include "models/ShortcutText.h"
@@ -24,13 +25,13 @@
 #include "platform/ScreenCapture.h"
 #include "platform/UndoManager.h"
 #include "platform/X11WindowSystem.h"
-#include "ui/UIManagerCanvasPanels.h"
 #include "ui/ContentView.h"
 #include "ui/OverlayWindow.h"
 #include "ui/OverlayZoomWindow.h"
 #include "ui/StatusTrayIcon.h"
 #include "ui/TooltipOverlay.h"
 #include "ui/TooltipState.h"
+#include "ui/UIManagerCanvasPanels.h"
 #include "ui/UserNotifier.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
@@ -227,6 +228,9 @@ QWidget* Coordinator::makeContentView()
     peers.windowManager = windowManager_.get();
     peers.uiManager = uiManager_.get();
     peers.commandRegistry = commandRegistry_.get();
+    if (!canvasEditing_)
+        canvasEditing_ = std::make_unique<StoreCanvasEditing>(*annotationManager_);
+    peers.editing = canvasEditing_.get();
     auto* view = new ContentView(std::move(peers));
     // The one tooltip, above everything the view holds.
     new TooltipOverlay(view, TooltipState::shared());

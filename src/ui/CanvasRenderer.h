@@ -5,6 +5,7 @@
 #include "ui/CanvasBackground.h"
 #include "ui/CanvasScene.h"
 #include "ui/CommittedLayer.h"
+#include "ui/GradientControlsLayer.h"
 #include "ui/SelectionBox.h"
 #include "ui/SnapGuideLayer.h"
 #include "utils/DimensionLabels.h"
@@ -96,6 +97,7 @@ private:
         std::optional<SelectionBox> selectionBox;
         std::optional<QUuid> editedText;
         SnapGuideLayer guides;
+        GradientControlsLayer gradientControls;
         std::vector<CanvasLabel> labels;
         bool operator==(const Overlay& other) const;
     };

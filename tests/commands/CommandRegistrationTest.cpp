@@ -1,6 +1,7 @@
 #include "commands/CommandRegistration.h"
 
 #include "commands/CommandRegistry.h"
+#include "commands/Commands_Canvas.h"
 #include "commands/Commands_Tools.h"
 #include "commands/DefaultKeybindings.h"
 #include "commands/WindowControl.h"
@@ -98,14 +99,53 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "change_tool_hand", "Change Tool to Hand", 1 },
         { "toggle_dimension_labels", "Enable/Disable Dimension Labels", 0x40000 },
         { "toggle_snap_guides", "Enable/Disable Snap Guides", 0x40000 },
+        { "update_color", "Update Color", 0x10004 },
+        { "increase_transparency", "Increase Transparency", 2 },
+        { "decrease_transparency", "Decrease Transparency", 2 },
         { "clear_annotations", "Clear All Annotations", 0x200 },
         { "undo", "Undo", 0x400 },
         { "redo", "Redo", 0x400 },
         { "exit_text_input_mode", "Exit Text Input Mode", 0x4000 },
+        { "increase_corner_radius", "Increase Corner Radius", 16 },
+        { "decrease_corner_radius", "Decrease Corner Radius", 16 },
+        { "set_transparency_level_0", "Set Transparency to 0%", 2 },
+        { "set_corner_radius_level_0", "Set Corner Radius - Level 0 (set corner radius to 0.0)",
+            16 },
+        { "set_transparency_level_1", "Set Transparency to 10%", 2 },
+        { "set_corner_radius_level_1", "Set Corner Radius - Level 1 (set corner radius to 8.0)",
+            16 },
+        { "set_transparency_level_2", "Set Transparency to 20%", 2 },
+        { "set_corner_radius_level_2", "Set Corner Radius - Level 2 (set corner radius to 16.0)",
+            16 },
+        { "set_transparency_level_3", "Set Transparency to 30%", 2 },
+        { "set_corner_radius_level_3", "Set Corner Radius - Level 3 (set corner radius to 24.0)",
+            16 },
+        { "set_transparency_level_4", "Set Transparency to 40%", 2 },
+        { "set_corner_radius_level_4", "Set Corner Radius - Level 4 (set corner radius to 32.0)",
+            16 },
+        { "set_transparency_level_5", "Set Transparency to 50%", 2 },
+        { "set_corner_radius_level_5", "Set Corner Radius - Level 5 (set corner radius to 40.0)",
+            16 },
+        { "set_transparency_level_6", "Set Transparency to 60%", 2 },
+        { "set_corner_radius_level_6", "Set Corner Radius - Level 6 (set corner radius to 48.0)",
+            16 },
+        { "set_transparency_level_7", "Set Transparency to 70%", 2 },
+        { "set_corner_radius_level_7", "Set Corner Radius - Level 7 (set corner radius to 56.0)",
+            16 },
+        { "set_transparency_level_8", "Set Transparency to 80%", 2 },
+        { "set_corner_radius_level_8", "Set Corner Radius - Level 8 (set corner radius to 64.0)",
+            16 },
+        { "set_transparency_level_9", "Set Transparency to 90%", 2 },
+        { "set_corner_radius_level_9", "Set Corner Radius - Level 9 (set corner radius to 72.0)",
+            16 },
         { "toggle_presentation_mode", "Enable/Disable Presentation Mode", 0x40000 },
         { "toggle_indicator", "Show/Hide Top Left Indicator", 0x40000 },
         { "toggle_window_visibility", "Global Hotkey", 0x800 },
         { "toggle_pass_through", "Enable/Disable Passthrough Mode", 0x800 },
+        { "toggle_background", "Show/Hide Background", 0x40000 },
+        { "set_background_color", "Set Background Color", 0x50000 },
+        { "toggle_blackboard", "Show/Hide Blackboard", 0x200 },
+        { "toggle_whiteboard", "Show/Hide Whiteboard", 0x200 },
         { "disable_zoom_out", "Disable Zoom Out Below 100%", 0x40000 },
         { "increase_zoom", "Increase Zoom", 0x40000 },
         { "decrease_zoom", "Decrease Zoom", 0x40000 },
@@ -134,9 +174,10 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         EXPECT_EQ(registered->id(), QString::fromLatin1(row.id));
         EXPECT_EQ(registered->name(), QString::fromLatin1(row.name));
         EXPECT_EQ(registered->commandGroup().rawValue(), row.group);
-        // The one command driven only by a value has no glyph.
-        EXPECT_EQ(
-            registered->visualAid().has_value(), row.id != std::string_view("set_zoom_level"));
+        // The commands driven only by a value have no glyph.
+        const std::string_view id(row.id);
+        EXPECT_EQ(registered->visualAid().has_value(),
+            id != "set_zoom_level" && id != "update_color" && id != "set_background_color");
         const Keybinding shortcut = registered->keybinding();
         if (!shortcut.isEmpty()) {
             EXPECT_EQ(registry.getCommand(shortcut), registered);
@@ -290,3 +331,92 @@ TEST_F(CommandRegistrationTest, HideOthersSaysSoWhereItCannotWork)
 }
 
 } // namespace
+
+class OpacityAndRadiusCommandsTest : public CommandRegistrationTest {
+protected:
+    double opacity() const { return store->currentStyle().leadingOpacity(); }
+};
+
+TEST_F(OpacityAndRadiusCommandsTest, TransparencyLevelsSetTheStyleAndTheSelectionAsOneStep)
+{
+    Annotation rectangle = makeRectangle(0, 0);
+    draw(rectangle);
+    store->setSelectedAnnotations({ rectangle.id });
+    for (const auto& [id, expected] : { std::pair { "set_transparency_level_0", 1.0 },
+             { "set_transparency_level_9", 0.1 }, { "set_transparency_level_3", 0.7 } }) {
+        run(id);
+        EXPECT_NEAR(opacity(), expected, 1e-12) << id;
+        EXPECT_NEAR(store->annotations()[0].fillStyle.leadingOpacity(), expected, 1e-12);
+    }
+    run("undo");
+    EXPECT_NEAR(store->annotations()[0].borderStyle.leadingOpacity(), 0.1, 1e-12);
+}
+
+TEST_F(OpacityAndRadiusCommandsTest, TransparencyStepsStartFromTheCurrentStyleAndStopAtTheEnds)
+{
+    const struct {
+        ColorStyle current;
+        const char* id;
+        double expected;
+    } cases[] = {
+        { ColorStyle(Color { 1, 0, 0, 0.5 }), "increase_transparency", 0.45 },
+        { ColorStyle(Color { 1, 0, 0, 0.5 }), "decrease_transparency", 0.55 },
+        { ColorStyle(Color { 1, 0, 0, 0.05 }), "increase_transparency", 0.05 },
+        { ColorStyle(Color { 1, 0, 0, 0.95 }), "decrease_transparency", 0.95 },
+    };
+    for (const auto& c : cases) {
+        store->setCurrentStyle(c.current);
+        run(c.id);
+        EXPECT_NEAR(opacity(), c.expected, 1e-12) << c.id;
+    }
+}
+
+TEST_F(OpacityAndRadiusCommandsTest, CornerRadiusCommandsChangeTheSelection)
+{
+    Annotation rectangle = makeRectangle(0, 0);
+    rectangle.topLeftRadius = 3;
+    draw(rectangle);
+    Annotation circle
+        = makeAnnotation(AnnotationType::circle, { { 50, 0 }, { 60, 0 }, { 60, 10 }, { 50, 10 } });
+    draw(circle);
+    store->setSelectedAnnotations({ rectangle.id, circle.id });
+
+    run("increase_corner_radius");
+    EXPECT_DOUBLE_EQ(store->annotations()[1].cornerRadius, 1); // every kind
+    EXPECT_EQ(store->annotations()[0].topLeftRadius, 3.0);
+    run("set_corner_radius_level_5");
+    EXPECT_DOUBLE_EQ(store->annotations()[0].cornerRadius, 40);
+    EXPECT_FALSE(store->annotations()[0].topLeftRadius);
+    EXPECT_DOUBLE_EQ(store->annotations()[1].cornerRadius, 1); // circles keep theirs
+    run("undo");
+    EXPECT_DOUBLE_EQ(store->annotations()[0].cornerRadius, 1);
+    run("decrease_corner_radius");
+    run("decrease_corner_radius");
+    EXPECT_DOUBLE_EQ(store->annotations()[0].cornerRadius, 0);
+}
+
+TEST_F(CommandRegistrationTest, BackdropCommandsSwitchWithUndo)
+{
+    store->toggleBlackboard();
+    endEvent();
+    run("toggle_whiteboard");
+    EXPECT_EQ(store->blackboardColor(), Color::white());
+    run("undo");
+    EXPECT_EQ(store->blackboardColor(), Color::black());
+    run("toggle_blackboard");
+    EXPECT_FALSE(store->blackboardColor());
+
+    const bool shown = store->isBackgroundEnabled();
+    run("toggle_background");
+    EXPECT_EQ(store->isBackgroundEnabled(), !shown);
+
+    const ColorStyle backdrop = store->backgroundColor();
+    run("set_background_color"); // by id it does nothing
+    EXPECT_EQ(store->backgroundColor(), backdrop);
+    auto& setter = dynamic_cast<SetBackgroundColorCommand&>(command("set_background_color"));
+    setter.execute(Color { 0, 0, 1, 1 }, true);
+    setter.execute(Color { 0, 1, 0, 1 }, false);
+    endEvent();
+    run("undo");
+    EXPECT_EQ(store->backgroundColor(), ColorStyle(Color { 0, 0, 1, 1 }));
+}
