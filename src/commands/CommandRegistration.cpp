@@ -6,9 +6,11 @@
 #include "commands/Commands_Application.h"
 #include "commands/Commands_Canvas.h"
 #include "commands/Commands_Color.h"
+#include "commands/Commands_ColorConversion.h"
 #include "commands/Commands_OpacityCornerRadius.h"
 #include "commands/Commands_Tools.h"
 #include "commands/ZoomCommands.h"
+#include "models/StandardColors.h"
 #include "platform/NotificationCenter.h"
 
 #include <QString>
@@ -28,6 +30,42 @@ void registerBasicMacOSCommands(CommandRegistry& registry)
     add<QuitAppCommand>(registry);
     add<HideAppCommand>(registry);
     add<HideOthersCommand>(registry);
+}
+
+void registerColorCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    AnnotationManager& store = *m.annotationManager;
+    struct Swatch {
+        const char* word;
+        const char* capitalised;
+        Color color;
+    };
+    const Swatch swatches[] = {
+        { "red", "Red", StandardColors::red },
+        { "green", "Green", StandardColors::green },
+        { "blue", "Blue", StandardColors::blue },
+        { "yellow", "Yellow", StandardColors::yellow },
+        { "orange", "Orange", StandardColors::orange },
+        { "purple", "Purple", StandardColors::purple },
+        { "white", "White", StandardColors::white },
+        { "black", "Black", StandardColors::black },
+    };
+    for (const Swatch& swatch : swatches) {
+        add<ChangeColorCommand>(registry,
+            QStringLiteral("change_color_") + QLatin1String(swatch.word),
+            QStringLiteral("Change Color to ") + QLatin1String(swatch.capitalised), swatch.color,
+            store);
+    }
+    const UnitPoint top { 0.5, 0 };
+    const UnitPoint bottom { 0.5, 1 };
+    add<ChangeColorToGradientCommand>(registry, QStringLiteral("change_color_gradient_dark"),
+        QStringLiteral("Change Color to Gradient (dark colors)"),
+        std::vector<Color> { StandardColors::blue, StandardColors::purple }, top, bottom, store);
+    add<ChangeColorToGradientCommand>(registry, QStringLiteral("change_color_gradient_light"),
+        QStringLiteral("Change Color to Gradient (light colors)"),
+        std::vector<Color> { StandardColors::green, StandardColors::yellow }, top, bottom, store);
+    add<ConvertToGradientCommand>(registry, store);
+    add<ConvertToSolidCommand>(registry, store);
 }
 
 void registerToolCommands(CommandRegistry& registry, const CommandManagers& m)
@@ -71,9 +109,15 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     add<ClearAnnotationsCommand>(registry, store);
     add<UndoCommand>(registry, store);
     add<RedoCommand>(registry, store);
+    add<ToggleColorPickModeCommand>(registry, store);
     add<StopEditingTextCommand>(registry, store);
     add<IncreaseCornerRadiusCommand>(registry, store);
     add<DecreaseCornerRadiusCommand>(registry, store);
+}
+
+void registerCommandPaletteViewCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    add<ToggleColorSelectorCommand>(registry, *m.annotationManager, &registry, m.commandPalette);
 }
 
 // The level commands, interleaved: every family's level 0, then level 1, and so on.
@@ -111,8 +155,10 @@ void registerZoomCommands(CommandRegistry& registry, const CommandManagers& m)
 void registerCommands(CommandRegistry& registry, const CommandManagers& managers)
 {
     registerBasicMacOSCommands(registry);
+    registerColorCommands(registry, managers);
     registerToolCommands(registry, managers);
     registerOtherCommands(registry, managers);
+    registerCommandPaletteViewCommands(registry, managers);
     registerLevelCommands(registry, managers);
     registry.registerComboCommands();
     registerWindowManagementCommands(registry, managers);

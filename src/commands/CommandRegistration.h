@@ -1,6 +1,7 @@
 #pragma once
 
 class AnnotationManager;
+class CommandPalettePages;
 class CommandRegistry;
 class KeybindingsManager;
 class UIManager;
@@ -8,13 +9,15 @@ class WindowControl;
 class ZoomManager;
 
 // The managers the commands are built with; each command keeps references to those it needs.
-// All are required.
+// All are required but the palette.
 struct CommandManagers {
     AnnotationManager* annotationManager = nullptr;
     UIManager* uiManager = nullptr;
     WindowControl* windowManager = nullptr;
     KeybindingsManager* keybindingsManager = nullptr;
     ZoomManager* zoomManager = nullptr;
+    // The palette's pages; until there is a palette its toggles show nothing.
+    CommandPalettePages* commandPalette = nullptr;
 };
 
 // Fills a new registry with every command of the program, step by step in their fixed order,

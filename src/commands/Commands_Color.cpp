@@ -2,9 +2,12 @@
 
 #include "extensions/ColorExtensions.h"
 #include "managers/AnnotationManager.h"
+#include "managers/ChangeColorContext.h"
 #include "platform/UndoManager.h"
 
 #include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -56,6 +59,60 @@ void raiseColorCounter(AnnotationManager& store)
 }
 
 } // namespace
+
+ChangeColorCommand::ChangeColorCommand(
+    QString id, QString name, const Color& color, AnnotationManager& annotationManager)
+    : DescribedCommand({ std::move(id), name, QStringLiteral("Change color to ") + name,
+        VisualAid::color(color), CommandGroup { CommandGroup::ColorManagement } })
+    , annotationManager_(annotationManager)
+    , color_(color)
+{
+}
+
+void ChangeColorCommand::execute()
+{
+    const double opacity = annotationManager_.currentStyle().leadingOpacity();
+    const ColorComponents c = components(color_);
+    annotationManager_.addToRecentColors(ColorStyle(Color { c.red, c.green, c.blue, opacity }));
+    annotationManager_.setCurrentColor(color_, true);
+}
+
+ChangeColorToGradientCommand::ChangeColorToGradientCommand(QString id, QString name,
+    std::vector<Color> colors, UnitPoint startPoint, UnitPoint endPoint,
+    AnnotationManager& annotationManager)
+    : DescribedCommand({ std::move(id), name, QStringLiteral("Change color to ") + name,
+        VisualAid::gradient(
+            colors, QPointF(startPoint.x, startPoint.y), QPointF(endPoint.x, endPoint.y)),
+        CommandGroup { CommandGroup::ColorManagement } })
+    , annotationManager_(annotationManager)
+    , colors_(std::move(colors))
+    , startPoint_(startPoint)
+    , endPoint_(endPoint)
+{
+}
+
+void ChangeColorToGradientCommand::execute()
+{
+    const ColorStyle gradient
+        = ColorStyle::gradient(colors_, startPoint_, endPoint_)
+              .withOpacity(annotationManager_.currentStyle().leadingOpacity());
+    annotationManager_.setCurrentGradient(colors_, std::nullopt, startPoint_, endPoint_, true);
+    annotationManager_.addToRecentColors(gradient);
+}
+
+ToggleColorPickModeCommand::ToggleColorPickModeCommand(AnnotationManager& annotationManager)
+    : DescribedCommand({ QStringLiteral("toggle_color_pick_mode"),
+        QStringLiteral("Toggle Color Picking Mode"), QStringLiteral("Toggle color picking mode"),
+        VisualAid::icon(QStringLiteral("eyedropper")),
+        CommandGroup { CommandGroup::ColorManagement } })
+    , annotationManager_(annotationManager)
+{
+}
+
+void ToggleColorPickModeCommand::execute()
+{
+    annotationManager_.toggleColorPickMode();
+}
 
 UpdateColorCommand::UpdateColorCommand(AnnotationManager& annotationManager)
     : DescribedCommand({ QStringLiteral("update_color"), QStringLiteral("Update Color"),
@@ -120,4 +177,42 @@ void UpdateColorCommand::executeUpdateSpecificAnnotationsGradient(const std::vec
         store.addToRecentColors(style);
     }
     raiseColorCounter(store);
+}
+
+ToggleColorSelectorCommand::ToggleColorSelectorCommand(AnnotationManager& annotationManager,
+    CommandRegistry* commandRegistry, CommandPalettePages* palette)
+    : ToggleViewCommand(
+        { QStringLiteral("toggle_color_selector"), QStringLiteral("Show/Hide Color Selector"),
+            QStringLiteral("Show or hide the color selector"),
+            VisualAid::icon(QStringLiteral("paintpalette")), CommandGroup { CommandGroup::Views } },
+        CommandPaletteContent::colorSelector, 4.0, palette)
+    , annotationManager_(annotationManager)
+    , commandRegistry_(commandRegistry)
+{
+}
+
+void ToggleColorSelectorCommand::execute()
+{
+    AnnotationManager& store = annotationManager_;
+    if (!store.changeColorContext) {
+        const QSet<QUuid>& selected = store.selectedAnnotations();
+        std::optional<std::vector<QUuid>> targets;
+        ColorStyle startingStyle = store.currentStyle();
+        if (!selected.isEmpty()) {
+            targets = selectedIdsInPaintOrder(store);
+            std::vector<ColorStyle> distinct;
+            for (const Annotation& annotation : store.annotations()) {
+                if (selected.contains(annotation.id)
+                    && std::find(distinct.begin(), distinct.end(), annotation.borderStyle)
+                        == distinct.end())
+                    distinct.push_back(annotation.borderStyle);
+            }
+            if (distinct.size() == 1)
+                startingStyle = distinct.front();
+        }
+        const bool followsSelection = !targets.has_value();
+        store.changeColorContext = std::make_shared<ChangeColorContext>(store, commandRegistry_,
+            startingStyle, std::move(targets), std::nullopt, false, 0, followsSelection);
+    }
+    togglePage();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/DescribedCommand.h"
+#include "commands/ToggleViewCommand.h"
 #include "models/Color.h"
 #include "models/ColorStyle.h"
 
@@ -9,6 +10,47 @@
 #include <vector>
 
 class AnnotationManager;
+class CommandRegistry;
+
+// A swatch: its colour becomes the current style (at the current opacity) and the colour of the
+// selection as one undo step, and leads the recent colours. In colour-pick mode it is the
+// picked colour instead.
+class ChangeColorCommand final : public DescribedCommand {
+public:
+    ChangeColorCommand(
+        QString id, QString name, const Color& color, AnnotationManager& annotationManager);
+    const Color& color() const { return color_; }
+    void execute() override;
+
+private:
+    AnnotationManager& annotationManager_;
+    Color color_;
+};
+
+// A gradient swatch: its stops, evenly from 0.1 to 0.9, at the current opacity, become the
+// current style and both styles of the selection as one undo step, and lead the recent colours.
+class ChangeColorToGradientCommand final : public DescribedCommand {
+public:
+    ChangeColorToGradientCommand(QString id, QString name, std::vector<Color> colors,
+        UnitPoint startPoint, UnitPoint endPoint, AnnotationManager& annotationManager);
+    void execute() override;
+
+private:
+    AnnotationManager& annotationManager_;
+    std::vector<Color> colors_;
+    UnitPoint startPoint_;
+    UnitPoint endPoint_;
+};
+
+// Colour-pick mode on or off.
+class ToggleColorPickModeCommand final : public DescribedCommand {
+public:
+    explicit ToggleColorPickModeCommand(AnnotationManager& annotationManager);
+    void execute() override;
+
+private:
+    AnnotationManager& annotationManager_;
+};
 
 // "update_color": never run by the user (running it by id does nothing). The colour edits in
 // progress call its two operations, which write a style into given items as a preview (no undo,
@@ -33,4 +75,19 @@ public:
 
 private:
     AnnotationManager& annotationManager_;
+};
+
+// Shows the colour selector page, or hides the palette when it shows it. First, unless a colour
+// edit is in progress (which is kept as it is), starts one: over the selection, from its one
+// border style (else the current style), or, with nothing selected, over the current style and
+// whatever is selected when a colour is chosen.
+class ToggleColorSelectorCommand final : public ToggleViewCommand {
+public:
+    ToggleColorSelectorCommand(AnnotationManager& annotationManager,
+        CommandRegistry* commandRegistry, CommandPalettePages* palette);
+    void execute() override;
+
+private:
+    AnnotationManager& annotationManager_;
+    CommandRegistry* commandRegistry_;
 };
