@@ -8,7 +8,9 @@
 #include "commands/Commands_Color.h"
 #include "commands/Commands_ColorConversion.h"
 #include "commands/Commands_OpacityCornerRadius.h"
+#include "commands/Commands_Size.h"
 #include "commands/Commands_Tools.h"
+#include "commands/ToggleDesktopIconsCommand.h"
 #include "commands/ZoomCommands.h"
 #include "models/StandardColors.h"
 #include "platform/NotificationCenter.h"
@@ -103,12 +105,16 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     AnnotationManager& store = *m.annotationManager;
     add<ToggleDimensionLabels>(registry, store);
     add<ToggleSnapGuides>(registry, store);
+    add<IncreaseStrokeWidthCommand>(registry, store);
+    add<DecreaseStrokeWidthCommand>(registry, store);
     add<UpdateColorCommand>(registry, store);
     add<IncreaseTransparencyCommand>(registry, store);
     add<DecreaseTransparencyCommand>(registry, store);
     add<ClearAnnotationsCommand>(registry, store);
     add<UndoCommand>(registry, store);
     add<RedoCommand>(registry, store);
+    add<IncreaseSizeCommand>(registry, store);
+    add<DecreaseSizeCommand>(registry, store);
     add<ToggleColorPickModeCommand>(registry, store);
     add<StopEditingTextCommand>(registry, store);
     add<IncreaseCornerRadiusCommand>(registry, store);
@@ -126,6 +132,7 @@ void registerLevelCommands(CommandRegistry& registry, const CommandManagers& m)
     AnnotationManager& store = *m.annotationManager;
     for (int level = 0; level <= 9; ++level) {
         add<SetTransparencyLevelCommand>(registry, level, store);
+        add<SetSizeLevelCommand>(registry, level, store);
         add<SetCornerRadiusLevelCommand>(registry, level, store);
     }
 }
@@ -135,6 +142,7 @@ void registerWindowManagementCommands(CommandRegistry& registry, const CommandMa
     add<TogglePresentationModeCommand>(registry, *m.annotationManager);
     add<ToggleIndicatorCommand>(registry, *m.uiManager);
     add<ToggleWindowVisibilityCommand>(registry, *m.windowManager, *m.keybindingsManager);
+    add<ToggleDesktopIconsCommand>(registry, m.desktopIcons);
     add<TogglePassthroughCommand>(registry, *m.windowManager);
     add<ToggleBackgroundCommand>(registry, *m.annotationManager);
     add<SetBackgroundColorCommand>(registry, *m.annotationManager);

@@ -3,19 +3,21 @@
 class AnnotationManager;
 class CommandPalettePages;
 class CommandRegistry;
+class DesktopIcons;
 class KeybindingsManager;
 class UIManager;
 class WindowControl;
 class ZoomManager;
 
 // The managers the commands are built with; each command keeps references to those it needs.
-// All are required but the palette.
+// All are required but the last two.
 struct CommandManagers {
     AnnotationManager* annotationManager = nullptr;
     UIManager* uiManager = nullptr;
     WindowControl* windowManager = nullptr;
     KeybindingsManager* keybindingsManager = nullptr;
     ZoomManager* zoomManager = nullptr;
+    DesktopIcons* desktopIcons = nullptr; // none: the desktop-icons command makes its own
     // The palette's pages; until there is a palette its toggles show nothing.
     CommandPalettePages* commandPalette = nullptr;
 };
