@@ -10,10 +10,10 @@ colors_check() { jq -e "$1" "$2" >/dev/null 2>&1; }
 # A solid style is the table's blue (0, 122/255, 1).
 colors_blue='(.color.red == 0 and (.color.green * 255 | round) == 122 and .color.blue == 1)'
 # A gradient from green (52, 199, 89) at 0.1 to yellow (255, 204, 0) at 0.9, top to bottom.
-colors_light='(.gradient.colors[0] | (.red * 255 | round) == 52 and (.green * 255 | round) == 199)
-  and (.gradient.colors[1] | .red == 1 and (.green * 255 | round) == 204)
-  and (.gradient.positions[0] - 0.1 | fabs) < 1e-9 and (.gradient.positions[1] - 0.9 | fabs) < 1e-9
-  and .gradient.startPoint.y == 0 and .gradient.endPoint.y == 1'
+colors_light='(.colors[0] | (.red * 255 | round) == 52 and (.green * 255 | round) == 199)
+  and (.colors[1] | .red == 1 and (.green * 255 | round) == 204)
+  and (.positions[0] - 0.1 | fabs) < 1e-9 and (.positions[1] - 0.9 | fabs) < 1e-9
+  and .startPoint.y == 0 and .endPoint.y == 1'
 # A solid green (52, 199, 89).
 colors_green='((.color.red * 255 | round) == 52 and (.color.green * 255 | round) == 199)'
 
