@@ -125,17 +125,20 @@ void AnnotationManager::registerUndoForColorStyleChange(const ColorStyle& oldCur
 {
     qCDebug(lcAnnotationManager).noquote() << "Registering undo for color style change from "
             + oldCurrentStyle.identifier() + " to " + newCurrentStyle.identifier();
+    // Shared, not copied: the step's handlers are copied as the history moves them.
+    const auto originals = std::make_shared<const std::vector<Annotation>>(originalAnnotations);
+    const auto modifieds = std::make_shared<const std::vector<Annotation>>(modifiedAnnotations);
     registerUndoStep(*undoManager_, this,
         {
-            [this, oldCurrentStyle, originalAnnotations] {
+            [this, oldCurrentStyle, originals] {
                 setCurrentStyle(oldCurrentStyle);
-                restoreAnnotations(originalAnnotations);
+                restoreAnnotations(*originals);
                 qCDebug(lcAnnotationManager) << "Registering redo for color style change";
                 return true;
             },
-            [this, oldCurrentStyle, newCurrentStyle, modifiedAnnotations] {
+            [this, oldCurrentStyle, newCurrentStyle, modifieds] {
                 setCurrentStyle(newCurrentStyle);
-                restoreAnnotations(modifiedAnnotations);
+                restoreAnnotations(*modifieds);
                 qCDebug(lcAnnotationManager).noquote()
                     << "Registering undo for color style change from "
                         + oldCurrentStyle.identifier() + " to " + newCurrentStyle.identifier();
