@@ -25,16 +25,6 @@ QString colorText(const Color& color)
 
 } // namespace
 
-std::vector<Annotation> AnnotationManager::selectedAnnotationCopies() const
-{
-    std::vector<Annotation> copies;
-    for (const Annotation& annotation : annotations_) {
-        if (selectedAnnotations_.contains(annotation.id))
-            copies.push_back(Annotation::copy(annotation, true));
-    }
-    return copies;
-}
-
 std::vector<Annotation> AnnotationManager::annotationCopies(
     const std::optional<std::vector<QUuid>>& ids) const
 {

@@ -49,7 +49,7 @@ struct ContentViewPeers {
     // The shortcuts the bottom toolbar's tooltips show; none: the commands' built-in ones. The
     // bottom toolbar exists when the UI manager and the command registry are given.
     const KeybindingsSource* keybindings = nullptr;
-    CanvasEditing* editing = nullptr; // none: handles, gradients and the marquee find nothing
+    CanvasEditing* editing = nullptr; // none: the store's own (the marquee)
     ColorSampler::Grab grabScreen; // none: the screen itself
 };
 
@@ -239,9 +239,8 @@ private:
     AnnotationManager& store_;
     ZoomManager& zoom_;
     CanvasPanels& panels_;
-    std::unique_ptr<CanvasEditing> defaultEditing_;
     CanvasEditing& editing_;
-    std::unique_ptr<AnnotationPicker> picker_;
+    const AnnotationPicker* picker_; // the store's
     std::unique_ptr<ColorSampler> sampler_;
 
     ZoomableView* zoomableView_ = nullptr;

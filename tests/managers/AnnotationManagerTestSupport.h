@@ -163,6 +163,7 @@ protected:
     {
         AnnotationManagerPeers peers;
         peers.undoManager = &undoManager;
+        peers.clock = storeClock;
         peers.textMeasurer
             = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
         peers.boardSelection = &boards;
@@ -197,6 +198,7 @@ protected:
     size_t saveRequests() const { return saves->requests.size(); }
 
     UndoManager undoManager;
+    const Clock* storeClock = nullptr; // none: the system clock
     FakeBoards boards;
     FakePalette palette;
     QUuid boardId = QUuid::createUuid();
