@@ -8,11 +8,15 @@
 #include "commands/Commands_Canvas.h"
 #include "commands/Commands_Images.h"
 #include "commands/Commands_Rotation.h"
+#include "commands/Commands_Color.h"
+#include "commands/Commands_ColorConversion.h"
+#include "commands/Commands_OpacityCornerRadius.h"
 #include "commands/Commands_Size.h"
 #include "commands/Commands_Text.h"
 #include "commands/Commands_Tools.h"
 #include "commands/ToggleDesktopIconsCommand.h"
 #include "commands/ZoomCommands.h"
+#include "models/StandardColors.h"
 #include "platform/NotificationCenter.h"
 
 #include <QString>
@@ -32,6 +36,42 @@ void registerBasicMacOSCommands(CommandRegistry& registry)
     add<QuitAppCommand>(registry);
     add<HideAppCommand>(registry);
     add<HideOthersCommand>(registry);
+}
+
+void registerColorCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    AnnotationManager& store = *m.annotationManager;
+    struct Swatch {
+        const char* word;
+        const char* capitalised;
+        Color color;
+    };
+    const Swatch swatches[] = {
+        { "red", "Red", StandardColors::red },
+        { "green", "Green", StandardColors::green },
+        { "blue", "Blue", StandardColors::blue },
+        { "yellow", "Yellow", StandardColors::yellow },
+        { "orange", "Orange", StandardColors::orange },
+        { "purple", "Purple", StandardColors::purple },
+        { "white", "White", StandardColors::white },
+        { "black", "Black", StandardColors::black },
+    };
+    for (const Swatch& swatch : swatches) {
+        add<ChangeColorCommand>(registry,
+            QStringLiteral("change_color_") + QLatin1String(swatch.word),
+            QStringLiteral("Change Color to ") + QLatin1String(swatch.capitalised), swatch.color,
+            store);
+    }
+    const UnitPoint top { 0.5, 0 };
+    const UnitPoint bottom { 0.5, 1 };
+    add<ChangeColorToGradientCommand>(registry, QStringLiteral("change_color_gradient_dark"),
+        QStringLiteral("Change Color to Gradient (dark colors)"),
+        std::vector<Color> { StandardColors::blue, StandardColors::purple }, top, bottom, store);
+    add<ChangeColorToGradientCommand>(registry, QStringLiteral("change_color_gradient_light"),
+        QStringLiteral("Change Color to Gradient (light colors)"),
+        std::vector<Color> { StandardColors::green, StandardColors::yellow }, top, bottom, store);
+    add<ConvertToGradientCommand>(registry, store);
+    add<ConvertToSolidCommand>(registry, store);
 }
 
 void registerToolCommands(CommandRegistry& registry, const CommandManagers& m)
@@ -81,6 +121,9 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     add<BringForwardCommand>(registry, store);
     add<IncreaseStrokeWidthCommand>(registry, store);
     add<DecreaseStrokeWidthCommand>(registry, store);
+    add<UpdateColorCommand>(registry, store);
+    add<IncreaseTransparencyCommand>(registry, store);
+    add<DecreaseTransparencyCommand>(registry, store);
     add<ClearAnnotationsCommand>(registry, store);
     add<UndoCommand>(registry, store);
     add<RedoCommand>(registry, store);
@@ -88,7 +131,10 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     add<DecreaseSizeCommand>(registry, store);
     add<BringToFrontCommand>(registry, store);
     add<SendToBackCommand>(registry, store);
+    add<ToggleColorPickModeCommand>(registry, store);
     add<StopEditingTextCommand>(registry, store);
+    add<IncreaseCornerRadiusCommand>(registry, store);
+    add<DecreaseCornerRadiusCommand>(registry, store);
     add<SelectAllAnnotationsCommand>(registry, store);
     add<EscapeCommand>(registry, store);
 }
@@ -120,12 +166,20 @@ void registerMovementCommands(CommandRegistry& registry, const CommandManagers& 
     }
 }
 
-// The level commands, level by level.
+void registerCommandPaletteViewCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    add<ToggleColorSelectorCommand>(registry, *m.annotationManager, &registry, m.commandPalette);
+}
+
+// The level commands, interleaved: every family's level 0, then level 1, and so on.
 void registerLevelCommands(CommandRegistry& registry, const CommandManagers& m)
 {
+    AnnotationManager& store = *m.annotationManager;
     for (int level = 0; level <= 9; ++level) {
-        add<SetSizeLevelCommand>(registry, level, *m.annotationManager);
-        add<SetRotationLevelCommand>(registry, level, *m.annotationManager);
+        add<SetTransparencyLevelCommand>(registry, level, store);
+        add<SetSizeLevelCommand>(registry, level, store);
+        add<SetCornerRadiusLevelCommand>(registry, level, store);
+        add<SetRotationLevelCommand>(registry, level, store);
     }
 }
 
@@ -161,6 +215,10 @@ void registerWindowManagementCommands(CommandRegistry& registry, const CommandMa
     add<ToggleWindowVisibilityCommand>(registry, *m.windowManager, *m.keybindingsManager);
     add<ToggleDesktopIconsCommand>(registry, m.desktopIcons);
     add<TogglePassthroughCommand>(registry, *m.windowManager);
+    add<ToggleBackgroundCommand>(registry, *m.annotationManager);
+    add<SetBackgroundColorCommand>(registry, *m.annotationManager);
+    add<ToggleBlackboardCommand>(registry, *m.annotationManager);
+    add<ToggleWhiteboardCommand>(registry, *m.annotationManager);
 }
 
 // The ten zoom commands, then the nine fixed levels.
@@ -176,8 +234,10 @@ void registerZoomCommands(CommandRegistry& registry, const CommandManagers& m)
 void registerCommands(CommandRegistry& registry, const CommandManagers& managers)
 {
     registerBasicMacOSCommands(registry);
+    registerColorCommands(registry, managers);
     registerToolCommands(registry, managers);
     registerOtherCommands(registry, managers);
+    registerCommandPaletteViewCommands(registry, managers);
     registerLevelCommands(registry, managers);
     registerMovementCommands(registry, managers);
     registerLayoutCommands(registry, managers);

@@ -1,6 +1,7 @@
 #pragma once
 
 class AnnotationManager;
+class CommandPalettePages;
 class CommandRegistry;
 class FileDialogs;
 class DesktopIcons;
@@ -10,8 +11,8 @@ class WindowControl;
 class ZoomManager;
 
 // The managers the commands are built with; each command keeps references to those it needs.
-// All are required but the last two. Without file dialogs the commands that save or read files
-// the user picks do nothing but say so in the log.
+// All are required but the last three. Without file dialogs the commands that save or read
+// files the user picks do nothing but say so in the log.
 struct CommandManagers {
     AnnotationManager* annotationManager = nullptr;
     UIManager* uiManager = nullptr;
@@ -20,6 +21,8 @@ struct CommandManagers {
     ZoomManager* zoomManager = nullptr;
     DesktopIcons* desktopIcons = nullptr; // none: the desktop-icons command makes its own
     FileDialogs* fileDialogs = nullptr;
+    // The palette's pages; until there is a palette its toggles show nothing.
+    CommandPalettePages* commandPalette = nullptr;
 };
 
 // Fills a new registry with every command of the program, step by step in their fixed order,

@@ -2,6 +2,7 @@
 
 #include "managers/AnnotationManager.h"
 #include "managers/UIManager.h"
+#include "models/ColorStyle.h"
 
 namespace {
 
@@ -100,4 +101,54 @@ TogglePresentationModeCommand::TogglePresentationModeCommand(AnnotationManager& 
 void TogglePresentationModeCommand::execute()
 {
     annotationManager_.togglePresentationMode();
+}
+
+ToggleBlackboardCommand::ToggleBlackboardCommand(AnnotationManager& annotationManager)
+    : DescribedCommand(describe("toggle_blackboard", "Show/Hide Blackboard",
+        "Show or hide the blackboard background", "moon.fill", CommandGroup::CanvasManagement))
+    , annotationManager_(annotationManager)
+{
+}
+
+void ToggleBlackboardCommand::execute()
+{
+    annotationManager_.toggleBlackboard();
+}
+
+ToggleWhiteboardCommand::ToggleWhiteboardCommand(AnnotationManager& annotationManager)
+    : DescribedCommand(describe("toggle_whiteboard", "Show/Hide Whiteboard",
+        "Show or hide the whiteboard background", "sun.max.fill", CommandGroup::CanvasManagement))
+    , annotationManager_(annotationManager)
+{
+}
+
+void ToggleWhiteboardCommand::execute()
+{
+    annotationManager_.toggleWhiteboard();
+}
+
+ToggleBackgroundCommand::ToggleBackgroundCommand(AnnotationManager& annotationManager)
+    : DescribedCommand(describe("toggle_background", "Show/Hide Background",
+        "Show or hide the window background", "square.fill", CommandGroup::WindowManagement))
+    , annotationManager_(annotationManager)
+{
+}
+
+void ToggleBackgroundCommand::execute()
+{
+    annotationManager_.toggleBackground();
+}
+
+SetBackgroundColorCommand::SetBackgroundColorCommand(AnnotationManager& annotationManager)
+    : DescribedCommand(
+        { QStringLiteral("set_background_color"), QStringLiteral("Set Background Color"),
+            QStringLiteral("Set the window background color"), std::nullopt,
+            CommandGroup { CommandGroup::WindowManagement | CommandGroup::InvisibleToUser } })
+    , annotationManager_(annotationManager)
+{
+}
+
+void SetBackgroundColorCommand::execute(const Color& color, bool isPreview)
+{
+    annotationManager_.updateBackgroundColor(ColorStyle(color), isPreview);
 }

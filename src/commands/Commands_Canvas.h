@@ -2,6 +2,8 @@
 
 #include "commands/DescribedCommand.h"
 
+#include "models/Color.h"
+
 class AnnotationManager;
 class UIManager;
 
@@ -71,6 +73,49 @@ class TogglePresentationModeCommand final : public DescribedCommand {
 public:
     explicit TogglePresentationModeCommand(AnnotationManager& annotationManager);
     void execute() override;
+
+private:
+    AnnotationManager& annotationManager_;
+};
+
+// The board backdrop: each run is one undoable step.
+
+// Black board colour, or none when it already is black (white for the whiteboard).
+class ToggleBlackboardCommand final : public DescribedCommand {
+public:
+    explicit ToggleBlackboardCommand(AnnotationManager& annotationManager);
+    void execute() override;
+
+private:
+    AnnotationManager& annotationManager_;
+};
+
+class ToggleWhiteboardCommand final : public DescribedCommand {
+public:
+    explicit ToggleWhiteboardCommand(AnnotationManager& annotationManager);
+    void execute() override;
+
+private:
+    AnnotationManager& annotationManager_;
+};
+
+// Shows or hides the backdrop.
+class ToggleBackgroundCommand final : public DescribedCommand {
+public:
+    explicit ToggleBackgroundCommand(AnnotationManager& annotationManager);
+    void execute() override;
+
+private:
+    AnnotationManager& annotationManager_;
+};
+
+// Sets the backdrop colour for the colour edits; run by id it does nothing.
+class SetBackgroundColorCommand final : public DescribedCommand {
+public:
+    explicit SetBackgroundColorCommand(AnnotationManager& annotationManager);
+    void execute() override { }
+    // A preview records no undo step; a commit records one back to the colour before it.
+    void execute(const Color& color, bool isPreview);
 
 private:
     AnnotationManager& annotationManager_;

@@ -14,6 +14,7 @@
 #include "managers/KeybindingsManager.h"
 #include "managers/KeyboardManager.h"
 #include "managers/StateCapture.h"
+#include "managers/StoreCanvasEditing.h"
 #include "managers/UIManager.h"
 #include "managers/ZoomManager.h"
 #include "models/ShortcutText.h"
@@ -242,6 +243,9 @@ QWidget* Coordinator::makeContentView()
     peers.uiManager = uiManager_.get();
     peers.commandRegistry = commandRegistry_.get();
     peers.keybindings = keybindingsManager_.get();
+    if (!canvasEditing_)
+        canvasEditing_ = std::make_unique<StoreCanvasEditing>(*annotationManager_);
+    peers.editing = canvasEditing_.get();
     auto* view = new ContentView(std::move(peers));
     // The one tooltip, above everything the view holds.
     new TooltipOverlay(view, TooltipState::shared());

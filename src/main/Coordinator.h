@@ -31,6 +31,7 @@ class LoginItemManager;
 class ScreenCapture;
 class SettingsWindow;
 class StatusTrayIcon;
+class StoreCanvasEditing;
 class StatePersistence;
 class TextMeasurer;
 class UIManager;
@@ -174,6 +175,7 @@ private:
     std::unique_ptr<ZoomManager> zoomManager_;
     std::unique_ptr<ViewStateBridge> viewState_;
     std::unique_ptr<AnnotationManager> annotationManager_;
+    std::unique_ptr<StoreCanvasEditing> canvasEditing_; // the canvas's editing, by the store
     std::unique_ptr<DesktopIcons> desktopIcons_;
     std::unique_ptr<CommandRegistry> commandRegistry_;
     std::unique_ptr<KeyDispatcher> keyDispatcher_;

@@ -45,6 +45,9 @@ class CommandPaletteState {
 public:
     virtual ~CommandPaletteState() = default;
     virtual bool isShowingColorSelector() const = 0;
+    // Shows the colour selector page for the store's colour change; a palette without that
+    // page ignores it.
+    virtual void showColorSelector() { }
 };
 
 // The peers handed to the store when it is made. Only the undo manager is required.
@@ -55,5 +58,5 @@ struct AnnotationManagerPeers {
     const ZoomState* zoom = nullptr;
     BoardSelection* boardSelection = nullptr;
     ExplorerNavigation* explorerNavigation = nullptr;
-    const CommandPaletteState* commandPalette = nullptr;
+    CommandPaletteState* commandPalette = nullptr;
 };

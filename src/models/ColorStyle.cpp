@@ -94,12 +94,39 @@ ColorStyle ColorStyle::gradient(std::vector<Color> colors, std::vector<double> p
 
 ColorStyle ColorStyle::gradient(std::vector<Color> colors, UnitPoint startPoint, UnitPoint endPoint)
 {
-    const std::size_t count = colors.size();
+    std::vector<double> positions = defaultPositions(colors.size());
+    return gradient(std::move(colors), std::move(positions), startPoint, endPoint);
+}
+
+std::vector<double> ColorStyle::defaultPositions(std::size_t count)
+{
+    const double step = 0.8 / std::max(double(count) - 1, 0.8);
     std::vector<double> positions;
     positions.reserve(count);
     for (std::size_t k = 0; k < count; ++k)
-        positions.push_back(count == 1 ? 0.1 : 0.1 + double(k) * 0.8 / double(count - 1));
-    return gradient(std::move(colors), std::move(positions), startPoint, endPoint);
+        positions.push_back(0.1 + double(k) * step);
+    return positions;
+}
+
+std::vector<double> ColorStyle::validatedPositions(
+    std::size_t count, const std::optional<std::vector<double>>& positions)
+{
+    // A list of another length would leave stops without a position (or the reverse), and the
+    // stop operations index both lists alike.
+    if (!positions || positions->size() != count)
+        return defaultPositions(count);
+    std::vector<double> result = *positions;
+    for (double& position : result)
+        position = std::isnan(position) ? 1.0 : std::clamp(position, 0.0, 1.0);
+    return result;
+}
+
+double ColorStyle::leadingOpacity() const
+{
+    if (isSolid())
+        return components(solidColor()).opacity;
+    const std::vector<Color>& colors = gradientValue().colors;
+    return colors.empty() ? 1.0 : components(colors.front()).opacity;
 }
 
 ColorStyle ColorStyle::withOpacity(double opacity) const

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -47,6 +48,15 @@ public:
     // Evenly spaced stops from 0.1 to 0.9.
     static ColorStyle gradient(std::vector<Color> colors, UnitPoint startPoint, UnitPoint endPoint);
 
+    // The stop positions of a gradient of `count` colours when none are given: 0.1 + i × step
+    // with step 0.8 / max(count − 1, 0.8), so 0.1 alone, or 0.1 … 0.9.
+    static std::vector<double> defaultPositions(std::size_t count);
+    // The positions to store for `count` colours: the given ones, each kept within 0…1 (one
+    // that is not a number becomes 1), or the default ones when none are given or their count
+    // is not the colours' count.
+    static std::vector<double> validatedPositions(
+        std::size_t count, const std::optional<std::vector<double>>& positions);
+
     bool isGradient() const { return std::holds_alternative<Gradient>(value_); }
     bool isSolid() const { return !isGradient(); }
     // The solid colour; only valid when isSolid().
@@ -55,6 +65,8 @@ public:
     const Gradient& gradientValue() const { return std::get<Gradient>(value_); }
 
     ColorStyle withOpacity(double opacity) const;
+    // The opacity the style is drawn with: its colour's, or its first stop's (1 without stops).
+    double leadingOpacity() const;
     ColorStyle copy() const { return *this; }
     QString identifier() const;
     std::size_t hash() const;

@@ -14,5 +14,7 @@ inline constexpr Color purple { 175 / 255.0, 82 / 255.0, 222 / 255.0, 1 };
 inline constexpr Color pink { 1.0, 45 / 255.0, 85 / 255.0, 1 };
 inline constexpr Color gray { 142 / 255.0, 142 / 255.0, 147 / 255.0, 1 };
 inline constexpr Color blue { 0.0, 122 / 255.0, 1.0, 1 };
+inline constexpr Color white { 1.0, 1.0, 1.0, 1 };
+inline constexpr Color black { 0.0, 0.0, 0.0, 1 };
 
 } // namespace StandardColors

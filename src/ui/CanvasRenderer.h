@@ -5,6 +5,7 @@
 #include "ui/CanvasBackground.h"
 #include "ui/CanvasScene.h"
 #include "ui/CommittedLayer.h"
+#include "ui/GradientControlsLayer.h"
 #include "ui/SelectionBox.h"
 #include "ui/SnapGuideLayer.h"
 #include "utils/DimensionLabels.h"
@@ -97,6 +98,7 @@ private:
         std::optional<QUuid> editedText;
         std::optional<TextCaret> textCaret;
         SnapGuideLayer guides;
+        GradientControlsLayer gradientControls;
         std::vector<CanvasLabel> labels;
         bool operator==(const Overlay& other) const;
     };

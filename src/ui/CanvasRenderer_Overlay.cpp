@@ -23,7 +23,8 @@ bool CanvasRenderer::Overlay::operator==(const Overlay& other) const
 {
     return current == other.current && marquee == other.marquee
         && selectionBox == other.selectionBox && editedText == other.editedText
-        && textCaret == other.textCaret && guides == other.guides && labels == other.labels;
+        && textCaret == other.textCaret && guides == other.guides && labels == other.labels
+        && gradientControls == other.gradientControls;
 }
 
 CanvasRenderer::Overlay CanvasRenderer::overlayOf(const CanvasScene& scene) const
@@ -41,6 +42,7 @@ CanvasRenderer::Overlay CanvasRenderer::overlayOf(const CanvasScene& scene) cons
         editedText = &entries_[indexById_.value(*editing)].annotation;
     }
     overlay.guides = SnapGuideLayer::of(scene);
+    overlay.gradientControls = GradientControlsLayer::of(scene);
     if (scene.areDimensionLabelsEnabled && !scene.isPresentationModeEnabled) {
         const double zoomScale = scene.viewport.scale();
         if (scene.currentAnnotation) {
@@ -87,6 +89,8 @@ QRegion CanvasRenderer::overlayRegion() const
             region += viewRegionOf(entries_[*index].paintBounds);
     }
     addViewRect(overlay_.guides.viewBounds(viewport_, appearance_));
+    if (overlay_.gradientControls.annotation)
+        region += viewRegionOf(overlay_.gradientControls.canvasBounds());
     for (const CanvasLabel& label : overlay_.labels) {
         addViewRect(DimensionLabel(label.text, appearance_.labelFont, appearance_.colorScheme)
                         .paintBounds(viewport_.canvasToView().map(label.center)));
@@ -99,7 +103,8 @@ std::optional<QRegion> CanvasRenderer::strokeGrowthRegion(
 {
     if (!before.current || !after.current || !(before.marquee == after.marquee)
         || !(before.selectionBox == after.selectionBox) || before.editedText != after.editedText
-        || !(before.guides == after.guides) || !(before.labels == after.labels))
+        || !(before.guides == after.guides) || !(before.labels == after.labels)
+        || !(before.gradientControls == after.gradientControls))
         return std::nullopt;
     const Annotation& old = *before.current;
     const Annotation& now = *after.current;
@@ -159,6 +164,11 @@ void CanvasRenderer::paintOverlay(QPainter& painter) const
                 .paint(painter, zoomScale);
             painter.setWorldTransform(view);
         }
+    }
+    if (overlay_.gradientControls.annotation) {
+        painter.setWorldTransform(canvas);
+        overlay_.gradientControls.paint(painter);
+        painter.setWorldTransform(view);
     }
     overlay_.guides.paint(painter, viewport_, appearance_);
     for (const CanvasLabel& label : overlay_.labels) {

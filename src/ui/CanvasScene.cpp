@@ -1,6 +1,7 @@
 #include "ui/CanvasScene.h"
 
 #include "managers/AnnotationManager.h"
+#include "managers/ChangeColorContext.h"
 
 CanvasScene CanvasScene::fromStore(const AnnotationManager& store,
     std::uint64_t annotationsRevision, const CanvasViewport& viewport,
@@ -23,6 +24,9 @@ CanvasScene CanvasScene::fromStore(const AnnotationManager& store,
     scene.selectedAnnotationsBounds = store.selectedAnnotationsBounds();
     scene.singleLineOrArrow = store.getSingleLineOrArrow();
     scene.activeSnapGuides = store.activeSnapGuides();
+    scene.hoveredGradientControl = store.hoveredGradientControl();
+    if (store.changeColorContext)
+        scene.focusedGradientStop = store.changeColorContext->focusedStopIndex;
     scene.blackboardColor = store.blackboardColor();
     scene.isBackgroundEnabled = store.isBackgroundEnabled();
     scene.backgroundColor = store.backgroundColor();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "managers/GradientHitTestResult.h"
 #include "models/Annotation.h"
 #include "models/AnnotationType.h"
 #include "models/Color.h"
@@ -83,6 +84,9 @@ struct CanvasScene {
     // The one selected item when it is a line or an arrow.
     std::optional<Annotation> singleLineOrArrow;
     std::vector<SnapGuide> activeSnapGuides;
+    std::optional<GradientHitTestResult> hoveredGradientControl;
+    // The stop the colour selector edits, while a colour change is in progress.
+    std::optional<int> focusedGradientStop;
 
     std::optional<Color> blackboardColor;
     bool isBackgroundEnabled = false;

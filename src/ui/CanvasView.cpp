@@ -42,7 +42,8 @@ CanvasView::CanvasView(const AnnotationManager& store, ZoomableView& host)
             &AnnotationManager::backgroundColorChanged,
             &AnnotationManager::textNeedsUpdateCounterChanged,
             &AnnotationManager::shapeNeedsUpdateCounterChanged,
-            &AnnotationManager::colorNeedsUpdateCounterChanged })
+            &AnnotationManager::colorNeedsUpdateCounterChanged,
+            &AnnotationManager::hoveredGradientControlChanged })
         connect(&store, changed, this, frame);
     connect(&host, &ZoomableView::transformChanged, this, frame);
     connect(&host, &ZoomableView::transformSettled, this, frame);

@@ -23,6 +23,61 @@ QPointF mapUnitPointToOBB(UnitPoint unitPoint, const std::vector<QPointF>& obbPo
     return top + (bottom - top) * unitPoint.y;
 }
 
+UnitPoint mapWorldPointToUnitPoint(QPointF point, const std::vector<QPointF>& obbPoints)
+{
+    if (obbPoints.size() < 4)
+        return { 0, 0 };
+    const QPointF across = obbPoints[1] - obbPoints[0];
+    const QPointF down = obbPoints[3] - obbPoints[0];
+    const double acrossSquared = QPointF::dotProduct(across, across);
+    const double downSquared = QPointF::dotProduct(down, down);
+    if (acrossSquared == 0 || downSquared == 0)
+        return { 0, 0 };
+    const QPointF offset = point - obbPoints[0];
+    return { QPointF::dotProduct(offset, across) / acrossSquared,
+        QPointF::dotProduct(offset, down) / downSquared };
+}
+
+double distanceFromPointToLine(QPointF point, QPointF lineStart, QPointF lineEnd)
+{
+    const QPointF axis = lineEnd - lineStart;
+    const double lengthSquared = QPointF::dotProduct(axis, axis);
+    if (lengthSquared == 0)
+        return std::hypot(point.x() - lineStart.x(), point.y() - lineStart.y());
+    const double t
+        = std::clamp(QPointF::dotProduct(point - lineStart, axis) / lengthSquared, 0.0, 1.0);
+    const QPointF nearest = lineStart + axis * t;
+    return std::hypot(nearest.x() - point.x(), nearest.y() - point.y());
+}
+
+Color interpolateColorForPosition(
+    double t, const std::vector<Color>& colors, const std::vector<double>& positions)
+{
+    const Color first = colors.empty() ? Color::black() : colors.front();
+    const Color last = colors.empty() ? Color::black() : colors.back();
+    const double lowest = positions.empty() ? 0.0 : positions.front();
+    const double highest = positions.empty() ? 1.0 : positions.back();
+    if (t <= lowest)
+        return first;
+    if (t >= highest)
+        return last;
+    // More positions than colours leave a bracketing pair without colours: the first colour.
+    const std::size_t pairs = std::min(positions.size(), colors.size());
+    for (std::size_t i = 0; i + 1 < pairs; ++i) {
+        const double from = positions[i];
+        const double to = positions[i + 1];
+        if (from <= t && t <= to) {
+            const double f = to > from ? (t - from) / (to - from) : 0.0;
+            const Color& a = colors[i];
+            const Color& b = colors[i + 1];
+            const auto mix = [f](double x, double y) { return x + f * (y - x); };
+            return { mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue),
+                mix(a.opacity, b.opacity) };
+        }
+    }
+    return first;
+}
+
 QRectF calculateAnnotationRenderBounds(const Annotation& annotation)
 {
     const QRectF base = annotation.obbPoints.size() >= 4

@@ -20,6 +20,20 @@
 // four points.
 QPointF mapUnitPointToOBB(UnitPoint unitPoint, const std::vector<QPointF>& obbPoints);
 
+// The unit point of a canvas point in the box, by projection on its top and left edges: the
+// inverse of mapUnitPointToOBB for a rectangular box, unclamped (outside gives < 0 or > 1).
+// (0, 0) with fewer than four points or an edge of length 0.
+UnitPoint mapWorldPointToUnitPoint(QPointF point, const std::vector<QPointF>& obbPoints);
+
+// The distance from the point to the segment from lineStart to lineEnd.
+double distanceFromPointToLine(QPointF point, QPointF lineStart, QPointF lineEnd);
+
+// The colour of a gradient at position t (positions ascending): the end colours outside the
+// positions (0 and 1 without positions), a linear mix of the four components of the bracketing
+// stops inside; the first colour when no pair brackets t, black without colours.
+Color interpolateColorForPosition(
+    double t, const std::vector<Color>& colors, const std::vector<double>& positions);
+
 // The area a gradient may paint for an item: the box around its turned box (its bounds when it
 // has none), grown by 2 × thickness for an arrow, else by thickness / 2 + 5.
 QRectF calculateAnnotationRenderBounds(const Annotation& annotation);

@@ -1,6 +1,7 @@
 #include "commands/CommandRegistration.h"
 
 #include "commands/CommandRegistry.h"
+#include "commands/Commands_Canvas.h"
 #include "commands/Commands_Tools.h"
 #include "commands/DefaultKeybindings.h"
 #include "commands/WindowControl.h"
@@ -84,6 +85,18 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "quit_app", "Quit", 0x800 },
         { "hide_app", "Hide Application", 0x800 },
         { "hide_others", "Hide Others", 0x800 },
+        { "change_color_red", "Change Color to Red", 4 },
+        { "change_color_green", "Change Color to Green", 4 },
+        { "change_color_blue", "Change Color to Blue", 4 },
+        { "change_color_yellow", "Change Color to Yellow", 4 },
+        { "change_color_orange", "Change Color to Orange", 4 },
+        { "change_color_purple", "Change Color to Purple", 4 },
+        { "change_color_white", "Change Color to White", 4 },
+        { "change_color_black", "Change Color to Black", 4 },
+        { "change_color_gradient_dark", "Change Color to Gradient (dark colors)", 4 },
+        { "change_color_gradient_light", "Change Color to Gradient (light colors)", 4 },
+        { "convert_to_gradient", "Convert to Gradient", 4 },
+        { "convert_to_solid", "Convert to Solid", 4 },
         { "change_tool_eraser", "Change Tool to Eraser", 1 },
         { "change_tool_pen", "Change Tool to Pen", 1 },
         { "change_tool_rectangle", "Change Tool to Rectangle", 1 },
@@ -110,6 +123,9 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "bring_forward", "Bring Forward", 64 },
         { "increase_stroke_width", "Increase Stroke Width", 0x10008 },
         { "decrease_stroke_width", "Decrease Stroke Width", 0x10008 },
+        { "update_color", "Update Color", 0x10004 },
+        { "increase_transparency", "Increase Transparency", 2 },
+        { "decrease_transparency", "Decrease Transparency", 2 },
         { "clear_annotations", "Clear All Annotations", 0x200 },
         { "undo", "Undo", 0x400 },
         { "redo", "Redo", 0x400 },
@@ -117,9 +133,13 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "decrease_size", "Decrease Size", 8 },
         { "bring_to_front", "Bring to Front", 64 },
         { "send_to_back", "Send to Back", 64 },
+        { "toggle_color_pick_mode", "Toggle Color Picking Mode", 4 },
         { "exit_text_input_mode", "Exit Text Input Mode", 0x4000 },
+        { "increase_corner_radius", "Increase Corner Radius", 16 },
+        { "decrease_corner_radius", "Decrease Corner Radius", 16 },
         { "select_all_annotations", "Select All Annotations", 256 },
         { "escape", "Escape", 0x2000 },
+        { "toggle_color_selector", "Show/Hide Color Selector", 4096 },
         { "set_size_level_0", "Set size - Level 0", 8 },
         { "set_size_level_1", "Set size - Level 1", 8 },
         { "set_size_level_2", "Set size - Level 2", 8 },
@@ -130,6 +150,36 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "set_size_level_7", "Set size - Level 7", 8 },
         { "set_size_level_8", "Set size - Level 8", 8 },
         { "set_size_level_9", "Set size - Level 9", 8 },
+        { "set_transparency_level_0", "Set Transparency to 0%", 2 },
+        { "set_corner_radius_level_0", "Set Corner Radius - Level 0 (set corner radius to 0.0)",
+            16 },
+        { "set_transparency_level_1", "Set Transparency to 10%", 2 },
+        { "set_corner_radius_level_1", "Set Corner Radius - Level 1 (set corner radius to 8.0)",
+            16 },
+        { "set_transparency_level_2", "Set Transparency to 20%", 2 },
+        { "set_corner_radius_level_2", "Set Corner Radius - Level 2 (set corner radius to 16.0)",
+            16 },
+        { "set_transparency_level_3", "Set Transparency to 30%", 2 },
+        { "set_corner_radius_level_3", "Set Corner Radius - Level 3 (set corner radius to 24.0)",
+            16 },
+        { "set_transparency_level_4", "Set Transparency to 40%", 2 },
+        { "set_corner_radius_level_4", "Set Corner Radius - Level 4 (set corner radius to 32.0)",
+            16 },
+        { "set_transparency_level_5", "Set Transparency to 50%", 2 },
+        { "set_corner_radius_level_5", "Set Corner Radius - Level 5 (set corner radius to 40.0)",
+            16 },
+        { "set_transparency_level_6", "Set Transparency to 60%", 2 },
+        { "set_corner_radius_level_6", "Set Corner Radius - Level 6 (set corner radius to 48.0)",
+            16 },
+        { "set_transparency_level_7", "Set Transparency to 70%", 2 },
+        { "set_corner_radius_level_7", "Set Corner Radius - Level 7 (set corner radius to 56.0)",
+            16 },
+        { "set_transparency_level_8", "Set Transparency to 80%", 2 },
+        { "set_corner_radius_level_8", "Set Corner Radius - Level 8 (set corner radius to 64.0)",
+            16 },
+        { "set_transparency_level_9", "Set Transparency to 90%", 2 },
+        { "set_corner_radius_level_9", "Set Corner Radius - Level 9 (set corner radius to 72.0)",
+            16 },
         { "move_selected_annotations_left", "Move left", 64 },
         { "move_selected_annotations_right", "Move right", 64 },
         { "move_selected_annotations_up", "Move up", 64 },
@@ -168,6 +218,10 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "toggle_window_visibility", "Global Hotkey", 0x800 },
         { "toggle_desktop_icons", "Show/Hide Desktop Icons", 0x40000 },
         { "toggle_pass_through", "Enable/Disable Passthrough Mode", 0x800 },
+        { "toggle_background", "Show/Hide Background", 0x40000 },
+        { "set_background_color", "Set Background Color", 0x50000 },
+        { "toggle_blackboard", "Show/Hide Blackboard", 0x200 },
+        { "toggle_whiteboard", "Show/Hide Whiteboard", 0x200 },
         { "disable_zoom_out", "Disable Zoom Out Below 100%", 0x40000 },
         { "increase_zoom", "Increase Zoom", 0x40000 },
         { "decrease_zoom", "Decrease Zoom", 0x40000 },
@@ -197,9 +251,10 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         EXPECT_EQ(registered->name(), QString::fromLatin1(row.name));
         EXPECT_EQ(registered->commandGroup().rawValue(), row.group);
         // The commands driven only by a value, or doing nothing, have no glyph.
+        const std::string_view id(row.id);
         EXPECT_EQ(registered->visualAid().has_value(),
-            row.id != std::string_view("set_zoom_level")
-                && row.id != std::string_view("update_image_opacity"));
+            id != "set_zoom_level" && id != "update_color" && id != "set_background_color"
+                && id != "update_image_opacity");
         const Keybinding shortcut = registered->keybinding();
         if (!shortcut.isEmpty()) {
             EXPECT_EQ(registry.getCommand(shortcut), registered);
@@ -413,3 +468,92 @@ TEST_F(CommandRegistrationTest, ArrangementAndSelectionCommandsGoToTheStore)
 }
 
 } // namespace
+
+class OpacityAndRadiusCommandsTest : public CommandRegistrationTest {
+protected:
+    double opacity() const { return store->currentStyle().leadingOpacity(); }
+};
+
+TEST_F(OpacityAndRadiusCommandsTest, TransparencyLevelsSetTheStyleAndTheSelectionAsOneStep)
+{
+    Annotation rectangle = makeRectangle(0, 0);
+    draw(rectangle);
+    store->setSelectedAnnotations({ rectangle.id });
+    for (const auto& [id, expected] : { std::pair { "set_transparency_level_0", 1.0 },
+             { "set_transparency_level_9", 0.1 }, { "set_transparency_level_3", 0.7 } }) {
+        run(id);
+        EXPECT_NEAR(opacity(), expected, 1e-12) << id;
+        EXPECT_NEAR(store->annotations()[0].fillStyle.leadingOpacity(), expected, 1e-12);
+    }
+    run("undo");
+    EXPECT_NEAR(store->annotations()[0].borderStyle.leadingOpacity(), 0.1, 1e-12);
+}
+
+TEST_F(OpacityAndRadiusCommandsTest, TransparencyStepsStartFromTheCurrentStyleAndStopAtTheEnds)
+{
+    const struct {
+        ColorStyle current;
+        const char* id;
+        double expected;
+    } cases[] = {
+        { ColorStyle(Color { 1, 0, 0, 0.5 }), "increase_transparency", 0.45 },
+        { ColorStyle(Color { 1, 0, 0, 0.5 }), "decrease_transparency", 0.55 },
+        { ColorStyle(Color { 1, 0, 0, 0.05 }), "increase_transparency", 0.05 },
+        { ColorStyle(Color { 1, 0, 0, 0.95 }), "decrease_transparency", 0.95 },
+    };
+    for (const auto& c : cases) {
+        store->setCurrentStyle(c.current);
+        run(c.id);
+        EXPECT_NEAR(opacity(), c.expected, 1e-12) << c.id;
+    }
+}
+
+TEST_F(OpacityAndRadiusCommandsTest, CornerRadiusCommandsChangeTheSelection)
+{
+    Annotation rectangle = makeRectangle(0, 0);
+    rectangle.topLeftRadius = 3;
+    draw(rectangle);
+    Annotation circle
+        = makeAnnotation(AnnotationType::circle, { { 50, 0 }, { 60, 0 }, { 60, 10 }, { 50, 10 } });
+    draw(circle);
+    store->setSelectedAnnotations({ rectangle.id, circle.id });
+
+    run("increase_corner_radius");
+    EXPECT_DOUBLE_EQ(store->annotations()[1].cornerRadius, 1); // every kind
+    EXPECT_EQ(store->annotations()[0].topLeftRadius, 3.0);
+    run("set_corner_radius_level_5");
+    EXPECT_DOUBLE_EQ(store->annotations()[0].cornerRadius, 40);
+    EXPECT_FALSE(store->annotations()[0].topLeftRadius);
+    EXPECT_DOUBLE_EQ(store->annotations()[1].cornerRadius, 1); // circles keep theirs
+    run("undo");
+    EXPECT_DOUBLE_EQ(store->annotations()[0].cornerRadius, 1);
+    run("decrease_corner_radius");
+    run("decrease_corner_radius");
+    EXPECT_DOUBLE_EQ(store->annotations()[0].cornerRadius, 0);
+}
+
+TEST_F(CommandRegistrationTest, BackdropCommandsSwitchWithUndo)
+{
+    store->toggleBlackboard();
+    endEvent();
+    run("toggle_whiteboard");
+    EXPECT_EQ(store->blackboardColor(), Color::white());
+    run("undo");
+    EXPECT_EQ(store->blackboardColor(), Color::black());
+    run("toggle_blackboard");
+    EXPECT_FALSE(store->blackboardColor());
+
+    const bool shown = store->isBackgroundEnabled();
+    run("toggle_background");
+    EXPECT_EQ(store->isBackgroundEnabled(), !shown);
+
+    const ColorStyle backdrop = store->backgroundColor();
+    run("set_background_color"); // by id it does nothing
+    EXPECT_EQ(store->backgroundColor(), backdrop);
+    auto& setter = dynamic_cast<SetBackgroundColorCommand&>(command("set_background_color"));
+    setter.execute(Color { 0, 0, 1, 1 }, true);
+    setter.execute(Color { 0, 1, 0, 1 }, false);
+    endEvent();
+    run("undo");
+    EXPECT_EQ(store->backgroundColor(), ColorStyle(Color { 0, 0, 1, 1 }));
+}

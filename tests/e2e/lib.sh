@@ -82,7 +82,10 @@ e2e_start_display() {
 e2e_has_window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
 e2e_start_window_manager() {
-  openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
+  # Its own shortcuts would take keys from the program (Super+D shows the desktop): none.
+  sed '/<keyboard>/,/<\/keyboard>/c\  <keyboard></keyboard>' /etc/xdg/openbox/rc.xml \
+    >"$E2E_WORK/openbox-rc.xml"
+  openbox --sm-disable --config-file "$E2E_WORK/openbox-rc.xml" >"$E2E_WORK/openbox.log" 2>&1 &
   e2e_track $!
   e2e_wait_until 10 e2e_has_window_manager || { e2e_log "openbox did not start"; return 1; }
 }

@@ -59,7 +59,13 @@ public:
 class FakePalette final : public CommandPaletteState {
 public:
     bool isShowingColorSelector() const override { return showsColorSelector; }
+    void showColorSelector() override
+    {
+        ++colorSelectorShown;
+        showsColorSelector = true;
+    }
     bool showsColorSelector = false;
+    int colorSelectorShown = 0;
 };
 
 // Counts the emissions of one signal.

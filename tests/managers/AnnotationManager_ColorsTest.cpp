@@ -1,4 +1,7 @@
-#include "AnnotationManagerTestSupport.h"
+#include "ColorTestSupport.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
 
 namespace {
 
@@ -63,6 +66,252 @@ TEST_F(ColorsTest, RecentColoursAreNotSavedByThemselves)
 {
     store->addToRecentColors(grey(9));
     EXPECT_EQ(saveRequests(), 0u);
+}
+
+using CurrentStyleTest = ColorStoreTest;
+
+TEST_F(CurrentStyleTest, ColourKeepsTheCurrentOpacityOnBordersAndNonSnipFillsAsOneStep)
+{
+    store->setCurrentStyle(ColorStyle(Color { 1, 0, 0, 0.4 }));
+    const Annotation rectangle = drawStyled(ColorStyle(green));
+    Annotation snipItem = makeRectangle(300, 0);
+    snipItem.type = AnnotationType::snip;
+    snipItem.fillStyle = ColorStyle(green);
+    draw(snipItem);
+    store->setSelectedAnnotations({ rectangle.id, snipItem.id });
+    endEvent();
+
+    store->setCurrentColor(blue, true);
+    endEvent();
+    const ColorStyle blueAt04(Color { 0, 0, 1, 0.4 });
+    EXPECT_EQ(store->currentStyle(), blueAt04);
+    EXPECT_EQ(item(rectangle.id).borderStyle, blueAt04);
+    EXPECT_EQ(item(rectangle.id).fillStyle, blueAt04);
+    EXPECT_EQ(item(snipItem.id).borderStyle, blueAt04);
+    EXPECT_EQ(item(snipItem.id).fillStyle, ColorStyle(green));
+
+    store->undo();
+    EXPECT_EQ(store->currentStyle(), ColorStyle(Color { 1, 0, 0, 0.4 }));
+    EXPECT_EQ(item(rectangle.id).fillStyle, ColorStyle(green));
+    EXPECT_EQ(item(snipItem.id).borderStyle, snipItem.borderStyle);
+    store->redo();
+    EXPECT_EQ(item(rectangle.id).fillStyle, blueAt04);
+}
+
+TEST_F(CurrentStyleTest, OpacityOfAGradientStyleIsItsFirstStopsOrOne)
+{
+    const struct {
+        ColorStyle current;
+        double expected;
+    } cases[] = {
+        { gradientOf({ Color { 1, 0, 0, 0.4 }, blue }, { 0.1, 0.9 }), 0.4 },
+        { gradientOf({}, {}), 1.0 },
+    };
+    for (const auto& c : cases) {
+        store->setCurrentStyle(c.current);
+        store->setCurrentColor(green, true);
+        EXPECT_DOUBLE_EQ(store->currentStyle().solidColor().opacity, c.expected);
+    }
+}
+
+TEST_F(CurrentStyleTest, PreviewsRegisterNothingAndTheCommitUndoesToTheLastPreview)
+{
+    const int counterBefore = store->colorNeedsUpdateCounter();
+    store->updateCurrentStyle(ColorStyle(red), true);
+    store->updateCurrentStyle(ColorStyle(green), true);
+    endEvent();
+    EXPECT_FALSE(undoManager.canUndo());
+    EXPECT_EQ(store->colorNeedsUpdateCounter(), counterBefore + 4);
+    store->updateCurrentStyle(ColorStyle(blue), false);
+    endEvent();
+    store->undo();
+    EXPECT_EQ(store->currentStyle(), ColorStyle(green));
+}
+
+TEST_F(CurrentStyleTest, OpacityChangesTheStyleAndBothStylesOfEverySelectedItem)
+{
+    const Annotation a = drawStyled(gradientOf({ red, blue }, { 0.1, 0.9 }));
+    Annotation snipItem = makeRectangle(300, 0);
+    snipItem.type = AnnotationType::snip;
+    draw(snipItem);
+    store->setSelectedAnnotations({ a.id, snipItem.id });
+    store->setOpacity(0.3);
+    endEvent();
+    EXPECT_DOUBLE_EQ(store->currentStyle().leadingOpacity(), 0.3);
+    EXPECT_DOUBLE_EQ(item(a.id).borderStyle.gradientValue().colors[1].opacity, 0.3);
+    EXPECT_DOUBLE_EQ(item(snipItem.id).fillStyle.leadingOpacity(), 0.3);
+    store->undo();
+    EXPECT_DOUBLE_EQ(item(a.id).borderStyle.gradientValue().colors[1].opacity, 1.0);
+}
+
+using GradientStyleTest = ColorStoreTest;
+
+TEST_F(GradientStyleTest, GradientKeepsTheCurrentOpacityOnRequestAndIsOneStep)
+{
+    store->setCurrentStyle(ColorStyle(Color { 0, 0, 0, 0.5 }));
+    const Annotation a = drawStyled(ColorStyle(green));
+    store->setSelectedAnnotations({ a.id });
+    endEvent();
+    store->setCurrentGradient({ red, green, blue }, std::nullopt, { 0.5, 0 }, { 0.5, 1 }, true);
+    endEvent();
+    const Gradient& current = store->currentStyle().gradientValue();
+    EXPECT_EQ(current.positions, ColorStyle::defaultPositions(3));
+    for (const Color& color : current.colors)
+        EXPECT_DOUBLE_EQ(color.opacity, 0.5);
+    EXPECT_EQ(item(a.id).fillStyle, store->currentStyle());
+    store->undo();
+    EXPECT_EQ(store->currentStyle(), ColorStyle(Color { 0, 0, 0, 0.5 }));
+    EXPECT_EQ(item(a.id).borderStyle, ColorStyle(green));
+}
+
+TEST_F(GradientStyleTest, PositionsOfAnotherCountThanTheColoursAreReplacedByTheDefaults)
+{
+    const Annotation a = drawStyled(ColorStyle(green));
+    store->setCurrentGradient({ red, blue }, std::vector<double> { 0.3 }, {}, { 1, 1 }, false);
+    EXPECT_EQ(store->currentStyle().gradientValue().positions, (std::vector<double> { 0.1, 0.9 }));
+    store->updateGradient({ red, green, blue }, std::vector<double> { 0.2, 0.4, 0.6, 0.8 }, {},
+        { 1, 1 }, std::vector<QUuid> { a.id });
+    EXPECT_EQ(item(a.id).borderStyle.gradientValue().positions, ColorStyle::defaultPositions(3));
+}
+
+TEST_F(GradientStyleTest, UpdateGradientOnGivenItemsLeavesTheCurrentStyleAndUndoesThem)
+{
+    const Annotation a = drawStyled(ColorStyle(green));
+    const ColorStyle before = store->currentStyle();
+    store->updateGradient(
+        { red, blue }, std::vector<double> { 0.8, 0.2 }, {}, { 1, 1 }, std::vector<QUuid> { a.id });
+    endEvent();
+    EXPECT_EQ(store->currentStyle(), before);
+    EXPECT_EQ(item(a.id).fillStyle.gradientValue().positions, (std::vector<double> { 0.8, 0.2 }));
+    store->undo();
+    EXPECT_EQ(item(a.id).fillStyle, ColorStyle(green));
+
+    undoManager.removeAllActions(store.get());
+    store->updateGradient({ red, blue }, std::nullopt, {}, { 1, 1 }, std::vector<QUuid> {});
+    store->updateGradient({ red, blue }, std::nullopt, {}, { 1, 1 }, std::nullopt);
+    endEvent();
+    EXPECT_TRUE(store->currentStyle().isGradient()); // the style, with nothing selected
+    EXPECT_FALSE(undoManager.canUndo());
+}
+
+using PickModeTest = ColorStoreTest;
+
+TEST_F(PickModeTest, CommittingAPickedColourCopiesItsHexTextAndLeavesPickMode)
+{
+    const struct {
+        Color picked;
+        const char* text;
+    } cases[] = {
+        { red, "#FF0000" }, { Color { 1, 0, 0, 0.5 }, "#FF0000" }, // the text carries no opacity
+    };
+    for (const auto& c : cases) {
+        QGuiApplication::clipboard()->clear();
+        store->toggleColorPickMode();
+        ASSERT_TRUE(store->isInColorPickMode());
+        ASSERT_TRUE(store->changeColorContext);
+        store->setCurrentColor(c.picked, true);
+        endEvent();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(c.text));
+        EXPECT_FALSE(store->isInColorPickMode());
+        EXPECT_FALSE(store->changeColorContext);
+        EXPECT_EQ(store->recentColors().front(), ColorStyle(c.picked));
+    }
+}
+
+TEST_F(PickModeTest, EnteringWithNothingSelectedSwitchesToMoveAndTargetsTheTopmostItem)
+{
+    drawStyled(ColorStyle(red));
+    const Annotation top = drawStyled(ColorStyle(green), 300);
+    store->setCurrentTool(AnnotationType::pen, false);
+    store->toggleColorPickMode();
+    EXPECT_EQ(store->currentTool(), AnnotationType::move);
+    EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { top.id });
+    EXPECT_TRUE(store->isInColorPickMode());
+    const ChangeColorContext& context = *store->changeColorContext;
+    EXPECT_EQ(context.annotationIds(), std::vector<QUuid> { top.id });
+    EXPECT_EQ(context.focusedStopIndex, 0);
+    EXPECT_TRUE(context.updateCurrentColorWithSelections());
+
+    // Off again with the move tool: the context stays and is reused next time.
+    const std::shared_ptr<ChangeColorContext> kept = store->changeColorContext;
+    store->toggleColorPickMode();
+    EXPECT_FALSE(store->isInColorPickMode());
+    EXPECT_EQ(store->changeColorContext, kept);
+}
+
+TEST_F(PickModeTest, TheColourSelectorKeepsItsOwnContext)
+{
+    palette.showsColorSelector = true;
+    const auto selectorContext = store->createChangeColorContext(ColorStyle(red), {}, 0, true);
+    EXPECT_FALSE(store->changeColorContext); // creating does not store it
+    store->changeColorContext = selectorContext;
+    store->toggleColorPickMode();
+    EXPECT_EQ(store->changeColorContext, selectorContext);
+    store->exitColorPickMode();
+    EXPECT_EQ(store->changeColorContext, selectorContext);
+}
+
+TEST_F(PickModeTest, CommitWithoutAContextOnlyLeavesPickMode)
+{
+    store->setIsInColorPickMode(true);
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    store->setCurrentColor(red, false);
+    EXPECT_FALSE(store->isInColorPickMode());
+    EXPECT_TRUE(store->recentColors().empty());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
+using BackdropTest = ColorStoreTest;
+
+TEST_F(BackdropTest, BoardColourTogglesSwitchAndUndo)
+{
+    store->toggleBlackboard();
+    endEvent();
+    store->toggleWhiteboard();
+    endEvent();
+    EXPECT_EQ(store->blackboardColor(), Color::white());
+    store->undo();
+    EXPECT_EQ(store->blackboardColor(), Color::black());
+    store->redo();
+    EXPECT_EQ(store->blackboardColor(), Color::white());
+    store->toggleWhiteboard();
+    endEvent();
+    EXPECT_FALSE(store->blackboardColor());
+    store->undo();
+    store->undo();
+    store->undo();
+    EXPECT_FALSE(store->blackboardColor());
+    store->redo();
+    EXPECT_EQ(store->blackboardColor(), Color::black());
+}
+
+TEST_F(BackdropTest, BackdropSwitchFlipsOnEveryUndoAndRedo)
+{
+    const bool initial = store->isBackgroundEnabled();
+    store->toggleBackground();
+    endEvent();
+    store->toggleBackground();
+    endEvent();
+    store->undo();
+    EXPECT_EQ(store->isBackgroundEnabled(), !initial);
+    store->undo();
+    EXPECT_EQ(store->isBackgroundEnabled(), initial);
+    store->redo();
+    EXPECT_EQ(store->isBackgroundEnabled(), !initial);
+}
+
+TEST_F(BackdropTest, BackdropColourPreviewsLeaveOneStepBackToTheLastPreview)
+{
+    for (const Color& color : { red, green, blue })
+        store->updateBackgroundColor(ColorStyle(color), true);
+    endEvent();
+    EXPECT_FALSE(undoManager.canUndo());
+    store->updateBackgroundColor(ColorStyle(Color::white()), false);
+    endEvent();
+    store->undo();
+    EXPECT_EQ(store->backgroundColor(), ColorStyle(blue));
+    store->redo();
+    EXPECT_EQ(store->backgroundColor(), ColorStyle(Color::white()));
 }
 
 } // namespace

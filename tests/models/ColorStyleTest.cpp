@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <unordered_set>
 
 namespace {
@@ -154,3 +156,40 @@ TEST(ColorStyleTest, WithOpacityReplacesEveryOpacityAndKeepsTheRest)
 }
 
 } // namespace
+
+TEST(ColorStyleTest, ValidatedPositionsKeepAMatchingListWithinZeroToOne)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        std::size_t count;
+        std::optional<std::vector<double>> given;
+        std::vector<double> expected;
+    } cases[] = {
+        { 3, std::nullopt, { 0.1, 0.5, 0.9 } },
+        { 2, std::vector<double> { 0.8, 0.2 }, { 0.8, 0.2 } }, // kept unsorted
+        { 3, std::vector<double> { -0.5, 0.4, 1.7 }, { 0, 0.4, 1 } },
+        { 1, std::vector<double> { nan }, { 1 } },
+        // A list whose length is not the colours' gives the default positions.
+        { 3, std::vector<double> { 0.2, 0.3 }, { 0.1, 0.5, 0.9 } },
+        { 2, std::vector<double> { 0.2, 0.3, 0.4 }, { 0.1, 0.9 } },
+        { 0, std::vector<double> { 0.5 }, {} },
+    };
+    for (const auto& c : cases) {
+        const std::vector<double> result = ColorStyle::validatedPositions(c.count, c.given);
+        ASSERT_EQ(result.size(), c.expected.size());
+        for (std::size_t i = 0; i < result.size(); ++i)
+            EXPECT_NEAR(result[i], c.expected[i], 1e-12) << c.count << " " << i;
+    }
+    const std::vector<double> eight = ColorStyle::defaultPositions(8);
+    ASSERT_EQ(eight.size(), 8u);
+    for (std::size_t i = 0; i < 8; ++i)
+        EXPECT_NEAR(eight[i], 0.1 + double(i) * 0.8 / 7, 1e-12);
+}
+
+TEST(ColorStyleTest, LeadingOpacityIsTheColoursOrTheFirstStopsOrOne)
+{
+    EXPECT_DOUBLE_EQ(ColorStyle(redAt(0.4)).leadingOpacity(), 0.4);
+    EXPECT_DOUBLE_EQ(
+        ColorStyle::gradient({ redAt(0.5), blue }, { 0, 0 }, { 1, 1 }).leadingOpacity(), 0.5);
+    EXPECT_DOUBLE_EQ(ColorStyle::gradient({}, { 0, 0 }, { 1, 1 }).leadingOpacity(), 1.0);
+}

@@ -121,3 +121,40 @@ TEST(GradientHelperTest, TextGradientSpansTheFrame)
     EXPECT_EQ(tooSmall.color(), kRed.toQColor());
     EXPECT_EQ(textGradientBrush(Gradient {}, { 10, 10 }).color(), QColor(Qt::black));
 }
+
+TEST(GradientHelperTest, CanvasPointsMapBackToUnitPoints)
+{
+    const std::vector<QPointF> box = turnedBox(30);
+    for (const UnitPoint unit : { UnitPoint { 0.25, 0.75 }, UnitPoint { -0.5, 0.5 } }) {
+        const UnitPoint back = mapWorldPointToUnitPoint(mapUnitPointToOBB(unit, box), box);
+        EXPECT_NEAR(back.x, unit.x, 1e-9);
+        EXPECT_NEAR(back.y, unit.y, 1e-9);
+    }
+    EXPECT_EQ(mapWorldPointToUnitPoint({ 5, 5 }, { { 0, 0 }, { 1, 0 } }), (UnitPoint { 0, 0 }));
+    const std::vector<QPointF> collapsed(4, QPointF(3, 3));
+    EXPECT_EQ(mapWorldPointToUnitPoint({ 5, 5 }, collapsed), (UnitPoint { 0, 0 }));
+}
+
+TEST(GradientHelperTest, DistanceToASegmentEndsAtItsEnds)
+{
+    EXPECT_DOUBLE_EQ(distanceFromPointToLine({ 5, 3 }, { 0, 0 }, { 10, 0 }), 3);
+    EXPECT_DOUBLE_EQ(distanceFromPointToLine({ 13, 4 }, { 0, 0 }, { 10, 0 }), 5);
+    EXPECT_DOUBLE_EQ(distanceFromPointToLine({ 3, 4 }, { 0, 0 }, { 0, 0 }), 5);
+}
+
+TEST(GradientHelperTest, ColourAtAPositionMixesTheBracketingStops)
+{
+    const std::vector<Color> colors { kRed, kBlue };
+    const std::vector<double> positions { 0.2, 0.8 };
+    const Color middle = interpolateColorForPosition(0.5, colors, positions);
+    EXPECT_NEAR(middle.red, 0.5, 1e-12);
+    EXPECT_NEAR(middle.green, 0, 1e-12);
+    EXPECT_NEAR(middle.blue, 0.5, 1e-12);
+    EXPECT_NEAR(middle.opacity, 1, 1e-12);
+    EXPECT_EQ(interpolateColorForPosition(0.1, colors, positions), kRed);
+    EXPECT_EQ(interpolateColorForPosition(0.9, colors, positions), kBlue);
+    EXPECT_EQ(interpolateColorForPosition(0.5, {}, positions), Color::black());
+    EXPECT_EQ(interpolateColorForPosition(0.5, colors, {}), kRed); // nothing brackets it
+    // More positions than colours: the pair without colours gives the first colour.
+    EXPECT_EQ(interpolateColorForPosition(0.85, colors, { 0.2, 0.8, 0.9 }), kRed);
+}

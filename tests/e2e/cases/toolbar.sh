@@ -8,7 +8,8 @@ TOOLBAR_ROW=678
 TOOLBAR_PLATE_ROW=668
 
 # The centres of the highlighted buttons on the toolbar's row, left to right, one per line: the
-# pinned pin first, then the active tool. A highlight is the blue plate of an active button.
+# pinned pin first, the swatch of the current colour, then the active tool. A highlight is the
+# blue plate of an active button.
 toolbar_highlights() {
   import -window root -crop "1280x1+0+$TOOLBAR_PLATE_ROW" +repage -depth 8 txt:- 2>/dev/null |
     awk -F'[,:() ]+' 'NR > 1 {
@@ -20,7 +21,7 @@ toolbar_highlights() {
 }
 
 # The centre of the active tool's button.
-toolbar_active_tool_x() { toolbar_highlights | sed -n 2p; }
+toolbar_active_tool_x() { toolbar_highlights | tail -n 1; }
 toolbar_active_tool_is_at() { [ "$(toolbar_active_tool_x)" = "$1" ]; }
 toolbar_pixel_is_not() { [ "$(canvas_pixel "$1" "$2")" != "$3" ]; }
 toolbar_shown() { [ "$(toolbar_highlights | wc -l)" -ge 2 ]; }

@@ -1,0 +1,218 @@
+#include "commands/Commands_Color.h"
+
+#include "extensions/ColorExtensions.h"
+#include "managers/AnnotationManager.h"
+#include "managers/ChangeColorContext.h"
+#include "platform/UndoManager.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// The border and fill of an item before a change.
+struct RecordedStyles {
+    QUuid id;
+    ColorStyle borderStyle;
+    ColorStyle fillStyle;
+};
+
+// The listed items' styles, in paint order.
+std::vector<RecordedStyles> recordStyles(
+    const AnnotationManager& store, const std::vector<QUuid>& ids)
+{
+    const QSet<QUuid> wanted(ids.begin(), ids.end());
+    std::vector<RecordedStyles> recorded;
+    for (const Annotation& annotation : store.annotations()) {
+        if (wanted.contains(annotation.id))
+            recorded.push_back({ annotation.id, annotation.borderStyle, annotation.fillStyle });
+    }
+    return recorded;
+}
+
+void writeStyle(AnnotationManager& store, const std::vector<QUuid>& ids, const ColorStyle& style)
+{
+    AnnotationManager::AnnotationsBatch batch(store);
+    for (const QUuid& id : ids) {
+        store.updateAnnotation(id, [&style](Annotation& annotation) {
+            annotation.borderStyle = style;
+            annotation.fillStyle = style;
+        });
+    }
+}
+
+void restoreStyles(AnnotationManager& store, const std::vector<RecordedStyles>& recorded)
+{
+    AnnotationManager::AnnotationsBatch batch(store);
+    for (const RecordedStyles& entry : recorded) {
+        store.updateAnnotation(entry.id, [&entry](Annotation& annotation) {
+            annotation.borderStyle = entry.borderStyle;
+            annotation.fillStyle = entry.fillStyle;
+        });
+    }
+}
+
+void raiseColorCounter(AnnotationManager& store)
+{
+    store.setColorNeedsUpdateCounter(store.colorNeedsUpdateCounter() + 1);
+}
+
+} // namespace
+
+ChangeColorCommand::ChangeColorCommand(
+    QString id, QString name, const Color& color, AnnotationManager& annotationManager)
+    : DescribedCommand({ std::move(id), name, QStringLiteral("Change color to ") + name,
+        VisualAid::color(color), CommandGroup { CommandGroup::ColorManagement } })
+    , annotationManager_(annotationManager)
+    , color_(color)
+{
+}
+
+void ChangeColorCommand::execute()
+{
+    const double opacity = annotationManager_.currentStyle().leadingOpacity();
+    const ColorComponents c = components(color_);
+    annotationManager_.addToRecentColors(ColorStyle(Color { c.red, c.green, c.blue, opacity }));
+    annotationManager_.setCurrentColor(color_, true);
+}
+
+ChangeColorToGradientCommand::ChangeColorToGradientCommand(QString id, QString name,
+    std::vector<Color> colors, UnitPoint startPoint, UnitPoint endPoint,
+    AnnotationManager& annotationManager)
+    : DescribedCommand({ std::move(id), name, QStringLiteral("Change color to ") + name,
+        VisualAid::gradient(
+            colors, QPointF(startPoint.x, startPoint.y), QPointF(endPoint.x, endPoint.y)),
+        CommandGroup { CommandGroup::ColorManagement } })
+    , annotationManager_(annotationManager)
+    , colors_(std::move(colors))
+    , startPoint_(startPoint)
+    , endPoint_(endPoint)
+{
+}
+
+void ChangeColorToGradientCommand::execute()
+{
+    const ColorStyle gradient
+        = ColorStyle::gradient(colors_, startPoint_, endPoint_)
+              .withOpacity(annotationManager_.currentStyle().leadingOpacity());
+    annotationManager_.setCurrentGradient(colors_, std::nullopt, startPoint_, endPoint_, true);
+    annotationManager_.addToRecentColors(gradient);
+}
+
+ToggleColorPickModeCommand::ToggleColorPickModeCommand(AnnotationManager& annotationManager)
+    : DescribedCommand({ QStringLiteral("toggle_color_pick_mode"),
+        QStringLiteral("Toggle Color Picking Mode"), QStringLiteral("Toggle color picking mode"),
+        VisualAid::icon(QStringLiteral("eyedropper")),
+        CommandGroup { CommandGroup::ColorManagement } })
+    , annotationManager_(annotationManager)
+{
+}
+
+void ToggleColorPickModeCommand::execute()
+{
+    annotationManager_.toggleColorPickMode();
+}
+
+UpdateColorCommand::UpdateColorCommand(AnnotationManager& annotationManager)
+    : DescribedCommand({ QStringLiteral("update_color"), QStringLiteral("Update Color"),
+        QStringLiteral("Update the current color"), std::nullopt,
+        CommandGroup { CommandGroup::ColorManagement | CommandGroup::InvisibleToUser } })
+    , annotationManager_(annotationManager)
+{
+}
+
+void UpdateColorCommand::executeUpdateSpecificAnnotationsColor(const std::vector<QUuid>& ids,
+    const Color& color, double opacity, bool updateCurrentStyle, bool isPreview)
+{
+    AnnotationManager& store = annotationManager_;
+    const std::vector<RecordedStyles> recorded = recordStyles(store, ids);
+    const ColorComponents c = components(color);
+    const ColorStyle style(Color { c.red, c.green, c.blue, opacity });
+    const ColorStyle oldCurrentStyle = store.currentStyle();
+    if (updateCurrentStyle)
+        store.setCurrentStyle(style);
+    writeStyle(store, ids, style);
+    if (!isPreview) {
+        if (!recorded.empty()) {
+            store.undoManager().registerUndo(&store,
+                [this, &store, recorded, oldCurrentStyle, ids, color, opacity, updateCurrentStyle] {
+                    store.setCurrentStyle(oldCurrentStyle);
+                    restoreStyles(store, recorded);
+                    raiseColorCounter(store);
+                    store.undoManager().registerUndo(
+                        &store, [this, ids, color, opacity, updateCurrentStyle] {
+                            executeUpdateSpecificAnnotationsColor(
+                                ids, color, opacity, updateCurrentStyle, false);
+                        });
+                });
+        }
+        store.addToRecentColors(style);
+    }
+    raiseColorCounter(store);
+}
+
+void UpdateColorCommand::executeUpdateSpecificAnnotationsGradient(const std::vector<Color>& colors,
+    const std::vector<double>& positions, UnitPoint startPoint, UnitPoint endPoint,
+    const std::vector<QUuid>& ids, bool isPreview)
+{
+    AnnotationManager& store = annotationManager_;
+    const std::vector<RecordedStyles> recorded = recordStyles(store, ids);
+    const ColorStyle style = ColorStyle::gradient(
+        colors, ColorStyle::validatedPositions(colors.size(), positions), startPoint, endPoint);
+    writeStyle(store, ids, style);
+    if (!isPreview) {
+        if (!recorded.empty()) {
+            store.undoManager().registerUndo(
+                &store, [this, &store, recorded, colors, positions, startPoint, endPoint, ids] {
+                    restoreStyles(store, recorded);
+                    raiseColorCounter(store);
+                    store.undoManager().registerUndo(
+                        &store, [this, colors, positions, startPoint, endPoint, ids] {
+                            executeUpdateSpecificAnnotationsGradient(
+                                colors, positions, startPoint, endPoint, ids, false);
+                        });
+                });
+        }
+        store.addToRecentColors(style);
+    }
+    raiseColorCounter(store);
+}
+
+ToggleColorSelectorCommand::ToggleColorSelectorCommand(AnnotationManager& annotationManager,
+    CommandRegistry* commandRegistry, CommandPalettePages* palette)
+    : ToggleViewCommand(
+        { QStringLiteral("toggle_color_selector"), QStringLiteral("Show/Hide Color Selector"),
+            QStringLiteral("Show or hide the color selector"),
+            VisualAid::icon(QStringLiteral("paintpalette")), CommandGroup { CommandGroup::Views } },
+        CommandPaletteContent::colorSelector, 4.0, palette)
+    , annotationManager_(annotationManager)
+    , commandRegistry_(commandRegistry)
+{
+}
+
+void ToggleColorSelectorCommand::execute()
+{
+    AnnotationManager& store = annotationManager_;
+    if (!store.changeColorContext) {
+        const QSet<QUuid>& selected = store.selectedAnnotations();
+        std::optional<std::vector<QUuid>> targets;
+        ColorStyle startingStyle = store.currentStyle();
+        if (!selected.isEmpty()) {
+            targets = selectedIdsInPaintOrder(store);
+            std::vector<ColorStyle> distinct;
+            for (const Annotation& annotation : store.annotations()) {
+                if (selected.contains(annotation.id)
+                    && std::find(distinct.begin(), distinct.end(), annotation.borderStyle)
+                        == distinct.end())
+                    distinct.push_back(annotation.borderStyle);
+            }
+            if (distinct.size() == 1)
+                startingStyle = distinct.front();
+        }
+        const bool followsSelection = !targets.has_value();
+        store.changeColorContext = std::make_shared<ChangeColorContext>(store, commandRegistry_,
+            startingStyle, std::move(targets), std::nullopt, false, 0, followsSelection);
+    }
+    togglePage();
+}
