@@ -24,13 +24,13 @@
 #include "platform/ScreenCapture.h"
 #include "platform/UndoManager.h"
 #include "platform/X11WindowSystem.h"
-#include "ui/UIManagerCanvasPanels.h"
 #include "ui/ContentView.h"
 #include "ui/OverlayWindow.h"
 #include "ui/OverlayZoomWindow.h"
 #include "ui/StatusTrayIcon.h"
 #include "ui/TooltipOverlay.h"
 #include "ui/TooltipState.h"
+#include "ui/UIManagerCanvasPanels.h"
 #include "ui/UserNotifier.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
@@ -87,6 +87,9 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     // Queued first on the persistence queue: every board creation and load below runs after it.
     persistence.performStartupCleanup(boardManager_->boardListForStartupCleanup());
     ImageCache::shared();
+    // After the clean-up: a listed board whose folder is gone is dropped, the selection kept on
+    // a listed board.
+    boardManager_->validateBoards();
 
     // Read once: the UI manager takes its part now, the store the rest when it opens.
     const LoadResult<GlobalState> storedGlobalState = persistence.loadGlobalState();
@@ -110,6 +113,8 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
 Coordinator::~Coordinator()
 {
     flushPendingSaves();
+    if (boardManager_)
+        boardManager_->setOpenBoard(nullptr);
     // The canvas view refers to the stores, which go before the window that holds it.
     if (OverlayWindow* window = windowManager_ ? windowManager_->window() : nullptr)
         window->setContentView(nullptr);
@@ -163,7 +168,10 @@ void Coordinator::createAnnotationManager(
     restoreFromGlobalState(*annotationManager_,
         global.isLoaded() ? global.value() : StatePersistence::defaultGlobalState(),
         viewState_.get());
-    loadState(*annotationManager_, persistence, boardId, viewState_.get());
+    annotationManager_->setBoardStates(
+        std::make_unique<PersistedBoardStates>(*annotationManager_, persistence, viewState_.get()));
+    annotationManager_->loadState(boardId);
+    boardManager_->setOpenBoard(annotationManager_.get());
     // The saver comes after loading, so that opening a board writes nothing.
     annotationManager_->setSaveSink(std::make_unique<AutoSaveManager>(
         *annotationManager_, persistence, *environment_.clock, viewState_.get()));
