@@ -17,6 +17,7 @@
 
 #include <map>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -234,6 +235,33 @@ public:
     // natural order; boards whose state cannot be read are listed in leftOut (and logged).
     FolderCollectionResult collectFolderHierarchy(const QString& path);
 
+    // ---- Board search (BoardManager_Search.cpp) ----
+
+    struct FuzzyMatch {
+        bool matched = false;
+        int score = 0;
+    };
+    // The board store's scorer: the pattern's characters (grapheme clusters), in order and
+    // ignoring case, as a subsequence of the text, each taken at its earliest place; points for
+    // a first character, runs (three times as much in a name), starts of words and names, a
+    // whole match. On a match the flags from startOffset over the text's length are rewritten
+    // (true where matched; positions past the end skipped); without one they are left alone.
+    static FuzzyMatch fuzzyMatchScore(const QString& pattern, const QString& text,
+        qsizetype startOffset, bool isNameComponent, std::vector<bool>& matches);
+    // One board against a query: the name first (50000 more for the exact name without the
+    // query's spaces), else the full path, else each word of the query in the name or the path,
+    // the scores added. Nothing when it does not match.
+    static std::optional<BoardSearchResult> searchBoard(const QString& query, const Board& board);
+    // Every matching board, best first (500 more for a recent board); an empty query lists every
+    // board by recency (1000 for a recent one, no flags). Answers are cached per query until
+    // folderUpdateCounter() moves; an uncached query is scored on the thread pool.
+    std::vector<BoardSearchResult> searchBoardsNow(const QString& query);
+    // The same without waiting: the answer comes to `done` on the main thread, at once when it
+    // is cached. An answer is dropped, never delivered, when another search was started since;
+    // one computed for boards that changed meanwhile is computed again.
+    void searchBoards(
+        const QString& query, std::function<void(const std::vector<BoardSearchResult>&)> done);
+
     // ---- Recent boards (BoardManager_Recents.cpp) ----
 
     // Moves the id to the front of the recent boards (at most maxRecentBoards after it).
@@ -309,6 +337,8 @@ private:
 
     // ---- Caches (BoardManager_Queries.cpp) ----
     void checkFolderCaches();
+    // The cached answer to a query, when the boards have not changed since it was made.
+    const std::vector<BoardSearchResult>* cachedSearch(const QString& query);
 
     // ---- Operations' steps (BoardManager_Create/_Delete/_Rename/_Move.cpp) ----
     struct BoardDeletionState;
@@ -385,6 +415,9 @@ private:
     qint64 lastFolderOrderUpdateCounter_ = -1;
     QList<SortedBoard> folderOrderCache_;
     bool sortedBoardsNeedUpdate_ = true;
+    QHash<QString, std::vector<BoardSearchResult>> searchCache_;
+    qint64 lastCacheUpdateCounter_ = -1;
+    quint64 latestSearch_ = 0;
     QList<SortedBoard> cachedSortedBoards_;
 
     // How the board list was read, when it had to be rebuilt from the board folders.
