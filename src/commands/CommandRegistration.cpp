@@ -4,8 +4,11 @@
 
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Application.h"
+#include "commands/Commands_Arrangement.h"
 #include "commands/Commands_Canvas.h"
+#include "commands/Commands_Size.h"
 #include "commands/Commands_Tools.h"
+#include "commands/ToggleDesktopIconsCommand.h"
 #include "commands/ZoomCommands.h"
 #include "platform/NotificationCenter.h"
 
@@ -63,10 +66,55 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     AnnotationManager& store = *m.annotationManager;
     add<ToggleDimensionLabels>(registry, store);
     add<ToggleSnapGuides>(registry, store);
+    add<SelectPreviousAnnotation>(registry, store);
+    add<SelectNextAnnotation>(registry, store);
+    add<SendBackwardCommand>(registry, store);
+    add<BringForwardCommand>(registry, store);
+    add<IncreaseStrokeWidthCommand>(registry, store);
+    add<DecreaseStrokeWidthCommand>(registry, store);
     add<ClearAnnotationsCommand>(registry, store);
     add<UndoCommand>(registry, store);
     add<RedoCommand>(registry, store);
+    add<IncreaseSizeCommand>(registry, store);
+    add<DecreaseSizeCommand>(registry, store);
+    add<BringToFrontCommand>(registry, store);
+    add<SendToBackCommand>(registry, store);
     add<StopEditingTextCommand>(registry, store);
+    add<SelectAllAnnotationsCommand>(registry, store);
+}
+
+// The eight arrow-key nudges: one point, then ten.
+void registerMovementCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    struct Row {
+        const char* id;
+        const char* direction;
+        const char* label;
+        double dx;
+        double dy;
+    };
+    static constexpr Row rows[] = {
+        { "move_selected_annotations_left", "left", "left", -1, 0 },
+        { "move_selected_annotations_right", "right", "right", 1, 0 },
+        { "move_selected_annotations_up", "up", "up", 0, -1 },
+        { "move_selected_annotations_down", "down", "down", 0, 1 },
+        { "move_selected_annotations_left_fast", "left", "left x 10", -10, 0 },
+        { "move_selected_annotations_right_fast", "right", "right x 10", 10, 0 },
+        { "move_selected_annotations_up_fast", "up", "up x 10", 0, -10 },
+        { "move_selected_annotations_down_fast", "down", "down x 10", 0, 10 },
+    };
+    for (const Row& row : rows) {
+        add<MoveSelectedAnnotationsDirectionCommand>(registry, QString::fromUtf8(row.id),
+            QString::fromUtf8(row.direction), QString::fromUtf8(row.label), QPointF(row.dx, row.dy),
+            *m.annotationManager);
+    }
+}
+
+// The level commands, level by level.
+void registerLevelCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    for (int level = 0; level <= 9; ++level)
+        add<SetSizeLevelCommand>(registry, level, *m.annotationManager);
 }
 
 void registerWindowManagementCommands(CommandRegistry& registry, const CommandManagers& m)
@@ -74,6 +122,7 @@ void registerWindowManagementCommands(CommandRegistry& registry, const CommandMa
     add<TogglePresentationModeCommand>(registry, *m.annotationManager);
     add<ToggleIndicatorCommand>(registry, *m.uiManager);
     add<ToggleWindowVisibilityCommand>(registry, *m.windowManager, *m.keybindingsManager);
+    add<ToggleDesktopIconsCommand>(registry, m.desktopIcons);
     add<TogglePassthroughCommand>(registry, *m.windowManager);
 }
 
@@ -92,6 +141,8 @@ void registerCommands(CommandRegistry& registry, const CommandManagers& managers
     registerBasicMacOSCommands(registry);
     registerToolCommands(registry, managers);
     registerOtherCommands(registry, managers);
+    registerLevelCommands(registry, managers);
+    registerMovementCommands(registry, managers);
     registry.registerComboCommands();
     registerWindowManagementCommands(registry, managers);
     registerZoomCommands(registry, managers);

@@ -19,12 +19,14 @@
 #include "models/ShortcutText.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/DesktopIcons.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/LoginItemManager.h"
 #include "platform/ScreenCapture.h"
 #include "platform/UndoManager.h"
 #include "platform/X11WindowSystem.h"
 #include "ui/ContentView.h"
+#include "ui/CustomCursor.h"
 #include "ui/OverlayWindow.h"
 #include "ui/OverlayZoomWindow.h"
 #include "ui/StatusTrayIcon.h"
@@ -190,9 +192,14 @@ void Coordinator::createCommandRegistry()
     peers.annotationManager = annotationManager_.get();
     peers.boardManager = boardManager_.get();
     commandRegistry_ = std::make_unique<CommandRegistry>(peers);
+    desktopIcons_ = std::make_unique<DesktopIcons>();
+    if (environment_.notifier) {
+        connect(desktopIcons_.get(), &DesktopIcons::userWarning, environment_.notifier,
+            &UserNotifier::warn);
+    }
     registerCommands(*commandRegistry_,
         CommandManagers { annotationManager_.get(), uiManager_.get(), windowManager_.get(),
-            keybindingsManager_.get(), zoomManager_.get() });
+            keybindingsManager_.get(), zoomManager_.get(), desktopIcons_.get() });
     menuBarManager_ = std::make_unique<MenuBarManager>(
         *commandRegistry_, *keybindingsManager_, annotationManager_.get(), *this);
     annotationManager_->commandRegistry = commandRegistry_.get();
@@ -201,6 +208,7 @@ void Coordinator::createCommandRegistry()
     dispatch.keybindings = keybindingsManager_.get();
     dispatch.annotationManager = annotationManager_.get();
     dispatch.commandRegistry = commandRegistry_.get();
+    dispatch.updateCursor = [this] { updateCursor(); };
     keyDispatcher_ = std::make_unique<KeyDispatcher>(std::move(dispatch));
     keyboardManager_->setDelegate(keyDispatcher_.get());
 }
@@ -210,7 +218,10 @@ void Coordinator::start()
     qCInfo(lcCoordinator) << "Coordinator started";
     setupMenus();
     windowManager_->onWindowBecameVisible = [this, guard = QPointer<Coordinator>(this)] {
-        if (guard && annotationManager_)
+        if (!guard)
+            return;
+        updateCursor();
+        if (annotationManager_)
             annotationManager_->setTextFocusToggle(!annotationManager_->textFocusToggle());
     };
     windowManager_->setupWindow(makeContentView());
@@ -235,6 +246,7 @@ QWidget* Coordinator::makeContentView()
     peers.windowManager = windowManager_.get();
     peers.uiManager = uiManager_.get();
     peers.commandRegistry = commandRegistry_.get();
+    peers.keybindings = keybindingsManager_.get();
     auto* view = new ContentView(std::move(peers));
     // The one tooltip, above everything the view holds.
     new TooltipOverlay(view, TooltipState::shared());
@@ -391,8 +403,25 @@ void Coordinator::toggleWindow()
     windowManager_->toggleWindow();
 }
 
+void Coordinator::updateCursor()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!annotationManager_ || !canvasPanels_)
+                return;
+            CustomCursor::createAndSetCursor(
+                *canvasPanels_, *annotationManager_, *zoomManager_, std::nullopt, Color::clear());
+            if (const CanvasCursor::Pointer& current = CustomCursor::current())
+                CustomCursor::set(current);
+        },
+        Qt::QueuedConnection);
+}
+
 void Coordinator::resetSomeThingsOnClose()
 {
+    CustomCursor::clearCurrent();
+    CustomCursor::set(CanvasCursor::arrow());
     if (annotationManager_)
         annotationManager_->setCurrentlyEditingTextAnnotation(std::nullopt);
     if (HotKey* passthrough = keybindingsManager_->passthroughHotKey())
@@ -404,6 +433,8 @@ void Coordinator::togglePassthrough()
     if (!windowManager_->isPassthroughMode())
         zoomManager_->resetZoom();
     windowManager_->setIsPassthroughMode(!windowManager_->isPassthroughMode());
+    if (!windowManager_->isPassthroughMode())
+        updateCursor();
 }
 
 void Coordinator::openDocuments(const QStringList& paths)
