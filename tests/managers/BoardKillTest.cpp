@@ -61,10 +61,11 @@ std::set<QUuid> checkAfterRestart(int round)
         bool marked = false;
         for (const SerializableAnnotation& item : state.value().annotations) {
             marked = marked || item.name == board.id.toString(QUuid::WithoutBraces);
-            if (item.backgroundImageID)
+            if (item.backgroundImageID) {
                 EXPECT_TRUE(QFileInfo::exists(boardImagesFolderPath(board.id) + '/'
                     + *item.backgroundImageID + QStringLiteral(".png")))
                     << "round " << round << ": a picture of " << board.fullPath().toStdString();
+            }
         }
         EXPECT_TRUE(marked) << "round " << round << ": " << board.fullPath().toStdString();
     }
