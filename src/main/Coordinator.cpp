@@ -89,9 +89,6 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     // Queued first on the persistence queue: every board creation and load below runs after it.
     persistence.performStartupCleanup(boardManager_->boardListForStartupCleanup());
     ImageCache::shared();
-    // After the clean-up: a listed board whose folder is gone is dropped, the selection kept on
-    // a listed board.
-    boardManager_->validateBoards();
 
     // Read once: the UI manager takes its part now, the store the rest when it opens.
     const LoadResult<GlobalState> storedGlobalState = persistence.loadGlobalState();
