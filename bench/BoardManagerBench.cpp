@@ -50,6 +50,14 @@ public:
     void saveFolders(FolderData) override { }
     Expected<void> createBoardState(const QUuid&) override { return {}; }
     std::vector<BoardFolderEntry> listBoardFolders() override { return {}; }
+    bool boardDataExists(const QUuid&) override { return true; }
+    void deleteBoardData(const QUuid&) override { }
+    Expected<void> restoreBoardData(const QUuid&) override { return {}; }
+    LoadResult<BoardState> loadBoardState(const QUuid&) override
+    {
+        return LoadResult<BoardState>::missing();
+    }
+    std::optional<QImage> loadImage(const QString&, const QUuid&) override { return std::nullopt; }
 
     std::vector<Board> boards;
     FolderData data;
@@ -146,5 +154,34 @@ void BM_BoardManagerLookups(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * qint64(boards.size()));
 }
 BENCHMARK(BM_BoardManagerLookups)->Unit(benchmark::kMillisecond);
+
+// The palette's board search as the user types "sprint plan": one uncached query per keystroke,
+// each scored over every board.
+void BM_BoardManagerSearchPerKeystroke(benchmark::State& state)
+{
+    Workspace workspace;
+    BoardManager& manager = workspace.manager;
+    const QString typed = QStringLiteral("sprint plan");
+    qsizetype length = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        length = length % typed.size() + 1;
+        manager.invalidateCaches(); // every keystroke's query is new to the cache
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(manager.searchBoardsNow(typed.left(length)).size());
+    }
+}
+BENCHMARK(BM_BoardManagerSearchPerKeystroke)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A query asked again before the boards change: answered from the cache.
+void BM_BoardManagerSearchCached(benchmark::State& state)
+{
+    Workspace workspace;
+    BoardManager& manager = workspace.manager;
+    manager.searchBoardsNow(QStringLiteral("plan"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(manager.searchBoardsNow(QStringLiteral("plan")).size());
+}
+BENCHMARK(BM_BoardManagerSearchCached)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -17,3 +17,8 @@ QString boardImagesFolderPath(const QUuid& boardId)
 {
     return boardFolderPath(boardId) + QStringLiteral("/Images");
 }
+
+QString parkedBoardFolderPath(const QUuid& boardId)
+{
+    return Paths::tempDir() + '/' + boardIdText(boardId);
+}

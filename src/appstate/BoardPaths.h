@@ -10,5 +10,7 @@
 QString boardFolderPath(const QUuid& boardId);
 // The board folder plus "Images": the board's picture files, "<image id>.png".
 QString boardImagesFolderPath(const QUuid& boardId);
+// "temp/<board UUID in upper case>": where a deleted board's folder is parked for undo.
+QString parkedBoardFolderPath(const QUuid& boardId);
 // The board id as written in folder names and logs: upper-case UUID text without braces.
 QString boardIdText(const QUuid& boardId);

@@ -107,6 +107,21 @@ public:
     // Creates the board's folder and its Images folder, and writes the empty initial state.
     Expected<void> createBoardState(const QUuid& boardId);
 
+    // ---- Parking deleted boards (StatePersistence_BoardData.cpp) ----
+
+    // Queued; returns at once. Moves the board's folder to "temp/<BOARD ID>" (replacing an older
+    // parked copy) in one rename, so that the folder is whole in one place or the other at every
+    // moment; where a rename cannot do it, a copy is made under a ".partial" name and renamed
+    // when complete before the folder is removed. A board without a folder changes nothing.
+    // Failures are logged; the folder then stays in place.
+    void deleteBoardData(const QUuid& boardId);
+    // Moves the parked folder back, after everything queued before, and waits for it. A folder
+    // of the board that exists is replaced. Fails, changing nothing, when there is no parked
+    // copy or it cannot be moved.
+    Expected<void> restoreBoardData(const QUuid& boardId);
+    // Whether "boards/<BOARD ID>" exists, after everything queued before.
+    bool boardDataExists(const QUuid& boardId);
+
     // ---- Board pictures ----
 
     // "boards/<BOARD ID>/Images/<id>.png", or the ".tiff" file when only that exists; empty for
@@ -171,6 +186,8 @@ private:
     // Copies every parked picture that a stored board state lists back into that board's Images
     // folder, where it is missing; fails at the first picture that cannot be copied.
     Expected<void> restoreParkedImagesStillListed();
+    Expected<void> parkBoardFolder(const QUuid& boardId);
+    Expected<void> unparkBoardFolder(const QUuid& boardId);
     void warnUser(const QString& message);
 
     const Clock& clock_;

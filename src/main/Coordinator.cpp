@@ -114,6 +114,8 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
 Coordinator::~Coordinator()
 {
     flushPendingSaves();
+    if (boardManager_)
+        boardManager_->setOpenBoard(nullptr);
     // The canvas view refers to the stores, which go before the window that holds it.
     if (OverlayWindow* window = windowManager_ ? windowManager_->window() : nullptr)
         window->setContentView(nullptr);
@@ -167,7 +169,10 @@ void Coordinator::createAnnotationManager(
     restoreFromGlobalState(*annotationManager_,
         global.isLoaded() ? global.value() : StatePersistence::defaultGlobalState(),
         viewState_.get());
-    loadState(*annotationManager_, persistence, boardId, viewState_.get());
+    annotationManager_->setBoardStates(
+        std::make_unique<PersistedBoardStates>(*annotationManager_, persistence, viewState_.get()));
+    annotationManager_->loadState(boardId);
+    boardManager_->setOpenBoard(annotationManager_.get());
     // The saver comes after loading, so that opening a board writes nothing.
     annotationManager_->setSaveSink(std::make_unique<AutoSaveManager>(
         *annotationManager_, persistence, *environment_.clock, viewState_.get()));

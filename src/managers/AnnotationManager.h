@@ -89,11 +89,12 @@ struct TextEditingSession {
 // _Validation, _Commands, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo,
 // _SelectionEdits, _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _TextStyle,
 // _TextLayout, _Duplication, _MoveSnap, _Resize, _ResizeSnap, _AxisResize, _Rotation,
-// _LayerOrder and _Marquee.
+// _LayerOrder, _Marquee, _Boards and _LegacyRepair.
 //
 // It provides the canvas's editing operations (CanvasEditing) that it owns: the marquee, and
-// the resize and rotation handles with resizing and rotating by them.
-class AnnotationManager : public QObject, public CanvasEditing {
+// the resize and rotation handles with resizing and rotating by them; and to the board store
+// the open board (OpenBoard).
+class AnnotationManager : public QObject, public CanvasEditing, public OpenBoard {
     Q_OBJECT
 public:
     // ---- Construction and peers (AnnotationManager.cpp) ----
@@ -184,6 +185,41 @@ public:
     void setCurrentBoardId(const std::optional<QUuid>& boardId);
     // The board store's record of the board; nothing without a board store or such a board.
     std::optional<Board> boardWithId(const QUuid& boardId) const;
+
+    // ---- Boards (AnnotationManager_Boards.cpp) ----
+
+    // How stored board states are read and applied; the store takes ownership.
+    void setBoardStates(std::unique_ptr<BoardStates> boardStates);
+    // Opens another listed board as one undo step: the open board's unsaved changes are written
+    // first, the selection is emptied, and the target's stored state is opened (empty when it has
+    // none; then there is no undo step). Undo opens the board left as it was at the switch,
+    // redo the target as it was read. Refused, changing nothing (logged), for the open board, an
+    // id that no listed board has, or without an open board.
+    void switchBoard(const QUuid& boardId) override;
+    // Opens the board's stored state; nothing without board states.
+    std::optional<BoardState> loadState(const QUuid& boardId);
+    std::optional<QUuid> openBoardId() const override { return currentBoardId_; }
+    void flushOpenBoard() override { flushPendingSave(); }
+    void openBoardDirectly(const QUuid& boardId) override;
+
+    // ---- Repair of items stored by earlier versions (AnnotationManager_LegacyRepair.cpp) ----
+
+    // Run in this order on every board put on the canvas; each publishes once when it changes
+    // something and marks the board for saving. A text item's first point becomes the anchor its
+    // bounds, alignment and flips call for (a text without points is left alone). Rectangles
+    // and snips get exactly four corners and snips are filled; a snip without a picture is
+    // removed only when its picture file is absent: one whose file exists but cannot be read
+    // keeps its image id and draws nothing. Circles with fewer than four points get the corners
+    // of their box, turned with the item. Gradients whose stop positions do not fit their
+    // colours get equally spaced ones, also in the drawing style, backdrop and recent colours.
+    void fixLegacyTextAnnotationAnchors();
+    void fixLegacyRectangles();
+    void fixLegacyCircles();
+    void fixLegacyGradients();
+    static std::vector<QPointF> normalizeRectanglePoints(
+        const std::vector<QPointF>& points, const QRectF& bounds);
+    static std::vector<double> createEquallyDistributedPositions(int count);
+    static ColorStyle migrateGradientIfNeeded(const ColorStyle& style);
 
     // ---- Undo and redo (AnnotationManager_Undo.cpp) ----
 
@@ -501,6 +537,12 @@ public:
     // The serial queue the file moves run on (and are waited for), so that they keep their
     // order with the saves; without one they run on the calling thread.
     void setImageFileQueue(SerialQueue* queue);
+    // Writes the picture of every snip whose file is missing from the board's Images folder,
+    // under the item's own image id (a picture without one under its content id). Runs on the
+    // saver's queue before the board is written; nothing is written for a board whose folder
+    // is gone. Failures go to the log.
+    static void ensureImagesStored(
+        const QUuid& boardId, const std::vector<Annotation>& annotations);
 
     // ---- Snips (AnnotationManager_Snips.cpp) ----
 
@@ -1053,6 +1095,7 @@ private:
     bool batchWroteAnnotations_ = false;
 
     std::optional<QUuid> currentBoardId_;
+    std::unique_ptr<BoardStates> boardStates_;
     bool appStateNeedsUpdate_ = false;
 
     std::optional<Annotation> currentAnnotation_;

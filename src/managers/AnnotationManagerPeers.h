@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appstate/BoardState.h"
 #include "models/Board.h"
 
 #include <QSizeF>
@@ -31,6 +32,31 @@ public:
     virtual void setSelectedBoardId(const std::optional<QUuid>& boardId) = 0;
     // The first board with that id, or nothing.
     virtual std::optional<Board> boardWithId(const QUuid& boardId) const = 0;
+};
+
+// The board open on the canvas, as the board store reaches it: the annotation store.
+class OpenBoard {
+public:
+    virtual ~OpenBoard() = default;
+    virtual std::optional<QUuid> openBoardId() const = 0;
+    // Writes the open board's unsaved changes and returns once they are on disk.
+    virtual void flushOpenBoard() = 0;
+    // Opens the board at once, after writing the one left: no undo step.
+    virtual void openBoardDirectly(const QUuid& boardId) = 0;
+    // Opens the board as one undo step.
+    virtual void switchBoard(const QUuid& boardId) = 0;
+};
+
+// The stored board states as the store opens them (the persistence layer provides it).
+class BoardStates {
+public:
+    virtual ~BoardStates() = default;
+    // Opens the board's stored state on the store (empty when it has none); the state opened.
+    virtual std::optional<BoardState> loadState(const QUuid& boardId) = 0;
+    // Puts a stored state on the store's current board.
+    virtual void restoreFromBoardState(const BoardState& state) = 0;
+    // The open board in its stored form.
+    virtual BoardState captureBoardState() const = 0;
 };
 
 // The board explorer's keyboard navigation, kept on the open board.

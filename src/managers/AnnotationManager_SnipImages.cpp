@@ -187,3 +187,39 @@ void AnnotationManager::handleSnipImagesForRestoration(const std::vector<Annotat
     else
         work();
 }
+
+void AnnotationManager::ensureImagesStored(
+    const QUuid& boardId, const std::vector<Annotation>& annotations)
+{
+    // A board deleted meanwhile is not given a folder again.
+    if (!QFileInfo(boardFolderPath(boardId)).isDir())
+        return;
+    const QString folder = boardImagesFolderPath(boardId);
+    QSet<QString> stored;
+    for (const QString& name : QDir(folder).entryList({ QStringLiteral("*.png") }, QDir::Files))
+        stored.insert(name.chopped(4));
+    for (const Annotation& item : annotations) {
+        if (item.type != AnnotationType::snip || !item.backgroundImage)
+            continue;
+        // The item's own id is what its saved state names; a recomputed one would be parked.
+        const QString id = item.backgroundImageId && !item.backgroundImageId->isEmpty()
+            ? *item.backgroundImageId
+            : ImageCache::shared().getImageId(*item.backgroundImage);
+        if (stored.contains(id) || !ImageHandler::isValidImageId(id))
+            continue;
+        qCDebug(lcAnnotationManager).noquote()
+            << QStringLiteral("Storing missing image %1 for board %2")
+                   .arg(id, boardIdText(boardId));
+        const Expected<QByteArray> png
+            = ImageHandler::convertToPreferredFormat(*item.backgroundImage);
+        const Expected<void> written = png
+            ? writeFileAtomically(
+                folder + QLatin1Char('/') + id + QStringLiteral(".png"), png.value())
+            : Expected<void>(png.error());
+        if (!written)
+            qCCritical(lcAnnotationManager).noquote()
+                << QStringLiteral("Failed to save image %1: %2").arg(id, written.error().message);
+        else
+            stored.insert(id);
+    }
+}

@@ -72,3 +72,30 @@ std::vector<BoardFolderEntry> PersistedBoardLists::listBoardFolders()
         [](const auto& a, const auto& b) { return a.lastModified < b.lastModified; });
     return entries;
 }
+
+bool PersistedBoardLists::boardDataExists(const QUuid& boardId)
+{
+    return persistence_.boardDataExists(boardId);
+}
+
+void PersistedBoardLists::deleteBoardData(const QUuid& boardId)
+{
+    persistence_.deleteBoardData(boardId);
+}
+
+Expected<void> PersistedBoardLists::restoreBoardData(const QUuid& boardId)
+{
+    return persistence_.restoreBoardData(boardId);
+}
+
+LoadResult<BoardState> PersistedBoardLists::loadBoardState(const QUuid& boardId)
+{
+    return persistence_.loadBoardState(boardId);
+}
+
+std::optional<QImage> PersistedBoardLists::loadImage(const QString& imageId, const QUuid& boardId)
+{
+    std::optional<QImage> image;
+    persistence_.writeQueue().sync([&] { image = persistence_.loadImage(imageId, boardId); });
+    return image;
+}

@@ -1,13 +1,16 @@
 #pragma once
 
+#include "appstate/BoardState.h"
 #include "appstate/FolderData.h"
 #include "appstate/LoadResult.h"
 #include "models/Board.h"
 #include "platform/Error.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QUuid>
 
+#include <optional>
 #include <vector>
 
 class StatePersistence;
@@ -34,6 +37,15 @@ public:
     virtual Expected<void> createBoardState(const QUuid& boardId) = 0;
     // Every folder under "boards" named with a board id, oldest change first.
     virtual std::vector<BoardFolderEntry> listBoardFolders() = 0;
+    // Whether the board's folder exists, after every write queued before.
+    virtual bool boardDataExists(const QUuid& boardId) = 0;
+    // Queued after every write asked for so far: the board's folder is parked for undo.
+    virtual void deleteBoardData(const QUuid& boardId) = 0;
+    // Puts the parked folder back and waits for it; fails, changing nothing, without one.
+    virtual Expected<void> restoreBoardData(const QUuid& boardId) = 0;
+    // The board's stored state and pictures, after every write queued before.
+    virtual LoadResult<BoardState> loadBoardState(const QUuid& boardId) = 0;
+    virtual std::optional<QImage> loadImage(const QString& imageId, const QUuid& boardId) = 0;
 };
 
 // The storage of the running program: the persistence object's files.
@@ -47,6 +59,11 @@ public:
     void saveFolders(FolderData data) override;
     Expected<void> createBoardState(const QUuid& boardId) override;
     std::vector<BoardFolderEntry> listBoardFolders() override;
+    bool boardDataExists(const QUuid& boardId) override;
+    void deleteBoardData(const QUuid& boardId) override;
+    Expected<void> restoreBoardData(const QUuid& boardId) override;
+    LoadResult<BoardState> loadBoardState(const QUuid& boardId) override;
+    std::optional<QImage> loadImage(const QString& imageId, const QUuid& boardId) override;
 
 private:
     StatePersistence& persistence_;

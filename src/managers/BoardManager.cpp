@@ -66,6 +66,9 @@ void BoardManager::finishChange()
     }
     if (done.saveRecents)
         saveRecentBoards();
+    // Queued after the list writes: a listed board's folder is never parked, even by a crash.
+    for (const QUuid& boardId : done.boardsToPark)
+        storage_->deleteBoardData(boardId);
 
     // Observers may start operations of their own; those are written and told of by themselves.
     if (done.boardsChanged)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "appstate/ExportData.h"
 #include "appstate/LoadResult.h"
 #include "managers/AnnotationManagerPeers.h"
 #include "models/Board.h"
@@ -14,6 +15,9 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <map>
+
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -28,6 +32,28 @@ class UndoManager;
 struct SortedBoard {
     Board board;
     bool isRecent = false;
+};
+
+// What a document export of a folder gathers: the tree, every picture once under its content key,
+// and the boards left out because their stored state could not be read.
+struct FolderCollectionResult {
+    FolderExportData::ExportedFolder folder;
+    std::map<QString, QByteArray> sharedImages;
+    std::vector<Board> leftOut;
+};
+
+// What a document export of one board gathers.
+struct BoardCollectionResult {
+    BoardExportData boardData;
+    std::map<QString, QByteArray> sharedImages;
+};
+
+// One search result: the board, one flag per character of its full path (true where the query
+// matched), and its score, higher being better.
+struct BoardSearchResult {
+    Board board;
+    std::vector<bool> matches;
+    int score = 0;
 };
 
 // The kinds of item whose names isNameAvailable() checks.
@@ -146,6 +172,96 @@ public:
     // folder shown by its stored name), writes both lists and drops the caches.
     void updateFolderStructure();
 
+    // ---- The open board ----
+
+    // The annotation store, told when an operation removes or restores the open board; may be
+    // null (then only the selection moves). Not owned.
+    void setOpenBoard(OpenBoard* openBoard) { openBoard_ = openBoard; }
+
+    // ---- Creating boards and folders (BoardManager_Create.cpp) ----
+
+    // Creates a board from "folder/…/name" (folders resolved to their stored casing; a name
+    // starting with "Untitled" becomes "Untitled MM-dd HH:mm", numbered when taken), with its
+    // stored state, as one undo step. Nothing, changing nothing, when the name is taken in that
+    // folder or the state cannot be created. Neither selects nor opens it.
+    std::optional<Board> createBoard(const QString& fullPath);
+    // Adds an explicit folder record under the parent (records for missing parents too), as one
+    // undo step. Refused (nothing changes) for a name that checkName() refuses or a folder that
+    // exists in any letter case.
+    Expected<void> createFolder(const QString& name, const QString& path);
+    // Drops the boards whose folder is missing, keeps a listed board selected, and rebuilds the
+    // folder records from the boards and the explicit records; writes both lists.
+    void validateBoards();
+    void rebuildAndPersistFolderStructure();
+
+    // ---- Deleting (BoardManager_Delete.cpp) ----
+
+    // Deletes the board as one undo step; its folder is parked after the list without it is
+    // written. The open board's unsaved changes are written first. Deleting the open board opens
+    // its neighbour in the visual order; deleting the only board adds "Main Board.blue" first.
+    // An id no board has changes nothing.
+    void deleteBoard(const QUuid& boardId);
+    // Deletes the folder (any casing), every folder below it and their boards, as one undo
+    // step; the open board among them is written first and replaced by the first remaining
+    // board, or by a new "Main Board.blue".
+    void deleteFolderWithBoards(const QString& path);
+
+    // ---- Renaming and moving (BoardManager_Rename.cpp, BoardManager_Move.cpp) ----
+
+    // Why a folder or board name cannot be used: blank, holding "/" or a control character.
+    static std::optional<QString> nameProblem(const QString& name);
+    // Renames the board, keeping its folder, as one undo step. Refused for no such board, a name
+    // nameProblem() refuses, or a name another board of its folder has (any casing).
+    Expected<void> renameBoard(const QUuid& boardId, const QString& newName);
+    // Renames the folder (its full path in any casing) and moves everything under it, as one
+    // undo step. Refused, changing nothing, for a name nameProblem() refuses, a folder that does
+    // not exist, or a name another folder of its parent has (any casing; a change of letter
+    // case of itself is allowed).
+    Expected<void> renameFolderPath(const QString& path, const QString& newName,
+        const QSet<QString>& expandedPaths = {}, bool wasExpanded = false);
+    // Moves the folder with everything under it below the new parent ("" for the root), as one
+    // undo step. Refused for a folder that does not exist, a destination inside the folder, or
+    // a destination holding another folder of the same name (any casing).
+    Expected<void> moveFolder(const QString& path, const QString& newParentPath);
+    // Moves the board to the folder path, as one undo step; refused for an id no board has.
+    Expected<void> moveBoard(const QUuid& boardId, const QString& newPath);
+
+    // ---- Document export (BoardManager_Export.cpp) ----
+
+    // The board's stored state and pictures, after the open board's unsaved changes are
+    // written; an error saying why when its state cannot be read.
+    Expected<BoardCollectionResult> collectBoardForExport(const Board& board);
+    // The folder tree ("" for the root): the boards of each folder before its sub-folders, in
+    // natural order; boards whose state cannot be read are listed in leftOut (and logged).
+    FolderCollectionResult collectFolderHierarchy(const QString& path);
+
+    // ---- Board search (BoardManager_Search.cpp) ----
+
+    struct FuzzyMatch {
+        bool matched = false;
+        int score = 0;
+    };
+    // The board store's scorer: the pattern's characters (grapheme clusters), in order and
+    // ignoring case, as a subsequence of the text, each taken at its earliest place; points for
+    // a first character, runs (three times as much in a name), starts of words and names, a
+    // whole match. On a match the flags from startOffset over the text's length are rewritten
+    // (true where matched; positions past the end skipped); without one they are left alone.
+    static FuzzyMatch fuzzyMatchScore(const QString& pattern, const QString& text,
+        qsizetype startOffset, bool isNameComponent, std::vector<bool>& matches);
+    // One board against a query: the name first (50000 more for the exact name without the
+    // query's spaces), else the full path, else each word of the query in the name or the path,
+    // the scores added. Nothing when it does not match.
+    static std::optional<BoardSearchResult> searchBoard(const QString& query, const Board& board);
+    // Every matching board, best first (500 more for a recent board); an empty query lists every
+    // board by recency (1000 for a recent one, no flags). Answers are cached per query until
+    // folderUpdateCounter() moves; an uncached query is scored on the thread pool.
+    std::vector<BoardSearchResult> searchBoardsNow(const QString& query);
+    // The same without waiting: the answer comes to `done` on the main thread, at once when it
+    // is cached. An answer is dropped, never delivered, when another search was started since;
+    // one computed for boards that changed meanwhile is computed again.
+    void searchBoards(
+        const QString& query, std::function<void(const std::vector<BoardSearchResult>&)> done);
+
     // ---- Recent boards (BoardManager_Recents.cpp) ----
 
     // Moves the id to the front of the recent boards (at most maxRecentBoards after it).
@@ -186,6 +302,7 @@ private:
         bool selectionChanged = false;
         bool counterChanged = false;
         bool recentsChanged = false;
+        std::vector<QUuid> boardsToPark;
     };
 
     // ---- The lists and their indexes (BoardManager.cpp) ----
@@ -220,6 +337,46 @@ private:
 
     // ---- Caches (BoardManager_Queries.cpp) ----
     void checkFolderCaches();
+    // The cached answer to a query, when the boards have not changed since it was made.
+    const std::vector<BoardSearchResult>* cachedSearch(const QString& query);
+
+    // ---- Operations' steps (BoardManager_Create/_Delete/_Rename/_Move.cpp) ----
+    struct BoardDeletionState;
+    struct DeletedFolderState;
+    struct FolderRenameState;
+    struct FolderMoveState {
+        QString path;
+        QString oldParentPath;
+        QString newParentPath;
+    };
+    void appendBoard(const Board& board);
+    void removeBoardRecords(const QSet<QUuid>& ids);
+    // Parks the boards' folders once the list without them is written.
+    void parkBoardDataAfterWriting(const QUuid& boardId);
+    // A new root board "Main Board.blue" with its stored state; nothing when that fails.
+    std::optional<Board> addTemporaryMainBoard();
+    // Selects the board and opens it on the canvas, writing the board left first.
+    void openDirectly(const std::optional<QUuid>& boardId);
+    // Writes the open board's unsaved changes when it is one of these.
+    void flushOpenBoardIfAmong(const QSet<QUuid>& ids);
+    void undoCreateBoard(const Board& board);
+    void redoCreateBoard(const Board& board);
+    void undoCreateFolder(const Folder& folder);
+    void redoCreateFolder(const Folder& folder);
+    void validateFolderStructure();
+    void preserveFolderPath(const Board& board);
+    bool undoDeleteBoard(BoardDeletionState& state);
+    bool redoDeleteBoard(BoardDeletionState& state);
+    void undoDeleteFolder(DeletedFolderState& state);
+    void redoDeleteFolder(DeletedFolderState& state);
+    bool setBoardName(const QUuid& boardId, const QString& name);
+    void performFolderRename(const FolderRenameState& state);
+    void performFolderMove(const FolderMoveState& state);
+    void performBoardMove(const QUuid& boardId, const QString& newPath);
+    std::optional<QString> folderNameClash(
+        const QString& parentPath, const QString& name, const QString& ownPath);
+    void collectImages(const BoardState& state, const QUuid& boardId,
+        std::map<QString, QString>& imageHashes, std::map<QString, QByteArray>& sharedImages);
 
     // ---- Recents (BoardManager_Recents.cpp) ----
     void setRecentBoards(std::vector<QUuid> recentBoards);
@@ -228,6 +385,7 @@ private:
 
     UndoManager& undoManager_;
     std::shared_ptr<BoardListStorage> storage_;
+    OpenBoard* openBoard_ = nullptr;
     Defaults& defaults_;
     const Clock& clock_;
 
@@ -257,6 +415,9 @@ private:
     qint64 lastFolderOrderUpdateCounter_ = -1;
     QList<SortedBoard> folderOrderCache_;
     bool sortedBoardsNeedUpdate_ = true;
+    QHash<QString, std::vector<BoardSearchResult>> searchCache_;
+    qint64 lastCacheUpdateCounter_ = -1;
+    quint64 latestSearch_ = 0;
     QList<SortedBoard> cachedSortedBoards_;
 
     // How the board list was read, when it had to be rebuilt from the board folders.

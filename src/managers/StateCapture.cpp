@@ -133,6 +133,10 @@ void restoreFromBoardState(AnnotationManager& store, const BoardState& state, Vi
     }
     // One publication for the whole board, however many items it holds.
     store.setAnnotations(restoredAnnotations(state, *boardId, store.textMeasurer()));
+    store.fixLegacyTextAnnotationAnchors();
+    store.fixLegacyRectangles();
+    store.fixLegacyCircles();
+    store.fixLegacyGradients();
     if (state.backgroundColor)
         store.setBackgroundColor(colorStyleFromSerializable(*state.backgroundColor));
     store.setBlackboardColor(state.blackboardColor
@@ -200,4 +204,27 @@ void loadGlobalState(AnnotationManager& store, StatePersistence& persistence, Vi
     const LoadResult<GlobalState> loaded = persistence.loadGlobalState();
     restoreFromGlobalState(
         store, loaded.isLoaded() ? loaded.value() : StatePersistence::defaultGlobalState(), view);
+}
+
+PersistedBoardStates::PersistedBoardStates(
+    AnnotationManager& store, StatePersistence& persistence, ViewStatePeer* view)
+    : store_(store)
+    , persistence_(persistence)
+    , view_(view)
+{
+}
+
+std::optional<BoardState> PersistedBoardStates::loadState(const QUuid& boardId)
+{
+    return ::loadState(store_, persistence_, boardId, view_);
+}
+
+void PersistedBoardStates::restoreFromBoardState(const BoardState& state)
+{
+    ::restoreFromBoardState(store_, state, view_);
+}
+
+BoardState PersistedBoardStates::captureBoardState() const
+{
+    return ::captureBoardState(store_);
 }

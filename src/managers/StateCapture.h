@@ -60,8 +60,9 @@ AnnotationManager::StateCapture makeStateCapture(const ViewStatePeer* view);
 std::vector<Annotation> restoredAnnotations(
     const BoardState& state, const QUuid& boardId, const TextMeasurer& measurer);
 
-// Opens a stored board state on the store's current board (which must be set): items, then the
-// backdrop (left as it is when the state has none), board colour, backdrop switch and zoom.
+// Opens a stored board state on the store's current board (which must be set): items (repaired
+// where earlier versions stored them otherwise), then the backdrop (left as it is when the state
+// has none), board colour, backdrop switch and zoom.
 void restoreFromBoardState(AnnotationManager& store, const BoardState& state, ViewStatePeer* view);
 // Applies a stored global state; what older files lack takes its default, a tool name that names
 // no tool keeps the current tool, and the expanded folders are left to the UI manager.
@@ -74,6 +75,22 @@ void restoreFromGlobalState(
 // Returns the state that was opened.
 std::optional<BoardState> loadState(AnnotationManager& store, StatePersistence& persistence,
     const QUuid& boardId, ViewStatePeer* view);
+// The stored board states of the persistence object, opened on the store and the view; all must
+// outlive it.
+class PersistedBoardStates final : public BoardStates {
+public:
+    PersistedBoardStates(
+        AnnotationManager& store, StatePersistence& persistence, ViewStatePeer* view);
+    std::optional<BoardState> loadState(const QUuid& boardId) override;
+    void restoreFromBoardState(const BoardState& state) override;
+    BoardState captureBoardState() const override;
+
+private:
+    AnnotationManager& store_;
+    StatePersistence& persistence_;
+    ViewStatePeer* view_;
+};
+
 // Restores the stored global state, or that of a first start when there is none or it cannot
 // be read.
 void loadGlobalState(AnnotationManager& store, StatePersistence& persistence, ViewStatePeer* view);

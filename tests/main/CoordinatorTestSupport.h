@@ -42,6 +42,20 @@ public:
         return files_.createBoardState(boardId);
     }
     std::vector<BoardFolderEntry> listBoardFolders() override { return files_.listBoardFolders(); }
+    bool boardDataExists(const QUuid& boardId) override { return files_.boardDataExists(boardId); }
+    void deleteBoardData(const QUuid& boardId) override { files_.deleteBoardData(boardId); }
+    Expected<void> restoreBoardData(const QUuid& boardId) override
+    {
+        return files_.restoreBoardData(boardId);
+    }
+    LoadResult<BoardState> loadBoardState(const QUuid& boardId) override
+    {
+        return files_.loadBoardState(boardId);
+    }
+    std::optional<QImage> loadImage(const QString& imageId, const QUuid& boardId) override
+    {
+        return files_.loadImage(imageId, boardId);
+    }
 
     int failuresLeft = 0;
     int attempts = 0;

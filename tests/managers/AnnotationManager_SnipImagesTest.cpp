@@ -192,3 +192,26 @@ TEST_F(SnipImagesTest, WithoutAnOpenBoardOnlyTheErrorIsLogged)
 }
 
 } // namespace
+
+namespace {
+
+// The saved state names the item's own id: the file must be written under it, not under an id
+// computed again from the picture, or the next clean-up parks it as unused.
+TEST_F(SnipImagesTest, MissingPicturesAreStoredUnderTheItemsOwnId)
+{
+    Annotation snip = storedSnip(picture(Qt::blue));
+    const QString own = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    snip.backgroundImageId = own;
+    QFile::remove(boardFile(ImageCache::shared().getImageId(*snip.backgroundImage)));
+
+    AnnotationManager::ensureImagesStored(boardId, { snip });
+    EXPECT_TRUE(onBoard(own));
+    EXPECT_FALSE(onBoard(ImageCache::shared().getImageId(*snip.backgroundImage)));
+
+    // A board whose folder is gone is not given one again.
+    const QUuid gone = QUuid::createUuid();
+    AnnotationManager::ensureImagesStored(gone, { snip });
+    EXPECT_FALSE(QFileInfo::exists(boardFolderPath(gone)));
+}
+
+} // namespace

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -65,6 +66,25 @@ public:
         return {};
     }
     std::vector<BoardFolderEntry> listBoardFolders() override { return boardFolders; }
+    bool boardDataExists(const QUuid& boardId) override
+    {
+        return std::any_of(boardFolders.cbegin(), boardFolders.cend(),
+            [&](const BoardFolderEntry& entry) { return entry.id == boardId; });
+    }
+    void deleteBoardData(const QUuid& boardId) override { parked.push_back(boardId); }
+    Expected<void> restoreBoardData(const QUuid& boardId) override
+    {
+        restored.push_back(boardId);
+        return {};
+    }
+    LoadResult<BoardState> loadBoardState(const QUuid& boardId) override
+    {
+        const auto found = states.find(boardId);
+        if (found == states.end())
+            return LoadResult<BoardState>::missing();
+        return LoadResult<BoardState>::loaded(found->second);
+    }
+    std::optional<QImage> loadImage(const QString&, const QUuid&) override { return std::nullopt; }
 
     std::optional<std::vector<Board>> storedBoards;
     bool boardsUnreadable = false;
@@ -74,6 +94,9 @@ public:
     int boardWrites = 0;
     int folderWrites = 0;
     std::vector<QUuid> createdStates;
+    std::vector<QUuid> parked;
+    std::vector<QUuid> restored;
+    std::map<QUuid, BoardState> states;
 };
 
 inline Board boardAt(const QString& path, const QString& name)

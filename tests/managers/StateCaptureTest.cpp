@@ -93,9 +93,15 @@ TEST_F(StateCaptureTest, TextsKeepTheirStoredBoxesAndOtherItemsAreMeasuredAgain)
     EXPECT_EQ(restored[1].obbPoints, calculateOBBPoints(restored[1]));
 }
 
-TEST_F(StateCaptureTest, AnItemWhosePictureIsMissingIsKeptWithItsImageId)
+// A picture file that exists but cannot be read is kept by its id: removing the item would lose
+// the picture for good at the next save.
+TEST_F(StateCaptureTest, AnItemWhosePictureCannotBeReadIsKeptWithItsImageId)
 {
     const QString imageId = QString(64, QLatin1Char('c'));
+    QFile damaged(boardImagesFolderPath(boardId) + '/' + imageId + ".png");
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("not a picture");
+    damaged.close();
     SerializableAnnotation snip
         = stored(AnnotationType::snip, { { 0, 0 }, { 80, 0 }, { 80, 60 }, { 0, 60 } });
     snip.backgroundImageID = imageId;

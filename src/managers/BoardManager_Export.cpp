@@ -1,0 +1,84 @@
+#include "managers/BoardManager.h"
+
+#include "appstate/ImageHandler.h"
+#include "appstate/ImageHasher.h"
+#include "managers/BoardListStorage.h"
+#include "managers/BoardManagerLogging.h"
+
+#include <set>
+
+void BoardManager::collectImages(const BoardState& state, const QUuid& boardId,
+    std::map<QString, QString>& imageHashes, std::map<QString, QByteArray>& sharedImages)
+{
+    std::set<QString> ids;
+    for (const SerializableAnnotation& annotation : state.annotations) {
+        if (annotation.backgroundImageID)
+            ids.insert(*annotation.backgroundImageID);
+    }
+    for (const QString& id : ids) {
+        const std::optional<QImage> image = storage_->loadImage(id, boardId);
+        if (!image)
+            continue; // logged by the storage; the item keeps its id
+        // The stored form's bytes: the same pixels always give the same key.
+        const Expected<QByteArray> bytes = ImageHandler::convertToPreferredFormat(*image);
+        if (!bytes)
+            continue;
+        const QString key = ImageHasher::hash(bytes.value());
+        imageHashes[id] = key;
+        sharedImages[key] = bytes.value();
+    }
+}
+
+Expected<BoardCollectionResult> BoardManager::collectBoardForExport(const Board& board)
+{
+    // What the user sees is what is exported: unsaved edits first.
+    flushOpenBoardIfAmong({ board.id });
+    const LoadResult<BoardState> state = storage_->loadBoardState(board.id);
+    if (!state.isLoaded()) {
+        const QString why
+            = state.isMissing() ? QStringLiteral("it has no saved state") : state.error().message;
+        qCWarning(lcBoardManager).noquote()
+            << QStringLiteral("Failed to collect board data for export of \"%1\": %2")
+                   .arg(board.name, why);
+        return Error { QStringLiteral("BoardManager"), 5,
+            QStringLiteral("The board \"%1\" could not be read: %2").arg(board.name, why) };
+    }
+    BoardCollectionResult result;
+    result.boardData.board = board;
+    result.boardData.state = state.value();
+    collectImages(state.value(), board.id, result.boardData.imageHashes, result.sharedImages);
+    return result;
+}
+
+FolderCollectionResult BoardManager::collectFolderHierarchy(const QString& path)
+{
+    if (openBoard_)
+        openBoard_->flushOpenBoard();
+    FolderCollectionResult result;
+    result.folder.path = path;
+    result.folder.name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    for (const Board& board : getBoardsInFolder(path)) {
+        const LoadResult<BoardState> state = storage_->loadBoardState(board.id);
+        if (!state.isLoaded()) {
+            qCWarning(lcBoardManager).noquote()
+                << QStringLiteral("Left board \"%1\" out of the export: its state cannot be read")
+                       .arg(board.fullPath());
+            result.leftOut.push_back(board);
+            continue;
+        }
+        BoardExportData data;
+        data.board = board;
+        data.state = state.value();
+        collectImages(state.value(), board.id, data.imageHashes, result.sharedImages);
+        result.folder.boards.push_back(std::move(data));
+    }
+    for (const QString& name : getSubfolders(path)) {
+        FolderCollectionResult child
+            = collectFolderHierarchy(path.isEmpty() ? name : path + QLatin1Char('/') + name);
+        result.folder.subfolders.push_back(std::move(child.folder));
+        for (auto& [key, bytes] : child.sharedImages)
+            result.sharedImages[key] = std::move(bytes);
+        result.leftOut.insert(result.leftOut.end(), child.leftOut.begin(), child.leftOut.end());
+    }
+    return result;
+}
