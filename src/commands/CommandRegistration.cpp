@@ -5,6 +5,7 @@
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Application.h"
 #include "commands/Commands_Canvas.h"
+#include "commands/Commands_Layout.h"
 #include "commands/Commands_Tools.h"
 #include "commands/ZoomCommands.h"
 #include "platform/NotificationCenter.h"
@@ -67,6 +68,21 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     add<UndoCommand>(registry, store);
     add<RedoCommand>(registry, store);
     add<StopEditingTextCommand>(registry, store);
+    for (std::unique_ptr<BaseCommand>& command : makeScaleStepCommands(store))
+        registry.registerCommand(std::move(command));
+}
+
+// The level commands, all families of level 0, then of level 1, and so on.
+void registerLevelCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    for (int level = 0; level <= 9; ++level)
+        add<SetScaleLevelCommand>(registry, level, *m.annotationManager);
+}
+
+void registerLayoutCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    for (std::unique_ptr<BaseCommand>& command : makeLayoutCommands(*m.annotationManager))
+        registry.registerCommand(std::move(command));
 }
 
 void registerWindowManagementCommands(CommandRegistry& registry, const CommandManagers& m)
@@ -92,6 +108,8 @@ void registerCommands(CommandRegistry& registry, const CommandManagers& managers
     registerBasicMacOSCommands(registry);
     registerToolCommands(registry, managers);
     registerOtherCommands(registry, managers);
+    registerLevelCommands(registry, managers);
+    registerLayoutCommands(registry, managers);
     registry.registerComboCommands();
     registerWindowManagementCommands(registry, managers);
     registerZoomCommands(registry, managers);

@@ -83,7 +83,7 @@ struct TextEditingSession {
 // and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
 // _Validation, _Commands, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo,
 // _SelectionEdits, _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _Duplication,
-// _MoveSnap and _LayerOrder.
+// _MoveSnap, _LayerOrder, _Align and _FlipScale.
 class AnnotationManager : public QObject {
     Q_OBJECT
 public:
@@ -409,10 +409,68 @@ public:
     void moveSelectedAnnotationsWithSnap(QPointF offset);
     // Moves the item being drawn, and the corner it grows from, by the offset.
     void moveCurrentAnnotation(QPointF offset);
+    // Moves the item with that item's id (points, bounds and turned box) by the offset,
+    // unrounded, without an undo step; nothing when no item has the id or the offset is not
+    // finite.
+    void moveAnnotation(const Annotation& annotation, QSizeF offset);
     // Ends a move drag as one undo step: the copies of an Option-drag, or else, when the points
     // of a selected item differ from its snapshot in originalAnnotations, the group change
     // "move". Duplicating ends either way.
     void finishMoving();
+
+    // ---- Align, centre, distribute (AnnotationManager_Align.cpp) ----
+
+    // An item's id and its bounds at one moment: the undo record of the moves below.
+    struct AnnotationPosition {
+        QUuid id;
+        QRectF bounds;
+    };
+    using PositionList = std::vector<AnnotationPosition>;
+
+    // Each moves the selected items by their stored bounds (rotated ones too) as one undo step,
+    // and moves nothing, recording nothing, when the selection is already in place (within
+    // 1.0) or there is nothing to do; the reason goes to the log.
+    // Centring moves the selection as one block onto the centre of the screen that shows the
+    // overlay window, in window coordinates (no zoom or pan); without that window it does nothing.
+    void centerSelectedAnnotationsVertically();
+    void centerSelectedAnnotationsHorizontally();
+    // Aligning puts every item's centre on the centre line of the selection's box.
+    void alignSelectedAnnotationsVertically();
+    void alignSelectedAnnotationsHorizontally();
+    // Spaces three or more items with equal gaps; the outermost two stay. A middle item within
+    // 1.0 (inclusive) of its place counts as placed.
+    void distributeSelectedAnnotationsHorizontally();
+    void distributeSelectedAnnotationsVertically();
+    // Lines the items up on one edge of the selection's box (left: the smallest x).
+    void alignSelectedAnnotationsLeft();
+    void alignSelectedAnnotationsRight();
+    void alignSelectedAnnotationsTop();
+    void alignSelectedAnnotationsBottom();
+    // One undo step for moves already made: undo translates each listed item still on the
+    // board back to the origin of its old bounds, redo to that of its new ones. Sizes and the
+    // selection are never touched; the action only goes to the log.
+    void registerUndoForAlignment(
+        PositionList oldPositions, PositionList newPositions, const QString& action);
+
+    // ---- Flip, scale and fit (AnnotationManager_FlipScale.cpp) ----
+
+    // Mirror the selection about the centre line of its box as one undo step: each item's
+    // geometry is mirrored, its flag for that axis toggled and its rotation r becomes 180 − r
+    // in [0, 360) (0 for one that is not finite). Nothing for an empty selection.
+    void flipSelectedAnnotationsHorizontally();
+    void flipSelectedAnnotationsVertically();
+    // Scales the selection about its box's centre (geometry, stroke widths, corner radii, text
+    // size and fixed text box; not rotation, flags or colours) as one undo step. A factor that
+    // is not positive and finite, or one that would carry an item beyond the coordinate range,
+    // is refused (logged) and changes nothing.
+    void scaleSelectedAnnotations(double factor);
+    // Scales so that the selection's box gets this height; nothing for a box without height.
+    void scaleSelectedAnnotationsToHeight(double height);
+    // Scales the selection to fill the overlay window in its tighter direction and centres it
+    // there (window coordinates, no zoom or pan), as one undo step "fit to screen". Without the
+    // window, or for a selection of no size, nothing changes. The text views are refreshed
+    // either way.
+    void fitSelectedAnnotationsToScreen();
 
     // ---- Layer order (AnnotationManager_LayerOrder.cpp) ----
 
@@ -686,6 +744,28 @@ private:
     std::shared_ptr<const SnapPositionFinder> snapPositionFinder_;
     DrawingGesture drawingGesture_;
     std::optional<PreviewRun> previewRun_;
+
+    // ---- Align: private helpers ----
+
+    // The board's items whose id is selected, in paint order.
+    std::vector<Annotation> selectedAnnotationsInPaintOrder() const;
+    // Moves each of the items, in order, by the offset asked of its current bounds, and
+    // records the moves as one alignment step.
+    void moveAndRecordAlignment(const std::vector<Annotation>& items,
+        const std::function<QSizeF(const QRectF&)>& offsetFor, const QString& action);
+    // The centre of the screen showing the overlay window, in the window's coordinates.
+    std::optional<QPointF> screenCentreInWindow() const;
+    // Centring moves along the given axis; aligning puts the centres on a line of the given
+    // direction (a vertical line: the items move along x).
+    void centerSelectedAnnotations(Qt::Orientation movement);
+    void alignSelectedAnnotationCentres(Qt::Orientation line);
+    enum class Edge { left, right, top, bottom };
+    void alignSelectedAnnotationsToEdge(Edge edge);
+    void distributeSelectedAnnotations(Qt::Orientation orientation);
+
+    // ---- FlipScale: private helpers ----
+
+    void flipSelectedAnnotations(Qt::Orientation orientation);
 
     // ---- Removal, snips and text creation: private helpers and state ----
 

@@ -33,6 +33,14 @@ void AnnotationManager::moveSelectedAnnotationsWithSnap(QPointF offset)
         updateAnnotation(id, [offset](Annotation& annotation) { translate(annotation, offset); });
 }
 
+void AnnotationManager::moveAnnotation(const Annotation& annotation, QSizeF offset)
+{
+    const QPointF shift(offset.width(), offset.height());
+    if (!isFiniteOffset(shift))
+        return;
+    updateAnnotation(annotation.id, [shift](Annotation& stored) { translate(stored, shift); });
+}
+
 void AnnotationManager::moveCurrentAnnotation(QPointF offset)
 {
     if (!currentAnnotation_ || !isFiniteOffset(offset))

@@ -3,6 +3,8 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <vector>
+
 // Small numeric rules shared by the geometry of annotations.
 
 // round(v × 100) / 100 with halves away from zero. Values too large to carry hundredths, and
@@ -15,6 +17,11 @@ QRectF roundedToHundredths(const QRectF& rect);
 // The point turned by `degrees` about `center`; with y growing downward a positive angle turns
 // clockwise on screen. An angle that is not finite counts as 0.
 QPointF rotatedPoint(QPointF point, QPointF center, double degrees);
+
+// Each point scaled about the centre, c + (p − c) × factor, in order; nothing rounded.
+std::vector<QPointF> scalePoints(const std::vector<QPointF>& points, QPointF center, double factor);
+// The rectangle scaled about the centre: its origin as a point, its size times the factor.
+QRectF scaledRect(const QRectF& rect, QPointF center, double factor);
 
 // Whether a rotation leaves an item as drawn unturned: exactly 0 or exactly 360 degrees.
 // Other multiples of 360 count as turned, as they do everywhere else.

@@ -102,6 +102,27 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "undo", "Undo", 0x400 },
         { "redo", "Redo", 0x400 },
         { "exit_text_input_mode", "Exit Text Input Mode", 0x4000 },
+        { "scale_up_selected_annotations",
+            "Scale Up Selected Annotations (resize keeping aspect ratio)", 0x20 },
+        { "scale_down_selected_annotations",
+            "Scale Down Selected Annotations (resize keeping aspect ratio)", 0x20 },
+        { "set_scale_level_0", "Set Scale - Level 0 (set height 18.0 while keeping aspect ratio)",
+            0x20 },
+        { "set_scale_level_5", "Set Scale - Level 5 (set height 180.0 while keeping aspect ratio)",
+            0x20 },
+        { "center_vertically", "Center Vertically", 0x80 },
+        { "center_horizontally", "Center Horizontally", 0x80 },
+        { "align_vertically", "Align Vertically", 0x80 },
+        { "align_horizontally", "Align Horizontally", 0x80 },
+        { "align_left", "Align Left", 0x80 },
+        { "align_right", "Align Right", 0x80 },
+        { "align_top", "Align Top", 0x80 },
+        { "align_bottom", "Align Bottom", 0x80 },
+        { "flip_vertically", "Flip Vertically", 0x80 },
+        { "flip_horizontally", "Flip Horizontally", 0x80 },
+        { "fit_to_screen", "Fit to Screen", 0x80 },
+        { "distribute_horizontally", "Distribute Horizontally", 0x80 },
+        { "distribute_vertically", "Distribute Vertically", 0x80 },
         { "toggle_presentation_mode", "Enable/Disable Presentation Mode", 0x40000 },
         { "toggle_indicator", "Show/Hide Top Left Indicator", 0x40000 },
         { "toggle_window_visibility", "Global Hotkey", 0x800 },
@@ -126,7 +147,8 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "set_zoom_level_800", "Zoom 800%", 0x40000 },
         { "set_zoom_level_900", "Zoom 900%", 0x40000 },
     };
-    EXPECT_EQ(registry.commands().size(), qsizetype(std::size(rows)));
+    // The eight scale levels not listed are checked with their command file.
+    EXPECT_EQ(registry.commands().size(), qsizetype(std::size(rows)) + 8);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
         const CommandRegistry::CommandPointer registered = registry.getCommand(row.id);
