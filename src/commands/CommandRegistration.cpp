@@ -7,6 +7,7 @@
 #include "commands/Commands_Canvas.h"
 #include "commands/Commands_Layout.h"
 #include "commands/Commands_Tools.h"
+#include "commands/ValueCommands.h"
 #include "commands/ZoomCommands.h"
 #include "platform/NotificationCenter.h"
 
@@ -64,12 +65,21 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     AnnotationManager& store = *m.annotationManager;
     add<ToggleDimensionLabels>(registry, store);
     add<ToggleSnapGuides>(registry, store);
+    add<SetStrokeWidthCommand>(registry, store);
+    add<SetTextSizeCommand>(registry, store);
+    add<SetAbsoluteWidthCommand>(registry, store);
+    add<SetAbsoluteHeightCommand>(registry, store);
+    add<SetRelativeScaleCommand>(registry, store);
+    add<UpdatePositionCommand>(registry, store);
+    add<SetRotationCommand>(registry, store);
     add<ClearAnnotationsCommand>(registry, store);
     add<UndoCommand>(registry, store);
     add<RedoCommand>(registry, store);
     add<StopEditingTextCommand>(registry, store);
+    add<SetCornerRadiusCommand>(registry, store);
     for (std::unique_ptr<BaseCommand>& command : makeScaleStepCommands(store))
         registry.registerCommand(std::move(command));
+    add<UpdateSelectedIndividualCornerRadiusCommand>(registry, store);
 }
 
 // The level commands, all families of level 0, then of level 1, and so on.
@@ -79,16 +89,31 @@ void registerLevelCommands(CommandRegistry& registry, const CommandManagers& m)
         add<SetScaleLevelCommand>(registry, level, *m.annotationManager);
 }
 
+// The value commands of sizes come first; two of them replace those of the other commands.
 void registerLayoutCommands(CommandRegistry& registry, const CommandManagers& m)
 {
+    AnnotationManager& store = *m.annotationManager;
+    add<SetWidthCommand>(registry, store);
+    add<SetHeightCommand>(registry, store);
+    add<SetAbsoluteWidthCommand>(registry, store);
+    add<SetAbsoluteHeightCommand>(registry, store);
     for (std::unique_ptr<BaseCommand>& command : makeLayoutCommands(*m.annotationManager))
         registry.registerCommand(std::move(command));
+}
+
+// The text value commands; "set_text_size" replaces the one of the other commands.
+void registerTextCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    add<SetTextSizeCommand>(registry, *m.annotationManager);
+    add<SetLineHeightCommand>(registry, *m.annotationManager);
 }
 
 void registerWindowManagementCommands(CommandRegistry& registry, const CommandManagers& m)
 {
     add<TogglePresentationModeCommand>(registry, *m.annotationManager);
     add<ToggleIndicatorCommand>(registry, *m.uiManager);
+    add<SetZoomScaleCommand>(registry, *m.zoomManager);
+    add<UpdateZoomOffsetCommand>(registry, *m.zoomManager);
     add<ToggleWindowVisibilityCommand>(registry, *m.windowManager, *m.keybindingsManager);
     add<TogglePassthroughCommand>(registry, *m.windowManager);
 }
@@ -110,6 +135,7 @@ void registerCommands(CommandRegistry& registry, const CommandManagers& managers
     registerOtherCommands(registry, managers);
     registerLevelCommands(registry, managers);
     registerLayoutCommands(registry, managers);
+    registerTextCommands(registry, managers);
     registry.registerComboCommands();
     registerWindowManagementCommands(registry, managers);
     registerZoomCommands(registry, managers);

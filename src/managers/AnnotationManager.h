@@ -371,6 +371,8 @@ public:
     // The screen capture and the overlay window that shows the canvas. Neither is owned; the
     // capture must outlive the store, the overlay may go first.
     void setScreenCapture(ScreenCapture* capture, QWindow* overlay);
+    // The overlay window showing the canvas; none before it is built or after it went.
+    QWindow* overlayWindow() const;
 
     // ---- Text creation (AnnotationManager_TextCreation.cpp) ----
 
@@ -409,6 +411,10 @@ public:
     void moveSelectedAnnotationsWithSnap(QPointF offset);
     // Moves the item being drawn, and the corner it grows from, by the offset.
     void moveCurrentAnnotation(QPointF offset);
+    // Moves the selected items (points, bounds and turned boxes) by the offset as one
+    // publication, without an undo step; nothing when neither part exceeds 0.1 or the offset is
+    // not finite.
+    void moveSelectedAnnotations(QSizeF offset);
     // Moves the item with that item's id (points, bounds and turned box) by the offset,
     // unrounded, without an undo step; nothing when no item has the id or the offset is not
     // finite.

@@ -33,6 +33,16 @@ void AnnotationManager::moveSelectedAnnotationsWithSnap(QPointF offset)
         updateAnnotation(id, [offset](Annotation& annotation) { translate(annotation, offset); });
 }
 
+void AnnotationManager::moveSelectedAnnotations(QSizeF offset)
+{
+    const QPointF shift(offset.width(), offset.height());
+    if (!isFiniteOffset(shift) || (std::abs(shift.x()) <= 0.1 && std::abs(shift.y()) <= 0.1))
+        return;
+    const AnnotationsBatch batch(*this);
+    for (const QUuid& id : selectedAnnotations_)
+        updateAnnotation(id, [shift](Annotation& annotation) { translate(annotation, shift); });
+}
+
 void AnnotationManager::moveAnnotation(const Annotation& annotation, QSizeF offset)
 {
     const QPointF shift(offset.width(), offset.height());

@@ -111,6 +111,11 @@ void AnnotationManager::setScreenCapture(ScreenCapture* capture, QWindow* overla
     overlayWindow_ = overlay;
 }
 
+QWindow* AnnotationManager::overlayWindow() const
+{
+    return overlayWindow_.data();
+}
+
 void AnnotationManager::createSnipAnnotation(const QRectF& rect, Picture image)
 {
     if (!currentBoardId_) {

@@ -102,6 +102,20 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "undo", "Undo", 0x400 },
         { "redo", "Redo", 0x400 },
         { "exit_text_input_mode", "Exit Text Input Mode", 0x4000 },
+        { "set_stroke_width", "Set Stroke Width", 0x10008 },
+        { "set_text_size", "Set Text Size", 0x14000 },
+        { "set_absolute_width", "Set Absolute Width", 0x10020 },
+        { "set_absolute_height", "Set Absolute Height", 0x10020 },
+        { "set_relative_scale", "Set Relative Scale", 0x10020 },
+        { "update_position", "Update Position", 0x10080 },
+        { "set_rotation", "Set Rotation", 0x10080 },
+        { "set_corner_radius", "Set Corner Radius", 0x10010 },
+        { "update_individual_corner_radius", "Update Individual Corner Radius", 0x10010 },
+        { "set_width", "Set Width", 0x110000 },
+        { "set_height", "Set Height", 0x110000 },
+        { "set_line_height", "Set Line Height", 0x14000 },
+        { "set_zoom_scale", "Set Zoom Scale", 0x50000 },
+        { "update_zoom_offset", "Update Zoom Offset", 0x50000 },
         { "scale_up_selected_annotations",
             "Scale Up Selected Annotations (resize keeping aspect ratio)", 0x20 },
         { "scale_down_selected_annotations",
@@ -156,9 +170,12 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         EXPECT_EQ(registered->id(), QString::fromLatin1(row.id));
         EXPECT_EQ(registered->name(), QString::fromLatin1(row.name));
         EXPECT_EQ(registered->commandGroup().rawValue(), row.group);
-        // The one command driven only by a value has no glyph.
-        EXPECT_EQ(
-            registered->visualAid().has_value(), row.id != std::string_view("set_zoom_level"));
+        // Commands driven only by a value have no glyph, but for two.
+        const bool isValueCommand = row.id == std::string_view("set_zoom_level")
+            || (registered->commandGroup().contains(CommandGroup::InvisibleToUser)
+                && row.id != std::string_view("set_rotation")
+                && row.id != std::string_view("set_line_height"));
+        EXPECT_EQ(registered->visualAid().has_value(), !isValueCommand);
         const Keybinding shortcut = registered->keybinding();
         if (!shortcut.isEmpty()) {
             EXPECT_EQ(registry.getCommand(shortcut), registered);
