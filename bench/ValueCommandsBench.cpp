@@ -41,15 +41,19 @@ std::vector<Annotation> mixedItems()
     return items;
 }
 
+std::unique_ptr<AnnotationManager> makeStore(UndoManager& undoManager)
+{
+    AnnotationManagerPeers peers;
+    peers.undoManager = &undoManager;
+    peers.textMeasurer
+        = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
+    return std::make_unique<AnnotationManager>(peers, QUuid::createUuid());
+}
+
 // A store holding the items, all selected, and the four commands measured.
 struct Board {
     Board()
     {
-        AnnotationManagerPeers peers;
-        peers.undoManager = &undoManager;
-        peers.textMeasurer
-            = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
-        store = std::make_unique<AnnotationManager>(peers, QUuid::createUuid());
         store->setAnnotations(mixedItems());
         store->selectAllAnnotations();
         undoManager.removeAllActions(store.get());
@@ -72,7 +76,7 @@ struct Board {
     }
 
     UndoManager undoManager;
-    std::unique_ptr<AnnotationManager> store;
+    std::unique_ptr<AnnotationManager> store = makeStore(undoManager);
     std::vector<Annotation> originals;
     SetRotationCommand rotation { *store };
     SetRelativeScaleCommand scale { *store };
@@ -80,8 +84,8 @@ struct Board {
     SetStrokeWidthCommand stroke { *store };
 };
 
-const char* const commandNames[] = { "set_rotation", "set_relative_scale", "set_width",
-    "set_stroke_width" };
+const char* const commandNames[]
+    = { "set_rotation", "set_relative_scale", "set_width", "set_stroke_width" };
 
 void BM_ValueCommandDragPreview(benchmark::State& state)
 {
@@ -100,8 +104,8 @@ void BM_ValueCommandCommitAndUndo(benchmark::State& state)
     Board board;
     DraggableValueCommand& command = board.command(int(state.range(0)));
     const bool measuresUndo = state.range(1) == 1;
-    state.SetLabel(std::string(commandNames[state.range(0)])
-        + (measuresUndo ? ": undo" : ": commit"));
+    state.SetLabel(
+        std::string(commandNames[state.range(0)]) + (measuresUndo ? ": undo" : ": commit"));
     for (auto _ : state) {
         if (measuresUndo) {
             state.PauseTiming();

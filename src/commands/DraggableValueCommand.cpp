@@ -76,21 +76,28 @@ bool DraggableValueCommand::recordsStep(
 
 bool DraggableValueCommand::applyChange(AnnotationManager& store, bool isPreview,
     const OriginalAnnotations& originalAnnotations, const QString& actionName,
-    const std::function<void()>& change)
+    const std::function<void()>& change, RangeCheck check)
 {
-    QSet<QUuid> touched = store.selectedAnnotations();
-    if (originalAnnotations) {
-        for (const Annotation& original : *originalAnnotations)
-            touched.insert(original.id);
-    }
-    std::vector<Annotation> before;
-    for (const Annotation& annotation : store.annotations()) {
-        if (touched.contains(annotation.id))
-            before.push_back(annotation);
-    }
-
     bool stays = true;
-    {
+    if (check == RangeCheck::none) {
+        change();
+    } else {
+        // A refused change returns the items to where the edit began: the originals, and
+        // copies of what was selected without one (copying every item would cost more than
+        // most changes).
+        QSet<QUuid> touched = store.selectedAnnotations();
+        std::vector<Annotation> before;
+        QSet<QUuid> originalIds;
+        if (originalAnnotations) {
+            for (const Annotation& original : *originalAnnotations) {
+                touched.insert(original.id);
+                originalIds.insert(original.id);
+            }
+        }
+        for (const Annotation& annotation : store.annotations()) {
+            if (touched.contains(annotation.id) && !originalIds.contains(annotation.id))
+                before.push_back(annotation);
+        }
         const AnnotationManager::AnnotationsBatch batch(store);
         change();
         for (const Annotation& annotation : store.annotations()) {
@@ -100,9 +107,15 @@ bool DraggableValueCommand::applyChange(AnnotationManager& store, bool isPreview
             }
         }
         if (!stays) {
-            for (const Annotation& annotation : before) {
-                store.updateAnnotation(
-                    annotation.id, [&annotation](Annotation& stored) { stored = annotation; });
+            if (originalAnnotations) {
+                for (const Annotation& original : *originalAnnotations) {
+                    store.updateAnnotation(
+                        original.id, [&original](Annotation& stored) { stored = original; });
+                }
+            }
+            for (Annotation& annotation : before) {
+                store.updateAnnotation(annotation.id,
+                    [&annotation](Annotation& stored) { stored = std::move(annotation); });
             }
         }
     }

@@ -56,10 +56,14 @@ protected:
 
     // Runs the change on the store's items as one publication. A commit with originals then
     // records one undo step named actionName. A change that leaves a touched item (selected or
-    // among the originals) out of range is taken back. Returns whether the change stayed.
+    // among the originals) out of range is refused: the items go back to where the edit began
+    // (the originals, or as they were when they have none). A change that only sets values kept
+    // within their limits (stroke width, text size) can skip that test, and its snapshot.
+    // Returns whether the change stayed.
+    enum class RangeCheck { coordinates, none };
     static bool applyChange(AnnotationManager& store, bool isPreview,
         const OriginalAnnotations& originalAnnotations, const QString& actionName,
-        const std::function<void()>& change);
+        const std::function<void()>& change, RangeCheck check = RangeCheck::coordinates);
     // Whether the commit records a step: not a preview, and originals given.
     static bool recordsStep(bool isPreview, const OriginalAnnotations& originalAnnotations);
 };

@@ -214,9 +214,8 @@ void SetAbsoluteExtentCommand::fitTo(double value)
         const double factor = std::max(value, 1.0) / extent;
         const QPointF center = box.center();
         store.applyToSelectedAnnotations(
-            [center, factor](Annotation& annotation) {
-                scaleAbout(annotation, Annotation(annotation), center, factor);
-            },
+            [center, factor](
+                Annotation& annotation) { scaleAbout(annotation, annotation, center, factor); },
             true, std::nullopt, false, true, true, true);
     }
     store.setShapeNeedsUpdateCounter(store.shapeNeedsUpdateCounter() + 1);
@@ -298,8 +297,7 @@ void SetRelativeScaleCommand::scale(double factor, bool isPreview,
             [&](Annotation& annotation) {
                 const Annotation* original = originalsById.value(annotation.id);
                 // An item selected after the edit began has no original: it scales as it is.
-                scaleAbout(
-                    annotation, original ? *original : Annotation(annotation), center, bounded);
+                scaleAbout(annotation, original ? *original : annotation, center, bounded);
             },
             true, std::nullopt, false, true, true, true);
         store.setShapeNeedsUpdateCounter(store.shapeNeedsUpdateCounter() + 1);

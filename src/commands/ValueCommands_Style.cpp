@@ -124,8 +124,9 @@ void SetStrokeWidthCommand::setValue(double value, const ValueContext&, bool isP
     qCDebug(lcSetStrokeWidthCommand).noquote()
         << QStringLiteral("Setting stroke width to %1, isPreview: %2")
                .arg(roundTripText(value), flagText(isPreview));
-    applyChange(annotationManager_, isPreview, originalAnnotations,
-        QStringLiteral("Set Stroke Width"), [&] { setWidth(value); });
+    applyChange(
+        annotationManager_, isPreview, originalAnnotations, QStringLiteral("Set Stroke Width"),
+        [&] { setWidth(value); }, RangeCheck::none);
 }
 
 void SetStrokeWidthCommand::offsetValue(double offset, double, const ValueContext&, bool isPreview,
@@ -134,8 +135,9 @@ void SetStrokeWidthCommand::offsetValue(double offset, double, const ValueContex
     qCDebug(lcSetStrokeWidthCommand).noquote()
         << QStringLiteral("Offsetting stroke width by %1, isPreview: %2")
                .arg(roundTripText(offset), flagText(isPreview));
-    applyChange(annotationManager_, isPreview, originalAnnotations,
-        QStringLiteral("Offset Stroke Width"), [&] { offsetWidth(isPreview ? offset : 0); });
+    applyChange(
+        annotationManager_, isPreview, originalAnnotations, QStringLiteral("Offset Stroke Width"),
+        [&] { offsetWidth(isPreview ? offset : 0); }, RangeCheck::none);
 }
 
 void SetStrokeWidthCommand::setWidth(double width)
@@ -365,8 +367,9 @@ void SetTextSizeCommand::setValue(double value, const ValueContext&, bool isPrev
     qCDebug(lcSetTextSizeCommand).noquote()
         << QStringLiteral("Setting text size to %1, isPreview: %2")
                .arg(roundTripText(value), flagText(isPreview));
-    applyChange(annotationManager_, isPreview, originalAnnotations, QStringLiteral("Set Text Size"),
-        [&] { setSize(value); });
+    applyChange(
+        annotationManager_, isPreview, originalAnnotations, QStringLiteral("Set Text Size"),
+        [&] { setSize(value); }, RangeCheck::none);
 }
 
 void SetTextSizeCommand::offsetValue(double offset, double, const ValueContext&, bool isPreview,
@@ -376,8 +379,9 @@ void SetTextSizeCommand::offsetValue(double offset, double, const ValueContext&,
     qCDebug(lcSetTextSizeCommand).noquote()
         << QStringLiteral("Offsetting text size by %1, isPreview: %2")
                .arg(roundTripText(effective), flagText(isPreview));
-    applyChange(annotationManager_, isPreview, originalAnnotations,
-        QStringLiteral("Offset Text Size"), [&] { offsetSize(effective); });
+    applyChange(
+        annotationManager_, isPreview, originalAnnotations, QStringLiteral("Offset Text Size"),
+        [&] { offsetSize(effective); }, RangeCheck::none);
 }
 
 void SetTextSizeCommand::setSize(double size)

@@ -732,9 +732,10 @@ private:
 
     // The given ids (absent: the selection), each once, in their first order.
     std::vector<QUuid> editTargets(const std::optional<std::vector<QUuid>>& annotationIds) const;
-    // Applies the edit to the targets found on the board, with one publication.
+    // Applies the edit to the targets found on the board, with one publication; the versions
+    // are gathered only when asked for.
     EditedVersions editAnnotations(const std::vector<QUuid>& targetIds, const AnnotationEdit& edit,
-        bool needsBoundsRecalculation);
+        bool needsBoundsRecalculation, bool keepVersions = true);
     void raiseRefreshCounters(bool text, bool shape, bool color);
     // Writes the stored values back over the items with their ids, one publication in all.
     void restoreAnnotations(const std::vector<Annotation>& annotations);
