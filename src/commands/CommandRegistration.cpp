@@ -4,9 +4,12 @@
 
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Application.h"
+#include "commands/Commands_Arrangement.h"
 #include "commands/Commands_Canvas.h"
 #include "commands/Commands_Layout.h"
+#include "commands/Commands_Size.h"
 #include "commands/Commands_Tools.h"
+#include "commands/ToggleDesktopIconsCommand.h"
 #include "commands/ValueCommands.h"
 #include "commands/ZoomCommands.h"
 #include "platform/NotificationCenter.h"
@@ -65,7 +68,13 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     AnnotationManager& store = *m.annotationManager;
     add<ToggleDimensionLabels>(registry, store);
     add<ToggleSnapGuides>(registry, store);
+    add<SelectPreviousAnnotation>(registry, store);
+    add<SelectNextAnnotation>(registry, store);
+    add<SendBackwardCommand>(registry, store);
+    add<BringForwardCommand>(registry, store);
     add<SetStrokeWidthCommand>(registry, store);
+    add<IncreaseStrokeWidthCommand>(registry, store);
+    add<DecreaseStrokeWidthCommand>(registry, store);
     add<SetTextSizeCommand>(registry, store);
     add<SetAbsoluteWidthCommand>(registry, store);
     add<SetAbsoluteHeightCommand>(registry, store);
@@ -75,18 +84,52 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     add<ClearAnnotationsCommand>(registry, store);
     add<UndoCommand>(registry, store);
     add<RedoCommand>(registry, store);
+    add<IncreaseSizeCommand>(registry, store);
+    add<DecreaseSizeCommand>(registry, store);
+    add<BringToFrontCommand>(registry, store);
+    add<SendToBackCommand>(registry, store);
     add<StopEditingTextCommand>(registry, store);
     add<SetCornerRadiusCommand>(registry, store);
     for (std::unique_ptr<BaseCommand>& command : makeScaleStepCommands(store))
         registry.registerCommand(std::move(command));
+    add<SelectAllAnnotationsCommand>(registry, store);
     add<UpdateSelectedIndividualCornerRadiusCommand>(registry, store);
+}
+
+// The eight arrow-key nudges: one point, then ten.
+void registerMovementCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    struct Row {
+        const char* id;
+        const char* direction;
+        const char* label;
+        double dx;
+        double dy;
+    };
+    static constexpr Row rows[] = {
+        { "move_selected_annotations_left", "left", "left", -1, 0 },
+        { "move_selected_annotations_right", "right", "right", 1, 0 },
+        { "move_selected_annotations_up", "up", "up", 0, -1 },
+        { "move_selected_annotations_down", "down", "down", 0, 1 },
+        { "move_selected_annotations_left_fast", "left", "left x 10", -10, 0 },
+        { "move_selected_annotations_right_fast", "right", "right x 10", 10, 0 },
+        { "move_selected_annotations_up_fast", "up", "up x 10", 0, -10 },
+        { "move_selected_annotations_down_fast", "down", "down x 10", 0, 10 },
+    };
+    for (const Row& row : rows) {
+        add<MoveSelectedAnnotationsDirectionCommand>(registry, QString::fromUtf8(row.id),
+            QString::fromUtf8(row.direction), QString::fromUtf8(row.label), QPointF(row.dx, row.dy),
+            *m.annotationManager);
+    }
 }
 
 // The level commands, all families of level 0, then of level 1, and so on.
 void registerLevelCommands(CommandRegistry& registry, const CommandManagers& m)
 {
-    for (int level = 0; level <= 9; ++level)
+    for (int level = 0; level <= 9; ++level) {
+        add<SetSizeLevelCommand>(registry, level, *m.annotationManager);
         add<SetScaleLevelCommand>(registry, level, *m.annotationManager);
+    }
 }
 
 // The value commands of sizes come first; two of them replace those of the other commands.
@@ -115,6 +158,7 @@ void registerWindowManagementCommands(CommandRegistry& registry, const CommandMa
     add<SetZoomScaleCommand>(registry, *m.zoomManager);
     add<UpdateZoomOffsetCommand>(registry, *m.zoomManager);
     add<ToggleWindowVisibilityCommand>(registry, *m.windowManager, *m.keybindingsManager);
+    add<ToggleDesktopIconsCommand>(registry, m.desktopIcons);
     add<TogglePassthroughCommand>(registry, *m.windowManager);
 }
 
@@ -134,6 +178,7 @@ void registerCommands(CommandRegistry& registry, const CommandManagers& managers
     registerToolCommands(registry, managers);
     registerOtherCommands(registry, managers);
     registerLevelCommands(registry, managers);
+    registerMovementCommands(registry, managers);
     registerLayoutCommands(registry, managers);
     registerTextCommands(registry, managers);
     registry.registerComboCommands();

@@ -2,19 +2,21 @@
 
 class AnnotationManager;
 class CommandRegistry;
+class DesktopIcons;
 class KeybindingsManager;
 class UIManager;
 class WindowControl;
 class ZoomManager;
 
 // The managers the commands are built with; each command keeps references to those it needs.
-// All are required.
+// All are required but the last.
 struct CommandManagers {
     AnnotationManager* annotationManager = nullptr;
     UIManager* uiManager = nullptr;
     WindowControl* windowManager = nullptr;
     KeybindingsManager* keybindingsManager = nullptr;
     ZoomManager* zoomManager = nullptr;
+    DesktopIcons* desktopIcons = nullptr; // none: the desktop-icons command makes its own
 };
 
 // Fills a new registry with every command of the program, step by step in their fixed order,

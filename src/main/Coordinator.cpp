@@ -19,18 +19,20 @@
 #include "models/ShortcutText.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
+#include "platform/DesktopIcons.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/LoginItemManager.h"
 #include "platform/ScreenCapture.h"
 #include "platform/UndoManager.h"
 #include "platform/X11WindowSystem.h"
-#include "ui/UIManagerCanvasPanels.h"
 #include "ui/ContentView.h"
+#include "ui/CustomCursor.h"
 #include "ui/OverlayWindow.h"
 #include "ui/OverlayZoomWindow.h"
 #include "ui/StatusTrayIcon.h"
 #include "ui/TooltipOverlay.h"
 #include "ui/TooltipState.h"
+#include "ui/UIManagerCanvasPanels.h"
 #include "ui/UserNotifier.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
@@ -182,9 +184,14 @@ void Coordinator::createCommandRegistry()
     peers.annotationManager = annotationManager_.get();
     peers.boardManager = boardManager_.get();
     commandRegistry_ = std::make_unique<CommandRegistry>(peers);
+    desktopIcons_ = std::make_unique<DesktopIcons>();
+    if (environment_.notifier) {
+        connect(desktopIcons_.get(), &DesktopIcons::userWarning, environment_.notifier,
+            &UserNotifier::warn);
+    }
     registerCommands(*commandRegistry_,
         CommandManagers { annotationManager_.get(), uiManager_.get(), windowManager_.get(),
-            keybindingsManager_.get(), zoomManager_.get() });
+            keybindingsManager_.get(), zoomManager_.get(), desktopIcons_.get() });
     menuBarManager_ = std::make_unique<MenuBarManager>(
         *commandRegistry_, *keybindingsManager_, annotationManager_.get(), *this);
     annotationManager_->commandRegistry = commandRegistry_.get();
@@ -193,6 +200,7 @@ void Coordinator::createCommandRegistry()
     dispatch.keybindings = keybindingsManager_.get();
     dispatch.annotationManager = annotationManager_.get();
     dispatch.commandRegistry = commandRegistry_.get();
+    dispatch.updateCursor = [this] { updateCursor(); };
     keyDispatcher_ = std::make_unique<KeyDispatcher>(std::move(dispatch));
     keyboardManager_->setDelegate(keyDispatcher_.get());
 }
@@ -202,7 +210,10 @@ void Coordinator::start()
     qCInfo(lcCoordinator) << "Coordinator started";
     setupMenus();
     windowManager_->onWindowBecameVisible = [this, guard = QPointer<Coordinator>(this)] {
-        if (guard && annotationManager_)
+        if (!guard)
+            return;
+        updateCursor();
+        if (annotationManager_)
             annotationManager_->setTextFocusToggle(!annotationManager_->textFocusToggle());
     };
     windowManager_->setupWindow(makeContentView());
@@ -227,6 +238,7 @@ QWidget* Coordinator::makeContentView()
     peers.windowManager = windowManager_.get();
     peers.uiManager = uiManager_.get();
     peers.commandRegistry = commandRegistry_.get();
+    peers.keybindings = keybindingsManager_.get();
     auto* view = new ContentView(std::move(peers));
     // The one tooltip, above everything the view holds.
     new TooltipOverlay(view, TooltipState::shared());
@@ -383,8 +395,25 @@ void Coordinator::toggleWindow()
     windowManager_->toggleWindow();
 }
 
+void Coordinator::updateCursor()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!annotationManager_ || !canvasPanels_)
+                return;
+            CustomCursor::createAndSetCursor(
+                *canvasPanels_, *annotationManager_, *zoomManager_, std::nullopt, Color::clear());
+            if (const CanvasCursor::Pointer& current = CustomCursor::current())
+                CustomCursor::set(current);
+        },
+        Qt::QueuedConnection);
+}
+
 void Coordinator::resetSomeThingsOnClose()
 {
+    CustomCursor::clearCurrent();
+    CustomCursor::set(CanvasCursor::arrow());
     if (annotationManager_)
         annotationManager_->setCurrentlyEditingTextAnnotation(std::nullopt);
     if (HotKey* passthrough = keybindingsManager_->passthroughHotKey())
@@ -396,6 +425,8 @@ void Coordinator::togglePassthrough()
     if (!windowManager_->isPassthroughMode())
         zoomManager_->resetZoom();
     windowManager_->setIsPassthroughMode(!windowManager_->isPassthroughMode());
+    if (!windowManager_->isPassthroughMode())
+        updateCursor();
 }
 
 void Coordinator::openDocuments(const QStringList& paths)

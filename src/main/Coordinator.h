@@ -35,6 +35,7 @@ class StatePersistence;
 class TextMeasurer;
 class UIManager;
 class UndoManager;
+class DesktopIcons;
 class UserNotifier;
 class ViewStateBridge;
 class WindowManager;
@@ -114,6 +115,9 @@ public:
     void showSettingsPage() override;
     // About, hiding, quitting, links and the four edit actions (to the focused widget).
     void performStandardAction(MenuAction action, const QString& link) override;
+    // Chooses the canvas cursor again on the next turn of the event loop, as for no known
+    // pointer position, and shows the choice.
+    void updateCursor();
     // At a later start: the settings page when the global hot keys or screen capture do not
     // work.
     void showSettingsWhenCapabilityMissing();
@@ -168,6 +172,7 @@ private:
     std::unique_ptr<ZoomManager> zoomManager_;
     std::unique_ptr<ViewStateBridge> viewState_;
     std::unique_ptr<AnnotationManager> annotationManager_;
+    std::unique_ptr<DesktopIcons> desktopIcons_;
     std::unique_ptr<CommandRegistry> commandRegistry_;
     std::unique_ptr<KeyDispatcher> keyDispatcher_;
     std::unique_ptr<KeyboardManager> keyboardManager_;

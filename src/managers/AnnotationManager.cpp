@@ -1,6 +1,7 @@
 #include "managers/AnnotationManager.h"
 
 #include "managers/AnnotationManagerLogging.h"
+#include "managers/AnnotationPicker.h"
 #include "platform/Clock.h"
 #include "platform/UndoManager.h"
 #include "utils/QtTextMeasurer.h"
@@ -39,6 +40,7 @@ AnnotationManager::AnnotationManager(
     qCDebug(lcAnnotationManager) << "AnnotationManager initialized";
     // The history is kept whole for the life of the program.
     undoManager_->setLevelsOfUndo(std::numeric_limits<qint64>::max());
+    picker_ = std::make_unique<AnnotationPicker>(*this);
 }
 
 AnnotationManager::~AnnotationManager()
@@ -128,6 +130,9 @@ AnnotationManager::AnnotationsBatch::~AnnotationsBatch()
 
 void AnnotationManager::annotationsWritten()
 {
+    // Only the drag's own moves keep the boxes it snaps to.
+    if (!isTranslatingSelection_)
+        moveSnapTargets_.reset();
     if (batchDepth_ > 0) {
         batchWroteAnnotations_ = true;
         return;

@@ -2,6 +2,7 @@
 
 #include "managers/AnnotationManagerPeers.h"
 #include "managers/AnnotationSaveSink.h"
+#include "managers/CanvasEditing.h"
 #include "managers/GradientDragType.h"
 #include "managers/GradientHitTestResult.h"
 #include "managers/OriginalToDuplicateMap.h"
@@ -34,6 +35,7 @@
 #include <utility>
 #include <vector>
 
+class AnnotationPicker;
 class BaseCommand;
 class ChangeColorContext;
 struct SaveContext;
@@ -83,8 +85,10 @@ struct TextEditingSession {
 // and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
 // _Validation, _Commands, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo,
 // _SelectionEdits, _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _Duplication,
-// _MoveSnap, _LayerOrder, _Align and _FlipScale.
-class AnnotationManager : public QObject {
+// _MoveSnap, _LayerOrder, _Marquee, _Align and _FlipScale.
+//
+// It provides the canvas's editing operations (CanvasEditing) that it owns: the marquee.
+class AnnotationManager : public QObject, public CanvasEditing {
     Q_OBJECT
 public:
     // ---- Construction and peers (AnnotationManager.cpp) ----
@@ -139,6 +143,9 @@ public:
     private:
         AnnotationManager& manager_;
     };
+
+    // Which item lies under a canvas point, through a bounds index that follows the items.
+    const AnnotationPicker& annotationPicker() const { return *picker_; }
 
     // ---- Lookups (AnnotationManager_Lookups.cpp) ----
 
@@ -404,24 +411,38 @@ public:
     void registerRedoForDuplication(const std::vector<Annotation>& duplicatedAnnotations,
         const std::vector<QUuid>& originalIds);
 
-    // ---- Moving by drag (AnnotationManager_MoveSnap.cpp) ----
+    // ---- Moving and nudging (AnnotationManager_MoveSnap.cpp) ----
 
-    // Moves the selected items (points, bounds and turned boxes) by the offset, as one
-    // publication; nothing without a selection or for an offset that is not finite.
+    // The move primitive: moves the selected items (points, bounds and turned boxes) by the
+    // offset, unrounded, as one publication and without an undo step. Nothing when neither
+    // component exceeds 0.1 in size, without a selection, or for an offset that is not finite.
+    void moveSelectedAnnotations(QPointF offset);
+    // Moves the stored item with that item's id (not the values given) by the offset, without
+    // an undo step; nothing when no item has the id.
+    void moveAnnotation(const Annotation& annotation, QPointF offset);
+    // One drag step of the selection: the offset snaps to the items around it (unless the snap
+    // guides are off or Command is held), the selection moves, and activeSnapGuides shows why
+    // (only with the move tool). Steps of at most 0.1 on both axes do nothing while snapping.
+    // The unselected items' boxes are read once per drag, not at every step.
     void moveSelectedAnnotationsWithSnap(QPointF offset);
+    // One arrow-key nudge: the selection moves at once by any offset. Nudges less than
+    // debounceInterval apart form a burst, recorded as one step "move" from the selection just
+    // before its first nudge; the burst ends when the interval passes, and earlier when anything
+    // else registers an undo step, undoes or redoes, or the selection changes. A burst whose
+    // offsets sum to zero records nothing.
+    void moveSelectedAnnotationsDebounced(QPointF offset);
+    // Ends the burst whose quiet time has passed by the store's clock; the store's own timer
+    // calls it, tests driving a ManualClock call it after advancing. Whether it ended one.
+    bool endNudgeBurstIfDue();
+    // Ends the burst of nudges now, recording its step.
+    void endNudgeBurst();
+    bool isNudging() const { return nudgeBurst_.has_value(); }
     // Moves the item being drawn, and the corner it grows from, by the offset.
     void moveCurrentAnnotation(QPointF offset);
-    // Moves the selected items (points, bounds and turned boxes) by the offset as one
-    // publication, without an undo step; nothing when neither part exceeds 0.1 or the offset is
-    // not finite.
-    void moveSelectedAnnotations(QSizeF offset);
-    // Moves the item with that item's id (points, bounds and turned box) by the offset,
-    // unrounded, without an undo step; nothing when no item has the id or the offset is not
-    // finite.
-    void moveAnnotation(const Annotation& annotation, QSizeF offset);
     // Ends a move drag as one undo step: the copies of an Option-drag, or else, when the points
     // of a selected item differ from its snapshot in originalAnnotations, the group change
-    // "move". Duplicating ends either way.
+    // "move"; then a moved text's anchor is put back on its box. Duplicating ends either way,
+    // and the snapshot is emptied.
     void finishMoving();
 
     // ---- Align, centre, distribute (AnnotationManager_Align.cpp) ----
@@ -492,8 +513,36 @@ public:
         const std::vector<Annotation>& newState, const QString& actionName);
     void registerRedoForReorder(const std::vector<Annotation>& oldState,
         const std::vector<Annotation>& newState, const QString& actionName);
+    // The paint order of the selected items, each change one undo step that restores the whole
+    // order (the selection is not part of it); nothing changes, and nothing is recorded, when
+    // the items already stand where they would go. To the front and to the back move the
+    // selected items above (below) all others, keeping their order, and empty a selection
+    // none of whose ids is on the board. Forward (backward) moves each selected item one place
+    // past its unselected neighbour above (below); a run of selected items moves as a block.
+    void bringSelectedAnnotationsToFront();
+    void sendSelectedAnnotationsToBack();
+    void bringSelectedAnnotationsForward();
+    void sendSelectedAnnotationsBackward();
     // Gives the item the name as it stands, without an undo step; false when no item has the id.
     bool renameAnnotation(const QUuid& id, const QString& name);
+
+    // ---- Marquee (AnnotationManager_Marquee.cpp) ----
+
+    // Replaces the selection with (or adds to it) the items the marquee touches, as one
+    // selection step; the selection is assigned even when it stays the same. When the marquee
+    // touches nothing and Command is up, the smallest unfilled rectangle or circle around it
+    // is taken. Clearing the selection records no step; an empty board changes nothing but
+    // the selection.
+    void selectAnnotationsInRect(
+        const QRectF& rect, bool addToSelection, bool isCommandPressed) override;
+    // Publishes the ids of the items the marquee touches, only when they changed. Command
+    // makes no difference.
+    void updateHighlightedAnnotations(const QRectF& rect, bool isCommandPressed) override;
+    // The paint-order indices, ascending, of the items the marquee touches: the bounds index
+    // picks the candidates, and a large set of them is tested in parallel to completion.
+    std::vector<std::size_t> annotationsTouchedBy(const QRectF& rect) const;
+    // From this many candidates on, they are tested in parallel.
+    static constexpr std::size_t parallelMarqueeCandidates = 2048;
 
     // ---- Published state (AnnotationManager_Properties.cpp) ----
 
@@ -748,6 +797,31 @@ private:
         bool needsBoundsRecalculation, const std::optional<std::vector<QUuid>>& annotationIds,
         bool isPreview);
 
+    // Puts the items into the arranged order as one reorder step with that name.
+    void applyArrangement(std::vector<Annotation> arranged, const QString& actionName);
+
+    // ---- Moving: private helpers and state ----
+
+    // The selected items as they stand, in paint order.
+    std::vector<Annotation> selectedAnnotationCopies() const;
+    // Translates the selected items with one publication, keeping the drag's snap targets.
+    void translateSelection(QPointF offset);
+    // The unselected items' boxes (read once per drag) and the view they are seen through.
+    struct MoveSnapState;
+    MoveSnapState moveSnapState();
+
+    // The selection before a burst of nudges and after its latest nudge.
+    struct NudgeBurst {
+        std::vector<Annotation> before;
+        std::vector<Annotation> after;
+    };
+    std::optional<NudgeBurst> nudgeBurst_;
+    Debouncer* nudgeBurstEnd_ = nullptr; // made on first use, a child of the store
+    // The unselected items' boxes of the drag in progress; any other change of the items or of
+    // the selection forgets them.
+    std::shared_ptr<const std::vector<QRectF>> moveSnapTargets_;
+    bool isTranslatingSelection_ = false;
+
     std::shared_ptr<const SnapPositionFinder> snapPositionFinder_;
     DrawingGesture drawingGesture_;
     std::optional<PreviewRun> previewRun_;
@@ -759,7 +833,7 @@ private:
     // Moves each of the items, in order, by the offset asked of its current bounds, and
     // records the moves as one alignment step.
     void moveAndRecordAlignment(const std::vector<Annotation>& items,
-        const std::function<QSizeF(const QRectF&)>& offsetFor, const QString& action);
+        const std::function<QPointF(const QRectF&)>& offsetFor, const QString& action);
     // The centre of the screen showing the overlay window, in the window's coordinates.
     std::optional<QPointF> screenCentreInWindow() const;
     // Centring moves along the given axis; aligning puts the centres on a line of the given
@@ -795,6 +869,8 @@ private:
     const CommandPaletteState* commandPalette_ = nullptr;
     std::unique_ptr<AnnotationSaveSink> saveSink_;
     StateCapture stateCapture_;
+
+    std::unique_ptr<AnnotationPicker> picker_;
 
     // Items, their id index (rebuilt lazily after writes that move items) and batching.
     std::vector<Annotation> annotations_;

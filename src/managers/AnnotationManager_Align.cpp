@@ -45,9 +45,9 @@ struct Axis {
     }
     double mid(const QRectF& rect) const { return (min(rect) + max(rect)) / 2; }
     double length(const QRectF& rect) const { return max(rect) - min(rect); }
-    QSizeF offset(double distance) const
+    QPointF offset(double distance) const
     {
-        return orientation == Qt::Horizontal ? QSizeF(distance, 0) : QSizeF(0, distance);
+        return orientation == Qt::Horizontal ? QPointF(distance, 0) : QPointF(0, distance);
     }
     const char* word() const
     {
@@ -73,7 +73,7 @@ std::vector<Annotation> AnnotationManager::selectedAnnotationsInPaintOrder() con
 }
 
 void AnnotationManager::moveAndRecordAlignment(const std::vector<Annotation>& items,
-    const std::function<QSizeF(const QRectF&)>& offsetFor, const QString& action)
+    const std::function<QPointF(const QRectF&)>& offsetFor, const QString& action)
 {
     PositionList oldPositions = positionsOf(items);
     {
@@ -164,7 +164,7 @@ void AnnotationManager::centerSelectedAnnotations(Qt::Orientation movement)
             << "Block of annotations is already centered" << axis.word();
         return;
     }
-    const QSizeF offset = axis.offset(target - axis.mid(box));
+    const QPointF offset = axis.offset(target - axis.mid(box));
     moveAndRecordAlignment(
         selected, [offset](const QRectF&) { return offset; },
         vertical ? QStringLiteral("Vertical Centering") : QStringLiteral("Horizontal Centering"));

@@ -189,3 +189,115 @@ bool AnnotationManager::renameAnnotation(const QUuid& id, const QString& name)
 {
     return updateAnnotation(id, [&name](Annotation& annotation) { annotation.name = name; });
 }
+
+// ---- Arranging the selection ----
+
+namespace {
+
+// The paint-order indices of the selected items, ascending.
+std::vector<size_t> selectedIndices(
+    const std::vector<Annotation>& annotations, const QSet<QUuid>& selection)
+{
+    std::vector<size_t> indices;
+    for (size_t i = 0; i < annotations.size(); ++i) {
+        if (selection.contains(annotations[i].id))
+            indices.push_back(i);
+    }
+    return indices;
+}
+
+// The selected items after (to the front) or before (to the back) the others, each part in
+// its present order.
+std::vector<Annotation> partitioned(
+    const std::vector<Annotation>& annotations, const QSet<QUuid>& selection, bool selectedLast)
+{
+    std::vector<Annotation> result = annotations;
+    std::stable_partition(
+        result.begin(), result.end(), [&selection, selectedLast](const Annotation& annotation) {
+            return selection.contains(annotation.id) != selectedLast;
+        });
+    return result;
+}
+
+// Each selected item swapped with the unselected item next to it towards the front (step +1,
+// walking from the top down) or the back (step −1, walking from the bottom up); nothing when no
+// item could move.
+std::optional<std::vector<Annotation>> steppedOnePlace(const std::vector<Annotation>& annotations,
+    const QSet<QUuid>& selection, const std::vector<size_t>& indices, bool forward)
+{
+    std::vector<Annotation> result = annotations;
+    bool swapped = false;
+    const auto step = [&](size_t i) {
+        if (forward ? i + 1 >= result.size() : i == 0)
+            return;
+        const size_t neighbour = forward ? i + 1 : i - 1;
+        if (selection.contains(result[neighbour].id))
+            return;
+        std::swap(result[i], result[neighbour]);
+        swapped = true;
+    };
+    if (forward) {
+        for (auto i = indices.rbegin(); i != indices.rend(); ++i)
+            step(*i);
+    } else {
+        for (const size_t i : indices)
+            step(i);
+    }
+    if (!swapped)
+        return std::nullopt;
+    return result;
+}
+
+} // namespace
+
+void AnnotationManager::applyArrangement(
+    std::vector<Annotation> arranged, const QString& actionName)
+{
+    std::vector<Annotation> before = std::move(annotations_);
+    setAnnotations(std::move(arranged));
+    registerUndoForReorder(before, annotations_, actionName);
+}
+
+void AnnotationManager::bringSelectedAnnotationsToFront()
+{
+    if (selectedAnnotations_.isEmpty())
+        return;
+    const std::vector<size_t> indices = selectedIndices(annotations_, selectedAnnotations_);
+    if (indices.empty()) {
+        setSelectedAnnotations({});
+        return;
+    }
+    if (indices.front() >= annotations_.size() - indices.size())
+        return; // already the top items
+    applyArrangement(
+        partitioned(annotations_, selectedAnnotations_, true), QStringLiteral("Bring to Front"));
+}
+
+void AnnotationManager::sendSelectedAnnotationsToBack()
+{
+    if (selectedAnnotations_.isEmpty())
+        return;
+    const std::vector<size_t> indices = selectedIndices(annotations_, selectedAnnotations_);
+    if (indices.empty()) {
+        setSelectedAnnotations({});
+        return;
+    }
+    if (indices.back() < indices.size())
+        return; // already the bottom items
+    applyArrangement(
+        partitioned(annotations_, selectedAnnotations_, false), QStringLiteral("Send to Back"));
+}
+
+void AnnotationManager::bringSelectedAnnotationsForward()
+{
+    const std::vector<size_t> indices = selectedIndices(annotations_, selectedAnnotations_);
+    if (auto stepped = steppedOnePlace(annotations_, selectedAnnotations_, indices, true))
+        applyArrangement(std::move(*stepped), QStringLiteral("Bring Forward"));
+}
+
+void AnnotationManager::sendSelectedAnnotationsBackward()
+{
+    const std::vector<size_t> indices = selectedIndices(annotations_, selectedAnnotations_);
+    if (auto stepped = steppedOnePlace(annotations_, selectedAnnotations_, indices, false))
+        applyArrangement(std::move(*stepped), QStringLiteral("Send Backward"));
+}

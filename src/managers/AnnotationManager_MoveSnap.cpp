@@ -1,16 +1,38 @@
-// Moving the selection and the item being drawn by a drag, and the undo step that ends a move.
+// Moving the selection by a drag (with snapping and its guides) and by arrow-key nudges, moving
+// the item being drawn, and the undo steps that end a drag and a burst of nudges.
 
 #include "managers/AnnotationManager.h"
 
 #include "managers/AnnotationManagerLogging.h"
+#include "platform/Debouncer.h"
+#include "platform/UndoManager.h"
+#include "platform/UuidText.h"
+#include "utils/GeometryMath.h"
+#include "utils/MoveSnapping.h"
+#include "utils/RectRules.h"
+#include "utils/TextMeasurer.h"
+
+#include <QScopedValueRollback>
+#include <QWindow>
 
 #include <cmath>
+#include <utility>
 
 namespace {
+
+// Pointer jitter below this, on both axes, moves nothing.
+constexpr double kLeastMove = 0.1;
+// How near, in screen points, two centres across an axis are to share a row.
+constexpr double kRowTolerance = 5;
 
 bool isFiniteOffset(QPointF offset)
 {
     return std::isfinite(offset.x()) && std::isfinite(offset.y());
+}
+
+bool isBelowLeastMove(QPointF offset)
+{
+    return std::abs(offset.x()) <= kLeastMove && std::abs(offset.y()) <= kLeastMove;
 }
 
 void translate(Annotation& annotation, QPointF offset)
@@ -24,32 +46,160 @@ void translate(Annotation& annotation, QPointF offset)
 
 } // namespace
 
-void AnnotationManager::moveSelectedAnnotationsWithSnap(QPointF offset)
+struct AnnotationManager::MoveSnapState {
+    std::shared_ptr<const std::vector<QRectF>> all; // held for the step's length
+    std::optional<std::vector<QRectF>> inView; // none: every box counts as visible
+    double threshold = 0;
+    double rowTolerance = 0;
+    std::optional<QSizeF> window;
+
+    MoveSnapTargets targets() const
+    {
+        return { *all, inView ? std::span<const QRectF>(*inView) : std::span<const QRectF>(*all),
+            threshold, rowTolerance, window };
+    }
+};
+
+std::vector<Annotation> AnnotationManager::selectedAnnotationCopies() const
 {
-    if (selectedAnnotations_.isEmpty() || !isFiniteOffset(offset) || offset.isNull())
-        return;
+    std::vector<Annotation> copies;
+    for (const Annotation& annotation : annotations_) {
+        if (selectedAnnotations_.contains(annotation.id))
+            copies.push_back(annotation);
+    }
+    return copies;
+}
+
+void AnnotationManager::translateSelection(QPointF offset)
+{
+    const QScopedValueRollback<bool> keepTargets(isTranslatingSelection_, true);
     const AnnotationsBatch batch(*this);
-    for (const QUuid& id : selectedAnnotations_)
+    for (const QUuid& id : std::as_const(selectedAnnotations_))
         updateAnnotation(id, [offset](Annotation& annotation) { translate(annotation, offset); });
 }
 
-void AnnotationManager::moveSelectedAnnotations(QSizeF offset)
+void AnnotationManager::moveSelectedAnnotations(QPointF offset)
 {
-    const QPointF shift(offset.width(), offset.height());
-    if (!isFiniteOffset(shift) || (std::abs(shift.x()) <= 0.1 && std::abs(shift.y()) <= 0.1))
+    if (selectedAnnotations_.isEmpty() || !isFiniteOffset(offset) || isBelowLeastMove(offset))
         return;
-    const AnnotationsBatch batch(*this);
-    for (const QUuid& id : selectedAnnotations_)
-        updateAnnotation(id, [shift](Annotation& annotation) { translate(annotation, shift); });
+    translateSelection(offset);
 }
 
-void AnnotationManager::moveAnnotation(const Annotation& annotation, QSizeF offset)
+void AnnotationManager::moveAnnotation(const Annotation& annotation, QPointF offset)
 {
-    const QPointF shift(offset.width(), offset.height());
-    if (!isFiniteOffset(shift))
+    if (!isFiniteOffset(offset) || !updateAnnotation(annotation.id, [offset](Annotation& stored) {
+            translate(stored, offset);
+        }))
         return;
-    updateAnnotation(annotation.id, [shift](Annotation& stored) { translate(stored, shift); });
+    qCDebug(lcAnnotationManager).noquote().nospace()
+        << "Moved annotation " << uuidString(annotation.id) << " by (" << offset.x() << ", "
+        << offset.y() << ")";
 }
+
+// ---- Drag with snapping ----
+
+AnnotationManager::MoveSnapState AnnotationManager::moveSnapState()
+{
+    if (!moveSnapTargets_) {
+        std::vector<QRectF> boxes;
+        boxes.reserve(annotations_.size());
+        for (const Annotation& annotation : annotations_) {
+            if (!selectedAnnotations_.contains(annotation.id))
+                boxes.push_back(RectRules::standardized(annotation.bounds));
+        }
+        moveSnapTargets_ = std::make_shared<const std::vector<QRectF>>(std::move(boxes));
+    }
+    const double scale = usableZoomScale(zoomScale());
+    MoveSnapState state;
+    state.all = moveSnapTargets_;
+    state.threshold = snapThreshold_ / scale;
+    state.rowTolerance = kRowTolerance / scale;
+    if (overlayWindow_)
+        state.window = QSizeF(overlayWindow_->size());
+    if (!state.window)
+        return state;
+    const QSizeF offset = zoomOffset();
+    const QRectF view(-offset.width() / scale, -offset.height() / scale,
+        state.window->width() / scale, state.window->height() / scale);
+    state.inView.emplace();
+    for (const QRectF& box : *moveSnapTargets_) {
+        if (RectRules::intersects(box, view))
+            state.inView->push_back(box);
+    }
+    return state;
+}
+
+void AnnotationManager::moveSelectedAnnotationsWithSnap(QPointF offset)
+{
+    if (selectedAnnotations_.isEmpty() || !isFiniteOffset(offset))
+        return;
+    if (!areSnapGuidesEnabled_ || isCommandKeyPressed_) {
+        moveSelectedAnnotations(offset);
+        return;
+    }
+    if (isBelowLeastMove(offset))
+        return;
+    const MoveSnapState state = moveSnapState();
+    const MoveSnapTargets targets = state.targets();
+    moveSelectedAnnotations(snapMoveOffset(selectedAnnotationsBounds_, offset, targets));
+    // Guides explain the move tool's drags only; other tools still snap.
+    if (currentTool_ == AnnotationType::move)
+        setActiveSnapGuides(moveSnapGuides(selectedAnnotationsBounds_, targets));
+    else
+        setActiveSnapGuides({});
+}
+
+// ---- Nudges ----
+
+void AnnotationManager::moveSelectedAnnotationsDebounced(QPointF offset)
+{
+    if (!isFiniteOffset(offset))
+        return;
+    if (!nudgeBurst_) {
+        std::vector<Annotation> before = selectedAnnotationCopies();
+        if (before.empty())
+            return; // nothing selected moves
+        // The burst's own snapshot, whatever an earlier gesture left in originalAnnotations.
+        UpdateOriginalAnnotations();
+        nudgeBurst_ = NudgeBurst { std::move(before), {} };
+        accumulatedOffset = QSizeF(0, 0);
+        undoManager_->setPendingStepHook(this, [this] { endNudgeBurst(); });
+    }
+    accumulatedOffset += QSizeF(offset.x(), offset.y());
+    translateSelection(offset);
+    nudgeBurst_->after = selectedAnnotationCopies();
+    if (!nudgeBurstEnd_) {
+        nudgeBurstEnd_ = new Debouncer(
+            *clock_, debounceInterval, [this] { endNudgeBurst(); }, this);
+    }
+    nudgeBurstEnd_->request();
+}
+
+bool AnnotationManager::endNudgeBurstIfDue()
+{
+    return nudgeBurstEnd_ && nudgeBurstEnd_->fireIfDue();
+}
+
+void AnnotationManager::endNudgeBurst()
+{
+    if (!nudgeBurst_)
+        return;
+    // Taken out first: the registration below must not find the burst still pending.
+    const NudgeBurst burst = std::move(*nudgeBurst_);
+    nudgeBurst_.reset();
+    if (nudgeBurstEnd_)
+        nudgeBurstEnd_->cancel();
+    undoManager_->setPendingStepHook(this, {});
+    const QSizeF sum = std::exchange(accumulatedOffset, QSizeF(0, 0));
+    originalAnnotations.clear();
+    if (sum.width() == 0 && sum.height() == 0)
+        return;
+    registerUndoForGroupChanges(burst.before, burst.after, QStringLiteral("move"));
+    // A step of its own, apart from whatever the current event registers next.
+    undoManager_->closeEventGroup();
+}
+
+// ---- Drawing and the end of a drag ----
 
 void AnnotationManager::moveCurrentAnnotation(QPointF offset)
 {
@@ -62,12 +212,9 @@ void AnnotationManager::moveCurrentAnnotation(QPointF offset)
 
 void AnnotationManager::finishMoving()
 {
-    if (isDuplicating_) {
-        std::vector<Annotation> copies;
-        for (const Annotation& annotation : annotations_) {
-            if (selectedAnnotations_.contains(annotation.id))
-                copies.push_back(annotation);
-        }
+    const bool duplicating = isDuplicating_;
+    if (duplicating) {
+        std::vector<Annotation> copies = selectedAnnotationCopies();
         if (!copies.empty())
             registerUndoForDuplication(copies);
     } else {
@@ -89,6 +236,17 @@ void AnnotationManager::finishMoving()
                 << "Finished moving" << after.size() << "annotations";
             registerUndoForGroupChanges(before, after, QStringLiteral("move"));
         }
+        // After the step: the anchor of a moved text goes back onto its box.
+        const AnnotationsBatch batch(*this);
+        for (const Annotation& item : after) {
+            Annotation normalized = item;
+            if (normalizeTextAnchorPoint(normalized))
+                updateAnnotation(item.id,
+                    [&normalized](Annotation& stored) { stored.points = normalized.points; });
+        }
     }
     setIsDuplicating(false);
+    moveSnapTargets_.reset();
+    // The next gesture takes its own snapshot; nothing of this drag reaches it.
+    originalAnnotations.clear();
 }

@@ -20,6 +20,11 @@ void postAnnotationStateChanged()
 
 void AnnotationManager::setSelectedAnnotations(QSet<QUuid> ids)
 {
+    if (ids != selectedAnnotations_) {
+        // A burst of nudges records the items it moved before others start to move.
+        endNudgeBurst();
+        moveSnapTargets_.reset();
+    }
     publish(selectedAnnotations_, std::move(ids), &AnnotationManager::selectedAnnotationsChanged);
     postAnnotationStateChanged();
     // A text edit lasts only while its item is the whole selection.

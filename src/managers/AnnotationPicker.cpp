@@ -9,7 +9,7 @@ AnnotationPicker::AnnotationPicker(const AnnotationManager& store, QObject* pare
     connect(&store, &AnnotationManager::annotationsChanged, this, [this] { stale_ = true; });
 }
 
-std::optional<std::size_t> AnnotationPicker::indexAt(QPointF point) const
+void AnnotationPicker::refresh() const
 {
     const std::vector<Annotation>& annotations = store_.annotations();
     // A count that differs means a change still inside a batch of writes.
@@ -17,7 +17,18 @@ std::optional<std::size_t> AnnotationPicker::indexAt(QPointF point) const
         index_.rebuild(annotations);
         stale_ = false;
     }
-    return index_.topmostAt(annotations, point);
+}
+
+std::optional<std::size_t> AnnotationPicker::indexAt(QPointF point) const
+{
+    refresh();
+    return index_.topmostAt(store_.annotations(), point);
+}
+
+std::vector<std::size_t> AnnotationPicker::candidatesIn(const QRectF& area) const
+{
+    refresh();
+    return index_.candidatesIn(area);
 }
 
 std::optional<Annotation> AnnotationPicker::annotationAt(QPointF point) const

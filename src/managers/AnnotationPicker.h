@@ -6,8 +6,10 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QRectF>
 
 #include <optional>
+#include <vector>
 
 class AnnotationManager;
 
@@ -26,10 +28,16 @@ public:
     // Its index in the store's paint order.
     std::optional<std::size_t> indexAt(QPointF point) const;
 
+    // The indices, ascending, of the items a marquee over the area may touch (a superset).
+    std::vector<std::size_t> candidatesIn(const QRectF& area) const;
+
     // Whether the next query answers without building the index first.
     bool isIndexCurrent() const { return !stale_; }
 
 private:
+    // Builds the index again when the items changed since.
+    void refresh() const;
+
     const AnnotationManager& store_;
     mutable HitTestIndex index_;
     mutable bool stale_ = true;

@@ -55,6 +55,8 @@ void UndoManager::registerUndo(
         qCWarning(lcUndoManager) << "Ignored an undo registration without a target or handler";
         return;
     }
+    if (mode_ == Mode::normal)
+        runPendingStepHook();
     const ChangeScope scope(*this);
     if (openGroups_.empty()) {
         openGroups_.push_back({ {}, GroupKind::event });
@@ -137,6 +139,23 @@ void UndoManager::removeAllActions(QObject* target)
     }
 }
 
+void UndoManager::setPendingStepHook(QObject* owner, std::function<void()> hook)
+{
+    pendingStepOwner_ = hook ? owner : nullptr;
+    pendingStepHook_ = pendingStepOwner_ ? std::move(hook) : nullptr;
+}
+
+void UndoManager::runPendingStepHook()
+{
+    // The hook's own registration must not call it again.
+    if (isRunningPendingStepHook_ || !pendingStepHook_ || !pendingStepOwner_)
+        return;
+    isRunningPendingStepHook_ = true;
+    const std::function<void()> hook = pendingStepHook_;
+    hook();
+    isRunningPendingStepHook_ = false;
+}
+
 void UndoManager::setLevelsOfUndo(qint64 levels)
 {
     if (levels < 0) {
@@ -215,6 +234,7 @@ void UndoManager::perform(Mode mode)
         return;
     }
     const ChangeScope scope(*this);
+    runPendingStepHook();
     if (openGroups_.size() == 1)
         closeInnermostGroup();
 

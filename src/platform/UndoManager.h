@@ -54,6 +54,12 @@ public:
     // Forgets every handler registered with that target; steps left empty disappear.
     void removeAllActions(QObject* target);
 
+    // For an owner that gathers a step over several events before registering it (a burst of
+    // key nudges): the hook runs before every registration, undo and redo made outside an undo
+    // or redo, so that the pending step is registered first and keeps its place in the history.
+    // One hook at a time; it is dropped when its owner is destroyed. An empty hook removes it.
+    void setPendingStepHook(QObject* owner, std::function<void()> hook);
+
     // The number of steps kept in each history; the oldest go first. 0 keeps them all.
     void setLevelsOfUndo(qint64 levels);
     qint64 levelsOfUndo() const { return levels_; }
@@ -96,6 +102,7 @@ private:
     void trim(std::deque<Step>& history) const;
     void watchTarget(QObject* target);
     bool openGroupsHaveActions() const;
+    void runPendingStepHook();
 
     std::deque<Step> undoStack_;
     std::deque<Step> redoStack_;
@@ -104,6 +111,9 @@ private:
     qint64 levels_ = 0;
     bool eventCloseScheduled_ = false;
     QHash<const QObject*, QMetaObject::Connection> watchedTargets_;
+    QPointer<QObject> pendingStepOwner_;
+    std::function<void()> pendingStepHook_;
+    bool isRunningPendingStepHook_ = false;
 
     int scopeDepth_ = 0;
     bool canUndoBefore_ = false;

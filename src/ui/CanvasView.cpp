@@ -111,10 +111,7 @@ void CanvasView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CanvasView::mouseMoveEvent(QMouseEvent* event)
 {
-    if (bridge_.mouseMove(*event))
-        return event->accept();
-    if (event->buttons() == Qt::NoButton && onPointerMoved)
-        onPointerMoved(event->position());
+    bridge_.mouseMove(*event);
     event->accept();
 }
 

@@ -17,9 +17,9 @@ class ZoomableView;
 
 // The canvas inside the zoomable view: it paints the open board through the canvas renderer and
 // routes the pointer. Presses, drags, releases, double clicks and Ctrl-wheel go through its
-// event bridge; moves without a button go to onPointerMoved; drops go to onDrop. What the
-// bridge does not take (plain wheel, right button, other buttons, pinch, a press on the text
-// being edited) is left to the zoomable view below.
+// event bridge; moves without a button are heard by whoever watches the canvas (the cursor
+// tracking view); drops go to onDrop. What the bridge does not take (plain wheel, right button,
+// other buttons, pinch, a press on the text being edited) is left to the zoomable view below.
 //
 // It paints frame by frame: any change of the store's published state, of the zoom, or a call
 // of requestFrame() asks for one frame, built on the next turn of the event loop from a fresh
@@ -37,8 +37,6 @@ public:
     // The canvas's interaction state and the window's surroundings of each frame.
     std::function<CanvasInteraction()> interaction;
     std::function<CanvasSurroundings()> surroundings;
-    // A pointer move without a button, at a view point.
-    std::function<void(QPointF viewPoint)> onPointerMoved;
     // Whether drops of these data are taken; the drop itself, at a view point.
     std::function<bool(const QMimeData&)> acceptsDrop;
     std::function<bool(const QMimeData&, QPointF viewPoint)> onDrop;

@@ -40,7 +40,8 @@ struct CommandPaletteInputs {
 
 // Hosts one panel of the overlay's chrome as a child of the given parent: the panel exists
 // while its inputs say it is shown, and it is built afresh only when the inputs change (a
-// rebuild of the overlay with equal inputs keeps it as it is). The panel places and updates
+// rebuild of the overlay with equal inputs keeps it as it is). A panel replaced or removed is
+// hidden at once and deleted on the next turn of the event loop. The panel places and updates
 // itself. Main thread only.
 template <typename Inputs> class ChromeContainer {
 public:
@@ -73,7 +74,13 @@ public:
 private:
     void rebuild()
     {
-        delete content_;
+        // The old panel may be the one whose click changed the inputs: it goes once the event
+        // that changed them has been handled, and hides now.
+        if (content_) {
+            content_->hide();
+            content_->deleteLater();
+            content_ = nullptr;
+        }
         if (!inputs_ || !inputs_->shows() || !builder_ || !parent_)
             return;
         content_ = builder_(parent_);

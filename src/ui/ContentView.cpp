@@ -12,13 +12,19 @@
 #include "platform/NotificationCenter.h"
 #include "ui/CanvasPanels.h"
 #include "ui/CanvasView.h"
+#include "ui/CursorTrackingView.h"
+#include "ui/CustomCursor.h"
 #include "ui/IndicatorView.h"
 #include "ui/MagnifiedColorPicker.h"
+#include "ui/OverlayWindow.h"
+#include "ui/TooltipOverlay.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
+#include "ui/toolbar/BottomToolbarView.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QMouseEvent>
 
 Q_LOGGING_CATEGORY(lcContentView, "app.lumivo.ContentView")
 
@@ -36,9 +42,8 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
     , store_(*peers_.annotationManager)
     , zoom_(*peers_.zoomManager)
     , panels_(*peers_.panels)
-    , defaultEditing_(peers_.editing ? nullptr : std::make_unique<CanvasEditing>())
-    , editing_(peers_.editing ? *peers_.editing : *defaultEditing_)
-    , picker_(std::make_unique<AnnotationPicker>(store_))
+    , editing_(peers_.editing ? *peers_.editing : static_cast<CanvasEditing&>(store_))
+    , picker_(&store_.annotationPicker())
     , sampler_(std::make_unique<ColorSampler>(
           peers_.grabScreen ? peers_.grabScreen : ColorSampler::screenGrab()))
     , tooltipOverlay_(*this)
@@ -82,11 +87,17 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
         const std::optional<QUuid>& editing = store_.currentlyEditingTextAnnotation();
         return editing && hoveredAnnotation_ && hoveredAnnotation_->id == *editing;
     };
-    canvasView_->onPointerMoved = [this](QPointF viewPoint) { handleMouseMoved(viewPoint); };
+    cursorTracking_ = new CursorTrackingView(*canvasView_);
+    cursorTracking_->updateCursor = [this] { updateCursor(); };
+    cursorTracking_->onMouseMoved
+        = [this](const QMouseEvent& event) { handleMouseMoved(event.position()); };
     canvasView_->acceptsDrop = [](const QMimeData& dropped) { return acceptsDrop(dropped); };
     canvasView_->onDrop = [this](const QMimeData& dropped, QPointF viewPoint) {
         return handleDropOutsideToolbar(dropped, viewPoint);
     };
+
+    if (peers_.uiManager && peers_.commandRegistry)
+        bottomToolbar_.setContentBuilder([this](QWidget* host) { return makeBottomToolbar(host); });
 
     magnifier_ = new MagnifiedColorPicker(this);
     indicator_ = new IndicatorView(store_, peers_.commandRegistry, this);
@@ -177,6 +188,9 @@ void ContentView::refreshChrome()
 
     indicator_->setState(passthrough, topOffset_);
     indicator_->setVisible(!peers_.uiManager || peers_.uiManager->isIndicatorVisible());
+    // The tooltip stays above the panels that show it.
+    for (TooltipOverlay* tooltips : findChildren<TooltipOverlay*>(Qt::FindDirectChildrenOnly))
+        tooltips->raise();
     magnifier_->setVisible(
         store_.isInColorPickMode() && !panels_.isUIHovered() && !panels_.isPaletteHovered());
     // The loupe and the dot stay above every panel.
@@ -254,9 +268,37 @@ void ContentView::updateCursor()
         this,
         [this] {
             isCursorUpdatePending_ = false;
+            chooseCursor();
             emit cursorUpdateRequested();
         },
         Qt::QueuedConnection);
+}
+
+void ContentView::chooseCursor()
+{
+    // The state may have changed since the request.
+    if (isPassthroughMode() || zoom_.isPerformanceModeActive())
+        return;
+    CustomCursor::setDevicePixelRatio(devicePixelRatioF());
+    CustomCursor::createAndSetCursor(
+        panels_, store_, zoom_, store_.lastCursorPosition, colorUnderCursor_);
+}
+
+QWidget* ContentView::makeBottomToolbar(QWidget* parent)
+{
+    BottomToolbarPeers peers;
+    peers.annotationManager = &store_;
+    peers.uiManager = peers_.uiManager;
+    peers.commandRegistry = peers_.commandRegistry;
+    peers.keybindings = peers_.keybindings;
+    peers.windowSize = [this]() -> std::optional<QSizeF> {
+        const OverlayWindow* overlay
+            = peers_.windowManager ? peers_.windowManager->window() : nullptr;
+        if (!overlay)
+            return std::nullopt;
+        return QSizeF(overlay->size());
+    };
+    return new BottomToolbarView(std::move(peers), parent);
 }
 
 void ContentView::setupOnFirstShow()

@@ -26,7 +26,9 @@ class CanvasPanels;
 class CanvasView;
 class Clock;
 class CommandRegistry;
+class CursorTrackingView;
 class IndicatorView;
+class KeybindingsSource;
 class MagnifiedColorPicker;
 class QKeyEvent;
 class QMimeData;
@@ -44,7 +46,10 @@ struct ContentViewPeers {
     WindowManager* windowManager = nullptr; // none: never in passthrough mode
     UIManager* uiManager = nullptr; // none: the indicator is shown
     const CommandRegistry* commandRegistry = nullptr; // "toggle_ui"; none: no commands
-    CanvasEditing* editing = nullptr; // none: handles, gradients and the marquee find nothing
+    // The shortcuts the bottom toolbar's tooltips show; none: the commands' built-in ones. The
+    // bottom toolbar exists when the UI manager and the command registry are given.
+    const KeybindingsSource* keybindings = nullptr;
+    CanvasEditing* editing = nullptr; // none: the store's own (the marquee)
     ColorSampler::Grab grabScreen; // none: the screen itself
 };
 
@@ -53,6 +58,9 @@ struct ContentViewPeers {
 // loupe and the status indicator, and it holds the canvas's interaction state (the drag in
 // progress, the marquee, the modifier keys, the item under the pointer, the sampled colours,
 // the tool to restore after the temporary hand).
+//
+// The cursor over the canvas is chosen by CustomCursor after each event that asks for it
+// (updateCursor()); the canvas's tracking view reports the pointer's moves without a button.
 //
 // It routes what the user does to the store and decides nothing the store can decide:
 // - ContentView_Drag.cpp: what a press starts with each tool, what each drag change and the
@@ -78,6 +86,7 @@ public:
     CanvasView& canvasView() const { return *canvasView_; }
     IndicatorView* indicatorView() const { return indicator_; }
     MagnifiedColorPicker* magnifier() const { return magnifier_; }
+    CursorTrackingView& cursorTracking() const { return *cursorTracking_; }
 
     // ---- The toolbars layer (absent in passthrough mode) ----
     ChromeContainer<ToolbarInputs>& tooltipOverlay() { return tooltipOverlay_; }
@@ -137,7 +146,8 @@ public:
     void handleMiddleMouseDown(const QVariantMap& userInfo);
     void handleMiddleMouseUp();
     void handleCommandScrollWheel(const QVariantMap& userInfo);
-    // Asks for the cursor to be chosen again once the current event has been handled.
+    // Asks for the cursor to be chosen again once the current event has been handled; the
+    // choice reads the pointer's last canvas position and the colour sampled under it.
     void updateCursor();
     int cursorUpdates() const { return cursorUpdates_; }
 
@@ -185,6 +195,8 @@ private:
     void refreshChrome();
     void requestFrame();
     bool isPassthroughMode() const;
+    void chooseCursor();
+    QWidget* makeBottomToolbar(QWidget* parent);
 
     // ContentView_Drag.cpp
     // One drag change, without the cursor update and the frame that end every change.
@@ -227,13 +239,13 @@ private:
     AnnotationManager& store_;
     ZoomManager& zoom_;
     CanvasPanels& panels_;
-    std::unique_ptr<CanvasEditing> defaultEditing_;
     CanvasEditing& editing_;
-    std::unique_ptr<AnnotationPicker> picker_;
+    const AnnotationPicker* picker_; // the store's
     std::unique_ptr<ColorSampler> sampler_;
 
     ZoomableView* zoomableView_ = nullptr;
     CanvasView* canvasView_ = nullptr;
+    CursorTrackingView* cursorTracking_ = nullptr;
     IndicatorView* indicator_ = nullptr;
     MagnifiedColorPicker* magnifier_ = nullptr;
     ChromeContainer<ToolbarInputs> tooltipOverlay_;

@@ -3,6 +3,7 @@
 #include "extensions/ScreenExtensions.h"
 #include "platform/ScreenCapture.h"
 #include "platform/X11WindowSystem.h"
+#include "ui/CustomCursor.h"
 #include "ui/OverlayWindow.h"
 
 #include <QApplication>
@@ -78,6 +79,7 @@ void WindowManager::setupWindow(QWidget* contentView)
     connect(window_, &OverlayWindow::resignedKey, this, [this] {
         if (window_)
             window_->unsetCursor();
+        CustomCursor::clearCurrent();
         qCInfo(lcWindowManager) << "Window resigned key";
     });
     configureWindow();
@@ -235,6 +237,7 @@ void WindowManager::hideWindow()
         window_->hide();
         window_->unsetCursor();
     }
+    CustomCursor::clearCurrent();
     qCInfo(lcWindowManager) << "Window hidden";
     if (previouslyActiveWindow_ && X11WindowSystem::activeWindow() != previouslyActiveWindow_)
         X11WindowSystem::requestActivation(*previouslyActiveWindow_);
@@ -275,6 +278,7 @@ void WindowManager::updatePassthroughMode()
     if (isPassthroughMode_) {
         window_->setTransparentForInput(true);
         window_->unsetCursor();
+        CustomCursor::clearCurrent();
         // Giving the focus back to the window that had it takes it from the overlay.
         if (previouslyActiveWindow_)
             X11WindowSystem::requestActivation(*previouslyActiveWindow_);

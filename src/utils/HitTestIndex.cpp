@@ -161,9 +161,48 @@ std::optional<std::size_t> HitTestIndex::topmostAt(
             index = *cell++;
         else
             index = *wide++;
-        if (index < annotations.size()
-            && isPointOnAnnotation(point, annotations[index]))
+        if (index < annotations.size() && isPointOnAnnotation(point, annotations[index]))
             return index;
     }
     return std::nullopt;
+}
+
+std::vector<std::size_t> HitTestIndex::candidatesIn(const QRectF& area) const
+{
+    std::vector<std::size_t> found;
+    const QRectF box = RectRules::standardized(area);
+    if (!isFinite(box)) {
+        found.resize(itemCount_);
+        for (std::size_t i = 0; i < itemCount_; ++i)
+            found[i] = i;
+        return found;
+    }
+    found.assign(wide_.begin(), wide_.end());
+    const std::int64_t left = cellOf(box.left());
+    const std::int64_t right = cellOf(box.right());
+    const std::int64_t top = cellOf(box.top());
+    const std::int64_t bottom = cellOf(box.bottom());
+    const auto take = [&found](const std::vector<std::uint32_t>& cell) {
+        found.insert(found.end(), cell.begin(), cell.end());
+    };
+    // A large area looks through the occupied cells rather than every cell it covers.
+    const double areaCells = double(right - left + 1) * double(bottom - top + 1);
+    if (areaCells <= double(cells_.size())) {
+        for (std::int64_t column = left; column <= right; ++column) {
+            for (std::int64_t row = top; row <= bottom; ++row) {
+                if (const auto cell = cells_.find(keyOf(column, row)); cell != cells_.end())
+                    take(cell->second);
+            }
+        }
+    } else {
+        for (const auto& [key, cell] : cells_) {
+            const std::int64_t column = std::int32_t(std::uint32_t(key >> 32));
+            const std::int64_t row = std::int32_t(std::uint32_t(key));
+            if (column >= left && column <= right && row >= top && row <= bottom)
+                take(cell);
+        }
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
 }

@@ -37,6 +37,10 @@ public:
     std::optional<std::size_t> topmostAt(
         std::span<const Annotation> annotations, QPointF point) const;
 
+    // The indices, ascending, of the items whose reach box may touch the area: every item that
+    // a marquee over it can touch is among them. All items for an area that is not finite.
+    std::vector<std::size_t> candidatesIn(const QRectF& area) const;
+
     std::size_t itemCount() const { return itemCount_; }
 
 private:

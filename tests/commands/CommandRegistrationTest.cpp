@@ -3,6 +3,7 @@
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Tools.h"
 #include "commands/DefaultKeybindings.h"
+#include "commands/DraggableValueCommand.h"
 #include "commands/WindowControl.h"
 #include "managers/AnnotationManagerTestSupport.h"
 #include "managers/KeybindingsManager.h"
@@ -98,10 +99,39 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "change_tool_hand", "Change Tool to Hand", 1 },
         { "toggle_dimension_labels", "Enable/Disable Dimension Labels", 0x40000 },
         { "toggle_snap_guides", "Enable/Disable Snap Guides", 0x40000 },
+        { "select_previous_annotation", "Select Previous Annotation", 256 },
+        { "select_next_annotation", "Select Next Annotation", 256 },
+        { "send_backward", "Send Backward", 64 },
+        { "bring_forward", "Bring Forward", 64 },
+        { "increase_stroke_width", "Increase Stroke Width", 0x10008 },
+        { "decrease_stroke_width", "Decrease Stroke Width", 0x10008 },
         { "clear_annotations", "Clear All Annotations", 0x200 },
         { "undo", "Undo", 0x400 },
         { "redo", "Redo", 0x400 },
+        { "increase_size", "Increase Size", 8 },
+        { "decrease_size", "Decrease Size", 8 },
+        { "bring_to_front", "Bring to Front", 64 },
+        { "send_to_back", "Send to Back", 64 },
         { "exit_text_input_mode", "Exit Text Input Mode", 0x4000 },
+        { "select_all_annotations", "Select All Annotations", 256 },
+        { "set_size_level_0", "Set size - Level 0", 8 },
+        { "set_size_level_1", "Set size - Level 1", 8 },
+        { "set_size_level_2", "Set size - Level 2", 8 },
+        { "set_size_level_3", "Set size - Level 3", 8 },
+        { "set_size_level_4", "Set size - Level 4", 8 },
+        { "set_size_level_5", "Set size - Level 5", 8 },
+        { "set_size_level_6", "Set size - Level 6", 8 },
+        { "set_size_level_7", "Set size - Level 7", 8 },
+        { "set_size_level_8", "Set size - Level 8", 8 },
+        { "set_size_level_9", "Set size - Level 9", 8 },
+        { "move_selected_annotations_left", "Move left", 64 },
+        { "move_selected_annotations_right", "Move right", 64 },
+        { "move_selected_annotations_up", "Move up", 64 },
+        { "move_selected_annotations_down", "Move down", 64 },
+        { "move_selected_annotations_left_fast", "Move left x 10", 64 },
+        { "move_selected_annotations_right_fast", "Move right x 10", 64 },
+        { "move_selected_annotations_up_fast", "Move up x 10", 64 },
+        { "move_selected_annotations_down_fast", "Move down x 10", 64 },
         { "set_stroke_width", "Set Stroke Width", 0x10008 },
         { "set_text_size", "Set Text Size", 0x14000 },
         { "set_absolute_width", "Set Absolute Width", 0x10020 },
@@ -140,6 +170,7 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "toggle_presentation_mode", "Enable/Disable Presentation Mode", 0x40000 },
         { "toggle_indicator", "Show/Hide Top Left Indicator", 0x40000 },
         { "toggle_window_visibility", "Global Hotkey", 0x800 },
+        { "toggle_desktop_icons", "Show/Hide Desktop Icons", 0x40000 },
         { "toggle_pass_through", "Enable/Disable Passthrough Mode", 0x800 },
         { "disable_zoom_out", "Disable Zoom Out Below 100%", 0x40000 },
         { "increase_zoom", "Increase Zoom", 0x40000 },
@@ -172,7 +203,7 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         EXPECT_EQ(registered->commandGroup().rawValue(), row.group);
         // Commands driven only by a value have no glyph, but for two.
         const bool isValueCommand = row.id == std::string_view("set_zoom_level")
-            || (registered->commandGroup().contains(CommandGroup::InvisibleToUser)
+            || (dynamic_cast<const DraggableValueCommand*>(registered.get())
                 && row.id != std::string_view("set_rotation")
                 && row.id != std::string_view("set_line_height"));
         EXPECT_EQ(registered->visualAid().has_value(), !isValueCommand);
@@ -326,6 +357,66 @@ TEST_F(CommandRegistrationTest, HideOthersSaysSoWhereItCannotWork)
     run("hide_others");
     ASSERT_EQ(log.lines().size(), 1);
     EXPECT_TRUE(log.lines()[0].startsWith("Hiding other programs is not possible"));
+}
+
+TEST_F(CommandRegistrationTest, NudgeCommandsMoveTheSelectionByTheirOffsets)
+{
+    const Annotation item = draw(makeRectangle(0, 0));
+    store->setSelectedAnnotations({ item.id });
+    const struct {
+        const char* id;
+        QPointF offset;
+        const char* description;
+        const char* icon;
+    } cases[] = {
+        { "move_selected_annotations_up", { 0, -1 }, "Move selected annotations up", "arrow.up" },
+        { "move_selected_annotations_down_fast", { 0, 10 }, "Move selected annotations down x 10",
+            "arrow.down" },
+        { "move_selected_annotations_left", { -1, 0 }, "Move selected annotations left",
+            "arrow.left" },
+        { "move_selected_annotations_right_fast", { 10, 0 }, "Move selected annotations right x 10",
+            "arrow.right" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const QPointF before = store->getAnnotationById(item.id)->points.front();
+        run(QString::fromLatin1(c.id));
+        EXPECT_EQ(store->getAnnotationById(item.id)->points.front(), before + c.offset);
+        EXPECT_EQ(command(c.id).description(), QString::fromLatin1(c.description));
+        EXPECT_EQ(command(c.id).visualAid(), VisualAid::icon(QString::fromLatin1(c.icon)));
+    }
+    // The presses came close together: one step takes them all back.
+    run("undo");
+    EXPECT_EQ(store->getAnnotationById(item.id)->points.front(), QPointF(0, 0));
+}
+
+TEST_F(CommandRegistrationTest, ArrangementAndSelectionCommandsGoToTheStore)
+{
+    const Annotation a = draw(makeRectangle(0, 0));
+    const Annotation b = draw(makeRectangle(20, 0));
+    const Annotation c = draw(makeRectangle(40, 0));
+    store->setSelectedAnnotations({ a.id });
+    run("bring_to_front");
+    EXPECT_EQ(ids(), (std::vector<QUuid> { b.id, c.id, a.id }));
+    run("send_backward");
+    EXPECT_EQ(ids(), (std::vector<QUuid> { b.id, a.id, c.id }));
+    run("send_to_back");
+    EXPECT_EQ(ids(), (std::vector<QUuid> { a.id, b.id, c.id }));
+    run("bring_forward");
+    EXPECT_EQ(ids(), (std::vector<QUuid> { b.id, a.id, c.id }));
+    run("undo");
+    EXPECT_EQ(ids(), (std::vector<QUuid> { a.id, b.id, c.id }));
+
+    // From the bottom, previous wraps to the top; from the top, next wraps to the bottom.
+    run("select_previous_annotation");
+    EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { c.id });
+    run("select_next_annotation");
+    EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { a.id });
+
+    run("change_tool_pen");
+    run("select_all_annotations");
+    EXPECT_EQ(store->currentTool(), AnnotationType::move);
+    EXPECT_EQ(store->selectedAnnotations(), (QSet<QUuid> { a.id, b.id, c.id }));
 }
 
 } // namespace

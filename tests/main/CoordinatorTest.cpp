@@ -1,6 +1,7 @@
 #include "CoordinatorTestSupport.h"
 
 #include "appstate/DocumentFile.h"
+#include "commands/CommandRegistry.h"
 #include "managers/AnnotationManager.h"
 #include "managers/BoardManager.h"
 #include "managers/ZoomManager.h"
@@ -8,9 +9,11 @@
 #include "platform/TerminationSignals.h"
 #include "ui/CanvasView.h"
 #include "ui/ContentView.h"
+#include "ui/CustomCursor.h"
 #include "ui/OverlayWindow.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
+#include "ui/toolbar/BottomToolbarView.h"
 
 #include <QLocale>
 #include <QSignalSpy>
@@ -235,6 +238,54 @@ TEST_F(CoordinatorTest, ShowingHidingAndPassthrough)
     coordinator.toggleWindow();
     EXPECT_TRUE(windows.isVisible());
     ASSERT_TRUE(pollUntil([&] { return store.textFocusToggle() != focusBefore; }));
+}
+
+TEST_F(CoordinatorTest, TheCanvasCursorIsChosenOnShowingAndEmptiedOnHidingAndPassthrough)
+{
+    CustomCursor::reset();
+    Coordinator coordinator(environment());
+    coordinator.start();
+    AnnotationManager& store = *coordinator.annotationManager();
+    store.setCurrentTool(AnnotationType::pen, false);
+    coordinator.updateCursor();
+    ASSERT_TRUE(pollUntil([] { return CustomCursor::current() != nullptr; }));
+    const double side = store.currentStrokeThickness() + 8;
+    EXPECT_EQ(CustomCursor::current()->size(), QSizeF(side, side)) << "the pen's disc";
+    // Without a pointer position the move tool shows the arrow.
+    store.setCurrentTool(AnnotationType::move, false);
+    coordinator.updateCursor();
+    EXPECT_TRUE(pollUntil([] { return CustomCursor::current() == CanvasCursor::arrow(); }));
+
+    coordinator.toggleWindow();
+    EXPECT_FALSE(CustomCursor::current());
+    store.setCurrentTool(AnnotationType::snip, false);
+    coordinator.toggleWindow();
+    EXPECT_TRUE(pollUntil(
+        [] { return CustomCursor::current() == CanvasCursor::standard(Qt::CrossCursor); }));
+    coordinator.togglePassthrough();
+    EXPECT_FALSE(CustomCursor::current());
+    CustomCursor::reset();
+}
+
+TEST_F(CoordinatorTest, TheOverlayHoldsTheBottomToolbarOfTheRegisteredCommands)
+{
+    Coordinator coordinator(environment());
+    coordinator.start();
+    auto* content = qobject_cast<ContentView*>(coordinator.windowManager().window()->contentView());
+    ASSERT_NE(content, nullptr);
+    auto* toolbar = qobject_cast<BottomToolbarView*>(content->bottomToolbar().content());
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_TRUE(toolbar->commandButton(QStringLiteral("change_tool_pen")));
+    EXPECT_TRUE(toolbar->commandButton(QStringLiteral("change_tool_eraser")));
+    EXPECT_TRUE(toolbar->commandButton(QStringLiteral("clear_annotations")));
+    // Every button stands for a registered command.
+    for (QWidget* item : toolbar->items()) {
+        auto* button = qobject_cast<ToolbarButton*>(item);
+        if (!button || button->objectName().isEmpty())
+            continue;
+        EXPECT_TRUE(coordinator.commandRegistry()->getCommand(button->objectName()))
+            << button->objectName().toStdString();
+    }
 }
 
 // Zoomed with a picture of the screen below, as after a zoom.

@@ -157,6 +157,7 @@ protected:
     {
         AnnotationManagerPeers peers;
         peers.undoManager = &undoManager;
+        peers.clock = storeClock;
         peers.textMeasurer
             = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
         peers.boardSelection = &boards;
@@ -191,6 +192,7 @@ protected:
     size_t saveRequests() const { return saves->requests.size(); }
 
     UndoManager undoManager;
+    const Clock* storeClock = nullptr; // none: the system clock
     FakeBoards boards;
     FakePalette palette;
     QUuid boardId = QUuid::createUuid();

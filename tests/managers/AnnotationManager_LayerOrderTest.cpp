@@ -171,4 +171,94 @@ TEST_F(LayerOrderTest, RenamingSetsTheNameAsGivenWithoutAStep)
     EXPECT_FALSE(undoManager.canUndo());
 }
 
+// ---- Arranging the selection ----
+
+class ArrangeTest : public LayerOrderTest {
+protected:
+    // Sets the board to the first n items and selects the given letters.
+    void arrange(int count, const QString& selected)
+    {
+        store->setAnnotations({ items.begin(), items.begin() + count });
+        endEvent();
+        undoManager.removeAllActions(store.get());
+        QSet<QUuid> selection;
+        for (const Annotation& item : items) {
+            if (selected.contains(item.name))
+                selection.insert(item.id);
+        }
+        store->setSelectedAnnotations(selection);
+    }
+};
+
+TEST_F(ArrangeTest, EachArrangementMovesTheSelectionAndUndoesToTheOrderBefore)
+{
+    using Operation = void (AnnotationManager::*)();
+    const struct {
+        const char* name;
+        Operation operation;
+        int count;
+        const char* selected;
+        const char* expected; // the same as before: nothing changes and nothing is recorded
+    } cases[] = {
+        { "to front", &AnnotationManager::bringSelectedAnnotationsToFront, 4, "BD", "ACBD" },
+        { "to back", &AnnotationManager::sendSelectedAnnotationsToBack, 4, "BD", "BDAC" },
+        { "to front, already on top", &AnnotationManager::bringSelectedAnnotationsToFront, 4, "CD",
+            "ABCD" },
+        { "to back, already at the bottom", &AnnotationManager::sendSelectedAnnotationsToBack, 4,
+            "AB", "ABCD" },
+        { "to back, bottom one selected", &AnnotationManager::sendSelectedAnnotationsToBack, 3,
+            "AC", "ACB" },
+        { "forward", &AnnotationManager::bringSelectedAnnotationsForward, 4, "AC", "BADC" },
+        { "backward", &AnnotationManager::sendSelectedAnnotationsBackward, 4, "AC", "ACBD" },
+        { "forward as a block", &AnnotationManager::bringSelectedAnnotationsForward, 3, "AB",
+            "CAB" },
+        { "backward as a block", &AnnotationManager::sendSelectedAnnotationsBackward, 3, "BC",
+            "BCA" },
+        { "forward, all selected", &AnnotationManager::bringSelectedAnnotationsForward, 2, "AB",
+            "AB" },
+        { "backward, all selected", &AnnotationManager::sendSelectedAnnotationsBackward, 2, "AB",
+            "AB" },
+        { "forward, blocked on top", &AnnotationManager::bringSelectedAnnotationsForward, 3, "BC",
+            "ABC" },
+        { "forward, the top one stays", &AnnotationManager::bringSelectedAnnotationsForward, 3,
+            "AC", "BAC" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        arrange(c.count, QString::fromUtf8(c.selected));
+        const QString before = order();
+        const QSet<QUuid> selection = store->selectedAnnotations();
+        const bool changes = before != QString::fromUtf8(c.expected);
+        EXPECT_EQ(recordsStep([&] { (store.get()->*c.operation)(); }), changes);
+        EXPECT_EQ(order(), QString::fromUtf8(c.expected));
+        EXPECT_EQ(store->selectedAnnotations(), selection);
+        if (!changes)
+            continue;
+        store->undo();
+        EXPECT_EQ(order(), before);
+        EXPECT_EQ(store->selectedAnnotations(), selection);
+        store->redo();
+        EXPECT_EQ(order(), QString::fromUtf8(c.expected));
+    }
+}
+
+TEST_F(ArrangeTest, ASelectionOfDeletedItemsIsEmptiedOnlyByFrontAndBack)
+{
+    arrange(3, QString());
+    const QSet<QUuid> gone { QUuid::createUuid() };
+    for (const auto operation : { &AnnotationManager::bringSelectedAnnotationsForward,
+             &AnnotationManager::sendSelectedAnnotationsBackward }) {
+        store->setSelectedAnnotations(gone);
+        (store.get()->*operation)();
+        EXPECT_EQ(store->selectedAnnotations(), gone);
+    }
+    for (const auto operation : { &AnnotationManager::bringSelectedAnnotationsToFront,
+             &AnnotationManager::sendSelectedAnnotationsToBack }) {
+        store->setSelectedAnnotations(gone);
+        EXPECT_FALSE(recordsStep([&] { (store.get()->*operation)(); }));
+        EXPECT_TRUE(store->selectedAnnotations().isEmpty());
+        EXPECT_EQ(order(), QStringLiteral("ABC"));
+    }
+}
+
 } // namespace

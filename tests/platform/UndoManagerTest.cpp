@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -394,6 +396,64 @@ TEST_F(UndoManagerTest, RegistrationWithoutTargetOrHandlerIsIgnored)
     undo.registerUndo(&document, {});
     EXPECT_FALSE(undo.canUndo());
     EXPECT_EQ(undo.groupingLevel(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// An owner whose step is pending until something else touches the history.
+struct PendingStepCase {
+    const char* name;
+    std::function<void(UndoManager&, Document&)> touch;
+    std::vector<int> undoneFirst; // which handlers the first undo runs
+};
+
+TEST_F(UndoManagerTest, APendingStepIsRegisteredBeforeAnythingNewerAndAsItsOwnStep)
+{
+    const std::vector<PendingStepCase> cases = {
+        { "another registration",
+            [](UndoManager& manager, Document& target) {
+                manager.registerUndo(&target, [&target] { target.items.push_back(2); });
+            },
+            { 2 } },
+        { "an undo", [](UndoManager& manager, Document&) { manager.undo(); }, {} },
+    };
+    for (const PendingStepCase& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        UndoManager manager;
+        Document target;
+        bool pending = true;
+        manager.setPendingStepHook(&target, [&] {
+            if (!std::exchange(pending, false))
+                return;
+            manager.registerUndo(&target, [&target] { target.items.push_back(1); });
+            manager.closeEventGroup();
+        });
+        testCase.touch(manager, target);
+        EXPECT_FALSE(pending);
+        returnToEventLoop();
+        if (!testCase.undoneFirst.empty()) {
+            manager.undo();
+            EXPECT_EQ(target.items, testCase.undoneFirst);
+        }
+        manager.undo();
+        EXPECT_EQ(target.items.back(), 1); // the pending step came first, on its own
+        EXPECT_FALSE(manager.canUndo());
+    }
+}
+
+TEST_F(UndoManagerTest, APendingStepHookGoesWithItsOwner)
+{
+    int runs = 0;
+    {
+        Document owner;
+        undo.setPendingStepHook(&owner, [&runs] { ++runs; });
+        undo.registerUndo(&document, [] {});
+        EXPECT_EQ(runs, 1);
+    }
+    undo.registerUndo(&document, [] {});
+    EXPECT_EQ(runs, 1);
 }
 
 } // namespace

@@ -1,9 +1,15 @@
 #include "ui/ContentViewTestSupport.h"
 
+#include "commands/CommandRegistry.h"
+#include "commands/Commands_Tools.h"
+#include "commands/InMemoryKeybindingsSource.h"
+#include "managers/UIManager.h"
+#include "ui/CustomCursor.h"
 #include "ui/IndicatorView.h"
 #include "ui/MagnifiedColorPicker.h"
 #include "ui/OverlayWindow.h"
 #include "ui/WindowManager.h"
+#include "ui/toolbar/BottomToolbarView.h"
 
 #include <QPainter>
 
@@ -153,6 +159,67 @@ TEST_F(CompositionTest, TheToolbarsExistWhileTheInterfaceIsShownOutsidePassthrou
     EXPECT_TRUE(view->indicatorView()->isPassthroughMode());
     windows.setIsPassthroughMode(false);
     EXPECT_TRUE(view->leftToolbar().content());
+}
+
+TEST_F(CompositionTest, TheCanvasShowsTheCursorItsToolAsksFor)
+{
+    CustomCursor::reset();
+    useTool(AnnotationType::snip);
+    moveTo({ 300, 300 });
+    EXPECT_TRUE(pollUntil([this] { return canvas().cursor().shape() == Qt::CrossCursor; }));
+    useTool(AnnotationType::pen);
+    moveTo({ 310, 300 });
+    EXPECT_TRUE(pollUntil([this] { return canvas().cursor().shape() == Qt::BitmapCursor; }));
+    ASSERT_TRUE(CustomCursor::current());
+    EXPECT_EQ(CustomCursor::current()->size(), QSizeF(16, 16)) << "the default 8-point stroke";
+    // Over a panel the record is emptied.
+    panels.setIsUIHovered(true);
+    moveTo({ 320, 300 });
+    EXPECT_TRUE(pollUntil([] { return !CustomCursor::current(); }));
+    CustomCursor::reset();
+}
+
+TEST_F(CompositionTest, TheBottomToolbarRunsToolsAndIsBuiltAnewForTheNewTool)
+{
+    UIManager ui(clock);
+    InMemoryKeybindingsSource keybindings;
+    CommandRegistry registry(CommandRegistryPeers { &keybindings });
+    registry.registerCommand(std::make_shared<ChangeToolCommand>(QStringLiteral("change_tool_pen"),
+        QStringLiteral("Pen"), AnnotationType::pen, false, *store));
+    registry.registerCommand(
+        std::make_shared<ChangeToolCommand>(QStringLiteral("change_tool_rectangle"),
+            QStringLiteral("Rectangle"), AnnotationType::rectangle, false, *store));
+    view.reset();
+    ContentViewPeers peers;
+    peers.annotationManager = store.get();
+    peers.zoomManager = &zoom;
+    peers.clock = &clock;
+    peers.panels = &panels;
+    peers.uiManager = &ui;
+    peers.commandRegistry = &registry;
+    peers.keybindings = &keybindings;
+    view = std::make_unique<ContentView>(std::move(peers));
+    view->resize(1000, 800);
+    view->show();
+
+    auto* toolbar = qobject_cast<BottomToolbarView*>(view->bottomToolbar().content());
+    ASSERT_TRUE(toolbar);
+    // The default place: centred, 100 points above the bottom edge.
+    EXPECT_EQ(toolbar->geometry().bottom() + 1, 700);
+    QPointer<ToolbarButton> rectangle
+        = toolbar->commandButton(QStringLiteral("change_tool_rectangle"));
+    ASSERT_TRUE(rectangle);
+    EXPECT_FALSE(rectangle->isActive());
+    QTest::mouseClick(rectangle, Qt::LeftButton);
+    EXPECT_EQ(store->currentTool(), AnnotationType::rectangle);
+    auto* rebuilt = qobject_cast<BottomToolbarView*>(view->bottomToolbar().content());
+    ASSERT_TRUE(rebuilt);
+    EXPECT_NE(rebuilt, toolbar);
+    EXPECT_TRUE(rebuilt->commandButton(QStringLiteral("change_tool_rectangle"))->isActive());
+    ASSERT_TRUE(rectangle) << "the clicked toolbar goes after the click";
+    EXPECT_TRUE(rectangle->isHidden() || !rectangle->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(rectangle.isNull());
 }
 
 TEST_F(CompositionTest, ThePaletteExistsWhileOpenOutsidePassthrough)

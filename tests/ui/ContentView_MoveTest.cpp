@@ -156,6 +156,29 @@ TEST_F(MoveTest, CtrlPressClearsTheSelectionAndStartsAMarqueeEvenOnAnItem)
     EXPECT_EQ(editing.marquees.front(), QRectF(100, 150, 150, 100));
 }
 
+TEST_F(MoveTest, TheStoresMarqueeMarksWhatItTouchesAndSelectsItOnRelease)
+{
+    moveTo({ 300, 50 });
+    press({ 300, 50 });
+    moveTo({ 450, 120 }); // over the second item's top-left corner
+    EXPECT_EQ(store->highlightedAnnotations(), QSet<QUuid> { second.id });
+    release({ 450, 120 });
+    EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { second.id });
+    EXPECT_TRUE(store->highlightedAnnotations().isEmpty());
+}
+
+TEST_F(MoveTest, ADragSnapsIntoLineWithGuidesThatGoWithTheRelease)
+{
+    moveTo({ 100, 150 });
+    press({ 100, 150 });
+    moveTo({ 130, 153 }); // 3 below the other item's top edge
+    EXPECT_EQ(current(first).bounds.topLeft(), QPointF(130, 100));
+    EXPECT_FALSE(store->activeSnapGuides().empty());
+    release({ 130, 153 });
+    EXPECT_TRUE(store->activeSnapGuides().empty());
+    EXPECT_EQ(current(first).bounds.topLeft(), QPointF(130, 100));
+}
+
 TEST_F(MoveTest, APressInsideTheSelectionsBoxKeepsTheGroupAndMovesIt)
 {
     const Annotation middle = draw(makeRectangle(250, 120, 50, 50));

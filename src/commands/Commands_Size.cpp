@@ -1,0 +1,77 @@
+#include "commands/Commands_Size.h"
+
+#include "managers/AnnotationManager.h"
+
+namespace {
+
+constexpr CommandGroup kSize { CommandGroup::Size };
+constexpr CommandGroup kHiddenSize { CommandGroup::Size | CommandGroup::InvisibleToUser };
+
+} // namespace
+
+SetSizeLevelCommand::SetSizeLevelCommand(int level, AnnotationManager& annotationManager)
+    : DescribedCommand({ QStringLiteral("set_size_level_%1").arg(level),
+        QStringLiteral("Set size - Level %1").arg(level),
+        QStringLiteral("Set the size to level %1").arg(level), VisualAid::thickness(level + 2),
+        kSize })
+    , annotationManager_(annotationManager)
+    , size_(4.0 * level)
+{
+}
+
+void SetSizeLevelCommand::execute()
+{
+    annotationManager_.setSize(size_);
+}
+
+IncreaseSizeCommand::IncreaseSizeCommand(AnnotationManager& annotationManager)
+    : DescribedCommand({ QStringLiteral("increase_size"), QStringLiteral("Increase Size"),
+        QStringLiteral("Increase Size"), VisualAid::icon(QStringLiteral("plus")), kSize })
+    , annotationManager_(annotationManager)
+{
+}
+
+void IncreaseSizeCommand::execute()
+{
+    annotationManager_.increaseSize();
+}
+
+DecreaseSizeCommand::DecreaseSizeCommand(AnnotationManager& annotationManager)
+    : DescribedCommand({ QStringLiteral("decrease_size"), QStringLiteral("Decrease Size"),
+        QStringLiteral("Decrease Size"), VisualAid::icon(QStringLiteral("minus")), kSize })
+    , annotationManager_(annotationManager)
+{
+}
+
+void DecreaseSizeCommand::execute()
+{
+    annotationManager_.decreaseSize();
+}
+
+IncreaseStrokeWidthCommand::IncreaseStrokeWidthCommand(AnnotationManager& annotationManager)
+    : DescribedCommand(
+        { QStringLiteral("increase_stroke_width"), QStringLiteral("Increase Stroke Width"),
+            QStringLiteral("Increase the stroke width of selected annotations"),
+            VisualAid::icon(QStringLiteral("plus")), kHiddenSize })
+    , annotationManager_(annotationManager)
+{
+}
+
+void IncreaseStrokeWidthCommand::execute()
+{
+    annotationManager_.increaseStrokeWidth();
+}
+
+DecreaseStrokeWidthCommand::DecreaseStrokeWidthCommand(AnnotationManager& annotationManager)
+    : DescribedCommand(
+        { QStringLiteral("decrease_stroke_width"), QStringLiteral("Decrease Stroke Width"),
+            QStringLiteral("Decrease the stroke width of selected annotations"),
+            VisualAid::icon(QStringLiteral("minus")), kHiddenSize })
+    , annotationManager_(annotationManager)
+{
+}
+
+void DecreaseStrokeWidthCommand::execute()
+{
+    annotationManager_.decreaseStrokeWidth();
+}

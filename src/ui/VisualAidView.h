@@ -1,0 +1,28 @@
+#pragma once
+
+#include "commands/VisualAid.h"
+#include "models/AnnotationType.h"
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+
+class QPainter;
+
+// Draws a command's glyph in the frame its caller gives: colours and gradients as discs, the
+// value glyphs as shapes, tools and icons as symbols (SymbolImages; an unknown symbol draws
+// nothing), texts in 12-point type. The primary colour paints shapes and symbols, the secondary
+// colour texts.
+namespace VisualAidView {
+
+// The symbol that stands for a drawing tool.
+QString toolSystemImage(AnnotationType tool, bool isFilled);
+
+void paint(QPainter& painter, const VisualAid& visualAid, const QRectF& frame,
+    const QColor& primary, const QColor& secondary);
+
+// A symbol filling the largest square centred in the frame, in the colour.
+void paintSymbol(
+    QPainter& painter, const QString& symbolName, const QRectF& frame, const QColor& color);
+
+} // namespace VisualAidView

@@ -1,0 +1,595 @@
+#include "ui/toolbar/BottomToolbarView.h"
+
+#include "commands/BaseCommand.h"
+#include "commands/CommandHelper.h"
+#include "commands/CommandRegistry.h"
+#include "commands/Commands_Tools.h"
+#include "commands/KeybindingsSource.h"
+#include "extensions/ColorExtensions.h"
+#include "managers/AnnotationManager.h"
+#include "managers/UIManager.h"
+#include "ui/AdaptiveBackground.h"
+#include "ui/toolbar/ToolbarButton.h"
+
+#include <QEnterEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kOpenWidth = 600;
+constexpr double kCollapsedWidth = 200;
+constexpr double kInset = 20;
+constexpr double kSpacing = 4;
+constexpr double kCornerRadius = 10;
+constexpr QSizeF kFallbackWindow(2000, 1000);
+const QString kDivider = QStringLiteral("divider");
+const QString kColorPickId = QStringLiteral("toggle_color_pick_mode");
+const QString kColorCommandPrefix = QStringLiteral("change_color_");
+
+QColor activeHighlight()
+{
+    QColor blue(0, 122, 255);
+    blue.setAlphaF(0.35f);
+    return blue;
+}
+
+QColor hoverHighlight()
+{
+    QColor gray(142, 142, 147);
+    gray.setAlphaF(0.2f);
+    return gray;
+}
+
+ToolbarButton::Style buttonStyle(double width)
+{
+    return { activeHighlight(), hoverHighlight(), width };
+}
+
+// A line 24 points high between groups of buttons, with 4 points on each side.
+class ToolbarDivider final : public QWidget {
+public:
+    explicit ToolbarDivider(QWidget* parent)
+        : QWidget(parent)
+    {
+        setFixedSize(9, 24);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QColor line
+            = AdaptiveBackground::primaryTextColor(AdaptiveBackground::colorSchemeOf(palette()));
+        line.setAlphaF(0.25f);
+        painter.fillRect(QRectF(4, 0, 1, 24), line);
+    }
+};
+
+// The dot on the colour-pick button while colour picking is on.
+class ColorPickDot final : public QWidget {
+public:
+    explicit ColorPickDot(QWidget* button)
+        : QWidget(button)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+        const QPointF centre = QRectF(button->rect()).center() + QPointF(8, 8);
+        setGeometry(int(centre.x() - 3), int(centre.y() - 3), 6, 6);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor blue(0, 122, 255);
+        blue.setAlphaF(0.6f);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(blue);
+        painter.drawEllipse(QRectF(0, 0, 6, 6));
+    }
+};
+
+QStringList hexStrings(const std::vector<Color>& colors)
+{
+    QStringList texts;
+    for (const Color& color : colors)
+        texts << hexString(color);
+    return texts;
+}
+
+} // namespace
+
+const QStringList& BottomToolbarView::toolbarCommandIds()
+{
+    static const QStringList ids {
+        QStringLiteral("toggle_board_search"),
+        QStringLiteral("toggle_command_palette"),
+        kDivider,
+        QStringLiteral("change_color_red"),
+        QStringLiteral("change_color_blue"),
+        QStringLiteral("change_color_green"),
+        QStringLiteral("change_color_yellow"),
+        QStringLiteral("change_color_orange"),
+        QStringLiteral("change_color_purple"),
+        QStringLiteral("change_color_white"),
+        QStringLiteral("change_color_black"),
+        QStringLiteral("change_color_gradient_dark"),
+        QStringLiteral("change_color_gradient_light"),
+        kDivider,
+        QStringLiteral("change_tool_pen"),
+        QStringLiteral("change_tool_rectangle"),
+        QStringLiteral("change_tool_circle"),
+        QStringLiteral("change_tool_line"),
+        QStringLiteral("change_tool_arrow"),
+        QStringLiteral("change_tool_text"),
+        QStringLiteral("change_tool_snip"),
+        QStringLiteral("change_tool_move"),
+        QStringLiteral("change_tool_hand"),
+        kColorPickId,
+        QStringLiteral("change_tool_circle_filled"),
+        QStringLiteral("change_tool_rectangle_filled"),
+        QStringLiteral("change_tool_eraser"),
+        kDivider,
+        QStringLiteral("clear_annotations"),
+        QStringLiteral("toggle_settings"),
+        QStringLiteral("toggle_window_visibility"),
+        QStringLiteral("toggle_keyboard_shortcuts"),
+        QStringLiteral("toggle_ui"),
+    };
+    return ids;
+}
+
+BottomToolbarView::BottomToolbarView(BottomToolbarPeers peers, QWidget* parent)
+    : QWidget(parent)
+    , peers_(std::move(peers))
+    , store_(peers_.annotationManager)
+    , ui_(peers_.uiManager)
+    , registry_(*peers_.commandRegistry)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setCursor(Qt::ArrowCursor);
+    lastAnnotating_ = ui_->isAnnotating();
+    lastFocusToggle_ = ui_->focusToggle();
+    lastExpanded_ = ui_->isBottomToolbarExpanded();
+
+    connect(
+        ui_, &UIManager::isBottomToolbarPinnedChanged, this, &BottomToolbarView::openStateChanged);
+    connect(ui_, &UIManager::isBottomToolbarExpandedChanged, this,
+        &BottomToolbarView::openStateChanged);
+    connect(ui_, &UIManager::bottomToolbarPositionChanged, this, &BottomToolbarView::place);
+    connect(ui_, &UIManager::isAnnotatingChanged, this, &BottomToolbarView::annotatingChanged);
+    connect(ui_, &UIManager::focusToggleChanged, this, &BottomToolbarView::focusToggleChanged);
+    if (parent)
+        parent->installEventFilter(this);
+    buildContent();
+}
+
+BottomToolbarView::~BottomToolbarView()
+{
+    endDragCursor();
+    // Taken away under the pointer: the pointer is no longer over the interface.
+    if (isHovered_ && ui_ && ui_->isUIHovered())
+        ui_->setIsUIHovered(false);
+}
+
+bool BottomToolbarView::isOpen() const
+{
+    return ui_->isBottomToolbarExpanded() || ui_->isBottomToolbarPinned();
+}
+
+double BottomToolbarView::toolbarHeight() const
+{
+    return isOpen() ? expandedHeight : collapsedHeight;
+}
+
+double BottomToolbarView::toolbarWidth() const
+{
+    return isOpen() ? kOpenWidth : kCollapsedWidth;
+}
+
+QSizeF BottomToolbarView::windowSize() const
+{
+    if (peers_.windowSize) {
+        if (const std::optional<QSizeF> size = peers_.windowSize())
+            return *size;
+    }
+    return kFallbackWindow;
+}
+
+// ---- Items ----
+
+void BottomToolbarView::buildContent()
+{
+    if (row_) {
+        row_->hide();
+        row_->deleteLater();
+    }
+    items_.clear();
+    delete layout();
+    builtOpen_ = isOpen();
+    builtPinned_ = ui_->isBottomToolbarPinned();
+
+    auto* outer = new QHBoxLayout(this);
+    outer->setContentsMargins(int(kInset), 0, int(kInset), 0);
+    outer->setSpacing(0);
+    auto* row = new QWidget(this);
+    row_ = row;
+    outer->addWidget(row, 0, Qt::AlignVCenter);
+    if (!builtOpen_) {
+        row->setFixedSize(int(kCollapsedWidth), int(collapsedHeight));
+    } else {
+        auto* items = new QHBoxLayout(row);
+        items->setContentsMargins(0, 0, 0, 0);
+        items->setSpacing(int(kSpacing));
+        const bool pinned = builtPinned_;
+        pinButton_ = new ToolbarButton(
+            [this] {
+                ui_->setIsBottomToolbarPinned(!ui_->isBottomToolbarPinned());
+                store_->setAppStateNeedsUpdate(true);
+            },
+            QStringLiteral("Pin Toolbar"), std::nullopt, pinned,
+            VisualAid::icon(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin")),
+            buttonStyle(24), row);
+        pinButton_->setGlyphRotation(pinned ? 0 : -90);
+        resetButton_ = new ToolbarButton([this] { resetToolbarPosition(); },
+            QStringLiteral("Reset toolbar to default position"), std::nullopt, false,
+            VisualAid::icon(QStringLiteral("arrow.counterclockwise")), buttonStyle(24), row);
+        std::vector<QWidget*> widgets { pinButton_, resetButton_ };
+        if (const auto toggle = registry_.getCommand(QStringLiteral("toggle_bottom_toolbar")))
+            widgets.push_back(makeToolbarButton(*toggle, row));
+        widgets.push_back(makeDivider(row));
+        for (const QString& id : toolbarCommandIds()) {
+            if (QWidget* item = makeToolbarItem(id, row))
+                widgets.push_back(item);
+        }
+        for (QWidget* widget : widgets) {
+            items->addWidget(widget, 0, Qt::AlignVCenter);
+            items_.append(widget);
+        }
+    }
+    row->installEventFilter(this);
+    for (QWidget* child : row->findChildren<QWidget*>())
+        child->installEventFilter(this);
+    setFixedHeight(int(toolbarHeight()));
+    setFixedWidth(outer->sizeHint().width());
+    row->show();
+    place();
+    update();
+}
+
+QWidget* BottomToolbarView::makeToolbarItem(const QString& id, QWidget* row)
+{
+    if (id == kDivider)
+        return makeDivider(row);
+    const CommandRegistry::CommandPointer command = registry_.getCommand(id);
+    return command ? makeToolbarButton(*command, row) : nullptr;
+}
+
+ToolbarButton* BottomToolbarView::makeToolbarButton(const BaseCommand& command, QWidget* row)
+{
+    const VisualAid aid = command.visualAid().value_or(VisualAid::icon(QStringLiteral("command")));
+    const double width = aid.kind() == VisualAid::Kind::text ? 55 : 24;
+    const QString id = command.id();
+    auto* button = new ToolbarButton(
+        [this, id] {
+            if (store_)
+                CommandHelper::execute(id, *store_, registry_);
+        },
+        command.name(), shortcutOf(command), isCommandActive(command), aid, buttonStyle(width),
+        row);
+    button->setObjectName(id);
+    if (id == kColorPickId && store_->isInColorPickMode())
+        new ColorPickDot(button);
+    return button;
+}
+
+QWidget* BottomToolbarView::makeDivider(QWidget* row)
+{
+    return new ToolbarDivider(row);
+}
+
+std::optional<Keybinding> BottomToolbarView::shortcutOf(const BaseCommand& command) const
+{
+    if (peers_.keybindings)
+        return peers_.keybindings->getKeybinding(command.id());
+    const Keybinding builtIn = command.keybinding();
+    return builtIn.isEmpty() ? std::nullopt : std::optional<Keybinding>(builtIn);
+}
+
+QList<QWidget*> BottomToolbarView::items() const
+{
+    QList<QWidget*> widgets;
+    for (const QPointer<QWidget>& item : items_) {
+        if (item)
+            widgets.append(item);
+    }
+    return widgets;
+}
+
+ToolbarButton* BottomToolbarView::commandButton(const QString& commandId) const
+{
+    for (const QPointer<QWidget>& item : items_) {
+        if (item && item->objectName() == commandId)
+            return qobject_cast<ToolbarButton*>(item.data());
+    }
+    return nullptr;
+}
+
+bool BottomToolbarView::isCommandActive(const BaseCommand& command) const
+{
+    if (const auto* tool = dynamic_cast<const ChangeToolCommand*>(&command))
+        return store_->currentTool() == tool->tool() && store_->isFilled() == tool->isFilled();
+    const QString id = command.id();
+    if (id == kColorPickId)
+        return store_->isInColorPickMode();
+    // The colour commands are the ones named for a colour; their glyph is what they set.
+    if (!id.startsWith(kColorCommandPrefix))
+        return false;
+    const std::optional<VisualAid> aid = command.visualAid();
+    const ColorStyle& style = store_->currentStyle();
+    if (aid && aid->colorValue())
+        return style.isSolid() && hexString(style.solidColor()) == hexString(*aid->colorValue());
+    if (aid && aid->gradientValue()) {
+        return style.isGradient()
+            && hexStrings(style.gradientValue().colors) == hexStrings(aid->gradientValue()->colors);
+    }
+    return false;
+}
+
+// ---- Open, collapsed and hovered ----
+
+void BottomToolbarView::openStateChanged()
+{
+    const bool expanded = ui_->isBottomToolbarExpanded();
+    const bool expandedNow = expanded && !lastExpanded_;
+    lastExpanded_ = expanded;
+    if (isOpen() != builtOpen_ || ui_->isBottomToolbarPinned() != builtPinned_)
+        buildContent();
+    if (expandedNow)
+        resetWhenPositionInvalid();
+}
+
+void BottomToolbarView::annotatingChanged()
+{
+    const bool annotating = ui_->isAnnotating();
+    const bool started = annotating && !lastAnnotating_;
+    lastAnnotating_ = annotating;
+    if (started && !ui_->isBottomToolbarPinned())
+        ui_->setIsBottomToolbarExpanded(false);
+}
+
+void BottomToolbarView::focusToggleChanged()
+{
+    if (ui_->focusToggle() == lastFocusToggle_)
+        return;
+    lastFocusToggle_ = ui_->focusToggle();
+    resetWhenPositionInvalid();
+}
+
+void BottomToolbarView::resetWhenPositionInvalid()
+{
+    const QSizeF window = windowSize();
+    if (!isPositionValid(ui_->bottomToolbarPosition(), window.width(), window.height()))
+        resetToolbarPosition();
+}
+
+void BottomToolbarView::handleHover(bool hovering)
+{
+    if (ui_->isUIHovered() != hovering)
+        ui_->setIsUIHovered(hovering);
+    isHovered_ = hovering;
+    // The toolbar shows the arrow (its own cursor) while the pointer is on it.
+    if (hovering && !ui_->isBottomToolbarExpanded())
+        ui_->setIsBottomToolbarExpanded(true);
+}
+
+void BottomToolbarView::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    handleHover(true);
+}
+
+void BottomToolbarView::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    handleHover(false);
+}
+
+void BottomToolbarView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A hidden toolbar hears no leave.
+    if (isHovered_)
+        handleHover(false);
+    endDragCursor();
+    isDragging_ = false;
+    pressPoint_.reset();
+}
+
+// ---- Position ----
+
+double BottomToolbarView::computeX(double windowWidth) const
+{
+    const double half = (windowWidth - toolbarWidth() - 2 * kInset) / 2;
+    double x = ui_->bottomToolbarPosition().x() + dragState_.width();
+    if (x < -half)
+        x = -half;
+    if (x >= half)
+        x = half;
+    return x;
+}
+
+double BottomToolbarView::computeY(double windowHeight) const
+{
+    const double y = ui_->bottomToolbarPosition().y() + dragState_.height();
+    const double top = toolbarHeight() - windowHeight;
+    if (isOpen())
+        return std::min(std::max(y, top), 0.0);
+    return y > -windowHeight / 2 ? 0.0 : top;
+}
+
+bool BottomToolbarView::isPositionValid(
+    QPointF position, double windowWidth, double windowHeight) const
+{
+    const double margin = (windowWidth - toolbarWidth() - 2 * kInset) / 2 + 100;
+    return position.x() >= -100 - margin && position.x() <= margin
+        && position.y() >= toolbarHeight() - windowHeight && position.y() <= 0;
+}
+
+void BottomToolbarView::resetToolbarPosition()
+{
+    ui_->setBottomToolbarPosition(QPointF(0, -100));
+    isDragging_ = false;
+    endDragCursor();
+    isHovered_ = false;
+    ui_->setIsBottomToolbarExpanded(true);
+    store_->setAppStateNeedsUpdate(true);
+}
+
+void BottomToolbarView::place()
+{
+    QWidget* area = parentWidget();
+    if (!area)
+        return;
+    const QSizeF window = windowSize();
+    const double x = (area->width() - width()) / 2.0 + computeX(window.width());
+    const double y = area->height() - height() + computeY(window.height());
+    move(int(std::lround(x)), int(std::lround(y)));
+}
+
+// ---- Dragging ----
+
+void BottomToolbarView::pressAt(QPointF globalPoint, ToolbarButton* button)
+{
+    pressPoint_ = globalPoint;
+    pressedButton_ = button;
+}
+
+bool BottomToolbarView::dragTo(QPointF globalPoint)
+{
+    if (!pressPoint_)
+        return false;
+    const QPointF translation = globalPoint - *pressPoint_;
+    if (!isDragging_) {
+        if (std::hypot(translation.x(), translation.y()) < dragThreshold)
+            return false;
+        isDragging_ = true;
+        QGuiApplication::setOverrideCursor(Qt::ClosedHandCursor);
+        hasDragCursor_ = true;
+        // A press that became a drag clicks nothing.
+        if (pressedButton_)
+            pressedButton_->cancelPress();
+    }
+    dragState_ = QSizeF(translation.x(), translation.y());
+    place();
+    return true;
+}
+
+bool BottomToolbarView::releaseAt(QPointF globalPoint)
+{
+    if (!pressPoint_)
+        return false;
+    const QPointF translation = globalPoint - *pressPoint_;
+    pressPoint_.reset();
+    pressedButton_.clear();
+    if (!isDragging_)
+        return false;
+    isDragging_ = false;
+    endDragCursor();
+    const QSizeF window = windowSize();
+    const double half = (window.width() - toolbarWidth() - 2 * kInset) / 2;
+    const QPointF stored = ui_->bottomToolbarPosition();
+    const double x = std::min(std::max(stored.x() + translation.x(), -half), half);
+    const double y
+        = std::min(std::max(stored.y() + translation.y(), toolbarHeight() - window.height()), 0.0);
+    dragState_ = QSizeF(0, 0);
+    ui_->setBottomToolbarPosition(QPointF(x, y));
+    place();
+    return true;
+}
+
+void BottomToolbarView::endDragCursor()
+{
+    if (!hasDragCursor_)
+        return;
+    hasDragCursor_ = false;
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void BottomToolbarView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return event->ignore();
+    pressAt(event->globalPosition(), nullptr);
+    event->accept();
+}
+
+void BottomToolbarView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (event->buttons() & Qt::LeftButton)
+        dragTo(event->globalPosition());
+    event->accept();
+}
+
+void BottomToolbarView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        releaseAt(event->globalPosition());
+    event->accept();
+}
+
+bool BottomToolbarView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == parentWidget()) {
+        if (event->type() == QEvent::Resize)
+            place();
+        return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || !isAncestorOf(widget))
+        return false;
+    // Presses on a button stay the button's unless they become a drag; presses anywhere else in
+    // the toolbar belong to the drag alone.
+    auto* button = qobject_cast<ToolbarButton*>(widget);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        pressAt(mouse->globalPosition(), button);
+        return button == nullptr;
+    }
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!(mouse->buttons() & Qt::LeftButton))
+            return false;
+        return dragTo(mouse->globalPosition()) || button == nullptr;
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        return releaseAt(mouse->globalPosition()) || button == nullptr;
+    }
+    default:
+        return false;
+    }
+}
+
+void BottomToolbarView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath plate;
+    plate.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    AdaptiveBackground::paint(painter, plate, AdaptiveBackground::colorSchemeOf(palette()));
+}
