@@ -157,6 +157,21 @@ bool hasCoordinatesWithinRange(const SerializableAnnotation& stored)
         && isWithinRange(stored.bottomLeftRadius) && isWithinRange(stored.bottomRightRadius);
 }
 
+bool hasCoordinatesWithinRange(const Annotation& annotation)
+{
+    const QRectF& box = annotation.bounds;
+    const std::optional<TextProperties>& text = annotation.textProperties;
+    return isWithinRange(annotation.points) && isWithinRange(box.x()) && isWithinRange(box.y())
+        && isWithinRange(box.width()) && isWithinRange(box.height())
+        && isWithinRange(annotation.obbPoints)
+        && (!text
+            || (isWithinRange(text->width) && isWithinRange(text->height)
+                && isWithinRange(text->lineHeight)))
+        && isWithinRange(annotation.cornerRadius) && isWithinRange(annotation.topLeftRadius)
+        && isWithinRange(annotation.topRightRadius) && isWithinRange(annotation.bottomLeftRadius)
+        && isWithinRange(annotation.bottomRightRadius);
+}
+
 Annotation annotationFromSerializable(const SerializableAnnotation& stored, const QUuid& boardId)
 {
     Annotation annotation;

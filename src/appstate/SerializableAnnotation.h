@@ -61,6 +61,8 @@ Annotation annotationFromSerializable(const SerializableAnnotation& stored, cons
 // box, line height, corner radii) lies within AnnotationLimits::maximumCoordinate of 0. Readers
 // of stored boards leave out the items that do not.
 bool hasCoordinatesWithinRange(const SerializableAnnotation& stored);
+// The same test of an item about to be stored: false for one the readers would leave out.
+bool hasCoordinatesWithinRange(const Annotation& annotation);
 
 // "ultraLight" … "black"; reading is exact and case-sensitive, anything else is regular.
 QString fontWeightToString(FontWeight weight);

@@ -6,15 +6,17 @@
 #include "commands/Commands_Application.h"
 #include "commands/Commands_Arrangement.h"
 #include "commands/Commands_Canvas.h"
-#include "commands/Commands_Images.h"
-#include "commands/Commands_Rotation.h"
 #include "commands/Commands_Color.h"
 #include "commands/Commands_ColorConversion.h"
+#include "commands/Commands_Images.h"
+#include "commands/Commands_Layout.h"
 #include "commands/Commands_OpacityCornerRadius.h"
+#include "commands/Commands_Rotation.h"
 #include "commands/Commands_Size.h"
 #include "commands/Commands_Text.h"
 #include "commands/Commands_Tools.h"
 #include "commands/ToggleDesktopIconsCommand.h"
+#include "commands/ValueCommands.h"
 #include "commands/ZoomCommands.h"
 #include "models/StandardColors.h"
 #include "platform/NotificationCenter.h"
@@ -119,8 +121,15 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     add<InsertImageCommand>(registry, store);
     add<SendBackwardCommand>(registry, store);
     add<BringForwardCommand>(registry, store);
+    add<SetStrokeWidthCommand>(registry, store);
     add<IncreaseStrokeWidthCommand>(registry, store);
     add<DecreaseStrokeWidthCommand>(registry, store);
+    add<SetTextSizeCommand>(registry, store);
+    add<SetAbsoluteWidthCommand>(registry, store);
+    add<SetAbsoluteHeightCommand>(registry, store);
+    add<SetRelativeScaleCommand>(registry, store);
+    add<UpdatePositionCommand>(registry, store);
+    add<SetRotationCommand>(registry, store);
     add<UpdateColorCommand>(registry, store);
     add<IncreaseTransparencyCommand>(registry, store);
     add<DecreaseTransparencyCommand>(registry, store);
@@ -134,9 +143,13 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     add<ToggleColorPickModeCommand>(registry, store);
     add<StopEditingTextCommand>(registry, store);
     add<IncreaseCornerRadiusCommand>(registry, store);
+    add<SetCornerRadiusCommand>(registry, store);
     add<DecreaseCornerRadiusCommand>(registry, store);
+    for (std::unique_ptr<BaseCommand>& command : makeScaleStepCommands(store))
+        registry.registerCommand(std::move(command));
     add<SelectAllAnnotationsCommand>(registry, store);
     add<EscapeCommand>(registry, store);
+    add<UpdateSelectedIndividualCornerRadiusCommand>(registry, store);
 }
 
 // The eight arrow-key nudges: one point, then ten.
@@ -179,18 +192,27 @@ void registerLevelCommands(CommandRegistry& registry, const CommandManagers& m)
         add<SetTransparencyLevelCommand>(registry, level, store);
         add<SetSizeLevelCommand>(registry, level, store);
         add<SetCornerRadiusLevelCommand>(registry, level, store);
+        add<SetScaleLevelCommand>(registry, level, store);
         add<SetRotationLevelCommand>(registry, level, store);
     }
 }
 
+// The value commands of sizes come first; two of them replace those of the other commands.
 void registerLayoutCommands(CommandRegistry& registry, const CommandManagers& m)
 {
     AnnotationManager& store = *m.annotationManager;
+    add<SetWidthCommand>(registry, store);
+    add<SetHeightCommand>(registry, store);
+    add<SetAbsoluteWidthCommand>(registry, store);
+    add<SetAbsoluteHeightCommand>(registry, store);
     add<AutoSizeTextCommand>(registry, store);
     add<AutoHeightTextCommand>(registry, store);
     add<FixedSizeTextCommand>(registry, store);
+    for (std::unique_ptr<BaseCommand>& command : makeLayoutCommands(store))
+        registry.registerCommand(std::move(command));
 }
 
+// "set_text_size" replaces the one of the other commands.
 void registerTextCommands(CommandRegistry& registry, const CommandManagers& m)
 {
     AnnotationManager& store = *m.annotationManager;
@@ -198,6 +220,7 @@ void registerTextCommands(CommandRegistry& registry, const CommandManagers& m)
     add<ToggleBoldCommand>(registry, store);
     add<IncreaseTextSizeCommand>(registry, store);
     add<DecreaseTextSizeCommand>(registry, store);
+    add<SetTextSizeCommand>(registry, store);
     add<AlignTextLeftCommand>(registry, store);
     add<AlignTextCenterCommand>(registry, store);
     add<AlignTextRightCommand>(registry, store);
@@ -206,12 +229,15 @@ void registerTextCommands(CommandRegistry& registry, const CommandManagers& m)
     add<AutoLineHeightCommand>(registry, store);
     add<IncreaseLineHeightCommand>(registry, store);
     add<DecreaseLineHeightCommand>(registry, store);
+    add<SetLineHeightCommand>(registry, store);
 }
 
 void registerWindowManagementCommands(CommandRegistry& registry, const CommandManagers& m)
 {
     add<TogglePresentationModeCommand>(registry, *m.annotationManager);
     add<ToggleIndicatorCommand>(registry, *m.uiManager);
+    add<SetZoomScaleCommand>(registry, *m.zoomManager);
+    add<UpdateZoomOffsetCommand>(registry, *m.zoomManager);
     add<ToggleWindowVisibilityCommand>(registry, *m.windowManager, *m.keybindingsManager);
     add<ToggleDesktopIconsCommand>(registry, m.desktopIcons);
     add<TogglePassthroughCommand>(registry, *m.windowManager);

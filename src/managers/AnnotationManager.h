@@ -89,7 +89,7 @@ struct TextEditingSession {
 // _Validation, _Commands, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo,
 // _SelectionEdits, _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _TextStyle,
 // _TextLayout, _Duplication, _MoveSnap, _Resize, _ResizeSnap, _AxisResize, _Rotation,
-// _LayerOrder, _Marquee, _Boards and _LegacyRepair.
+// _LayerOrder, _Marquee, _Align, _FlipScale, _Boards and _LegacyRepair.
 //
 // It provides the canvas's editing operations (CanvasEditing) that it owns: the marquee, and
 // the resize and rotation handles with resizing and rotating by them; and to the board store
@@ -704,6 +704,60 @@ public:
     void handleRotation(QPointF point) override;
     void endRotation() override;
 
+    // ---- Align, centre, distribute (AnnotationManager_Align.cpp) ----
+
+    // An item's id and its bounds at one moment: the undo record of the moves below.
+    struct AnnotationPosition {
+        QUuid id;
+        QRectF bounds;
+    };
+    using PositionList = std::vector<AnnotationPosition>;
+
+    // Each moves the selected items by their stored bounds (rotated ones too) as one undo step,
+    // and moves nothing, recording nothing, when the selection is already in place (within
+    // 1.0) or there is nothing to do; the reason goes to the log.
+    // Centring moves the selection as one block onto the centre of the screen that shows the
+    // overlay window, in window coordinates (no zoom or pan); without that window it does nothing.
+    void centerSelectedAnnotationsVertically();
+    void centerSelectedAnnotationsHorizontally();
+    // Aligning puts every item's centre on the centre line of the selection's box.
+    void alignSelectedAnnotationsVertically();
+    void alignSelectedAnnotationsHorizontally();
+    // Spaces three or more items with equal gaps; the outermost two stay. A middle item within
+    // 1.0 (inclusive) of its place counts as placed.
+    void distributeSelectedAnnotationsHorizontally();
+    void distributeSelectedAnnotationsVertically();
+    // Lines the items up on one edge of the selection's box (left: the smallest x).
+    void alignSelectedAnnotationsLeft();
+    void alignSelectedAnnotationsRight();
+    void alignSelectedAnnotationsTop();
+    void alignSelectedAnnotationsBottom();
+    // One undo step for moves already made: undo translates each listed item still on the
+    // board back to the origin of its old bounds, redo to that of its new ones. Sizes and the
+    // selection are never touched; the action only goes to the log.
+    void registerUndoForAlignment(
+        PositionList oldPositions, PositionList newPositions, const QString& action);
+
+    // ---- Flip, scale and fit (AnnotationManager_FlipScale.cpp) ----
+
+    // Mirror the selection about the centre line of its box as one undo step: each item's
+    // geometry is mirrored, its flag for that axis toggled and its rotation r becomes 180 − r
+    // in [0, 360) (0 for one that is not finite). Nothing for an empty selection.
+    void flipSelectedAnnotationsHorizontally();
+    void flipSelectedAnnotationsVertically();
+    // Scales the selection about its box's centre (geometry, stroke widths, corner radii, text
+    // size and fixed text box; not rotation, flags or colours) as one undo step. A factor that
+    // is not positive and finite, or one that would carry an item beyond the coordinate range,
+    // is refused (logged) and changes nothing.
+    void scaleSelectedAnnotations(double factor);
+    // Scales so that the selection's box gets this height; nothing for a box without height.
+    void scaleSelectedAnnotationsToHeight(double height);
+    // Scales the selection to fill the overlay window in its tighter direction and centres it
+    // there (window coordinates, no zoom or pan), as one undo step "fit to screen". Without the
+    // window, or for a selection of no size, nothing changes. The text views are refreshed
+    // either way.
+    void fitSelectedAnnotationsToScreen();
+
     // ---- Layer order (AnnotationManager_LayerOrder.cpp) ----
 
     // Moves the item at `from` (the items at `indices`) into the gap before the item at `to`
@@ -986,9 +1040,10 @@ private:
 
     // The given ids (absent: the selection), each once, in their first order.
     std::vector<QUuid> editTargets(const std::optional<std::vector<QUuid>>& annotationIds) const;
-    // Applies the edit to the targets found on the board, with one publication.
+    // Applies the edit to the targets found on the board, with one publication; the versions
+    // are gathered only when asked for.
     EditedVersions editAnnotations(const std::vector<QUuid>& targetIds, const AnnotationEdit& edit,
-        bool needsBoundsRecalculation);
+        bool needsBoundsRecalculation, bool keepVersions = true);
     void raiseRefreshCounters(bool text, bool shape, bool color);
     // Writes the stored values back over the items with their ids, one publication in all.
     void restoreAnnotations(const std::vector<Annotation>& annotations);
@@ -1050,6 +1105,28 @@ private:
     std::shared_ptr<const SnapPositionFinder> snapPositionFinder_;
     DrawingGesture drawingGesture_;
     std::optional<PreviewRun> previewRun_;
+
+    // ---- Align: private helpers ----
+
+    // The board's items whose id is selected, in paint order.
+    std::vector<Annotation> selectedAnnotationsInPaintOrder() const;
+    // Moves each of the items, in order, by the offset asked of its current bounds, and
+    // records the moves as one alignment step.
+    void moveAndRecordAlignment(const std::vector<Annotation>& items,
+        const std::function<QPointF(const QRectF&)>& offsetFor, const QString& action);
+    // The centre of the screen showing the overlay window, in the window's coordinates.
+    std::optional<QPointF> screenCentreInWindow() const;
+    // Centring moves along the given axis; aligning puts the centres on a line of the given
+    // direction (a vertical line: the items move along x).
+    void centerSelectedAnnotations(Qt::Orientation movement);
+    void alignSelectedAnnotationCentres(Qt::Orientation line);
+    enum class Edge { left, right, top, bottom };
+    void alignSelectedAnnotationsToEdge(Edge edge);
+    void distributeSelectedAnnotations(Qt::Orientation orientation);
+
+    // ---- FlipScale: private helpers ----
+
+    void flipSelectedAnnotations(Qt::Orientation orientation);
 
     // ---- Removal, snips and text creation: private helpers and state ----
 

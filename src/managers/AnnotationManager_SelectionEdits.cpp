@@ -27,34 +27,36 @@ std::vector<QUuid> AnnotationManager::editTargets(
 }
 
 AnnotationManager::EditedVersions AnnotationManager::editAnnotations(
-    const std::vector<QUuid>& targetIds, const AnnotationEdit& edit, bool needsBoundsRecalculation)
+    const std::vector<QUuid>& targetIds, const AnnotationEdit& edit, bool needsBoundsRecalculation,
+    bool keepVersions)
 {
     EditedVersions versions;
     const QSet<QUuid> targetSet(targetIds.begin(), targetIds.end());
-    for (const Annotation& annotation : annotations_) {
-        if (targetSet.contains(annotation.id))
-            versions.oldVersions.push_back(annotation);
+    if (keepVersions) {
+        for (const Annotation& annotation : annotations_) {
+            if (targetSet.contains(annotation.id))
+                versions.oldVersions.push_back(annotation);
+        }
     }
 
     AnnotationsBatch batch(*this);
     for (const QUuid& id : targetIds) {
-        const std::optional<qsizetype> index = indexOfAnnotation(id);
-        if (!index)
-            continue;
-        Annotation edited = annotations_[size_t(*index)];
-        const bool wasText = edited.type == AnnotationType::text;
-        edit(edited);
-        if (needsBoundsRecalculation) {
-            if (wasText) {
-                // Measured again from its stored properties, keeping its anchor in place.
-                updateTextBoundsPreservingPosition(edited, std::nullopt, *textMeasurer_);
-            } else {
-                edited.bounds = calculateBounds(edited, *textMeasurer_);
-                edited.obbPoints = calculateOBBPoints(edited);
+        // Edited in place: copying every item (a stroke's points) would cost more than the edit.
+        updateAnnotation(id, [&](Annotation& edited) {
+            const bool wasText = edited.type == AnnotationType::text;
+            edit(edited);
+            if (needsBoundsRecalculation) {
+                if (wasText) {
+                    // Measured again from its stored properties, keeping its anchor in place.
+                    updateTextBoundsPreservingPosition(edited, std::nullopt, *textMeasurer_);
+                } else {
+                    edited.bounds = calculateBounds(edited, *textMeasurer_);
+                    edited.obbPoints = calculateOBBPoints(edited);
+                }
             }
-        }
-        versions.newVersions.push_back(edited);
-        updateAnnotation(id, [&edited](Annotation& stored) { stored = std::move(edited); });
+            if (keepVersions)
+                versions.newVersions.push_back(edited);
+        });
     }
     return versions;
 }
@@ -76,7 +78,8 @@ void AnnotationManager::applyToSelectedAnnotations(const AnnotationEdit& edit,
     const std::vector<QUuid> targets = editTargets(annotationIds);
     if (targets.empty())
         return;
-    const EditedVersions versions = editAnnotations(targets, edit, needsBoundsRecalculation);
+    const EditedVersions versions
+        = editAnnotations(targets, edit, needsBoundsRecalculation, registerUndo);
     if (registerUndo)
         registerUndoForSelectedAnnotations(versions.oldVersions, versions.newVersions);
     raiseRefreshCounters(updateTextCounter, updateShapeCounter, updateColorCounter);

@@ -36,6 +36,17 @@ double rotationWithinOneTurn(double degrees)
     return reduced < 0 ? reduced + 360 : reduced;
 }
 
+double rotationInFirstTurn(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return 0;
+    double reduced = std::fmod(degrees, 360.0);
+    if (reduced < 0)
+        reduced += 360;
+    // A tiny negative remainder plus a turn rounds up to a whole turn.
+    return reduced >= 360 ? 0 : reduced + 0.0; // + 0.0 turns -0 into 0
+}
+
 bool isWithinCoordinateRange(double value)
 {
     return std::fabs(value) <= maximumCoordinate;

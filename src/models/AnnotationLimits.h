@@ -20,6 +20,8 @@ double boundedTextSize(double size);
 // A rotation within one turn either way ([-360, 360]) stays as it is; a larger one is reduced
 // into [0, 360) as the rotation gestures normalise. Not finite: 0.
 double rotationWithinOneTurn(double degrees);
+// The rotation brought into [0, 360) by whole turns; not finite: 0.
+double rotationInFirstTurn(double degrees);
 // |value| ≤ maximumCoordinate; false for NaN.
 bool isWithinCoordinateRange(double value);
 

@@ -26,6 +26,20 @@ QRectF roundedToHundredths(const QRectF& rect)
         roundedToHundredths(rect.width()), roundedToHundredths(rect.height()) };
 }
 
+std::vector<QPointF> scalePoints(const std::vector<QPointF>& points, QPointF center, double factor)
+{
+    std::vector<QPointF> scaled;
+    scaled.reserve(points.size());
+    for (const QPointF& point : points)
+        scaled.push_back(center + (point - center) * factor);
+    return scaled;
+}
+
+QRectF scaledRect(const QRectF& rect, QPointF center, double factor)
+{
+    return { center + (rect.topLeft() - center) * factor, rect.size() * factor };
+}
+
 QPointF rotatedPoint(QPointF point, QPointF center, double degrees)
 {
     if (!std::isfinite(degrees))

@@ -3,6 +3,8 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <vector>
+
 // Small numeric rules shared by the geometry of annotations.
 
 // round(v × 100) / 100 with halves away from zero. Values too large to carry hundredths, and
@@ -22,6 +24,11 @@ double normalizedDegrees(double degrees);
 // The point as far from the origin as the given one, in the nearest direction that is a
 // multiple of 45 degrees (halfway between two, the one further from 0).
 QPointF constrainedToAngleStep(QPointF origin, QPointF point);
+
+// Each point scaled about the centre, c + (p − c) × factor, in order; nothing rounded.
+std::vector<QPointF> scalePoints(const std::vector<QPointF>& points, QPointF center, double factor);
+// The rectangle scaled about the centre: its origin as a point, its size times the factor.
+QRectF scaledRect(const QRectF& rect, QPointF center, double factor);
 
 // Whether a rotation leaves an item as drawn unturned: exactly 0 or exactly 360 degrees.
 // Other multiples of 360 count as turned, as they do everywhere else.

@@ -4,6 +4,7 @@
 #include "commands/Commands_Canvas.h"
 #include "commands/Commands_Tools.h"
 #include "commands/DefaultKeybindings.h"
+#include "commands/DraggableValueCommand.h"
 #include "commands/WindowControl.h"
 #include "managers/AnnotationManagerTestSupport.h"
 #include "managers/KeybindingsManager.h"
@@ -213,6 +214,41 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "set_rotation_level_7", "Rotate to 7 o'clock", 0x80 },
         { "set_rotation_level_8", "Rotate to 8 o'clock", 0x80 },
         { "set_rotation_level_9", "Rotate to 9 o'clock", 0x80 },
+        { "set_stroke_width", "Set Stroke Width", 0x10008 },
+        { "set_text_size", "Set Text Size", 0x14000 },
+        { "set_absolute_width", "Set Absolute Width", 0x10020 },
+        { "set_absolute_height", "Set Absolute Height", 0x10020 },
+        { "set_relative_scale", "Set Relative Scale", 0x10020 },
+        { "update_position", "Update Position", 0x10080 },
+        { "set_rotation", "Set Rotation", 0x10080 },
+        { "set_corner_radius", "Set Corner Radius", 0x10010 },
+        { "update_individual_corner_radius", "Update Individual Corner Radius", 0x10010 },
+        { "set_width", "Set Width", 0x110000 },
+        { "set_height", "Set Height", 0x110000 },
+        { "set_line_height", "Set Line Height", 0x14000 },
+        { "set_zoom_scale", "Set Zoom Scale", 0x50000 },
+        { "update_zoom_offset", "Update Zoom Offset", 0x50000 },
+        { "scale_up_selected_annotations",
+            "Scale Up Selected Annotations (resize keeping aspect ratio)", 0x20 },
+        { "scale_down_selected_annotations",
+            "Scale Down Selected Annotations (resize keeping aspect ratio)", 0x20 },
+        { "set_scale_level_0", "Set Scale - Level 0 (set height 18.0 while keeping aspect ratio)",
+            0x20 },
+        { "set_scale_level_5", "Set Scale - Level 5 (set height 180.0 while keeping aspect ratio)",
+            0x20 },
+        { "center_vertically", "Center Vertically", 0x80 },
+        { "center_horizontally", "Center Horizontally", 0x80 },
+        { "align_vertically", "Align Vertically", 0x80 },
+        { "align_horizontally", "Align Horizontally", 0x80 },
+        { "align_left", "Align Left", 0x80 },
+        { "align_right", "Align Right", 0x80 },
+        { "align_top", "Align Top", 0x80 },
+        { "align_bottom", "Align Bottom", 0x80 },
+        { "flip_vertically", "Flip Vertically", 0x80 },
+        { "flip_horizontally", "Flip Horizontally", 0x80 },
+        { "fit_to_screen", "Fit to Screen", 0x80 },
+        { "distribute_horizontally", "Distribute Horizontally", 0x80 },
+        { "distribute_vertically", "Distribute Vertically", 0x80 },
         { "toggle_presentation_mode", "Enable/Disable Presentation Mode", 0x40000 },
         { "toggle_indicator", "Show/Hide Top Left Indicator", 0x40000 },
         { "toggle_window_visibility", "Global Hotkey", 0x800 },
@@ -242,7 +278,8 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "set_zoom_level_800", "Zoom 800%", 0x40000 },
         { "set_zoom_level_900", "Zoom 900%", 0x40000 },
     };
-    EXPECT_EQ(registry.commands().size(), qsizetype(std::size(rows)));
+    // The eight scale levels not listed are checked with their command file.
+    EXPECT_EQ(registry.commands().size(), qsizetype(std::size(rows)) + 8);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
         const CommandRegistry::CommandPointer registered = registry.getCommand(row.id);
@@ -250,11 +287,13 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         EXPECT_EQ(registered->id(), QString::fromLatin1(row.id));
         EXPECT_EQ(registered->name(), QString::fromLatin1(row.name));
         EXPECT_EQ(registered->commandGroup().rawValue(), row.group);
-        // The commands driven only by a value, or doing nothing, have no glyph.
+        // Commands driven only by a value, or doing nothing, have no glyph, but for two.
         const std::string_view id(row.id);
-        EXPECT_EQ(registered->visualAid().has_value(),
-            id != "set_zoom_level" && id != "update_color" && id != "set_background_color"
-                && id != "update_image_opacity");
+        const bool isValueCommand = id == "set_zoom_level" || id == "update_color"
+            || id == "set_background_color" || id == "update_image_opacity"
+            || (dynamic_cast<const DraggableValueCommand*>(registered.get()) && id != "set_rotation"
+                && id != "set_line_height");
+        EXPECT_EQ(registered->visualAid().has_value(), !isValueCommand);
         const Keybinding shortcut = registered->keybinding();
         if (!shortcut.isEmpty()) {
             EXPECT_EQ(registry.getCommand(shortcut), registered);

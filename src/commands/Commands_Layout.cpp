@@ -1,0 +1,121 @@
+#include "commands/Commands_Layout.h"
+
+#include "managers/AnnotationManager.h"
+
+#include <QString>
+
+namespace {
+
+struct Row {
+    const char* id;
+    const char* name;
+    const char* description;
+    const char* icon;
+    void (AnnotationManager::*operation)();
+};
+
+DescribedCommand::Description describe(
+    const char* id, const char* name, const char* description, const char* icon, qint64 group)
+{
+    return { QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(description),
+        VisualAid::icon(QString::fromUtf8(icon)), CommandGroup { group } };
+}
+
+} // namespace
+
+SelectionOperationCommand::SelectionOperationCommand(
+    Description description, AnnotationManager& annotationManager, Operation operation)
+    : DescribedCommand(std::move(description))
+    , annotationManager_(annotationManager)
+    , operation_(std::move(operation))
+{
+}
+
+void SelectionOperationCommand::execute()
+{
+    operation_(annotationManager_);
+}
+
+SetScaleLevelCommand::SetScaleLevelCommand(int level, AnnotationManager& annotationManager)
+    : DescribedCommand({ QStringLiteral("set_scale_level_%1").arg(level),
+        QStringLiteral("Set Scale - Level %1 (set height %2 while keeping aspect ratio)")
+            .arg(level)
+            .arg(level == 0 ? 18.0 : 36.0 * level, 0, 'f', 1),
+        QStringLiteral("Set the scale level to level %1").arg(level),
+        VisualAid::scale(4.0 * level + 5), CommandGroup { CommandGroup::Scale } })
+    , height_(level == 0 ? 18.0 : 36.0 * level)
+    , annotationManager_(annotationManager)
+{
+}
+
+void SetScaleLevelCommand::execute()
+{
+    annotationManager_.scaleSelectedAnnotationsToHeight(height_);
+}
+
+std::vector<std::unique_ptr<BaseCommand>> makeLayoutCommands(AnnotationManager& annotationManager)
+{
+    using M = AnnotationManager;
+    static constexpr Row rows[] = {
+        { "center_vertically", "Center Vertically", "Center selected annotations vertically",
+            "arrow.right.and.line.vertical.and.arrow.left",
+            &M::centerSelectedAnnotationsVertically },
+        { "center_horizontally", "Center Horizontally", "Center selected annotations horizontally",
+            "arrow.down.and.line.horizontal.and.arrow.up",
+            &M::centerSelectedAnnotationsHorizontally },
+        { "align_vertically", "Align Vertically",
+            "Align selected annotations vertically within their bounding box",
+            "align.vertical.center", &M::alignSelectedAnnotationsVertically },
+        { "align_horizontally", "Align Horizontally",
+            "Align selected annotations horizontally within their bounding box",
+            "align.horizontal.center", &M::alignSelectedAnnotationsHorizontally },
+        { "align_left", "Align Left", "Align selected annotations to the left edge",
+            "align.horizontal.left", &M::alignSelectedAnnotationsLeft },
+        { "align_right", "Align Right", "Align selected annotations to the right edge",
+            "align.horizontal.right", &M::alignSelectedAnnotationsRight },
+        { "align_top", "Align Top", "Align selected annotations to the top edge",
+            "align.vertical.top", &M::alignSelectedAnnotationsTop },
+        { "align_bottom", "Align Bottom", "Align selected annotations to the bottom edge",
+            "align.vertical.bottom", &M::alignSelectedAnnotationsBottom },
+        { "flip_vertically", "Flip Vertically", "Flip selected annotations vertically",
+            "arrow.up.arrow.down", &M::flipSelectedAnnotationsVertically },
+        { "flip_horizontally", "Flip Horizontally", "Flip selected annotations horizontally",
+            "arrow.left.arrow.right", &M::flipSelectedAnnotationsHorizontally },
+        { "fit_to_screen", "Fit to Screen",
+            "Center selected annotations and scale them to fit the screen",
+            "arrow.up.left.and.arrow.down.right.square", &M::fitSelectedAnnotationsToScreen },
+        { "distribute_horizontally", "Distribute Horizontally",
+            "Space selected annotations evenly horizontally", "distribute.horizontal",
+            &M::distributeSelectedAnnotationsHorizontally },
+        { "distribute_vertically", "Distribute Vertically",
+            "Space selected annotations evenly vertically", "distribute.vertical",
+            &M::distributeSelectedAnnotationsVertically },
+    };
+    std::vector<std::unique_ptr<BaseCommand>> commands;
+    for (const Row& row : rows) {
+        commands.push_back(std::make_unique<SelectionOperationCommand>(
+            describe(row.id, row.name, row.description, row.icon,
+                CommandGroup::TransformationAndAlignment),
+            annotationManager, [operation = row.operation](M& store) { (store.*operation)(); }));
+    }
+    return commands;
+}
+
+std::vector<std::unique_ptr<BaseCommand>> makeScaleStepCommands(
+    AnnotationManager& annotationManager)
+{
+    std::vector<std::unique_ptr<BaseCommand>> commands;
+    const auto add = [&](const char* id, const char* name, const char* description,
+                         const char* icon, double factor) {
+        commands.push_back(std::make_unique<SelectionOperationCommand>(
+            describe(id, name, description, icon, CommandGroup::Scale), annotationManager,
+            [factor](AnnotationManager& store) { store.scaleSelectedAnnotations(factor); }));
+    };
+    add("scale_up_selected_annotations",
+        "Scale Up Selected Annotations (resize keeping aspect ratio)",
+        "Increase the size of selected annotations", "arrow.up.left.and.arrow.down.right", 1.1);
+    add("scale_down_selected_annotations",
+        "Scale Down Selected Annotations (resize keeping aspect ratio)",
+        "Decrease the size of selected annotations", "arrow.down.right.and.arrow.up.left", 0.9);
+    return commands;
+}

@@ -1,0 +1,139 @@
+#include "commands/DraggableValueCommand.h"
+
+#include "appstate/SerializableAnnotation.h"
+#include "extensions/NumberFormatting.h"
+#include "managers/AnnotationManager.h"
+
+#include <QHash>
+#include <QLoggingCategory>
+#include <QSet>
+
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcDraggableValueCommand, "app.lumivo.DraggableValueCommand")
+
+QString cornerRadiusContextName(CornerRadiusContext context)
+{
+    switch (context) {
+    case CornerRadiusContext::topLeft:
+        return QStringLiteral("topLeft");
+    case CornerRadiusContext::topRight:
+        return QStringLiteral("topRight");
+    case CornerRadiusContext::bottomLeft:
+        return QStringLiteral("bottomLeft");
+    case CornerRadiusContext::bottomRight:
+        return QStringLiteral("bottomRight");
+    case CornerRadiusContext::all:
+        break;
+    }
+    return QStringLiteral("all");
+}
+
+QString valueContextText(const ValueContext& context)
+{
+    if (const QString* text = std::get_if<QString>(&context))
+        return *text;
+    if (const CornerRadiusContext* corner = std::get_if<CornerRadiusContext>(&context))
+        return cornerRadiusContextName(*corner);
+    return QStringLiteral("nil");
+}
+
+QString optionalNumberText(const std::optional<double>& value)
+{
+    return value ? QStringLiteral("Optional(%1)").arg(roundTripText(*value))
+                 : QStringLiteral("nil");
+}
+
+void DraggableValueCommand::executeSetValue(double value, const ValueContext& context,
+    bool isPreview, const OriginalAnnotations& originalAnnotations)
+{
+    // A number field reads "inf" and "nan" as numbers; stored, they make the board unsavable.
+    if (!std::isfinite(value)) {
+        qCCritical(lcDraggableValueCommand).noquote()
+            << "Ignoring" << roundTripText(value) << "for" << id() << ": not a finite number";
+        return;
+    }
+    setValue(value, context, isPreview, originalAnnotations);
+}
+
+void DraggableValueCommand::offsetByValue(double offset, double totalOffset,
+    const ValueContext& context, bool isPreview, const OriginalAnnotations& originalAnnotations)
+{
+    if (!std::isfinite(offset) || !std::isfinite(totalOffset)) {
+        qCCritical(lcDraggableValueCommand).noquote()
+            << "Ignoring the offset" << roundTripText(offset) << "(total"
+            << roundTripText(totalOffset) << ") for" << id() << ": not a finite number";
+        return;
+    }
+    offsetValue(offset, totalOffset, context, isPreview, originalAnnotations);
+}
+
+bool DraggableValueCommand::recordsStep(
+    bool isPreview, const OriginalAnnotations& originalAnnotations)
+{
+    return !isPreview && originalAnnotations && !originalAnnotations->empty();
+}
+
+bool DraggableValueCommand::applyChange(AnnotationManager& store, bool isPreview,
+    const OriginalAnnotations& originalAnnotations, const QString& actionName,
+    const std::function<void()>& change, RangeCheck check)
+{
+    bool stays = true;
+    if (check == RangeCheck::none) {
+        change();
+    } else {
+        // A refused change returns the items to where the edit began: the originals, and
+        // copies of what was selected without one (copying every item would cost more than
+        // most changes).
+        QSet<QUuid> touched = store.selectedAnnotations();
+        std::vector<Annotation> before;
+        QSet<QUuid> originalIds;
+        if (originalAnnotations) {
+            for (const Annotation& original : *originalAnnotations) {
+                touched.insert(original.id);
+                originalIds.insert(original.id);
+            }
+        }
+        for (const Annotation& annotation : store.annotations()) {
+            if (touched.contains(annotation.id) && !originalIds.contains(annotation.id))
+                before.push_back(annotation);
+        }
+        const AnnotationManager::AnnotationsBatch batch(store);
+        change();
+        for (const Annotation& annotation : store.annotations()) {
+            if (touched.contains(annotation.id) && !hasCoordinatesWithinRange(annotation)) {
+                stays = false;
+                break;
+            }
+        }
+        if (!stays) {
+            if (originalAnnotations) {
+                for (const Annotation& original : *originalAnnotations) {
+                    store.updateAnnotation(
+                        original.id, [&original](Annotation& stored) { stored = original; });
+                }
+            }
+            for (Annotation& annotation : before) {
+                store.updateAnnotation(annotation.id,
+                    [&annotation](Annotation& stored) { stored = std::move(annotation); });
+            }
+        }
+    }
+    if (!stays) {
+        qCCritical(lcDraggableValueCommand).noquote()
+            << "Refusing" << actionName << ": an item would lie beyond the canvas";
+        return false;
+    }
+    if (!recordsStep(isPreview, originalAnnotations))
+        return true;
+    QSet<QUuid> originalIds;
+    for (const Annotation& original : *originalAnnotations)
+        originalIds.insert(original.id);
+    std::vector<Annotation> modified;
+    for (const Annotation& annotation : store.annotations()) {
+        if (originalIds.contains(annotation.id))
+            modified.push_back(Annotation::copy(annotation, true));
+    }
+    store.registerUndoForGroupChanges(*originalAnnotations, modified, actionName);
+    return true;
+}
