@@ -22,7 +22,7 @@ constexpr double ringOuterScreenRadius = 16;
 // A font size for a text whose snapshot has no text properties.
 constexpr double fallbackFontSize = 12;
 
-enum class Edge { left, right, top, bottom };
+enum class AxisEdge { left, right, top, bottom };
 
 bool isTurnedOffRightAngles(double rotation)
 {
@@ -65,9 +65,9 @@ double ratio(double newSize, double oldSize)
     return oldSize != 0 && std::isfinite(value) ? value : 1.0;
 }
 
-bool isWidthEdge(Edge edge)
+bool isWidthEdge(AxisEdge edge)
 {
-    return edge == Edge::left || edge == Edge::right;
+    return edge == AxisEdge::left || edge == AxisEdge::right;
 }
 
 // The size after dragging the edge by t along its axis, and whether that axis turned inside out.
@@ -78,17 +78,17 @@ struct NewSize {
     bool heightFlipped = false;
 };
 
-NewSize newSize(double width, double height, Edge edge, double t, bool proportional)
+NewSize newSize(double width, double height, AxisEdge edge, double t, bool proportional)
 {
     NewSize size { width, height, false, false };
     if (isWidthEdge(edge)) {
-        const double w = edge == Edge::left ? width - t : width + t;
+        const double w = edge == AxisEdge::left ? width - t : width + t;
         size.widthFlipped = w < 0;
         size.width = std::abs(w);
         if (proportional)
             size.height = height * ratio(size.width, width);
     } else {
-        const double h = edge == Edge::top ? height - t : height + t;
+        const double h = edge == AxisEdge::top ? height - t : height + t;
         size.heightFlipped = h < 0;
         size.height = std::abs(h);
         if (proportional)
@@ -98,7 +98,7 @@ NewSize newSize(double width, double height, Edge edge, double t, bool proportio
 }
 
 // A displacement along an axis of a mirrored snapshot points the other way.
-double signedDisplacement(const Annotation& original, Edge edge, double t)
+double signedDisplacement(const Annotation& original, AxisEdge edge, double t)
 {
     const bool mirrored
         = isWidthEdge(edge) ? original.isFlippedHorizontally : original.isFlippedVertically;
@@ -108,20 +108,20 @@ double signedDisplacement(const Annotation& original, Edge edge, double t)
 // The four corners of the box that keeps the side through fixedCenter, listed as the top-left,
 // top-right, bottom-right and bottom-left of the box in its own frame when nothing flipped.
 std::array<QPointF, 4> cornerPointsForEdge(QPointF fixedCenter, QPointF halfFixedEdge,
-    QPointF direction, double movingEdgeLength, Edge edge)
+    QPointF direction, double movingEdgeLength, AxisEdge edge)
 {
     const QPointF a = fixedCenter - halfFixedEdge;
     const QPointF b = fixedCenter + halfFixedEdge;
     const QPointF aMoved = a + direction * movingEdgeLength;
     const QPointF bMoved = b + direction * movingEdgeLength;
     switch (edge) {
-    case Edge::left:
+    case AxisEdge::left:
         return { aMoved, a, b, bMoved };
-    case Edge::right:
+    case AxisEdge::right:
         return { a, aMoved, bMoved, b };
-    case Edge::top:
+    case AxisEdge::top:
         return { aMoved, bMoved, b, a };
-    case Edge::bottom:
+    case AxisEdge::bottom:
         return { a, b, bMoved, aMoved };
     }
     return {};
@@ -147,7 +147,7 @@ bool isBoxShape(AnnotationType type)
         || type == AnnotationType::circle;
 }
 
-void resizeShapeAlongEdge(Annotation& annotation, const Annotation& original, Edge edge, double t,
+void resizeShapeAlongEdge(Annotation& annotation, const Annotation& original, AxisEdge edge, double t,
     bool proportional, bool scalesProperties, const TextMeasurer& measurer)
 {
     if (original.obbPoints.size() < 4 || original.points.empty())
@@ -169,19 +169,19 @@ void resizeShapeAlongEdge(Annotation& annotation, const Annotation& original, Ed
 
     std::array<QPointF, 4> corners;
     switch (edge) {
-    case Edge::left:
+    case AxisEdge::left:
         corners = cornerPointsForEdge(
             middle(box[1], box[2]), down * size.height / 2, -across, size.width, edge);
         break;
-    case Edge::right:
+    case AxisEdge::right:
         corners = cornerPointsForEdge(
             middle(box[0], box[3]), down * size.height / 2, across, size.width, edge);
         break;
-    case Edge::top:
+    case AxisEdge::top:
         corners = cornerPointsForEdge(
             middle(box[2], box[3]), across * size.width / 2, -down, size.height, edge);
         break;
-    case Edge::bottom:
+    case AxisEdge::bottom:
         corners = cornerPointsForEdge(
             middle(box[0], box[1]), across * size.width / 2, down, size.height, edge);
         break;
@@ -210,7 +210,7 @@ void resizeShapeAlongEdge(Annotation& annotation, const Annotation& original, Ed
     annotation.obbPoints = calculateOBBPoints(annotation);
 }
 
-void resizeTextAlongEdge(Annotation& annotation, const Annotation& original, Edge edge, double t,
+void resizeTextAlongEdge(Annotation& annotation, const Annotation& original, AxisEdge edge, double t,
     bool proportional, bool scalesProperties)
 {
     if (!annotation.textProperties || original.obbPoints.size() < 4)
@@ -238,19 +238,19 @@ void resizeTextAlongEdge(Annotation& annotation, const Annotation& original, Edg
     QPointF fixedCenter;
     QPointF direction;
     switch (edge) {
-    case Edge::left:
+    case AxisEdge::left:
         fixedCenter = middle(box[1], box[2]);
         direction = unit(box[0] - box[1]);
         break;
-    case Edge::right:
+    case AxisEdge::right:
         fixedCenter = middle(box[0], box[3]);
         direction = unit(box[1] - box[0]);
         break;
-    case Edge::top:
+    case AxisEdge::top:
         fixedCenter = middle(box[2], box[3]);
         direction = unit(box[0] - box[3]);
         break;
-    case Edge::bottom:
+    case AxisEdge::bottom:
         fixedCenter = middle(box[0], box[1]);
         direction = unit(box[3] - box[0]);
         break;
@@ -268,17 +268,17 @@ void resizeTextAlongEdge(Annotation& annotation, const Annotation& original, Edg
 }
 
 // The side of the width axis and of the height axis that a corner handle moves.
-std::pair<Edge, Edge> cornerEdges(ResizeHandle handle)
+std::pair<AxisEdge, AxisEdge> cornerEdges(ResizeHandle handle)
 {
     switch (handle) {
     case ResizeHandle::topLeft:
-        return { Edge::left, Edge::top };
+        return { AxisEdge::left, AxisEdge::top };
     case ResizeHandle::topRight:
-        return { Edge::right, Edge::top };
+        return { AxisEdge::right, AxisEdge::top };
     case ResizeHandle::bottomLeft:
-        return { Edge::left, Edge::bottom };
+        return { AxisEdge::left, AxisEdge::bottom };
     default:
-        return { Edge::right, Edge::bottom };
+        return { AxisEdge::right, AxisEdge::bottom };
     }
 }
 
@@ -391,7 +391,7 @@ void AnnotationManager::handleAnnotationResize(QPointF translation)
     const bool proportional = isShiftKeyPressed_ || isControlKeyPressed_;
     const bool scalesProperties = isControlKeyPressed_;
     const auto resizeAlong
-        = [&](Annotation& annotation, const Annotation& from, Edge edge, double t) {
+        = [&](Annotation& annotation, const Annotation& from, AxisEdge edge, double t) {
               if (annotation.type == AnnotationType::text)
                   resizeTextAlongEdge(annotation, from, edge, t, proportional, scalesProperties);
               else
@@ -402,16 +402,16 @@ void AnnotationManager::handleAnnotationResize(QPointF translation)
     updateAnnotation(info.annotationId, [&](Annotation& annotation) {
         switch (info.handle) {
         case ResizeHandle::left:
-            resizeAlong(annotation, original, Edge::left, along);
+            resizeAlong(annotation, original, AxisEdge::left, along);
             break;
         case ResizeHandle::right:
-            resizeAlong(annotation, original, Edge::right, along);
+            resizeAlong(annotation, original, AxisEdge::right, along);
             break;
         case ResizeHandle::top:
-            resizeAlong(annotation, original, Edge::top, across);
+            resizeAlong(annotation, original, AxisEdge::top, across);
             break;
         case ResizeHandle::bottom:
-            resizeAlong(annotation, original, Edge::bottom, across);
+            resizeAlong(annotation, original, AxisEdge::bottom, across);
             break;
         case ResizeHandle::topLeft:
         case ResizeHandle::topRight:
