@@ -2,21 +2,10 @@
 
 #include "managers/AnnotationManager.h"
 
-namespace {
-
-DescribedCommand::Description describe(
-    const char* id, const char* name, const char* description, const char* icon, qint64 group)
-{
-    return { QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(description),
-        VisualAid::icon(QString::fromUtf8(icon)), CommandGroup { group } };
-}
-
-} // namespace
-
 BringToFrontCommand::BringToFrontCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(
-        describe("bring_to_front", "Bring to Front", "Bring the selected annotation to the front",
-            "arrow.up.to.line", CommandGroup::MoveAnnotations))
+    : DescribedCommand(DescribedCommand::describeWithIcon("bring_to_front", "Bring to Front",
+        "Bring the selected annotation to the front", "arrow.up.to.line",
+        CommandGroup::MoveAnnotations))
     , annotationManager_(annotationManager)
 {
 }
@@ -27,9 +16,9 @@ void BringToFrontCommand::execute()
 }
 
 SendToBackCommand::SendToBackCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(
-        describe("send_to_back", "Send to Back", "Send the selected annotation to the back",
-            "arrow.down.to.line", CommandGroup::MoveAnnotations))
+    : DescribedCommand(DescribedCommand::describeWithIcon("send_to_back", "Send to Back",
+        "Send the selected annotation to the back", "arrow.down.to.line",
+        CommandGroup::MoveAnnotations))
     , annotationManager_(annotationManager)
 {
 }
@@ -40,7 +29,7 @@ void SendToBackCommand::execute()
 }
 
 BringForwardCommand::BringForwardCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(describe("bring_forward", "Bring Forward",
+    : DescribedCommand(DescribedCommand::describeWithIcon("bring_forward", "Bring Forward",
         "Bring the selected annotation forward one layer", "arrow.up",
         CommandGroup::MoveAnnotations))
     , annotationManager_(annotationManager)
@@ -53,7 +42,7 @@ void BringForwardCommand::execute()
 }
 
 SendBackwardCommand::SendBackwardCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(describe("send_backward", "Send Backward",
+    : DescribedCommand(DescribedCommand::describeWithIcon("send_backward", "Send Backward",
         "Send the selected annotation back one layer", "arrow.down", CommandGroup::MoveAnnotations))
     , annotationManager_(annotationManager)
 {
@@ -65,8 +54,9 @@ void SendBackwardCommand::execute()
 }
 
 SelectPreviousAnnotation::SelectPreviousAnnotation(AnnotationManager& annotationManager)
-    : DescribedCommand(describe("select_previous_annotation", "Select Previous Annotation",
-        "Select Previous Annotation", "arrow.backward.square", CommandGroup::SelectionAndEditing))
+    : DescribedCommand(DescribedCommand::describeWithIcon("select_previous_annotation",
+        "Select Previous Annotation", "Select Previous Annotation", "arrow.backward.square",
+        CommandGroup::SelectionAndEditing))
     , annotationManager_(annotationManager)
 {
 }
@@ -77,8 +67,9 @@ void SelectPreviousAnnotation::execute()
 }
 
 SelectNextAnnotation::SelectNextAnnotation(AnnotationManager& annotationManager)
-    : DescribedCommand(describe("select_next_annotation", "Select Next Annotation",
-        "Select Next Annotation", "arrow.forward.square", CommandGroup::SelectionAndEditing))
+    : DescribedCommand(
+        DescribedCommand::describeWithIcon("select_next_annotation", "Select Next Annotation",
+            "Select Next Annotation", "arrow.forward.square", CommandGroup::SelectionAndEditing))
     , annotationManager_(annotationManager)
 {
 }
@@ -89,8 +80,8 @@ void SelectNextAnnotation::execute()
 }
 
 SelectAllAnnotationsCommand::SelectAllAnnotationsCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(describe("select_all_annotations", "Select All Annotations",
-        "Select all annotations on the canvas", "checkmark.circle",
+    : DescribedCommand(DescribedCommand::describeWithIcon("select_all_annotations",
+        "Select All Annotations", "Select all annotations on the canvas", "checkmark.circle",
         CommandGroup::SelectionAndEditing))
     , annotationManager_(annotationManager)
 {

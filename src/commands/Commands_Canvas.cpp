@@ -4,20 +4,10 @@
 #include "managers/UIManager.h"
 #include "models/ColorStyle.h"
 
-namespace {
-
-DescribedCommand::Description describe(
-    const char* id, const char* name, const char* description, const char* icon, qint64 group)
-{
-    return { QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(description),
-        VisualAid::icon(QString::fromUtf8(icon)), CommandGroup { group } };
-}
-
-} // namespace
-
 ClearAnnotationsCommand::ClearAnnotationsCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(describe("clear_annotations", "Clear All Annotations",
-        "Remove all annotations from the canvas", "trash", CommandGroup::CanvasManagement))
+    : DescribedCommand(
+        DescribedCommand::describeWithIcon("clear_annotations", "Clear All Annotations",
+            "Remove all annotations from the canvas", "trash", CommandGroup::CanvasManagement))
     , annotationManager_(annotationManager)
 {
 }
@@ -28,7 +18,7 @@ void ClearAnnotationsCommand::execute()
 }
 
 UndoCommand::UndoCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(describe(
+    : DescribedCommand(DescribedCommand::describeWithIcon(
         "undo", "Undo", "Undo the last action", "arrow.uturn.backward", CommandGroup::UndoAndRedo))
     , annotationManager_(annotationManager)
 {
@@ -40,8 +30,8 @@ void UndoCommand::execute()
 }
 
 RedoCommand::RedoCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(describe("redo", "Redo", "Redo the last undone action",
-        "arrow.uturn.forward", CommandGroup::UndoAndRedo))
+    : DescribedCommand(DescribedCommand::describeWithIcon("redo", "Redo",
+        "Redo the last undone action", "arrow.uturn.forward", CommandGroup::UndoAndRedo))
     , annotationManager_(annotationManager)
 {
 }
@@ -52,8 +42,9 @@ void RedoCommand::execute()
 }
 
 ToggleDimensionLabels::ToggleDimensionLabels(AnnotationManager& annotationManager)
-    : DescribedCommand(describe("toggle_dimension_labels", "Enable/Disable Dimension Labels",
-        "Enable or disable the dimension labels", "aspectratio", CommandGroup::WindowManagement))
+    : DescribedCommand(DescribedCommand::describeWithIcon("toggle_dimension_labels",
+        "Enable/Disable Dimension Labels", "Enable or disable the dimension labels", "aspectratio",
+        CommandGroup::WindowManagement))
     , annotationManager_(annotationManager)
 {
 }
@@ -65,9 +56,10 @@ void ToggleDimensionLabels::execute()
 }
 
 ToggleSnapGuides::ToggleSnapGuides(AnnotationManager& annotationManager)
-    : DescribedCommand(describe("toggle_snap_guides", "Enable/Disable Snap Guides",
-        "Enable or disable the snap guides, spacing guides, and equidistant guides",
-        "car.rear.road.lane.dashed", CommandGroup::WindowManagement))
+    : DescribedCommand(
+        DescribedCommand::describeWithIcon("toggle_snap_guides", "Enable/Disable Snap Guides",
+            "Enable or disable the snap guides, spacing guides, and equidistant guides",
+            "car.rear.road.lane.dashed", CommandGroup::WindowManagement))
     , annotationManager_(annotationManager)
 {
 }
@@ -78,9 +70,9 @@ void ToggleSnapGuides::execute()
 }
 
 ToggleIndicatorCommand::ToggleIndicatorCommand(UIManager& uiManager)
-    : DescribedCommand(describe("toggle_indicator", "Show/Hide Top Left Indicator",
-        "Show or hide the indicator in the top-left corner", "circle.fill",
-        CommandGroup::WindowManagement))
+    : DescribedCommand(DescribedCommand::describeWithIcon("toggle_indicator",
+        "Show/Hide Top Left Indicator", "Show or hide the indicator in the top-left corner",
+        "circle.fill", CommandGroup::WindowManagement))
     , uiManager_(uiManager)
 {
 }
@@ -91,7 +83,8 @@ void ToggleIndicatorCommand::execute()
 }
 
 TogglePresentationModeCommand::TogglePresentationModeCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(describe("toggle_presentation_mode", "Enable/Disable Presentation Mode",
+    : DescribedCommand(DescribedCommand::describeWithIcon("toggle_presentation_mode",
+        "Enable/Disable Presentation Mode",
         "Show/hide visual cues for clean presentation recording", "eye.slash.fill",
         CommandGroup::WindowManagement))
     , annotationManager_(annotationManager)
@@ -104,8 +97,9 @@ void TogglePresentationModeCommand::execute()
 }
 
 ToggleBlackboardCommand::ToggleBlackboardCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(describe("toggle_blackboard", "Show/Hide Blackboard",
-        "Show or hide the blackboard background", "moon.fill", CommandGroup::CanvasManagement))
+    : DescribedCommand(
+        DescribedCommand::describeWithIcon("toggle_blackboard", "Show/Hide Blackboard",
+            "Show or hide the blackboard background", "moon.fill", CommandGroup::CanvasManagement))
     , annotationManager_(annotationManager)
 {
 }
@@ -116,8 +110,9 @@ void ToggleBlackboardCommand::execute()
 }
 
 ToggleWhiteboardCommand::ToggleWhiteboardCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(describe("toggle_whiteboard", "Show/Hide Whiteboard",
-        "Show or hide the whiteboard background", "sun.max.fill", CommandGroup::CanvasManagement))
+    : DescribedCommand(DescribedCommand::describeWithIcon("toggle_whiteboard",
+        "Show/Hide Whiteboard", "Show or hide the whiteboard background", "sun.max.fill",
+        CommandGroup::CanvasManagement))
     , annotationManager_(annotationManager)
 {
 }
@@ -128,8 +123,9 @@ void ToggleWhiteboardCommand::execute()
 }
 
 ToggleBackgroundCommand::ToggleBackgroundCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(describe("toggle_background", "Show/Hide Background",
-        "Show or hide the window background", "square.fill", CommandGroup::WindowManagement))
+    : DescribedCommand(
+        DescribedCommand::describeWithIcon("toggle_background", "Show/Hide Background",
+            "Show or hide the window background", "square.fill", CommandGroup::WindowManagement))
     , annotationManager_(annotationManager)
 {
 }

@@ -18,16 +18,6 @@ Q_LOGGING_CATEGORY(lcImageCommands, "app.lumivo.ImageCommands")
 
 namespace {
 
-DescribedCommand::Description describe(
-    const char* id, const char* name, const char* description, const char* icon, qint64 group)
-{
-    std::optional<VisualAid> aid;
-    if (icon)
-        aid = VisualAid::icon(QString::fromUtf8(icon));
-    return { QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(description),
-        std::move(aid), CommandGroup { group } };
-}
-
 constexpr qint64 kInvisibleImages = CommandGroup::Images | CommandGroup::InvisibleToUser;
 
 const char* const kImageFilter
@@ -36,8 +26,8 @@ const char* const kImageFilter
 } // namespace
 
 EscapeCommand::EscapeCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(describe("escape", "Escape", "Exit current mode or cancel current action",
-        "escape", CommandGroup::OtherCommands))
+    : DescribedCommand(DescribedCommand::describeWithIcon("escape", "Escape",
+        "Exit current mode or cancel current action", "escape", CommandGroup::OtherCommands))
     , annotationManager_(annotationManager)
 {
 }
@@ -51,8 +41,8 @@ void EscapeCommand::execute()
 }
 
 InsertImageCommand::InsertImageCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(
-        describe("insert_image", "Insert Image", "Inserts an image", "photo", kInvisibleImages))
+    : DescribedCommand(DescribedCommand::describeWithIcon(
+        "insert_image", "Insert Image", "Inserts an image", "photo", kInvisibleImages))
     , annotationManager_(annotationManager)
 {
 }
@@ -76,15 +66,16 @@ bool InsertImageCommand::insertThroughRegistry(const CommandRegistry& registry,
 }
 
 UpdateImageOpacityCommand::UpdateImageOpacityCommand()
-    : DescribedCommand(describe("update_image_opacity", "Update Image Opacity",
-        "Update the opacity of selected images", nullptr, kInvisibleImages))
+    : DescribedCommand(DescribedCommand::describeWithIcon("update_image_opacity",
+        "Update Image Opacity", "Update the opacity of selected images", nullptr, kInvisibleImages))
 {
 }
 
 ExportToPNGCommand::ExportToPNGCommand(
     AnnotationManager& annotationManager, FileDialogs* fileDialogs)
-    : DescribedCommand(describe("export_to_png", "Export Selection to PNG",
-        "Export selected annotations to PNG", "square.and.arrow.down", CommandGroup::Images))
+    : DescribedCommand(
+        DescribedCommand::describeWithIcon("export_to_png", "Export Selection to PNG",
+            "Export selected annotations to PNG", "square.and.arrow.down", CommandGroup::Images))
     , annotationManager_(annotationManager)
     , fileDialogs_(fileDialogs)
 {
@@ -146,7 +137,7 @@ void ExportToPNGCommand::save(const QImage& image)
 
 ImportImageCommand::ImportImageCommand(
     AnnotationManager& annotationManager, CommandRegistry& registry, FileDialogs* fileDialogs)
-    : DescribedCommand(describe(
+    : DescribedCommand(DescribedCommand::describeWithIcon(
         "import_image", "Import Image", "Import an image from file", "photo", CommandGroup::Images))
     , annotationManager_(annotationManager)
     , registry_(registry)

@@ -14,13 +14,6 @@ struct Row {
     void (AnnotationManager::*operation)();
 };
 
-DescribedCommand::Description describe(
-    const char* id, const char* name, const char* description, const char* icon, qint64 group)
-{
-    return { QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(description),
-        VisualAid::icon(QString::fromUtf8(icon)), CommandGroup { group } };
-}
-
 } // namespace
 
 SelectionOperationCommand::SelectionOperationCommand(
@@ -94,7 +87,7 @@ std::vector<std::unique_ptr<BaseCommand>> makeLayoutCommands(AnnotationManager& 
     std::vector<std::unique_ptr<BaseCommand>> commands;
     for (const Row& row : rows) {
         commands.push_back(std::make_unique<SelectionOperationCommand>(
-            describe(row.id, row.name, row.description, row.icon,
+            DescribedCommand::describeWithIcon(row.id, row.name, row.description, row.icon,
                 CommandGroup::TransformationAndAlignment),
             annotationManager, [operation = row.operation](M& store) { (store.*operation)(); }));
     }
@@ -108,7 +101,8 @@ std::vector<std::unique_ptr<BaseCommand>> makeScaleStepCommands(
     const auto add = [&](const char* id, const char* name, const char* description,
                          const char* icon, double factor) {
         commands.push_back(std::make_unique<SelectionOperationCommand>(
-            describe(id, name, description, icon, CommandGroup::Scale), annotationManager,
+            DescribedCommand::describeWithIcon(id, name, description, icon, CommandGroup::Scale),
+            annotationManager,
             [factor](AnnotationManager& store) { store.scaleSelectedAnnotations(factor); }));
     };
     add("scale_up_selected_annotations",

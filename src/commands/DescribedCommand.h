@@ -22,6 +22,17 @@ public:
     std::optional<VisualAid> visualAid() const override { return description_.visualAid; }
     CommandGroup commandGroup() const override { return description_.group; }
 
+    // The description of a command whose visual aid is the named symbol (none without one).
+    static Description describeWithIcon(
+        const char* id, const char* name, const char* description, const char* icon, qint64 group)
+    {
+        std::optional<VisualAid> aid;
+        if (icon)
+            aid = VisualAid::icon(QString::fromUtf8(icon));
+        return { QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(description),
+            std::move(aid), CommandGroup { group } };
+    }
+
 protected:
     explicit DescribedCommand(Description description)
         : description_(std::move(description))
