@@ -48,6 +48,23 @@ ExportPainter::ExportPainter(QPainter& painter, QPointF origin, double scale)
 {
 }
 
+void ExportPainter::fillOpaqueRoundStroke(
+    const QPainterPath& path, double thickness, const QColor& color)
+{
+    // An opaque stroke is filled in short overlapping pieces: many small outlines rasterise far
+    // faster than one long one, and overlaps of an opaque colour do not show.
+    constexpr qsizetype kPieceVertices = 32;
+    painter_.setPen(Qt::NoPen);
+    painter_.setBrush(color);
+    for (const QPolygonF& line : flattenedSubpaths(path, tolerance_)) {
+        for (qsizetype start = 0; start == 0 || start + 1 < line.size(); start += kPieceVertices) {
+            const QPolygonF outline
+                = roundStrokeOutline(line.mid(start, kPieceVertices + 1), thickness, tolerance_);
+            painter_.drawPolygon(outline, Qt::WindingFill);
+        }
+    }
+}
+
 QPainterPath ExportPainter::roundStrokeArea(const QPainterPath& path, double thickness) const
 {
     QPainterPath area;
@@ -174,6 +191,10 @@ void ExportPainter::strokePath(const QPainterPath& path, const ColorStyle& style
     }
     const bool round = cap == Qt::RoundCap && join == Qt::RoundJoin;
     if (!stops) {
+        if (round && thickness > 0 && color.alpha() == 255) {
+            fillOpaqueRoundStroke(path, thickness, color);
+            return;
+        }
         if (round && thickness > 0) {
             painter_.fillPath(roundStrokeArea(path, thickness), color);
             return;

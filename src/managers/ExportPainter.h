@@ -76,6 +76,7 @@ private:
     // The area a round-capped, round-joined stroke of the path covers, to fill with the non-zero
     // rule: far cheaper to paint than stroking a long curve, and its overlaps paint once.
     QPainterPath roundStrokeArea(const QPainterPath& path, double thickness) const;
+    void fillOpaqueRoundStroke(const QPainterPath& path, double thickness, const QColor& color);
 
     QPainter& painter_;
     QPointF origin_;
