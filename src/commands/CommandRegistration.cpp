@@ -8,6 +8,7 @@
 #include "commands/Commands_Canvas.h"
 #include "commands/Commands_Color.h"
 #include "commands/Commands_ColorConversion.h"
+#include "commands/Commands_Documents.h"
 #include "commands/Commands_Images.h"
 #include "commands/Commands_Layout.h"
 #include "commands/Commands_OpacityCornerRadius.h"
@@ -15,9 +16,11 @@
 #include "commands/Commands_Size.h"
 #include "commands/Commands_Text.h"
 #include "commands/Commands_Tools.h"
+#include "commands/CopyExplorerItemCommand.h"
 #include "commands/ToggleDesktopIconsCommand.h"
 #include "commands/ValueCommands.h"
 #include "commands/ZoomCommands.h"
+#include "managers/AnnotationManager.h"
 #include "models/StandardColors.h"
 #include "platform/NotificationCenter.h"
 
@@ -134,6 +137,10 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     add<IncreaseTransparencyCommand>(registry, store);
     add<DecreaseTransparencyCommand>(registry, store);
     add<ClearAnnotationsCommand>(registry, store);
+    if (m.boardManager) {
+        add<ImportOnboardingCommand>(
+            registry, *m.boardManager, *m.uiManager, store, m.commandPalette, store.clock());
+    }
     add<UndoCommand>(registry, store);
     add<RedoCommand>(registry, store);
     add<IncreaseSizeCommand>(registry, store);
@@ -255,6 +262,20 @@ void registerZoomCommands(CommandRegistry& registry, const CommandManagers& m)
         registry.registerCommand(std::move(command));
 }
 
+// The board, folder and document commands, in the order of their table.
+void registerBoardManagementCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    if (!m.boardManager)
+        return;
+    AnnotationManager& store = *m.annotationManager;
+    BoardManager& boards = *m.boardManager;
+    add<CopyExplorerItemCommand>(registry, boards, *m.uiManager);
+    add<OpenBoardOrFolderCommand>(
+        registry, *m.uiManager, store, boards, m.fileDialogs, store.clock());
+    add<SaveAsCommand>(registry, store, boards, *m.uiManager, m.fileDialogs);
+    add<SaveWorkspaceAsCommand>(registry, store, boards, m.fileDialogs);
+}
+
 } // namespace
 
 void registerCommands(CommandRegistry& registry, const CommandManagers& managers)
@@ -271,5 +292,6 @@ void registerCommands(CommandRegistry& registry, const CommandManagers& managers
     registry.registerComboCommands();
     registerWindowManagementCommands(registry, managers);
     registerZoomCommands(registry, managers);
+    registerBoardManagementCommands(registry, managers);
     NotificationCenter::instance().post(QString(NotificationName::keybindingsChanged));
 }

@@ -7,6 +7,7 @@
 #include "commands/DraggableValueCommand.h"
 #include "commands/WindowControl.h"
 #include "managers/AnnotationManagerTestSupport.h"
+#include "managers/BoardManagerTestSupport.h"
 #include "managers/KeybindingsManager.h"
 #include "managers/UIManager.h"
 #include "managers/ZoomManager.h"
@@ -45,7 +46,8 @@ protected:
     CommandRegistrationTest()
     {
         registerCommands(registry,
-            CommandManagers { store.get(), &uiManager, &windowControl, &keybindings, &zoom });
+            CommandManagers { store.get(), &uiManager, &windowControl, &keybindings, &zoom,
+                nullptr, nullptr, nullptr, &boardManager });
     }
 
     // A test that names an unregistered id fails with the exception.
@@ -72,6 +74,11 @@ protected:
     FakeWindowControl windowControl;
     FakeZoomWindow zoomWindow;
     ZoomManager zoom { zoomWindow, clock };
+    QTemporaryDir boardDefaultsDir;
+    Defaults boardDefaults { boardDefaultsDir.filePath(QStringLiteral("defaults.conf")) };
+    UndoManager boardUndo;
+    BoardManager boardManager { boardUndo, std::make_shared<MemoryBoardLists>(), boardDefaults,
+        clock };
     CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
 };
 
@@ -128,6 +135,7 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "increase_transparency", "Increase Transparency", 2 },
         { "decrease_transparency", "Decrease Transparency", 2 },
         { "clear_annotations", "Clear All Annotations", 0x200 },
+        { "launch_onboarding", "Launch Onboarding", 0x1000 },
         { "undo", "Undo", 0x400 },
         { "redo", "Redo", 0x400 },
         { "increase_size", "Increase Size", 8 },
@@ -277,6 +285,10 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "set_zoom_level_700", "Zoom 700%", 0x40000 },
         { "set_zoom_level_800", "Zoom 800%", 0x40000 },
         { "set_zoom_level_900", "Zoom 900%", 0x40000 },
+        { "copy_explorer_item", "Copy Explorer Item", 0x90000 },
+        { "open_board_or_folder", "Open lumidoc File", 0x80000 },
+        { "save_as", "Save As lumidoc File", 0x80000 },
+        { "save_workspace_as", "Save Workspace As lumidoc File", 0x80000 },
     };
     // The eight scale levels not listed are checked with their command file.
     EXPECT_EQ(registry.commands().size(), qsizetype(std::size(rows)) + 8);
@@ -290,6 +302,7 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         // Commands driven only by a value, or doing nothing, have no glyph, but for two.
         const std::string_view id(row.id);
         const bool isValueCommand = id == "set_zoom_level" || id == "update_color"
+            || id == "copy_explorer_item"
             || id == "set_background_color" || id == "update_image_opacity"
             || (dynamic_cast<const DraggableValueCommand*>(registered.get()) && id != "set_rotation"
                 && id != "set_line_height");
