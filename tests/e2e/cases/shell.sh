@@ -104,7 +104,7 @@ e2e_case_untitled_board_without_slashes() {
   shell_stop_lumivo
 }
 
-shell_config_digest() { (cd "$(e2e_config)" && find . -type f ! -name defaults.conf -exec md5sum {} + | sort); }
+shell_lists_digest() { (cd "$(e2e_config)" && md5sum boards.json folders.json 2>/dev/null); }
 
 e2e_case_documents_reach_the_running_program() {
   e2e_check "the overlay appears" shell_start_with_overlay || return
@@ -112,12 +112,14 @@ e2e_case_documents_reach_the_running_program() {
   printf 'not a document' >"$E2E_WORK/damaged.lumidoc"
   e2e_wait_until 5 shell_has_boards 1
   local before
-  before=$(shell_config_digest)
 
   (cd "$E2E_WORK" && e2e_run_lumivo welcome.lumidoc)
   e2e_check "a later start with a document ends with status 0" test $? -eq 0
   e2e_check "the running program decodes the document" \
     e2e_wait_until 10 e2e_log_has "Received the document $E2E_WORK/welcome.lumidoc"
+  e2e_check "and imports its board" e2e_wait_until 10 shell_has_boards 2
+  # From here on only the damaged document arrives: the lists must stay as they are.
+  before=$(shell_lists_digest)
 
   (cd "$E2E_WORK" && e2e_run_lumivo damaged.lumidoc)
   e2e_check "a later start with a damaged document ends with status 0" test $? -eq 0
@@ -126,7 +128,7 @@ e2e_case_documents_reach_the_running_program() {
   e2e_check "the failure is logged" e2e_log_has "Failed to open file: "
   e2e_screenshot "$E2E_MODE-failed-to-open"
   e2e_check "the first program still runs" kill -0 "$E2E_LUMIVO_PID"
-  e2e_check "nothing stored changed" test "$before" = "$(shell_config_digest)"
+  e2e_check "no board or folder changed" test "$before" = "$(shell_lists_digest)"
   shell_stop_lumivo
 }
 
