@@ -211,18 +211,23 @@ void ImportService::storeImages(
         if (found == decoded_.end()) {
             const Expected<QImage> image
                 = DroppedImageReader::decode(bytes->second, DroppedImageReader::maximumBytes);
-            std::shared_ptr<const QImage> picture;
-            if (image)
-                picture = std::make_shared<const QImage>(image.value());
-            else
+            DecodedPicture picture;
+            if (image) {
+                picture.image = std::make_shared<const QImage>(image.value());
+                picture.isPng = bytes->second.startsWith(QByteArrayLiteral("\x89PNG\r\n\x1a\n"));
+            } else {
                 qCWarning(lcImportService).noquote()
                     << "Skipped a picture of the document that does not decode:"
                     << image.error().message;
+            }
             found = decoded_.emplace(hash, std::move(picture)).first;
         }
-        if (!found->second)
+        const DecodedPicture& picture = found->second;
+        if (!picture.image)
             continue;
-        const QString storedId = ImageCache::shared().store(found->second, board.id);
+        const QString storedId = picture.isPng
+            ? ImageCache::shared().storePng(picture.image, bytes->second, board.id)
+            : ImageCache::shared().store(picture.image, board.id);
         if (storedId == imageId)
             continue;
         qCDebug(lcImportService).noquote()

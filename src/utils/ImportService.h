@@ -88,6 +88,12 @@ private:
     const Clock& clock_;
     std::set<QUuid> importedBoardIds_;
     std::set<QString> importedFolderPaths_;
-    // Pictures decoded during one import, by content hash: every board that uses one shares it.
-    std::map<QString, std::shared_ptr<const QImage>> decoded_;
+    // A picture of the document, decoded once however many boards show it; a PNG is stored
+    // with the bytes it came in.
+    struct DecodedPicture {
+        std::shared_ptr<const QImage> image;
+        bool isPng = false;
+    };
+    // Pictures decoded during one import, by their key in the document.
+    std::map<QString, DecodedPicture> decoded_;
 };
