@@ -62,8 +62,6 @@ e2e_case_first_start() {
   e2e_check "the overlay is above other windows" shell_has_state "$SHELL_OVERLAY" _NET_WM_STATE_ABOVE
   e2e_check "the overlay is off the taskbar" shell_has_state "$SHELL_OVERLAY" _NET_WM_STATE_SKIP_TASKBAR
   e2e_check "the overlay is on every workspace" shell_on_every_workspace "$SHELL_OVERLAY"
-  e2e_check "the first launch sets launch at login with the marker" \
-    grep -q -- '--launched-at-login' "$E2E_HOME/.config/autostart/lumivo.desktop"
 
   # Move the window below: a see-through overlay shows where it is now, one without a
   # compositor keeps showing the screen as it was when it appeared.
@@ -82,6 +80,23 @@ e2e_case_first_start() {
   fi
   shell_stop_lumivo
   e2e_stop "$logo"
+}
+
+shell_welcome_imported() {
+  jq -e 'any(.[]; .name == "1. Welcome!" and .path == "")' "$(e2e_config)/boards.json" >/dev/null 2>&1
+}
+
+e2e_case_first_start_with_the_welcome_board() {
+  # A home that has never seen Lumivo: no defaults at all.
+  rm -f "$(e2e_config)/defaults.conf"
+  e2e_check "the overlay appears" shell_start_with_overlay || return
+  e2e_check "the welcome board is imported at the root" e2e_wait_until 10 shell_welcome_imported
+  e2e_check "beside the first board" e2e_wait_until 10 shell_has_boards 2
+  e2e_check "the canvas ends on it" e2e_wait_until 10 e2e_log_has "Switched to Welcome board"
+  e2e_check "the first launch sets launch at login with the marker" \
+    grep -q -- '--launched-at-login' "$E2E_HOME/.config/autostart/lumivo.desktop"
+  e2e_screenshot "$E2E_MODE-welcome-board"
+  shell_stop_lumivo
 }
 
 e2e_case_untitled_board_without_slashes() {
