@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/Error.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <utility>
+#include <variant>
+#include <vector>
+
+// A JSON value of a design-tool document. Integers and doubles stay apart, as the format gives
+// each member one kind; objects keep their members in the order they were set.
+class SketchJson {
+public:
+    using Array = std::vector<SketchJson>;
+    using Object = std::vector<std::pair<QString, SketchJson>>;
+
+    SketchJson()
+        : value_(Object {})
+    {
+    }
+    SketchJson(bool value)
+        : value_(value)
+    {
+    }
+    SketchJson(int value)
+        : value_(std::int64_t(value))
+    {
+    }
+    SketchJson(std::int64_t value)
+        : value_(value)
+    {
+    }
+    SketchJson(double value)
+        : value_(value)
+    {
+    }
+    SketchJson(const char* text)
+        : value_(QString::fromUtf8(text))
+    {
+    }
+    SketchJson(QString text)
+        : value_(std::move(text))
+    {
+    }
+    SketchJson(Array array)
+        : value_(std::move(array))
+    {
+    }
+    SketchJson(Object object)
+        : value_(std::move(object))
+    {
+    }
+
+    static SketchJson emptyArray() { return SketchJson(Array {}); }
+
+    // Sets a member of an object, replacing one of the same key in its place.
+    void set(const QString& key, SketchJson value);
+    // The member of that key, or none (also when this is no object).
+    const SketchJson* find(const QString& key) const;
+
+    bool isDouble() const { return std::holds_alternative<double>(value_); }
+    bool isInteger() const { return std::holds_alternative<std::int64_t>(value_); }
+    bool isBool() const { return std::holds_alternative<bool>(value_); }
+    bool isString() const { return std::holds_alternative<QString>(value_); }
+    bool isArray() const { return std::holds_alternative<Array>(value_); }
+    bool isObject() const { return std::holds_alternative<Object>(value_); }
+
+    double toDouble() const { return isDouble() ? std::get<double>(value_) : 0; }
+    std::int64_t toInteger() const { return isInteger() ? std::get<std::int64_t>(value_) : 0; }
+    bool toBool() const { return isBool() && std::get<bool>(value_); }
+    QString toString() const { return isString() ? std::get<QString>(value_) : QString(); }
+    const Array& array() const;
+    const Object& object() const;
+
+    // Compact UTF-8 JSON: no spaces, the solidus written "\/", a whole double without a
+    // fraction (1024), other doubles in their shortest round-trip form. A double that is not
+    // finite fails the write, naming the member it sits in.
+    Expected<QByteArray> write() const;
+
+private:
+    std::variant<bool, std::int64_t, double, QString, Array, Object> value_;
+};
+
+// The shortest text that reads back as the same double: "0.5", "1e-05"; with `keepFraction`
+// a whole number keeps one decimal place ("1.0", "-0.0"), without it has none ("1024", "-0").
+// Magnitudes below 0.0001 or from 1e16 up take an exponent of at least two digits.
+QString sketchNumberText(double value, bool keepFraction = true);
+
+// A point written in braces, "{0.0, 0.5}", each number as sketchNumberText() gives it.
+QString sketchPointText(double x, double y);
