@@ -143,14 +143,21 @@ Expected<SketchPackage> SaveAsSketchCommand::buildFolderPackage(
     PictureCache cache;
     QList<SketchDocument::PageInfo> pages;
     QStringList pageIds;
-    QHash<QUuid, SketchLayers::ImageMap> imageMaps;
-    // First pass: the pictures of every board.
+    QList<QByteArray> pageFiles;
+    // Each board is opened once, in the folder's order, so the canvas ends on the last one; its
+    // pictures and its page are made from the items read then.
     for (const Board& board : boards) {
-        const QString pageId = SketchStyle::newObjectId();
-        const QString artboardId = SketchStyle::newObjectId();
-        pages.push_back({ pageId, board.name, artboardId });
-        pageIds.push_back(pageId);
-        imageMaps.insert(board.id, exportPictures(takeAnnotations(board), package, cache));
+        const SketchDocument::PageInfo page { SketchStyle::newObjectId(), board.name,
+            SketchStyle::newObjectId() };
+        const std::vector<Annotation> annotations = takeAnnotations(board);
+        const SketchLayers::ImageMap imageMap = exportPictures(annotations, package, cache);
+        const QRectF frame = SketchDocument::calculateArtboardFrame(annotations, windowRect());
+        Expected<QByteArray> bytes = SketchDocument::createPage(page, frame, annotations, imageMap);
+        if (!bytes)
+            return bytes.error();
+        pages.push_back(page);
+        pageIds.push_back(page.pageId);
+        pageFiles.push_back(std::move(*bytes));
     }
     Expected<QByteArray> meta = SketchDocument::createMeta(pages);
     if (!meta)
@@ -165,16 +172,9 @@ Expected<SketchPackage> SaveAsSketchCommand::buildFolderPackage(
     package.add(QStringLiteral("meta.json"), std::move(*meta));
     package.add(QStringLiteral("user.json"), std::move(*user));
     package.add(QStringLiteral("document.json"), std::move(*document));
-    // Second pass: each board's page, from its items read afresh.
-    for (qsizetype i = 0; i < boards.size(); ++i) {
-        const std::vector<Annotation> annotations = takeAnnotations(boards[i]);
-        const QRectF frame = SketchDocument::calculateArtboardFrame(annotations, windowRect());
-        Expected<QByteArray> page = SketchDocument::createPage(
-            pages[i], frame, annotations, imageMaps.value(boards[i].id));
-        if (!page)
-            return page.error();
-        package.add(
-            QStringLiteral("pages/") + pages[i].pageId + QStringLiteral(".json"), std::move(*page));
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        package.add(QStringLiteral("pages/") + pages[i].pageId + QStringLiteral(".json"),
+            std::move(pageFiles[i]));
     }
     if (std::optional<QByteArray> preview = SketchDocument::createBasicPreview(name))
         package.add(QStringLiteral("previews/preview.png"), std::move(*preview));

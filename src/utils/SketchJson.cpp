@@ -2,15 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 const char* const kDomain = "SketchJson";
 
-void appendString(QByteArray& out, const QString& text)
+void appendString(QByteArray& out, const QByteArray& utf8)
 {
     out.append('"');
-    const QByteArray utf8 = text.toUtf8();
     for (const char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);
         switch (c) {
@@ -66,7 +66,7 @@ bool appendValue(QByteArray& out, const SketchJson& value, QString& badPath)
         }
         out.append(sketchNumberText(value.toDouble(), false).toLatin1());
     } else if (value.isString()) {
-        appendString(out, value.toString());
+        appendString(out, value.toUtf8());
     } else if (value.isArray()) {
         out.append('[');
         bool first = true;
@@ -89,10 +89,10 @@ bool appendValue(QByteArray& out, const SketchJson& value, QString& badPath)
             if (!first)
                 out.append(',');
             first = false;
-            appendString(out, key);
+            appendString(out, key.toUtf8());
             out.append(':');
             if (!appendValue(out, member, badPath)) {
-                badPath.prepend(QLatin1Char('.') + key);
+                badPath.prepend(QLatin1Char('.') + key.toString());
                 return false;
             }
         }
@@ -103,7 +103,39 @@ bool appendValue(QByteArray& out, const SketchJson& value, QString& badPath)
 
 } // namespace
 
-void SketchJson::set(const QString& key, SketchJson value)
+bool SketchKey::operator==(const SketchKey& other) const
+{
+    if (literal_ && other.literal_)
+        return literal_ == other.literal_ || std::strcmp(literal_, other.literal_) == 0;
+    return toString() == other.toString();
+}
+
+QByteArray SketchKey::toUtf8() const
+{
+    if (literal_)
+        return QByteArray::fromRawData(literal_, qsizetype(std::strlen(literal_)));
+    return text_.toUtf8();
+}
+
+QByteArray SketchJson::toUtf8() const
+{
+    if (const auto* literal = std::get_if<const char*>(&value_))
+        return QByteArray::fromRawData(*literal, qsizetype(std::strlen(*literal)));
+    if (const auto* text = std::get_if<QString>(&value_))
+        return text->toUtf8();
+    return {};
+}
+
+QString SketchJson::toString() const
+{
+    if (const auto* literal = std::get_if<const char*>(&value_))
+        return QString::fromUtf8(*literal);
+    if (const auto* text = std::get_if<QString>(&value_))
+        return *text;
+    return {};
+}
+
+void SketchJson::set(SketchKey key, SketchJson value)
 {
     if (!isObject())
         value_ = Object {};
@@ -114,10 +146,10 @@ void SketchJson::set(const QString& key, SketchJson value)
             return;
         }
     }
-    members.emplace_back(key, std::move(value));
+    members.emplace_back(std::move(key), std::move(value));
 }
 
-const SketchJson* SketchJson::find(const QString& key) const
+const SketchJson* SketchJson::find(const SketchKey& key) const
 {
     if (!isObject())
         return nullptr;

@@ -10,12 +10,34 @@
 #include <variant>
 #include <vector>
 
+// A member name: a string literal, kept as its pointer (the writers name most members so, and
+// a page holds hundreds of thousands of them), or a text of its own.
+class SketchKey {
+public:
+    SketchKey(const char* literal)
+        : literal_(literal)
+    {
+    }
+    SketchKey(QString text)
+        : text_(std::move(text))
+    {
+    }
+    QString toString() const { return literal_ ? QString::fromUtf8(literal_) : text_; }
+    // The UTF-8 bytes; those of a literal are not copied.
+    QByteArray toUtf8() const;
+    bool operator==(const SketchKey& other) const;
+
+private:
+    const char* literal_ = nullptr; // a string literal, which lives as long as the program
+    QString text_;
+};
+
 // A JSON value of a design-tool document. Integers and doubles stay apart, as the format gives
 // each member one kind; objects keep their members in the order they were set.
 class SketchJson {
 public:
     using Array = std::vector<SketchJson>;
-    using Object = std::vector<std::pair<QString, SketchJson>>;
+    using Object = std::vector<std::pair<SketchKey, SketchJson>>;
 
     SketchJson()
         : value_(Object {})
@@ -37,8 +59,9 @@ public:
         : value_(value)
     {
     }
-    SketchJson(const char* text)
-        : value_(QString::fromUtf8(text))
+    // A string literal, kept as its pointer.
+    SketchJson(const char* literal)
+        : value_(literal)
     {
     }
     SketchJson(QString text)
@@ -57,21 +80,27 @@ public:
     static SketchJson emptyArray() { return SketchJson(Array {}); }
 
     // Sets a member of an object, replacing one of the same key in its place.
-    void set(const QString& key, SketchJson value);
+    void set(SketchKey key, SketchJson value);
     // The member of that key, or none (also when this is no object).
-    const SketchJson* find(const QString& key) const;
+    const SketchJson* find(const SketchKey& key) const;
 
     bool isDouble() const { return std::holds_alternative<double>(value_); }
     bool isInteger() const { return std::holds_alternative<std::int64_t>(value_); }
     bool isBool() const { return std::holds_alternative<bool>(value_); }
-    bool isString() const { return std::holds_alternative<QString>(value_); }
+    bool isString() const
+    {
+        return std::holds_alternative<QString>(value_)
+            || std::holds_alternative<const char*>(value_);
+    }
     bool isArray() const { return std::holds_alternative<Array>(value_); }
     bool isObject() const { return std::holds_alternative<Object>(value_); }
 
     double toDouble() const { return isDouble() ? std::get<double>(value_) : 0; }
     std::int64_t toInteger() const { return isInteger() ? std::get<std::int64_t>(value_) : 0; }
     bool toBool() const { return isBool() && std::get<bool>(value_); }
-    QString toString() const { return isString() ? std::get<QString>(value_) : QString(); }
+    QString toString() const;
+    // The UTF-8 bytes of a string; those of a literal are not copied.
+    QByteArray toUtf8() const;
     const Array& array() const;
     const Object& object() const;
 
@@ -81,7 +110,7 @@ public:
     Expected<QByteArray> write() const;
 
 private:
-    std::variant<bool, std::int64_t, double, QString, Array, Object> value_;
+    std::variant<bool, std::int64_t, double, const char*, QString, Array, Object> value_;
 };
 
 // The shortest text that reads back as the same double: "0.5", "1e-05"; with `keepFraction`
