@@ -5,6 +5,7 @@
 #include "appstate/StatePersistence.h"
 #include "commands/SaveAsSketchCommand.h"
 #include "commands/SketchArchive.h"
+#include "commands/SketchDocument.h"
 #include "managers/AnnotationManager.h"
 #include "managers/AutoSaveManager.h"
 #include "managers/BoardListStorage.h"
@@ -204,6 +205,41 @@ void BM_SketchFolderExportBuild(benchmark::State& state)
     state.counters["package_bytes"] = double(bytes);
 }
 BENCHMARK(BM_SketchFolderExportBuild)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Opening each board of the folder once, as the export does: the board store's part of it.
+void BM_OpeningEachBoardOfTheFolder(benchmark::State& state)
+{
+    Workspace& w = workspace();
+    const QList<Board> boards = w.boards->getBoardsInFolder(QStringLiteral("Bench"), true);
+    for (auto _ : state) {
+        for (const Board& board : boards)
+            w.store->switchBoard(board.id);
+        w.undoManager.closeEventGroup();
+        w.persistence.flush();
+    }
+}
+BENCHMARK(BM_OpeningEachBoardOfTheFolder)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The pages alone, from items in memory: the export's own work without opening the boards.
+void BM_SketchPagesOf50Boards(benchmark::State& state)
+{
+    std::vector<std::shared_ptr<const QImage>> pictures;
+    for (int p = 0; p < kPictures; ++p)
+        pictures.push_back(std::make_shared<const QImage>(picture(p)));
+    std::vector<Annotation> annotations;
+    for (int i = 0; i < kItemsPerBoard; ++i)
+        annotations.push_back(item(i, pictures));
+    const QRectF frame = SketchDocument::calculateArtboardFrame(annotations, std::nullopt);
+    for (auto _ : state) {
+        for (int b = 0; b < kBoards; ++b) {
+            Expected<QByteArray> page = SketchDocument::createPage(
+                { QStringLiteral("P"), QStringLiteral("Board"), QStringLiteral("A") }, frame,
+                annotations, {});
+            benchmark::DoNotOptimize(page);
+        }
+    }
+}
+BENCHMARK(BM_SketchPagesOf50Boards)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void BM_SketchFolderExportZipAndWrite(benchmark::State& state)
 {

@@ -42,6 +42,7 @@ QByteArray tiffBytes(const QImage& image)
 // What one export learnt of its pictures: the name of each picture object already seen.
 struct SaveAsSketchCommand::PictureCache {
     QHash<qint64, QString> nameByImage; // QImage::cacheKey() → picture name
+    QHash<QString, QString> nameByStoredId; // the picture's id in the image store → its name
 };
 
 SaveAsSketchCommand::SaveAsSketchCommand(AnnotationManager& annotationManager,
@@ -212,7 +213,11 @@ SketchLayers::ImageMap SaveAsSketchCommand::exportPictures(
         if (annotation.type != AnnotationType::snip || !annotation.backgroundImage)
             continue;
         const QImage& image = *annotation.backgroundImage;
+        // Equal stored ids are equal pictures, also when each board loaded its own copy.
+        const QString storedId = annotation.backgroundImageId.value_or(QString());
         QString name = cache.nameByImage.value(image.cacheKey());
+        if (name.isEmpty() && !storedId.isEmpty())
+            name = cache.nameByStoredId.value(storedId);
         if (name.isEmpty()) {
             const QByteArray tiff = tiffBytes(image);
             if (tiff.isEmpty())
@@ -220,6 +225,8 @@ SketchLayers::ImageMap SaveAsSketchCommand::exportPictures(
             name = QString::fromLatin1(
                 QCryptographicHash::hash(tiff, QCryptographicHash::Sha1).toHex());
             cache.nameByImage.insert(image.cacheKey(), name);
+            if (!storedId.isEmpty())
+                cache.nameByStoredId.insert(storedId, name);
         }
         imageMap.insert(upperId(annotation.id), name);
         const QString path = QStringLiteral("images/") + name + QStringLiteral(".png");

@@ -2,6 +2,7 @@
 
 #include "models/Annotation.h"
 
+#include <QRandomGenerator>
 #include <QUuid>
 
 #include <algorithm>
@@ -66,7 +67,16 @@ namespace SketchStyle {
 
 QString newObjectId()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+    // A version 4 UUID from the process's seeded generator: a document holds one per layer
+    // and style, too many to ask the system's entropy source for each.
+    quint32 words[4];
+    QRandomGenerator::global()->fillRange(words);
+    QUuid id(words[0], quint16(words[1]), quint16(words[1] >> 16), uchar(words[2]),
+        uchar(words[2] >> 8), uchar(words[2] >> 16), uchar(words[2] >> 24), uchar(words[3]),
+        uchar(words[3] >> 8), uchar(words[3] >> 16), uchar(words[3] >> 24));
+    id.data3 = quint16((id.data3 & 0x0fff) | 0x4000);
+    id.data4[0] = uchar((id.data4[0] & 0x3f) | 0x80);
+    return id.toString(QUuid::WithoutBraces).toUpper();
 }
 
 SketchJson colorToSketchColor(const Color& color)

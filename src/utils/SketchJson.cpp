@@ -10,10 +10,18 @@ const char* const kDomain = "SketchJson";
 
 void appendString(QByteArray& out, const QByteArray& utf8)
 {
+    static const char hex[] = "0123456789abcdef";
     out.append('"');
-    for (const char c : utf8) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (c) {
+    const char* const begin = utf8.constData();
+    const qsizetype size = utf8.size();
+    qsizetype plainFrom = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(begin[i]);
+        if (byte >= 0x20 && byte != '"' && byte != '\\' && byte != '/')
+            continue;
+        out.append(begin + plainFrom, i - plainFrom);
+        plainFrom = i + 1;
+        switch (byte) {
         case '"':
             out.append("\\\"");
             break;
@@ -39,17 +47,28 @@ void appendString(QByteArray& out, const QByteArray& utf8)
             out.append("\\f");
             break;
         default:
-            if (byte < 0x20) {
-                static const char hex[] = "0123456789abcdef";
-                out.append("\\u00");
-                out.append(hex[byte >> 4]);
-                out.append(hex[byte & 0xf]);
-            } else {
-                out.append(c);
-            }
+            out.append("\\u00");
+            out.append(hex[byte >> 4]);
+            out.append(hex[byte & 0xf]);
         }
     }
+    out.append(begin + plainFrom, size - plainFrom);
     out.append('"');
+}
+
+// The shortest round-trip text of a finite double into `buffer`; its length.
+int numberText(char (&buffer)[64], double value, bool keepFraction)
+{
+    const double magnitude = std::fabs(value);
+    const bool scientific = magnitude != 0 && (magnitude < 1e-4 || magnitude >= 1e16);
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer - 2, value,
+        scientific ? std::chars_format::scientific : std::chars_format::fixed);
+    int length = int(result.ptr - buffer);
+    if (keepFraction && !scientific && !std::memchr(buffer, '.', std::size_t(length))) {
+        buffer[length++] = '.';
+        buffer[length++] = '0';
+    }
+    return length;
 }
 
 // Writes `value` into `out`; on a number that JSON cannot carry, gives the path to it.
@@ -64,7 +83,8 @@ bool appendValue(QByteArray& out, const SketchJson& value, QString& badPath)
             badPath = QStringLiteral("(%1)").arg(value.toDouble());
             return false;
         }
-        out.append(sketchNumberText(value.toDouble(), false).toLatin1());
+        char buffer[64];
+        out.append(buffer, numberText(buffer, value.toDouble(), false));
     } else if (value.isString()) {
         appendString(out, value.toUtf8());
     } else if (value.isArray()) {
@@ -138,8 +158,11 @@ QString SketchJson::toString() const
 void SketchJson::set(SketchKey key, SketchJson value)
 {
     if (!isObject())
-        value_ = Object {};
-    auto& members = std::get<Object>(value_);
+        value_ = std::make_shared<Object>();
+    auto& shared = std::get<std::shared_ptr<Object>>(value_);
+    if (shared.use_count() > 1)
+        shared = std::make_shared<Object>(*shared);
+    Object& members = *shared;
     for (auto& member : members) {
         if (member.first == key) {
             member.second = std::move(value);
@@ -153,7 +176,7 @@ const SketchJson* SketchJson::find(const SketchKey& key) const
 {
     if (!isObject())
         return nullptr;
-    for (const auto& member : std::get<Object>(value_)) {
+    for (const auto& member : *std::get<std::shared_ptr<Object>>(value_)) {
         if (member.first == key)
             return &member.second;
     }
@@ -163,13 +186,13 @@ const SketchJson* SketchJson::find(const SketchKey& key) const
 const SketchJson::Array& SketchJson::array() const
 {
     static const Array none;
-    return isArray() ? std::get<Array>(value_) : none;
+    return isArray() ? *std::get<std::shared_ptr<Array>>(value_) : none;
 }
 
 const SketchJson::Object& SketchJson::object() const
 {
     static const Object none;
-    return isObject() ? std::get<Object>(value_) : none;
+    return isObject() ? *std::get<std::shared_ptr<Object>>(value_) : none;
 }
 
 Expected<QByteArray> SketchJson::write() const
@@ -190,14 +213,7 @@ QString sketchNumberText(double value, bool keepFraction)
         return std::isnan(value) ? QStringLiteral("nan")
                                  : (value > 0 ? QStringLiteral("inf") : QStringLiteral("-inf"));
     char buffer[64];
-    const double magnitude = std::fabs(value);
-    const bool scientific = magnitude != 0 && (magnitude < 1e-4 || magnitude >= 1e16);
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-        scientific ? std::chars_format::scientific : std::chars_format::fixed);
-    QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
-    if (keepFraction && !scientific && !text.contains(QLatin1Char('.')))
-        text += QStringLiteral(".0");
-    return text;
+    return QString::fromLatin1(buffer, numberText(buffer, value, keepFraction));
 }
 
 QString sketchPointText(double x, double y)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -40,7 +41,7 @@ public:
     using Object = std::vector<std::pair<SketchKey, SketchJson>>;
 
     SketchJson()
-        : value_(Object {})
+        : value_(std::make_shared<Object>())
     {
     }
     SketchJson(bool value)
@@ -69,11 +70,11 @@ public:
     {
     }
     SketchJson(Array array)
-        : value_(std::move(array))
+        : value_(std::make_shared<Array>(std::move(array)))
     {
     }
     SketchJson(Object object)
-        : value_(std::move(object))
+        : value_(std::make_shared<Object>(std::move(object)))
     {
     }
 
@@ -92,8 +93,8 @@ public:
         return std::holds_alternative<QString>(value_)
             || std::holds_alternative<const char*>(value_);
     }
-    bool isArray() const { return std::holds_alternative<Array>(value_); }
-    bool isObject() const { return std::holds_alternative<Object>(value_); }
+    bool isArray() const { return std::holds_alternative<std::shared_ptr<Array>>(value_); }
+    bool isObject() const { return std::holds_alternative<std::shared_ptr<Object>>(value_); }
 
     double toDouble() const { return isDouble() ? std::get<double>(value_) : 0; }
     std::int64_t toInteger() const { return isInteger() ? std::get<std::int64_t>(value_) : 0; }
@@ -110,7 +111,11 @@ public:
     Expected<QByteArray> write() const;
 
 private:
-    std::variant<bool, std::int64_t, double, const char*, QString, Array, Object> value_;
+    // Arrays and objects are shared between copies and copied when a copy is changed, so that
+    // building a document from nested literals copies no subtree.
+    std::variant<bool, std::int64_t, double, const char*, QString, std::shared_ptr<Array>,
+        std::shared_ptr<Object>>
+        value_;
 };
 
 // The shortest text that reads back as the same double: "0.5", "1e-05"; with `keepFraction`
