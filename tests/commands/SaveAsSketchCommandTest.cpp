@@ -1,6 +1,7 @@
 #include "commands/SaveAsSketchCommand.h"
 
 #include "commands/FileDialogs.h"
+#include "managers/BoardManagerTestSupport.h"
 #include "managers/BoardOperationsTestSupport.h"
 #include "managers/UIManager.h"
 #include "support/CategoryLog.h"
@@ -361,4 +362,19 @@ TEST_F(SaveAsSketchCommandTest, WritesSampleDocumentsThatOpen)
         }
     }
     EXPECT_EQ(namesOf(readArchive(folderPath)).filter(QStringLiteral("pages/")).size(), 3);
+}
+
+TEST_F(SaveAsSketchCommandTest, WithoutABoardOfTheOpenIdItOnlySaysSo)
+{
+    // A board store that does not list the open board.
+    UndoManager otherUndo;
+    Defaults otherDefaults { home.path() + QStringLiteral("/other.conf") };
+    BoardManager other { otherUndo, std::make_shared<MemoryBoardLists>(), otherDefaults, clock };
+    SaveAsSketchCommand stray { *store, other, uiManager, &dialogs };
+    stray.execute();
+    QStringList lines = log.lines();
+    lines.removeAll(QStringLiteral("Executing sketch export for active board")); // debug level
+    EXPECT_EQ(lines, QStringList { QStringLiteral("No active board to export") });
+    EXPECT_EQ(dialogs.asked, 0);
+    EXPECT_TRUE(QDir(temporary.path()).isEmpty());
 }
