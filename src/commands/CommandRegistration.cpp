@@ -17,6 +17,7 @@
 #include "commands/Commands_Text.h"
 #include "commands/Commands_Tools.h"
 #include "commands/CopyExplorerItemCommand.h"
+#include "commands/SaveAsSketchCommand.h"
 #include "commands/ToggleDesktopIconsCommand.h"
 #include "commands/ValueCommands.h"
 #include "commands/ZoomCommands.h"
@@ -273,6 +274,7 @@ void registerBoardManagementCommands(CommandRegistry& registry, const CommandMan
     add<OpenBoardOrFolderCommand>(
         registry, *m.uiManager, store, boards, m.fileDialogs, store.clock());
     add<SaveAsCommand>(registry, store, boards, *m.uiManager, m.fileDialogs);
+    add<SaveAsSketchCommand>(registry, store, boards, *m.uiManager, m.fileDialogs);
     add<SaveWorkspaceAsCommand>(registry, store, boards, m.fileDialogs);
 }
 

@@ -45,9 +45,9 @@ class CommandRegistrationTest : public AnnotationManagerTest {
 protected:
     CommandRegistrationTest()
     {
-        registerCommands(registry,
-            CommandManagers { store.get(), &uiManager, &windowControl, &keybindings, &zoom,
-                nullptr, nullptr, nullptr, &boardManager });
+        CommandManagers managers { store.get(), &uiManager, &windowControl, &keybindings, &zoom };
+        managers.boardManager = &boardManager;
+        registerCommands(registry, managers);
     }
 
     // A test that names an unregistered id fails with the exception.
@@ -74,11 +74,9 @@ protected:
     FakeWindowControl windowControl;
     FakeZoomWindow zoomWindow;
     ZoomManager zoom { zoomWindow, clock };
-    QTemporaryDir boardDefaultsDir;
-    Defaults boardDefaults { boardDefaultsDir.filePath(QStringLiteral("defaults.conf")) };
     UndoManager boardUndo;
-    BoardManager boardManager { boardUndo, std::make_shared<MemoryBoardLists>(), boardDefaults,
-        clock };
+    Defaults defaults { home.path() + QStringLiteral("/defaults.conf") };
+    BoardManager boardManager { boardUndo, std::make_shared<MemoryBoardLists>(), defaults, clock };
     CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
 };
 
@@ -288,6 +286,7 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "copy_explorer_item", "Copy Explorer Item", 0x90000 },
         { "open_board_or_folder", "Open lumidoc File", 0x80000 },
         { "save_as", "Save As lumidoc File", 0x80000 },
+        { "save_as_sketch", "Save as Sketch File", 0x80000 },
         { "save_workspace_as", "Save Workspace As lumidoc File", 0x80000 },
     };
     // The eight scale levels not listed are checked with their command file.
@@ -302,8 +301,8 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         // Commands driven only by a value, or doing nothing, have no glyph, but for two.
         const std::string_view id(row.id);
         const bool isValueCommand = id == "set_zoom_level" || id == "update_color"
-            || id == "copy_explorer_item"
-            || id == "set_background_color" || id == "update_image_opacity"
+            || id == "copy_explorer_item" || id == "set_background_color"
+            || id == "update_image_opacity"
             || (dynamic_cast<const DraggableValueCommand*>(registered.get()) && id != "set_rotation"
                 && id != "set_line_height");
         EXPECT_EQ(registered->visualAid().has_value(), !isValueCommand);
