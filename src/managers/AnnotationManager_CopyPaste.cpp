@@ -293,6 +293,7 @@ void AnnotationManager::handleClipboardPaste(QPointF point)
 {
     const QMimeData* data = clipboard().contents();
     if (data && (data->hasImage() || !DroppedImageReader::pictureFormat(*data).isEmpty())) {
+        qCDebug(lcAnnotationManager) << "📋 Clipboard offers" << data->formats();
         Expected<QImage> read
             = DroppedImageReader::readPicture(*data, DroppedImageReader::maximumBytes);
         if (!read) {
