@@ -176,11 +176,13 @@ void AnnotationManager::copySelectedAnnotations()
     ExportSnapshot snapshot = exportSnapshot();
     const double scale = copyScale(snapshot.selectionBounds);
     const ExportOptions options { 0, ExportBackground::clear, scale };
+    const QRectF& box = snapshot.selectionBounds;
+    const char* size = scale == 1.0 ? "1x scale for large"
+        : scale == 1.2              ? "1.2x scale for medium"
+                                    : "1.4x scale for small";
     qCDebug(lcAnnotationManager).noquote().nospace()
-        << "🔧 Using " << scale << "x scale for clipboard export ("
-        << QString::number(
-               snapshot.selectionBounds.width() * snapshot.selectionBounds.height() / 1e6, 'f', 1)
-        << "MP)";
+        << "🔧 Using " << size << " content ("
+        << QString::number(box.width() * box.height() / 1e6, 'f', 1) << "MP)";
     auto* watcher = new QFutureWatcher<RenderedCopy>(this);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
         const RenderedCopy rendered = watcher->result();
