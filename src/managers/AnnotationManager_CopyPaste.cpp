@@ -100,12 +100,19 @@ UndoStep pasteStep(AnnotationManager& store, std::shared_ptr<PastedItems> pasted
         [&store, pasted] {
             if (!onPasteBoard(store, *pasted))
                 return false;
+            std::vector<Annotation> missing;
+            missing.reserve(pasted->items.size());
+            for (const Annotation& item : pasted->items) {
+                if (!store.containsAnnotation(item.id))
+                    missing.push_back(item);
+            }
             if (pasted->parksPictures)
-                store.handleSnipImagesForRestoration(pasted->items);
-            store.mutateAnnotations([&pasted](std::vector<Annotation>& annotations) {
+                store.handleSnipImagesForRestoration(missing);
+            store.mutateAnnotations([&pasted, &missing](std::vector<Annotation>& annotations) {
                 const auto index = std::min(pasted->startIndex, qsizetype(annotations.size()));
-                annotations.insert(
-                    annotations.begin() + index, pasted->items.begin(), pasted->items.end());
+                annotations.insert(annotations.begin() + index,
+                    std::make_move_iterator(missing.begin()),
+                    std::make_move_iterator(missing.end()));
             });
             store.setSelectedAnnotations(pasted->ids);
             return true;
