@@ -16,6 +16,7 @@
 #include "commands/Commands_Size.h"
 #include "commands/Commands_Text.h"
 #include "commands/Commands_Tools.h"
+#include "commands/SaveAsSketchCommand.h"
 #include "commands/ToggleDesktopIconsCommand.h"
 #include "commands/ValueCommands.h"
 #include "commands/ZoomCommands.h"
@@ -261,6 +262,15 @@ void registerZoomCommands(CommandRegistry& registry, const CommandManagers& m)
         registry.registerCommand(std::move(command));
 }
 
+// Boards, folders and documents.
+void registerBoardManagementCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    if (!m.boardManager)
+        return;
+    add<SaveAsSketchCommand>(
+        registry, *m.annotationManager, *m.boardManager, *m.uiManager, m.fileDialogs);
+}
+
 } // namespace
 
 void registerCommands(CommandRegistry& registry, const CommandManagers& managers)
@@ -277,5 +287,6 @@ void registerCommands(CommandRegistry& registry, const CommandManagers& managers
     registry.registerComboCommands();
     registerWindowManagementCommands(registry, managers);
     registerZoomCommands(registry, managers);
+    registerBoardManagementCommands(registry, managers);
     NotificationCenter::instance().post(QString(NotificationName::keybindingsChanged));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class AnnotationManager;
+class BoardManager;
 class CommandPalettePages;
 class CommandRegistry;
 class FileDialogs;
@@ -11,7 +12,7 @@ class WindowControl;
 class ZoomManager;
 
 // The managers the commands are built with; each command keeps references to those it needs.
-// All are required but the last three. Without file dialogs the commands that save or read
+// All are required but the last four. Without file dialogs the commands that save or read
 // files the user picks do nothing but say so in the log.
 struct CommandManagers {
     AnnotationManager* annotationManager = nullptr;
@@ -23,6 +24,8 @@ struct CommandManagers {
     FileDialogs* fileDialogs = nullptr;
     // The palette's pages; until there is a palette its toggles show nothing.
     CommandPalettePages* commandPalette = nullptr;
+    // The board store; without it the board, folder and document commands are not registered.
+    BoardManager* boardManager = nullptr;
 };
 
 // Fills a new registry with every command of the program, step by step in their fixed order,

@@ -7,6 +7,7 @@
 #include "commands/DraggableValueCommand.h"
 #include "commands/WindowControl.h"
 #include "managers/AnnotationManagerTestSupport.h"
+#include "managers/BoardManagerTestSupport.h"
 #include "managers/KeybindingsManager.h"
 #include "managers/UIManager.h"
 #include "managers/ZoomManager.h"
@@ -48,8 +49,9 @@ class CommandRegistrationTest : public AnnotationManagerTest {
 protected:
     CommandRegistrationTest()
     {
-        registerCommands(registry,
-            CommandManagers { store.get(), &uiManager, &windowControl, &keybindings, &zoom });
+        CommandManagers managers { store.get(), &uiManager, &windowControl, &keybindings, &zoom };
+        managers.boardManager = &boardManager;
+        registerCommands(registry, managers);
     }
 
     // A test that names an unregistered id fails with the exception.
@@ -76,6 +78,9 @@ protected:
     FakeWindowControl windowControl;
     FakeZoomWindow zoomWindow;
     ZoomManager zoom { zoomWindow, clock };
+    UndoManager boardUndo;
+    Defaults defaults { home.path() + QStringLiteral("/defaults.conf") };
+    BoardManager boardManager { boardUndo, std::make_shared<MemoryBoardLists>(), defaults, clock };
     CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
 };
 
@@ -286,6 +291,7 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "set_zoom_level_700", "Zoom 700%", 0x40000 },
         { "set_zoom_level_800", "Zoom 800%", 0x40000 },
         { "set_zoom_level_900", "Zoom 900%", 0x40000 },
+        { "save_as_sketch", "Save as Sketch File", 0x80000 },
     };
     // The eight scale levels not listed are checked with their command file.
     EXPECT_EQ(registry.commands().size(), qsizetype(std::size(rows)) + 8);
