@@ -5,6 +5,10 @@
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Application.h"
 #include "commands/Commands_Arrangement.h"
+#include "commands/Commands_BoardCreation.h"
+#include "commands/Commands_BoardDeletion.h"
+#include "commands/Commands_BoardNavigation.h"
+#include "commands/Commands_BoardRenaming.h"
 #include "commands/Commands_Canvas.h"
 #include "commands/Commands_Color.h"
 #include "commands/Commands_ColorConversion.h"
@@ -19,6 +23,7 @@
 #include "commands/ValueCommands.h"
 #include "commands/ZoomCommands.h"
 #include "models/StandardColors.h"
+#include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 
 #include <QString>
@@ -255,6 +260,27 @@ void registerZoomCommands(CommandRegistry& registry, const CommandManagers& m)
         registry.registerCommand(std::move(command));
 }
 
+// The board and folder commands, in the order of their table.
+void registerBoardManagementCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    if (!m.boardManager)
+        return;
+    BoardManager& boards = *m.boardManager;
+    AnnotationManager& store = *m.annotationManager;
+    UIManager& ui = *m.uiManager;
+    const Clock& clock = m.clock ? *m.clock : Clock::system();
+    add<FocusActiveBoardCommand>(registry, ui, boards, m.commandPalette);
+    add<CreateBoardCommand>(registry, boards, ui, store, m.commandPalette, clock);
+    add<DeleteBoardCommand>(registry, boards, store);
+    add<DeleteFolderCommand>(registry, boards, store);
+    add<RenameFolderCommand>(registry, boards, ui);
+    add<RenameBoardCommand>(registry, boards, ui, m.commandPalette, clock);
+    add<SelectBoardCommand>(registry, boards, store, ui);
+    add<SwitchToNextBoardCommand>(registry, boards, store, ui);
+    add<SwitchToPreviousBoardCommand>(registry, boards, store, ui);
+    add<SwitchToPreviouslyActiveBoardCommand>(registry, boards, store, ui);
+}
+
 } // namespace
 
 void registerCommands(CommandRegistry& registry, const CommandManagers& managers)
@@ -271,5 +297,6 @@ void registerCommands(CommandRegistry& registry, const CommandManagers& managers
     registry.registerComboCommands();
     registerWindowManagementCommands(registry, managers);
     registerZoomCommands(registry, managers);
+    registerBoardManagementCommands(registry, managers);
     NotificationCenter::instance().post(QString(NotificationName::keybindingsChanged));
 }

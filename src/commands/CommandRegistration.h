@@ -1,6 +1,8 @@
 #pragma once
 
 class AnnotationManager;
+class BoardManager;
+class Clock;
 class CommandPalettePages;
 class CommandRegistry;
 class FileDialogs;
@@ -23,6 +25,11 @@ struct CommandManagers {
     FileDialogs* fileDialogs = nullptr;
     // The palette's pages; until there is a palette its toggles show nothing.
     CommandPalettePages* commandPalette = nullptr;
+    // The board store; without one (tests of other commands) no board or folder command is
+    // built.
+    BoardManager* boardManager = nullptr;
+    // Times the delayed steps of the board commands; the system clock when absent.
+    const Clock* clock = nullptr;
 };
 
 // Fills a new registry with every command of the program, step by step in their fixed order,

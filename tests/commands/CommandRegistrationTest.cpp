@@ -7,6 +7,7 @@
 #include "commands/DraggableValueCommand.h"
 #include "commands/WindowControl.h"
 #include "managers/AnnotationManagerTestSupport.h"
+#include "managers/BoardManagerTestSupport.h"
 #include "managers/KeybindingsManager.h"
 #include "managers/UIManager.h"
 #include "managers/ZoomManager.h"
@@ -44,8 +45,10 @@ class CommandRegistrationTest : public AnnotationManagerTest {
 protected:
     CommandRegistrationTest()
     {
-        registerCommands(registry,
-            CommandManagers { store.get(), &uiManager, &windowControl, &keybindings, &zoom });
+        CommandManagers managers { store.get(), &uiManager, &windowControl, &keybindings, &zoom };
+        managers.boardManager = &boards;
+        managers.clock = &clock;
+        registerCommands(registry, managers);
     }
 
     // A test that names an unregistered id fails with the exception.
@@ -72,6 +75,8 @@ protected:
     FakeWindowControl windowControl;
     FakeZoomWindow zoomWindow;
     ZoomManager zoom { zoomWindow, clock };
+    Defaults defaults { home.path() + QStringLiteral("/defaults.conf") };
+    BoardManager boards { undoManager, std::make_shared<MemoryBoardLists>(), defaults, clock };
     CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
 };
 
@@ -277,6 +282,16 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "set_zoom_level_700", "Zoom 700%", 0x40000 },
         { "set_zoom_level_800", "Zoom 800%", 0x40000 },
         { "set_zoom_level_900", "Zoom 900%", 0x40000 },
+        { "focus_active_board", "Focus Active Board", 0x1000 },
+        { "create_board", "Create New Board", 0x80000 },
+        { "delete_active_board", "Delete Active Board", 0x80000 },
+        { "delete_folder", "Delete Folder", 0x90000 },
+        { "rename_folder", "Rename Folder", 0x90000 },
+        { "rename_board", "Rename Board", 0x80000 },
+        { "select_board", "Select Board", 0x90000 },
+        { "switch_to_next_board", "Switch to Next Board", 0x80000 },
+        { "switch_to_previous_board", "Switch to Previous Board", 0x80000 },
+        { "switch_to_previously_active_board", "Switch to Previously Active Board", 0x80000 },
     };
     // The eight scale levels not listed are checked with their command file.
     EXPECT_EQ(registry.commands().size(), qsizetype(std::size(rows)) + 8);
@@ -290,7 +305,8 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         // Commands driven only by a value, or doing nothing, have no glyph, but for two.
         const std::string_view id(row.id);
         const bool isValueCommand = id == "set_zoom_level" || id == "update_color"
-            || id == "set_background_color" || id == "update_image_opacity"
+            || id == "set_background_color" || id == "update_image_opacity" || id == "delete_folder"
+            || id == "rename_folder" || id == "select_board"
             || (dynamic_cast<const DraggableValueCommand*>(registered.get()) && id != "set_rotation"
                 && id != "set_line_height");
         EXPECT_EQ(registered->visualAid().has_value(), !isValueCommand);
@@ -324,6 +340,33 @@ TEST_F(CommandRegistrationTest, ApplicationCommandsCarryTheirOwnShortcuts)
     }
     EXPECT_TRUE(command("toggle_indicator").keybinding().isEmpty());
     EXPECT_EQ(command("undo").keybinding(), DefaultKeybindings::builtInKeybinding("undo"));
+}
+
+TEST_F(CommandRegistrationTest, BoardCommandsTakeTheirShortcutsFromTheDefaultTable)
+{
+    const ModifierFlags ctrl(ModifierFlags::command);
+    const ModifierFlags ctrlShift(ModifierFlags::command | ModifierFlags::shift);
+    const ModifierFlags alt(ModifierFlags::option);
+    const ModifierFlags altSuper(ModifierFlags::option | ModifierFlags::control);
+    const struct {
+        const char* id;
+        Keybinding shortcut;
+    } cases[] = {
+        { "create_board", Keybinding(QStringLiteral("N"), ctrl) },
+        { "focus_active_board", Keybinding(QStringLiteral("K"), ctrlShift) },
+        { "rename_board", Keybinding::fromKeyCode(36, alt) },
+        { "delete_active_board", Keybinding::fromKeyCode(51, ctrlShift) },
+        { "switch_to_next_board", Keybinding::fromKeyCode(124, alt) },
+        { "switch_to_previous_board", Keybinding::fromKeyCode(123, alt) },
+        { "switch_to_previously_active_board", Keybinding::fromKeyCode(123, altSuper) },
+        { "select_board", Keybinding() },
+        { "rename_folder", Keybinding() },
+        { "delete_folder", Keybinding() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(command(c.id).keybinding(), c.shortcut);
+    }
 }
 
 TEST_F(CommandRegistrationTest, EveryToolCommandLeavesTheStoreOnItsToolAndFill)
