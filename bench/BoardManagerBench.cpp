@@ -57,6 +57,7 @@ public:
     {
         return LoadResult<BoardState>::missing();
     }
+    Expected<void> saveBoardState(const BoardState&, const QUuid&) override { return {}; }
     std::optional<QImage> loadImage(const QString&, const QUuid&) override { return std::nullopt; }
 
     std::vector<Board> boards;

@@ -93,6 +93,15 @@ LoadResult<BoardState> PersistedBoardLists::loadBoardState(const QUuid& boardId)
     return persistence_.loadBoardState(boardId);
 }
 
+Expected<void> PersistedBoardLists::saveBoardState(const BoardState& state, const QUuid& boardId)
+{
+    const Expected<SaveOutcome> saved
+        = persistence_.saveBoardState(state, boardId, persistence_.nextSnapshotSequence());
+    if (!saved)
+        return saved.error();
+    return {};
+}
+
 std::optional<QImage> PersistedBoardLists::loadImage(const QString& imageId, const QUuid& boardId)
 {
     std::optional<QImage> image;

@@ -45,6 +45,8 @@ public:
     virtual Expected<void> restoreBoardData(const QUuid& boardId) = 0;
     // The board's stored state and pictures, after every write queued before.
     virtual LoadResult<BoardState> loadBoardState(const QUuid& boardId) = 0;
+    // Writes the board's state and waits for it; fails, creating nothing, without its folder.
+    virtual Expected<void> saveBoardState(const BoardState& state, const QUuid& boardId) = 0;
     virtual std::optional<QImage> loadImage(const QString& imageId, const QUuid& boardId) = 0;
 };
 
@@ -63,6 +65,7 @@ public:
     void deleteBoardData(const QUuid& boardId) override;
     Expected<void> restoreBoardData(const QUuid& boardId) override;
     LoadResult<BoardState> loadBoardState(const QUuid& boardId) override;
+    Expected<void> saveBoardState(const BoardState& state, const QUuid& boardId) override;
     std::optional<QImage> loadImage(const QString& imageId, const QUuid& boardId) override;
 
 private:

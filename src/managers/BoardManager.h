@@ -235,6 +235,15 @@ public:
     // natural order; boards whose state cannot be read are listed in leftOut (and logged).
     FolderCollectionResult collectFolderHierarchy(const QString& path);
 
+    // ---- Stored board states (BoardManager_Export.cpp) ----
+
+    // The board's stored state, after the open board's unsaved changes are written when it is
+    // that board.
+    LoadResult<BoardState> loadStoredState(const QUuid& boardId);
+    // Writes the board's stored state and waits for the write; fails for a board whose folder
+    // does not exist.
+    Expected<void> saveStoredState(const BoardState& state, const QUuid& boardId);
+
     // ---- Board search (BoardManager_Search.cpp) ----
 
     struct FuzzyMatch {

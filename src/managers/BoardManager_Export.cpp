@@ -82,3 +82,14 @@ FolderCollectionResult BoardManager::collectFolderHierarchy(const QString& path)
     }
     return result;
 }
+
+LoadResult<BoardState> BoardManager::loadStoredState(const QUuid& boardId)
+{
+    flushOpenBoardIfAmong({ boardId });
+    return storage_->loadBoardState(boardId);
+}
+
+Expected<void> BoardManager::saveStoredState(const BoardState& state, const QUuid& boardId)
+{
+    return storage_->saveBoardState(state, boardId);
+}

@@ -52,6 +52,10 @@ public:
     {
         return files_.loadBoardState(boardId);
     }
+    Expected<void> saveBoardState(const BoardState& state, const QUuid& boardId) override
+    {
+        return files_.saveBoardState(state, boardId);
+    }
     std::optional<QImage> loadImage(const QString& imageId, const QUuid& boardId) override
     {
         return files_.loadImage(imageId, boardId);

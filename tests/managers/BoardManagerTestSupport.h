@@ -84,6 +84,11 @@ public:
             return LoadResult<BoardState>::missing();
         return LoadResult<BoardState>::loaded(found->second);
     }
+    Expected<void> saveBoardState(const BoardState& state, const QUuid& boardId) override
+    {
+        states[boardId] = state;
+        return {};
+    }
     std::optional<QImage> loadImage(const QString&, const QUuid&) override { return std::nullopt; }
 
     std::optional<std::vector<Board>> storedBoards;
