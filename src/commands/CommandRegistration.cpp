@@ -8,6 +8,7 @@
 #include "commands/Commands_BoardCreation.h"
 #include "commands/Commands_BoardDeletion.h"
 #include "commands/Commands_BoardNavigation.h"
+#include "commands/Commands_BoardPlacement.h"
 #include "commands/Commands_BoardRenaming.h"
 #include "commands/Commands_Canvas.h"
 #include "commands/Commands_Color.h"
@@ -272,10 +273,13 @@ void registerBoardManagementCommands(CommandRegistry& registry, const CommandMan
     add<FocusActiveBoardCommand>(registry, ui, boards, m.commandPalette);
     add<CreateBoardCommand>(registry, boards, ui, store, m.commandPalette, clock);
     add<DeleteBoardCommand>(registry, boards, store);
+    add<CreateFolderCommand>(registry, boards, ui, store, m.commandPalette, clock);
     add<DeleteFolderCommand>(registry, boards, store);
     add<RenameFolderCommand>(registry, boards, ui);
     add<RenameBoardCommand>(registry, boards, ui, m.commandPalette, clock);
     add<SelectBoardCommand>(registry, boards, store, ui);
+    add<MoveBoardCommand>(registry, boards);
+    add<DuplicateBoardCommand>(registry, boards, store, ui, m.commandPalette);
     add<SwitchToNextBoardCommand>(registry, boards, store, ui);
     add<SwitchToPreviousBoardCommand>(registry, boards, store, ui);
     add<SwitchToPreviouslyActiveBoardCommand>(registry, boards, store, ui);

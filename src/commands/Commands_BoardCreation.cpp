@@ -6,12 +6,20 @@
 #include "managers/UIManager.h"
 #include "models/Folder.h"
 #include "platform/Clock.h"
+#include "utils/ExplorerUtils.h"
 
 #include <QLocale>
+#include <QLoggingCategory>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcCreateFolderCommand, "app.lumivo.CreateFolderCommand")
 
 namespace {
 
 constexpr double unfoldDelay = 0.01; // seconds for the explorer to lay out its rows
+constexpr double folderRowDelay = 0.05; // seconds for a new folder's row to appear
+constexpr double folderRenameDelay = 0.1; // seconds for the cursor to reach that row
 
 void hideShownPalette(CommandPalettePages* palette)
 {
@@ -92,4 +100,75 @@ void CreateBoardCommand::create(const QString& fullPath, bool startRenaming, boo
         annotationManager_.switchBoard(board->id);
     if (startRenaming)
         uiManager_.setNavigationFocus(ExplorerItem::board(*board));
+}
+
+CreateFolderCommand::CreateFolderCommand(BoardManager& boardManager, UIManager& uiManager,
+    AnnotationManager&, CommandPalettePages* commandPaletteManager, const Clock& clock)
+    : DescribedCommand(describeWithIcon("create_folder", "Create New Folder",
+        "Create a new empty folder", "folder.badge.plus", CommandGroup::BoardManagement))
+    , boardManager_(boardManager)
+    , uiManager_(uiManager)
+    , commandPaletteManager_(commandPaletteManager)
+    , steps_(clock)
+{
+}
+
+QString CreateFolderCommand::determineCurrentFolder() const
+{
+    const std::optional<ExplorerItem>& cursor = uiManager_.navigationFocus();
+    if (uiManager_.focusedElement() == FocusedElement::boardExplorer && cursor)
+        return cursor->path();
+    if (const std::optional<QUuid> selected = boardManager_.selectedBoardId()) {
+        if (const std::optional<Board> board = boardManager_.getBoard(*selected))
+            return board->path;
+    }
+    return QString();
+}
+
+void CreateFolderCommand::execute()
+{
+    hideShownPalette(commandPaletteManager_);
+    const QString folder = determineCurrentFolder();
+    qCDebug(lcCreateFolderCommand).noquote() << "Creating new folder in path: " + folder;
+    const QStringList siblings = boardManager_.getSubfolders(folder);
+    const QString name = ExplorerUtils::firstFreeName(
+        QStringLiteral("New Folder"), [&siblings](const QString& candidate) {
+            return std::any_of(siblings.cbegin(), siblings.cend(),
+                [lower = candidate.toLower()](
+                    const QString& sibling) { return sibling.toLower() == lower; });
+        });
+    const QString fullPath = joinedPath(folder, name);
+    qCDebug(lcCreateFolderCommand).noquote() << "Generated unique folder name: " + name;
+    if (const Expected<void> created = boardManager_.createFolder(name, folder); !created) {
+        qCWarning(lcCreateFolderCommand).noquote()
+            << "Failed to create folder at path: " + fullPath;
+        return;
+    }
+    qCDebug(lcCreateFolderCommand).noquote() << "Created folder at path: " + fullPath;
+
+    if (!uiManager_.isUIVisible())
+        uiManager_.setIsUIVisible(true);
+    if (!uiManager_.isLeftToolbarExpanded() && !uiManager_.isLeftToolbarPinned())
+        uiManager_.setIsLeftToolbarExpanded(true);
+    uiManager_.setFocusedElement(FocusedElement::boardExplorer);
+    steps_.after(folderRowDelay, [this, fullPath, name] {
+        uiManager_.expandAllParentFolders(fullPath);
+        uiManager_.setNavigationFocus(ExplorerItem::folder(fullPath, name, false));
+        steps_.after(folderRenameDelay, [this, fullPath] {
+            uiManager_.setRenamingState(RenamingState { RenamableItem::folder(fullPath) });
+        });
+    });
+}
+
+void CreateFolderCommand::execute(const QString& path, const QString& name)
+{
+    const QString fullPath = joinedPath(path, name);
+    if (const Expected<void> created = boardManager_.createFolder(name, path); !created) {
+        qCWarning(lcCreateFolderCommand).noquote()
+            << "Failed to create folder at path: " + fullPath;
+        return;
+    }
+    uiManager_.expandAllParentFolders(fullPath);
+    uiManager_.setFocusedElement(FocusedElement::boardExplorer);
+    uiManager_.setNavigationFocus(ExplorerItem::folder(fullPath, name, false));
 }

@@ -42,3 +42,28 @@ private:
     const Clock& clock_;
     DelayedSteps steps_;
 };
+
+// "create_folder": execute() creates "New Folder" (then "1. New Folder", "2. New Folder" while a
+// sub-folder has the name in any letter case; boards do not count) inside the folder under the
+// explorer's cursor when the explorer has the focus (beside the board under it), else in the
+// selected board's folder, else at the root; the explorer gets the focus, the cursor moves to
+// the folder 0.05 s later and its rename opens 0.1 s after that. execute(path, name) is the
+// explorer's: the folder as named, with the cursor on it and no rename.
+class CreateFolderCommand final : public DescribedCommand {
+public:
+    CreateFolderCommand(BoardManager& boardManager, UIManager& uiManager,
+        AnnotationManager& annotationManager, CommandPalettePages* commandPaletteManager,
+        const Clock& clock);
+    void execute() override;
+    void execute(const QString& path, const QString& name);
+
+    DelayedSteps& delayedSteps() { return steps_; }
+
+private:
+    QString determineCurrentFolder() const;
+
+    BoardManager& boardManager_;
+    UIManager& uiManager_;
+    CommandPalettePages* commandPaletteManager_;
+    DelayedSteps steps_;
+};

@@ -132,4 +132,106 @@ TEST_F(BoardCreationTest, UndoOpensTheBoardBeforeThenTakesTheNewBoardAway)
     EXPECT_FALSE(boardNamed(QStringLiteral("Untitled 07-01 18:02")));
 }
 
+class FolderCreationTest : public BoardCommandsTest {
+protected:
+    void createFolder()
+    {
+        store->executeCommand(command);
+        endEvent();
+    }
+
+    CreateFolderCommand command { *boards, ui, *store, &palette, clock };
+};
+
+TEST_F(FolderCreationTest, NumbersTheNameWhileASubFolderHasItInAnyLetterCase)
+{
+    createFolder();
+    EXPECT_EQ(folderPaths(), (QStringList { "New Folder" }));
+    boards->createFolder(QStringLiteral("1. new folder"), QString());
+    endEvent();
+    createFolder();
+    EXPECT_EQ(folderPaths(), (QStringList { "1. new folder", "2. New Folder", "New Folder" }));
+}
+
+TEST_F(FolderCreationTest, ABoardOfTheSameNameDoesNotCount)
+{
+    create(QStringLiteral("Work/New Folder"));
+    open(*boardNamed(QStringLiteral("Work/New Folder")));
+    createFolder();
+    EXPECT_EQ(folderPaths(), (QStringList { "Work/New Folder" }));
+}
+
+TEST_F(FolderCreationTest, GoesInsideTheFolderUnderTheCursorWhenTheExplorerHasTheFocus)
+{
+    const Board plan = create(QStringLiteral("Work/Plan"));
+    create(QStringLiteral("Home/Ideas"));
+    open(plan);
+    ui.setNavigationFocus(
+        ExplorerItem::folder(QStringLiteral("Home"), QStringLiteral("Home"), true));
+
+    // Without the focus the selected board's folder counts.
+    ui.setFocusedElement(FocusedElement::none);
+    createFolder();
+    EXPECT_TRUE(folderPaths().contains(QStringLiteral("Work/New Folder")));
+
+    ui.setNavigationFocus(
+        ExplorerItem::folder(QStringLiteral("Home"), QStringLiteral("Home"), true));
+    ui.setFocusedElement(FocusedElement::boardExplorer);
+    createFolder();
+    EXPECT_TRUE(folderPaths().contains(QStringLiteral("Home/New Folder")));
+
+    // A board under the cursor: beside it.
+    ui.setNavigationFocus(ExplorerItem::board(*boardNamed(QStringLiteral("Home/Ideas"))));
+    ui.setFocusedElement(FocusedElement::boardExplorer);
+    createFolder();
+    EXPECT_TRUE(folderPaths().contains(QStringLiteral("Home/1. New Folder")));
+}
+
+TEST_F(FolderCreationTest, FocusesTheExplorerThenMovesTheCursorThenOpensTheRename)
+{
+    const Board plan = create(QStringLiteral("Work/Plan"));
+    open(plan);
+    ui.setIsUIVisible(false);
+    ui.setIsLeftToolbarPinned(false);
+    ui.setIsLeftToolbarExpanded(false);
+    ui.setExpandedFolders({});
+    palette.shown = CommandPaletteContent::settings;
+    createFolder();
+    EXPECT_EQ(palette.shown, CommandPaletteContent::hidden);
+    EXPECT_TRUE(ui.isUIVisible());
+    EXPECT_TRUE(ui.isLeftToolbarExpanded());
+    EXPECT_EQ(ui.focusedElement(), FocusedElement::boardExplorer);
+    EXPECT_TRUE(cursorIsOn(plan));
+
+    const ExplorerItem folder = ExplorerItem::folder(
+        QStringLiteral("Work/New Folder"), QStringLiteral("New Folder"), false);
+    wait(command.delayedSteps(), 0.05);
+    EXPECT_EQ(ui.navigationFocus(), folder);
+    EXPECT_EQ(ui.expandedFolders(), (std::set<QString> { "Work" }));
+    EXPECT_FALSE(ui.renamingState());
+
+    wait(command.delayedSteps(), 0.1);
+    EXPECT_EQ(ui.renamingState(),
+        RenamingState { RenamableItem::folder(QStringLiteral("Work/New Folder")) });
+}
+
+TEST_F(FolderCreationTest, TheExplorersFolderIsNamedAsGivenWithTheCursorOnIt)
+{
+    command.execute(QStringLiteral("A/B"), QStringLiteral("C"));
+    endEvent();
+    EXPECT_TRUE(folderPaths().contains(QStringLiteral("A/B/C")));
+    EXPECT_EQ(ui.expandedFolders(), (std::set<QString> { "A", "A/B" }));
+    EXPECT_EQ(ui.focusedElement(), FocusedElement::boardExplorer);
+    EXPECT_EQ(ui.navigationFocus(),
+        ExplorerItem::folder(QStringLiteral("A/B/C"), QStringLiteral("C"), false));
+    EXPECT_FALSE(command.delayedSteps().hasPendingSteps());
+
+    // A name the store refuses moves nothing.
+    ui.setFocusedElement(FocusedElement::none);
+    command.execute(QString(), QStringLiteral("x/y"));
+    endEvent();
+    EXPECT_FALSE(folderPaths().contains(QStringLiteral("x")));
+    EXPECT_EQ(ui.focusedElement(), FocusedElement::none);
+}
+
 } // namespace
