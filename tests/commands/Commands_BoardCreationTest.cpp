@@ -147,10 +147,13 @@ TEST_F(FolderCreationTest, NumbersTheNameWhileASubFolderHasItInAnyLetterCase)
 {
     createFolder();
     EXPECT_EQ(folderPaths(), (QStringList { "New Folder" }));
-    boards->createFolder(QStringLiteral("1. new folder"), QString());
+    createFolder();
+    EXPECT_EQ(folderPaths(), (QStringList { "1. New Folder", "New Folder" }));
+    boards->createFolder(QStringLiteral("2. new FOLDER"), QString());
     endEvent();
     createFolder();
-    EXPECT_EQ(folderPaths(), (QStringList { "1. new folder", "2. New Folder", "New Folder" }));
+    EXPECT_EQ(folderPaths(),
+        (QStringList { "1. New Folder", "2. new FOLDER", "3. New Folder", "New Folder" }));
 }
 
 TEST_F(FolderCreationTest, ABoardOfTheSameNameDoesNotCount)
