@@ -77,7 +77,8 @@ struct Board {
 
     UndoManager undoManager;
     std::unique_ptr<AnnotationManager> store = makeStore(undoManager);
-    std::vector<Annotation> originals;
+    // Held as the field holds them, so that no call copies them.
+    DraggableValueCommand::OriginalAnnotations originals;
     SetRotationCommand rotation { *store };
     SetRelativeScaleCommand scale { *store };
     SetWidthCommand width { *store };
@@ -126,6 +127,20 @@ void BM_ValueCommandCommitAndUndo(benchmark::State& state)
     }
 }
 
+// The floor of a preview: every selected item written once from its original, as a preview
+// that starts from the originals must at least do.
+void BM_ValueCommandPreviewFloor(benchmark::State& state)
+{
+    Board board;
+    std::vector<Annotation> items = board.store->annotations();
+    for (auto _ : state) {
+        for (size_t i = 0; i < items.size(); ++i)
+            items[i] = (*board.originals)[i];
+        benchmark::DoNotOptimize(items.data());
+    }
+}
+
+BENCHMARK(BM_ValueCommandPreviewFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValueCommandDragPreview)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ValueCommandCommitAndUndo)
     ->ArgsProduct({ { 0, 1, 2, 3 }, { 0, 1 } })

@@ -80,6 +80,7 @@ bool DraggableValueCommand::applyChange(AnnotationManager& store, bool isPreview
 {
     bool stays = true;
     if (check == RangeCheck::none) {
+        const AnnotationManager::AnnotationsBatch batch(store); // one publication per call
         change();
     } else {
         // A refused change returns the items to where the edit began: the originals, and
@@ -132,8 +133,8 @@ bool DraggableValueCommand::applyChange(AnnotationManager& store, bool isPreview
     std::vector<Annotation> modified;
     for (const Annotation& annotation : store.annotations()) {
         if (originalIds.contains(annotation.id))
-            modified.push_back(Annotation::copy(annotation, true));
+            modified.push_back(annotation);
     }
-    store.registerUndoForGroupChanges(*originalAnnotations, modified, actionName);
+    store.registerUndoForGroupChanges(*originalAnnotations, std::move(modified), actionName);
     return true;
 }

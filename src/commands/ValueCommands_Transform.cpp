@@ -38,8 +38,8 @@ void turnFromOriginal(Annotation& annotation, const Annotation& original, double
     const QPointF center = RectRules::standardized(original.bounds).center();
     const double turn = degrees - original.rotation;
     annotation.rotation = degrees;
-    const auto turned
-        = [&](QPointF point) { return roundedToHundredths(rotatedPoint(point, center, turn)); };
+    const auto turned = [pointTurn = PointTurn(center, turn)](
+                            QPointF point) { return roundedToHundredths(pointTurn(point)); };
     switch (annotation.type) {
     case AnnotationType::rectangle:
     case AnnotationType::circle:
@@ -190,7 +190,7 @@ void SetRotationCommand::rotateTo(
             store.updateAnnotation(id,
                 [&](Annotation& annotation) { turnFromOriginal(annotation, *original, degrees); });
         }
-        store.updateSelectedAnnotationsBounds();
+        // The selection's bounds follow when the batch of the change ends.
         store.setShapeNeedsUpdateCounter(store.shapeNeedsUpdateCounter() + 1);
         store.setTextNeedsUpdateCounter(store.textNeedsUpdateCounter() + 1);
     });

@@ -133,6 +133,7 @@ AnnotationManager::AnnotationsBatch::~AnnotationsBatch()
 
 void AnnotationManager::annotationsWritten()
 {
+    ++annotationWrites_;
     // Only the drag's own moves keep the boxes it snaps to.
     if (!isTranslatingSelection_)
         moveSnapTargets_.reset();

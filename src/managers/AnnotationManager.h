@@ -446,8 +446,8 @@ public:
     // after it. Items are put back by id, wherever they lie; items gone since are skipped. The
     // action name only goes to the log. Undo keeps the selection of that moment and redo
     // selects it again.
-    void registerUndoForGroupChanges(const std::vector<Annotation>& originalItems,
-        const std::vector<Annotation>& modifiedItems, const QString& actionName);
+    void registerUndoForGroupChanges(std::vector<Annotation> originalItems,
+        std::vector<Annotation> modifiedItems, const QString& actionName);
     // The same for an edit of the selection's properties; neither side touches the selection.
     void registerUndoForSelectedAnnotations(const std::vector<Annotation>& oldAnnotations,
         const std::vector<Annotation>& newAnnotations);
@@ -1035,7 +1035,8 @@ private:
         PreviewedValue value;
         QSet<QUuid> targetIds;
         std::vector<Annotation> beforeFirstPreview;
-        std::vector<Annotation> afterLastPreview;
+        // The board's write count once the last preview was made.
+        quint64 writesAfterLastPreview = 0;
     };
 
     // The given ids (absent: the selection), each once, in their first order.
@@ -1170,6 +1171,9 @@ private:
     mutable bool indexIsStale_ = false;
     int batchDepth_ = 0;
     bool batchWroteAnnotations_ = false;
+    // Raised by every write to the items, so that a run of previews can tell cheaply whether
+    // anything else wrote to them since its last preview.
+    quint64 annotationWrites_ = 0;
 
     std::optional<QUuid> currentBoardId_;
     std::unique_ptr<BoardStates> boardStates_;

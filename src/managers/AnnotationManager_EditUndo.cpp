@@ -9,13 +9,10 @@
 
 namespace {
 
-std::vector<Annotation> copiesOf(const std::vector<Annotation>& annotations)
+// The values a step puts back, shared by its undo and redo however often those are copied.
+std::shared_ptr<const std::vector<Annotation>> shared(std::vector<Annotation> annotations)
 {
-    std::vector<Annotation> copies;
-    copies.reserve(annotations.size());
-    for (const Annotation& annotation : annotations)
-        copies.push_back(Annotation::copy(annotation, true));
-    return copies;
+    return std::make_shared<const std::vector<Annotation>>(std::move(annotations));
 }
 
 // A group change refreshes the shape views first, then the text and colour views.
@@ -36,8 +33,8 @@ void AnnotationManager::restoreAnnotations(const std::vector<Annotation>& annota
         updateAnnotation(stored.id, [&stored](Annotation& annotation) { annotation = stored; });
 }
 
-void AnnotationManager::registerUndoForGroupChanges(const std::vector<Annotation>& originalItems,
-    const std::vector<Annotation>& modifiedItems, const QString& actionName)
+void AnnotationManager::registerUndoForGroupChanges(std::vector<Annotation> originalItems,
+    std::vector<Annotation> modifiedItems, const QString& actionName)
 {
     qCDebug(lcAnnotationManager).noquote() << "Registering undo for group" << actionName;
     previewRun_.reset(); // a recorded step ends any run of value previews
@@ -45,16 +42,16 @@ void AnnotationManager::registerUndoForGroupChanges(const std::vector<Annotation
     auto selection = std::make_shared<QSet<QUuid>>();
     registerUndoStep(*undoManager_, this,
         {
-            [this, originals = copiesOf(originalItems), selection] {
+            [this, originals = shared(std::move(originalItems)), selection] {
                 *selection = selectedAnnotations_;
-                restoreAnnotations(originals);
+                restoreAnnotations(*originals);
                 // Assigned again so that its observers run for the restored items.
                 setSelectedAnnotations(*selection);
                 raiseGroupChangeCounters(*this);
                 return true;
             },
-            [this, modifieds = copiesOf(modifiedItems), selection, actionName] {
-                restoreAnnotations(modifieds);
+            [this, modifieds = shared(std::move(modifiedItems)), selection, actionName] {
+                restoreAnnotations(*modifieds);
                 setSelectedAnnotations(*selection);
                 qCDebug(lcAnnotationManager).noquote()
                     << "Registering undo for group" << actionName;
@@ -69,13 +66,13 @@ UndoStep AnnotationManager::selectedAnnotationsStep(
     const std::vector<Annotation>& oldAnnotations, const std::vector<Annotation>& newAnnotations)
 {
     return {
-        [this, oldAnnotations] {
-            restoreAnnotations(oldAnnotations);
+        [this, oldAnnotations = shared(oldAnnotations)] {
+            restoreAnnotations(*oldAnnotations);
             raiseRefreshCounters(true, true, true);
             return true;
         },
-        [this, newAnnotations] {
-            restoreAnnotations(newAnnotations);
+        [this, newAnnotations = shared(newAnnotations)] {
+            restoreAnnotations(*newAnnotations);
             previewRun_.reset();
             raiseRefreshCounters(true, true, true);
             return true;

@@ -59,9 +59,8 @@ double snappedToShiftStep(double delta, double referenceRotation)
 // The snapshot turned by delta degrees about the pivot, written into the item.
 void applyRotation(Annotation& annotation, const Annotation& original, double delta, QPointF pivot)
 {
-    const auto turned = [delta, pivot](QPointF point) {
-        return roundedToHundredths(rotatedPoint(point, pivot, delta));
-    };
+    const auto turned = [turn = PointTurn(pivot, delta)](
+                            QPointF point) { return roundedToHundredths(turn(point)); };
     switch (original.type) {
     case AnnotationType::pen:
     case AnnotationType::rectangle:

@@ -127,16 +127,18 @@ void resizeTurnedShape(
     const QPointF center = RectRules::standardized(annotation.bounds).center();
     std::vector<QPointF> ownPoints;
     ownPoints.reserve(annotation.points.size());
+    const PointTurn unturn(center, -annotation.rotation);
     for (const QPointF& point : annotation.points)
-        ownPoints.push_back(rotatedPoint(point, center, -annotation.rotation));
+        ownPoints.push_back(unturn(point));
     const QRectF ownBox = calculateDefaultBounds(ownPoints, 0);
     if (annotation.type == AnnotationType::pen)
         stretchPoints(ownPoints, ownBox, dimension, value);
     else
         ownPoints = RectRules::cornerPoints(resizedBox(ownBox, dimension, value));
     annotation.points.clear();
+    const PointTurn turn(center, annotation.rotation);
     for (const QPointF& point : ownPoints)
-        annotation.points.push_back(rotatedPoint(point, center, annotation.rotation));
+        annotation.points.push_back(turn(point));
     annotation.bounds = calculateBounds(annotation, measurer);
     annotation.obbPoints = calculateOBBPoints(annotation);
 }
@@ -170,18 +172,15 @@ void resizeAnnotation(
     }
 }
 
-// Whether the two lists hold the same item values, matched by id.
-bool sameValues(const std::vector<Annotation>& a, const std::vector<Annotation>& b)
+// Copies of the items with the given ids, in paint order.
+std::vector<Annotation> valuesOf(const std::vector<Annotation>& items, const QSet<QUuid>& ids)
 {
-    if (a.size() != b.size())
-        return false;
-    QHash<QUuid, const Annotation*> byId;
-    for (const Annotation& annotation : a)
-        byId.insert(annotation.id, &annotation);
-    return std::all_of(b.begin(), b.end(), [&byId](const Annotation& annotation) {
-        const Annotation* other = byId.value(annotation.id);
-        return other && *other == annotation;
-    });
+    std::vector<Annotation> values;
+    for (const Annotation& annotation : items) {
+        if (ids.contains(annotation.id))
+            values.push_back(annotation);
+    }
+    return values;
 }
 
 bool hasSelectedAnnotationOf(const AnnotationManager& store, bool (*kindMatches)(AnnotationType))
@@ -208,24 +207,24 @@ void AnnotationManager::applyPreviewableEdit(PreviewedValue value, const Annotat
     if (targets.empty())
         return;
     const QSet<QUuid> targetSet(targets.begin(), targets.end());
-    EditedVersions versions = editAnnotations(targets, edit, needsBoundsRecalculation);
-    // A run goes on only while nothing else changed its items since its last preview.
+    // A run goes on only while nothing else wrote to the items since its last preview.
     const bool continuesRun = previewRun_ && previewRun_->value == value
         && previewRun_->targetIds == targetSet
-        && sameValues(previewRun_->afterLastPreview, versions.oldVersions);
+        && previewRun_->writesAfterLastPreview == annotationWrites_;
     if (isPreview) {
-        if (continuesRun)
-            previewRun_->afterLastPreview = std::move(versions.newVersions);
-        else
-            previewRun_ = PreviewRun { value, targetSet, std::move(versions.oldVersions),
-                std::move(versions.newVersions) };
-    } else {
-        const std::vector<Annotation> before = continuesRun
-            ? std::move(previewRun_->beforeFirstPreview)
-            : std::move(versions.oldVersions);
-        previewRun_.reset();
-        registerUndoForSelectedAnnotations(before, versions.newVersions);
+        // A preview keeps only the values from before its run, taken when the run starts.
+        if (!continuesRun)
+            previewRun_ = PreviewRun { value, targetSet, valuesOf(annotations_, targetSet), 0 };
+        editAnnotations(targets, edit, needsBoundsRecalculation, false);
+        previewRun_->writesAfterLastPreview = annotationWrites_;
+        raiseRefreshCounters(true, true, true);
+        return;
     }
+    EditedVersions versions = editAnnotations(targets, edit, needsBoundsRecalculation);
+    const std::vector<Annotation> before = continuesRun ? std::move(previewRun_->beforeFirstPreview)
+                                                        : std::move(versions.oldVersions);
+    previewRun_.reset();
+    registerUndoForSelectedAnnotations(before, versions.newVersions);
     raiseRefreshCounters(true, true, true);
 }
 

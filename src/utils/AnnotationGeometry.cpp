@@ -108,8 +108,9 @@ std::vector<QPointF> boxInOwnFrame(const Annotation& annotation, const QRectF& b
     const QPointF center = bounds.center();
     std::vector<QPointF> unturned;
     unturned.reserve(annotation.points.size());
+    const PointTurn unturn(center, -annotation.rotation);
     for (const QPointF& point : annotation.points)
-        unturned.push_back(roundedToHundredths(rotatedPoint(point, center, -annotation.rotation)));
+        unturned.push_back(roundedToHundredths(unturn(point)));
     const QRectF ownBox = defaultBoundsByKind(annotation.type, unturned, annotation.thickness);
     return turnedCorners(ownBox, center, annotation.rotation);
 }
@@ -224,6 +225,7 @@ QRectF calculateSelectedAnnotationsBounds(
         return {};
     Extent extent;
     QSet<QUuid> counted; // only the first item with a selected id counts
+    counted.reserve(selectedIds.size());
     for (const Annotation& annotation : annotations) {
         if (!selectedIds.contains(annotation.id) || counted.contains(annotation.id))
             continue;

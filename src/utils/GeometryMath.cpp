@@ -42,14 +42,24 @@ QRectF scaledRect(const QRectF& rect, QPointF center, double factor)
 
 QPointF rotatedPoint(QPointF point, QPointF center, double degrees)
 {
+    return PointTurn(center, degrees)(point);
+}
+
+PointTurn::PointTurn(QPointF center, double degrees)
+    : center_(center)
+{
     if (!std::isfinite(degrees))
-        return point;
+        return; // no turn
     const double radians = degrees * std::numbers::pi / 180.0;
-    const double cosine = std::cos(radians);
-    const double sine = std::sin(radians);
-    const double dx = point.x() - center.x();
-    const double dy = point.y() - center.y();
-    return { center.x() + dx * cosine - dy * sine, center.y() + dx * sine + dy * cosine };
+    cosine_ = std::cos(radians);
+    sine_ = std::sin(radians);
+}
+
+QPointF PointTurn::operator()(QPointF point) const
+{
+    const double dx = point.x() - center_.x();
+    const double dy = point.y() - center_.y();
+    return { center_.x() + dx * cosine_ - dy * sine_, center_.y() + dx * sine_ + dy * cosine_ };
 }
 
 double normalizedDegrees(double degrees)

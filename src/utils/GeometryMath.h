@@ -18,6 +18,19 @@ QRectF roundedToHundredths(const QRectF& rect);
 // clockwise on screen. An angle that is not finite counts as 0.
 QPointF rotatedPoint(QPointF point, QPointF center, double degrees);
 
+// One turn applied to many points: the sine and cosine are worked out once, and each point
+// comes out exactly as rotatedPoint gives it.
+class PointTurn {
+public:
+    PointTurn(QPointF center, double degrees);
+    QPointF operator()(QPointF point) const;
+
+private:
+    QPointF center_;
+    double cosine_ = 1;
+    double sine_ = 0;
+};
+
 // The angle brought into [0, 360) in constant time, however large; not finite: 0.
 double normalizedDegrees(double degrees);
 

@@ -67,8 +67,9 @@ TEST_F(BoardRenameTest, BadRenamesAndMovesAreRefusedWithoutAStep)
     for (const Case& c : cases) {
         const Expected<void> outcome = c.attempt();
         EXPECT_FALSE(outcome) << c.what;
-        if (!outcome)
+        if (!outcome) {
             EXPECT_FALSE(outcome.error().message.isEmpty()) << c.what;
+        }
         endEvent();
         EXPECT_EQ(boardPaths(), paths) << c.what;
     }
