@@ -13,8 +13,8 @@ class WindowControl;
 class ZoomManager;
 
 // The managers the commands are built with; each command keeps references to those it needs.
-// All are required but the last three. Without file dialogs the commands that save or read
-// files the user picks do nothing but say so in the log.
+// The first five are required; the others may be absent. Without file dialogs the commands that
+// save or read files the user picks do nothing but say so in the log.
 struct CommandManagers {
     AnnotationManager* annotationManager = nullptr;
     UIManager* uiManager = nullptr;
@@ -23,7 +23,8 @@ struct CommandManagers {
     ZoomManager* zoomManager = nullptr;
     DesktopIcons* desktopIcons = nullptr; // none: the desktop-icons command makes its own
     FileDialogs* fileDialogs = nullptr;
-    // The palette's pages; until there is a palette its toggles show nothing.
+    // The palette's pages; until there is a palette its toggles show nothing and the board
+    // commands have nothing to hide.
     CommandPalettePages* commandPalette = nullptr;
     // The board store; without one (tests of other commands) no board or folder command is
     // built.

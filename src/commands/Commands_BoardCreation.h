@@ -48,7 +48,9 @@ private:
 // explorer's cursor when the explorer has the focus (beside the board under it), else in the
 // selected board's folder, else at the root; the explorer gets the focus, the cursor moves to
 // the folder 0.05 s later and its rename opens 0.1 s after that. execute(path, name) is the
-// explorer's: the folder as named, with the cursor on it and no rename.
+// explorer's: the folder as named, with the cursor on it and no rename. A name the store refuses
+// (one that exists, or holds "/") is logged and changes nothing. The annotation store is taken
+// for the registration's uniform construction.
 class CreateFolderCommand final : public DescribedCommand {
 public:
     CreateFolderCommand(BoardManager& boardManager, UIManager& uiManager,

@@ -27,7 +27,8 @@ private:
 };
 
 // "delete_folder": execute(path) deletes the folder (its full path), its sub-folders and all
-// their boards; run by id it does nothing.
+// their boards; run by id it does nothing. The board store reaches the open board itself: the
+// annotation store is taken for the registration's uniform construction.
 class DeleteFolderCommand final : public DescribedCommand {
 public:
     DeleteFolderCommand(BoardManager& boardManager, AnnotationManager& annotationManager);

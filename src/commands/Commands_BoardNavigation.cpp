@@ -5,6 +5,8 @@
 #include "managers/BoardManager.h"
 #include "managers/UIManager.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr qint64 boardGroup = CommandGroup::BoardManagement;

@@ -79,7 +79,8 @@ private:
 
 // "focus_active_board": hides the palette, takes the keyboard focus from every panel, returns to
 // drawing and, while the interface shows, folds away each toolbar that is not pinned. Without a
-// palette there is nothing to hide.
+// palette there is nothing to hide. The board store is taken for the registration's uniform
+// construction and not used.
 class FocusActiveBoardCommand final : public DescribedCommand {
 public:
     FocusActiveBoardCommand(UIManager& uiManager, BoardManager& boardManager,
