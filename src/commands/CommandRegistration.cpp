@@ -20,6 +20,7 @@
 #include "commands/Commands_Size.h"
 #include "commands/Commands_Text.h"
 #include "commands/Commands_Tools.h"
+#include "commands/SaveAsSketchCommand.h"
 #include "commands/ToggleDesktopIconsCommand.h"
 #include "commands/ValueCommands.h"
 #include "commands/ZoomCommands.h"
@@ -261,7 +262,7 @@ void registerZoomCommands(CommandRegistry& registry, const CommandManagers& m)
         registry.registerCommand(std::move(command));
 }
 
-// The board and folder commands, in the order of their table.
+// The board, folder and document commands, in the order of their table.
 void registerBoardManagementCommands(CommandRegistry& registry, const CommandManagers& m)
 {
     if (!m.boardManager)
@@ -283,6 +284,8 @@ void registerBoardManagementCommands(CommandRegistry& registry, const CommandMan
     add<SwitchToNextBoardCommand>(registry, boards, store, ui);
     add<SwitchToPreviousBoardCommand>(registry, boards, store, ui);
     add<SwitchToPreviouslyActiveBoardCommand>(registry, boards, store, ui);
+    add<SaveAsSketchCommand>(
+        registry, *m.annotationManager, *m.boardManager, *m.uiManager, m.fileDialogs);
 }
 
 } // namespace

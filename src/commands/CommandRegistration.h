@@ -26,8 +26,7 @@ struct CommandManagers {
     // The palette's pages; until there is a palette its toggles show nothing and the board
     // commands have nothing to hide.
     CommandPalettePages* commandPalette = nullptr;
-    // The board store; without one (tests of other commands) no board or folder command is
-    // built.
+    // The board store; without it the board, folder and document commands are not registered.
     BoardManager* boardManager = nullptr;
     // Times the delayed steps of the board commands; the system clock when absent.
     const Clock* clock = nullptr;

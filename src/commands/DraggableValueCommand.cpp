@@ -131,6 +131,7 @@ bool DraggableValueCommand::applyChange(AnnotationManager& store, bool isPreview
     for (const Annotation& original : *originalAnnotations)
         originalIds.insert(original.id);
     std::vector<Annotation> modified;
+    modified.reserve(originalAnnotations->size());
     for (const Annotation& annotation : store.annotations()) {
         if (originalIds.contains(annotation.id))
             modified.push_back(annotation);

@@ -18,6 +18,14 @@ public:
         const QString& nameFilter, const QString& defaultSuffix,
         std::function<void(const QString&)> chosen)
         = 0;
+    // The same with the overlay hidden from when it is asked for until the dialog closes, for
+    // a dialog the overlay must not cover or be seen through.
+    virtual void chooseSaveFileWithOverlayHidden(const QString& title, const QString& proposedName,
+        const QString& nameFilter, const QString& defaultSuffix,
+        std::function<void(const QString&)> chosen)
+    {
+        chooseSaveFile(title, proposedName, nameFilter, defaultSuffix, std::move(chosen));
+    }
     // Asks for existing files; `chosen` gets their paths in the dialog's order.
     virtual void chooseOpenFiles(const QString& title, const QString& nameFilter,
         std::function<void(const QStringList&)> chosen)

@@ -128,6 +128,9 @@ AnnotationManager::AnnotationsBatch::~AnnotationsBatch()
     if (--manager_.batchDepth_ > 0 || !manager_.batchWroteAnnotations_)
         return;
     manager_.batchWroteAnnotations_ = false;
+    // Publishing the batch's writes is no write of its own: a run of previews made inside a
+    // caller's batch goes on.
+    --manager_.annotationWrites_;
     manager_.annotationsWritten();
 }
 

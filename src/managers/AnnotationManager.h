@@ -1030,11 +1030,11 @@ private:
     };
     // The value setters whose previews are gathered into one step with their commit.
     enum class PreviewedValue { textSize, strokeWidth, cornerRadius, width, height };
-    // Previews of one value on one set of items since the last commit.
+    // Previews of one value since the last commit: each item it reached, as it was before the
+    // first preview that reached it.
     struct PreviewRun {
         PreviewedValue value;
-        QSet<QUuid> targetIds;
-        std::vector<Annotation> beforeFirstPreview;
+        QHash<QUuid, Annotation> beforeFirstPreview;
         // The board's write count once the last preview was made.
         quint64 writesAfterLastPreview = 0;
     };

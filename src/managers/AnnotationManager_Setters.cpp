@@ -172,15 +172,21 @@ void resizeAnnotation(
     }
 }
 
-// Copies of the items with the given ids, in paint order.
-std::vector<Annotation> valuesOf(const std::vector<Annotation>& items, const QSet<QUuid>& ids)
+// Keeps the values of the targets the run has not reached yet (the first item of an id).
+void keepValuesBeforeRun(QHash<QUuid, Annotation>& kept, const std::vector<Annotation>& items,
+    const std::vector<QUuid>& targets)
 {
-    std::vector<Annotation> values;
-    for (const Annotation& annotation : items) {
-        if (ids.contains(annotation.id))
-            values.push_back(annotation);
+    QSet<QUuid> unseen;
+    for (const QUuid& id : targets) {
+        if (!kept.contains(id))
+            unseen.insert(id);
     }
-    return values;
+    for (const Annotation& annotation : items) {
+        if (unseen.remove(annotation.id))
+            kept.insert(annotation.id, annotation);
+        if (unseen.isEmpty())
+            return;
+    }
 }
 
 bool hasSelectedAnnotationOf(const AnnotationManager& store, bool (*kindMatches)(AnnotationType))
@@ -206,23 +212,31 @@ void AnnotationManager::applyPreviewableEdit(PreviewedValue value, const Annotat
     const std::vector<QUuid> targets = editTargets(annotationIds);
     if (targets.empty())
         return;
-    const QSet<QUuid> targetSet(targets.begin(), targets.end());
     // A run goes on only while nothing else wrote to the items since its last preview.
-    const bool continuesRun = previewRun_ && previewRun_->value == value
-        && previewRun_->targetIds == targetSet
-        && previewRun_->writesAfterLastPreview == annotationWrites_;
+    if (previewRun_
+        && (previewRun_->value != value
+            || previewRun_->writesAfterLastPreview != annotationWrites_))
+        previewRun_.reset();
     if (isPreview) {
-        // A preview keeps only the values from before its run, taken when the run starts.
-        if (!continuesRun)
-            previewRun_ = PreviewRun { value, targetSet, valuesOf(annotations_, targetSet), 0 };
+        // A preview copies only the items its run has not reached before.
+        if (!previewRun_)
+            previewRun_ = PreviewRun { value, {}, 0 };
+        keepValuesBeforeRun(previewRun_->beforeFirstPreview, annotations_, targets);
         editAnnotations(targets, edit, needsBoundsRecalculation, false);
         previewRun_->writesAfterLastPreview = annotationWrites_;
         raiseRefreshCounters(true, true, true);
         return;
     }
     EditedVersions versions = editAnnotations(targets, edit, needsBoundsRecalculation);
-    const std::vector<Annotation> before = continuesRun ? std::move(previewRun_->beforeFirstPreview)
-                                                        : std::move(versions.oldVersions);
+    // The commit's step takes each item back to where it was before the run first reached it.
+    std::vector<Annotation> before = std::move(versions.oldVersions);
+    if (previewRun_) {
+        for (Annotation& annotation : before) {
+            const auto kept = previewRun_->beforeFirstPreview.constFind(annotation.id);
+            if (kept != previewRun_->beforeFirstPreview.constEnd())
+                annotation = *kept;
+        }
+    }
     previewRun_.reset();
     registerUndoForSelectedAnnotations(before, versions.newVersions);
     raiseRefreshCounters(true, true, true);

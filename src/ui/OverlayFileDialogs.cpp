@@ -44,6 +44,26 @@ void OverlayFileDialogs::chooseSaveFile(const QString& title, const QString& pro
         });
 }
 
+void OverlayFileDialogs::chooseSaveFileWithOverlayHidden(const QString& title,
+    const QString& proposedName, const QString& nameFilter, const QString& defaultSuffix,
+    std::function<void(const QString&)> chosen)
+{
+    windowManager_.hideWindow();
+    QTimer::singleShot(kOpenDelayMs, this,
+        [this, title, proposedName, nameFilter, defaultSuffix, chosen = std::move(chosen)] {
+            QFileDialog* dialog = makeDialog(windowManager_.window(), title, nameFilter);
+            dialog->setAcceptMode(QFileDialog::AcceptSave);
+            dialog->setFileMode(QFileDialog::AnyFile);
+            dialog->setDefaultSuffix(defaultSuffix);
+            dialog->selectFile(proposedName);
+            connect(dialog, &QFileDialog::fileSelected, this, chosen);
+            // Shown again however the dialog ends, before the chosen file is written.
+            connect(dialog, &QDialog::finished, this, [this] { windowManager_.showWindow(); });
+            dialog->open();
+            dialog->activateWindow();
+        });
+}
+
 void OverlayFileDialogs::chooseOpenFiles(
     const QString& title, const QString& nameFilter, std::function<void(const QStringList&)> chosen)
 {

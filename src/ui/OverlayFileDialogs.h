@@ -17,6 +17,9 @@ public:
     void chooseSaveFile(const QString& title, const QString& proposedName,
         const QString& nameFilter, const QString& defaultSuffix,
         std::function<void(const QString&)> chosen) override;
+    void chooseSaveFileWithOverlayHidden(const QString& title, const QString& proposedName,
+        const QString& nameFilter, const QString& defaultSuffix,
+        std::function<void(const QString&)> chosen) override;
     void chooseOpenFiles(const QString& title, const QString& nameFilter,
         std::function<void(const QStringList&)> chosen) override;
 

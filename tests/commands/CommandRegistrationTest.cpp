@@ -46,7 +46,7 @@ protected:
     CommandRegistrationTest()
     {
         CommandManagers managers { store.get(), &uiManager, &windowControl, &keybindings, &zoom };
-        managers.boardManager = &boards;
+        managers.boardManager = &boardManager;
         managers.clock = &clock;
         registerCommands(registry, managers);
     }
@@ -75,8 +75,9 @@ protected:
     FakeWindowControl windowControl;
     FakeZoomWindow zoomWindow;
     ZoomManager zoom { zoomWindow, clock };
+    UndoManager boardUndo;
     Defaults defaults { home.path() + QStringLiteral("/defaults.conf") };
-    BoardManager boards { undoManager, std::make_shared<MemoryBoardLists>(), defaults, clock };
+    BoardManager boardManager { boardUndo, std::make_shared<MemoryBoardLists>(), defaults, clock };
     CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
 };
 
@@ -295,6 +296,7 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "switch_to_next_board", "Switch to Next Board", 0x80000 },
         { "switch_to_previous_board", "Switch to Previous Board", 0x80000 },
         { "switch_to_previously_active_board", "Switch to Previously Active Board", 0x80000 },
+        { "save_as_sketch", "Save as Sketch File", 0x80000 },
     };
     // The eight scale levels not listed are checked with their command file.
     EXPECT_EQ(registry.commands().size(), qsizetype(std::size(rows)) + 8);

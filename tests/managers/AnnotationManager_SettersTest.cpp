@@ -305,6 +305,28 @@ TEST_F(SettersTest, ARunBelongsToOneValueOnOneSetOfItems)
     EXPECT_EQ(item(rectangle), afterCornerPreview);
 }
 
+// Previews that take turns between sets of items (one target width each) stay one run: each
+// commit takes its items back to before the first preview that reached them.
+TEST_F(SettersTest, PreviewsTakingTurnsBetweenItemsUndoToBeforeTheirFirstPreview)
+{
+    store->setSelectedAnnotations({ rectangle.id, pen.id });
+    endEvent();
+    const std::vector<QUuid> boxes { rectangle.id };
+    const std::vector<QUuid> strokes { pen.id };
+    for (const double width : { 50.0, 60.0, 70.0 }) {
+        store->setSelectionWidth(width, boxes, true);
+        store->setSelectionWidth(width + 5, strokes, true);
+    }
+    store->setSelectionWidth(80, boxes, false);
+    endEvent();
+    EXPECT_EQ(RectRules::standardized(item(rectangle).bounds).width(), 80);
+
+    store->undo();
+    EXPECT_EQ(item(rectangle), rectangle);
+    EXPECT_NE(item(pen), pen); // previewed, never committed: no step of this commit
+    EXPECT_FALSE(undoManager.canUndo());
+}
+
 TEST_F(SettersTest, ValuesThatAreNotNumbersAreIgnored)
 {
     const double notANumber = std::numeric_limits<double>::quiet_NaN();

@@ -1,0 +1,278 @@
+#include "commands/SaveAsSketchCommand.h"
+
+#include "appstate/ImageHandler.h"
+#include "commands/FileDialogs.h"
+#include "commands/SketchDocument.h"
+#include "commands/SketchStyle.h"
+#include "managers/AnnotationManager.h"
+#include "managers/BoardManager.h"
+#include "models/Annotation.h"
+#include "models/Board.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QImageWriter>
+#include <QLoggingCategory>
+#include <QWindow>
+#include <QtConcurrent/QtConcurrentRun>
+
+Q_LOGGING_CATEGORY(lcSaveAsSketch, "app.lumivo.SaveAsSketchCommand")
+
+namespace {
+
+QString upperId(const QUuid& id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+// The bytes of the one fixed TIFF writer the picture names are taken from; empty on failure.
+QByteArray tiffBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "tiff");
+    if (!writer.write(image))
+        return {};
+    return bytes;
+}
+
+} // namespace
+
+// What one export learnt of its pictures: the name of each picture object already seen.
+struct SaveAsSketchCommand::PictureCache {
+    QHash<qint64, QString> nameByImage; // QImage::cacheKey() → picture name
+    QHash<QString, QString> nameByStoredId; // the picture's id in the image store → its name
+};
+
+SaveAsSketchCommand::SaveAsSketchCommand(AnnotationManager& annotationManager,
+    BoardManager& boardManager, UIManager& uiManager, FileDialogs* fileDialogs)
+    : DescribedCommand(DescribedCommand::describeWithIcon("save_as_sketch", "Save as Sketch File",
+        "Save the active board or selected item as a Sketch file", "square.on.square.dashed",
+        CommandGroup::BoardManagement))
+    , annotationManager_(annotationManager)
+    , boardManager_(boardManager)
+    , uiManager_(uiManager)
+    , fileDialogs_(fileDialogs)
+    , archiveWriter_(&SketchArchive::write)
+{
+}
+
+void SaveAsSketchCommand::execute()
+{
+    qCDebug(lcSaveAsSketch) << "Executing sketch export for active board";
+    const std::optional<QUuid> boardId = annotationManager_.currentBoardId();
+    const std::optional<Board> board
+        = boardId ? boardManager_.getBoard(*boardId) : std::optional<Board>();
+    if (!board) {
+        qCCritical(lcSaveAsSketch) << "No active board to export";
+        return;
+    }
+    exportBoardToSketch(*board);
+}
+
+void SaveAsSketchCommand::exportBoardToSketch(const Board& board)
+{
+    qCInfo(lcSaveAsSketch).noquote() << "Starting Sketch export for board: " + board.name;
+    Expected<SketchPackage> package = buildBoardPackage(board);
+    if (!package) {
+        qCCritical(lcSaveAsSketch).noquote()
+            << "Error during Sketch export: " + package.error().message;
+        return;
+    }
+    offer(std::move(*package), proposedFileName(board.name, QStringLiteral("-debug")),
+        QStringLiteral("Sketch export successful: "));
+}
+
+void SaveAsSketchCommand::exportFolderToSketch(const QString& path, const QString& name)
+{
+    qCInfo(lcSaveAsSketch).noquote()
+        << "Starting Sketch folder export for: " + name + " at path: " + path;
+    Expected<SketchPackage> package = buildFolderPackage(path, name);
+    if (!package) {
+        qCCritical(lcSaveAsSketch).noquote()
+            << "Error during folder Sketch export: " + package.error().message;
+        return;
+    }
+    offer(std::move(*package), proposedFileName(name, QStringLiteral("-folder-debug")),
+        QStringLiteral("Folder Sketch export successful: "));
+}
+
+Expected<SketchPackage> SaveAsSketchCommand::buildBoardPackage(const Board& board)
+{
+    const QString pageId = SketchStyle::newObjectId();
+    const QString artboardId = SketchStyle::newObjectId();
+    const QString documentId = SketchStyle::newObjectId();
+    SketchPackage package;
+    PictureCache cache;
+    const std::vector<Annotation> annotations = takeAnnotations(board);
+    const SketchLayers::ImageMap imageMap = exportPictures(annotations, package, cache);
+    const QRectF frame = SketchDocument::calculateArtboardFrame(annotations, windowRect());
+    const SketchDocument::PageInfo page { pageId, board.name, artboardId };
+
+    Expected<QByteArray> meta = SketchDocument::createMeta({ page });
+    if (!meta)
+        return meta.error();
+    Expected<QByteArray> user = SketchDocument::createUser({ pageId });
+    if (!user)
+        return user.error();
+    Expected<QByteArray> document = SketchDocument::createDocument(documentId, { pageId });
+    if (!document)
+        return document.error();
+    Expected<QByteArray> pageBytes = SketchDocument::createPage(page, frame, annotations, imageMap);
+    if (!pageBytes)
+        return pageBytes.error();
+    package.add(QStringLiteral("meta.json"), std::move(*meta));
+    package.add(QStringLiteral("user.json"), std::move(*user));
+    package.add(QStringLiteral("document.json"), std::move(*document));
+    package.add(QStringLiteral("pages/") + pageId + QStringLiteral(".json"), std::move(*pageBytes));
+    if (std::optional<QByteArray> preview = SketchDocument::createBasicPreview(board.name))
+        package.add(QStringLiteral("previews/preview.png"), std::move(*preview));
+    return package;
+}
+
+Expected<SketchPackage> SaveAsSketchCommand::buildFolderPackage(
+    const QString& path, const QString& name)
+{
+    const QList<Board> boards = boardManager_.getBoardsInFolder(path, true);
+    if (boards.isEmpty()) {
+        qCWarning(lcSaveAsSketch).noquote() << "No boards found in folder: " + path;
+        return Error { QStringLiteral("SaveAsSketchCommand"), 1,
+            QStringLiteral("No boards found in folder") };
+    }
+    SketchPackage package;
+    PictureCache cache;
+    QList<SketchDocument::PageInfo> pages;
+    QStringList pageIds;
+    QList<QByteArray> pageFiles;
+    // Each board is opened once, in the folder's order, so the canvas ends on the last one; its
+    // pictures and its page are made from the items read then.
+    for (const Board& board : boards) {
+        const SketchDocument::PageInfo page { SketchStyle::newObjectId(), board.name,
+            SketchStyle::newObjectId() };
+        const std::vector<Annotation> annotations = takeAnnotations(board);
+        const SketchLayers::ImageMap imageMap = exportPictures(annotations, package, cache);
+        const QRectF frame = SketchDocument::calculateArtboardFrame(annotations, windowRect());
+        Expected<QByteArray> bytes = SketchDocument::createPage(page, frame, annotations, imageMap);
+        if (!bytes)
+            return bytes.error();
+        pages.push_back(page);
+        pageIds.push_back(page.pageId);
+        pageFiles.push_back(std::move(*bytes));
+    }
+    Expected<QByteArray> meta = SketchDocument::createMeta(pages);
+    if (!meta)
+        return meta.error();
+    Expected<QByteArray> user = SketchDocument::createUser(pageIds);
+    if (!user)
+        return user.error();
+    Expected<QByteArray> document
+        = SketchDocument::createDocument(SketchStyle::newObjectId(), pageIds);
+    if (!document)
+        return document.error();
+    package.add(QStringLiteral("meta.json"), std::move(*meta));
+    package.add(QStringLiteral("user.json"), std::move(*user));
+    package.add(QStringLiteral("document.json"), std::move(*document));
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        package.add(QStringLiteral("pages/") + pages[i].pageId + QStringLiteral(".json"),
+            std::move(pageFiles[i]));
+    }
+    if (std::optional<QByteArray> preview = SketchDocument::createBasicPreview(name))
+        package.add(QStringLiteral("previews/preview.png"), std::move(*preview));
+    return package;
+}
+
+QString SaveAsSketchCommand::proposedFileName(const QString& name, const QString& suffix)
+{
+    QString safe = name;
+    for (QChar& c : safe) {
+        if (c == QLatin1Char('/') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('-');
+    }
+    return safe + suffix + QStringLiteral(".sketch");
+}
+
+std::vector<Annotation> SaveAsSketchCommand::takeAnnotations(const Board& board)
+{
+    annotationManager_.switchBoard(board.id);
+    std::vector<Annotation> kept;
+    const std::vector<Annotation>& all = annotationManager_.annotations();
+    kept.reserve(all.size());
+    for (const Annotation& annotation : all) {
+        if (annotation.type != AnnotationType::move && annotation.type != AnnotationType::eraser)
+            kept.push_back(annotation);
+    }
+    return kept;
+}
+
+SketchLayers::ImageMap SaveAsSketchCommand::exportPictures(
+    const std::vector<Annotation>& annotations, SketchPackage& package, PictureCache& cache)
+{
+    SketchLayers::ImageMap imageMap;
+    for (const Annotation& annotation : annotations) {
+        if (annotation.type != AnnotationType::snip || !annotation.backgroundImage)
+            continue;
+        const QImage& image = *annotation.backgroundImage;
+        // Equal stored ids are equal pictures, also when each board loaded its own copy.
+        const QString storedId = annotation.backgroundImageId.value_or(QString());
+        QString name = cache.nameByImage.value(image.cacheKey());
+        if (name.isEmpty() && !storedId.isEmpty())
+            name = cache.nameByStoredId.value(storedId);
+        if (name.isEmpty()) {
+            const QByteArray tiff = tiffBytes(image);
+            if (tiff.isEmpty())
+                continue;
+            name = QString::fromLatin1(
+                QCryptographicHash::hash(tiff, QCryptographicHash::Sha1).toHex());
+            cache.nameByImage.insert(image.cacheKey(), name);
+            if (!storedId.isEmpty())
+                cache.nameByStoredId.insert(storedId, name);
+        }
+        imageMap.insert(upperId(annotation.id), name);
+        const QString path = QStringLiteral("images/") + name + QStringLiteral(".png");
+        if (package.contains(path))
+            continue; // an equal picture is in the package already
+        Expected<QByteArray> png = ImageHandler::convertToPreferredFormat(image);
+        if (!png)
+            continue;
+        package.add(path, std::move(*png));
+        qCDebug(lcSaveAsSketch).noquote() << "Exported image: " + name + ".png";
+    }
+    return imageMap;
+}
+
+std::optional<QRectF> SaveAsSketchCommand::windowRect() const
+{
+    if (const QWindow* window = annotationManager_.overlayWindow())
+        return QRectF(window->geometry());
+    return std::nullopt;
+}
+
+void SaveAsSketchCommand::offer(
+    SketchPackage package, const QString& proposedName, const QString& successPrefix)
+{
+    QStringList names;
+    for (const SketchPackage::Entry& entry : package.entries)
+        names << entry.path;
+    qCDebug(lcSaveAsSketch).noquote() << "Document contents: " + names.join(QStringLiteral(", "));
+    if (!fileDialogs_) {
+        qCWarning(lcSaveAsSketch) << "No file dialog to save the Sketch file with";
+        return;
+    }
+    fileDialogs_->chooseSaveFileWithOverlayHidden(QStringLiteral("Save as Sketch File"),
+        proposedName, QStringLiteral("Sketch document (*.sketch)"), QStringLiteral("sketch"),
+        [this, package = std::move(package), successPrefix](const QString& path) {
+            QtConcurrent::run([writer = archiveWriter_, package, path] {
+                const Expected<void> written = writer(path, package);
+                return written ? QString() : written.error().message;
+            }).then(&context_, [this, path, successPrefix](const QString& failure) {
+                if (failure.isEmpty()) {
+                    qCInfo(lcSaveAsSketch).noquote() << successPrefix + path;
+                    return;
+                }
+                qCCritical(lcSaveAsSketch).noquote() << "Failed to create Sketch file: " + failure;
+                emit annotationManager_.userWarning(
+                    QStringLiteral("The Sketch file was not written to %1. %2").arg(path, failure));
+            });
+        });
+}

@@ -1,0 +1,72 @@
+# End-to-end case of the Sketch export: a board holding a picture and a gradient rectangle, the
+# export bound to Ctrl+Alt+K in keybindings.json, the save dialog typed into, and the archive's
+# entries and preview read back.
+
+sketch_dialog_shown() { xdotool search --onlyvisible --name '^Save as Sketch File$' >/dev/null 2>&1; }
+sketch_overlay_hidden() { ! e2e_overlay_shown; }
+
+# One board "Sketchy" at the root holding a picture and a rectangle filled with a gradient.
+sketch_write_board() {
+  local id=6B1C2D3E-0000-4000-8000-0000000000A1
+  local board="$(e2e_config)/boards/$id"
+  mkdir -p "$board/Images"
+  local picture="$E2E_WORK/sketch-picture.png"
+  convert -size 120x80 gradient:orange-purple -depth 8 "png:$picture"
+  local image_id
+  image_id=$(sha256sum "$picture" | cut -d' ' -f1)
+  cp "$picture" "$board/Images/$image_id.png"
+  printf '[{"createdAt":700000000,"id":"%s","name":"Sketchy","path":""}]\n' "$id" \
+    >"$(e2e_config)/boards.json"
+  local solid='{"color":{"red":0,"green":0,"blue":0,"opacity":1}}'
+  local gradient='{"colors":[{"red":1,"green":0,"blue":0,"opacity":1},{"red":0,"green":0,"blue":1,"opacity":1}],"positions":[0.1,0.9],"startPoint":{"x":0,"y":0.5},"endPoint":{"x":1,"y":0.5}}'
+  local snip rectangle
+  snip=$(printf '{"id":"11111111-2222-4333-8444-5555555555A1","type":"snip","fillStyle":%s,"borderStyle":%s,%s,%s}' \
+    "$solid" "$solid" \
+    '"points":[[200,200],[320,200],[320,280],[200,280]],"thickness":0,"cornerRadius":0' \
+    "\"bounds\":[[200,200],[120,80]],\"filled\":false,\"fontWeight\":\"regular\",\"backgroundImageID\":\"$image_id\"")
+  rectangle=$(printf '{"id":"11111111-2222-4333-8444-5555555555A2","type":"rectangle","fillStyle":%s,"borderStyle":%s,%s,%s}' \
+    "$gradient" "$solid" \
+    '"points":[[500,200],[800,200],[800,400],[500,400]],"thickness":4,"cornerRadius":12' \
+    '"bounds":[[500,200],[300,200]],"filled":true,"fontWeight":"regular"')
+  printf '{"annotations":[%s,%s],"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]}\n' \
+    "$snip" "$rectangle" >"$board/state.json"
+}
+
+# The archive's entry names, one a line, sorted, with the page and picture names generalised.
+sketch_entries() {
+  unzip -Z1 "$1" 2>/dev/null | sed -E 's#^pages/[0-9A-F-]{36}\.json$#pages/PAGE.json#;
+    s#^images/[0-9a-f]{40}\.png$#images/PICTURE.png#' | sort | tr '\n' ' '
+}
+
+e2e_case_saving_a_board_as_a_sketch_document() {
+  mkdir -p "$(e2e_config)"
+  printf '{"save_as_sketch": {"key": "K", "modifiers": ["command", "option"]}}\n' \
+    >"$(e2e_config)/keybindings.json"
+  sketch_write_board
+  e2e_check "the overlay appears with the focus" keys_start_lumivo || return
+  e2e_screenshot "$E2E_MODE-sketch-board"
+  xdotool key ctrl+alt+k
+  e2e_check "the save dialog opens" e2e_wait_until 10 sketch_dialog_shown || return
+  e2e_check "the overlay is hidden while it is open" sketch_overlay_hidden
+  e2e_screenshot "$E2E_MODE-sketch-dialog"
+  local target="$E2E_HOME/board"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$target"
+  xdotool key Return
+  e2e_check "the archive is written with the .sketch suffix" \
+    e2e_wait_until 10 test -s "$target.sketch"
+  e2e_check "the overlay is shown again" e2e_wait_until 10 e2e_overlay_shown
+  local entries
+  entries=$(sketch_entries "$target.sketch")
+  e2e_log "  entries: $entries"
+  e2e_check "the archive holds the document files, one page, one picture and the preview" \
+    test "$entries" = "document.json images/PICTURE.png meta.json pages/PAGE.json previews/preview.png user.json "
+  unzip -p "$target.sketch" previews/preview.png >"$E2E_OUTPUT/$E2E_MODE-sketch-preview.png"
+  e2e_check "the preview is a PNG picture" \
+    test "$(identify -format '%m' "$E2E_OUTPUT/$E2E_MODE-sketch-preview.png" 2>/dev/null)" = "PNG"
+  e2e_check "the page has a picture layer and a rectangle with a gradient fill" \
+    bash -c "unzip -p '$target.sketch' 'pages/*' | jq -e '.layers[0].layers |
+      (map(._class) == [\"bitmap\", \"shapePath\"]) and (.[1].style.fills[0].fillType == 1)
+      and (.[0].image._ref | startswith(\"images/\"))' >/dev/null"
+  keys_stop_lumivo
+}
