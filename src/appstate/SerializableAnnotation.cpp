@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -51,8 +52,15 @@ bool isWithinRange(const std::optional<double>& value)
 
 bool isWithinRange(const std::vector<QPointF>& points)
 {
-    return std::all_of(points.begin(), points.end(),
-        [](QPointF point) { return isWithinRange(point.x()) && isWithinRange(point.y()); });
+    // The largest magnitude first, tested once: a stroke has many points. NaN makes the
+    // comparison false, and std::fmax would skip it, so it is caught on its own.
+    double largest = 0;
+    for (const QPointF& point : points) {
+        if (std::isnan(point.x()) || std::isnan(point.y()))
+            return false;
+        largest = std::max({ largest, std::fabs(point.x()), std::fabs(point.y()) });
+    }
+    return isWithinRange(largest);
 }
 
 std::optional<double> bounded(const std::optional<double>& value, double (*bound)(double))

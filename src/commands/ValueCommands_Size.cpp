@@ -66,7 +66,8 @@ std::vector<Annotation> selectedInPaintOrder(const AnnotationManager& store)
 // sizes and the box; the store then lays its geometry out again.
 void scaleAbout(Annotation& annotation, const Annotation& source, QPointF center, double factor)
 {
-    annotation.points = scalePoints(source.points, center, factor);
+    // Written into the item's own storage: a preview runs every frame of a drag.
+    scalePointsInto(source.points, center, factor, annotation.points);
     annotation.thickness = AnnotationLimits::boundedLineWidth(source.thickness * factor);
     annotation.cornerRadius = source.cornerRadius * factor;
     if (annotation.type == AnnotationType::text && source.textProperties) {

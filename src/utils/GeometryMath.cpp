@@ -29,10 +29,16 @@ QRectF roundedToHundredths(const QRectF& rect)
 std::vector<QPointF> scalePoints(const std::vector<QPointF>& points, QPointF center, double factor)
 {
     std::vector<QPointF> scaled;
-    scaled.reserve(points.size());
-    for (const QPointF& point : points)
-        scaled.push_back(center + (point - center) * factor);
+    scalePointsInto(points, center, factor, scaled);
     return scaled;
+}
+
+void scalePointsInto(
+    const std::vector<QPointF>& points, QPointF center, double factor, std::vector<QPointF>& scaled)
+{
+    scaled.resize(points.size());
+    for (size_t i = 0; i < points.size(); ++i)
+        scaled[i] = center + (points[i] - center) * factor;
 }
 
 QRectF scaledRect(const QRectF& rect, QPointF center, double factor)

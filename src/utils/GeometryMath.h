@@ -40,6 +40,9 @@ QPointF constrainedToAngleStep(QPointF origin, QPointF point);
 
 // Each point scaled about the centre, c + (p − c) × factor, in order; nothing rounded.
 std::vector<QPointF> scalePoints(const std::vector<QPointF>& points, QPointF center, double factor);
+// The same written into `scaled`, reusing its storage; `scaled` may be `points` itself.
+void scalePointsInto(const std::vector<QPointF>& points, QPointF center, double factor,
+    std::vector<QPointF>& scaled);
 // The rectangle scaled about the centre: its origin as a point, its size times the factor.
 QRectF scaledRect(const QRectF& rect, QPointF center, double factor);
 

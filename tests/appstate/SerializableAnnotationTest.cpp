@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -264,5 +265,31 @@ TEST_F(SerializableAnnotationTest, AnyCoordinateOrLengthPastTenMillionPointsIsOu
             ASSERT_TRUE(stored) << stored.error().message.toStdString();
             EXPECT_EQ(hasCoordinatesWithinRange(*stored), inRange) << coordinate.constData();
         }
+    }
+}
+
+// An item about to be stored: any point past ten million points, or not a number, anywhere in
+// a long stroke, keeps it out.
+TEST(AnnotationCoordinateRange, AnyPointOfAStrokeCounts)
+{
+    const double notANumber = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        QPointF point;
+        bool inRange;
+    } cases[] = {
+        { { 1e7, -1e7 }, true },
+        { { 1e7 + 2, 0 }, false },
+        { { 0, -infinity }, false },
+        { { notANumber, 0 }, false },
+        { { 0, notANumber }, false },
+    };
+    for (const auto& c : cases) {
+        Annotation stroke;
+        stroke.type = AnnotationType::pen;
+        stroke.points.assign(100, QPointF(5, 5));
+        stroke.points[50] = c.point;
+        EXPECT_EQ(hasCoordinatesWithinRange(stroke), c.inRange)
+            << c.point.x() << ", " << c.point.y();
     }
 }
