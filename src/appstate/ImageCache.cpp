@@ -106,8 +106,21 @@ QString ImageCache::store(const Picture& image, const QUuid& boardId)
     const QString id = png ? ImageHasher::hash(*png) : fallbackId();
     if (!png)
         qCWarning(lcImageCache) << "Failed to generate PNG hash";
-    qCDebug(lcImageCache).noquote() << "Storing new image with ID" << id;
+    keepAndWrite(image, id, png, boardId);
+    return id;
+}
 
+QString ImageCache::storePng(const Picture& image, const QByteArray& png, const QUuid& boardId)
+{
+    const QString id = ImageHasher::hash(png);
+    keepAndWrite(image, id, png, boardId);
+    return id;
+}
+
+void ImageCache::keepAndWrite(
+    const Picture& image, const QString& id, const Expected<QByteArray>& png, const QUuid& boardId)
+{
+    qCDebug(lcImageCache).noquote() << "Storing new image with ID" << id;
     queue_.sync([&] {
         if (image)
             cache_.insert(id, image);
@@ -126,7 +139,6 @@ QString ImageCache::store(const Picture& image, const QUuid& boardId)
             qCCritical(lcImageCache).noquote()
                 << QStringLiteral("Failed to save image %1: %2").arg(id, written.error().message);
     });
-    return id;
 }
 
 ImageCache::Picture ImageCache::retrieve(const QString& id, const QUuid& boardId)

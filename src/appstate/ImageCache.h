@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Error.h"
 #include "platform/SerialQueue.h"
 
 #include <QHash>
@@ -33,6 +34,9 @@ public:
     // Keeps the picture in memory for the board and writes "<id>.png" into the board's Images
     // folder; the caller waits until the file is written. Returns the id, also when writing fails.
     QString store(const Picture& image, const QUuid& boardId);
+    // The same for a picture whose PNG form is in hand (decoded from exactly these bytes): the
+    // bytes are written as they are and their SHA-256 is the id, which saves encoding again.
+    QString storePng(const Picture& image, const QByteArray& png, const QUuid& boardId);
     // The picture of that id for that board: from memory, the board's PNG or older TIFF file
     // (converted on the way), the parked pictures, or a scan of the board's folder. Nothing when
     // it is found nowhere or the id is not valid.
@@ -47,6 +51,8 @@ public:
 private:
     ImageCache();
 
+    void keepAndWrite(const Picture& image, const QString& id, const Expected<QByteArray>& png,
+        const QUuid& boardId);
     Picture normalRetrieve(const QString& id, const QUuid& boardId);
     Picture retrieveMapped(const QString& id, const QString& mappedId, const QUuid& boardId);
     Picture convertTiff(const QString& id, const QUuid& boardId);

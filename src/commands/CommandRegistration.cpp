@@ -13,6 +13,7 @@
 #include "commands/Commands_Canvas.h"
 #include "commands/Commands_Color.h"
 #include "commands/Commands_ColorConversion.h"
+#include "commands/Commands_Documents.h"
 #include "commands/Commands_Images.h"
 #include "commands/Commands_Layout.h"
 #include "commands/Commands_OpacityCornerRadius.h"
@@ -20,10 +21,12 @@
 #include "commands/Commands_Size.h"
 #include "commands/Commands_Text.h"
 #include "commands/Commands_Tools.h"
+#include "commands/CopyExplorerItemCommand.h"
 #include "commands/SaveAsSketchCommand.h"
 #include "commands/ToggleDesktopIconsCommand.h"
 #include "commands/ValueCommands.h"
 #include "commands/ZoomCommands.h"
+#include "managers/AnnotationManager.h"
 #include "models/StandardColors.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
@@ -141,6 +144,10 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     add<IncreaseTransparencyCommand>(registry, store);
     add<DecreaseTransparencyCommand>(registry, store);
     add<ClearAnnotationsCommand>(registry, store);
+    if (m.boardManager) {
+        add<ImportOnboardingCommand>(
+            registry, *m.boardManager, *m.uiManager, store, m.commandPalette, store.clock());
+    }
     add<UndoCommand>(registry, store);
     add<RedoCommand>(registry, store);
     add<IncreaseSizeCommand>(registry, store);
@@ -284,8 +291,11 @@ void registerBoardManagementCommands(CommandRegistry& registry, const CommandMan
     add<SwitchToNextBoardCommand>(registry, boards, store, ui);
     add<SwitchToPreviousBoardCommand>(registry, boards, store, ui);
     add<SwitchToPreviouslyActiveBoardCommand>(registry, boards, store, ui);
-    add<SaveAsSketchCommand>(
-        registry, *m.annotationManager, *m.boardManager, *m.uiManager, m.fileDialogs);
+    add<CopyExplorerItemCommand>(registry, boards, ui);
+    add<OpenBoardOrFolderCommand>(registry, ui, store, boards, m.fileDialogs, store.clock());
+    add<SaveAsCommand>(registry, store, boards, ui, m.fileDialogs);
+    add<SaveAsSketchCommand>(registry, store, boards, ui, m.fileDialogs);
+    add<SaveWorkspaceAsCommand>(registry, store, boards, m.fileDialogs);
 }
 
 } // namespace

@@ -39,6 +39,7 @@
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
 #include "ui/settings/SettingsWindow.h"
+#include "utils/ImportService.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -476,19 +477,29 @@ void Coordinator::documentRead(const QString& path, const Expected<SharedImagesE
     }
     const ExportType type = result->exportData.type;
     qCDebug(lcCoordinator).noquote() << "Successfully decoded file. Type:" << rawValue(type);
-    // Importing documents into the explorer is not built yet: a valid one is only reported.
     qCInfo(lcCoordinator).noquote()
-        << QStringLiteral("Received the document %1 (%2); importing documents is not available yet")
-               .arg(path, rawValue(type));
+        << QStringLiteral("Received the document %1 (%2)").arg(path, rawValue(type));
+    ImportService importer(*uiManager_, *boardManager_, *annotationManager_, *environment_.clock);
+    if (const Expected<void> imported = importer.importPayload(*result); !imported) {
+        qCCritical(lcCoordinator).noquote() << "Failed to open file:" << imported.error().message;
+        if (environment_.notifier)
+            environment_.notifier->showError(
+                QStringLiteral("Failed to open file"), imported.error().message);
+        emit documentChecked(path, QString());
+        return;
+    }
     emit documentChecked(path, rawValue(type));
 }
 
 void Coordinator::importOnboarding()
 {
-    // The onboarding board is imported through the command that imports documents, which does
-    // not exist yet.
-    qCDebug(lcCoordinator).noquote()
-        << "The onboarding import of" << onboardingDocumentPath() << "is not available yet";
+    const CommandRegistry::CommandPointer command = commandRegistry_
+        ? commandRegistry_->getCommand(QStringLiteral("launch_onboarding"))
+        : nullptr;
+    if (!command)
+        return;
+    qCDebug(lcCoordinator) << "Executing onboarding import command";
+    annotationManager_->executeCommand(*command);
 }
 
 void Coordinator::flushPendingSaves()

@@ -124,11 +124,12 @@ public:
     // work.
     void showSettingsWhenCapabilityMissing();
 
-    // Shows the overlay, then reads and checks the first document off the main thread; the
-    // outcome is logged, and a failure is told to the user as "Failed to open file". Only the
-    // first path is used. documentChecked() tells the outcome.
+    // Shows the overlay, then reads and checks the first document off the main thread and
+    // imports it into "Imports/Import <MM-dd HH:mm>"; the outcome is logged, and a failure is
+    // told to the user as "Failed to open file". Only the first path is used. documentChecked()
+    // tells the outcome.
     void openDocuments(const QStringList& paths);
-    // Imports the bundled onboarding document once documents can be imported.
+    // Runs "launch_onboarding", which imports the bundled onboarding document.
     void importOnboarding();
     // The onboarding board, bundled with the program.
     static QString onboardingDocumentPath()

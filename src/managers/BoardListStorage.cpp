@@ -2,8 +2,10 @@
 
 #include "appstate/StatePersistence.h"
 #include "platform/Paths.h"
+#include "utils/DroppedImageReader.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -107,4 +109,20 @@ std::optional<QImage> PersistedBoardLists::loadImage(const QString& imageId, con
     std::optional<QImage> image;
     persistence_.writeQueue().sync([&] { image = persistence_.loadImage(imageId, boardId); });
     return image;
+}
+
+std::optional<QByteArray> PersistedBoardLists::loadImageBytes(
+    const QString& imageId, const QUuid& boardId)
+{
+    const QString path = StatePersistence::getImageFilePath(imageId, boardId);
+    if (!path.endsWith(QStringLiteral(".png")))
+        return std::nullopt;
+    std::optional<QByteArray> bytes;
+    persistence_.writeQueue().sync([&] {
+        QFile file(path);
+        // A picture file larger than any picture read is left to the decoding path.
+        if (file.open(QIODevice::ReadOnly) && file.size() <= DroppedImageReader::maximumBytes)
+            bytes = file.readAll();
+    });
+    return bytes;
 }

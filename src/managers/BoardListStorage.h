@@ -48,6 +48,12 @@ public:
     // Writes the board's state and waits for it; fails, creating nothing, without its folder.
     virtual Expected<void> saveBoardState(const BoardState& state, const QUuid& boardId) = 0;
     virtual std::optional<QImage> loadImage(const QString& imageId, const QUuid& boardId) = 0;
+    // The bytes of the board's "<id>.png" file as stored, after every write queued before;
+    // nothing where there is none (a storage without files has none).
+    virtual std::optional<QByteArray> loadImageBytes(const QString& imageId, const QUuid& boardId)
+    {
+        return std::nullopt;
+    }
 };
 
 // The storage of the running program: the persistence object's files.
@@ -67,6 +73,7 @@ public:
     LoadResult<BoardState> loadBoardState(const QUuid& boardId) override;
     Expected<void> saveBoardState(const BoardState& state, const QUuid& boardId) override;
     std::optional<QImage> loadImage(const QString& imageId, const QUuid& boardId) override;
+    std::optional<QByteArray> loadImageBytes(const QString& imageId, const QUuid& boardId) override;
 
 private:
     StatePersistence& persistence_;

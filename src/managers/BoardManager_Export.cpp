@@ -5,7 +5,21 @@
 #include "managers/BoardListStorage.h"
 #include "managers/BoardManagerLogging.h"
 
+#include <algorithm>
 #include <set>
+
+namespace {
+
+// A picture's content id: 64 lower-case hexadecimal digits.
+bool isContentId(const QString& id)
+{
+    return id.size() == 64 && std::all_of(id.cbegin(), id.cend(), [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            || (c >= QLatin1Char('a') && c <= QLatin1Char('f'));
+    });
+}
+
+} // namespace
 
 void BoardManager::collectImages(const BoardState& state, const QUuid& boardId,
     std::map<QString, QString>& imageHashes, std::map<QString, QByteArray>& sharedImages)
@@ -16,6 +30,20 @@ void BoardManager::collectImages(const BoardState& state, const QUuid& boardId,
             ids.insert(*annotation.backgroundImageID);
     }
     for (const QString& id : ids) {
+        if (isContentId(id)) {
+            // A stored picture is kept under the hash of its PNG bytes: those bytes are its
+            // stored form already, once they are checked.
+            if (sharedImages.count(id)) {
+                imageHashes[id] = id;
+                continue;
+            }
+            if (std::optional<QByteArray> bytes = storage_->loadImageBytes(id, boardId);
+                bytes && ImageHasher::hash(*bytes) == id) {
+                imageHashes[id] = id;
+                sharedImages[id] = std::move(*bytes);
+                continue;
+            }
+        }
         const std::optional<QImage> image = storage_->loadImage(id, boardId);
         if (!image)
             continue; // logged by the storage; the item keeps its id

@@ -134,6 +134,7 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "increase_transparency", "Increase Transparency", 2 },
         { "decrease_transparency", "Decrease Transparency", 2 },
         { "clear_annotations", "Clear All Annotations", 0x200 },
+        { "launch_onboarding", "Launch Onboarding", 0x1000 },
         { "undo", "Undo", 0x400 },
         { "redo", "Redo", 0x400 },
         { "increase_size", "Increase Size", 8 },
@@ -296,7 +297,11 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "switch_to_next_board", "Switch to Next Board", 0x80000 },
         { "switch_to_previous_board", "Switch to Previous Board", 0x80000 },
         { "switch_to_previously_active_board", "Switch to Previously Active Board", 0x80000 },
+        { "copy_explorer_item", "Copy Explorer Item", 0x90000 },
+        { "open_board_or_folder", "Open lumidoc File", 0x80000 },
+        { "save_as", "Save As lumidoc File", 0x80000 },
         { "save_as_sketch", "Save as Sketch File", 0x80000 },
+        { "save_workspace_as", "Save Workspace As lumidoc File", 0x80000 },
     };
     // The eight scale levels not listed are checked with their command file.
     EXPECT_EQ(registry.commands().size(), qsizetype(std::size(rows)) + 8);
@@ -310,8 +315,9 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         // Commands driven only by a value, or doing nothing, have no glyph, but for two.
         const std::string_view id(row.id);
         const bool isValueCommand = id == "set_zoom_level" || id == "update_color"
-            || id == "set_background_color" || id == "update_image_opacity" || id == "delete_folder"
-            || id == "rename_folder" || id == "select_board" || id == "move_board"
+            || id == "copy_explorer_item" || id == "set_background_color"
+            || id == "update_image_opacity" || id == "delete_folder" || id == "rename_folder"
+            || id == "select_board" || id == "move_board"
             || (dynamic_cast<const DraggableValueCommand*>(registered.get()) && id != "set_rotation"
                 && id != "set_line_height");
         EXPECT_EQ(registered->visualAid().has_value(), !isValueCommand);

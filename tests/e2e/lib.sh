@@ -125,9 +125,12 @@ e2e_stop_tray_host() {
   e2e_wait_until 10 bash -c '! xwininfo -root -tree | grep -q "(\"panel\" \"trayer\")"'
 }
 
-# e2e_new_home: a fresh, empty HOME for one case, in E2E_HOME.
+# e2e_new_home: a fresh HOME for one case, in E2E_HOME. The onboarding boards are taken as shown,
+# so that a first start opens one empty board; a case that wants them removes defaults.conf.
 e2e_new_home() {
   E2E_HOME=$(mktemp -d "$E2E_WORK/home.XXXXXX")
+  mkdir -p "$(e2e_config)"
+  printf '[General]\nhasShownOnboardingV2=true\n' >"$(e2e_config)/defaults.conf"
 }
 
 e2e_config() { printf '%s/.config/lumivo' "$E2E_HOME"; }

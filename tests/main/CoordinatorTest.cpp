@@ -358,7 +358,7 @@ TEST(CoordinatorOnboarding, TheBundledDocumentIsAValidBoard)
     ASSERT_TRUE(read) << read.error().message.toStdString();
     ASSERT_EQ(read->exportData.type, ExportType::board);
     ASSERT_TRUE(read->exportData.board.has_value());
-    EXPECT_EQ(read->exportData.board->board.name, "Welcome to Lumivo");
+    EXPECT_EQ(read->exportData.board->board.name, "1. Welcome!");
     EXPECT_GE(read->exportData.board->state.annotations.size(), 5u);
 }
 

@@ -62,8 +62,6 @@ e2e_case_first_start() {
   e2e_check "the overlay is above other windows" shell_has_state "$SHELL_OVERLAY" _NET_WM_STATE_ABOVE
   e2e_check "the overlay is off the taskbar" shell_has_state "$SHELL_OVERLAY" _NET_WM_STATE_SKIP_TASKBAR
   e2e_check "the overlay is on every workspace" shell_on_every_workspace "$SHELL_OVERLAY"
-  e2e_check "the first launch sets launch at login with the marker" \
-    grep -q -- '--launched-at-login' "$E2E_HOME/.config/autostart/lumivo.desktop"
 
   # Move the window below: a see-through overlay shows where it is now, one without a
   # compositor keeps showing the screen as it was when it appeared.
@@ -82,6 +80,23 @@ e2e_case_first_start() {
   fi
   shell_stop_lumivo
   e2e_stop "$logo"
+}
+
+shell_welcome_imported() {
+  jq -e 'any(.[]; .name == "1. Welcome!" and .path == "")' "$(e2e_config)/boards.json" >/dev/null 2>&1
+}
+
+e2e_case_first_start_with_the_welcome_board() {
+  # A home that has never seen Lumivo: no defaults at all.
+  rm -f "$(e2e_config)/defaults.conf"
+  e2e_check "the overlay appears" shell_start_with_overlay || return
+  e2e_check "the welcome board is imported at the root" e2e_wait_until 10 shell_welcome_imported
+  e2e_check "beside the first board" e2e_wait_until 10 shell_has_boards 2
+  e2e_check "the canvas ends on it" e2e_wait_until 10 e2e_log_has "Switched to Welcome board"
+  e2e_check "the first launch sets launch at login with the marker" \
+    grep -q -- '--launched-at-login' "$E2E_HOME/.config/autostart/lumivo.desktop"
+  e2e_screenshot "$E2E_MODE-welcome-board"
+  shell_stop_lumivo
 }
 
 e2e_case_untitled_board_without_slashes() {
@@ -104,7 +119,7 @@ e2e_case_untitled_board_without_slashes() {
   shell_stop_lumivo
 }
 
-shell_config_digest() { (cd "$(e2e_config)" && find . -type f ! -name defaults.conf -exec md5sum {} + | sort); }
+shell_lists_digest() { (cd "$(e2e_config)" && md5sum boards.json folders.json 2>/dev/null); }
 
 e2e_case_documents_reach_the_running_program() {
   e2e_check "the overlay appears" shell_start_with_overlay || return
@@ -112,12 +127,14 @@ e2e_case_documents_reach_the_running_program() {
   printf 'not a document' >"$E2E_WORK/damaged.lumidoc"
   e2e_wait_until 5 shell_has_boards 1
   local before
-  before=$(shell_config_digest)
 
   (cd "$E2E_WORK" && e2e_run_lumivo welcome.lumidoc)
   e2e_check "a later start with a document ends with status 0" test $? -eq 0
   e2e_check "the running program decodes the document" \
     e2e_wait_until 10 e2e_log_has "Received the document $E2E_WORK/welcome.lumidoc"
+  e2e_check "and imports its board" e2e_wait_until 10 shell_has_boards 2
+  # From here on only the damaged document arrives: the lists must stay as they are.
+  before=$(shell_lists_digest)
 
   (cd "$E2E_WORK" && e2e_run_lumivo damaged.lumidoc)
   e2e_check "a later start with a damaged document ends with status 0" test $? -eq 0
@@ -126,7 +143,7 @@ e2e_case_documents_reach_the_running_program() {
   e2e_check "the failure is logged" e2e_log_has "Failed to open file: "
   e2e_screenshot "$E2E_MODE-failed-to-open"
   e2e_check "the first program still runs" kill -0 "$E2E_LUMIVO_PID"
-  e2e_check "nothing stored changed" test "$before" = "$(shell_config_digest)"
+  e2e_check "no board or folder changed" test "$before" = "$(shell_lists_digest)"
   shell_stop_lumivo
 }
 

@@ -1,0 +1,394 @@
+#include "commands/Commands_Documents.h"
+
+#include "appstate/DocumentFile.h"
+#include "appstate/JsonCodec.h"
+#include "commands/FileDialogs.h"
+#include "commands/ToggleViewCommand.h"
+#include "managers/AnnotationManager.h"
+#include "managers/BoardManager.h"
+#include "managers/ExplorerItem.h"
+#include "managers/UIManager.h"
+#include "platform/AtomicFile.h"
+#include "utils/CompressedExportData.h"
+
+#include <QFileInfo>
+#include <QFuture>
+#include <QLoggingCategory>
+#include <QSet>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <cmath>
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcSaveAs, "app.lumivo.SaveAsCommand")
+Q_LOGGING_CATEGORY(lcSaveWorkspace, "app.lumivo.SaveWorkspaceCommand")
+Q_LOGGING_CATEGORY(lcOpenDocument, "app.lumivo.OpenBoardOrFolderCommand")
+Q_LOGGING_CATEGORY(lcOnboarding, "app.lumivo.ImportOnboardingCommand")
+
+namespace {
+
+const QString documentTitle = QStringLiteral("Lumivo documents (*.lumidoc)");
+const QString documentSuffix = QStringLiteral("lumidoc");
+// Between the steps of fitting the onboarding boards: the canvas shows each board first.
+constexpr int fitStepMs = 10;
+
+void logStatistics(const QLoggingCategory& category, const DocumentWriteResult& written,
+    const FolderExportData::ExportedFolder& folder)
+{
+    const double reduction = std::round(
+        double(written.imageBytes - written.fileBytes) / double(written.imageBytes) * 100.0);
+    qCInfo(category).noquote() << QStringLiteral("  - Size reduction: %1%")
+                                      .arg(std::isfinite(reduction)
+                                              ? QString::number(reduction, 'f', 1)
+                                              : QString::number(reduction));
+    qCInfo(category).noquote()
+        << QStringLiteral("  - Original size: %1KB").arg(written.imageBytes / 1024);
+    qCInfo(category).noquote()
+        << QStringLiteral("  - Compressed size: %1KB").arg(written.fileBytes / 1024);
+    qCInfo(category).noquote() << QStringLiteral("  - Total boards: %1").arg(countBoards(folder));
+}
+
+QString namesOf(const std::vector<Board>& boards)
+{
+    QStringList names;
+    for (const Board& board : boards)
+        names << QLatin1Char('"') + board.fullPath() + QLatin1Char('"');
+    return names.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+// ---- Writing documents ----
+
+void writeDocument(QObject* context, SharedImagesExportData payload, const QString& path,
+    std::function<void(const Expected<DocumentWriteResult>&)> done)
+{
+    QtConcurrent::run([payload = std::move(payload), path]() -> Expected<DocumentWriteResult> {
+        DocumentWriteResult result;
+        for (const auto& [key, bytes] : payload.sharedImages)
+            result.imageBytes += bytes.size();
+        const Expected<CompressedExportData> packed = CompressedExportData::make(payload);
+        if (!packed)
+            return packed.error();
+        const Expected<QByteArray> bytes = encodeJson(*packed);
+        if (!bytes)
+            return bytes.error();
+        if (const Expected<void> written = writeFileAtomically(path, *bytes); !written)
+            return written.error();
+        result.fileBytes = bytes->size();
+        return result;
+    }).then(context, std::move(done));
+}
+
+QString proposedDocumentName(const QString& name)
+{
+    QString cleaned = name;
+    for (QChar& c : cleaned) {
+        if (c == QLatin1Char('/') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('-');
+    }
+    return cleaned + QLatin1Char('.') + documentSuffix;
+}
+
+int countBoards(const FolderExportData::ExportedFolder& folder)
+{
+    int count = 0;
+    std::vector<const FolderExportData::ExportedFolder*> stack { &folder };
+    while (!stack.empty()) {
+        const FolderExportData::ExportedFolder* current = stack.back();
+        stack.pop_back();
+        count += int(current->boards.size());
+        for (const FolderExportData::ExportedFolder& sub : current->subfolders)
+            stack.push_back(&sub);
+    }
+    return count;
+}
+
+// ---- SaveAsCommand ----
+
+SaveAsCommand::SaveAsCommand(AnnotationManager& annotationManager, BoardManager& boardManager,
+    UIManager& uiManager, FileDialogs* fileDialogs)
+    : DescribedCommand(DescribedCommand::describeWithIcon("save_as", "Save As lumidoc File",
+        "Save the current board or selected item as a lumidoc file", "square.and.arrow.up",
+        CommandGroup::BoardManagement))
+    , annotationManager_(annotationManager)
+    , boardManager_(boardManager)
+    , uiManager_(uiManager)
+    , fileDialogs_(fileDialogs)
+{
+}
+
+void SaveAsCommand::execute()
+{
+    qCDebug(lcSaveAs) << "Executing default save implementation for active board";
+    const std::optional<QUuid> open = annotationManager_.currentBoardId();
+    const std::optional<Board> board = open ? boardManager_.getBoard(*open) : std::nullopt;
+    if (!board) {
+        qCCritical(lcSaveAs) << "No active board to export";
+        return;
+    }
+    exportBoard(*board);
+}
+
+void SaveAsCommand::reportFailure(const QString& what, const QString& path, const Error& error)
+{
+    qCCritical(lcSaveAs).noquote()
+        << QStringLiteral("Failed to export %1: %2").arg(what, error.message);
+    emit annotationManager_.userWarning(
+        QStringLiteral("The file %1 was not written: %2").arg(path, error.message));
+}
+
+void SaveAsCommand::chooseAndWrite(const QString& proposedName, SharedImagesExportData payload,
+    std::function<void(const Expected<DocumentWriteResult>&, const QString&)> written)
+{
+    if (!fileDialogs_) {
+        qCWarning(lcSaveAs) << "No file dialog to choose the document with";
+        return;
+    }
+    fileDialogs_->chooseSaveFile(QStringLiteral("Save As lumidoc File"), proposedName,
+        documentTitle, documentSuffix,
+        [this, payload = std::move(payload), written = std::move(written)](const QString& path) {
+            writeDocument(&context_, payload, path,
+                [written, path](
+                    const Expected<DocumentWriteResult>& result) { written(result, path); });
+        });
+}
+
+void SaveAsCommand::exportBoard(const Board& board)
+{
+    Expected<BoardCollectionResult> collected = boardManager_.collectBoardForExport(board);
+    if (!collected) {
+        qCCritical(lcSaveAs) << "Failed to collect board data for export";
+        emit annotationManager_.userWarning(collected.error().message);
+        return;
+    }
+    SharedImagesExportData payload;
+    payload.sharedImages = std::move(collected->sharedImages);
+    payload.exportData.type = ExportType::board;
+    payload.exportData.board = std::move(collected->boardData);
+    chooseAndWrite(proposedDocumentName(board.name), std::move(payload),
+        [this](const Expected<DocumentWriteResult>& result, const QString& path) {
+            if (!result) {
+                reportFailure(QStringLiteral("board"), path, result.error());
+                return;
+            }
+            qCInfo(lcSaveAs) << "Export successful";
+        });
+}
+
+void SaveAsCommand::exportFolder(const QString& path, const QString& name)
+{
+    FolderCollectionResult collected = boardManager_.collectFolderHierarchy(path);
+    if (!collected.leftOut.empty()) {
+        emit annotationManager_.userWarning(
+            QStringLiteral("These boards cannot be read and are left out of the document: %1")
+                .arg(namesOf(collected.leftOut)));
+    }
+    SharedImagesExportData payload;
+    payload.sharedImages = std::move(collected.sharedImages);
+    payload.exportData.type = ExportType::folder;
+    payload.exportData.folder = FolderExportData { collected.folder };
+    chooseAndWrite(proposedDocumentName(name), std::move(payload),
+        [this, folder = std::move(collected.folder)](
+            const Expected<DocumentWriteResult>& result, const QString& written) {
+            if (!result) {
+                reportFailure(QStringLiteral("folder"), written, result.error());
+                return;
+            }
+            qCInfo(lcSaveAs) << "Export successful:";
+            logStatistics(lcSaveAs(), *result, folder);
+        });
+}
+
+// ---- SaveWorkspaceAsCommand ----
+
+SaveWorkspaceAsCommand::SaveWorkspaceAsCommand(
+    AnnotationManager& annotationManager, BoardManager& boardManager, FileDialogs* fileDialogs)
+    : DescribedCommand(DescribedCommand::describeWithIcon("save_workspace_as",
+        "Save Workspace As lumidoc File", "Save entire workspace as a lumidoc file",
+        "square.and.arrow.up.on.square", CommandGroup::BoardManagement))
+    , annotationManager_(annotationManager)
+    , boardManager_(boardManager)
+    , fileDialogs_(fileDialogs)
+{
+}
+
+void SaveWorkspaceAsCommand::execute()
+{
+    if (!fileDialogs_) {
+        qCWarning(lcSaveWorkspace) << "No file dialog to choose the document with";
+        return;
+    }
+    FolderCollectionResult collected = boardManager_.collectFolderHierarchy(QString());
+    if (!collected.leftOut.empty()) {
+        emit annotationManager_.userWarning(
+            QStringLiteral("These boards cannot be read and are left out of the document: %1")
+                .arg(namesOf(collected.leftOut)));
+    }
+    fileDialogs_->chooseSaveFile(QStringLiteral("Save Workspace As lumidoc File"),
+        QStringLiteral("workspace.lumidoc"), documentTitle, documentSuffix,
+        [this, collected = std::move(collected)](const QString& path) {
+            const QString name = QFileInfo(path).completeBaseName();
+            SharedImagesExportData payload;
+            payload.sharedImages = collected.sharedImages;
+            payload.exportData.type = ExportType::workspace;
+            payload.exportData.workspace = WorkspaceExportData { { name, collected.folder } };
+            writeDocument(&context_, std::move(payload), path,
+                [this, name, path, folder = collected.folder](
+                    const Expected<DocumentWriteResult>& result) {
+                    if (!result) {
+                        qCCritical(lcSaveWorkspace).noquote()
+                            << "Failed to export workspace:" << result.error().message;
+                        emit annotationManager_.userWarning(
+                            QStringLiteral("The file %1 was not written: %2")
+                                .arg(path, result.error().message));
+                        return;
+                    }
+                    qCInfo(lcSaveWorkspace) << "Workspace export successful:";
+                    qCInfo(lcSaveWorkspace).noquote() << "  - Workspace name:" << name;
+                    logStatistics(lcSaveWorkspace(), *result, folder);
+                });
+        });
+}
+
+// ---- OpenBoardOrFolderCommand ----
+
+OpenBoardOrFolderCommand::OpenBoardOrFolderCommand(UIManager& uiManager,
+    AnnotationManager& annotationManager, BoardManager& boardManager, FileDialogs* fileDialogs,
+    const Clock& clock)
+    : DescribedCommand(DescribedCommand::describeWithIcon("open_board_or_folder",
+        "Open lumidoc File", "Open a lumidoc board, folder or workspace", "square.and.arrow.down",
+        CommandGroup::BoardManagement))
+    , annotationManager_(annotationManager)
+    , fileDialogs_(fileDialogs)
+    , importService_(uiManager, boardManager, annotationManager, clock)
+{
+}
+
+void OpenBoardOrFolderCommand::execute()
+{
+    if (!fileDialogs_) {
+        qCWarning(lcOpenDocument) << "No file dialog to choose the document with";
+        return;
+    }
+    fileDialogs_->chooseOpenFiles(
+        QStringLiteral("Open lumidoc File"), documentTitle, [this](const QStringList& paths) {
+            if (!paths.isEmpty())
+                importFile(paths.first());
+        });
+}
+
+void OpenBoardOrFolderCommand::importFile(const QString& path, std::function<void(bool)> done)
+{
+    // Reading and decoding take as long as the file is large: never on the main thread.
+    QtConcurrent::run([path] {
+        return DocumentFile::read(path);
+    }).then(&context_, [this, done](const Expected<SharedImagesExportData>& payload) {
+        const Expected<void> imported
+            = payload ? importService_.importPayload(*payload) : Expected<void>(payload.error());
+        if (!imported) {
+            qCCritical(lcOpenDocument).noquote()
+                << "Failed to import file:" << imported.error().message;
+            emit annotationManager_.userWarning(imported.error().message);
+        }
+        if (done)
+            done(bool(imported));
+    });
+}
+
+// ---- ImportOnboardingCommand ----
+
+QStringList ImportOnboardingCommand::defaultSearchList()
+{
+    return { QStringLiteral(":/onboarding/Onboarding.lumidoc"),
+        QStringLiteral(".build/debug/Lumivo.Studio_Lumivo.Studio.bundle/Contents/Resources/"
+                       "onboarding.lumidoc"),
+        QStringLiteral("Resources/onboarding.lumidoc"),
+        QStringLiteral("../Resources/onboarding.lumidoc"),
+        QStringLiteral("../../Resources/onboarding.lumidoc") };
+}
+
+ImportOnboardingCommand::ImportOnboardingCommand(BoardManager& boardManager, UIManager& uiManager,
+    AnnotationManager& annotationManager, CommandPalettePages* commandPalette, const Clock& clock,
+    QStringList searchList)
+    : DescribedCommand(DescribedCommand::describeWithIcon("launch_onboarding", "Launch Onboarding",
+        "Launch the interactive onboarding experience", "graduationcap", CommandGroup::Views))
+    , boardManager_(boardManager)
+    , uiManager_(uiManager)
+    , annotationManager_(annotationManager)
+    , commandPalette_(commandPalette)
+    , clock_(clock)
+    , searchList_(std::move(searchList))
+{
+}
+
+void ImportOnboardingCommand::execute()
+{
+    if (commandPalette_)
+        commandPalette_->hide();
+    importOnboarding();
+}
+
+bool ImportOnboardingCommand::importOnboarding()
+{
+    QSet<QUuid> before;
+    for (const Board& board : boardManager_.boards())
+        before.insert(board.id);
+    for (const QString& path : searchList_) {
+        if (!QFileInfo::exists(path))
+            continue;
+        qCInfo(lcOnboarding).noquote() << "Found onboarding file at:" << path;
+        ImportService importer(uiManager_, boardManager_, annotationManager_, clock_);
+        if (const Expected<void> imported = importer.importFromFile(path, QString()); !imported) {
+            qCCritical(lcOnboarding).noquote()
+                << "Failed to import onboarding content:" << imported.error().message;
+            continue;
+        }
+        qCInfo(lcOnboarding) << "Successfully imported onboarding content";
+        std::vector<Board> created;
+        for (const Board& board : boardManager_.boards()) {
+            if (!before.contains(board.id))
+                created.push_back(board);
+        }
+        qCInfo(lcOnboarding).noquote()
+            << QStringLiteral("Found %1 newly imported boards to resize").arg(created.size());
+        imported_ = created;
+        pending_.insert(pending_.end(), created.begin(), created.end());
+        if (!fitting_)
+            fitNext();
+        return true;
+    }
+    qCCritical(lcOnboarding) << "Could not find onboarding.lumidoc in any search location";
+    return false;
+}
+
+void ImportOnboardingCommand::fitNext()
+{
+    if (pending_.empty()) {
+        fitting_ = false;
+        const auto welcome = std::find_if(imported_.cbegin(), imported_.cend(),
+            [](const Board& board) { return board.name == QLatin1String("1. Welcome!"); });
+        if (welcome != imported_.cend() && boardManager_.getBoard(welcome->id)) {
+            annotationManager_.switchBoard(welcome->id);
+            uiManager_.setNavigationFocus(*welcome);
+            qCInfo(lcOnboarding) << "Switched to Welcome board";
+        }
+        return;
+    }
+    fitting_ = true;
+    const Board board = pending_.front();
+    pending_.erase(pending_.begin());
+    qCInfo(lcOnboarding).noquote() << "Starting resize of board:" << board.name;
+    annotationManager_.switchBoard(board.id);
+    QTimer::singleShot(fitStepMs, &context_, [this, board] {
+        if (annotationManager_.currentBoardId() == board.id) {
+            annotationManager_.selectAllAnnotations();
+            annotationManager_.fitSelectedAnnotationsToScreen();
+            annotationManager_.clearSelection();
+            annotationManager_.flushOpenBoard();
+        }
+        qCInfo(lcOnboarding).noquote() << "Completed resize of board:" << board.name;
+        QTimer::singleShot(fitStepMs, &context_, [this] { fitNext(); });
+    });
+}

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "appstate/ExportData.h"
+#include "models/Board.h"
+#include "platform/Error.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUuid>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+class BoardManager;
+class Clock;
+class OpenBoard;
+class UIManager;
+
+// Turns a lumidoc document into boards and folders of the board explorer. A board document
+// lands in `toPath`, or in "Imports/Import <MM-dd HH:mm>" without one, and is opened and focused;
+// a folder document the same way as one new folder (its name numbered where a folder of the
+// target has it); a workspace always in "Imports/Import <MM-dd HH:mm>/<its name>". What was
+// imported is expanded and highlighted.
+//
+// A document is untrusted: every name from it has "/" replaced by "-" and control characters
+// dropped (a folder or workspace left blank is named "Folder"), folder trees deeper than
+// maxFolderDepth are refused before anything is created, pictures are decoded within the
+// picture limits and stored under their content id, and image ids are never used as paths.
+// Pictures that do not decode are skipped and their items keep their id. Main thread only.
+class ImportService {
+public:
+    static constexpr int maxFolderDepth = 256;
+    static constexpr const char* errorDomain = "ImportService";
+    static inline const QString importRootFolder = QStringLiteral("Imports");
+
+    ImportService(
+        UIManager& uiManager, BoardManager& boardManager, OpenBoard& openBoard, const Clock& clock);
+
+    // Reads, decodes and imports the document; the error (meant for the user) of reading or
+    // decoding it, or of a tree nested too deep, when nothing was imported.
+    Expected<void> importFromFile(
+        const QString& path, const std::optional<QString>& toPath = std::nullopt);
+    // Imports a decoded document.
+    Expected<void> importPayload(
+        const SharedImagesExportData& payload, const std::optional<QString>& toPath = std::nullopt);
+
+    // "Imports/Import <MM-dd HH:mm>" for the clock's current local time.
+    QString datedImportPath() const;
+    // The name as it may be used: each "/" replaced by "-", control characters dropped.
+    static QString sanitizedName(const QString& name);
+    // How many folder levels deep the tree goes (a folder without sub-folders is 1), without
+    // recursion; stops counting past maxFolderDepth.
+    static int folderDepth(const FolderExportData::ExportedFolder& folder);
+
+private:
+    using SharedImages = std::map<QString, QByteArray>;
+    struct Tracked {
+        std::set<QUuid> boardIds;
+        std::set<QString> folderPaths;
+    };
+
+    void ensureImportFoldersExist(const QString& path);
+    QString freeBoardName(const QString& wanted, const QString& folderPath) const;
+    QString freeFolderName(const QString& wanted, const QString& parentPath);
+    std::optional<Board> importBoard(
+        const BoardExportData& data, const SharedImages& images, const QString& intoPath);
+    void importBoardAndOpen(
+        const BoardExportData& data, const SharedImages& images, const QString& intoPath);
+    void storeImages(const BoardExportData& data, const SharedImages& images, const Board& board,
+        BoardState& state);
+    // The folder under the name into the parent; then its boards, then its sub-folders, walked
+    // depth first with an explicit stack.
+    void placeFolderTree(const FolderExportData::ExportedFolder& folder, const QString& name,
+        const QString& parentPath, const SharedImages& images, Tracked& tracked);
+    void importBoardsOf(const FolderExportData::ExportedFolder& folder, const QString& path,
+        const SharedImages& images, Tracked& tracked);
+    void importFolder(
+        const FolderExportData& data, const SharedImages& images, const QString& intoPath);
+    void importWorkspace(const WorkspaceExportData& data, const SharedImages& images);
+    void finishTreeImport(const Tracked& tracked);
+    void highlight(const std::set<QUuid>& boardIds, const std::set<QString>& folderPaths);
+
+    UIManager& uiManager_;
+    BoardManager& boardManager_;
+    OpenBoard& openBoard_;
+    const Clock& clock_;
+    std::set<QUuid> importedBoardIds_;
+    std::set<QString> importedFolderPaths_;
+    // A picture of the document, decoded once however many boards show it; a PNG is stored
+    // with the bytes it came in.
+    struct DecodedPicture {
+        std::shared_ptr<const QImage> image;
+        bool isPng = false;
+    };
+    // Pictures decoded during one import, by their key in the document.
+    std::map<QString, DecodedPicture> decoded_;
+};

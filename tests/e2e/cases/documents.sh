@@ -1,0 +1,61 @@
+# End-to-end case of documents: a board with a picture saved with Ctrl+Shift+S through the save
+# dialog, then handed to the program at its first start in a fresh home, which imports it.
+
+documents_dialog_shown() { xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; }
+
+documents_dialog_gone() { ! documents_dialog_shown "$1"; }
+
+documents_item_count() { jq -r '.annotations | length' "$CANVAS_STATE" 2>/dev/null; }
+documents_has_items() { [ "$(documents_item_count)" = "$1" ]; }
+
+# The first board of boards.json whose folder is an import folder, as "PATH|NAME|ID".
+documents_imported_board() {
+  jq -r '[.[] | select(.path | startswith("Imports/Import "))][0] // empty
+    | "\(.path)|\(.name)|\(.id)"' "$(e2e_config)/boards.json" 2>/dev/null
+}
+documents_board_imported() { [ -n "$(documents_imported_board)" ]; }
+
+e2e_case_saving_a_board_and_opening_it_in_a_fresh_home() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  local picture="$E2E_WORK/documents-picture.png"
+  convert -size 160x100 gradient:'#d03030-#3050d0' "$picture"
+  xdotool key ctrl+k
+  e2e_check "the image dialog opens" e2e_wait_until 10 documents_dialog_shown "Import Image" || return
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$picture"
+  xdotool key Return
+  e2e_check "the board holds the picture" e2e_wait_until 10 documents_has_items 1
+  # The keys go to the overlay again once the dialog has gone.
+  e2e_wait_until 10 documents_dialog_gone "Import Image"
+  xdotool windowactivate "$KEYS_OVERLAY" 2>/dev/null
+  e2e_check "the overlay has the focus again" e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY"
+
+  xdotool key ctrl+shift+s
+  e2e_check "the save dialog opens" \
+    e2e_wait_until 10 documents_dialog_shown "Save As lumidoc File" || return
+  local document="$E2E_WORK/that-$E2E_MODE.lumidoc"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$document"
+  xdotool key Return
+  e2e_check "the document is written" e2e_wait_until 10 test -s "$document"
+  e2e_check "the export is logged" e2e_wait_until 10 e2e_log_has "Export successful"
+  keys_stop_lumivo
+
+  e2e_new_home
+  rm -f "$(e2e_config)/defaults.conf"
+  # Started from the document's folder with its name alone, as a user would type it.
+  pushd "$E2E_WORK" >/dev/null
+  e2e_start_lumivo "$(basename "$document")"
+  popd >/dev/null
+  e2e_check "a fresh home lists the board under an import folder" \
+    e2e_wait_until 15 documents_board_imported || { keys_stop_lumivo; return; }
+  local imported id
+  imported=$(documents_imported_board)
+  id=${imported##*|}
+  e2e_log "  imported $imported"
+  e2e_check "its picture is in the board's Images folder" \
+    e2e_wait_until 10 bash -c "ls '$(e2e_config)/boards/$id/Images/'*.png >/dev/null 2>&1"
+  e2e_wait_until 10 e2e_overlay_shown
+  e2e_screenshot "$E2E_MODE-imported-board"
+  keys_stop_lumivo
+}
