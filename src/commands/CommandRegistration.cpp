@@ -14,6 +14,7 @@
 #include "commands/Commands_Color.h"
 #include "commands/Commands_ColorConversion.h"
 #include "commands/Commands_Documents.h"
+#include "commands/Commands_Edit.h"
 #include "commands/Commands_Images.h"
 #include "commands/Commands_Layout.h"
 #include "commands/Commands_OpacityCornerRadius.h"
@@ -155,13 +156,18 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     add<BringToFrontCommand>(registry, store);
     add<SendToBackCommand>(registry, store);
     add<ToggleColorPickModeCommand>(registry, store);
+    add<DeleteSelectedAnnotationsCommand>(registry, store);
     add<StopEditingTextCommand>(registry, store);
     add<IncreaseCornerRadiusCommand>(registry, store);
     add<SetCornerRadiusCommand>(registry, store);
     add<DecreaseCornerRadiusCommand>(registry, store);
     for (std::unique_ptr<BaseCommand>& command : makeScaleStepCommands(store))
         registry.registerCommand(std::move(command));
+    add<PasteCommand>(registry, store);
     add<SelectAllAnnotationsCommand>(registry, store);
+    add<CopySelectedAnnotationsCommand>(registry, store);
+    add<CutSelectedAnnotationsCommand>(registry, store);
+    add<DuplicateSelectionCommand>(registry, store);
     add<EscapeCommand>(registry, store);
     add<UpdateSelectedIndividualCornerRadiusCommand>(registry, store);
 }

@@ -42,6 +42,7 @@
 class AnnotationPicker;
 class BaseCommand;
 class ChangeColorContext;
+class Clipboard;
 struct SaveContext;
 class Clock;
 class CommandRegistry;
@@ -89,7 +90,7 @@ struct TextEditingSession {
 // _Validation, _Commands, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo,
 // _SelectionEdits, _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _TextStyle,
 // _TextLayout, _Duplication, _MoveSnap, _Resize, _ResizeSnap, _AxisResize, _Rotation,
-// _LayerOrder, _Marquee, _Align, _FlipScale, _Boards and _LegacyRepair.
+// _LayerOrder, _Marquee, _Align, _FlipScale, _Boards, _LegacyRepair and _CopyPaste.
 //
 // It provides the canvas's editing operations (CanvasEditing) that it owns: the marquee, and
 // the resize and rotation handles with resizing and rotating by them; and to the board store
@@ -580,6 +581,36 @@ public:
     // selected, the size is not positive or the picture cannot be made (logged).
     QFuture<std::optional<QImage>> exportSelectedToPNG(const ExportOptions& options) const;
 
+    // ---- Copy and paste (AnnotationManager_CopyPaste.cpp) ----
+
+    // The system clipboard the copy writes and the paste reads: the one set (not owned, it must
+    // outlive the store), else one the store makes over the application's clipboard.
+    void setClipboard(Clipboard* clipboard);
+    Clipboard& clipboard();
+    // Keeps the selected items (paint order, same ids) as the internal copy and puts their
+    // picture on the clipboard: a lone plain picture item as its stored picture, at once;
+    // anything else rendered from a snapshot taken now, on the thread pool, written when done
+    // (padding 0, clear background, copyScale()). Nothing selected empties the internal copy and
+    // leaves the clipboard alone. lastClipboardChangeCount follows every write.
+    void copySelectedAnnotations();
+    // 1.4 up to 800,000 square points of selection box, 1.2 up to 2,000,000, 1.0 beyond.
+    static double copyScale(const QRectF& selectionBounds);
+    // At lastCursorPosition: the internal copy while the clipboard still holds our last write,
+    // else what the clipboard holds.
+    void pasteAnnotations();
+    // Copies of the internal copy under new ids, their box centred on the point, on top of the
+    // board and selected, as one undo step.
+    void pasteInternalCopiedAnnotations(QPointF point);
+    // A picture on the clipboard (read within the picture limits; a refused one is told to the
+    // user), else its plain text, becomes an item at the point as one undo step.
+    void handleClipboardPaste(QPointF point);
+    // A text item in the system font, size 24, its box starting at the point, selected alone,
+    // as one undo step.
+    void handlePastedText(const QString& text, QPointF point);
+    // A picture item of the picture's size in points centred on the point, as createSnipAnnotation
+    // places it.
+    void handlePastedImage(const Picture& image, QPointF point);
+
     // ---- Text creation (AnnotationManager_TextCreation.cpp) ----
 
     // Places an empty text item with the current text settings on top of the board, centred
@@ -958,7 +989,7 @@ public:
     CommandRegistry* commandRegistry = nullptr; // set by the composition root
     std::shared_ptr<ChangeColorContext> changeColorContext;
     QDateTime lastCopyTime; // the distant past until the first copy
-    int lastClipboardChangeCount = 0;
+    int lastClipboardChangeCount = 0; // the clipboard's change count after the last copy
 
 signals:
     void annotationsChanged();
@@ -1146,8 +1177,18 @@ private:
     void applyTextBoxMode(TextBoxMode mode);
     void stepLineHeight(bool up);
 
+    // ---- Copy and paste: private helpers ----
+
+    // The picture item a pasted picture becomes, centred on the point; stored for the open board.
+    Annotation pastedPictureItem(const Picture& picture, QPointF point);
+    // Appends the items on top in one change, selects them alone and records the paste's step.
+    void addPastedItems(std::vector<Annotation> items, bool parksPictures);
+    // Puts the picture on the clipboard (PNG and Qt's image types) and records the change count.
+    void writePictureToClipboard(const QImage& picture, const QByteArray& png);
+
     ScreenCapture* screenCapture_ = nullptr;
     QPointer<QWindow> overlayWindow_;
+    QPointer<Clipboard> clipboard_;
     SerialQueue* imageFileQueue_ = nullptr;
     Debouncer* textEditorReopen_ = nullptr; // made on first use, a child of the store
     std::optional<QUuid> textEditorReopenId_;

@@ -29,6 +29,8 @@ void AnnotationManager::undo()
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "⚠️ Before undo - Editing text: "
         << yesNo(currentlyEditingTextAnnotation_.has_value());
+    // The step and the validation after it change the items as one publication.
+    AnnotationsBatch batch(*this);
     undoManager_->undo();
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "⚠️ After undo - Editing text: "
@@ -46,6 +48,8 @@ void AnnotationManager::redo()
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "⚠️ Before redo - Editing text: "
         << yesNo(currentlyEditingTextAnnotation_.has_value());
+    // The step and the validation after it change the items as one publication.
+    AnnotationsBatch batch(*this);
     undoManager_->redo();
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "⚠️ After redo - Editing text: "

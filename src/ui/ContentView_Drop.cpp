@@ -1,7 +1,8 @@
 // Drops on the canvas: picture files and picture data become picture items of their own size
 // centred on the drop point, a layer id dragged out of the layers list ends that drag, and
-// documents and plain text are handed on. Files are read and pictures decoded off the main
-// thread; what cannot be taken is told to the user. Every drop ends with "DragOperationEnded".
+// documents are handed on and plain text becomes a text item. Files are read and pictures decoded
+// off the main thread; what cannot be taken is told to the user. Every drop ends with
+// "DragOperationEnded".
 
 #include "ui/ContentView.h"
 
@@ -34,19 +35,9 @@ bool isUuidText(const QString& text)
     return text.size() == 36 && !QUuid::fromString(text).isNull();
 }
 
-// The first picture type the data holds as bytes, to be decoded under our limits.
-QString pictureFormat(const QMimeData& data)
-{
-    for (const QString& format : data.formats()) {
-        if (format.startsWith(QLatin1String("image/")))
-            return format;
-    }
-    return {};
-}
-
 bool holdsPicture(const QMimeData& data)
 {
-    return !pictureFormat(data).isEmpty() || data.hasImage();
+    return !DroppedImageReader::pictureFormat(data).isEmpty() || data.hasImage();
 }
 
 bool holdsText(const QMimeData& data)
@@ -87,7 +78,7 @@ bool ContentView::handleDropOutsideToolbar(const QMimeData& dropped, QPointF vie
             point, [path] { return DroppedImageReader::readFile(path, maximumDroppedBytes); });
         return true;
     }
-    if (const QString format = pictureFormat(dropped); !format.isEmpty()) {
+    if (const QString format = DroppedImageReader::pictureFormat(dropped); !format.isEmpty()) {
         readDroppedImage(point, [bytes = dropped.data(format)] {
             return DroppedImageReader::decode(bytes, maximumDroppedBytes);
         });
@@ -109,7 +100,7 @@ bool ContentView::handleDropOutsideToolbar(const QMimeData& dropped, QPointF vie
         if (isUuidText(text)) {
             handleLayerDrop(text);
         } else {
-            qCInfo(lcContentView) << "Dropped text; adding text by dropping is not available yet";
+            store_.handlePastedText(text, point);
             finishDrop(true);
         }
         return true;
@@ -138,12 +129,12 @@ void ContentView::readDroppedImage(QPointF point, std::function<Expected<QImage>
 
 void ContentView::insertDroppedImage(const QImage& image, QPointF point)
 {
-    if (!peers_.commandRegistry)
-        return;
     // At its own size in points, centred on the drop point.
     const QSizeF size = image.deviceIndependentSize();
     const QRectF rect(point - QPointF(size.width() / 2, size.height() / 2), size);
-    InsertImageCommand::insertThroughRegistry(*peers_.commandRegistry, store_, image, rect);
+    if (!peers_.commandRegistry
+        || !InsertImageCommand::insertThroughRegistry(*peers_.commandRegistry, store_, image, rect))
+        store_.handlePastedImage(std::make_shared<const QImage>(image), point);
 }
 
 void ContentView::refuseDrop(const QString& message, bool endsDrop)

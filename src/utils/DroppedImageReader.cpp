@@ -3,6 +3,7 @@
 #include "appstate/ImageHandler.h"
 
 #include <QFileInfo>
+#include <QMimeData>
 
 namespace {
 
@@ -38,4 +39,24 @@ Expected<QImage> DroppedImageReader::decode(const QByteArray& data, qint64 maxim
     if (data.size() > maximumBytes)
         return tooLarge(QStringLiteral("The dropped picture"), data.size(), maximumBytes);
     return ImageHandler::decodeImage(data);
+}
+
+QString DroppedImageReader::pictureFormat(const QMimeData& data)
+{
+    for (const QString& format : data.formats()) {
+        if (format.startsWith(QLatin1String("image/")))
+            return format;
+    }
+    return {};
+}
+
+Expected<QImage> DroppedImageReader::readPicture(const QMimeData& data, qint64 maximumBytes)
+{
+    if (const QString format = pictureFormat(data); !format.isEmpty())
+        return decode(data.data(format), maximumBytes);
+    const QImage image = qvariant_cast<QImage>(data.imageData());
+    if (image.isNull())
+        return makeImageError(
+            ImageError::conversionFailed, QStringLiteral("The picture holds no image."));
+    return ImageHandler::fitWithinLimits(image);
 }

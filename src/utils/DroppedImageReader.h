@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QString>
 
+class QMimeData;
+
 // Pictures dropped on the canvas come from anywhere and are read as untrusted: a file must be a
 // regular file no larger than the byte limit before a byte of it is read, picture data no
 // larger than the limit, and the picture itself within the picture readers' pixel and
@@ -18,5 +20,12 @@ inline constexpr qint64 maximumBytes = qint64(256) * 1024 * 1024;
 
 Expected<QImage> readFile(const QString& path, qint64 maximumBytes);
 Expected<QImage> decode(const QByteArray& data, qint64 maximumBytes);
+
+// The first picture type the data offers as bytes ("image/png", …); empty when it offers none.
+QString pictureFormat(const QMimeData& data);
+// The picture the data holds: the bytes of its first picture type decoded as decode() does,
+// else a picture handed over in memory, brought within the picture limits. Reads the data where
+// it is called (the clipboard's only on the main thread).
+Expected<QImage> readPicture(const QMimeData& data, qint64 maximumBytes);
 
 } // namespace DroppedImageReader

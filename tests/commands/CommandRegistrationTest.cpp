@@ -17,14 +17,18 @@
 #include "support/CategoryLog.h"
 #include "support/FakeGlobalHotKeys.h"
 #include "support/FakeZoomWindow.h"
+#include "support/PollUntil.h"
 #include "support/TempHome.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLoggingCategory>
+#include <QMimeData>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string_view>
 
@@ -142,10 +146,15 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "bring_to_front", "Bring to Front", 64 },
         { "send_to_back", "Send to Back", 64 },
         { "toggle_color_pick_mode", "Toggle Color Picking Mode", 4 },
+        { "delete_selected_annotations", "Delete Selected Annotations", 256 },
         { "exit_text_input_mode", "Exit Text Input Mode", 0x4000 },
         { "increase_corner_radius", "Increase Corner Radius", 16 },
         { "decrease_corner_radius", "Decrease Corner Radius", 16 },
+        { "paste", "Paste", 256 },
         { "select_all_annotations", "Select All Annotations", 256 },
+        { "copy_selected_annotations", "Copy Selected Annotations", 256 },
+        { "cut_selected_annotations", "Cut Selected Annotations", 256 },
+        { "duplicate_selection", "Duplicate Selection", 256 },
         { "escape", "Escape", 0x2000 },
         { "toggle_color_selector", "Show/Hide Color Selector", 4096 },
         { "set_size_level_0", "Set size - Level 0", 8 },
@@ -653,4 +662,66 @@ TEST_F(CommandRegistrationTest, BackdropCommandsSwitchWithUndo)
     endEvent();
     run("undo");
     EXPECT_EQ(store->backgroundColor(), ColorStyle(Color { 0, 0, 1, 1 }));
+}
+
+TEST_F(CommandRegistrationTest, EditCommandsWithNothingSelectedDeleteNothingAndEmptyTheCopy)
+{
+    const Annotation a = makeRectangle(0, 0);
+    store->appendAnnotation(a);
+    store->registerUndo(a.id);
+    endEvent();
+    store->setSelectedAnnotations({ a.id });
+    run("copy_selected_annotations");
+    ASSERT_EQ(store->copiedAnnotations().size(), 1u);
+    store->setSelectedAnnotations({});
+    for (const char* id : { "delete_selected_annotations", "duplicate_selection",
+             "cut_selected_annotations" }) {
+        SCOPED_TRACE(id);
+        run(id);
+        EXPECT_EQ(store->annotations(), std::vector<Annotation> { a });
+    }
+    EXPECT_TRUE(store->copiedAnnotations().empty()); // emptied by the cut
+    run("undo"); // the drawing itself: none of them left a step
+    EXPECT_TRUE(store->annotations().empty());
+}
+
+TEST_F(CommandRegistrationTest, CutThenUndoBringsTheItemsBackWithTheCopyAndTheirPicture)
+{
+    QGuiApplication::clipboard()->clear();
+    const Annotation a = makeRectangle(0, 0, 100, 50);
+    const Annotation b = makeRectangle(200, 0, 100, 50);
+    for (const Annotation& item : { a, b }) {
+        store->appendAnnotation(item);
+        store->registerUndo(item.id);
+        endEvent();
+    }
+    store->setSelectedAnnotations({ a.id, b.id });
+    run("cut_selected_annotations");
+    EXPECT_TRUE(store->annotations().empty());
+    run("undo");
+    EXPECT_EQ(store->annotations(), (std::vector<Annotation> { a, b }));
+    EXPECT_EQ(store->copiedAnnotations(), (std::vector<Annotation> { a, b }));
+    // The picture, made from the items as they were when cut, reaches the clipboard.
+    ASSERT_TRUE(pollUntil([] {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data && data->hasFormat(QStringLiteral("image/png"));
+    }));
+    const QImage picture = QImage::fromData(
+        QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), "PNG");
+    EXPECT_EQ(picture.size(), QSize(int(std::ceil(304 * 1.4)), int(std::ceil(54 * 1.4))));
+
+    store->lastCursorPosition = QPointF(1000, 1000);
+    run("paste");
+    ASSERT_EQ(store->annotations().size(), 4u);
+    EXPECT_EQ(store->annotations().back().bounds.center().y(), 1000);
+}
+
+TEST_F(CommandRegistrationTest, DuplicateAndCutKeepTheirShortcuts)
+{
+    const ModifierFlags cmd(ModifierFlags::command);
+    EXPECT_EQ(command("duplicate_selection").keybinding(),
+        Keybinding(quint16(2), cmd, { QStringLiteral("D"), cmd }));
+    EXPECT_EQ(
+        command("cut_selected_annotations").keybinding(), Keybinding(QStringLiteral("x"), cmd));
+    EXPECT_EQ(command("paste").keybinding(), Keybinding(QStringLiteral("v"), cmd));
 }

@@ -158,7 +158,7 @@ TEST_F(MenuBarManagerTest, ItemsWithoutACommandAreLeftAloneAndUnregisteredOnesHi
     for (const char* title : { "Cut", "Copy", "Paste", "Select All", "About Lumivo", "Show All" })
         EXPECT_TRUE(item(QString::fromLatin1(title)).isEnabled) << title;
     EXPECT_EQ(item(QStringLiteral("Cut")).keyEquivalent.key, "x");
-    EXPECT_TRUE(item(QStringLiteral("Duplicate")).isHidden) << "no such command yet";
+    EXPECT_FALSE(item(QStringLiteral("Duplicate")).isHidden) << "runs its registered command";
     EXPECT_TRUE(item(QStringLiteral("Show/Hide UI"), true).isHidden);
     EXPECT_FALSE(item(QStringLiteral("Reset View"), true).isHidden);
     EXPECT_FALSE(item(QStringLiteral("Settings"), true).isHidden) << "it shows the page itself";

@@ -179,6 +179,20 @@ TEST_F(DropTest, EveryDropEndsTheCanvasDrag)
     EXPECT_FALSE(store->isDragging());
 }
 
+TEST_F(DropTest, DroppedTextBecomesOneTextItemUndoneInOneStep)
+{
+    QMimeData data;
+    data.setText(QStringLiteral("two\nlines"));
+    EXPECT_TRUE(dropAndWait(data));
+    ASSERT_EQ(store->annotations().size(), 1u);
+    const Annotation& text = store->annotations().front();
+    ASSERT_TRUE(text.textProperties);
+    EXPECT_EQ(text.textProperties->text, QStringLiteral("two\nlines"));
+    EXPECT_EQ(dragsEnded, 1);
+    store->undo();
+    EXPECT_TRUE(store->annotations().empty());
+}
+
 TEST_F(DropTest, DataWithNothingTheCanvasTakesIsRefused)
 {
     QMimeData data;

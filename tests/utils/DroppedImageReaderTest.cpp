@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,28 @@ TEST(DroppedImageReaderTest, RefusesWhatIsNotAFile)
     EXPECT_FALSE(DroppedImageReader::readFile(folder.path(), 1 << 20));
     EXPECT_FALSE(
         DroppedImageReader::readFile(folder.filePath(QStringLiteral("none.png")), 1 << 20));
+}
+
+TEST(DroppedImageReaderTest, ReadsThePictureOfMimeDataWithinTheLimits)
+{
+    QMimeData bytes;
+    bytes.setData(QStringLiteral("image/png"), pngBytes());
+    EXPECT_EQ(DroppedImageReader::pictureFormat(bytes), QStringLiteral("image/png"));
+    const Expected<QImage> read = DroppedImageReader::readPicture(bytes, 1 << 20);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->size(), QSize(4, 3));
+    EXPECT_FALSE(DroppedImageReader::readPicture(bytes, 10));
+
+    QMimeData inMemory;
+    QImage image(5, 5, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    inMemory.setImageData(image);
+    EXPECT_TRUE(DroppedImageReader::pictureFormat(inMemory).isEmpty());
+    ASSERT_TRUE(DroppedImageReader::readPicture(inMemory, 10));
+
+    QMimeData text;
+    text.setText(QStringLiteral("no picture"));
+    EXPECT_FALSE(DroppedImageReader::readPicture(text, 1 << 20));
 }
 
 } // namespace

@@ -1,0 +1,86 @@
+#include "commands/Commands_Edit.h"
+
+#include "commands/DefaultKeybindings.h"
+#include "managers/AnnotationManager.h"
+
+namespace {
+
+constexpr qint64 kEditing = CommandGroup::SelectionAndEditing;
+
+// The command's own shortcut when the default table has no row for it.
+void keepFallbackShortcut(BaseCommand& command, const Keybinding& fallback)
+{
+    if (!DefaultKeybindings::keybindings().contains(command.id()))
+        command.setKeybinding(fallback);
+}
+
+} // namespace
+
+DeleteSelectedAnnotationsCommand::DeleteSelectedAnnotationsCommand(
+    AnnotationManager& annotationManager)
+    : DescribedCommand(DescribedCommand::describeWithIcon("delete_selected_annotations",
+        "Delete Selected Annotations", "Delete all selected annotations", "trash", kEditing))
+    , annotationManager_(annotationManager)
+{
+}
+
+void DeleteSelectedAnnotationsCommand::execute()
+{
+    annotationManager_.deleteSelectedAnnotations();
+}
+
+DuplicateSelectionCommand::DuplicateSelectionCommand(AnnotationManager& annotationManager)
+    : DescribedCommand(DescribedCommand::describeWithIcon("duplicate_selection",
+        "Duplicate Selection", "Create copies of selected annotations in their current position",
+        "plus.square.on.square", kEditing))
+    , annotationManager_(annotationManager)
+{
+    const ModifierFlags command(ModifierFlags::command);
+    keepFallbackShortcut(*this, Keybinding(quint16(2), command, { QStringLiteral("D"), command }));
+}
+
+void DuplicateSelectionCommand::execute()
+{
+    annotationManager_.duplicateSelection();
+}
+
+CutSelectedAnnotationsCommand::CutSelectedAnnotationsCommand(AnnotationManager& annotationManager)
+    : DescribedCommand(
+        DescribedCommand::describeWithIcon("cut_selected_annotations", "Cut Selected Annotations",
+            "Cut selected annotations to the clipboard", "scissors", kEditing))
+    , annotationManager_(annotationManager)
+{
+    keepFallbackShortcut(
+        *this, Keybinding(QStringLiteral("x"), ModifierFlags(ModifierFlags::command)));
+}
+
+void CutSelectedAnnotationsCommand::execute()
+{
+    annotationManager_.copySelectedAnnotations();
+    annotationManager_.deleteSelectedAnnotations();
+}
+
+CopySelectedAnnotationsCommand::CopySelectedAnnotationsCommand(AnnotationManager& annotationManager)
+    : DescribedCommand(
+        DescribedCommand::describeWithIcon("copy_selected_annotations", "Copy Selected Annotations",
+            "Copy selected annotations to the clipboard", "doc.on.doc", kEditing))
+    , annotationManager_(annotationManager)
+{
+}
+
+void CopySelectedAnnotationsCommand::execute()
+{
+    annotationManager_.copySelectedAnnotations();
+}
+
+PasteCommand::PasteCommand(AnnotationManager& annotationManager)
+    : DescribedCommand(DescribedCommand::describeWithIcon("paste", "Paste",
+        "Paste copied annotations or content from clipboard", "doc.on.clipboard", kEditing))
+    , annotationManager_(annotationManager)
+{
+}
+
+void PasteCommand::execute()
+{
+    annotationManager_.pasteAnnotations();
+}
