@@ -5,6 +5,11 @@
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Application.h"
 #include "commands/Commands_Arrangement.h"
+#include "commands/Commands_BoardCreation.h"
+#include "commands/Commands_BoardDeletion.h"
+#include "commands/Commands_BoardNavigation.h"
+#include "commands/Commands_BoardPlacement.h"
+#include "commands/Commands_BoardRenaming.h"
 #include "commands/Commands_Canvas.h"
 #include "commands/Commands_Color.h"
 #include "commands/Commands_ColorConversion.h"
@@ -24,6 +29,7 @@
 #include "commands/ZoomCommands.h"
 #include "managers/AnnotationManager.h"
 #include "models/StandardColors.h"
+#include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 
 #include <QString>
@@ -274,13 +280,27 @@ void registerBoardManagementCommands(CommandRegistry& registry, const CommandMan
 {
     if (!m.boardManager)
         return;
-    AnnotationManager& store = *m.annotationManager;
     BoardManager& boards = *m.boardManager;
-    add<CopyExplorerItemCommand>(registry, boards, *m.uiManager);
-    add<OpenBoardOrFolderCommand>(
-        registry, *m.uiManager, store, boards, m.fileDialogs, store.clock());
-    add<SaveAsCommand>(registry, store, boards, *m.uiManager, m.fileDialogs);
-    add<SaveAsSketchCommand>(registry, store, boards, *m.uiManager, m.fileDialogs);
+    AnnotationManager& store = *m.annotationManager;
+    UIManager& ui = *m.uiManager;
+    const Clock& clock = m.clock ? *m.clock : Clock::system();
+    add<FocusActiveBoardCommand>(registry, ui, boards, m.commandPalette);
+    add<CreateBoardCommand>(registry, boards, ui, store, m.commandPalette, clock);
+    add<DeleteBoardCommand>(registry, boards, store);
+    add<CreateFolderCommand>(registry, boards, ui, store, m.commandPalette, clock);
+    add<DeleteFolderCommand>(registry, boards, store);
+    add<RenameFolderCommand>(registry, boards, ui);
+    add<RenameBoardCommand>(registry, boards, ui, m.commandPalette, clock);
+    add<SelectBoardCommand>(registry, boards, store, ui);
+    add<MoveBoardCommand>(registry, boards);
+    add<DuplicateBoardCommand>(registry, boards, store, ui, m.commandPalette);
+    add<SwitchToNextBoardCommand>(registry, boards, store, ui);
+    add<SwitchToPreviousBoardCommand>(registry, boards, store, ui);
+    add<SwitchToPreviouslyActiveBoardCommand>(registry, boards, store, ui);
+    add<CopyExplorerItemCommand>(registry, boards, ui);
+    add<OpenBoardOrFolderCommand>(registry, ui, store, boards, m.fileDialogs, store.clock());
+    add<SaveAsCommand>(registry, store, boards, ui, m.fileDialogs);
+    add<SaveAsSketchCommand>(registry, store, boards, ui, m.fileDialogs);
     add<SaveWorkspaceAsCommand>(registry, store, boards, m.fileDialogs);
 }
 

@@ -2,6 +2,7 @@
 
 class AnnotationManager;
 class BoardManager;
+class Clock;
 class CommandPalettePages;
 class CommandRegistry;
 class FileDialogs;
@@ -12,8 +13,8 @@ class WindowControl;
 class ZoomManager;
 
 // The managers the commands are built with; each command keeps references to those it needs.
-// All are required but the last four. Without file dialogs the commands that save or read
-// files the user picks do nothing but say so in the log.
+// The first five are required; the others may be absent. Without file dialogs the commands that
+// save or read files the user picks do nothing but say so in the log.
 struct CommandManagers {
     AnnotationManager* annotationManager = nullptr;
     UIManager* uiManager = nullptr;
@@ -22,10 +23,13 @@ struct CommandManagers {
     ZoomManager* zoomManager = nullptr;
     DesktopIcons* desktopIcons = nullptr; // none: the desktop-icons command makes its own
     FileDialogs* fileDialogs = nullptr;
-    // The palette's pages; until there is a palette its toggles show nothing.
+    // The palette's pages; until there is a palette its toggles show nothing and the board
+    // commands have nothing to hide.
     CommandPalettePages* commandPalette = nullptr;
     // The board store; without it the board, folder and document commands are not registered.
     BoardManager* boardManager = nullptr;
+    // Times the delayed steps of the board commands; the system clock when absent.
+    const Clock* clock = nullptr;
 };
 
 // Fills a new registry with every command of the program, step by step in their fixed order,

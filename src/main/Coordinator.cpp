@@ -201,6 +201,7 @@ void Coordinator::createCommandRegistry()
     CommandManagers managers { annotationManager_.get(), uiManager_.get(), windowManager_.get(),
         keybindingsManager_.get(), zoomManager_.get(), desktopIcons_.get(), fileDialogs_.get() };
     managers.boardManager = boardManager_.get();
+    managers.clock = environment_.clock;
     registerCommands(*commandRegistry_, managers);
     menuBarManager_ = std::make_unique<MenuBarManager>(
         *commandRegistry_, *keybindingsManager_, annotationManager_.get(), *this);

@@ -109,6 +109,12 @@ void BoardManager::markFoldersForWriting()
 
 void BoardManager::raiseFolderUpdateCounter()
 {
+    ++listsVersion_;
+    raiseFolderUpdateCounterForRecents();
+}
+
+void BoardManager::raiseFolderUpdateCounterForRecents()
+{
     ++folderUpdateCounter_;
     pending_.counterChanged = true;
 }

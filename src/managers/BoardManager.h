@@ -69,7 +69,9 @@ enum class NameType { board };
 //
 // Every cache belongs to one value of folderUpdateCounter(), which every change of the lists,
 // the folders or the recent boards raises; a query that finds the counter moved rebuilds its
-// answer. Lookups by board id and by folder path use indexes, not scans.
+// answer. The folder tree and the visual order, which do not depend on the recent boards, are
+// kept across a change of the recent boards alone (every board switch makes one). Lookups by
+// board id and by folder path use indexes, not scans.
 //
 // Each operation writes each file it changed once, at its end, and emits each signal once.
 //
@@ -322,6 +324,8 @@ private:
     void markBoardsForWriting();
     void markFoldersForWriting();
     void raiseFolderUpdateCounter();
+    // Raises the counter for a change of the recent boards alone.
+    void raiseFolderUpdateCounterForRecents();
     void ensureBoardIndexes() const;
     void ensureFolderIndex() const;
     void warnUser(const QString& message);
@@ -402,6 +406,8 @@ private:
     std::vector<Folder> folders_;
     std::optional<QUuid> selectedBoardId_;
     qint64 folderUpdateCounter_ = 0;
+    // Raised with the counter by every change but one of the recent boards alone.
+    qint64 listsVersion_ = 0;
     std::vector<QUuid> recentBoards_;
     QSet<QUuid> recentBoardsSet_;
     QHash<QString, QString> canonicalCases_;
@@ -414,7 +420,8 @@ private:
     mutable bool folderIndexValid_ = false;
     mutable QHash<QString, qsizetype> folderIndexByPath_; // lower-cased full path, first record
 
-    // Caches, each valid for one value of folderUpdateCounter_.
+    // Caches, each valid for one value of folderUpdateCounter_ (the first four: of
+    // listsVersion_).
     NaturalOrder naturalOrder_;
     qint64 lastFolderUpdateCounter_ = -1;
     QHash<QString, QStringList> subfoldersCache_;

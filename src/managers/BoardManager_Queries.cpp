@@ -40,11 +40,11 @@ bool BoardManager::naturalSort(const QString& a, const QString& b)
 
 void BoardManager::checkFolderCaches()
 {
-    if (lastFolderUpdateCounter_ == folderUpdateCounter_)
+    if (lastFolderUpdateCounter_ == listsVersion_)
         return;
     subfoldersCache_.clear();
     boardsInFolderCache_.clear();
-    lastFolderUpdateCounter_ = folderUpdateCounter_;
+    lastFolderUpdateCounter_ = listsVersion_;
 }
 
 QStringList BoardManager::getSubfolders(const QString& path)
@@ -90,7 +90,7 @@ QList<Board> BoardManager::getBoardsInFolder(const QString& path, bool recursive
 
 QList<Board> BoardManager::getBoardsInVisualOrder()
 {
-    if (lastVisualOrderUpdateCounter_ == folderUpdateCounter_)
+    if (lastVisualOrderUpdateCounter_ == listsVersion_)
         return visualOrderCache_;
     QList<Board> ordered;
     ordered.reserve(qsizetype(boards_.size()));
@@ -101,7 +101,7 @@ QList<Board> BoardManager::getBoardsInVisualOrder()
     };
     visit(QString());
     visualOrderCache_ = ordered;
-    lastVisualOrderUpdateCounter_ = folderUpdateCounter_;
+    lastVisualOrderUpdateCounter_ = listsVersion_;
     return ordered;
 }
 

@@ -25,7 +25,7 @@ void BoardManager::addToRecentBoards(const QUuid& boardId)
         recent.resize(std::size_t(maxRecentBoards));
     setRecentBoards(std::move(recent));
     sortedBoardsNeedUpdate_ = true;
-    raiseFolderUpdateCounter();
+    raiseFolderUpdateCounterForRecents();
 }
 
 void BoardManager::loadRecentBoards()

@@ -51,6 +51,7 @@ protected:
     {
         CommandManagers managers { store.get(), &uiManager, &windowControl, &keybindings, &zoom };
         managers.boardManager = &boardManager;
+        managers.clock = &clock;
         registerCommands(registry, managers);
     }
 
@@ -292,6 +293,19 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "set_zoom_level_700", "Zoom 700%", 0x40000 },
         { "set_zoom_level_800", "Zoom 800%", 0x40000 },
         { "set_zoom_level_900", "Zoom 900%", 0x40000 },
+        { "focus_active_board", "Focus Active Board", 0x1000 },
+        { "create_board", "Create New Board", 0x80000 },
+        { "delete_active_board", "Delete Active Board", 0x80000 },
+        { "create_folder", "Create New Folder", 0x80000 },
+        { "delete_folder", "Delete Folder", 0x90000 },
+        { "rename_folder", "Rename Folder", 0x90000 },
+        { "rename_board", "Rename Board", 0x80000 },
+        { "select_board", "Select Board", 0x90000 },
+        { "move_board", "Move Board", 0x90000 },
+        { "duplicate_board", "Duplicate Board", 0x80000 },
+        { "switch_to_next_board", "Switch to Next Board", 0x80000 },
+        { "switch_to_previous_board", "Switch to Previous Board", 0x80000 },
+        { "switch_to_previously_active_board", "Switch to Previously Active Board", 0x80000 },
         { "copy_explorer_item", "Copy Explorer Item", 0x90000 },
         { "open_board_or_folder", "Open lumidoc File", 0x80000 },
         { "save_as", "Save As lumidoc File", 0x80000 },
@@ -311,7 +325,8 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         const std::string_view id(row.id);
         const bool isValueCommand = id == "set_zoom_level" || id == "update_color"
             || id == "copy_explorer_item" || id == "set_background_color"
-            || id == "update_image_opacity"
+            || id == "update_image_opacity" || id == "delete_folder" || id == "rename_folder"
+            || id == "select_board" || id == "move_board"
             || (dynamic_cast<const DraggableValueCommand*>(registered.get()) && id != "set_rotation"
                 && id != "set_line_height");
         EXPECT_EQ(registered->visualAid().has_value(), !isValueCommand);
@@ -345,6 +360,37 @@ TEST_F(CommandRegistrationTest, ApplicationCommandsCarryTheirOwnShortcuts)
     }
     EXPECT_TRUE(command("toggle_indicator").keybinding().isEmpty());
     EXPECT_EQ(command("undo").keybinding(), DefaultKeybindings::builtInKeybinding("undo"));
+}
+
+TEST_F(CommandRegistrationTest, BoardCommandsTakeTheirShortcutsFromTheDefaultTable)
+{
+    const ModifierFlags ctrl(ModifierFlags::command);
+    const ModifierFlags ctrlShift(ModifierFlags::command | ModifierFlags::shift);
+    const ModifierFlags alt(ModifierFlags::option);
+    const ModifierFlags altSuper(ModifierFlags::option | ModifierFlags::control);
+    const ModifierFlags ctrlSuper(ModifierFlags::command | ModifierFlags::control);
+    const struct {
+        const char* id;
+        Keybinding shortcut;
+    } cases[] = {
+        { "create_board", Keybinding(QStringLiteral("N"), ctrl) },
+        { "create_folder", Keybinding(QStringLiteral("N"), ctrlShift) },
+        { "duplicate_board", Keybinding(QStringLiteral("N"), ctrlSuper) },
+        { "focus_active_board", Keybinding(QStringLiteral("K"), ctrlShift) },
+        { "rename_board", Keybinding::fromKeyCode(36, alt) },
+        { "delete_active_board", Keybinding::fromKeyCode(51, ctrlShift) },
+        { "switch_to_next_board", Keybinding::fromKeyCode(124, alt) },
+        { "switch_to_previous_board", Keybinding::fromKeyCode(123, alt) },
+        { "switch_to_previously_active_board", Keybinding::fromKeyCode(123, altSuper) },
+        { "select_board", Keybinding() },
+        { "rename_folder", Keybinding() },
+        { "delete_folder", Keybinding() },
+        { "move_board", Keybinding() },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(command(c.id).keybinding(), c.shortcut);
+    }
 }
 
 TEST_F(CommandRegistrationTest, EveryToolCommandLeavesTheStoreOnItsToolAndFill)

@@ -124,6 +124,21 @@ TEST_F(BoardQueriesTest, DroppingTheCachesRaisesTheCounterOnceAndAnswersStayTheS
     EXPECT_EQ(manager->getBoardsInVisualOrder(), before);
 }
 
+TEST_F(BoardQueriesTest, AChangeOfTheRecentBoardsAloneKeepsTheVisualOrder)
+{
+    const QList<Board> visual = manager->getBoardsInVisualOrder();
+    const qint64 counter = manager->folderUpdateCounter();
+    manager->setSelectedBoardId(manager->boards()[3].id);
+    EXPECT_GT(manager->folderUpdateCounter(), counter);
+    // The same list, not built again; the orders by recency follow the change.
+    EXPECT_EQ(manager->getBoardsInVisualOrder().constData(), visual.constData());
+    EXPECT_EQ(manager->getBoardsSortedByRecency().front().board.name, "Note");
+    EXPECT_EQ(namesOf(manager->sortBoards()).last(), "Note*");
+
+    ASSERT_TRUE(manager->renameBoard(manager->boards()[3].id, QStringLiteral("A note")));
+    EXPECT_TRUE(namesOf(manager->getBoardsInVisualOrder()).contains("A note"));
+}
+
 TEST_F(BoardManagerTest, BoardsWithEqualNamesKeepTheirStoredOrder)
 {
     Board first = boardAt("x", "1.2 Plan");

@@ -1,0 +1,88 @@
+#include "commands/Commands_BoardPlacement.h"
+
+#include "commands/ToggleViewCommand.h"
+#include "managers/AnnotationManager.h"
+#include "managers/BoardManager.h"
+#include "managers/UIManager.h"
+#include "models/Folder.h"
+#include "platform/UuidText.h"
+#include "utils/ExplorerUtils.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcDuplicateBoardCommand, "app.lumivo.DuplicateBoardCommand")
+
+DuplicateBoardCommand::DuplicateBoardCommand(BoardManager& boardManager,
+    AnnotationManager& annotationManager, UIManager& uiManager,
+    CommandPalettePages* commandPaletteManager)
+    : DescribedCommand(
+        describeWithIcon("duplicate_board", "Duplicate Board", "Create a copy of the current board",
+            "plus.rectangle.on.rectangle", CommandGroup::BoardManagement))
+    , boardManager_(boardManager)
+    , annotationManager_(annotationManager)
+    , uiManager_(uiManager)
+    , commandPaletteManager_(commandPaletteManager)
+{
+}
+
+void DuplicateBoardCommand::execute()
+{
+    if (commandPaletteManager_)
+        commandPaletteManager_->hide();
+    const std::optional<QUuid> selected = boardManager_.selectedBoardId();
+    const std::optional<Board> source = selected ? boardManager_.getBoard(*selected) : std::nullopt;
+    if (!source) {
+        qCWarning(lcDuplicateBoardCommand) << "No board selected to duplicate";
+        return;
+    }
+    qCDebug(lcDuplicateBoardCommand) << "Starting board duplication:";
+    qCDebug(lcDuplicateBoardCommand).noquote() << QStringLiteral("  Source board: '%1' (ID: %2)")
+                                                      .arg(source->name, uuidString(source->id));
+    qCDebug(lcDuplicateBoardCommand).noquote()
+        << QStringLiteral("  Source path: '%1'").arg(source->path);
+
+    // The source itself holds its own name, so the copy's name is always numbered.
+    const QString name
+        = ExplorerUtils::firstFreeName(source->name, [this, &source](const QString& candidate) {
+              return !boardManager_.isNameAvailable(candidate, source->path);
+          });
+    const QString fullPath = joinedPath(source->path, name);
+    qCDebug(lcDuplicateBoardCommand).noquote()
+        << QStringLiteral("  Generated new name: '%1'").arg(name);
+    qCDebug(lcDuplicateBoardCommand).noquote()
+        << QStringLiteral("  Full new path: '%1'").arg(fullPath);
+
+    const std::optional<QUuid> copy = ExplorerUtils::copyBoard(source->id, fullPath, boardManager_);
+    if (!copy) {
+        qCCritical(lcDuplicateBoardCommand) << "Failed to create duplicate board";
+        return;
+    }
+    qCDebug(lcDuplicateBoardCommand).noquote()
+        << "Successfully created duplicate with ID: " + uuidString(*copy);
+    annotationManager_.switchBoard(*copy);
+    uiManager_.expandAllParentFolders(fullPath);
+}
+
+MoveBoardCommand::MoveBoardCommand(BoardManager& boardManager)
+    : DescribedCommand(
+        describeWithIcon("move_board", "Move Board", "Move a board to a different folder", nullptr,
+            CommandGroup::BoardManagement | CommandGroup::InvisibleToUser))
+    , boardManager_(boardManager)
+{
+}
+
+void MoveBoardCommand::execute(const QUuid& boardId, const QString& newPath)
+{
+    const std::optional<Board> board = boardManager_.getBoard(boardId);
+    // Folder paths are one folder whatever their letter case; counted against itself there,
+    // the board would be renamed for nothing.
+    if (!board || board->path.toLower() == newPath.toLower())
+        return;
+    const QString name = ExplorerUtils::firstFreeName(board->name, [&](const QString& candidate) {
+        return !boardManager_.isNameAvailable(candidate, newPath)
+            || !boardManager_.isNameAvailable(candidate, board->path, NameType::board, boardId);
+    });
+    if (name != board->name && !boardManager_.renameBoard(boardId, name))
+        return;
+    boardManager_.moveBoard(boardId, newPath);
+}
