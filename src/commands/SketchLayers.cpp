@@ -3,6 +3,7 @@
 #include "commands/SketchLayers_Internal.h"
 #include "commands/SketchStyle.h"
 #include "models/Annotation.h"
+#include "utils/RoundedShapePath.h"
 
 #include <QRandomGenerator>
 
@@ -147,7 +148,7 @@ void buildCircle(SketchJson& layer, const Annotation& annotation, const QRectF& 
     double maxX = annotation.bounds.right();
     double maxY = annotation.bounds.bottom();
     if (!annotation.points.empty()) {
-        const QRectF box = SketchStyle::calculateBoundingBox(annotation.points);
+        const QRectF box = calculateBoundingBox(annotation.points);
         minX = box.left();
         minY = box.top();
         maxX = box.right();

@@ -1,6 +1,7 @@
 #include "commands/SketchStyle.h"
 
 #include "models/Annotation.h"
+#include "utils/RoundedShapePath.h"
 
 #include <QRandomGenerator>
 #include <QUuid>
@@ -220,23 +221,6 @@ QPointF mapUnitPointToOBB(UnitPoint point, const std::vector<QPointF>& obbPoints
     const QPointF top = p0 + (p1 - p0) * point.x;
     const QPointF bottom = p3 + (p2 - p3) * point.x;
     return top + (bottom - top) * point.y;
-}
-
-QRectF calculateBoundingBox(const std::vector<QPointF>& points)
-{
-    if (points.empty())
-        return {};
-    double minX = points.front().x();
-    double maxX = minX;
-    double minY = points.front().y();
-    double maxY = minY;
-    for (const QPointF& p : points) {
-        minX = std::min(minX, p.x());
-        maxX = std::max(maxX, p.x());
-        minY = std::min(minY, p.y());
-        maxY = std::max(maxY, p.y());
-    }
-    return QRectF(minX, minY, maxX - minX, maxY - minY);
 }
 
 } // namespace SketchStyle

@@ -46,7 +46,4 @@ std::pair<UnitPoint, UnitPoint> calculateSketchGradientPoints(UnitPoint startPoi
 // bottom-right, bottom-left); (0, 0) with fewer corners.
 QPointF mapUnitPointToOBB(UnitPoint point, const std::vector<QPointF>& obbPoints);
 
-// The axis-aligned box of the points; the zero rectangle for none.
-QRectF calculateBoundingBox(const std::vector<QPointF>& points);
-
 } // namespace SketchStyle
