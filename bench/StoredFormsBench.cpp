@@ -122,6 +122,21 @@ void BM_GoalBoardEncode(benchmark::State& state)
 }
 BENCHMARK(BM_GoalBoardEncode)->Unit(benchmark::kMillisecond);
 
+// The encoding a save does: each piece of text is handed on as it is written, never joined.
+void BM_GoalBoardEncodeStreamed(benchmark::State& state)
+{
+    goalBoardJson();
+    for (auto _ : state) {
+        qint64 size = 0;
+        const Expected<void> encoded
+            = encodeJsonInto(goalBoard(), [&size](QByteArrayView piece) { size += piece.size(); });
+        if (!encoded || size != goalBoardJson().size())
+            state.SkipWithError("the encoding failed");
+    }
+    state.SetBytesProcessed(state.iterations() * goalBoardJson().size());
+}
+BENCHMARK(BM_GoalBoardEncodeStreamed)->Unit(benchmark::kMillisecond);
+
 void BM_GoalBoardDecode(benchmark::State& state)
 {
     goalBoardJson();

@@ -1,0 +1,71 @@
+#include "appstate/JsonNumberText.h"
+
+#include <nlohmann/json.hpp>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+namespace jsoncodec {
+
+namespace {
+
+// The library writes fixed notation down to 1e-4 and up to 15 digits before the point.
+constexpr int smallestFixedExponent = -4;
+constexpr int largestFixedExponent = 15;
+
+// Half the distances from a positive normal double to its neighbours below and above.
+struct HalfGaps {
+    double below;
+    double above;
+};
+
+HalfGaps halfGapsAround(double magnitude)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const int exponent = int(bits >> 52) - 1075; // of the last bit of the significand
+    const double ulp = std::ldexp(1.0, exponent);
+    const bool powerOfTwo = (bits & ((std::uint64_t { 1 } << 52) - 1)) == 0;
+    return { powerOfTwo ? ulp / 4 : ulp / 2, ulp / 2 };
+}
+
+// The digits of `magnitude` when a decimal of at most three decimals reads back to it and lies
+// well inside its rounding interval; 0 otherwise. Between 1e-3 and 1e12 such a decimal is the only
+// one of so few decimals in the interval, so that it is what any shortest conversion writes,
+// the library's included: its own estimate of the interval is off by far less than the margin.
+std::uint64_t threeDecimalDigits(double magnitude)
+{
+    if (!(magnitude >= 1e-3 && magnitude < 1e12))
+        return 0;
+    const double thousandths = std::nearbyint(magnitude * 1000);
+    // 1000 × (magnitude − thousandths / 1000), with the low bits a plain product would lose.
+    const double offset = std::fma(magnitude, 1000.0, -thousandths);
+    const HalfGaps gaps = halfGapsAround(magnitude);
+    const double halfGap = offset > 0 ? gaps.below : gaps.above;
+    if (!(std::fabs(offset) < halfGap * 1000 * (255.0 / 256)))
+        return 0;
+    return std::uint64_t(thousandths);
+}
+
+} // namespace
+
+char* writeNumberText(char* first, double value)
+{
+    const std::uint64_t thousandths = threeDecimalDigits(std::fabs(value));
+    if (thousandths == 0)
+        return nlohmann::detail::to_chars(first, first + maxNumberText, value);
+    if (value < 0)
+        *first++ = '-';
+    std::uint64_t digits = thousandths;
+    int exponent = -3;
+    while (digits % 10 == 0) {
+        digits /= 10;
+        ++exponent;
+    }
+    char* const end = std::to_chars(first, first + maxNumberText - 1, digits).ptr;
+    return nlohmann::detail::dtoa_impl::format_buffer(
+        first, int(end - first), exponent, smallestFixedExponent, largestFixedExponent);
+}
+
+} // namespace jsoncodec
