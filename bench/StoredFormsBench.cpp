@@ -110,6 +110,36 @@ const QByteArray& goalBoardJson()
     return json;
 }
 
+// The floors first, so that no memory left by the codec's runs helps them. Floor: the JSON
+// library parsing the same bytes into its document (and freeing it).
+void BM_GoalBoardFloorLibraryParse(benchmark::State& state)
+{
+    const QByteArray& json = goalBoardJson();
+    for (auto _ : state) {
+        const jsoncodec::Json document
+            = jsoncodec::Json::parse(json.constData(), json.constData() + json.size());
+        benchmark::DoNotOptimize(&document);
+    }
+    state.SetBytesProcessed(state.iterations() * json.size());
+}
+BENCHMARK(BM_GoalBoardFloorLibraryParse)->Unit(benchmark::kMillisecond);
+
+// Floor: the JSON library dumping its document of the same board to the same bytes.
+void BM_GoalBoardFloorLibraryDump(benchmark::State& state)
+{
+    const QByteArray& json = goalBoardJson();
+    const jsoncodec::Json document
+        = jsoncodec::Json::parse(json.constData(), json.constData() + json.size());
+    for (auto _ : state) {
+        const std::string text = document.dump();
+        benchmark::DoNotOptimize(text.data());
+        if (text.size() != std::size_t(json.size()))
+            state.SkipWithError("the library writes other bytes");
+    }
+    state.SetBytesProcessed(state.iterations() * json.size());
+}
+BENCHMARK(BM_GoalBoardFloorLibraryDump)->Unit(benchmark::kMillisecond);
+
 void BM_GoalBoardEncode(benchmark::State& state)
 {
     goalBoardJson();
@@ -147,35 +177,6 @@ void BM_GoalBoardDecode(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * goalBoardJson().size());
 }
 BENCHMARK(BM_GoalBoardDecode)->Unit(benchmark::kMillisecond);
-
-// Floor: the JSON library parsing the same bytes into its document (and freeing it).
-void BM_GoalBoardFloorLibraryParse(benchmark::State& state)
-{
-    const QByteArray& json = goalBoardJson();
-    for (auto _ : state) {
-        const jsoncodec::Json document
-            = jsoncodec::Json::parse(json.constData(), json.constData() + json.size());
-        benchmark::DoNotOptimize(&document);
-    }
-    state.SetBytesProcessed(state.iterations() * json.size());
-}
-BENCHMARK(BM_GoalBoardFloorLibraryParse)->Unit(benchmark::kMillisecond);
-
-// Floor: the JSON library dumping its document of the same board to the same bytes.
-void BM_GoalBoardFloorLibraryDump(benchmark::State& state)
-{
-    const QByteArray& json = goalBoardJson();
-    const jsoncodec::Json document
-        = jsoncodec::Json::parse(json.constData(), json.constData() + json.size());
-    for (auto _ : state) {
-        const std::string text = document.dump();
-        benchmark::DoNotOptimize(text.data());
-        if (text.size() != std::size_t(json.size()))
-            state.SkipWithError("the library writes other bytes");
-    }
-    state.SetBytesProcessed(state.iterations() * json.size());
-}
-BENCHMARK(BM_GoalBoardFloorLibraryDump)->Unit(benchmark::kMillisecond);
 
 // A private configuration folder with one board in it, for the whole save and load.
 struct SavedBoard {
