@@ -189,8 +189,25 @@ void JsonWriter::value(bool flag)
 
 void JsonWriter::value(const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    value(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    // Most text is plain ASCII that needs no escape: written straight from the characters, with
+    // no UTF-8 copy made first.
+    const QStringView characters(text);
+    const bool plain = std::all_of(characters.begin(), characters.end(), [](QChar c) {
+        return c.unicode() < 0x80 && !needsEscape(static_cast<unsigned char>(c.unicode()));
+    });
+    if (!plain) {
+        const QByteArray utf8 = text.toUtf8();
+        value(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+        return;
+    }
+    separate();
+    char* out = reserve(std::size_t(characters.size()) + 2);
+    *out++ = '"';
+    for (const QChar c : characters)
+        *out++ = char(c.unicode());
+    *out++ = '"';
+    cursor_ = out;
+    needsComma_ = true;
 }
 
 void JsonWriter::value(std::string_view utf8)
