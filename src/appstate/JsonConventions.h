@@ -278,6 +278,7 @@ template <typename T> struct JsonCodec<std::vector<T>> {
     {
         std::vector<T> values;
         in.beginArray("an array");
+        values.reserve(8); // a stroke's points would otherwise grow through many small blocks
         bool first = true;
         while (in.nextElement(first)) {
             try {
