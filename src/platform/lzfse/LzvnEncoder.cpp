@@ -21,11 +21,27 @@ constexpr std::int32_t kSmallDistanceLimit = 1536;
 constexpr std::int32_t kLiteralBacklog = 400;
 constexpr std::int32_t kMaxChunk = 271;
 
+// Four 32-bit lanes, one per bucket entry: kept in vector registers, so that a bucket is
+// shifted and all its entries are tested at once, without a branch for each.
+using Lanes = std::uint32_t __attribute__((vector_size(kBucketEntries * 4)));
+
 // Recent positions whose first 4 bytes hash alike, newest first, with those bytes.
 struct Bucket {
-    std::array<std::int32_t, kBucketEntries> position;
-    std::array<std::uint32_t, kBucketEntries> value;
+    Lanes position;
+    Lanes value;
 };
+
+// x followed by the first three lanes of `lanes` (the oldest drops out).
+Lanes pushFront(Lanes lanes, std::uint32_t x)
+{
+    return __builtin_shufflevector(lanes, Lanes { x }, 4, 0, 1, 2);
+}
+
+bool anyLane(Lanes lanes)
+{
+    const auto halves = std::bit_cast<std::array<std::uint64_t, 2>>(lanes);
+    return (halves[0] | halves[1]) != 0;
+}
 
 struct Match {
     std::int32_t start = 0;
@@ -95,8 +111,8 @@ public:
         , buckets_(std::make_unique_for_overwrite<Bucket[]>(kBuckets))
         , filled_(kBuckets / 64, 0)
     {
-        initial_.position.fill(0);
-        initial_.value.fill(load32(src));
+        initial_.position = Lanes {};
+        initial_.value = Lanes {} + load32(src);
     }
 
     std::size_t run();
@@ -141,17 +157,23 @@ std::size_t LzvnEncoder::run()
         const std::uint32_t value = load32(src_ + position);
         Bucket& bucket = bucketAt((((value & 0xFFFFFF) * 4161u) >> 12) & ((1u << kHashBits) - 1));
         const Bucket old = bucket;
-        bucket.position = { position, old.position[0], old.position[1], old.position[2] };
-        bucket.value = { value, old.value[0], old.value[1], old.value[2] };
+        bucket.position = pushFront(old.position, static_cast<std::uint32_t>(position));
+        bucket.value = pushFront(old.value, value);
         if (position < literalStart_)
             continue;
 
+        // Entries that share at least 3 bytes and are in reach; most positions have none.
+        const Lanes distance = static_cast<std::uint32_t>(position) - old.position;
+        const Lanes found = (((old.value ^ value) & 0xFFFFFF) == 0) & (distance - 1 < kMaxDistance);
         Match best;
-        for (int i = 0; i < kBucketEntries; ++i) {
-            const int equal = equalBytes(old.value[i], value);
-            const std::int32_t distance = position - old.position[i];
-            if (equal >= 3 && distance > 0 && distance <= kMaxDistance)
-                consider(position, distance, equal, distance < kSmallDistanceLimit ? 2 : 3, best);
+        if (anyLane(found)) {
+#pragma GCC unroll 4
+            for (int i = 0; i < kBucketEntries; ++i) {
+                if (found[i] != 0)
+                    consider(position, static_cast<std::int32_t>(distance[i]),
+                        equalBytes(old.value[i], value), distance[i] < kSmallDistanceLimit ? 2 : 3,
+                        best);
+            }
         }
         if (previousDistance_ != 0) {
             const int equal = equalBytes(load32(src_ + position - previousDistance_), value);
