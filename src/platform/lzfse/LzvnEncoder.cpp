@@ -34,7 +34,8 @@ struct Bucket {
 // x followed by the first three lanes of `lanes` (the oldest drops out).
 Lanes pushFront(Lanes lanes, std::uint32_t x)
 {
-    return __builtin_shufflevector(lanes, Lanes { x }, 4, 0, 1, 2);
+    // Shifting a zero in and setting it is one vector shift, where a two-source shuffle is several.
+    return __builtin_shufflevector(lanes, Lanes {}, 4, 0, 1, 2) | Lanes { x };
 }
 
 bool anyLane(Lanes lanes)
@@ -210,7 +211,9 @@ std::size_t LzvnEncoder::run()
     return writer_.overflow() ? 0 : writer_.size();
 }
 
-Match LzvnEncoder::measure(std::int32_t position, std::int32_t distance, int equal) const
+// Both are inlined: they run for every candidate, and the calls cost as much as their work.
+[[gnu::always_inline]] inline Match LzvnEncoder::measure(
+    std::int32_t position, std::int32_t distance, int equal) const
 {
     Match match;
     match.distance = distance;
@@ -231,7 +234,7 @@ Match LzvnEncoder::measure(std::int32_t position, std::int32_t distance, int equ
     return match;
 }
 
-void LzvnEncoder::consider(
+[[gnu::always_inline]] inline void LzvnEncoder::consider(
     std::int32_t position, std::int32_t distance, int equal, int cost, Match& best) const
 {
     Match candidate = measure(position, distance, equal);
