@@ -44,6 +44,19 @@ bool anyLane(Lanes lanes)
     return (halves[0] | halves[1]) != 0;
 }
 
+// Every bucket starts as `initial`; each is set so when first used (its bit in `filled`), as a
+// small input uses few of the 16,384 and filling them all would cost more than encoding it.
+Bucket& bucketAt(Bucket* buckets, std::uint64_t* filled, const Bucket& initial, std::uint32_t index)
+{
+    std::uint64_t& word = filled[index / 64];
+    const std::uint64_t bit = std::uint64_t { 1 } << (index % 64);
+    if ((word & bit) == 0) {
+        word |= bit;
+        buckets[index] = initial;
+    }
+    return buckets[index];
+}
+
 struct Match {
     std::int32_t start = 0;
     std::int32_t end = 0;
@@ -130,19 +143,6 @@ private:
     const std::uint8_t* src_;
     std::int32_t size_;
     ByteWriter writer_;
-    // Every bucket starts as initial_; each is set so when first used, as a small input uses
-    // few of the 16,384 and filling them all would cost more than encoding it.
-    Bucket& bucketAt(std::uint32_t index)
-    {
-        std::uint64_t& word = filled_[index / 64];
-        const std::uint64_t bit = std::uint64_t { 1 } << (index % 64);
-        if ((word & bit) == 0) {
-            word |= bit;
-            buckets_[index] = initial_;
-        }
-        return buckets_[index];
-    }
-
     static constexpr std::size_t kBuckets = std::size_t { 1 } << kHashBits;
     std::unique_ptr<Bucket[]> buckets_;
     std::vector<std::uint64_t> filled_; // one bit a bucket: set once it left initial_
@@ -153,10 +153,18 @@ private:
 
 std::size_t LzvnEncoder::run()
 {
+    // Held in locals: the output bytes written in between may alias members, and reloading them
+    // at every position costs a good part of a position's work.
+    Bucket* const buckets = buckets_.get();
+    std::uint64_t* const filled = filled_.data();
+    const Bucket initial = initial_;
+    const std::uint8_t* const src = src_;
+    const std::int32_t size = size_;
     Match pending;
-    for (std::int32_t position = 0; position + 8 < size_; ++position) {
-        const std::uint32_t value = load32(src_ + position);
-        Bucket& bucket = bucketAt((((value & 0xFFFFFF) * 4161u) >> 12) & ((1u << kHashBits) - 1));
+    for (std::int32_t position = 0; position + 8 < size; ++position) {
+        const std::uint32_t value = load32(src + position);
+        Bucket& bucket = bucketAt(buckets, filled, initial,
+            (((value & 0xFFFFFF) * 4161u) >> 12) & ((1u << kHashBits) - 1));
         const Bucket old = bucket;
         bucket.position = pushFront(old.position, static_cast<std::uint32_t>(position));
         bucket.value = pushFront(old.value, value);
@@ -177,7 +185,7 @@ std::size_t LzvnEncoder::run()
             }
         }
         if (previousDistance_ != 0) {
-            const int equal = equalBytes(load32(src_ + position - previousDistance_), value);
+            const int equal = equalBytes(load32(src + position - previousDistance_), value);
             if (equal >= 3)
                 consider(position, previousDistance_, equal, 1, best);
         }
