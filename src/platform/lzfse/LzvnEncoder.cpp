@@ -34,8 +34,11 @@ struct Bucket {
 // x followed by the first three lanes of `lanes` (the oldest drops out).
 Lanes pushFront(Lanes lanes, std::uint32_t x)
 {
-    // Shifting a zero in and setting it is one vector shift, where a two-source shuffle is several.
-    return __builtin_shufflevector(lanes, Lanes {}, 4, 0, 1, 2) | Lanes { x };
+    // A one-source shuffle and a lane set are two vector instructions; a two-source shuffle
+    // is several.
+    Lanes moved = __builtin_shufflevector(lanes, lanes, 0, 0, 1, 2);
+    moved[0] = x;
+    return moved;
 }
 
 bool anyLane(Lanes lanes)
