@@ -174,7 +174,8 @@ std::size_t LzvnEncoder::run()
         if (position < literalStart_)
             continue;
 
-        // Entries that share at least 3 bytes and are in reach; most positions have none.
+        // Entries that share at least 3 bytes and are in reach (a distance of 0, an initial entry
+        // seen from position 0, wraps round to out of reach); most positions have none.
         const Lanes distance = static_cast<std::uint32_t>(position) - old.position;
         const Lanes found = (((old.value ^ value) & 0xFFFFFF) == 0) & (distance - 1 < kMaxDistance);
         Match best;
