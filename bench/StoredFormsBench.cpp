@@ -110,30 +110,8 @@ const QByteArray& goalBoardJson()
     return json;
 }
 
-void BM_GoalBoardEncode(benchmark::State& state)
-{
-    goalBoardJson();
-    for (auto _ : state) {
-        const Expected<QByteArray> json = encodeJson(goalBoard());
-        benchmark::DoNotOptimize(json->constData());
-    }
-    state.SetBytesProcessed(state.iterations() * goalBoardJson().size());
-    state.counters["json_MB"] = double(goalBoardJson().size()) / 1e6;
-}
-BENCHMARK(BM_GoalBoardEncode)->Unit(benchmark::kMillisecond);
-
-void BM_GoalBoardDecode(benchmark::State& state)
-{
-    goalBoardJson();
-    for (auto _ : state) {
-        const Expected<BoardState> board = decodeJson<BoardState>(goalBoardJson());
-        benchmark::DoNotOptimize(board->annotations.data());
-    }
-    state.SetBytesProcessed(state.iterations() * goalBoardJson().size());
-}
-BENCHMARK(BM_GoalBoardDecode)->Unit(benchmark::kMillisecond);
-
-// Floor: the JSON library parsing the same bytes into its document (and freeing it).
+// The floors first, so that no memory left by the codec's runs helps them. Floor: the JSON
+// library parsing the same bytes into its document (and freeing it).
 void BM_GoalBoardFloorLibraryParse(benchmark::State& state)
 {
     const QByteArray& json = goalBoardJson();
@@ -161,6 +139,44 @@ void BM_GoalBoardFloorLibraryDump(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * json.size());
 }
 BENCHMARK(BM_GoalBoardFloorLibraryDump)->Unit(benchmark::kMillisecond);
+
+void BM_GoalBoardEncode(benchmark::State& state)
+{
+    goalBoardJson();
+    for (auto _ : state) {
+        const Expected<QByteArray> json = encodeJson(goalBoard());
+        benchmark::DoNotOptimize(json->constData());
+    }
+    state.SetBytesProcessed(state.iterations() * goalBoardJson().size());
+    state.counters["json_MB"] = double(goalBoardJson().size()) / 1e6;
+}
+BENCHMARK(BM_GoalBoardEncode)->Unit(benchmark::kMillisecond);
+
+// The encoding a save does: each piece of text is handed on as it is written, never joined.
+void BM_GoalBoardEncodeStreamed(benchmark::State& state)
+{
+    goalBoardJson();
+    for (auto _ : state) {
+        qint64 size = 0;
+        const Expected<void> encoded
+            = encodeJsonInto(goalBoard(), [&size](QByteArrayView piece) { size += piece.size(); });
+        if (!encoded || size != goalBoardJson().size())
+            state.SkipWithError("the encoding failed");
+    }
+    state.SetBytesProcessed(state.iterations() * goalBoardJson().size());
+}
+BENCHMARK(BM_GoalBoardEncodeStreamed)->Unit(benchmark::kMillisecond);
+
+void BM_GoalBoardDecode(benchmark::State& state)
+{
+    goalBoardJson();
+    for (auto _ : state) {
+        const Expected<BoardState> board = decodeJson<BoardState>(goalBoardJson());
+        benchmark::DoNotOptimize(board->annotations.data());
+    }
+    state.SetBytesProcessed(state.iterations() * goalBoardJson().size());
+}
+BENCHMARK(BM_GoalBoardDecode)->Unit(benchmark::kMillisecond);
 
 // A private configuration folder with one board in it, for the whole save and load.
 struct SavedBoard {

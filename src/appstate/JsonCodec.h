@@ -13,6 +13,7 @@
 #include <QByteArray>
 
 #include <new>
+#include <type_traits>
 
 namespace jsoncodec {
 
@@ -23,22 +24,52 @@ Error refusal(const QByteArray& data, const JsonSyntaxError& fault);
 
 } // namespace jsoncodec
 
+namespace jsoncodec {
+
+// What `encode` returns, or the Error its failure gives: encoding errors never leave as
+// exceptions.
+template <typename Result, typename Encode> Expected<Result> guardEncoding(Encode encode)
+{
+    try {
+        if constexpr (std::is_void_v<Result>) {
+            encode();
+            return {};
+        } else {
+            return encode();
+        }
+    } catch (const JsonCodecError& error) {
+        return error.toError();
+    } catch (const Json::exception& error) {
+        return Error { encodingErrorDomain, int(JsonErrorCode::invalidValue),
+            QString::fromUtf8(error.what()) };
+    } catch (const std::bad_alloc&) {
+        return Error { encodingErrorDomain, int(JsonErrorCode::outOfMemory),
+            QStringLiteral("out of memory") };
+    }
+}
+
+} // namespace jsoncodec
+
 // Refuses the whole value, writing nothing, when any number in it is not finite.
 template <typename T> Expected<QByteArray> encodeJson(const T& value)
 {
-    try {
+    return jsoncodec::guardEncoding<QByteArray>([&] {
         jsoncodec::JsonWriter out;
         jsoncodec::writeValue(out, value);
         return out.take();
-    } catch (const jsoncodec::JsonCodecError& error) {
-        return error.toError();
-    } catch (const jsoncodec::Json::exception& error) {
-        return Error { jsoncodec::encodingErrorDomain, int(jsoncodec::JsonErrorCode::invalidValue),
-            QString::fromUtf8(error.what()) };
-    } catch (const std::bad_alloc&) {
-        return Error { jsoncodec::encodingErrorDomain, int(jsoncodec::JsonErrorCode::outOfMemory),
-            QStringLiteral("out of memory") };
-    }
+    });
+}
+
+// The same text, given to `sink` in pieces as it is written, for a file to take as it comes.
+// On an error the sink may have had part of the text.
+template <typename T>
+Expected<void> encodeJsonInto(const T& value, const jsoncodec::JsonWriter::Sink& sink)
+{
+    return jsoncodec::guardEncoding<void>([&] {
+        jsoncodec::JsonWriter out(sink);
+        jsoncodec::writeValue(out, value);
+        out.flush();
+    });
 }
 
 // Fails as a whole when the text is not JSON, a required member is missing or any member has the

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <locale.h>
+#include <optional>
 
 namespace jsoncodec {
 
@@ -40,6 +42,39 @@ void appendUtf8(std::string& out, unsigned codePoint)
         out += char(0x80 | ((codePoint >> 6) & 0x3F));
         out += char(0x80 | (codePoint & 0x3F));
     }
+}
+
+// Up to 19 decimal digits always fit 64 bits.
+constexpr std::ptrdiff_t maxExactDigits = 19;
+
+// The number `digits` × 10^-fractionDigits when it can be had exactly from the digits alone:
+// a whole number that fits 64 bits, or a fraction whose digits and power of ten are both exact
+// doubles, where one division rounds as reading the text would. Nothing otherwise.
+std::optional<JsonNumber> exactNumber(
+    std::uint64_t digits, std::ptrdiff_t fractionDigits, bool negative, bool integer)
+{
+    static constexpr double powersOfTen[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9,
+        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+    constexpr std::uint64_t largestExactInteger = std::uint64_t { 1 } << 53;
+    constexpr std::uint64_t smallestSigned = std::uint64_t { 1 } << 63;
+    JsonNumber number;
+    if (integer) {
+        if (!negative) {
+            number.form = JsonNumber::Form::unsignedInteger;
+            number.unsignedValue = digits;
+            return number;
+        }
+        if (digits > smallestSigned)
+            return std::nullopt;
+        number.form = JsonNumber::Form::signedInteger;
+        number.signedValue = std::int64_t(0 - digits);
+        return number;
+    }
+    if (digits > largestExactInteger || fractionDigits >= std::ssize(powersOfTen))
+        return std::nullopt;
+    const double value = double(digits) / powersOfTen[fractionDigits];
+    number.floatValue = negative ? -value : value;
+    return number;
 }
 
 // Decimal text to a double whatever the program's locale; nothing when it does not fit.
@@ -121,15 +156,15 @@ void JsonReader::skipByteOrderMark()
     p_ += 3;
 }
 
-void JsonReader::skipWhitespace()
-{
-    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
-        ++p_;
-}
-
 void JsonReader::syntaxError(const char* reason)
 {
     throw JsonSyntaxError(std::string(reason) + " at byte " + std::to_string(p_ - begin_));
+}
+
+void JsonReader::syntaxErrorAt(const char* at, const char* reason)
+{
+    p_ = at;
+    syntaxError(reason);
 }
 
 void JsonReader::throwMismatch(const char* expected)
@@ -141,30 +176,6 @@ void JsonReader::enter()
 {
     if (++depth_ > maxNestingDepth)
         syntaxError("arrays and objects nested too deep");
-}
-
-JsonKind JsonReader::peek()
-{
-    skipWhitespace();
-    if (p_ == end_)
-        syntaxError("a value was expected but the text ended");
-    switch (*p_) {
-    case '{':
-        return JsonKind::object;
-    case '[':
-        return JsonKind::array;
-    case '"':
-        return JsonKind::string;
-    case 't':
-    case 'f':
-        return JsonKind::boolean;
-    case 'n':
-        return JsonKind::null;
-    default:
-        if (*p_ == '-' || isDigit(*p_))
-            return JsonKind::number;
-        syntaxError("a value was expected");
-    }
 }
 
 void JsonReader::expectLiteral(std::string_view literal)
@@ -213,26 +224,6 @@ void JsonReader::beginArray(const char* expected)
         throwMismatch(expected);
     enter();
     ++p_;
-}
-
-bool JsonReader::nextElement(bool& first)
-{
-    skipWhitespace();
-    if (p_ == end_)
-        syntaxError("an array was not closed");
-    if (*p_ == ']') {
-        ++p_;
-        --depth_;
-        return false;
-    }
-    if (first) {
-        first = false;
-        return true;
-    }
-    if (*p_ != ',')
-        syntaxError("a comma or the end of the array was expected");
-    ++p_;
-    return true;
 }
 
 void JsonReader::beginObject(const char* expected)
@@ -475,55 +466,72 @@ std::string_view JsonReader::scanString(std::string& scratch)
 // form and the range unless `convert` is set.
 JsonNumber JsonReader::scanNumber(bool convert)
 {
-    const char* start = p_;
-    const bool negative = *p_ == '-';
+    // A local cursor: the compiler must assume that any character read through p_ may change p_.
+    const char* const start = p_;
+    const char* p = p_;
+    const auto atDigit = [&p, this] { return p != end_ && isDigit(*p); };
+    const bool negative = *p == '-';
     if (negative)
-        ++p_;
-    if (p_ == end_ || !isDigit(*p_))
-        syntaxError("a number without digits");
-    if (*p_ == '0') {
-        ++p_;
+        ++p;
+    if (!atDigit())
+        syntaxErrorAt(p, "a number without digits");
+    // The digits gathered as they are checked: most numbers are read from them alone.
+    std::uint64_t digits = 0;
+    const char* const firstDigit = p;
+    if (*p == '0') {
+        ++p;
     } else {
-        while (p_ != end_ && isDigit(*p_))
-            ++p_;
+        while (atDigit())
+            digits = digits * 10 + std::uint64_t(*p++ - '0');
     }
+    std::ptrdiff_t digitCount = p - firstDigit;
+    std::ptrdiff_t fractionDigits = 0;
     bool integer = true;
     bool exponent = false;
-    if (p_ != end_ && *p_ == '.') {
+    if (p != end_ && *p == '.') {
         integer = false;
-        ++p_;
-        if (p_ == end_ || !isDigit(*p_))
-            syntaxError("a number without digits after the point");
-        while (p_ != end_ && isDigit(*p_))
-            ++p_;
+        ++p;
+        if (!atDigit())
+            syntaxErrorAt(p, "a number without digits after the point");
+        const char* const fraction = p;
+        while (atDigit())
+            digits = digits * 10 + std::uint64_t(*p++ - '0');
+        fractionDigits = p - fraction;
+        digitCount += fractionDigits;
     }
-    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+    if (p != end_ && (*p == 'e' || *p == 'E')) {
         integer = false;
         exponent = true;
-        ++p_;
-        if (p_ != end_ && (*p_ == '+' || *p_ == '-'))
-            ++p_;
-        if (p_ == end_ || !isDigit(*p_))
-            syntaxError("a number without digits in its exponent");
-        while (p_ != end_ && isDigit(*p_))
-            ++p_;
+        ++p;
+        if (p != end_ && (*p == '+' || *p == '-'))
+            ++p;
+        if (!atDigit())
+            syntaxErrorAt(p, "a number without digits in its exponent");
+        while (atDigit())
+            ++p;
     }
+    p_ = p;
     JsonNumber number;
-    if (integer && (convert || p_ - start > 300)) {
+    if (convert && !exponent && digitCount <= maxExactDigits) {
+        if (std::optional<JsonNumber> exact
+            = exactNumber(digits, fractionDigits, negative, integer))
+            return *exact;
+    }
+    if (integer && (convert || p - start > 300)) {
         if (negative) {
-            if (std::from_chars(start, p_, number.signedValue).ec == std::errc()) {
+            if (std::from_chars(start, p, number.signedValue).ec == std::errc()) {
                 number.form = JsonNumber::Form::signedInteger;
                 return number;
             }
-        } else if (std::from_chars(start, p_, number.unsignedValue).ec == std::errc()) {
+        } else if (std::from_chars(start, p, number.unsignedValue).ec == std::errc()) {
             number.form = JsonNumber::Form::unsignedInteger;
             return number;
         }
     }
     // Only an exponent or very many digits can take a number out of a double's range.
-    if (!convert && !exponent && p_ - start <= 300)
+    if (!convert && !exponent && p - start <= 300)
         return number;
-    const std::optional<double> value = toFiniteDouble(start, p_);
+    const std::optional<double> value = toFiniteDouble(start, p);
     if (!value)
         syntaxError("a number too large for a double");
     number.floatValue = *value;

@@ -78,7 +78,30 @@ public:
     void skipByteOrderMark();
 
     // The kind of the next value; JsonSyntaxError when none starts there.
-    JsonKind peek();
+    JsonKind peek()
+    {
+        skipWhitespace();
+        if (p_ != end_) {
+            switch (*p_) {
+            case '{':
+                return JsonKind::object;
+            case '[':
+                return JsonKind::array;
+            case '"':
+                return JsonKind::string;
+            case 't':
+            case 'f':
+                return JsonKind::boolean;
+            case 'n':
+                return JsonKind::null;
+            default:
+                if (*p_ == '-' || (*p_ >= '0' && *p_ <= '9'))
+                    return JsonKind::number;
+            }
+        }
+        syntaxError(
+            p_ == end_ ? "a value was expected but the text ended" : "a value was expected");
+    }
     // Reads a null when one comes next.
     bool readNull();
     // Each reads a value of its kind, or throws JsonCodecError (a type mismatch naming `expected`).
@@ -90,7 +113,27 @@ public:
     // Arrays: beginArray, then nextElement before each element; false at the end. `first` is
     // the caller's, true to start with.
     void beginArray(const char* expected);
-    bool nextElement(bool& first);
+    bool nextElement(bool& first)
+    {
+        skipWhitespace();
+        if (p_ != end_ && *p_ == ']') {
+            ++p_;
+            --depth_;
+            return false;
+        }
+        if (first) {
+            if (p_ == end_)
+                syntaxError("an array was not closed");
+            first = false;
+            return true;
+        }
+        if (p_ == end_)
+            syntaxError("an array was not closed");
+        if (*p_ != ',')
+            syntaxError("a comma or the end of the array was expected");
+        ++p_;
+        return true;
+    }
     // Objects: as arrays; `key` is valid until the member's value has been read.
     void beginObject(const char* expected);
     bool nextMember(bool& first, std::string_view& key);
@@ -105,8 +148,16 @@ public:
     [[noreturn]] void throwMismatch(const char* expected);
 
 private:
-    void skipWhitespace();
+    void skipWhitespace()
+    {
+        // A local cursor: the compiler must assume that a character read may change p_.
+        const char* p = p_;
+        while (p != end_ && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+            ++p;
+        p_ = p;
+    }
     [[noreturn]] void syntaxError(const char* reason);
+    [[noreturn]] void syntaxErrorAt(const char* at, const char* reason);
     void enter();
     void expectLiteral(std::string_view literal);
     // Reads a string's content after the opening quote; copies it to `scratch` only when it holds

@@ -1,17 +1,19 @@
 #include "appstate/JsonWriter.h"
 
 #include "appstate/JsonConventions.h"
+#include "appstate/JsonNumberText.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace jsoncodec {
 
 namespace {
 
-constexpr std::size_t pieceSize = 64 * 1024;
+constexpr std::size_t firstPieceSize = 64 * 1024;
 
 // The characters a string may hold as they are; everything else is escaped.
 bool needsEscape(unsigned char c)
@@ -54,28 +56,73 @@ std::string_view escapeOf(unsigned char c, char (&buffer)[6])
 
 void JsonWriter::startPiece(std::size_t size)
 {
-    if (!pieces_.empty())
-        pieces_.back().size = std::size_t(cursor_ - pieces_.back().data.get());
-    const std::size_t capacity = std::max(size, pieceSize);
-    pieces_.push_back({ std::make_unique_for_overwrite<char[]>(capacity), 0 });
-    cursor_ = pieces_.back().data.get();
+    if (!pieces_.empty()) {
+        Piece& last = pieces_.back();
+        last.size = std::size_t(cursor_ - last.data);
+        written_ += last.size;
+    }
+    const std::size_t capacity
+        = std::max(size, std::clamp(written_, firstPieceSize, LargeBlock::pageSize));
+    if (sink_ && sinkLastPiece(capacity))
+        return;
+    Piece piece;
+    if (capacity >= LargeBlock::pageSize) {
+        piece.large = LargeBlock::allocate(capacity);
+        if (!piece.large)
+            throw std::bad_alloc();
+        piece.data = piece.large.data();
+    } else {
+        piece.small = std::make_unique_for_overwrite<char[]>(capacity);
+        piece.data = piece.small.get();
+    }
+    piece.capacity = capacity;
+    pieces_.push_back(std::move(piece));
+    cursor_ = pieces_.back().data;
     end_ = cursor_ + capacity;
+}
+
+bool JsonWriter::sinkLastPiece(std::size_t capacityNeeded)
+{
+    if (pieces_.empty())
+        return false;
+    Piece& last = pieces_.back();
+    if (last.size > 0)
+        sink_(QByteArrayView(last.data, qsizetype(last.size)));
+    last.size = 0;
+    if (last.capacity < capacityNeeded) {
+        pieces_.pop_back();
+        return false;
+    }
+    cursor_ = last.data;
+    return true;
+}
+
+void JsonWriter::flush()
+{
+    if (!sink_ || pieces_.empty())
+        return;
+    Piece& last = pieces_.back();
+    last.size = std::size_t(cursor_ - last.data);
+    written_ += last.size;
+    sinkLastPiece(0);
 }
 
 QByteArray JsonWriter::take()
 {
     if (!pieces_.empty())
-        pieces_.back().size = std::size_t(cursor_ - pieces_.back().data.get());
+        pieces_.back().size = std::size_t(cursor_ - pieces_.back().data);
     std::size_t total = 0;
     for (const Piece& piece : pieces_)
         total += piece.size;
     QByteArray out(qsizetype(total), Qt::Uninitialized);
+    preferLargePages(out.data(), total);
     char* next = out.data();
     for (const Piece& piece : pieces_) {
-        std::memcpy(next, piece.data.get(), piece.size);
+        std::memcpy(next, piece.data, piece.size);
         next += piece.size;
     }
     pieces_.clear();
+    written_ = 0;
     cursor_ = end_ = nullptr;
     needsComma_ = false;
     return out;
@@ -121,9 +168,7 @@ void JsonWriter::value(double number)
         throwInvalidValue(
             std::isnan(number) ? "NaN cannot be written" : "infinity cannot be written");
     separate();
-    // The library's own number writer, so that every number keeps the bytes it always had.
-    char* first = reserve(64);
-    cursor_ = nlohmann::detail::to_chars(first, first + 64, number);
+    cursor_ = writeNumberText(reserve(maxNumberText), number);
     needsComma_ = true;
 }
 
@@ -144,8 +189,25 @@ void JsonWriter::value(bool flag)
 
 void JsonWriter::value(const QString& text)
 {
-    const QByteArray utf8 = text.toUtf8();
-    value(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    // Most text is plain ASCII that needs no escape: written straight from the characters, with
+    // no UTF-8 copy made first.
+    const QStringView characters(text);
+    const bool plain = std::all_of(characters.begin(), characters.end(), [](QChar c) {
+        return c.unicode() < 0x80 && !needsEscape(static_cast<unsigned char>(c.unicode()));
+    });
+    if (!plain) {
+        const QByteArray utf8 = text.toUtf8();
+        value(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+        return;
+    }
+    separate();
+    char* out = reserve(std::size_t(characters.size()) + 2);
+    *out++ = '"';
+    for (const QChar c : characters)
+        *out++ = char(c.unicode());
+    *out++ = '"';
+    cursor_ = out;
+    needsComma_ = true;
 }
 
 void JsonWriter::value(std::string_view utf8)

@@ -11,11 +11,15 @@
 //   out.value(1.0);
 //   out.endObject(); // out.take() == R"({"zoomScale":1.0})"
 
+#include "platform/LargePages.h"
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +29,17 @@ namespace jsoncodec {
 
 class JsonWriter {
 public:
+    // Takes the text in pieces as it is written, each piece valid only during the call.
+    using Sink = std::function<void(QByteArrayView)>;
+
+    JsonWriter() = default;
+    // Gives the text to `sink` as it is written instead of keeping it: memory stays small however
+    // long the text. flush() hands over the rest; take() is then empty.
+    explicit JsonWriter(Sink sink)
+        : sink_(std::move(sink))
+    {
+    }
+
     void beginObject();
     void endObject();
     void beginArray();
@@ -42,6 +57,8 @@ public:
 
     // Everything written, in one block; the writer is empty afterwards.
     QByteArray take();
+    // Gives what is still held to the sink.
+    void flush();
 
 private:
     void separate()
@@ -64,16 +81,23 @@ private:
         cursor_ += text.size();
     }
     void startPiece(std::size_t size);
+    // Hands the last piece to the sink; true when it can be written again.
+    bool sinkLastPiece(std::size_t capacityNeeded);
 
     // Written in pieces and joined once at the end: a growing block would be copied again and
-    // again, into fresh memory that is slow to get each time.
+    // again. Each piece is as large as all before it, up to a large page.
     struct Piece {
-        std::unique_ptr<char[]> data;
+        char* data = nullptr; // in one of the two below
         std::size_t size = 0;
+        std::size_t capacity = 0;
+        std::unique_ptr<char[]> small;
+        LargeBlock large;
     };
     std::vector<Piece> pieces_; // full, in order; the last is being written
+    std::size_t written_ = 0; // before the last piece
     char* cursor_ = nullptr;
     char* end_ = nullptr;
+    Sink sink_;
     bool needsComma_ = false;
 };
 

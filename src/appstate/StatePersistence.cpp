@@ -340,6 +340,14 @@ void StatePersistence::protect(const QString& path) noexcept
 
 Expected<void> StatePersistence::writeFile(const QString& path, const QByteArray& bytes)
 {
+    return writeEncoded(path, [&](const jsoncodec::JsonWriter::Sink& sink) -> Expected<void> {
+        sink(bytes);
+        return {};
+    });
+}
+
+Expected<void> StatePersistence::writeEncoded(const QString& path, const Encoder& encode)
+{
     if (writesRefused_)
         return persistenceError(writeRefused,
             QStringLiteral("a stored file could not be read, and no stored file is written over "
@@ -348,15 +356,29 @@ Expected<void> StatePersistence::writeFile(const QString& path, const QByteArray
         return persistenceError(writeRefused,
             QStringLiteral("\"%1\" holds data that could not be read and is not written over")
                 .arg(path));
-    // What is written must be readable again: a larger file would be refused at the next start.
-    if (bytes.size() > maxStoredFileSize_)
-        return persistenceError(tooLargeToSave,
-            QStringLiteral("the data is %1 bytes, more than the %2 bytes Lumivo reads back")
-                .arg(bytes.size())
-                .arg(maxStoredFileSize_));
     if (fileHook_)
         fileHook_(path);
-    Expected<void> written = writeFileAtomically(path, bytes);
+    AtomicFileWriter file(path);
+    Expected<void> written = file.open();
+    if (!written)
+        return written;
+    // What is written must be readable again: a larger file would be refused at the next start.
+    // The text is counted to its end, for the message to say how large it is.
+    qint64 size = 0;
+    Expected<void> encoded = encode([&](QByteArrayView piece) {
+        size += piece.size();
+        if (written && size <= maxStoredFileSize_)
+            written = file.append(piece);
+    });
+    if (!encoded)
+        return encoded;
+    if (size > maxStoredFileSize_)
+        return persistenceError(tooLargeToSave,
+            QStringLiteral("the data is %1 bytes, more than the %2 bytes Lumivo reads back")
+                .arg(size)
+                .arg(maxStoredFileSize_));
+    if (written)
+        written = file.commit();
     if (written)
         failingPaths_.erase(path);
     return written;
@@ -421,10 +443,10 @@ Expected<SaveOutcome> StatePersistence::writeBoardState(
             return persistenceError(missingBoardFolder,
                 QStringLiteral("the board folder \"%1\" does not exist")
                     .arg(boardFolderPath(boardId)));
-        Expected<QByteArray> bytes = encodeJson(state);
-        if (!bytes)
-            return bytes.error();
-        return writeFile(path, bytes.value());
+        // Written as it is encoded: the disk works while the rest is encoded, and a large
+        // board is never held as text in memory.
+        return writeEncoded(path,
+            [&](const jsoncodec::JsonWriter::Sink& sink) { return encodeJsonInto(state, sink); });
     }();
     if (!outcome)
         return saveFailed(

@@ -179,6 +179,9 @@ private:
     Expected<SaveOutcome> writeGlobalState(const GlobalState& state, quint64 sequence);
     Expected<void> makeBoardState(const QUuid& boardId);
     Expected<void> writeFile(const QString& path, const QByteArray& bytes);
+    // Writes the file atomically from what `encode` gives its sink as it comes.
+    using Encoder = std::function<Expected<void>(const std::function<void(QByteArrayView)>&)>;
+    Expected<void> writeEncoded(const QString& path, const Encoder& encode);
     template <typename T> void queueListWrite(const QString& path, T value);
     Error saveFailed(const QString& path, const QString& what, const Error& error);
     void reportWriteFailure(const QString& path, const QString& reason);

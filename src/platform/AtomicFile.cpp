@@ -152,7 +152,7 @@ private:
 };
 
 // Writes everything, going on after partial writes and interruptions; the system error or 0.
-int writeAll(int fd, const QByteArray& data)
+int writeAll(int fd, QByteArrayView data)
 {
     const char* next = data.constData();
     qint64 left = data.size();
@@ -221,53 +221,101 @@ Expected<void> createFolders(const QString& path)
     return {};
 }
 
-Expected<void> writeFileAtomically(const QString& path, const QByteArray& data)
+struct AtomicFileWriter::Temporary {
+    explicit Temporary(const QByteArray& target)
+        : file(target)
+    {
+    }
+    TemporaryFile file;
+};
+
+AtomicFileWriter::AtomicFileWriter(QString path)
+    : path_(std::move(path))
 {
-    const QFileInfo target(path);
-    if (path.isEmpty() || target.fileName().isEmpty())
+}
+
+AtomicFileWriter::~AtomicFileWriter() = default;
+
+Expected<void> AtomicFileWriter::open()
+{
+    const QFileInfo target(path_);
+    if (path_.isEmpty() || target.fileName().isEmpty())
         return failure(
-            invalidPath, QStringLiteral("Cannot write \"%1\": not a file path").arg(path));
+            invalidPath, QStringLiteral("Cannot write \"%1\": not a file path").arg(path_));
     if (target.isDir())
         return failure(
-            invalidPath, QStringLiteral("Cannot write \"%1\": it is a folder").arg(path));
+            invalidPath, QStringLiteral("Cannot write \"%1\": it is a folder").arg(path_));
 
     const QFileInfo finalFile(finalPathOf(target));
-    const QString folder = finalFile.absolutePath();
-    if (!createFolders(folder)) {
+    folder_ = finalFile.absolutePath();
+    if (!createFolders(folder_)) {
         return failure(cannotCreateFolder,
             QStringLiteral("Cannot write \"%1\": cannot create the folder \"%2\"")
-                .arg(path, folder));
+                .arg(path_, folder_));
     }
-    const QByteArray finalName = QFile::encodeName(finalFile.absoluteFilePath());
+    finalName_ = QFile::encodeName(finalFile.absoluteFilePath());
     ActiveTemporaries::instance().removeStrays(
-        QFile::encodeName(folder), QFile::encodeName(finalFile.fileName()));
+        QFile::encodeName(folder_), QFile::encodeName(finalFile.fileName()));
 
-    TemporaryFile temporary(finalName);
-    if (!temporary.isOpen())
-        return failure(cannotOpen,
-            QStringLiteral("Cannot write \"%1\": %2")
-                .arg(path, systemReason(temporary.openError())));
-    const int fd = temporary.descriptor().get();
+    temporary_ = std::make_unique<Temporary>(finalName_);
+    if (!temporary_->file.isOpen()) {
+        const int error = temporary_->file.openError();
+        temporary_.reset();
+        return failure(
+            cannotOpen, QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(error)));
+    }
     struct stat existing { };
-    if (::stat(finalName.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
-        ::fchmod(fd, existing.st_mode & 07777);
+    if (::stat(finalName_.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+        ::fchmod(temporary_->file.descriptor().get(), existing.st_mode & 07777);
+    return {};
+}
 
+Expected<void> AtomicFileWriter::append(QByteArrayView data)
+{
+    if (!temporary_)
+        return failure(
+            cannotWrite, QStringLiteral("Cannot write \"%1\": the file is not open").arg(path_));
+    const int fd = temporary_->file.descriptor().get();
     if (const int error = writeAll(fd, data); error != 0)
         return failure(
-            cannotWrite, QStringLiteral("Cannot write \"%1\": %2").arg(path, systemReason(error)));
-    if (::fdatasync(fd) != 0)
+            cannotWrite, QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(error)));
+    // The disk starts on these bytes now, so that the sync at the end has little left to wait
+    // for; only a hint, whose failure the sync makes up for.
+    ::sync_file_range(fd, written_, data.size(), SYNC_FILE_RANGE_WRITE);
+    written_ += data.size();
+    return {};
+}
+
+Expected<void> AtomicFileWriter::commit()
+{
+    if (!temporary_)
         return failure(
-            cannotWrite, QStringLiteral("Cannot write \"%1\": %2").arg(path, systemReason(errno)));
+            cannotWrite, QStringLiteral("Cannot write \"%1\": the file is not open").arg(path_));
+    TemporaryFile& temporary = temporary_->file;
+    if (::fdatasync(temporary.descriptor().get()) != 0)
+        return failure(
+            cannotWrite, QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(errno)));
     if (const int error = temporary.descriptor().close(); error != 0)
         return failure(
-            cannotWrite, QStringLiteral("Cannot write \"%1\": %2").arg(path, systemReason(error)));
-    if (::rename(temporary.name().constData(), finalName.constData()) != 0)
-        return failure(
-            cannotCommit, QStringLiteral("Cannot write \"%1\": %2").arg(path, systemReason(errno)));
+            cannotWrite, QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(error)));
+    if (::rename(temporary.name().constData(), finalName_.constData()) != 0)
+        return failure(cannotCommit,
+            QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(errno)));
     temporary.markPlaced();
+    temporary_.reset();
 
-    if (Expected<void> synced = syncFolder(folder); !synced)
+    if (Expected<void> synced = syncFolder(folder_); !synced)
         return failure(cannotSync,
-            QStringLiteral("Cannot write \"%1\": %2").arg(path, synced.error().message));
+            QStringLiteral("Cannot write \"%1\": %2").arg(path_, synced.error().message));
     return {};
+}
+
+Expected<void> writeFileAtomically(const QString& path, const QByteArray& data)
+{
+    AtomicFileWriter file(path);
+    if (Expected<void> opened = file.open(); !opened)
+        return opened;
+    if (Expected<void> appended = file.append(data); !appended)
+        return appended;
+    return file.commit();
 }

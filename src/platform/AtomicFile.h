@@ -3,7 +3,10 @@
 #include "platform/Error.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+
+#include <memory>
 
 // The one way the program writes a file: the data goes to a temporary file beside the target
 // ("NAME.XXXXXX"), is synced to disk and renamed over the target, and then the folder is synced.
@@ -14,6 +17,38 @@
 // is left whole and the Error (domain "AtomicFile") names the path and the reason; only when the
 // last step, syncing the folder, fails (cannotSync) is the new file in place but not yet safe.
 Expected<void> writeFileAtomically(const QString& path, const QByteArray& data);
+
+// The same write, for data that comes in pieces while it is being made: each piece goes to the
+// temporary file as it comes, and the disk starts on it at once. Nothing is in place until
+// commit() succeeds; destroyed before that, the writer removes its temporary file and the target
+// stays as it was. Each step fails as writeFileAtomically() would, with the same errors.
+//
+//   AtomicFileWriter file(path);
+//   Expected<void> done = file.open();
+//   for (QByteArrayView piece : pieces)
+//       done = done ? file.append(piece) : done;
+//   done = done ? file.commit() : done;
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(QString path);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // Creates the missing folders and the temporary file.
+    Expected<void> open();
+    Expected<void> append(QByteArrayView data);
+    // Syncs the data, renames it over the target and syncs the folder.
+    Expected<void> commit();
+
+private:
+    struct Temporary;
+    QString path_;
+    QString folder_;
+    QByteArray finalName_;
+    std::unique_ptr<Temporary> temporary_;
+    qint64 written_ = 0;
+};
 
 // Creates the folder and every missing parent. After each folder is made its parent is synced,
 // so that it survives a power cut. An existing folder is no error.

@@ -1,6 +1,7 @@
 #include "platform/FileReading.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/LargePages.h"
 
 #include <QFile>
 
@@ -71,6 +72,7 @@ Expected<QByteArray> readWholeFile(const QString& path, qint64 maxBytes)
     } catch (const std::bad_alloc&) {
         return failure(outOfMemory, path, QStringLiteral("out of memory"));
     }
+    preferLargePages(bytes.data(), std::size_t(size));
     const qint64 got = readFully(fd, bytes.data(), size);
     if (got < 0)
         return failure(cannotRead, path, systemReason(errno));

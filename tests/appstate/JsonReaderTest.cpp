@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 using jsoncodec::JsonErrorCode;
 
@@ -230,4 +234,46 @@ TEST(JsonReader, ReadsEscapedNamesAndMapsInNameOrder)
     ASSERT_FALSE(folders);
     EXPECT_EQ(
         folders.error().message.toStdString(), "canonicalCases.c: expected a string, found number");
+}
+
+// Numbers are read to the very value and form the library gives them: whole numbers keep their
+// integer form while they fit 64 bits, the rest are the double nearest to the text.
+TEST(JsonReader, ReadsEveryNumberAsTheLibraryDoes)
+{
+    std::vector<std::string> texts = { "0", "-0", "0.0", "-0.0", "7", "-7", "1.5", "0.1",
+        "0.30000000000000004", "1234.5600000000002", "9007199254740992", "9007199254740993",
+        "9007199254740993.0", "18446744073709551615", "18446744073709551616",
+        "-9223372036854775808", "-9223372036854775809", "1234567890123456789",
+        "12345678901234567890", "123456789012345678901", "0.1234567890123456789", "1e3", "1.5E-3",
+        "-2.5e+2", "0.000001", "1.7976931348623157e308", "4.9e-324",
+        "123.4560000000000000000000001", "1000000000000000000000.5" };
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t digits = random() >> (random() % 64);
+        const std::string whole = std::to_string(digits);
+        const std::size_t point = random() % (whole.size() + 1);
+        std::string text = (i % 2 ? "-" : "") + whole;
+        if (point > 0 && point < whole.size())
+            text.insert(text.size() - point, ".");
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const nlohmann::json library = nlohmann::json::parse(text);
+        jsoncodec::JsonReader in(text);
+        const jsoncodec::JsonNumber number = in.readNumber("a number");
+        in.finish();
+        using Form = jsoncodec::JsonNumber::Form;
+        if (library.is_number_unsigned()) {
+            ASSERT_EQ(number.form, Form::unsignedInteger);
+            EXPECT_EQ(number.unsignedValue, library.get<std::uint64_t>());
+        } else if (library.is_number_integer()) {
+            ASSERT_EQ(number.form, Form::signedInteger);
+            EXPECT_EQ(number.signedValue, library.get<std::int64_t>());
+        } else {
+            ASSERT_EQ(number.form, Form::floating);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(number.floatValue),
+                std::bit_cast<std::uint64_t>(library.get<double>()));
+        }
+    }
 }

@@ -106,3 +106,26 @@ TEST(JsonWriter, NamesTheFirstMemberThatCannotBeWritten)
     EXPECT_EQ(json.error().message.toStdString(),
         "annotations[1].points[2][1]: infinity cannot be written");
 }
+
+// Text handed on as it is written, for a file to take, is the same text in the same order,
+// however many pieces it takes and whatever their sizes.
+TEST(JsonWriter, TextHandedOnInPiecesIsTheWholeText)
+{
+    BoardState large = richBoard();
+    while (large.annotations.size() < 16384)
+        large.annotations.insert(
+            large.annotations.end(), large.annotations.begin(), large.annotations.end());
+    const QByteArray whole = encodeJson(large).value();
+    ASSERT_GT(whole.size(), 6 * 1024 * 1024); // more than several of the largest pieces
+
+    QByteArray joined;
+    int pieces = 0;
+    const Expected<void> encoded = encodeJsonInto(large, [&](QByteArrayView piece) {
+        EXPECT_FALSE(piece.isEmpty());
+        joined += piece;
+        ++pieces;
+    });
+    ASSERT_TRUE(encoded);
+    EXPECT_GT(pieces, 3);
+    EXPECT_TRUE(joined == whole);
+}

@@ -194,6 +194,28 @@ TEST_F(StatePersistenceFailureTest, ASaveLargerThanTheReaderAcceptsIsRefusedAndT
     }
 }
 
+// A large board is written while it is encoded: when a number near its end cannot be written, the
+// part already on disk is thrown away and the stored board stays as it was.
+TEST_F(StatePersistenceFailureTest, ABoardThatFailsHalfwayThroughItsWriteKeepsTheStoredOne)
+{
+    const QUuid board = QUuid::createUuid();
+    ASSERT_TRUE(QDir().mkpath(boardFolderPath(board)));
+    ASSERT_TRUE(
+        persistence->saveBoardState(boardOf(2), board, persistence->nextSnapshotSequence()));
+    const QString path = StatePersistence::boardStateFilePath(board);
+    const QByteArray stored = readBytes(path);
+    const QStringList files = QDir(boardFolderPath(board)).entryList(QDir::Files | QDir::Hidden);
+
+    BoardState large = boardOf(5000); // far more text than is held before it goes to the disk
+    large.zoomScale = std::numeric_limits<double>::infinity(); // the last member written
+    ASSERT_GT(encodeJson(boardOf(5000))->size(), 1024 * 1024);
+    EXPECT_FALSE(persistence->saveBoardState(large, board, persistence->nextSnapshotSequence()));
+
+    EXPECT_EQ(readBytes(path), stored);
+    EXPECT_EQ(QDir(boardFolderPath(board)).entryList(QDir::Files | QDir::Hidden), files);
+    EXPECT_EQ(persistence->loadBoardState(board).value().annotations.size(), 2u);
+}
+
 TEST_F(StatePersistenceFailureTest, EverySaveThatKeepsFailingIsToldOncePerFile)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

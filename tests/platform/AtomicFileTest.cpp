@@ -149,4 +149,28 @@ TEST_F(AtomicFileTest, RefusesPathsThatCannotBeAFile)
     EXPECT_TRUE(QFileInfo(pathIn("folder")).isDir());
 }
 
+// Data written in pieces is in place only once the writer commits: a writer given up halfway,
+// as when what it was writing could not be made, leaves the old file and no temporary file.
+TEST_F(AtomicFileTest, PiecesArePlacedOnlyWhenCommitted)
+{
+    const QString path = pathIn("board/state.json");
+    ASSERT_TRUE(writeFileAtomically(path, "old").hasValue());
+    {
+        AtomicFileWriter file(path);
+        ASSERT_TRUE(file.open().hasValue());
+        ASSERT_TRUE(file.append("new ").hasValue());
+        ASSERT_TRUE(file.append(QByteArray(100000, 'x')).hasValue());
+    }
+    EXPECT_EQ(read(path), "old");
+    EXPECT_EQ(entries(pathIn("board")), QStringList { "state.json" });
+
+    AtomicFileWriter file(path);
+    ASSERT_TRUE(file.open().hasValue());
+    for (const char* piece : { "{", "\"a\":", "1}" })
+        ASSERT_TRUE(file.append(piece).hasValue());
+    ASSERT_TRUE(file.commit().hasValue());
+    EXPECT_EQ(read(path), "{\"a\":1}");
+    EXPECT_EQ(entries(pathIn("board")), QStringList { "state.json" });
+}
+
 } // namespace
