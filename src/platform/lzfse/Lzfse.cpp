@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <new>
-#include <vector>
 
 namespace lzfse {
 
@@ -59,20 +58,17 @@ std::size_t encodeSmall(
     const std::size_t limit = std::min(dstCapacity, rawSize - 1);
     if (limit <= overhead)
         return 0;
-    std::vector<std::uint8_t> payload(limit - overhead);
-    const std::size_t payloadSize = encodeLzvn(src, srcSize, payload.data(), payload.size());
+    // The payload goes straight to its place after the header; the caller writes raw blocks
+    // over whatever it left when it did not fit.
+    std::uint8_t* payload = dst + kLzvnHeaderSize;
+    const std::size_t payloadSize = encodeLzvn(src, srcSize, payload, limit - overhead);
     if (payloadSize == 0)
         return 0;
-    ByteSink sink(dst, dstCapacity);
-    std::array<std::uint8_t, kLzvnHeaderSize> header;
-    store32(header.data(), kLzvnMagic);
-    store32(header.data() + 4, static_cast<std::uint32_t>(srcSize));
-    store32(header.data() + 8, static_cast<std::uint32_t>(payloadSize));
-    sink.write(header.data(), header.size());
-    sink.write(payload.data(), payloadSize);
-    store32(header.data(), kEndOfStreamMagic);
-    sink.write(header.data(), kMagicSize);
-    return sink.overflow() ? 0 : sink.size();
+    store32(dst, kLzvnMagic);
+    store32(dst + 4, static_cast<std::uint32_t>(srcSize));
+    store32(dst + 8, static_cast<std::uint32_t>(payloadSize));
+    store32(payload + payloadSize, kEndOfStreamMagic);
+    return kLzvnHeaderSize + payloadSize + kMagicSize;
 }
 
 } // namespace

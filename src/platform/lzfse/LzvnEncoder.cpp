@@ -21,11 +21,44 @@ constexpr std::int32_t kSmallDistanceLimit = 1536;
 constexpr std::int32_t kLiteralBacklog = 400;
 constexpr std::int32_t kMaxChunk = 271;
 
+// Four 32-bit lanes, one per bucket entry: kept in vector registers, so that a bucket is
+// shifted and all its entries are tested at once, without a branch for each.
+using Lanes = std::uint32_t __attribute__((vector_size(kBucketEntries * 4)));
+
 // Recent positions whose first 4 bytes hash alike, newest first, with those bytes.
 struct Bucket {
-    std::array<std::int32_t, kBucketEntries> position;
-    std::array<std::uint32_t, kBucketEntries> value;
+    Lanes position;
+    Lanes value;
 };
+
+// x followed by the first three lanes of `lanes` (the oldest drops out).
+Lanes pushFront(Lanes lanes, std::uint32_t x)
+{
+    // A one-source shuffle and a lane set are two vector instructions; a two-source shuffle
+    // is several.
+    Lanes moved = __builtin_shufflevector(lanes, lanes, 0, 0, 1, 2);
+    moved[0] = x;
+    return moved;
+}
+
+bool anyLane(Lanes lanes)
+{
+    const auto halves = std::bit_cast<std::array<std::uint64_t, 2>>(lanes);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// Every bucket starts as `initial`; each is set so when first used (its bit in `filled`), as a
+// small input uses few of the 16,384 and filling them all would cost more than encoding it.
+Bucket& bucketAt(Bucket* buckets, std::uint64_t* filled, const Bucket& initial, std::uint32_t index)
+{
+    std::uint64_t& word = filled[index / 64];
+    const std::uint64_t bit = std::uint64_t { 1 } << (index % 64);
+    if ((word & bit) == 0) {
+        word |= bit;
+        buckets[index] = initial;
+    }
+    return buckets[index];
+}
 
 struct Match {
     std::int32_t start = 0;
@@ -95,8 +128,8 @@ public:
         , buckets_(std::make_unique_for_overwrite<Bucket[]>(kBuckets))
         , filled_(kBuckets / 64, 0)
     {
-        initial_.position.fill(0);
-        initial_.value.fill(load32(src));
+        initial_.position = Lanes {};
+        initial_.value = Lanes {} + load32(src);
     }
 
     std::size_t run();
@@ -113,19 +146,6 @@ private:
     const std::uint8_t* src_;
     std::int32_t size_;
     ByteWriter writer_;
-    // Every bucket starts as initial_; each is set so when first used, as a small input uses
-    // few of the 16,384 and filling them all would cost more than encoding it.
-    Bucket& bucketAt(std::uint32_t index)
-    {
-        std::uint64_t& word = filled_[index / 64];
-        const std::uint64_t bit = std::uint64_t { 1 } << (index % 64);
-        if ((word & bit) == 0) {
-            word |= bit;
-            buckets_[index] = initial_;
-        }
-        return buckets_[index];
-    }
-
     static constexpr std::size_t kBuckets = std::size_t { 1 } << kHashBits;
     std::unique_ptr<Bucket[]> buckets_;
     std::vector<std::uint64_t> filled_; // one bit a bucket: set once it left initial_
@@ -136,25 +156,40 @@ private:
 
 std::size_t LzvnEncoder::run()
 {
+    // Held in locals: the output bytes written in between may alias members, and reloading them
+    // at every position costs a good part of a position's work.
+    Bucket* const buckets = buckets_.get();
+    std::uint64_t* const filled = filled_.data();
+    const Bucket initial = initial_;
+    const std::uint8_t* const src = src_;
+    const std::int32_t size = size_;
     Match pending;
-    for (std::int32_t position = 0; position + 8 < size_; ++position) {
-        const std::uint32_t value = load32(src_ + position);
-        Bucket& bucket = bucketAt((((value & 0xFFFFFF) * 4161u) >> 12) & ((1u << kHashBits) - 1));
+    for (std::int32_t position = 0; position + 8 < size; ++position) {
+        const std::uint32_t value = load32(src + position);
+        Bucket& bucket = bucketAt(buckets, filled, initial,
+            (((value & 0xFFFFFF) * 4161u) >> 12) & ((1u << kHashBits) - 1));
         const Bucket old = bucket;
-        bucket.position = { position, old.position[0], old.position[1], old.position[2] };
-        bucket.value = { value, old.value[0], old.value[1], old.value[2] };
+        bucket.position = pushFront(old.position, static_cast<std::uint32_t>(position));
+        bucket.value = pushFront(old.value, value);
         if (position < literalStart_)
             continue;
 
+        // Entries that share at least 3 bytes and are in reach (a distance of 0, an initial entry
+        // seen from position 0, wraps round to out of reach); most positions have none.
+        const Lanes distance = static_cast<std::uint32_t>(position) - old.position;
+        const Lanes found = (((old.value ^ value) & 0xFFFFFF) == 0) & (distance - 1 < kMaxDistance);
         Match best;
-        for (int i = 0; i < kBucketEntries; ++i) {
-            const int equal = equalBytes(old.value[i], value);
-            const std::int32_t distance = position - old.position[i];
-            if (equal >= 3 && distance > 0 && distance <= kMaxDistance)
-                consider(position, distance, equal, distance < kSmallDistanceLimit ? 2 : 3, best);
+        if (anyLane(found)) {
+#pragma GCC unroll 4
+            for (int i = 0; i < kBucketEntries; ++i) {
+                if (found[i] != 0)
+                    consider(position, static_cast<std::int32_t>(distance[i]),
+                        equalBytes(old.value[i], value), distance[i] < kSmallDistanceLimit ? 2 : 3,
+                        best);
+            }
         }
         if (previousDistance_ != 0) {
-            const int equal = equalBytes(load32(src_ + position - previousDistance_), value);
+            const int equal = equalBytes(load32(src + position - previousDistance_), value);
             if (equal >= 3)
                 consider(position, previousDistance_, equal, 1, best);
         }
@@ -188,7 +223,9 @@ std::size_t LzvnEncoder::run()
     return writer_.overflow() ? 0 : writer_.size();
 }
 
-Match LzvnEncoder::measure(std::int32_t position, std::int32_t distance, int equal) const
+// Both are inlined: they run for every candidate, and the calls cost as much as their work.
+[[gnu::always_inline]] inline Match LzvnEncoder::measure(
+    std::int32_t position, std::int32_t distance, int equal) const
 {
     Match match;
     match.distance = distance;
@@ -209,7 +246,7 @@ Match LzvnEncoder::measure(std::int32_t position, std::int32_t distance, int equ
     return match;
 }
 
-void LzvnEncoder::consider(
+[[gnu::always_inline]] inline void LzvnEncoder::consider(
     std::int32_t position, std::int32_t distance, int equal, int cost, Match& best) const
 {
     Match candidate = measure(position, distance, equal);

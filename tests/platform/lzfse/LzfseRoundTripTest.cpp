@@ -116,11 +116,17 @@ TEST(EncodeCapacityTest, FailsWhenTheStreamDoesNotFit)
 TEST(EncodeCapacityTest, FallsBackToRawWhenOnlyRawFits)
 {
     // Random bytes compress to a little over their size in v2 blocks (2 blocks of raw
-    // fallback plus their headers would be larger than one raw block).
-    const Bytes input = randomBytes(100000, 4);
-    Bytes out(input.size() + 12);
-    ASSERT_EQ(encodeBuffer(out.data(), out.size(), input.data(), input.size()), input.size() + 12);
-    EXPECT_EQ(decode(out, input.size()), input);
+    // fallback plus their headers would be larger than one raw block), and in LZVN blocks,
+    // which are written straight into the output before they are found too large.
+    for (const std::size_t size : { 3000, 100000 }) {
+        SCOPED_TRACE(size);
+        const Bytes input = randomBytes(size, 4);
+        Bytes out(input.size() + 12, 0xAA);
+        ASSERT_EQ(
+            encodeBuffer(out.data(), out.size(), input.data(), input.size()), input.size() + 12);
+        EXPECT_EQ(std::string(out.begin(), out.begin() + 4), "bvx-");
+        EXPECT_EQ(decode(out, input.size()), input);
+    }
 }
 
 TEST(EncodeCapacityTest, EmptyInputIsAnEmptyRawBlock)
