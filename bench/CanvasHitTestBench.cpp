@@ -1,4 +1,5 @@
 #include "managers/AnnotationManager.h"
+#include "managers/StoreCanvasEditing.h"
 #include "managers/UIManager.h"
 #include "managers/ZoomManager.h"
 #include "managers/ZoomWindow.h"
@@ -105,8 +106,10 @@ struct Canvas {
         store = std::make_unique<AnnotationManager>(storePeers, QUuid::createUuid());
         store->setAnnotations(makeBoard());
         store->setCurrentTool(AnnotationType::move, false);
+        editing = std::make_unique<StoreCanvasEditing>(*store);
         ContentViewPeers peers;
         peers.annotationManager = store.get();
+        peers.editing = editing.get();
         peers.zoomManager = &zoom;
         peers.clock = &Clock::system();
         peers.panels = &panels;
@@ -120,6 +123,7 @@ struct Canvas {
     UIManager uiManager { Clock::system() };
     UIManagerCanvasPanels panels { uiManager };
     std::unique_ptr<AnnotationManager> store;
+    std::unique_ptr<StoreCanvasEditing> editing;
     std::unique_ptr<ContentView> view;
 };
 

@@ -161,6 +161,7 @@ void Coordinator::createAnnotationManager(
     peers.boardSelection = boardManager_.get();
     peers.zoom = zoomManager_.get();
     peers.explorerNavigation = uiManager_.get();
+    // No command palette yet: peers.commandPalette stays none.
     annotationManager_ = std::make_unique<AnnotationManager>(peers, boardId);
     annotationManager_->setImageFileQueue(&persistence.writeQueue());
     if (environment_.notifier) {
@@ -212,6 +213,7 @@ void Coordinator::createCommandRegistry()
     dispatch.annotationManager = annotationManager_.get();
     dispatch.commandRegistry = commandRegistry_.get();
     dispatch.updateCursor = [this] { updateCursor(); };
+    // Neither the explorers nor the palette exist yet: no panels, no combos.
     keyDispatcher_ = std::make_unique<KeyDispatcher>(std::move(dispatch));
     keyboardManager_->setDelegate(keyDispatcher_.get());
 }

@@ -130,11 +130,12 @@ KeyboardManagerDelegate::Outcome KeyDispatcher::keyboardManager(KeyboardManager&
     qCDebug(lcKeyDispatcher) << "we're not editing text! Shortcuts work now";
     scheduleCursorRefresh();
 
-    const std::optional<Keybinding> pressed = Keybinding::fromKeyEvent(event);
+    std::optional<Keybinding> pressed = Keybinding::fromKeyEvent(event);
     if (!pressed) {
         qCDebug(lcKeyDispatcher) << "The key has no key code";
         return Outcome::passOn;
     }
+    pressed = forwardDeleteAsBackspace(*pressed);
     KeyDispatchPanels* panels = peers_.panels;
     if (panels && panels->isBoardExplorerFocused() && panels->boardExplorerReserves(*pressed)) {
         qCDebug(lcKeyDispatcher) << "board explorer will handle this";
@@ -180,6 +181,16 @@ KeyboardManagerDelegate::Outcome KeyDispatcher::keyboardManager(KeyboardManager&
         return Outcome::consume;
     run(*command);
     return Outcome::consume;
+}
+
+Keybinding KeyDispatcher::forwardDeleteAsBackspace(const Keybinding& pressed) const
+{
+    // PC keyboards mark the forward delete key "Delete": it deletes what Backspace deletes,
+    // unless a shortcut of its own is bound to it.
+    if (pressed.keyCode() != forwardDeleteKeyCode
+        || !peers_.commandRegistry->getConflicts(pressed).empty())
+        return pressed;
+    return Keybinding::fromKeyCode(backspaceKeyCode, pressed.modifiers());
 }
 
 void KeyDispatcher::run(BaseCommand& command)

@@ -39,7 +39,7 @@ struct KeyDispatcherPeers {
     KeybindingsManager* keybindings = nullptr;
     AnnotationManager* annotationManager = nullptr;
     CommandRegistry* commandRegistry = nullptr;
-    KeyDispatchPanels* panels = nullptr;
+    KeyDispatchPanels* panels = nullptr; // none: no explorer or palette takes keys
     ComboCommandSource* combos = nullptr; // none: no combos
     // Reapplies the tool's cursor; none: nothing to refresh.
     std::function<void()> updateCursor;
@@ -56,7 +56,8 @@ struct KeyDispatcherPeers {
 //     QAbstractSpinBox, QTextEdit or QPlainTextEdit) every key, shortcuts included, is passed on,
 //     unless the palette's search field has the focus;
 //  4. from here on the cursor is refreshed 0.2 s later;
-//  5. the key becomes a binding (a key without a virtual key code is passed on);
+//  5. the key becomes a binding (a key without a virtual key code is passed on); the forward
+//     Delete key counts as Backspace unless a command is bound to it;
 //  6. a key the focused explorer reserves is passed on to it;
 //  7. a key that two or more commands share opens the shortcut list and runs none of them;
 //  8. a high-priority command (the fixed list, which needs Ctrl, Alt or Super held) runs even
@@ -74,6 +75,8 @@ public:
     // Commands that leave the layers explorer focused.
     static const QStringList& layerOrderCommandIds();
     static constexpr int cursorRefreshDelayMilliseconds = 200;
+    static constexpr quint16 backspaceKeyCode = 51;
+    static constexpr quint16 forwardDeleteKeyCode = 117;
 
     explicit KeyDispatcher(KeyDispatcherPeers peers, QObject* parent = nullptr);
 
@@ -85,6 +88,7 @@ public:
 private:
     bool stepNumberInFocusedField(const QKeyEvent& event);
     bool isEditingText() const;
+    Keybinding forwardDeleteAsBackspace(const Keybinding& pressed) const;
     bool matchesHighPriority(
         const QKeyEvent& event, const Keybinding& pressed, const Keybinding& keybinding) const;
     void scheduleCursorRefresh();

@@ -2,7 +2,6 @@
 
 #include "managers/AnnotationManagerPeers.h"
 #include "managers/AnnotationSaveSink.h"
-#include "managers/CanvasEditing.h"
 #include "managers/ExportRenderer.h"
 #include "managers/GradientDragType.h"
 #include "managers/GradientHitTestResult.h"
@@ -92,10 +91,9 @@ struct TextEditingSession {
 // _TextLayout, _Duplication, _MoveSnap, _Resize, _ResizeSnap, _AxisResize, _Rotation,
 // _LayerOrder, _Marquee, _Align, _FlipScale, _Boards, _LegacyRepair and _CopyPaste.
 //
-// It provides the canvas's editing operations (CanvasEditing) that it owns: the marquee, and
-// the resize and rotation handles with resizing and rotating by them; and to the board store
-// the open board (OpenBoard).
-class AnnotationManager : public QObject, public CanvasEditing, public OpenBoard {
+// It provides the board store the open board (OpenBoard). The canvas reaches its handles, its
+// marquee, its gradient controls and its colour change through StoreCanvasEditing.
+class AnnotationManager : public QObject, public OpenBoard {
     Q_OBJECT
 public:
     // ---- Construction and peers (AnnotationManager.cpp) ----
@@ -680,16 +678,16 @@ public:
     // The selection handle under a canvas point (8 screen points wide, corners before edges);
     // a lone selected line or arrow offers its start point as topLeft and its end as
     // bottomRight. none in presentation mode, without a selection or with another tool.
-    ResizeHandle getResizeHandleAtPoint(QPointF point) const override;
+    ResizeHandle getResizeHandleAtPoint(QPointF point) const;
     // A resize drag with currentResizeHandle: start, every step with the pointer's displacement
     // since the start, end. A step scales the snapshot of the selection inside the box around
     // it (proportionally with Shift or Control, stroke widths, radii and font sizes too with
     // Control, mirrored past the opposite edge), or moves the dragged end of a lone line or
     // arrow; an axis of zero size, or a displacement that is not finite, is left unscaled.
     // The end, also of a resize of one turned item, records one undo step "resize".
-    void startResizing(QPointF point) override;
-    void handleResize(QPointF translation) override;
-    void endResizing() override;
+    void startResizing(QPointF point);
+    void handleResize(QPointF translation);
+    void endResizing();
 
     // ---- Snapping of resizes (AnnotationManager_ResizeSnap.cpp) ----
 
@@ -705,35 +703,35 @@ public:
     // The resize handle (corners, then side middles) of a selected item turned by other than a
     // multiple of 90 degrees under the point, searching from the bottom of the paint order;
     // never a line's or arrow's. Handles are squares 8 screen points wide, not turned.
-    std::optional<ResizeHandleInfo> getAnnotationResizeHandleAtPoint(QPointF point) const override;
+    std::optional<ResizeHandleInfo> getAnnotationResizeHandleAtPoint(QPointF point) const;
     // The rotation ring (8 to 16 screen points out) of such an item's corner under the point,
     // searching from the top of the paint order.
     std::optional<std::pair<QUuid, RotationHandle>> getAnnotationRotationHandleAtPoint(
-        QPointF point) const override;
+        QPointF point) const;
     // A resize drag of one turned item by its own handle, each step with the pointer's
     // displacement since the start, measured along the item's axes; the side (or corner)
     // opposite the handle stays. Shift or Control keep proportions, Control also scales the
     // stroke width, corner radius and font size; past the opposite side the axis mirrors (a
     // shape then turns by 180 degrees). A pen stroke's points follow the box; an axis of zero
     // size keeps its scale. Ends with endResizing().
-    void startAnnotationResize(const ResizeHandleInfo& info, QPointF initialPoint) override;
-    void handleAnnotationResize(QPointF translation) override;
+    void startAnnotationResize(const ResizeHandleInfo& info, QPointF initialPoint);
+    void handleAnnotationResize(QPointF translation);
 
     // ---- Rotation (AnnotationManager_Rotation.cpp) ----
 
     // The selection's rotation ring (8 to 16 screen points out from a corner of its box) under
     // the point; while rotating, the handle the rotation started with. A lone line or arrow has
     // none.
-    RotationHandle getRotationHandleAtPoint(QPointF point) const override;
+    RotationHandle getRotationHandleAtPoint(QPointF point) const;
     // A rotation drag: of the item whose own rotation handle is hovered about its centre, else
     // of the selection about the centre of its box. Every step turns the snapshot by the angle
     // the pointer has swept since the start (with Shift, to a multiple of 15 degrees for the
     // item, or the first selected one); the end records one undo step "rotate". Turns are kept
     // in [0, 360) (a line's or arrow's is the angle of its ends); one that is not finite
     // becomes 0.
-    void startRotation(QPointF point) override;
-    void handleRotation(QPointF point) override;
-    void endRotation() override;
+    void startRotation(QPointF point);
+    void handleRotation(QPointF point);
+    void endRotation();
 
     // ---- Align, centre, distribute (AnnotationManager_Align.cpp) ----
 
@@ -823,11 +821,10 @@ public:
     // touches nothing and Command is up, the smallest unfilled rectangle or circle around it
     // is taken. Clearing the selection records no step; an empty board changes nothing but
     // the selection.
-    void selectAnnotationsInRect(
-        const QRectF& rect, bool addToSelection, bool isCommandPressed) override;
+    void selectAnnotationsInRect(const QRectF& rect, bool addToSelection, bool isCommandPressed);
     // Publishes the ids of the items the marquee touches, only when they changed. Command
     // makes no difference.
-    void updateHighlightedAnnotations(const QRectF& rect, bool isCommandPressed) override;
+    void updateHighlightedAnnotations(const QRectF& rect, bool isCommandPressed);
     // The paint-order indices, ascending, of the items the marquee touches: the bounds index
     // picks the candidates, and a large set of them is tested in parallel to completion.
     std::vector<std::size_t> annotationsTouchedBy(const QRectF& rect) const;

@@ -71,9 +71,8 @@ class CommandPaletteState {
 public:
     virtual ~CommandPaletteState() = default;
     virtual bool isShowingColorSelector() const = 0;
-    // Shows the colour selector page for the store's colour change; a palette without that
-    // page ignores it.
-    virtual void showColorSelector() { }
+    // Shows the colour selector page for the store's colour change.
+    virtual void showColorSelector() { } // stands for the colour selector page, not built yet
 };
 
 // The peers handed to the store when it is made. Only the undo manager is required.

@@ -43,7 +43,7 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
     , store_(*peers_.annotationManager)
     , zoom_(*peers_.zoomManager)
     , panels_(*peers_.panels)
-    , editing_(peers_.editing ? *peers_.editing : static_cast<CanvasEditing&>(store_))
+    , editing_(*peers_.editing)
     , picker_(&store_.annotationPicker())
     , sampler_(std::make_unique<ColorSampler>(
           peers_.grabScreen ? peers_.grabScreen : ColorSampler::screenGrab()))

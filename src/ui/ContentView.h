@@ -39,7 +39,8 @@ class WindowManager;
 class ZoomManager;
 class ZoomableView;
 
-// What the canvas view is made with. The first four are required and must outlive the view.
+// What the canvas view is made with. The first four and the editing operations are required
+// and must outlive the view.
 struct ContentViewPeers {
     AnnotationManager* annotationManager = nullptr;
     ZoomManager* zoomManager = nullptr;
@@ -51,7 +52,7 @@ struct ContentViewPeers {
     // The shortcuts the bottom toolbar's tooltips show; none: the commands' built-in ones. The
     // bottom toolbar exists when the UI manager and the command registry are given.
     const KeybindingsSource* keybindings = nullptr;
-    CanvasEditing* editing = nullptr; // none: the store's own (the marquee)
+    CanvasEditing* editing = nullptr; // required: handles, marquee, gradients, colour
     ColorSampler::Grab grabScreen; // none: the screen itself
 };
 

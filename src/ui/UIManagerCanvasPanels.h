@@ -21,6 +21,7 @@ public:
     const QSet<QString>& globalDragState() const override { return dragState_; }
     void setGlobalDragState(QSet<QString> ids) override;
 
+    // Stand-ins until the command palette exists: never shown, never hovered.
     bool isPaletteShown() const override { return false; }
     bool isPaletteHovered() const override { return false; }
     bool isPaletteShowingColorSelector() const override { return false; }

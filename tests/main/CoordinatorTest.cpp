@@ -3,6 +3,7 @@
 #include "appstate/DocumentFile.h"
 #include "commands/CommandRegistry.h"
 #include "managers/AnnotationManager.h"
+#include "managers/AnnotationManagerTestSupport.h"
 #include "managers/BoardManager.h"
 #include "managers/ZoomManager.h"
 #include "models/Annotation.h"
@@ -16,6 +17,7 @@
 #include "ui/toolbar/BottomToolbarView.h"
 
 #include <QLocale>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -210,6 +212,39 @@ TEST_F(CoordinatorTest, AStrokeWhoseReleaseWasNotYetHandledIsSavedByTheFlush)
     EXPECT_TRUE(state.readAll().contains(
         store.annotations().front().id.toString(QUuid::WithoutBraces).toUpper().toUtf8()));
     QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(150, 120));
+}
+
+TEST_F(CoordinatorTest, TheCanvasReachesTheStoresMarqueeAndHandles)
+{
+    Coordinator coordinator(environment());
+    coordinator.start();
+    auto* content = qobject_cast<ContentView*>(coordinator.windowManager().window()->contentView());
+    ASSERT_NE(content, nullptr);
+    AnnotationManager& store = *coordinator.annotationManager();
+    store.appendAnnotation(makeRectangle(100, 100, 200, 100));
+    store.appendAnnotation(makeRectangle(600, 100, 50, 50));
+    const QUuid first = store.annotations().front().id;
+    store.setCurrentTool(AnnotationType::move, false);
+    QWidget* canvas = &content->canvasView();
+
+    // A marquee from the empty canvas across the first rectangle selects it alone.
+    QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(80, 80));
+    QTest::mouseMove(canvas, QPoint(200, 150));
+    QTest::mouseMove(canvas, QPoint(320, 220));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(320, 220));
+    ASSERT_EQ(store.selectedAnnotations(), QSet<QUuid> { first });
+
+    // The pointer rests on its bottom-right handle, which then dragged grows it; the opposite
+    // corner stays.
+    QMouseEvent hover(QEvent::MouseMove, QPointF(300, 200), canvas->mapToGlobal(QPointF(300, 200)),
+        Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &hover);
+    EXPECT_EQ(store.currentResizeHandle(), ResizeHandle::bottomRight);
+    QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(300, 200));
+    QTest::mouseMove(canvas, QPoint(320, 230));
+    QTest::mouseMove(canvas, QPoint(340, 260));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(340, 260));
+    EXPECT_EQ(store.annotations().front().bounds, QRectF(100, 100, 240, 160));
 }
 
 TEST_F(CoordinatorTest, ShowingHidingAndPassthrough)

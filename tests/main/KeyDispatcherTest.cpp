@@ -136,6 +136,30 @@ TEST_F(KeyDispatcherTest, ABoundKeyRunsItsCommandThroughTheStore)
     EXPECT_EQ(undo->runs, 1);
 }
 
+TEST_F(KeyDispatcherTest, TheForwardDeleteKeyRunsWhatBackspaceRunsUnlessItHasAShortcutOfItsOwn)
+{
+    const auto deleteSelected = add("delete_selected_annotations");
+    const Press forwardDelete { KEY_DELETE, Qt::Key_Delete };
+    EXPECT_EQ(press(forwardDelete), consume);
+    EXPECT_EQ(press({ KEY_BACKSPACE, Qt::Key_Backspace }), consume);
+    EXPECT_EQ(deleteSelected->runs, 2);
+    // With a modifier it is the modified Backspace, which nothing is bound to.
+    EXPECT_EQ(press({ KEY_DELETE, Qt::Key_Delete, Qt::ShiftModifier }), passOn);
+
+    // In a text field it deletes text.
+    lineEdit.setFocus();
+    EXPECT_EQ(press(forwardDelete), passOn);
+    canvas.setFocus();
+    EXPECT_EQ(deleteSelected->runs, 2);
+
+    const auto undo = add("undo");
+    registry.updateCommandKeybinding(
+        QStringLiteral("undo"), Keybinding::fromKeyCode(KeyDispatcher::forwardDeleteKeyCode, {}));
+    EXPECT_EQ(press(forwardDelete), consume);
+    EXPECT_EQ(undo->runs, 1);
+    EXPECT_EQ(deleteSelected->runs, 2);
+}
+
 TEST_F(KeyDispatcherTest, WhileAShortcutIsRecordedEveryKeyIsPassedOn)
 {
     const auto undo = add("undo");

@@ -51,11 +51,7 @@ TEST_F(CompositionTest, TheScreenBelowIsShownMagnifiedWhileZoomed)
 {
     WindowManager windows(false);
     view.reset();
-    ContentViewPeers peers;
-    peers.annotationManager = store.get();
-    peers.zoomManager = &zoom;
-    peers.clock = &clock;
-    peers.panels = &panels;
+    ContentViewPeers peers = viewPeers();
     peers.windowManager = &windows;
     view = std::make_unique<ContentView>(std::move(peers));
     view->resize(1000, 800);
@@ -93,11 +89,7 @@ TEST_F(CompositionTest, StrokesArePaintedOverWhatTheOverlayShowsBelowThem)
     QImage backdrop(1000, 800, QImage::Format_RGB32);
     backdrop.fill(Qt::white);
     overlay.setBackdrop(backdrop);
-    ContentViewPeers peers;
-    peers.annotationManager = store.get();
-    peers.zoomManager = &zoom;
-    peers.clock = &clock;
-    peers.panels = &panels;
+    ContentViewPeers peers = viewPeers();
     auto* content = new ContentView(std::move(peers));
     overlay.setContentView(content);
     overlay.resize(1000, 800);
@@ -122,11 +114,7 @@ TEST_F(CompositionTest, TheToolbarsExistWhileTheInterfaceIsShownOutsidePassthrou
 {
     WindowManager windows(false);
     view.reset();
-    ContentViewPeers peers;
-    peers.annotationManager = store.get();
-    peers.zoomManager = &zoom;
-    peers.clock = &clock;
-    peers.panels = &panels;
+    ContentViewPeers peers = viewPeers();
     peers.windowManager = &windows;
     view = std::make_unique<ContentView>(std::move(peers));
     int leftBuilt = 0;
@@ -190,11 +178,7 @@ TEST_F(CompositionTest, TheBottomToolbarRunsToolsAndIsBuiltAnewForTheNewTool)
         std::make_shared<ChangeToolCommand>(QStringLiteral("change_tool_rectangle"),
             QStringLiteral("Rectangle"), AnnotationType::rectangle, false, *store));
     view.reset();
-    ContentViewPeers peers;
-    peers.annotationManager = store.get();
-    peers.zoomManager = &zoom;
-    peers.clock = &clock;
-    peers.panels = &panels;
+    ContentViewPeers peers = viewPeers();
     peers.uiManager = &ui;
     peers.commandRegistry = &registry;
     peers.keybindings = &keybindings;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "managers/AnnotationManagerTestSupport.h"
-#include "managers/CanvasEditing.h"
+#include "managers/StoreCanvasEditing.h"
 #include "managers/ZoomManager.h"
 #include "platform/ManualClock.h"
 #include "support/CanvasPanelState.h"
@@ -20,14 +20,11 @@
 #include <memory>
 #include <vector>
 
-// The editing rules of other subsystems as far as a test sets them: what lies under a point,
-// and a record of what the canvas asked.
-class FakeEditing final : public CanvasEditing {
+// The store's editing rules, with the gradient controls and the marquee as far as a test sets
+// them, and a record of what the canvas asked of those.
+class FakeEditing final : public StoreCanvasEditing {
 public:
-    explicit FakeEditing(AnnotationManager& store)
-        : store_(store)
-    {
-    }
+    using StoreCanvasEditing::StoreCanvasEditing;
 
     std::optional<GradientHitTestResult> hitTestGradientControls(QPointF) const override
     {
@@ -36,14 +33,14 @@ public:
     void startGradientDrag(const GradientHitTestResult&) override
     {
         calls.push_back("gradient");
-        store_.setIsDraggingGradientControl(true);
+        store().setIsDraggingGradientControl(true);
     }
     void handleGradientControlDrag(QPointF) override { calls.push_back("gradient drag"); }
     bool handleGradientDragEnd(QPointF, QPointF) override
     {
         calls.push_back("gradient end");
-        const bool wasDragging = store_.isDraggingGradientControl();
-        store_.setIsDraggingGradientControl(false);
+        const bool wasDragging = store().isDraggingGradientControl();
+        store().setIsDraggingGradientControl(false);
         return wasDragging;
     }
     void selectAnnotationsInRect(const QRectF& rect, bool, bool) override
@@ -54,9 +51,6 @@ public:
     std::optional<GradientHitTestResult> gradientControl;
     std::vector<std::string> calls;
     std::vector<QRectF> marquees;
-
-private:
-    AnnotationManager& store_;
 };
 
 // A shown canvas view, 1000 × 800, over a store on an open board whose zoom is the view's. The
@@ -73,23 +67,31 @@ protected:
         storePeers.boardSelection = &boards;
         storePeers.zoom = &zoom;
         store = std::make_unique<AnnotationManager>(storePeers, boardId);
+        storeEditing = std::make_unique<StoreCanvasEditing>(*store);
         auto sink = std::make_unique<RecordingSaveSink>();
         saves = sink.get();
         store->setSaveSink(std::move(sink));
         QApplication::setWheelScrollLines(3);
     }
 
-    void makeView(CanvasEditing* editingPeer = nullptr)
+    // The view's peers; the editing operations are the store's, as the program gives them,
+    // unless a test hands its own.
+    ContentViewPeers viewPeers(CanvasEditing* editingPeer = nullptr)
     {
         ContentViewPeers peers;
         peers.annotationManager = store.get();
         peers.zoomManager = &zoom;
         peers.clock = &clock;
         peers.panels = &panels;
-        peers.editing = editingPeer;
+        peers.editing = editingPeer ? editingPeer : storeEditing.get();
         peers.grabScreen = grabScreen;
         peers.commandRegistry = commandRegistry;
-        view = std::make_unique<ContentView>(std::move(peers));
+        return peers;
+    }
+
+    void makeView(CanvasEditing* editingPeer = nullptr)
+    {
+        view = std::make_unique<ContentView>(viewPeers(editingPeer));
         view->resize(1000, 800);
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
@@ -156,6 +158,7 @@ protected:
     CanvasPanelState panels;
     ColorSampler::Grab grabScreen;
     const CommandRegistry* commandRegistry = nullptr; // none: dropped pictures are not inserted
+    std::unique_ptr<StoreCanvasEditing> storeEditing;
     std::unique_ptr<ContentView> view;
     Qt::MouseButtons held;
 };

@@ -116,11 +116,7 @@ TEST_F(HoverTest, InPassthroughModeAMoveChangesNothing)
 {
     WindowManager windows(false);
     view.reset();
-    ContentViewPeers peers;
-    peers.annotationManager = store.get();
-    peers.zoomManager = &zoom;
-    peers.clock = &clock;
-    peers.panels = &panels;
+    ContentViewPeers peers = viewPeers();
     peers.windowManager = &windows;
     view = std::make_unique<ContentView>(std::move(peers));
     view->resize(1000, 800);

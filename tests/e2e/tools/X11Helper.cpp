@@ -7,8 +7,19 @@
 //       runs the command (an xdotool key press) and prints the milliseconds from starting it to
 //       the MapNotify of the window (an X window id, decimal or 0x hex); status 1 when the window
 //       is not mapped within 5 s.
+//   e2e_x11_helper cursor-image FILE
+//       writes the pointer's current cursor picture to FILE as a PAM picture (RGB with alpha)
+//       and prints "XHOT YHOT HASH": its hot spot and a digest of its pixels to compare
+//       cursors by.
+//   e2e_x11_helper drag X,Y X,Y ...
+//       presses the left button at the first point, moves through the others and releases at
+//       the last, a millisecond apart: each event is handed to the X server and delivered by it
+//       before the next is sent, faster than a busy program takes them.
 #include <xcb/xcb.h>
+#include <xcb/xfixes.h>
+#include <xcb/xtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -89,13 +100,87 @@ int mapLatency(xcb_connection_t* c, xcb_window_t window, char** command)
     return 0;
 }
 
+// FNV-1a over the pixels: equal cursors give equal digests.
+uint64_t digestOf(const uint32_t* pixels, size_t count)
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (size_t i = 0; i < count; ++i) {
+        hash ^= pixels[i];
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+int cursorImage(xcb_connection_t* c, const char* path)
+{
+    std::free(xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 4, 0), nullptr));
+    xcb_xfixes_get_cursor_image_reply_t* reply
+        = xcb_xfixes_get_cursor_image_reply(c, xcb_xfixes_get_cursor_image(c), nullptr);
+    if (!reply) {
+        std::fputs("no cursor picture\n", stderr);
+        return 1;
+    }
+    const uint32_t* pixels = xcb_xfixes_get_cursor_image_cursor_image(reply);
+    const size_t count = size_t(reply->width) * reply->height;
+    FILE* file = std::fopen(path, "wb");
+    if (!file) {
+        std::free(reply);
+        std::perror(path);
+        return 1;
+    }
+    std::fprintf(file, "P7\nWIDTH %u\nHEIGHT %u\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n",
+        unsigned(reply->width), unsigned(reply->height));
+    for (size_t i = 0; i < count; ++i) {
+        // Premultiplied ARGB as the server keeps it; the colour is shown undone.
+        const unsigned alpha = pixels[i] >> 24;
+        unsigned char rgba[4] = { 0, 0, 0, static_cast<unsigned char>(alpha) };
+        for (int channel = 0; channel < 3 && alpha > 0; ++channel) {
+            const unsigned value = (pixels[i] >> (16 - 8 * channel)) & 0xff;
+            rgba[channel] = static_cast<unsigned char>(std::min(255u, value * 255 / alpha));
+        }
+        std::fwrite(rgba, 1, sizeof rgba, file);
+    }
+    const bool written = std::fclose(file) == 0;
+    std::printf("%u %u %016llx\n", unsigned(reply->xhot), unsigned(reply->yhot),
+        static_cast<unsigned long long>(digestOf(pixels, count)));
+    std::free(reply);
+    return written ? 0 : 1;
+}
+
+// One input event through XTest, handled by the server before this returns.
+void fakeInput(xcb_connection_t* c, uint8_t type, uint8_t detail, int x, int y)
+{
+    xcb_test_fake_input(c, type, detail, XCB_CURRENT_TIME, rootOf(c), int16_t(x), int16_t(y), 0);
+    sync(c);
+    // Sent sooner, the server would give the queued moves the pointer's last position.
+    usleep(1000);
+}
+
+int drag(xcb_connection_t* c, int count, char** points)
+{
+    int x = 0;
+    int y = 0;
+    for (int i = 0; i < count; ++i) {
+        if (std::sscanf(points[i], "%d,%d", &x, &y) != 2) {
+            std::fprintf(stderr, "not a point: %s\n", points[i]);
+            return 2;
+        }
+        fakeInput(c, XCB_MOTION_NOTIFY, 0, x, y);
+        if (i == 0)
+            fakeInput(c, XCB_BUTTON_PRESS, 1, 0, 0);
+    }
+    fakeInput(c, XCB_BUTTON_RELEASE, 1, 0, 0);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fputs(
-            "usage: e2e_x11_helper grab-super EVDEV | map-latency WINDOW COMMAND...\n", stderr);
+        std::fputs("usage: e2e_x11_helper grab-super EVDEV | map-latency WINDOW COMMAND... | "
+                   "cursor-image FILE | drag X,Y X,Y...\n",
+            stderr);
         return 2;
     }
     xcb_connection_t* c = xcb_connect(nullptr, nullptr);
@@ -108,6 +193,10 @@ int main(int argc, char** argv)
         status = grabSuper(c, unsigned(std::strtoul(argv[2], nullptr, 10)));
     else if (std::strcmp(argv[1], "map-latency") == 0 && argc >= 4)
         status = mapLatency(c, xcb_window_t(std::strtoul(argv[2], nullptr, 0)), argv + 3);
+    else if (std::strcmp(argv[1], "cursor-image") == 0)
+        status = cursorImage(c, argv[2]);
+    else if (std::strcmp(argv[1], "drag") == 0)
+        status = drag(c, argc - 2, argv + 2);
     xcb_disconnect(c);
     return status;
 }

@@ -2,6 +2,7 @@
 // without a compositor): the overlay zoomed over another program's window shows the screen below
 // it magnified. The pictures go to E2E_OUTPUT, when set, for a developer to look at.
 #include "managers/AnnotationManager.h"
+#include "managers/StoreCanvasEditing.h"
 #include "managers/ZoomManager.h"
 #include "platform/Clock.h"
 #include "platform/ScreenCapture.h"
@@ -137,8 +138,10 @@ TEST_F(ZoomX11Test, TheZoomedOverlayShowsTheScreenBelowMagnified)
     storePeers.undoManager = &undoManager;
     AnnotationManager store(storePeers);
     CanvasPanelState panels;
+    StoreCanvasEditing editing(store);
     ContentViewPeers peers;
     peers.annotationManager = &store;
+    peers.editing = &editing;
     peers.zoomManager = &zoom;
     peers.clock = &Clock::system();
     peers.panels = &panels;

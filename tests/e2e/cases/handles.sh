@@ -1,0 +1,184 @@
+# End-to-end cases of the move tool's gestures on the selection, with real pointer input: the
+# box's corner and edge handles resize (edges snapping to other items), the ring outside a corner
+# turns, a turned item's own side handle resizes along its axis, a marquee selects what it
+# touches, and Backspace or the forward Delete key deletes the selection. Each reads the board's
+# stored state.
+
+# handles_item_is INDEX JQ: the stored item at INDEX passes the jq test, with the item as $a.
+handles_item_is() {
+  jq -e --argjson i "$1" ".annotations[\$i] as \$a | $2" "$CANVAS_STATE" >/dev/null 2>&1
+}
+handles_item_count_is() { [ "$(jq '.annotations | length' "$CANVAS_STATE" 2>/dev/null)" = "$1" ]; }
+handles_item() { jq -c --argjson i "$1" '.annotations[$i] | {bounds, rotation, obbPoints}' "$CANVAS_STATE" 2>/dev/null; }
+
+# handles_drag X1 Y1 X2 Y2: rests on the first point, presses, moves to the second in steps of
+# at most 10 points, releases there.
+handles_drag() {
+  local x1=$1 y1=$2 x2=$3 y2=$4
+  local dx=$((x2 - x1)) dy=$((y2 - y1))
+  local span=$((${dx#-} > ${dy#-} ? ${dx#-} : ${dy#-}))
+  local steps=$(((span + 9) / 10))
+  [ "$steps" -ge 1 ] || steps=1
+  xdotool mousemove "$x1" "$y1"
+  xdotool mousedown 1
+  local i
+  for ((i = 1; i <= steps; i++)); do
+    xdotool mousemove $((x1 + dx * i / steps)) $((y1 + dy * i / steps))
+  done
+  xdotool mouseup 1
+}
+
+# handles_rectangle X1 Y1 X2 Y2: draws a rectangle with the rectangle tool.
+handles_rectangle() {
+  xdotool key r
+  canvas_drag "$1" "$2" $((($1 + $3) / 2)) $((($2 + $4) / 2)) "$3" "$4"
+}
+
+# The pointer's cursor: "XHOT YHOT DIGEST", its picture in the file given.
+handles_cursor() { "$E2E_HELPER" cursor-image "$1"; }
+handles_cursor_digest() { handles_cursor "$E2E_WORK/cursor.pam" | awk '{print $3}'; }
+handles_cursor_is_not() { [ "$(handles_cursor_digest)" != "$1" ]; }
+
+# handles_shoot_cursor NAME X Y: a screenshot with the pointer's cursor drawn at (X, Y).
+handles_shoot_cursor() {
+  local picture="$E2E_WORK/cursor-$1.pam" hot
+  hot=$(handles_cursor "$picture") || return 1
+  local xhot yhot
+  read -r xhot yhot _ <<<"$hot"
+  import -window root "$E2E_WORK/screen.png" &&
+    convert "$E2E_WORK/screen.png" "$picture" -geometry "+$(($2 - xhot))+$(($3 - yhot))" \
+      -composite "$E2E_OUTPUT/$1.png" && e2e_log "  screenshot $E2E_OUTPUT/$1.png"
+}
+
+# Starts the program with one rectangle drawn, (300, 200) to (600, 380), picked with the move
+# tool by a click on its left edge.
+handles_start_with_a_picked_rectangle() {
+  canvas_start || return 1
+  handles_rectangle 300 200 600 380
+  e2e_wait_until 10 canvas_stored_kinds_are "rectangle" || return 1
+  xdotool key v
+  xdotool mousemove 300 300 click 1
+}
+
+e2e_case_a_corner_handle_resizes_and_shows_the_resize_cursor() {
+  e2e_check "a rectangle is drawn and picked" handles_start_with_a_picked_rectangle || return
+  xdotool mousemove 900 600
+  e2e_wait_until 5 test -n "$(handles_cursor_digest)"
+  local arrow
+  arrow=$(handles_cursor_digest)
+  xdotool mousemove 600 380
+  e2e_check "over the bottom-right handle the cursor changes" \
+    e2e_wait_until 5 handles_cursor_is_not "$arrow"
+  handles_shoot_cursor "$E2E_MODE-resize-cursor-over-handle" 600 380
+  handles_drag 600 380 700 440
+  e2e_check "the rectangle grows to 400 × 240 from the same top-left corner" \
+    e2e_wait_until 10 handles_item_is 0 \
+    '$a.bounds == [[300, 200], [400, 240]]'
+  e2e_log "  stored: $(handles_item 0)"
+
+  # The top-left handle dragged back: the bottom-right corner stays.
+  handles_drag 300 200 350 230
+  e2e_check "the top-left handle shrinks it to 350 × 210, the bottom-right corner kept" \
+    e2e_wait_until 10 handles_item_is 0 '$a.bounds == [[350, 230], [350, 210]]'
+  e2e_log "  stored: $(handles_item 0)"
+  keys_stop_lumivo
+}
+
+e2e_case_an_edge_handle_snaps_onto_another_items_edge() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  handles_rectangle 200 200 400 350
+  handles_rectangle 700 150 850 300
+  e2e_check "two rectangles are stored" \
+    e2e_wait_until 10 canvas_stored_kinds_are "rectangle rectangle"
+  xdotool key v
+  xdotool mousemove 200 280 click 1
+  # Released 3 points short of the other rectangle's left edge at x 700.
+  handles_drag 400 280 697 280
+  e2e_check "the right edge lands on the other rectangle's left edge" \
+    e2e_wait_until 10 handles_item_is 0 '$a.bounds == [[200, 200], [500, 150]]'
+  e2e_log "  stored: $(handles_item 0)"
+  keys_stop_lumivo
+}
+
+e2e_case_the_ring_outside_a_corner_turns_the_item() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  handles_rectangle 400 250 600 350
+  e2e_check "the rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle"
+  xdotool key v
+  xdotool mousemove 400 300 click 1
+  # From the ring 11 points out of the top-right corner, around the centre (500, 300) by 30
+  # degrees, clockwise on the screen.
+  local radius angle0 i x y
+  xdotool mousemove 608 242
+  xdotool mousedown 1
+  for i in 1 2 3 4 5 6; do
+    read -r x y < <(awk -v i="$i" 'BEGIN {
+      r = sqrt(108 * 108 + 58 * 58); a = atan2(-58, 108) + i * 5 * 3.14159265 / 180
+      printf "%d %d\n", 500 + r * cos(a) + 0.5, 300 + r * sin(a) + 0.5 }')
+    xdotool mousemove "$x" "$y"
+  done
+  xdotool mouseup 1
+  e2e_check "the rectangle is turned by about 30 degrees" \
+    e2e_wait_until 10 handles_item_is 0 '($a.rotation - 30 | fabs) < 1'
+  e2e_log "  stored: $(handles_item 0)"
+  e2e_screenshot "$E2E_MODE-turned-by-the-ring"
+  keys_stop_lumivo
+}
+
+e2e_case_a_turned_items_own_side_handle_resizes_along_its_axis() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  handles_rectangle 400 250 600 350
+  e2e_check "the rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle"
+  xdotool key v
+  xdotool mousemove 400 300 click 1
+  # One o'clock: turned by 30 degrees.
+  xdotool key ctrl+super+1
+  e2e_check "the rectangle is turned by 30 degrees" \
+    e2e_wait_until 10 handles_item_is 0 '($a.rotation - 30 | fabs) < 0.01'
+  # The middle of its right side in its turned box (corners from the top left, clockwise), the
+  # point 40 further along its axis, and its left side.
+  local o='.annotations[0].obbPoints as $o'
+  local handle target left
+  handle=$(jq -r "$o | \"\((\$o[1][0] + \$o[2][0]) / 2 | round) \((\$o[1][1] + \$o[2][1]) / 2 | round)\"" "$CANVAS_STATE")
+  target=$(jq -r "$o | ((\$o[1][0] - \$o[0][0]) / 200) as \$ux | ((\$o[1][1] - \$o[0][1]) / 200) as \$uy
+    | \"\((\$o[1][0] + \$o[2][0]) / 2 + 40 * \$ux | round) \((\$o[1][1] + \$o[2][1]) / 2 + 40 * \$uy | round)\"" "$CANVAS_STATE")
+  left=$(jq -c '[.annotations[0].obbPoints[0], .annotations[0].obbPoints[3]]' "$CANVAS_STATE")
+  local x y tx ty
+  read -r x y <<<"$handle"
+  read -r tx ty <<<"$target"
+  e2e_log "  the right side's handle at $x, $y, dragged to $tx, $ty; left side $left"
+  xdotool mousemove "$x" "$y"
+  handles_shoot_cursor "$E2E_MODE-turned-side-handle" "$x" "$y" || true
+  handles_drag "$x" "$y" "$tx" "$ty"
+  e2e_check "the width along its axis grows by about 40, the opposite side kept" \
+    e2e_wait_until 10 handles_item_is 0 "\$a.obbPoints as \$o | $left as \$l
+      | ((\$o[1][0] - \$o[0][0]) * (\$o[1][0] - \$o[0][0]) + (\$o[1][1] - \$o[0][1]) * (\$o[1][1] - \$o[0][1]) | sqrt) as \$w
+      | (\$w - 240 | fabs) < 2
+      and ([\$o[0], \$o[3]] | flatten | to_entries | all(.value - (\$l | flatten)[.key] | fabs < 1))
+      and (\$a.rotation - 30 | fabs) < 0.01"
+  e2e_log "  stored: $(handles_item 0)"
+  keys_stop_lumivo
+}
+
+e2e_case_a_marquee_over_two_of_three_items_then_backspace_leaves_the_third() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  handles_rectangle 200 150 300 250
+  handles_rectangle 400 150 500 250
+  handles_rectangle 800 150 900 250
+  e2e_check "three rectangles are stored" \
+    e2e_wait_until 10 canvas_stored_kinds_are "rectangle rectangle rectangle"
+  xdotool key v
+  handles_drag 150 100 550 300
+  xdotool key BackSpace
+  e2e_check "one item is left" e2e_wait_until 10 handles_item_count_is 1
+  e2e_check "it is the third rectangle" handles_item_is 0 '$a.bounds[0][0] == 800'
+  e2e_log "  stored: $(jq -c '[.annotations[].bounds]' "$CANVAS_STATE")"
+  keys_stop_lumivo
+}
+
+e2e_case_the_forward_delete_key_deletes_the_selection() {
+  e2e_check "a rectangle is drawn and picked" handles_start_with_a_picked_rectangle || return
+  xdotool key Delete
+  e2e_check "the board is empty" e2e_wait_until 10 handles_item_count_is 0
+  keys_stop_lumivo
+}
