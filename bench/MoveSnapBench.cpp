@@ -1,4 +1,5 @@
-// Drag steps with snapping and marquees on large boards: what one pointer event costs.
+// Drag and resize steps with snapping and marquees on large boards: what one pointer event
+// costs.
 
 #include "managers/AnnotationManager.h"
 #include "platform/UndoManager.h"
@@ -69,6 +70,28 @@ void BM_DragStepWithSnapping(benchmark::State& state)
 }
 
 BENCHMARK(BM_DragStepWithSnapping)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// One resize step of one selected item by its bottom-right handle, its edges snapping to its
+// neighbours' edges and the window's centre: what each pointer event of a resize costs.
+void BM_ResizeStepWithSnapping(benchmark::State& state)
+{
+    Board board(int(state.range(0)));
+    AnnotationManager& store = *board.store;
+    store.setCurrentTool(AnnotationType::move, false);
+    store.setSelectedAnnotations({ store.annotations()[5050].id });
+    const QRectF box = store.annotations()[5050].bounds;
+    store.setCurrentResizeHandle(ResizeHandle::bottomRight);
+    store.startResizing(box.bottomRight());
+    double direction = 1;
+    for (auto _ : state) {
+        store.handleResize(QPointF(7 + 2 * direction, 9 + 2 * direction));
+        direction = -direction;
+        benchmark::DoNotOptimize(store.activeSnapGuides().size());
+    }
+    store.endResizing();
+}
+
+BENCHMARK(BM_ResizeStepWithSnapping)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // The live highlight of a marquee over about a third of the board.
 void BM_MarqueeHighlight(benchmark::State& state)

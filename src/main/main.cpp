@@ -103,6 +103,10 @@ int main(int argc, char** argv)
     if (!chooseX11Platform())
         return EXIT_FAILURE;
     QApplication app(argc, argv);
+    // Every pointer position the X server reports while the main thread is busy reaches the
+    // canvas: merged moves would cut the corners off a quick stroke. (Set once the application
+    // exists: its construction turns the merging on.)
+    QApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     QApplication::setApplicationName(QStringLiteral("lumivo"));
     QApplication::setOrganizationName(QStringLiteral("lumivo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lumivo"));

@@ -134,6 +134,8 @@ void AnnotationManager::createNewAnnotation(QPointF point)
         setActiveSnapGuides({});
     }
     drawingGesture_ = {};
+    // The press's time, for the speed of the first move.
+    drawingGesture_.lastPointTimestamp = clock_->uptime();
     if (isBoxTool(tool))
         drawingGesture_.shapeStartPoint = start;
 
@@ -216,8 +218,14 @@ void AnnotationManager::handlePenAnnotation(QPointF newPoint)
 
     std::vector<QPointF> points = currentAnnotation_->points;
     if (points.size() == 1) {
-        // The second point is taken wherever it lies: a stroke needs two to be seen.
+        // The second point is taken wherever it lies: a stroke needs two to be seen. Far enough
+        // from the first (at the speed since the press) it is fixed at once, so that the next
+        // move cannot take its place: a quick stroke keeps its first corner.
+        const double distance = distanceBetween(newPoint, points.front());
+        const double firstSpeed = elapsed > 0 ? distance / elapsed : 0.0;
         points.push_back(newPoint);
+        if (distance >= calculateAdaptiveMinimumDistance(firstSpeed))
+            points.push_back(newPoint);
         updateCurrentAnnotation(
             [&points](Annotation& annotation) { annotation.points = std::move(points); });
         gesture.lastPoint = newPoint;

@@ -130,7 +130,7 @@ TEST_F(DrawingTest, FastStrokesKeepFewerPoints)
     expectPointsNear(fast.points, alongX({ 0, 8, 16, 20 }), "fast");
 
     const Annotation slow = drag(AnnotationType::pen, path, 1.0); // 2 points a second
-    expectPointsNear(slow.points, alongX({ 0, 4, 6, 8, 10, 12, 14, 16, 18, 20, 20 }), "slow");
+    expectPointsNear(slow.points, alongX({ 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 20 }), "slow");
     EXPECT_EQ(slow.bounds, QRectF(0, 0, 20, 0));
 }
 
@@ -145,17 +145,18 @@ TEST_F(DrawingTest, ShiftHoldsPenSegmentsToFortyFiveDegreesFromTheLastFixedPoint
     store->setIsShiftKeyPressed(true);
     clock.advance(10);
     store->updateExistingAnnotation({ 20, 3 }); // nearest direction: along x
-    const double firstLength = std::hypot(20.0, 3.0);
-    expectPointsNear(
-        store->currentAnnotation()->points, { { 0, 0 }, { firstLength, 0 }, { firstLength, 0 } });
+    const double firstLength = std::hypot(10.0, 3.0);
+    expectPointsNear(store->currentAnnotation()->points,
+        { { 0, 0 }, { 10, 0 }, { 10 + firstLength, 0 }, { 10 + firstLength, 0 } });
     ASSERT_TRUE(store->drawingGesture().shiftStartPoint.has_value());
-    EXPECT_EQ(*store->drawingGesture().shiftStartPoint, QPointF(0, 0));
+    EXPECT_EQ(*store->drawingGesture().shiftStartPoint, QPointF(10, 0));
 
     clock.advance(10);
     store->updateExistingAnnotation({ 30, 28 }); // from the Shift anchor: 45 degrees
-    const double diagonal = std::hypot(30.0, 28.0) / std::sqrt(2.0);
+    const double diagonal = std::hypot(20.0, 28.0) / std::sqrt(2.0);
     expectPointsNear(store->currentAnnotation()->points,
-        { { 0, 0 }, { firstLength, 0 }, { diagonal, diagonal }, { diagonal, diagonal } });
+        { { 0, 0 }, { 10, 0 }, { 10 + firstLength, 0 }, { 10 + diagonal, diagonal },
+            { 10 + diagonal, diagonal } });
 
     // Releasing Shift fixes the pointer position, and the stroke goes on freely from it.
     store->setIsShiftKeyPressed(false);
@@ -165,8 +166,22 @@ TEST_F(DrawingTest, ShiftHoldsPenSegmentsToFortyFiveDegreesFromTheLastFixedPoint
     clock.advance(10);
     store->updateExistingAnnotation({ 36, 41 });
     expectPointsNear(store->currentAnnotation()->points,
-        { { 0, 0 }, { firstLength, 0 }, { diagonal, diagonal }, { 35, 40 }, { 36, 41 },
-            { 36, 41 } });
+        { { 0, 0 }, { 10, 0 }, { 10 + firstLength, 0 }, { 10 + diagonal, diagonal }, { 35, 40 },
+            { 36, 41 }, { 36, 41 } });
+}
+
+// The first move after the press is kept like every later one once it lies far enough from the
+// press; nearer, it follows the pointer.
+TEST_F(DrawingTest, TheFirstMoveOfAStrokeIsKeptWhenItLiesFarEnough)
+{
+    store->setCurrentStrokeThickness(8);
+    const Annotation quick = drag(
+        AnnotationType::pen, { { 600, 450 }, { 650, 480 }, { 700, 500 }, { 900, 450 } }, 0.001);
+    expectPointsNear(quick.points,
+        { { 600, 450 }, { 650, 480 }, { 700, 500 }, { 900, 450 }, { 900, 450 } }, "quick");
+
+    const Annotation near = drag(AnnotationType::pen, alongX({ 0, 1, 20 }), 1.0);
+    expectPointsNear(near.points, alongX({ 0, 20, 20 }), "a first move within the distance");
 }
 
 // However a drawing ends or is dropped, the next stroke starts afresh: a Shift anchor left by

@@ -64,3 +64,32 @@ e2e_case_a_stroke_is_kept_when_the_program_is_stopped_at_once() {
   e2e_check "ends with status 0 on SIGTERM (was $status)" test "$status" -eq 0
   e2e_check "the stroke is in the stored state" canvas_stored_kinds_are "pen"
 }
+
+# canvas_stroke_passes_through X,Y ...: the stored pen stroke holds the points in that order,
+# each within a point (other points may lie between them).
+canvas_stroke_passes_through() {
+  jq -e --arg wanted "$*" '
+    ($wanted | split(" ") | map(split(",") | map(tonumber))) as $w
+    | [.annotations[] | select(.type == "pen")][0].points as $p
+    | reduce $w[] as $q ({at: 0, ok: true};
+        if .ok | not then . else
+          ([range(.at; $p | length) | select((($p[.][0] - $q[0]) | fabs) <= 1 and (($p[.][1] - $q[1]) | fabs) <= 1)] | first) as $i
+          | if $i == null then {at: .at, ok: false} else {at: ($i + 1), ok: true} end
+        end)
+    | .ok' "$CANVAS_STATE" >/dev/null 2>&1
+}
+
+e2e_case_a_quick_stroke_keeps_every_position_the_pointer_passed() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key p
+  # The program is held still while the X server reports the press, every move and the release:
+  # it then finds them all queued at once, as after a busy moment of its main thread.
+  kill -STOP "$E2E_LUMIVO_PID"
+  "$E2E_HELPER" drag 600,450 650,480 700,500 800,490 900,450
+  kill -CONT "$E2E_LUMIVO_PID"
+  e2e_check "a pen stroke is stored" e2e_wait_until 10 canvas_stored_kinds_are "pen"
+  e2e_check "it passes through every position in order" \
+    canvas_stroke_passes_through 600,450 650,480 700,500 800,490 900,450
+  e2e_log "  stored points: $(jq -c '.annotations[0].points' "$CANVAS_STATE")"
+  keys_stop_lumivo
+}
