@@ -16,6 +16,7 @@
 #include <QUuid>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -97,6 +98,9 @@ private:
         std::optional<SelectionBox> selectionBox;
         std::optional<QUuid> editedText;
         std::optional<TextCaret> textCaret;
+        // While an input method composes: the edited text as shown, and its geometry.
+        std::optional<Annotation> composedText;
+        std::shared_ptr<const AnnotationShapes> composedShapes;
         SnapGuideLayer guides;
         GradientControlsLayer gradientControls;
         std::vector<CanvasLabel> labels;
@@ -136,6 +140,8 @@ private:
     Overlay overlayOf(const CanvasScene& scene) const;
     // The view area the current overlay paints.
     QRegion overlayRegion() const;
+    // The edited text with the text an input method composes (the overlay has one).
+    AnnotationView composedTextView(const Entry& editedText) const;
     // When the only change is a pen stroke being drawn that grew at its end: the area of its
     // changed end.
     std::optional<QRegion> strokeGrowthRegion(const Overlay& before, const Overlay& after) const;

@@ -23,7 +23,8 @@ bool CanvasRenderer::Overlay::operator==(const Overlay& other) const
 {
     return current == other.current && marquee == other.marquee
         && selectionBox == other.selectionBox && editedText == other.editedText
-        && textCaret == other.textCaret && guides == other.guides && labels == other.labels
+        && textCaret == other.textCaret && composedText == other.composedText
+        && guides == other.guides && labels == other.labels
         && gradientControls == other.gradientControls;
 }
 
@@ -40,6 +41,13 @@ CanvasRenderer::Overlay CanvasRenderer::overlayOf(const CanvasScene& scene) cons
         overlay.editedText = editing;
         overlay.textCaret = scene.interaction.textCaret;
         editedText = &entries_[indexById_.value(*editing)].annotation;
+        if (overlay.textCaret && !overlay.textCaret->preedit.isEmpty()) {
+            overlay.composedText = TextCaretView::composedText(*editedText, *overlay.textCaret);
+            overlay.composedShapes = overlay_.composedText == overlay.composedText
+                ? overlay_.composedShapes
+                : std::make_shared<const AnnotationShapes>(
+                    AnnotationShapes::build(*overlay.composedText, detailTolerance()));
+        }
     }
     overlay.guides = SnapGuideLayer::of(scene);
     overlay.gradientControls = GradientControlsLayer::of(scene);
@@ -67,6 +75,12 @@ AnnotationView CanvasRenderer::currentView() const
         current, currentShapes_, state, viewport_.scale(), stateInputs_.isPresentationModeEnabled);
 }
 
+AnnotationView CanvasRenderer::composedTextView(const Entry& editedText) const
+{
+    return AnnotationView(*overlay_.composedText, *overlay_.composedShapes, editedText.state,
+        viewport_.scale(), stateInputs_.isPresentationModeEnabled);
+}
+
 QRegion CanvasRenderer::overlayRegion() const
 {
     QRegion region;
@@ -85,8 +99,11 @@ QRegion CanvasRenderer::overlayRegion() const
         addViewRect(overlay_.selectionBox->viewBounds(viewport_, appearance_));
     if (overlay_.editedText) {
         if (const auto index = indexById_.constFind(*overlay_.editedText);
-            index != indexById_.constEnd())
+            index != indexById_.constEnd()) {
             region += viewRegionOf(entries_[*index].paintBounds);
+            if (overlay_.composedText)
+                region += viewRegionOf(composedTextView(entries_[*index]).paintBounds());
+        }
     }
     addViewRect(overlay_.guides.viewBounds(viewport_, appearance_));
     if (overlay_.gradientControls.annotation)
@@ -153,9 +170,12 @@ void CanvasRenderer::paintOverlay(QPainter& painter) const
         if (index != indexById_.constEnd() && entries_[*index].shapes) {
             const Entry& entry = entries_[*index];
             painter.setWorldTransform(canvas);
-            AnnotationView(entry.annotation, *entry.shapes, entry.state, zoomScale,
-                stateInputs_.isPresentationModeEnabled)
-                .paint(painter);
+            if (overlay_.composedText)
+                composedTextView(entry).paint(painter);
+            else
+                AnnotationView(entry.annotation, *entry.shapes, entry.state, zoomScale,
+                    stateInputs_.isPresentationModeEnabled)
+                    .paint(painter);
             painter.setWorldTransform(view);
         }
         if (index != indexById_.constEnd() && overlay_.textCaret) {

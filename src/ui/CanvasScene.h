@@ -26,11 +26,13 @@ class AnnotationManager;
 
 // The canvas's own interaction state that the picture depends on.
 // The caret of the in-place text editor: positions in the edited text, and the text an input
-// method is composing at the caret.
+// method is composing at the caret, shown there as if typed, with the caret at preeditCursor
+// within it.
 struct TextCaret {
     int position = 0;
     int anchor = 0; // the other end of the selection; equal to position without one
     QString preedit;
+    int preeditCursor = 0;
     bool operator==(const TextCaret&) const = default;
 };
 

@@ -299,6 +299,7 @@ QWidget* ContentView::makeBottomToolbar(QWidget* parent)
     peers.annotationManager = &store_;
     peers.uiManager = peers_.uiManager;
     peers.commandRegistry = peers_.commandRegistry;
+    peers.clock = peers_.clock;
     peers.keybindings = peers_.keybindings;
     peers.windowSize = [this]() -> std::optional<QSizeF> {
         const OverlayWindow* overlay

@@ -44,7 +44,7 @@ class ZoomableView;
 struct ContentViewPeers {
     AnnotationManager* annotationManager = nullptr;
     ZoomManager* zoomManager = nullptr;
-    const Clock* clock = nullptr; // times the end of a wheel pan
+    const Clock* clock = nullptr; // times the end of a wheel pan and the toolbar's spring
     CanvasPanels* panels = nullptr;
     WindowManager* windowManager = nullptr; // none: never in passthrough mode
     UIManager* uiManager = nullptr; // none: the indicator is shown

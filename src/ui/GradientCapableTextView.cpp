@@ -71,6 +71,12 @@ void GradientCapableTextView::keyPressEvent(QKeyEvent* event)
 void GradientCapableTextView::inputMethodEvent(QInputMethodEvent* event)
 {
     preedit_ = event->preeditString();
+    // Without a caret of its own the input method's caret follows its text.
+    preeditCursor_ = int(preedit_.size());
+    for (const QInputMethodEvent::Attribute& attribute : event->attributes()) {
+        if (attribute.type == QInputMethodEvent::Cursor)
+            preeditCursor_ = std::clamp(attribute.start, 0, int(preedit_.size()));
+    }
     QTextEdit::inputMethodEvent(event);
     caretChanged();
 }
@@ -89,21 +95,39 @@ void GradientCapableTextView::paintEvent(QPaintEvent*)
 
 void GradientCapableTextView::mousePressEvent(QMouseEvent* event)
 {
-    if (!positionAt)
+    if (!positionAt || event->button() != Qt::LeftButton)
         return event->ignore();
     QTextCursor cursor = textCursor();
-    const int position = std::clamp(positionAt(event->position()), 0, int(toPlainText().size()));
-    cursor.setPosition(position,
+    cursor.setPosition(clampedPositionAt(event->position()),
         (event->modifiers() & Qt::ShiftModifier) ? QTextCursor::KeepAnchor
                                                  : QTextCursor::MoveAnchor);
     setTextCursor(cursor);
     setFocus(Qt::MouseFocusReason);
+    isSelecting_ = true;
     event->accept();
 }
 
 void GradientCapableTextView::mouseMoveEvent(QMouseEvent* event)
 {
-    event->ignore();
+    if (!isSelecting_ || !positionAt)
+        return event->ignore();
+    // A release this editor never heard (the pointer grabbed elsewhere) ends the drag.
+    if (!(event->buttons() & Qt::LeftButton)) {
+        isSelecting_ = false;
+        return event->ignore();
+    }
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(clampedPositionAt(event->position()), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    event->accept();
+}
+
+void GradientCapableTextView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !isSelecting_)
+        return event->ignore();
+    isSelecting_ = false;
+    event->accept();
 }
 
 void GradientCapableTextView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -112,6 +136,11 @@ void GradientCapableTextView::mouseDoubleClickEvent(QMouseEvent* event)
     cursor.select(QTextCursor::WordUnderCursor);
     setTextCursor(cursor);
     event->accept();
+}
+
+int GradientCapableTextView::clampedPositionAt(QPointF viewPoint) const
+{
+    return std::clamp(positionAt(viewPoint), 0, int(toPlainText().size()));
 }
 
 void GradientCapableTextView::caretChanged()

@@ -1,12 +1,10 @@
 #include "ui/TextCaretView.h"
 
 #include "models/StandardColors.h"
-#include "utils/QtTextMeasurer.h"
-#include "utils/TextFont.h"
+#include "utils/GradientHelper.h"
 #include "utils/TextMeasurer.h"
 #include "utils/TextOutline.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -43,76 +41,112 @@ QRectF caretRect(const std::vector<TextLineGeometry>& lines, int position)
     return { xOf(line, position), line.top, 0, line.height };
 }
 
+// Calls visit(line, left, right) for the part of each line between the text positions from and
+// to.
+template <typename Visit>
+void forEachSpan(const std::vector<TextLineGeometry>& lines, int from, int to, Visit&& visit)
+{
+    for (const TextLineGeometry& line : lines) {
+        const int lineEnd = line.start + int(line.cursorX.size()) - 1;
+        if (lineEnd < from || line.start > to)
+            continue;
+        const double left = xOf(line, std::max(from, line.start));
+        const double right = xOf(line, std::min(to, lineEnd));
+        visit(line, std::min(left, right), std::max(left, right));
+    }
+}
+
+// What the text's glyphs are painted with, in its frame.
+QBrush textPaint(const Annotation& text, QSizeF frameSize)
+{
+    const ColorStyle& style = text.borderStyle;
+    return style.isSolid() ? QBrush(style.solidColor().toQColor())
+                           : textGradientBrush(style.gradientValue(), frameSize);
+}
+
+// The caret's colour: the text's, or the first of its gradient.
+QColor caretColor(const ColorStyle& style)
+{
+    if (style.isSolid())
+        return style.solidColor().toQColor();
+    const std::vector<Color>& colors = style.gradientValue().colors;
+    return colors.empty() ? Color().toQColor() : colors.front().toQColor();
+}
+
 } // namespace
 
 TextCaretView::TextCaretView(const Annotation& text, TextCaret caret)
-    : text_(text)
+    : shown_(composedText(text, caret))
     , caret_(std::move(caret))
 {
 }
 
+Annotation TextCaretView::composedText(const Annotation& text, const TextCaret& caret)
+{
+    if (caret.preedit.isEmpty())
+        return text;
+    Annotation shown = text;
+    TextProperties properties = text.textProperties.value_or(defaultTextProperties());
+    properties.text.insert(
+        std::clamp(caret.position, 0, int(properties.text.size())), caret.preedit);
+    shown.textProperties = std::move(properties);
+    return shown;
+}
+
+int TextCaretView::composedStart() const
+{
+    const int length = shown_.textProperties ? int(shown_.textProperties->text.size()) : 0;
+    return std::clamp(caret_.position, 0, std::max(length - int(caret_.preedit.size()), 0));
+}
+
+int TextCaretView::shownCaretPosition() const
+{
+    if (caret_.preedit.isEmpty())
+        return caret_.position;
+    return composedStart() + std::clamp(caret_.preeditCursor, 0, int(caret_.preedit.size()));
+}
+
 void TextCaretView::paint(QPainter& painter, double zoomScale) const
 {
-    const TextOutline frame = textFrame(text_);
-    const std::vector<TextLineGeometry> lines = textLineGeometry(text_);
+    const TextOutline frame = textFrame(shown_);
+    const std::vector<TextLineGeometry> lines = textLineGeometry(shown_);
+    const double hairline = 1.0 / std::max(zoomScale, 0.01);
     painter.save();
     painter.setTransform(frame.frameToCanvas, true);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    const int from = std::min(caret_.position, caret_.anchor);
-    const int to = std::max(caret_.position, caret_.anchor);
-    if (from != to) {
-        for (const TextLineGeometry& line : lines) {
-            const int lineEnd = line.start + int(line.cursorX.size()) - 1;
-            if (lineEnd < from || line.start > to)
-                continue;
-            const double left = xOf(line, std::max(from, line.start));
-            const double right = xOf(line, std::min(to, lineEnd));
-            painter.fillRect(
-                QRectF(std::min(left, right), line.top, std::abs(right - left), line.height),
-                kSelectionFill);
-        }
+    if (caret_.preedit.isEmpty()) {
+        forEachSpan(lines, std::min(caret_.position, caret_.anchor),
+            std::max(caret_.position, caret_.anchor),
+            [&](const TextLineGeometry& line, double left, double right) {
+                if (right > left)
+                    painter.fillRect(
+                        QRectF(left, line.top, right - left, line.height), kSelectionFill);
+            });
+    } else {
+        // An input method's text stays underlined until it is committed.
+        const QBrush paint = textPaint(shown_, frame.frameSize);
+        const int start = composedStart();
+        forEachSpan(lines, start, start + int(caret_.preedit.size()),
+            [&](const TextLineGeometry& line, double left, double right) {
+                painter.fillRect(QRectF(left, line.underlineTop, right - left,
+                                     std::max(line.underlineThickness, hairline)),
+                    paint);
+            });
     }
 
-    const QRectF caret = caretRect(lines, caret_.position);
-    const TextProperties properties = text_.textProperties.value_or(defaultTextProperties());
-    const ColorStyle& style = text_.borderStyle;
-    Color color;
-    if (style.isSolid())
-        color = style.solidColor();
-    else if (!style.gradientValue().colors.empty())
-        color = style.gradientValue().colors.front();
-    double caretX = caret.x();
-    if (!caret_.preedit.isEmpty()) {
-        // The composed text, underlined, drawn at the caret in the text's own font.
-        const QFont font = createFont(properties);
-        const double scale = QtTextMeasurer::layoutScale(font);
-        const QFont layoutFont = QtTextMeasurer::layoutFont(font);
-        const QFontMetricsF metrics(layoutFont);
-        const double baseline = caret.y() + caret.height() + metrics.descent() * -scale;
-        painter.save();
-        painter.translate(caret.x(), baseline);
-        painter.scale(scale, scale);
-        QFont underlined = layoutFont;
-        underlined.setUnderline(true);
-        painter.setFont(underlined);
-        painter.setPen(color.toQColor());
-        painter.drawText(QPointF(0, 0), caret_.preedit);
-        painter.restore();
-        caretX += metrics.horizontalAdvance(caret_.preedit) * scale;
-    }
-    const double width = 1.5 / std::max(zoomScale, 0.01);
-    painter.fillRect(
-        QRectF(caretX - width / 2, caret.y(), width, caret.height()), color.toQColor());
+    const QRectF caret = caretRect(lines, shownCaretPosition());
+    const double width = 1.5 * hairline;
+    painter.fillRect(QRectF(caret.x() - width / 2, caret.y(), width, caret.height()),
+        caretColor(shown_.borderStyle));
     painter.restore();
 }
 
 QPolygonF TextCaretView::caretPolygon() const
 {
-    const QRectF caret = caretRect(textLineGeometry(text_), caret_.position);
-    return textFrame(text_).frameToCanvas.map(QPolygonF(caret.adjusted(0, 0, 1, 0)));
+    const QRectF caret = caretRect(textLineGeometry(shown_), shownCaretPosition());
+    return textFrame(shown_).frameToCanvas.map(QPolygonF(caret.adjusted(0, 0, 1, 0)));
 }
-
 int TextCaretView::positionAt(const Annotation& text, QPointF canvasPoint)
 {
     bool invertible = false;

@@ -9,13 +9,20 @@
 class QPainter;
 
 // The caret, the selection and the text an input method composes, of the text being edited in
-// place: placed on the text's lines as they are painted, and turned and mirrored with it.
-// Main thread (fonts).
+// place: placed on the text's lines as they are painted, and turned and mirrored with it. While
+// an input method composes, the text shows with the composed text at the caret (composedText):
+// what follows the caret moves aside, the composed text is underlined in the text's own paint and
+// the caret stands within it. Main thread (fonts).
 class TextCaretView {
 public:
     TextCaretView(const Annotation& text, TextCaret caret);
 
-    // Paints in canvas coordinates (the painter maps canvas to view).
+    // The text as it shows: with the caret's composed text inserted at the caret; the text
+    // itself when nothing is being composed.
+    static Annotation composedText(const Annotation& text, const TextCaret& caret);
+
+    // Paints the selection, the composed text's underline and the caret, in canvas coordinates
+    // (the painter maps canvas to view); the canvas paints the composed text itself.
     void paint(QPainter& painter, double zoomScale) const;
     // The caret's line box, turned with the text, in canvas coordinates.
     QPolygonF caretPolygon() const;
@@ -24,6 +31,10 @@ public:
     static int positionAt(const Annotation& text, QPointF canvasPoint);
 
 private:
-    const Annotation& text_;
+    // The start of the composed text in the shown text, and the caret's position there.
+    int composedStart() const;
+    int shownCaretPosition() const;
+
+    Annotation shown_;
     TextCaret caret_;
 };

@@ -8,7 +8,9 @@
 #include "utils/TextFont.h"
 #include "utils/TextMeasurer.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextOption>
@@ -63,9 +65,30 @@ TextView::TextView(AnnotationManager& store, const Clock& clock, QWidget& canvas
 
 bool TextView::eventFilter(QObject* watched, QEvent* event)
 {
-    // The editor covers the canvas, so that the canvas's points are its own.
-    if (watched == &canvas_ && event->type() == QEvent::Resize && editor_)
+    if (watched != &canvas_ || !editor_)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Resize:
+        // The editor covers the canvas, so that the canvas's points are its own.
         editor_->setGeometry(canvas_.rect());
+        break;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        // The pointer stays with the canvas, which the press reached first; the drag of a press
+        // the editor took is the editor's.
+        if (editor_->isSelecting()) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            QWidget* target = editor_->viewport();
+            QMouseEvent forwarded(mouse->type(), target->mapFrom(&canvas_, mouse->position()),
+                mouse->scenePosition(), mouse->globalPosition(), mouse->button(), mouse->buttons(),
+                mouse->modifiers(), mouse->pointingDevice());
+            QCoreApplication::sendEvent(target, &forwarded);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -79,7 +102,8 @@ std::optional<TextCaret> TextView::caret() const
     if (!editor_ || !coordinator_)
         return std::nullopt;
     const QTextCursor cursor = editor_->textCursor();
-    return TextCaret { cursor.position(), cursor.anchor(), editor_->preeditText() };
+    return TextCaret { cursor.position(), cursor.anchor(), editor_->preeditText(),
+        editor_->preeditCursor() };
 }
 
 void TextView::followEditing()

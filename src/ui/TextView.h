@@ -19,7 +19,9 @@ class QWidget;
 // The in-place text editor of the canvas: while the store edits a text item, a
 // GradientCapableTextView holds its text and takes the keyboard, and a TextViewCoordinator
 // reports the typing to the store. The document follows the store when the store changes the
-// text (undo, redo); the canvas paints the item and caret() over it. Main thread.
+// text (undo, redo); the canvas paints the item and caret() over it. A press on the edited text
+// reaches the editor through the canvas's host; the moves and release that follow stay with the
+// canvas, and this view hands them to the editor while it drags a selection. Main thread.
 class TextView : public QObject {
     Q_OBJECT
 public:

@@ -68,6 +68,14 @@ double lineStart(TextAlignment alignment, double frameWidth, double lineWidth)
     }
 }
 
+// The underline of a line whose baseline lies at `baseline`, in layout units: the font's underline
+// position below the baseline, at least one unit thick.
+QRectF underlineBand(double baseline, double left, double width, const QFontMetricsF& layoutMetrics)
+{
+    return { left, baseline + layoutMetrics.underlinePos(), width,
+        std::max(layoutMetrics.lineWidth(), 1.0) };
+}
+
 // Adds one laid-out line's glyphs (and underline) with its baseline at `baseline`, scaled from
 // layout units by `scale`.
 void addLine(std::vector<QPainterPath>& glyphs, const QTextLine& line, QPointF baseline,
@@ -95,10 +103,9 @@ void addLine(std::vector<QPainterPath>& glyphs, const QTextLine& line, QPointF b
         }
     }
     if (isUnderlined && line.naturalTextWidth() > 0) {
-        const QRectF underline(line.position().x(), lineOrigin.y() + layoutMetrics.underlinePos(),
-            line.naturalTextWidth(), std::max(layoutMetrics.lineWidth(), 1.0));
         QPainterPath bar;
-        bar.addRect(underline);
+        bar.addRect(underlineBand(
+            lineOrigin.y(), line.position().x(), line.naturalTextWidth(), layoutMetrics));
         glyphs.push_back(toFrame.map(bar));
     }
 }
@@ -216,20 +223,31 @@ std::vector<TextLineGeometry> textLineGeometry(const Annotation& annotation)
 {
     const TextProperties properties = annotation.textProperties.value_or(defaultTextProperties());
     const double frameWidth = frameSizeOf(annotation, properties).width();
+    // A line whose top lies at `top`; its underline band sits as textOutline draws it.
+    const auto lineAt = [](double top, const FrameLayout& layout) {
+        TextLineGeometry geometry;
+        geometry.top = top;
+        geometry.height = layout.base;
+        const double baseline = top + layout.base - layout.descent;
+        const QRectF band = underlineBand(0, 0, 0, layout.layoutMetrics);
+        geometry.underlineTop = baseline + band.top() * layout.scale;
+        geometry.underlineThickness = band.height() * layout.scale;
+        return geometry;
+    };
     std::vector<TextLineGeometry> lines;
     const FrameLayout frame = layOutFrame(
         properties, frameWidth, [&](const LaidOutLine& laidOut, const FrameLayout& layout) {
-            TextLineGeometry geometry;
+            TextLineGeometry geometry = lineAt(laidOut.top, layout);
             geometry.start = laidOut.paragraphStart + laidOut.line.textStart();
-            geometry.top = laidOut.top;
-            geometry.height = layout.base;
             for (int i = 0; i <= laidOut.line.textLength(); ++i) {
                 const double x = laidOut.line.cursorToX(laidOut.line.textStart() + i);
                 geometry.cursorX.push_back(laidOut.left + x * layout.scale);
             }
             lines.push_back(std::move(geometry));
         });
-    if (lines.empty())
-        lines.push_back({ 0, 0, frame.base, { lineStart(properties.alignment, frameWidth, 0) } });
+    if (lines.empty()) {
+        lines.push_back(lineAt(0, frame));
+        lines.back().cursorX = { lineStart(properties.alignment, frameWidth, 0) };
+    }
     return lines;
 }

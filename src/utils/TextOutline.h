@@ -39,6 +39,9 @@ struct TextLineGeometry {
     double top = 0;
     double height = 0; // the base line height
     std::vector<double> cursorX; // frame x of the positions start … start + its length
+    // Where an underline of the line lies: the frame y of its top and its thickness.
+    double underlineTop = 0;
+    double underlineThickness = 0;
 };
 
 // The frame of a text item (its TextOutline's frameSize and frameToCanvas), without glyphs.

@@ -8,6 +8,7 @@
 #include "utils/QtTextMeasurer.h"
 #include "utils/TextFont.h"
 #include "utils/TextMeasurer.h"
+#include "utils/TextOutline.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -350,4 +351,44 @@ TEST(ExportRendererTest, UnturnedSolidItemsLookAsOnTheCanvas)
     const qsizetype differing = differingPixels(flattened(exported),
         flattened(canvas.convertToFormat(QImage::Format_ARGB32_Premultiplied)), 48);
     EXPECT_LE(differing, qsizetype(0.01 * size.width() * size.height()));
+}
+
+TEST(ExportRendererTest, TheUnderlineOfGradientTextIsPaintedInTheGradient)
+{
+    using namespace StandardColors;
+    Annotation text = textItem(QStringLiteral("Underlined"), { 20, 20 }, 40, gradient(red, blue));
+    text.textProperties->isUnderlined = true;
+    const QSize size(300, 100);
+    ExportSnapshot snapshot = snapshotOf({ text });
+    snapshot.selectionBounds = QRectF(2, 2, size.width() - 4, size.height() - 4);
+    CanvasRenderer renderer;
+    const struct {
+        const char* painter;
+        QImage picture;
+    } pictures[] = {
+        { "export", rendered(snapshot, withPadding(0)) },
+        { "canvas", renderer.render(sceneOf({ text }, QSizeF(size))) },
+    };
+
+    // Along the middle of the underline, from its left end to its right end.
+    const TextLineGeometry line = textLineGeometry(text).front();
+    const QTransform toCanvas = textFrame(text).frameToCanvas;
+    const double middle = line.underlineTop + line.underlineThickness / 2;
+    const double left = line.cursorX.front();
+    const double right = line.cursorX.back();
+    for (const auto& [painter, picture] : pictures) {
+        ASSERT_EQ(picture.size(), size) << painter;
+        std::vector<QColor> samples;
+        for (int i = 0; i <= 4; ++i) {
+            const double x = left + (right - left) * (0.05 + 0.9 * i / 4);
+            samples.push_back(pixelAt(picture, toCanvas.map(QPointF(x, middle))));
+        }
+        EXPECT_GT(samples.front().red(), 160) << painter;
+        EXPECT_GT(samples.back().blue(), 160) << painter;
+        for (std::size_t i = 1; i < samples.size(); ++i) {
+            EXPECT_EQ(samples[i].alpha(), 255) << painter << " sample " << i;
+            EXPECT_LT(samples[i].red(), samples[i - 1].red()) << painter << " sample " << i;
+            EXPECT_GT(samples[i].blue(), samples[i - 1].blue()) << painter << " sample " << i;
+        }
+    }
 }

@@ -4,19 +4,30 @@
 #include "ui/TextCaretView.h"
 #include "utils/TextMeasurer.h"
 
+#include "CanvasTestSupport.h"
+#include "utils/TextOutline.h"
+
 #include <QInputMethodEvent>
+#include <QTextCursor>
 
 namespace {
 
+// A caret (and selection) without composed text.
+TextCaret plainCaret(int position, int anchor)
+{
+    return TextCaret { position, anchor, {}, 0 };
+}
+
 class TextViewTest : public ContentViewTest {
 protected:
-    Annotation placeText(const QString& content)
+    Annotation placeText(const QString& content, std::optional<double> width = std::nullopt)
     {
         Annotation text;
         text.type = AnnotationType::text;
         text.points = { QPointF(100, 100) };
         TextProperties properties;
         properties.text = content;
+        properties.width = width;
         text.textProperties = properties;
         text.bounds = calculateTextBounds(
             store->textMeasurer(), text.points.front(), properties, false, false);
@@ -31,6 +42,27 @@ protected:
     }
 
     GradientCapableTextView* editor() const { return view->textView().editor(); }
+
+    // The view point on the caret at a text position of the stored text (zoom 1: canvas points
+    // are view points).
+    QPoint pointAt(const QUuid& id, int position) const
+    {
+        const Annotation stored = *store->getAnnotationById(id);
+        return TextCaretView(stored, plainCaret(position, position))
+            .caretPolygon()
+            .boundingRect()
+            .center()
+            .toPoint();
+    }
+
+    QImage canvasPicture() { return canvas().grab().toImage(); }
+
+    void compose(const QString& preedit, QList<QInputMethodEvent::Attribute> attributes = {})
+    {
+        QInputMethodEvent composing(preedit, attributes);
+        QCoreApplication::sendEvent(editor(), &composing);
+        endEvent();
+    }
 };
 
 TEST_F(TextViewTest, TypingGoesToTheStoreAndReturnEndsTheEdit)
@@ -40,7 +72,7 @@ TEST_F(TextViewTest, TypingGoesToTheStoreAndReturnEndsTheEdit)
     ASSERT_TRUE(editor());
     QTest::keyClicks(editor(), QStringLiteral("Hi"));
     EXPECT_EQ(storedText(text.id), QStringLiteral("Hi"));
-    EXPECT_EQ(view->textView().caret(), (TextCaret { 2, 2, {} }));
+    EXPECT_EQ(view->textView().caret(), plainCaret(2, 2));
 
     QTest::keyClick(editor(), Qt::Key_Return, Qt::ShiftModifier);
     QTest::keyClick(editor(), Qt::Key_X);
@@ -104,6 +136,88 @@ TEST_F(TextViewTest, ClickingInTheEditedTextMovesTheCaret)
         Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(editor()->viewport(), &press);
     EXPECT_EQ(view->textView().caret()->position, 0);
+}
+
+TEST_F(TextViewTest, DraggingAcrossTheEditedTextSelectsWhatThePointerCrosses)
+{
+    const Annotation text = placeText(QStringLiteral("abcdef"));
+    store->startEditingText(text);
+    ASSERT_TRUE(editor());
+    moveTo(pointAt(text.id, 1));
+    press(pointAt(text.id, 1));
+    EXPECT_EQ(view->textView().caret(), plainCaret(1, 1));
+    moveTo(pointAt(text.id, 3));
+    EXPECT_EQ(view->textView().caret(), plainCaret(3, 1)) << "the selection follows";
+    moveTo(pointAt(text.id, 4));
+    release(pointAt(text.id, 4));
+    EXPECT_EQ(view->textView().caret(), plainCaret(4, 1));
+    moveTo(pointAt(text.id, 2));
+    EXPECT_EQ(view->textView().caret(), plainCaret(4, 1)) << "the drag ended";
+
+    // Shift with a press extends the selection from its anchor.
+    press(pointAt(text.id, 5), Qt::LeftButton, Qt::ShiftModifier);
+    release(pointAt(text.id, 5), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(view->textView().caret(), plainCaret(5, 1));
+    EXPECT_EQ(store->currentlyEditingTextAnnotation(), text.id);
+    EXPECT_EQ(storedText(text.id), QStringLiteral("abcdef"));
+    EXPECT_TRUE(store->annotations().size() == 1) << "no drag of the canvas drew anything";
+}
+
+TEST_F(TextViewTest, ComposedTextPushesTheTextAfterTheCaretAside)
+{
+    // A fixed width keeps the box (and the selection's frame) as it is while the text grows.
+    const Annotation text = placeText(QStringLiteral("abcd"), 300);
+    store->startEditingText(text);
+    ASSERT_TRUE(editor());
+    QTextCursor cursor = editor()->textCursor();
+    cursor.setPosition(2);
+    editor()->setTextCursor(cursor);
+    compose(QStringLiteral("XYZ"));
+    EXPECT_EQ(storedText(text.id), QStringLiteral("abcd"));
+    const QImage composing = canvasPicture();
+    const Annotation shown = TextCaretView::composedText(
+        *store->getAnnotationById(text.id), *view->textView().caret());
+    const TextLineGeometry line = textLineGeometry(shown).front();
+
+    QInputMethodEvent committed;
+    committed.setCommitString(QStringLiteral("XYZ"));
+    QCoreApplication::sendEvent(editor(), &committed);
+    endEvent();
+    ASSERT_EQ(storedText(text.id), QStringLiteral("abXYZcd"));
+    ASSERT_EQ(view->textView().caret(), plainCaret(5, 5));
+    const QImage typed = canvasPicture();
+
+    // Composing looks like the typed text with the caret after it, but for the underline of
+    // the composed text.
+    const QRectF underline = textFrame(shown).frameToCanvas.mapRect(QRectF(line.cursorX[2],
+        line.underlineTop, line.cursorX[5] - line.cursorX[2], line.underlineThickness));
+    const QRect band = underline.toAlignedRect().adjusted(-1, -1, 1, 1);
+    ASSERT_EQ(composing.size(), typed.size());
+    int differingOutside = 0;
+    int differingInside = 0;
+    for (int y = 0; y < typed.height(); ++y) {
+        for (int x = 0; x < typed.width(); ++x) {
+            if (channelDistance(composing.pixelColor(x, y), typed.pixelColor(x, y)) <= 24)
+                continue;
+            ++(band.contains(x, y) ? differingInside : differingOutside);
+        }
+    }
+    EXPECT_EQ(differingOutside, 0);
+    EXPECT_GT(differingInside, underline.width()) << "the composed text is underlined";
+}
+
+TEST_F(TextViewTest, TheCaretStandsWhereTheInputMethodPutsItInItsText)
+{
+    const Annotation text = placeText(QStringLiteral("ab"));
+    store->startEditingText(text);
+    ASSERT_TRUE(editor());
+    compose(QStringLiteral("xyz"), { { QInputMethodEvent::Cursor, 1, 1 } });
+    EXPECT_EQ(view->textView().caret(), (TextCaret { 2, 2, QStringLiteral("xyz"), 1 }));
+    // The input method's window goes to the caret after "abx".
+    Annotation typed = *store->getAnnotationById(text.id);
+    typed.textProperties->text = QStringLiteral("abxyz");
+    EXPECT_EQ(editor()->inputMethodQuery(Qt::ImCursorRectangle).toRectF(),
+        TextCaretView(typed, plainCaret(3, 3)).caretPolygon().boundingRect());
 }
 
 } // namespace

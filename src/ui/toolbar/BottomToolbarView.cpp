@@ -98,6 +98,14 @@ protected:
     }
 };
 
+// The pixels a frame covers, its edges rounded, so that an edge that stays put does not jitter.
+QRect pixelRect(const QRectF& frame)
+{
+    const QPoint topLeft(int(std::lround(frame.left())), int(std::lround(frame.top())));
+    const QPoint bottomRight(int(std::lround(frame.right())), int(std::lround(frame.bottom())));
+    return QRect(topLeft, bottomRight - QPoint(1, 1));
+}
+
 QStringList hexStrings(const std::vector<Color>& colors)
 {
     QStringList texts;
@@ -154,6 +162,7 @@ BottomToolbarView::BottomToolbarView(BottomToolbarPeers peers, QWidget* parent)
     , store_(peers_.annotationManager)
     , ui_(peers_.uiManager)
     , registry_(*peers_.commandRegistry)
+    , opening_(*peers_.clock, openingSpring)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::ArrowCursor);
@@ -168,9 +177,12 @@ BottomToolbarView::BottomToolbarView(BottomToolbarPeers peers, QWidget* parent)
     connect(ui_, &UIManager::bottomToolbarPositionChanged, this, &BottomToolbarView::place);
     connect(ui_, &UIManager::isAnnotatingChanged, this, &BottomToolbarView::annotatingChanged);
     connect(ui_, &UIManager::focusToggleChanged, this, &BottomToolbarView::focusToggleChanged);
+    connect(&opening_, &SpringAnimation::valueChanged, this,
+        [this](const QVariant& frame) { setGeometry(pixelRect(frame.toRectF())); });
     if (parent)
         parent->installEventFilter(this);
     buildContent();
+    place();
 }
 
 BottomToolbarView::~BottomToolbarView()
@@ -214,16 +226,13 @@ void BottomToolbarView::buildContent()
         row_->deleteLater();
     }
     items_.clear();
-    delete layout();
     builtOpen_ = isOpen();
     builtPinned_ = ui_->isBottomToolbarPinned();
 
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(int(kInset), 0, int(kInset), 0);
-    outer->setSpacing(0);
+    // The row keeps its own size and is centred in the toolbar, which clips it while the frame
+    // springs open around it.
     auto* row = new QWidget(this);
     row_ = row;
-    outer->addWidget(row, 0, Qt::AlignVCenter);
     if (!builtOpen_) {
         row->setFixedSize(int(kCollapsedWidth), int(collapsedHeight));
     } else {
@@ -255,15 +264,20 @@ void BottomToolbarView::buildContent()
             items->addWidget(widget, 0, Qt::AlignVCenter);
             items_.append(widget);
         }
+        row->setFixedSize(items->sizeHint());
     }
     row->installEventFilter(this);
     for (QWidget* child : row->findChildren<QWidget*>())
         child->installEventFilter(this);
-    setFixedHeight(int(toolbarHeight()));
-    setFixedWidth(outer->sizeHint().width());
+    placeRow();
     row->show();
-    place();
     update();
+}
+
+void BottomToolbarView::placeRow()
+{
+    if (row_)
+        row_->move((width() - row_->width()) / 2, (height() - row_->height()) / 2);
 }
 
 QWidget* BottomToolbarView::makeToolbarItem(const QString& id, QWidget* row)
@@ -352,8 +366,14 @@ void BottomToolbarView::openStateChanged()
     const bool expanded = ui_->isBottomToolbarExpanded();
     const bool expandedNow = expanded && !lastExpanded_;
     lastExpanded_ = expanded;
-    if (isOpen() != builtOpen_ || ui_->isBottomToolbarPinned() != builtPinned_)
+    if (isOpen() != builtOpen_) {
+        const QRect from = geometry();
         buildContent();
+        opening_.start(QRectF(from), QRectF(restingGeometry()));
+    } else if (ui_->isBottomToolbarPinned() != builtPinned_) {
+        buildContent();
+        place();
+    }
     if (expandedNow)
         resetWhenPositionInvalid();
 }
@@ -455,15 +475,25 @@ void BottomToolbarView::resetToolbarPosition()
     store_->setAppStateNeedsUpdate(true);
 }
 
+QRect BottomToolbarView::restingGeometry() const
+{
+    const QWidget* area = parentWidget();
+    const QSize size(row_ ? row_->width() + int(2 * kInset) : 0, int(toolbarHeight()));
+    if (!area)
+        return QRect(pos(), size);
+    const QSizeF window = windowSize();
+    const double x = (area->width() - size.width()) / 2.0 + computeX(window.width());
+    const double y = area->height() - size.height() + computeY(window.height());
+    return QRect(QPoint(int(std::lround(x)), int(std::lround(y))), size);
+}
+
 void BottomToolbarView::place()
 {
-    QWidget* area = parentWidget();
-    if (!area)
-        return;
-    const QSizeF window = windowSize();
-    const double x = (area->width() - width()) / 2.0 + computeX(window.width());
-    const double y = area->height() - height() + computeY(window.height());
-    move(int(std::lround(x)), int(std::lround(y)));
+    // A frame on its way keeps going, towards the new place.
+    if (opening_.isRunning())
+        opening_.setEndValue(QRectF(restingGeometry()));
+    else
+        setGeometry(restingGeometry());
 }
 
 // ---- Dragging ----
@@ -583,6 +613,12 @@ bool BottomToolbarView::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+void BottomToolbarView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeRow();
 }
 
 void BottomToolbarView::paintEvent(QPaintEvent*)

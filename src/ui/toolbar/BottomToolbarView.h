@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/Keybinding.h"
+#include "platform/SpringAnimation.h"
 #include "ui/toolbar/ToolbarButton.h"
 
 #include <QPointF>
@@ -15,15 +16,17 @@
 
 class AnnotationManager;
 class BaseCommand;
+class Clock;
 class CommandRegistry;
 class KeybindingsSource;
 class UIManager;
 
-// What the bottom toolbar works with. The first three are required and must outlive the view.
+// What the bottom toolbar works with. The first four are required and must outlive the view.
 struct BottomToolbarPeers {
     AnnotationManager* annotationManager = nullptr;
     UIManager* uiManager = nullptr;
     const CommandRegistry* commandRegistry = nullptr;
+    const Clock* clock = nullptr; // times the spring of opening and collapsing
     const KeybindingsSource* keybindings = nullptr; // none: the commands' built-in shortcuts
     // The overlay window's size; none (or no function): there is no window yet.
     std::function<std::optional<QSizeF>()> windowSize;
@@ -42,7 +45,8 @@ struct BottomToolbarPeers {
 // when collapsed, and a 2000 × 1000 window when there is none. A collapsed toolbar is shown on
 // the nearer of the bottom and top edges; the stored position stays as it is. A drag stores the
 // position it ends at (never saved to disk). A stored position found invalid when the focus
-// refreshes or the toolbar opens puts the toolbar back at its default place.
+// refreshes or the toolbar opens puts the toolbar back at its default place. Opening and
+// collapsing move its frame on a spring (openingSpring) from where it was to where it rests.
 //
 // The view shows the state it was built with for the tool and the style; its container builds
 // it anew when they change. Main thread only.
@@ -52,6 +56,7 @@ public:
     static constexpr double collapsedHeight = 20;
     static constexpr double expandedHeight = 44;
     static constexpr double dragThreshold = 10;
+    static constexpr Spring openingSpring { 0.2, 0.8 };
     // The 33 entries of the strip in order; "divider" is a separator.
     static const QStringList& toolbarCommandIds();
 
@@ -73,6 +78,12 @@ public:
     bool isPositionValid(QPointF position, double windowWidth, double windowHeight) const;
     void resetToolbarPosition();
 
+    // Where the toolbar comes to rest in its parent: its geometry once the spring settles.
+    QRect restingGeometry() const;
+    const SpringAnimation& openingAnimation() const { return opening_; }
+    // Moves the spring to the clock's present time (tests call it after advancing their clock).
+    void advanceAnimation() { opening_.advance(); }
+
     QSizeF dragState() const { return dragState_; }
     bool isDragging() const { return isDragging_; }
     bool isHovered() const { return isHovered_; }
@@ -86,6 +97,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void hideEvent(QHideEvent* event) override;
@@ -101,6 +113,7 @@ private:
     QWidget* makeDivider(QWidget* row);
     std::optional<Keybinding> shortcutOf(const BaseCommand& command) const;
     void place();
+    void placeRow();
 
     // The drag of the toolbar, from wherever in it the press began.
     void pressAt(QPointF globalPoint, ToolbarButton* button);
@@ -118,6 +131,7 @@ private:
     QPointer<UIManager> ui_;
     const CommandRegistry& registry_;
 
+    SpringAnimation opening_;
     QPointer<QWidget> row_;
     QList<QPointer<QWidget>> items_;
     QPointer<ToolbarButton> pinButton_;

@@ -63,6 +63,7 @@ protected:
         peers.annotationManager = store.get();
         peers.uiManager = &ui;
         peers.commandRegistry = &registry;
+        peers.clock = &clock;
         peers.keybindings = &keybindings;
         peers.windowSize = [this] { return std::optional<QSizeF>(QSizeF(area.size())); };
         toolbar.reset();
@@ -73,6 +74,12 @@ protected:
     void add(const QString& id, std::optional<VisualAid> aid = std::nullopt)
     {
         registry.registerCommand(std::make_shared<GlyphCommand>(id, std::move(aid)));
+    }
+    // Lets the opening or collapsing spring come to rest.
+    void settle()
+    {
+        clock.advance(1);
+        toolbar->advanceAnimation();
     }
     void collapse()
     {
@@ -189,6 +196,7 @@ TEST_F(BottomToolbarViewTest, WhichStoredPositionsAreValid)
     peers.annotationManager = store.get();
     peers.uiManager = &ui;
     peers.commandRegistry = &registry;
+    peers.clock = &clock;
     const BottomToolbarView windowless(std::move(peers), &area);
     EXPECT_EQ(windowless.windowSize(), QSizeF(2000, 1000));
 }
@@ -327,6 +335,7 @@ TEST_F(BottomToolbarViewTest, HoveringOpensACollapsedBarThatStaysOpenUntilDrawin
     EXPECT_TRUE(ui.isUIHovered());
     EXPECT_TRUE(ui.isBottomToolbarExpanded());
     EXPECT_TRUE(view.isOpen());
+    settle();
     EXPECT_EQ(view.height(), 44);
     EXPECT_FALSE(view.items().isEmpty());
     leave(view);
@@ -335,12 +344,60 @@ TEST_F(BottomToolbarViewTest, HoveringOpensACollapsedBarThatStaysOpenUntilDrawin
 
     ui.setIsAnnotating(true);
     EXPECT_FALSE(view.isOpen());
+    settle();
     EXPECT_EQ(view.height(), 20);
     // Pinned, it stays open when drawing starts.
     ui.setIsAnnotating(false);
     ui.setIsBottomToolbarPinned(true);
     ui.setIsAnnotating(true);
     EXPECT_TRUE(view.isOpen());
+}
+
+TEST_F(BottomToolbarViewTest, CollapsingAndOpeningSpringBetweenTheTwoFrames)
+{
+    BottomToolbarView& view = build();
+    ui.setBottomToolbarPosition(QPointF(0, 0));
+    const QRect open = view.geometry();
+    collapse();
+    const QRect collapsed = view.restingGeometry();
+    EXPECT_EQ(collapsed.size(), QSize(240, 20));
+    EXPECT_EQ(view.geometry(), open) << "the frame starts where it was";
+
+    // The share of the way a spring of response 0.2 s and damping 0.8 has gone: it passes its
+    // rest by 1.5 % at 1/6 s and comes back.
+    const struct {
+        double seconds;
+        double progress;
+    } steps[] = { { 0.02, 0.1406 }, { 0.05, 0.5257 }, { 0.1, 0.9223 }, { 1.0 / 6, 1.0152 },
+        { 0.25, 1.0025 } };
+    const auto between
+        = [](int from, int to, double progress) { return from + (to - from) * progress; };
+    double now = 0;
+    for (const auto& step : steps) {
+        clock.advance(step.seconds - now);
+        now = step.seconds;
+        view.advanceAnimation();
+        EXPECT_NEAR(view.width(), between(open.width(), collapsed.width(), step.progress), 1)
+            << step.seconds;
+        EXPECT_NEAR(view.height(), between(open.height(), collapsed.height(), step.progress), 1)
+            << step.seconds;
+        EXPECT_NEAR(view.geometry().center().x(), open.center().x(), 1) << "centred";
+        EXPECT_EQ(view.geometry().bottom(), open.bottom()) << "on the bottom edge";
+    }
+    EXPECT_TRUE(view.openingAnimation().isRunning());
+    clock.advance(0.1);
+    view.advanceAnimation();
+    EXPECT_EQ(view.geometry(), collapsed);
+    EXPECT_FALSE(view.openingAnimation().isRunning());
+
+    // The pointer opens it again on the same spring.
+    enter(view);
+    EXPECT_EQ(view.geometry(), collapsed);
+    clock.advance(0.05);
+    view.advanceAnimation();
+    EXPECT_NEAR(view.height(), between(20, 44, 0.5257), 1);
+    settle();
+    EXPECT_EQ(view.geometry(), open);
 }
 
 TEST_F(BottomToolbarViewTest, PinAndResetButtons)
