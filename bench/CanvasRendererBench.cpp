@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,9 @@
 // gradient paint, spread over twice the view's area. Each iteration is one frame: the
 // renderer takes in the scene and the changed region is painted into a window-sized image.
 // Goals: full repaint ≤ 16 ms, a stroke being drawn ≤ 2 ms, one moved item ≤ 4 ms, a pan step
-// well under 16 ms; the frame floor is what every frame pays.
+// well under 16 ms; the frame floor is what every frame pays. A view change the cached picture
+// cannot follow shows it moved at once and paints the sharp one on a worker thread: the
+// "Settled" benchmarks time a step until the sharp picture is shown.
 
 namespace {
 
@@ -157,6 +160,16 @@ void paintFrame(
     benchmark::DoNotOptimize(region);
 }
 
+// Frames until no sharp picture is still being painted on the worker thread.
+void settle(
+    CanvasRenderer& renderer, const CanvasScene& scene, benchmark::State& state, double& pixels)
+{
+    while (renderer.isSharpPicturePending()) {
+        QThread::yieldCurrentThread();
+        paintFrame(renderer, scene, state, pixels);
+    }
+}
+
 void reportPixels(benchmark::State& state, double pixels)
 {
     state.counters["repainted_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
@@ -195,6 +208,24 @@ void BM_CanvasFullRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_CanvasFullRepaint)->Unit(benchmark::kMillisecond);
 
+// The same, each step until its sharp picture is shown.
+void BM_CanvasFullRepaintSettled(benchmark::State& state)
+{
+    CanvasRenderer renderer;
+    CanvasScene scene = sceneOf(board(), 1);
+    double pixels = 0;
+    paintFrame(renderer, scene, state, pixels);
+    pixels = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        scene.viewport.zoomOffset = QSizeF(0.5 * (frame++ % 2), 0);
+        paintFrame(renderer, scene, state, pixels);
+        settle(renderer, scene, state, pixels);
+    }
+    reportPixels(state, pixels);
+}
+BENCHMARK(BM_CanvasFullRepaintSettled)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A zoom step that changes how finely curves are drawn: every visible item's geometry is
 // built again and everything is painted anew.
 void BM_CanvasZoomStep(benchmark::State& state)
@@ -215,6 +246,27 @@ void BM_CanvasZoomStep(benchmark::State& state)
     reportPixels(state, pixels);
 }
 BENCHMARK(BM_CanvasZoomStep)->Unit(benchmark::kMillisecond);
+
+// The same, each step until its sharp picture is shown.
+void BM_CanvasZoomStepSettled(benchmark::State& state)
+{
+    CanvasRenderer renderer;
+    CanvasScene scene = sceneOf(board(), 1);
+    double pixels = 0;
+    paintFrame(renderer, scene, state, pixels);
+    pixels = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        const double zoom = frame++ % 2 == 0 ? 1.2 : 1.0;
+        scene.viewport.zoomScale = zoom;
+        scene.viewport.zoomOffset
+            = QSizeF(kViewSize.width() * (1 - zoom) / 2, kViewSize.height() * (1 - zoom) / 2);
+        paintFrame(renderer, scene, state, pixels);
+        settle(renderer, scene, state, pixels);
+    }
+    reportPixels(state, pixels);
+}
+BENCHMARK(BM_CanvasZoomStepSettled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A pan step of 40 points, to and fro: the cached picture is shifted and the strip that came
 // into view is painted.

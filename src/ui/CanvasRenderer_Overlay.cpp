@@ -39,7 +39,7 @@ CanvasRenderer::Overlay CanvasRenderer::overlayOf(const CanvasScene& scene) cons
     if (editing && indexById_.contains(*editing)) {
         overlay.editedText = editing;
         overlay.textCaret = scene.interaction.textCaret;
-        editedText = &entries_[indexById_.value(*editing)].annotation;
+        editedText = entries_[indexById_.value(*editing)].annotation.get();
     }
     overlay.guides = SnapGuideLayer::of(scene);
     overlay.gradientControls = GradientControlsLayer::of(scene);
@@ -153,14 +153,14 @@ void CanvasRenderer::paintOverlay(QPainter& painter) const
         if (index != indexById_.constEnd() && entries_[*index].shapes) {
             const Entry& entry = entries_[*index];
             painter.setWorldTransform(canvas);
-            AnnotationView(entry.annotation, *entry.shapes, entry.state, zoomScale,
+            AnnotationView(*entry.annotation, *entry.shapes, entry.state, zoomScale,
                 stateInputs_.isPresentationModeEnabled)
                 .paint(painter);
             painter.setWorldTransform(view);
         }
         if (index != indexById_.constEnd() && overlay_.textCaret) {
             painter.setWorldTransform(canvas);
-            TextCaretView(entries_[*index].annotation, *overlay_.textCaret)
+            TextCaretView(*entries_[*index].annotation, *overlay_.textCaret)
                 .paint(painter, zoomScale);
             painter.setWorldTransform(view);
         }
