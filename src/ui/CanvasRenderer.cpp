@@ -101,11 +101,13 @@ QRegion CanvasRenderer::update(const CanvasScene& scene, bool mayPaintInBackgrou
         dirty = wholeView;
     } else if (mayPaintInBackground && !itemsChanged && layer_.isValid() && !followsView) {
         // Only the view moved, in a way the picture cannot follow: it is shown moved and scaled
-        // until the sharp one, painted on the worker thread, is ready.
+        // until the sharp one, painted on the worker thread, is ready. A new view repaints all
+        // of it below; so does the end of the faded frames of an animation.
+        if (isScaledFrame_)
+            dirty = wholeView;
         isScaledFrame_ = false;
         placeAll();
         startRepaint();
-        dirty = wholeView;
     } else {
         dropRepaint();
         std::vector<QRectF> changed;
