@@ -9,7 +9,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
-#include <QThread>
+#include <QSemaphore>
 
 #include <benchmark/benchmark.h>
 
@@ -160,12 +160,13 @@ void paintFrame(
     benchmark::DoNotOptimize(region);
 }
 
-// Frames until no sharp picture is still being painted on the worker thread.
-void settle(
-    CanvasRenderer& renderer, const CanvasScene& scene, benchmark::State& state, double& pixels)
+// Frames until the sharp picture painted on the worker thread is shown; this thread sleeps
+// while the worker paints, as the program's main thread does.
+void settle(CanvasRenderer& renderer, QSemaphore& ready, const CanvasScene& scene,
+    benchmark::State& state, double& pixels)
 {
     while (renderer.isSharpPicturePending()) {
-        QThread::yieldCurrentThread();
+        ready.tryAcquire(1, 5);
         paintFrame(renderer, scene, state, pixels);
     }
 }
@@ -189,9 +190,8 @@ void BM_CanvasFrameFloor(benchmark::State& state)
 }
 BENCHMARK(BM_CanvasFrameFloor)->Unit(benchmark::kMillisecond);
 
-// Everything painted anew, as after a zoom step or on opening the board: the view moves by
-// half a pixel each frame, which the cached picture cannot follow (but the items' geometry
-// stays).
+// A view the cached picture cannot follow: it moves by half a pixel each frame (the items'
+// geometry stays). The frame shows the picture moved; everything is painted anew on the worker.
 void BM_CanvasFullRepaint(benchmark::State& state)
 {
     CanvasRenderer renderer;
@@ -212,6 +212,8 @@ BENCHMARK(BM_CanvasFullRepaint)->Unit(benchmark::kMillisecond);
 void BM_CanvasFullRepaintSettled(benchmark::State& state)
 {
     CanvasRenderer renderer;
+    QSemaphore ready;
+    renderer.setOnSharpPictureReady([&ready] { ready.release(); });
     CanvasScene scene = sceneOf(board(), 1);
     double pixels = 0;
     paintFrame(renderer, scene, state, pixels);
@@ -220,14 +222,14 @@ void BM_CanvasFullRepaintSettled(benchmark::State& state)
     for (auto _ : state) {
         scene.viewport.zoomOffset = QSizeF(0.5 * (frame++ % 2), 0);
         paintFrame(renderer, scene, state, pixels);
-        settle(renderer, scene, state, pixels);
+        settle(renderer, ready, scene, state, pixels);
     }
     reportPixels(state, pixels);
 }
 BENCHMARK(BM_CanvasFullRepaintSettled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A zoom step that changes how finely curves are drawn: every visible item's geometry is
-// built again and everything is painted anew.
+// A zoom step that changes how finely curves are drawn: the frame shows the picture scaled;
+// every visible item's geometry is built again and everything painted anew on the worker.
 void BM_CanvasZoomStep(benchmark::State& state)
 {
     CanvasRenderer renderer;
@@ -251,6 +253,8 @@ BENCHMARK(BM_CanvasZoomStep)->Unit(benchmark::kMillisecond);
 void BM_CanvasZoomStepSettled(benchmark::State& state)
 {
     CanvasRenderer renderer;
+    QSemaphore ready;
+    renderer.setOnSharpPictureReady([&ready] { ready.release(); });
     CanvasScene scene = sceneOf(board(), 1);
     double pixels = 0;
     paintFrame(renderer, scene, state, pixels);
@@ -262,7 +266,7 @@ void BM_CanvasZoomStepSettled(benchmark::State& state)
         scene.viewport.zoomOffset
             = QSizeF(kViewSize.width() * (1 - zoom) / 2, kViewSize.height() * (1 - zoom) / 2);
         paintFrame(renderer, scene, state, pixels);
-        settle(renderer, scene, state, pixels);
+        settle(renderer, ready, scene, state, pixels);
     }
     reportPixels(state, pixels);
 }
