@@ -131,7 +131,8 @@ private:
         std::uint64_t generation = 0; // of the items and their flags it was started for
         std::vector<Entry> entries; // those in view, their geometry brought to the detail
         std::vector<std::size_t> indices; // of the entries in the renderer's list
-        CommittedLayer layer;
+        CommittedLayer layer; // the last picture replaced, when there is one: its memory is reused
+        std::uint64_t layerPixelsBefore = 0; // what that layer had painted
         std::uint64_t shapesBuilt = 0;
         std::atomic<bool> cancelled { false };
         std::atomic<bool> done { false };
@@ -219,6 +220,9 @@ private:
 
     std::function<void()> onSharpPictureReady_;
     std::shared_ptr<Repaint> repaint_;
+    // The picture the worker's last one replaced, for the next to paint into: a new picture of
+    // the view's size costs more in first touches of its memory than painting it.
+    CommittedLayer spareLayer_;
     // One worker: a newer repaint waits for a dropped one to notice it was dropped. Destroyed
     // first, waiting for the worker to end.
     QThreadPool repaintThread_;

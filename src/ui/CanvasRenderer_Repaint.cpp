@@ -10,6 +10,9 @@ void CanvasRenderer::startRepaint()
     auto job = std::make_shared<Repaint>();
     job->viewport = viewport_;
     job->generation = generation_;
+    job->layer = std::move(spareLayer_);
+    spareLayer_ = CommittedLayer();
+    job->layerPixelsBefore = job->layer.pixelsPainted();
     // The worker paints its own copy of the list: the geometry it shares is never changed.
     const QRectF view = viewport_.viewRect();
     const double tolerance = detailTolerance();
@@ -69,7 +72,8 @@ bool CanvasRenderer::adoptRepaint()
         entry.shapesTolerance = job->entries[k].shapesTolerance;
     }
     shapesBuilt_ += job->shapesBuilt;
-    replacedLayersPixels_ += layer_.pixelsPainted();
+    replacedLayersPixels_ = replacedLayersPixels_ + layer_.pixelsPainted() - job->layerPixelsBefore;
+    spareLayer_ = std::move(layer_);
     layer_ = std::move(job->layer);
     return true;
 }
