@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QSemaphore>
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,9 @@
 // gradient paint, spread over twice the view's area. Each iteration is one frame: the
 // renderer takes in the scene and the changed region is painted into a window-sized image.
 // Goals: full repaint ≤ 16 ms, a stroke being drawn ≤ 2 ms, one moved item ≤ 4 ms, a pan step
-// well under 16 ms; the frame floor is what every frame pays.
+// well under 16 ms; the frame floor is what every frame pays. A view change the cached picture
+// cannot follow shows it moved at once and paints the sharp one on a worker thread: the
+// "Settled" benchmarks time a step until the sharp picture is shown.
 
 namespace {
 
@@ -157,6 +160,17 @@ void paintFrame(
     benchmark::DoNotOptimize(region);
 }
 
+// Frames until the sharp picture painted on the worker thread is shown; this thread sleeps
+// while the worker paints, as the program's main thread does.
+void settle(CanvasRenderer& renderer, QSemaphore& ready, const CanvasScene& scene,
+    benchmark::State& state, double& pixels)
+{
+    while (renderer.isSharpPicturePending()) {
+        ready.tryAcquire(1, 5);
+        paintFrame(renderer, scene, state, pixels);
+    }
+}
+
 void reportPixels(benchmark::State& state, double pixels)
 {
     state.counters["repainted_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
@@ -176,9 +190,8 @@ void BM_CanvasFrameFloor(benchmark::State& state)
 }
 BENCHMARK(BM_CanvasFrameFloor)->Unit(benchmark::kMillisecond);
 
-// Everything painted anew, as after a zoom step or on opening the board: the view moves by
-// half a pixel each frame, which the cached picture cannot follow (but the items' geometry
-// stays).
+// A view the cached picture cannot follow: it moves by half a pixel each frame (the items'
+// geometry stays). The frame shows the picture moved; everything is painted anew on the worker.
 void BM_CanvasFullRepaint(benchmark::State& state)
 {
     CanvasRenderer renderer;
@@ -195,8 +208,28 @@ void BM_CanvasFullRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_CanvasFullRepaint)->Unit(benchmark::kMillisecond);
 
-// A zoom step that changes how finely curves are drawn: every visible item's geometry is
-// built again and everything is painted anew.
+// The same, each step until its sharp picture is shown.
+void BM_CanvasFullRepaintSettled(benchmark::State& state)
+{
+    CanvasRenderer renderer;
+    QSemaphore ready;
+    renderer.setOnSharpPictureReady([&ready] { ready.release(); });
+    CanvasScene scene = sceneOf(board(), 1);
+    double pixels = 0;
+    paintFrame(renderer, scene, state, pixels);
+    pixels = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        scene.viewport.zoomOffset = QSizeF(0.5 * (frame++ % 2), 0);
+        paintFrame(renderer, scene, state, pixels);
+        settle(renderer, ready, scene, state, pixels);
+    }
+    reportPixels(state, pixels);
+}
+BENCHMARK(BM_CanvasFullRepaintSettled)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A zoom step that changes how finely curves are drawn: the frame shows the picture scaled;
+// every visible item's geometry is built again and everything painted anew on the worker.
 void BM_CanvasZoomStep(benchmark::State& state)
 {
     CanvasRenderer renderer;
@@ -215,6 +248,29 @@ void BM_CanvasZoomStep(benchmark::State& state)
     reportPixels(state, pixels);
 }
 BENCHMARK(BM_CanvasZoomStep)->Unit(benchmark::kMillisecond);
+
+// The same, each step until its sharp picture is shown.
+void BM_CanvasZoomStepSettled(benchmark::State& state)
+{
+    CanvasRenderer renderer;
+    QSemaphore ready;
+    renderer.setOnSharpPictureReady([&ready] { ready.release(); });
+    CanvasScene scene = sceneOf(board(), 1);
+    double pixels = 0;
+    paintFrame(renderer, scene, state, pixels);
+    pixels = 0;
+    int frame = 0;
+    for (auto _ : state) {
+        const double zoom = frame++ % 2 == 0 ? 1.2 : 1.0;
+        scene.viewport.zoomScale = zoom;
+        scene.viewport.zoomOffset
+            = QSizeF(kViewSize.width() * (1 - zoom) / 2, kViewSize.height() * (1 - zoom) / 2);
+        paintFrame(renderer, scene, state, pixels);
+        settle(renderer, ready, scene, state, pixels);
+    }
+    reportPixels(state, pixels);
+}
+BENCHMARK(BM_CanvasZoomStepSettled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A pan step of 40 points, to and fro: the cached picture is shifted and the strip that came
 // into view is painted.

@@ -32,6 +32,11 @@ public:
     const QBrush& brush() const { return brush_; }
 
 private:
+    // A gradient over a thin or detailed area costs the raster engine far more per edge than a
+    // solid colour: the area's coverage is painted in white into a small picture, the gradient
+    // is laid over it, and the picture is drawn, which gives the same pixels. Returns false
+    // where the painter's state does not allow it.
+    bool fillThroughCoverage(QPainter& painter, const FillArea& area) const;
     // Whether what is painted may reach beyond the render bounds and must be clipped to them.
     bool needsClip(const QRectF& reach) const;
 

@@ -47,8 +47,16 @@ bool isFiniteRect(const QRectF& r)
 
 } // namespace
 
-CanvasRenderer::CanvasRenderer() = default;
-CanvasRenderer::~CanvasRenderer() = default;
+CanvasRenderer::CanvasRenderer()
+{
+    repaintThread_.setMaxThreadCount(1);
+}
+
+CanvasRenderer::~CanvasRenderer()
+{
+    dropRepaint();
+    repaintThread_.waitForDone();
+}
 
 QRegion CanvasRenderer::viewRegionOf(const QRectF& canvasRect) const
 {
@@ -62,6 +70,11 @@ QRegion CanvasRenderer::viewRegionOf(const QRectF& canvasRect) const
 
 QRegion CanvasRenderer::update(const CanvasScene& scene)
 {
+    return update(scene, true);
+}
+
+QRegion CanvasRenderer::update(const CanvasScene& scene, bool mayPaintInBackground)
+{
     const QRect wholeView = scene.viewport.viewRect();
     const bool viewportChanged = !hasFrame_ || !(scene.viewport == viewport_);
     const bool appearanceChanged = !hasFrame_
@@ -72,32 +85,38 @@ QRegion CanvasRenderer::update(const CanvasScene& scene)
     hasFrame_ = true;
 
     QRegion dirty;
+    if (adoptRepaint())
+        dirty = wholeView;
     // During a zoom animation the last picture is shown scaled: the items are not repainted. A
     // pan the picture can follow by shifting is shown as it is at every step.
-    const bool scaled = scene.surroundings.isPerformanceModeActive && layer_.isValid()
-        && !layer_.shiftTo(viewport_);
+    const bool followsView = layer_.isValid() && layer_.shiftTo(viewport_);
+    const bool scaled
+        = scene.surroundings.isPerformanceModeActive && layer_.isValid() && !followsView;
+    StateInputs inputs = stateInputsOf(scene);
+    const bool itemsChanged = scene.annotationsRevision != revision_
+        || entries_.size() != scene.annotations.size() || !(inputs == stateInputs_);
     if (scaled) {
+        dropRepaint();
         isScaledFrame_ = true;
         dirty = wholeView;
+    } else if (mayPaintInBackground && !itemsChanged && layer_.isValid() && !followsView) {
+        // Only the view moved, in a way the picture cannot follow: it is shown moved and scaled
+        // until the sharp one, painted on the worker thread, is ready. A new view repaints all
+        // of it below; so does the end of the faded frames of an animation.
+        if (isScaledFrame_)
+            dirty = wholeView;
+        isScaledFrame_ = false;
+        placeAll();
+        startRepaint();
     } else {
+        dropRepaint();
         std::vector<QRectF> changed;
-        const double paintedScale = layer_.viewport().scale();
         QRegion layerDirty = layer_.fit(viewport_);
         if (isScaledFrame_)
             layerDirty = wholeView;
         isScaledFrame_ = false;
-        if (!layerDirty.isEmpty()) {
-            // Bounds are in view coordinates; outline widths and handle sizes follow the zoom.
-            const bool zoomed = paintedScale != viewport_.scale();
-            for (Entry& entry : entries_) {
-                if (zoomed)
-                    place(entry);
-                else
-                    placeInView(entry);
-            }
-        }
+        placeAll();
         // New items take the new flags; the flags of kept items are checked afterwards.
-        StateInputs inputs = stateInputsOf(scene);
         const bool flagsChanged = !(inputs == stateInputs_);
         stateInputs_ = std::move(inputs);
         if (scene.annotationsRevision != revision_ || entries_.size() != scene.annotations.size()) {
@@ -106,13 +125,17 @@ QRegion CanvasRenderer::update(const CanvasScene& scene)
         }
         if (flagsChanged)
             syncStates(changed);
+        if (itemsChanged)
+            ++generation_;
         for (const QRectF& rect : changed)
             layerDirty += viewRegionOf(rect);
         layerDirty = simplified(layerDirty);
         prepareShapes(layerDirty);
-        layer_.redraw(layerDirty,
-            [this](QPainter& painter, const QRectF& viewRect) { paintItems(painter, viewRect); });
-        dirty = layerDirty;
+        layer_.redraw(layerDirty, [this](QPainter& painter, const QRectF& viewRect) {
+            paintEntries(
+                painter, viewRect, entries_, viewport_, stateInputs_.isPresentationModeEnabled);
+        });
+        dirty += layerDirty;
     }
 
     Overlay overlay = overlayOf(scene);
@@ -179,7 +202,7 @@ void CanvasRenderer::paint(QPainter& painter, const QRegion& region, Compositing
 
 QImage CanvasRenderer::render(const CanvasScene& scene)
 {
-    update(scene);
+    update(scene, false);
     const double ratio = viewport_.pixelRatio();
     const QSizeF pixels = viewport_.viewSize * ratio;
     QImage image(int(std::ceil(pixels.width())), int(std::ceil(pixels.height())),

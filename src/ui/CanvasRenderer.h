@@ -13,11 +13,15 @@
 #include <QHash>
 #include <QImage>
 #include <QRegion>
+#include <QThreadPool>
 #include <QUuid>
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class QPainter;
@@ -35,7 +39,10 @@ class QPainter;
 // into view), in bands on several threads when the area is large; what changes every
 // frame (the stroke being drawn, the selection box, the guides, the labels) is painted over
 // that image; items outside the view are skipped. While a zoom animation runs, the last image
-// is scaled instead of painted anew (a pan it can shift is shown as a pan).
+// is scaled instead of painted anew (a pan it can shift is shown as a pan). A zoom step or a pan
+// by a fraction of a device pixel, with nothing else changed, shows the last image moved and
+// scaled at once and paints the sharp one on a worker thread; a later frame shows it, unless
+// the view or the items changed meanwhile, in which case it is dropped.
 //
 // Use: update() with each new scene, then repaint (only) the region it returns with paint().
 // The region's edges fall on whole device pixels; paint() replaces the pixels it covers rather
@@ -59,21 +66,35 @@ public:
     void paint(QPainter& painter, const QRegion& region,
         Compositing compositing = Compositing::replace) const;
 
-    // The whole picture of a scene, at the viewport's size and pixel ratio, over transparency.
+    // The whole picture of a scene, at the viewport's size and pixel ratio, over transparency,
+    // painted sharp at once.
     QImage render(const CanvasScene& scene);
+
+    // Called on the worker thread when a sharp picture painted there is ready: the owner then
+    // asks for a frame, whose update() shows it.
+    void setOnSharpPictureReady(std::function<void()> ready)
+    {
+        onSharpPictureReady_ = std::move(ready);
+    }
+    // Whether the picture shown stands in for a sharp one being painted on the worker thread.
+    bool isSharpPicturePending() const { return repaint_ != nullptr; }
 
     // How many items' geometry has been built so far (for tests of the cache).
     std::uint64_t shapesBuilt() const { return shapesBuilt_; }
     // How many device pixels of the committed items' picture have been painted anew so far.
-    std::uint64_t layerPixelsPainted() const { return layer_.pixelsPainted(); }
+    std::uint64_t layerPixelsPainted() const
+    {
+        return replacedLayersPixels_ + layer_.pixelsPainted();
+    }
 
 private:
     // What is kept of one item.
+    // Shared and never changed once made, so that a worker thread may paint a copy of the list.
     struct Entry {
-        Annotation annotation; // the value last painted
+        std::shared_ptr<const Annotation> annotation; // the value last painted
         AnnotationViewState state;
         bool showsOverlay = false;
-        std::optional<AnnotationShapes> shapes;
+        std::shared_ptr<const AnnotationShapes> shapes;
         double shapesTolerance = 0;
         QRectF paintBounds; // canvas
         QRectF viewBounds; // view, grown for antialiasing
@@ -107,6 +128,21 @@ private:
         bool operator==(const Overlay& other) const;
     };
 
+    // A sharp picture of the committed items painted on the worker thread.
+    struct Repaint {
+        CanvasViewport viewport;
+        std::uint64_t generation = 0; // of the items and their flags it was started for
+        std::vector<Entry> entries; // those in view, their geometry brought to the detail
+        std::vector<std::size_t> indices; // of the entries in the renderer's list
+        CommittedLayer layer; // the last picture replaced, when there is one: its memory is reused
+        std::uint64_t layerPixelsBefore = 0; // what that layer had painted
+        std::uint64_t shapesBuilt = 0;
+        std::atomic<bool> cancelled { false };
+        std::atomic<bool> done { false };
+    };
+
+    QRegion update(const CanvasScene& scene, bool mayPaintInBackground);
+
     // ---- Items (CanvasRenderer_Items.cpp) ----
     static StateInputs stateInputsOf(const CanvasScene& scene);
     static AnnotationViewState stateOf(const StateInputs& inputs, const QUuid& id);
@@ -120,21 +156,38 @@ private:
     Entry makeEntry(const Annotation& annotation);
     // Builds the geometry of the entries at these indices at the current level of detail.
     void buildShapes(const std::vector<std::size_t>& indices);
+    // Builds geometry at this detail for entries that have some of another detail (a text keeps
+    // its laid-out glyphs); any thread. Many are built on the pool (Qt's shared one by default).
+    static void rebuildShapes(std::span<Entry> entries, const std::vector<std::size_t>& indices,
+        double tolerance, QThreadPool* pool = nullptr);
     // Builds and places new entries, and adds the areas they paint.
     void placeFresh(const std::vector<std::size_t>& fresh, std::vector<QRectF>& changed);
     // Recomputes an entry's overlay flag and its paint and view bounds.
     void place(Entry& entry);
     // Recomputes an entry's view bounds alone, which is all a pan changes.
     void placeInView(Entry& entry) const;
+    // Places every entry in the current view, unless they already are.
+    void placeAll();
     // The entry's geometry at the current level of detail, built when missing or stale.
     const AnnotationShapes& shapesOf(Entry& entry);
     // Builds, on this thread, the geometry that painting the region needs.
     void prepareShapes(const QRegion& region);
-    // Paints the prepared items that fall in the view rectangle; safe to call from several
-    // threads at once for separate parts of the picture.
-    void paintItems(QPainter& painter, const QRectF& viewRect) const;
+    // Paints the prepared entries that fall in the view rectangle; safe to call from several
+    // threads at once for separate parts of the picture. Stops early once cancelled.
+    static void paintEntries(QPainter& painter, const QRectF& viewRect,
+        std::span<const Entry> entries, const CanvasViewport& viewport, bool presentation,
+        const std::atomic<bool>* cancelled = nullptr);
     // The finest detail pen strokes are drawn with at the current zoom, in canvas units.
     double detailTolerance() const;
+
+    // ---- Sharp picture on the worker thread (CanvasRenderer_Repaint.cpp) ----
+    // Starts painting the sharp picture of the current view, unless that is already under way.
+    void startRepaint();
+    // Stops and forgets the repaint under way, if any.
+    void dropRepaint();
+    // Takes the finished repaint's picture and geometry when they are still those of the current
+    // view and items; drops it otherwise. Returns whether it was taken.
+    bool adoptRepaint();
 
     // ---- Overlay (CanvasRenderer_Overlay.cpp) ----
     Overlay overlayOf(const CanvasScene& scene) const;
@@ -151,6 +204,7 @@ private:
     QRegion viewRegionOf(const QRectF& canvasRect) const;
 
     CanvasViewport viewport_;
+    std::optional<CanvasViewport> placedViewport_; // that the entries' view bounds are of
     bool hasFrame_ = false;
     bool isScaledFrame_ = false; // a zoom animation shows the last picture scaled
     std::uint64_t revision_ = 0;
@@ -165,4 +219,19 @@ private:
     CanvasBackground background_;
     CanvasAppearance appearance_;
     std::uint64_t shapesBuilt_ = 0;
+    std::uint64_t replacedLayersPixels_ = 0;
+    // Raised whenever the items or their flags may have changed.
+    std::uint64_t generation_ = 0;
+
+    std::function<void()> onSharpPictureReady_;
+    std::shared_ptr<Repaint> repaint_;
+    // The picture the worker's last one replaced, for the next to paint into: a new picture of
+    // the view's size costs more in first touches of its memory than painting it.
+    CommittedLayer spareLayer_;
+    // One worker: a newer repaint waits for a dropped one to notice it was dropped. Destroyed
+    // first, waiting for the worker to end.
+    QThreadPool repaintThread_;
+    // The worker's bands: Qt's shared pool stays free for this thread's own large fills and
+    // scaled pictures, which the raster engine splits across it and waits for.
+    QThreadPool repaintBandThreads_;
 };

@@ -126,7 +126,8 @@ const AnnotationShapes& CanvasRenderer::shapesOf(Entry& entry)
 {
     const double tolerance = detailTolerance();
     if (!entry.shapes || entry.shapesTolerance != tolerance) {
-        entry.shapes = AnnotationShapes::build(entry.annotation, tolerance);
+        entry.shapes = std::make_shared<const AnnotationShapes>(
+            AnnotationShapes::build(*entry.annotation, tolerance));
         entry.shapesTolerance = tolerance;
         ++shapesBuilt_;
     }
@@ -137,7 +138,7 @@ void CanvasRenderer::place(Entry& entry)
 {
     // Bounds barely depend on the detail: geometry of another level of detail will do.
     const AnnotationShapes& shapes = entry.shapes ? *entry.shapes : shapesOf(entry);
-    const AnnotationView view(entry.annotation, shapes, entry.state, viewport_.scale(),
+    const AnnotationView view(*entry.annotation, shapes, entry.state, viewport_.scale(),
         stateInputs_.isPresentationModeEnabled);
     entry.showsOverlay = view.hasOverlay();
     entry.paintBounds = view.paintBounds();
@@ -149,10 +150,25 @@ void CanvasRenderer::placeInView(Entry& entry) const
     entry.viewBounds = viewport_.toView(entry.paintBounds).adjusted(-1, -1, 1, 1);
 }
 
+void CanvasRenderer::placeAll()
+{
+    if (placedViewport_ == viewport_)
+        return;
+    // Bounds are in view coordinates; outline widths and handle sizes follow the zoom.
+    const bool zoomed = !placedViewport_ || placedViewport_->scale() != viewport_.scale();
+    for (Entry& entry : entries_) {
+        if (zoomed)
+            place(entry);
+        else
+            placeInView(entry);
+    }
+    placedViewport_ = viewport_;
+}
+
 CanvasRenderer::Entry CanvasRenderer::makeEntry(const Annotation& annotation)
 {
     Entry entry;
-    entry.annotation = annotation;
+    entry.annotation = std::make_shared<const Annotation>(annotation);
     entry.state = stateOf(stateInputs_, annotation.id);
     return entry;
 }
@@ -164,7 +180,7 @@ std::vector<char> CanvasRenderer::comparedInParallel(std::span<const Annotation>
     std::vector<char> unchanged(items.size(), 0);
     const auto compare = [&](const std::pair<std::size_t, std::size_t>& range) {
         for (std::size_t i = range.first; i < range.second; ++i)
-            unchanged[i] = paintsAsBefore(entries_[i].annotation, items[i]) ? 1 : 0;
+            unchanged[i] = paintsAsBefore(*entries_[i].annotation, items[i]) ? 1 : 0;
     };
     const std::size_t chunks
         = std::clamp<std::size_t>(items.size() / kItemsPerCompareChunk, 1, kMostCompareChunks);
@@ -184,7 +200,7 @@ void CanvasRenderer::syncItems(std::span<const Annotation> items, std::vector<QR
     // The usual edit keeps every item in its place: compare in place.
     bool sameOrder = items.size() == entries_.size();
     for (std::size_t i = 0; sameOrder && i < items.size(); ++i)
-        sameOrder = items[i].id == entries_[i].annotation.id;
+        sameOrder = items[i].id == entries_[i].annotation->id;
     if (sameOrder) {
         const std::vector<char> unchanged = comparedInParallel(items);
         std::vector<std::size_t> fresh;
@@ -218,7 +234,7 @@ void CanvasRenderer::syncItems(std::span<const Annotation> items, std::vector<QR
             const bool reordered = keptAny && oldIndex < highestOldIndex;
             highestOldIndex = std::max(highestOldIndex, oldIndex);
             keptAny = true;
-            if (paintsAsBefore(old.annotation, item)) {
+            if (paintsAsBefore(*old.annotation, item)) {
                 if (reordered)
                     changed.push_back(old.paintBounds);
                 next.push_back(std::move(old));
@@ -260,35 +276,42 @@ void CanvasRenderer::buildShapes(const std::vector<std::size_t>& indices)
     std::vector<std::size_t> geometry;
     for (const std::size_t index : indices) {
         Entry& entry = entries_[index];
-        if (entry.annotation.type == AnnotationType::text && !entry.shapes) {
-            entry.shapes = AnnotationShapes::build(entry.annotation, tolerance);
+        if (entry.annotation->type == AnnotationType::text && !entry.shapes) {
+            entry.shapes = std::make_shared<const AnnotationShapes>(
+                AnnotationShapes::build(*entry.annotation, tolerance));
             entry.shapesTolerance = tolerance;
         } else {
             geometry.push_back(index);
         }
     }
+    rebuildShapes(entries_, geometry, tolerance);
+    shapesBuilt_ += indices.size();
+}
+
+void CanvasRenderer::rebuildShapes(std::span<Entry> entries,
+    const std::vector<std::size_t>& indices, double tolerance, QThreadPool* pool)
+{
     const auto build = [&](std::size_t index) {
-        Entry& entry = entries_[index];
+        Entry& entry = entries[index];
         // An entry keeps its shapes only while its item is unchanged: the text laid out then
         // still holds.
         const TextOutline* laidOut = entry.shapes ? &entry.shapes->text : nullptr;
-        AnnotationShapes shapes = AnnotationShapes::build(entry.annotation, tolerance, laidOut);
-        entry.shapes = std::move(shapes);
+        entry.shapes = std::make_shared<const AnnotationShapes>(
+            AnnotationShapes::build(*entry.annotation, tolerance, laidOut));
         entry.shapesTolerance = tolerance;
     };
-    if (geometry.size() < kItemsBuiltInParallel) {
-        for (const std::size_t index : geometry)
+    if (indices.size() < kItemsBuiltInParallel) {
+        for (const std::size_t index : indices)
             build(index);
     } else {
-        QtConcurrent::blockingMap(geometry, build);
+        QtConcurrent::blockingMap(pool ? pool : QThreadPool::globalInstance(), indices, build);
     }
-    shapesBuilt_ += indices.size();
 }
 
 void CanvasRenderer::syncStates(std::vector<QRectF>& changed)
 {
     for (Entry& entry : entries_) {
-        const AnnotationViewState state = stateOf(stateInputs_, entry.annotation.id);
+        const AnnotationViewState state = stateOf(stateInputs_, entry.annotation->id);
         const bool showsOverlay = !stateInputs_.isPresentationModeEnabled
             && (state.isSelected || state.isHighlighted || state.isHovered || state.isEditing);
         if (state == entry.state && showsOverlay == entry.showsOverlay)
@@ -314,17 +337,20 @@ void CanvasRenderer::prepareShapes(const QRegion& region)
     buildShapes(stale);
 }
 
-void CanvasRenderer::paintItems(QPainter& painter, const QRectF& viewRect) const
+void CanvasRenderer::paintEntries(QPainter& painter, const QRectF& viewRect,
+    std::span<const Entry> entries, const CanvasViewport& viewport, bool presentation,
+    const std::atomic<bool>* cancelled)
 {
-    const double zoomScale = viewport_.scale();
-    const bool presentation = stateInputs_.isPresentationModeEnabled;
+    const double zoomScale = viewport.scale();
     // Grown by a pixel: antialiasing reaches that far past an outline.
-    const QRectF area = viewport_.toCanvas(viewRect.adjusted(-1, -1, 1, 1));
-    for (const Entry& entry : entries_) {
+    const QRectF area = viewport.toCanvas(viewRect.adjusted(-1, -1, 1, 1));
+    for (const Entry& entry : entries) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            return;
         // The text being edited is painted above the items after it, with the overlay.
         if (entry.state.isEditing || !entry.shapes || !entry.viewBounds.intersects(viewRect))
             continue;
-        AnnotationView view(entry.annotation, *entry.shapes, entry.state, zoomScale, presentation);
+        AnnotationView view(*entry.annotation, *entry.shapes, entry.state, zoomScale, presentation);
         view.limitTo(area);
         view.paint(painter);
     }

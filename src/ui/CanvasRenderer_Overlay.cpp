@@ -40,7 +40,7 @@ CanvasRenderer::Overlay CanvasRenderer::overlayOf(const CanvasScene& scene) cons
     if (editing && indexById_.contains(*editing)) {
         overlay.editedText = editing;
         overlay.textCaret = scene.interaction.textCaret;
-        editedText = &entries_[indexById_.value(*editing)].annotation;
+        editedText = entries_[indexById_.value(*editing)].annotation.get();
         if (overlay.textCaret && !overlay.textCaret->preedit.isEmpty()) {
             overlay.composedText = TextCaretView::composedText(*editedText, *overlay.textCaret);
             overlay.composedShapes = overlay_.composedText == overlay.composedText
@@ -173,14 +173,14 @@ void CanvasRenderer::paintOverlay(QPainter& painter) const
             if (overlay_.composedText)
                 composedTextView(entry).paint(painter);
             else
-                AnnotationView(entry.annotation, *entry.shapes, entry.state, zoomScale,
+                AnnotationView(*entry.annotation, *entry.shapes, entry.state, zoomScale,
                     stateInputs_.isPresentationModeEnabled)
                     .paint(painter);
             painter.setWorldTransform(view);
         }
         if (index != indexById_.constEnd() && overlay_.textCaret) {
             painter.setWorldTransform(canvas);
-            TextCaretView(entries_[*index].annotation, *overlay_.textCaret)
+            TextCaretView(*entries_[*index].annotation, *overlay_.textCaret)
                 .paint(painter, zoomScale);
             painter.setWorldTransform(view);
         }

@@ -47,6 +47,10 @@ CanvasView::CanvasView(const AnnotationManager& store, ZoomableView& host)
         connect(&store, changed, this, frame);
     connect(&host, &ZoomableView::transformChanged, this, frame);
     connect(&host, &ZoomableView::transformSettled, this, frame);
+    // From the renderer's worker thread; the renderer waits for it before this view is gone.
+    renderer_.setOnSharpPictureReady([this] {
+        QMetaObject::invokeMethod(this, &CanvasView::requestFrame, Qt::QueuedConnection);
+    });
 }
 
 CanvasView::~CanvasView() = default;

@@ -24,7 +24,8 @@ class ZoomableView;
 // It paints frame by frame: any change of the store's published state, of the zoom, or a call
 // of requestFrame() asks for one frame, built on the next turn of the event loop from a fresh
 // scene, and only the region the renderer reports as changed is repainted. While the zoomable
-// view's transform settles, the last picture is shown scaled. Main thread only.
+// view's transform settles, the last picture is shown scaled; once it settles, the sharp picture
+// painted on the renderer's worker thread asks for the frame that shows it. Main thread only.
 class CanvasView : public QWidget {
     Q_OBJECT
 public:

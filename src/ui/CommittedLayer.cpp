@@ -108,7 +108,7 @@ void CommittedLayer::shift(QPoint pixels)
     }
 }
 
-void CommittedLayer::redraw(const QRegion& region, const PaintItems& paintItems)
+void CommittedLayer::redraw(const QRegion& region, const PaintItems& paintItems, QThreadPool* pool)
 {
     if (image_.isNull() || region.isEmpty())
         return;
@@ -131,14 +131,14 @@ void CommittedLayer::redraw(const QRegion& region, const PaintItems& paintItems)
         const int bottom = extent.top() + extent.height() * (i + 1) / bands;
         parts.push_back(pixels & QRect(extent.left(), top, extent.width(), bottom - top));
     }
-    // Painted on the shared pool's threads only, even a single band: the raster engine splits
-    // a large fill across that pool and waits for it unless it already runs there, and that
+    // Painted on a pool's threads only, even a single band: the raster engine splits a large
+    // fill across Qt's shared pool and waits for it unless it already runs there, and that
     // hand-off costs more than the fill.
-    QThreadPool& pool = *QThreadPool::globalInstance();
+    QThreadPool& bandThreads = pool ? *pool : *QThreadPool::globalInstance();
     QSemaphore painted;
     uchar* const bits = image_.bits(); // detached here, once, not on the painting threads
     for (const QRegion& part : parts) {
-        pool.start([&painted, &paintItems, part, bits, this] {
+        bandThreads.start([&painted, &paintItems, part, bits, this] {
             paintBand(bits, part, paintItems);
             painted.release();
         });

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QPainter;
+class QThreadPool;
 
 // The committed items painted once into a transparent image of the view's size at the device
 // pixel ratio, and redrawn only where something changed. A pan by whole device pixels shifts the
@@ -31,8 +32,9 @@ public:
     // The shift, in device pixels, that turns the picture into that of `viewport`: when only the
     // offset differs, by whole device pixels. Nothing when there is no picture or it cannot.
     std::optional<QPoint> shiftTo(const CanvasViewport& viewport) const;
-    // Clears the region (view coordinates) and paints it again.
-    void redraw(const QRegion& region, const PaintItems& paintItems);
+    // Clears the region (view coordinates) and paints it again, in bands on the pool's threads
+    // (Qt's shared pool unless another is given).
+    void redraw(const QRegion& region, const PaintItems& paintItems, QThreadPool* pool = nullptr);
 
     // Draws the region of the image with the painter in view coordinates, as painted, or, when
     // `current` differs from the viewport it was painted for, scaled and moved to it.

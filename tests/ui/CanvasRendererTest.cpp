@@ -3,9 +3,13 @@
 #include "CanvasTestSupport.h"
 #include "ui/CanvasBackground.h"
 
+#include <QDeadlineTimer>
 #include <QPainter>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -43,6 +47,19 @@ public:
         painter.setClipRegion(region);
         renderer.paint(painter, region);
         return region;
+    }
+
+    // Shows frames until the sharp picture painted on the renderer's worker thread is shown.
+    QRegion settle(CanvasRenderer& renderer, const CanvasScene& scene)
+    {
+        QRegion shown = show(renderer, scene);
+        QDeadlineTimer deadline(10'000);
+        while (renderer.isSharpPicturePending() && !deadline.hasExpired()) {
+            QThread::yieldCurrentThread();
+            shown += show(renderer, scene);
+        }
+        EXPECT_FALSE(renderer.isSharpPicturePending()) << "the sharp picture never came";
+        return shown;
     }
 
     const QImage& image() const { return image_; }
@@ -266,10 +283,78 @@ TEST(CanvasRendererTest, PanningShiftsThePictureAndPaintsOnlyWhatCameIntoView)
         EXPECT_EQ(double(before), viewPixels) << c.name;
         scene.viewport.zoomScale = c.scale;
         scene.viewport.zoomOffset += c.offset;
-        window.show(renderer, scene);
+        window.settle(renderer, scene);
         EXPECT_NEAR(double(renderer.layerPixelsPainted() - before), c.paintedShare * viewPixels, 1)
             << c.name;
         EXPECT_EQ(differingPixels(window.image(), freshRender(scene), 2), 0) << c.name;
+    }
+}
+
+// A zoom step, or a pan the picture cannot follow, shows the last picture moved at once, without
+// painting items on this thread; the sharp picture painted on the worker then replaces it and
+// equals a fresh one. A picture painted for a view or items that changed meanwhile is never shown.
+TEST(CanvasRendererTest, ZoomStepsSettleToAFreshPicture)
+{
+    struct Step {
+        const char* name;
+        double scale;
+        QSizeF offset;
+        bool moveThePen = false; // before the step's picture is ready
+        bool zoomAgain = false; // by 1.25 before the step's picture is ready
+    };
+    const Step steps[] = {
+        { "zooming in about the middle", 1.5, { -50, -30 } },
+        { "a finer detail", 2.5, { -150, -90 } },
+        { "zooming out", 0.75, { 25, 15 } },
+        { "panning by a third of a pixel", 0.75, { 25.33, 15 } },
+        { "zooming again before the picture is ready", 1.2, { -20, -12 }, false, true },
+        { "moving an item before the picture is ready", 1.0, { 0, 0 }, true },
+    };
+    std::vector<Annotation> items = smallBoard();
+    items.push_back(textItem(QStringLiteral("Note"), { 120, 95 }, 18, solid(Color::white())));
+    items.push_back(
+        strokeItem(AnnotationType::arrow, { { 5, 110 }, { 195, 5 } }, gradient(red, blue), 5));
+    for (const double ratio : { 1.0, 1.5 }) {
+        CanvasRenderer renderer;
+        std::atomic<int> ready { 0 };
+        renderer.setOnSharpPictureReady([&ready] { ++ready; });
+        Window window(kView, ratio);
+        std::uint64_t revision = 1;
+        CanvasScene scene = sceneOf(items, kView, revision);
+        scene.viewport.devicePixelRatio = ratio;
+        window.show(renderer, scene);
+        for (const Step& step : steps) {
+            const std::uint64_t painted = renderer.layerPixelsPainted();
+            const int readyBefore = ready;
+            scene.viewport.zoomScale = step.scale;
+            scene.viewport.zoomOffset = step.offset;
+            EXPECT_EQ(window.show(renderer, scene), QRegion(0, 0, 200, 120)) << step.name;
+            EXPECT_TRUE(renderer.isSharpPicturePending()) << step.name;
+            EXPECT_EQ(renderer.layerPixelsPainted(), painted)
+                << step.name << ": no item painted on this thread";
+            if (step.zoomAgain) {
+                scene.viewport.zoomScale *= 1.25;
+                window.show(renderer, scene);
+            }
+            if (step.moveThePen) {
+                for (QPointF& point : items[1].points)
+                    point += QPointF(7, -5);
+                items[1] = placed(items[1]);
+                scene.annotations = items;
+                scene.annotationsRevision = ++revision;
+                window.show(renderer, scene);
+                EXPECT_FALSE(renderer.isSharpPicturePending())
+                    << step.name << ": painted here, the stale picture dropped";
+            } else {
+                window.settle(renderer, scene);
+                EXPECT_GT(ready.load(), readyBefore) << step.name;
+            }
+            EXPECT_EQ(differingPixels(window.image(), freshRender(scene), 2), 0)
+                << step.name << " at ratio " << ratio;
+            const std::uint64_t settled = renderer.layerPixelsPainted();
+            EXPECT_TRUE(window.show(renderer, scene).isEmpty()) << step.name;
+            EXPECT_EQ(renderer.layerPixelsPainted(), settled) << step.name << ": nothing left";
+        }
     }
 }
 
