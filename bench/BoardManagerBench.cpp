@@ -174,6 +174,37 @@ void BM_BoardManagerSearchPerKeystroke(benchmark::State& state)
 }
 BENCHMARK(BM_BoardManagerSearchPerKeystroke)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+// The floor of a keystroke: the same answers copied out of the cache, as every call hands back
+// its own copy of the answer.
+void BM_BoardManagerSearchPerKeystrokeFloor(benchmark::State& state)
+{
+    Workspace workspace;
+    BoardManager& manager = workspace.manager;
+    const QString typed = QStringLiteral("sprint plan");
+    for (qsizetype length = 1; length <= typed.size(); ++length)
+        manager.searchBoardsNow(typed.left(length));
+    qsizetype length = 0;
+    for (auto _ : state) {
+        length = length % typed.size() + 1;
+        benchmark::DoNotOptimize(manager.searchBoardsNow(typed.left(length)).size());
+    }
+}
+BENCHMARK(BM_BoardManagerSearchPerKeystrokeFloor)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// A board renamed, then a query: the board list changed, so the search reads every name again.
+void BM_BoardManagerSearchAfterRename(benchmark::State& state)
+{
+    Workspace workspace;
+    BoardManager& manager = workspace.manager;
+    const QUuid renamed = manager.boards().front().id;
+    int round = 0;
+    for (auto _ : state) {
+        manager.renameBoard(renamed, QStringLiteral("Renamed %1").arg(++round));
+        benchmark::DoNotOptimize(manager.searchBoardsNow(QStringLiteral("sprint plan")).size());
+    }
+}
+BENCHMARK(BM_BoardManagerSearchAfterRename)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // A query asked again before the boards change: answered from the cache.
 void BM_BoardManagerSearchCached(benchmark::State& state)
 {

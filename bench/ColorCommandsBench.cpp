@@ -110,6 +110,21 @@ void BM_ConvertToGradientUndo(benchmark::State& state)
     runCommand(state, true, true);
 }
 
+// The floor of a swatch: the border and fill of every item written once.
+void BM_SwatchFloor(benchmark::State& state)
+{
+    SelectedBoard board(int(state.range(0)));
+    std::vector<Annotation> items = board.items;
+    const ColorStyle style(StandardColors::blue);
+    for (auto _ : state) {
+        for (Annotation& item : items) {
+            item.borderStyle = style;
+            item.fillStyle = style;
+        }
+        benchmark::DoNotOptimize(items.data());
+    }
+}
+
 void BM_UpdateColorPreview(benchmark::State& state)
 {
     SelectedBoard board(int(state.range(0)));
@@ -123,6 +138,7 @@ void BM_UpdateColorPreview(benchmark::State& state)
     }
 }
 
+BENCHMARK(BM_SwatchFloor)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwatchOnSelection)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SwatchUndo)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConvertToGradientOnSelection)->Arg(10000)->Unit(benchmark::kMillisecond);

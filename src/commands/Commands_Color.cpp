@@ -11,24 +11,11 @@
 
 namespace {
 
-// The border and fill of an item before a change.
-struct RecordedStyles {
-    QUuid id;
-    ColorStyle borderStyle;
-    ColorStyle fillStyle;
-};
-
-// The listed items' styles, in paint order.
-std::vector<RecordedStyles> recordStyles(
+// The listed items' colours before a change, in paint order.
+std::vector<AnnotationManager::ItemColors> recordStyles(
     const AnnotationManager& store, const std::vector<QUuid>& ids)
 {
-    const QSet<QUuid> wanted(ids.begin(), ids.end());
-    std::vector<RecordedStyles> recorded;
-    for (const Annotation& annotation : store.annotations()) {
-        if (wanted.contains(annotation.id))
-            recorded.push_back({ annotation.id, annotation.borderStyle, annotation.fillStyle });
-    }
-    return recorded;
+    return store.itemColors(QSet<QUuid>(ids.begin(), ids.end()));
 }
 
 void writeStyle(AnnotationManager& store, const std::vector<QUuid>& ids, const ColorStyle& style)
@@ -38,17 +25,6 @@ void writeStyle(AnnotationManager& store, const std::vector<QUuid>& ids, const C
         store.updateAnnotation(id, [&style](Annotation& annotation) {
             annotation.borderStyle = style;
             annotation.fillStyle = style;
-        });
-    }
-}
-
-void restoreStyles(AnnotationManager& store, const std::vector<RecordedStyles>& recorded)
-{
-    AnnotationManager::AnnotationsBatch batch(store);
-    for (const RecordedStyles& entry : recorded) {
-        store.updateAnnotation(entry.id, [&entry](Annotation& annotation) {
-            annotation.borderStyle = entry.borderStyle;
-            annotation.fillStyle = entry.fillStyle;
         });
     }
 }
@@ -126,7 +102,7 @@ void UpdateColorCommand::executeUpdateSpecificAnnotationsColor(const std::vector
     const Color& color, double opacity, bool updateCurrentStyle, bool isPreview)
 {
     AnnotationManager& store = annotationManager_;
-    const std::vector<RecordedStyles> recorded = recordStyles(store, ids);
+    const std::vector<AnnotationManager::ItemColors> recorded = recordStyles(store, ids);
     const ColorComponents c = components(color);
     const ColorStyle style(Color { c.red, c.green, c.blue, opacity });
     const ColorStyle oldCurrentStyle = store.currentStyle();
@@ -138,7 +114,7 @@ void UpdateColorCommand::executeUpdateSpecificAnnotationsColor(const std::vector
             store.undoManager().registerUndo(&store,
                 [this, &store, recorded, oldCurrentStyle, ids, color, opacity, updateCurrentStyle] {
                     store.setCurrentStyle(oldCurrentStyle);
-                    restoreStyles(store, recorded);
+                    store.restoreItemColors(recorded);
                     raiseColorCounter(store);
                     store.undoManager().registerUndo(
                         &store, [this, ids, color, opacity, updateCurrentStyle] {
@@ -157,7 +133,7 @@ void UpdateColorCommand::executeUpdateSpecificAnnotationsGradient(const std::vec
     const std::vector<QUuid>& ids, bool isPreview)
 {
     AnnotationManager& store = annotationManager_;
-    const std::vector<RecordedStyles> recorded = recordStyles(store, ids);
+    const std::vector<AnnotationManager::ItemColors> recorded = recordStyles(store, ids);
     const ColorStyle style = ColorStyle::gradient(
         colors, ColorStyle::validatedPositions(colors.size(), positions), startPoint, endPoint);
     writeStyle(store, ids, style);
@@ -165,7 +141,7 @@ void UpdateColorCommand::executeUpdateSpecificAnnotationsGradient(const std::vec
         if (!recorded.empty()) {
             store.undoManager().registerUndo(
                 &store, [this, &store, recorded, colors, positions, startPoint, endPoint, ids] {
-                    restoreStyles(store, recorded);
+                    store.restoreItemColors(recorded);
                     raiseColorCounter(store);
                     store.undoManager().registerUndo(
                         &store, [this, colors, positions, startPoint, endPoint, ids] {

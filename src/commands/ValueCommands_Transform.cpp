@@ -47,9 +47,7 @@ void turnFromOriginal(Annotation& annotation, const Annotation& original, double
     case AnnotationType::line:
     case AnnotationType::arrow:
     case AnnotationType::pen:
-        for (QPointF& point : annotation.points)
-            point = turned(point);
-        annotation.bounds = calculateExactBounds(annotation.points);
+        annotation.bounds = turnPointsInto(annotation.points, center, turn, annotation.points);
         annotation.obbPoints = calculateOBBPoints(annotation);
         if (annotation.type == AnnotationType::pen)
             annotation.rotation = 0; // a stroke carries its turn in its points

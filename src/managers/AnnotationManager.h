@@ -286,6 +286,22 @@ public:
     void registerUndoForColorStyleChange(const ColorStyle& oldCurrentStyle,
         const ColorStyle& newCurrentStyle, const std::vector<Annotation>& originalAnnotations,
         const std::vector<Annotation>& modifiedAnnotations);
+    // The border and fill of one item: all that a change of colours alters, so all its undo
+    // step needs to keep.
+    struct ItemColors {
+        QUuid id;
+        ColorStyle borderStyle;
+        ColorStyle fillStyle;
+    };
+    // The colours of the items whose ids are in the set, in paint order.
+    std::vector<ItemColors> itemColors(const QSet<QUuid>& ids) const;
+    // Writes each entry's colours into the item with its id, one publication; items gone since
+    // are skipped.
+    void restoreItemColors(const std::vector<ItemColors>& colors);
+    // The same step for a change of the items' colours alone: only those are put back.
+    void registerUndoForColorStyleChange(const ColorStyle& oldCurrentStyle,
+        const ColorStyle& newCurrentStyle, std::vector<ItemColors> originalColors,
+        std::vector<ItemColors> modifiedColors);
 
     // Makes a linear gradient the current style and both styles of the selected items, one
     // step. Positions are validated (ColorStyle::validatedPositions); with preserveOpacity
@@ -1089,6 +1105,10 @@ private:
 
     // Copies, with their ids, of the items whose ids are listed, in paint order.
     std::vector<Annotation> annotationCopies(const std::optional<std::vector<QUuid>>& ids) const;
+    // A colour-style step whose sides set the current style and then run their restore.
+    void registerColorStyleStep(const ColorStyle& oldCurrentStyle,
+        const ColorStyle& newCurrentStyle, std::function<void()> restoreOriginals,
+        std::function<void()> restoreModifieds);
     // The colour selector on one stop of the item: selects it unless it already is, replaces
     // the colour change and leaves colour-pick mode; a warning for a stop it does not have.
     void openColorSelectorForGradientStop(const QUuid& annotationId, int stopIndex);

@@ -59,7 +59,7 @@ void AnnotationManager::updateCurrentStyle(const ColorStyle& newStyle, bool isPr
     const ColorStyle previous = currentStyle_;
     setCurrentStyle(newStyle);
     if (!isPreview)
-        registerUndoForColorStyleChange(previous, currentStyle_, {}, {});
+        registerUndoForColorStyleChange(previous, currentStyle_, std::vector<ItemColors>(), {});
     setColorNeedsUpdateCounter(colorNeedsUpdateCounter_ + 1);
 }
 
@@ -83,7 +83,8 @@ void AnnotationManager::setCurrentColor(const Color& color, bool preserveOpacity
     }
     const ColorStyle style(applied);
     setCurrentStyle(style);
-    const std::vector<Annotation> before = selectedAnnotationCopies();
+    // Only the colours change (no bounds are recomputed), so only they are kept for the undo.
+    std::vector<ItemColors> before = itemColors(selectedAnnotations_);
     applyToSelectedAnnotations(
         [&style](Annotation& annotation) {
             annotation.borderStyle = style;
@@ -91,7 +92,8 @@ void AnnotationManager::setCurrentColor(const Color& color, bool preserveOpacity
                 annotation.fillStyle = style;
         },
         false, std::nullopt, false, true, true, true);
-    registerUndoForColorStyleChange(previous, style, before, selectedAnnotationCopies());
+    registerUndoForColorStyleChange(
+        previous, style, std::move(before), itemColors(selectedAnnotations_));
 }
 
 void AnnotationManager::setOpacity(double opacity)
@@ -109,26 +111,71 @@ void AnnotationManager::setOpacity(double opacity)
     registerUndoForColorStyleChange(previous, style, before, selectedAnnotationCopies());
 }
 
+std::vector<AnnotationManager::ItemColors> AnnotationManager::itemColors(
+    const QSet<QUuid>& ids) const
+{
+    std::vector<ItemColors> colors;
+    colors.reserve(size_t(ids.size()));
+    for (const Annotation& annotation : annotations_) {
+        if (ids.contains(annotation.id))
+            colors.push_back({ annotation.id, annotation.borderStyle, annotation.fillStyle });
+    }
+    return colors;
+}
+
+void AnnotationManager::restoreItemColors(const std::vector<ItemColors>& colors)
+{
+    AnnotationsBatch batch(*this);
+    for (const ItemColors& entry : colors) {
+        updateAnnotation(entry.id, [&entry](Annotation& annotation) {
+            annotation.borderStyle = entry.borderStyle;
+            annotation.fillStyle = entry.fillStyle;
+        });
+    }
+}
+
 void AnnotationManager::registerUndoForColorStyleChange(const ColorStyle& oldCurrentStyle,
     const ColorStyle& newCurrentStyle, const std::vector<Annotation>& originalAnnotations,
     const std::vector<Annotation>& modifiedAnnotations)
 {
-    qCDebug(lcAnnotationManager).noquote() << "Registering undo for color style change from "
-            + oldCurrentStyle.identifier() + " to " + newCurrentStyle.identifier();
     // Shared, not copied: the step's handlers are copied as the history moves them.
     const auto originals = std::make_shared<const std::vector<Annotation>>(originalAnnotations);
     const auto modifieds = std::make_shared<const std::vector<Annotation>>(modifiedAnnotations);
+    registerColorStyleStep(
+        oldCurrentStyle, newCurrentStyle, [this, originals] { restoreAnnotations(*originals); },
+        [this, modifieds] { restoreAnnotations(*modifieds); });
+}
+
+void AnnotationManager::registerUndoForColorStyleChange(const ColorStyle& oldCurrentStyle,
+    const ColorStyle& newCurrentStyle, std::vector<ItemColors> originalColors,
+    std::vector<ItemColors> modifiedColors)
+{
+    const auto originals
+        = std::make_shared<const std::vector<ItemColors>>(std::move(originalColors));
+    const auto modifieds
+        = std::make_shared<const std::vector<ItemColors>>(std::move(modifiedColors));
+    registerColorStyleStep(
+        oldCurrentStyle, newCurrentStyle, [this, originals] { restoreItemColors(*originals); },
+        [this, modifieds] { restoreItemColors(*modifieds); });
+}
+
+void AnnotationManager::registerColorStyleStep(const ColorStyle& oldCurrentStyle,
+    const ColorStyle& newCurrentStyle, std::function<void()> restoreOriginals,
+    std::function<void()> restoreModifieds)
+{
+    qCDebug(lcAnnotationManager).noquote() << "Registering undo for color style change from "
+            + oldCurrentStyle.identifier() + " to " + newCurrentStyle.identifier();
     registerUndoStep(*undoManager_, this,
         {
-            [this, oldCurrentStyle, originals] {
+            [this, oldCurrentStyle, restoreOriginals] {
                 setCurrentStyle(oldCurrentStyle);
-                restoreAnnotations(*originals);
+                restoreOriginals();
                 qCDebug(lcAnnotationManager) << "Registering redo for color style change";
                 return true;
             },
-            [this, oldCurrentStyle, newCurrentStyle, modifieds] {
+            [this, oldCurrentStyle, newCurrentStyle, restoreModifieds] {
                 setCurrentStyle(newCurrentStyle);
-                restoreAnnotations(*modifieds);
+                restoreModifieds();
                 qCDebug(lcAnnotationManager).noquote()
                     << "Registering undo for color style change from "
                         + oldCurrentStyle.identifier() + " to " + newCurrentStyle.identifier();

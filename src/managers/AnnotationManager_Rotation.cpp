@@ -7,11 +7,13 @@
 #include "managers/AnnotationManagerLogging.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
+#include "utils/RectRules.h"
 #include "utils/TextMeasurer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace {
 
@@ -37,15 +39,26 @@ const Annotation* findById(const std::vector<Annotation>& annotations, const QUu
     return found == annotations.end() ? nullptr : &*found;
 }
 
-// The centre of the union of the snapshot's selected items' boxes.
+// The first item of each id, for turning many items without a scan per item.
+QHash<QUuid, const Annotation*> firstById(const std::vector<Annotation>& annotations)
+{
+    QHash<QUuid, const Annotation*> byId;
+    byId.reserve(qsizetype(annotations.size()));
+    for (auto it = annotations.rbegin(); it != annotations.rend(); ++it)
+        byId.insert(it->id, &*it);
+    return byId;
+}
+
+// The centre of the union of the snapshot's selected items' boxes (calculateSelectionBounds),
+// without copying the items.
 QPointF selectionPivot(const std::vector<Annotation>& snapshot, const QSet<QUuid>& selected)
 {
-    std::vector<Annotation> items;
+    std::optional<QRectF> united;
     for (const Annotation& annotation : snapshot) {
         if (selected.contains(annotation.id))
-            items.push_back(annotation);
+            united = united ? RectRules::united(*united, annotation.bounds) : annotation.bounds;
     }
-    return calculateSelectionBounds(items).center();
+    return united.value_or(QRectF()).center();
 }
 
 // The change that brings the reference's turn to a multiple of 15 degrees (halves away from
@@ -68,9 +81,7 @@ void applyRotation(Annotation& annotation, const Annotation& original, double de
     case AnnotationType::snip:
     case AnnotationType::line:
     case AnnotationType::arrow: {
-        annotation.points.clear();
-        for (QPointF point : original.points)
-            annotation.points.push_back(turned(point));
+        const QRectF bounds = turnPointsInto(original.points, pivot, delta, annotation.points);
         const bool isLineOrArrow
             = original.type == AnnotationType::line || original.type == AnnotationType::arrow;
         if (!isLineOrArrow) {
@@ -79,7 +90,7 @@ void applyRotation(Annotation& annotation, const Annotation& original, double de
             const QPointF span = annotation.points[1] - annotation.points[0];
             annotation.rotation = toDegrees(std::atan2(span.y(), span.x()));
         }
-        annotation.bounds = calculateExactBounds(annotation.points);
+        annotation.bounds = bounds;
         annotation.obbPoints = calculateOBBPoints(annotation);
         break;
     }
@@ -170,6 +181,7 @@ void AnnotationManager::handleRotation(QPointF point)
     if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
         return;
 
+    bool wroteItems = false;
     const Annotation* single
         = rotatingAnnotationId ? findById(originalAnnotations, *rotatingAnnotationId) : nullptr;
     if (single && containsAnnotation(single->id)) {
@@ -179,7 +191,7 @@ void AnnotationManager::handleRotation(QPointF point)
         if (isShiftKeyPressed_)
             delta = snappedToShiftStep(delta, original.rotation);
         if (std::isfinite(delta)) {
-            updateAnnotation(original.id,
+            wroteItems = updateAnnotation(original.id,
                 [&](Annotation& annotation) { applyRotation(annotation, original, delta, pivot); });
         }
     } else {
@@ -199,18 +211,22 @@ void AnnotationManager::handleRotation(QPointF point)
                 delta = snappedToShiftStep(delta, referenceOriginal->rotation);
         }
         if (std::isfinite(delta)) {
+            const QHash<QUuid, const Annotation*> originals = firstById(originalAnnotations);
             const AnnotationsBatch batch(*this);
             for (const QUuid& id : selectedAnnotations_) {
-                const Annotation* original = findById(originalAnnotations, id);
+                const Annotation* original = originals.value(id);
                 if (!original)
                     continue;
-                updateAnnotation(id, [&](Annotation& annotation) {
+                wroteItems |= updateAnnotation(id, [&](Annotation& annotation) {
                     applyRotation(annotation, *original, delta, pivot);
                 });
             }
         }
     }
-    updateSelectedAnnotationsBounds();
+    // A write outside any batch has brought the selection's box up to date already; computing
+    // it again would go over every point once more.
+    if (!wroteItems || batchDepth_ > 0)
+        updateSelectedAnnotationsBounds();
     setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
     setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
 }

@@ -87,6 +87,7 @@ void BoardManager::setBoards(std::vector<Board> boards)
 {
     boards_ = std::move(boards);
     boardIndexesValid_ = false;
+    searchIndex_.reset();
     pending_.boardsChanged = true;
 }
 

@@ -3,6 +3,7 @@
 #include "appstate/ExportData.h"
 #include "appstate/LoadResult.h"
 #include "managers/AnnotationManagerPeers.h"
+#include "managers/BoardSearchIndex.h"
 #include "models/Board.h"
 #include "models/Folder.h"
 #include "utils/NaturalOrder.h"
@@ -46,14 +47,6 @@ struct FolderCollectionResult {
 struct BoardCollectionResult {
     BoardExportData boardData;
     std::map<QString, QByteArray> sharedImages;
-};
-
-// One search result: the board, one flag per character of its full path (true where the query
-// matched), and its score, higher being better.
-struct BoardSearchResult {
-    Board board;
-    std::vector<bool> matches;
-    int score = 0;
 };
 
 // The kinds of item whose names isNameAvailable() checks.
@@ -248,10 +241,7 @@ public:
 
     // ---- Board search (BoardManager_Search.cpp) ----
 
-    struct FuzzyMatch {
-        bool matched = false;
-        int score = 0;
-    };
+    using FuzzyMatch = BoardSearchIndex::FuzzyMatch;
     // The board store's scorer: the pattern's characters (grapheme clusters), in order and
     // ignoring case, as a subsequence of the text, each taken at its earliest place; points for
     // a first character, runs (three times as much in a name), starts of words and names, a
@@ -265,7 +255,8 @@ public:
     static std::optional<BoardSearchResult> searchBoard(const QString& query, const Board& board);
     // Every matching board, best first (500 more for a recent board); an empty query lists every
     // board by recency (1000 for a recent one, no flags). Answers are cached per query until
-    // folderUpdateCounter() moves; an uncached query is scored on the thread pool.
+    // folderUpdateCounter() moves; an uncached query is scored on the thread pool, over names
+    // read once per change of the board list.
     std::vector<BoardSearchResult> searchBoardsNow(const QString& query);
     // The same without waiting: the answer comes to `done` on the main thread, at once when it
     // is cached. An answer is dropped, never delivered, when another search was started since;
@@ -352,6 +343,8 @@ private:
     void checkFolderCaches();
     // The cached answer to a query, when the boards have not changed since it was made.
     const std::vector<BoardSearchResult>* cachedSearch(const QString& query);
+    // The boards as the search reads them, made again after the board list changed.
+    const BoardSearchIndex& searchIndex();
 
     // ---- Operations' steps (BoardManager_Create/_Delete/_Rename/_Move.cpp) ----
     struct BoardDeletionState;
@@ -431,6 +424,8 @@ private:
     qint64 lastFolderOrderUpdateCounter_ = -1;
     QList<SortedBoard> folderOrderCache_;
     bool sortedBoardsNeedUpdate_ = true;
+    // Dropped with the board indexes, whenever the board records change.
+    std::shared_ptr<const BoardSearchIndex> searchIndex_;
     QHash<QString, std::vector<BoardSearchResult>> searchCache_;
     qint64 lastCacheUpdateCounter_ = -1;
     quint64 latestSearch_ = 0;

@@ -125,6 +125,7 @@ void BoardManager::updateFolderStructure()
     }
     if (pathsChanged) {
         boardIndexesValid_ = false;
+        searchIndex_.reset();
         pending_.boardsChanged = true;
     }
 

@@ -13,13 +13,13 @@ namespace {
 // Lines and arrows are at least this wide across when boxed.
 constexpr double kMinimumLineBandWidth = 20;
 
-// Running minimum and maximum of points.
+// Running minimum and maximum of points, and how many there were.
 struct Extent {
     double minX = std::numeric_limits<double>::infinity();
     double minY = std::numeric_limits<double>::infinity();
     double maxX = -std::numeric_limits<double>::infinity();
     double maxY = -std::numeric_limits<double>::infinity();
-    bool isEmpty = true;
+    std::size_t count = 0;
 
     void add(QPointF point)
     {
@@ -27,47 +27,60 @@ struct Extent {
         minY = std::min(minY, point.y());
         maxX = std::max(maxX, point.x());
         maxY = std::max(maxY, point.y());
-        isEmpty = false;
+        ++count;
     }
     QRectF rect() const
     {
-        return isEmpty ? QRectF() : QRectF(minX, minY, maxX - minX, maxY - minY);
+        return count == 0 ? QRectF() : QRectF(minX, minY, maxX - minX, maxY - minY);
     }
 };
 
-QRectF unroundedBox(const std::vector<QPointF>& points)
+Extent extentOf(const std::vector<QPointF>& points)
 {
     Extent extent;
     for (const QPointF& point : points)
         extent.add(point);
-    return extent.rect();
+    return extent;
 }
 
-QRectF rectangleBounds(const std::vector<QPointF>& points)
+// The rules of calculateExactBounds and calculateDefaultBounds, on the points' extent.
+QRectF exactBox(const Extent& extent)
 {
-    return points.size() >= 4 ? unroundedBox(points) : calculateExactBounds(points);
+    return extent.count == 0 ? QRectF() : roundedToHundredths(extent.rect());
+}
+
+QRectF defaultBox(const Extent& extent, double thickness)
+{
+    if (extent.count == 0)
+        return {};
+    const double half = std::isfinite(thickness) ? thickness * 0.5 : 0.0;
+    return extent.rect().adjusted(-half, -half, half, half);
+}
+
+QRectF rectangleBox(const Extent& extent)
+{
+    return extent.count >= 4 ? extent.rect() : exactBox(extent);
 }
 
 // The bounds rule of each kind, measuring nothing: a text is boxed like a tool.
-QRectF defaultBoundsByKind(
-    AnnotationType type, const std::vector<QPointF>& points, double thickness)
+QRectF boxByKind(AnnotationType type, const Extent& extent, double thickness)
 {
     switch (type) {
     case AnnotationType::pen:
     case AnnotationType::circle:
     case AnnotationType::line:
     case AnnotationType::arrow:
-        return calculateExactBounds(points);
+        return exactBox(extent);
     case AnnotationType::rectangle:
     case AnnotationType::snip:
-        return rectangleBounds(points);
+        return rectangleBox(extent);
     case AnnotationType::text:
     case AnnotationType::move:
     case AnnotationType::eraser:
     case AnnotationType::hand:
-        return calculateDefaultBounds(points, thickness);
+        return defaultBox(extent, thickness);
     }
-    return calculateDefaultBounds(points, thickness);
+    return defaultBox(extent, thickness);
 }
 
 std::vector<QPointF> turnedCorners(const QRectF& rect, QPointF center, double degrees)
@@ -102,16 +115,16 @@ std::vector<QPointF> lineBand(const std::vector<QPointF>& points, double thickne
 }
 
 // A turned item boxed in its own frame: its points turned back about the centre of its stored
-// bounds, boxed by its kind's rule, and the box's corners turned forward again.
+// bounds, boxed by its kind's rule, and the box's corners turned forward again. The turned-back
+// points are only measured, never kept.
 std::vector<QPointF> boxInOwnFrame(const Annotation& annotation, const QRectF& bounds)
 {
     const QPointF center = bounds.center();
-    std::vector<QPointF> unturned;
-    unturned.reserve(annotation.points.size());
     const PointTurn unturn(center, -annotation.rotation);
+    Extent unturned;
     for (const QPointF& point : annotation.points)
-        unturned.push_back(roundedToHundredths(unturn(point)));
-    const QRectF ownBox = defaultBoundsByKind(annotation.type, unturned, annotation.thickness);
+        unturned.add(roundedToHundredths(unturn(point)));
+    const QRectF ownBox = boxByKind(annotation.type, unturned, annotation.thickness);
     return turnedCorners(ownBox, center, annotation.rotation);
 }
 
@@ -119,29 +132,36 @@ std::vector<QPointF> boxInOwnFrame(const Annotation& annotation, const QRectF& b
 
 QRectF calculateExactBounds(const std::vector<QPointF>& points)
 {
-    if (points.empty())
-        return {};
-    const QRectF box = unroundedBox(points);
-    return roundedToHundredths(box);
+    return exactBox(extentOf(points));
 }
 
 QRectF calculateRectangleBounds(const Annotation& annotation)
 {
-    return rectangleBounds(annotation.points);
+    return rectangleBox(extentOf(annotation.points));
 }
 
 QRectF calculateDefaultBounds(const std::vector<QPointF>& points, double thickness)
 {
-    if (points.empty())
-        return {};
-    const double half = std::isfinite(thickness) ? thickness * 0.5 : 0.0;
-    const QRectF box = unroundedBox(points);
-    return box.adjusted(-half, -half, half, half);
+    return defaultBox(extentOf(points), thickness);
 }
 
 QRectF calculateDefaultBounds(const Annotation& annotation)
 {
-    return defaultBoundsByKind(annotation.type, annotation.points, annotation.thickness);
+    return boxByKind(annotation.type, extentOf(annotation.points), annotation.thickness);
+}
+
+QRectF turnPointsInto(const std::vector<QPointF>& points, QPointF center, double degrees,
+    std::vector<QPointF>& turned)
+{
+    const PointTurn turn(center, degrees);
+    turned.resize(points.size());
+    Extent extent;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const QPointF point = roundedToHundredths(turn(points[i]));
+        turned[i] = point;
+        extent.add(point);
+    }
+    return exactBox(extent);
 }
 
 QRectF calculateBounds(const Annotation& annotation, const TextMeasurer& measurer)

@@ -20,6 +20,11 @@ class TextMeasurer;
 // not from rounded edges); the zero rectangle without points.
 QRectF calculateExactBounds(const std::vector<QPointF>& points);
 
+// The points turned by `degrees` about `center` and each rounded to 0.01, written into `turned`
+// (which may be `points` itself), and their exact bounds, in one pass.
+QRectF turnPointsInto(const std::vector<QPointF>& points, QPointF center, double degrees,
+    std::vector<QPointF>& turned);
+
 // A rectangle or snip: with four or more points (its turned corners) the unrounded box around
 // them, otherwise the exact bounds.
 QRectF calculateRectangleBounds(const Annotation& annotation);

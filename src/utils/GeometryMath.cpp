@@ -3,23 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
-// Above this magnitude a double has no hundredths left to round, and × 100 could overflow.
-constexpr double kLargestRoundable = 1e15;
-} // namespace
-
-double roundedToHundredths(double value)
-{
-    if (!std::isfinite(value) || std::abs(value) >= kLargestRoundable)
-        return value;
-    return std::round(value * 100.0) / 100.0; // std::round takes halves away from zero
-}
-
-QPointF roundedToHundredths(QPointF point)
-{
-    return { roundedToHundredths(point.x()), roundedToHundredths(point.y()) };
-}
-
 QRectF roundedToHundredths(const QRectF& rect)
 {
     return { roundedToHundredths(rect.x()), roundedToHundredths(rect.y()),
@@ -59,13 +42,6 @@ PointTurn::PointTurn(QPointF center, double degrees)
     const double radians = degrees * std::numbers::pi / 180.0;
     cosine_ = std::cos(radians);
     sine_ = std::sin(radians);
-}
-
-QPointF PointTurn::operator()(QPointF point) const
-{
-    const double dx = point.x() - center_.x();
-    const double dy = point.y() - center_.y();
-    return { center_.x() + dx * cosine_ - dy * sine_, center_.y() + dx * sine_ + dy * cosine_ };
 }
 
 double normalizedDegrees(double degrees)

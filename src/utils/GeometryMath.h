@@ -3,14 +3,37 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 // Small numeric rules shared by the geometry of annotations.
 
+// Above this magnitude a double has no hundredths left to round, and × 100 could overflow.
+inline constexpr double kLargestRoundable = 1e15;
+
 // round(v × 100) / 100 with halves away from zero. Values too large to carry hundredths, and
 // values that are not finite, are returned as they are (so rounding never overflows).
-double roundedToHundredths(double value);
-QPointF roundedToHundredths(QPointF point);
+// Inline and without a library call, as geometry rounds every point of a stroke.
+inline double roundedToHundredths(double value)
+{
+    if (!std::isfinite(value) || std::abs(value) >= kLargestRoundable)
+        return value;
+    // Exactly std::round: truncating through a 64-bit integer is exact below 1e17, and so is
+    // the fraction left over; copysign keeps the sign of a zero.
+    const double scaled = value * 100.0;
+    double whole = double(std::int64_t(scaled));
+    const double fraction = scaled - whole;
+    if (fraction >= 0.5)
+        whole += 1;
+    else if (fraction <= -0.5)
+        whole -= 1;
+    return std::copysign(whole, scaled) / 100.0;
+}
+inline QPointF roundedToHundredths(QPointF point)
+{
+    return { roundedToHundredths(point.x()), roundedToHundredths(point.y()) };
+}
 // Rounds x, y, width and height each.
 QRectF roundedToHundredths(const QRectF& rect);
 
@@ -23,7 +46,12 @@ QPointF rotatedPoint(QPointF point, QPointF center, double degrees);
 class PointTurn {
 public:
     PointTurn(QPointF center, double degrees);
-    QPointF operator()(QPointF point) const;
+    QPointF operator()(QPointF point) const
+    {
+        const double dx = point.x() - center_.x();
+        const double dy = point.y() - center_.y();
+        return { center_.x() + dx * cosine_ - dy * sine_, center_.y() + dx * sine_ + dy * cosine_ };
+    }
 
 private:
     QPointF center_;

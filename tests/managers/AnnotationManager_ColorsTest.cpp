@@ -98,6 +98,68 @@ TEST_F(CurrentStyleTest, ColourKeepsTheCurrentOpacityOnBordersAndNonSnipFillsAsO
     EXPECT_EQ(item(rectangle.id).fillStyle, blueAt04);
 }
 
+// Colour styles compare with tolerances; an undo must give back the very numbers.
+bool sameExactly(const ColorStyle& a, const ColorStyle& b)
+{
+    if (a.isGradient() != b.isGradient())
+        return false;
+    if (a.isSolid())
+        return a.solidColor() == b.solidColor();
+    const Gradient& x = a.gradientValue();
+    const Gradient& y = b.gradientValue();
+    return x.colors == y.colors && x.positions == y.positions && x.startPoint == y.startPoint
+        && x.endPoint == y.endPoint;
+}
+
+// The swatch's step keeps only the items' colours, so each item must still get its own border
+// and fill back, to the last digit, on every undo and redo.
+TEST_F(CurrentStyleTest, SwatchUndoAndRedoGiveEachItemItsOwnColoursExactly)
+{
+    Annotation solidBorder = makeRectangle(0, 0);
+    solidBorder.borderStyle = ColorStyle(Color { 0.123456789, 0.2, 0.3, 0.77 });
+    solidBorder.fillStyle = gradientOf(
+        { red, Color { 0.5, 0.25, 0.125, 0.9 } }, { 0.2, 0.8 }, { 0.1, 0.2 }, { 0.9, 0.7 });
+    Annotation snipItem = makeRectangle(300, 0);
+    snipItem.type = AnnotationType::snip;
+    snipItem.borderStyle = gradientOf({ green, blue, red }, { 0, 0.33, 1 });
+    snipItem.fillStyle = ColorStyle(Color { 0.999, 0.001, 0.5, 0.5 });
+    Annotation stroke = makeAnnotation(AnnotationType::pen, { { 0, 200 }, { 40, 230 } });
+    stroke.borderStyle = ColorStyle(Color { 0.004, 0.996, 0.25, 0.0 });
+    stroke.fillStyle = ColorStyle(Color { 0.7, 0.7, 0.7, 1 });
+    const Annotation unselected = drawStyled(gradientOf({ blue, green }, { 0.4, 0.6 }), 600, 0);
+    const std::vector<Annotation> selected { draw(solidBorder), draw(snipItem), draw(stroke) };
+    store->setSelectedAnnotations({ selected[0].id, selected[1].id, selected[2].id });
+    const ColorStyle styleBefore(Color { 0.31, 0.32, 0.33, 0.6 });
+    store->setCurrentStyle(styleBefore);
+    endEvent();
+
+    store->setCurrentColor(blue, true);
+    endEvent();
+    std::vector<Annotation> recoloured;
+    for (const Annotation& a : selected)
+        recoloured.push_back(item(a.id));
+
+    const auto expectItems = [&](const std::vector<Annotation>& expected, const char* when) {
+        for (const Annotation& e : expected) {
+            const Annotation& now = item(e.id);
+            EXPECT_EQ(now, e) << when << ": kind " << int(e.type);
+            EXPECT_TRUE(sameExactly(now.borderStyle, e.borderStyle))
+                << when << ": kind " << int(e.type);
+            EXPECT_TRUE(sameExactly(now.fillStyle, e.fillStyle))
+                << when << ": kind " << int(e.type);
+        }
+        EXPECT_TRUE(sameExactly(item(unselected.id).fillStyle, unselected.fillStyle)) << when;
+    };
+    for (int round = 0; round < 2; ++round) {
+        store->undo();
+        expectItems(selected, "undone");
+        EXPECT_TRUE(sameExactly(store->currentStyle(), styleBefore));
+        store->redo();
+        expectItems(recoloured, "redone");
+        EXPECT_TRUE(sameExactly(store->currentStyle(), ColorStyle(Color { 0, 0, 1, 0.6 })));
+    }
+}
+
 TEST_F(CurrentStyleTest, OpacityOfAGradientStyleIsItsFirstStopsOrOne)
 {
     const struct {

@@ -114,6 +114,76 @@ TEST_F(BoardManagerTest, SearchRanksAddsTheRecencyBonusAndARenameInvalidatesTheC
     EXPECT_TRUE(found[0].matches.empty());
 }
 
+// Grapheme clusters of several code points get codes shared by the whole board list; a query's
+// cluster must agree with the boards' and never take the code of another cluster.
+TEST_F(BoardManagerTest, ClustersMatchOnlyTheSameClusterInAnyBoard)
+{
+    storeBoards({ boardAt("", QStringLiteral("Nai\u0308ve")),
+        boardAt("", QStringLiteral("Cafe\u0301")), boardAt("", "Cafe") });
+    make();
+    struct Case {
+        QString query;
+        QStringList names;
+    };
+    const std::vector<Case> cases {
+        { QStringLiteral("e\u0301"), { QStringLiteral("Cafe\u0301") } },
+        { QStringLiteral("i\u0308"), { QStringLiteral("Nai\u0308ve") } },
+        { QStringLiteral("a\u0301"), {} },
+        { "cafe", { "Cafe" } },
+        { QStringLiteral("CAFE\u0301"), { QStringLiteral("Cafe\u0301") } },
+    };
+    for (const Case& c : cases) {
+        QStringList names;
+        for (const BoardSearchResult& result : manager->searchBoardsNow(c.query))
+            names.append(result.board.name);
+        EXPECT_EQ(names, c.names) << c.query.toStdString();
+    }
+}
+
+// Names and paths are read once per change of the board list, so each change that reaches the
+// boards (a folder renamed or recased, a board moved, an undo) must show in the next answer.
+TEST_F(BoardManagerTest, SearchAnswersFollowEveryChangeOfTheBoards)
+{
+    const Board roadmap = boardAt("Work", "Roadmap");
+    storeBoards({ roadmap, boardAt("Home", "Garden") });
+    make();
+    // Each found board's full path and the length of its flags, sorted.
+    const auto found = [&](const QString& query) {
+        QStringList paths;
+        for (const BoardSearchResult& result : manager->searchBoardsNow(query))
+            paths.append(result.board.fullPath() + " " + QString::number(result.matches.size()));
+        paths.sort();
+        return paths;
+    };
+    EXPECT_EQ(found("wrk"), QStringList { "Work/Roadmap 12" });
+    struct Step {
+        const char* what;
+        std::function<bool()> change;
+        const char* query;
+        QStringList paths;
+    };
+    const std::vector<Step> steps {
+        { "renamed folder", [&] { return bool(manager->renameFolderPath("Work", "Office")); },
+            "off", { "Office/Roadmap 14" } },
+        { "old folder name", [] { return true; }, "wrk", {} },
+        { "recased folder", [&] { return bool(manager->renameFolderPath("office", "OFFICE")); },
+            "roadmap", { "OFFICE/Roadmap 14" } },
+        { "moved board", [&] { return bool(manager->moveBoard(roadmap.id, "Home")); }, "home",
+            { "Home/Garden 11", "Home/Roadmap 12" } },
+        { "undone move",
+            [&] {
+                undoManager.undo();
+                return true;
+            },
+            "home", { "Home/Garden 11" } },
+    };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(step.change()) << step.what;
+        undoManager.closeEventGroup();
+        EXPECT_EQ(found(step.query), step.paths) << step.what;
+    }
+}
+
 TEST_F(BoardManagerTest, AStaleSearchIsDroppedAndTheNewestAnswered)
 {
     storeBoards({ boardAt("", "Roadmap"), boardAt("", "Garden") });

@@ -1,0 +1,95 @@
+// A drag of the selection's rotation ring over 10,000 selected items, half of them pen strokes of
+// 100 points: one preview step (goal: a frame, 16 ms), beside its floor.
+
+#include "managers/AnnotationManager.h"
+#include "platform/UndoManager.h"
+#include "utils/AnnotationGeometry.h"
+#include "utils/FixedMetricsTextMeasurer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+constexpr int itemCount = 10000;
+
+std::vector<Annotation> mixedItems()
+{
+    std::vector<Annotation> items;
+    items.reserve(itemCount);
+    for (int i = 0; i < itemCount; ++i) {
+        Annotation a;
+        const double x = (i % 100) * 30.0;
+        const double y = (i / 100) * 30.0;
+        if (i % 2 == 0) {
+            a.type = AnnotationType::pen;
+            for (int p = 0; p < 100; ++p)
+                a.points.push_back({ x + p * 0.2, y + (p % 10) });
+        } else {
+            a.type = AnnotationType::rectangle;
+            a.points = { { x, y }, { x + 20, y }, { x + 20, y + 20 }, { x, y + 20 } };
+        }
+        a.thickness = 4;
+        a.bounds = calculateExactBounds(a.points);
+        a.obbPoints = calculateOBBPoints(a);
+        items.push_back(std::move(a));
+    }
+    return items;
+}
+
+// A store holding the items, all selected, with the move tool.
+struct SelectedBoard {
+    SelectedBoard()
+    {
+        AnnotationManagerPeers peers;
+        peers.undoManager = &undoManager;
+        peers.textMeasurer
+            = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
+        store = std::make_unique<AnnotationManager>(peers, QUuid::createUuid());
+        store->setAnnotations(mixedItems());
+        store->selectAllAnnotations();
+        undoManager.removeAllActions(store.get());
+    }
+
+    UndoManager undoManager;
+    std::unique_ptr<AnnotationManager> store;
+};
+
+// The pointer circles the selection's centre a degree per step, starting right of it.
+void BM_RotationRingDragPreview(benchmark::State& state)
+{
+    SelectedBoard board;
+    const QPointF center = board.store->selectedAnnotationsBounds().center();
+    const double radius = 500;
+    board.store->startRotation(center + QPointF(radius, 0));
+    double degrees = 0;
+    for (auto _ : state) {
+        degrees += 1;
+        const double radians = degrees * std::numbers::pi / 180;
+        board.store->handleRotation(
+            center + QPointF(radius * std::cos(radians), radius * std::sin(radians)));
+    }
+    board.store->endRotation();
+}
+BENCHMARK(BM_RotationRingDragPreview)->Unit(benchmark::kMillisecond);
+
+// The floor of a preview: every selected item written once from its original, as a step that
+// turns the originals must at least do.
+void BM_RotationRingPreviewFloor(benchmark::State& state)
+{
+    SelectedBoard board;
+    const std::vector<Annotation> originals = board.store->annotations();
+    std::vector<Annotation> items = originals;
+    for (auto _ : state) {
+        for (size_t i = 0; i < items.size(); ++i)
+            items[i] = originals[i];
+        benchmark::DoNotOptimize(items.data());
+    }
+}
+BENCHMARK(BM_RotationRingPreviewFloor)->Unit(benchmark::kMillisecond);
+
+} // namespace
