@@ -181,13 +181,16 @@ void SetRotationCommand::rotateTo(
             originalsById.insert(original.id, &original);
     }
     applyChange(store, isPreview, originalAnnotations, QStringLiteral("Set Rotation"), [&] {
+        QSet<QUuid> turning;
+        turning.reserve(store.selectedAnnotations().size());
         for (const QUuid& id : store.selectedAnnotations()) {
-            const Annotation* original = originalsById.value(id);
-            if (!original)
-                continue; // selected after the edit began: nothing to turn it from
-            store.updateAnnotation(id,
-                [&](Annotation& annotation) { turnFromOriginal(annotation, *original, degrees); });
+            // One selected after the edit began has nothing to turn from.
+            if (originalsById.contains(id))
+                turning.insert(id);
         }
+        store.updateAnnotationsConcurrently(turning, [&](Annotation& annotation) {
+            turnFromOriginal(annotation, *originalsById.value(annotation.id), degrees);
+        });
         // The selection's bounds follow when the batch of the change ends.
         store.setShapeNeedsUpdateCounter(store.shapeNeedsUpdateCounter() + 1);
         store.setTextNeedsUpdateCounter(store.textNeedsUpdateCounter() + 1);

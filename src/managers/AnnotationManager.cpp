@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
 #include <limits>
@@ -72,6 +73,29 @@ void AnnotationManager::setAnnotations(std::vector<Annotation> annotations)
     annotations_ = std::move(annotations);
     indexIsStale_ = true;
     annotationsWritten();
+}
+
+qsizetype AnnotationManager::updateAnnotationsConcurrently(
+    const QSet<QUuid>& ids, const std::function<void(Annotation&)>& edit)
+{
+    std::vector<Annotation*> targets;
+    targets.reserve(size_t(ids.size()));
+    for (const QUuid& id : ids) {
+        if (const std::optional<qsizetype> index = indexOfAnnotation(id))
+            targets.push_back(&annotations_[size_t(*index)]);
+    }
+    if (targets.empty())
+        return 0;
+    // Below this many items a thread costs more than it saves.
+    constexpr size_t concurrentFrom = 256;
+    if (targets.size() < concurrentFrom) {
+        for (Annotation* target : targets)
+            edit(*target);
+    } else {
+        QtConcurrent::blockingMap(targets, [&edit](Annotation* target) { edit(*target); });
+    }
+    annotationsWritten();
+    return qsizetype(targets.size());
 }
 
 void AnnotationManager::appendAnnotation(Annotation annotation)

@@ -128,6 +128,11 @@ public:
     // Edits the item with that id in place (its id must stay); false, publishing nothing, when
     // no item has it. Constant time apart from the publication.
     template <typename Edit> bool updateAnnotation(const QUuid& id, Edit&& edit);
+    // Edits the items with those ids in place, large sets on several threads at once, and
+    // publishes once: the edit must touch nothing but the item it is given (nor its id). The
+    // number of items edited.
+    qsizetype updateAnnotationsConcurrently(
+        const QSet<QUuid>& ids, const std::function<void(Annotation&)>& edit);
     void appendAnnotation(Annotation annotation);
     // Inserts at the index, kept within 0 … count.
     void insertAnnotation(qsizetype index, Annotation annotation);

@@ -212,15 +212,16 @@ void AnnotationManager::handleRotation(QPointF point)
         }
         if (std::isfinite(delta)) {
             const QHash<QUuid, const Annotation*> originals = firstById(originalAnnotations);
-            const AnnotationsBatch batch(*this);
+            QSet<QUuid> turning;
+            turning.reserve(selectedAnnotations_.size());
             for (const QUuid& id : selectedAnnotations_) {
-                const Annotation* original = originals.value(id);
-                if (!original)
-                    continue;
-                wroteItems |= updateAnnotation(id, [&](Annotation& annotation) {
-                    applyRotation(annotation, *original, delta, pivot);
-                });
+                if (originals.contains(id))
+                    turning.insert(id);
             }
+            const AnnotationsBatch batch(*this);
+            wroteItems = updateAnnotationsConcurrently(turning, [&](Annotation& annotation) {
+                applyRotation(annotation, *originals.value(annotation.id), delta, pivot);
+            }) > 0;
         }
     }
     // A write outside any batch has brought the selection's box up to date already; computing
