@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -41,6 +42,19 @@ QColor backgroundColor(const ExportSnapshot& snapshot, ExportBackground backgrou
     default:
         return Qt::transparent;
     }
+}
+
+// A picture whose pixels are all transparent. Zeroed memory is transparent already: the system
+// hands it out without writing it, where filling a new picture would write every page first.
+QImage transparentPicture(int width, int height)
+{
+    const qsizetype bytesPerLine = qsizetype(width) * 4;
+    void* pixels = std::calloc(std::size_t(bytesPerLine) * std::size_t(height), 1);
+    if (!pixels)
+        return QImage();
+    return QImage(
+        static_cast<uchar*>(pixels), width, height, bytesPerLine,
+        QImage::Format_ARGB32_Premultiplied, [](void* memory) { std::free(memory); }, pixels);
 }
 
 } // namespace
@@ -88,19 +102,20 @@ std::optional<QImage> ExportRenderer::render(
     const double height = std::ceil(size.height());
     QImage image;
     if (width <= kMaximumSide && height <= kMaximumSide)
-        image = QImage(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+        image = transparentPicture(int(width), int(height));
     if (image.isNull()) {
         qCCritical(lcAnnotationManager).noquote() << "❌ Failed to acquire graphics context";
         return std::nullopt;
     }
-    image.fill(Qt::transparent);
 
     QPainter painter(&image);
     painter.setRenderHints(
         QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     painter.scale(options.scale, options.scale);
-    painter.fillRect(
-        QRectF(QPointF(0, 0), bounds.size()), backgroundColor(snapshot, options.background));
+    // A clear background painted over a transparent picture changes no pixel.
+    const QColor background = backgroundColor(snapshot, options.background);
+    if (background.alpha() > 0)
+        painter.fillRect(QRectF(QPointF(0, 0), bounds.size()), background);
 
     ExportPainter items(painter, bounds.topLeft(), options.scale);
     for (std::size_t i = 0; i < snapshot.annotations.size(); ++i) {
