@@ -229,7 +229,7 @@ QByteArray dumpDocument(const Json& json)
     }
 }
 
-std::optional<QByteArray> decodeBase64Strict(const std::string& text)
+std::optional<QByteArray> decodeBase64Strict(std::string_view text)
 {
     if (text.size() % 4 != 0)
         return std::nullopt;
@@ -690,14 +690,12 @@ QRectF JsonCodec<QRectF>::read(JsonReader& in)
 
 void JsonCodec<QByteArray>::write(JsonWriter& out, const QByteArray& value)
 {
-    const QByteArray text = value.toBase64();
-    out.value(std::string_view(text.constData(), std::size_t(text.size())));
+    out.base64(value);
 }
 
 QByteArray JsonCodec<QByteArray>::read(JsonReader& in)
 {
-    std::optional<QByteArray> bytes
-        = decodeBase64Strict(std::string(in.readString("a Base64 string")));
+    std::optional<QByteArray> bytes = decodeBase64Strict(in.readString("a Base64 string"));
     if (!bytes)
         throwDataCorrupted("not valid Base64");
     return std::move(*bytes);
