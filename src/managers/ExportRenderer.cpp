@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <sys/mman.h>
+
 namespace {
 
 double contribution(const Annotation& annotation)
@@ -44,17 +46,31 @@ QColor backgroundColor(const ExportSnapshot& snapshot, ExportBackground backgrou
     }
 }
 
-// A picture whose pixels are all transparent. Zeroed memory is transparent already: the system
-// hands it out without writing it, where filling a new picture would write every page first.
+// A picture whose pixels are all transparent. New anonymous memory is zeroed, which is
+// transparent already, and asking for all of it at once spares a fault per page: filling a new
+// picture would fault in and write every page first.
 QImage transparentPicture(int width, int height)
 {
+    struct Mapping {
+        void* address;
+        std::size_t size;
+    };
     const qsizetype bytesPerLine = qsizetype(width) * 4;
-    void* pixels = std::calloc(std::size_t(bytesPerLine) * std::size_t(height), 1);
-    if (!pixels)
+    const std::size_t size = std::size_t(bytesPerLine) * std::size_t(height);
+    void* pixels = ::mmap(
+        nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (pixels == MAP_FAILED)
         return QImage();
+    auto* mapping = new Mapping { pixels, size };
     return QImage(
         static_cast<uchar*>(pixels), width, height, bytesPerLine,
-        QImage::Format_ARGB32_Premultiplied, [](void* memory) { std::free(memory); }, pixels);
+        QImage::Format_ARGB32_Premultiplied,
+        [](void* info) {
+            auto* mapping = static_cast<Mapping*>(info);
+            ::munmap(mapping->address, mapping->size);
+            delete mapping;
+        },
+        mapping);
 }
 
 } // namespace
