@@ -3,19 +3,17 @@
 // peak memory it added ("peakMB", the process's high-water mark reset before the step) beside
 // the picture bytes ("pictureMB").
 
+#include "appstate/DocumentFile.h"
 #include "appstate/ImageCache.h"
 #include "appstate/ImageHandler.h"
-#include "appstate/JsonCodec.h"
 #include "appstate/StatePersistence.h"
 #include "managers/AnnotationManagerPeers.h"
 #include "managers/BoardListStorage.h"
 #include "managers/BoardManager.h"
 #include "managers/UIManager.h"
-#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/UndoManager.h"
-#include "utils/CompressedExportData.h"
 #include "utils/ImportService.h"
 
 #include <QFile>
@@ -125,11 +123,7 @@ bool saveWorkspace(Workspace& workspace, const QString& path)
     payload.exportData.type = ExportType::workspace;
     payload.exportData.workspace
         = WorkspaceExportData { { QStringLiteral("Bench"), std::move(collected.folder) } };
-    const Expected<CompressedExportData> packed = CompressedExportData::make(payload);
-    if (!packed)
-        return false;
-    const Expected<QByteArray> bytes = encodeJson(*packed);
-    return bytes && writeFileAtomically(path, *bytes);
+    return bool(DocumentFile::write(path, std::move(payload)));
 }
 
 void report(benchmark::State& state, qint64 baselineKb, qint64 pictureBytes)

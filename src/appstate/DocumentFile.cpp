@@ -1,6 +1,7 @@
 #include "appstate/DocumentFile.h"
 
 #include "appstate/JsonCodec.h"
+#include "platform/AtomicFile.h"
 #include "utils/CompressedExportData.h"
 
 #include <QFile>
@@ -62,6 +63,7 @@ Expected<SharedImagesExportData> read(const QString& path)
 
     qCDebug(lcDocumentFile) << "Attempting to decode compressed data";
     Expected<CompressedExportData> container = decodeJson<CompressedExportData>(*bytes);
+    *bytes = QByteArray();
     if (!container) {
         qCWarning(lcDocumentFile).noquote()
             << path << "is not a document:" << container.error().message;
@@ -71,12 +73,14 @@ Expected<SharedImagesExportData> read(const QString& path)
 
     qCDebug(lcDocumentFile) << "Decompressing data";
     Expected<QByteArray> json = container->decompress();
+    container->compressedData = QByteArray();
     if (!json)
         return documentError(damaged,
             QStringLiteral("The file \"%1\" is damaged (%2).").arg(name, json.error().message));
 
     qCDebug(lcDocumentFile) << "Decoding as SharedImagesExportData";
     Expected<SharedImagesExportData> payload = decodeJson<SharedImagesExportData>(*json);
+    *json = QByteArray();
     if (!payload) {
         qCWarning(lcDocumentFile).noquote()
             << "The content of" << path << "does not decode:" << payload.error().message;
@@ -88,6 +92,37 @@ Expected<SharedImagesExportData> read(const QString& path)
     qCDebug(lcDocumentFile).noquote()
         << "Successfully decoded file. Type:" << rawValue(payload->exportData.type);
     return payload;
+}
+
+Expected<qint64> write(const QString& path, SharedImagesExportData payload)
+{
+    const ExportType type = payload.exportData.type;
+    Expected<QByteArray> json = encodeJson(payload);
+    if (!json)
+        return json.error();
+    payload = SharedImagesExportData();
+    const Expected<CompressedExportData> packed
+        = CompressedExportData::fromJson(type, std::move(*json));
+    if (!packed)
+        return packed.error();
+
+    AtomicFileWriter file(path);
+    Expected<void> written = file.open();
+    if (!written)
+        return written.error();
+    qint64 size = 0;
+    const Expected<void> encoded = encodeJsonInto(*packed, [&](QByteArrayView piece) {
+        size += piece.size();
+        if (written)
+            written = file.append(piece);
+    });
+    if (!encoded)
+        return encoded.error();
+    if (written)
+        written = file.commit();
+    if (!written)
+        return written.error();
+    return size;
 }
 
 } // namespace DocumentFile

@@ -5,9 +5,9 @@
 
 #include <QString>
 
-// Reading a lumidoc document from a file, with every size bounded before memory is set aside:
-// the file must be a regular file of at most maxFileSize bytes, and the container refuses
-// payload sizes beyond its own bound. Safe on any thread.
+// Writing a lumidoc document to a file, and reading one with every size bounded before memory is
+// set aside: the file must be a regular file of at most maxFileSize bytes, and the container
+// refuses payload sizes beyond its own bound. Safe on any thread.
 namespace DocumentFile {
 
 inline constexpr qint64 maxFileSize = qint64(512) * 1024 * 1024;
@@ -20,7 +20,14 @@ enum ErrorCode : int {
     damaged = 4, // the payload does not decompress or does not decode
 };
 
-// The payload of the document at the path. The error's message is meant for the user.
+// The payload of the document at the path. The error's message is meant for the user. Each
+// stage of the file (its bytes, the compressed data, the payload's text) is let go as soon as
+// the next is made.
 Expected<SharedImagesExportData> read(const QString& path);
+
+// Writes the payload as a document at the path, atomically; the size of the file. The payload's
+// pictures are let go once they are encoded, before the text is compressed, and the file is
+// written as it is encoded.
+Expected<qint64> write(const QString& path, SharedImagesExportData payload);
 
 } // namespace DocumentFile

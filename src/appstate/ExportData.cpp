@@ -1,6 +1,7 @@
 #include "appstate/ExportData.h"
 
 #include "appstate/BoardJson.h"
+#include "appstate/JsonMembers.h"
 
 namespace {
 
@@ -44,142 +45,139 @@ bool BoardExportData::operator==(const BoardExportData& other) const
 
 namespace jsoncodec {
 
-Json JsonCodec<ExportType>::encode(ExportType type)
+namespace {
+
+using ExportedFolder = FolderExportData::ExportedFolder;
+using ExportedWorkspace = WorkspaceExportData::ExportedWorkspace;
+
+constexpr MemberTable boardExportMembers { std::array {
+    member<&BoardExportData::board>("board"),
+    member<&BoardExportData::state>("state"),
+    member<&BoardExportData::imageHashes>("imageHashes"),
+} };
+
+constexpr MemberTable exportedFolderMembers { std::array {
+    member<&ExportedFolder::path>("path"),
+    member<&ExportedFolder::name>("name"),
+    member<&ExportedFolder::boards>("boards"),
+    member<&ExportedFolder::subfolders>("subfolders"),
+} };
+
+constexpr MemberTable folderExportMembers { std::array {
+    member<&FolderExportData::folder>("folder"),
+} };
+
+constexpr MemberTable exportedWorkspaceMembers { std::array {
+    member<&ExportedWorkspace::name>("name"),
+    member<&ExportedWorkspace::rootFolder>("rootFolder"),
+} };
+
+constexpr MemberTable workspaceExportMembers { std::array {
+    member<&WorkspaceExportData::workspace>("workspace"),
+} };
+
+constexpr MemberTable exportDataMembers { std::array {
+    member<&ExportData::type>("type"),
+    member<&ExportData::board>("board"),
+    member<&ExportData::folder>("folder"),
+    member<&ExportData::workspace>("workspace"),
+} };
+
+constexpr MemberTable sharedImagesMembers { std::array {
+    member<&SharedImagesExportData::sharedImages>("sharedImages"),
+    member<&SharedImagesExportData::exportData>("exportData"),
+} };
+
+template <typename Record, typename Table> Record readRecord(JsonReader& in, const Table& table)
 {
-    return JsonCodec<QString>::encode(rawValue(type));
+    Record record;
+    table.read(in, record);
+    return record;
 }
 
-ExportType JsonCodec<ExportType>::decode(const Json& json)
+} // namespace
+
+void JsonCodec<ExportType>::write(JsonWriter& out, ExportType type)
 {
-    const QString text = JsonCodec<QString>::decode(json);
+    out.value(rawValue(type));
+}
+
+ExportType JsonCodec<ExportType>::read(JsonReader& in)
+{
+    const QString text = JsonCodec<QString>::read(in);
     if (const auto type = exportTypeFromRawValue(text))
         return *type;
     throwDataCorrupted("not a document type: \"" + text.toStdString() + "\"");
 }
 
-Json JsonCodec<BoardExportData>::encode(const BoardExportData& data)
+void JsonCodec<BoardExportData>::write(JsonWriter& out, const BoardExportData& data)
 {
-    Json object = Json::object();
-    put(object, "board", data.board);
-    put(object, "state", data.state);
-    put(object, "imageHashes", data.imageHashes);
-    return object;
+    boardExportMembers.write(out, data);
 }
 
-BoardExportData JsonCodec<BoardExportData>::decode(const Json& json)
+BoardExportData JsonCodec<BoardExportData>::read(JsonReader& in)
 {
-    expectObject(json);
-    BoardExportData data;
-    data.board = require<Board>(json, "board");
-    data.state = require<BoardState>(json, "state");
-    data.imageHashes = require<std::map<QString, QString>>(json, "imageHashes");
-    return data;
+    return readRecord<BoardExportData>(in, boardExportMembers);
 }
 
-Json JsonCodec<FolderExportData::ExportedFolder>::encode(
-    const FolderExportData::ExportedFolder& folder)
+void JsonCodec<ExportedFolder>::write(JsonWriter& out, const ExportedFolder& folder)
 {
-    Json object = Json::object();
-    put(object, "path", folder.path);
-    put(object, "name", folder.name);
-    put(object, "boards", folder.boards);
-    put(object, "subfolders", folder.subfolders);
-    return object;
+    exportedFolderMembers.write(out, folder);
 }
 
-FolderExportData::ExportedFolder JsonCodec<FolderExportData::ExportedFolder>::decode(
-    const Json& json)
+ExportedFolder JsonCodec<ExportedFolder>::read(JsonReader& in)
 {
-    expectObject(json);
-    FolderExportData::ExportedFolder folder;
-    folder.path = require<QString>(json, "path");
-    folder.name = require<QString>(json, "name");
-    folder.boards = require<std::vector<BoardExportData>>(json, "boards");
-    folder.subfolders = require<std::vector<FolderExportData::ExportedFolder>>(json, "subfolders");
-    return folder;
+    return readRecord<ExportedFolder>(in, exportedFolderMembers);
 }
 
-Json JsonCodec<FolderExportData>::encode(const FolderExportData& data)
+void JsonCodec<FolderExportData>::write(JsonWriter& out, const FolderExportData& data)
 {
-    Json object = Json::object();
-    put(object, "folder", data.folder);
-    return object;
+    folderExportMembers.write(out, data);
 }
 
-FolderExportData JsonCodec<FolderExportData>::decode(const Json& json)
+FolderExportData JsonCodec<FolderExportData>::read(JsonReader& in)
 {
-    expectObject(json);
-    return { require<FolderExportData::ExportedFolder>(json, "folder") };
+    return readRecord<FolderExportData>(in, folderExportMembers);
 }
 
-Json JsonCodec<WorkspaceExportData::ExportedWorkspace>::encode(
-    const WorkspaceExportData::ExportedWorkspace& workspace)
+void JsonCodec<ExportedWorkspace>::write(JsonWriter& out, const ExportedWorkspace& workspace)
 {
-    Json object = Json::object();
-    put(object, "name", workspace.name);
-    put(object, "rootFolder", workspace.rootFolder);
-    return object;
+    exportedWorkspaceMembers.write(out, workspace);
 }
 
-WorkspaceExportData::ExportedWorkspace JsonCodec<WorkspaceExportData::ExportedWorkspace>::decode(
-    const Json& json)
+ExportedWorkspace JsonCodec<ExportedWorkspace>::read(JsonReader& in)
 {
-    expectObject(json);
-    WorkspaceExportData::ExportedWorkspace workspace;
-    workspace.name = require<QString>(json, "name");
-    workspace.rootFolder = require<FolderExportData::ExportedFolder>(json, "rootFolder");
-    return workspace;
+    return readRecord<ExportedWorkspace>(in, exportedWorkspaceMembers);
 }
 
-Json JsonCodec<WorkspaceExportData>::encode(const WorkspaceExportData& data)
+void JsonCodec<WorkspaceExportData>::write(JsonWriter& out, const WorkspaceExportData& data)
 {
-    Json object = Json::object();
-    put(object, "workspace", data.workspace);
-    return object;
+    workspaceExportMembers.write(out, data);
 }
 
-WorkspaceExportData JsonCodec<WorkspaceExportData>::decode(const Json& json)
+WorkspaceExportData JsonCodec<WorkspaceExportData>::read(JsonReader& in)
 {
-    expectObject(json);
-    return { require<WorkspaceExportData::ExportedWorkspace>(json, "workspace") };
+    return readRecord<WorkspaceExportData>(in, workspaceExportMembers);
 }
 
-Json JsonCodec<ExportData>::encode(const ExportData& data)
+void JsonCodec<ExportData>::write(JsonWriter& out, const ExportData& data)
 {
-    Json object = Json::object();
-    put(object, "type", data.type);
-    put(object, "board", data.board);
-    put(object, "folder", data.folder);
-    put(object, "workspace", data.workspace);
-    return object;
+    exportDataMembers.write(out, data);
 }
 
-ExportData JsonCodec<ExportData>::decode(const Json& json)
+ExportData JsonCodec<ExportData>::read(JsonReader& in)
 {
-    expectObject(json);
-    ExportData data;
-    data.type = require<ExportType>(json, "type");
-    data.board = optionalMember<BoardExportData>(json, "board");
-    data.folder = optionalMember<FolderExportData>(json, "folder");
-    data.workspace = optionalMember<WorkspaceExportData>(json, "workspace");
-    return data;
+    return readRecord<ExportData>(in, exportDataMembers);
 }
 
-Json JsonCodec<SharedImagesExportData>::encode(const SharedImagesExportData& data)
+void JsonCodec<SharedImagesExportData>::write(JsonWriter& out, const SharedImagesExportData& data)
 {
-    Json object = Json::object();
-    put(object, "sharedImages", data.sharedImages);
-    put(object, "exportData", data.exportData);
-    return object;
+    sharedImagesMembers.write(out, data);
 }
 
-SharedImagesExportData JsonCodec<SharedImagesExportData>::decode(const Json& json)
+SharedImagesExportData JsonCodec<SharedImagesExportData>::read(JsonReader& in)
 {
-    expectObject(json);
-    SharedImagesExportData data;
-    data.sharedImages = require<std::map<QString, QByteArray>>(json, "sharedImages");
-    data.exportData = require<ExportData>(json, "exportData");
-    return data;
+    return readRecord<SharedImagesExportData>(in, sharedImagesMembers);
 }
 
 } // namespace jsoncodec

@@ -80,44 +80,47 @@ struct SharedImagesExportData {
 
 namespace jsoncodec {
 
+// Each record is written and read as text, member by member: a document's pictures never pass
+// through a library document.
+
 template <> struct JsonCodec<ExportType> {
-    static Json encode(ExportType type);
-    static ExportType decode(const Json& json); // fails for any other text
+    static void write(JsonWriter& out, ExportType type);
+    static ExportType read(JsonReader& in); // fails for any other text
 };
 
 template <> struct JsonCodec<BoardExportData> {
-    static Json encode(const BoardExportData& data);
-    static BoardExportData decode(const Json& json);
+    static void write(JsonWriter& out, const BoardExportData& data);
+    static BoardExportData read(JsonReader& in);
 };
 
 template <> struct JsonCodec<FolderExportData::ExportedFolder> {
-    static Json encode(const FolderExportData::ExportedFolder& folder);
-    static FolderExportData::ExportedFolder decode(const Json& json);
+    static void write(JsonWriter& out, const FolderExportData::ExportedFolder& folder);
+    static FolderExportData::ExportedFolder read(JsonReader& in);
 };
 
 template <> struct JsonCodec<FolderExportData> {
-    static Json encode(const FolderExportData& data);
-    static FolderExportData decode(const Json& json);
+    static void write(JsonWriter& out, const FolderExportData& data);
+    static FolderExportData read(JsonReader& in);
 };
 
 template <> struct JsonCodec<WorkspaceExportData::ExportedWorkspace> {
-    static Json encode(const WorkspaceExportData::ExportedWorkspace& workspace);
-    static WorkspaceExportData::ExportedWorkspace decode(const Json& json);
+    static void write(JsonWriter& out, const WorkspaceExportData::ExportedWorkspace& workspace);
+    static WorkspaceExportData::ExportedWorkspace read(JsonReader& in);
 };
 
 template <> struct JsonCodec<WorkspaceExportData> {
-    static Json encode(const WorkspaceExportData& data);
-    static WorkspaceExportData decode(const Json& json);
+    static void write(JsonWriter& out, const WorkspaceExportData& data);
+    static WorkspaceExportData read(JsonReader& in);
 };
 
 template <> struct JsonCodec<ExportData> {
-    static Json encode(const ExportData& data);
-    static ExportData decode(const Json& json);
+    static void write(JsonWriter& out, const ExportData& data);
+    static ExportData read(JsonReader& in);
 };
 
 template <> struct JsonCodec<SharedImagesExportData> {
-    static Json encode(const SharedImagesExportData& data);
-    static SharedImagesExportData decode(const Json& json);
+    static void write(JsonWriter& out, const SharedImagesExportData& data);
+    static SharedImagesExportData read(JsonReader& in);
 };
 
 } // namespace jsoncodec

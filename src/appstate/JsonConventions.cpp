@@ -1,6 +1,7 @@
 #include "appstate/JsonConventions.h"
 #include "platform/UuidText.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -33,21 +34,19 @@ bool isUuidText(const std::string& text)
     return true;
 }
 
-bool isBase64Character(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+'
-        || c == '/';
-}
+// Each character's six bits, or -1 outside the standard alphabet ("=" included).
+constexpr std::array<signed char, 256> base64Values = [] {
+    std::array<signed char, 256> values {};
+    values.fill(-1);
+    constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int i = 0; i < 64; ++i)
+        values[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
+    return values;
+}();
 
 int base64Value(char c)
 {
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 26;
-    if (c >= '0' && c <= '9')
-        return c - '0' + 52;
-    return c == '+' ? 62 : 63;
+    return base64Values[static_cast<unsigned char>(c)];
 }
 
 // The deepest nesting of arrays and objects, counted without parsing; stops early once the
@@ -229,24 +228,42 @@ QByteArray dumpDocument(const Json& json)
     }
 }
 
-std::optional<QByteArray> decodeBase64Strict(const std::string& text)
+std::optional<QByteArray> decodeBase64Strict(std::string_view text)
 {
     if (text.size() % 4 != 0)
         return std::nullopt;
     std::size_t padding = 0;
     if (!text.empty() && text[text.size() - 1] == '=')
         padding = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;
-    const std::size_t dataLength = text.size() - padding;
-    for (std::size_t i = 0; i < dataLength; ++i) {
-        if (!isBase64Character(text[i]))
+    const std::size_t groups = text.size() / 4;
+    QByteArray bytes(qsizetype(groups * 3 - padding), Qt::Uninitialized);
+    auto* out = reinterpret_cast<unsigned char*>(bytes.data());
+    const char* in = text.data();
+    // Checked and decoded in one pass: pictures make long texts.
+    const std::size_t whole = padding > 0 ? groups - 1 : groups;
+    for (std::size_t i = 0; i < whole; ++i, in += 4) {
+        const int a = base64Value(in[0]), b = base64Value(in[1]);
+        const int c = base64Value(in[2]), d = base64Value(in[3]);
+        if ((a | b | c | d) < 0)
             return std::nullopt;
+        const unsigned bits
+            = unsigned(a) << 18 | unsigned(b) << 12 | unsigned(c) << 6 | unsigned(d);
+        *out++ = static_cast<unsigned char>(bits >> 16);
+        *out++ = static_cast<unsigned char>(bits >> 8);
+        *out++ = static_cast<unsigned char>(bits);
     }
+    if (padding == 0)
+        return bytes;
+    const int a = base64Value(in[0]), b = base64Value(in[1]);
+    const int c = padding == 1 ? base64Value(in[2]) : 0;
     // The bits that the padding leaves over must be zero, so that one byte sequence has one text.
-    if (padding == 1 && (base64Value(text[dataLength - 1]) & 0x3) != 0)
+    if ((a | b | c) < 0 || (padding == 1 && (c & 0x3) != 0) || (padding == 2 && (b & 0xF) != 0))
         return std::nullopt;
-    if (padding == 2 && (base64Value(text[dataLength - 1]) & 0xF) != 0)
-        return std::nullopt;
-    return QByteArray::fromBase64(QByteArray::fromRawData(text.data(), qsizetype(text.size())));
+    const unsigned bits = unsigned(a) << 18 | unsigned(b) << 12 | unsigned(c) << 6;
+    *out++ = static_cast<unsigned char>(bits >> 16);
+    if (padding == 1)
+        *out = static_cast<unsigned char>(bits >> 8);
+    return bytes;
 }
 
 Json JsonCodec<double>::encode(double value)
@@ -690,14 +707,12 @@ QRectF JsonCodec<QRectF>::read(JsonReader& in)
 
 void JsonCodec<QByteArray>::write(JsonWriter& out, const QByteArray& value)
 {
-    const QByteArray text = value.toBase64();
-    out.value(std::string_view(text.constData(), std::size_t(text.size())));
+    out.base64(value);
 }
 
 QByteArray JsonCodec<QByteArray>::read(JsonReader& in)
 {
-    std::optional<QByteArray> bytes
-        = decodeBase64Strict(std::string(in.readString("a Base64 string")));
+    std::optional<QByteArray> bytes = decodeBase64Strict(in.readString("a Base64 string"));
     if (!bytes)
         throwDataCorrupted("not valid Base64");
     return std::move(*bytes);

@@ -89,7 +89,7 @@ QByteArray dumpDocument(const Json& json);
 
 // Standard Base64 (RFC 4648 alphabet, "=" padding, no line breaks or other characters), refused
 // when anything else is found.
-std::optional<QByteArray> decodeBase64Strict(const std::string& text);
+std::optional<QByteArray> decodeBase64Strict(std::string_view text);
 
 template <typename T> struct JsonCodec; // specialised for every stored type
 

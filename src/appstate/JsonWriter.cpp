@@ -52,6 +52,21 @@ std::string_view escapeOf(unsigned char c, char (&buffer)[6])
     return std::string_view(buffer, sizeof buffer);
 }
 
+// Base64 of whole groups of three bytes; `out` takes four characters a group.
+char* encodeBase64Groups(const unsigned char* in, std::size_t groups, char* out)
+{
+    static constexpr char alphabet[]
+        = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (std::size_t i = 0; i < groups; ++i, in += 3) {
+        const unsigned bits = unsigned(in[0]) << 16 | unsigned(in[1]) << 8 | in[2];
+        *out++ = alphabet[bits >> 18];
+        *out++ = alphabet[(bits >> 12) & 0x3F];
+        *out++ = alphabet[(bits >> 6) & 0x3F];
+        *out++ = alphabet[bits & 0x3F];
+    }
+    return out;
+}
+
 } // namespace
 
 void JsonWriter::startPiece(std::size_t size)
@@ -117,9 +132,11 @@ QByteArray JsonWriter::take()
     QByteArray out(qsizetype(total), Qt::Uninitialized);
     preferLargePages(out.data(), total);
     char* next = out.data();
-    for (const Piece& piece : pieces_) {
+    // Each piece is let go once copied, so that the text is not held twice over.
+    for (Piece& piece : pieces_) {
         std::memcpy(next, piece.data, piece.size);
         next += piece.size;
+        piece = Piece();
     }
     pieces_.clear();
     written_ = 0;
@@ -214,6 +231,33 @@ void JsonWriter::value(std::string_view utf8)
 {
     separate();
     appendString(utf8);
+    needsComma_ = true;
+}
+
+void JsonWriter::base64(QByteArrayView bytes)
+{
+    // In runs that fit a piece, so that the text is made where it is kept.
+    constexpr std::size_t runGroups = 16 * 1024;
+    separate();
+    put('"');
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t groups = std::size_t(bytes.size()) / 3;
+    while (groups > 0) {
+        const std::size_t run = std::min(groups, runGroups);
+        cursor_ = encodeBase64Groups(in, run, reserve(run * 4));
+        in += run * 3;
+        groups -= run;
+    }
+    if (const std::size_t rest = std::size_t(bytes.size()) % 3; rest > 0) {
+        const unsigned char last[3] = { in[0], rest == 2 ? in[1] : (unsigned char)0, 0 };
+        char* out = reserve(4);
+        encodeBase64Groups(last, 1, out);
+        out[3] = '=';
+        if (rest == 1)
+            out[2] = '=';
+        cursor_ = out + 4;
+    }
+    put('"');
     needsComma_ = true;
 }
 

@@ -52,6 +52,9 @@ public:
     void value(bool flag);
     void value(const QString& text);
     void value(std::string_view utf8);
+    // Bytes as a string of standard Base64 ("=" padded, no line breaks), encoded straight into
+    // the output: a picture's text is never held apart from it.
+    void base64(QByteArrayView bytes);
     // A value already in JSON form.
     void raw(std::string_view json);
 

@@ -1,15 +1,12 @@
 #include "commands/Commands_Documents.h"
 
 #include "appstate/DocumentFile.h"
-#include "appstate/JsonCodec.h"
 #include "commands/FileDialogs.h"
 #include "commands/ToggleViewCommand.h"
 #include "managers/AnnotationManager.h"
 #include "managers/BoardManager.h"
 #include "managers/ExplorerItem.h"
 #include "managers/UIManager.h"
-#include "platform/AtomicFile.h"
-#include "utils/CompressedExportData.h"
 
 #include <QFileInfo>
 #include <QFuture>
@@ -64,19 +61,15 @@ QString namesOf(const std::vector<Board>& boards)
 void writeDocument(QObject* context, SharedImagesExportData payload, const QString& path,
     std::function<void(const Expected<DocumentWriteResult>&)> done)
 {
-    QtConcurrent::run([payload = std::move(payload), path]() -> Expected<DocumentWriteResult> {
+    QtConcurrent::run([payload = std::move(payload),
+                          path]() mutable -> Expected<DocumentWriteResult> {
         DocumentWriteResult result;
         for (const auto& [key, bytes] : payload.sharedImages)
             result.imageBytes += bytes.size();
-        const Expected<CompressedExportData> packed = CompressedExportData::make(payload);
-        if (!packed)
-            return packed.error();
-        const Expected<QByteArray> bytes = encodeJson(*packed);
-        if (!bytes)
-            return bytes.error();
-        if (const Expected<void> written = writeFileAtomically(path, *bytes); !written)
+        const Expected<qint64> written = DocumentFile::write(path, std::move(payload));
+        if (!written)
             return written.error();
-        result.fileBytes = bytes->size();
+        result.fileBytes = *written;
         return result;
     }).then(context, std::move(done));
 }

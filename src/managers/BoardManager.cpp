@@ -54,7 +54,12 @@ BoardManager::Change::~Change()
 
 void BoardManager::finishChange()
 {
-    const Pending done = std::exchange(pending_, Pending {});
+    Pending done = std::exchange(pending_, Pending {});
+    // Held by a batch, the lists wait for its end; a board to park needs them written first.
+    if (listWritesHeld_ > 0 && done.boardsToPark.empty()) {
+        pending_.writeBoards = std::exchange(done.writeBoards, false);
+        pending_.writeFolders = std::exchange(done.writeFolders, false);
+    }
     if (done.writeBoards)
         storage_->saveBoards(boards_);
     if (done.writeFolders) {

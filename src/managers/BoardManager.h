@@ -239,6 +239,20 @@ public:
     // does not exist.
     Expected<void> saveStoredState(const BoardState& state, const QUuid& boardId);
 
+    // Holds the writes of the board and folder lists while it lives: each is written once, when
+    // it ends, however many operations changed it. Signals are emitted as always. For an import
+    // of many boards.
+    class ChangeBatch {
+    public:
+        explicit ChangeBatch(BoardManager& manager);
+        ~ChangeBatch();
+        ChangeBatch(const ChangeBatch&) = delete;
+        ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+    private:
+        BoardManager& manager_;
+    };
+
     // ---- Board search (BoardManager_Search.cpp) ----
 
     using FuzzyMatch = BoardSearchIndex::FuzzyMatch;
@@ -437,5 +451,6 @@ private:
     bool constructing_ = true;
 
     int changeDepth_ = 0;
+    int listWritesHeld_ = 0; // open ChangeBatches
     Pending pending_;
 };

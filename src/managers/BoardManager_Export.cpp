@@ -121,3 +121,16 @@ Expected<void> BoardManager::saveStoredState(const BoardState& state, const QUui
 {
     return storage_->saveBoardState(state, boardId);
 }
+
+BoardManager::ChangeBatch::ChangeBatch(BoardManager& manager)
+    : manager_(manager)
+{
+    ++manager_.listWritesHeld_;
+}
+
+BoardManager::ChangeBatch::~ChangeBatch()
+{
+    // An empty change writes what the batch held.
+    if (--manager_.listWritesHeld_ == 0)
+        const Change change(manager_);
+}

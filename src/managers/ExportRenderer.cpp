@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -41,6 +44,33 @@ QColor backgroundColor(const ExportSnapshot& snapshot, ExportBackground backgrou
     default:
         return Qt::transparent;
     }
+}
+
+// A picture whose pixels are all transparent. New anonymous memory is zeroed, which is
+// transparent already, and asking for all of it at once spares a fault per page: filling a new
+// picture would fault in and write every page first.
+QImage transparentPicture(int width, int height)
+{
+    struct Mapping {
+        void* address;
+        std::size_t size;
+    };
+    const qsizetype bytesPerLine = qsizetype(width) * 4;
+    const std::size_t size = std::size_t(bytesPerLine) * std::size_t(height);
+    void* pixels = ::mmap(
+        nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (pixels == MAP_FAILED)
+        return QImage();
+    auto* mapping = new Mapping { pixels, size };
+    return QImage(
+        static_cast<uchar*>(pixels), width, height, bytesPerLine,
+        QImage::Format_ARGB32_Premultiplied,
+        [](void* info) {
+            auto* mapping = static_cast<Mapping*>(info);
+            ::munmap(mapping->address, mapping->size);
+            delete mapping;
+        },
+        mapping);
 }
 
 } // namespace
@@ -88,19 +118,20 @@ std::optional<QImage> ExportRenderer::render(
     const double height = std::ceil(size.height());
     QImage image;
     if (width <= kMaximumSide && height <= kMaximumSide)
-        image = QImage(int(width), int(height), QImage::Format_ARGB32_Premultiplied);
+        image = transparentPicture(int(width), int(height));
     if (image.isNull()) {
         qCCritical(lcAnnotationManager).noquote() << "❌ Failed to acquire graphics context";
         return std::nullopt;
     }
-    image.fill(Qt::transparent);
 
     QPainter painter(&image);
     painter.setRenderHints(
         QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
     painter.scale(options.scale, options.scale);
-    painter.fillRect(
-        QRectF(QPointF(0, 0), bounds.size()), backgroundColor(snapshot, options.background));
+    // A clear background painted over a transparent picture changes no pixel.
+    const QColor background = backgroundColor(snapshot, options.background);
+    if (background.alpha() > 0)
+        painter.fillRect(QRectF(QPointF(0, 0), bounds.size()), background);
 
     ExportPainter items(painter, bounds.topLeft(), options.scale);
     for (std::size_t i = 0; i < snapshot.annotations.size(); ++i) {

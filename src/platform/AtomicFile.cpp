@@ -169,6 +169,81 @@ int writeAll(int fd, QByteArrayView data)
     return 0;
 }
 
+// What the open batches have put off: the files and folders to sync when one finishes, and the
+// files made since the first opened, whose later writes are put off too.
+class PendingSyncs {
+public:
+    static PendingSyncs& instance()
+    {
+        static PendingSyncs pending;
+        return pending;
+    }
+
+    void open()
+    {
+        const std::scoped_lock lock(mutex_);
+        ++openBatches_;
+    }
+
+    // Whether the syncs of a write of the target may wait: a batch is open and the target is
+    // new to it.
+    bool defers(const QByteArray& target, bool replacesFile)
+    {
+        const std::scoped_lock lock(mutex_);
+        return openBatches_ > 0 && (!replacesFile || madeFiles_.count(target) != 0);
+    }
+
+    // Puts off the syncs of a file just placed; false when no batch is open any more, and the
+    // caller must sync it itself.
+    bool record(const QByteArray& target, const QByteArray& folder)
+    {
+        const std::scoped_lock lock(mutex_);
+        if (openBatches_ == 0)
+            return false;
+        madeFiles_.insert(target);
+        files_.insert(target);
+        folders_.insert(folder);
+        return true;
+    }
+
+    // True when the folder's sync is put off.
+    bool deferFolder(const QByteArray& folder)
+    {
+        const std::scoped_lock lock(mutex_);
+        if (openBatches_ == 0)
+            return false;
+        folders_.insert(folder);
+        return true;
+    }
+
+    // Closes one batch and hands over everything put off so far.
+    void close(std::set<QByteArray>& files, std::set<QByteArray>& folders)
+    {
+        const std::scoped_lock lock(mutex_);
+        files.swap(files_);
+        folders.swap(folders_);
+        if (--openBatches_ == 0)
+            madeFiles_.clear();
+    }
+
+private:
+    std::mutex mutex_;
+    int openBatches_ = 0;
+    std::set<QByteArray> madeFiles_;
+    std::set<QByteArray> files_;
+    std::set<QByteArray> folders_;
+};
+
+// Syncs a file's data already in place; the system error or 0. A file removed since has nothing
+// left to sync.
+int syncFile(const QByteArray& name)
+{
+    const FileDescriptor file(::open(name.constData(), O_RDONLY | O_CLOEXEC));
+    if (!file.isOpen())
+        return errno == ENOENT ? 0 : errno;
+    return ::fdatasync(file.get()) == 0 ? 0 : errno;
+}
+
 // The file a write really replaces: a link's target, as the link stays.
 QString finalPathOf(const QFileInfo& target)
 {
@@ -211,8 +286,12 @@ Expected<void> createFolders(const QString& path)
                 QStringLiteral("Cannot create the folder \"%1\": %2")
                     .arg(next, systemReason(errno)));
         }
-        // Also when another thread made it meanwhile: it must be on disk before this returns.
-        if (Expected<void> synced = syncFolder(QFileInfo(next).path()); !synced)
+        // Also when another thread made it meanwhile: it must be on disk before this returns,
+        // or before the open batch finishes.
+        const QString parent = QFileInfo(next).path();
+        if (PendingSyncs::instance().deferFolder(QFile::encodeName(parent)))
+            continue;
+        if (Expected<void> synced = syncFolder(parent); !synced)
             return synced.error();
     }
     if (!QFileInfo(folder).isDir())
@@ -265,7 +344,8 @@ Expected<void> AtomicFileWriter::open()
             cannotOpen, QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(error)));
     }
     struct stat existing { };
-    if (::stat(finalName_.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
+    replacesFile_ = ::stat(finalName_.constData(), &existing) == 0;
+    if (replacesFile_ && S_ISREG(existing.st_mode))
         ::fchmod(temporary_->file.descriptor().get(), existing.st_mode & 07777);
     return {};
 }
@@ -291,6 +371,8 @@ Expected<void> AtomicFileWriter::commit()
     if (!temporary_)
         return failure(
             cannotWrite, QStringLiteral("Cannot write \"%1\": the file is not open").arg(path_));
+    if (PendingSyncs::instance().defers(finalName_, replacesFile_))
+        return commitDeferred();
     TemporaryFile& temporary = temporary_->file;
     if (::fdatasync(temporary.descriptor().get()) != 0)
         return failure(
@@ -308,6 +390,66 @@ Expected<void> AtomicFileWriter::commit()
         return failure(cannotSync,
             QStringLiteral("Cannot write \"%1\": %2").arg(path_, synced.error().message));
     return {};
+}
+
+Expected<void> AtomicFileWriter::commitDeferred()
+{
+    TemporaryFile& temporary = temporary_->file;
+    if (const int error = temporary.descriptor().close(); error != 0)
+        return failure(
+            cannotWrite, QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(error)));
+    if (::rename(temporary.name().constData(), finalName_.constData()) != 0)
+        return failure(cannotCommit,
+            QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(errno)));
+    temporary.markPlaced();
+    temporary_.reset();
+    if (PendingSyncs::instance().record(finalName_, QFile::encodeName(folder_)))
+        return {};
+    // The batch finished meanwhile: synced here, as it would have been.
+    if (const int error = syncFile(finalName_); error != 0)
+        return failure(
+            cannotSync, QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(error)));
+    if (Expected<void> synced = syncFolder(folder_); !synced)
+        return failure(cannotSync,
+            QStringLiteral("Cannot write \"%1\": %2").arg(path_, synced.error().message));
+    return {};
+}
+
+SyncBatch::SyncBatch()
+{
+    PendingSyncs::instance().open();
+}
+
+SyncBatch::~SyncBatch()
+{
+    if (open_)
+        finish();
+}
+
+Expected<void> SyncBatch::finish()
+{
+    if (!open_)
+        return {};
+    open_ = false;
+    std::set<QByteArray> files;
+    std::set<QByteArray> folders;
+    PendingSyncs::instance().close(files, folders);
+    // Every file and folder is synced even after a failure; the first failure is reported.
+    Expected<void> outcome;
+    for (const QByteArray& file : files) {
+        if (const int error = syncFile(file); error != 0 && outcome)
+            outcome = failure(cannotSync,
+                QStringLiteral("Cannot sync \"%1\": %2")
+                    .arg(QFile::decodeName(file), systemReason(error)));
+    }
+    for (const QByteArray& folder : folders) {
+        const QString path = QFile::decodeName(folder);
+        if (!QFileInfo(path).isDir())
+            continue; // removed since, with its parent synced then
+        if (Expected<void> synced = syncFolder(path); !synced && outcome)
+            outcome = synced.error();
+    }
+    return outcome;
 }
 
 Expected<void> writeFileAtomically(const QString& path, const QByteArray& data)

@@ -43,11 +43,40 @@ public:
 
 private:
     struct Temporary;
+    // commit() for a write whose syncs wait for the open batch.
+    Expected<void> commitDeferred();
+
     QString path_;
     QString folder_;
     QByteArray finalName_;
     std::unique_ptr<Temporary> temporary_;
     qint64 written_ = 0;
+    bool replacesFile_ = false; // the target existed when the write began
+};
+
+// Many new files written at once, synced in one pass at the end instead of one at a time. While
+// a batch is open (on any thread), a write that makes a new file, or writes again a file made
+// since the batch opened, and the folders made meanwhile are in place when their calls return,
+// but their syncs wait for finish(): files first, then folders. A write over a file that was
+// there before the batch is synced at once, as always, so that no old file can be lost; a crash
+// before finish() can only lose files of the batch. Batches may overlap: finishing one syncs
+// everything written so far.
+//
+//   SyncBatch batch;
+//   ... many writes ...
+//   Expected<void> done = batch.finish(); // everything on disk, or the first failure
+class SyncBatch {
+public:
+    SyncBatch();
+    // Finishes the batch if finish() was not called; a failure is logged.
+    ~SyncBatch();
+    SyncBatch(const SyncBatch&) = delete;
+    SyncBatch& operator=(const SyncBatch&) = delete;
+
+    Expected<void> finish();
+
+private:
+    bool open_ = true;
 };
 
 // Creates the folder and every missing parent. After each folder is made its parent is synced,

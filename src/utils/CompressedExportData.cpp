@@ -1,6 +1,7 @@
 #include "utils/CompressedExportData.h"
 
 #include "appstate/JsonCodec.h"
+#include "appstate/JsonMembers.h"
 #include "utils/CompressionUtils.h"
 
 Expected<CompressedExportData> CompressedExportData::make(const SharedImagesExportData& payload)
@@ -8,13 +9,19 @@ Expected<CompressedExportData> CompressedExportData::make(const SharedImagesExpo
     Expected<QByteArray> json = encodeJson(payload);
     if (!json)
         return json.error();
-    std::optional<QByteArray> compressed = CompressionUtils::compress(*json);
+    return fromJson(payload.exportData.type, std::move(*json));
+}
+
+Expected<CompressedExportData> CompressedExportData::fromJson(ExportType type, QByteArray json)
+{
+    const qint64 size = json.size();
+    std::optional<QByteArray> compressed = CompressionUtils::compress(json);
+    json = QByteArray();
     if (!compressed) {
         return Error { compressionErrorDomain, -1,
-            QStringLiteral("the payload of %1 bytes could not be compressed").arg(json->size()) };
+            QStringLiteral("the payload of %1 bytes could not be compressed").arg(size) };
     }
-    return CompressedExportData { payload.exportData.type, qint64(json->size()),
-        std::move(*compressed) };
+    return CompressedExportData { type, size, std::move(*compressed) };
 }
 
 Expected<QByteArray> CompressedExportData::decompress() const
@@ -42,22 +49,25 @@ Expected<SharedImagesExportData> CompressedExportData::payload() const
 
 namespace jsoncodec {
 
-Json JsonCodec<CompressedExportData>::encode(const CompressedExportData& data)
+namespace {
+
+constexpr MemberTable compressedMembers { std::array {
+    member<&CompressedExportData::type>("type"),
+    member<&CompressedExportData::originalSize>("originalSize"),
+    member<&CompressedExportData::compressedData>("compressedData"),
+} };
+
+} // namespace
+
+void JsonCodec<CompressedExportData>::write(JsonWriter& out, const CompressedExportData& data)
 {
-    Json object = Json::object();
-    put(object, "type", data.type);
-    put(object, "originalSize", data.originalSize);
-    put(object, "compressedData", data.compressedData);
-    return object;
+    compressedMembers.write(out, data);
 }
 
-CompressedExportData JsonCodec<CompressedExportData>::decode(const Json& json)
+CompressedExportData JsonCodec<CompressedExportData>::read(JsonReader& in)
 {
-    expectObject(json);
     CompressedExportData data;
-    data.type = require<ExportType>(json, "type");
-    data.originalSize = require<qint64>(json, "originalSize");
-    data.compressedData = require<QByteArray>(json, "compressedData");
+    compressedMembers.read(in, data);
     return data;
 }
 

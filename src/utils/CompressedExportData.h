@@ -21,6 +21,9 @@ struct CompressedExportData {
     // Encodes the payload as JSON and compresses it. Fails with the JSON encoder's error, or
     // with "CompressionError" -1 when compression gives nothing.
     static Expected<CompressedExportData> make(const SharedImagesExportData& payload);
+    // The record of a payload already encoded as JSON: make() after its encoding step. The text
+    // is let go before the record is returned.
+    static Expected<CompressedExportData> fromJson(ExportType type, QByteArray json);
     // The payload's JSON. Fails with "DecompressionError" -1 when nothing decodes, or when
     // originalSize is 0, negative or larger than a document may claim.
     Expected<QByteArray> decompress() const;
@@ -31,8 +34,8 @@ struct CompressedExportData {
 namespace jsoncodec {
 
 template <> struct JsonCodec<CompressedExportData> {
-    static Json encode(const CompressedExportData& data);
-    static CompressedExportData decode(const Json& json);
+    static void write(JsonWriter& out, const CompressedExportData& data);
+    static CompressedExportData read(JsonReader& in);
 };
 
 } // namespace jsoncodec

@@ -5,6 +5,7 @@
 #include "managers/AnnotationManagerPeers.h"
 #include "managers/BoardManager.h"
 #include "managers/UIManager.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/UuidText.h"
 #include "utils/DroppedImageReader.h"
@@ -124,6 +125,12 @@ Expected<void> ImportService::importPayload(
                 .arg(maxFolderDepth) };
     }
 
+    // The boards' files are synced together once all are written, not one at a time; the lists
+    // of a tree's many boards are written once, after them.
+    SyncBatch batch;
+    std::optional<BoardManager::ChangeBatch> changes;
+    if (tree)
+        changes.emplace(boardManager_);
     const auto target = [&] {
         if (toPath)
             return *toPath;
@@ -151,6 +158,14 @@ Expected<void> ImportService::importPayload(
             uiManager_.expandAllParentFolders(folderPath);
         boardManager_.rebuildAndPersistFolderStructure();
         highlight(importedBoardIds_, importedFolderPaths_);
+    }
+    changes.reset();
+    if (const Expected<void> synced = batch.finish(); !synced) {
+        qCWarning(lcImportService).noquote()
+            << "The imported boards could not be synced to disk:" << synced.error().message;
+        return Error { QString::fromLatin1(errorDomain), 2,
+            QStringLiteral("The imported boards may not survive a power cut: %1")
+                .arg(synced.error().message) };
     }
     return {};
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,29 @@ TEST_F(DocumentFileTest, AValidDocumentGivesItsPayload)
     const Expected<SharedImagesExportData> read = DocumentFile::read(path);
     ASSERT_TRUE(read) << read.error().message.toStdString();
     EXPECT_EQ(*read, payload);
+}
+
+// A document written to a file holds the bytes of its container, reads back whole, and a path
+// that cannot be a file is refused with nothing written.
+TEST_F(DocumentFileTest, AWrittenDocumentIsItsContainersBytes)
+{
+    SharedImagesExportData payload = boardPayload();
+    payload.sharedImages[QStringLiteral("picture")] = QByteArray("\x89PNG\r\n\x1a\n and more");
+    const QString path = home.path() + QStringLiteral("/saved/board.lumidoc");
+    const Expected<qint64> written = DocumentFile::write(path, payload);
+    ASSERT_TRUE(written) << written.error().message.toStdString();
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes, documentBytes(CompressedExportData::make(payload).value()));
+    EXPECT_EQ(*written, bytes.size());
+    const Expected<SharedImagesExportData> read = DocumentFile::read(path);
+    ASSERT_TRUE(read) << read.error().message.toStdString();
+    EXPECT_EQ(*read, payload);
+
+    EXPECT_FALSE(DocumentFile::write(home.path(), payload));
+    EXPECT_TRUE(QFileInfo(home.path()).isDir());
 }
 
 TEST_F(DocumentFileTest, EveryKindOfBadFileIsRefusedWithItsReason)

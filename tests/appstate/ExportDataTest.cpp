@@ -1,6 +1,9 @@
 #include "appstate/ExportData.h"
 #include "appstate/ImageHasher.h"
 #include "appstate/JsonCodec.h"
+#include "utils/CompressedExportData.h"
+
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -21,7 +24,44 @@ QByteArray document(const QByteArray& type, const QByteArray& member = {})
     return R"({"sharedImages":{},"exportData":{"type":")" + type + "\"" + member + "}}";
 }
 
+// Bytes that do not repeat, so that a misplaced group shows.
+QByteArray noise(qsizetype size)
+{
+    QRandomGenerator random(size);
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (char& byte : bytes)
+        byte = char(random.bounded(256));
+    return bytes;
+}
+
 } // namespace
+
+// Documents are written straight from their records, pictures' Base64 included: the bytes are
+// those the library writes for the same values, so that files stay as they always were.
+TEST(ExportData, DocumentsWriteTheBytesTheLibraryWrites)
+{
+    SharedImagesExportData payload;
+    // Every remainder of three, and pictures longer than one run of the encoder.
+    for (const qsizetype size : { 0, 1, 2, 3, 4, 5, 3 * 16384 - 1, 3 * 16384 + 1, 200000 })
+        payload.sharedImages[QString::number(size)] = noise(size);
+    FolderExportData::ExportedFolder root { QString(), QString(), { emptyBoard() }, {} };
+    BoardExportData shown = emptyBoard();
+    shown.imageHashes = { { QStringLiteral("picture"), QStringLiteral("4") } };
+    root.subfolders.push_back({ QStringLiteral("Plans"), QStringLiteral("Plans"), { shown }, {} });
+    payload.exportData.type = ExportType::workspace;
+    payload.exportData.workspace = WorkspaceExportData { { QStringLiteral("Mine"), root } };
+
+    const QByteArray json = encodeJson(payload).value();
+    EXPECT_EQ(json, jsoncodec::dumpDocument(jsoncodec::parseDocument(json)));
+    for (const auto& [key, bytes] : payload.sharedImages)
+        EXPECT_TRUE(json.contains("\"" + bytes.toBase64() + "\"")) << key.toStdString();
+    const Expected<SharedImagesExportData> read = decodeJson<SharedImagesExportData>(json);
+    ASSERT_TRUE(read) << read.error().message.toStdString();
+    EXPECT_TRUE(*read == payload);
+
+    const QByteArray outer = encodeJson(CompressedExportData::make(payload).value()).value();
+    EXPECT_EQ(outer, jsoncodec::dumpDocument(jsoncodec::parseDocument(outer)));
+}
 
 TEST(ExportData, BoardDocumentCarriesOnlyItsOwnMember)
 {

@@ -174,3 +174,36 @@ TEST_F(AtomicFileTest, PiecesArePlacedOnlyWhenCommitted)
 }
 
 } // namespace
+
+// Writes inside a batch are in place as soon as they return, new files and files written over
+// alike; what the batch made and removed again before it finished is no fault of the final pass.
+TEST_F(AtomicFileTest, BatchedWritesAreInPlaceAtOnceAndSyncedTogether)
+{
+    const QString before = pathIn("boards.json");
+    ASSERT_TRUE(writeFileAtomically(before, "old").hasValue());
+
+    SyncBatch batch;
+    const QString made = pathIn("boards/A/state.json");
+    const QString removed = pathIn("boards/B/Images/picture.png");
+    ASSERT_TRUE(writeFileAtomically(made, "first").hasValue());
+    ASSERT_TRUE(writeFileAtomically(made, "second").hasValue());
+    ASSERT_TRUE(writeFileAtomically(before, "new").hasValue());
+    ASSERT_TRUE(writeFileAtomically(removed, "png").hasValue());
+    EXPECT_EQ(read(made), "second");
+    EXPECT_EQ(read(before), "new");
+    EXPECT_EQ(entries(pathIn("boards/A")), QStringList { "state.json" });
+    ASSERT_TRUE(QDir(pathIn("boards/B")).removeRecursively());
+
+    {
+        // A batch that overlaps this one and ends first takes what was put off so far.
+        SyncBatch overlapping;
+        EXPECT_TRUE(overlapping.finish().hasValue());
+    }
+    ASSERT_TRUE(writeFileAtomically(pathIn("boards/C/state.json"), "later").hasValue());
+    const Expected<void> synced = batch.finish();
+    EXPECT_TRUE(synced.hasValue()) << synced.error().message.toStdString();
+    EXPECT_EQ(read(pathIn("boards/C/state.json")), "later");
+    // Closed: writes go on as before.
+    ASSERT_TRUE(writeFileAtomically(made, "third").hasValue());
+    EXPECT_EQ(read(made), "third");
+}
