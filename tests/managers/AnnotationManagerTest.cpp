@@ -126,6 +126,31 @@ TEST_F(AnnotationManagerTest, BatchPublishesAtTheEndOfTheOutermostBatchAndWithCu
     EXPECT_EQ(published(), 1);
 }
 
+// Small sets are edited in turn, large ones on several threads: either way each named item is
+// edited once, the others and unknown ids not at all, and the list is published once.
+TEST_F(AnnotationManagerTest, ConcurrentUpdatesEditEachNamedItemOnceAndPublishOnce)
+{
+    for (const int count : { 10, 3000 }) {
+        SCOPED_TRACE(count);
+        std::vector<Annotation> items;
+        QSet<QUuid> named { QUuid::createUuid() };
+        for (int i = 0; i < count; ++i) {
+            items.push_back(makeRectangle(i, 0));
+            if (i % 3 != 0)
+                named.insert(items.back().id);
+        }
+        store->setAnnotations(items);
+        store->setSelectedAnnotations(named);
+        SignalCount published(*store, &AnnotationManager::annotationsChanged);
+        const qsizetype edited = store->updateAnnotationsConcurrently(
+            named, [](Annotation& item) { item.thickness += 1; });
+        EXPECT_EQ(edited, named.size() - 1);
+        EXPECT_EQ(published(), 1);
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(store->annotations()[size_t(i)].thickness, i % 3 != 0 ? 5 : 4) << i;
+    }
+}
+
 TEST_F(AnnotationManagerTest, UpdatingAnItemThatIsNotThereChangesNothing)
 {
     store->setAnnotations({ makeRectangle(0, 0) });
