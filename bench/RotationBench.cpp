@@ -1,6 +1,7 @@
 // A drag of the selection's rotation ring over 10,000 selected items, half of them pen strokes of
 // 100 points: one preview step (goal: a frame, 16 ms), beside its floor.
 
+#include "MixedItems.h"
 #include "managers/AnnotationManager.h"
 #include "platform/UndoManager.h"
 #include "utils/AnnotationGeometry.h"
@@ -17,30 +18,6 @@ namespace {
 
 constexpr int itemCount = 10000;
 
-std::vector<Annotation> mixedItems()
-{
-    std::vector<Annotation> items;
-    items.reserve(itemCount);
-    for (int i = 0; i < itemCount; ++i) {
-        Annotation a;
-        const double x = (i % 100) * 30.0;
-        const double y = (i / 100) * 30.0;
-        if (i % 2 == 0) {
-            a.type = AnnotationType::pen;
-            for (int p = 0; p < 100; ++p)
-                a.points.push_back({ x + p * 0.2, y + (p % 10) });
-        } else {
-            a.type = AnnotationType::rectangle;
-            a.points = { { x, y }, { x + 20, y }, { x + 20, y + 20 }, { x, y + 20 } };
-        }
-        a.thickness = 4;
-        a.bounds = calculateExactBounds(a.points);
-        a.obbPoints = calculateOBBPoints(a);
-        items.push_back(std::move(a));
-    }
-    return items;
-}
-
 // A store holding the items, all selected, with the move tool.
 struct SelectedBoard {
     SelectedBoard()
@@ -50,7 +27,7 @@ struct SelectedBoard {
         peers.textMeasurer
             = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
         store = std::make_unique<AnnotationManager>(peers, QUuid::createUuid());
-        store->setAnnotations(mixedItems());
+        store->setAnnotations(mixedItems(itemCount));
         store->selectAllAnnotations();
         undoManager.removeAllActions(store.get());
     }

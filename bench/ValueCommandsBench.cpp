@@ -2,6 +2,7 @@
 // preview of each (goal: a frame, 16 ms), and each commit with its undo step and that undo
 // (goal: 50 ms).
 
+#include "MixedItems.h"
 #include "commands/ValueCommands.h"
 #include "managers/AnnotationManager.h"
 #include "platform/UndoManager.h"
@@ -17,30 +18,6 @@ namespace {
 
 constexpr int itemCount = 10000;
 
-std::vector<Annotation> mixedItems()
-{
-    std::vector<Annotation> items;
-    items.reserve(itemCount);
-    for (int i = 0; i < itemCount; ++i) {
-        Annotation a;
-        const double x = (i % 100) * 30.0;
-        const double y = (i / 100) * 30.0;
-        if (i % 2 == 0) {
-            a.type = AnnotationType::pen;
-            for (int p = 0; p < 100; ++p)
-                a.points.push_back({ x + p * 0.2, y + (p % 10) });
-        } else {
-            a.type = AnnotationType::rectangle;
-            a.points = { { x, y }, { x + 20, y }, { x + 20, y + 20 }, { x, y + 20 } };
-        }
-        a.thickness = 4;
-        a.bounds = calculateExactBounds(a.points);
-        a.obbPoints = calculateOBBPoints(a);
-        items.push_back(std::move(a));
-    }
-    return items;
-}
-
 std::unique_ptr<AnnotationManager> makeStore(UndoManager& undoManager)
 {
     AnnotationManagerPeers peers;
@@ -54,7 +31,7 @@ std::unique_ptr<AnnotationManager> makeStore(UndoManager& undoManager)
 struct Board {
     Board()
     {
-        store->setAnnotations(mixedItems());
+        store->setAnnotations(mixedItems(itemCount));
         store->selectAllAnnotations();
         undoManager.removeAllActions(store.get());
         store->UpdateOriginalAnnotations();

@@ -373,18 +373,11 @@ Expected<void> AtomicFileWriter::commit()
             cannotWrite, QStringLiteral("Cannot write \"%1\": the file is not open").arg(path_));
     if (PendingSyncs::instance().defers(finalName_, replacesFile_))
         return commitDeferred();
-    TemporaryFile& temporary = temporary_->file;
-    if (::fdatasync(temporary.descriptor().get()) != 0)
+    if (::fdatasync(temporary_->file.descriptor().get()) != 0)
         return failure(
             cannotWrite, QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(errno)));
-    if (const int error = temporary.descriptor().close(); error != 0)
-        return failure(
-            cannotWrite, QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(error)));
-    if (::rename(temporary.name().constData(), finalName_.constData()) != 0)
-        return failure(cannotCommit,
-            QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(errno)));
-    temporary.markPlaced();
-    temporary_.reset();
+    if (Expected<void> placed = placeTemporary(); !placed)
+        return placed;
 
     if (Expected<void> synced = syncFolder(folder_); !synced)
         return failure(cannotSync,
@@ -392,7 +385,7 @@ Expected<void> AtomicFileWriter::commit()
     return {};
 }
 
-Expected<void> AtomicFileWriter::commitDeferred()
+Expected<void> AtomicFileWriter::placeTemporary()
 {
     TemporaryFile& temporary = temporary_->file;
     if (const int error = temporary.descriptor().close(); error != 0)
@@ -403,6 +396,13 @@ Expected<void> AtomicFileWriter::commitDeferred()
             QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(errno)));
     temporary.markPlaced();
     temporary_.reset();
+    return {};
+}
+
+Expected<void> AtomicFileWriter::commitDeferred()
+{
+    if (Expected<void> placed = placeTemporary(); !placed)
+        return placed;
     if (PendingSyncs::instance().record(finalName_, QFile::encodeName(folder_)))
         return {};
     // The batch finished meanwhile: synced here, as it would have been.

@@ -43,6 +43,8 @@ public:
 
 private:
     struct Temporary;
+    // Closes the temporary file and renames it over the target, unsynced.
+    Expected<void> placeTemporary();
     // commit() for a write whose syncs wait for the open batch.
     Expected<void> commitDeferred();
 
