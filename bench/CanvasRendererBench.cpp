@@ -190,85 +190,68 @@ void BM_CanvasFrameFloor(benchmark::State& state)
 }
 BENCHMARK(BM_CanvasFrameFloor)->Unit(benchmark::kMillisecond);
 
-// A view the cached picture cannot follow: it moves by half a pixel each frame (the items'
-// geometry stays). The frame shows the picture moved; everything is painted anew on the worker.
-void BM_CanvasFullRepaint(benchmark::State& state)
+// Paints a frame after each change of the view by `step`; when `settled`, each step also waits
+// until its sharp picture is shown.
+template <typename Step> void runViewSteps(benchmark::State& state, Step step, bool settled)
 {
     CanvasRenderer renderer;
+    QSemaphore ready;
+    if (settled)
+        renderer.setOnSharpPictureReady([&ready] { ready.release(); });
     CanvasScene scene = sceneOf(board(), 1);
     double pixels = 0;
     paintFrame(renderer, scene, state, pixels);
     pixels = 0;
     int frame = 0;
     for (auto _ : state) {
-        scene.viewport.zoomOffset = QSizeF(0.5 * (frame++ % 2), 0);
+        step(scene.viewport, frame++);
         paintFrame(renderer, scene, state, pixels);
+        if (settled)
+            settle(renderer, ready, scene, state, pixels);
     }
     reportPixels(state, pixels);
+}
+
+// A view the cached picture cannot follow: it moves by half a pixel each frame (the items'
+// geometry stays). The frame shows the picture moved; everything is painted anew on the worker.
+void halfPixelPan(CanvasViewport& viewport, int frame)
+{
+    viewport.zoomOffset = QSizeF(0.5 * (frame % 2), 0);
+}
+
+// A zoom step that changes how finely curves are drawn: the frame shows the picture scaled;
+// every visible item's geometry is built again and everything painted anew on the worker.
+void zoomStep(CanvasViewport& viewport, int frame)
+{
+    const double zoom = frame % 2 == 0 ? 1.2 : 1.0;
+    viewport.zoomScale = zoom;
+    viewport.zoomOffset
+        = QSizeF(kViewSize.width() * (1 - zoom) / 2, kViewSize.height() * (1 - zoom) / 2);
+}
+
+void BM_CanvasFullRepaint(benchmark::State& state)
+{
+    runViewSteps(state, halfPixelPan, false);
 }
 BENCHMARK(BM_CanvasFullRepaint)->Unit(benchmark::kMillisecond);
 
 // The same, each step until its sharp picture is shown.
 void BM_CanvasFullRepaintSettled(benchmark::State& state)
 {
-    CanvasRenderer renderer;
-    QSemaphore ready;
-    renderer.setOnSharpPictureReady([&ready] { ready.release(); });
-    CanvasScene scene = sceneOf(board(), 1);
-    double pixels = 0;
-    paintFrame(renderer, scene, state, pixels);
-    pixels = 0;
-    int frame = 0;
-    for (auto _ : state) {
-        scene.viewport.zoomOffset = QSizeF(0.5 * (frame++ % 2), 0);
-        paintFrame(renderer, scene, state, pixels);
-        settle(renderer, ready, scene, state, pixels);
-    }
-    reportPixels(state, pixels);
+    runViewSteps(state, halfPixelPan, true);
 }
 BENCHMARK(BM_CanvasFullRepaintSettled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A zoom step that changes how finely curves are drawn: the frame shows the picture scaled;
-// every visible item's geometry is built again and everything painted anew on the worker.
 void BM_CanvasZoomStep(benchmark::State& state)
 {
-    CanvasRenderer renderer;
-    CanvasScene scene = sceneOf(board(), 1);
-    double pixels = 0;
-    paintFrame(renderer, scene, state, pixels);
-    pixels = 0;
-    int frame = 0;
-    for (auto _ : state) {
-        const double zoom = frame++ % 2 == 0 ? 1.2 : 1.0;
-        scene.viewport.zoomScale = zoom;
-        scene.viewport.zoomOffset
-            = QSizeF(kViewSize.width() * (1 - zoom) / 2, kViewSize.height() * (1 - zoom) / 2);
-        paintFrame(renderer, scene, state, pixels);
-    }
-    reportPixels(state, pixels);
+    runViewSteps(state, zoomStep, false);
 }
 BENCHMARK(BM_CanvasZoomStep)->Unit(benchmark::kMillisecond);
 
 // The same, each step until its sharp picture is shown.
 void BM_CanvasZoomStepSettled(benchmark::State& state)
 {
-    CanvasRenderer renderer;
-    QSemaphore ready;
-    renderer.setOnSharpPictureReady([&ready] { ready.release(); });
-    CanvasScene scene = sceneOf(board(), 1);
-    double pixels = 0;
-    paintFrame(renderer, scene, state, pixels);
-    pixels = 0;
-    int frame = 0;
-    for (auto _ : state) {
-        const double zoom = frame++ % 2 == 0 ? 1.2 : 1.0;
-        scene.viewport.zoomScale = zoom;
-        scene.viewport.zoomOffset
-            = QSizeF(kViewSize.width() * (1 - zoom) / 2, kViewSize.height() * (1 - zoom) / 2);
-        paintFrame(renderer, scene, state, pixels);
-        settle(renderer, ready, scene, state, pixels);
-    }
-    reportPixels(state, pixels);
+    runViewSteps(state, zoomStep, true);
 }
 BENCHMARK(BM_CanvasZoomStepSettled)->Unit(benchmark::kMillisecond)->UseRealTime();
 
