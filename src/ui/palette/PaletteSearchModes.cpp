@@ -1,0 +1,147 @@
+#include "ui/palette/PaletteSearchModes.h"
+
+namespace PaletteSearchModes {
+
+namespace {
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// How many characters of the text are a mode prefix: 1 for ">", 2 for "f>", "l>", "i>".
+qsizetype prefixLength(const QString& text)
+{
+    if (text.startsWith(u'>'))
+        return 1;
+    for (const char16_t* prefix : { u"f>", u"l>", u"i>" }) {
+        if (text.startsWith(QStringView(prefix)))
+            return 2;
+    }
+    return 0;
+}
+
+QString ownPrefix(CommandPaletteContent page)
+{
+    switch (page) {
+    case CommandPaletteContent::commands:
+        return QStringLiteral(">");
+    case CommandPaletteContent::fontFamily:
+        return QStringLiteral("f>");
+    case CommandPaletteContent::layerSearch:
+        return QStringLiteral("l>");
+    case CommandPaletteContent::ai:
+        return QStringLiteral("i>");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+QString trimmed(const QString& text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isBlank(text.at(start)))
+        ++start;
+    while (end > start && isBlank(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+QString effectiveSearchText(const QString& searchText)
+{
+    return trimmed(searchText.mid(prefixLength(searchText)));
+}
+
+CommandPaletteContent pageForSearchText(const QString& searchText)
+{
+    if (searchText.startsWith(u'>'))
+        return CommandPaletteContent::commands;
+    if (searchText.startsWith(u"f>"))
+        return CommandPaletteContent::fontFamily;
+    if (searchText.startsWith(u"l>"))
+        return CommandPaletteContent::layerSearch;
+    return CommandPaletteContent::boardSelection;
+}
+
+std::optional<QString> searchTextForPage(CommandPaletteContent page, const QString& searchText)
+{
+    if (page == CommandPaletteContent::boardSelection) {
+        const qsizetype length = prefixLength(searchText);
+        if (length == 0)
+            return std::nullopt;
+        return searchText.mid(length);
+    }
+    const QString prefix = ownPrefix(page);
+    if (prefix.isEmpty() || searchText.startsWith(prefix))
+        return std::nullopt;
+    const QString rest = searchText.mid(prefixLength(searchText));
+    return rest.isEmpty() ? prefix + u' ' : prefix + rest + u' ';
+}
+
+QString placeholder(CommandPaletteContent page)
+{
+    switch (page) {
+    case CommandPaletteContent::commands:
+        return QStringLiteral("Type a command...");
+    case CommandPaletteContent::fontFamily:
+        return QStringLiteral("Search fonts...");
+    case CommandPaletteContent::layerSearch:
+        return QStringLiteral("Search layers...");
+    case CommandPaletteContent::ai:
+        return QStringLiteral("Type an AI prompt...");
+    default:
+        return QStringLiteral("Type '>', 'l>', 'f>' or search boards...");
+    }
+}
+
+QString iconName(CommandPaletteContent page)
+{
+    switch (page) {
+    case CommandPaletteContent::commands:
+        return QStringLiteral("terminal");
+    case CommandPaletteContent::fontFamily:
+        return QStringLiteral("textformat");
+    case CommandPaletteContent::ai:
+        return QStringLiteral("sparkles.rectangle.stack");
+    default:
+        return QStringLiteral("magnifyingglass");
+    }
+}
+
+QString hintCommandId(CommandPaletteContent page)
+{
+    switch (page) {
+    case CommandPaletteContent::commands:
+        return QStringLiteral("toggle_command_palette");
+    case CommandPaletteContent::boardSelection:
+        return QStringLiteral("toggle_board_search");
+    case CommandPaletteContent::fontFamily:
+        return QStringLiteral("toggle_font_family");
+    case CommandPaletteContent::layerSearch:
+        return QStringLiteral("toggle_layer_search");
+    case CommandPaletteContent::ai:
+        return QStringLiteral("toggle_ai");
+    default:
+        return {};
+    }
+}
+
+QString hintText(CommandPaletteContent page)
+{
+    switch (page) {
+    case CommandPaletteContent::commands:
+        return QStringLiteral("Show/Hide Command Palette");
+    case CommandPaletteContent::boardSelection:
+        return QStringLiteral("Show/Hide Search");
+    case CommandPaletteContent::fontFamily:
+        return QStringLiteral("Show/Hide Font Search");
+    case CommandPaletteContent::layerSearch:
+        return QStringLiteral("Show/Hide Layer Search");
+    case CommandPaletteContent::ai:
+        return QStringLiteral("Show/Hide AI Prompt");
+    default:
+        return {};
+    }
+}
+
+} // namespace PaletteSearchModes
