@@ -17,15 +17,6 @@ constexpr qint64 gapScore = 10;
 constexpr qint64 afterNonLetterScore = 300;
 constexpr qint64 completeMatchScore = 500;
 
-// Printable ASCII without carriage returns: every code unit is a character of its own (only a
-// carriage return joins the line feed after it), which spares the grapheme search for the
-// names met most often.
-bool isOneUnitPerCharacter(const QString& text)
-{
-    return std::all_of(text.begin(), text.end(),
-        [](QChar unit) { return unit.unicode() < 0x80 && unit != QLatin1Char('\r'); });
-}
-
 char32_t firstCodePoint(QStringView character)
 {
     if (character.size() > 1 && character.at(0).isHighSurrogate()
@@ -38,7 +29,7 @@ char32_t firstCodePoint(QStringView character)
 
 LowercasedCharacters::LowercasedCharacters(const QString& text)
 {
-    if (isOneUnitPerCharacter(text)) {
+    if (hasOneCodeUnitPerCharacter(text)) {
         characters_ = text.toLower();
         return;
     }
@@ -64,8 +55,18 @@ QStringView LowercasedCharacters::at(qsizetype index) const
     return QStringView(characters_).sliced(start, starts_[size_t(index) + 1] - start);
 }
 
+bool LowercasedCharacters::equals(
+    qsizetype index, const LowercasedCharacters& other, qsizetype otherIndex) const
+{
+    if (starts_.empty() && other.starts_.empty())
+        return characters_.at(index) == other.characters_.at(otherIndex);
+    return at(index) == other.at(otherIndex);
+}
+
 bool LowercasedCharacters::isLetterAt(qsizetype index) const
 {
+    if (starts_.empty())
+        return characters_.at(index).isLetter();
     return QChar::isLetter(firstCodePoint(at(index)));
 }
 
@@ -115,7 +116,7 @@ PaletteFuzzyMatch PaletteFuzzyScorer::match(const LowercasedCharacters& text) co
     qsizetype run = 0;
     qsizetype lastMatch = -1;
     qint64 score = 0;
-    if (text.at(0) == pattern_.at(0)) {
+    if (text.equals(0, pattern_, 0)) {
         result.matches[0] = true;
         if (pattern_.size() == 1) {
             result.score = firstCharacterScore + completeMatchScore;
@@ -127,7 +128,7 @@ PaletteFuzzyMatch PaletteFuzzyScorer::match(const LowercasedCharacters& text) co
         lastMatch = 0;
     }
     for (qsizetype j = 1; j < length; ++j) {
-        if (text.at(j) != pattern_.at(next))
+        if (!text.equals(j, pattern_, next))
             continue;
         result.matches[size_t(j)] = true;
         if (lastMatch < 0)

@@ -17,6 +17,8 @@ public:
     qsizetype size() const;
     bool isEmpty() const { return size() == 0; }
     QStringView at(qsizetype index) const;
+    // Whether the character at `index` equals the other text's character at `otherIndex`.
+    bool equals(qsizetype index, const LowercasedCharacters& other, qsizetype otherIndex) const;
     // Whether the character's first code point is a letter.
     bool isLetterAt(qsizetype index) const;
     bool operator==(const LowercasedCharacters& other) const;

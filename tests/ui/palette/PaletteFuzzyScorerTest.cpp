@@ -63,6 +63,8 @@ TEST(PaletteFuzzyScorerTest, CountsUserPerceivedCharacters)
         // A letter outside the basic plane counts as a letter; a dash does not.
         { QStringLiteral("b"), QString::fromUtf8("𝒜b"), 610, ".^" },
         { QStringLiteral("b"), QStringLiteral("-b"), 910, ".^" },
+        // A carriage return and line feed are one character.
+        { QStringLiteral("b"), QStringLiteral("a\r\nb"), 910, "..^" },
     };
     for (const auto& c : cases) {
         const PaletteFuzzyMatch found = PaletteFuzzyScorer(c.query).match(c.text);
