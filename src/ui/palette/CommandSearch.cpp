@@ -7,7 +7,6 @@
 
 #include <QSet>
 
-#include <algorithm>
 #include <optional>
 
 CommandSearch::CommandSearch(
@@ -21,25 +20,31 @@ std::vector<CommandInfo> CommandSearch::filteredCommands(const QString& query) c
 {
     const QStringList& recentList = annotationManager_.recentCommands();
     const QSet<QString> recentIds(recentList.begin(), recentList.end());
-
+    const auto isListed = [](const BaseCommand& command) {
+        return !command.commandGroup().contains(CommandGroup::InvisibleToUser);
+    };
+    const std::vector<CommandRegistry::CommandPointer>& commands = registry_.getAllCommands();
     std::vector<CommandInfo> results;
-    for (const CommandRegistry::CommandPointer& command : registry_.getAllCommands()) {
-        if (command->commandGroup().contains(CommandGroup::InvisibleToUser))
-            continue;
-        const bool isRecent = recentIds.contains(command->id());
-        if (query.isEmpty()) {
-            results.push_back(CommandInfo { command, {}, 0, isRecent });
-            continue;
+    results.reserve(commands.size());
+
+    if (query.isEmpty()) {
+        // The registry lists by lower-cased name, so its order within each part orders the
+        // recent commands, and the others, by name.
+        for (const bool recentPart : { true, false }) {
+            for (const CommandRegistry::CommandPointer& command : commands) {
+                if (isListed(*command) && recentIds.contains(command->id()) == recentPart)
+                    results.push_back(CommandInfo { command, {}, 0, recentPart });
+            }
         }
+        return results;
+    }
+    for (const CommandRegistry::CommandPointer& command : commands) {
+        if (!isListed(*command))
+            continue;
         std::optional<FuzzySearchResult> found = fuzzyMatch(command->name(), query);
         if (found)
-            results.push_back(
-                CommandInfo { command, std::move(found->matches), found->score, isRecent });
+            results.push_back(CommandInfo { command, std::move(found->matches), found->score,
+                recentIds.contains(command->id()) });
     }
-    // The registry lists by lower-cased name already, so keeping that order within each part
-    // orders the recent commands, and the others, by name.
-    if (query.isEmpty())
-        std::stable_partition(results.begin(), results.end(),
-            [](const CommandInfo& result) { return result.isRecent; });
     return results;
 }

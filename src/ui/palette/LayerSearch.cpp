@@ -22,8 +22,8 @@ std::vector<LayerInfo> LayerSearch::filteredLayers(const QString& query) const
 {
     const std::vector<Annotation>& annotations = annotationManager_.annotations();
     std::vector<LayerInfo> results;
+    results.reserve(annotations.size());
     if (query.isEmpty()) {
-        results.reserve(annotations.size());
         for (auto it = annotations.rbegin(); it != annotations.rend(); ++it)
             results.push_back(LayerInfo { *it, {}, qint64(results.size()) });
         return results;
