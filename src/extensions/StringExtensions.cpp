@@ -4,6 +4,7 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -46,7 +47,32 @@ QString comparable(const QString& character)
     return character.toLower().normalized(QString::NormalizationForm_C);
 }
 
+// fuzzyMatch for texts whose code units are their characters: no split, no allocation per
+// character.
+std::optional<FuzzySearchResult> matchCodeUnits(const QString& text, const QString& pattern)
+{
+    FuzzySearchResult result;
+    result.matches.assign(size_t(text.size()), false);
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < text.size() && next < pattern.size(); ++i) {
+        if (text.at(i).toLower() == pattern.at(next).toLower()) {
+            result.matches[size_t(i)] = true;
+            ++result.score;
+            ++next;
+        }
+    }
+    if (next < pattern.size())
+        return std::nullopt;
+    return result;
+}
+
 } // namespace
+
+bool hasOneCodeUnitPerCharacter(const QString& text)
+{
+    return std::all_of(text.begin(), text.end(),
+        [](QChar unit) { return unit.unicode() < 0x80 && unit != QLatin1Char('\r'); });
+}
 
 QStringList userPerceivedCharacters(const QString& text)
 {
@@ -63,6 +89,8 @@ QStringList userPerceivedCharacters(const QString& text)
 
 std::optional<FuzzySearchResult> fuzzyMatch(const QString& text, const QString& pattern)
 {
+    if (hasOneCodeUnitPerCharacter(text) && hasOneCodeUnitPerCharacter(pattern))
+        return matchCodeUnits(text, pattern);
     // Each character of the text is lower-cased on its own so that every flag stays on the
     // character it belongs to, even where lower-casing would change the length of the text.
     const QStringList characters = userPerceivedCharacters(text);

@@ -26,6 +26,11 @@ std::optional<FuzzySearchResult> fuzzyMatch(const QString& text, const QString& 
 // The text split into the characters the user perceives (grapheme clusters).
 QStringList userPerceivedCharacters(const QString& text);
 
+// True for plain ASCII without carriage returns (one joins the line feed after it): every code
+// unit is then a character of its own and lower-cases to one code unit, so callers may skip the
+// grapheme split.
+bool hasOneCodeUnitPerCharacter(const QString& text);
+
 // Board and folder names may end in "." and a colour word ("Main Board.blue") that colours
 // their icon and is hidden when the name is shown.
 

@@ -37,6 +37,8 @@ TEST(StringExtensionsTest, FuzzyMatchFlagsTheFirstMatchingCharactersInOrder)
         { QStringLiteral("\U0001F44D ok"), "ok", std::vector { F, F, T, T } },
         { QStringLiteral("Cafe\u0301 au lait"), QStringLiteral("caf\u00E9l"),
             std::vector { T, T, T, T, F, F, F, F, T, F, F, F } },
+        // A line break written as carriage return and line feed is one character.
+        { QStringLiteral("a\r\nb"), "b", std::vector { F, F, T } },
     };
     for (const FuzzyCase& c : cases) {
         const auto result = fuzzyMatch(c.text, c.pattern);

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "commands/CommandRegistration.h"
+#include "commands/CommandRegistry.h"
+#include "commands/ToggleViewCommand.h"
+#include "commands/WindowControl.h"
+#include "managers/AnnotationManagerTestSupport.h"
+#include "managers/KeybindingsManager.h"
+#include "managers/UIManager.h"
+#include "managers/ZoomManager.h"
+#include "platform/ManualClock.h"
+#include "platform/SerialQueue.h"
+#include "support/FakeGlobalHotKeys.h"
+#include "support/FakeZoomWindow.h"
+#include "support/TempHome.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class FakeWindowControl final : public WindowControl {
+public:
+    void toggleWindow() override { }
+    bool isPassthroughMode() const override { return false; }
+    void setIsPassthroughMode(bool) override { }
+};
+
+// The palette as its searches and page toggles reach it.
+class FakePalettePages final : public CommandPalettePages {
+public:
+    CommandPaletteContent content() const override { return shown; }
+    void show(CommandPaletteContent content) override { shown = content; }
+    void hide() override
+    {
+        shown = CommandPaletteContent::hidden;
+        ++hides;
+    }
+
+    CommandPaletteContent shown = CommandPaletteContent::layerSearch;
+    int hides = 0;
+};
+
+// Every command of the program registered around a store on an open board.
+class PaletteSearchTest : public AnnotationManagerTest {
+protected:
+    PaletteSearchTest()
+    {
+        CommandManagers managers { store.get(), &uiManager, &windowControl, &keybindings, &zoom };
+        managers.commandPalette = &pages;
+        registerCommands(registry, managers);
+    }
+
+    TempHome home;
+    FakeGlobalHotKeys hotKeys;
+    SerialQueue queue { QStringLiteral("palette search test writes") };
+    KeybindingsManager keybindings { hotKeys, queue };
+    ManualClock clock;
+    UIManager uiManager { clock };
+    FakeWindowControl windowControl;
+    FakeZoomWindow zoomWindow;
+    ZoomManager zoom { zoomWindow, clock };
+    FakePalettePages pages;
+    CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
+};
+
+// The flags as a picture: "^" where a character matched, "." elsewhere.
+inline std::string flagPicture(const std::vector<bool>& matches)
+{
+    std::string picture;
+    for (const bool matched : matches)
+        picture += matched ? '^' : '.';
+    return picture;
+}
