@@ -156,7 +156,7 @@ void BoardSearch::openBoard(const Board& board)
         commandPalette_.hide();
 }
 
-bool BoardSearch::runSelectBoard(const QUuid& boardId)
+bool BoardSearch::runSelectBoard(QUuid boardId)
 {
     const auto select = std::dynamic_pointer_cast<SelectBoardCommand>(
         commandRegistry_.getCommand(QStringLiteral("select_board")));

@@ -87,7 +87,7 @@ private:
     void storeList(std::vector<BoardSearchResult> boards);
     void openBoard(const Board& board);
     // Opens the board through "select_board"; false without that command.
-    bool runSelectBoard(const QUuid& boardId);
+    bool runSelectBoard(QUuid boardId);
 
     BoardManager& boardManager_;
     CommandRegistry& commandRegistry_;
