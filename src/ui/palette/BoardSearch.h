@@ -61,7 +61,8 @@ public:
     // ---- The create row (BoardSearch_Create.cpp) ----
 
     // The board the query would create: a path "folder/…/name" (empty parts skipped), a name
-    // after its last "/" or the default "Untitled MM-dd HH:mm" when the query ends in "/".
+    // after its last "/" or the default "Untitled MM-dd HH:mm" when the query ends in "/". For
+    // an empty query an empty name at the root, valid without a test.
     CreateBoardDisplayInfo getCreateBoardDisplayInfo(const QString& query) const;
     // Creates the board the query offers, opens it and hides the palette. When the name is taken
     // and is an "Untitled" one (an empty query), a numbered one is created and opened and the
