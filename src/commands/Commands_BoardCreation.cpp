@@ -8,7 +8,6 @@
 #include "platform/Clock.h"
 #include "utils/ExplorerUtils.h"
 
-#include <QLocale>
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -38,7 +37,6 @@ CreateBoardCommand::CreateBoardCommand(BoardManager& boardManager, UIManager& ui
     , uiManager_(uiManager)
     , annotationManager_(annotationManager)
     , commandPaletteManager_(commandPaletteManager)
-    , clock_(clock)
     , steps_(clock)
 {
 }
@@ -62,11 +60,10 @@ void CreateBoardCommand::execute()
     if (commandPaletteManager_)
         commandPaletteManager_->hide();
     const QString folder = determineCurrentFolder();
-    const QString stamp
-        = QLocale().toString(clock_.now().toLocalTime(), QStringLiteral("MM-dd HH:mm"));
-    QString name = QStringLiteral("Untitled ") + stamp;
+    const QString untitled = boardManager_.defaultBoardName();
+    QString name = untitled;
     for (int counter = 2; !boardManager_.isNameAvailable(name, folder); ++counter)
-        name = QStringLiteral("Untitled %1 (%2)").arg(stamp).arg(counter);
+        name = QStringLiteral("%1 (%2)").arg(untitled).arg(counter);
     execute(joinedPath(folder, name), false, true);
 }
 

@@ -39,7 +39,6 @@ private:
     UIManager& uiManager_;
     AnnotationManager& annotationManager_;
     CommandPalettePages* commandPaletteManager_;
-    const Clock& clock_;
     DelayedSteps steps_;
 };
 

@@ -180,6 +180,9 @@ public:
     // stored state, as one undo step. Nothing, changing nothing, when the name is taken in that
     // folder or the state cannot be created. Neither selects nor opens it.
     std::optional<Board> createBoard(const QString& fullPath);
+    // "Untitled " and the clock's local date and time as "MM-dd HH:mm": the name a new board
+    // gets unless it is named.
+    QString defaultBoardName() const;
     // Adds an explicit folder record under the parent (records for missing parents too), as one
     // undo step. Refused (nothing changes) for a name that checkName() refuses or a folder that
     // exists in any letter case.

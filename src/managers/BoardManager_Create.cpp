@@ -38,6 +38,12 @@ void BoardManager::removeBoardRecords(const QSet<QUuid>& ids)
     markBoardsForWriting();
 }
 
+QString BoardManager::defaultBoardName() const
+{
+    return QStringLiteral("Untitled ")
+        + QLocale().toString(clock_.now().toLocalTime(), QStringLiteral("MM-dd HH:mm"));
+}
+
 std::optional<Board> BoardManager::createBoard(const QString& fullPath)
 {
     QStringList components = fullPath.split(QLatin1Char('/'));
@@ -58,11 +64,10 @@ std::optional<Board> BoardManager::createBoard(const QString& fullPath)
 
     QString name = requestedName;
     if (requestedName.startsWith(untitledPrefix)) {
-        const QString stamp
-            = QLocale().toString(clock_.now().toLocalTime(), QStringLiteral("MM-dd HH:mm"));
-        name = QStringLiteral("Untitled ") + stamp;
+        const QString untitled = defaultBoardName();
+        name = untitled;
         for (int counter = 2; !isNameAvailable(name, folderPath); ++counter)
-            name = QStringLiteral("Untitled %1 (%2)").arg(stamp).arg(counter);
+            name = QStringLiteral("%1 (%2)").arg(untitled).arg(counter);
     } else if (!isNameAvailable(name, folderPath)) {
         qCDebug(lcBoardManager).noquote()
             << QStringLiteral("The name \"%1\" is taken in \"%2\"").arg(name, folderPath);

@@ -91,7 +91,8 @@ std::vector<BoardSearchResult> BoardManager::searchBoardsNow(const QString& quer
     if (query.isEmpty()) {
         Results listed;
         for (const SortedBoard& entry : getBoardsSortedByRecency())
-            listed.push_back({ entry.board, {}, entry.isRecent ? recentEmptyQueryScore : 0 });
+            listed.push_back(
+                { entry.board, {}, entry.isRecent ? recentEmptyQueryScore : 0, entry.isRecent });
         return listed;
     }
     if (const Results* cached = cachedSearch(query))

@@ -74,8 +74,9 @@ std::vector<char32_t> characterCodes(const QString& text, BoardSearchIndex::Clus
     return codes;
 }
 
-// The number of characters of a text as it is, as the scorer counts them.
-qsizetype characterCount(const QString& text)
+} // namespace
+
+qsizetype BoardSearchIndex::characterCount(const QString& text)
 {
     if (!hasClusters(text)) {
         qsizetype count = text.size();
@@ -90,8 +91,6 @@ qsizetype characterCount(const QString& text)
     BoardSearchIndex::ClusterCodes clusters;
     return qsizetype(characterCodes(text, clusters).size());
 }
-
-} // namespace
 
 BoardSearchIndex::Text BoardSearchIndex::read(const QString& text, ClusterCodes& clusters)
 {
@@ -250,9 +249,10 @@ std::vector<BoardSearchResult> BoardSearchIndex::scoreRange(
     for (std::size_t i = begin; i < end; ++i) {
         const Entry& entry = entries_[i];
         if (std::optional<int> score = scoreInto(query, entry, matches)) {
-            if (recent.contains(entry.board.id))
+            const bool isRecent = recent.contains(entry.board.id);
+            if (isRecent)
                 *score += recentBonus;
-            found.push_back({ entry.board, matches, *score });
+            found.push_back({ entry.board, matches, *score, isRecent });
         }
     }
     return found;

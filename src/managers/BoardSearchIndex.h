@@ -12,11 +12,12 @@
 #include <vector>
 
 // One search result: the board, one flag per character of its full path (true where the query
-// matched), and its score, higher being better.
+// matched), its score, higher being better, and whether it is among the recent boards.
 struct BoardSearchResult {
     Board board;
     std::vector<bool> matches;
     int score = 0;
+    bool isRecent = false;
 };
 
 // The boards as the board search reads them: each name and full path lower-cased and split into
@@ -60,6 +61,8 @@ public:
 
     // The text read with the given cluster codes, which gain any cluster new to them.
     static Text read(const QString& text, ClusterCodes& clusters);
+    // The number of characters of a text as it is, as the flags of a result count them.
+    static qsizetype characterCount(const QString& text);
     // The scorer of BoardManager::fuzzyMatchScore on texts already read with one table.
     static FuzzyMatch match(const Text& pattern, const Text& text, qsizetype startOffset,
         bool isNameComponent, std::vector<bool>& matches);
