@@ -88,6 +88,9 @@ public:
     // apply. Computed afresh on every call; changes nothing.
     bool isCommandApplicable(
         const QString& commandId, const AnnotationManager& annotationManager) const;
+    // Whether "paste" has something to paste: the store's own copies, else anything (of any
+    // format) on the system clipboard.
+    static bool canPaste(const AnnotationManager& annotationManager);
 
 private:
     // Enters the command under the shortcut, removing the entry its id had.

@@ -54,12 +54,6 @@ struct ApplicabilityState {
     {
         return boards ? boards->getBoardsSortedByRecency().size() : 0;
     }
-    // No format list counts as nothing on the clipboard.
-    static bool clipboardHoldsItem()
-    {
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-        return data && !data->formats().isEmpty();
-    }
 };
 
 using Condition = bool (*)(const ApplicabilityState&);
@@ -145,10 +139,7 @@ const std::vector<Rule>& rules()
                 "copy_selected_annotations" },
             [](S s) { return s.hasSelection(); } },
         { CommandGroup::SelectionAndEditing, { "paste" },
-            [](S s) {
-                return !s.store.copiedAnnotations().empty()
-                    || ApplicabilityState::clipboardHoldsItem();
-            } },
+            [](S s) { return CommandRegistry::canPaste(s.store); } },
         { CommandGroup::SelectionAndEditing, { "select_all_annotations" },
             [](S s) { return s.itemCount() >= 1; } },
         { CommandGroup::SelectionAndEditing,
@@ -172,6 +163,15 @@ const std::vector<Rule>& rules()
 }
 
 } // namespace
+
+bool CommandRegistry::canPaste(const AnnotationManager& annotationManager)
+{
+    if (!annotationManager.copiedAnnotations().empty())
+        return true;
+    // No format list counts as nothing on the clipboard.
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    return data && !data->formats().isEmpty();
+}
 
 bool CommandRegistry::isCommandApplicable(
     const QString& commandId, const AnnotationManager& annotationManager) const

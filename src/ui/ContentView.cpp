@@ -21,6 +21,8 @@
 #include "ui/TooltipOverlay.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
+#include "ui/contextmenu/ContextMenu.h"
+#include "ui/contextmenu/UnifiedContextMenuModifier.h"
 #include "ui/toolbar/BottomToolbarView.h"
 
 #include <QApplication>
@@ -104,6 +106,7 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
     canvasView_->onDrop = [this](const QMimeData& dropped, QPointF viewPoint) {
         return handleDropOutsideToolbar(dropped, viewPoint);
     };
+    canvasView_->onContextMenu = [this](QPoint globalPoint) { return showContextMenu(globalPoint); };
 
     if (peers_.uiManager && peers_.commandRegistry)
         bottomToolbar_.setContentBuilder([this](QWidget* host) { return makeBottomToolbar(host); });
@@ -227,6 +230,17 @@ void ContentView::checkMenuBarVisibility()
     qCDebug(lcContentView).noquote()
         << "is menu bar visible:" << (isMenuBarVisible_ ? "true" : "false");
     refreshChrome();
+}
+
+bool ContentView::showContextMenu(QPoint globalPoint)
+{
+    if (!peers_.commandRegistry || panels_.isUIHovered())
+        return false;
+    const UnifiedContextMenuModifier modifier(store_, *peers_.commandRegistry,
+        store_.selectedAnnotations(), hoveredAnnotation_, canvasView_->delayedSteps());
+    auto* menu = new ContextMenu(modifier.contextMenu(), this);
+    menu->popup(globalPoint);
+    return true;
 }
 
 void ContentView::uiHoverChanged(bool hovered)

@@ -10,6 +10,7 @@
 #include "utils/DroppedImageReader.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -170,6 +171,11 @@ public:
     void handleLayerDrop(const QString& id);
 
     void checkMenuBarVisibility();
+
+    // Opens the right-click menu at a global point: the hovered item's, else the selection's,
+    // else the canvas's. None while the pointer is over a panel or without a command registry;
+    // whether one opened.
+    bool showContextMenu(QPoint globalPoint);
 
 signals:
     // The cursor should be chosen again (after the event that asked has been handled).
