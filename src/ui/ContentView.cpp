@@ -21,8 +21,6 @@
 #include "ui/TooltipOverlay.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
-#include "ui/contextmenu/ContextMenu.h"
-#include "ui/contextmenu/UnifiedContextMenuModifier.h"
 #include "ui/toolbar/BottomToolbarView.h"
 
 #include <QApplication>
@@ -230,17 +228,6 @@ void ContentView::checkMenuBarVisibility()
     qCDebug(lcContentView).noquote()
         << "is menu bar visible:" << (isMenuBarVisible_ ? "true" : "false");
     refreshChrome();
-}
-
-bool ContentView::showContextMenu(QPoint globalPoint)
-{
-    if (!peers_.commandRegistry || panels_.isUIHovered())
-        return false;
-    const UnifiedContextMenuModifier modifier(store_, *peers_.commandRegistry,
-        store_.selectedAnnotations(), hoveredAnnotation_, canvasView_->delayedSteps());
-    auto* menu = new ContextMenu(modifier.contextMenu(), this);
-    menu->popup(globalPoint);
-    return true;
 }
 
 void ContentView::uiHoverChanged(bool hovered)

@@ -53,9 +53,9 @@ inline std::vector<const ContextMenuEntry*> commandItems(const Entries& entries)
 // A store on an open board and a registry holding a counting command, in its real group, for
 // every id the menus run, "toggle_font_family" left out (it is not registered). Copy and
 // delete act on the store; each run records the selection it saw.
-class ContextMenuTest : public AnnotationManagerTest {
+class ContextMenuFixture : public AnnotationManagerTest {
 protected:
-    ContextMenuTest()
+    ContextMenuFixture()
     {
         using G = CommandGroup;
         const std::vector<std::pair<const char*, qint64>> ids {
@@ -116,7 +116,7 @@ protected:
             = [this] { store->deleteSelectedAnnotations(); };
         QGuiApplication::clipboard()->clear();
     }
-    ~ContextMenuTest() override { QGuiApplication::clipboard()->clear(); }
+    ~ContextMenuFixture() override { QGuiApplication::clipboard()->clear(); }
 
     UnifiedContextMenuModifier modifier(std::optional<Annotation> hovered = std::nullopt)
     {

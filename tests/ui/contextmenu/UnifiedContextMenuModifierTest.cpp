@@ -18,9 +18,11 @@ Annotation makeText(double x, double y)
     return text;
 }
 
+class UnifiedContextMenuModifierTest : public ContextMenuFixture { };
+
 // ---- Choosing the menu ----
 
-TEST_F(ContextMenuTest, AnItemUnderThePointerGetsItsOwnMenuEvenInsideALargerSelection)
+TEST_F(UnifiedContextMenuModifierTest, AnItemUnderThePointerGetsItsOwnMenuEvenInsideALargerSelection)
 {
     const Annotation a = draw(makeRectangle(0, 0));
     const Annotation b = draw(makeRectangle(50, 0));
@@ -30,7 +32,7 @@ TEST_F(ContextMenuTest, AnItemUnderThePointerGetsItsOwnMenuEvenInsideALargerSele
     EXPECT_EQ(findEntry(entries, "2 items selected"), nullptr);
 }
 
-TEST_F(ContextMenuTest, OneSelectedItemGetsTheSelectionMenuWithoutArrangeOrAlignRows)
+TEST_F(UnifiedContextMenuModifierTest, OneSelectedItemGetsTheSelectionMenuWithoutArrangeOrAlignRows)
 {
     const Annotation a = draw(makeRectangle(0, 0));
     select({ a });
@@ -43,7 +45,7 @@ TEST_F(ContextMenuTest, OneSelectedItemGetsTheSelectionMenuWithoutArrangeOrAlign
     EXPECT_EQ(labelsOf(align->children).first(), "Center Horizontally");
 }
 
-TEST_F(ContextMenuTest, TwoSelectedItemsGetArrangeAndTheAlignRowsBeforeASeparator)
+TEST_F(UnifiedContextMenuModifierTest, TwoSelectedItemsGetArrangeAndTheAlignRowsBeforeASeparator)
 {
     const Annotation a = draw(makeRectangle(0, 0));
     const Annotation b = draw(makeRectangle(50, 0));
@@ -55,7 +57,7 @@ TEST_F(ContextMenuTest, TwoSelectedItemsGetArrangeAndTheAlignRowsBeforeASeparato
         QStringList({ "Align Horizontally", "Align Vertically", "-", "Center Horizontally" }));
 }
 
-TEST_F(ContextMenuTest, NothingSelectedAndNothingUnderThePointerGetsTheCanvasMenu)
+TEST_F(UnifiedContextMenuModifierTest, NothingSelectedAndNothingUnderThePointerGetsTheCanvasMenu)
 {
     draw(makeRectangle(0, 0));
     EXPECT_EQ(labelsOf(menu()),
@@ -65,7 +67,7 @@ TEST_F(ContextMenuTest, NothingSelectedAndNothingUnderThePointerGetsTheCanvasMen
 
 // ---- The annotation menu ----
 
-TEST_F(ContextMenuTest, AnUnselectedItemOffersToSelectItAndEnablesEveryCommand)
+TEST_F(UnifiedContextMenuModifierTest, AnUnselectedItemOffersToSelectItAndEnablesEveryCommand)
 {
     const Annotation hovered = draw(makeRectangle(0, 0));
     const Annotation a = draw(makeRectangle(50, 0));
@@ -78,7 +80,7 @@ TEST_F(ContextMenuTest, AnUnselectedItemOffersToSelectItAndEnablesEveryCommand)
         EXPECT_TRUE(item->isEnabled) << item->label.toStdString();
 }
 
-TEST_F(ContextMenuTest, CopyOnAnUnselectedItemSelectsItAloneAndCopiesItInOneUndoStep)
+TEST_F(UnifiedContextMenuModifierTest, CopyOnAnUnselectedItemSelectsItAloneAndCopiesItInOneUndoStep)
 {
     const Annotation hovered = draw(makeRectangle(0, 0));
     const Annotation a = draw(makeRectangle(50, 0));
@@ -95,7 +97,7 @@ TEST_F(ContextMenuTest, CopyOnAnUnselectedItemSelectsItAloneAndCopiesItInOneUndo
     EXPECT_EQ(store->selectedAnnotations(), (QSet<QUuid> { a.id, b.id }));
 }
 
-TEST_F(ContextMenuTest, AddToSelectionKeepsTheOthersSelected)
+TEST_F(UnifiedContextMenuModifierTest, AddToSelectionKeepsTheOthersSelected)
 {
     const Annotation hovered = draw(makeRectangle(0, 0));
     const Annotation a = draw(makeRectangle(50, 0));
@@ -106,7 +108,7 @@ TEST_F(ContextMenuTest, AddToSelectionKeepsTheOthersSelected)
     EXPECT_EQ(totalRuns(), 0);
 }
 
-TEST_F(ContextMenuTest, TheBoardsOnlyItemSelectedDisablesArrangeAlone)
+TEST_F(UnifiedContextMenuModifierTest, TheBoardsOnlyItemSelectedDisablesArrangeAlone)
 {
     const Annotation only = draw(makeRectangle(0, 0));
     select({ only });
@@ -123,7 +125,7 @@ TEST_F(ContextMenuTest, TheBoardsOnlyItemSelectedDisablesArrangeAlone)
     EXPECT_EQ(enabled, 4 + 7 + 2 + 2 + 8); // edit, transform, view, colour picking, colours
 }
 
-TEST_F(ContextMenuTest, ATextItemHasTheTextSubmenuBetweenViewAndColor)
+TEST_F(UnifiedContextMenuModifierTest, ATextItemHasTheTextSubmenuBetweenViewAndColor)
 {
     const Annotation text = draw(makeText(0, 0));
     const Annotation rectangle = draw(makeRectangle(100, 0));
@@ -133,7 +135,7 @@ TEST_F(ContextMenuTest, ATextItemHasTheTextSubmenuBetweenViewAndColor)
         QStringList({ "Arrange", "Align & Transform", "View", "-", "Color" }));
 }
 
-TEST_F(ContextMenuTest, TheTextSubmenuWithoutSelectedTextEnablesOnlySwitchFont)
+TEST_F(UnifiedContextMenuModifierTest, TheTextSubmenuWithoutSelectedTextEnablesOnlySwitchFont)
 {
     draw(makeRectangle(0, 0));
     const ContextMenuEntry text = modifier().textOptionsMenu(nullptr, false);
@@ -143,7 +145,7 @@ TEST_F(ContextMenuTest, TheTextSubmenuWithoutSelectedTextEnablesOnlySwitchFont)
         EXPECT_EQ(item->isEnabled, item->label == "Switch Font...") << item->label.toStdString();
 }
 
-TEST_F(ContextMenuTest, AnUnregisteredCommandWithSelectFirstOnlyChangesTheSelection)
+TEST_F(UnifiedContextMenuModifierTest, AnUnregisteredCommandWithSelectFirstOnlyChangesTheSelection)
 {
     const Annotation text = draw(makeText(0, 0));
     const Annotation other = draw(makeRectangle(100, 0));
@@ -161,7 +163,7 @@ TEST_F(ContextMenuTest, AnUnregisteredCommandWithSelectFirstOnlyChangesTheSelect
 
 // ---- Shown keys ----
 
-TEST_F(ContextMenuTest, ShownKeysAreFixedByTheMenu)
+TEST_F(UnifiedContextMenuModifierTest, ShownKeysAreFixedByTheMenu)
 {
     const Annotation text = draw(makeText(0, 0));
     const Entries canvas = menu();
@@ -206,7 +208,7 @@ TEST_F(ContextMenuTest, ShownKeysAreFixedByTheMenu)
     EXPECT_EQ(findEntry(annotation, "Delete")->tint->red(), 255);
 }
 
-TEST_F(ContextMenuTest, ARebindingDoesNotChangeTheShownKey)
+TEST_F(UnifiedContextMenuModifierTest, ARebindingDoesNotChangeTheShownKey)
 {
     registry.updateCommandKeybinding("paste", Keybinding(QStringLiteral("P"), {}));
     EXPECT_EQ(shownKey(*findEntry(menu(), "Paste")), "Ctrl+V");
@@ -214,7 +216,7 @@ TEST_F(ContextMenuTest, ARebindingDoesNotChangeTheShownKey)
 
 // ---- Pasting ----
 
-TEST_F(ContextMenuTest, PasteIsEnabledByInternalCopiesOrAnythingOnTheClipboard)
+TEST_F(UnifiedContextMenuModifierTest, PasteIsEnabledByInternalCopiesOrAnythingOnTheClipboard)
 {
     const Annotation item = draw(makeRectangle(0, 0));
     const auto pasteStates = [this, &item] {
@@ -239,7 +241,7 @@ TEST_F(ContextMenuTest, PasteIsEnabledByInternalCopiesOrAnythingOnTheClipboard)
 
 // ---- The canvas menu ----
 
-TEST_F(ContextMenuTest, TheColorsSubmenuHoldsTheSelectorAndEightColoursThatSelectNothing)
+TEST_F(UnifiedContextMenuModifierTest, TheColorsSubmenuHoldsTheSelectorAndEightColoursThatSelectNothing)
 {
     const Entries entries = menu();
     const Entries& colors = findEntry(entries, "Colors")->children;
@@ -255,7 +257,7 @@ TEST_F(ContextMenuTest, TheColorsSubmenuHoldsTheSelectorAndEightColoursThatSelec
 }
 
 // Chooses "Text" and returns the created text, if any, after each due time.
-class CreateTextTest : public ContextMenuTest {
+class CreateTextTest : public UnifiedContextMenuModifierTest {
 protected:
     void chooseText() { findEntry(menu(), "Text")->action(); }
     void advance(double seconds)
