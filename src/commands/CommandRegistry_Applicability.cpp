@@ -173,21 +173,38 @@ bool CommandRegistry::canPaste(const AnnotationManager& annotationManager)
     return data && !data->formats().isEmpty();
 }
 
-bool CommandRegistry::isCommandApplicable(
-    const QString& commandId, const AnnotationManager& annotationManager) const
+struct CommandRegistry::Applicability::State : ApplicabilityState {
+    using ApplicabilityState::ApplicabilityState;
+};
+
+CommandRegistry::Applicability::Applicability(
+    const CommandRegistry& registry, const AnnotationManager& annotationManager)
+    : registry_(registry)
+    , state_(std::make_unique<State>(annotationManager, registry.boardManager_))
 {
-    const CommandPointer command = commands_.value(commandId);
+}
+
+CommandRegistry::Applicability::~Applicability() = default;
+
+bool CommandRegistry::Applicability::isCommandApplicable(const QString& commandId) const
+{
+    const CommandPointer command = registry_.commands_.value(commandId);
     if (!command)
         return true;
     const CommandGroup group = command->commandGroup();
-    const ApplicabilityState state(annotationManager, boardManager_);
     for (const Rule& rule : rules()) {
         if (!group.contains(rule.group))
             continue;
         for (const QString& pattern : rule.ids) {
             if (idMatches(commandId, pattern))
-                return rule.applies(state);
+                return rule.applies(*state_);
         }
     }
     return true;
+}
+
+bool CommandRegistry::isCommandApplicable(
+    const QString& commandId, const AnnotationManager& annotationManager) const
+{
+    return Applicability(*this, annotationManager).isCommandApplicable(commandId);
 }

@@ -12,6 +12,7 @@ UnifiedContextMenuModifier::UnifiedContextMenuModifier(AnnotationManager& annota
     std::optional<Annotation> hoveredAnnotation, DelayedSteps& delayedSteps)
     : annotationManager_(annotationManager)
     , commandRegistry_(commandRegistry)
+    , applicability_(commandRegistry, annotationManager)
     , selectedAnnotations_(std::move(selectedAnnotations))
     , hoveredAnnotation_(std::move(hoveredAnnotation))
     , delayedSteps_(delayedSteps)
@@ -39,8 +40,7 @@ ContextMenuEntry UnifiedContextMenuModifier::commandButton(CommandItem item) con
     if (item.isEnabled)
         entry.isEnabled = *item.isEnabled;
     else
-        entry.isEnabled
-            = item.selectFirst || commandRegistry_.isCommandApplicable(entry.commandId, annotationManager_);
+        entry.isEnabled = item.selectFirst || applicability_.isCommandApplicable(entry.commandId);
     entry.selectFirst = item.selectFirst;
     entry.annotation = std::move(item.annotation);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/CommandRegistry.h"
 #include "ui/contextmenu/ContextMenuEntry.h"
 
 #include <QCoreApplication>
@@ -12,7 +13,6 @@
 #include <vector>
 
 class AnnotationManager;
-class CommandRegistry;
 class DelayedSteps;
 
 // The canvas's right-click menu, as rows: the annotation menu for the item under the pointer
@@ -23,7 +23,8 @@ class DelayedSteps;
 // is not registered shows enabled and does nothing.
 //
 // Made afresh each time a menu opens, from the store's selection and the hovered item of that
-// moment; the rows' actions keep the store, the registry and the delayed steps, which must
+// moment, and used before the store changes: the enabled states come from one reading of the
+// store. The rows' actions keep the store, the registry and the delayed steps, which must
 // outlive them. Main thread only.
 class UnifiedContextMenuModifier {
     Q_DECLARE_TR_FUNCTIONS(UnifiedContextMenuModifier)
@@ -93,6 +94,7 @@ private:
 
     AnnotationManager& annotationManager_;
     const CommandRegistry& commandRegistry_;
+    CommandRegistry::Applicability applicability_;
     QSet<QUuid> selectedAnnotations_;
     std::optional<Annotation> hoveredAnnotation_;
     DelayedSteps& delayedSteps_;
