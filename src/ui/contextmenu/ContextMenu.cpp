@@ -8,12 +8,20 @@
 #include <QKeyEvent>
 #include <QStyleOptionMenuItem>
 
+namespace {
+
+// Named apart from the overlay ("Lumivo") and the tray's menu.
+const QString windowName = QStringLiteral("Lumivo context menu");
+
+} // namespace
+
 ContextMenu::ContextMenu(const std::vector<ContextMenuEntry>& entries, QWidget* parent)
     : QMenu(parent)
     , root_(*this)
 {
     // Closing deletes it, with its submenus, once the chosen row has run.
     connect(this, &QMenu::aboutToHide, this, &QObject::deleteLater);
+    setWindowTitle(windowName);
     addEntries(entries);
 }
 
@@ -22,6 +30,7 @@ ContextMenu::ContextMenu(
     : QMenu(parent)
     , root_(root)
 {
+    setWindowTitle(windowName);
     addEntries(entries);
 }
 
