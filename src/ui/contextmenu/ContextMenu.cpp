@@ -84,8 +84,8 @@ void ContextMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* a
     const auto tint = tints_.constFind(action);
     if (tint == tints_.cend() || !action->isEnabled())
         return;
-    for (const QPalette::ColorRole role : { QPalette::Text, QPalette::WindowText,
-             QPalette::ButtonText })
+    for (const QPalette::ColorRole role :
+        { QPalette::Text, QPalette::WindowText, QPalette::ButtonText })
         option->palette.setColor(role, *tint);
 }
 

@@ -62,8 +62,8 @@ void UnifiedContextMenuModifier::createTextAtCursor() const
     createTextAtCursor(annotationManager_, commandRegistry_, delayedSteps_);
 }
 
-void UnifiedContextMenuModifier::createTextAtCursor(
-    AnnotationManager& annotationManager, const CommandRegistry& registry, DelayedSteps& delayedSteps)
+void UnifiedContextMenuModifier::createTextAtCursor(AnnotationManager& annotationManager,
+    const CommandRegistry& registry, DelayedSteps& delayedSteps)
 {
     CommandHelper::execute(QStringLiteral("change_tool_text"), annotationManager, registry);
     AnnotationManager* store = &annotationManager;

@@ -116,13 +116,13 @@ UnifiedContextMenuModifier::Entries UnifiedContextMenuModifier::selectionContext
 
 UnifiedContextMenuModifier::Entries UnifiedContextMenuModifier::canvasContextMenuItems() const
 {
-    const auto keyed = [this](const char* label, const char* id, const char* key,
-                           ModifierFlags modifiers = {}) {
-        return commandButton({ .id = QString::fromLatin1(id),
-            .label = QString::fromLatin1(label),
-            .keyboardShortcut = QString::fromLatin1(key),
-            .modifiers = modifiers });
-    };
+    const auto keyed
+        = [this](const char* label, const char* id, const char* key, ModifierFlags modifiers = {}) {
+              return commandButton({ .id = QString::fromLatin1(id),
+                  .label = QString::fromLatin1(label),
+                  .keyboardShortcut = QString::fromLatin1(key),
+                  .modifiers = modifiers });
+          };
     Entries entries;
     entries.push_back(commandButton({ .id = QStringLiteral("paste"),
         .label = QStringLiteral("Paste"),
@@ -156,9 +156,9 @@ UnifiedContextMenuModifier::Entries UnifiedContextMenuModifier::canvasContextMen
 
     entries.push_back(ContextMenuEntry::separator());
     append(entries,
-        plainItems({ { "Clear All Annotations", "clear_annotations" },
-                       { "Export to PNG...", "export_to_png" },
-                       { "Import Image...", "import_image" } },
+        plainItems(
+            { { "Clear All Annotations", "clear_annotations" },
+                { "Export to PNG...", "export_to_png" }, { "Import Image...", "import_image" } },
             nullptr, false));
     return entries;
 }
@@ -196,10 +196,10 @@ ContextMenuEntry UnifiedContextMenuModifier::textOptionsMenu(
 ContextMenuEntry UnifiedContextMenuModifier::colorMenu(
     const AnnotationRef& annotation, bool selectFirst) const
 {
-    Entries entries = plainItems({ { "Color Selector...", "toggle_color_selector" },
-                                     { "Color Picker Tool", "toggle_color_pick_mode" },
-                                     { nullptr, nullptr } },
-        annotation, selectFirst);
+    Entries entries
+        = plainItems({ { "Color Selector...", "toggle_color_selector" },
+                         { "Color Picker Tool", "toggle_color_pick_mode" }, { nullptr, nullptr } },
+            annotation, selectFirst);
     append(entries, colorOptionsItems(annotation, selectFirst));
     return ContextMenuEntry::submenu(tr("Color"), std::move(entries));
 }
@@ -217,10 +217,10 @@ UnifiedContextMenuModifier::Entries UnifiedContextMenuModifier::colorOptionsItem
 UnifiedContextMenuModifier::Entries UnifiedContextMenuModifier::canvasBackgroundItems(
     const AnnotationRef& annotation, bool selectFirst) const
 {
-    return plainItems({ { "Toggle Background", "toggle_background" },
-                          { "Whiteboard", "toggle_whiteboard" },
-                          { "Blackboard", "toggle_blackboard" }, { nullptr, nullptr },
-                          { "Show/Hide Alignment Guides", "toggle_snap_guides" } },
+    return plainItems(
+        { { "Toggle Background", "toggle_background" }, { "Whiteboard", "toggle_whiteboard" },
+            { "Blackboard", "toggle_blackboard" }, { nullptr, nullptr },
+            { "Show/Hide Alignment Guides", "toggle_snap_guides" } },
         annotation, selectFirst);
 }
 

@@ -65,8 +65,10 @@ protected:
             { "duplicate_selection", G::SelectionAndEditing },
             { "paste", G::SelectionAndEditing },
             { "select_all_annotations", G::SelectionAndEditing },
-            { "bring_to_front", G::MoveAnnotations }, { "bring_forward", G::MoveAnnotations },
-            { "send_backward", G::MoveAnnotations }, { "send_to_back", G::MoveAnnotations },
+            { "bring_to_front", G::MoveAnnotations },
+            { "bring_forward", G::MoveAnnotations },
+            { "send_backward", G::MoveAnnotations },
+            { "send_to_back", G::MoveAnnotations },
             { "align_horizontally", G::TransformationAndAlignment },
             { "align_vertically", G::TransformationAndAlignment },
             { "center_horizontally", G::TransformationAndAlignment },
@@ -75,14 +77,22 @@ protected:
             { "flip_vertically", G::TransformationAndAlignment },
             { "scale_up_selected_annotations", G::Scale },
             { "scale_down_selected_annotations", G::Scale },
-            { "fit_to_screen", G::WindowManagement }, { "zoom_to_selection", G::WindowManagement },
-            { "center_on_selection", G::WindowManagement }, { "toggle_bold", G::Text },
-            { "toggle_italic", G::Text }, { "toggle_underline", G::Text },
-            { "align_text_left", G::Text }, { "align_text_center", G::Text },
-            { "align_text_right", G::Text }, { "auto_size_text", G::Text },
-            { "auto_height_text", G::Text }, { "fixed_size_text", G::Text },
-            { "toggle_color_selector", G::Views }, { "toggle_color_pick_mode", G::ColorManagement },
-            { "change_color_red", G::ColorManagement }, { "change_color_green", G::ColorManagement },
+            { "fit_to_screen", G::WindowManagement },
+            { "zoom_to_selection", G::WindowManagement },
+            { "center_on_selection", G::WindowManagement },
+            { "toggle_bold", G::Text },
+            { "toggle_italic", G::Text },
+            { "toggle_underline", G::Text },
+            { "align_text_left", G::Text },
+            { "align_text_center", G::Text },
+            { "align_text_right", G::Text },
+            { "auto_size_text", G::Text },
+            { "auto_height_text", G::Text },
+            { "fixed_size_text", G::Text },
+            { "toggle_color_selector", G::Views },
+            { "toggle_color_pick_mode", G::ColorManagement },
+            { "change_color_red", G::ColorManagement },
+            { "change_color_green", G::ColorManagement },
             { "change_color_blue", G::ColorManagement },
             { "change_color_yellow", G::ColorManagement },
             { "change_color_orange", G::ColorManagement },
@@ -93,8 +103,10 @@ protected:
             { "toggle_whiteboard", G::CanvasManagement },
             { "toggle_blackboard", G::CanvasManagement },
             { "toggle_snap_guides", G::CanvasManagement },
-            { "clear_annotations", G::CanvasManagement }, { "export_to_png", G::Images },
-            { "import_image", G::Images }, { "change_tool_rectangle", G::DrawingToolsAndShapes },
+            { "clear_annotations", G::CanvasManagement },
+            { "export_to_png", G::Images },
+            { "import_image", G::Images },
+            { "change_tool_rectangle", G::DrawingToolsAndShapes },
             { "change_tool_circle", G::DrawingToolsAndShapes },
             { "change_tool_line", G::DrawingToolsAndShapes },
             { "change_tool_arrow", G::DrawingToolsAndShapes },
@@ -104,7 +116,8 @@ protected:
         };
         for (const auto& [id, group] : ids) {
             auto command = makeCommand(QString::fromLatin1(id), {}, CommandGroup(group));
-            command->onExecute = [this, id = command->id()] { seen[id] = store->selectedAnnotations(); };
+            command->onExecute
+                = [this, id = command->id()] { seen[id] = store->selectedAnnotations(); };
             commands[command->id()] = command;
             registry.registerCommand(command);
         }

@@ -22,7 +22,8 @@ class UnifiedContextMenuModifierTest : public ContextMenuFixture { };
 
 // ---- Choosing the menu ----
 
-TEST_F(UnifiedContextMenuModifierTest, AnItemUnderThePointerGetsItsOwnMenuEvenInsideALargerSelection)
+TEST_F(
+    UnifiedContextMenuModifierTest, AnItemUnderThePointerGetsItsOwnMenuEvenInsideALargerSelection)
 {
     const Annotation a = draw(makeRectangle(0, 0));
     const Annotation b = draw(makeRectangle(50, 0));
@@ -241,7 +242,8 @@ TEST_F(UnifiedContextMenuModifierTest, PasteIsEnabledByInternalCopiesOrAnythingO
 
 // ---- The canvas menu ----
 
-TEST_F(UnifiedContextMenuModifierTest, TheColorsSubmenuHoldsTheSelectorAndEightColoursThatSelectNothing)
+TEST_F(UnifiedContextMenuModifierTest,
+    TheColorsSubmenuHoldsTheSelectorAndEightColoursThatSelectNothing)
 {
     const Entries entries = menu();
     const Entries& colors = findEntry(entries, "Colors")->children;
