@@ -88,6 +88,24 @@ public:
     // apply. Computed afresh on every call; changes nothing.
     bool isCommandApplicable(
         const QString& commandId, const AnnotationManager& annotationManager) const;
+    // The same answers for many commands from one reading of the store's selection, which must
+    // not change while it is asked (a menu asks about dozens of commands as it is built).
+    class Applicability {
+    public:
+        Applicability(const CommandRegistry& registry, const AnnotationManager& annotationManager);
+        ~Applicability();
+        Applicability(const Applicability&) = delete;
+        Applicability& operator=(const Applicability&) = delete;
+        bool isCommandApplicable(const QString& commandId) const;
+
+    private:
+        struct State;
+        const CommandRegistry& registry_;
+        std::unique_ptr<State> state_;
+    };
+    // Whether "paste" has something to paste: the store's own copies, else anything (of any
+    // format) on the system clipboard.
+    static bool canPaste(const AnnotationManager& annotationManager);
 
 private:
     // Enters the command under the shortcut, removing the entry its id had.

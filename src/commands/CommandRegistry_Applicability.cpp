@@ -54,12 +54,6 @@ struct ApplicabilityState {
     {
         return boards ? boards->getBoardsSortedByRecency().size() : 0;
     }
-    // No format list counts as nothing on the clipboard.
-    static bool clipboardHoldsItem()
-    {
-        const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
-        return data && !data->formats().isEmpty();
-    }
 };
 
 using Condition = bool (*)(const ApplicabilityState&);
@@ -145,10 +139,7 @@ const std::vector<Rule>& rules()
                 "copy_selected_annotations" },
             [](S s) { return s.hasSelection(); } },
         { CommandGroup::SelectionAndEditing, { "paste" },
-            [](S s) {
-                return !s.store.copiedAnnotations().empty()
-                    || ApplicabilityState::clipboardHoldsItem();
-            } },
+            [](S s) { return CommandRegistry::canPaste(s.store); } },
         { CommandGroup::SelectionAndEditing, { "select_all_annotations" },
             [](S s) { return s.itemCount() >= 1; } },
         { CommandGroup::SelectionAndEditing,
@@ -173,21 +164,47 @@ const std::vector<Rule>& rules()
 
 } // namespace
 
-bool CommandRegistry::isCommandApplicable(
-    const QString& commandId, const AnnotationManager& annotationManager) const
+bool CommandRegistry::canPaste(const AnnotationManager& annotationManager)
 {
-    const CommandPointer command = commands_.value(commandId);
+    if (!annotationManager.copiedAnnotations().empty())
+        return true;
+    // No format list counts as nothing on the clipboard.
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    return data && !data->formats().isEmpty();
+}
+
+struct CommandRegistry::Applicability::State : ApplicabilityState {
+    using ApplicabilityState::ApplicabilityState;
+};
+
+CommandRegistry::Applicability::Applicability(
+    const CommandRegistry& registry, const AnnotationManager& annotationManager)
+    : registry_(registry)
+    , state_(std::make_unique<State>(annotationManager, registry.boardManager_))
+{
+}
+
+CommandRegistry::Applicability::~Applicability() = default;
+
+bool CommandRegistry::Applicability::isCommandApplicable(const QString& commandId) const
+{
+    const CommandPointer command = registry_.commands_.value(commandId);
     if (!command)
         return true;
     const CommandGroup group = command->commandGroup();
-    const ApplicabilityState state(annotationManager, boardManager_);
     for (const Rule& rule : rules()) {
         if (!group.contains(rule.group))
             continue;
         for (const QString& pattern : rule.ids) {
             if (idMatches(commandId, pattern))
-                return rule.applies(state);
+                return rule.applies(*state_);
         }
     }
     return true;
+}
+
+bool CommandRegistry::isCommandApplicable(
+    const QString& commandId, const AnnotationManager& annotationManager) const
+{
+    return Applicability(*this, annotationManager).isCommandApplicable(commandId);
 }

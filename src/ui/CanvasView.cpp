@@ -3,6 +3,7 @@
 #include "managers/AnnotationManager.h"
 #include "ui/ZoomableView.h"
 
+#include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -16,6 +17,7 @@ CanvasView::CanvasView(const AnnotationManager& store, ZoomableView& host)
     , store_(store)
     , host_(host)
     , bridge_([this](QPointF viewPoint) { return host_.mapToCanvas(viewPoint); })
+    , delayedSteps_(store.clock())
 {
     setMouseTracking(true);
     setAcceptDrops(true);
@@ -152,4 +154,12 @@ void CanvasView::dropEvent(QDropEvent* event)
         event->acceptProposedAction();
     else
         event->ignore();
+}
+
+void CanvasView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // Only a right click opens the canvas's menu; the menu key does not.
+    const bool shown = event->reason() == QContextMenuEvent::Mouse && onContextMenu
+        && onContextMenu(event->globalPos());
+    event->setAccepted(shown);
 }

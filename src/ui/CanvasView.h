@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/DelayedSteps.h"
 #include "ui/CanvasEventBridge.h"
 #include "ui/CanvasRenderer.h"
 #include "ui/CanvasScene.h"
@@ -20,6 +21,7 @@ class ZoomableView;
 // event bridge; moves without a button are heard by whoever watches the canvas (the cursor
 // tracking view); drops go to onDrop. What the bridge does not take (plain wheel, right button,
 // other buttons, pinch, a press on the text being edited) is left to the zoomable view below.
+// A right click's menu request goes to onContextMenu.
 //
 // It paints frame by frame: any change of the store's published state, of the zoom, or a call
 // of requestFrame() asks for one frame, built on the next turn of the event loop from a fresh
@@ -41,6 +43,11 @@ public:
     // Whether drops of these data are taken; the drop itself, at a view point.
     std::function<bool(const QMimeData&)> acceptsDrop;
     std::function<bool(const QMimeData&, QPointF viewPoint)> onDrop;
+    // The menu asked for by a right click, at a global point; whether one was shown.
+    std::function<bool(QPoint globalPoint)> onContextMenu;
+
+    // Steps of the canvas's menus that wait a moment, timed by the store's clock.
+    DelayedSteps& delayedSteps() { return delayedSteps_; }
 
     // Asks for a frame on the next turn of the event loop; several requests make one frame.
     void requestFrame();
@@ -61,6 +68,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void buildFrame();
@@ -69,6 +77,7 @@ private:
     ZoomableView& host_;
     CanvasEventBridge bridge_;
     CanvasRenderer renderer_;
+    DelayedSteps delayedSteps_;
     std::uint64_t revision_ = 1;
     std::uint64_t framesBuilt_ = 0;
     bool isFrameDue_ = false;

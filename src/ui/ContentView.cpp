@@ -104,6 +104,8 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
     canvasView_->onDrop = [this](const QMimeData& dropped, QPointF viewPoint) {
         return handleDropOutsideToolbar(dropped, viewPoint);
     };
+    canvasView_->onContextMenu
+        = [this](QPoint globalPoint) { return showContextMenu(globalPoint); };
 
     if (peers_.uiManager && peers_.commandRegistry)
         bottomToolbar_.setContentBuilder([this](QWidget* host) { return makeBottomToolbar(host); });

@@ -10,6 +10,7 @@
 #include "utils/DroppedImageReader.h"
 
 #include <QImage>
+#include <QPoint>
 #include <QPointF>
 #include <QRectF>
 #include <QString>
@@ -72,7 +73,8 @@ struct ContentViewPeers {
 // - ContentView_Keys.cpp: the modifier keys, Space and the middle button as a temporary hand
 //   tool, Esc with a modifier, Ctrl with the wheel;
 // - ContentView_Hover.cpp: the item and handles under the pointer, and colour sampling;
-// - ContentView_Drop.cpp: pictures, files and texts dropped on the canvas.
+// - ContentView_Drop.cpp: pictures, files and texts dropped on the canvas;
+// - ContentView_ContextMenu.cpp: the right-click menu.
 // Canvas points are view points minus the zoom offset, divided by the zoom scale. Main thread.
 class ContentView : public QWidget {
     Q_OBJECT
@@ -170,6 +172,12 @@ public:
     void handleLayerDrop(const QString& id);
 
     void checkMenuBarVisibility();
+
+    // ---- The right-click menu (ContentView_ContextMenu.cpp) ----
+    // Opens the right-click menu at a global point: the hovered item's, else the selection's,
+    // else the canvas's. None while the pointer is over a panel or without a command registry;
+    // whether one opened.
+    bool showContextMenu(QPoint globalPoint);
 
 signals:
     // The cursor should be chosen again (after the event that asked has been handled).

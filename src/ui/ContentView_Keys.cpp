@@ -67,6 +67,9 @@ bool ContentView::eventFilter(QObject* watched, QEvent* event)
         handleFlagsChanged(after);
         return false;
     }
+    // An open menu keeps the other keys (Space chooses in it).
+    if (QApplication::activePopupWidget())
+        return false;
     if (type == QEvent::KeyPress)
         return handleKeyDown(key);
     // A held key repeats as releases and presses: only the last release lets it go.
