@@ -18,6 +18,7 @@
 #include "commands/Commands_Images.h"
 #include "commands/Commands_Layout.h"
 #include "commands/Commands_OpacityCornerRadius.h"
+#include "commands/Commands_PanelToggles.h"
 #include "commands/Commands_Rotation.h"
 #include "commands/Commands_Size.h"
 #include "commands/Commands_Text.h"
@@ -130,6 +131,7 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     add<UpdateImageOpacityCommand>(registry);
     add<ExportToPNGCommand>(registry, store, m.fileDialogs);
     add<InsertImageCommand>(registry, store);
+    add<ToggleSectionsCommand>(registry, *m.uiManager, store);
     add<SendBackwardCommand>(registry, store);
     add<BringForwardCommand>(registry, store);
     add<SetStrokeWidthCommand>(registry, store);
@@ -168,7 +170,7 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     add<CopySelectedAnnotationsCommand>(registry, store);
     add<CutSelectedAnnotationsCommand>(registry, store);
     add<DuplicateSelectionCommand>(registry, store);
-    add<EscapeCommand>(registry, store);
+    add<EscapeCommand>(registry, store, m.commandPalette);
     add<UpdateSelectedIndividualCornerRadiusCommand>(registry, store);
 }
 
@@ -265,6 +267,10 @@ void registerWindowManagementCommands(CommandRegistry& registry, const CommandMa
     add<SetBackgroundColorCommand>(registry, *m.annotationManager);
     add<ToggleBlackboardCommand>(registry, *m.annotationManager);
     add<ToggleWhiteboardCommand>(registry, *m.annotationManager);
+    add<ToggleUICommand>(registry, *m.uiManager, *m.annotationManager);
+    add<ToggleLeftToolbarCommand>(registry, *m.uiManager, *m.annotationManager);
+    add<ToggleRightToolbarCommand>(registry, *m.uiManager, *m.annotationManager);
+    add<ToggleBottomToolbarCommand>(registry, *m.uiManager, *m.annotationManager);
 }
 
 // The ten zoom commands, then the nine fixed levels.
@@ -288,6 +294,7 @@ void registerBoardManagementCommands(CommandRegistry& registry, const CommandMan
     add<CreateBoardCommand>(registry, boards, ui, store, m.commandPalette, clock);
     add<DeleteBoardCommand>(registry, boards, store);
     add<CreateFolderCommand>(registry, boards, ui, store, m.commandPalette, clock);
+    add<ToggleFoldersCommand>(registry, ui, boards);
     add<DeleteFolderCommand>(registry, boards, store);
     add<RenameFolderCommand>(registry, boards, ui);
     add<RenameBoardCommand>(registry, boards, ui, m.commandPalette, clock);

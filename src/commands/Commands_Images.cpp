@@ -3,6 +3,7 @@
 #include "appstate/ImageHandler.h"
 #include "commands/CommandRegistry.h"
 #include "commands/FileDialogs.h"
+#include "commands/ToggleViewCommand.h"
 #include "managers/AnnotationManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -25,16 +26,21 @@ const char* const kImageFilter
 
 } // namespace
 
-EscapeCommand::EscapeCommand(AnnotationManager& annotationManager)
+EscapeCommand::EscapeCommand(
+    AnnotationManager& annotationManager, CommandPalettePages* commandPaletteManager)
     : DescribedCommand(DescribedCommand::describeWithIcon("escape", "Escape",
         "Exit current mode or cancel current action", "escape", CommandGroup::OtherCommands))
     , annotationManager_(annotationManager)
+    , commandPaletteManager_(commandPaletteManager)
 {
 }
 
 void EscapeCommand::execute()
 {
-    if (annotationManager_.isInColorPickMode())
+    if (commandPaletteManager_
+        && commandPaletteManager_->content() != CommandPaletteContent::hidden)
+        commandPaletteManager_->hide();
+    else if (annotationManager_.isInColorPickMode())
         annotationManager_.exitColorPickMode();
     else if (!annotationManager_.selectedAnnotations().isEmpty())
         annotationManager_.clearSelection();

@@ -8,17 +8,21 @@
 #include <QRectF>
 
 class AnnotationManager;
+class CommandPalettePages;
 class CommandRegistry;
 class FileDialogs;
 
-// Backs out of the current mode one step: leaves colour picking, else clears the selection.
+// Backs out of the current mode one step: closes a shown palette, else leaves colour picking,
+// else clears the selection. Text being edited is the text editor's to end.
 class EscapeCommand final : public DescribedCommand {
 public:
-    explicit EscapeCommand(AnnotationManager& annotationManager);
+    // Without a palette there is none to close.
+    EscapeCommand(AnnotationManager& annotationManager, CommandPalettePages* commandPaletteManager);
     void execute() override;
 
 private:
     AnnotationManager& annotationManager_;
+    CommandPalettePages* commandPaletteManager_;
 };
 
 // The one way a picture from outside becomes an item: run through the store like any command

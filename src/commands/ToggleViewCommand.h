@@ -2,6 +2,8 @@
 
 #include "commands/DescribedCommand.h"
 
+#include <QString>
+
 // The pages of the command palette.
 enum class CommandPaletteContent {
     hidden,
@@ -17,6 +19,9 @@ enum class CommandPaletteContent {
     cornerRadius,
     ai,
 };
+
+// The page as the log writes it: "boardSelection".
+QString caseName(CommandPaletteContent content);
 
 // The command palette as its page toggles use it.
 class CommandPalettePages {

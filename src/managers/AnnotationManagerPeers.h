@@ -72,7 +72,7 @@ public:
     virtual ~CommandPaletteState() = default;
     virtual bool isShowingColorSelector() const = 0;
     // Shows the colour selector page for the store's colour change.
-    virtual void showColorSelector() { } // stands for the colour selector page, not built yet
+    virtual void showColorSelector() = 0;
 };
 
 // The peers handed to the store when it is made. Only the undo manager is required.

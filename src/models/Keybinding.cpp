@@ -13,28 +13,6 @@ namespace {
 // A hash value no 16-bit key code has.
 constexpr quint32 noKeyCodeHash = 0x10000;
 
-QString displayedKey(const QString& character)
-{
-    static const std::array<std::pair<QLatin1StringView, QString>, 10> symbols { {
-        { QLatin1StringView("RETURN"), QStringLiteral("↩") },
-        { QLatin1StringView("DELETE"), QStringLiteral("⌫") },
-        { QLatin1StringView("ESC"), QStringLiteral("⎋") },
-        { QLatin1StringView("ESCAPE"), QStringLiteral("⎋") },
-        { QLatin1StringView("SPACE"), QStringLiteral("␣") },
-        { QLatin1StringView("TAB"), QStringLiteral("⇥") },
-        { QLatin1StringView("UP"), QStringLiteral("↑") },
-        { QLatin1StringView("DOWN"), QStringLiteral("↓") },
-        { QLatin1StringView("LEFT"), QStringLiteral("←") },
-        { QLatin1StringView("RIGHT"), QStringLiteral("→") },
-    } };
-    const QString upper = character.toUpper();
-    for (const auto& [word, symbol] : symbols) {
-        if (upper == word)
-            return symbol;
-    }
-    return upper;
-}
-
 } // namespace
 
 size_t qHash(const KeyCharacterMapping& mapping, size_t seed)
@@ -93,11 +71,33 @@ QString Keybinding::displayString() const
         if (modifiers_.contains(flag))
             text += symbol;
     }
-    return text + displayedKey(mapping_.character);
+    return text + displayedKeyText(mapping_.character);
 }
 
 size_t qHash(const Keybinding& keybinding, size_t seed)
 {
     const quint32 keyCode = keybinding.keyCode() ? *keybinding.keyCode() : noKeyCodeHash;
     return qHashMulti(seed, keyCode, keybinding.modifiers().rawValue(), keybinding.mapping());
+}
+
+QString displayedKeyText(const QString& character)
+{
+    static const std::array<std::pair<QLatin1StringView, QString>, 10> symbols { {
+        { QLatin1StringView("RETURN"), QStringLiteral("↩") },
+        { QLatin1StringView("DELETE"), QStringLiteral("⌫") },
+        { QLatin1StringView("ESC"), QStringLiteral("⎋") },
+        { QLatin1StringView("ESCAPE"), QStringLiteral("⎋") },
+        { QLatin1StringView("SPACE"), QStringLiteral("␣") },
+        { QLatin1StringView("TAB"), QStringLiteral("⇥") },
+        { QLatin1StringView("UP"), QStringLiteral("↑") },
+        { QLatin1StringView("DOWN"), QStringLiteral("↓") },
+        { QLatin1StringView("LEFT"), QStringLiteral("←") },
+        { QLatin1StringView("RIGHT"), QStringLiteral("→") },
+    } };
+    const QString upper = character.toUpper();
+    for (const auto& [word, symbol] : symbols) {
+        if (upper == word)
+            return symbol;
+    }
+    return upper;
 }

@@ -54,8 +54,7 @@ public:
     // No key code, no modifiers, an empty character and no display modifiers.
     bool isEmpty() const;
     // The modifier symbols of modifiers() in the order ⌃ ⌥ ⇧ ⌘ (function shows nothing), then
-    // the upper-cased character, with the words RETURN, DELETE, ESC, ESCAPE, SPACE, TAB, UP,
-    // DOWN, LEFT and RIGHT shown as their symbols: control, shift and "r" give "⌃⇧R".
+    // displayedKeyText() of the character: control, shift and "r" give "⌃⇧R".
     QString displayString() const;
 
     bool operator==(const Keybinding&) const = default;
@@ -67,3 +66,7 @@ private:
 };
 
 size_t qHash(const Keybinding& keybinding, size_t seed = 0);
+
+// A key's display character as a shortcut shows it: upper-cased, with the words RETURN, DELETE,
+// ESC, ESCAPE, SPACE, TAB, UP, DOWN, LEFT and RIGHT as their symbols ("Return" gives "↩").
+QString displayedKeyText(const QString& character);

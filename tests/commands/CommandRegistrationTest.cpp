@@ -5,6 +5,7 @@
 #include "commands/Commands_Tools.h"
 #include "commands/DefaultKeybindings.h"
 #include "commands/DraggableValueCommand.h"
+#include "commands/InMemoryKeybindingsSource.h"
 #include "commands/WindowControl.h"
 #include "managers/AnnotationManagerTestSupport.h"
 #include "managers/BoardManagerTestSupport.h"
@@ -47,12 +48,14 @@ public:
 // A registry filled by the registration table, around a store on an open board.
 class CommandRegistrationTest : public AnnotationManagerTest {
 protected:
-    CommandRegistrationTest()
+    CommandRegistrationTest() { registerCommands(registry, managers()); }
+
+    CommandManagers managers()
     {
         CommandManagers managers { store.get(), &uiManager, &windowControl, &keybindings, &zoom };
         managers.boardManager = &boardManager;
         managers.clock = &clock;
-        registerCommands(registry, managers);
+        return managers;
     }
 
     // A test that names an unregistered id fails with the exception.
@@ -130,6 +133,7 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "update_image_opacity", "Update Image Opacity", 0x30000 },
         { "export_to_png", "Export Selection to PNG", 0x20000 },
         { "insert_image", "Insert Image", 0x30000 },
+        { "toggle_sections", "Expand/Collapse All Sections", 0x1000 },
         { "send_backward", "Send Backward", 64 },
         { "bring_forward", "Bring Forward", 64 },
         { "increase_stroke_width", "Increase Stroke Width", 0x10008 },
@@ -274,6 +278,10 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "set_background_color", "Set Background Color", 0x50000 },
         { "toggle_blackboard", "Show/Hide Blackboard", 0x200 },
         { "toggle_whiteboard", "Show/Hide Whiteboard", 0x200 },
+        { "toggle_ui", "Show/Hide UI", 0x1000 },
+        { "toggle_left_toolbar", "Expand/Collapse Left Toolbar", 0x1000 },
+        { "toggle_right_toolbar", "Expand/Collapse Right Toolbar", 0x1000 },
+        { "toggle_bottom_toolbar", "Expand/Collapse Bottom Toolbar", 0x1000 },
         { "disable_zoom_out", "Disable Zoom Out Below 100%", 0x40000 },
         { "increase_zoom", "Increase Zoom", 0x40000 },
         { "decrease_zoom", "Decrease Zoom", 0x40000 },
@@ -297,6 +305,7 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "create_board", "Create New Board", 0x80000 },
         { "delete_active_board", "Delete Active Board", 0x80000 },
         { "create_folder", "Create New Folder", 0x80000 },
+        { "toggle_folders", "Expand/Collapse All Folders", 0x1000 },
         { "delete_folder", "Delete Folder", 0x90000 },
         { "rename_folder", "Rename Folder", 0x90000 },
         { "rename_board", "Rename Board", 0x80000 },
@@ -390,6 +399,36 @@ TEST_F(CommandRegistrationTest, BoardCommandsTakeTheirShortcutsFromTheDefaultTab
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         EXPECT_EQ(command(c.id).keybinding(), c.shortcut);
+    }
+}
+
+TEST_F(CommandRegistrationTest, PanelTogglesAreRegisteredInTheirPlaces)
+{
+    // Of two commands the user gave one shortcut, the one registered later holds it.
+    const struct {
+        const char* earlier;
+        const char* later;
+    } pairs[] = {
+        { "insert_image", "toggle_sections" },
+        { "toggle_sections", "send_backward" },
+        { "toggle_whiteboard", "toggle_ui" },
+        { "toggle_ui", "toggle_left_toolbar" },
+        { "toggle_left_toolbar", "toggle_right_toolbar" },
+        { "toggle_right_toolbar", "toggle_bottom_toolbar" },
+        { "toggle_bottom_toolbar", "disable_zoom_out" },
+        { "create_folder", "toggle_folders" },
+        { "toggle_folders", "delete_folder" },
+    };
+    const Keybinding shared(QStringLiteral("F13"), {});
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(pair.later);
+        InMemoryKeybindingsSource overrides;
+        overrides.updateKeybinding(QString::fromLatin1(pair.earlier), shared);
+        overrides.updateKeybinding(QString::fromLatin1(pair.later), shared);
+        CommandRegistry fresh { CommandRegistryPeers { &overrides, store.get() } };
+        registerCommands(fresh, managers());
+        ASSERT_TRUE(fresh.getCommand(shared));
+        EXPECT_EQ(fresh.getCommand(shared)->id(), QString::fromLatin1(pair.later));
     }
 }
 
@@ -674,8 +713,8 @@ TEST_F(CommandRegistrationTest, EditCommandsWithNothingSelectedDeleteNothingAndE
     run("copy_selected_annotations");
     ASSERT_EQ(store->copiedAnnotations().size(), 1u);
     store->setSelectedAnnotations({});
-    for (const char* id : { "delete_selected_annotations", "duplicate_selection",
-             "cut_selected_annotations" }) {
+    for (const char* id :
+        { "delete_selected_annotations", "duplicate_selection", "cut_selected_annotations" }) {
         SCOPED_TRACE(id);
         run(id);
         EXPECT_EQ(store->annotations(), std::vector<Annotation> { a });

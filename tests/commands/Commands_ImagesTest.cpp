@@ -7,6 +7,7 @@
 #include "commands/FileDialogs.h"
 #include "commands/WindowControl.h"
 #include "managers/AnnotationManagerTestSupport.h"
+#include "managers/CommandPaletteManager.h"
 #include "managers/KeybindingsManager.h"
 #include "managers/UIManager.h"
 #include "managers/ZoomManager.h"
@@ -63,9 +64,10 @@ class ImageCommandsTest : public AnnotationManagerTest {
 protected:
     ImageCommandsTest()
     {
-        registerCommands(registry,
-            CommandManagers {
-                store.get(), &uiManager, &windowControl, &keybindings, &zoom, nullptr, &dialogs });
+        CommandManagers managers { store.get(), &uiManager, &windowControl, &keybindings, &zoom,
+            nullptr, &dialogs };
+        managers.commandPalette = &palette;
+        registerCommands(registry, managers);
         overlay.resize(800, 600);
         store->setScreenCapture(nullptr, &overlay);
     }
@@ -94,6 +96,7 @@ protected:
     KeybindingsManager keybindings { hotKeys, queue };
     ManualClock clock;
     UIManager uiManager { clock };
+    CommandPaletteManager palette { uiManager };
     NoWindowControl windowControl;
     FakeZoomWindow zoomWindow;
     ZoomManager zoom { zoomWindow, clock };
@@ -192,7 +195,12 @@ TEST_F(ImageCommandsTest, EscapeBacksOutOneStepAtATime)
 {
     selectRectangle();
     store->setIsInColorPickMode(true);
+    palette.show(CommandPaletteContent::fontFamily);
     BaseCommand& escape = command(QStringLiteral("escape"));
+    escape.execute();
+    EXPECT_EQ(palette.content(), CommandPaletteContent::hidden);
+    EXPECT_TRUE(store->isInColorPickMode()) << "closing the palette is the whole step";
+    EXPECT_FALSE(store->selectedAnnotations().isEmpty());
     escape.execute();
     EXPECT_FALSE(store->isInColorPickMode());
     EXPECT_FALSE(store->selectedAnnotations().isEmpty());
