@@ -38,8 +38,7 @@ std::optional<int> digitRow(quint16 code)
 bool isSearchPage(CommandPaletteContent page)
 {
     return page == CommandPaletteContent::commands || page == CommandPaletteContent::boardSelection
-        || page == CommandPaletteContent::fontFamily
-        || page == CommandPaletteContent::layerSearch;
+        || page == CommandPaletteContent::fontFamily || page == CommandPaletteContent::layerSearch;
 }
 
 PaletteKeyDecision swallowing(PaletteKeyEffect effect, int row = -1)
@@ -82,8 +81,7 @@ PaletteKeyDecision paletteKeyDecision(
     const quint64 modifiers = key.modifiers().rawValue() & shortcutModifiers;
     const bool commandOnly = modifiers == ModifierFlags::command;
     const bool controlOnly = modifiers == ModifierFlags::control;
-    const bool commandShift
-        = (modifiers & (ModifierFlags::command | ModifierFlags::shift))
+    const bool commandShift = (modifiers & (ModifierFlags::command | ModifierFlags::shift))
         == (ModifierFlags::command | ModifierFlags::shift);
 
     if (page == CommandPaletteContent::colorSelector && code == Code::backspace

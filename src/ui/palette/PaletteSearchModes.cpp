@@ -4,7 +4,10 @@ namespace PaletteSearchModes {
 
 namespace {
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
 
 // How many characters of the text are a mode prefix: 1 for ">", 2 for "f>", "l>", "i>".
 qsizetype prefixLength(const QString& text)
