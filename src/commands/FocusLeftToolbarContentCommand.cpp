@@ -8,10 +8,10 @@
 FocusBoardExplorerCommand::FocusBoardExplorerCommand(AnnotationManager& annotationManager,
     UIManager& uiManager, BoardManager& boardManager, CommandPalettePages* commandPaletteManager,
     LeftToolbarManager& leftToolbarManager)
-    : FocusLeftToolbarContentCommand(describeWithIcon("focus_board_explorer",
-                                         "Focus Board Explorer",
-                                         "Focus the board explorer for keyboard navigation",
-                                         "sidebar.left", CommandGroup::Views),
+    : FocusLeftToolbarContentCommand(
+        describeWithIcon("focus_board_explorer", "Focus Board Explorer",
+            "Focus the board explorer for keyboard navigation", "sidebar.left",
+            CommandGroup::Views),
         LeftToolbarContent::boards, 1)
     , uiManager_(uiManager)
     , boardManager_(boardManager)
@@ -46,10 +46,10 @@ void FocusBoardExplorerCommand::execute()
 
 FocusLayersExplorerCommand::FocusLayersExplorerCommand(
     LeftToolbarManager& leftToolbarManager, UIManager& uiManager)
-    : FocusLeftToolbarContentCommand(describeWithIcon("focus_layers_explorer",
-                                         "Focus Layers Explorer",
-                                         "Show or hide the elements panel in the left toolbar",
-                                         "square.on.square", CommandGroup::Views),
+    : FocusLeftToolbarContentCommand(
+        describeWithIcon("focus_layers_explorer", "Focus Layers Explorer",
+            "Show or hide the elements panel in the left toolbar", "square.on.square",
+            CommandGroup::Views),
         LeftToolbarContent::layers, 2)
     , leftToolbarManager_(leftToolbarManager)
     , uiManager_(uiManager)

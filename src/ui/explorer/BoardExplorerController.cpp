@@ -55,7 +55,10 @@ BoardExplorerController::BoardExplorerController(BoardExplorerPeers peers, QObje
         &BoardExplorerController::updateKeyMonitor);
 }
 
-BoardExplorerController::~BoardExplorerController() { disappear(); }
+BoardExplorerController::~BoardExplorerController()
+{
+    disappear();
+}
 
 void BoardExplorerController::appear()
 {

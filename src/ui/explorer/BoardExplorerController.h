@@ -77,7 +77,8 @@ public:
     const QSet<QUuid>& selectedBoardIds() const { return selectedBoardIds_; }
     const QSet<QString>& selectedFolderPaths() const { return selectedFolderPaths_; }
     // A click on a row, as its notification tells it.
-    void handleBoardSelection(const QUuid& boardId, int index, bool shiftPressed, bool commandPressed);
+    void handleBoardSelection(
+        const QUuid& boardId, int index, bool shiftPressed, bool commandPressed);
     void handleFolderSelection(
         const QString& folderPath, int index, bool shiftPressed, bool commandPressed);
     void toggleBoardSelection(const QUuid& boardId);
@@ -210,7 +211,8 @@ private:
 
     // _Drag.cpp
     std::unique_ptr<QMimeData> startDrag(bool rowIsSelected, ExplorerDragPayload::Item rowItem);
-    void applyDroppedItem(const ExplorerDragPayload::Item& item, const QString& target, bool onRoot);
+    void applyDroppedItem(
+        const ExplorerDragPayload::Item& item, const QString& target, bool onRoot);
 
     // _Rows.cpp
     void focusRowItem(const ExplorerItem& item);

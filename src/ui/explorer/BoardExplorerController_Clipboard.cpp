@@ -20,10 +20,22 @@ bool isInside(const QString& target, const QString& folder)
 
 } // namespace
 
-void BoardExplorerController::handleCut() { cutOrCopy(true); }
-void BoardExplorerController::handleCopy() { cutOrCopy(false); }
-void BoardExplorerController::cutMultipleItems() { cutOrCopyMultiple(true); }
-void BoardExplorerController::copyMultipleItems() { cutOrCopyMultiple(false); }
+void BoardExplorerController::handleCut()
+{
+    cutOrCopy(true);
+}
+void BoardExplorerController::handleCopy()
+{
+    cutOrCopy(false);
+}
+void BoardExplorerController::cutMultipleItems()
+{
+    cutOrCopyMultiple(true);
+}
+void BoardExplorerController::copyMultipleItems()
+{
+    cutOrCopyMultiple(false);
+}
 
 void BoardExplorerController::cutOrCopy(bool isCut)
 {
@@ -90,7 +102,10 @@ void BoardExplorerController::storeMultipleItemsForPaste(
     multiItemClipboard_.store(ids, paths, isCut);
 }
 
-void BoardExplorerController::clearMultiItemClipboard() { multiItemClipboard_.clear(); }
+void BoardExplorerController::clearMultiItemClipboard()
+{
+    multiItemClipboard_.clear();
+}
 
 QString BoardExplorerController::pasteTarget() const
 {
@@ -215,8 +230,7 @@ void BoardExplorerController::pasteOnBoardRow(const Board& board)
     if (!clipboard)
         return;
     const QString target = board.path;
-    const std::optional<ExplorerMultiItemClipboard::Contents> stored
-        = multiItemClipboard_.fresh();
+    const std::optional<ExplorerMultiItemClipboard::Contents> stored = multiItemClipboard_.fresh();
     const bool everyIdHasBoard = stored && stored->hasBoardIdsKey && !stored->boardIds.empty()
         && std::all_of(stored->boardIds.cbegin(), stored->boardIds.cend(),
             [this](const QUuid& id) { return boardManager_.getBoard(id).has_value(); });
@@ -241,8 +255,7 @@ void BoardExplorerController::pasteOnFolderRow(const QString& path)
 {
     if (!uiManager_.clipboardState())
         return;
-    const std::optional<ExplorerMultiItemClipboard::Contents> stored
-        = multiItemClipboard_.fresh();
+    const std::optional<ExplorerMultiItemClipboard::Contents> stored = multiItemClipboard_.fresh();
     const bool everyIdHasBoard = stored && !stored->boardIds.empty()
         && std::all_of(stored->boardIds.cbegin(), stored->boardIds.cend(),
             [this](const QUuid& id) { return boardManager_.getBoard(id).has_value(); });

@@ -14,8 +14,7 @@
 
 std::unique_ptr<QMimeData> BoardExplorerController::startBoardDrag(const Board& board)
 {
-    return startDrag(
-        selectedBoardIds_.contains(board.id), ExplorerDragPayload::boardItem(board));
+    return startDrag(selectedBoardIds_.contains(board.id), ExplorerDragPayload::boardItem(board));
 }
 
 std::unique_ptr<QMimeData> BoardExplorerController::startFolderDrag(const QString& path)

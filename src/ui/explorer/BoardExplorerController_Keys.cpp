@@ -289,7 +289,7 @@ void BoardExplorerController::handleReturn()
     const std::optional<ExplorerItem>& focus = uiManager_.navigationFocus();
     if (uiManager_.renamingState() || !focus)
         return;
-    uiManager_.setRenamingState(RenamingState { focus->isBoard()
-            ? RenamableItem::board(focus->asBoard().id)
-            : RenamableItem::folder(focus->asFolder().path) });
+    uiManager_.setRenamingState(
+        RenamingState { focus->isBoard() ? RenamableItem::board(focus->asBoard().id)
+                                         : RenamableItem::folder(focus->asFolder().path) });
 }

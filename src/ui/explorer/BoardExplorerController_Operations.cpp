@@ -90,12 +90,13 @@ std::vector<ExplorerSideButton> BoardExplorerController::sideButtons()
     auto runById = [this](const QString& id) {
         return [this, id] { CommandHelper::execute(id, annotationManager_, commandRegistry_); };
     };
-    const bool boardSearchShown = commandPalette_
-        && commandPalette_->content() == CommandPaletteContent::boardSelection;
+    const bool boardSearchShown
+        = commandPalette_ && commandPalette_->content() == CommandPaletteContent::boardSelection;
     const std::vector<ExplorerSideButton> all {
         { QStringLiteral("toggle_board_search"), boardSearchShown, false,
             runById(QStringLiteral("toggle_board_search")) },
-        { QStringLiteral("toggle_folders"), false, false, runById(QStringLiteral("toggle_folders")) },
+        { QStringLiteral("toggle_folders"), false, false,
+            runById(QStringLiteral("toggle_folders")) },
         { QStringLiteral("create_folder"), false, true,
             [this] {
                 if (auto* create = command<CreateFolderCommand>("create_folder"))

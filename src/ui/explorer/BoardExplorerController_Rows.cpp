@@ -147,6 +147,9 @@ bool BoardExplorerController::commitFolderRename(
         return false;
     if (name.compare(folder.name, Qt::CaseInsensitive) == 0)
         return true;
+    // A name the store would refuse keeps the field open rather than closing it unrenamed.
+    if (!isValidFolderName(folder, name))
+        return false;
     if (auto* rename = command<RenameFolderCommand>("rename_folder"))
         rename->execute(folder.path, name);
     return true;
@@ -165,8 +168,8 @@ std::vector<ExplorerMenuEntry> BoardExplorerController::boardRowMenu(const Board
     menu.push_back(item(QStringLiteral("Open"), keyEquivalent(49),
         [this, board, index] { clickBoardRow(board, index, false, false); }));
     menu.push_back(ExplorerMenuEntry::divider());
-    menu.push_back(item(QStringLiteral("Rename"), keyEquivalent(36),
-        [this, board] { startRenamingBoard(board); }));
+    menu.push_back(item(
+        QStringLiteral("Rename"), keyEquivalent(36), [this, board] { startRenamingBoard(board); }));
     ExplorerMenuEntry save = item(QStringLiteral("Save As..."), std::nullopt, [this, board] {
         focusRowItem(ExplorerItem::board(board));
         if (auto* command = this->command<SaveAsCommand>("save_as"))
@@ -193,8 +196,8 @@ std::vector<ExplorerMenuEntry> BoardExplorerController::boardRowMenu(const Board
     paste.isEnabled = canPasteOnBoardRow();
     menu.push_back(std::move(paste));
     menu.push_back(ExplorerMenuEntry::divider());
-    menu.push_back(item(QStringLiteral("Duplicate"), std::nullopt,
-        [this, board] { boardRowDuplicate(board); }));
+    menu.push_back(item(
+        QStringLiteral("Duplicate"), std::nullopt, [this, board] { boardRowDuplicate(board); }));
     menu.push_back(ExplorerMenuEntry::divider());
     ExplorerMenuEntry remove = item(QStringLiteral("Delete"), keyEquivalent(51, commandKey),
         [this, board] { boardRowDelete(board); });
@@ -270,7 +273,8 @@ std::vector<ExplorerMenuEntry> BoardExplorerController::folderRowMenu(const Expl
 {
     const bool multiple
         = selectedFolderPaths_.size() >= 2 && selectedFolderPaths_.contains(folder.path);
-    const ExplorerItem folderItem = ExplorerItem::folder(folder.path, folder.name, folder.isExpanded);
+    const ExplorerItem folderItem
+        = ExplorerItem::folder(folder.path, folder.name, folder.isExpanded);
     auto enabledUnlessMultiple = [multiple](ExplorerMenuEntry entry) {
         entry.isEnabled = !multiple;
         return entry;
@@ -289,9 +293,9 @@ std::vector<ExplorerMenuEntry> BoardExplorerController::folderRowMenu(const Expl
         keyEquivalent(45, commandKey), [this, folder] { folderRowNewBoard(folder); }));
     newBoard.isPresent = command<CreateBoardCommand>("create_board") != nullptr;
     menu.push_back(std::move(newBoard));
-    ExplorerMenuEntry newFolder = enabledUnlessMultiple(item(QStringLiteral("New Folder"),
-        keyEquivalent(45, commandKey | ModifierFlags::shift),
-        [this, folder] { folderRowNewFolder(folder); }));
+    ExplorerMenuEntry newFolder = enabledUnlessMultiple(
+        item(QStringLiteral("New Folder"), keyEquivalent(45, commandKey | ModifierFlags::shift),
+            [this, folder] { folderRowNewFolder(folder); }));
     newFolder.isPresent = command<CreateFolderCommand>("create_folder") != nullptr;
     menu.push_back(std::move(newFolder));
     menu.push_back(ExplorerMenuEntry::divider());
@@ -373,7 +377,8 @@ void BoardExplorerController::folderRowCutOrCopy(
 
 void BoardExplorerController::duplicateFolder(const ExplorerFolder& folder)
 {
-    const ExplorerItem folderItem = ExplorerItem::folder(folder.path, folder.name, folder.isExpanded);
+    const ExplorerItem folderItem
+        = ExplorerItem::folder(folder.path, folder.name, folder.isExpanded);
     focusRowItem(folderItem);
     uiManager_.setClipboardState(ClipboardState { folderItem, false });
     copyItem(folderItem, parentPath(folder.path), true);

@@ -20,7 +20,10 @@ void BoardExplorerController::openBoard(const QUuid& boardId)
     }
 }
 
-void BoardExplorerController::clearSelection() { setSelection({}, {}); }
+void BoardExplorerController::clearSelection()
+{
+    setSelection({}, {});
+}
 
 void BoardExplorerController::toggleBoardSelection(const QUuid& boardId)
 {

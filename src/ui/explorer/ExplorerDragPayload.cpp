@@ -21,7 +21,10 @@ Item boardItem(const Board& board)
     return { QStringLiteral("board"), uuidString(board.id), board.fullPath() };
 }
 
-Item folderItem(const QString& path) { return { QStringLiteral("folder"), path, QString() }; }
+Item folderItem(const QString& path)
+{
+    return { QStringLiteral("folder"), path, QString() };
+}
 
 QString itemText(const Item& item)
 {
@@ -45,12 +48,12 @@ std::unique_ptr<QMimeData> mimeData(const std::vector<Item>& items, bool multipl
     data->setText(text(items, multiple));
     QJsonArray list;
     for (const Item& item : items)
-        list.append(QJsonObject { { QStringLiteral("kind"), item.kind },
-            { QStringLiteral("key"), item.key } });
+        list.append(QJsonObject {
+            { QStringLiteral("kind"), item.kind }, { QStringLiteral("key"), item.key } });
     QJsonObject root { { QStringLiteral("multiple"), multiple },
         { QStringLiteral("items"), list } };
-    data->setData(QString::fromLatin1(itemsMimeType),
-        QJsonDocument(root).toJson(QJsonDocument::Compact));
+    data->setData(
+        QString::fromLatin1(itemsMimeType), QJsonDocument(root).toJson(QJsonDocument::Compact));
     return data;
 }
 
@@ -77,7 +80,8 @@ Dropped readText(const QString& text)
         const QStringList fields = piece.split(QLatin1String(fieldSeparator));
         if (fields.size() < 2)
             continue;
-        dropped.items.push_back({ fields[1], fields[0], fields.size() > 2 ? fields[2] : QString() });
+        dropped.items.push_back(
+            { fields[1], fields[0], fields.size() > 2 ? fields[2] : QString() });
     }
     return dropped;
 }

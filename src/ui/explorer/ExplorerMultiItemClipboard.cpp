@@ -60,7 +60,8 @@ void ExplorerMultiItemClipboard::store(
     if (folderPaths.isEmpty())
         defaults_.remove(QString(DefaultsKey::multipleSelectedFolderPaths));
     else
-        defaults_.setString(QString(DefaultsKey::multipleSelectedFolderPaths), joinPaths(folderPaths));
+        defaults_.setString(
+            QString(DefaultsKey::multipleSelectedFolderPaths), joinPaths(folderPaths));
     defaults_.setBool(QString(DefaultsKey::multipleItemsCutOperation), isCut);
     defaults_.setValue(QString(DefaultsKey::multipleItemsCopyTime), QVariant(clock_.now()));
 }

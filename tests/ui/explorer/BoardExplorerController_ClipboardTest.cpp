@@ -6,7 +6,10 @@ namespace {
 
 class ExplorerClipboardTest : public ExplorerTest {
 protected:
-    void focusFolder(const QString& path) { ui.setNavigationFocus(ExplorerItem::folder(path, folder(path).name, false)); }
+    void focusFolder(const QString& path)
+    {
+        ui.setNavigationFocus(ExplorerItem::folder(path, folder(path).name, false));
+    }
     QStringList boardsIn(const QString& path)
     {
         QStringList names;
@@ -16,9 +19,9 @@ protected:
     }
     bool hasMultiItemKeys() const
     {
-        for (QLatin1StringView key : { DefaultsKey::multipleSelectedBoardIds,
-                 DefaultsKey::multipleSelectedFolderPaths, DefaultsKey::multipleItemsCutOperation,
-                 DefaultsKey::multipleItemsCopyTime }) {
+        for (QLatin1StringView key :
+            { DefaultsKey::multipleSelectedBoardIds, DefaultsKey::multipleSelectedFolderPaths,
+                DefaultsKey::multipleItemsCutOperation, DefaultsKey::multipleItemsCopyTime }) {
             if (defaults.contains(QString(key)))
                 return true;
         }

@@ -19,8 +19,9 @@ protected:
     QObject context;
     void countDropsCompleted()
     {
-        NotificationCenter::instance().observe(QString(NotificationName::multiSelectionDropCompleted),
-            &context, [this](const QVariantMap&) { ++dropsCompleted; });
+        NotificationCenter::instance().observe(
+            QString(NotificationName::multiSelectionDropCompleted), &context,
+            [this](const QVariantMap&) { ++dropsCompleted; });
     }
 };
 

@@ -6,7 +6,8 @@ class ExplorerOperationsTest : public ExplorerTest {
 protected:
     CreateBoardCommand& createCommand()
     {
-        return dynamic_cast<CreateBoardCommand&>(*registry.getCommand(QStringLiteral("create_board")));
+        return dynamic_cast<CreateBoardCommand&>(
+            *registry.getCommand(QStringLiteral("create_board")));
     }
     // Lets the board command create its board and open its rename, then the explorer follow up.
     void settle()
@@ -24,9 +25,9 @@ protected:
 class BoardSearchToggle final : public ToggleViewCommand {
 public:
     explicit BoardSearchToggle(CommandPalettePages* palette)
-        : ToggleViewCommand(describeWithIcon("toggle_board_search", "Show/Hide Board Search",
-                                "Show or hide the board search", "magnifyingglass",
-                                CommandGroup::Views),
+        : ToggleViewCommand(
+            describeWithIcon("toggle_board_search", "Show/Hide Board Search",
+                "Show or hide the board search", "magnifyingglass", CommandGroup::Views),
             CommandPaletteContent::boardSelection, 1, palette)
     {
     }
@@ -43,7 +44,8 @@ TEST_F(ExplorerOperationsTest, CtrlNCreatesADatedBoardInTheCursorsFolderOpenAndR
 
     EXPECT_TRUE(press(KEY_N, Qt::Key_N, Qt::ControlModifier));
     settle();
-    const std::optional<Board> first = boardNamed(QStringLiteral("Work/Notes/Untitled 12-24 09:05"));
+    const std::optional<Board> first
+        = boardNamed(QStringLiteral("Work/Notes/Untitled 12-24 09:05"));
     ASSERT_TRUE(first);
     EXPECT_EQ(boards->selectedBoardId(), first->id);
     EXPECT_EQ(ui.focusedElement(), FocusedElement::boardExplorer);

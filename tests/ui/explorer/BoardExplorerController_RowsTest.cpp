@@ -34,8 +34,8 @@ TEST_F(ExplorerRowsTest, TwoSelectedFoldersDisableTheSingleFolderItemsAndShareTh
     const std::vector<ExplorerMenuEntry> menu = explorer->folderRowMenu(folder("One"));
     EXPECT_EQ(shownLabels(menu),
         QStringList({ "Expand", "-", "Rename", "New Board", "New Folder", "-", "Cut", "Copy", "-",
-            "Duplicate", "-", "Save As...", "Save As Sketch File...", "Expand All",
-            "Collapse All", "-", "Delete" }))
+            "Duplicate", "-", "Save As...", "Save As Sketch File...", "Expand All", "Collapse All",
+            "-", "Delete" }))
         << "no Paste without a clipboard";
     for (const char* label : { "Rename", "New Board", "New Folder", "Save As...",
              "Save As Sketch File...", "Expand All", "Collapse All" })
@@ -115,16 +115,18 @@ TEST_F(ExplorerRowsTest, ANameIsValidUnlessTheStoreRefusesItOrASiblingHasIt)
         bool board;
         bool folder;
     };
-    for (const Case& c : std::initializer_list<Case> {
-             { "", false, false }, { "a/b", false, false }, { "tab\there", false, false },
-             { "OTHER", false, true }, { "PLAN", true, true }, { "sib", true, false },
-             { "SUB", true, true }, { "New", true, true } }) {
+    for (const Case& c :
+        std::initializer_list<Case> { { "", false, false }, { "a/b", false, false },
+            { "tab\there", false, false }, { "OTHER", false, true }, { "PLAN", true, true },
+            { "sib", true, false }, { "SUB", true, true }, { "New", true, true } }) {
         EXPECT_EQ(explorer->isValidBoardName(plan, c.name), c.board) << c.name;
         EXPECT_EQ(explorer->isValidFolderName(folder("w/Sub"), c.name), c.folder) << c.name;
     }
     EXPECT_TRUE(explorer->commitBoardRename(plan, QStringLiteral("Renamed")));
     EXPECT_TRUE(boardNamed(QStringLiteral("w/Renamed")));
     EXPECT_FALSE(explorer->commitFolderRename(folder("w/Sub"), QStringLiteral("x"), true));
+    EXPECT_FALSE(explorer->commitFolderRename(folder("w/Sub"), QStringLiteral("a\tb"), false))
+        << "a name the store refuses keeps the field open";
     EXPECT_TRUE(explorer->commitFolderRename(folder("w/Sub"), QStringLiteral("Moved"), false));
     EXPECT_TRUE(folderPaths().contains(QStringLiteral("w/Moved")));
 }

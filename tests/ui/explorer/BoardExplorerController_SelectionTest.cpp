@@ -19,7 +19,8 @@ protected:
 
     void clickBoard(const Board& board, bool shift = false, bool command = false)
     {
-        explorer->clickBoardRow(board, int(rows().indexOf(ExplorerItem::board(board))), shift, command);
+        explorer->clickBoardRow(
+            board, int(rows().indexOf(ExplorerItem::board(board))), shift, command);
         endEvent();
     }
 
@@ -54,8 +55,8 @@ TEST_F(ExplorerSelectionTest, ACommandClickThenAShiftClickAddsTheRangeAndDropsTh
     explorer->handleFolderSelection(QStringLiteral("b"), 3, false, true);
     clickBoard(alpha, false, true);
     clickBoard(mainBoard, true);
-    EXPECT_EQ(selectedRows(),
-        QStringList({ one.fullPath(), alpha.fullPath(), mainBoard.fullPath() }));
+    EXPECT_EQ(
+        selectedRows(), QStringList({ one.fullPath(), alpha.fullPath(), mainBoard.fullPath() }));
 }
 
 TEST_F(ExplorerSelectionTest, CtrlASelectsEveryVisibleRow)

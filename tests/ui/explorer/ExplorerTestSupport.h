@@ -60,8 +60,7 @@ protected:
     bool press(quint32 evdev, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
         quint32 nativeModifiers = 0)
     {
-        const QKeyEvent event(
-            QEvent::KeyPress, key, modifiers, evdev + 8, 0, nativeModifiers);
+        const QKeyEvent event(QEvent::KeyPress, key, modifiers, evdev + 8, 0, nativeModifiers);
         const bool used = explorer->handleKeyPress(event);
         endEvent();
         return used;
@@ -77,7 +76,8 @@ protected:
     ExplorerFolder folder(const QString& path) const
     {
         const qsizetype slash = path.lastIndexOf(u'/');
-        return { path, slash < 0 ? path : path.mid(slash + 1), ui.expandedFolders().contains(path) };
+        return { path, slash < 0 ? path : path.mid(slash + 1),
+            ui.expandedFolders().contains(path) };
     }
     void makeFolder(const QString& fullPath)
     {
