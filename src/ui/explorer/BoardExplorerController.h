@@ -149,6 +149,13 @@ public:
 
     // ---- Rows (BoardExplorerController_Rows.cpp) ----
 
+    // A row's indentation: 0 for the root, else the number of "/"-separated components.
+    static int pathDepth(const QString& path);
+    // Whether the guide line of the level (1 and up) beside a row in or for that folder is lit:
+    // all of them when the row itself is lit (hovered, under the cursor, selected, open or a
+    // drop target), else those of the active folders.
+    static bool isGuideActive(
+        const QString& folderPath, int level, bool rowIsLit, const QSet<QString>& activePaths);
     // The folders whose guide lines are lit: those of the open board, the cursor and the
     // hovered path, with every folder above them.
     QSet<QString> activePaths(const std::optional<QString>& hoveredPath);

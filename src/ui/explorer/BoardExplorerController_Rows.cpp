@@ -55,6 +55,22 @@ QString parentPath(const QString& path)
 
 } // namespace
 
+int BoardExplorerController::pathDepth(const QString& path)
+{
+    return path.isEmpty() ? 0 : int(path.count(u'/')) + 1;
+}
+
+bool BoardExplorerController::isGuideActive(
+    const QString& folderPath, int level, bool rowIsLit, const QSet<QString>& activePaths)
+{
+    if (rowIsLit)
+        return true;
+    const QStringList components = folderPath.split(u'/', Qt::SkipEmptyParts);
+    if (level < 1 || components.size() < level)
+        return false;
+    return activePaths.contains(components.first(level).join(u'/'));
+}
+
 QSet<QString> BoardExplorerController::activePaths(const std::optional<QString>& hoveredPath)
 {
     QSet<QString> paths;

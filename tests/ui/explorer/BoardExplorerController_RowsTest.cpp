@@ -140,4 +140,28 @@ TEST_F(ExplorerRowsTest, ActivePathsHoldEveryFolderAboveTheOpenBoardTheCursorAnd
         QSet<QString>({ "a", "a/b", "a/b/c", "x", "x/y", "h" }));
 }
 
+TEST(ExplorerRowGuidesTest, ALevelIsLitByTheRowOrByItsActiveFolder)
+{
+    EXPECT_EQ(BoardExplorerController::pathDepth(QString()), 0);
+    EXPECT_EQ(BoardExplorerController::pathDepth(QStringLiteral("a/b")), 2);
+    const QSet<QString> active { "a" };
+    const struct {
+        const char* path;
+        int level;
+        bool lit;
+        bool expected;
+    } cases[] = {
+        { "a/b", 1, false, true },
+        { "a/b", 2, false, false },
+        { "a/b", 2, true, true },
+        { "a", 3, false, false },
+        { "x/a", 1, false, false },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(
+            BoardExplorerController::isGuideActive(c.path, c.level, c.lit, active), c.expected)
+            << c.path << " level " << c.level;
+    }
+}
+
 } // namespace
