@@ -209,11 +209,19 @@ private:
 
     // _Clipboard.cpp
     void cutOrCopy(bool isCut);
+    // The item alone on the clipboard; the several-item clipboard is removed.
+    void cutOrCopySingle(const ExplorerItem& item, bool isCut);
+    // Cut and dragged items are drawn dimmed while their keys (a board's upper-case id, a
+    // folder's path) are in the UI state's drag state.
+    void mark(const QStringList& keys);
+    void unmark(const QString& key);
     void cutOrCopyMultiple(bool isCut);
     QString pasteTarget() const;
     void copyItem(const ExplorerItem& item, const QString& target, bool throughStore);
     void moveBoard(const QUuid& boardId, const QString& target, bool throughStore);
     bool moveFolderUnlessInside(const QString& path, const QString& target);
+    // At least one id, and a board for each.
+    bool allBoardsExist(const std::vector<QUuid>& boardIds) const;
     void pasteSingleItem(const QString& target, bool throughStore, bool isRow);
 
     // _Drag.cpp

@@ -50,13 +50,29 @@ void BoardExplorerController::cutOrCopy(bool isCut)
         cutOrCopyMultiple(isCut);
         return;
     }
-    uiManager_.setClipboardState(ClipboardState { *focus, isCut });
-    if (isCut) {
-        std::set<QString> marks = uiManager_.globalDragState();
-        marks.insert(focus->isBoard() ? uuidString(focus->asBoard().id) : focus->asFolder().path);
-        uiManager_.setGlobalDragState(std::move(marks));
-    }
+    cutOrCopySingle(*focus, isCut);
+}
+
+void BoardExplorerController::cutOrCopySingle(const ExplorerItem& item, bool isCut)
+{
+    uiManager_.setClipboardState(ClipboardState { item, isCut });
+    if (isCut)
+        mark({ item.isBoard() ? uuidString(item.asBoard().id) : item.asFolder().path });
     clearMultiItemClipboard();
+}
+
+void BoardExplorerController::mark(const QStringList& keys)
+{
+    std::set<QString> marks = uiManager_.globalDragState();
+    marks.insert(keys.cbegin(), keys.cend());
+    uiManager_.setGlobalDragState(std::move(marks));
+}
+
+void BoardExplorerController::unmark(const QString& key)
+{
+    std::set<QString> marks = uiManager_.globalDragState();
+    if (marks.erase(key))
+        uiManager_.setGlobalDragState(std::move(marks));
 }
 
 void BoardExplorerController::cutOrCopyMultiple(bool isCut)
@@ -81,12 +97,10 @@ void BoardExplorerController::cutOrCopyMultiple(bool isCut)
     }
     storeMultipleItemsForPaste(boards, folders, isCut);
     if (isCut) {
-        std::set<QString> marks = uiManager_.globalDragState();
+        QStringList keys;
         for (const QUuid& id : ids)
-            marks.insert(uuidString(id));
-        for (const QString& path : paths)
-            marks.insert(path);
-        uiManager_.setGlobalDragState(std::move(marks));
+            keys.append(uuidString(id));
+        mark(keys + paths);
     }
 }
 
@@ -133,9 +147,7 @@ void BoardExplorerController::moveBoard(
     if (throughStore)
         annotationManager_.executeCommand(*move);
     move->execute(boardId, target);
-    std::set<QString> marks = uiManager_.globalDragState();
-    if (marks.erase(uuidString(boardId)))
-        uiManager_.setGlobalDragState(std::move(marks));
+    unmark(uuidString(boardId));
 }
 
 bool BoardExplorerController::moveFolderUnlessInside(const QString& path, const QString& target)
@@ -143,9 +155,7 @@ bool BoardExplorerController::moveFolderUnlessInside(const QString& path, const 
     if (isInside(target, path))
         return false;
     boardManager_.moveFolder(path, target);
-    std::set<QString> marks = uiManager_.globalDragState();
-    if (marks.erase(path))
-        uiManager_.setGlobalDragState(std::move(marks));
+    unmark(path);
     return true;
 }
 
@@ -211,6 +221,13 @@ void BoardExplorerController::pasteSingleItem(const QString& target, bool throug
     uiManager_.setClipboardState(std::nullopt);
 }
 
+bool BoardExplorerController::allBoardsExist(const std::vector<QUuid>& boardIds) const
+{
+    return !boardIds.empty()
+        && std::all_of(boardIds.cbegin(), boardIds.cend(),
+            [this](const QUuid& id) { return boardManager_.getBoard(id).has_value(); });
+}
+
 bool BoardExplorerController::canPasteOnBoardRow() const
 {
     return uiManager_.clipboardState().has_value();
@@ -231,9 +248,7 @@ void BoardExplorerController::pasteOnBoardRow(const Board& board)
         return;
     const QString target = board.path;
     const std::optional<ExplorerMultiItemClipboard::Contents> stored = multiItemClipboard_.fresh();
-    const bool everyIdHasBoard = stored && stored->hasBoardIdsKey && !stored->boardIds.empty()
-        && std::all_of(stored->boardIds.cbegin(), stored->boardIds.cend(),
-            [this](const QUuid& id) { return boardManager_.getBoard(id).has_value(); });
+    const bool everyIdHasBoard = stored && allBoardsExist(stored->boardIds);
     if (everyIdHasBoard) {
         if (!clipboard->isCut) {
             for (const QUuid& id : stored->boardIds)
@@ -256,9 +271,7 @@ void BoardExplorerController::pasteOnFolderRow(const QString& path)
     if (!uiManager_.clipboardState())
         return;
     const std::optional<ExplorerMultiItemClipboard::Contents> stored = multiItemClipboard_.fresh();
-    const bool everyIdHasBoard = stored && !stored->boardIds.empty()
-        && std::all_of(stored->boardIds.cbegin(), stored->boardIds.cend(),
-            [this](const QUuid& id) { return boardManager_.getBoard(id).has_value(); });
+    const bool everyIdHasBoard = stored && allBoardsExist(stored->boardIds);
     const bool everyPathExists = stored && !stored->folderPaths.isEmpty()
         && std::all_of(stored->folderPaths.cbegin(), stored->folderPaths.cend(),
             [this](const QString& folder) { return folderExists(folder); });

@@ -10,7 +10,6 @@
 #include "platform/UuidText.h"
 
 #include <QMimeData>
-#include <QPointer>
 
 std::unique_ptr<QMimeData> BoardExplorerController::startBoardDrag(const Board& board)
 {
@@ -28,32 +27,24 @@ std::unique_ptr<QMimeData> BoardExplorerController::startDrag(
     const bool multiple
         = rowIsSelected && selectedBoardIds_.size() + selectedFolderPaths_.size() >= 2;
     std::vector<ExplorerDragPayload::Item> items;
-    std::set<QString> keys;
+    QStringList keys;
     if (!multiple) {
-        keys.insert(rowItem.key);
+        keys.append(rowItem.key);
         items.push_back(std::move(rowItem));
     } else {
         for (const QUuid& id : orderedSelectedBoardIds()) {
-            keys.insert(uuidString(id));
+            keys.append(uuidString(id));
             if (const std::optional<Board> board = boardManager_.getBoard(id))
                 items.push_back(ExplorerDragPayload::boardItem(*board));
         }
         for (const QString& path : orderedSelectedFolderPaths()) {
-            keys.insert(path);
+            keys.append(path);
             items.push_back(ExplorerDragPayload::folderItem(path));
         }
     }
     // The rows dim once the drag has begun.
     QMetaObject::invokeMethod(
-        &uiManager_,
-        [ui = QPointer<UIManager>(&uiManager_), keys] {
-            if (!ui)
-                return;
-            std::set<QString> marks = ui->globalDragState();
-            marks.insert(keys.cbegin(), keys.cend());
-            ui->setGlobalDragState(std::move(marks));
-        },
-        Qt::QueuedConnection);
+        this, [this, keys] { mark(keys); }, Qt::QueuedConnection);
     return ExplorerDragPayload::mimeData(items, multiple);
 }
 
@@ -85,16 +76,12 @@ void BoardExplorerController::applyDroppedItem(
         if (id.isNull() || !move)
             return;
         move->execute(id, target);
-        std::set<QString> marks = uiManager_.globalDragState();
-        if (marks.erase(uuidString(id)))
-            uiManager_.setGlobalDragState(std::move(marks));
+        unmark(uuidString(id));
     } else if (item.kind == QLatin1String("folder")) {
         const QString& source = item.key;
         if (onRoot ? source.isEmpty() : (target == source || target.startsWith(source + u'/')))
             return;
         boardManager_.moveFolder(source, target);
-        std::set<QString> marks = uiManager_.globalDragState();
-        if (marks.erase(source))
-            uiManager_.setGlobalDragState(std::move(marks));
+        unmark(source);
     }
 }

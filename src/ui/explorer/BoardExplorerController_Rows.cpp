@@ -229,13 +229,7 @@ void BoardExplorerController::boardRowCutOrCopy(const Board& board, bool isCut)
     const bool multiple = selectedBoardIds_.contains(board.id)
         && selectedBoardIds_.size() + selectedFolderPaths_.size() >= 2;
     if (!multiple) {
-        uiManager_.setClipboardState(ClipboardState { ExplorerItem::board(board), isCut });
-        if (isCut) {
-            std::set<QString> marks = uiManager_.globalDragState();
-            marks.insert(uuidString(board.id));
-            uiManager_.setGlobalDragState(std::move(marks));
-        }
-        clearMultiItemClipboard();
+        cutOrCopySingle(ExplorerItem::board(board), isCut);
         return;
     }
     if (orderedSelectedBoardIds().empty() && selectedFolderPaths_.isEmpty())
@@ -367,28 +361,20 @@ std::vector<ExplorerMenuEntry> BoardExplorerController::folderRowMenu(const Expl
 void BoardExplorerController::folderRowCutOrCopy(
     const ExplorerFolder& folder, bool isCut, bool multiple)
 {
-    focusRowItem(ExplorerItem::folder(folder.path, folder.name, folder.isExpanded));
+    const ExplorerItem item = ExplorerItem::folder(folder.path, folder.name, folder.isExpanded);
+    focusRowItem(item);
     if (!multiple) {
-        uiManager_.setClipboardState(ClipboardState {
-            ExplorerItem::folder(folder.path, folder.name, folder.isExpanded), isCut });
-        if (isCut) {
-            std::set<QString> marks = uiManager_.globalDragState();
-            marks.insert(folder.path);
-            uiManager_.setGlobalDragState(std::move(marks));
-        }
-        clearMultiItemClipboard();
+        cutOrCopySingle(item, isCut);
         return;
     }
+    // Selected boards take no part in a folder row's cut or copy.
     const QStringList paths = orderedSelectedFolderPaths();
     const ExplorerFolder first = folderOfPath(paths.front());
     uiManager_.setClipboardState(
         ClipboardState { ExplorerItem::folder(first.path, first.name, first.isExpanded), isCut });
     multiItemClipboard_.store({}, paths, isCut);
-    if (isCut) {
-        std::set<QString> marks = uiManager_.globalDragState();
-        marks.insert(paths.cbegin(), paths.cend());
-        uiManager_.setGlobalDragState(std::move(marks));
-    }
+    if (isCut)
+        mark(paths);
 }
 
 void BoardExplorerController::duplicateFolder(const ExplorerFolder& folder)

@@ -94,7 +94,6 @@ std::optional<ExplorerMultiItemClipboard::Contents> ExplorerMultiItemClipboard::
         return std::nullopt;
 
     Contents contents;
-    contents.hasBoardIdsKey = defaults_.contains(QString(DefaultsKey::multipleSelectedBoardIds));
     const QString ids = defaults_.string(QString(DefaultsKey::multipleSelectedBoardIds));
     for (const QString& piece : ids.split(u',', Qt::SkipEmptyParts)) {
         const QUuid id = QUuid::fromString(piece);

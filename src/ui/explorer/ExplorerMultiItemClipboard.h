@@ -23,7 +23,6 @@ public:
         std::vector<QUuid> boardIds;
         QStringList folderPaths;
         bool isCut = false;
-        bool hasBoardIdsKey = false;
     };
 
     ExplorerMultiItemClipboard(Defaults& defaults, const Clock& clock);

@@ -61,8 +61,8 @@ TEST_F(ExplorerDragTest, AFolderIsNeverDroppedIntoItselfOrBelowIt)
     EXPECT_TRUE(explorer->performDrop(*work, QStringLiteral("Work"), false));
     EXPECT_EQ(folderPaths(), QStringList({ "Work", "Work/UI", "Work/UIX" }));
 
-    const std::unique_ptr<QMimeData> ui = explorer->startFolderDrag(QStringLiteral("Work/UI"));
-    EXPECT_TRUE(explorer->performDrop(*ui, QStringLiteral("Work/UIX"), false));
+    const std::unique_ptr<QMimeData> workUi = explorer->startFolderDrag(QStringLiteral("Work/UI"));
+    EXPECT_TRUE(explorer->performDrop(*workUi, QStringLiteral("Work/UIX"), false));
     EXPECT_EQ(folderPaths(), QStringList({ "Work", "Work/UIX", "Work/UIX/UI" }));
 }
 
