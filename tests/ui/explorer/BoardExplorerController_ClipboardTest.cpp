@@ -131,4 +131,22 @@ TEST_F(ExplorerClipboardTest, AFolderRowsSeveralItemPasteSkipsFoldersThatAreGone
     EXPECT_EQ(folderPaths(), QStringList({ "T" }));
 }
 
+TEST_F(ExplorerClipboardTest, ABoardRowPastesOnlyTheBoardsOfASeveralItemCut)
+{
+    const Board alpha = create(QStringLiteral("Alpha"));
+    const Board target = create(QStringLiteral("T/Target"));
+    makeFolder(QStringLiteral("F"));
+    explorer->handleBoardSelection(alpha.id, 0, false, true);
+    explorer->handleFolderSelection(QStringLiteral("F"), 0, false, true);
+    ui.setNavigationFocus(ExplorerItem::board(alpha));
+    press(KEY_X, Qt::Key_X, Qt::ControlModifier);
+
+    explorer->pasteOnBoardRow(target);
+    EXPECT_TRUE(boardNamed(QStringLiteral("T/Alpha")));
+    EXPECT_TRUE(folderPaths().contains(QStringLiteral("F")));
+    EXPECT_EQ(ui.globalDragState(), std::set<QString> { "F" }) << "the folder stays marked";
+    EXPECT_FALSE(ui.clipboardState());
+    EXPECT_FALSE(defaults.contains(QString(DefaultsKey::multipleItemsCopyTime)));
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -139,9 +141,17 @@ TEST_F(ExplorerKeysTest, TabBringsTheLayersForwardOnlyFromTheBoards)
 
 TEST_F(ExplorerKeysTest, TheMonitorRunsWhileShownAndFocused)
 {
+    QWidget window;
+    window.show();
+    ASSERT_TRUE(window.windowHandle());
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, KEY_DOWN + 8, 0, 0);
+    putCursorOn(0);
+
     EXPECT_FALSE(explorer->isMonitoringKeys());
     explorer->appear();
     EXPECT_TRUE(explorer->isMonitoringKeys());
+    QCoreApplication::sendEvent(window.windowHandle(), &down);
+    EXPECT_EQ(cursorRow(), 1) << "a press at the window reaches the explorer";
     ui.setFocusedElement(FocusedElement::none);
     EXPECT_FALSE(explorer->isMonitoringKeys());
     ui.setFocusedElement(FocusedElement::boardExplorer);

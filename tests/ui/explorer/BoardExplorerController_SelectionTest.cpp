@@ -88,6 +88,20 @@ TEST_F(ExplorerSelectionTest, SpaceOnAFoldedFolderSelectsItAloneAndUnfoldsIt)
     EXPECT_EQ(selectedRows(), QStringList({ one.fullPath(), "b" }));
 }
 
+TEST_F(ExplorerSelectionTest, ShiftSpaceSelectsFromTheLastPlainSelection)
+{
+    putCursorOn(1);
+    press(KEY_SPACE, Qt::Key_Space);
+    putCursorOn(3);
+    EXPECT_TRUE(press(KEY_O, Qt::Key_O, Qt::ShiftModifier));
+    EXPECT_EQ(selectedRows(), QStringList({ one.fullPath(), three.fullPath(), "b" }));
+    EXPECT_EQ(boards->selectedBoardId(), three.id) << "the range's first board not open";
+    // The Shift held for the key is not held for the next.
+    putCursorOn(4);
+    press(KEY_SPACE, Qt::Key_Space);
+    EXPECT_EQ(selectedRows(), QStringList { alpha.fullPath() });
+}
+
 TEST_F(ExplorerSelectionTest, ANotificationOfTheWrongShapeChangesNothing)
 {
     clickBoard(alpha);
