@@ -24,6 +24,7 @@
 #include "commands/Commands_Text.h"
 #include "commands/Commands_Tools.h"
 #include "commands/CopyExplorerItemCommand.h"
+#include "commands/FocusLeftToolbarContentCommand.h"
 #include "commands/SaveAsSketchCommand.h"
 #include "commands/ToggleDesktopIconsCommand.h"
 #include "commands/ValueCommands.h"
@@ -206,6 +207,12 @@ void registerCommandPaletteViewCommands(CommandRegistry& registry, const Command
     add<ToggleColorSelectorCommand>(registry, *m.annotationManager, &registry, m.commandPalette);
 }
 
+void registerLeftToolbarViewCommands(CommandRegistry& registry, const CommandManagers& m)
+{
+    if (m.leftToolbarManager)
+        add<FocusLayersExplorerCommand>(registry, *m.leftToolbarManager, *m.uiManager);
+}
+
 // The level commands, interleaved: every family's level 0, then level 1, and so on.
 void registerLevelCommands(CommandRegistry& registry, const CommandManagers& m)
 {
@@ -291,6 +298,10 @@ void registerBoardManagementCommands(CommandRegistry& registry, const CommandMan
     UIManager& ui = *m.uiManager;
     const Clock& clock = m.clock ? *m.clock : Clock::system();
     add<FocusActiveBoardCommand>(registry, ui, boards, m.commandPalette);
+    if (m.leftToolbarManager) {
+        add<FocusBoardExplorerCommand>(
+            registry, store, ui, boards, m.commandPalette, *m.leftToolbarManager);
+    }
     add<CreateBoardCommand>(registry, boards, ui, store, m.commandPalette, clock);
     add<DeleteBoardCommand>(registry, boards, store);
     add<CreateFolderCommand>(registry, boards, ui, store, m.commandPalette, clock);
@@ -320,6 +331,7 @@ void registerCommands(CommandRegistry& registry, const CommandManagers& managers
     registerToolCommands(registry, managers);
     registerOtherCommands(registry, managers);
     registerCommandPaletteViewCommands(registry, managers);
+    registerLeftToolbarViewCommands(registry, managers);
     registerLevelCommands(registry, managers);
     registerMovementCommands(registry, managers);
     registerLayoutCommands(registry, managers);

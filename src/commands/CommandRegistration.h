@@ -8,6 +8,7 @@ class CommandRegistry;
 class FileDialogs;
 class DesktopIcons;
 class KeybindingsManager;
+class LeftToolbarManager;
 class UIManager;
 class WindowControl;
 class ZoomManager;
@@ -30,6 +31,8 @@ struct CommandManagers {
     BoardManager* boardManager = nullptr;
     // Times the delayed steps of the board commands; the system clock when absent.
     const Clock* clock = nullptr;
+    // The left sidebar; without it neither explorer focus command is registered.
+    LeftToolbarManager* leftToolbarManager = nullptr;
 };
 
 // Fills a new registry with every command of the program, step by step in their fixed order,

@@ -6,6 +6,7 @@
 #include "commands/CommandRegistration.h"
 #include "commands/CommandRegistry.h"
 #include "main/KeyDispatcher.h"
+#include "main/UIManagerKeyDispatchPanels.h"
 #include "main/ViewStateBridge.h"
 #include "managers/AnnotationManager.h"
 #include "managers/AutoSaveManager.h"
@@ -13,6 +14,7 @@
 #include "managers/BoardManager.h"
 #include "managers/KeybindingsManager.h"
 #include "managers/KeyboardManager.h"
+#include "managers/LeftToolbarManager.h"
 #include "managers/StateCapture.h"
 #include "managers/StoreCanvasEditing.h"
 #include "managers/UIManager.h"
@@ -98,6 +100,7 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     uiManager_ = std::make_unique<UIManager>(*environment_.clock);
     uiManager_->loadGlobalState(storedGlobalState);
     canvasPanels_ = std::make_unique<UIManagerCanvasPanels>(*uiManager_);
+    leftToolbarManager_ = std::make_unique<LeftToolbarManager>(*uiManager_);
     windowManager_ = std::make_unique<WindowManager>(environment_.launchedAtLogin);
     windowManager_->setScreenCapture(environment_.screenCapture);
     zoomWindow_ = std::make_unique<OverlayZoomWindow>(*windowManager_, environment_.screenCapture);
@@ -203,6 +206,7 @@ void Coordinator::createCommandRegistry()
         keybindingsManager_.get(), zoomManager_.get(), desktopIcons_.get(), fileDialogs_.get() };
     managers.boardManager = boardManager_.get();
     managers.clock = environment_.clock;
+    managers.leftToolbarManager = leftToolbarManager_.get();
     registerCommands(*commandRegistry_, managers);
     menuBarManager_ = std::make_unique<MenuBarManager>(
         *commandRegistry_, *keybindingsManager_, annotationManager_.get(), *this);
@@ -213,7 +217,9 @@ void Coordinator::createCommandRegistry()
     dispatch.annotationManager = annotationManager_.get();
     dispatch.commandRegistry = commandRegistry_.get();
     dispatch.updateCursor = [this] { updateCursor(); };
-    // Neither the explorers nor the palette exist yet: no panels, no combos.
+    keyPanels_ = std::make_unique<UIManagerKeyDispatchPanels>(*uiManager_);
+    dispatch.panels = keyPanels_.get();
+    // No combos yet.
     keyDispatcher_ = std::make_unique<KeyDispatcher>(std::move(dispatch));
     keyboardManager_->setDelegate(keyDispatcher_.get());
 }

@@ -27,6 +27,7 @@ class GlobalHotKeys;
 class KeyDispatcher;
 class KeyboardManager;
 class KeybindingsManager;
+class LeftToolbarManager;
 class LoginItemManager;
 class ScreenCapture;
 class SettingsWindow;
@@ -35,6 +36,7 @@ class StoreCanvasEditing;
 class StatePersistence;
 class TextMeasurer;
 class UIManager;
+class UIManagerKeyDispatchPanels;
 class UndoManager;
 class DesktopIcons;
 class UserNotifier;
@@ -96,6 +98,7 @@ public:
     BoardManager& boardManager() const { return *boardManager_; }
     KeybindingsManager& keybindingsManager() const { return *keybindingsManager_; }
     UIManager& uiManager() const { return *uiManager_; }
+    LeftToolbarManager& leftToolbarManager() const { return *leftToolbarManager_; }
     // Null unless isReady().
     AnnotationManager* annotationManager() const { return annotationManager_.get(); }
     CommandRegistry* commandRegistry() const { return commandRegistry_.get(); }
@@ -170,6 +173,7 @@ private:
     std::unique_ptr<UIManager> uiManager_;
     // What the canvas reads of the panels around it, until the panels publish it themselves.
     std::unique_ptr<UIManagerCanvasPanels> canvasPanels_;
+    std::unique_ptr<LeftToolbarManager> leftToolbarManager_;
     std::unique_ptr<WindowManager> windowManager_;
     std::unique_ptr<OverlayFileDialogs> fileDialogs_;
     std::unique_ptr<OverlayZoomWindow> zoomWindow_;
@@ -179,6 +183,7 @@ private:
     std::unique_ptr<StoreCanvasEditing> canvasEditing_; // the canvas's editing, by the store
     std::unique_ptr<DesktopIcons> desktopIcons_;
     std::unique_ptr<CommandRegistry> commandRegistry_;
+    std::unique_ptr<UIManagerKeyDispatchPanels> keyPanels_; // what the key dispatcher asks
     std::unique_ptr<KeyDispatcher> keyDispatcher_;
     std::unique_ptr<KeyboardManager> keyboardManager_;
     std::unique_ptr<MenuBarManager> menuBarManager_;

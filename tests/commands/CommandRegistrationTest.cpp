@@ -6,6 +6,7 @@
 #include "commands/DefaultKeybindings.h"
 #include "commands/DraggableValueCommand.h"
 #include "commands/InMemoryKeybindingsSource.h"
+#include "commands/FocusLeftToolbarContentCommand.h"
 #include "commands/WindowControl.h"
 #include "managers/AnnotationManagerTestSupport.h"
 #include "managers/BoardManagerTestSupport.h"
@@ -429,6 +430,41 @@ TEST_F(CommandRegistrationTest, PanelTogglesAreRegisteredInTheirPlaces)
         registerCommands(fresh, managers());
         ASSERT_TRUE(fresh.getCommand(shared));
         EXPECT_EQ(fresh.getCommand(shared)->id(), QString::fromLatin1(pair.later));
+    }
+}
+
+TEST_F(CommandRegistrationTest, TheExplorerFocusCommandsNeedTheSidebar)
+{
+    EXPECT_FALSE(registry.getCommand(QStringLiteral("focus_board_explorer")));
+    EXPECT_FALSE(registry.getCommand(QStringLiteral("focus_layers_explorer")));
+
+    LeftToolbarManager left(uiManager);
+    CommandManagers managers { store.get(), &uiManager, &windowControl, &keybindings, &zoom };
+    managers.boardManager = &boardManager;
+    managers.clock = &clock;
+    managers.leftToolbarManager = &left;
+    CommandRegistry withSidebar(CommandRegistryPeers { &keybindings, store.get() });
+    registerCommands(withSidebar, managers);
+    const ModifierFlags ctrlShift(ModifierFlags::command | ModifierFlags::shift);
+    const struct {
+        const char* id;
+        const char* name;
+        const char* icon;
+        Keybinding shortcut;
+    } cases[] = {
+        { "focus_board_explorer", "Focus Board Explorer", "sidebar.left",
+            Keybinding(QStringLiteral("E"), ctrlShift) },
+        { "focus_layers_explorer", "Focus Layers Explorer", "square.on.square",
+            Keybinding(QStringLiteral("R"), ctrlShift) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        const CommandRegistry::CommandPointer found = withSidebar.getCommand(c.id);
+        ASSERT_TRUE(dynamic_cast<FocusLeftToolbarContentCommand*>(found.get()));
+        EXPECT_EQ(found->name(), QString::fromLatin1(c.name));
+        EXPECT_EQ(found->commandGroup().rawValue(), CommandGroup::Views);
+        EXPECT_EQ(found->visualAid(), VisualAid::icon(QString::fromLatin1(c.icon)));
+        EXPECT_EQ(found->keybinding(), c.shortcut);
     }
 }
 

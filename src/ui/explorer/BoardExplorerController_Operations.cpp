@@ -1,0 +1,121 @@
+// The explorer's own operations: a dated new board, deleting the cursor's item or the
+// selection, exporting the workspace, and the side buttons.
+
+#include "ui/explorer/BoardExplorerController.h"
+
+#include "commands/CommandHelper.h"
+#include "commands/Commands_BoardCreation.h"
+#include "commands/Commands_BoardDeletion.h"
+#include "commands/Commands_Documents.h"
+#include "commands/ToggleViewCommand.h"
+#include "managers/AnnotationManager.h"
+#include "managers/BoardManager.h"
+#include "managers/UIManager.h"
+#include "platform/Clock.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+void BoardExplorerController::createNewBoard()
+{
+    const std::optional<ExplorerItem>& focus = uiManager_.navigationFocus();
+    const QString folder = focus ? focus->path() : QString();
+    const QString stamp
+        = QLocale().toString(clock_.now().toLocalTime(), QStringLiteral("MM-dd HH:mm"));
+    const QString base = QStringLiteral("Untitled ") + stamp;
+    QString name = base;
+    for (int counter = 2; !boardManager_.isNameAvailable(name, folder); ++counter)
+        name = QStringLiteral("%1 (%2)").arg(base).arg(counter);
+    const QString fullPath = joinedPath(folder, name);
+
+    auto* create = command<CreateBoardCommand>("create_board");
+    if (!create)
+        return;
+    create->execute(fullPath, true, true);
+    steps_.after(newBoardFollowUpDelay, [this, fullPath] {
+        const std::vector<Board>& boards = boardManager_.boards();
+        const auto found = std::find_if(boards.cbegin(), boards.cend(),
+            [&](const Board& board) { return board.fullPath() == fullPath; });
+        if (found == boards.cend())
+            return;
+        uiManager_.setFocusedElement(FocusedElement::boardExplorer);
+        uiManager_.setNavigationFocus(ExplorerItem::board(*found));
+        clearSelection();
+    });
+}
+
+void BoardExplorerController::deleteCurrentItem()
+{
+    const std::optional<ExplorerItem> focus = uiManager_.navigationFocus();
+    if (!focus)
+        return;
+    const qsizetype count = selectedBoardIds_.size() + selectedFolderPaths_.size();
+    const bool focusSelected = focus->isBoard()
+        ? selectedBoardIds_.contains(focus->asBoard().id)
+        : selectedFolderPaths_.contains(focus->asFolder().path);
+    auto* deleteBoard = command<DeleteBoardCommand>("delete_active_board");
+    auto* deleteFolder = command<DeleteFolderCommand>("delete_folder");
+
+    if (count >= 2 && focusSelected) {
+        const std::vector<QUuid> boardIds = orderedSelectedBoardIds();
+        const QStringList folderPaths = orderedSelectedFolderPaths();
+        if (deleteBoard) {
+            for (const QUuid& id : boardIds)
+                deleteBoard->execute(id);
+        }
+        if (deleteFolder) {
+            for (const QString& path : folderPaths)
+                deleteFolder->execute(path);
+        }
+        clearSelection();
+        return;
+    }
+    if (focus->isFolder()) {
+        if (deleteFolder)
+            deleteFolder->execute(focus->asFolder().path);
+    } else if (deleteBoard) {
+        deleteBoard->execute(focus->asBoard().id);
+    }
+}
+
+void BoardExplorerController::saveWorkspace()
+{
+    if (auto* save = command<SaveWorkspaceAsCommand>("save_workspace_as"))
+        save->execute();
+}
+
+std::vector<ExplorerSideButton> BoardExplorerController::sideButtons()
+{
+    auto runById = [this](const QString& id) {
+        return [this, id] { CommandHelper::execute(id, annotationManager_, commandRegistry_); };
+    };
+    const bool boardSearchShown
+        = commandPalette_ && commandPalette_->content() == CommandPaletteContent::boardSelection;
+    const std::vector<ExplorerSideButton> all {
+        { QStringLiteral("toggle_board_search"), boardSearchShown, false,
+            runById(QStringLiteral("toggle_board_search")) },
+        { QStringLiteral("toggle_folders"), false, false,
+            runById(QStringLiteral("toggle_folders")) },
+        { QStringLiteral("create_folder"), false, true,
+            [this] {
+                if (auto* create = command<CreateFolderCommand>("create_folder"))
+                    annotationManager_.executeCommand(*create);
+                uiManager_.setFocusedElement(FocusedElement::boardExplorer);
+            } },
+        { QStringLiteral("create_board"), false, false,
+            [this] {
+                createNewBoard();
+                uiManager_.setFocusedElement(FocusedElement::boardExplorer);
+            } },
+        { QStringLiteral("save_workspace_as"), false, true, [this] { saveWorkspace(); } },
+        { QStringLiteral("open_board_or_folder"), false, false,
+            runById(QStringLiteral("open_board_or_folder")) },
+    };
+    std::vector<ExplorerSideButton> shown;
+    for (const ExplorerSideButton& button : all) {
+        if (commandRegistry_.getCommand(button.commandId))
+            shown.push_back(button);
+    }
+    return shown;
+}

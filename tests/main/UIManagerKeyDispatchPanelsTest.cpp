@@ -1,0 +1,73 @@
+#include "main/UIManagerKeyDispatchPanels.h"
+
+#include "commands/CommandRegistry.h"
+#include "commands/CommandTestSupport.h"
+#include "managers/AnnotationManagerTestSupport.h"
+#include "managers/KeybindingsManager.h"
+#include "managers/UIManager.h"
+#include "platform/ManualClock.h"
+#include "platform/SerialQueue.h"
+#include "support/FakeGlobalHotKeys.h"
+#include "support/TempHome.h"
+
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <linux/input-event-codes.h>
+
+namespace {
+
+// The key dispatcher asking the panels object, as the composition root wires them.
+class UIManagerKeyDispatchPanelsTest : public AnnotationManagerTest {
+protected:
+    UIManagerKeyDispatchPanelsTest()
+    {
+        KeyDispatcherPeers peers;
+        peers.keybindings = &keybindings;
+        peers.annotationManager = store.get();
+        peers.commandRegistry = &registry;
+        peers.panels = &panels;
+        dispatcher = std::make_unique<KeyDispatcher>(peers);
+    }
+
+    KeyboardManagerDelegate::Outcome press(quint32 evdev, Qt::Key key)
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier, evdev + 8, 0, 0);
+        return dispatcher->keyboardManager(monitor, event);
+    }
+
+    TempHome home;
+    FakeGlobalHotKeys hotKeys;
+    SerialQueue queue { QStringLiteral("panels test writes") };
+    KeybindingsManager keybindings { hotKeys, queue };
+    CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
+    ManualClock clock;
+    UIManager ui { clock };
+    UIManagerKeyDispatchPanels panels { ui };
+    KeyboardManager monitor;
+    std::unique_ptr<KeyDispatcher> dispatcher;
+};
+
+TEST_F(UIManagerKeyDispatchPanelsTest, AKeyTheFocusedBoardExplorerReservesRunsNoCommand)
+{
+    const auto createBoard = makeCommand(QStringLiteral("create_board")); // Ctrl+N
+    const auto undo = makeCommand(QStringLiteral("undo")); // Ctrl+Z
+    registry.registerCommand(createBoard);
+    registry.registerCommand(undo);
+    ui.setFocusedElement(FocusedElement::boardExplorer);
+
+    EXPECT_EQ(press(KEY_N, Qt::Key_N), KeyboardManagerDelegate::Outcome::passOn);
+    EXPECT_EQ(createBoard->runs, 0);
+    EXPECT_EQ(ui.focusedElement(), FocusedElement::boardExplorer);
+
+    // Another key runs its command and takes the focus from the explorer.
+    EXPECT_EQ(press(KEY_Z, Qt::Key_Z), KeyboardManagerDelegate::Outcome::consume);
+    EXPECT_EQ(undo->runs, 1);
+    EXPECT_EQ(ui.focusedElement(), FocusedElement::none);
+
+    EXPECT_EQ(press(KEY_N, Qt::Key_N), KeyboardManagerDelegate::Outcome::consume);
+    EXPECT_EQ(createBoard->runs, 1);
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "commands/BoardCommandsTestSupport.h"
+
+#include "commands/CommandRegistry.h"
+#include "commands/Commands_BoardCreation.h"
+#include "commands/Commands_BoardDeletion.h"
+#include "commands/Commands_BoardNavigation.h"
+#include "commands/Commands_BoardPlacement.h"
+#include "commands/Commands_BoardRenaming.h"
+#include "commands/Commands_Documents.h"
+#include "commands/CopyExplorerItemCommand.h"
+#include "commands/FocusLeftToolbarContentCommand.h"
+#include "commands/InMemoryKeybindingsSource.h"
+#include "commands/SaveAsSketchCommand.h"
+#include "managers/LeftToolbarManager.h"
+#include "ui/explorer/BoardExplorerController.h"
+
+#include <QKeyEvent>
+
+#include <linux/input-event-codes.h>
+
+// The explorer on the real board store of a private home, with the board commands it runs
+// registered as the program registers them. Folders start collapsed; the open board is the
+// store's first board.
+class ExplorerTest : public BoardCommandsTest {
+protected:
+    ExplorerTest()
+    {
+        auto add = [this](std::shared_ptr<BaseCommand> command) {
+            registry.registerCommand(std::move(command));
+        };
+        add(std::make_shared<CreateBoardCommand>(*boards, ui, *store, &palette, clock));
+        add(std::make_shared<CreateFolderCommand>(*boards, ui, *store, &palette, clock));
+        add(std::make_shared<DeleteBoardCommand>(*boards, *store));
+        add(std::make_shared<DeleteFolderCommand>(*boards, *store));
+        add(std::make_shared<RenameFolderCommand>(*boards, ui));
+        add(std::make_shared<RenameBoardCommand>(*boards, ui, &palette, clock));
+        add(std::make_shared<SelectBoardCommand>(*boards, *store, ui));
+        add(std::make_shared<MoveBoardCommand>(*boards));
+        add(std::make_shared<CopyExplorerItemCommand>(*boards, ui));
+        add(std::make_shared<SaveAsCommand>(*store, *boards, ui, nullptr));
+        add(std::make_shared<SaveAsSketchCommand>(*store, *boards, ui, nullptr));
+        add(std::make_shared<FocusLayersExplorerCommand>(left, ui));
+        BoardExplorerPeers peers;
+        peers.boardManager = boards.get();
+        peers.annotationManager = store.get();
+        peers.uiManager = &ui;
+        peers.leftToolbarManager = &left;
+        peers.commandRegistry = &registry;
+        peers.defaults = &defaults;
+        peers.clock = &clock;
+        peers.commandPalette = &palette;
+        explorer = std::make_unique<BoardExplorerController>(peers);
+        ui.setFocusedElement(FocusedElement::boardExplorer);
+    }
+
+    // A key press as the window system delivers it (the evdev code, Qt's key and modifiers, the
+    // X11 state bits); true when the explorer used it.
+    bool press(quint32 evdev, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+        quint32 nativeModifiers = 0)
+    {
+        const QKeyEvent event(QEvent::KeyPress, key, modifiers, evdev + 8, 0, nativeModifiers);
+        const bool used = explorer->handleKeyPress(event);
+        endEvent();
+        return used;
+    }
+
+    QList<ExplorerItem> rows() { return ui.getVisibleItems(*boards); }
+    int cursorRow()
+    {
+        const std::optional<ExplorerItem>& focus = ui.navigationFocus();
+        return focus ? int(rows().indexOf(*focus)) : -1;
+    }
+    void putCursorOn(int row) { ui.setNavigationFocus(rows().at(row)); }
+    ExplorerFolder folder(const QString& path) const
+    {
+        const qsizetype slash = path.lastIndexOf(u'/');
+        return { path, slash < 0 ? path : path.mid(slash + 1),
+            ui.expandedFolders().contains(path) };
+    }
+    void makeFolder(const QString& fullPath)
+    {
+        const qsizetype slash = fullPath.lastIndexOf(u'/');
+        EXPECT_TRUE(boards->createFolder(slash < 0 ? fullPath : fullPath.mid(slash + 1),
+            slash < 0 ? QString() : fullPath.left(slash)));
+        endEvent();
+    }
+    void expand(const QString& path)
+    {
+        std::set<QString> expanded = ui.expandedFolders();
+        expanded.insert(path);
+        ui.setExpandedFolders(std::move(expanded));
+    }
+    QStringList selectedRows()
+    {
+        QStringList names;
+        for (const ExplorerItem& item : rows()) {
+            if (item.isBoard() ? explorer->selectedBoardIds().contains(item.asBoard().id)
+                               : explorer->selectedFolderPaths().contains(item.asFolder().path))
+                names.append(item.isBoard() ? item.asBoard().fullPath() : item.asFolder().path);
+        }
+        return names;
+    }
+
+    InMemoryKeybindingsSource keybindings;
+    CommandRegistry registry { CommandRegistryPeers { &keybindings, nullptr, nullptr, nullptr } };
+    LeftToolbarManager left { ui };
+    std::unique_ptr<BoardExplorerController> explorer;
+};
