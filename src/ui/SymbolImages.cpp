@@ -80,6 +80,9 @@ constexpr Symbol kSymbols[] = {
     { "plus", "plus.svg" },
     { "minus", "minus.svg" },
     { "square.stack", "square.stack.svg" },
+    // Layers: the glyph of tools in a layer icon, and renaming.
+    { "square", "square.svg" },
+    { "pencil.and.outline", "pencil.and.outline.svg" },
 };
 
 // Reports a name once, however often it is asked for.
