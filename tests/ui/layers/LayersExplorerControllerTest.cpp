@@ -1,7 +1,7 @@
 #include "LayersTestSupport.h"
 
-#include "support/PollUntil.h"
 #include "platform/Clipboard.h"
+#include "support/PollUntil.h"
 
 namespace {
 
@@ -78,7 +78,8 @@ TEST_F(LayersSelectionTest, HoverHighlightsTheRowAndLeavingKeepsIt)
 
 using LayersKeysTest = LayersTest;
 
-TEST_F(LayersKeysTest, TheFirstArrowPutsTheCursorOnTheFirstRowUnhighlightedTheNextMovesAndHighlights)
+TEST_F(
+    LayersKeysTest, TheFirstArrowPutsTheCursorOnTheFirstRowUnhighlightedTheNextMovesAndHighlights)
 {
     addLayers(QStringLiteral("ABC"));
     ui.setLayersFocus(std::nullopt);
@@ -211,12 +212,14 @@ TEST_F(LayersKeysTest, TheTableKeysEqualTheDispatchersAndTheReservedSetLeavesThe
     const QSet<Keybinding>& reserved = LayersExplorerController::reservedKeybindings();
     EXPECT_EQ(reserved.size(), 21);
     const auto dispatched = [](quint32 evdev, Qt::Key key, Qt::KeyboardModifiers modifiers) {
-        return *Keybinding::fromKeyEvent(QKeyEvent(QEvent::KeyPress, key, modifiers, evdev + 8, 0, 0));
+        return *Keybinding::fromKeyEvent(
+            QKeyEvent(QEvent::KeyPress, key, modifiers, evdev + 8, 0, 0));
     };
     EXPECT_TRUE(reserved.contains(dispatched(KEY_V, Qt::Key_V, Qt::ControlModifier)));
     EXPECT_TRUE(reserved.contains(dispatched(KEY_N, Qt::Key_N, Qt::MetaModifier)));
     EXPECT_TRUE(reserved.contains(dispatched(KEY_G, Qt::Key_G, Qt::NoModifier)));
-    EXPECT_TRUE(layers->keyboardHandlers().contains(dispatched(KEY_UP, Qt::Key_Up, Qt::AltModifier)));
+    EXPECT_TRUE(
+        layers->keyboardHandlers().contains(dispatched(KEY_UP, Qt::Key_Up, Qt::AltModifier)));
     EXPECT_FALSE(reserved.contains(dispatched(KEY_UP, Qt::Key_Up, Qt::AltModifier)));
 }
 
