@@ -9,6 +9,7 @@
 #include "utils/FixedMetricsTextMeasurer.h"
 
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QLoggingCategory>
 
 #include <benchmark/benchmark.h>

@@ -19,6 +19,8 @@ TEST_F(LayersSelectionTest, ShiftClicksAddRangesFromThePreviousShiftClickWithout
     EXPECT_EQ(store->currentTool(), AnnotationType::move);
     EXPECT_EQ(ui.focusedElement(), FocusedElement::layersExplorer);
     EXPECT_EQ(cursor(), QStringLiteral("F"));
+    undoManager.undo(); // one step per click
+    EXPECT_EQ(selected(), QStringLiteral("ABCD"));
 }
 
 TEST_F(LayersSelectionTest, CommandClicksToggleAndAnchorCommandShiftRanges)
