@@ -47,6 +47,8 @@ LayersExplorerController::~LayersExplorerController()
 
 void LayersExplorerController::appear()
 {
+    if (isShown_)
+        return;
     isShown_ = true;
     NotificationCenter& center = NotificationCenter::instance();
     observations_.push_back(center.observe(QString(NotificationName::dragOperationEnded), this,
