@@ -25,6 +25,7 @@
 #include "commands/Commands_Tools.h"
 #include "commands/CopyExplorerItemCommand.h"
 #include "commands/FocusLeftToolbarContentCommand.h"
+#include "commands/RenameLayerCommand.h"
 #include "commands/SaveAsSketchCommand.h"
 #include "commands/ToggleDesktopIconsCommand.h"
 #include "commands/ValueCommands.h"
@@ -122,6 +123,10 @@ void registerToolCommands(CommandRegistry& registry, const CommandManagers& m)
 void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
 {
     AnnotationManager& store = *m.annotationManager;
+    if (m.leftToolbarManager) {
+        add<RenameLayerCommand>(registry, store, *m.uiManager, *m.leftToolbarManager,
+            m.commandPalette, m.clock ? *m.clock : Clock::system());
+    }
     add<IncreaseRotationCommand>(registry, store);
     add<DecreaseRotationCommand>(registry, store);
     add<ToggleDimensionLabels>(registry, store);

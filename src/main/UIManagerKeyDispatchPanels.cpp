@@ -2,6 +2,7 @@
 
 #include "managers/UIManager.h"
 #include "ui/explorer/BoardExplorerController.h"
+#include "ui/layers/LayersExplorerController.h"
 
 UIManagerKeyDispatchPanels::UIManagerKeyDispatchPanels(UIManager& uiManager)
     : uiManager_(uiManager)
@@ -16,6 +17,16 @@ bool UIManagerKeyDispatchPanels::isBoardExplorerFocused() const
 bool UIManagerKeyDispatchPanels::boardExplorerReserves(const Keybinding& keybinding) const
 {
     return BoardExplorerController::reservedKeybindings().contains(keybinding);
+}
+
+bool UIManagerKeyDispatchPanels::isLayersExplorerFocused() const
+{
+    return uiManager_.focusedElement() == FocusedElement::layersExplorer;
+}
+
+bool UIManagerKeyDispatchPanels::layersExplorerReserves(const Keybinding& keybinding) const
+{
+    return LayersExplorerController::reservedKeybindings().contains(keybinding);
 }
 
 void UIManagerKeyDispatchPanels::clearExplorerFocus()

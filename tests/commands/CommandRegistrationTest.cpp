@@ -5,8 +5,8 @@
 #include "commands/Commands_Tools.h"
 #include "commands/DefaultKeybindings.h"
 #include "commands/DraggableValueCommand.h"
-#include "commands/InMemoryKeybindingsSource.h"
 #include "commands/FocusLeftToolbarContentCommand.h"
+#include "commands/InMemoryKeybindingsSource.h"
 #include "commands/WindowControl.h"
 #include "managers/AnnotationManagerTestSupport.h"
 #include "managers/BoardManagerTestSupport.h"
@@ -437,6 +437,7 @@ TEST_F(CommandRegistrationTest, TheExplorerFocusCommandsNeedTheSidebar)
 {
     EXPECT_FALSE(registry.getCommand(QStringLiteral("focus_board_explorer")));
     EXPECT_FALSE(registry.getCommand(QStringLiteral("focus_layers_explorer")));
+    EXPECT_FALSE(registry.getCommand(QStringLiteral("rename_layer")));
 
     LeftToolbarManager left(uiManager);
     CommandManagers managers { store.get(), &uiManager, &windowControl, &keybindings, &zoom };
@@ -466,6 +467,14 @@ TEST_F(CommandRegistrationTest, TheExplorerFocusCommandsNeedTheSidebar)
         EXPECT_EQ(found->visualAid(), VisualAid::icon(QString::fromLatin1(c.icon)));
         EXPECT_EQ(found->keybinding(), c.shortcut);
     }
+    const CommandRegistry::CommandPointer rename
+        = withSidebar.getCommand(QStringLiteral("rename_layer"));
+    ASSERT_TRUE(rename);
+    EXPECT_EQ(rename->name(), QStringLiteral("Rename Layer"));
+    EXPECT_EQ(rename->commandGroup().rawValue(), CommandGroup::SelectionAndEditing);
+    EXPECT_EQ(rename->visualAid(), VisualAid::icon(QStringLiteral("pencil.and.outline")));
+    EXPECT_EQ(rename->keybinding(),
+        Keybinding(QStringLiteral("R"), ModifierFlags(ModifierFlags::command)));
 }
 
 TEST_F(CommandRegistrationTest, EveryToolCommandLeavesTheStoreOnItsToolAndFill)

@@ -31,9 +31,10 @@ protected:
         dispatcher = std::make_unique<KeyDispatcher>(peers);
     }
 
-    KeyboardManagerDelegate::Outcome press(quint32 evdev, Qt::Key key)
+    KeyboardManagerDelegate::Outcome press(
+        quint32 evdev, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
     {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::ControlModifier, evdev + 8, 0, 0);
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, evdev + 8, 0, 0);
         return dispatcher->keyboardManager(monitor, event);
     }
 
@@ -68,6 +69,21 @@ TEST_F(UIManagerKeyDispatchPanelsTest, AKeyTheFocusedBoardExplorerReservesRunsNo
 
     EXPECT_EQ(press(KEY_N, Qt::Key_N), KeyboardManagerDelegate::Outcome::consume);
     EXPECT_EQ(createBoard->runs, 1);
+}
+
+TEST_F(UIManagerKeyDispatchPanelsTest, KeysTheFocusedLayersExplorerReservesRunNoCommand)
+{
+    const auto paste = makeCommand(QStringLiteral("paste")); // Ctrl+V
+    const auto undo = makeCommand(QStringLiteral("undo")); // Ctrl+Z
+    registry.registerCommand(paste);
+    registry.registerCommand(undo);
+    ui.setFocusedElement(FocusedElement::layersExplorer);
+
+    EXPECT_EQ(press(KEY_V, Qt::Key_V), KeyboardManagerDelegate::Outcome::passOn);
+    EXPECT_EQ(paste->runs, 0);
+    EXPECT_EQ(ui.focusedElement(), FocusedElement::layersExplorer);
+    EXPECT_EQ(press(KEY_Z, Qt::Key_Z), KeyboardManagerDelegate::Outcome::consume);
+    EXPECT_EQ(undo->runs, 1);
 }
 
 } // namespace

@@ -47,6 +47,8 @@ LayersExplorerController::~LayersExplorerController()
 
 void LayersExplorerController::appear()
 {
+    if (isShown_)
+        return;
     isShown_ = true;
     NotificationCenter& center = NotificationCenter::instance();
     observations_.push_back(center.observe(QString(NotificationName::dragOperationEnded), this,
@@ -195,10 +197,18 @@ void LayersExplorerController::applySelectionClick(
 void LayersExplorerController::addSelectionRange(int from, int to)
 {
     const ReversedLayers layers(annotationManager_);
+    const QSet<QUuid> before = annotationManager_.selectedAnnotations();
+    QSet<QUuid> after = before;
     for (int index = std::min(from, to); index <= std::max(from, to); ++index) {
         if (layers.contains(index))
-            annotationManager_.addToSelectedAnnotations(layers.at(index));
+            after.insert(layers.at(index).id);
     }
+    if (after == before)
+        return;
+    // One change for the whole range: the store announces it once, and its undo step is the one
+    // that the additions of one event would make together.
+    annotationManager_.setSelectedAnnotations(after);
+    annotationManager_.registerUndoForSelection(before, after);
 }
 
 void LayersExplorerController::syncSelectionState(const QSet<QUuid>& selection)

@@ -90,8 +90,8 @@ public:
     void selectElement(const Annotation& annotation, int index, ModifierFlags eventModifiers);
     // Brings the anchor in step with a new store selection.
     void syncSelectionState(const QSet<QUuid>& selection);
-    // Adds the rows from one index to the other, both included, ascending; rows outside the list
-    // are skipped.
+    // Adds the rows from one index to the other, both included, to the selection as one change;
+    // rows outside the list are skipped.
     void addSelectionRange(int from, int to);
 
     // ---- Rows (LayersExplorerController_Rows.cpp) ----

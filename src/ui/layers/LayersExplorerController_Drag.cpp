@@ -7,18 +7,9 @@
 #include "managers/UIManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UuidText.h"
+#include "ui/layers/LayerDragText.h"
 
 #include <QMimeData>
-
-namespace {
-
-// Plain text, and not a file drag (file drags carry their paths as text too).
-bool offersPlainText(const QMimeData& data)
-{
-    return data.hasText() && !data.hasUrls();
-}
-
-} // namespace
 
 std::unique_ptr<QMimeData> LayersExplorerController::startDrag(const Annotation& annotation)
 {

@@ -1,5 +1,6 @@
 #include "LayersTestSupport.h"
 
+#include "commands/CommandTestSupport.h"
 #include "platform/Clipboard.h"
 #include "support/PollUntil.h"
 
@@ -19,6 +20,8 @@ TEST_F(LayersSelectionTest, ShiftClicksAddRangesFromThePreviousShiftClickWithout
     EXPECT_EQ(store->currentTool(), AnnotationType::move);
     EXPECT_EQ(ui.focusedElement(), FocusedElement::layersExplorer);
     EXPECT_EQ(cursor(), QStringLiteral("F"));
+    undoManager.undo(); // one step per click
+    EXPECT_EQ(selected(), QStringLiteral("ABCD"));
 }
 
 TEST_F(LayersSelectionTest, CommandClicksToggleAndAnchorCommandShiftRanges)
@@ -255,6 +258,52 @@ TEST_F(LayersKeysTest, CutMarksTheCutLayersAndMovesTheCursorToTheRowBelow)
     EXPECT_EQ(atRow(0).name, QStringLiteral("C"));
     EXPECT_EQ(ui.layersFocus(), atRow(1).id); // the pasted copy
     EXPECT_TRUE(ui.globalDragState().empty());
+}
+
+} // namespace
+
+namespace {
+
+using LayersRowsTest = LayersTest;
+
+TEST_F(LayersRowsTest, TheSideColumnLeavesOutUnregisteredCommandsButKeepsItsDividers)
+{
+    for (const char* id : { "toggle_layer_search", "select_all_annotations", "bring_forward",
+             "send_backward", "bring_to_front" })
+        registry.registerCommand(makeCommand(QString::fromLatin1(id)));
+    const std::vector<LayersSideButton> buttons = layers->sideButtons();
+    QStringList ids;
+    for (const LayersSideButton& button : buttons)
+        ids << (button.isDivider() ? QStringLiteral("|") : button.commandId);
+    EXPECT_EQ(ids,
+        QStringList({ "toggle_layer_search", "select_all_annotations", "|", "bring_forward",
+            "send_backward", "|", "bring_to_front" }));
+    EXPECT_EQ(buttons.front().symbolName, QStringLiteral("magnifyingglass"));
+    EXPECT_EQ(buttons.front().width, 24);
+    ui.setFocusedElement(FocusedElement::none);
+    buttons[3].action();
+    EXPECT_EQ(ui.focusedElement(), FocusedElement::layersExplorer);
+}
+
+TEST_F(LayersRowsTest, ANewCursorScrollsItsRowIntoViewALittleLater)
+{
+    addLayers(QStringLiteral("AB"));
+    std::vector<QUuid> scrolled;
+    QObject::connect(layers.get(), &LayersExplorerController::scrollRequested,
+        [&scrolled](const QUuid& id, bool) { scrolled.push_back(id); });
+    ui.setLayersFocus(layer('A').id);
+    wait(layers->delayedSteps(), 0.1);
+    EXPECT_TRUE(scrolled.empty());
+    wait(layers->delayedSteps(), 0.05);
+    EXPECT_EQ(scrolled, std::vector<QUuid> { layer('A').id });
+}
+
+TEST_F(LayersRowsTest, HoveringWhileTheDividerIsDraggedChangesNothing)
+{
+    addLayers(QStringLiteral("AB"));
+    ui.setIsDividerResizing(true);
+    layers->hoverRow(layer('A'), true);
+    EXPECT_TRUE(store->highlightedAnnotations().isEmpty());
 }
 
 } // namespace
