@@ -2,7 +2,7 @@
 
 #include "managers/UIManager.h"
 #include "ui/AdaptiveBackground.h"
-#include "ui/toolbar/SidebarGeometry.h"
+#include "ui/layers/SidebarGeometry.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,6 +20,13 @@ LeftToolbarView::ExplorerDivider::ExplorerDivider(UIManager& uiManager, std::fun
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::SizeVerCursor);
     setFixedHeight(int(height));
+}
+
+double LeftToolbarView::ExplorerDivider::dividedRatio(double ratio, double dy) const
+{
+    // The content height a is 0.85 of the window's height.
+    const SidebarGeometry geometry(QSizeF(0, availableHeight_ / 0.85), 0, QPointF(), true);
+    return geometry.dividerRatio(ratio, dy);
 }
 
 double LeftToolbarView::ExplorerDivider::lineOpacity() const
@@ -79,7 +86,7 @@ void LeftToolbarView::ExplorerDivider::mouseMoveEvent(QMouseEvent* event)
         update();
     }
     // Only the movement the divider has not followed yet moves it.
-    setRatio_(SidebarGeometry::draggedRatio(ratio_(), y - followedY_, availableHeight_));
+    setRatio_(dividedRatio(ratio_(), y - followedY_));
     followedY_ = y;
 }
 

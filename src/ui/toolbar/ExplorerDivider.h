@@ -39,6 +39,7 @@ protected:
 
 private:
     void endDrag();
+    double dividedRatio(double ratio, double dy) const;
 
     UIManager& uiManager_;
     std::function<double()> ratio_;

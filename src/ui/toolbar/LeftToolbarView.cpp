@@ -3,6 +3,7 @@
 #include "commands/BaseCommand.h"
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
+#include "commands/DelayedSteps.h"
 #include "managers/AnnotationManager.h"
 #include "managers/BoardManager.h"
 #include "managers/LeftToolbarManager.h"
@@ -10,11 +11,12 @@
 #include "platform/NotificationCenter.h"
 #include "ui/AdaptiveBackground.h"
 #include "ui/layers/LayersExplorerView.h"
+#include "ui/layers/SidebarRenaming.h"
+#include "ui/layers/ToolbarDropDelegate.h"
 #include "ui/toolbar/CommandButton.h"
 #include "ui/toolbar/ExplorerDivider.h"
 #include "ui/toolbar/ResizeHandle.h"
 #include "ui/toolbar/ToolbarButton.h"
-#include "ui/toolbar/ToolbarDropDelegate.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -53,8 +55,10 @@ LeftToolbarView::LeftToolbarView(LeftToolbarPeers peers, QWidget* parent)
     setObjectName(QStringLiteral("leftToolbar"));
 
     // A sidebar never placed goes 20 points in from the window's left edge.
-    if (ui_->leftToolbarPosition() == QPointF(0, SidebarGeometry::topInset))
-        ui_->setLeftToolbarPosition(SidebarGeometry::defaultPosition(windowSize().width()));
+    if (const std::optional<QPointF> first = geometryNow().firstAppearancePosition())
+        ui_->setLeftToolbarPosition(*first);
+    if (peers_.clock)
+        dropSteps_ = std::make_unique<DelayedSteps>(*peers_.clock);
     lastAnnotating_ = ui_->isAnnotating();
 
     for (auto changed : { &UIManager::isLeftToolbarPinnedChanged,
@@ -82,13 +86,9 @@ LeftToolbarView::~LeftToolbarView()
     endDragCursor();
 }
 
-QSizeF LeftToolbarView::windowSize() const
+std::optional<QSizeF> LeftToolbarView::windowSize() const
 {
-    if (peers_.windowSize) {
-        if (const std::optional<QSizeF> size = peers_.windowSize())
-            return *size;
-    }
-    return SidebarGeometry::fallbackWindow;
+    return peers_.windowSize ? peers_.windowSize() : std::nullopt;
 }
 
 bool LeftToolbarView::isExpanded() const
@@ -98,13 +98,18 @@ bool LeftToolbarView::isExpanded() const
 
 SidebarGeometry LeftToolbarView::geometryNow() const
 {
-    SidebarGeometry geometry;
-    geometry.window = windowSize();
-    geometry.width = ui_->leftToolbarWidth();
-    geometry.position = ui_->leftToolbarPosition();
-    geometry.expanded = isExpanded();
-    geometry.dragState = dragState_;
-    return geometry;
+    return SidebarGeometry(
+        windowSize(), ui_->leftToolbarWidth(), ui_->leftToolbarPosition(), isExpanded());
+}
+
+QRectF LeftToolbarView::panelRect() const
+{
+    const SidebarGeometry geometry = geometryNow();
+    const QPointF topLeft
+        = geometry.panelTopLeft(QPointF(dragState_.width(), dragState_.height()));
+    const double height
+        = isExpanded() ? geometry.panelHeight() : SidebarGeometry::collapsedHeight;
+    return QRectF(topLeft, QSizeF(geometry.effectiveWidth(), height));
 }
 
 LeftToolbarView::ExplorerDivider* LeftToolbarView::divider() const
@@ -146,15 +151,14 @@ void LeftToolbarView::buildContent()
     content_ = content;
     buildHeader();
 
-    const SidebarGeometry::Split split
-        = SidebarGeometry::split(windowSize().height(), boardExplorerRatio_);
+    const SidebarGeometry geometry = geometryNow();
     if (peers_.boardExplorer)
-        boardPane_ = peers_.boardExplorer(content, split.boardHeight);
+        boardPane_ = peers_.boardExplorer(content, geometry.explorerHeights(boardExplorerRatio_).board);
     if (!boardPane_)
         boardPane_ = new QWidget(content);
     divider_ = new ExplorerDivider(
         *ui_, [this] { return boardExplorerRatio_; },
-        [this](double ratio) { setBoardExplorerRatio(ratio); }, split.contentHeight, content);
+        [this](double ratio) { setBoardExplorerRatio(ratio); }, geometry.contentHeight(), content);
 
     LayersExplorerViewPeers layers;
     layers.controller.annotationManager = store_;
@@ -229,8 +233,7 @@ void LeftToolbarView::updatePinButton()
 
 void LeftToolbarView::place()
 {
-    const SidebarGeometry geometry = geometryNow();
-    const QRectF panel = geometry.panelRect();
+    const QRectF panel = panelRect();
     setGeometry(QRect(QPoint(int(std::lround(panel.x())), int(std::lround(panel.y()))),
         QSize(int(std::lround(panel.width())), int(std::lround(panel.height())))));
     layoutContent();
@@ -242,13 +245,13 @@ void LeftToolbarView::layoutContent()
     if (!content_)
         return;
     const SidebarGeometry geometry = geometryNow();
-    const double width = geometry.width;
+    const double width = ui_->leftToolbarWidth();
     const double height = geometry.panelHeight();
     content_->setGeometry(0, 0, int(std::lround(width)), int(std::lround(height)));
     const double columnWidth = width - 10;
-    const SidebarGeometry::Split split
-        = SidebarGeometry::split(geometry.window.height(), boardExplorerRatio_);
-    const double stack = headerHeight + split.boardHeight + LeftToolbarView::ExplorerDivider::height + split.layersHeight;
+    const SidebarGeometry::ExplorerHeights split = geometry.explorerHeights(boardExplorerRatio_);
+    const double stack
+        = headerHeight + split.board + ExplorerDivider::height + split.layers;
     double y = std::max(0.0, (height - stack) / 2);
     const auto put = [&](QWidget* widget, double h) {
         if (widget)
@@ -257,20 +260,20 @@ void LeftToolbarView::layoutContent()
         y += h;
     };
     put(header_, headerHeight);
-    put(boardPane_, split.boardHeight);
+    put(boardPane_, split.board);
     if (divider_)
-        divider_->setAvailableHeight(split.contentHeight);
-    put(divider_, LeftToolbarView::ExplorerDivider::height);
-    put(layersExplorer_, split.layersHeight);
+        divider_->setAvailableHeight(geometry.contentHeight());
+    put(divider_, ExplorerDivider::height);
+    put(layersExplorer_, split.layers);
     if (resizeHandle_)
         resizeHandle_->setGeometry(int(std::lround(columnWidth)), 0,
-            int(LeftToolbarView::ResizeHandle::handleWidth), int(std::lround(height)));
+            int(ResizeHandle::handleWidth), int(std::lround(height)));
 }
 
 void LeftToolbarView::resetPosition()
 {
-    ui_->setLeftToolbarPosition(SidebarGeometry::defaultPosition(windowSize().width()));
-    ui_->setLeftToolbarWidth(SidebarGeometry::expandedWidth);
+    ui_->setLeftToolbarPosition(geometryNow().resetPosition());
+    ui_->setLeftToolbarWidth(SidebarGeometry::defaultWidth);
     setBoardExplorerRatio(SidebarGeometry::defaultRatio);
 }
 
@@ -305,27 +308,8 @@ void LeftToolbarView::annotatingChanged()
 
 void LeftToolbarView::handleRenamingStateChange()
 {
-    const std::optional<RenamingState>& state = ui_->renamingState();
-    if (!state)
-        return;
-    switch (state->item.kind()) {
-    case RenamableItem::Kind::board: {
-        if (!peers_.boardManager)
-            return;
-        for (const Board& board : peers_.boardManager->boards()) {
-            if (board.id == state->item.id()) {
-                ui_->expandAllParentFolders(board.fullPath());
-                return;
-            }
-        }
-        return;
-    }
-    case RenamableItem::Kind::folder:
-        ui_->expandAllParentFolders(state->item.path());
-        return;
-    case RenamableItem::Kind::annotation:
-        return;
-    }
+    if (peers_.boardManager)
+        ::handleRenamingStateChange(ui_->renamingState(), peers_.boardManager->boards(), *ui_);
 }
 
 void LeftToolbarView::enterEvent(QEnterEvent* event)
@@ -393,10 +377,8 @@ void LeftToolbarView::mouseReleaseEvent(QMouseEvent* event)
         return;
     isDragging_ = false;
     endDragCursor();
-    SidebarGeometry geometry = geometryNow();
-    geometry.dragState = QSizeF(0, 0);
     dragState_ = QSizeF(0, 0);
-    ui_->setLeftToolbarPosition(geometry.positionAfterDrag(QSizeF(translation.x(), translation.y())));
+    ui_->setLeftToolbarPosition(geometryNow().positionAfterDrag(translation));
     place();
 }
 
@@ -418,49 +400,54 @@ void LeftToolbarView::setRootDropTarget(bool target)
     update();
 }
 
+ToolbarDropDelegate LeftToolbarView::dropDelegate()
+{
+    ToolbarDropPeers peers;
+    peers.boardManager = peers_.boardManager;
+    peers.commandRegistry = peers_.commandRegistry;
+    peers.annotationManager = store_;
+    peers.uiManager = ui_;
+    peers.steps = dropSteps_.get();
+    return ToolbarDropDelegate(peers, [this](bool target) { setRootDropTarget(target); });
+}
+
+bool LeftToolbarView::takesDrops() const
+{
+    return isExpanded() && dropSteps_ && peers_.boardManager;
+}
+
 void LeftToolbarView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!isExpanded() || !ToolbarDropDelegate::accepts(*event->mimeData()))
+    if (!takesDrops() || !ToolbarDropDelegate::validateDrop(*event->mimeData()))
         return event->ignore();
     event->acceptProposedAction();
-    setRootDropTarget(true);
+    dropDelegate().dropEntered();
 }
 
 void LeftToolbarView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (!isExpanded() || !ToolbarDropDelegate::accepts(*event->mimeData())) {
-        setRootDropTarget(false);
+    if (!takesDrops() || !ToolbarDropDelegate::validateDrop(*event->mimeData()))
         return event->ignore();
-    }
     event->acceptProposedAction();
-    setRootDropTarget(true);
 }
 
 void LeftToolbarView::dragLeaveEvent(QDragLeaveEvent* event)
 {
     QWidget::dragLeaveEvent(event);
-    setRootDropTarget(false);
+    if (takesDrops())
+        dropDelegate().dropExited();
+    else
+        setRootDropTarget(false);
 }
 
 void LeftToolbarView::dropEvent(QDropEvent* event)
 {
-    setRootDropTarget(false);
-    if (!ToolbarDropDelegate::accepts(*event->mimeData()))
+    if (!takesDrops() || !ToolbarDropDelegate::validateDrop(*event->mimeData())) {
+        setRootDropTarget(false);
         return event->ignore();
+    }
     event->acceptProposedAction();
-    // Applied once the drop has returned, as every explorer drop is.
-    const QString text = event->mimeData()->text();
-    QPointer<AnnotationManager> store = store_;
-    QPointer<BoardManager> boards = peers_.boardManager;
-    const CommandRegistry* registry = peers_.commandRegistry;
-    QMetaObject::invokeMethod(
-        this,
-        [text, store, boards, registry] {
-            if (store)
-                ToolbarDropDelegate::apply(text, *store, boards.data(), *registry);
-            NotificationCenter::instance().post(QString(NotificationName::dragOperationEnded));
-        },
-        Qt::QueuedConnection);
+    dropDelegate().performDrop(*event->mimeData());
 }
 
 // ---- Look ----

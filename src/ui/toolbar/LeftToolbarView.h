@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/toolbar/SidebarGeometry.h"
+#include "ui/layers/SidebarGeometry.h"
 #include "ui/toolbar/ToolbarButton.h"
 
 #include <QPointF>
@@ -9,15 +9,18 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class AnnotationManager;
+class DelayedSteps;
 class BoardManager;
 class Clock;
 class CommandRegistry;
 class KeybindingsSource;
 class LayersExplorerView;
 class LeftToolbarManager;
+class ToolbarDropDelegate;
 class UIManager;
 
 // Makes the board explorer for the sidebar's upper pane, given its parent and its height.
@@ -60,8 +63,10 @@ public:
     LeftToolbarView(LeftToolbarPeers peers, QWidget* parent);
     ~LeftToolbarView() override;
 
-    // The geometry as it is now, with the drag in progress.
+    // The geometry as it is now.
     SidebarGeometry geometryNow() const;
+    // The panel in its parent, with the drag in progress.
+    QRectF panelRect() const;
     bool isExpanded() const;
     double boardExplorerRatio() const { return boardExplorerRatio_; }
     void setBoardExplorerRatio(double ratio);
@@ -95,7 +100,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QSizeF windowSize() const;
+    std::optional<QSizeF> windowSize() const;
+    bool takesDrops() const;
     void buildContent();
     void buildHeader();
     void updatePinButton();
@@ -105,6 +111,7 @@ private:
     void annotatingChanged();
     void handleRenamingStateChange();
     void setRootDropTarget(bool target);
+    ToolbarDropDelegate dropDelegate();
     void endDragCursor();
 
     LeftToolbarPeers peers_;
@@ -130,4 +137,5 @@ private:
     QSizeF dragState_ { 0, 0 };
     std::optional<QPointF> pressPoint_;
     bool lastAnnotating_ = false;
+    std::unique_ptr<DelayedSteps> dropSteps_;
 };

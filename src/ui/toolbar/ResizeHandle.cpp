@@ -1,6 +1,6 @@
 #include "ui/toolbar/ResizeHandle.h"
 
-#include "ui/toolbar/SidebarGeometry.h"
+#include "ui/layers/SidebarGeometry.h"
 
 #include <QMouseEvent>
 #include <QPainter>

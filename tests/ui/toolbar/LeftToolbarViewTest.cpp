@@ -5,7 +5,6 @@
 #include "managers/LeftToolbarManager.h"
 #include "ui/toolbar/ExplorerDivider.h"
 #include "ui/toolbar/ResizeHandle.h"
-#include "ui/toolbar/SidebarGeometry.h"
 #include "ui/toolbar/ToolbarButton.h"
 
 #include <QCoreApplication>
@@ -16,61 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(SidebarGeometryTest, PlacesThePanelWithinTheWindow)
-{
-    struct Case {
-        const char* name;
-        QSizeF window;
-        QPointF position;
-        bool expanded;
-        QSizeF drag;
-        QRectF panel;
-    };
-    for (const Case& test : std::initializer_list<Case> {
-             { "no window, default place", { 2000, 1000 }, { -1980, 30 }, true, { 0, 0 },
-                 { 20, 30, 230, 900 } },
-             { "dragged past the left edge", { 1000, 1000 }, { -990, 30 }, true, { -50, 0 },
-                 { 0, 30, 230, 900 } },
-             { "far right", { 1000, 1000 }, { 20, 30 }, true, { 0, 0 }, { 790, 30, 230, 900 } },
-             { "collapsed on the left", { 1000, 1000 }, { -600, 30 }, false, { 0, 0 },
-                 { 0, 400, 20, 200 } },
-             { "collapsed on the right", { 1000, 1000 }, { -400, 30 }, false, { 0, 0 },
-                 { 980, 400, 20, 200 } },
-             { "expanded after a collapsed drag", { 1000, 1000 }, { -990, 400 }, true, { 0, 0 },
-                 { 10, 100, 230, 900 } } }) {
-        SCOPED_TRACE(test.name);
-        SidebarGeometry geometry;
-        geometry.window = test.window;
-        geometry.position = test.position;
-        geometry.expanded = test.expanded;
-        geometry.dragState = test.drag;
-        EXPECT_EQ(geometry.panelRect(), test.panel);
-    }
-}
-
-TEST(SidebarGeometryTest, DragsResizesAndSplitsStayWithinTheirLimits)
-{
-    SidebarGeometry geometry;
-    geometry.window = { 1000, 1000 };
-    geometry.position = { -990, 30 };
-    EXPECT_EQ(geometry.positionAfterDrag({ -50, 0 }), QPointF(-1000, 30));
-    EXPECT_EQ(geometry.positionAfterDrag({ 5000, 5000 }), QPointF(20, 100));
-    geometry.expanded = false;
-    EXPECT_EQ(geometry.positionAfterDrag({ 10, 10 }), QPointF(-980, 400));
-
-    EXPECT_EQ(SidebarGeometry::resizedWidth(580, 50), 600);
-    EXPECT_EQ(SidebarGeometry::resizedWidth(230, -50), 200);
-
-    const SidebarGeometry::Split even = SidebarGeometry::split(1000, 0.7);
-    EXPECT_DOUBLE_EQ(even.boardHeight, 595);
-    EXPECT_DOUBLE_EQ(even.layersHeight, 255);
-    const SidebarGeometry::Split tiny = SidebarGeometry::split(1000, 0.005);
-    EXPECT_NEAR(tiny.boardHeight, 9.93, 0.01);
-    EXPECT_NEAR(tiny.layersHeight, 840.07, 0.01);
-    EXPECT_NEAR(SidebarGeometry::draggedRatio(0.5, -1000, 850), 10.0 / 850, 1e-9);
-    EXPECT_NEAR(SidebarGeometry::draggedRatio(0.5, 1000, 850), 1 - 10.0 / 850, 1e-9);
-}
 
 // The sidebar in a 1440 × 900 window over the real stores.
 class LeftToolbarViewTest : public BoardCommandsTest {
