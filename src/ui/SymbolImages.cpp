@@ -80,6 +80,22 @@ constexpr Symbol kSymbols[] = {
     { "plus", "plus.svg" },
     { "minus", "minus.svg" },
     { "square.stack", "square.stack.svg" },
+    // The command palette: its search row, rows and footer.
+    { "terminal", "terminal.svg" },
+    { "doc.fill", "doc.fill.svg" },
+    { "plus.circle.fill", "plus.circle.fill.svg" },
+    { "questionmark", "questionmark.svg" },
+    { "square.stack.3d.up", "square.stack.3d.up.svg" },
+    { "command.square.fill", "command.square.fill.svg" },
+    { "sparkles.rectangle.stack", "sparkles.rectangle.stack.svg" },
+    // Commands the palette lists.
+    { "arrow.left", "arrow.left.svg" },
+    { "arrow.up", "arrow.up.svg" },
+    { "arrow.down", "arrow.down.svg" },
+    { "paintbrush", "paintbrush.svg" },
+    { "rotate.right", "rotate.right.svg" },
+    { "square", "square.svg" },
+    { "text.linebreak", "text.linebreak.svg" },
 };
 
 // Reports a name once, however often it is asked for.
