@@ -94,8 +94,10 @@ constexpr Symbol kSymbols[] = {
     { "arrow.down", "arrow.down.svg" },
     { "paintbrush", "paintbrush.svg" },
     { "rotate.right", "rotate.right.svg" },
-    { "square", "square.svg" },
     { "text.linebreak", "text.linebreak.svg" },
+    // Layers: the glyph of tools in a layer icon, and renaming.
+    { "square", "square.svg" },
+    { "pencil.and.outline", "pencil.and.outline.svg" },
 };
 
 // Reports a name once, however often it is asked for.

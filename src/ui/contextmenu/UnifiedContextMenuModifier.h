@@ -53,6 +53,10 @@ public:
     ContextMenuEntry colorMenu(const AnnotationRef& annotation, bool selectFirst) const;
     Entries colorOptionsItems(const AnnotationRef& annotation, bool selectFirst) const;
     Entries canvasBackgroundItems(const AnnotationRef& annotation, bool selectFirst) const;
+    ContextMenuEntry arrangeMenu(const AnnotationRef& annotation, bool selectFirst) const;
+    ContextMenuEntry alignAndTransformMenu(
+        const AnnotationRef& annotation, bool selectFirst, bool alignsSeveral) const;
+    ContextMenuEntry viewMenu(const AnnotationRef& annotation, bool selectFirst) const;
 
     // What a command item is made of. The key (a key name in lower case, or "⌫") is shown with
     // the modifiers; without a key nothing is shown.
@@ -84,10 +88,6 @@ private:
     };
     Entries plainItems(
         std::initializer_list<Row> rows, const AnnotationRef& annotation, bool selectFirst) const;
-    ContextMenuEntry arrangeMenu(const AnnotationRef& annotation, bool selectFirst) const;
-    ContextMenuEntry alignAndTransformMenu(
-        const AnnotationRef& annotation, bool selectFirst, bool alignsSeveral) const;
-    ContextMenuEntry viewMenu(const AnnotationRef& annotation, bool selectFirst) const;
     bool selectionHoldsText(const QSet<QUuid>& selection) const;
     static void createTextAtCursor(
         AnnotationManager& store, const CommandRegistry& registry, DelayedSteps& steps);

@@ -6,37 +6,9 @@
 #include "managers/UIManager.h"
 #include "platform/NotificationCenter.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 
 #include <algorithm>
-
-// The explorer's key-down monitor: installed after the program's key monitor, so Qt asks it
-// first. It takes a press where Qt delivers it first, at its window, as that monitor does.
-class BoardExplorerController::KeyMonitor final : public QObject {
-public:
-    explicit KeyMonitor(BoardExplorerController& explorer)
-        : explorer_(explorer)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-    ~KeyMonitor() override
-    {
-        if (QCoreApplication::instance())
-            QCoreApplication::instance()->removeEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress || !watched->isWindowType())
-            return false;
-        return explorer_.handleKeyPress(static_cast<QKeyEvent&>(*event));
-    }
-
-private:
-    BoardExplorerController& explorer_;
-};
 
 BoardExplorerController::BoardExplorerController(BoardExplorerPeers peers, QObject* parent)
     : QObject(parent)
@@ -78,7 +50,8 @@ void BoardExplorerController::updateKeyMonitor()
 {
     const bool wanted = isShown_ && uiManager_.focusedElement() == FocusedElement::boardExplorer;
     if (wanted && !monitor_)
-        monitor_ = std::make_unique<KeyMonitor>(*this);
+        monitor_ = std::make_unique<ExplorerKeyMonitor>(
+            [this](const QKeyEvent& event) { return handleKeyPress(event); });
     else if (!wanted)
         monitor_.reset();
 }

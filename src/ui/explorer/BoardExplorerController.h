@@ -4,6 +4,7 @@
 #include "commands/DelayedSteps.h"
 #include "managers/ExplorerItem.h"
 #include "models/Keybinding.h"
+#include "ui/ExplorerKeyMonitor.h"
 #include "ui/explorer/ExplorerDragPayload.h"
 #include "ui/explorer/ExplorerMenuEntry.h"
 #include "ui/explorer/ExplorerMultiItemClipboard.h"
@@ -178,7 +179,6 @@ signals:
     void selectionChanged();
 
 private:
-    class KeyMonitor;
     enum class InteractionType { regular, command, shift };
 
     // BoardExplorerController.cpp
@@ -266,7 +266,7 @@ private:
     bool isCommandKeyPressed_ = false;
 
     bool isShown_ = false;
-    std::unique_ptr<KeyMonitor> monitor_;
+    std::unique_ptr<ExplorerKeyMonitor> monitor_;
     std::vector<QMetaObject::Connection> observations_;
     QHash<Keybinding, std::function<void()>> keyboardHandlers_;
 };

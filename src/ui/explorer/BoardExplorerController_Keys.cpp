@@ -12,23 +12,14 @@
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
 
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 namespace {
 
-constexpr quint16 gKey = 5;
-constexpr quint16 leftArrow = 123;
-constexpr quint16 upArrow = 126;
 constexpr quint64 shift = ModifierFlags::shift;
 constexpr quint64 control = ModifierFlags::control;
 constexpr quint64 command = ModifierFlags::command;
-// The X11 state bit of Caps Lock, which Qt reports only among the native modifiers.
-constexpr quint32 x11LockMask = 0x2;
 
 Keybinding key(quint16 keyCode, quint64 modifiers = 0)
 {
@@ -53,12 +44,6 @@ const std::vector<Keybinding>& tableKeys()
         key(7, command), key(8, command), key(9, command), // Ctrl+X, C, V
     };
     return keys;
-}
-
-bool isTextField(const QWidget* widget)
-{
-    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
-        || qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget);
 }
 
 } // namespace
@@ -112,23 +97,16 @@ bool BoardExplorerController::handleKeyPress(const QKeyEvent& event)
 {
     if (uiManager_.focusedElement() != FocusedElement::boardExplorer)
         return false;
-    if (isTextField(QApplication::focusWidget()))
+    if (ExplorerKeys::isTextInput(QApplication::focusWidget()))
         return false;
-    const std::optional<quint16> keyCode = KeyCode::fromKeyEvent(event);
-    if (!keyCode)
-        return false;
-    const ModifierFlags named = KeyCode::modifierFlags(event.modifiers());
-    if (*keyCode == gKey && !named.contains(ModifierFlags::shift)) {
+    if (ExplorerKeys::isPlainG(event)) {
         handleDoubleGPress();
         return true;
     }
-    // Letter and other keys match only without Caps Lock or the keypad; the arrows ignore both.
-    const bool isArrow = *keyCode >= leftArrow && *keyCode <= upArrow;
-    const bool extraFlags = (event.nativeModifiers() & x11LockMask) != 0
-        || event.modifiers().testFlag(Qt::KeypadModifier);
-    if (!isArrow && extraFlags)
+    const std::optional<Keybinding> key = ExplorerKeys::tableKey(event);
+    if (!key)
         return false;
-    const auto handler = keyboardHandlers_.constFind(Keybinding::fromKeyCode(*keyCode, named));
+    const auto handler = keyboardHandlers_.constFind(*key);
     if (handler == keyboardHandlers_.cend())
         return false;
     (*handler)();

@@ -14,6 +14,7 @@
 #include "managers/UIManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UuidText.h"
+#include "ui/ExplorerTextRules.h"
 
 namespace {
 
@@ -159,16 +160,16 @@ bool BoardExplorerController::commitBoardRename(const Board& board, const QStrin
 bool BoardExplorerController::commitFolderRename(
     const ExplorerFolder& folder, const QString& name, bool showsError)
 {
-    if (name.isEmpty() || showsError)
-        return false;
-    if (name.compare(folder.name, Qt::CaseInsensitive) == 0)
+    const auto rename = [this, &folder](const QString& typed) {
+        // A name the store would refuse keeps the field open rather than closing it unrenamed.
+        if (!isValidFolderName(folder, typed))
+            return false;
+        if (auto* command = this->command<RenameFolderCommand>("rename_folder"))
+            command->execute(folder.path, typed);
         return true;
-    // A name the store would refuse keeps the field open rather than closing it unrenamed.
-    if (!isValidFolderName(folder, name))
-        return false;
-    if (auto* rename = command<RenameFolderCommand>("rename_folder"))
-        rename->execute(folder.path, name);
-    return true;
+    };
+    return ExplorerTextRules::submit(name, folder.name, showsError, rename, [] {})
+        == ExplorerTextRules::SubmitOutcome::exited;
 }
 
 // ---- The board row's menu ----

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "models/Keybinding.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+class QKeyEvent;
+class QWidget;
+
+// An explorer's key-down monitor while it holds the keyboard focus: installed after the
+// program's key monitor, so Qt asks it first. It sees a press where Qt delivers it first, at its
+// window, as that monitor does; the handler answers whether it used the press.
+class ExplorerKeyMonitor final : public QObject {
+public:
+    explicit ExplorerKeyMonitor(std::function<bool(const QKeyEvent&)> handler);
+    ~ExplorerKeyMonitor() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<bool(const QKeyEvent&)> handler_;
+};
+
+// How the explorers read a key press.
+namespace ExplorerKeys {
+
+inline constexpr quint16 gKeyCode = 5;
+
+// A text input has the keyboard (a rename field, a number field): it keeps its keys.
+bool isTextInput(const QWidget* widget);
+// The press as a key of an explorer's table: none for a key without a code, and for any key but
+// the four arrows while Caps Lock or the keypad flag is on (those flags stay in a table key's
+// flags for every other key, so such a press matches no entry).
+std::optional<Keybinding> tableKey(const QKeyEvent& event);
+// A press of G without Shift (the other modifiers and Caps Lock count as G too).
+bool isPlainG(const QKeyEvent& event);
+
+} // namespace ExplorerKeys

@@ -1,0 +1,131 @@
+// Dragging rows: what a drag carries, dropping onto a row or below the last row, and the end of
+// the drag state.
+
+#include "ui/layers/LayersExplorerController.h"
+
+#include "managers/AnnotationManager.h"
+#include "managers/UIManager.h"
+#include "platform/NotificationCenter.h"
+#include "platform/UuidText.h"
+
+#include <QMimeData>
+
+namespace {
+
+// Plain text, and not a file drag (file drags carry their paths as text too).
+bool offersPlainText(const QMimeData& data)
+{
+    return data.hasText() && !data.hasUrls();
+}
+
+} // namespace
+
+std::unique_ptr<QMimeData> LayersExplorerController::startDrag(const Annotation& annotation)
+{
+    uiManager_.setFocusedElement(FocusedElement::layersExplorer);
+    draggedItem_ = annotation.id;
+    isDragging_ = true;
+    if (!annotationManager_.selectedAnnotations().contains(annotation.id)) {
+        annotationManager_.clearSelection();
+        annotationManager_.addToSelectedAnnotations(annotation);
+    }
+    emit stateChanged();
+    auto data = std::make_unique<QMimeData>();
+    data->setText(uuidString(annotation.id));
+    return data;
+}
+
+void LayersExplorerController::resetDragState()
+{
+    const bool wasIdle = !isDragging_ && !draggedItem_ && !dropTargetIndex_ && !isBottomDropTarget_;
+    isDragging_ = false;
+    draggedItem_.reset();
+    dropTargetIndex_.reset();
+    isBottomDropTarget_ = false;
+    steps_.after(0, [this] { uiManager_.setGlobalDragState({}); });
+    if (!wasIdle)
+        emit stateChanged();
+}
+
+bool LayersExplorerController::validateRowDrop(const QMimeData& data)
+{
+    if (offersPlainText(data))
+        return true;
+    steps_.after(0, [] {
+        NotificationCenter::instance().post(QString(NotificationName::dragOperationCancelled));
+    });
+    return false;
+}
+
+void LayersExplorerController::rowDropEntered(int targetIndex)
+{
+    dropTargetIndex_ = targetIndex;
+    emit stateChanged();
+}
+
+void LayersExplorerController::rowDropExited(int targetIndex)
+{
+    if (dropTargetIndex_ != targetIndex)
+        return;
+    dropTargetIndex_.reset();
+    emit stateChanged();
+}
+
+bool LayersExplorerController::performRowDrop(int targetIndex)
+{
+    const std::optional<QUuid> dragged = draggedItem_;
+    isDragging_ = false;
+    draggedItem_.reset();
+    dropTargetIndex_.reset();
+    emit stateChanged();
+    if (!dragged)
+        return false;
+    const std::optional<qsizetype> source = annotationManager_.indexOfAnnotation(*dragged);
+    if (!source)
+        return false;
+    const qsizetype destination = qsizetype(annotationManager_.annotations().size()) - targetIndex;
+    if (*source == destination)
+        return true;
+    const QSet<QUuid>& selection = annotationManager_.selectedAnnotations();
+    if (selection.contains(*dragged) && selection.size() > 1)
+        annotationManager_.reorderAnnotations(selectedStoreIndices(), destination);
+    else
+        annotationManager_.reorderAnnotation(*source, destination);
+    return true;
+}
+
+bool LayersExplorerController::validateBottomDrop(const QMimeData& data)
+{
+    return offersPlainText(data);
+}
+
+void LayersExplorerController::bottomDropEntered()
+{
+    isBottomDropTarget_ = true;
+    emit stateChanged();
+}
+
+void LayersExplorerController::bottomDropExited()
+{
+    isBottomDropTarget_ = false;
+    emit stateChanged();
+}
+
+bool LayersExplorerController::performBottomDrop()
+{
+    isBottomDropTarget_ = false;
+    const std::optional<QUuid> dragged = draggedItem_;
+    isDragging_ = false;
+    draggedItem_.reset();
+    emit stateChanged();
+    if (!dragged)
+        return false;
+    if (const std::optional<qsizetype> source = annotationManager_.indexOfAnnotation(*dragged)) {
+        const QSet<QUuid>& selection = annotationManager_.selectedAnnotations();
+        if (selection.contains(*dragged) && selection.size() > 1)
+            annotationManager_.reorderAnnotations(selectedStoreIndices(), 0);
+        else
+            annotationManager_.reorderAnnotation(*source, 0);
+    }
+    return true;
+}

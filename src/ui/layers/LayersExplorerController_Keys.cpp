@@ -1,0 +1,361 @@
+// The explorer's keys while it has the keyboard focus: moving the cursor, selecting, renaming,
+// deleting, moving a layer one step, and cut, copy and paste.
+
+#include "ui/layers/LayersExplorerController.h"
+
+#include "commands/Commands_Edit.h"
+#include "commands/FocusLeftToolbarContentCommand.h"
+#include "managers/AnnotationManager.h"
+#include "managers/LeftToolbarManager.h"
+#include "managers/UIManager.h"
+#include "platform/Clock.h"
+#include "platform/KeyCodes.h"
+#include "platform/UuidText.h"
+#include "ui/ExplorerKeyMonitor.h"
+#include "ui/layers/ReversedLayers.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr quint64 shift = ModifierFlags::shift;
+constexpr quint64 control = ModifierFlags::control;
+constexpr quint64 option = ModifierFlags::option;
+constexpr quint64 command = ModifierFlags::command;
+
+Keybinding key(quint16 keyCode, quint64 modifiers = 0)
+{
+    return Keybinding::fromKeyCode(keyCode, ModifierFlags(modifiers));
+}
+
+// The 22 keys, in the order of the table.
+const std::vector<Keybinding>& tableKeys()
+{
+    static const std::vector<Keybinding> keys {
+        key(126), key(125), // Up, Down
+        key(40), key(38), // K, J
+        key(35, control), key(45, control), // Super+P, Super+N
+        key(49), key(49, shift), key(49, command), // Space
+        key(31), key(31, shift), key(31, command), // O
+        key(5, shift), // Shift+G
+        key(53), key(36), // Escape, Return
+        key(51, command), // Ctrl+Backspace
+        key(126, option), key(125, option), // Alt+Up, Alt+Down
+        key(48), // Tab
+        key(7, command), key(8, command), key(9, command), // Ctrl+X, C, V
+    };
+    return keys;
+}
+
+ModifierFlags currentModifiers()
+{
+    return KeyCode::modifierFlags(QGuiApplication::keyboardModifiers());
+}
+
+} // namespace
+
+const QSet<Keybinding>& LayersExplorerController::reservedKeybindings()
+{
+    static const QSet<Keybinding> keys = [] {
+        QSet<Keybinding> set(tableKeys().cbegin(), tableKeys().cend());
+        set.remove(key(126, option));
+        set.remove(key(125, option));
+        set.insert(key(ExplorerKeys::gKeyCode));
+        return set;
+    }();
+    return keys;
+}
+
+void LayersExplorerController::buildKeyboardHandlers()
+{
+    const std::vector<std::function<void()>> actions {
+        [this] { navigateItems(-1); },
+        [this] { navigateItems(+1); },
+        [this] { navigateItems(-1); },
+        [this] { navigateItems(+1); },
+        [this] { navigateItems(-1); },
+        [this] { navigateItems(+1); },
+        [this] { toggleSelection(); },
+        [this] { shiftToggle(); },
+        [this] { toggleSelection(); },
+        [this] { toggleSelection(); },
+        [this] { shiftToggle(); },
+        [this] { toggleSelection(); },
+        [this] { navigateToLastItem(); },
+        [this] { handleEscape(); },
+        [this] { handleReturn(); },
+        [this] { deleteSelectedLayers(); },
+        [this] { moveFocusedLayer(+1); },
+        [this] { moveFocusedLayer(-1); },
+        [this] { handleTab(); },
+        [this] { handleCut(); },
+        [this] { handleCopy(); },
+        [this] { handlePaste(); },
+    };
+    for (size_t i = 0; i < actions.size(); ++i)
+        keyboardHandlers_.insert(tableKeys()[i], actions[i]);
+}
+
+bool LayersExplorerController::handleKeyPress(const QKeyEvent& event)
+{
+    if (uiManager_.focusedElement() != FocusedElement::layersExplorer)
+        return false;
+    if (ExplorerKeys::isTextInput(QApplication::focusWidget()))
+        return false;
+    if (ExplorerKeys::isPlainG(event)) {
+        handleDoubleGPress();
+        return true;
+    }
+    const std::optional<Keybinding> key = ExplorerKeys::tableKey(event);
+    if (!key)
+        return false;
+    const auto handler = keyboardHandlers_.constFind(*key);
+    if (handler == keyboardHandlers_.cend())
+        return false;
+    (*handler)();
+    return true;
+}
+
+void LayersExplorerController::handleDoubleGPress()
+{
+    const double now = clock_.uptime();
+    if (lastGKeyPressTime_ && now - *lastGKeyPressTime_ < doubleGInterval) {
+        lastGKeyPressTime_.reset();
+        navigateToFirstItem();
+        return;
+    }
+    lastGKeyPressTime_ = now;
+}
+
+const Annotation* LayersExplorerController::focusedLayer() const
+{
+    const std::optional<QUuid>& focus = uiManager_.layersFocus();
+    if (!focus)
+        return nullptr;
+    const std::optional<qsizetype> index = annotationManager_.indexOfAnnotation(*focus);
+    return index ? &annotationManager_.annotations()[size_t(*index)] : nullptr;
+}
+
+void LayersExplorerController::setCursor(const QUuid& id, std::optional<int> clickIndex)
+{
+    uiManager_.setLayersFocus(id);
+    if (clickIndex)
+        lastClickIndex_ = clickIndex;
+    annotationManager_.setHighlightedAnnotations({ id });
+}
+
+void LayersExplorerController::navigateItems(int direction)
+{
+    const ReversedLayers layers(annotationManager_);
+    const int count = layers.count();
+    if (count == 0)
+        return;
+    const std::optional<QUuid>& focus = uiManager_.layersFocus();
+    if (!focus) {
+        uiManager_.setLayersFocus(layers.at(0).id);
+        return;
+    }
+    const std::optional<int> index = layers.displayIndexOf(*focus);
+    const int target = index ? ((*index + direction) % count + count) % count : 0;
+    setCursor(layers.at(target).id, std::nullopt);
+}
+
+void LayersExplorerController::navigateToFirstItem()
+{
+    const ReversedLayers layers(annotationManager_);
+    if (layers.count() == 0)
+        return;
+    setCursor(layers.at(0).id, 0);
+    emit stateChanged();
+}
+
+void LayersExplorerController::navigateToLastItem()
+{
+    const ReversedLayers layers(annotationManager_);
+    if (layers.count() == 0)
+        return;
+    setCursor(layers.at(layers.count() - 1).id, layers.count() - 1);
+    emit stateChanged();
+}
+
+void LayersExplorerController::toggleSelection()
+{
+    const Annotation* layer = focusedLayer();
+    if (!layer)
+        return;
+    const Annotation focused = *layer; // the store's list may change below
+    ensureMoveTool();
+    const int index = ReversedLayers(annotationManager_).displayIndexOf(focused.id).value_or(0);
+    const ModifierFlags modifiers = currentModifiers();
+    applySelectionClick(focused, index, isShiftHeld(modifiers), isCommandHeld(modifiers));
+    emit stateChanged();
+}
+
+void LayersExplorerController::shiftToggle()
+{
+    annotationManager_.setIsShiftKeyPressed(true);
+    toggleSelection();
+    steps_.after(0, [this] { annotationManager_.setIsShiftKeyPressed(false); });
+}
+
+void LayersExplorerController::handleEscape()
+{
+    if (uiManager_.renamingState()) {
+        uiManager_.setRenamingState(std::nullopt);
+    } else if (!uiManager_.layersFocus()) {
+        uiManager_.setFocusedElement(FocusedElement::none);
+        uiManager_.setIsAnnotating(true);
+    } else {
+        uiManager_.setLayersFocus(std::nullopt);
+    }
+}
+
+void LayersExplorerController::handleReturn()
+{
+    if (uiManager_.renamingState())
+        return;
+    const Annotation* layer = focusedLayer();
+    if (!layer)
+        return;
+    const Annotation focused = *layer;
+    ensureMoveTool();
+    if (!annotationManager_.selectedAnnotations().contains(focused.id))
+        annotationManager_.addToSelectedAnnotations(focused);
+    uiManager_.setRenamingState(RenamingState { RenamableItem::annotation(focused.id) });
+}
+
+void LayersExplorerController::handleTab()
+{
+    if (leftToolbarManager_.content() != LeftToolbarContent::layers)
+        return;
+    if (auto* focusBoards = command<FocusBoardExplorerCommand>("focus_board_explorer"))
+        annotationManager_.executeCommand(*focusBoards);
+}
+
+// Deletion, cut and copy act on the cursor's layer too when it is not selected.
+void LayersExplorerController::selectFocusedIfUnselected()
+{
+    const std::optional<QUuid>& focus = uiManager_.layersFocus();
+    if (!focus || annotationManager_.selectedAnnotations().contains(*focus))
+        return;
+    if (const Annotation* layer = focusedLayer())
+        annotationManager_.addToSelectedAnnotations(Annotation(*layer));
+}
+
+void LayersExplorerController::deleteSelectedLayers()
+{
+    const std::optional<QUuid> focus = uiManager_.layersFocus();
+    if (!focus)
+        return;
+    selectFocusedIfUnselected();
+    if (annotationManager_.selectedAnnotations().isEmpty())
+        return;
+    const std::optional<int> index = ReversedLayers(annotationManager_).displayIndexOf(*focus);
+    annotationManager_.deleteSelectedAnnotations();
+    const ReversedLayers after(annotationManager_);
+    if (after.count() == 0) {
+        uiManager_.setLayersFocus(std::nullopt);
+        lastClickIndex_.reset();
+    } else if (index && after.contains(*index)) {
+        uiManager_.setLayersFocus(after.at(*index).id);
+        lastClickIndex_ = index;
+    } else {
+        uiManager_.setLayersFocus(after.at(0).id);
+        lastClickIndex_ = 0;
+    }
+    emit stateChanged();
+}
+
+void LayersExplorerController::moveFocusedLayer(int direction)
+{
+    const Annotation* layer = focusedLayer();
+    if (!layer)
+        return;
+    const QUuid id = layer->id;
+    const qsizetype from = *annotationManager_.indexOfAnnotation(id);
+    const qsizetype count = qsizetype(annotationManager_.annotations().size());
+    const qsizetype to = std::clamp(from + direction, qsizetype(0), count - 1);
+    if (to == from)
+        return;
+    // The store counts the gap before the layer is taken out.
+    annotationManager_.reorderAnnotation(from, direction > 0 ? to + 1 : to);
+    lastClickIndex_ = ReversedLayers(annotationManager_).displayIndexOf(id);
+    emit stateChanged();
+}
+
+void LayersExplorerController::handleCut()
+{
+    const std::optional<QUuid> focus = uiManager_.layersFocus();
+    if (!focus)
+        return;
+    std::optional<QUuid> next;
+    {
+        const ReversedLayers layers(annotationManager_);
+        if (const std::optional<int> index = layers.displayIndexOf(*focus)) {
+            if (layers.contains(*index + 1))
+                next = layers.at(*index + 1).id;
+            else if (*index >= 1)
+                next = layers.at(*index - 1).id;
+        }
+    }
+    selectFocusedIfUnselected();
+    std::vector<QUuid> cut;
+    for (const Annotation& annotation : annotationManager_.annotations()) {
+        if (annotationManager_.selectedAnnotations().contains(annotation.id))
+            cut.push_back(annotation.id);
+    }
+    auto* cutCommand = command<CutSelectedAnnotationsCommand>("cut_selected_annotations");
+    if (!cutCommand)
+        return;
+    annotationManager_.executeCommand(*cutCommand);
+    std::set<QString> marked = uiManager_.globalDragState();
+    for (const QUuid& id : cut)
+        marked.insert(uuidString(id));
+    uiManager_.setGlobalDragState(std::move(marked));
+    if (next) {
+        uiManager_.setLayersFocus(*next);
+        if (const std::optional<int> index
+            = ReversedLayers(annotationManager_).displayIndexOf(*next))
+            lastClickIndex_ = index;
+        annotationManager_.setHighlightedAnnotations({ *next });
+    }
+    emit stateChanged();
+}
+
+void LayersExplorerController::handleCopy()
+{
+    if (!uiManager_.layersFocus())
+        return;
+    selectFocusedIfUnselected();
+    if (auto* copy = command<CopySelectedAnnotationsCommand>("copy_selected_annotations"))
+        annotationManager_.executeCommand(*copy);
+}
+
+void LayersExplorerController::handlePaste()
+{
+    std::optional<qsizetype> above;
+    if (const std::optional<QUuid>& focus = uiManager_.layersFocus())
+        above = annotationManager_.indexOfAnnotation(*focus);
+    if (auto* paste = command<PasteCommand>("paste")) {
+        const size_t countBefore = annotationManager_.annotations().size();
+        annotationManager_.executeCommand(*paste);
+        // Only a paste that added layers places them: otherwise the selection from before the
+        // paste would be moved.
+        const bool added = annotationManager_.annotations().size() > countBefore;
+        const std::vector<qsizetype> indices = selectedStoreIndices();
+        if (above && added && !indices.empty()) {
+            annotationManager_.reorderAnnotations(indices, *above + 1);
+            if (const std::optional<QUuid> first
+                = topMost(annotationManager_.selectedAnnotations())) {
+                uiManager_.setLayersFocus(*first);
+                lastClickIndex_ = ReversedLayers(annotationManager_).displayIndexOf(*first);
+            }
+            emit stateChanged();
+        }
+    }
+    steps_.after(0, [this] { uiManager_.setGlobalDragState({}); });
+}

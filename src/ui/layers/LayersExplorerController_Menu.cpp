@@ -1,0 +1,100 @@
+// The layer row's context menu: selecting and renaming the row's layer, and the editing
+// commands, which act on the row's layer alone when it is not selected.
+
+#include "ui/layers/LayersExplorerController.h"
+
+#include "commands/CommandHelper.h"
+#include "managers/AnnotationManager.h"
+#include "managers/UIManager.h"
+#include "ui/contextmenu/UnifiedContextMenuModifier.h"
+
+namespace {
+
+using Entries = std::vector<ContextMenuEntry>;
+
+const ModifierFlags commandKey(ModifierFlags::command);
+const QString deleteKey = QStringLiteral("⌫");
+const QColor destructiveRed(255, 59, 48);
+
+} // namespace
+
+std::vector<ContextMenuEntry> LayersExplorerController::layerRowMenu(const Annotation& annotation)
+{
+    const bool isSelected = annotationManager_.selectedAnnotations().contains(annotation.id);
+    const bool selectFirst = !isSelected;
+    const auto shared = std::make_shared<const Annotation>(annotation);
+    // The canvas menus' command items give the enabled rule and the submenus' rows.
+    const UnifiedContextMenuModifier items(annotationManager_, commandRegistry_,
+        annotationManager_.selectedAnnotations(), std::nullopt, steps_);
+    const auto keyed = [&](const char* label, const char* id, const QString& key,
+                           ModifierFlags modifiers, std::optional<QColor> color = std::nullopt) {
+        return items.commandButton({ .id = QString::fromLatin1(id),
+            .label = QString::fromLatin1(label),
+            .keyboardShortcut = key,
+            .modifiers = modifiers,
+            .color = color,
+            .selectFirst = selectFirst,
+            .annotation = shared });
+    };
+    const auto plain = [&](const char* label, const char* id) { return keyed(label, id, {}, {}); };
+
+    Entries menu;
+    if (!isSelected) {
+        menu.push_back(ContextMenuEntry::button(
+            QStringLiteral("Select"), [this, annotation] { selectAnnotation(annotation); },
+            MenuKeyEquivalent { QStringLiteral("space"), {} }));
+        menu.push_back(ContextMenuEntry::separator());
+    }
+    menu.push_back(ContextMenuEntry::button(
+        QStringLiteral("Rename"),
+        [this, id = annotation.id] {
+            uiManager_.setFocusedElement(FocusedElement::layersExplorer);
+            uiManager_.setLayersFocus(id);
+            // Set last: a change of focus or cursor ends any rename in progress.
+            uiManager_.setRenamingState(RenamingState { RenamableItem::annotation(id) });
+        },
+        MenuKeyEquivalent { QStringLiteral("return"), {} }));
+    menu.push_back(ContextMenuEntry::separator());
+    menu.push_back(items.arrangeMenu(shared, selectFirst));
+    menu.push_back(items.alignAndTransformMenu(shared, selectFirst, false));
+    menu.push_back(items.viewMenu(shared, selectFirst));
+    menu.push_back(ContextMenuEntry::separator());
+    menu.push_back(keyed("Copy", "copy_selected_annotations", QStringLiteral("c"), commandKey));
+    menu.push_back(keyed("Cut", "cut_selected_annotations", QStringLiteral("x"), commandKey));
+    menu.push_back(keyed("Duplicate", "duplicate_selection", QStringLiteral("d"), commandKey));
+    if (annotation.type == AnnotationType::text) {
+        menu.push_back(ContextMenuEntry::separator());
+        menu.push_back(items.textOptionsMenu(shared, selectFirst));
+    }
+    if (annotation.type == AnnotationType::rectangle || annotation.type == AnnotationType::snip) {
+        menu.push_back(ContextMenuEntry::separator());
+        menu.push_back(ContextMenuEntry::submenu(QStringLiteral("Shape"),
+            { plain("Set Corner Radius", "set_corner_radius"),
+                plain("Edit Corner Radius", "toggle_corner_radius_editor"),
+                plain("Increase Corner Radius", "increase_corner_radius"),
+                plain("Decrease Corner Radius", "decrease_corner_radius") }));
+    }
+    menu.push_back(ContextMenuEntry::separator());
+    menu.push_back(items.colorMenu(shared, selectFirst));
+    menu.push_back(ContextMenuEntry::separator());
+    menu.push_back(
+        keyed("Delete", "delete_selected_annotations", deleteKey, commandKey, destructiveRed));
+
+    // Every command item of the row focuses the explorer first, and selects through the row.
+    const std::function<void(Entries&)> rewire = [&](Entries& entries) {
+        for (ContextMenuEntry& entry : entries) {
+            rewire(entry.children);
+            if (entry.kind != ContextMenuEntry::Kind::command)
+                continue;
+            entry.action
+                = [this, id = entry.commandId, selectFirst = entry.selectFirst, annotation] {
+                      uiManager_.setFocusedElement(FocusedElement::layersExplorer);
+                      if (selectFirst)
+                          selectAnnotation(annotation);
+                      CommandHelper::execute(id, annotationManager_, commandRegistry_);
+                  };
+        }
+    };
+    rewire(menu);
+    return menu;
+}
