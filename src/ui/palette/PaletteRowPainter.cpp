@@ -2,6 +2,7 @@
 
 #include "extensions/StringExtensions.h"
 #include "ui/VisualAidView.h"
+#include "ui/layers/LayerIcon.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -197,6 +198,12 @@ void paintRow(QPainter& painter, const QRectF& frame, const PaletteRow& row, Col
     double x = inner.left();
     const QRectF glyphFrame(x, inner.center().y() - kGlyphSide / 2, kGlyphSide, kGlyphSide);
     if (row.layerIcon) {
+        // The 12-point thumbnail, scaled to the glyph slot.
+        painter.save();
+        painter.translate(glyphFrame.topLeft());
+        painter.scale(kGlyphSide / LayerIcon::kSide, kGlyphSide / LayerIcon::kSide);
+        paintLayerIcon(painter, *row.layerIcon);
+        painter.restore();
         x += kGlyphSide + kSpacing;
     } else if (row.glyph) {
         VisualAidView::paint(painter, *row.glyph, glyphFrame, row.glyphColor.value_or(primary),
