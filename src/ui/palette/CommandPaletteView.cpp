@@ -189,6 +189,14 @@ void CommandPaletteView::place()
     }
 }
 
+bool CommandPaletteView::event(QEvent* event)
+{
+    // The shadow stays right under the panel when the panel is raised.
+    if (event->type() == QEvent::ZOrderChange && shadow_)
+        shadow_->stackUnder(this);
+    return QWidget::event(event);
+}
+
 void CommandPaletteView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

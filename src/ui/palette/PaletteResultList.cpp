@@ -6,6 +6,7 @@
 
 #include <QAbstractListModel>
 #include <QPainter>
+#include <QPalette>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -109,9 +110,11 @@ PaletteResultList::PaletteResultList(
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Clear behind the rows, keeping the palette's window colour (which tells the appearance).
+    QPalette clear = palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    setPalette(clear);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     viewport()->setCursor(Qt::PointingHandCursor);
 
     connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {

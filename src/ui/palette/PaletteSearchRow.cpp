@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 
 namespace {
 
@@ -29,8 +30,9 @@ PaletteSearchRow::PaletteSearchRow(CommandPaletteController& controller, QWidget
     field_->setObjectName(QStringLiteral("commandPaletteSearchField"));
     field_->setFrame(false);
     field_->setFont(PaletteRowPainter::font(14));
-    field_->setAttribute(Qt::WA_TranslucentBackground);
-    field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
+    QPalette clear = field_->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    field_->setPalette(clear);
     field_->setText(controller_.searchText());
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(kInset + kIconWidth + 8, 12, kInset, 12);
