@@ -247,7 +247,7 @@ void CommandPaletteView::leaveScreen()
         QApplication::restoreOverrideCursor();
     isDragging_ = false;
     pressPosition_.reset();
-    dragState_ = {};
+    dragState_ = QSizeF(0, 0);
     controller_->disappear();
     // A palette that goes while the pointer is over it leaves the canvas its pointer.
     controller_->setHovered(false);
@@ -348,7 +348,7 @@ bool CommandPaletteView::filterDrag(QObject* watched, QEvent* event)
             return false;
         isDragging_ = false;
         QApplication::restoreOverrideCursor();
-        dragState_ = {};
+        dragState_ = QSizeF(0, 0);
         controller_->endDrag(QSizeF(moved.x(), moved.y()));
         place();
         // The release ends the drag: the row or button under it is not clicked.

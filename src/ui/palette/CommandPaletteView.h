@@ -92,5 +92,5 @@ private:
     std::optional<QPointF> pressPosition_;
     QPointer<QObject> pressTarget_;
     bool isDragging_ = false;
-    QSizeF dragState_;
+    QSizeF dragState_ { 0, 0 };
 };
