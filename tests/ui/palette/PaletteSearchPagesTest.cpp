@@ -2,6 +2,7 @@
 
 #include "PaletteViewTestSupport.h"
 #include "models/StandardColors.h"
+#include "ui/SymbolImages.h"
 #include "ui/palette/PaletteResultList.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,18 @@ TEST_F(PaletteSearchPagesTest, CommandRowsShowTheirShortcutsAndFontRowsTheirFami
     ASSERT_EQ(list().rows(), 2);
     EXPECT_EQ(list().row(1).fontFamily, list().row(1).text);
     EXPECT_EQ(list().row(1).chips, QStringList { QStringLiteral("Ctrl+2") });
+}
+
+TEST_F(PaletteSearchPagesTest, EveryGlyphTheCommandRowsShowHasAPicture)
+{
+    QStringList missing;
+    for (const CommandRegistry::CommandPointer& command : registry.getAllCommands()) {
+        const std::optional<VisualAid> aid = command->visualAid();
+        if (aid && aid->kind() == VisualAid::Kind::icon
+            && !SymbolImages::resourcePath(*aid->name()))
+            missing << *aid->name();
+    }
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace
