@@ -5,8 +5,8 @@
 #include "commands/Commands_Tools.h"
 #include "commands/DefaultKeybindings.h"
 #include "commands/DraggableValueCommand.h"
-#include "commands/InMemoryKeybindingsSource.h"
 #include "commands/FocusLeftToolbarContentCommand.h"
+#include "commands/InMemoryKeybindingsSource.h"
 #include "commands/WindowControl.h"
 #include "managers/AnnotationManagerTestSupport.h"
 #include "managers/BoardManagerTestSupport.h"
@@ -161,6 +161,11 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "cut_selected_annotations", "Cut Selected Annotations", 256 },
         { "duplicate_selection", "Duplicate Selection", 256 },
         { "escape", "Escape", 0x2000 },
+        { "toggle_layer_search", "Show/Hide Layer Search", 4096 },
+        { "toggle_command_palette", "Show/Hide Command Palette", 4096 },
+        { "toggle_font_family", "Show/Hide Font Selector", 4096 },
+        { "toggle_board_search", "Show/Hide Board Search", 4096 },
+        { "toggle_settings", "Show/Hide Settings", 4096 },
         { "toggle_color_selector", "Show/Hide Color Selector", 4096 },
         { "set_size_level_0", "Set size - Level 0", 8 },
         { "set_size_level_1", "Set size - Level 1", 8 },
