@@ -105,6 +105,11 @@ e2e_case_palette_font_page_sets_the_family_of_a_selected_text() {
   e2e_check "Return stores DejaVu Serif on the text" \
     e2e_wait_until 10 palette_font_is "$PALETTE_ALPHA" "DejaVu Serif"
   e2e_log "  stored family: $(palette_font_of_texts "$PALETTE_ALPHA")"
+  xdotool key ctrl+l
+  e2e_check "Ctrl+L shows the layer page" \
+    e2e_wait_until 10 e2e_log_has "Showing command palette with content: layerSearch"
+  sleep 0.3
+  e2e_screenshot "$E2E_MODE-palette-layers"
   keys_stop_lumivo
 }
 

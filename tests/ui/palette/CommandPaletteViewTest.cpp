@@ -198,15 +198,34 @@ TEST_F(CommandPaletteViewSearchRowTest, TypingInTheFieldSearchesAndTheFieldHasTh
 
 class CommandPaletteViewKeysTest : public PaletteViewTest { };
 
-TEST_F(CommandPaletteViewKeysTest, EscapeAtTheOverlayWindowClosesThePaletteAndCommitsTheColourEdit)
+class CommandPaletteViewColourEditTest : public PaletteViewTest {
+protected:
+    // The colour selector opened on a selected rectangle, as Super+C does.
+    void openColourSelector()
+    {
+        store->setAnnotations(
+            { makeAnnotation(AnnotationType::rectangle, { { 0, 0 }, { 50, 50 } }) });
+        store->setSelectedAnnotations({ store->annotations().front().id });
+        endEvent();
+        ASSERT_TRUE(
+            CommandHelper::execute(QStringLiteral("toggle_color_selector"), *store, registry));
+        ASSERT_EQ(manager.content(), Page::colorSelector);
+        open(Page::colorSelector);
+        ASSERT_TRUE(store->changeColorContext);
+    }
+};
+
+TEST_F(CommandPaletteViewColourEditTest, LeavingTheScreenInPassthroughCommitsTheColourEdit)
 {
-    store->setAnnotations({ makeAnnotation(AnnotationType::rectangle, { { 0, 0 }, { 50, 50 } }) });
-    store->setSelectedAnnotations({ store->annotations().front().id });
-    endEvent();
-    ASSERT_TRUE(CommandHelper::execute(QStringLiteral("toggle_color_selector"), *store, registry));
-    ASSERT_EQ(manager.content(), Page::colorSelector);
-    open(Page::colorSelector);
-    ASSERT_TRUE(store->changeColorContext);
+    openColourSelector();
+    view->hide(); // passthrough takes the palette off screen; its page stays
+    EXPECT_FALSE(store->changeColorContext);
+    EXPECT_EQ(manager.content(), Page::colorSelector);
+}
+
+TEST_F(CommandPaletteViewColourEditTest, EscapeAtTheOverlayWindowClosesThePaletteAndCommitsTheEdit)
+{
+    openColourSelector();
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 1 + 8, 0, 0);
     QApplication::sendEvent(host.windowHandle(), &escape);
     EXPECT_EQ(manager.content(), Page::hidden);
