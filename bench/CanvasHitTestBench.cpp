@@ -1,4 +1,5 @@
 #include "managers/AnnotationManager.h"
+#include "managers/CommandPaletteManager.h"
 #include "managers/StoreCanvasEditing.h"
 #include "managers/UIManager.h"
 #include "managers/ZoomManager.h"
@@ -121,7 +122,8 @@ struct Canvas {
     BenchZoomWindow window;
     ZoomManager zoom { window, Clock::system() };
     UIManager uiManager { Clock::system() };
-    UIManagerCanvasPanels panels { uiManager };
+    CommandPaletteManager palette { uiManager };
+    UIManagerCanvasPanels panels { uiManager, palette };
     std::unique_ptr<AnnotationManager> store;
     std::unique_ptr<StoreCanvasEditing> editing;
     std::unique_ptr<ContentView> view;

@@ -18,6 +18,7 @@
 #include "commands/Commands_Images.h"
 #include "commands/Commands_Layout.h"
 #include "commands/Commands_OpacityCornerRadius.h"
+#include "commands/Commands_PaletteToggles.h"
 #include "commands/Commands_PanelToggles.h"
 #include "commands/Commands_Rotation.h"
 #include "commands/Commands_Size.h"
@@ -209,6 +210,12 @@ void registerMovementCommands(CommandRegistry& registry, const CommandManagers& 
 
 void registerCommandPaletteViewCommands(CommandRegistry& registry, const CommandManagers& m)
 {
+    // The shortcuts sheet and the combos register with their pages.
+    add<ToggleLayerSearchCommand>(registry, m.commandPalette);
+    add<ToggleCommandPaletteCommand>(registry, m.commandPalette);
+    add<ToggleFontFamilyCommand>(registry, m.commandPalette);
+    add<ToggleBoardSearchCommand>(registry, m.commandPalette);
+    add<ToggleSettingsCommand>(registry, m.commandPalette);
     add<ToggleColorSelectorCommand>(registry, *m.annotationManager, &registry, m.commandPalette);
 }
 

@@ -12,6 +12,7 @@
 #include "managers/AutoSaveManager.h"
 #include "managers/BoardListStorage.h"
 #include "managers/BoardManager.h"
+#include "managers/CommandPaletteManager.h"
 #include "managers/KeybindingsManager.h"
 #include "managers/KeyboardManager.h"
 #include "managers/LeftToolbarManager.h"
@@ -40,7 +41,10 @@
 #include "ui/UserNotifier.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
-#include "ui/settings/SettingsWindow.h"
+#include "ui/palette/CommandPaletteView.h"
+#include "ui/palette/PalettePageTable.h"
+#include "ui/palette/PaletteSearchPages.h"
+#include "ui/settings/SettingsView.h"
 #include "utils/ImportService.h"
 
 #include <QApplication>
@@ -99,7 +103,8 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     const LoadResult<GlobalState> storedGlobalState = persistence.loadGlobalState();
     uiManager_ = std::make_unique<UIManager>(*environment_.clock);
     uiManager_->loadGlobalState(storedGlobalState);
-    canvasPanels_ = std::make_unique<UIManagerCanvasPanels>(*uiManager_);
+    commandPaletteManager_ = std::make_unique<CommandPaletteManager>(*uiManager_);
+    canvasPanels_ = std::make_unique<UIManagerCanvasPanels>(*uiManager_, *commandPaletteManager_);
     leftToolbarManager_ = std::make_unique<LeftToolbarManager>(*uiManager_);
     windowManager_ = std::make_unique<WindowManager>(environment_.launchedAtLogin);
     windowManager_->setScreenCapture(environment_.screenCapture);
@@ -164,7 +169,7 @@ void Coordinator::createAnnotationManager(
     peers.boardSelection = boardManager_.get();
     peers.zoom = zoomManager_.get();
     peers.explorerNavigation = uiManager_.get();
-    // No command palette yet: peers.commandPalette stays none.
+    peers.commandPalette = commandPaletteManager_.get();
     annotationManager_ = std::make_unique<AnnotationManager>(peers, boardId);
     annotationManager_->setImageFileQueue(&persistence.writeQueue());
     if (environment_.notifier) {
@@ -207,6 +212,7 @@ void Coordinator::createCommandRegistry()
     managers.boardManager = boardManager_.get();
     managers.clock = environment_.clock;
     managers.leftToolbarManager = leftToolbarManager_.get();
+    managers.commandPalette = commandPaletteManager_.get();
     registerCommands(*commandRegistry_, managers);
     menuBarManager_ = std::make_unique<MenuBarManager>(
         *commandRegistry_, *keybindingsManager_, annotationManager_.get(), *this);
@@ -217,7 +223,7 @@ void Coordinator::createCommandRegistry()
     dispatch.annotationManager = annotationManager_.get();
     dispatch.commandRegistry = commandRegistry_.get();
     dispatch.updateCursor = [this] { updateCursor(); };
-    keyPanels_ = std::make_unique<UIManagerKeyDispatchPanels>(*uiManager_);
+    keyPanels_ = std::make_unique<UIManagerKeyDispatchPanels>(*uiManager_, *commandPaletteManager_);
     dispatch.panels = keyPanels_.get();
     // No combos yet.
     keyDispatcher_ = std::make_unique<KeyDispatcher>(std::move(dispatch));
@@ -264,6 +270,19 @@ QWidget* Coordinator::makeContentView()
         canvasEditing_ = std::make_unique<StoreCanvasEditing>(*annotationManager_);
     peers.editing = canvasEditing_.get();
     auto* view = new ContentView(std::move(peers));
+    if (!palettePages_)
+        registerPalettePages();
+    view->commandPalette().setContentBuilder([this](QWidget* host) -> QWidget* {
+        CommandPaletteViewPeers palette;
+        palette.controller.manager = commandPaletteManager_.get();
+        palette.controller.annotationManager = annotationManager_.get();
+        palette.controller.commandRegistry = commandRegistry_.get();
+        palette.controller.boardManager = boardManager_.get();
+        palette.controller.keybindingsManager = keybindingsManager_.get();
+        palette.controller.clock = environment_.clock;
+        palette.pages = palettePages_.get();
+        return new CommandPaletteView(std::move(palette), host);
+    });
     // The one tooltip, above everything the view holds.
     new TooltipOverlay(view, TooltipState::shared());
     if (environment_.notifier)
@@ -305,42 +324,46 @@ void Coordinator::tellWhenNoSystemTray()
         environment_.notifier->warn(message);
 }
 
-SettingsWindow* Coordinator::settingsWindow() const
-{
-    return settingsWindow_;
-}
-
 void Coordinator::showWindow()
 {
     if (!windowManager_->isVisible())
         toggleWindow();
 }
 
+void Coordinator::registerPalettePages()
+{
+    palettePages_ = std::make_unique<PalettePageTable>();
+    PaletteSearchPages::registerPages(*palettePages_, keybindingsManager_.get());
+    palettePages_->registerPage(
+        CommandPaletteContent::settings,
+        [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
+            SettingsPeers peers;
+            peers.annotationManager = annotationManager_.get();
+            peers.commandRegistry = commandRegistry_.get();
+            peers.keybindings = keybindingsManager_.get();
+            peers.defaults = environment_.defaults;
+            peers.loginItems
+                = environment_.loginItems ? environment_.loginItems : &LoginItemManager::shared();
+            peers.screenCapture = environment_.screenCapture;
+            peers.hasSystemTray = environment_.systemTrayCheck;
+            auto* view = new SettingsView(std::move(peers), parent);
+            if (environment_.notifier) {
+                connect(
+                    view, &SettingsView::userWarning, environment_.notifier, &UserNotifier::warn);
+            }
+            return view;
+        },
+        PalettePageFrame::scrollView);
+}
+
 void Coordinator::showSettingsPage()
 {
-    if (settingsWindow_) {
-        settingsWindow_->raise();
-        settingsWindow_->activateWindow();
-        return;
-    }
-    SettingsPeers peers;
-    peers.annotationManager = annotationManager_.get();
-    peers.commandRegistry = commandRegistry_.get();
-    peers.keybindings = keybindingsManager_.get();
-    peers.defaults = environment_.defaults;
-    peers.loginItems
-        = environment_.loginItems ? environment_.loginItems : &LoginItemManager::shared();
-    peers.screenCapture = environment_.screenCapture;
-    peers.hasSystemTray = environment_.systemTrayCheck;
-    settingsWindow_ = new SettingsWindow(std::move(peers), windowManager_->window());
-    if (environment_.notifier) {
-        connect(settingsWindow_->view(), &SettingsView::userWarning, environment_.notifier,
-            &UserNotifier::warn);
-    }
     qCInfo(lcCoordinator) << "Showing the settings page";
-    settingsWindow_->show();
-    settingsWindow_->raise();
-    settingsWindow_->activateWindow();
+    showWindow();
+    // The page is on the overlay, which takes no pointer in passthrough.
+    if (windowManager_->isPassthroughMode())
+        togglePassthrough();
+    commandPaletteManager_->show(CommandPaletteContent::settings);
 }
 
 void Coordinator::showSettingsWhenCapabilityMissing()

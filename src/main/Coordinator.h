@@ -20,6 +20,7 @@ class BoardListStorage;
 class BoardManager;
 class UIManagerCanvasPanels;
 class Clock;
+class CommandPaletteManager;
 class CommandRegistry;
 class Defaults;
 class OverlayZoomWindow;
@@ -30,7 +31,7 @@ class KeybindingsManager;
 class LeftToolbarManager;
 class LoginItemManager;
 class ScreenCapture;
-class SettingsWindow;
+class PalettePageTable;
 class StatusTrayIcon;
 class StoreCanvasEditing;
 class StatePersistence;
@@ -106,8 +107,7 @@ public:
     MenuBarManager* menuBarManager() const { return menuBarManager_.get(); }
     // Null before start().
     StatusTrayIcon* trayIcon() const { return trayIcon_.get(); }
-    // The settings page while it is shown.
-    SettingsWindow* settingsWindow() const;
+    CommandPaletteManager& commandPaletteManager() const { return *commandPaletteManager_; }
 
     // Shows the overlay when hidden, hides it when shown; either way the zoom starts afresh. The
     // passthrough hot key works only while the overlay is shown.
@@ -116,7 +116,7 @@ public:
     // zoom.
     void togglePassthrough() override;
     void showWindow() override;
-    // The settings page, made anew, above the overlay.
+    // Shows the overlay, out of passthrough, with the palette on its settings page.
     void showSettingsPage() override;
     // About, hiding, quitting, links and the four edit actions (to the focused widget).
     void performStandardAction(MenuAction action, const QString& link) override;
@@ -158,6 +158,8 @@ private:
     // The overlay's content: the canvas view with its zoom, toolbars and indicator.
     QWidget* makeContentView();
     void createCommandRegistry();
+    // The palette's pages: the four searches and the settings.
+    void registerPalettePages();
     void resetSomeThingsOnClose();
     void setupMenus();
     // Says once how to reach the program when the desktop has no system tray.
@@ -171,6 +173,8 @@ private:
     std::unique_ptr<UndoManager> undoManager_;
     std::unique_ptr<BoardManager> boardManager_;
     std::unique_ptr<UIManager> uiManager_;
+    std::unique_ptr<CommandPaletteManager> commandPaletteManager_;
+    std::unique_ptr<PalettePageTable> palettePages_;
     // What the canvas reads of the panels around it, until the panels publish it themselves.
     std::unique_ptr<UIManagerCanvasPanels> canvasPanels_;
     std::unique_ptr<LeftToolbarManager> leftToolbarManager_;
@@ -188,6 +192,5 @@ private:
     std::unique_ptr<KeyboardManager> keyboardManager_;
     std::unique_ptr<MenuBarManager> menuBarManager_;
     std::unique_ptr<StatusTrayIcon> trayIcon_;
-    QPointer<SettingsWindow> settingsWindow_;
     QString startupError_;
 };

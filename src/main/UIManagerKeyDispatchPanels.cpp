@@ -1,12 +1,26 @@
 #include "main/UIManagerKeyDispatchPanels.h"
 
+#include "managers/CommandPaletteManager.h"
 #include "managers/UIManager.h"
 #include "ui/explorer/BoardExplorerController.h"
 #include "ui/layers/LayersExplorerController.h"
+#include "ui/palette/CommandPaletteView.h"
 
-UIManagerKeyDispatchPanels::UIManagerKeyDispatchPanels(UIManager& uiManager)
+UIManagerKeyDispatchPanels::UIManagerKeyDispatchPanels(
+    UIManager& uiManager, CommandPaletteManager& palette)
     : uiManager_(uiManager)
+    , palette_(palette)
 {
+}
+
+bool UIManagerKeyDispatchPanels::isCommandPaletteShown() const
+{
+    return palette_.content() != CommandPaletteContent::hidden;
+}
+
+bool UIManagerKeyDispatchPanels::isCommandPaletteFocused() const
+{
+    return isCommandPaletteShown() && CommandPaletteView::isSearchFieldFocused();
 }
 
 bool UIManagerKeyDispatchPanels::isBoardExplorerFocused() const

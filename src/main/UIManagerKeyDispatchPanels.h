@@ -2,15 +2,15 @@
 
 #include "main/KeyDispatcher.h"
 
+class CommandPaletteManager;
 class UIManager;
 
 // The panels beside the canvas as the key dispatcher asks about them, answered from the UI
-// state. The explorers answer for themselves; the palette does not exist yet, so it is never
-// shown or focused.
+// state and the palette manager. The explorers answer for themselves.
 class UIManagerKeyDispatchPanels final : public KeyDispatchPanels {
 public:
-    // The UI manager must outlive this object.
-    explicit UIManagerKeyDispatchPanels(UIManager& uiManager);
+    // Both managers must outlive this object.
+    UIManagerKeyDispatchPanels(UIManager& uiManager, CommandPaletteManager& palette);
 
     bool isBoardExplorerFocused() const override;
     bool boardExplorerReserves(const Keybinding& keybinding) const override;
@@ -19,10 +19,11 @@ public:
     // Takes the keyboard focus from whichever panel has it.
     void clearExplorerFocus() override;
 
-    // Stand-ins until the palette exists.
-    bool isCommandPaletteShown() const override { return false; }
-    bool isCommandPaletteFocused() const override { return false; }
+    bool isCommandPaletteShown() const override;
+    // The search field of the palette on screen has the keyboard focus.
+    bool isCommandPaletteFocused() const override;
 
 private:
     UIManager& uiManager_;
+    CommandPaletteManager& palette_;
 };

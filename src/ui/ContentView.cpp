@@ -202,6 +202,9 @@ void ContentView::refreshChrome()
 
     indicator_->setState(passthrough, topOffset_);
     indicator_->setVisible(!peers_.uiManager || peers_.uiManager->isIndicatorVisible());
+    // The palette stays above the toolbars, whichever was built last.
+    if (QWidget* palette = commandPalette_.content())
+        palette->raise();
     // The tooltip stays above the panels that show it.
     for (TooltipOverlay* tooltips : findChildren<TooltipOverlay*>(Qt::FindDirectChildrenOnly))
         tooltips->raise();

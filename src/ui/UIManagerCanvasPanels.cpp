@@ -1,5 +1,6 @@
 #include "ui/UIManagerCanvasPanels.h"
 
+#include "managers/CommandPaletteManager.h"
 #include "managers/UIManager.h"
 
 #include <set>
@@ -13,9 +14,11 @@ QSet<QString> toQSet(const std::set<QString>& ids)
 
 } // namespace
 
-UIManagerCanvasPanels::UIManagerCanvasPanels(UIManager& uiManager, QObject* parent)
+UIManagerCanvasPanels::UIManagerCanvasPanels(
+    UIManager& uiManager, CommandPaletteManager& palette, QObject* parent)
     : CanvasPanels(parent)
     , uiManager_(uiManager)
+    , palette_(palette)
     , dragState_(toQSet(uiManager.globalDragState()))
 {
     connect(&uiManager_, &UIManager::isUIHoveredChanged, this,
@@ -28,6 +31,29 @@ UIManagerCanvasPanels::UIManagerCanvasPanels(UIManager& uiManager, QObject* pare
         [this] { emit isAnnotatingChanged(uiManager_.isAnnotating()); });
     connect(&uiManager_, &UIManager::globalDragStateChanged, this,
         [this] { dragState_ = toQSet(uiManager_.globalDragState()); });
+    connect(&palette_, &CommandPaletteManager::contentChanged, this, &CanvasPanels::paletteChanged);
+    connect(
+        &palette_, &CommandPaletteManager::isHoveredChanged, this, &CanvasPanels::paletteChanged);
+}
+
+bool UIManagerCanvasPanels::isPaletteShown() const
+{
+    return palette_.content() != CommandPaletteContent::hidden;
+}
+
+bool UIManagerCanvasPanels::isPaletteHovered() const
+{
+    return palette_.isHovered();
+}
+
+bool UIManagerCanvasPanels::isPaletteShowingColorSelector() const
+{
+    return palette_.isShowingColorSelector();
+}
+
+void UIManagerCanvasPanels::hidePalette()
+{
+    palette_.hide();
 }
 
 bool UIManagerCanvasPanels::isUIHovered() const

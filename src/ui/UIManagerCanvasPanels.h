@@ -2,15 +2,16 @@
 
 #include "ui/CanvasPanels.h"
 
+class CommandPaletteManager;
 class UIManager;
 
-// The canvas's view of the interface state, read from the UI manager. There is no command
-// palette yet, so it is never shown or hovered.
+// The canvas's view of the interface state, read from the UI manager and the palette manager.
 class UIManagerCanvasPanels final : public CanvasPanels {
     Q_OBJECT
 public:
-    // The UI manager must outlive this object.
-    explicit UIManagerCanvasPanels(UIManager& uiManager, QObject* parent = nullptr);
+    // Both managers must outlive this object.
+    UIManagerCanvasPanels(
+        UIManager& uiManager, CommandPaletteManager& palette, QObject* parent = nullptr);
 
     bool isUIHovered() const override;
     bool isUIVisible() const override;
@@ -21,13 +22,13 @@ public:
     const QSet<QString>& globalDragState() const override { return dragState_; }
     void setGlobalDragState(QSet<QString> ids) override;
 
-    // Stand-ins until the command palette exists: never shown, never hovered.
-    bool isPaletteShown() const override { return false; }
-    bool isPaletteHovered() const override { return false; }
-    bool isPaletteShowingColorSelector() const override { return false; }
-    void hidePalette() override { }
+    bool isPaletteShown() const override;
+    bool isPaletteHovered() const override;
+    bool isPaletteShowingColorSelector() const override;
+    void hidePalette() override;
 
 private:
     UIManager& uiManager_;
+    CommandPaletteManager& palette_;
     QSet<QString> dragState_; // the UI manager's, kept in this form for the canvas
 };

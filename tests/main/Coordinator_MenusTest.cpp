@@ -8,7 +8,7 @@
 #include "ui/StatusTrayIcon.h"
 #include "ui/WindowManager.h"
 #include "ui/settings/SettingsView.h"
-#include "ui/settings/SettingsWindow.h"
+#include "managers/CommandPaletteManager.h"
 
 #include <QMenu>
 
@@ -92,7 +92,7 @@ TEST_F(CoordinatorTest, TheInterfaceSettingsAreSavedAndRestoredThroughTheUIManag
     EXPECT_TRUE(ui.isRightToolbarPinned());
 }
 
-TEST_F(CoordinatorTest, TheSettingsPageOpensAboveTheShownOverlayAndKeepsItsKeys)
+TEST_F(CoordinatorTest, TheSettingsItemShowsTheOverlayWithThePaletteOnItsSettingsPage)
 {
     Coordinator coordinator(environment());
     coordinator.start();
@@ -105,14 +105,14 @@ TEST_F(CoordinatorTest, TheSettingsPageOpensAboveTheShownOverlayAndKeepsItsKeys)
     ASSERT_NE(settings, nullptr);
     coordinator.menuBarManager()->trigger(*settings);
     EXPECT_TRUE(coordinator.windowManager().isVisible());
-    ASSERT_NE(coordinator.settingsWindow(), nullptr);
-    EXPECT_TRUE(coordinator.settingsWindow()->isVisible());
-    EXPECT_EQ(coordinator.settingsWindow()->parentWidget(), coordinator.windowManager().window());
-    EXPECT_EQ(coordinator.settingsWindow()->windowModality(), Qt::WindowModal);
+    EXPECT_EQ(coordinator.commandPaletteManager().content(), CommandPaletteContent::settings);
+    const auto pages = coordinator.windowManager().window()->findChildren<SettingsView*>();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages.front()->isVisible());
 
     coordinator.menuBarManager()->trigger(*settings);
-    EXPECT_EQ(coordinator.windowManager().window()->findChildren<SettingsWindow*>().size(), 1)
-        << "one page at a time";
+    EXPECT_EQ(coordinator.commandPaletteManager().content(), CommandPaletteContent::hidden)
+        << "the item runs the page's toggle";
 }
 
 TEST_F(CoordinatorTest, ALaterStartShowsTheSettingsPageOnlyWhenAHotKeyOrCaptureFails)
@@ -140,7 +140,10 @@ TEST_F(CoordinatorTest, ALaterStartShowsTheSettingsPageOnlyWhenAHotKeyOrCaptureF
         Coordinator coordinator(std::move(env));
         coordinator.start();
         coordinator.showSettingsWhenCapabilityMissing();
-        EXPECT_EQ(coordinator.settingsWindow() != nullptr, c.shown) << c.name;
+        EXPECT_EQ(
+            coordinator.commandPaletteManager().content() == CommandPaletteContent::settings,
+            c.shown)
+            << c.name;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "commands/CommandRegistry.h"
 #include "commands/CommandTestSupport.h"
 #include "managers/AnnotationManagerTestSupport.h"
+#include "managers/CommandPaletteManager.h"
 #include "managers/KeybindingsManager.h"
 #include "managers/UIManager.h"
 #include "platform/ManualClock.h"
@@ -45,7 +46,8 @@ protected:
     CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
     ManualClock clock;
     UIManager ui { clock };
-    UIManagerKeyDispatchPanels panels { ui };
+    CommandPaletteManager palette { ui };
+    UIManagerKeyDispatchPanels panels { ui, palette };
     KeyboardManager monitor;
     std::unique_ptr<KeyDispatcher> dispatcher;
 };

@@ -162,7 +162,7 @@ TEST_F(MenuBarManagerTest, ItemsWithoutACommandAreLeftAloneAndUnregisteredOnesHi
     EXPECT_FALSE(item(QStringLiteral("Show/Hide UI"), true).isHidden);
     EXPECT_TRUE(item(QStringLiteral("Check for Updates"), true).isHidden);
     EXPECT_FALSE(item(QStringLiteral("Reset View"), true).isHidden);
-    EXPECT_FALSE(item(QStringLiteral("Settings"), true).isHidden) << "it shows the page itself";
+    EXPECT_FALSE(item(QStringLiteral("Settings"), true).isHidden) << "runs the page's toggle";
     EXPECT_TRUE(item(QStringLiteral("Join us on Discord"), true).isHidden) << "no link is known";
 }
 
@@ -175,10 +175,10 @@ TEST_F(MenuBarManagerTest, ItemsRunTheirCommandOrAskTheProgram)
         << "run through the store";
 
     menus.trigger(item(QStringLiteral("Show/Hide Lumivo"), true));
+    // Settings runs its registered page toggle, then shows the overlay that holds the page.
     menus.trigger(item(QStringLiteral("Settings"), true));
     menus.trigger(item(QStringLiteral("Quit"), true));
-    EXPECT_EQ(actions.calls,
-        QStringList({ "toggleWindow", "showWindow", "showSettingsPage", "standard" }));
+    EXPECT_EQ(actions.calls, QStringList({ "toggleWindow", "showWindow", "standard" }));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "ui/UIManagerCanvasPanels.h"
 
+#include "managers/CommandPaletteManager.h"
 #include "managers/UIManager.h"
 #include "platform/ManualClock.h"
 
@@ -13,7 +14,8 @@ class UIManagerCanvasPanelsTest : public ::testing::Test {
 protected:
     ManualClock clock;
     UIManager uiManager { clock };
-    UIManagerCanvasPanels panels { uiManager };
+    CommandPaletteManager palette { uiManager };
+    UIManagerCanvasPanels panels { uiManager, palette };
 };
 
 TEST_F(UIManagerCanvasPanelsTest, TheCanvasSeesTheInterfaceStateAsTheUIManagerHoldsIt)

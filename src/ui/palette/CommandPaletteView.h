@@ -1,13 +1,96 @@
 #pragma once
 
 #include "models/Keybinding.h"
+#include "ui/palette/CommandPaletteController.h"
 
+#include <QPointF>
+#include <QPointer>
+#include <QSizeF>
 #include <QStringList>
+#include <QWidget>
 
-// What the palette shows of a shortcut in its own chips (the search field's hint).
-struct CommandPaletteView {
+#include <map>
+#include <memory>
+
+class CommandPaletteFooter;
+class CommandPaletteManager;
+class PalettePageTable;
+class PaletteSearchRow;
+class PaletteShadow;
+class QStackedWidget;
+
+// What the palette panel is made with: the controller's peers (all must outlive the panel) and
+// the pages it hosts.
+struct CommandPaletteViewPeers {
+    CommandPaletteControllerPeers controller;
+    const PalettePageTable* pages = nullptr; // required
+};
+
+// The command palette panel, made fresh each time it comes on screen, as a child of the overlay's
+// root view: the search row, a divider, the page of the manager's content and the footer, on the
+// adaptive plate with a rounded outline and a soft shadow. It sits centred on its parent, moved
+// by the page's vertical offset and by the drag offset; only the panel's rectangle takes the
+// pointer. A press on the search row, a list or the footer that moves 10 points or more drags it
+// (with a closed hand); hosted pages opt in by setting the property "paletteDraggable".
+//
+// While on screen it filters the application's key presses ahead of the keyboard manager:
+// presses that reach the overlay window (and no open popup) go to the controller once each; what
+// it keeps no one else sees, the rest goes on to the key dispatcher. Coming on screen activates
+// the overlay window; leaving it (hidden, or passthrough) removes the filter, undoes a font
+// preview, commits an open colour edit and clears the hover flag. Main thread only.
+class CommandPaletteView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double dragThreshold = 10;
+
+    explicit CommandPaletteView(CommandPaletteViewPeers peers, QWidget* parent = nullptr);
+    ~CommandPaletteView() override;
+
     // The chip texts in display order: the held keys in the order Super, Alt, Shift, Ctrl (the
     // function modifier is not shown), then the display character upper-cased, with key words
     // as their symbols ("Return" is "↩"); an empty character gives no key chip.
     static QStringList keybindingComponents(const Keybinding& keybinding);
+    // Whether the keyboard focus is in the search field of a palette on screen.
+    static bool isSearchFieldFocused();
+
+    CommandPaletteController& controller() const { return *controller_; }
+    PaletteSearchRow& searchRow() const { return *searchRow_; }
+    CommandPaletteFooter& footer() const { return *footer_; }
+    // The page shown; null when it has no view.
+    QWidget* page() const;
+    // The content area holding the pages.
+    QStackedWidget& pageHost() const { return *pages_; }
+    bool isDragging() const { return isDragging_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showPage();
+    void place();
+    bool filterKeyPress(QObject* watched, QKeyEvent& event);
+    bool filterDrag(QObject* watched, QEvent* event);
+    bool isDragSource(QObject* watched) const;
+    void leaveScreen();
+
+    CommandPaletteViewPeers peers_;
+    CommandPaletteManager& manager_;
+    std::unique_ptr<CommandPaletteController> controller_;
+    PaletteSearchRow* searchRow_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    CommandPaletteFooter* footer_ = nullptr;
+    QPointer<PaletteShadow> shadow_;
+    std::map<CommandPaletteContent, QWidget*> builtPages_;
+    bool isOnScreen_ = false;
+    // The drag of the panel: where the press was, and whether it has moved far enough.
+    std::optional<QPointF> pressPosition_;
+    QPointer<QObject> pressTarget_;
+    bool isDragging_ = false;
+    QSizeF dragState_ { 0, 0 };
 };

@@ -38,8 +38,10 @@ tray_choose_from_bottom() {
   xdotool key "${keys[@]}" Return
 }
 
-# The settings page's window, "Settings — Lumivo" ("Settings" where the name is Latin-1).
-tray_settings_shown() { xdotool search --onlyvisible --name '^Settings( |$)' >/dev/null 2>&1; }
+# The palette on its settings page over the overlay.
+tray_settings_shown() {
+  e2e_log_has "Showing command palette with content: settings" && e2e_overlay_shown
+}
 
 e2e_case_tray_icon_quit_writes_pending_saves() {
   keys_write_board_with_a_rectangle
@@ -69,6 +71,9 @@ e2e_case_settings_page_from_the_tray() {
   tray_choose_from_bottom 4 "$E2E_MODE-tray-menu"
   e2e_check "Settings in the tray menu shows the settings page" e2e_wait_until 10 tray_settings_shown
   e2e_check "the overlay stays shown below it" e2e_overlay_shown
+  # The page is on the overlay, which shows it once passthrough ends.
+  xdotool key super+a
+  e2e_wait_until 5 e2e_log_has "Passthrough off"
   # Let the capture check finish before the picture.
   e2e_wait_until 5 e2e_log_has "Showing the settings page"
   e2e_screenshot "$E2E_MODE-settings-page"

@@ -1,11 +1,15 @@
 #include "ui/palette/CommandPaletteFooter.h"
 
+#include "PaletteViewTestSupport.h"
 #include "commands/CommandRegistry.h"
 #include "commands/CommandTestSupport.h"
 #include "commands/Commands_Color.h"
 #include "commands/Commands_PaletteToggles.h"
 #include "commands/InMemoryKeybindingsSource.h"
 #include "managers/AnnotationManagerTestSupport.h"
+#include "ui/toolbar/ToolbarButton.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +75,52 @@ TEST_F(CommandPaletteFooterTest, LeavesOutWhatIsNotAPageToggleOfTheViewsGroupAlo
     registry.registerCommand(makeCommand(QStringLiteral("plain_views_command")));
 
     EXPECT_EQ(footerIds(), QStringList { "toggle_board_search" });
+}
+
+} // namespace
+
+namespace {
+
+class CommandPaletteFooterViewTest : public PaletteViewTest {
+protected:
+    QStringList buttonIds() const
+    {
+        QStringList ids;
+        for (const ToolbarButton* button : view->footer().buttons())
+            ids << button->objectName();
+        return ids;
+    }
+    ToolbarButton* button(const QString& id) const
+    {
+        for (ToolbarButton* button : view->footer().buttons()) {
+            if (button->objectName() == id)
+                return button;
+        }
+        return nullptr;
+    }
+};
+
+TEST_F(CommandPaletteFooterViewTest, TheRegisteredTogglesInOrderTheShownPageActive)
+{
+    open(CommandPaletteContent::fontFamily);
+    EXPECT_EQ(buttonIds(),
+        (QStringList { "toggle_board_search", "toggle_command_palette", "toggle_layer_search",
+            "toggle_font_family", "toggle_color_selector", "toggle_settings" }));
+    for (const ToolbarButton* b : view->footer().buttons())
+        EXPECT_EQ(b->isActive(), b->objectName() == QStringLiteral("toggle_font_family"));
+}
+
+TEST_F(CommandPaletteFooterViewTest, TheActiveButtonHidesThePaletteAnotherSwitchesThePage)
+{
+    open(CommandPaletteContent::fontFamily);
+    QTest::mouseClick(button(QStringLiteral("toggle_command_palette")), Qt::LeftButton);
+    EXPECT_EQ(manager.content(), CommandPaletteContent::commands);
+    settle();
+    ASSERT_NE(button(QStringLiteral("toggle_command_palette")), nullptr);
+    EXPECT_TRUE(button(QStringLiteral("toggle_command_palette"))->isActive())
+        << "the buttons are built anew for the page";
+    QTest::mouseClick(button(QStringLiteral("toggle_command_palette")), Qt::LeftButton);
+    EXPECT_EQ(manager.content(), CommandPaletteContent::hidden);
 }
 
 } // namespace

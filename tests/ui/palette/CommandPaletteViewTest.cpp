@@ -1,5 +1,17 @@
 #include "ui/palette/CommandPaletteView.h"
 
+#include "PaletteViewTestSupport.h"
+#include "commands/CommandHelper.h"
+#include "ui/palette/CommandPaletteFooter.h"
+#include "ui/palette/PaletteSearchRow.h"
+
+#include <QEnterEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QWindow>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,6 +42,205 @@ TEST(CommandPaletteViewTest, ChipsAreSuperAltShiftCtrlThenTheTranslatedKey)
         SCOPED_TRACE(c.label);
         EXPECT_EQ(CommandPaletteView::keybindingComponents(c.binding), c.chips);
     }
+}
+
+} // namespace
+
+namespace {
+
+using Page = CommandPaletteContent;
+
+class CommandPaletteViewLayoutTest : public PaletteViewTest { };
+
+TEST_F(CommandPaletteViewLayoutTest, ThePanelTakesThePagesSizeAndPlace)
+{
+    // A page of another owner, hosted as the table says.
+    pages.registerPage(
+        Page::cornerRadius,
+        [](CommandPaletteController&, QWidget* parent) { return new QWidget(parent); },
+        PalettePageFrame::scrollView);
+    struct Case {
+        Page page;
+        QSize size;
+        int pageHeight;
+    };
+    const Case cases[] = {
+        { Page::commands, { 600, 700 }, 617 },
+        { Page::fontFamily, { 300, 700 }, 617 },
+        { Page::layerSearch, { 300, 700 }, 617 },
+        { Page::cornerRadius, { 300, 200 }, 117 },
+    };
+    int commandsMiddle = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(caseName(c.page).toStdString());
+        CommandPaletteView& palette = open(c.page);
+        EXPECT_EQ(palette.size(), c.size);
+        EXPECT_EQ(palette.searchRow().height(), 44);
+        EXPECT_EQ(palette.pageHost().height(), c.pageHeight);
+        EXPECT_EQ(palette.footer().height(), 38);
+        EXPECT_EQ(palette.footer().geometry().bottom() + 1, c.size.height());
+        EXPECT_EQ(palette.x() + palette.width() / 2, host.width() / 2);
+        const int middle = palette.y() + palette.height() / 2;
+        if (c.page == Page::commands) {
+            EXPECT_EQ(middle, host.height() / 2 - 50);
+            commandsMiddle = middle;
+        }
+        if (c.page == Page::cornerRadius)
+            EXPECT_EQ(middle - commandsMiddle, 250);
+        close();
+    }
+}
+
+TEST_F(CommandPaletteViewLayoutTest, APageWithoutAViewShowsNothing)
+{
+    CommandPaletteView& palette = open(Page::combos);
+    EXPECT_EQ(palette.page(), nullptr);
+    EXPECT_EQ(palette.size(), QSize(600, 700));
+}
+
+class CommandPaletteViewPointerTest : public PaletteViewTest {
+protected:
+    // A drag with the left button from a point of the search row by the translation.
+    void drag(CommandPaletteView& palette, QPoint translation)
+    {
+        QWidget* row = &palette.searchRow();
+        const QPoint start(100, 20);
+        const QPoint global = row->mapToGlobal(start);
+        QMouseEvent press(QEvent::MouseButtonPress, start, global, Qt::LeftButton, Qt::LeftButton,
+            Qt::NoModifier);
+        QApplication::sendEvent(row, &press);
+        for (int step = 1; step <= 4; ++step) {
+            const QPoint at = start + translation * step / 4;
+            QMouseEvent move(QEvent::MouseMove, at,
+                row->mapToGlobal(start) + translation * step / 4, Qt::NoButton, Qt::LeftButton,
+                Qt::NoModifier);
+            QApplication::sendEvent(row, &move);
+        }
+        QMouseEvent release(QEvent::MouseButtonRelease, start + translation, global + translation,
+            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(row, &release);
+    }
+};
+
+TEST_F(CommandPaletteViewPointerTest, ADragMovesThePanelAndTheOffsetOutlivesTheView)
+{
+    const QPoint resting = open(Page::commands).pos();
+    drag(*view, { 9, 0 });
+    EXPECT_EQ(view->pos(), resting) << "9 points move nothing";
+    drag(*view, { 120, -40 });
+    EXPECT_EQ(view->pos(), resting + QPoint(120, -40));
+    EXPECT_EQ(manager.dragOffset(), QSizeF(120, -40));
+    EXPECT_FALSE(view->isDragging());
+    close();
+    EXPECT_EQ(open(Page::boardSelection).pos(), resting + QPoint(120, -40));
+}
+
+TEST_F(CommandPaletteViewPointerTest, EnteringThePanelSetsTheHoverFlagAndHidingClearsIt)
+{
+    open(Page::commands);
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), view->mapToGlobal(QPointF(10, 10)));
+    QApplication::sendEvent(view.get(), &enter);
+    EXPECT_TRUE(manager.isHovered());
+    EXPECT_TRUE(ui.isUIHovered());
+    close();
+    EXPECT_FALSE(ui.isUIHovered()) << "a palette gone leaves the pointer to the canvas";
+}
+
+class CommandPaletteViewSearchRowTest : public PaletteViewTest { };
+
+TEST_F(CommandPaletteViewSearchRowTest, PlaceholderIconAndHintFollowThePage)
+{
+    struct Case {
+        Page page;
+        const char* placeholder;
+        const char* hint;
+        QStringList chips;
+    };
+    const QString boards = QStringLiteral("Type '>', 'l>', 'f>' or search boards...");
+    const Case cases[] = {
+        { Page::commands, "Type a command...", "Show/Hide Command Palette",
+            { "Shift", "Ctrl", "P" } },
+        { Page::boardSelection, "Type '>', 'l>', 'f>' or search boards...", "Show/Hide Search",
+            { "Ctrl", "P" } },
+        { Page::settings, "Type '>', 'l>', 'f>' or search boards...", "", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placeholder);
+        PaletteSearchRow& row = open(c.page).searchRow();
+        EXPECT_EQ(row.field()->placeholderText(), QString::fromUtf8(c.placeholder));
+        EXPECT_EQ(row.hintText(), QString::fromUtf8(c.hint));
+        EXPECT_EQ(row.hintChips(), c.chips);
+        close();
+    }
+}
+
+TEST_F(CommandPaletteViewSearchRowTest, ARebindingChangesTheHintAtOnce)
+{
+    PaletteSearchRow& row = open(Page::boardSelection).searchRow();
+    keybindings.updateKeybinding(QStringLiteral("toggle_board_search"),
+        Keybinding(
+            QStringLiteral("P"), ModifierFlags(ModifierFlags::command | ModifierFlags::option)));
+    EXPECT_EQ(row.hintChips(), (QStringList { "Alt", "Ctrl", "P" }));
+}
+
+TEST_F(CommandPaletteViewSearchRowTest, TypingInTheFieldSearchesAndTheFieldHasTheFocus)
+{
+    CommandPaletteView& palette = open(Page::commands);
+    QLineEdit* field = palette.searchRow().field();
+    EXPECT_EQ(field->text(), QStringLiteral(">"));
+    EXPECT_TRUE(palette.controller().isSearchFieldFocused());
+    field->setText(QStringLiteral(">whiteboard"));
+    emit field->textEdited(field->text());
+    ASSERT_FALSE(palette.controller().filteredCommands().empty());
+    EXPECT_EQ(palette.controller().filteredCommands().front().command->name(),
+        QStringLiteral("Show/Hide Whiteboard"));
+}
+
+class CommandPaletteViewKeysTest : public PaletteViewTest { };
+
+class CommandPaletteViewColourEditTest : public PaletteViewTest {
+protected:
+    // The colour selector opened on a selected rectangle, as Super+C does.
+    void openColourSelector()
+    {
+        store->setAnnotations(
+            { makeAnnotation(AnnotationType::rectangle, { { 0, 0 }, { 50, 50 } }) });
+        store->setSelectedAnnotations({ store->annotations().front().id });
+        endEvent();
+        ASSERT_TRUE(
+            CommandHelper::execute(QStringLiteral("toggle_color_selector"), *store, registry));
+        ASSERT_EQ(manager.content(), Page::colorSelector);
+        open(Page::colorSelector);
+        ASSERT_TRUE(store->changeColorContext);
+    }
+};
+
+TEST_F(CommandPaletteViewColourEditTest, LeavingTheScreenInPassthroughCommitsTheColourEdit)
+{
+    openColourSelector();
+    view->hide(); // passthrough takes the palette off screen; its page stays
+    EXPECT_FALSE(store->changeColorContext);
+    EXPECT_EQ(manager.content(), Page::colorSelector);
+}
+
+TEST_F(CommandPaletteViewColourEditTest, EscapeAtTheOverlayWindowClosesThePaletteAndCommitsTheEdit)
+{
+    openColourSelector();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 1 + 8, 0, 0);
+    QApplication::sendEvent(host.windowHandle(), &escape);
+    EXPECT_EQ(manager.content(), Page::hidden);
+    view->hide(); // as the overlay takes the closed palette off screen
+    EXPECT_FALSE(store->changeColorContext);
+}
+
+TEST_F(CommandPaletteViewKeysTest, KeysAtOtherWindowsAreLeftAlone)
+{
+    open(Page::commands);
+    QWidget other;
+    other.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, 1 + 8, 0, 0);
+    QApplication::sendEvent(other.windowHandle(), &escape);
+    EXPECT_EQ(manager.content(), Page::commands);
 }
 
 } // namespace

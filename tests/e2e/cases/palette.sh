@@ -1,0 +1,137 @@
+# End-to-end cases of the command palette: opening boards and creating one from the board page,
+# running a command from the command page, choosing a font for a selected text, passthrough, and
+# the settings page from the tray; read back from the stored board list and board states.
+
+palette_boards() { printf '%s/boards.json' "$(e2e_config)"; }
+palette_id_of() { jq -r --arg n "$1" '[.[] | select(.name == $n) | .id][0] // empty' "$(palette_boards)" 2>/dev/null; }
+palette_state() { printf '%s/boards/%s/state.json' "$(e2e_config)" "$1"; }
+palette_kinds() { jq -r '[.annotations[].type] | join(" ")' "$(palette_state "$1")" 2>/dev/null; }
+palette_kinds_are() { [ "$(palette_kinds "$1")" = "$2" ]; }
+palette_root_board_listed() {
+  jq -e --arg n "$1" 'any(.[]; .name == $n and .path == "")' "$(palette_boards)" >/dev/null 2>&1
+}
+palette_font_of_texts() {
+  jq -r '[.annotations[] | select(.type == "text") | .fontFamily] | join(",")' "$(palette_state "$1")" 2>/dev/null
+}
+palette_font_is() { [ "$(palette_font_of_texts "$1")" = "$2" ]; }
+palette_selected_board_is() {
+  jq -e --arg id "$1" '.selectedBoardId == $id' "$(e2e_config)/global_state.json" >/dev/null 2>&1
+}
+
+# Two boards: "Alpha" at the root (opened first) and "Roadmap" in Work/Plans.
+palette_write_two_boards() {
+  PALETTE_ALPHA=6B1C2D3E-0000-4000-8000-0000000000A1
+  PALETTE_ROADMAP=6B1C2D3E-0000-4000-8000-0000000000B2
+  mkdir -p "$(e2e_config)/boards/$PALETTE_ALPHA" "$(e2e_config)/boards/$PALETTE_ROADMAP"
+  printf '[{"createdAt":700000000,"id":"%s","name":"Alpha","path":""},{"createdAt":700000001,"id":"%s","name":"Roadmap","path":"Work/Plans"}]\n' \
+    "$PALETTE_ALPHA" "$PALETTE_ROADMAP" >"$(e2e_config)/boards.json"
+}
+
+palette_start() {
+  palette_write_two_boards
+  keys_start_lumivo || return 1
+}
+
+e2e_case_palette_board_page_opens_and_creates_boards() {
+  e2e_check "the overlay appears with the focus" palette_start || return
+  xdotool key ctrl+p
+  e2e_check "Ctrl+P shows the board page" \
+    e2e_wait_until 10 e2e_log_has "Showing command palette with content: boardSelection"
+  xdotool type --delay 40 "road"
+  sleep 0.3 # the screenshot wants the rows drawn; nothing is decided on it
+  e2e_screenshot "$E2E_MODE-palette-boards-road"
+  xdotool key Return
+  e2e_check "Return hides the palette" e2e_wait_until 10 e2e_log_has "Hiding command palette"
+  xdotool key p
+  canvas_drag 300 300 380 340 460 320
+  e2e_check "the next stroke lands on Roadmap" \
+    e2e_wait_until 10 palette_kinds_are "$PALETTE_ROADMAP" "pen"
+
+  xdotool key ctrl+p
+  xdotool type --delay 40 "Ideas"
+  sleep 0.3
+  e2e_screenshot "$E2E_MODE-palette-create-ideas"
+  xdotool key Return
+  e2e_check "Return on the create row adds Ideas at the root" \
+    e2e_wait_until 10 palette_root_board_listed "Ideas"
+  local ideas
+  ideas=$(palette_id_of "Ideas")
+  xdotool key r
+  canvas_drag 500 200 600 260 700 300
+  e2e_check "Ideas is the open board" e2e_wait_until 10 palette_kinds_are "$ideas" "rectangle"
+  keys_stop_lumivo
+}
+
+e2e_case_palette_command_page_runs_a_command() {
+  e2e_check "the overlay appears with the focus" palette_start || return
+  xdotool key r
+  xdotool key ctrl+shift+p
+  e2e_check "Ctrl+Shift+P shows the command page" \
+    e2e_wait_until 10 e2e_log_has "Showing command palette with content: commands"
+  xdotool type --delay 40 "p"
+  sleep 0.3
+  e2e_screenshot "$E2E_MODE-palette-commands-p"
+  xdotool key BackSpace
+  xdotool type --delay 40 "whiteboard"
+  sleep 0.3
+  e2e_screenshot "$E2E_MODE-palette-commands-whiteboard"
+  xdotool key Return
+  e2e_check "Return runs Show/Hide Whiteboard" \
+    e2e_wait_until 10 e2e_log_has "executing Show/Hide Whiteboard"
+  e2e_check "the palette stays open" bash -c "! grep -qF 'Hiding command palette' '$(e2e_log_file)'"
+  xdotool key Escape
+  e2e_check "Escape hides the palette" e2e_wait_until 10 e2e_log_has "Hiding command palette"
+  canvas_drag 300 300 400 360 500 420
+  e2e_check "the typed p left the rectangle tool alone" \
+    e2e_wait_until 10 palette_kinds_are "$PALETTE_ALPHA" "rectangle"
+  keys_stop_lumivo
+}
+
+e2e_case_palette_font_page_sets_the_family_of_a_selected_text() {
+  e2e_check "the overlay appears with the focus" palette_start || return
+  xdotool key t
+  xdotool mousemove 400 300 click 1
+  xdotool type --delay 40 "Hi"
+  e2e_wait_until 10 palette_kinds_are "$PALETTE_ALPHA" "text"
+  xdotool key Escape
+  xdotool key ctrl+a
+  xdotool key ctrl+shift+f
+  e2e_check "Ctrl+Shift+F shows the font page" \
+    e2e_wait_until 10 e2e_log_has "Showing command palette with content: fontFamily"
+  xdotool type --delay 40 "dejavu serif"
+  sleep 0.3
+  e2e_screenshot "$E2E_MODE-palette-fonts"
+  xdotool key Return
+  e2e_check "Return stores DejaVu Serif on the text" \
+    e2e_wait_until 10 palette_font_is "$PALETTE_ALPHA" "DejaVu Serif"
+  e2e_log "  stored family: $(palette_font_of_texts "$PALETTE_ALPHA")"
+  xdotool key ctrl+l
+  e2e_check "Ctrl+L shows the layer page" \
+    e2e_wait_until 10 e2e_log_has "Showing command palette with content: layerSearch"
+  sleep 0.3
+  e2e_screenshot "$E2E_MODE-palette-layers"
+  keys_stop_lumivo
+}
+
+palette_view_shown() { [ -n "$(e2e_overlay_window)" ]; }
+
+e2e_case_palette_passthrough_hides_it_and_brings_it_back() {
+  e2e_check "the overlay appears with the focus" palette_start || return
+  xdotool key ctrl+p
+  e2e_wait_until 10 e2e_log_has "Showing command palette with content: boardSelection"
+  sleep 0.3
+  e2e_screenshot "$E2E_MODE-palette-before-passthrough"
+  xdotool key super+a
+  e2e_check "passthrough on" e2e_wait_until 5 e2e_log_has "Passthrough on"
+  sleep 0.3
+  e2e_screenshot "$E2E_MODE-palette-in-passthrough"
+  xdotool key super+a
+  e2e_check "passthrough off" e2e_wait_until 5 e2e_log_has "Passthrough off"
+  sleep 0.3
+  e2e_screenshot "$E2E_MODE-palette-after-passthrough"
+  xdotool type --delay 40 "alp"
+  xdotool key Return
+  e2e_check "the palette is back on its page and takes the keys" \
+    e2e_wait_until 10 e2e_log_has "Hiding command palette"
+  keys_stop_lumivo
+}
