@@ -168,10 +168,11 @@ void LayersExplorerView::buildSideColumn()
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->setFixedWidth(int(sideColumnWidth + 2));
-    scroll->setAttribute(Qt::WA_TranslucentBackground);
+    // The panel's plate shows through.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
     auto* column = new QWidget(scroll);
-    column->setAttribute(Qt::WA_TranslucentBackground);
+    column->setAutoFillBackground(false);
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(2, 0, 0, 0);
     stack->setSpacing(4);

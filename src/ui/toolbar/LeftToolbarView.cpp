@@ -55,8 +55,6 @@ LeftToolbarView::LeftToolbarView(LeftToolbarPeers peers, QWidget* parent)
     setObjectName(QStringLiteral("leftToolbar"));
 
     // A sidebar never placed goes 20 points in from the window's left edge.
-    if (const std::optional<QPointF> first = geometryNow().firstAppearancePosition())
-        ui_->setLeftToolbarPosition(*first);
     if (peers_.clock)
         dropSteps_ = std::make_unique<DelayedSteps>(*peers_.clock);
     lastAnnotating_ = ui_->isAnnotating();
@@ -324,6 +322,15 @@ void LeftToolbarView::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
     isHovered_ = false;
     handleHoverState(false);
+}
+
+void LeftToolbarView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A sidebar never placed goes 20 points in from the window's left edge, once the window's
+    // width is known.
+    if (const std::optional<QPointF> first = geometryNow().firstAppearancePosition())
+        ui_->setLeftToolbarPosition(*first);
 }
 
 void LeftToolbarView::hideEvent(QHideEvent* event)
