@@ -168,11 +168,9 @@ void LayersExplorerView::buildSideColumn()
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->setFixedWidth(int(sideColumnWidth + 2));
-    // The panel's plate shows through.
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->setAttribute(Qt::WA_TranslucentBackground);
     scroll->viewport()->setAutoFillBackground(false);
     auto* column = new QWidget(scroll);
-    column->setAutoFillBackground(false);
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(2, 0, 0, 0);
     stack->setSpacing(4);
@@ -197,6 +195,8 @@ void LayersExplorerView::buildSideColumn()
     }
     stack->addStretch(1);
     scroll->setWidget(column);
+    // The panel's plate shows through (setWidget turns filling on).
+    column->setAutoFillBackground(false);
     sideColumn_ = scroll;
 }
 

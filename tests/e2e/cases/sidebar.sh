@@ -27,7 +27,9 @@ sidebar_no_highlight() {
   local pixel
   pixel=$(canvas_pixel "$SIDEBAR_FREE_X" "$SIDEBAR_FREE_Y")
   e2e_log "  the free area's pixel: $pixel"
-  [ $((16#${pixel:5:2} - 16#${pixel:1:2})) -le 25 ]
+  # "#RRGGBB", or "#RRRRGGGGBBBB" at 16 bits: the first two digits of each colour.
+  local step=$(((${#pixel} - 1) / 3))
+  [ $((16#${pixel:$((1 + 2 * step)):2} - 16#${pixel:1:2})) -le 25 ]
 }
 
 # Starts the program with three rectangles drawn right of the sidebar.
