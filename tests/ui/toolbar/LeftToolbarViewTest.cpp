@@ -43,11 +43,13 @@ protected:
         area.show();
         return *sidebar;
     }
-    // Lets the work queued for the next turn run.
+    // Lets the work queued for the next turn run, and the frame's spring come to rest.
     void nextTurn()
     {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();
+        clock.advance(1);
+        sidebar->advanceAnimation();
     }
     void enter(QWidget& widget)
     {
@@ -120,8 +122,12 @@ TEST_F(LeftToolbarViewTest, HoveringTheStripExpandsItAndDrawingCollapsesItUnless
 
     ui.setIsAnnotating(true);
     EXPECT_FALSE(ui.isLeftToolbarExpanded());
+    EXPECT_TRUE(sidebar->openingAnimation().isRunning());
+    nextTurn();
+    EXPECT_EQ(sidebar->size(), QSize(20, 200));
     ui.setIsAnnotating(false);
     ui.setIsLeftToolbarPinned(true);
+    nextTurn();
     ui.setIsAnnotating(true);
     EXPECT_EQ(sidebar->size(), QSize(230, 810));
 }
