@@ -72,7 +72,7 @@ SettingsView::SettingsView(SettingsPeers peers, QWidget* parent)
         peers_.hasSystemTray = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
     launchAtLogin_ = peers_.loginItems->isLoginItemEnabled();
 
-    setFixedWidth(pageWidth);
+    setMinimumWidth(pageWidth);
     auto* page = new QVBoxLayout(this);
     page->setSpacing(20);
     page->addWidget(headline(QStringLiteral("This Desktop"), this));

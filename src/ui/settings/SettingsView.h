@@ -44,6 +44,7 @@ struct SettingsPeers {
 class SettingsView : public QWidget {
     Q_OBJECT
 public:
+    // The narrowest the page lays out in; it fills the palette's width.
     static constexpr int pageWidth = 550;
 
     explicit SettingsView(SettingsPeers peers, QWidget* parent = nullptr);

@@ -90,7 +90,7 @@ TEST_F(SettingsViewTest, WithoutStoredKeysBothStoredSwitchesReadOff)
     EXPECT_FALSE(view->updateChecksRow()->switchButton()->isChecked());
     EXPECT_FALSE(view->analyticsRow()->switchButton()->isChecked());
     EXPECT_FALSE(view->launchAtLoginRow()->switchButton()->isChecked());
-    EXPECT_EQ(view->width(), SettingsView::pageWidth);
+    EXPECT_EQ(view->minimumWidth(), SettingsView::pageWidth);
 }
 
 TEST_F(SettingsViewTest, TurningOnAnalyticsWritesTheDefaultAtOnce)
