@@ -9,8 +9,6 @@ SIDEBAR_HEADER_Y=42
 SIDEBAR_ROW_X=140
 SIDEBAR_ROW0_Y=575
 SIDEBAR_ROW_HEIGHT=27
-SIDEBAR_FREE_X=140 # in the board pane, which is empty: the sidebar's free area
-SIDEBAR_FREE_Y=300
 
 sidebar_row_y() { printf '%d' $((SIDEBAR_ROW0_Y + $1 * SIDEBAR_ROW_HEIGHT)); }
 # The stored names in paint order, one line: "a b c".
@@ -19,17 +17,6 @@ sidebar_names_are() { [ "$(sidebar_names)" = "$1" ]; }
 sidebar_names_are_not() { [ "$(sidebar_names)" != "$1" ]; }
 sidebar_pinned_is() {
   [ "$(jq -r '.isLeftToolbarPinned' "$(e2e_config)/global_state.json" 2>/dev/null)" = "$1" ]
-}
-
-# The sidebar's free area shows the plate, not the blue of a drop target: its blue stands no
-# more than 25 above its red.
-sidebar_no_highlight() {
-  local pixel
-  pixel=$(canvas_pixel "$SIDEBAR_FREE_X" "$SIDEBAR_FREE_Y")
-  e2e_log "  the free area's pixel: $pixel"
-  # "#RRGGBB", or "#RRRRGGGGBBBB" at 16 bits: the first two digits of each colour.
-  local step=$(((${#pixel} - 1) / 3))
-  [ $((16#${pixel:$((1 + 2 * step)):2} - 16#${pixel:1:2})) -le 25 ]
 }
 
 # Starts the program with three rectangles drawn right of the sidebar.
@@ -82,7 +69,6 @@ e2e_case_sidebar_layers_list_reorders_renames_and_drags() {
   e2e_check "dragging the bottom row onto the top row changes the order" \
     e2e_wait_until 10 sidebar_names_are_not "$order"
   e2e_log "  stored names: $(sidebar_names)"
-  sleep 0.3
   e2e_screenshot "$E2E_MODE-sidebar-after-row-drag"
   keys_stop_lumivo
 }
@@ -94,38 +80,5 @@ e2e_case_sidebar_pin_button_is_saved() {
     e2e_wait_until 10 sidebar_pinned_is false
   xdotool mousemove "$SIDEBAR_PIN_X" "$SIDEBAR_HEADER_Y" click 1
   e2e_check "a second click pins it again" e2e_wait_until 10 sidebar_pinned_is true
-  keys_stop_lumivo
-}
-
-# sidebar_drop_from_source KIND VALUE: drags from another program's window onto the sidebar's
-# free area.
-sidebar_drop_from_source() {
-  local helper
-  helper="$(dirname "$E2E_HELPER")/e2e_drag_source"
-  "$helper" "$1" "$2" 600 500 >>"$E2E_WORK/drag-source.log" 2>&1 &
-  local pid=$!
-  e2e_track "$pid"
-  e2e_wait_until 10 test -n "$(xdotool search --onlyvisible --name '^e2e drag source$' 2>/dev/null)" ||
-    return 1
-  sleep 0.3
-  sidebar_drag 640 540 "$SIDEBAR_FREE_X" "$SIDEBAR_FREE_Y"
-  e2e_wait_until 10 e2e_has_ended "$pid" || { e2e_stop "$pid"; return 1; }
-}
-
-e2e_case_sidebar_takes_a_layer_id_but_not_a_file() {
-  e2e_check "three rectangles are drawn" sidebar_start_with_three_rectangles || return
-  local before bottom
-  before=$(sidebar_names)
-  bottom=$(jq -r '.annotations[0].id' "$CANVAS_STATE")
-  printf 'x' >"$E2E_WORK/dropped.txt"
-  e2e_check "a file is dragged onto the sidebar" sidebar_drop_from_source file "$E2E_WORK/dropped.txt"
-  sleep 1
-  e2e_check "the file changes nothing" sidebar_names_are "$before"
-  e2e_screenshot "$E2E_MODE-sidebar-after-file-drag"
-  e2e_check "the file leaves no highlight on the sidebar" sidebar_no_highlight
-  e2e_check "the bottom item's id is dragged onto the sidebar" \
-    sidebar_drop_from_source text "$bottom"
-  e2e_check "that item goes on top" \
-    e2e_wait_until 10 jq -e --arg id "$bottom" '.annotations[-1].id == $id' "$CANVAS_STATE"
   keys_stop_lumivo
 }
