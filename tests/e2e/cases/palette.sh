@@ -135,3 +135,36 @@ e2e_case_palette_passthrough_hides_it_and_brings_it_back() {
     e2e_wait_until 10 e2e_log_has "Hiding command palette"
   keys_stop_lumivo
 }
+
+# Whether the screen's pixel is the palette's light plate rather than the grey canvas.
+palette_plate_at() {
+  local pixel
+  pixel=$(canvas_pixel "$1" "$2")
+  [ "$((16#${pixel:1:2}))" -ge 192 ]
+}
+
+palette_canvas_at() { ! palette_plate_at "$1" "$2"; }
+
+# The footer's font button switches the page; the panel dragged by its search row stays where it
+# was put when it is shown again.
+e2e_case_palette_footer_switches_pages_and_the_panel_can_be_dragged() {
+  e2e_check "the overlay appears with the focus" palette_start || return
+  xdotool key ctrl+shift+p
+  e2e_check "Ctrl+Shift+P shows the command page" \
+    e2e_wait_until 10 e2e_log_has "Showing command palette with content: commands"
+  # The footer's fourth button, on the 600-wide command page centred on the 1280-wide screen.
+  xdotool mousemove 653 679 click 1
+  e2e_check "the footer's font button shows the font page" \
+    e2e_wait_until 10 e2e_log_has "Showing command palette with content: fontFamily"
+  e2e_check "the 300-wide font page covers the middle" e2e_wait_until 10 palette_plate_at 520 400
+  # Pressed on the search row's icon, moved 200 right and 100 down.
+  "$E2E_HELPER" drag 511,21 530,30 600,60 700,121 711,121
+  e2e_check "the panel has moved right" e2e_wait_until 10 palette_plate_at 900 400
+  e2e_check "its old place shows the canvas" e2e_wait_until 10 palette_canvas_at 520 400
+  e2e_screenshot "$E2E_MODE-palette-dragged"
+  xdotool key Escape
+  e2e_check "Escape hides it" e2e_wait_until 10 e2e_log_has "Hiding command palette"
+  xdotool key ctrl+shift+f
+  e2e_check "shown again, it opens where it was dragged" e2e_wait_until 10 palette_plate_at 900 400
+  keys_stop_lumivo
+}
