@@ -264,6 +264,8 @@ QWidget* Coordinator::makeContentView()
     peers.uiManager = uiManager_.get();
     peers.commandRegistry = commandRegistry_.get();
     peers.keybindings = keybindingsManager_.get();
+    peers.leftToolbarManager = leftToolbarManager_.get();
+    peers.boardManager = boardManager_.get();
     if (!canvasEditing_)
         canvasEditing_ = std::make_unique<StoreCanvasEditing>(*annotationManager_);
     peers.editing = canvasEditing_.get();

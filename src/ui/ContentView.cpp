@@ -22,6 +22,7 @@
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
 #include "ui/toolbar/BottomToolbarView.h"
+#include "ui/toolbar/LeftToolbarView.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -109,6 +110,8 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
 
     if (peers_.uiManager && peers_.commandRegistry)
         bottomToolbar_.setContentBuilder([this](QWidget* host) { return makeBottomToolbar(host); });
+    if (peers_.uiManager && peers_.commandRegistry && peers_.leftToolbarManager)
+        leftToolbar_.setContentBuilder([this](QWidget* host) { return makeLeftToolbar(host); });
 
     magnifier_ = new MagnifiedColorPicker(this);
     indicator_ = new IndicatorView(store_, peers_.commandRegistry, this);
@@ -314,6 +317,27 @@ QWidget* ContentView::makeBottomToolbar(QWidget* parent)
         return QSizeF(overlay->size());
     };
     return new BottomToolbarView(std::move(peers), parent);
+}
+
+QWidget* ContentView::makeLeftToolbar(QWidget* parent)
+{
+    LeftToolbarPeers peers;
+    peers.annotationManager = &store_;
+    peers.uiManager = peers_.uiManager;
+    peers.commandRegistry = peers_.commandRegistry;
+    peers.leftToolbarManager = peers_.leftToolbarManager;
+    peers.clock = peers_.clock;
+    peers.boardManager = peers_.boardManager;
+    peers.keybindings = peers_.keybindings;
+    peers.boardExplorer = peers_.boardExplorer;
+    peers.windowSize = [this]() -> std::optional<QSizeF> {
+        const OverlayWindow* overlay
+            = peers_.windowManager ? peers_.windowManager->window() : nullptr;
+        if (!overlay)
+            return std::nullopt;
+        return QSizeF(overlay->size());
+    };
+    return new LeftToolbarView(std::move(peers), parent);
 }
 
 void ContentView::setupOnFirstShow()

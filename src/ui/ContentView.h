@@ -23,6 +23,8 @@
 
 class AnnotationManager;
 class AnnotationPicker;
+class BoardManager;
+class LeftToolbarManager;
 class CanvasEditing;
 class CanvasPanels;
 class CanvasView;
@@ -54,6 +56,11 @@ struct ContentViewPeers {
     // bottom toolbar exists when the UI manager and the command registry are given.
     const KeybindingsSource* keybindings = nullptr;
     CanvasEditing* editing = nullptr; // required: handles, marquee, gradients, colour
+    // The left sidebar exists when this, the UI manager and the command registry are given.
+    LeftToolbarManager* leftToolbarManager = nullptr;
+    BoardManager* boardManager = nullptr; // none: the sidebar moves no boards
+    // The board explorer of the sidebar's upper pane; none: the pane stays empty.
+    std::function<QWidget*(QWidget* parent, double height)> boardExplorer;
     ColorSampler::Grab grabScreen; // none: the screen itself
 };
 
@@ -209,6 +216,7 @@ private:
     bool isPassthroughMode() const;
     void chooseCursor();
     QWidget* makeBottomToolbar(QWidget* parent);
+    QWidget* makeLeftToolbar(QWidget* parent);
 
     // ContentView_Drag.cpp
     // One drag change, without the cursor update and the frame that end every change.

@@ -3,6 +3,7 @@
 #include "platform/KeyCodes.h"
 
 #include <QAbstractSpinBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -33,6 +34,9 @@ ExplorerKeyMonitor::~ExplorerKeyMonitor()
 bool ExplorerKeyMonitor::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || !watched->isWindowType())
+        return false;
+    // An open menu keeps its keys.
+    if (QApplication::activePopupWidget())
         return false;
     return handler_(static_cast<QKeyEvent&>(*event));
 }

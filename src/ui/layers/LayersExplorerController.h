@@ -33,7 +33,7 @@ struct LayersExplorerPeers {
     AnnotationManager* annotationManager = nullptr;
     UIManager* uiManager = nullptr;
     LeftToolbarManager* leftToolbarManager = nullptr;
-    CommandRegistry* commandRegistry = nullptr;
+    const CommandRegistry* commandRegistry = nullptr;
     const Clock* clock = nullptr;
 };
 
@@ -195,7 +195,7 @@ private:
     AnnotationManager& annotationManager_;
     UIManager& uiManager_;
     LeftToolbarManager& leftToolbarManager_;
-    CommandRegistry& commandRegistry_;
+    const CommandRegistry& commandRegistry_;
     const Clock& clock_;
     DelayedSteps steps_;
 

@@ -15,7 +15,7 @@ class UIManager;
 // What the sidebar's drop area works with; all required.
 struct ToolbarDropPeers {
     BoardManager* boardManager = nullptr;
-    CommandRegistry* commandRegistry = nullptr;
+    const CommandRegistry* commandRegistry = nullptr;
     AnnotationManager* annotationManager = nullptr;
     UIManager* uiManager = nullptr;
     DelayedSteps* steps = nullptr; // runs the drop's work after the drop event

@@ -1,7 +1,6 @@
 #include "ui/toolbar/BottomToolbarView.h"
 
 #include "commands/BaseCommand.h"
-#include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Tools.h"
 #include "commands/KeybindingsSource.h"
@@ -9,6 +8,7 @@
 #include "managers/AnnotationManager.h"
 #include "managers/UIManager.h"
 #include "ui/AdaptiveBackground.h"
+#include "ui/toolbar/CommandButton.h"
 #include "ui/toolbar/ToolbarButton.h"
 
 #include <QEnterEvent>
@@ -33,23 +33,11 @@ const QString kDivider = QStringLiteral("divider");
 const QString kColorPickId = QStringLiteral("toggle_color_pick_mode");
 const QString kColorCommandPrefix = QStringLiteral("change_color_");
 
-QColor activeHighlight()
-{
-    QColor blue(0, 122, 255);
-    blue.setAlphaF(0.35f);
-    return blue;
-}
-
-QColor hoverHighlight()
-{
-    QColor gray(142, 142, 147);
-    gray.setAlphaF(0.2f);
-    return gray;
-}
-
 ToolbarButton::Style buttonStyle(double width)
 {
-    return { activeHighlight(), hoverHighlight(), width };
+    ToolbarButton::Style style;
+    style.buttonWidth = width;
+    return style;
 }
 
 // A line 24 points high between groups of buttons, with 4 points on each side.
@@ -290,18 +278,11 @@ QWidget* BottomToolbarView::makeToolbarItem(const QString& id, QWidget* row)
 
 ToolbarButton* BottomToolbarView::makeToolbarButton(const BaseCommand& command, QWidget* row)
 {
-    const VisualAid aid = command.visualAid().value_or(VisualAid::icon(QStringLiteral("command")));
-    const double width = aid.kind() == VisualAid::Kind::text ? 55 : 24;
-    const QString id = command.id();
-    auto* button = new ToolbarButton(
-        [this, id] {
-            if (store_)
-                CommandHelper::execute(id, *store_, registry_);
-        },
-        command.name(), shortcutOf(command), isCommandActive(command), aid, buttonStyle(width),
-        row);
-    button->setObjectName(id);
-    if (id == kColorPickId && store_->isInColorPickMode())
+    CommandButtonOptions options;
+    options.isActive = isCommandActive(command);
+    ToolbarButton* button = CommandButton::make(
+        command, { store_.data(), &registry_, peers_.keybindings }, std::move(options), row);
+    if (command.id() == kColorPickId && store_->isInColorPickMode())
         new ColorPickDot(button);
     return button;
 }
@@ -309,14 +290,6 @@ ToolbarButton* BottomToolbarView::makeToolbarButton(const BaseCommand& command, 
 QWidget* BottomToolbarView::makeDivider(QWidget* row)
 {
     return new ToolbarDivider(row);
-}
-
-std::optional<Keybinding> BottomToolbarView::shortcutOf(const BaseCommand& command) const
-{
-    if (peers_.keybindings)
-        return peers_.keybindings->getKeybinding(command.id());
-    const Keybinding builtIn = command.keybinding();
-    return builtIn.isEmpty() ? std::nullopt : std::optional<Keybinding>(builtIn);
 }
 
 QList<QWidget*> BottomToolbarView::items() const

@@ -111,7 +111,6 @@ private:
     QWidget* makeToolbarItem(const QString& id, QWidget* row);
     ToolbarButton* makeToolbarButton(const BaseCommand& command, QWidget* row);
     QWidget* makeDivider(QWidget* row);
-    std::optional<Keybinding> shortcutOf(const BaseCommand& command) const;
     void place();
     void placeRow();
 

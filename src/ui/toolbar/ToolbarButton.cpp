@@ -45,6 +45,44 @@ ToolbarButton::~ToolbarButton()
         TooltipState::shared().setActiveTooltip(std::nullopt);
 }
 
+QColor ToolbarButton::standardActiveHighlight()
+{
+    QColor blue(0, 122, 255);
+    blue.setAlphaF(0.35f);
+    return blue;
+}
+
+QColor ToolbarButton::standardHoverHighlight()
+{
+    QColor gray(142, 142, 147);
+    gray.setAlphaF(0.2f);
+    return gray;
+}
+
+void ToolbarButton::setActive(bool active)
+{
+    if (isActive_ == active)
+        return;
+    isActive_ = active;
+    update();
+}
+
+void ToolbarButton::setVisualAid(VisualAid visualAid)
+{
+    visualAid_ = std::move(visualAid);
+    update();
+}
+
+void ToolbarButton::setKeyBinding(std::optional<Keybinding> keyBinding)
+{
+    keyBinding_ = std::move(keyBinding);
+    // The tooltip on screen names the new shortcut.
+    if (isHovered_) {
+        setHovered(false);
+        setHovered(true);
+    }
+}
+
 QSize ToolbarButton::sizeHint() const
 {
     return QSize(int(std::lround(style_.buttonWidth)), int(kHeight));

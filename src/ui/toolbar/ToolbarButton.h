@@ -18,9 +18,14 @@
 class ToolbarButton : public QWidget {
     Q_OBJECT
 public:
+    // The standard highlights every panel uses: blue at 0.35 while active, gray at 0.2 while
+    // hovered.
+    static QColor standardActiveHighlight();
+    static QColor standardHoverHighlight();
+
     struct Style {
-        QColor activeHighlight;
-        QColor hoverHighlight;
+        QColor activeHighlight = standardActiveHighlight();
+        QColor hoverHighlight = standardHoverHighlight();
         double buttonWidth = 24;
     };
 
@@ -35,6 +40,11 @@ public:
     bool isHovered() const { return isHovered_; }
     const VisualAid& visualAid() const { return visualAid_; }
     const Style& style() const { return style_; }
+
+    // A kept button shows a changed state at once.
+    void setActive(bool active);
+    void setVisualAid(VisualAid visualAid);
+    void setKeyBinding(std::optional<Keybinding> keyBinding);
 
     // Turns the glyph about its centre (degrees, clockwise).
     void setGlyphRotation(double degrees);

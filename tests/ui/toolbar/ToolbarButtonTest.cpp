@@ -60,3 +60,25 @@ TEST(ToolbarButtonTest, AClickRunsTheActionUnlessThePressWasCancelledOrEndedOuts
 }
 
 } // namespace
+
+namespace {
+
+TEST(ToolbarButtonTest, AKeptButtonShowsItsNewStateAtOnce)
+{
+    ToolbarButton button({}, QStringLiteral("Pin"), std::nullopt, false,
+        VisualAid::icon(QStringLiteral("pin")), ToolbarButton::Style {});
+    EXPECT_EQ(plateColour(button).alpha(), 0);
+    button.setActive(true);
+    const QColor plate = plateColour(button);
+    const QColor blue = ToolbarButton::standardActiveHighlight();
+    EXPECT_NEAR(plate.alphaF(), blue.alphaF(), 0.01);
+    EXPECT_NEAR(plate.greenF(), blue.greenF(), 0.01);
+    EXPECT_EQ(plate.blue(), 255);
+    button.setVisualAid(VisualAid::icon(QStringLiteral("pin.fill")));
+    EXPECT_EQ(button.visualAid(), VisualAid::icon(QStringLiteral("pin.fill")));
+    const Keybinding shortcut(QStringLiteral("p"), ModifierFlags {});
+    button.setKeyBinding(shortcut);
+    EXPECT_EQ(button.keyBinding(), shortcut);
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include "ui/layers/LayerRowDelegate.h"
+
+#include "extensions/StringExtensions.h"
+#include "models/Annotation.h"
+#include "ui/AdaptiveBackground.h"
+#include "ui/ExplorerText.h"
+#include "ui/layers/LayerIcon.h"
+#include "ui/layers/LayersListModel.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QColor named(QColor colour, double opacity)
+{
+    colour.setAlphaF(float(opacity));
+    return colour;
+}
+
+const QColor kBlue(0, 122, 255);
+const QColor kGray(142, 142, 147);
+const QColor kRed(255, 59, 48);
+
+} // namespace
+
+LayerRowDelegate::LayerRowDelegate(Peers peers, QObject* parent)
+    : QStyledItemDelegate(parent)
+    , peers_(std::move(peers))
+{
+}
+
+LayerRowBackground LayerRowDelegate::backgroundOf(const LayerRowLook& look)
+{
+    if (look.isDropTarget)
+        return LayerRowBackground::dropTarget;
+    if (look.isItemFocused)
+        return LayerRowBackground::focused;
+    if (look.isSelected)
+        return LayerRowBackground::selected;
+    if (look.isLocalHovered && !look.isDragging)
+        return LayerRowBackground::localHover;
+    if (look.isHovered && !look.isDragging)
+        return LayerRowBackground::hover;
+    return LayerRowBackground::clear;
+}
+
+QColor LayerRowDelegate::fillOf(LayerRowBackground background, const LayerRowLook& look)
+{
+    switch (background) {
+    case LayerRowBackground::dropTarget:
+        return named(kBlue, 0.15);
+    case LayerRowBackground::focused:
+        return named(kBlue, 0.1);
+    case LayerRowBackground::selected:
+        return look.isExplorerFocused ? named(kBlue, 0.2) : named(kGray, 0.4);
+    case LayerRowBackground::localHover:
+        return named(kGray, 0.4);
+    case LayerRowBackground::hover:
+        return named(kGray, 0.2);
+    case LayerRowBackground::clear:
+        break;
+    }
+    return QColor(Qt::transparent);
+}
+
+int LayerRowDelegate::rowHeight(const QFont& font)
+{
+    const int text = QFontMetrics(ExplorerText::textFont(font)).height();
+    return int(std::max<double>(text, LayerIcon::kSide) + 2 * verticalPadding);
+}
+
+double LayerRowDelegate::textOffset()
+{
+    return leadingPadding + iconPadding + LayerIcon::kSide + iconPadding;
+}
+
+QSize LayerRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (index.data(LayersListModel::IsDropZoneRole).toBool())
+        return QSize(option.rect.width(), int(dropZoneHeight));
+    return QSize(option.rect.width(), rowHeight(option.font));
+}
+
+void LayerRowDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QRectF rect(option.rect);
+    if (index.data(LayersListModel::IsDropZoneRole).toBool()) {
+        const LayerRowLook look = peers_.lookOf(QUuid(), index.row());
+        if (look.isDropTarget)
+            painter->fillRect(rect, kBlue);
+        return;
+    }
+    const Annotation* annotation = peers_.annotationAt(index.row());
+    if (!annotation)
+        return;
+    const LayerRowLook look = peers_.lookOf(annotation->id, index.row());
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const LayerRowBackground background = backgroundOf(look);
+    const QColor fill = fillOf(background, look);
+    if (background == LayerRowBackground::dropTarget) {
+        painter->fillRect(QRectF(rect.left(), rect.top() + 1, rect.width(), 2), kBlue);
+        const double rest = rect.height() - 3;
+        painter->fillRect(QRectF(rect.left(), rect.top() + 3, rect.width(), rest / 2), fill);
+    } else if (background == LayerRowBackground::focused) {
+        painter->fillRect(rect, fill);
+        QPainterPath outline;
+        outline.addRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        painter->strokePath(outline, QPen(look.showsError ? kRed : kBlue, 1));
+    } else if (fill.alpha() > 0) {
+        painter->fillRect(rect, fill);
+    }
+
+    // The content fades while dragged; the background does not.
+    painter->setOpacity(look.isDragging ? 0.5 : 1);
+    const double iconTop = rect.top() + (rect.height() - LayerIcon::kSide) / 2;
+    painter->save();
+    painter->translate(rect.left() + leadingPadding + iconPadding, iconTop);
+    paintLayerIcon(*painter, *annotation);
+    painter->restore();
+    if (!look.isRenaming) {
+        painter->setFont(ExplorerText::textFont(option.font));
+        painter->setPen(AdaptiveBackground::primaryTextColor(
+            AdaptiveBackground::colorSchemeOf(option.palette)));
+        const QRectF text(rect.left() + textOffset(), rect.top(), rect.width() - textOffset(),
+            rect.height());
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+            unsuffixed(annotation->name));
+    }
+    painter->restore();
+}
+
+QWidget* LayerRowDelegate::createEditor(
+    QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+{
+    return peers_.makeEditor ? peers_.makeEditor(parent, index) : nullptr;
+}
+
+void LayerRowDelegate::setEditorData(QWidget*, const QModelIndex&) const
+{
+    // The field is seeded once, when it opens.
+}
+
+void LayerRowDelegate::updateEditorGeometry(
+    QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const
+{
+    const QRect rect = option.rect;
+    const int left = rect.left() + int(textOffset());
+    editor->setGeometry(left, rect.top() + int(verticalPadding), rect.right() - left - 4,
+        rect.height() - int(2 * verticalPadding));
+}

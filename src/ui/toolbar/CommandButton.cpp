@@ -1,0 +1,54 @@
+#include "ui/toolbar/CommandButton.h"
+
+#include "commands/BaseCommand.h"
+#include "commands/CommandHelper.h"
+#include "commands/CommandRegistry.h"
+#include "commands/KeybindingsSource.h"
+#include "managers/AnnotationManager.h"
+#include "ui/toolbar/ToolbarButton.h"
+
+#include <QPointer>
+
+namespace CommandButton {
+
+double widthFor(const VisualAid& visualAid)
+{
+    return visualAid.kind() == VisualAid::Kind::text ? 55 : 24;
+}
+
+VisualAid visualAidOf(const BaseCommand& command)
+{
+    return command.visualAid().value_or(VisualAid::icon(QStringLiteral("command")));
+}
+
+std::optional<Keybinding> shortcutOf(const BaseCommand& command, const KeybindingsSource* keybindings)
+{
+    if (keybindings)
+        return keybindings->getKeybinding(command.id());
+    const Keybinding builtIn = command.keybinding();
+    return builtIn.isEmpty() ? std::nullopt : std::optional<Keybinding>(builtIn);
+}
+
+ToolbarButton* make(const BaseCommand& command, const CommandButtonPeers& peers,
+    CommandButtonOptions options, QWidget* parent)
+{
+    const VisualAid aid = options.visualAid.value_or(visualAidOf(command));
+    ToolbarButton::Style style;
+    style.buttonWidth = widthFor(aid);
+    const QString id = command.id();
+    QPointer<AnnotationManager> store = peers.annotationManager;
+    const CommandRegistry* registry = peers.commandRegistry;
+    auto* button = new ToolbarButton(
+        [store, registry, id, before = std::move(options.before)] {
+            if (before)
+                before();
+            if (store && registry)
+                CommandHelper::execute(id, *store, *registry);
+        },
+        command.name(), shortcutOf(command, peers.keybindings), options.isActive, aid, style,
+        parent);
+    button->setObjectName(id);
+    return button;
+}
+
+} // namespace CommandButton

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "ui/layers/SidebarGeometry.h"
+#include "ui/toolbar/ToolbarButton.h"
+
+#include <QPointF>
+#include <QPointer>
+#include <QSizeF>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AnnotationManager;
+class DelayedSteps;
+class BoardManager;
+class Clock;
+class CommandRegistry;
+class KeybindingsSource;
+class LayersExplorerView;
+class LeftToolbarManager;
+class ToolbarDropDelegate;
+class UIManager;
+
+// Makes the board explorer for the sidebar's upper pane, given its parent and its height.
+using BoardExplorerFactory = std::function<QWidget*(QWidget* parent, double height)>;
+
+// What the sidebar works with. The first five are required and must outlive the view.
+struct LeftToolbarPeers {
+    AnnotationManager* annotationManager = nullptr;
+    UIManager* uiManager = nullptr;
+    const CommandRegistry* commandRegistry = nullptr;
+    LeftToolbarManager* leftToolbarManager = nullptr;
+    const Clock* clock = nullptr;
+    BoardManager* boardManager = nullptr; // none: boards are not expanded nor dropped
+    const KeybindingsSource* keybindings = nullptr; // none: the commands' built-in shortcuts
+    // The overlay window's size; none (or no function): there is no window yet.
+    std::function<std::optional<QSizeF>()> windowSize;
+    // None: the upper pane stays empty.
+    BoardExplorerFactory boardExplorer;
+};
+
+// The floating left sidebar of the overlay: a panel with rounded corners over the adaptive
+// background holding the header (pin, reset and, when registered, "toggle_left_toolbar"), the
+// board explorer, the divider and the layers explorer, with the width handle on its right edge.
+// Collapsed (neither pinned nor expanded) it is a 20 × 200 strip docked to the left or right
+// edge. The pointer entering expands it; starting to draw collapses it unless pinned. A drag of
+// 10 points or more on its free area moves it. The free area takes dropped explorer items
+// (ToolbarDropDelegate). Width, position and flags live in the UI state; the split between the
+// explorers lives here and starts at 0.7 each time the sidebar is made. Main thread only.
+class LeftToolbarView final : public QWidget {
+    Q_OBJECT
+public:
+    class ExplorerDivider;
+    class ResizeHandle;
+
+    static constexpr double dragThreshold = 10;
+    static constexpr double cornerRadius = 10;
+    static constexpr double headerHeight = 24;
+    static constexpr double headerInset = 16;
+
+    LeftToolbarView(LeftToolbarPeers peers, QWidget* parent);
+    ~LeftToolbarView() override;
+
+    // The geometry as it is now.
+    SidebarGeometry geometryNow() const;
+    // The panel in its parent, with the drag in progress.
+    QRectF panelRect() const;
+    bool isExpanded() const;
+    double boardExplorerRatio() const { return boardExplorerRatio_; }
+    void setBoardExplorerRatio(double ratio);
+    bool isDragging() const { return isDragging_; }
+    bool isRootDropTarget() const { return isRootDropTarget_; }
+    QSizeF dragState() const { return dragState_; }
+
+    void handleHoverState(bool hovering);
+    void resetPosition();
+
+    ToolbarButton* pinButton() const { return pinButton_; }
+    ToolbarButton* resetButton() const { return resetButton_; }
+    ToolbarButton* toggleButton() const { return toggleButton_; }
+    QWidget* boardPane() const { return boardPane_; }
+    ExplorerDivider* divider() const;
+    ResizeHandle* resizeHandle() const;
+    LayersExplorerView* layersExplorer() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::optional<QSizeF> windowSize() const;
+    bool takesDrops() const;
+    void buildContent();
+    void buildHeader();
+    void updatePinButton();
+    void place();
+    void layoutContent();
+    void applyHover(bool hovering);
+    void annotatingChanged();
+    void handleRenamingStateChange();
+    void setRootDropTarget(bool target);
+    ToolbarDropDelegate dropDelegate();
+    void endDragCursor();
+
+    LeftToolbarPeers peers_;
+    QPointer<AnnotationManager> store_;
+    QPointer<UIManager> ui_;
+
+    QPointer<QWidget> content_;
+    QPointer<QWidget> header_;
+    QPointer<ToolbarButton> pinButton_;
+    QPointer<ToolbarButton> resetButton_;
+    QPointer<ToolbarButton> toggleButton_;
+    QPointer<QWidget> boardPane_;
+    QPointer<ExplorerDivider> divider_;
+    QPointer<LayersExplorerView> layersExplorer_;
+    QPointer<ResizeHandle> resizeHandle_;
+    bool builtExpanded_ = false;
+
+    double boardExplorerRatio_ = SidebarGeometry::defaultRatio;
+    bool isDragging_ = false;
+    bool isRootDropTarget_ = false;
+    bool hasDragCursor_ = false;
+    bool isHovered_ = false;
+    QSizeF dragState_ { 0, 0 };
+    std::optional<QPointF> pressPoint_;
+    bool lastAnnotating_ = false;
+    std::unique_ptr<DelayedSteps> dropSteps_;
+};

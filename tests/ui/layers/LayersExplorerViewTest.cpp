@@ -1,0 +1,243 @@
+#include "ui/layers/LayersExplorerView.h"
+#include "commands/CommandTestSupport.h"
+#include "ui/layers/LayerRowDelegate.h"
+#include "ui/layers/LayersListModel.h"
+#include "ui/toolbar/ToolbarButton.h"
+#include "LayersTestSupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The explorer's widgets over the real stores, 300 × 400 points.
+class LayersExplorerViewTest : public LayersTest {
+protected:
+    void TearDown() override
+    {
+        view.reset();
+        LayersTest::TearDown();
+    }
+    LayersExplorerView& build()
+    {
+        LayersExplorerViewPeers peers;
+        peers.controller.annotationManager = store.get();
+        peers.controller.uiManager = &ui;
+        peers.controller.leftToolbarManager = &left;
+        peers.controller.commandRegistry = &registry;
+        peers.controller.clock = &clock;
+        peers.keybindings = &keybindings;
+        view = std::make_unique<LayersExplorerView>(std::move(peers));
+        view->resize(300, 400);
+        view->show();
+        return *view;
+    }
+    QPoint centreOf(QChar name) const
+    {
+        return view->list()->visualRect(view->model().index(row(name))).center();
+    }
+    QWidget* viewport() const { return view->list()->viewport(); }
+    LayerRowLook look(QChar name) const { return view->lookOf(layer(name).id, row(name)); }
+
+    std::unique_ptr<LayersExplorerView> view;
+};
+
+TEST_F(LayersExplorerViewTest, AnEmptyBoardShowsTheTextAlone)
+{
+    build();
+    EXPECT_TRUE(view->emptyText()->isVisible());
+    EXPECT_EQ(view->emptyText()->text(), QStringLiteral("No layers on this board"));
+    EXPECT_FALSE(view->list()->isVisible());
+    EXPECT_FALSE(view->sideColumn()->isVisible());
+
+    addLayers(QStringLiteral("ab"));
+    EXPECT_FALSE(view->emptyText()->isVisible());
+    EXPECT_TRUE(view->list()->isVisible());
+    EXPECT_EQ(view->model().rowCount(), 2);
+}
+
+TEST_F(LayersExplorerViewTest, APlainClickOnARowSelectsThatLayerAloneWithTheMoveTool)
+{
+    addLayers(QStringLiteral("abc"));
+    select(QStringLiteral("ab"));
+    store->setCurrentTool(AnnotationType::rectangle, false);
+    ui.setFocusedElement(FocusedElement::none);
+    build();
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, centreOf(u'b'));
+    endEvent();
+    EXPECT_EQ(store->currentTool(), AnnotationType::move);
+    EXPECT_EQ(selected(), QStringLiteral("b"));
+    EXPECT_EQ(cursor(), QStringLiteral("b"));
+    EXPECT_TRUE(look(u'b').isItemFocused);
+    EXPECT_EQ(LayerRowDelegate::backgroundOf(look(u'b')), LayerRowBackground::focused);
+}
+
+TEST_F(LayersExplorerViewTest, TheRowsBackgroundFollowsTheFirstStateThatHolds)
+{
+    const QColor blue(0, 122, 255);
+    const QColor gray(142, 142, 147);
+    const auto with = [](QColor colour, double opacity) {
+        colour.setAlphaF(float(opacity));
+        return colour;
+    };
+    struct Case {
+        const char* name;
+        LayerRowLook look;
+        LayerRowBackground background;
+        QColor fill;
+    };
+    LayerRowLook selectedFocused;
+    selectedFocused.isSelected = selectedFocused.isExplorerFocused = true;
+    LayerRowLook selectedUnfocused;
+    selectedUnfocused.isSelected = true;
+    LayerRowLook dropOnSelected = selectedFocused;
+    dropOnSelected.isDropTarget = true;
+    LayerRowLook focusedSelected = selectedFocused;
+    focusedSelected.isItemFocused = true;
+    LayerRowLook draggedHovered;
+    draggedHovered.isDragging = draggedHovered.isLocalHovered = draggedHovered.isHovered = true;
+    LayerRowLook localHover;
+    localHover.isLocalHovered = localHover.isHovered = true;
+    LayerRowLook highlighted;
+    highlighted.isHovered = true;
+    for (const Case& test : std::initializer_list<Case> {
+             { "selected, explorer focused", selectedFocused, LayerRowBackground::selected,
+                 with(blue, 0.2) },
+             { "selected, explorer not focused", selectedUnfocused, LayerRowBackground::selected,
+                 with(gray, 0.4) },
+             { "drop target over a selection", dropOnSelected, LayerRowBackground::dropTarget,
+                 with(blue, 0.15) },
+             { "focused and selected", focusedSelected, LayerRowBackground::focused,
+                 with(blue, 0.1) },
+             { "dragged shows no hover", draggedHovered, LayerRowBackground::clear,
+                 QColor(Qt::transparent) },
+             { "under the pointer", localHover, LayerRowBackground::localHover, with(gray, 0.4) },
+             { "highlighted", highlighted, LayerRowBackground::hover, with(gray, 0.2) } }) {
+        SCOPED_TRACE(test.name);
+        const LayerRowBackground background = LayerRowDelegate::backgroundOf(test.look);
+        EXPECT_EQ(background, test.background);
+        EXPECT_EQ(LayerRowDelegate::fillOf(background, test.look).rgba(), test.fill.rgba());
+    }
+}
+
+TEST_F(LayersExplorerViewTest, ADraggedRowFadesItsContentButNotItsBackground)
+{
+    addLayers(QStringLiteral("a"));
+    build();
+    const QRect rect = view->list()->visualRect(view->model().index(0));
+    LayerRowDelegate::Peers peers;
+    peers.annotationAt = [this](int) { return &atRow(0); };
+    bool dragging = false;
+    peers.lookOf = [&dragging](const QUuid&, int) {
+        LayerRowLook look;
+        look.isSelected = true;
+        look.isDragging = dragging;
+        return look;
+    };
+    LayerRowDelegate delegate(peers);
+    const auto paint = [&] {
+        QImage image(rect.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QStyleOptionViewItem option;
+        option.rect = QRect(QPoint(0, 0), rect.size());
+        delegate.paint(&painter, option, view->model().index(0));
+        return image;
+    };
+    const QImage still = paint();
+    dragging = true;
+    const QImage dragged = paint();
+    // The background beside the icon stays; the icon's middle fades.
+    EXPECT_EQ(dragged.pixel(2, rect.height() / 2), still.pixel(2, rect.height() / 2));
+    EXPECT_NE(dragged, still);
+}
+
+TEST_F(LayersExplorerViewTest, HoverSetsTheHighlightAndLeavingKeepsIt)
+{
+    addLayers(QStringLiteral("ab"));
+    build();
+    QTest::mouseMove(viewport(), centreOf(u'a'));
+    EXPECT_EQ(store->highlightedAnnotations(), QSet<QUuid> { layer(u'a').id });
+    EXPECT_TRUE(look(u'a').isLocalHovered);
+    QTest::mouseMove(viewport(), centreOf(u'b'));
+    EXPECT_EQ(store->highlightedAnnotations(), QSet<QUuid> { layer(u'b').id });
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(viewport(), &leave);
+    EXPECT_EQ(store->highlightedAnnotations(), QSet<QUuid> { layer(u'b').id });
+    EXPECT_FALSE(look(u'b').isLocalHovered);
+}
+
+TEST_F(LayersExplorerViewTest, ADoubleClickOpensTheFieldWithTheFullNameAndEscapeSelectsTheLayer)
+{
+    addLayers(QStringLiteral("ab"));
+    store->renameAnnotation(layer(u'a').id, QStringLiteral("Arrow.red"));
+    endEvent();
+    build();
+    const QPoint at = view->list()->visualRect(view->model().index(1)).center();
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at);
+    endEvent();
+    ExplorerText* field = view->renameField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(field->field(), nullptr);
+    EXPECT_EQ(field->field()->text(), QStringLiteral("Arrow.red"));
+
+    field->field()->setText(QString());
+    EXPECT_TRUE(field->showsError());
+    const QUuid id = atRow(1).id;
+    EXPECT_TRUE(view->lookOf(id, 1).showsError);
+    EXPECT_TRUE(view->lookOf(id, 1).isItemFocused); // the outline turns red
+
+    select(QStringLiteral("b"));
+    QTest::keyClick(field->field(), Qt::Key_Escape);
+    endEvent();
+    EXPECT_FALSE(ui.renamingState().has_value());
+    EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { id });
+    EXPECT_EQ(view->renameField(), nullptr);
+}
+
+TEST_F(LayersExplorerViewTest, AMissingCommandLeavesOutItsButtonButNotTheDividers)
+{
+    for (const char* id : { "toggle_layer_search", "select_all_annotations", "bring_forward",
+             "send_backward", "bring_to_front" })
+        registry.registerCommand(std::make_shared<TestCommand>(QString::fromLatin1(id)));
+    addLayers(QStringLiteral("a"));
+    build();
+    QStringList ids;
+    for (const ToolbarButton* button : view->sideButtons())
+        ids << button->objectName();
+    EXPECT_EQ(ids,
+        (QStringList { "toggle_layer_search", "select_all_annotations", "bring_forward",
+            "send_backward", "bring_to_front" }));
+    EXPECT_EQ(view->sideDividerCount(), 2);
+    EXPECT_EQ(view->sideButtons().front()->visualAid(),
+        VisualAid::icon(QStringLiteral("magnifyingglass")));
+}
+
+TEST_F(LayersExplorerViewTest, TheModelRepaintsChangedRowsAndResetsOnlyForOtherIds)
+{
+    addLayers(QStringLiteral("abc"));
+    build();
+    int resets = 0;
+    std::vector<int> changedRows;
+    QObject::connect(&view->model(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    QObject::connect(&view->model(), &QAbstractItemModel::dataChanged,
+        [&changedRows](const QModelIndex& from, const QModelIndex&) {
+            changedRows.push_back(from.row());
+        });
+    store->renameAnnotation(layer(u'a').id, QStringLiteral("z"));
+    endEvent();
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(changedRows, std::vector<int> { 2 });
+
+    addLayers(QStringLiteral("d"));
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(view->model().layerCount(), 4);
+}
+
+} // namespace

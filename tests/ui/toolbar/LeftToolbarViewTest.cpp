@@ -1,0 +1,162 @@
+#include "ui/toolbar/LeftToolbarView.h"
+#include "commands/BoardCommandsTestSupport.h"
+#include "commands/CommandRegistry.h"
+#include "commands/InMemoryKeybindingsSource.h"
+#include "managers/LeftToolbarManager.h"
+#include "ui/toolbar/ExplorerDivider.h"
+#include "ui/toolbar/ResizeHandle.h"
+#include "ui/toolbar/ToolbarButton.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEnterEvent>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The sidebar in a 1440 × 900 window over the real stores.
+class LeftToolbarViewTest : public BoardCommandsTest {
+protected:
+    void TearDown() override
+    {
+        sidebar.reset();
+        BoardCommandsTest::TearDown();
+    }
+    LeftToolbarView& build()
+    {
+        area.resize(1440, 900);
+        LeftToolbarPeers peers;
+        peers.annotationManager = store.get();
+        peers.uiManager = &ui;
+        peers.commandRegistry = &registry;
+        peers.leftToolbarManager = &left;
+        peers.clock = &clock;
+        peers.boardManager = boards.get();
+        peers.keybindings = &keybindings;
+        peers.windowSize = [] { return std::optional<QSizeF>(QSizeF(1440, 900)); };
+        sidebar = std::make_unique<LeftToolbarView>(std::move(peers), &area);
+        sidebar->show();
+        return *sidebar;
+    }
+    // Lets the work queued for the next turn run.
+    void nextTurn()
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents();
+    }
+    void enter(QWidget& widget)
+    {
+        QEnterEvent event(QPointF(2, 2), QPointF(2, 2), widget.mapToGlobal(QPointF(2, 2)));
+        QCoreApplication::sendEvent(&widget, &event);
+    }
+    void leave(QWidget& widget)
+    {
+        QEvent event(QEvent::Leave);
+        QCoreApplication::sendEvent(&widget, &event);
+    }
+
+    InMemoryKeybindingsSource keybindings;
+    CommandRegistry registry { CommandRegistryPeers { &keybindings } };
+    LeftToolbarManager left { ui };
+    QWidget area;
+    std::unique_ptr<LeftToolbarView> sidebar;
+};
+
+TEST_F(LeftToolbarViewTest, ThePinButtonShowsThePinnedState)
+{
+    build();
+    ASSERT_NE(sidebar->pinButton(), nullptr);
+    EXPECT_TRUE(sidebar->pinButton()->isActive());
+    EXPECT_EQ(sidebar->pinButton()->visualAid(), VisualAid::icon(QStringLiteral("pin.fill")));
+    EXPECT_EQ(sidebar->pinButton()->glyphRotation(), 0);
+    EXPECT_EQ(sidebar->toggleButton(), nullptr);
+
+    QTest::mouseClick(sidebar->pinButton(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(ui.isLeftToolbarPinned());
+    EXPECT_TRUE(store->appStateNeedsUpdate());
+    EXPECT_FALSE(sidebar->pinButton()->isActive());
+    EXPECT_EQ(sidebar->pinButton()->visualAid(), VisualAid::icon(QStringLiteral("pin")));
+    EXPECT_EQ(sidebar->pinButton()->glyphRotation(), -90);
+}
+
+TEST_F(LeftToolbarViewTest, ResetStoresTheDefaultPlaceSizeAndSplit)
+{
+    build();
+    EXPECT_EQ(ui.leftToolbarPosition(), QPointF(-1420, 30)); // placed when first shown
+    EXPECT_EQ(sidebar->geometry(), QRect(20, 30, 230, 810));
+    ui.setLeftToolbarPosition(QPointF(-700, 50));
+    ui.setLeftToolbarWidth(400);
+    sidebar->setBoardExplorerRatio(0.3);
+    ui.setIsLeftToolbarPinned(false);
+    QTest::mouseClick(sidebar->resetButton(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(ui.leftToolbarPosition(), QPointF(-1420, 30));
+    EXPECT_EQ(ui.leftToolbarWidth(), 230);
+    EXPECT_EQ(sidebar->boardExplorerRatio(), 0.7);
+    EXPECT_FALSE(ui.isLeftToolbarPinned());
+}
+
+TEST_F(LeftToolbarViewTest, HoveringTheStripExpandsItAndDrawingCollapsesItUnlessPinned)
+{
+    ui.setIsLeftToolbarPinned(false);
+    ui.setIsLeftToolbarExpanded(false);
+    build();
+    EXPECT_EQ(sidebar->size(), QSize(20, 200));
+    enter(*sidebar);
+    EXPECT_FALSE(ui.isLeftToolbarExpanded()); // a turn later
+    nextTurn();
+    EXPECT_TRUE(ui.isLeftToolbarExpanded());
+    EXPECT_TRUE(ui.isUIHovered());
+    EXPECT_TRUE(left.isHovered());
+    EXPECT_EQ(sidebar->size(), QSize(230, 810));
+    leave(*sidebar);
+    nextTurn();
+    EXPECT_TRUE(ui.isLeftToolbarExpanded());
+    EXPECT_FALSE(left.isHovered());
+
+    ui.setIsAnnotating(true);
+    EXPECT_FALSE(ui.isLeftToolbarExpanded());
+    ui.setIsAnnotating(false);
+    ui.setIsLeftToolbarPinned(true);
+    ui.setIsAnnotating(true);
+    EXPECT_EQ(sidebar->size(), QSize(230, 810));
+}
+
+TEST_F(LeftToolbarViewTest, RenamingABoardExpandsTheFoldersAboveIt)
+{
+    const Board board = create(QStringLiteral("a/b/Plan"));
+    build();
+    ui.setRenamingState(RenamingState { RenamableItem::board(board.id) });
+    EXPECT_TRUE(ui.expandedFolders().count(QStringLiteral("a")));
+    EXPECT_TRUE(ui.expandedFolders().count(QStringLiteral("a/b")));
+}
+
+TEST_F(LeftToolbarViewTest, TheDividerAndTheHandleFollowThePointerWithinTheirLimits)
+{
+    build();
+    auto* divider = sidebar->divider();
+    const QPoint start(50, 8);
+    QTest::mousePress(divider, Qt::LeftButton, {}, start);
+    QTest::mouseMove(divider, start + QPoint(0, 1)); // under the 2-point threshold
+    EXPECT_EQ(sidebar->boardExplorerRatio(), 0.7);
+    const QPointF to(50, 8 + 76);
+    QMouseEvent move(
+        QEvent::MouseMove, to, divider->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(divider, &move);
+    EXPECT_TRUE(ui.isDividerResizing());
+    EXPECT_NEAR(sidebar->boardExplorerRatio(), 0.7 + 76.0 / 765, 1e-9); // a = 0.85 × 900
+    QTest::mouseRelease(divider, Qt::LeftButton, {}, start);
+    EXPECT_FALSE(ui.isDividerResizing());
+
+    auto* handle = sidebar->resizeHandle();
+    QTest::mousePress(handle, Qt::LeftButton, {}, QPoint(4, 100));
+    const QPointF far(1004, 100);
+    QMouseEvent wide(
+        QEvent::MouseMove, far, handle->mapToGlobal(far), Qt::NoButton, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(handle, &wide);
+    EXPECT_EQ(ui.leftToolbarWidth(), 600);
+    EXPECT_EQ(sidebar->width(), 600);
+}
+
+} // namespace
