@@ -159,6 +159,10 @@ constexpr Symbol kSymbols[] = {
     // Layers: the glyph of tools in a layer icon, and renaming.
     { "square", "square.svg" },
     { "pencil.and.outline", "pencil.and.outline.svg" },
+    // Board explorer rows.
+    { "folder.fill", "folder.fill.svg" },
+    { "chevron.right", "chevron.right.svg" },
+    { "chevron.down", "chevron.down.svg" },
 };
 
 // Reports a name once, however often it is asked for.
