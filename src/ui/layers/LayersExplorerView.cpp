@@ -171,7 +171,6 @@ void LayersExplorerView::buildSideColumn()
     scroll->setAttribute(Qt::WA_TranslucentBackground);
     scroll->viewport()->setAutoFillBackground(false);
     auto* column = new QWidget(scroll);
-    column->setAttribute(Qt::WA_TranslucentBackground);
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(2, 0, 0, 0);
     stack->setSpacing(4);
@@ -196,6 +195,8 @@ void LayersExplorerView::buildSideColumn()
     }
     stack->addStretch(1);
     scroll->setWidget(column);
+    // The panel's plate shows through (setWidget turns filling on).
+    column->setAutoFillBackground(false);
     sideColumn_ = scroll;
 }
 

@@ -47,6 +47,7 @@ LeftToolbarView::LeftToolbarView(LeftToolbarPeers peers, QWidget* parent)
     , peers_(std::move(peers))
     , store_(peers_.annotationManager)
     , ui_(peers_.uiManager)
+    , opening_(*peers_.clock, openingSpring)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_Hover);
@@ -55,8 +56,6 @@ LeftToolbarView::LeftToolbarView(LeftToolbarPeers peers, QWidget* parent)
     setObjectName(QStringLiteral("leftToolbar"));
 
     // A sidebar never placed goes 20 points in from the window's left edge.
-    if (const std::optional<QPointF> first = geometryNow().firstAppearancePosition())
-        ui_->setLeftToolbarPosition(*first);
     if (peers_.clock)
         dropSteps_ = std::make_unique<DelayedSteps>(*peers_.clock);
     lastAnnotating_ = ui_->isAnnotating();
@@ -64,8 +63,11 @@ LeftToolbarView::LeftToolbarView(LeftToolbarPeers peers, QWidget* parent)
     for (auto changed : { &UIManager::isLeftToolbarPinnedChanged,
              &UIManager::isLeftToolbarExpandedChanged }) {
         connect(ui_, changed, this, [this] {
-            if (isExpanded() != builtExpanded_)
+            if (isExpanded() != builtExpanded_) {
+                const QRect from = geometry();
                 buildContent();
+                opening_.start(QRectF(from), panelRect());
+            }
             updatePinButton();
             place();
         });
@@ -75,6 +77,8 @@ LeftToolbarView::LeftToolbarView(LeftToolbarPeers peers, QWidget* parent)
     connect(ui_, &UIManager::isAnnotatingChanged, this, &LeftToolbarView::annotatingChanged);
     connect(ui_, &UIManager::renamingStateChanged, this,
         &LeftToolbarView::handleRenamingStateChange);
+    connect(&opening_, &SpringAnimation::valueChanged, this,
+        [this](const QVariant& frame) { setFrame(frame.toRectF()); });
     if (parent)
         parent->installEventFilter(this);
     buildContent();
@@ -234,10 +238,19 @@ void LeftToolbarView::updatePinButton()
 void LeftToolbarView::place()
 {
     const QRectF panel = panelRect();
-    setGeometry(QRect(QPoint(int(std::lround(panel.x())), int(std::lround(panel.y()))),
-        QSize(int(std::lround(panel.width())), int(std::lround(panel.height())))));
+    // A frame on its way keeps going, towards the new place.
+    if (opening_.isRunning())
+        opening_.setEndValue(panel);
+    else
+        setFrame(panel);
     layoutContent();
     update();
+}
+
+void LeftToolbarView::setFrame(const QRectF& frame)
+{
+    setGeometry(QRect(QPoint(int(std::lround(frame.x())), int(std::lround(frame.y()))),
+        QSize(int(std::lround(frame.width())), int(std::lround(frame.height())))));
 }
 
 void LeftToolbarView::layoutContent()
@@ -324,6 +337,15 @@ void LeftToolbarView::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
     isHovered_ = false;
     handleHoverState(false);
+}
+
+void LeftToolbarView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // A sidebar never placed goes 20 points in from the window's left edge, once the window's
+    // width is known.
+    if (const std::optional<QPointF> first = geometryNow().firstAppearancePosition())
+        ui_->setLeftToolbarPosition(*first);
 }
 
 void LeftToolbarView::hideEvent(QHideEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/SpringAnimation.h"
 #include "ui/layers/SidebarGeometry.h"
 #include "ui/toolbar/ToolbarButton.h"
 
@@ -45,7 +46,7 @@ struct LeftToolbarPeers {
 // background holding the header (pin, reset and, when registered, "toggle_left_toolbar"), the
 // board explorer, the divider and the layers explorer, with the width handle on its right edge.
 // Collapsed (neither pinned nor expanded) it is a 20 × 200 strip docked to the left or right
-// edge. The pointer entering expands it; starting to draw collapses it unless pinned. A drag of
+// edge; the frame moves between the two on a spring. The pointer entering expands it; starting to draw collapses it unless pinned. A drag of
 // 10 points or more on its free area moves it. The free area takes dropped explorer items
 // (ToolbarDropDelegate). Width, position and flags live in the UI state; the split between the
 // explorers lives here and starts at 0.7 each time the sidebar is made. Main thread only.
@@ -59,6 +60,7 @@ public:
     static constexpr double cornerRadius = 10;
     static constexpr double headerHeight = 24;
     static constexpr double headerInset = 16;
+    static constexpr Spring openingSpring { 0.1, 0.8 };
 
     LeftToolbarView(LeftToolbarPeers peers, QWidget* parent);
     ~LeftToolbarView() override;
@@ -73,6 +75,10 @@ public:
     bool isDragging() const { return isDragging_; }
     bool isRootDropTarget() const { return isRootDropTarget_; }
     QSizeF dragState() const { return dragState_; }
+
+    // Expanding and collapsing move the frame on a spring; tests move it to their clock's time.
+    const SpringAnimation& openingAnimation() const { return opening_; }
+    void advanceAnimation() { opening_.advance(); }
 
     void handleHoverState(bool hovering);
     void resetPosition();
@@ -89,6 +95,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -106,6 +113,7 @@ private:
     void buildHeader();
     void updatePinButton();
     void place();
+    void setFrame(const QRectF& frame);
     void layoutContent();
     void applyHover(bool hovering);
     void annotatingChanged();
@@ -117,6 +125,7 @@ private:
     LeftToolbarPeers peers_;
     QPointer<AnnotationManager> store_;
     QPointer<UIManager> ui_;
+    SpringAnimation opening_;
 
     QPointer<QWidget> content_;
     QPointer<QWidget> header_;

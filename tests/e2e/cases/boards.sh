@@ -41,7 +41,7 @@ e2e_case_alt_arrows_switch_the_open_board() {
   # The root's boards in order: "Main Board.blue", then "Untitled …".
   xdotool key alt+Left
   xdotool key p
-  canvas_drag 200 300 300 350 400 320
+  canvas_drag 300 300 400 350 500 320
   e2e_check "after Alt+Left a stroke lands on the first board" \
     e2e_wait_until 10 boards_kinds_are "$BOARDS_MAIN" "pen"
   xdotool key alt+Right
@@ -57,7 +57,7 @@ e2e_case_a_deleted_board_comes_back_with_undo() {
   e2e_check "two boards" boards_start_with_two || return
   xdotool key alt+Left
   xdotool key p
-  canvas_drag 200 300 300 350 400 320
+  canvas_drag 300 300 400 350 500 320
   e2e_check "the first board holds a stroke" \
     e2e_wait_until 10 boards_kinds_are "$BOARDS_MAIN" "pen"
   xdotool key ctrl+shift+BackSpace

@@ -38,7 +38,8 @@ canvas_start() {
 e2e_case_drawing_with_pen_rectangle_and_arrow() {
   e2e_check "the overlay appears with the focus" canvas_start || return
   xdotool key p
-  canvas_drag 150 200 200 230 260 250 320 240 380 210 440 200
+  # Right of and below the left sidebar.
+  canvas_drag 260 500 310 530 370 550 430 540 490 510 550 500
   xdotool key r
   canvas_drag 520 160 600 220 700 300 760 340
   xdotool key shift+l
@@ -48,7 +49,7 @@ e2e_case_drawing_with_pen_rectangle_and_arrow() {
   e2e_log "  stored: $(canvas_stored_kinds)"
   e2e_screenshot "$E2E_MODE-drawn-pen-rectangle-arrow"
   # The default style is opaque: the strokes cover what lay below them.
-  e2e_check "the pen stroke is on the screen" test "$(canvas_pixel 320 240)" != "$(canvas_pixel 320 600)"
+  e2e_check "the pen stroke is on the screen" test "$(canvas_pixel 430 540)" != "$(canvas_pixel 430 620)"
   e2e_check "the rectangle's edge is on the screen" \
     test "$(canvas_pixel 520 250)" != "$(canvas_pixel 560 250)"
   keys_stop_lumivo
@@ -57,7 +58,7 @@ e2e_case_drawing_with_pen_rectangle_and_arrow() {
 e2e_case_a_stroke_is_kept_when_the_program_is_stopped_at_once() {
   e2e_check "the overlay appears with the focus" canvas_start || return
   xdotool key p
-  canvas_drag 200 500 300 520 400 560
+  canvas_drag 300 500 400 520 500 560
   # Stopped before the save's quiet time has passed.
   e2e_stop "$E2E_LUMIVO_PID"
   local status=$?

@@ -86,16 +86,16 @@ e2e_case_a_corner_handle_resizes_and_shows_the_resize_cursor() {
 
 e2e_case_an_edge_handle_snaps_onto_another_items_edge() {
   e2e_check "the overlay appears with the focus" canvas_start || return
-  handles_rectangle 200 200 400 350
-  handles_rectangle 700 150 850 300
+  handles_rectangle 300 200 500 350
+  handles_rectangle 800 150 950 300
   e2e_check "two rectangles are stored" \
     e2e_wait_until 10 canvas_stored_kinds_are "rectangle rectangle"
   xdotool key v
-  xdotool mousemove 200 280 click 1
-  # Released 3 points short of the other rectangle's left edge at x 700.
-  handles_drag 400 280 697 280
+  xdotool mousemove 300 280 click 1
+  # Released 3 points short of the other rectangle's left edge at x 800.
+  handles_drag 500 280 797 280
   e2e_check "the right edge lands on the other rectangle's left edge" \
-    e2e_wait_until 10 handles_item_is 0 '$a.bounds == [[200, 200], [500, 150]]'
+    e2e_wait_until 10 handles_item_is 0 '$a.bounds == [[300, 200], [500, 150]]'
   e2e_log "  stored: $(handles_item 0)"
   keys_stop_lumivo
 }
@@ -162,16 +162,16 @@ e2e_case_a_turned_items_own_side_handle_resizes_along_its_axis() {
 
 e2e_case_a_marquee_over_two_of_three_items_then_backspace_leaves_the_third() {
   e2e_check "the overlay appears with the focus" canvas_start || return
-  handles_rectangle 200 150 300 250
-  handles_rectangle 400 150 500 250
-  handles_rectangle 800 150 900 250
+  handles_rectangle 350 150 450 250
+  handles_rectangle 550 150 650 250
+  handles_rectangle 950 150 1050 250
   e2e_check "three rectangles are stored" \
     e2e_wait_until 10 canvas_stored_kinds_are "rectangle rectangle rectangle"
   xdotool key v
-  handles_drag 150 100 550 300
+  handles_drag 300 100 700 300
   xdotool key BackSpace
   e2e_check "one item is left" e2e_wait_until 10 handles_item_count_is 1
-  e2e_check "it is the third rectangle" handles_item_is 0 '$a.bounds[0][0] == 800'
+  e2e_check "it is the third rectangle" handles_item_is 0 '$a.bounds[0][0] == 950'
   e2e_log "  stored: $(jq -c '[.annotations[].bounds]' "$CANVAS_STATE")"
   keys_stop_lumivo
 }

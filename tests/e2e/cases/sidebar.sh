@@ -7,8 +7,8 @@
 SIDEBAR_PIN_X=48
 SIDEBAR_HEADER_Y=42
 SIDEBAR_ROW_X=140
-SIDEBAR_ROW0_Y=574
-SIDEBAR_ROW_HEIGHT=24
+SIDEBAR_ROW0_Y=575
+SIDEBAR_ROW_HEIGHT=27
 SIDEBAR_FREE_X=140 # in the board pane, which is empty: the sidebar's free area
 SIDEBAR_FREE_Y=300
 
@@ -19,6 +19,17 @@ sidebar_names_are() { [ "$(sidebar_names)" = "$1" ]; }
 sidebar_names_are_not() { [ "$(sidebar_names)" != "$1" ]; }
 sidebar_pinned_is() {
   [ "$(jq -r '.isLeftToolbarPinned' "$(e2e_config)/global_state.json" 2>/dev/null)" = "$1" ]
+}
+
+# The sidebar's free area shows the plate, not the blue of a drop target: its blue stands no
+# more than 25 above its red.
+sidebar_no_highlight() {
+  local pixel
+  pixel=$(canvas_pixel "$SIDEBAR_FREE_X" "$SIDEBAR_FREE_Y")
+  e2e_log "  the free area's pixel: $pixel"
+  # "#RRGGBB", or "#RRRRGGGGBBBB" at 16 bits: the first two digits of each colour.
+  local step=$(((${#pixel} - 1) / 3))
+  [ $((16#${pixel:$((1 + 2 * step)):2} - 16#${pixel:1:2})) -le 25 ]
 }
 
 # Starts the program with three rectangles drawn right of the sidebar.
@@ -98,7 +109,7 @@ sidebar_drop_from_source() {
     return 1
   sleep 0.3
   sidebar_drag 640 540 "$SIDEBAR_FREE_X" "$SIDEBAR_FREE_Y"
-  e2e_wait_until 10 e2e_has_ended "$pid"
+  e2e_wait_until 10 e2e_has_ended "$pid" || { e2e_stop "$pid"; return 1; }
 }
 
 e2e_case_sidebar_takes_a_layer_id_but_not_a_file() {
@@ -111,6 +122,7 @@ e2e_case_sidebar_takes_a_layer_id_but_not_a_file() {
   sleep 1
   e2e_check "the file changes nothing" sidebar_names_are "$before"
   e2e_screenshot "$E2E_MODE-sidebar-after-file-drag"
+  e2e_check "the file leaves no highlight on the sidebar" sidebar_no_highlight
   e2e_check "the bottom item's id is dragged onto the sidebar" \
     sidebar_drop_from_source text "$bottom"
   e2e_check "that item goes on top" \

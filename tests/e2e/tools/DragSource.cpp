@@ -1,6 +1,6 @@
 // A window of another program that starts a drag when pressed: "file PATH" drags a file (as
 // text/uri-list), "text TEXT" drags plain text alone. It stands at X Y, 80 × 80, titled
-// "e2e drag source", prints "ended <action>" when the drag ends and quits.
+// "e2e drag source", above every other window, prints "ended <action>" when the drag ends and quits.
 //   e2e_drag_source file|text VALUE X Y
 
 #include <QApplication>
@@ -20,6 +20,9 @@ public:
         : isFile_(isFile)
         , value_(std::move(value))
     {
+        // Above the overlay, which stays on top of ordinary windows.
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint
+            | Qt::X11BypassWindowManagerHint);
         setWindowTitle(QStringLiteral("e2e drag source"));
         setFixedSize(80, 80);
         setStyleSheet(QStringLiteral("background: #3c8"));
@@ -61,5 +64,6 @@ int main(int argc, char** argv)
     DragSource source(args[1] == QLatin1String("file"), args[2]);
     source.move(args[3].toInt(), args[4].toInt());
     source.show();
+    source.raise();
     return QApplication::exec();
 }

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEnterEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -38,13 +40,16 @@ protected:
         peers.windowSize = [] { return std::optional<QSizeF>(QSizeF(1440, 900)); };
         sidebar = std::make_unique<LeftToolbarView>(std::move(peers), &area);
         sidebar->show();
+        area.show();
         return *sidebar;
     }
-    // Lets the work queued for the next turn run.
+    // Lets the work queued for the next turn run, and the frame's spring come to rest.
     void nextTurn()
     {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents();
+        clock.advance(1);
+        sidebar->advanceAnimation();
     }
     void enter(QWidget& widget)
     {
@@ -117,8 +122,12 @@ TEST_F(LeftToolbarViewTest, HoveringTheStripExpandsItAndDrawingCollapsesItUnless
 
     ui.setIsAnnotating(true);
     EXPECT_FALSE(ui.isLeftToolbarExpanded());
+    EXPECT_TRUE(sidebar->openingAnimation().isRunning());
+    nextTurn();
+    EXPECT_EQ(sidebar->size(), QSize(20, 200));
     ui.setIsAnnotating(false);
     ui.setIsLeftToolbarPinned(true);
+    nextTurn();
     ui.setIsAnnotating(true);
     EXPECT_EQ(sidebar->size(), QSize(230, 810));
 }
@@ -157,6 +166,47 @@ TEST_F(LeftToolbarViewTest, TheDividerAndTheHandleFollowThePointerWithinTheirLim
     QCoreApplication::sendEvent(handle, &wide);
     EXPECT_EQ(ui.leftToolbarWidth(), 600);
     EXPECT_EQ(sidebar->width(), 600);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LeftToolbarViewTest, TheFreeAreaRaisesADroppedLayerAndRefusesFiles)
+{
+    for (const QString& name : { QStringLiteral("a"), QStringLiteral("b") }) {
+        Annotation annotation;
+        annotation.type = AnnotationType::rectangle;
+        annotation.name = name;
+        annotation.points = { { 0, 0 }, { 10, 10 } };
+        annotation.bounds = QRectF(0, 0, 10, 10);
+        store->addAnnotation(annotation, qsizetype(store->annotations().size()));
+    }
+    endEvent();
+    build();
+    const QUuid bottom = store->annotations().front().id;
+    const QPoint free(100, 200);
+
+    QMimeData file;
+    file.setUrls({ QUrl::fromLocalFile(QStringLiteral("/tmp/x.txt")) });
+    QDragEnterEvent fileEnter(free, Qt::CopyAction, &file, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(sidebar.get(), &fileEnter);
+    EXPECT_FALSE(fileEnter.isAccepted());
+    EXPECT_FALSE(sidebar->isRootDropTarget());
+
+    QMimeData id;
+    id.setText(bottom.toString(QUuid::WithoutBraces).toUpper());
+    QDragEnterEvent enter(free, Qt::CopyAction, &id, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(sidebar.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(sidebar->isRootDropTarget());
+    QDropEvent drop(QPointF(free), Qt::CopyAction, &id, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(sidebar.get(), &drop);
+    EXPECT_FALSE(sidebar->isRootDropTarget());
+    const QDeadlineTimer deadline(5000);
+    while (store->annotations().back().id != bottom && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(store->annotations().back().id, bottom);
 }
 
 } // namespace

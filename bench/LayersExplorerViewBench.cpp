@@ -1,0 +1,76 @@
+#include "LayersBench.h"
+
+#include "ui/layers/LayersExplorerView.h"
+
+#include <QListView>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+std::unique_ptr<LayersExplorerView> makeView(LayersBench& bench)
+{
+    LayersExplorerViewPeers peers;
+    peers.controller.annotationManager = bench.store.get();
+    peers.controller.uiManager = &bench.ui;
+    peers.controller.leftToolbarManager = &bench.left;
+    peers.controller.commandRegistry = &bench.registry;
+    peers.controller.clock = &bench.clock;
+    auto view = std::make_unique<LayersExplorerView>(std::move(peers));
+    view->resize(230, 600);
+    return view;
+}
+
+// The list of 10,000 layers made, shown and painted for the first time.
+void BM_LayersListFirstPaint(benchmark::State& state)
+{
+    LayersBench bench;
+    for (auto _ : state) {
+        auto view = makeView(bench);
+        view->show();
+        benchmark::DoNotOptimize(view->grab());
+        state.PauseTiming();
+        view.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LayersListFirstPaint)->Unit(benchmark::kMillisecond);
+
+// A new selection among the shown rows, and the list painted again.
+void BM_LayersSelectionRepaint(benchmark::State& state)
+{
+    LayersBench bench;
+    auto view = makeView(bench);
+    view->show();
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 1) % 10;
+        bench.store->selectAnnotation(bench.atRow(row));
+        view->list()->viewport()->repaint();
+        state.PauseTiming();
+        bench.undoManager.closeEventGroup();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LayersSelectionRepaint)->Unit(benchmark::kMillisecond);
+
+// A rename of a shown row, and the list painted again.
+void BM_LayersRenameRow(benchmark::State& state)
+{
+    LayersBench bench;
+    auto view = makeView(bench);
+    view->show();
+    const QUuid id = bench.atRow(3).id;
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        bench.store->renameAnnotation(id, flip ? QStringLiteral("Renamed") : QStringLiteral("Again"));
+        view->list()->viewport()->repaint();
+        state.PauseTiming();
+        bench.undoManager.closeEventGroup();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LayersRenameRow)->Unit(benchmark::kMillisecond);
+
+} // namespace
