@@ -98,6 +98,7 @@ private:
     void startRowDrag(const ExplorerItem& item);
     bool takesDrag(const QMimeData& offered) const;
     void setDropTarget(std::optional<QString> path);
+    void forwardDrop(QDropEvent& event);
 
     BoardExplorerController& controller_;
     FolderTreePeers peers_;

@@ -5,12 +5,16 @@
 
 #include "platform/NotificationCenter.h"
 #include "ui/explorer/BoardExplorerController.h"
+#include "ui/explorer/ExplorerDragPayload.h"
 #include "ui/explorer/FolderTreeModel.h"
 
+#include <QApplication>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+
+#include <algorithm>
 
 namespace {
 
@@ -55,8 +59,36 @@ void FolderTreeView::startRowDrag(const ExplorerItem& item)
 
 bool FolderTreeView::takesDrag(const QMimeData& offered) const
 {
-    // Files are the canvas's, even when they come with their names as text.
-    return !offered.hasUrls() && BoardExplorerController::validateDrop(offered);
+    // Files are the canvas's, even when they come with their names as text. A drag holding no
+    // board or folder (a layer, another program's text) would be skipped here: it is left to
+    // the sidebar's drop area around the tree.
+    if (offered.hasUrls() || !BoardExplorerController::validateDrop(offered))
+        return false;
+    const ExplorerDragPayload::Dropped dropped = ExplorerDragPayload::read(offered);
+    return std::any_of(dropped.items.cbegin(), dropped.items.cend(),
+        [](const ExplorerDragPayload::Item& item) {
+            return item.kind == QLatin1String("board") || item.kind == QLatin1String("folder");
+        });
+}
+
+void FolderTreeView::forwardDrop(QDropEvent& event)
+{
+    // A drop goes to the widget that was entered, never up to its parents: the drop area that
+    // took the moves the tree left (the sidebar's) is handed the drop.
+    QWidget* target = parentWidget();
+    while (target && !target->acceptDrops())
+        target = target->parentWidget();
+    event.ignore();
+    if (!target)
+        return;
+    const QPointF at = target->mapFrom(viewport(), event.position());
+    QDropEvent forwarded(at, event.possibleActions(), event.mimeData(), event.buttons(),
+        event.modifiers());
+    QApplication::sendEvent(target, &forwarded);
+    if (forwarded.isAccepted()) {
+        event.setDropAction(forwarded.dropAction());
+        event.accept();
+    }
 }
 
 void FolderTreeView::setDropTarget(std::optional<QString> path)
@@ -69,7 +101,14 @@ void FolderTreeView::setDropTarget(std::optional<QString> path)
 
 void FolderTreeView::dragEnterEvent(QDragEnterEvent* event)
 {
+    if (!event->mimeData() || !takesDrag(*event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    // Entered, the tree gets every move over it, also those over board rows, which refuse.
+    event->acceptProposedAction();
     dragMoveEvent(event);
+    event->accept();
 }
 
 void FolderTreeView::dragMoveEvent(QDragMoveEvent* event)
@@ -100,7 +139,11 @@ void FolderTreeView::dropEvent(QDropEvent* event)
 {
     const ExplorerItem* item = itemAtPoint(event->position().toPoint());
     setDropTarget(std::nullopt);
-    if (!event->mimeData() || !takesDrag(*event->mimeData()) || (item && item->isBoard())) {
+    if (!event->mimeData() || !takesDrag(*event->mimeData())) {
+        forwardDrop(*event);
+        return;
+    }
+    if (item && item->isBoard()) {
         event->ignore();
         return;
     }

@@ -104,8 +104,12 @@ protected:
     {
         QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(viewport(), &enter);
-        if (!enter.isAccepted() || !drop)
-            return enter.isAccepted();
+        if (!enter.isAccepted())
+            return false;
+        QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport(), &move);
+        if (!move.isAccepted() || !drop)
+            return move.isAccepted();
         QDropEvent dropped(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(viewport(), &dropped);
         QCoreApplication::processEvents(); // the drop is applied by a queued call
@@ -440,6 +444,11 @@ TEST_F(BoardExplorerViewTest, ADragOverABoardRowIsRefusedAndTheEmptyTreeTakesItT
     EXPECT_FALSE(dragOver(text, rectOf(boardId(plan)).center(), false));
     EXPECT_TRUE(dragOver(text, QPoint(100, 380), true));
     EXPECT_TRUE(boardNamed(QStringLiteral("Inside")));
+
+    // A layer holds nothing the tree moves: it is left to the sidebar around it.
+    QMimeData layer;
+    layer.setText(QStringLiteral("6F1C2D3E-0000-4000-8000-000000000002||||annotation||||pen"));
+    EXPECT_FALSE(dragOver(layer, QPoint(100, 380), false));
 }
 
 } // namespace
