@@ -144,3 +144,30 @@ e2e_case_explorer_folder_menu_delete_and_undo() {
   e2e_check "Ctrl+Z brings it back" e2e_wait_until 10 explorer_has_folder "New Folder"
   keys_stop_lumivo
 }
+
+e2e_case_explorer_screenshot_of_nested_folders_a_cut_board_and_a_rename() {
+  e2e_check "a folder and Main Board" explorer_start_with_a_folder || return
+  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 1)" click 1
+  sleep 0.3
+  xdotool key ctrl+x
+  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 0)" click 1
+  sleep 0.3
+  xdotool key ctrl+shift+n
+  e2e_wait_until 10 explorer_has_folder "New Folder/New Folder"
+  sleep 0.3
+  xdotool key Return
+  sleep 0.3
+  # Both folders selected, then a new board in the nested one, its name being typed.
+  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 0)" keydown ctrl click 1 keyup ctrl
+  sleep 0.3
+  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 1)" keydown ctrl click 1 keyup ctrl
+  sleep 0.3
+  xdotool key ctrl+n
+  e2e_wait_until 10 boards_count_is 2
+  sleep 0.5
+  xdotool type "Sketch"
+  xdotool mousemove 700 500
+  sleep 0.3
+  e2e_screenshot "$E2E_MODE-explorer-tree"
+  keys_stop_lumivo
+}
