@@ -306,6 +306,7 @@ void LayersExplorerView::scrollToLayer(const QUuid& id, bool animated)
     const QModelIndex index = model_->indexOf(id);
     if (!index.isValid())
         return;
+    // The list scrolls at once, animated or not.
     Q_UNUSED(animated);
     list_->scrollTo(index, QAbstractItemView::PositionAtCenter);
 }
@@ -406,11 +407,11 @@ bool LayersExplorerView::releaseOnList(QMouseEvent& event)
         return true;
     const QUuid id = annotation->id;
     modifiersOfClick_ = KeyCode::modifierFlags(event.modifiers());
-    gestureFor(id, *row).click();
+    gestureFor(id).click();
     return true;
 }
 
-ClickGesture& LayersExplorerView::gestureFor(const QUuid& id, int row)
+ClickGesture& LayersExplorerView::gestureFor(const QUuid& id)
 {
     std::shared_ptr<ClickGesture>& gesture = gestures_[id];
     // The gesture lives with the row; what it selects is read when it fires.
@@ -425,7 +426,6 @@ ClickGesture& LayersExplorerView::gestureFor(const QUuid& id, int row)
             if (const std::optional<int> index = layers.displayIndexOf(id))
                 controller_->doubleClickRow(layers.at(*index));
         });
-    Q_UNUSED(row);
     return *gesture;
 }
 

@@ -80,7 +80,7 @@ private:
     void dragLeftList();
     bool dropOnList(QDropEvent& event);
     void showRowMenu(int row, QPoint globalPoint);
-    ClickGesture& gestureFor(const QUuid& id, int row);
+    ClickGesture& gestureFor(const QUuid& id);
 
     LayersExplorerViewPeers peers_;
     std::unique_ptr<LayersExplorerController> controller_;

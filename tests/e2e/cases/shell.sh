@@ -64,17 +64,18 @@ e2e_case_first_start() {
   e2e_check "the overlay is on every workspace" shell_on_every_workspace "$SHELL_OVERLAY"
 
   # Move the window below: a see-through overlay shows where it is now, one without a
-  # compositor keeps showing the screen as it was when it appeared.
+  # compositor keeps showing the screen as it was when it appeared. The point read lies right
+  # of the left sidebar and of the logo's drawing.
   xdotool windowmove "$(shell_logo)" 600 300
   e2e_wait_until 5 shell_logo_is_at_x 60
   e2e_screenshot "$E2E_MODE-first-start"
   if [ "$E2E_MODE" = compositor ]; then
     e2e_check "the overlay is see-through where the window was" \
-      e2e_wait_until 5 shell_pixel_is_not 200 200 white
+      e2e_wait_until 5 shell_pixel_is_not 380 200 white
     e2e_check "the overlay shows the window where it is now" \
       e2e_wait_until 5 shell_pixel_is 700 400 white
   else
-    e2e_check "the overlay shows the screen as it was" test "$(shell_pixel 200 200)" = white
+    e2e_check "the overlay shows the screen as it was" test "$(shell_pixel 380 200)" = white
     e2e_check "the missing compositor is logged once" \
       test "$(grep -c 'No compositing manager runs' "$(e2e_log_file)")" -eq 1
   fi
