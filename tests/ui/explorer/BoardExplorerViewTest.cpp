@@ -323,6 +323,31 @@ TEST_F(BoardExplorerViewTest, HoveringChangesNothingWhileTheDividerIsDragged)
     EXPECT_EQ(viewport()->cursor().shape(), Qt::PointingHandCursor);
 }
 
+TEST_F(BoardExplorerViewTest, TheCursorsRowIsCentredAQuarterSecondLaterARenamedOneAtOnce)
+{
+    std::vector<Board> made;
+    for (int i = 0; i < 60; ++i)
+        made.push_back(create(QStringLiteral("Board %1").arg(i, 2, 10, QChar(u'0'))));
+    build();
+    QCoreApplication::processEvents();
+    const auto centredOn = [&](const Board& board) {
+        return std::abs(rectOf(boardId(board)).center().y() - viewport()->height() / 2) <= 22;
+    };
+    ui.setNavigationFocus(ExplorerItem::board(made.at(45)));
+    EXPECT_FALSE(centredOn(made.at(45)));
+    wait(tree().delayedSteps(), 0.1);
+    EXPECT_FALSE(centredOn(made.at(45)));
+    wait(tree().delayedSteps(), 0.05);
+    EXPECT_TRUE(centredOn(made.at(45)));
+
+    const auto shown = [&](const Board& board) {
+        return viewport()->rect().contains(rectOf(boardId(board)));
+    };
+    EXPECT_FALSE(shown(made.at(5)));
+    ui.setRenamingState(RenamingState { RenamableItem::board(made.at(5).id) });
+    EXPECT_TRUE(shown(made.at(5))) << "near the top, the tree scrolls as far as it goes";
+}
+
 // ---- Menus ----
 
 TEST_F(BoardExplorerViewTest, AMenuOnOneOfTwoSelectedFoldersDisablesTheSingleFolderItems)
