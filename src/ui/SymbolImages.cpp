@@ -163,6 +163,8 @@ constexpr Symbol kSymbols[] = {
     { "folder.fill", "folder.fill.svg" },
     { "chevron.right", "chevron.right.svg" },
     { "chevron.down", "chevron.down.svg" },
+    // The sidebar's focus commands.
+    { "square.on.square", "square.on.square.svg" },
 };
 
 // Reports a name once, however often it is asked for.

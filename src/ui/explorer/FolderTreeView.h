@@ -118,7 +118,6 @@ private:
     int clickedRow_ = -1;
     std::optional<QPoint> pressPoint_;
     std::optional<ExplorerItem> pressItem_;
-    bool pressOnEmpty_ = false;
     bool dragEndPending_ = false;
     QPointer<ContextMenu> openMenu_;
 };
