@@ -31,6 +31,7 @@
 #include "platform/X11WindowSystem.h"
 #include "ui/ContentView.h"
 #include "ui/CustomCursor.h"
+#include "ui/explorer/BoardExplorerView.h"
 #include "ui/OverlayFileDialogs.h"
 #include "ui/OverlayWindow.h"
 #include "ui/OverlayZoomWindow.h"
@@ -266,6 +267,7 @@ QWidget* Coordinator::makeContentView()
     peers.keybindings = keybindingsManager_.get();
     peers.leftToolbarManager = leftToolbarManager_.get();
     peers.boardManager = boardManager_.get();
+    peers.boardExplorer = [this](QWidget* parent, double) { return makeBoardExplorer(parent); };
     if (!canvasEditing_)
         canvasEditing_ = std::make_unique<StoreCanvasEditing>(*annotationManager_);
     peers.editing = canvasEditing_.get();
@@ -288,6 +290,25 @@ QWidget* Coordinator::makeContentView()
     if (environment_.notifier)
         connect(view, &ContentView::userWarning, environment_.notifier, &UserNotifier::warn);
     return view;
+}
+
+QWidget* Coordinator::makeBoardExplorer(QWidget* parent)
+{
+    BoardExplorerViewPeers peers;
+    peers.controller.boardManager = boardManager_.get();
+    peers.controller.annotationManager = annotationManager_.get();
+    peers.controller.uiManager = uiManager_.get();
+    peers.controller.leftToolbarManager = leftToolbarManager_.get();
+    peers.controller.commandRegistry = commandRegistry_.get();
+    peers.controller.defaults = environment_.defaults;
+    peers.controller.clock = environment_.clock;
+    peers.controller.commandPalette = commandPaletteManager_.get();
+    peers.keybindings = keybindingsManager_.get();
+    auto* explorer = new BoardExplorerView(std::move(peers), parent);
+    // The board search button is lit while the palette shows that page.
+    connect(commandPaletteManager_.get(), &CommandPaletteManager::contentChanged, explorer,
+        &BoardExplorerView::refreshSideButtons);
+    return explorer;
 }
 
 void Coordinator::setupMenus()

@@ -157,6 +157,7 @@ private:
     void createAnnotationManager(const QUuid& boardId, const LoadResult<GlobalState>& global);
     // The overlay's content: the canvas view with its zoom, toolbars and indicator.
     QWidget* makeContentView();
+    QWidget* makeBoardExplorer(QWidget* parent);
     void createCommandRegistry();
     // The palette's pages: the four searches and the settings.
     void registerPalettePages();

@@ -170,7 +170,8 @@ public:
     void updateColorsAtPoint(QPointF viewPoint);
 
     // ---- Drops (ContentView_Drop.cpp) ----
-    // Whether the data holds something the canvas takes: files, a picture or text.
+    // Whether the data holds something the canvas takes: files, a picture or text, and is not
+    // the board explorer's drag of its rows.
     static bool acceptsDrop(const QMimeData& dropped);
     // Takes the drop at a view point: true when the data holds something the canvas takes;
     // the work finishes later on the main thread and ends with "DragOperationEnded".

@@ -13,6 +13,7 @@
 #include "managers/AnnotationManager.h"
 #include "platform/NotificationCenter.h"
 #include "ui/CanvasPanels.h"
+#include "ui/explorer/ExplorerDragPayload.h"
 #include "utils/DroppedImageReader.h"
 
 #include <QFileInfo>
@@ -53,6 +54,10 @@ bool holdsText(const QMimeData& data)
 
 bool ContentView::acceptsDrop(const QMimeData& dropped)
 {
+    // A board or folder row dragged out of the explorer also offers its text; it would become a
+    // text item holding the row's id and path. Its own source ends the drag.
+    if (dropped.hasFormat(QString::fromLatin1(ExplorerDragPayload::itemsMimeType)))
+        return false;
     return dropped.hasUrls() || holdsPicture(dropped) || holdsText(dropped);
 }
 

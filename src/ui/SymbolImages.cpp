@@ -159,6 +159,12 @@ constexpr Symbol kSymbols[] = {
     // Layers: the glyph of tools in a layer icon, and renaming.
     { "square", "square.svg" },
     { "pencil.and.outline", "pencil.and.outline.svg" },
+    // Board explorer rows.
+    { "folder.fill", "folder.fill.svg" },
+    { "chevron.right", "chevron.right.svg" },
+    { "chevron.down", "chevron.down.svg" },
+    // The sidebar's focus commands.
+    { "square.on.square", "square.on.square.svg" },
 };
 
 // Reports a name once, however often it is asked for.

@@ -5,6 +5,7 @@
 #include "commands/Commands_Images.h"
 #include "commands/InMemoryKeybindingsSource.h"
 #include "platform/NotificationCenter.h"
+#include "ui/explorer/ExplorerDragPayload.h"
 
 #include <QBuffer>
 #include <QDropEvent>
@@ -200,6 +201,24 @@ TEST_F(DropTest, DataWithNothingTheCanvasTakesIsRefused)
     EXPECT_FALSE(ContentView::acceptsDrop(data));
     EXPECT_FALSE(view->handleDropOutsideToolbar(data, QPointF(1, 1)));
     EXPECT_EQ(dragsEnded, 1);
+}
+
+TEST_F(DropTest, ExplorerRowsAreRefusedWhileOtherTextIsTaken)
+{
+    const QString boardText
+        = QStringLiteral("6F1C2D3E-0000-4000-8000-000000000001||||board||||Work/UI/Sketch");
+    QMimeData explorerRow;
+    explorerRow.setText(boardText);
+    explorerRow.setData(
+        QString::fromLatin1(ExplorerDragPayload::itemsMimeType), QByteArray("[]"));
+    EXPECT_FALSE(ContentView::acceptsDrop(explorerRow));
+
+    QMimeData otherText;
+    otherText.setText(boardText);
+    EXPECT_TRUE(ContentView::acceptsDrop(otherText));
+    QMimeData layerId;
+    layerId.setText(QStringLiteral("6F1C2D3E-0000-4000-8000-000000000002||||annotation||||pen"));
+    EXPECT_TRUE(ContentView::acceptsDrop(layerId));
 }
 
 } // namespace

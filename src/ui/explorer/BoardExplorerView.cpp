@@ -1,0 +1,127 @@
+#include "ui/explorer/BoardExplorerView.h"
+
+#include "commands/BaseCommand.h"
+#include "commands/CommandRegistry.h"
+#include "ui/explorer/FolderTreeView.h"
+#include "ui/toolbar/CommandButton.h"
+#include "ui/toolbar/ToolbarButton.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+// A thin gray line: across the side column above a group of buttons, or down beside the tree.
+class ExplorerRule final : public QWidget {
+public:
+    ExplorerRule(Qt::Orientation orientation, QWidget* parent)
+        : QWidget(parent)
+        , orientation_(orientation)
+    {
+        setAttribute(Qt::WA_TranslucentBackground);
+        if (orientation == Qt::Horizontal)
+            setFixedSize(24, 9);
+        else
+            setFixedWidth(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QColor gray(142, 142, 147);
+        gray.setAlphaF(0.3f);
+        painter.fillRect(orientation_ == Qt::Horizontal ? QRectF(0, 4, width(), 1) : QRectF(rect()),
+            gray);
+    }
+
+private:
+    Qt::Orientation orientation_;
+};
+
+} // namespace
+
+BoardExplorerView::BoardExplorerView(BoardExplorerViewPeers peers, QWidget* parent)
+    : QWidget(parent)
+    , peers_(std::move(peers))
+    , controller_(std::make_unique<BoardExplorerController>(peers_.controller))
+{
+    setObjectName(QStringLiteral("boardExplorer"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    auto* columns = new QHBoxLayout(this);
+    columns->setContentsMargins(0, 0, 0, 0);
+    columns->setSpacing(0);
+    buildSideColumn();
+    columns->addWidget(sideColumn_);
+    columns->addSpacing(6);
+    columns->addWidget(new ExplorerRule(Qt::Vertical, this));
+    tree_ = new FolderTreeView(*controller_,
+        FolderTreePeers { peers_.controller.boardManager, peers_.controller.uiManager,
+            peers_.controller.clock },
+        this);
+    columns->addWidget(tree_, 1);
+}
+
+BoardExplorerView::~BoardExplorerView()
+{
+    controller_->disappear();
+}
+
+void BoardExplorerView::buildSideColumn()
+{
+    sideColumn_ = new QWidget(this);
+    sideColumn_->setObjectName(QStringLiteral("boardExplorerSideColumn"));
+    sideColumn_->setAttribute(Qt::WA_TranslucentBackground);
+    sideColumn_->setFixedWidth(int(sideColumnWidth + 2));
+    auto* stack = new QVBoxLayout(sideColumn_);
+    stack->setContentsMargins(2, 0, 0, 0);
+    stack->setSpacing(4);
+    const CommandRegistry& registry = *peers_.controller.commandRegistry;
+    for (const ExplorerSideButton& entry : controller_->sideButtons()) {
+        const CommandRegistry::CommandPointer command = registry.getCommand(entry.commandId);
+        if (!command)
+            continue;
+        if (entry.startsGroup)
+            stack->addWidget(new ExplorerRule(Qt::Horizontal, sideColumn_), 0, Qt::AlignHCenter);
+        const VisualAid aid = CommandButton::visualAidOf(*command);
+        ToolbarButton::Style style;
+        style.buttonWidth = CommandButton::widthFor(aid);
+        auto* button = new ToolbarButton(entry.action, command->name(),
+            CommandButton::shortcutOf(*command, peers_.keybindings), entry.isActive, aid, style,
+            sideColumn_);
+        button->setObjectName(entry.commandId);
+        stack->addWidget(button, 0, Qt::AlignHCenter);
+    }
+    // The buttons stay at the top.
+    stack->addStretch(1);
+}
+
+QList<ToolbarButton*> BoardExplorerView::sideButtons() const
+{
+    return sideColumn_->findChildren<ToolbarButton*>(Qt::FindDirectChildrenOnly);
+}
+
+void BoardExplorerView::refreshSideButtons()
+{
+    const QList<ToolbarButton*> buttons = sideButtons();
+    for (const ExplorerSideButton& entry : controller_->sideButtons()) {
+        for (ToolbarButton* button : buttons) {
+            if (button->objectName() == entry.commandId)
+                button->setActive(entry.isActive);
+        }
+    }
+}
+
+void BoardExplorerView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    refreshSideButtons();
+    controller_->appear();
+}
+
+void BoardExplorerView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    controller_->disappear();
+}

@@ -1,0 +1,165 @@
+// Dragging rows out of the tree, and dropping boards and folders on folder rows and on the
+// empty tree.
+
+#include "ui/explorer/FolderTreeView.h"
+
+#include "platform/NotificationCenter.h"
+#include "ui/explorer/BoardExplorerController.h"
+#include "ui/explorer/ExplorerDragPayload.h"
+#include "ui/explorer/FolderTreeModel.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
+#include <algorithm>
+
+namespace {
+
+// The dropped data outlives the drop only as a copy.
+std::unique_ptr<QMimeData> copyOf(const QMimeData& data)
+{
+    auto copy = std::make_unique<QMimeData>();
+    for (const QString& format : data.formats())
+        copy->setData(format, data.data(format));
+    return copy;
+}
+
+} // namespace
+
+void FolderTreeView::startRowDrag(const ExplorerItem& item)
+{
+    std::unique_ptr<QMimeData> payload = item.isBoard()
+        ? controller_.startBoardDrag(item.asBoard())
+        : controller_.startFolderDrag(item.asFolder().path);
+    if (!payload)
+        return;
+    QPointer<FolderTreeView> self = this;
+    auto* drag = new QDrag(viewport());
+    drag->setMimeData(payload.release());
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    // Whatever became of it, the drag is over: the marks go. Queued, so that it follows a
+    // queued drop, which reads what was dragged first.
+    if (!self || self->dragEndPending_)
+        return;
+    self->dragEndPending_ = true;
+    QMetaObject::invokeMethod(
+        self,
+        [self] {
+            if (!self)
+                return;
+            self->dragEndPending_ = false;
+            NotificationCenter::instance().post(QString(NotificationName::dragOperationEnded));
+            self->repaintRows();
+        },
+        Qt::QueuedConnection);
+}
+
+bool FolderTreeView::takesDrag(const QMimeData& offered) const
+{
+    // Files are the canvas's, even when they come with their names as text. A drag holding no
+    // board or folder (a layer, another program's text) would be skipped here: it is left to
+    // the sidebar's drop area around the tree.
+    if (offered.hasUrls() || !BoardExplorerController::validateDrop(offered))
+        return false;
+    const ExplorerDragPayload::Dropped dropped = ExplorerDragPayload::read(offered);
+    return std::any_of(dropped.items.cbegin(), dropped.items.cend(),
+        [](const ExplorerDragPayload::Item& item) {
+            return item.kind == QLatin1String("board") || item.kind == QLatin1String("folder");
+        });
+}
+
+void FolderTreeView::forwardDrop(QDropEvent& event)
+{
+    // A drop goes to the widget that was entered, never up to its parents: the drop area that
+    // took the moves the tree left (the sidebar's) is handed the drop.
+    QWidget* target = parentWidget();
+    while (target && !target->acceptDrops())
+        target = target->parentWidget();
+    event.ignore();
+    if (!target)
+        return;
+    const QPointF at = target->mapFrom(viewport(), event.position());
+    QDropEvent forwarded(at, event.possibleActions(), event.mimeData(), event.buttons(),
+        event.modifiers());
+    QApplication::sendEvent(target, &forwarded);
+    if (forwarded.isAccepted()) {
+        event.setDropAction(forwarded.dropAction());
+        event.accept();
+    }
+}
+
+void FolderTreeView::setDropTarget(std::optional<QString> path)
+{
+    if (path == dropTargetPath_)
+        return;
+    dropTargetPath_ = std::move(path);
+    repaintRows();
+}
+
+void FolderTreeView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!event->mimeData() || !takesDrag(*event->mimeData())) {
+        event->ignore();
+        return;
+    }
+    // Entered, the tree gets every move over it, also those over board rows, which refuse.
+    event->acceptProposedAction();
+    dragMoveEvent(event);
+    event->accept();
+}
+
+void FolderTreeView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!event->mimeData() || !takesDrag(*event->mimeData())) {
+        setDropTarget(std::nullopt);
+        event->ignore();
+        return;
+    }
+    const ExplorerItem* item = itemAtPoint(event->position().toPoint());
+    if (item && item->isBoard()) {
+        // Board rows take no drops.
+        setDropTarget(std::nullopt);
+        event->ignore(visualRect(indexAt(event->position().toPoint())));
+        return;
+    }
+    setDropTarget(item ? std::optional(item->asFolder().path) : std::nullopt);
+    event->acceptProposedAction();
+}
+
+void FolderTreeView::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    setDropTarget(std::nullopt);
+    event->accept();
+}
+
+void FolderTreeView::dropEvent(QDropEvent* event)
+{
+    const ExplorerItem* item = itemAtPoint(event->position().toPoint());
+    setDropTarget(std::nullopt);
+    if (!event->mimeData() || !takesDrag(*event->mimeData())) {
+        forwardDrop(*event);
+        return;
+    }
+    if (item && item->isBoard()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    const QString target = item ? item->asFolder().path : QString();
+    const bool onRoot = !item;
+    std::shared_ptr<QMimeData> dropped = copyOf(*event->mimeData());
+    QPointer<FolderTreeView> self = this;
+    // Applied once the drop has returned to the window system.
+    QMetaObject::invokeMethod(
+        this,
+        [self, dropped, target, onRoot] {
+            if (!self)
+                return;
+            self->controller_.performDrop(*dropped, target, onRoot);
+            self->repaintRows();
+        },
+        Qt::QueuedConnection);
+}

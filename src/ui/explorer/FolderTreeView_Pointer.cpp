@@ -1,0 +1,125 @@
+// The pointer over the tree: hover, clicks and double clicks on rows, and the rows' menus.
+
+#include "ui/explorer/FolderTreeView.h"
+
+#include "managers/UIManager.h"
+#include "ui/ClickGesture.h"
+#include "ui/explorer/BoardExplorerController.h"
+#include "ui/explorer/FolderTreeModel.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+
+bool FolderTreeView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Leave)
+        hoverAt(nullptr);
+    return QListView::viewportEvent(event);
+}
+
+void FolderTreeView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const ExplorerItem* item = itemAtPoint(event->position().toPoint());
+    pressPoint_ = event->position().toPoint();
+    pressItem_ = item ? std::optional(*item) : std::nullopt;
+    event->accept();
+}
+
+void FolderTreeView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The row's gesture tells double clicks itself.
+    mousePressEvent(event);
+}
+
+void FolderTreeView::mouseMoveEvent(QMouseEvent* event)
+{
+    hoverAt(itemAtPoint(event->position().toPoint()));
+    if (!(event->buttons() & Qt::LeftButton) || !pressPoint_ || !pressItem_)
+        return;
+    if ((event->position().toPoint() - *pressPoint_).manhattanLength()
+        < QApplication::startDragDistance())
+        return;
+    const ExplorerItem item = *pressItem_;
+    pressPoint_.reset();
+    pressItem_.reset();
+    startRowDrag(item);
+}
+
+void FolderTreeView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !pressPoint_)
+        return;
+    const std::optional<ExplorerItem> item = pressItem_;
+    pressPoint_.reset();
+    pressItem_.reset();
+    if (!item)
+        return;
+    const int row = int(model_->items().indexOf(*item));
+    if (row >= 0)
+        clickRow(*item, row);
+}
+
+void FolderTreeView::clickRow(const ExplorerItem& item, int row)
+{
+    clickedItem_ = item;
+    clickedRow_ = row;
+    gestureFor(item.scrollId()).click();
+}
+
+ClickGesture& FolderTreeView::gestureFor(const QString& scrollId)
+{
+    std::shared_ptr<ClickGesture>& gesture = gestures_[scrollId];
+    if (gesture)
+        return *gesture;
+    // One gesture per row identity; the row clicked is read when it fires.
+    gesture = std::make_shared<ClickGesture>(
+        *peers_.clock,
+        [this] {
+            if (!clickedItem_)
+                return;
+            const Qt::KeyboardModifiers held = QGuiApplication::queryKeyboardModifiers();
+            const bool shift = held.testFlag(Qt::ShiftModifier);
+            const bool command = held.testFlag(Qt::ControlModifier);
+            if (clickedItem_->isBoard())
+                controller_.clickBoardRow(clickedItem_->asBoard(), clickedRow_, shift, command);
+            else
+                controller_.clickFolderRow(clickedItem_->asFolder(), clickedRow_, shift, command);
+        },
+        [this] {
+            if (!clickedItem_)
+                return;
+            if (clickedItem_->isBoard())
+                controller_.startRenamingBoard(clickedItem_->asBoard());
+            else
+                controller_.startRenamingFolder(clickedItem_->asFolder());
+        });
+    return *gesture;
+}
+
+void FolderTreeView::hoverAt(const ExplorerItem* item)
+{
+    // Passing over rows while the divider is dragged changes nothing.
+    if (peers_.uiManager->isDividerResizing())
+        return;
+    std::optional<QString> path;
+    if (item)
+        path = item->isBoard() ? item->asBoard().fullPath() : item->asFolder().path;
+    if (path == hoveredPath_)
+        return;
+    hoveredPath_ = path;
+    viewport()->setCursor(path ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    repaintRows();
+}
+
+void FolderTreeView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (const ExplorerItem* item = itemAtPoint(event->pos()))
+        showRowMenu(*item, event->globalPos());
+    event->accept();
+}

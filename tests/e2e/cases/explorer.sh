@@ -1,0 +1,173 @@
+# End-to-end cases of the board explorer in the sidebar's upper pane, with real pointer input on
+# a 1280 × 800 display: the sidebar's panel stands at (20, 30), its tree starts 59 points in, and
+# its first 22-point row's centre lies at EXPLORER_ROW0_Y. Each reads the stored board list,
+# folder list and board states.
+
+EXPLORER_ROW_X=140
+EXPLORER_ROW0_Y=65
+EXPLORER_ROW_HEIGHT=22
+
+explorer_row_y() { printf '%d' $((EXPLORER_ROW0_Y + $1 * EXPLORER_ROW_HEIGHT)); }
+explorer_folders() { printf '%s/folders.json' "$(e2e_config)"; }
+# The stored folder path of the board whose name starts with the text.
+explorer_path_of() {
+  jq -r --arg p "$1" '[.[] | select(.name | startswith($p)) | .path][0] // "none"' "$(boards_list)" 2>/dev/null
+}
+explorer_path_is() { [ "$(explorer_path_of "$1")" = "$2" ]; }
+explorer_has_folder() { grep -qF "\"$1\"" "$(explorer_folders)" 2>/dev/null; }
+explorer_lacks_folder() { ! explorer_has_folder "$1"; }
+
+# Starts with the root's "Main Board" and a folder "New Folder" (Ctrl+Shift+N, its name taken
+# with Return); the rows are then the folder, then Main Board.
+explorer_start_with_a_folder() {
+  canvas_start || return 1
+  e2e_wait_until 10 boards_count_is 1 || return 1
+  BOARDS_MAIN=$(boards_id_of "Main Board")
+  xdotool key ctrl+shift+n
+  e2e_wait_until 10 explorer_has_folder "New Folder" || return 1
+  sleep 0.3
+  xdotool key Return
+  sleep 0.3
+}
+
+# explorer_row_not_dimmed ROW X: the pixel at a board's icon is its full blue, not a dimmed one
+# (the icon of a root board stands at x = 87, one folder deep at 103).
+explorer_row_not_dimmed() {
+  local pixel step
+  pixel=$(canvas_pixel "$2" "$(explorer_row_y "$1")")
+  step=$(((${#pixel} - 1) / 3))
+  e2e_log "  the icon's pixel: $pixel"
+  # Full blue (0, 122, 255) over the light plate: red under 0x40.
+  [ $((16#${pixel:1:2})) -lt 64 ]
+}
+
+e2e_case_explorer_click_opens_a_board() {
+  e2e_check "the overlay appears" canvas_start || return
+  e2e_wait_until 10 boards_count_is 1
+  local main
+  main=$(boards_id_of "Main Board")
+  xdotool key ctrl+n
+  e2e_check "Ctrl+N adds a board" e2e_wait_until 10 boards_count_is 2 || return
+  sleep 0.3
+  xdotool key Escape
+  sleep 0.3
+  # The root's boards: Main Board, then the new Untitled one.
+  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 0)" click 1
+  sleep 0.5
+  xdotool key p
+  canvas_drag 500 300 600 350 700 320
+  e2e_check "after a click on Main Board's row a stroke lands on it" \
+    e2e_wait_until 10 boards_kinds_are "$main" "pen"
+  keys_stop_lumivo
+}
+
+e2e_case_explorer_new_board_takes_the_typed_name() {
+  e2e_check "the overlay appears" canvas_start || return
+  e2e_wait_until 10 boards_count_is 1
+  # A click gives the explorer the keys: its Ctrl+N names the board in place.
+  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 0)" click 1
+  sleep 0.4
+  xdotool key ctrl+n
+  e2e_wait_until 10 boards_count_is 2
+  sleep 0.5
+  xdotool type "Roadmap"
+  sleep 0.3
+  e2e_screenshot "$E2E_MODE-explorer-rename-field"
+  xdotool key Return
+  e2e_check "boards.json holds Roadmap at the root" e2e_wait_until 10 explorer_path_is "Roadmap" ""
+  keys_stop_lumivo
+}
+
+e2e_case_explorer_cut_and_paste_moves_a_board_into_a_folder() {
+  e2e_check "a folder and Main Board" explorer_start_with_a_folder || return
+  # Row 0 is the folder, row 1 Main Board.
+  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 1)" click 1
+  sleep 0.4
+  xdotool key ctrl+x
+  sleep 0.2
+  e2e_screenshot "$E2E_MODE-explorer-cut"
+  xdotool key k
+  sleep 0.2
+  xdotool key ctrl+v
+  e2e_check "Main Board is stored in New Folder" \
+    e2e_wait_until 10 explorer_path_is "Main Board" "New Folder"
+  keys_stop_lumivo
+}
+
+e2e_case_explorer_drag_moves_a_board_onto_a_folder() {
+  e2e_check "a folder and Main Board" explorer_start_with_a_folder || return
+  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 1)" mousedown 1
+  local i
+  for i in 2 4 6 8 10 12 14 16 18 20 22 24; do
+    xdotool mousemove "$EXPLORER_ROW_X" $(($(explorer_row_y 1) - i))
+    sleep 0.03
+  done
+  sleep 0.3
+  e2e_screenshot "$E2E_MODE-explorer-during-drag"
+  xdotool mouseup 1
+  e2e_check "Main Board is stored in New Folder" \
+    e2e_wait_until 10 explorer_path_is "Main Board" "New Folder"
+  sleep 0.5
+  # The folder opens to show it: Main Board is row 1 again.
+  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 0)" click 1
+  sleep 0.5
+  xdotool mousemove 700 500
+  sleep 0.3
+  e2e_screenshot "$E2E_MODE-explorer-after-drag"
+  e2e_check "no row is left dimmed" explorer_row_not_dimmed 1 103
+  keys_stop_lumivo
+}
+
+e2e_case_explorer_row_dragged_onto_the_canvas_adds_nothing() {
+  e2e_check "the overlay appears" canvas_start || return
+  local before
+  before=$(canvas_stored_kinds)
+  sidebar_drag "$EXPLORER_ROW_X" "$(explorer_row_y 0)" 600 400
+  sleep 1
+  e2e_check "the open board holds no new item" test "$(canvas_stored_kinds)" = "$before"
+  xdotool mousemove 700 500
+  sleep 0.3
+  e2e_screenshot "$E2E_MODE-explorer-after-canvas-drag"
+  e2e_check "no row is left dimmed" explorer_row_not_dimmed 0 87
+  keys_stop_lumivo
+}
+
+e2e_case_explorer_folder_menu_delete_and_undo() {
+  e2e_check "a folder and Main Board" explorer_start_with_a_folder || return
+  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 0)" click 3
+  sleep 0.5
+  e2e_screenshot "$E2E_MODE-explorer-folder-menu"
+  xdotool key ctrl+BackSpace
+  e2e_check "the menu's Delete removes the folder from folders.json" \
+    e2e_wait_until 10 explorer_lacks_folder "New Folder"
+  xdotool key ctrl+z
+  e2e_check "Ctrl+Z brings it back" e2e_wait_until 10 explorer_has_folder "New Folder"
+  keys_stop_lumivo
+}
+
+e2e_case_explorer_screenshot_of_nested_folders_a_cut_board_and_a_rename() {
+  e2e_check "a folder and Main Board" explorer_start_with_a_folder || return
+  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 1)" click 1
+  sleep 0.3
+  xdotool key ctrl+x
+  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 0)" click 1
+  sleep 0.3
+  xdotool key ctrl+shift+n
+  e2e_wait_until 10 explorer_has_folder "New Folder/New Folder"
+  sleep 0.3
+  xdotool key Return
+  sleep 0.3
+  # Both folders selected, then a new board in the nested one, its name being typed.
+  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 0)" keydown ctrl click 1 keyup ctrl
+  sleep 0.3
+  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 1)" keydown ctrl click 1 keyup ctrl
+  sleep 0.3
+  xdotool key ctrl+n
+  e2e_wait_until 10 boards_count_is 2
+  sleep 0.5
+  xdotool type "Sketch"
+  xdotool mousemove 700 500
+  sleep 0.3
+  e2e_screenshot "$E2E_MODE-explorer-tree"
+  keys_stop_lumivo
+}
