@@ -2,6 +2,7 @@
 
 #include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
+#include "ui/ExplorerLine.h"
 #include "ui/explorer/FolderTreeView.h"
 #include "ui/toolbar/CommandButton.h"
 #include "ui/toolbar/ToolbarButton.h"
@@ -9,38 +10,6 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
-
-namespace {
-
-// A thin gray line: across the side column above a group of buttons, or down beside the tree.
-class ExplorerRule final : public QWidget {
-public:
-    ExplorerRule(Qt::Orientation orientation, QWidget* parent)
-        : QWidget(parent)
-        , orientation_(orientation)
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-        if (orientation == Qt::Horizontal)
-            setFixedSize(24, 9);
-        else
-            setFixedWidth(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        QColor gray(142, 142, 147);
-        gray.setAlphaF(0.3f);
-        painter.fillRect(orientation_ == Qt::Horizontal ? QRectF(0, 4, width(), 1) : QRectF(rect()),
-            gray);
-    }
-
-private:
-    Qt::Orientation orientation_;
-};
-
-} // namespace
 
 BoardExplorerView::BoardExplorerView(BoardExplorerViewPeers peers, QWidget* parent)
     : QWidget(parent)
@@ -55,10 +24,10 @@ BoardExplorerView::BoardExplorerView(BoardExplorerViewPeers peers, QWidget* pare
     buildSideColumn();
     columns->addWidget(sideColumn_);
     columns->addSpacing(6);
-    columns->addWidget(new ExplorerRule(Qt::Vertical, this));
+    columns->addWidget(new ExplorerLine(Qt::Vertical, this));
     tree_ = new FolderTreeView(*controller_,
-        FolderTreePeers { peers_.controller.boardManager, peers_.controller.uiManager,
-            peers_.controller.clock },
+        FolderTreePeers {
+            peers_.controller.boardManager, peers_.controller.uiManager, peers_.controller.clock },
         this);
     columns->addWidget(tree_, 1);
 }
@@ -83,7 +52,7 @@ void BoardExplorerView::buildSideColumn()
         if (!command)
             continue;
         if (entry.startsGroup)
-            stack->addWidget(new ExplorerRule(Qt::Horizontal, sideColumn_), 0, Qt::AlignHCenter);
+            stack->addWidget(new ExplorerLine(Qt::Horizontal, sideColumn_), 0, Qt::AlignHCenter);
         const VisualAid aid = CommandButton::visualAidOf(*command);
         ToolbarButton::Style style;
         style.buttonWidth = CommandButton::widthFor(aid);

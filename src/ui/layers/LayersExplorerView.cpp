@@ -7,6 +7,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/NotificationCenter.h"
 #include "ui/ClickGesture.h"
+#include "ui/ExplorerLine.h"
 #include "ui/ExplorerText.h"
 #include "ui/contextmenu/ContextMenu.h"
 #include "ui/layers/LayerRowDelegate.h"
@@ -30,40 +31,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
-
-namespace {
-
-// A line across the side column (24 points, 4 above and below) or down beside the list.
-class ExplorerLine final : public QWidget {
-public:
-    ExplorerLine(Qt::Orientation orientation, QWidget* parent)
-        : QWidget(parent)
-        , orientation_(orientation)
-    {
-        setAttribute(Qt::WA_TranslucentBackground);
-        if (orientation == Qt::Horizontal)
-            setFixedSize(24, 9);
-        else
-            setFixedWidth(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        QColor gray(142, 142, 147);
-        gray.setAlphaF(0.3f);
-        if (orientation_ == Qt::Horizontal)
-            painter.fillRect(QRectF(0, 4, width(), 1), gray);
-        else
-            painter.fillRect(rect(), gray);
-    }
-
-private:
-    Qt::Orientation orientation_;
-};
-
-} // namespace
 
 LayersExplorerView::LayersExplorerView(LayersExplorerViewPeers peers, QWidget* parent)
     : QWidget(parent)
@@ -101,9 +68,8 @@ LayersExplorerView::LayersExplorerView(LayersExplorerViewPeers peers, QWidget* p
     LayerRowDelegate::Peers rowPeers;
     rowPeers.annotationAt = [this](int at) { return annotationAt(at); };
     rowPeers.lookOf = [this](const QUuid& id, int at) { return lookOf(id, at); };
-    rowPeers.makeEditor = [this](QWidget* host, const QModelIndex& index) {
-        return makeRenameField(host, index);
-    };
+    rowPeers.makeEditor
+        = [this](QWidget* host, const QModelIndex& index) { return makeRenameField(host, index); };
     delegate_ = new LayerRowDelegate(std::move(rowPeers), this);
     list_ = new QListView(content_);
     list_->setObjectName(QStringLiteral("layersList"));
@@ -289,7 +255,8 @@ QWidget* LayersExplorerView::makeRenameField(QWidget* parent, const QModelIndex&
     callbacks.onRename
         = [this, shown](const QString& name) { return controller_->renameAnnotation(shown, name); };
     callbacks.onExitRename = [this, shown] { controller_->exitRename(shown); };
-    callbacks.validate = [](const QString& name) { return LayersExplorerController::isValidName(name); };
+    callbacks.validate
+        = [](const QString& name) { return LayersExplorerController::isValidName(name); };
     callbacks.showsErrorChanged = [this, id = shown.id](bool showsError) {
         rowErrors_[id] = showsError;
         list_->viewport()->update();
@@ -370,7 +337,7 @@ bool LayersExplorerView::pressOnList(QMouseEvent& event)
     const QModelIndex index = list_->indexAt(event.position().toPoint());
     pressPoint_ = event.position().toPoint();
     pressRow_ = index.isValid() && !model_->isDropZone(index.row()) ? std::optional(index.row())
-                                                                     : std::nullopt;
+                                                                    : std::nullopt;
     return true;
 }
 
@@ -378,7 +345,7 @@ bool LayersExplorerView::moveOnList(QMouseEvent& event)
 {
     const QModelIndex index = list_->indexAt(event.position().toPoint());
     hoverAt(index.isValid() && !model_->isDropZone(index.row()) ? std::optional(index.row())
-                                                                  : std::nullopt);
+                                                                : std::nullopt);
     if (!(event.buttons() & Qt::LeftButton) || !pressPoint_ || !pressRow_)
         return false;
     if ((event.position().toPoint() - *pressPoint_).manhattanLength()
@@ -415,17 +382,20 @@ ClickGesture& LayersExplorerView::gestureFor(const QUuid& id)
 {
     std::shared_ptr<ClickGesture>& gesture = gestures_[id];
     // The gesture lives with the row; what it selects is read when it fires.
-    gesture = gesture ? gesture : std::make_shared<ClickGesture>(*peers_.controller.clock,
-        [this, id] {
-            const ReversedLayers layers(*peers_.controller.annotationManager);
-            if (const std::optional<int> index = layers.displayIndexOf(id))
-                controller_->clickRow(layers.at(*index), *index, modifiersOfClick_);
-        },
-        [this, id] {
-            const ReversedLayers layers(*peers_.controller.annotationManager);
-            if (const std::optional<int> index = layers.displayIndexOf(id))
-                controller_->doubleClickRow(layers.at(*index));
-        });
+    gesture = gesture
+        ? gesture
+        : std::make_shared<ClickGesture>(
+            *peers_.controller.clock,
+            [this, id] {
+                const ReversedLayers layers(*peers_.controller.annotationManager);
+                if (const std::optional<int> index = layers.displayIndexOf(id))
+                    controller_->clickRow(layers.at(*index), *index, modifiersOfClick_);
+            },
+            [this, id] {
+                const ReversedLayers layers(*peers_.controller.annotationManager);
+                if (const std::optional<int> index = layers.displayIndexOf(id))
+                    controller_->doubleClickRow(layers.at(*index));
+            });
     return *gesture;
 }
 
