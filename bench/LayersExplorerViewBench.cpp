@@ -73,4 +73,26 @@ void BM_LayersRenameRow(benchmark::State& state)
 }
 BENCHMARK(BM_LayersRenameRow)->Unit(benchmark::kMillisecond);
 
+// A new colour for a selected shown row's item (its icon changes), and the list painted again.
+void BM_LayersRecolorRow(benchmark::State& state)
+{
+    LayersBench bench;
+    auto view = makeView(bench);
+    view->show();
+    bench.store->selectAnnotation(bench.atRow(3));
+    bench.undoManager.closeEventGroup();
+    const Color red = Color::fromQColor(Qt::red);
+    const Color blue = Color::fromQColor(Qt::blue);
+    bool flip = false;
+    for (auto _ : state) {
+        flip = !flip;
+        bench.store->setCurrentColor(flip ? red : blue, true);
+        view->list()->viewport()->repaint();
+        state.PauseTiming();
+        bench.undoManager.closeEventGroup();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LayersRecolorRow)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -104,6 +104,9 @@ bool ContentView::handleDropOutsideToolbar(const QMimeData& dropped, QPointF vie
         const QString text = dropped.text();
         if (isUuidText(text)) {
             handleLayerDrop(text);
+        } else if (text.isEmpty()) {
+            // A drag whose source gave no text leaves nothing behind, not an empty text item.
+            finishDrop(true);
         } else {
             store_.handlePastedText(text, point);
             finishDrop(true);

@@ -6,7 +6,10 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPainter>
+
+Q_LOGGING_CATEGORY(lcExplorerText, "app.lumivo.ExplorerText")
 
 ExplorerText::ExplorerText(
     const Clock& clock, QString text, bool isRenaming, Callbacks callbacks, QWidget* parent)
@@ -77,6 +80,7 @@ void ExplorerText::openField()
             return;
         field_->setFocus(Qt::OtherFocusReason);
         field_->selectAll();
+        qCDebug(lcExplorerText) << "The name field has the keyboard";
     });
 }
 

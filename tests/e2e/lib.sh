@@ -158,6 +158,11 @@ e2e_overlay_shown() { [ -n "$(e2e_overlay_window)" ]; }
 # e2e_log_has TEXT: the program's log file holds the text.
 e2e_log_has() { grep -qF -- "$1" "$(e2e_log_file)" 2>/dev/null; }
 
+# e2e_log_mark: the program's log lines so far, to look only at what comes after.
+e2e_log_mark() { wc -l <"$(e2e_log_file)" 2>/dev/null || echo 0; }
+# e2e_log_has_since MARK TEXT: a line after the mark holds the text.
+e2e_log_has_since() { tail -n "+$(($1 + 1))" "$(e2e_log_file)" 2>/dev/null | grep -qF -- "$2"; }
+
 # e2e_screenshot NAME: the whole display as E2E_OUTPUT/NAME.png.
 e2e_screenshot() {
   import -window root "$E2E_OUTPUT/$1.png" && e2e_log "  screenshot $E2E_OUTPUT/$1.png"

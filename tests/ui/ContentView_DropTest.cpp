@@ -194,6 +194,15 @@ TEST_F(DropTest, DroppedTextBecomesOneTextItemUndoneInOneStep)
     EXPECT_TRUE(store->annotations().empty());
 }
 
+TEST_F(DropTest, EmptyDroppedTextAddsNothingAndEndsTheDrag)
+{
+    QMimeData data;
+    data.setText(QString());
+    EXPECT_TRUE(dropAndWait(data));
+    EXPECT_TRUE(store->annotations().empty());
+    EXPECT_EQ(dragsEnded, 1);
+}
+
 TEST_F(DropTest, DataWithNothingTheCanvasTakesIsRefused)
 {
     QMimeData data;

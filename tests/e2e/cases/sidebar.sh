@@ -30,16 +30,30 @@ sidebar_start_with_three_rectangles() {
   e2e_wait_until 10 canvas_stored_kinds_are "rectangle rectangle rectangle"
 }
 
-# sidebar_drag X1 Y1 X2 Y2: presses, moves in steps of 4 points, releases.
-sidebar_drag() {
-  local x1=$1 y1=$2 x2=$3 y2=$4 i steps=12
-  xdotool mousemove "$x1" "$y1" mousedown 1
-  for ((i = 1; i <= steps; i++)); do
-    xdotool mousemove $((x1 + (x2 - x1) * i / steps)) $((y1 + (y2 - y1) * i / steps))
-    sleep 0.03
+# The id of the item at paint position N, 0 the bottom-most, in the log's upper case.
+sidebar_id_at() { jq -r ".annotations[$1].id" "$CANVAS_STATE" | tr '[:lower:]' '[:upper:]'; }
+sidebar_top_id_is() {
+  [ "$(jq -r '.annotations[-1].id' "$CANVAS_STATE" 2>/dev/null | tr '[:lower:]' '[:upper:]')" = "$1" ]
+}
+
+# sidebar_select_row ROW ITEM_ID: clicks the row and waits until its item is selected.
+sidebar_select_row() {
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool mousemove "$SIDEBAR_ROW_X" "$(sidebar_row_y "$1")" click 1
+  e2e_wait_until 10 e2e_log_has_since "$mark" "Adding selecting annotation $2"
+}
+
+# sidebar_drag_row FROM TO: drags a row onto another in steps of 3 points.
+sidebar_drag_row() {
+  local y from to points=()
+  from=$(sidebar_row_y "$1")
+  to=$(sidebar_row_y "$2")
+  for ((y = from; y != to; y += (to > from ? 3 : -3))); do
+    [ $(((to - y) * (to > from ? 1 : -1))) -lt 3 ] && break
+    points+=("$SIDEBAR_ROW_X,$y")
   done
-  sleep 0.2
-  xdotool mouseup 1
+  "$E2E_HELPER" drag "${points[@]}" "$SIDEBAR_ROW_X,$to"
 }
 
 e2e_case_sidebar_layers_list_reorders_renames_and_drags() {
@@ -48,15 +62,18 @@ e2e_case_sidebar_layers_list_reorders_renames_and_drags() {
   before=$(sidebar_names)
   e2e_log "  stored names: $before"
   # The bottom row is the first item drawn; Alt+Up raises it above the one drawn next.
-  xdotool mousemove "$SIDEBAR_ROW_X" "$(sidebar_row_y 2)" click 1
-  sleep 0.3
+  e2e_check "a click on the bottom row selects its item" \
+    sidebar_select_row 2 "$(sidebar_id_at 0)" || return
   xdotool key alt+Up
   e2e_check "Alt+Up on the bottom row swaps the two lowest items" \
     e2e_wait_until 10 sidebar_names_are_not "$before"
   e2e_log "  stored names: $(sidebar_names)"
 
+  local mark
+  mark=$(e2e_log_mark)
   xdotool mousemove "$SIDEBAR_ROW_X" "$(sidebar_row_y 0)" click --repeat 2 --delay 60 1
-  sleep 0.4
+  e2e_check "a double click on the top row opens its name field" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "The name field has the keyboard" || return
   e2e_screenshot "$E2E_MODE-sidebar-rename-field"
   xdotool key ctrl+a type "Header"
   xdotool key Return
@@ -65,11 +82,32 @@ e2e_case_sidebar_layers_list_reorders_renames_and_drags() {
 
   local order
   order=$(sidebar_names)
-  sidebar_drag "$SIDEBAR_ROW_X" "$(sidebar_row_y 2)" "$SIDEBAR_ROW_X" "$(sidebar_row_y 0)"
+  sidebar_drag_row 2 0
   e2e_check "dragging the bottom row onto the top row changes the order" \
     e2e_wait_until 10 sidebar_names_are_not "$order"
   e2e_log "  stored names: $(sidebar_names)"
   e2e_screenshot "$E2E_MODE-sidebar-after-row-drag"
+  keys_stop_lumivo
+}
+
+# Another program drags onto the sidebar's header, where no row or button is: a file (which a
+# file manager also offers as text) is refused and leaves no highlight; a layer's bare id puts
+# that layer on top.
+e2e_case_sidebar_takes_a_layer_id_from_another_program_but_no_file() {
+  e2e_check "three rectangles are drawn" sidebar_start_with_three_rectangles || return
+  local before bottom shade answer
+  before=$(sidebar_names)
+  bottom=$(sidebar_id_at 0)
+  shade=$(canvas_pixel 150 300)
+  answer=$("$E2E_HELPER" offer-drop 180 "$SIDEBAR_HEADER_Y" \
+    text/uri-list "file://$E2E_WORK/picture.png" UTF8_STRING "$E2E_WORK/picture.png")
+  e2e_check "a dragged file is refused" [ "$answer" = refused ]
+  e2e_check "the refused file leaves no highlight" [ "$(canvas_pixel 150 300)" = "$shade" ]
+  e2e_check "the refused file changes no item" sidebar_names_are "$before"
+  answer=$("$E2E_HELPER" offer-drop 180 "$SIDEBAR_HEADER_Y" UTF8_STRING "$bottom")
+  e2e_check "a dragged layer id is taken" [ "$answer" = dropped ]
+  e2e_check "the dropped layer is put on top" e2e_wait_until 10 sidebar_top_id_is "$bottom"
+  e2e_check "the other items stay" e2e_wait_until 10 jq -e '.annotations | length == 3' "$CANVAS_STATE"
   keys_stop_lumivo
 }
 

@@ -15,6 +15,11 @@
 //       presses the left button at the first point, moves through the others and releases at
 //       the last, a millisecond apart: each event is handed to the X server and delivered by it
 //       before the next is sent, faster than a busy program takes them.
+//   e2e_x11_helper offer-drop X Y TYPE DATA [TYPE DATA]...
+//       drags the data from this client onto the window under (X, Y), as another program would
+//       (XdndSource.h).
+#include "XdndSource.h"
+
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
 #include <xcb/xtest.h>
@@ -179,7 +184,8 @@ int main(int argc, char** argv)
 {
     if (argc < 3) {
         std::fputs("usage: e2e_x11_helper grab-super EVDEV | map-latency WINDOW COMMAND... | "
-                   "cursor-image FILE | drag X,Y X,Y...\n",
+                   "cursor-image FILE | drag X,Y X,Y... | "
+                   "offer-drop X Y TYPE DATA...\n",
             stderr);
         return 2;
     }
@@ -197,6 +203,8 @@ int main(int argc, char** argv)
         status = cursorImage(c, argv[2]);
     else if (std::strcmp(argv[1], "drag") == 0)
         status = drag(c, argc - 2, argv + 2);
+    else if (std::strcmp(argv[1], "offer-drop") == 0 && argc >= 6)
+        status = offerDrop(c, std::atoi(argv[2]), std::atoi(argv[3]), argc - 4, argv + 4);
     xcb_disconnect(c);
     return status;
 }
