@@ -23,7 +23,11 @@ ExplorerText::ExplorerText(
     setRenaming(isRenaming);
 }
 
-ExplorerText::~ExplorerText() = default;
+ExplorerText::~ExplorerText()
+{
+    if (field_)
+        qCDebug(lcExplorerText) << "The name field is closed";
+}
 
 QFont ExplorerText::textFont(const QFont& base)
 {
@@ -89,6 +93,7 @@ void ExplorerText::closeField()
     if (!field_)
         return;
     field_->removeEventFilter(this);
+    qCDebug(lcExplorerText) << "The name field is closed";
     field_->hide();
     field_->deleteLater();
     field_.clear();

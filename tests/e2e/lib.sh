@@ -163,6 +163,21 @@ e2e_log_mark() { wc -l <"$(e2e_log_file)" 2>/dev/null || echo 0; }
 # e2e_log_has_since MARK TEXT: a line after the mark holds the text.
 e2e_log_has_since() { tail -n "+$(($1 + 1))" "$(e2e_log_file)" 2>/dev/null | grep -qF -- "$2"; }
 
+# e2e_wait_screen_settled: waits (at most 5 s) until two looks at the display a poll apart are
+# alike, so that a screenshot shows what was asked for drawn.
+E2E_LAST_SCREEN=""
+e2e_screen_unchanged() {
+  local now
+  now=$(import -window root rgb:- 2>/dev/null | md5sum)
+  [ "$now" = "$E2E_LAST_SCREEN" ] && return 0
+  E2E_LAST_SCREEN=$now
+  return 1
+}
+e2e_wait_screen_settled() {
+  E2E_LAST_SCREEN=""
+  e2e_wait_until 5 e2e_screen_unchanged
+}
+
 # e2e_screenshot NAME: the whole display as E2E_OUTPUT/NAME.png.
 e2e_screenshot() {
   import -window root "$E2E_OUTPUT/$1.png" && e2e_log "  screenshot $E2E_OUTPUT/$1.png"

@@ -16,6 +16,10 @@
 #include "platform/UuidText.h"
 #include "ui/ExplorerTextRules.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcBoardExplorer, "app.lumivo.BoardExplorer")
+
 namespace {
 
 constexpr quint64 commandKey = ModifierFlags::command;
@@ -100,9 +104,9 @@ void BoardExplorerController::clickBoardRow(
         { { QStringLiteral("boardId"), QVariant::fromValue(board.id) },
             { QStringLiteral("index"), index }, { QStringLiteral("shiftPressed"), shiftPressed },
             { QStringLiteral("commandPressed"), commandPressed } });
-    if (shiftPressed || commandPressed || boardManager_.selectedBoardId() == board.id)
-        return;
-    openBoard(board.id);
+    if (!shiftPressed && !commandPressed && boardManager_.selectedBoardId() != board.id)
+        openBoard(board.id);
+    qCDebug(lcBoardExplorer) << "Handled a click on the board row" << index;
 }
 
 void BoardExplorerController::clickFolderRow(
@@ -115,6 +119,7 @@ void BoardExplorerController::clickFolderRow(
             { QStringLiteral("commandPressed"), commandPressed } });
     if (!shiftPressed && !commandPressed)
         toggleFolder(folder.path);
+    qCDebug(lcBoardExplorer) << "Handled a click on the folder row" << index;
 }
 
 void BoardExplorerController::startRenamingBoard(const Board& board)

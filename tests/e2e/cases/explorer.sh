@@ -17,17 +17,44 @@ explorer_path_is() { [ "$(explorer_path_of "$1")" = "$2" ]; }
 explorer_has_folder() { grep -qF "\"$1\"" "$(explorer_folders)" 2>/dev/null; }
 explorer_lacks_folder() { ! explorer_has_folder "$1"; }
 
+# explorer_click_row ROW KIND [MODIFIER]: clicks the row (KIND "board" or "folder"), with the
+# modifier key held when one is given, and waits until the click is handled (a single click is
+# told from a double click only a moment later).
+explorer_click_row() {
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y "$1")"
+  if [ -n "${3:-}" ]; then
+    xdotool keydown "$3" click 1 keyup "$3"
+  else
+    xdotool click 1
+  fi
+  e2e_wait_until 10 e2e_log_has_since "$mark" "Handled a click on the $2 row"
+}
+
+# explorer_await_name_field MARK: the name field opened after the mark has the keyboard.
+explorer_await_name_field() { e2e_wait_until 10 e2e_log_has_since "$1" "The name field has the keyboard"; }
+
+# explorer_key_closing_name_field KEY: presses the key in an open name field, waits until it closes.
+explorer_key_closing_name_field() {
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key "$1"
+  e2e_wait_until 10 e2e_log_has_since "$mark" "The name field is closed"
+}
+
 # Starts with the root's "Main Board" and a folder "New Folder" (Ctrl+Shift+N, its name taken
 # with Return); the rows are then the folder, then Main Board.
 explorer_start_with_a_folder() {
   canvas_start || return 1
   e2e_wait_until 10 boards_count_is 1 || return 1
   BOARDS_MAIN=$(boards_id_of "Main Board")
+  local mark
+  mark=$(e2e_log_mark)
   xdotool key ctrl+shift+n
   e2e_wait_until 10 explorer_has_folder "New Folder" || return 1
-  sleep 0.3
-  xdotool key Return
-  sleep 0.3
+  explorer_await_name_field "$mark" || return 1
+  explorer_key_closing_name_field Return
 }
 
 # explorer_row_not_dimmed ROW X: the pixel at a board's icon is its full blue, not a dimmed one
@@ -48,12 +75,8 @@ e2e_case_explorer_click_opens_a_board() {
   main=$(boards_id_of "Main Board")
   xdotool key ctrl+n
   e2e_check "Ctrl+N adds a board" e2e_wait_until 10 boards_count_is 2 || return
-  sleep 0.3
-  xdotool key Escape
-  sleep 0.3
   # The root's boards: Main Board, then the new Untitled one.
-  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 0)" click 1
-  sleep 0.5
+  e2e_check "a click on Main Board's row is handled" explorer_click_row 0 board || return
   xdotool key p
   canvas_drag 500 300 600 350 700 320
   e2e_check "after a click on Main Board's row a stroke lands on it" \
@@ -65,13 +88,14 @@ e2e_case_explorer_new_board_takes_the_typed_name() {
   e2e_check "the overlay appears" canvas_start || return
   e2e_wait_until 10 boards_count_is 1
   # A click gives the explorer the keys: its Ctrl+N names the board in place.
-  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 0)" click 1
-  sleep 0.4
+  e2e_check "a click on Main Board's row is handled" explorer_click_row 0 board || return
+  local mark
+  mark=$(e2e_log_mark)
   xdotool key ctrl+n
   e2e_wait_until 10 boards_count_is 2
-  sleep 0.5
+  e2e_check "the new board's name field opens" explorer_await_name_field "$mark" || return
   xdotool type "Roadmap"
-  sleep 0.3
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-explorer-rename-field"
   xdotool key Return
   e2e_check "boards.json holds Roadmap at the root" e2e_wait_until 10 explorer_path_is "Roadmap" ""
@@ -81,14 +105,11 @@ e2e_case_explorer_new_board_takes_the_typed_name() {
 e2e_case_explorer_cut_and_paste_moves_a_board_into_a_folder() {
   e2e_check "a folder and Main Board" explorer_start_with_a_folder || return
   # Row 0 is the folder, row 1 Main Board.
-  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 1)" click 1
-  sleep 0.4
+  e2e_check "a click on Main Board's row is handled" explorer_click_row 1 board || return
   xdotool key ctrl+x
-  sleep 0.2
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-explorer-cut"
-  xdotool key k
-  sleep 0.2
-  xdotool key ctrl+v
+  xdotool key k ctrl+v
   e2e_check "Main Board is stored in New Folder" \
     e2e_wait_until 10 explorer_path_is "Main Board" "New Folder"
   keys_stop_lumivo
@@ -96,23 +117,21 @@ e2e_case_explorer_cut_and_paste_moves_a_board_into_a_folder() {
 
 e2e_case_explorer_drag_moves_a_board_onto_a_folder() {
   e2e_check "a folder and Main Board" explorer_start_with_a_folder || return
-  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 1)" mousedown 1
-  local i
+  local from i
+  from=$(explorer_row_y 1)
+  xdotool mousemove "$EXPLORER_ROW_X" "$from" mousedown 1
   for i in 2 4 6 8 10 12 14 16 18 20 22 24; do
-    xdotool mousemove "$EXPLORER_ROW_X" $(($(explorer_row_y 1) - i))
-    sleep 0.03
+    xdotool mousemove "$EXPLORER_ROW_X" $((from - i))
   done
-  sleep 0.3
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-explorer-during-drag"
   xdotool mouseup 1
   e2e_check "Main Board is stored in New Folder" \
     e2e_wait_until 10 explorer_path_is "Main Board" "New Folder"
-  sleep 0.5
   # The folder opens to show it: Main Board is row 1 again.
-  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 0)" click 1
-  sleep 0.5
+  e2e_check "a click on the folder's row is handled" explorer_click_row 0 folder || return
   xdotool mousemove 700 500
-  sleep 0.3
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-explorer-after-drag"
   e2e_check "no row is left dimmed" explorer_row_not_dimmed 1 103
   keys_stop_lumivo
@@ -120,13 +139,15 @@ e2e_case_explorer_drag_moves_a_board_onto_a_folder() {
 
 e2e_case_explorer_row_dragged_onto_the_canvas_adds_nothing() {
   e2e_check "the overlay appears" canvas_start || return
-  local before
+  local before mark
   before=$(canvas_stored_kinds)
-  sidebar_drag "$EXPLORER_ROW_X" "$(explorer_row_y 0)" 600 400
-  sleep 1
+  mark=$(e2e_log_mark)
+  "$E2E_HELPER" drag "$EXPLORER_ROW_X,$(explorer_row_y 0)" "$EXPLORER_ROW_X,$(($(explorer_row_y 0) + 6))" \
+    "$EXPLORER_ROW_X,$(($(explorer_row_y 0) + 12))" 300,200 450,300 600,400
+  e2e_check "the drag ends" e2e_wait_until 10 e2e_log_has_since "$mark" "resetting drag state"
   e2e_check "the open board holds no new item" test "$(canvas_stored_kinds)" = "$before"
   xdotool mousemove 700 500
-  sleep 0.3
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-explorer-after-canvas-drag"
   e2e_check "no row is left dimmed" explorer_row_not_dimmed 0 87
   keys_stop_lumivo
@@ -135,7 +156,8 @@ e2e_case_explorer_row_dragged_onto_the_canvas_adds_nothing() {
 e2e_case_explorer_folder_menu_delete_and_undo() {
   e2e_check "a folder and Main Board" explorer_start_with_a_folder || return
   xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 0)" click 3
-  sleep 0.5
+  e2e_check "a right click on the folder opens its menu" e2e_wait_until 5 ctxmenu_shown || return
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-explorer-folder-menu"
   xdotool key ctrl+BackSpace
   e2e_check "the menu's Delete removes the folder from folders.json" \
@@ -147,27 +169,25 @@ e2e_case_explorer_folder_menu_delete_and_undo() {
 
 e2e_case_explorer_screenshot_of_nested_folders_a_cut_board_and_a_rename() {
   e2e_check "a folder and Main Board" explorer_start_with_a_folder || return
-  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 1)" click 1
-  sleep 0.3
+  explorer_click_row 1 board || return
   xdotool key ctrl+x
-  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 0)" click 1
-  sleep 0.3
+  explorer_click_row 0 folder || return
+  local mark
+  mark=$(e2e_log_mark)
   xdotool key ctrl+shift+n
   e2e_wait_until 10 explorer_has_folder "New Folder/New Folder"
-  sleep 0.3
-  xdotool key Return
-  sleep 0.3
+  explorer_await_name_field "$mark" || return
+  explorer_key_closing_name_field Return || return
   # Both folders selected, then a new board in the nested one, its name being typed.
-  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 0)" keydown ctrl click 1 keyup ctrl
-  sleep 0.3
-  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 1)" keydown ctrl click 1 keyup ctrl
-  sleep 0.3
+  explorer_click_row 0 folder ctrl || return
+  explorer_click_row 1 folder ctrl || return
+  mark=$(e2e_log_mark)
   xdotool key ctrl+n
   e2e_wait_until 10 boards_count_is 2
-  sleep 0.5
+  explorer_await_name_field "$mark" || return
   xdotool type "Sketch"
   xdotool mousemove 700 500
-  sleep 0.3
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-explorer-tree"
   keys_stop_lumivo
 }

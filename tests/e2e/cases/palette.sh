@@ -38,7 +38,7 @@ e2e_case_palette_board_page_opens_and_creates_boards() {
   e2e_check "Ctrl+P shows the board page" \
     e2e_wait_until 10 e2e_log_has "Showing command palette with content: boardSelection"
   xdotool type --delay 40 "road"
-  sleep 0.3 # the screenshot wants the rows drawn; nothing is decided on it
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-palette-boards-road"
   xdotool key Return
   e2e_check "Return hides the palette" e2e_wait_until 10 e2e_log_has "Hiding command palette"
@@ -49,7 +49,7 @@ e2e_case_palette_board_page_opens_and_creates_boards() {
 
   xdotool key ctrl+p
   xdotool type --delay 40 "Ideas"
-  sleep 0.3
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-palette-create-ideas"
   xdotool key Return
   e2e_check "Return on the create row adds Ideas at the root" \
@@ -69,11 +69,11 @@ e2e_case_palette_command_page_runs_a_command() {
   e2e_check "Ctrl+Shift+P shows the command page" \
     e2e_wait_until 10 e2e_log_has "Showing command palette with content: commands"
   xdotool type --delay 40 "p"
-  sleep 0.3
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-palette-commands-p"
   xdotool key BackSpace
   xdotool type --delay 40 "whiteboard"
-  sleep 0.3
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-palette-commands-whiteboard"
   xdotool key Return
   e2e_check "Return runs Show/Hide Whiteboard" \
@@ -99,7 +99,7 @@ e2e_case_palette_font_page_sets_the_family_of_a_selected_text() {
   e2e_check "Ctrl+Shift+F shows the font page" \
     e2e_wait_until 10 e2e_log_has "Showing command palette with content: fontFamily"
   xdotool type --delay 40 "dejavu serif"
-  sleep 0.3
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-palette-fonts"
   xdotool key Return
   e2e_check "Return stores DejaVu Serif on the text" \
@@ -108,7 +108,7 @@ e2e_case_palette_font_page_sets_the_family_of_a_selected_text() {
   xdotool key ctrl+l
   e2e_check "Ctrl+L shows the layer page" \
     e2e_wait_until 10 e2e_log_has "Showing command palette with content: layerSearch"
-  sleep 0.3
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-palette-layers"
   keys_stop_lumivo
 }
@@ -119,15 +119,15 @@ e2e_case_palette_passthrough_hides_it_and_brings_it_back() {
   e2e_check "the overlay appears with the focus" palette_start || return
   xdotool key ctrl+p
   e2e_wait_until 10 e2e_log_has "Showing command palette with content: boardSelection"
-  sleep 0.3
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-palette-before-passthrough"
   xdotool key super+a
   e2e_check "passthrough on" e2e_wait_until 5 e2e_log_has "Passthrough on"
-  sleep 0.3
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-palette-in-passthrough"
   xdotool key super+a
   e2e_check "passthrough off" e2e_wait_until 5 e2e_log_has "Passthrough off"
-  sleep 0.3
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-palette-after-passthrough"
   xdotool type --delay 40 "alp"
   xdotool key Return
