@@ -4,8 +4,10 @@
 
 #include <QSet>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <unordered_set>
 
 namespace {
 
@@ -22,38 +24,51 @@ int truncated(double value)
     return std::isnan(value) ? 0 : int(std::trunc(value));
 }
 
-// The raw numbers of a style: equal keys give equal identifiers, so the identifier text is built
-// only once per distinct key.
-QByteArray rawKey(const ColorStyle& style)
+// Styles with the very same numbers, which therefore share one identifier: the identifier text
+// is built once per such group.
+void combine(std::size_t& seed, double value)
 {
-    QByteArray key;
-    const auto append = [&key](double value) {
-        key.append(reinterpret_cast<const char*>(&value), sizeof value);
-    };
-    const auto appendColor = [&append](const Color& color) {
-        append(color.red);
-        append(color.green);
-        append(color.blue);
-        append(color.opacity);
-    };
-    if (style.isSolid()) {
-        key.append('s');
-        appendColor(style.solidColor());
-        return key;
-    }
-    const Gradient& gradient = style.gradientValue();
-    key.append('g');
-    append(double(gradient.colors.size()));
-    for (const Color& color : gradient.colors)
-        appendColor(color);
-    for (double position : gradient.positions)
-        append(position);
-    append(gradient.startPoint.x);
-    append(gradient.startPoint.y);
-    append(gradient.endPoint.x);
-    append(gradient.endPoint.y);
-    return key;
+    seed ^= std::hash<double>()(value) + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
 }
+
+void combine(std::size_t& seed, const Color& color)
+{
+    combine(seed, color.red);
+    combine(seed, color.green);
+    combine(seed, color.blue);
+    combine(seed, color.opacity);
+}
+
+struct SameNumbersHash {
+    std::size_t operator()(const ColorStyle* style) const
+    {
+        std::size_t seed = style->isSolid() ? 1 : 2;
+        if (style->isSolid()) {
+            combine(seed, style->solidColor());
+            return seed;
+        }
+        const Gradient& gradient = style->gradientValue();
+        for (const Color& color : gradient.colors)
+            combine(seed, color);
+        for (double position : gradient.positions)
+            combine(seed, position);
+        return seed;
+    }
+};
+
+struct SameNumbers {
+    bool operator()(const ColorStyle* a, const ColorStyle* b) const
+    {
+        if (a->isSolid() != b->isSolid())
+            return false;
+        if (a->isSolid())
+            return a->solidColor() == b->solidColor();
+        const Gradient& first = a->gradientValue();
+        const Gradient& second = b->gradientValue();
+        return first.colors == second.colors && first.positions == second.positions
+            && first.startPoint == second.startPoint && first.endPoint == second.endPoint;
+    }
+};
 
 } // namespace
 
@@ -104,16 +119,15 @@ std::vector<ColorStyle> calculateUniqueAnnotationColorStyles(
 {
     std::vector<ColorStyle> result;
     QSet<QString> identifiers;
-    QSet<QByteArray> seenKeys;
+    std::unordered_set<const ColorStyle*, SameNumbersHash, SameNumbers> seen;
     const auto add = [&](const ColorStyle& style) {
         if (isTransparentStyle(style))
             return false;
-        QByteArray key = rawKey(style);
-        if (seenKeys.contains(key))
+        if (!seen.insert(&style).second)
             return true;
-        seenKeys.insert(std::move(key));
-        if (!identifiers.contains(style.identifier())) {
-            identifiers.insert(style.identifier());
+        QString identifier = style.identifier();
+        if (!identifiers.contains(identifier)) {
+            identifiers.insert(std::move(identifier));
             result.push_back(style);
         }
         return true;
