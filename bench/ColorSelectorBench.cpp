@@ -31,7 +31,8 @@ public:
         peers.textMeasurer
             = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
         store = std::make_unique<AnnotationManager>(peers, QUuid::createUuid());
-        registry = std::make_unique<CommandRegistry>(CommandRegistryPeers { &keybindings, store.get() });
+        registry
+            = std::make_unique<CommandRegistry>(CommandRegistryPeers { &keybindings, store.get() });
         registry->registerCommand(std::make_shared<UpdateColorCommand>(*store));
         store->commandRegistry = registry.get();
         std::vector<Annotation> items;

@@ -5,6 +5,8 @@
 #include "managers/ChangeColorContext.h"
 #include "ui/colorselector/ColorSelectorLogging.h"
 
+#include <QMetaMethod>
+
 #include <algorithm>
 #include <cmath>
 
@@ -215,13 +217,13 @@ void ColorSelectorModel::updateColorValues(UpdateSource sourceControl)
         updateCSSText();
         updateOpacityText();
     } else {
-        const auto spared = [this, sourceControl](UpdateSource source,
-                                std::initializer_list<TextField> fields) {
-            if (source == sourceControl)
-                return true;
-            return std::any_of(
-                fields.begin(), fields.end(), [this](TextField field) { return isFocused(field); });
-        };
+        const auto spared
+            = [this, sourceControl](UpdateSource source, std::initializer_list<TextField> fields) {
+                  if (source == sourceControl)
+                      return true;
+                  return std::any_of(fields.begin(), fields.end(),
+                      [this](TextField field) { return isFocused(field); });
+              };
         if (!spared(UpdateSource::hexInput, { TextField::hex }))
             updateHexText();
         if (!spared(UpdateSource::opacityInput, { TextField::opacity }))
@@ -327,14 +329,19 @@ void ColorSelectorModel::endOpacitySliderDrag()
 void ColorSelectorModel::connectToStore()
 {
     AnnotationManager* store = &store_;
+    // The colour change has no signal of its own: every signal of the store is a moment to
+    // look at it.
+    const QMetaObject& storeSignals = AnnotationManager::staticMetaObject;
+    const QMetaMethod lookAtContext
+        = staticMetaObject.method(staticMetaObject.indexOfSlot("storeSignalled()"));
+    for (int i = storeSignals.methodOffset(); i < storeSignals.methodCount(); ++i) {
+        const QMetaMethod method = storeSignals.method(i);
+        if (method.methodType() == QMetaMethod::Signal)
+            connect(store, method, this, lookAtContext);
+    }
     for (const auto signal : { &AnnotationManager::backgroundColorChanged,
              &AnnotationManager::annotationsChanged, &AnnotationManager::currentStyleChanged })
         connect(store, signal, this, &ColorSelectorModel::storeValueChanged);
-    for (const auto signal : { &AnnotationManager::selectedAnnotationsChanged,
-             &AnnotationManager::colorNeedsUpdateCounterChanged,
-             &AnnotationManager::recentColorsChanged, &AnnotationManager::isInColorPickModeChanged,
-             &AnnotationManager::currentToolChanged })
-        connect(store, signal, this, &ColorSelectorModel::storeSignalled);
 }
 
 bool ColorSelectorModel::takeContextChange()

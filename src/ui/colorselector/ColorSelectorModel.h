@@ -213,6 +213,11 @@ public:
 signals:
     void changed();
 
+private slots:
+    // Any store signal: synchronise when the colour change was set, cleared or replaced by an
+    // unequal one.
+    void storeSignalled();
+
 private:
     // Defers store signals and the hue and opacity observers to the end of the outermost
     // operation, as a declarative view sees changes after the handler that made them.
@@ -230,9 +235,6 @@ private:
     void connectToStore();
     // A store value the page observes changed: synchronise.
     void storeValueChanged();
-    // Any store signal: synchronise when the colour change was set, cleared or replaced by an
-    // unequal one.
-    void storeSignalled();
     bool takeContextChange();
     void settle();
     void setText(TextField field, QString text);

@@ -39,7 +39,8 @@ std::optional<int> ColorSelectorModel::findColorStopAt(double position, double u
 bool ColorSelectorModel::isEditingAnnotationGradient() const
 {
     const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext;
-    const bool editing = context && context->annotationIds() && context->annotationIds()->size() == 1;
+    const bool editing
+        = context && context->annotationIds() && context->annotationIds()->size() == 1;
     qCDebug(lcColorSelector) << "isEditingAnnotationGradient:" << editing;
     return editing;
 }
@@ -117,8 +118,8 @@ void ColorSelectorModel::updateGradientStopFocus(int index)
 
 void ColorSelectorModel::writeGradientThroughStore()
 {
-    store_.updateGradient(gradientColors_, gradientPositions_, gradientStartPoint_,
-        gradientEndPoint_, std::nullopt);
+    store_.updateGradient(
+        gradientColors_, gradientPositions_, gradientStartPoint_, gradientEndPoint_, std::nullopt);
 }
 
 void ColorSelectorModel::updateStopPositionInGradient(double position)
@@ -161,9 +162,9 @@ void ColorSelectorModel::updateStopPositionInGradient(double position)
 
 void ColorSelectorModel::restoreAnnotationFromSnapshot(const QUuid& id)
 {
-    const auto snapshot = std::find_if(store_.originalAnnotations.begin(),
-        store_.originalAnnotations.end(),
-        [&id](const Annotation& annotation) { return annotation.id == id; });
+    const auto snapshot
+        = std::find_if(store_.originalAnnotations.begin(), store_.originalAnnotations.end(),
+            [&id](const Annotation& annotation) { return annotation.id == id; });
     if (snapshot == store_.originalAnnotations.end())
         return;
     const ColorStyle border = snapshot->borderStyle;
@@ -184,16 +185,17 @@ void ColorSelectorModel::restoreOriginalGradientState()
         return;
     if (isEditingAnnotationGradient()) {
         const QUuid id = context->annotationIds()->front();
-        const bool hasSnapshot = std::any_of(store_.originalAnnotations.begin(),
-            store_.originalAnnotations.end(),
-            [&id](const Annotation& annotation) { return annotation.id == id; });
+        const bool hasSnapshot
+            = std::any_of(store_.originalAnnotations.begin(), store_.originalAnnotations.end(),
+                [&id](const Annotation& annotation) { return annotation.id == id; });
         if (hasSnapshot && store_.containsAnnotation(id)) {
             restoreAnnotationFromSnapshot(id);
             syncLocalStateFromAnnotationManager();
             return;
         }
     }
-    if (originalStopPosition_ && indexWithin(context->focusedStopIndex, gradientPositions_.size())) {
+    if (originalStopPosition_
+        && indexWithin(context->focusedStopIndex, gradientPositions_.size())) {
         gradientPositions_[std::size_t(context->focusedStopIndex)] = *originalStopPosition_;
         writeGradientThroughStore();
     }
@@ -256,8 +258,8 @@ void ColorSelectorModel::convertSolidColorToGradient(int stopIndex)
     markUserInteraction();
     if (!store_.commandRegistry)
         return;
-    CommandHelper::execute(QStringLiteral("convert_to_gradient"), store_, *store_.commandRegistry,
-        false, [this] {
+    CommandHelper::execute(
+        QStringLiteral("convert_to_gradient"), store_, *store_.commandRegistry, false, [this] {
             qCDebug(lcColorSelector) << "Successfully executed convert to gradient command";
             delayedSteps_.after(0, [this] {
                 Operation later(*this);
@@ -271,8 +273,8 @@ void ColorSelectorModel::convertToSolid()
     Operation operation(*this);
     if (!store_.commandRegistry)
         return;
-    CommandHelper::execute(QStringLiteral("convert_to_solid"), store_, *store_.commandRegistry,
-        false, [this] {
+    CommandHelper::execute(
+        QStringLiteral("convert_to_solid"), store_, *store_.commandRegistry, false, [this] {
             qCDebug(lcColorSelector) << "Convert to solid command executed successfully";
             delayedSteps_.after(0, [this] {
                 Operation later(*this);

@@ -157,8 +157,7 @@ bool ColorSelectorModel::isEditingCurrentStyle() const
         return true;
     }
     const std::optional<std::vector<QUuid>>& ids = context->annotationIds();
-    const bool result
-        = (ids && ids->empty()) ? true : context->updateCurrentColorWithSelections();
+    const bool result = (ids && ids->empty()) ? true : context->updateCurrentColorWithSelections();
     qCDebug(lcColorSelector).noquote()
         << QStringLiteral("isEditingCurrentStyle: %1 (annotationIds: %2, updateCurrentColor: %3)")
                .arg(result ? "true" : "false")

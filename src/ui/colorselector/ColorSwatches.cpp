@@ -74,10 +74,7 @@ struct SameNumbers {
 
 bool isTransparentStyle(const ColorStyle& style)
 {
-    if (style.isSolid())
-        return style.solidColor().opacity <= transparencyLimit;
-    const std::vector<Color>& colors = style.gradientValue().colors;
-    return !colors.empty() && colors.front().opacity <= transparencyLimit;
+    return style.leadingOpacity() <= transparencyLimit;
 }
 
 bool boardColorComesBefore(const ColorStyle& a, const ColorStyle& b)

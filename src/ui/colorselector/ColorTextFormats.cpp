@@ -41,8 +41,8 @@ int truncatedByte(double component)
 QString hexDigits(const Hsb& hsb)
 {
     const Color rgb = rgbFromHsb(hsb, 1);
-    return QString::asprintf("%02X%02X%02X", truncatedByte(rgb.red), truncatedByte(rgb.green),
-        truncatedByte(rgb.blue));
+    return QString::asprintf(
+        "%02X%02X%02X", truncatedByte(rgb.red), truncatedByte(rgb.green), truncatedByte(rgb.blue));
 }
 
 RgbBytes roundedRgb(const Hsb& hsb)
@@ -106,9 +106,8 @@ std::optional<Color> parseCSSColor(const QString& text)
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = form.match(text);
     if (match.hasMatch()) {
-        const auto channel = [&match](int group) {
-            return readDecimalInteger(match.captured(group)).value_or(0);
-        };
+        const auto channel
+            = [&match](int group) { return readDecimalInteger(match.captured(group)).value_or(0); };
         const std::int64_t red = channel(1), green = channel(2), blue = channel(3);
         double alpha = 1.0;
         if (match.hasCaptured(4))

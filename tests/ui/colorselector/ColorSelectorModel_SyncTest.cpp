@@ -13,9 +13,8 @@ TEST(ColorStyleSamenessTest, SolidsByHexAndOpacityGradientsByEndPoints)
         bool same;
     };
     const Case cases[] = {
-        { "end point 0.0005 apart", ColorStyle::gradient({ red, blue }, { 0, 1 }, { 0, 0 },
-                                        { 1.0005, 1 }),
-            true },
+        { "end point 0.0005 apart",
+            ColorStyle::gradient({ red, blue }, { 0, 1 }, { 0, 0 }, { 1.0005, 1 }), true },
         { "end point 0.002 apart",
             ColorStyle::gradient({ red, blue }, { 0, 1 }, { 0, 0 }, { 1.002, 1 }), false },
         { "another position", ColorStyle::gradient({ red, blue }, { 0, 0.9 }, { 0, 0 }, { 1, 1 }),

@@ -58,9 +58,9 @@ protected:
         std::optional<std::vector<QUuid>> ids, int focusedStopIndex = 0,
         bool updateCurrentColorWithSelections = false, bool isBackground = false)
     {
-        store->changeColorContext = std::make_shared<ChangeColorContext>(*store, registry.get(),
-            style, std::move(ids), std::nullopt, isBackground, focusedStopIndex,
-            updateCurrentColorWithSelections);
+        store->changeColorContext
+            = std::make_shared<ChangeColorContext>(*store, registry.get(), style, std::move(ids),
+                std::nullopt, isBackground, focusedStopIndex, updateCurrentColorWithSelections);
         return store->changeColorContext;
     }
 

@@ -24,7 +24,7 @@ TEST(BoardColorsTest, ATransparentBorderHidesTheItemsFillToo)
     const Color blue { 0, 0, 1, 1 };
     EXPECT_TRUE(calculateUniqueAnnotationColorStyles(
         { itemOf(ColorStyle(withAlpha(red, 0.005)), ColorStyle(blue)) })
-            .empty());
+                    .empty());
     EXPECT_EQ(calculateUniqueAnnotationColorStyles(
                   { itemOf(ColorStyle(withAlpha(red, 0.02)), ColorStyle(blue)) })
                   .size(),
@@ -55,8 +55,8 @@ TEST(BoardColorsTest, HuesWithinTheToleranceGoByOpacityInInsertionOrder)
     // Not a strict weak order: 0 and 0.016 differ, each is within 0.01 of 0.008.
     std::vector<ColorStyle> styles { colour(0, 0.5), colour(0.008, 1), colour(0.016, 0.8) };
     sortBoardColors(styles);
-    EXPECT_EQ(styles,
-        (std::vector<ColorStyle> { colour(0.008, 1), colour(0, 0.5), colour(0.016, 0.8) }));
+    EXPECT_EQ(
+        styles, (std::vector<ColorStyle> { colour(0.008, 1), colour(0, 0.5), colour(0.016, 0.8) }));
 }
 
 TEST(BoardColorsTest, TooltipTextsPerFormat)
@@ -101,8 +101,8 @@ TEST_F(ColorSelectorTest, ABackdropEditOffersSolidColoursOnly)
     EXPECT_EQ(model->filteredBoardColors(), (std::vector<ColorStyle> { ColorStyle(green) }));
     model->setSelectedColorFormat(ColorFormat::rgb);
     EXPECT_EQ(model->createTooltipText(ColorStyle(red)), "RGB(255, 0, 0)\nOpacity: 100%");
-    EXPECT_EQ(ColorSelectorModel::createBoardTooltipText(ColorStyle(red)),
-        "#FF0000\nOpacity: 100%");
+    EXPECT_EQ(
+        ColorSelectorModel::createBoardTooltipText(ColorStyle(red)), "#FF0000\nOpacity: 100%");
 }
 
 } // namespace
