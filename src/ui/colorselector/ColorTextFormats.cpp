@@ -106,8 +106,10 @@ std::optional<Color> parseCSSColor(const QString& text)
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch match = form.match(text);
     if (match.hasMatch()) {
-        const auto channel
-            = [&match](int group) { return readDecimalInteger(match.captured(group)).value_or(0); };
+        // A channel too long for any integer is out of range too, not 0.
+        const auto channel = [&match](int group) {
+            return readDecimalInteger(match.captured(group)).value_or(256);
+        };
         const std::int64_t red = channel(1), green = channel(2), blue = channel(3);
         double alpha = 1.0;
         if (match.hasCaptured(4))

@@ -43,8 +43,9 @@ std::optional<std::int64_t> readDecimalInteger(const QString& text);
 // sign, fraction and exponent, no spaces. Infinities and NaN are read too; callers bound them.
 std::optional<double> readDecimalNumber(const QString& text);
 // The colour of CSS colour text: the first "rgb(r, g, b)" or "rgba(r, g, b, a)" anywhere in it,
-// any letter case, channels 0…255 and alpha 0…1 (an unreadable alpha counts as 1); without such
-// a form, "#" and hex digits. Anything else gives none.
+// any letter case, channels 0…255 (a channel of more digits than any integer holds is refused)
+// and alpha 0…1 (an unreadable alpha counts as 1); without such a form, "#" and hex digits.
+// Anything else gives none.
 std::optional<Color> parseCSSColor(const QString& text);
 
 // The text "Copy Color" puts on the clipboard, built from the texts as they stand.

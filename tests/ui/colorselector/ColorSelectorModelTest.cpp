@@ -111,6 +111,8 @@ const TypedCase typedCases[] = {
     { "css alpha above 1", TextField::css, "rgba(0, 0, 0, 1.5)", true, "0066FF", 1,
         "rgba(0, 102, 255, 1.00)" },
     { "css colour name", TextField::css, "red", true, "0066FF", 1, "rgba(0, 102, 255, 1.00)" },
+    { "css channel past any integer", TextField::css, "rgb(99999999999999999999, 0, 0)", true,
+        "0066FF", 1, "rgba(0, 102, 255, 1.00)" },
     { "opacity 150", TextField::opacity, "150", false, "0066FF", 1, "150" },
     { "opacity 150 on Return", TextField::opacity, "150", true, "0066FF", 1, "100" },
     { "opacity 5a", TextField::opacity, "5a", false, "0066FF", 0.05, "5" },
@@ -199,6 +201,14 @@ TEST_F(ColorSelectorTest, ALoadedColourOfAnotherHuePreviewsThroughTheHueObserver
     selector.updatePickerValuesFromColor(blue);
     EXPECT_EQ(store->annotations().front().borderStyle, ColorStyle(blue));
     EXPECT_EQ(selector.hexText(), "0000FF");
+}
+
+TEST_F(ColorSelectorTest, ASquareNotLaidOutYetChangesNothing)
+{
+    ColorSelectorModel selector(*store, &pages, clock);
+    selector.dragSquare({ 10, 10 });
+    EXPECT_EQ(selector.hexText(), "0066FF");
+    EXPECT_EQ(selector.saturation(), 1);
 }
 
 TEST_F(ColorSelectorTest, SlidersAndSquareClampAndKeepTheHueOfAGrey)
