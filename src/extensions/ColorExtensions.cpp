@@ -39,11 +39,12 @@ quint64 scanHex(const QString& text)
     return value;
 }
 
-struct Hsb {
-    double hue = 0; // 0 … 1
-    double saturation = 0;
-    double brightness = 0;
-};
+double unitClamped(double value)
+{
+    return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+}
+
+} // namespace
 
 Hsb hsbFromRgb(double red, double green, double blue)
 {
@@ -104,13 +105,6 @@ Color rgbFromHsb(const Hsb& hsb, double opacity)
     }
     return { red + minimum, green + minimum, blue + minimum, opacity };
 }
-
-double unitClamped(double value)
-{
-    return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
-}
-
-} // namespace
 
 ColorComponents components(const Color& color)
 {

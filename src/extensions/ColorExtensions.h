@@ -12,6 +12,18 @@ struct ColorComponents {
     double opacity = 1;
 };
 
+// Hue, saturation and brightness (the HSV model), each 0 … 1.
+struct Hsb {
+    double hue = 0;
+    double saturation = 0;
+    double brightness = 0;
+};
+
+// The standard formulas on the components as they stand: a grey has hue 0, black saturation 0.
+Hsb hsbFromRgb(double red, double green, double blue);
+// The sRGB colour of the hue, saturation and brightness, with that opacity.
+Color rgbFromHsb(const Hsb& hsb, double opacity);
+
 // The model's colours are already sRGB: the components are the stored numbers, unclamped.
 ColorComponents components(const Color& color);
 

@@ -4,24 +4,13 @@
 #include "managers/AnnotationManager.h"
 
 #include "managers/AnnotationManagerLogging.h"
+#include "utils/GradientControlsGeometry.h"
 #include "utils/GradientHelper.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// Sizes in canvas units that keep the controls' size on screen, each with a floor.
-struct ControlSizes {
-    double stopMarker;
-    double endHandle;
-    double stopOffset;
-};
-
-ControlSizes controlSizes(double zoom)
-{
-    return { std::max(20 / zoom, 4.0), std::max(8 / zoom, 2.0), std::max(15 / zoom, 3.0) };
-}
 
 bool withinSquare(QPointF point, QPointF centre, double reach)
 {
@@ -48,14 +37,14 @@ std::optional<GradientHitTestResult> AnnotationManager::hitTestGradientControls(
     const QPointF axis = end - start;
     const double length = std::hypot(axis.x(), axis.y());
     const QPointF normal = length > 0 ? QPointF(-axis.y(), axis.x()) / length : QPointF();
-    const ControlSizes sizes = controlSizes(zoomScale());
+    const GradientControlSizes sizes = GradientControlSizes::at(zoomScale());
 
     const std::size_t stops = std::min(gradient.colors.size(), gradient.positions.size());
     for (std::size_t i = 0; i < stops; ++i) {
         QPointF centre = start + axis * gradient.positions[i];
         if (length > 0)
-            centre += normal * sizes.stopOffset;
-        if (withinSquare(p, centre, sizes.stopMarker / 2 + 1))
+            centre += normal * sizes.stopDistance;
+        if (withinSquare(p, centre, sizes.stopSide / 2 + 1))
             return GradientHitTestResult::colorStop(id, int(i));
     }
     if (withinSquare(p, start, sizes.endHandle / 2 + 1))
@@ -63,7 +52,7 @@ std::optional<GradientHitTestResult> AnnotationManager::hitTestGradientControls(
     if (withinSquare(p, end, sizes.endHandle / 2 + 1))
         return GradientHitTestResult::endHandle(id);
     if (length > 0
-        && distanceFromPointToLine(p, start, end) <= sizes.stopMarker / 2 + sizes.stopOffset) {
+        && distanceFromPointToLine(p, start, end) <= sizes.stopSide / 2 + sizes.stopDistance) {
         const double side
             = ((p.y() - start.y()) * axis.x() - (p.x() - start.x()) * axis.y()) / length;
         if (side >= 0) {

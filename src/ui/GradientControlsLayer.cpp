@@ -1,6 +1,7 @@
 #include "ui/GradientControlsLayer.h"
 
 #include "models/StandardColors.h"
+#include "utils/GradientControlsGeometry.h"
 #include "utils/GradientHelper.h"
 
 #include <QPainter>
@@ -10,27 +11,6 @@
 #include <cmath>
 
 namespace {
-
-struct Geometry {
-    QPointF start;
-    QPointF end;
-    QPointF normal; // towards the stop handles; (0, 0) for an axis of no length
-    double angle = 0; // degrees the handles are turned by
-};
-
-Geometry geometryOf(const Annotation& annotation)
-{
-    const Gradient& gradient = annotation.borderStyle.gradientValue();
-    Geometry g;
-    g.start = mapUnitPointToOBB(gradient.startPoint, annotation.obbPoints);
-    g.end = mapUnitPointToOBB(gradient.endPoint, annotation.obbPoints);
-    const QPointF axis = g.end - g.start;
-    const double length = std::hypot(axis.x(), axis.y());
-    if (length > 0)
-        g.normal = QPointF(-axis.y(), axis.x()) / length;
-    g.angle = std::atan2(axis.y(), axis.x()) * 180 / M_PI + 90;
-    return g;
-}
 
 QColor withAlpha(const QColor& color, double alpha)
 {
@@ -53,17 +33,14 @@ GradientControlsLayer GradientControlsLayer::of(const CanvasScene& scene)
 {
     GradientControlsLayer layer;
     layer.zoomScale = scene.viewport.scale();
-    if (scene.isPresentationModeEnabled || scene.currentlyEditingTextAnnotation
-        || scene.selectedAnnotations.size() != 1)
+    if (scene.isPresentationModeEnabled || scene.selectedAnnotations.size() != 1)
         return layer;
     const QUuid id = *scene.selectedAnnotations.cbegin();
     const auto found = std::find_if(scene.annotations.begin(), scene.annotations.end(),
         [&id](const Annotation& annotation) { return annotation.id == id; });
-    if (found == scene.annotations.end() || !found->borderStyle.isGradient())
-        return layer;
-    const bool hasOutline = found->thickness != 0 || found->type == AnnotationType::text
-        || (found->filled && found->type != AnnotationType::snip);
-    if (!hasOutline)
+    if (found == scene.annotations.end()
+        || !gradientControlsShown(
+            *found, scene.selectedAnnotations, scene.currentlyEditingTextAnnotation.has_value()))
         return layer;
     layer.annotation = *found;
     layer.hovered = scene.hoveredGradientControl;
@@ -75,9 +52,8 @@ QRectF GradientControlsLayer::canvasBounds() const
 {
     if (!annotation)
         return {};
-    const Geometry g = geometryOf(*annotation);
-    const double reach
-        = std::max(15 / zoomScale, 3.0) + std::max(20 / zoomScale, 4.0) + 4 / zoomScale;
+    const GradientControlsGeometry g = gradientControlsGeometry(*annotation, zoomScale);
+    const double reach = g.sizes.stopDistance + g.sizes.stopSide + 4 / zoomScale;
     return QRectF(g.start, g.end).normalized().adjusted(-reach, -reach, reach, reach);
 }
 
@@ -86,35 +62,27 @@ void GradientControlsLayer::paint(QPainter& painter) const
     if (!annotation)
         return;
     const double z = zoomScale;
-    const double endHandle = std::max(8 / z, 2.0);
-    const double stopSide = std::max(20 / z, 4.0);
-    const double offset = std::max(15 / z, 3.0);
-    const double lineWidth = std::max(1 / z, 0.2);
     const Gradient& gradient = annotation->borderStyle.gradientValue();
-    const Geometry g = geometryOf(*annotation);
-    const QPointF axis = g.end - g.start;
-    const auto stopCentre
-        = [&](double position) { return g.start + axis * position + g.normal * offset; };
-    const auto onAxis = [&](double position) { return g.start + axis * position; };
-
     std::optional<double> preview;
     if (hovered && hovered->kind == GradientHitTestResult::Kind::gradientLine
         && hovered->annotationId == annotation->id && !gradient.colors.empty())
         preview = hovered->position;
+    const GradientControlsGeometry g = gradientControlsGeometry(*annotation, z, preview);
+    const double endHandle = g.sizes.endHandle;
+    const double lineWidth = g.sizes.lineWidth;
 
     QPainterPath axisShape;
     axisShape.moveTo(g.start);
     axisShape.lineTo(g.end);
     axisShape.addEllipse(g.start, endHandle / 2, endHandle / 2);
     axisShape.addEllipse(g.end, endHandle / 2, endHandle / 2);
-    const std::size_t stops = std::min(gradient.colors.size(), gradient.positions.size());
-    for (std::size_t i = 0; i < stops; ++i) {
-        axisShape.moveTo(onAxis(gradient.positions[i]));
-        axisShape.lineTo(stopCentre(gradient.positions[i]));
+    for (const GradientStopPlacement& stop : g.stops) {
+        axisShape.moveTo(stop.stopPointOnLine);
+        axisShape.lineTo(stop.offset);
     }
-    if (preview) {
-        axisShape.moveTo(onAxis(*preview));
-        axisShape.lineTo(stopCentre(*preview));
+    if (g.preview) {
+        axisShape.moveTo(g.preview->stopPointOnLine);
+        axisShape.lineTo(g.preview->offset);
     }
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -124,17 +92,18 @@ void GradientControlsLayer::paint(QPainter& painter) const
         QPen(withAlpha(Qt::white, 0.9), lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     painter.fillPath(axisShape, Qt::white);
 
-    const QPainterPath outer = roundedSquare(stopSide, 4 / z);
-    const QPainterPath inner = roundedSquare(stopSide - 2 / z, std::max(3 / z, 0.0));
+    const QPainterPath outer = roundedSquare(g.sizes.stopSide, 4 / z);
+    const QPainterPath inner = roundedSquare(g.sizes.stopSide - 2 / z, std::max(3 / z, 0.0));
     const auto placeAt = [&](QPointF centre) {
         painter.translate(centre);
-        if (std::abs(g.angle) > 0.1)
-            painter.rotate(g.angle);
+        if (std::abs(g.turn) > 0.1)
+            painter.rotate(g.turn);
     };
     const QColor blue = StandardColors::blue.toQColor();
-    for (std::size_t i = 0; i < stops; ++i) {
+    for (const GradientStopPlacement& stop : g.stops) {
+        const auto i = std::size_t(stop.index);
         painter.save();
-        placeAt(stopCentre(gradient.positions[i]));
+        placeAt(stop.offset);
         painter.fillPath(outer, withAlpha(Qt::white, 0.7));
         const bool focused = focusedStopIndex && *focusedStopIndex == int(i);
         const bool isHovered
@@ -146,9 +115,9 @@ void GradientControlsLayer::paint(QPainter& painter) const
         painter.fillPath(inner, gradient.colors[i].toQColor());
         painter.restore();
     }
-    if (preview) {
+    if (g.preview) {
         painter.save();
-        placeAt(stopCentre(*preview));
+        placeAt(g.preview->offset);
         painter.fillPath(outer, withAlpha(StandardColors::gray.toQColor(), 0.6));
         painter.fillPath(inner,
             interpolateColorForPosition(*preview, gradient.colors, gradient.positions).toQColor());

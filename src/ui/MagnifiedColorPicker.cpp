@@ -2,6 +2,13 @@
 
 #include <QPainter>
 
+Color magnifierOutlineColor(const Color& centerColor)
+{
+    const double luma
+        = 0.299 * centerColor.red + 0.587 * centerColor.green + 0.114 * centerColor.blue;
+    return luma > 0.5 ? Color::black() : Color::white();
+}
+
 MagnifiedColorPicker::MagnifiedColorPicker(QWidget* parent)
     : QWidget(parent)
 {
@@ -34,7 +41,7 @@ void MagnifiedColorPicker::paintEvent(QPaintEvent*)
                 colors[column].toQColor());
     }
     const int middle = gridSize / 2 * pixelSize;
-    painter.setPen(QPen(Qt::white, 2));
+    painter.setPen(QPen(magnifierOutlineColor(centerColor_).toQColor(), 2));
     painter.drawRect(QRect(middle, middle, pixelSize, pixelSize));
     painter.setPen(QPen(QColor(255, 255, 255, 120), 1));
     painter.drawRect(QRect(0, 0, side - 1, side - 1));

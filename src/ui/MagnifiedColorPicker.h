@@ -4,6 +4,10 @@
 
 #include <QWidget>
 
+// The outline of the middle cell: black over a light colour (luma 0.299 R + 0.587 G + 0.114 B
+// above 0.5), white otherwise.
+Color magnifierOutlineColor(const Color& centerColor);
+
 // The colour loupe: gridSize × gridSize cells of pixelSize points, each a sampled colour, with
 // the middle cell outlined and the colour under the pointer shown below the grid. Main thread.
 class MagnifiedColorPicker : public QWidget {

@@ -1,0 +1,101 @@
+// The colour selector's model on large boards: the board colours list, and one pass of the
+// preview pipeline during a square drag over many targeted items.
+
+#include "commands/CommandRegistry.h"
+#include "commands/Commands_Color.h"
+#include "commands/InMemoryKeybindingsSource.h"
+#include "extensions/ColorExtensions.h"
+#include "managers/AnnotationManager.h"
+#include "managers/ChangeColorContext.h"
+#include "platform/Clock.h"
+#include "platform/UndoManager.h"
+#include "ui/colorselector/ColorSelectorModel.h"
+#include "utils/AnnotationGeometry.h"
+#include "utils/FixedMetricsTextMeasurer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A store of `count` rectangles whose borders and fills take `styles` distinct colours, with
+// the colour commands registered.
+class ColouredBoard {
+public:
+    ColouredBoard(int count, int styles)
+    {
+        AnnotationManagerPeers peers;
+        peers.undoManager = &undoManager;
+        peers.textMeasurer
+            = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
+        store = std::make_unique<AnnotationManager>(peers, QUuid::createUuid());
+        registry
+            = std::make_unique<CommandRegistry>(CommandRegistryPeers { &keybindings, store.get() });
+        registry->registerCommand(std::make_shared<UpdateColorCommand>(*store));
+        store->commandRegistry = registry.get();
+        std::vector<Annotation> items;
+        for (int i = 0; i < count; ++i) {
+            Annotation a;
+            a.type = AnnotationType::rectangle;
+            const double x = (i % 100) * 12.0;
+            const double y = (i / 100) * 12.0;
+            a.points = { { x, y }, { x + 10, y }, { x + 10, y + 10 }, { x, y + 10 } };
+            a.thickness = 4;
+            a.bounds = calculateExactBounds(a.points);
+            a.obbPoints = calculateOBBPoints(a);
+            const int style = i % styles;
+            a.borderStyle = ColorStyle(rgbFromHsb({ double(style) / styles, 1, 1 }, 1));
+            a.fillStyle = ColorStyle(rgbFromHsb({ double(style) / styles, 0.5, 1 }, 1));
+            items.push_back(std::move(a));
+        }
+        store->setAnnotations(std::move(items));
+    }
+    ~ColouredBoard() { store->changeColorContext.reset(); }
+
+    std::vector<QUuid> ids(int count) const
+    {
+        std::vector<QUuid> result;
+        for (int i = 0; i < count; ++i)
+            result.push_back(store->annotations()[size_t(i)].id);
+        return result;
+    }
+
+    UndoManager undoManager;
+    InMemoryKeybindingsSource keybindings;
+    std::unique_ptr<AnnotationManager> store;
+    std::unique_ptr<CommandRegistry> registry;
+};
+
+void BM_FilteredBoardColors(benchmark::State& state)
+{
+    // 100 border colours and 100 fill colours.
+    ColouredBoard board(int(state.range(0)), 100);
+    const ColorSelectorModel model(*board.store, nullptr, Clock::system());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model.filteredBoardColors());
+}
+
+// Every target shares one colour, so every pass previews on all of them.
+void BM_SquareDragPass(benchmark::State& state)
+{
+    ColouredBoard board(int(state.range(0)), 1);
+    board.store->changeColorContext = std::make_shared<ChangeColorContext>(*board.store,
+        board.registry.get(), board.store->annotations().front().borderStyle,
+        board.ids(int(state.range(0))), std::nullopt, false, 0, false);
+    ColorSelectorModel model(*board.store, nullptr, Clock::system());
+    model.setRectangleSize(ColorSelectorModel::squareSize);
+    model.dragSquare({ 10, 10 });
+    double x = 10;
+    for (auto _ : state) {
+        x = x > 270 ? 10 : x + 2;
+        model.dragSquare({ x, 140 });
+    }
+    model.endSquareDrag();
+}
+
+BENCHMARK(BM_FilteredBoardColors)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SquareDragPass)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
