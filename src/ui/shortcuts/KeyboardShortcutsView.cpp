@@ -222,6 +222,7 @@ void KeyboardShortcutsView::refresh()
     for (CommandGroupView* view : groupViews_) {
         const auto ids = idsByTitle.constFind(view->title());
         if (ids == idsByTitle.cend()) {
+            view->showRows({});
             view->hide();
             continue;
         }
