@@ -8,6 +8,7 @@
 #include "ui/shortcuts/KeyRecordingGuard.h"
 
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QWidget>
 
 #include <array>
@@ -15,6 +16,8 @@
 ShortcutRecorder* ShortcutRecorder::activeRecorder_ = nullptr;
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcShortcutRecorder, "app.lumivo.ShortcutRecorder")
 
 // The keys that only change the held modifiers, with the modifier each holds (none for the keys
 // that hold no shortcut modifier): a press or release of one stands for a change of modifiers.
@@ -128,6 +131,7 @@ void ShortcutRecorder::startRecording()
         activeRecorder_->endRecording(false);
     activeRecorder_ = this;
     isRecording_ = true;
+    qCInfo(lcShortcutRecorder).noquote() << "Recording a shortcut for" << command_->id();
     keybindingsManager_.setIsRecordingHotKey(true);
     intermediateModifiers_ = ModifierFlags();
     intermediateKeycode_.reset();
@@ -215,6 +219,8 @@ void ShortcutRecorder::commit(quint16 keyCode)
 {
     const Keybinding binding = Keybinding::fromKeyCode(keyCode, intermediateModifiers_);
     const QString id = command_->id();
+    qCInfo(lcShortcutRecorder).noquote()
+        << "Recorded" << binding.displayString() << "for" << id;
     keybindingsManager_.updateKeybinding(id, binding);
     currentKeybinding_ = binding;
     commandRegistry_.updateCommandKeybinding(id, binding);
