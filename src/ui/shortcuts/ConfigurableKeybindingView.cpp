@@ -40,7 +40,7 @@ QPushButton* textButton(const QString& text, QWidget* parent)
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     QFont font = button->font();
-    font.setPointSizeF(12);
+    font.setPointSizeF(10);
     button->setFont(font);
     button->setStyleSheet(QStringLiteral("QPushButton { color: #0a84ff; border: none; padding: 0 "
                                          "4px; background: transparent; }"));
