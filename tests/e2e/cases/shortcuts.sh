@@ -121,25 +121,33 @@ e2e_case_shortcuts_a_hot_key_another_program_holds_is_stored_and_told() {
   e2e_stop "$grabber"
 }
 
-# The settings page, its hot-key row (the first row under "Global Hotkey") and the button below.
-SHORTCUTS_SETTINGS_ROW=(640 560)
-SHORTCUTS_SETTINGS_RECORD=(700 560)
-SHORTCUTS_CONFIGURE=(560 610)
+# The settings page (600 wide at the top centre): its hot-key row under "Global Hotkey", the
+# record button its hover shows, and the button below. Without a compositor the page's first row
+# says what is missing and pushes them 48 points down.
+shortcuts_settings_point() {
+  local x=$1 y=$2
+  [ "$E2E_MODE" = plain ] && y=$((y + 48))
+  printf '%s %s' "$x" "$y"
+}
 
 e2e_case_shortcuts_the_settings_page_records_the_hot_key_and_opens_the_page() {
   e2e_check "the overlay appears with both hot keys registered" keys_start_lumivo || return
   xdotool key ctrl+comma
   e2e_check "Ctrl+, shows the settings page" \
     e2e_wait_until 10 e2e_log_has "Showing command palette with content: settings"
-  xdotool mousemove "${SHORTCUTS_SETTINGS_ROW[@]}"
-  xdotool mousemove "${SHORTCUTS_SETTINGS_RECORD[@]}" click 1
+  e2e_screenshot "$E2E_MODE-shortcuts-settings"
+  # shellcheck disable=SC2046
+  xdotool mousemove $(shortcuts_settings_point 640 489)
+  # shellcheck disable=SC2046
+  xdotool mousemove $(shortcuts_settings_point 820 489) click 1
   e2e_check "its hot-key row records" \
     e2e_wait_until 5 e2e_log_has "Recording a shortcut for toggle_window_visibility"
   e2e_screenshot "$E2E_MODE-shortcuts-settings-recording"
   shortcuts_press super h
   e2e_check "Super+H is stored" e2e_wait_until 10 shortcuts_stored_is \
     toggle_window_visibility '{"key":"H","modifiers":["control"]}'
-  xdotool mousemove "${SHORTCUTS_CONFIGURE[@]}" click 1
+  # shellcheck disable=SC2046
+  xdotool mousemove $(shortcuts_settings_point 443 534) click 1
   e2e_check "Configure Keyboard Shortcuts opens the shortcuts page" \
     e2e_wait_until 10 shortcuts_page_shown
   keys_stop_lumivo
