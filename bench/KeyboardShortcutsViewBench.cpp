@@ -44,16 +44,16 @@ struct ShortcutsPageBench {
         QLoggingCategory::setFilterRules(QStringLiteral("app.lumivo.*=false"));
         constexpr std::array<qint64, 10> groups { CommandGroup::ApplicationControl,
             CommandGroup::DrawingToolsAndShapes, CommandGroup::ColorManagement,
-            CommandGroup::MoveAnnotations, CommandGroup::SelectionAndEditing,
-            CommandGroup::Views, CommandGroup::Text, CommandGroup::Size,
-            CommandGroup::BoardManagement, CommandGroup::Images };
+            CommandGroup::MoveAnnotations, CommandGroup::SelectionAndEditing, CommandGroup::Views,
+            CommandGroup::Text, CommandGroup::Size, CommandGroup::BoardManagement,
+            CommandGroup::Images };
         const QStringList verbs { QStringLiteral("Select"), QStringLiteral("Change"),
             QStringLiteral("Toggle"), QStringLiteral("Move"), QStringLiteral("Align") };
         for (int i = 0; i < 250; ++i) {
-            registry.registerCommand(std::make_shared<GroupedCommand>(
-                QStringLiteral("command_%1").arg(i),
-                verbs.at(i % verbs.size()) + QStringLiteral(" Item ") + QString::number(i),
-                groups.at(std::size_t(i) % groups.size())));
+            registry.registerCommand(
+                std::make_shared<GroupedCommand>(QStringLiteral("command_%1").arg(i),
+                    verbs.at(i % verbs.size()) + QStringLiteral(" Item ") + QString::number(i),
+                    groups.at(std::size_t(i) % groups.size())));
         }
         page = std::make_unique<KeyboardShortcutsView>(registry, nullptr, keybindings);
         page->resize(1000, 617);

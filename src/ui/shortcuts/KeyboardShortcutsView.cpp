@@ -143,11 +143,12 @@ QScrollArea* KeyboardShortcutsView::makeColumn(QVBoxLayout*& layout)
     scroll->setAttribute(Qt::WA_TranslucentBackground);
     scroll->viewport()->setAutoFillBackground(false);
     auto* content = new QWidget(scroll);
-    content->setAutoFillBackground(false);
     layout = new QVBoxLayout(content);
     layout->setSpacing(20);
     layout->addStretch(1);
     scroll->setWidget(content);
+    // The column shows the palette's plate (setting the widget turned the fill on).
+    content->setAutoFillBackground(false);
     return scroll;
 }
 

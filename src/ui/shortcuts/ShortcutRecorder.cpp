@@ -219,8 +219,7 @@ void ShortcutRecorder::commit(quint16 keyCode)
 {
     const Keybinding binding = Keybinding::fromKeyCode(keyCode, intermediateModifiers_);
     const QString id = command_->id();
-    qCInfo(lcShortcutRecorder).noquote()
-        << "Recorded" << binding.displayString() << "for" << id;
+    qCInfo(lcShortcutRecorder).noquote() << "Recorded" << binding.displayString() << "for" << id;
     keybindingsManager_.updateKeybinding(id, binding);
     currentKeybinding_ = binding;
     commandRegistry_.updateCommandKeybinding(id, binding);
