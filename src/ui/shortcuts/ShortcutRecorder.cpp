@@ -147,12 +147,12 @@ void ShortcutRecorder::stopRecording()
         endRecording(true);
 }
 
-void ShortcutRecorder::endRecording(bool releaseHotKeys)
+void ShortcutRecorder::endRecording(bool restoreHotKeys)
 {
     guard_.reset();
     if (activeRecorder_ == this) {
         activeRecorder_ = nullptr;
-        if (releaseHotKeys)
+        if (restoreHotKeys)
             keybindingsManager_.setIsRecordingHotKey(false);
     }
     intermediateModifiers_ = ModifierFlags();

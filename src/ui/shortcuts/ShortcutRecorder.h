@@ -84,7 +84,7 @@ private:
     void handleKeyRelease();
     void commit(quint16 keyCode);
     // Ends the recording; the hot keys come back only when no other recording follows.
-    void endRecording(bool releaseHotKeys);
+    void endRecording(bool restoreHotKeys);
 
     std::shared_ptr<BaseCommand> command_;
     KeybindingsManager& keybindingsManager_;
