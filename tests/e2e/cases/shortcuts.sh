@@ -22,7 +22,7 @@ shortcuts_saves_above() { [ "$(shortcuts_saves)" -gt "$1" ]; }
 # leaves one group, which the right column takes) with the record button its hover shows.
 SHORTCUTS_FIELD=(640 70)
 SHORTCUTS_ROW=(900 161)
-SHORTCUTS_RECORD=(997 161)
+SHORTCUTS_RECORD=(999 161)
 
 # Opens the page with Shift+/ and leaves the row of "toggle_window_visibility" alone on it.
 shortcuts_open_hot_key_row() {
@@ -43,14 +43,27 @@ shortcuts_press() {
   xdotool "${down[@]}" "${up[@]}"
 }
 
-# Hovers the row, clicks its record button and presses the keys ("super shift f"); a screenshot
-# of the recording when a name is given.
+# The pixel at the point is dark (the centre of a shown record button).
+shortcuts_dark_at() {
+  local luminance
+  luminance=$(import -window root -crop "1x1+$1+$2" -format '%[fx:int(255*luminance)]' info: 2>/dev/null)
+  [ -n "$luminance" ] && [ "$luminance" -lt 64 ]
+}
+
+shortcuts_recordings() { grep -c 'Recording a shortcut for' "$(e2e_log_file)" 2>/dev/null; }
+shortcuts_recordings_above() { [ "$(shortcuts_recordings)" -gt "$1" ]; }
+
+# Hovers the row, clicks its record button once the hover shows it, and presses the keys ("super
+# shift f"); a screenshot of the recording when a name is given.
 shortcuts_record() {
+  local recordings
+  recordings=$(shortcuts_recordings)
   xdotool mousemove "${SHORTCUTS_ROW[@]}"
+  e2e_wait_until 5 shortcuts_dark_at "${SHORTCUTS_RECORD[@]}" || return 1
   xdotool mousemove "${SHORTCUTS_RECORD[@]}"
   [ -z "${2:-}" ] || e2e_screenshot "$2-hover"
   xdotool click 1
-  e2e_wait_until 5 e2e_log_has "Recording a shortcut for toggle_window_visibility" || return 1
+  e2e_wait_until 5 shortcuts_recordings_above "$recordings" || return 1
   [ -z "${2:-}" ] || e2e_screenshot "$2"
   # shellcheck disable=SC2086
   shortcuts_press $1
@@ -138,6 +151,8 @@ e2e_case_shortcuts_the_settings_page_records_the_hot_key_and_opens_the_page() {
   e2e_screenshot "$E2E_MODE-shortcuts-settings"
   # shellcheck disable=SC2046
   xdotool mousemove $(shortcuts_settings_point 640 489)
+  # shellcheck disable=SC2046
+  e2e_wait_until 5 shortcuts_dark_at $(shortcuts_settings_point 820 489)
   # shellcheck disable=SC2046
   xdotool mousemove $(shortcuts_settings_point 820 489) click 1
   e2e_check "its hot-key row records" \
