@@ -2,15 +2,16 @@
 
 #include "commands/BaseCommand.h"
 #include "managers/KeybindingsManager.h"
-#include "ui/VisualAidView.h"
+#include "ui/SymbolImages.h"
 #include "ui/shortcuts/CommandGroupView.h"
 #include "ui/toolbar/ToolbarButton.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPixmap>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -30,14 +31,12 @@ public:
         auto* layout = new QHBoxLayout(this);
         layout->setContentsMargins(10, 6, 10, 6);
         layout->setSpacing(8);
-        auto* glass = new QWidget(this);
-        glass->setFixedSize(14, 14);
-        glass->installEventFilter(this);
-        glass_ = glass;
+        auto* glass = new QLabel(this);
+        glass->setPixmap(QPixmap::fromImage(SymbolImages::render(QStringLiteral("magnifyingglass"),
+            14, palette().color(QPalette::PlaceholderText), devicePixelRatioF())));
         field_ = new QLineEdit(this);
         field_->setFrame(false);
         field_->setPlaceholderText(QStringLiteral("Search shortcuts..."));
-        field_->setAttribute(Qt::WA_MacShowFocusRect, false);
         field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
         layout->addWidget(glass);
         layout->addWidget(field_, 1);
@@ -46,16 +45,6 @@ public:
     QLineEdit* field() const { return field_; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched == glass_ && event->type() == QEvent::Paint) {
-            QPainter painter(glass_);
-            VisualAidView::paintSymbol(painter, QStringLiteral("magnifyingglass"),
-                QRectF(glass_->rect()), palette().color(QPalette::PlaceholderText));
-            return true;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
@@ -67,7 +56,6 @@ protected:
     }
 
 private:
-    QWidget* glass_ = nullptr;
     QLineEdit* field_ = nullptr;
 };
 
