@@ -97,6 +97,10 @@ e2e_case_shortcuts_page_records_the_show_hide_hot_key() {
     toggle_window_visibility '{"key":"F","modifiers":["control","shift"]}'
   xdotool mousemove 640 760
   e2e_screenshot "$E2E_MODE-shortcuts-recorded"
+  xdotool mousemove "${SHORTCUTS_FIELD[@]}" click 1 key ctrl+a BackSpace
+  e2e_check "Backspace in the page's field keeps the page" \
+    bash -c "! grep -q 'content: boardSelection' '$(e2e_log_file)'"
+  e2e_screenshot "$E2E_MODE-shortcuts-every-command"
 
   local logo hidden
   logo=$(shell_logo)
