@@ -46,6 +46,7 @@
 #include "ui/palette/PalettePageTable.h"
 #include "ui/palette/PaletteSearchPages.h"
 #include "ui/settings/SettingsView.h"
+#include "ui/shortcuts/KeyboardShortcutsView.h"
 #include "utils/ImportService.h"
 
 #include <QApplication>
@@ -375,6 +376,13 @@ void Coordinator::registerPalettePages()
             return view;
         },
         PalettePageFrame::scrollView);
+    palettePages_->registerPage(
+        CommandPaletteContent::keyboardShortcuts,
+        [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
+            return new KeyboardShortcutsView(
+                *commandRegistry_, annotationManager_.get(), *keybindingsManager_, parent);
+        },
+        PalettePageFrame::none);
 }
 
 void Coordinator::showSettingsPage()

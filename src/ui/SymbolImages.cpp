@@ -165,6 +165,10 @@ constexpr Symbol kSymbols[] = {
     { "chevron.down", "chevron.down.svg" },
     // The sidebar's focus commands.
     { "square.on.square", "square.on.square.svg" },
+    // The keyboard-shortcuts page: recording a shortcut, and shortcuts in conflict.
+    { "record.circle", "record.circle.svg" },
+    { "exclamationmark.triangle", "exclamationmark.triangle.svg" },
+    { "exclamationmark.triangle.fill", "exclamationmark.triangle.fill.svg" },
 };
 
 // Reports a name once, however often it is asked for.

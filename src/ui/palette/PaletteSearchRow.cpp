@@ -7,6 +7,7 @@
 #include "ui/palette/PalettePageTable.h"
 #include "ui/palette/PaletteRowPainter.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -49,7 +50,21 @@ PaletteSearchRow::PaletteSearchRow(CommandPaletteController& controller, QWidget
     });
     connect(
         &controller_, &CommandPaletteController::resultsChanged, this, &PaletteSearchRow::update);
+    field_->installEventFilter(this);
     update();
+}
+
+bool PaletteSearchRow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == field_ && event->type() == QEvent::FocusIn) {
+        controller_.setSearchFieldFocused(true);
+    } else if (watched == field_ && event->type() == QEvent::FocusOut) {
+        // Another window or a popup taking the keys leaves the field its focus.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            controller_.setSearchFieldFocused(false);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PaletteSearchRow::update()

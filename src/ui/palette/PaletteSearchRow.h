@@ -9,7 +9,8 @@ class QLineEdit;
 // The palette's search row, 44 points high: the page's icon, the frameless search field with
 // the page's placeholder, and at the right the page's shortcut hint with its key chips. The
 // field and the controller's search text follow each other; the field takes the keyboard focus
-// when the controller says it has it. Main thread only.
+// when the controller says it has it, and the controller hears when the field loses the focus to
+// another widget (a page's own field) or takes it back. Main thread only.
 class PaletteSearchRow : public QWidget {
     Q_OBJECT
 public:
@@ -22,6 +23,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void update();

@@ -243,4 +243,28 @@ TEST_F(CommandPaletteViewKeysTest, KeysAtOtherWindowsAreLeftAlone)
     EXPECT_EQ(manager.content(), Page::commands);
 }
 
+TEST_F(CommandPaletteViewKeysTest, BackspaceInAPagesOwnFieldStaysOnThePage)
+{
+    QLineEdit* pageField = nullptr;
+    pages.registerPage(
+        Page::keyboardShortcuts,
+        [&pageField](CommandPaletteController&, QWidget* parent) -> QWidget* {
+            pageField = new QLineEdit(parent);
+            return pageField;
+        },
+        PalettePageFrame::none);
+    CommandPaletteView& palette = open(Page::keyboardShortcuts);
+    ASSERT_TRUE(palette.controller().isSearchFieldFocused());
+    ASSERT_NE(pageField, nullptr);
+    pageField->setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(palette.controller().isSearchFieldFocused());
+
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, 14 + 8, 0, 0);
+    QApplication::sendEvent(host.windowHandle(), &backspace);
+    EXPECT_EQ(manager.content(), Page::keyboardShortcuts);
+
+    palette.searchRow().field()->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(palette.controller().isSearchFieldFocused());
+}
+
 } // namespace

@@ -1,0 +1,173 @@
+# End-to-end cases of the keyboard-shortcuts page: Shift+/ opens it; a row records a new shortcut
+# from real key presses while both global hot keys are let go; the new show-or-hide hot key works
+# from another window; a combination another program holds is stored and told; the settings
+# page's hot-key row records in place and opens the page. Read back from keybindings.json and the
+# log.
+
+shortcuts_file() { printf '%s/keybindings.json' "$(e2e_config)"; }
+# The stored override of the command, as compact JSON; "none" without one.
+shortcuts_stored() {
+  jq -c --arg id "$1" '.[$id] // "none"' "$(shortcuts_file)" 2>/dev/null
+}
+shortcuts_stored_is() { [ "$(shortcuts_stored "$1")" = "$2" ]; }
+shortcuts_page_shown() { e2e_log_has "Showing command palette with content: keyboardShortcuts"; }
+shortcuts_registrations() { grep -c 'Registered the global shortcut' "$(e2e_log_file)" 2>/dev/null; }
+shortcuts_registrations_above() { [ "$(shortcuts_registrations)" -gt "$1" ]; }
+shortcuts_saves() { grep -c 'Keybindings saved' "$(e2e_log_file)" 2>/dev/null; }
+shortcuts_hides() { grep -c 'Window hidden' "$(e2e_log_file)" 2>/dev/null; }
+shortcuts_saves_above() { [ "$(shortcuts_saves)" -gt "$1" ]; }
+
+# Where the page puts things on the 1280 × 800 screen, the palette being 1000 × 700 at its top
+# centre: the search field, and the first row of the right column (a search for "Global Hotkey"
+# leaves one group, which the right column takes) with the record button its hover shows.
+SHORTCUTS_FIELD=(640 70)
+SHORTCUTS_ROW=(900 161)
+SHORTCUTS_RECORD=(999 161)
+
+# Opens the page with Shift+/ and leaves the row of "toggle_window_visibility" alone on it.
+shortcuts_open_hot_key_row() {
+  xdotool key shift+slash
+  e2e_wait_until 10 shortcuts_page_shown || return 1
+  xdotool mousemove "${SHORTCUTS_FIELD[@]}" click 1
+  xdotool type --delay 30 "Global Hotkey"
+}
+
+# Presses the keys in order and lets them go the other way round, the last key first (as a hand
+# does; "xdotool key" would let the modifiers go first).
+shortcuts_press() {
+  local down=() up=() key
+  for key in "$@"; do
+    down+=(keydown "$key")
+    up=(keyup "$key" "${up[@]}")
+  done
+  xdotool "${down[@]}" "${up[@]}"
+}
+
+# The pixel at the point is dark (the centre of a shown record button).
+shortcuts_dark_at() {
+  local luminance
+  luminance=$(import -window root -crop "1x1+$1+$2" -format '%[fx:int(255*luminance)]' info: 2>/dev/null)
+  [ -n "$luminance" ] && [ "$luminance" -lt 64 ]
+}
+
+shortcuts_recordings() { grep -c 'Recording a shortcut for' "$(e2e_log_file)" 2>/dev/null; }
+shortcuts_recordings_above() { [ "$(shortcuts_recordings)" -gt "$1" ]; }
+
+# Hovers the row, clicks its record button once the hover shows it, and presses the keys ("super
+# shift f"); a screenshot of the recording when a name is given.
+shortcuts_record() {
+  local recordings
+  recordings=$(shortcuts_recordings)
+  xdotool mousemove "${SHORTCUTS_ROW[@]}"
+  e2e_wait_until 5 shortcuts_dark_at "${SHORTCUTS_RECORD[@]}" || return 1
+  xdotool mousemove "${SHORTCUTS_RECORD[@]}"
+  [ -z "${2:-}" ] || e2e_screenshot "$2-hover"
+  xdotool click 1
+  e2e_wait_until 5 shortcuts_recordings_above "$recordings" || return 1
+  [ -z "${2:-}" ] || e2e_screenshot "$2"
+  # shellcheck disable=SC2086
+  shortcuts_press $1
+}
+
+e2e_case_shortcuts_page_records_the_show_hide_hot_key() {
+  xlogo -geometry 300x200+100+100 >/dev/null 2>&1 &
+  local logo_pid=$!
+  e2e_track "$logo_pid"
+  e2e_wait_until 10 shell_logo_shown || e2e_log "  xlogo did not show"
+  e2e_check "the overlay appears with both hot keys registered" keys_start_lumivo || return
+  e2e_check "Shift+/ opens the shortcuts page" shortcuts_open_hot_key_row
+  e2e_screenshot "$E2E_MODE-shortcuts-page"
+
+  local registered saved
+  registered=$(shortcuts_registrations)
+  saved=$(shortcuts_saves)
+  e2e_check "recording starts from the row's record button" \
+    shortcuts_record "super f" "$E2E_MODE-shortcuts-recording"
+  e2e_check "the row records Super+F" \
+    e2e_wait_until 10 e2e_log_has "Recorded ⌃F for toggle_window_visibility"
+  e2e_check "and the hot keys are registered again" \
+    e2e_wait_until 10 shortcuts_registrations_above "$registered"
+  e2e_check "the hot key itself did not hide the overlay" e2e_overlay_shown
+  e2e_check "the file is written" e2e_wait_until 10 shortcuts_saves_above "$saved"
+  e2e_check "without a member for the default binding" \
+    shortcuts_stored_is toggle_window_visibility '"none"'
+
+  e2e_check "Super+Shift+F is recorded" shortcuts_record "super shift f"
+  e2e_check "keybindings.json holds it" e2e_wait_until 10 shortcuts_stored_is \
+    toggle_window_visibility '{"key":"F","modifiers":["control","shift"]}'
+  xdotool mousemove 640 760
+  e2e_screenshot "$E2E_MODE-shortcuts-recorded"
+  xdotool mousemove "${SHORTCUTS_FIELD[@]}" click 1 key ctrl+a BackSpace
+  e2e_check "Backspace in the page's field keeps the page" \
+    bash -c "! grep -q 'content: boardSelection' '$(e2e_log_file)'"
+  e2e_screenshot "$E2E_MODE-shortcuts-every-command"
+
+  local logo hidden
+  logo=$(shell_logo)
+  hidden=$(shortcuts_hides)
+  xdotool windowactivate "$logo" 2>/dev/null
+  e2e_check "another window has the focus" e2e_wait_until 5 keys_is_active "$logo"
+  xdotool key super+f
+  xdotool key super+shift+f
+  e2e_check "Super+Shift+F hides the overlay from another window" \
+    e2e_wait_until 5 keys_overlay_hidden
+  e2e_check "Super+F did nothing (one hide logged)" test "$(shortcuts_hides)" -eq $((hidden + 1))
+  keys_stop_lumivo
+  e2e_stop "$logo_pid"
+}
+
+e2e_case_shortcuts_a_hot_key_another_program_holds_is_stored_and_told() {
+  local fifo="$E2E_WORK/grab-g-input"
+  mkfifo "$fifo"
+  "$E2E_HELPER" grab-super 34 <"$fifo" >"$E2E_WORK/grab-g.out" 2>&1 &
+  local grabber=$!
+  e2e_track "$grabber"
+  exec {shortcuts_hold}>"$fifo"
+  e2e_check "another program holds Super+G" e2e_wait_until 5 grep -q grabbed "$E2E_WORK/grab-g.out"
+
+  e2e_check "the overlay appears with both hot keys registered" keys_start_lumivo || return
+  e2e_check "Shift+/ opens the shortcuts page" shortcuts_open_hot_key_row
+  e2e_check "recording starts" shortcuts_record "super g"
+  e2e_check "Super+G reaches the recording and is stored" e2e_wait_until 10 shortcuts_stored_is \
+    toggle_window_visibility '{"key":"G","modifiers":["control"]}'
+  e2e_check "and logged as unavailable" \
+    e2e_wait_until 10 e2e_log_has "to show and hide the overlay is unavailable"
+  e2e_screenshot "$E2E_MODE-shortcuts-hot-key-taken"
+  keys_stop_lumivo
+  exec {shortcuts_hold}>&-
+  e2e_stop "$grabber"
+}
+
+# The settings page (600 wide at the top centre): its hot-key row under "Global Hotkey", the
+# record button its hover shows, and the button below. Without a compositor the page's first row
+# says what is missing and pushes them 48 points down.
+shortcuts_settings_point() {
+  local x=$1 y=$2
+  [ "$E2E_MODE" = plain ] && y=$((y + 48))
+  printf '%s %s' "$x" "$y"
+}
+
+e2e_case_shortcuts_the_settings_page_records_the_hot_key_and_opens_the_page() {
+  e2e_check "the overlay appears with both hot keys registered" keys_start_lumivo || return
+  xdotool key ctrl+comma
+  e2e_check "Ctrl+, shows the settings page" \
+    e2e_wait_until 10 e2e_log_has "Showing command palette with content: settings"
+  e2e_screenshot "$E2E_MODE-shortcuts-settings"
+  # shellcheck disable=SC2046
+  xdotool mousemove $(shortcuts_settings_point 640 489)
+  # shellcheck disable=SC2046
+  e2e_wait_until 5 shortcuts_dark_at $(shortcuts_settings_point 820 489)
+  # shellcheck disable=SC2046
+  xdotool mousemove $(shortcuts_settings_point 820 489) click 1
+  e2e_check "its hot-key row records" \
+    e2e_wait_until 5 e2e_log_has "Recording a shortcut for toggle_window_visibility"
+  e2e_screenshot "$E2E_MODE-shortcuts-settings-recording"
+  shortcuts_press super h
+  e2e_check "Super+H is stored" e2e_wait_until 10 shortcuts_stored_is \
+    toggle_window_visibility '{"key":"H","modifiers":["control"]}'
+  # shellcheck disable=SC2046
+  xdotool mousemove $(shortcuts_settings_point 443 534) click 1
+  e2e_check "Configure Keyboard Shortcuts opens the shortcuts page" \
+    e2e_wait_until 10 shortcuts_page_shown
+  keys_stop_lumivo
+}
