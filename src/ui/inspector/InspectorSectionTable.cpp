@@ -1,0 +1,6 @@
+#include "ui/inspector/InspectorSectionTable.h"
+
+RightToolbarSections::Builders inspectorSectionBuilders()
+{
+    return {};
+}
