@@ -10,6 +10,8 @@ ToolbarTextField::ToolbarTextField(const QString& value, Options options, QWidge
     , options_(std::move(options))
 {
     setFrame(false);
+    // Never given the focus by the window's activation or Tab: keys stay the canvas's.
+    setFocusPolicy(Qt::ClickFocus);
     // A plain field: no frame, no background.
     QPalette plain = palette();
     plain.setColor(QPalette::Base, Qt::transparent);
