@@ -57,8 +57,9 @@ DraggableField::DraggableField(AnnotationManager& annotationManager,
 
     input_ = new QLineEdit(this);
     input_->setFrame(false);
-    // Never given the focus by the window's activation or Tab: keys stay the canvas's.
-    input_->setFocusPolicy(Qt::ClickFocus);
+    // The field gives the focus itself, to a press that did not drag; never the window's
+    // activation or Tab, so that keys stay the canvas's.
+    input_->setFocusPolicy(Qt::NoFocus);
     input_->setTextMargins(2, 0, 0, 0);
     input_->setPlaceholderText(look_.placeholder);
     QPalette plain = input_->palette();
@@ -73,7 +74,6 @@ DraggableField::DraggableField(AnnotationManager& annotationManager,
     row->addWidget(input_, 1);
     if (!look_.isEnabled) {
         input_->setReadOnly(true);
-        input_->setFocusPolicy(Qt::NoFocus);
     } else if (!look_.menuValues.empty()) {
         buildMenu();
         row->addWidget(menuButton_);

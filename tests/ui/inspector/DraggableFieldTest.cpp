@@ -58,26 +58,28 @@ TEST_F(DraggableFieldTest, APressMovedOnePointDragsTheNumberAndItsReleaseCommits
     build();
     // The window's activation leaves the keys to the canvas.
     EXPECT_FALSE(field->input()->hasFocus());
-    mouse(QEvent::MouseButtonPress, { 50, 12 }, Qt::LeftButton);
-    mouse(QEvent::MouseMove, { 50, 12 }, Qt::LeftButton);
+    // Delivered through the window, as the pointer's events are.
+    QLineEdit* input = field->input();
+    QTest::mousePress(input, Qt::LeftButton, {}, QPoint(50, 12));
+    EXPECT_FALSE(input->hasFocus());
+    QTest::mouseMove(input, QPoint(50, 12));
     EXPECT_FALSE(field->controller().isDragging());
-    mouse(QEvent::MouseMove, { 55, 12 }, Qt::LeftButton);
+    QTest::mouseMove(input, QPoint(55, 12));
     EXPECT_TRUE(field->controller().isDragging());
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::SizeHorCursor);
-    EXPECT_EQ(field->input()->text(), "15");
-    mouse(QEvent::MouseButtonRelease, { 55, 12 }, Qt::NoButton);
+    EXPECT_EQ(input->text(), "15");
+    QTest::mouseRelease(input, Qt::LeftButton, {}, QPoint(55, 12));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     ASSERT_EQ(recording->commits().size(), 1u);
     EXPECT_DOUBLE_EQ(recording->commits()[0].value, 5);
-    EXPECT_FALSE(field->input()->hasFocus());
+    EXPECT_FALSE(input->hasFocus());
 }
 
 TEST_F(DraggableFieldTest, APressThatDoesNotMoveFocusesTheTextAndEscapeTakesTheEditBack)
 {
     build();
-    mouse(QEvent::MouseButtonPress, { 50, 12 }, Qt::LeftButton);
-    mouse(QEvent::MouseButtonRelease, { 50, 12 }, Qt::NoButton);
+    QTest::mouseClick(field->input(), Qt::LeftButton, {}, QPoint(50, 12));
     EXPECT_TRUE(field->input()->hasFocus());
     EXPECT_TRUE(field->controller().isEditSession());
     field->input()->selectAll();
