@@ -103,7 +103,16 @@ void BM_InspectorEditSessionSnapshot(benchmark::State& state)
     }
 }
 
+// One rebuild of the section list alone, the part of a drag step that is the inspector's.
+void BM_InspectorSectionRebuild(benchmark::State& state)
+{
+    Inspector inspector;
+    for (auto _ : state)
+        inspector.sections->setupSections();
+}
+
 BENCHMARK(BM_InspectorFieldDragStep)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InspectorEditSessionSnapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InspectorSectionRebuild)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -150,7 +150,7 @@ void DraggableFieldController::textEdited(const QString& text)
         return;
     // A typed number is previewed only against a snapshot: without one there is nothing to
     // preview on.
-    if (const auto command = getDraggableCommand(); command && !originalAnnotations_.empty())
+    if (const auto command = getDraggableCommand(); command && originalAnnotations_)
         command->executeSetValue(*value, settings_.context, true, originalAnnotations_);
     writeText();
 }
@@ -165,18 +165,22 @@ void DraggableFieldController::startEditSessionIfNeeded()
     lastProcessedDelta_ = 0;
     editStartValue_ = getCurrentValue();
     isEditSession_ = true;
-    originalAnnotations_.clear();
+    originalAnnotations_.reset();
     const QSet<QUuid>& selected = store_->selectedAnnotations();
+    std::vector<Annotation> snapshot;
     if (!selected.isEmpty()) {
+        snapshot.reserve(size_t(selected.size()));
         for (const Annotation& annotation : store_->annotations()) {
             if (selected.contains(annotation.id))
-                originalAnnotations_.push_back(annotation);
+                snapshot.push_back(annotation);
         }
     }
+    if (!snapshot.empty())
+        originalAnnotations_ = std::move(snapshot);
     qCDebug(lcDraggableField).noquote()
         << QStringLiteral("Starting edit session with value: %1, captured %2 original annotations")
                .arg(startText(editStartValue_))
-               .arg(originalAnnotations_.size());
+               .arg(snapshotSize());
 }
 
 void DraggableFieldController::finalizeSetValue()
@@ -189,7 +193,7 @@ void DraggableFieldController::finalizeSetValue()
                 qCDebug(lcDraggableField).noquote()
                     << QStringLiteral("Finalizing edit from %1 to %2 with %3 original annotations")
                            .arg(startText(editStartValue_), roundTripText(*value))
-                           .arg(originalAnnotations_.size());
+                           .arg(snapshotSize());
             }
         }
     }
@@ -200,7 +204,7 @@ void DraggableFieldController::resetSessionState()
 {
     isEditSession_ = false;
     setFocusFlag(false);
-    originalAnnotations_.clear();
+    originalAnnotations_.reset();
     previewMenuValue_.reset();
 }
 
@@ -221,11 +225,9 @@ std::shared_ptr<DraggableValueCommand> DraggableFieldController::getDraggableCom
     return draggable;
 }
 
-DraggableValueCommand::OriginalAnnotations DraggableFieldController::snapshotArgument() const
+size_t DraggableFieldController::snapshotSize() const
 {
-    if (originalAnnotations_.empty())
-        return std::nullopt;
-    return originalAnnotations_;
+    return originalAnnotations_ ? originalAnnotations_->size() : 0;
 }
 
 void DraggableFieldController::executeSetValue(double value, bool isPreview)
@@ -234,7 +236,7 @@ void DraggableFieldController::executeSetValue(double value, bool isPreview)
     if (!command || !store_)
         return;
     if (CommandHelper::execute(*command, *store_, isPreview))
-        command->executeSetValue(value, settings_.context, isPreview, snapshotArgument());
+        command->executeSetValue(value, settings_.context, isPreview, originalAnnotations_);
 }
 
 void DraggableFieldController::executeOffset(double offset, bool isPreview)
@@ -244,7 +246,7 @@ void DraggableFieldController::executeOffset(double offset, bool isPreview)
         return;
     if (CommandHelper::execute(*command, *store_, isPreview)) {
         command->offsetByValue(
-            offset, totalDragOffset_, settings_.context, isPreview, snapshotArgument());
+            offset, totalDragOffset_, settings_.context, isPreview, originalAnnotations_);
     }
 }
 
@@ -297,7 +299,7 @@ void DraggableFieldController::finalizeDrag()
     isDragging_ = false;
     totalDragOffset_ = 0;
     lastProcessedDelta_ = 0;
-    originalAnnotations_.clear();
+    originalAnnotations_.reset();
     // The session closes before the focus goes, so that losing the focus commits nothing more.
     isEditSession_ = false;
     setFocusFlag(false);
@@ -310,8 +312,8 @@ void DraggableFieldController::revertToSnapshot()
     if (!store_)
         return;
     QHash<QUuid, const Annotation*> snapshot;
-    snapshot.reserve(qsizetype(originalAnnotations_.size()));
-    for (const Annotation& original : originalAnnotations_)
+    snapshot.reserve(qsizetype(snapshotSize()));
+    for (const Annotation& original : *originalAnnotations_)
         snapshot.insert(original.id, &original);
     bool restored = false;
     {
@@ -336,7 +338,7 @@ void DraggableFieldController::cancelEdit()
     if (!isEditSession_)
         return;
     qCDebug(lcDraggableField) << "Cancelling edit, reverting to original annotations";
-    if (getDraggableCommand() && !originalAnnotations_.empty() && store_) {
+    if (getDraggableCommand() && originalAnnotations_ && store_) {
         revertToSnapshot();
         if (store_->selectedAnnotations().size() >= 2)
             setLocalText(QStringLiteral("Mixed"));
@@ -351,7 +353,7 @@ void DraggableFieldController::cancelMenuItemHover()
     if (!previewMenuValue_)
         return;
     qCDebug(lcDraggableField) << "Cancelling menu hover preview";
-    if (getDraggableCommand() && !originalAnnotations_.empty()) {
+    if (getDraggableCommand() && originalAnnotations_) {
         revertToSnapshot();
         if (editStartValue_) {
             setLocalText(formatted(*editStartValue_));

@@ -82,7 +82,11 @@ public:
     bool isEditSession() const { return isEditSession_; }
     bool isDragging() const { return isDragging_; }
     double totalDragOffset() const { return totalDragOffset_; }
-    const std::vector<Annotation>& originalAnnotations() const { return originalAnnotations_; }
+    // The snapshot of the open session; none when it holds no item.
+    const DraggableValueCommand::OriginalAnnotations& originalAnnotations() const
+    {
+        return originalAnnotations_;
+    }
     const std::optional<double>& editStartValue() const { return editStartValue_; }
     const std::optional<double>& previewMenuValue() const { return previewMenuValue_; }
 
@@ -116,7 +120,7 @@ private:
     void executeSetValue(double value, bool isPreview);
     void executeOffset(double offset, bool isPreview);
     double calculateDeltaIncrement(double offset);
-    DraggableValueCommand::OriginalAnnotations snapshotArgument() const;
+    size_t snapshotSize() const;
     void revertToSnapshot();
     void resetSessionState();
 
@@ -124,7 +128,8 @@ private:
     const CommandRegistry& registry_;
     DraggableFieldSettings settings_;
 
-    std::vector<Annotation> originalAnnotations_;
+    // Held as the commands take it, so that no call copies it.
+    DraggableValueCommand::OriginalAnnotations originalAnnotations_;
     QString localText_;
     QString text_;
     double totalDragOffset_ = 0;

@@ -189,7 +189,7 @@ TEST_F(DraggableFieldControllerTest, BelowTheMinimumStepsAreSwallowedAndTheTextS
     EXPECT_EQ(recording->commits()[0].originals, 1u);
     EXPECT_FALSE(controller->isDragging());
     EXPECT_FALSE(controller->isEditSession());
-    EXPECT_TRUE(controller->originalAnnotations().empty());
+    EXPECT_FALSE(controller->originalAnnotations());
 }
 
 TEST_F(DraggableFieldControllerTest, AboveTheMaximumTheTextStopsButTheStepsGoOn)
@@ -318,7 +318,8 @@ TEST_F(DraggableFieldControllerTest, LeavingAHoveredPresetRestoresAndKeepsTheSes
     EXPECT_DOUBLE_EQ(thicknessOf(rectangle), 10);
     EXPECT_EQ(controller->localText(), "10");
     EXPECT_TRUE(controller->isEditSession());
-    EXPECT_EQ(controller->originalAnnotations().size(), 1u);
+    ASSERT_TRUE(controller->originalAnnotations());
+    EXPECT_EQ(controller->originalAnnotations()->size(), 1u);
     EXPECT_FALSE(controller->previewMenuValue());
 }
 
