@@ -143,6 +143,7 @@ void DraggableField::buildMenu()
 {
     menuButton_ = new QToolButton(this);
     menuButton_->setAutoRaise(true);
+    menuButton_->setFocusPolicy(Qt::NoFocus);
     menuButton_->setPopupMode(QToolButton::InstantPopup);
     menuButton_->setFixedWidth(int(kMenuButtonWidth));
     menuButton_->setCursor(Qt::PointingHandCursor);

@@ -3,7 +3,6 @@
 #include "ui/inspector/DraggableFieldController.h"
 
 #include <QPointF>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 

@@ -130,6 +130,8 @@ void RightToolbarView::buildContent()
 
     scroll_ = new QScrollArea(content);
     scroll_->setFrameShape(QFrame::NoFrame);
+    // Keys stay the canvas's, also when the overlay is activated.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->viewport()->setAutoFillBackground(false);
