@@ -107,6 +107,12 @@ void AnalyticsManager::sendEvent(const QString& name, std::optional<nlohmann::js
     eventQueue_.push_back(std::move(record));
 }
 
+std::size_t AnalyticsManager::queuedEventCount() const
+{
+    const QMutexLocker lock(&queueMutex_);
+    return eventQueue_.size();
+}
+
 void AnalyticsManager::setApiSecret(std::optional<QString> secret)
 {
     apiSecret_ = std::move(secret);

@@ -2,7 +2,7 @@
 // "<method> <target> <body>" as one line to LOG_FILE. Its port is written to PORT_FILE once it
 // listens on 127.0.0.1.
 //   e2e_http_server PORT_FILE LOG_FILE
-#include "support/RecordingHttpServer.h"
+#include "support/FakeHttpServer.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,23 +16,24 @@ int main(int argc, char** argv)
         std::fputs("usage: e2e_http_server PORT_FILE LOG_FILE\n", stderr);
         return 2;
     }
-    RecordingHttpServer server;
-    if (!server.listen()) {
+    FakeHttpServer server;
+    server.setReplies({ { 200, "text/plain" } });
+    if (!server.start()) {
         std::fputs("e2e_http_server: cannot listen on 127.0.0.1\n", stderr);
         return 1;
     }
     QFile log(QString::fromLocal8Bit(argv[2]));
     if (!log.open(QIODevice::Append))
         return 1;
-    QObject::connect(&server, &RecordingHttpServer::requestReceived,
-        [&log](const RecordingHttpServer::Request& request) {
-            log.write(request.method + ' ' + request.target + ' ' + request.body + '\n');
-            log.flush();
-        });
+    QObject::connect(&server, &FakeHttpServer::requestReceived, [&server, &log] {
+        const FakeHttpServer::Request& request = server.requests().back();
+        log.write(request.method + ' ' + request.path + ' ' + request.body + '\n');
+        log.flush();
+    });
     QFile portFile(QString::fromLocal8Bit(argv[1]));
     if (!portFile.open(QIODevice::WriteOnly))
         return 1;
-    portFile.write(QByteArray::number(server.port()));
+    portFile.write(QByteArray::number(server.url().port()));
     portFile.close();
     return QCoreApplication::exec();
 }
