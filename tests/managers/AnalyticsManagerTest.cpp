@@ -129,6 +129,14 @@ TEST_F(AnalyticsManagerTest, TheHomeFolderInAStringParameterReadsTilde)
     EXPECT_EQ(params["flag"], true);
 }
 
+TEST_F(AnalyticsManagerTest, BrokenTextInAParameterDoesNotLoseTheBatch)
+{
+    const auto manager = makeManager();
+    manager->sendEvent(QStringLiteral("A"));
+    manager->sendEvent(QStringLiteral("B"), json { { "error", std::string("bad \xff byte") } });
+    expectNextBatch({ "A", "B" });
+}
+
 TEST_F(AnalyticsManagerTest, DeliveryFailuresAndEmptyQueues)
 {
     const auto manager = makeManager();
