@@ -24,7 +24,8 @@ class QNetworkAccessManager;
 // ends without an HTTP status puts its events back at the front of the queue; any status counts
 // as delivered. Events queued before analytics was turned off are still sent. Nothing is sent
 // while the host, the measurement id or the secret is missing or malformed, or the URL fails
-// ServiceUrl: that batch is dropped and the reason logged (never a secret).
+// the service URL rule (ServiceUrl): that batch is dropped and the reason logged (never the
+// secret).
 //
 // The client id, "GA4ClientID", is made once, at creation, and kept. One instance per process,
 // made by the composition root. sendEvent() may be called from any thread; everything else runs
