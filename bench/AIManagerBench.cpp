@@ -83,9 +83,9 @@ struct Rig {
 
 QByteArray textDelta(const std::string& text)
 {
-    return QByteArray::fromStdString(
-        nlohmann::json { { "type", "content_block_delta" }, { "delta", { { "type", "text_delta" }, { "text", text } } } }
-            .dump());
+    return QByteArray::fromStdString(nlohmann::json { { "type", "content_block_delta" },
+        { "delta", { { "type", "text_delta" }, { "text", text } } } }
+                                         .dump());
 }
 
 // A 1 MB answer in 10,000 deltas, arriving in 100 reads: the longest time the main thread does
