@@ -247,6 +247,11 @@ TEST_F(AIManagerTest, FailuresAreReportedAsFailuresKeepingTheTextAndMakingNothin
     for (int i = 0; i < 21; ++i)
         large << textDelta(QString(100 * 1024, QLatin1Char('x')));
     large << messageStop;
+    Reply longLine;
+    longLine.chunks = { "data: " + QByteArray(1024 * 1024 + 1, 'x') + "\n" };
+    Reply largeBody;
+    for (int i = 0; i < 9; ++i)
+        largeBody.chunks << QByteArray(1024 * 1024 - 1, ':') + "\n"; // comment lines
     Case cases[] = {
         { "401", unauthorised, QStringLiteral("API request failed: HTTP 401: invalid x-api-key"),
             QString() },
@@ -258,6 +263,8 @@ TEST_F(AIManagerTest, FailuresAreReportedAsFailuresKeepingTheTextAndMakingNothin
             QStringLiteral("API request failed: Overloaded"), QStringLiteral("Hi") },
         { "cut", cut, QString(), array },
         { "stall", stall, QString(), array },
+        { "a line over 1 MB", longLine, QStringLiteral("The answer is too large"), QString() },
+        { "a body over 8 MB", largeBody, QStringLiteral("The answer is too large"), QString() },
         { "2 MB of text", FakeHttpServer::events(large), QStringLiteral("The answer is too large"),
             QString() },
     };
