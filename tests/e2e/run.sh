@@ -21,13 +21,11 @@ LUMIVO=$(realpath "$1")
 X11_TESTS=$(realpath "$2")
 # Built beside the window tests: another X client (a grab, the time to map a window).
 E2E_HELPER="$(dirname "$X11_TESTS")/e2e_x11_helper"
-# A local HTTP server that records requests, for the outside services.
-E2E_HTTP_SERVER="$(dirname "$X11_TESTS")/e2e_http_server"
 E2E_DOCUMENT=$(realpath "$3")
 E2E_OUTPUT=$(realpath -m "$4")
 E2E_REPO=$(cd "$here/../.." && pwd)
 
-for tool in Xvfb openbox xcompmgr trayer xdotool xprop xwininfo import xlogo xev jq "$E2E_HELPER" "$E2E_HTTP_SERVER"; do
+for tool in Xvfb openbox xcompmgr trayer xdotool xprop xwininfo import xlogo xev jq "$E2E_HELPER"; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps installs it)" >&2; exit 1; }
 done
 
