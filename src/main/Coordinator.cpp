@@ -3,11 +3,14 @@
 #include "appstate/DocumentFile.h"
 #include "appstate/ImageCache.h"
 #include "appstate/StatePersistence.h"
+#include "commands/BaseCommand.h"
 #include "commands/CommandRegistration.h"
 #include "commands/CommandRegistry.h"
 #include "main/KeyDispatcher.h"
 #include "main/UIManagerKeyDispatchPanels.h"
 #include "main/ViewStateBridge.h"
+#include "managers/AIManager.h"
+#include "managers/AnalyticsManager.h"
 #include "managers/AnnotationManager.h"
 #include "managers/AutoSaveManager.h"
 #include "managers/BoardListStorage.h"
@@ -16,6 +19,7 @@
 #include "managers/KeybindingsManager.h"
 #include "managers/KeyboardManager.h"
 #include "managers/LeftToolbarManager.h"
+#include "managers/MetricsManager.h"
 #include "managers/StateCapture.h"
 #include "managers/StoreCanvasEditing.h"
 #include "managers/UIManager.h"
@@ -27,6 +31,7 @@
 #include "platform/GlobalHotKeys.h"
 #include "platform/LoginItemManager.h"
 #include "platform/ScreenCapture.h"
+#include "platform/SecretStore.h"
 #include "platform/UndoManager.h"
 #include "platform/X11WindowSystem.h"
 #include "ui/ContentView.h"
@@ -75,6 +80,10 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
         connect(&persistence, &StatePersistence::userWarning, notifier, &UserNotifier::warn,
             Qt::QueuedConnection);
     }
+
+    analyticsManager_
+        = std::make_unique<AnalyticsManager>(*environment_.defaults, environment_.analyticsTicks);
+    metricsManager_ = std::make_unique<MetricsManager>(*environment_.defaults);
 
     if (!environment_.hotKeys) {
         ownHotKeys_ = GlobalHotKeys::create();
@@ -219,17 +228,46 @@ void Coordinator::createCommandRegistry()
     menuBarManager_ = std::make_unique<MenuBarManager>(
         *commandRegistry_, *keybindingsManager_, annotationManager_.get(), *this);
     annotationManager_->commandRegistry = commandRegistry_.get();
+    createAIManager();
+    // The keyring answers later; until then a batch has no secret and is not sent.
+    environment_.secretStore->read(QString::fromLatin1(SecretStore::analyticsSecret),
+        [analytics = QPointer<AnalyticsManager>(analyticsManager_.get())](
+            std::optional<QString> secret) {
+            if (analytics)
+                analytics->setApiSecret(std::move(secret));
+        });
 
     KeyDispatcherPeers dispatch;
     dispatch.keybindings = keybindingsManager_.get();
     dispatch.annotationManager = annotationManager_.get();
     dispatch.commandRegistry = commandRegistry_.get();
     dispatch.updateCursor = [this] { updateCursor(); };
+    dispatch.commandExecuted = [analytics = analyticsManager_.get()](const BaseCommand& command) {
+        analytics->sendEvent(QStringLiteral("command_executed"),
+            nlohmann::json { { "command_id", command.id().toStdString() },
+                { "command_name", command.name().toStdString() } });
+    };
     keyPanels_ = std::make_unique<UIManagerKeyDispatchPanels>(*uiManager_, *commandPaletteManager_);
     dispatch.panels = keyPanels_.get();
     // No combos yet.
     keyDispatcher_ = std::make_unique<KeyDispatcher>(std::move(dispatch));
     keyboardManager_->setDelegate(keyDispatcher_.get());
+}
+
+void Coordinator::createAIManager()
+{
+    if (!environment_.secretStore) {
+        ownSecretStore_ = std::make_unique<SecretStore>(std::make_unique<KeyringSecretBackend>());
+        environment_.secretStore = ownSecretStore_.get();
+    }
+    AIManagerPeers peers;
+    peers.annotationManager = annotationManager_.get();
+    peers.zoomManager = zoomManager_.get();
+    peers.windowManager = windowManager_.get();
+    peers.screenCapture = environment_.screenCapture;
+    peers.secretStore = environment_.secretStore;
+    peers.defaults = environment_.defaults;
+    aiManager_ = std::make_unique<AIManager>(std::move(peers));
 }
 
 void Coordinator::start()
@@ -466,8 +504,10 @@ void Coordinator::toggleWindow()
     zoomManager_->resetZoom();
     if (windowManager_->isVisible()) {
         resetSomeThingsOnClose();
-    } else if (HotKey* passthrough = keybindingsManager_->passthroughHotKey()) {
-        passthrough->setPaused(false);
+    } else {
+        metricsManager_->trackAppOpen();
+        if (HotKey* passthrough = keybindingsManager_->passthroughHotKey())
+            passthrough->setPaused(false);
     }
     windowManager_->toggleWindow();
 }

@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+class AIManager;
+class AnalyticsManager;
 class AnnotationManager;
 class BoardListStorage;
 class BoardManager;
@@ -30,7 +32,9 @@ class KeyboardManager;
 class KeybindingsManager;
 class LeftToolbarManager;
 class LoginItemManager;
+class MetricsManager;
 class ScreenCapture;
+class SecretStore;
 class PalettePageTable;
 class StatusTrayIcon;
 class StoreCanvasEditing;
@@ -55,9 +59,12 @@ struct CoordinatorEnvironment {
     ScreenCapture* screenCapture = nullptr; // not owned; may be null
     GlobalHotKeys* hotKeys = nullptr; // not owned; the session's own when absent
     LoginItemManager* loginItems = nullptr; // not owned; the shared one when absent
+    SecretStore* secretStore = nullptr; // not owned; the desktop keyring's when absent
     // Whether the desktop has a system tray; Qt is asked when absent.
     std::function<bool()> systemTrayCheck;
     bool launchedAtLogin = false;
+    // When the usage events go out; every 300 s on a timer when absent.
+    std::function<void(AnalyticsManager&, std::function<void()>)> analyticsTicks;
     // The board store's lists; the persistence object's files when absent.
     std::shared_ptr<BoardListStorage> boardStorage;
     // Qt's text layout when absent.
@@ -108,9 +115,14 @@ public:
     // Null before start().
     StatusTrayIcon* trayIcon() const { return trayIcon_.get(); }
     CommandPaletteManager& commandPaletteManager() const { return *commandPaletteManager_; }
+    AnalyticsManager& analyticsManager() const { return *analyticsManager_; }
+    MetricsManager& metricsManager() const { return *metricsManager_; }
+    // Null unless isReady().
+    AIManager* aiManager() const { return aiManager_.get(); }
+    SecretStore& secretStore() const { return *environment_.secretStore; }
 
     // Shows the overlay when hidden, hides it when shown; either way the zoom starts afresh. The
-    // passthrough hot key works only while the overlay is shown.
+    // passthrough hot key works only while the overlay is shown. Each show reports an app open.
     void toggleWindow() override;
     // Flips passthrough mode without showing or hiding the overlay; turning it on resets the
     // zoom.
@@ -159,6 +171,8 @@ private:
     QWidget* makeContentView();
     QWidget* makeBoardExplorer(QWidget* parent);
     void createCommandRegistry();
+    // The AI assistant, with the keyring for its key unless the environment brings a store.
+    void createAIManager();
     // The palette's pages: the four searches and the settings.
     void registerPalettePages();
     void resetSomeThingsOnClose();
@@ -170,6 +184,8 @@ private:
     CoordinatorEnvironment environment_;
     // Destroyed in the reverse order: the key monitor first, the hot-key registrar last.
     std::unique_ptr<GlobalHotKeys> ownHotKeys_;
+    std::unique_ptr<AnalyticsManager> analyticsManager_;
+    std::unique_ptr<MetricsManager> metricsManager_;
     std::unique_ptr<KeybindingsManager> keybindingsManager_;
     std::unique_ptr<UndoManager> undoManager_;
     std::unique_ptr<BoardManager> boardManager_;
@@ -192,6 +208,8 @@ private:
     std::unique_ptr<KeyDispatcher> keyDispatcher_;
     std::unique_ptr<KeyboardManager> keyboardManager_;
     std::unique_ptr<MenuBarManager> menuBarManager_;
+    std::unique_ptr<SecretStore> ownSecretStore_;
+    std::unique_ptr<AIManager> aiManager_;
     std::unique_ptr<StatusTrayIcon> trayIcon_;
     QString startupError_;
 };

@@ -28,11 +28,20 @@ inline constexpr QLatin1StringView justUpdatedLumivoStudio { "JustUpdatedLumivo.
 inline constexpr QLatin1StringView analyticsEnabled { "AnalyticsEnabled" };
 inline constexpr QLatin1StringView ga4ClientId { "GA4ClientID" };
 inline constexpr QLatin1StringView deviceUuid { "deviceUUID" };
+// The outside services: set by whoever runs one; nothing is sent while they are missing.
+inline constexpr QLatin1StringView serviceOrigin { "ServiceOrigin" };
+inline constexpr QLatin1StringView analyticsHost { "AnalyticsHost" };
+inline constexpr QLatin1StringView analyticsMeasurementId { "AnalyticsMeasurementID" };
 inline constexpr QLatin1StringView recentBoards { "recentBoards" };
 inline constexpr QLatin1StringView multipleSelectedBoardIds { "MultipleSelectedBoardIds" };
 inline constexpr QLatin1StringView multipleSelectedFolderPaths { "MultipleSelectedFolderPaths" };
 inline constexpr QLatin1StringView multipleItemsCutOperation { "MultipleItemsCutOperation" };
 inline constexpr QLatin1StringView multipleItemsCopyTime { "MultipleItemsCopyTime" };
+// The AI assistant's messages endpoint and model; the test setting that lets services use plain
+// http to a loopback address.
+inline constexpr QLatin1StringView aiEndpoint { "AIEndpoint" };
+inline constexpr QLatin1StringView aiModel { "AIModel" };
+inline constexpr QLatin1StringView allowHttpLoopback { "AllowHttpLoopback" };
 } // namespace DefaultsKey
 
 // Typed access to the user defaults, an INI file read and written through QSettings (which
