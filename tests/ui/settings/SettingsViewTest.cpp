@@ -132,7 +132,8 @@ TEST_F(SettingsViewTest, EveryCapabilityIsCheckedAndAMissingOneSaysWhatAndHow)
     capture.works = false;
     view->refreshCapabilities();
     EXPECT_TRUE(view->compositorRow()->missingText().contains("compositor such as picom"));
-    EXPECT_TRUE(view->systemTrayRow()->missingText().contains("with its global hot key, Super+F,"));
+    EXPECT_TRUE(
+        view->systemTrayRow()->missingText().contains("with its global hot key, Super+Alt+F,"));
     EXPECT_TRUE(view->screenCaptureRow()->missingText().contains("X11 session"));
     EXPECT_TRUE(view->screenCaptureRow()->missingText().contains("no picture"));
 
@@ -151,7 +152,7 @@ TEST_F(SettingsViewTest, AHotKeyTheXServerRefusedCanBeTriedAgain)
     const auto view = makeView();
     EXPECT_EQ(view->hotKeysRow()->isAvailable(), false);
     EXPECT_TRUE(view->hotKeysRow()->missingText().contains(
-        "The X server refused Super+F (to show and hide Lumivo): another program holds it."));
+        "The X server refused Super+Alt+F (to show and hide Lumivo): another program holds it."));
 
     hotKeys.takenByOthers.clear();
     QPushButton* tryAgain = view->hotKeysRow()->findChild<QPushButton*>();
@@ -165,7 +166,7 @@ TEST_F(SettingsViewTest, TheHotKeyIsShownAndUnregisteredCommandsHaveNoButton)
 {
     const auto view = makeView();
     ASSERT_NE(view->hotKeyCaps(), nullptr);
-    EXPECT_EQ(view->hotKeyCaps()->keyCaps(), QStringList({ "Super", "F" }));
+    EXPECT_EQ(view->hotKeyCaps()->keyCaps(), QStringList({ "Super", "Alt", "F" }));
     EXPECT_TRUE(view->configureShortcutsButton()->isHidden());
 }
 
