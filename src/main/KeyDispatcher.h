@@ -56,8 +56,8 @@ struct KeyDispatcherPeers {
 //     QAbstractSpinBox, QTextEdit or QPlainTextEdit) every key, shortcuts included, is passed on,
 //     unless the palette's search field has the focus;
 //  4. from here on the cursor is refreshed 0.2 s later;
-//  5. the key becomes a binding (a key without a virtual key code, or one pressed with Super but
-//     not Alt, is passed on); the forward Delete key counts as Backspace unless a command is
+//  5. the key becomes a binding (a key without a virtual key code, or whose modifiers press no
+//     shortcut, is passed on); the forward Delete key counts as Backspace unless a command is
 //     bound to it;
 //  6. a key the focused explorer reserves is passed on to it;
 //  7. a key that two or more commands share opens the shortcut list and runs none of them;
