@@ -92,7 +92,7 @@ CommandRegistry::CommandPointer CommandRegistry::getCommand(const QString& comma
 
 CommandRegistry::CommandPointer CommandRegistry::getCommand(const Keybinding& keybinding) const
 {
-    return keyBindings_.value(keybinding);
+    return keyBindings_.value(keybinding.asPressed());
 }
 
 const std::vector<CommandRegistry::CommandPointer>& CommandRegistry::getAllCommands() const
@@ -132,7 +132,7 @@ std::vector<CommandRegistry::CommandPointer> CommandRegistry::getConflicts(
         return {};
     if (!conflictIndex_)
         rebuildConflictIndex();
-    const auto found = conflictIndex_->constFind(keybinding);
+    const auto found = conflictIndex_->constFind(keybinding.asPressed());
     if (found == conflictIndex_->cend())
         return {};
     std::vector<CommandPointer> conflicts;
@@ -154,12 +154,13 @@ void CommandRegistry::updateCommandKeybinding(
     conflictIndex_.reset();
 }
 
-void CommandRegistry::enter(const CommandPointer& command, const Keybinding& shortcut)
+void CommandRegistry::enter(const CommandPointer& command, const Keybinding& keybinding)
 {
     const QString id = command->id();
     removeShortcutEntry(id);
-    if (shortcut.isEmpty())
+    if (keybinding.isEmpty())
         return;
+    const Keybinding shortcut = keybinding.asPressed();
     if (const CommandPointer holder = keyBindings_.value(shortcut))
         shortcutOfId_.remove(holder->id());
     keyBindings_.insert(shortcut, command);
@@ -187,7 +188,7 @@ void CommandRegistry::rebuildConflictIndex() const
     for (const CommandPointer& command : getAllCommands()) {
         const std::optional<Keybinding> shortcut = keybindings_.getKeybinding(command->id());
         if (shortcut && !shortcut->isEmpty())
-            index[*shortcut].push_back(command);
+            index[shortcut->asPressed()].push_back(command);
     }
     conflictIndex_ = std::move(index);
 }

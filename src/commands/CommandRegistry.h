@@ -29,9 +29,10 @@ struct CommandRegistryPeers {
 // now. Main thread only.
 //
 // A command is entered under the user's override for its id when there is one, else under its
-// own keybinding; a command whose shortcut is empty is not entered. Each id stands under at most
-// one shortcut, and the last command entered under a shortcut holds it. Looking a key up is one
-// hash lookup and logs nothing.
+// own keybinding; a command whose shortcut is empty is not entered. Shortcuts are entered and
+// looked up as pressed (Keybinding::asPressed), so one press finds the one command it runs. Each
+// id stands under at most one shortcut, and the last command entered under a shortcut holds it.
+// Looking a key up is one hash lookup and logs nothing.
 //
 // Every change of the commands drops the sorted list; that and every change of the user's
 // shortcuts ("KeybindingsChangedNotification") drops the conflict index, which is rebuilt on
@@ -49,7 +50,7 @@ public:
 
     // Every registered command by id.
     const QHash<QString, CommandPointer>& commands() const { return commands_; }
-    // The command each shortcut runs.
+    // The command each shortcut, as pressed, runs.
     const QHash<Keybinding, CommandPointer>& keyBindings() const { return keyBindings_; }
 
     // Adds the command, replacing any registered under its id (and that one's shortcut entry).
@@ -64,7 +65,8 @@ public:
     void handleCombosChanged();
 
     CommandPointer getCommand(const QString& commandId) const;
-    // The command the exact shortcut (all four values) runs; none for the empty binding.
+    // The command the shortcut runs (all four values of its pressed form); none for the empty
+    // binding.
     CommandPointer getCommand(const Keybinding& keybinding) const;
 
     // Every command, ascending by lower-cased name (then by id); kept until the commands change.
@@ -72,9 +74,9 @@ public:
     void invalidateCommandCache();
 
     // The commands, in name order, whose shortcut now (the user's override, else the default
-    // row) equals the binding in every value, leaving out the excluded id. Commands without a
-    // shortcut never take part; the empty binding has no conflicts. Two or more results mean
-    // a key is ambiguous.
+    // row) is pressed as the binding is (every value of the pressed forms), leaving out the
+    // excluded id. Commands without a shortcut never take part; the empty binding has no
+    // conflicts. Two or more results mean a key is ambiguous.
     std::vector<CommandPointer> getConflicts(const Keybinding& keybinding,
         const std::optional<QString>& excludingCommandId = std::nullopt) const;
 
@@ -108,8 +110,8 @@ public:
     static bool canPaste(const AnnotationManager& annotationManager);
 
 private:
-    // Enters the command under the shortcut, removing the entry its id had.
-    void enter(const CommandPointer& command, const Keybinding& shortcut);
+    // Enters the command under the shortcut as pressed, removing the entry its id had.
+    void enter(const CommandPointer& command, const Keybinding& keybinding);
     void removeShortcutEntry(const QString& commandId);
     void commandsChanged();
     void rebuildConflictIndex() const;

@@ -6,6 +6,7 @@
 #include "commands/DefaultKeybindings.h"
 #include "managers/AnnotationManager.h"
 #include "managers/KeybindingsManager.h"
+#include "models/ShortcutText.h"
 #include "platform/KeyCodes.h"
 
 #include <QAbstractSpinBox>
@@ -157,7 +158,7 @@ KeyboardManagerDelegate::Outcome KeyDispatcher::keyboardManager(KeyboardManager&
             for (const CommandRegistry::CommandPointer& command : conflicts)
                 ids.append(command->id());
             qCWarning(lcKeyDispatcher).noquote()
-                << "The shortcut" << pressed->displayString() << "belongs to"
+                << "The shortcut" << shortcutText(*pressed) << "belongs to"
                 << ids.join(QStringLiteral(", ")) << "; none of them runs";
         }
         return Outcome::consume;
@@ -250,7 +251,7 @@ KeyboardManagerDelegate::Outcome KeyDispatcher::handleHighPriorityShortcutPresse
 bool KeyDispatcher::matchesHighPriority(
     const QKeyEvent& event, const Keybinding& pressed, const Keybinding& keybinding) const
 {
-    if (pressed.modifiers() != keybinding.modifiers())
+    if (pressed.modifiers() != KeyCode::pressedModifiers(keybinding.modifiers()))
         return false;
     const std::optional<quint16> keyCode = pressed.keyCode();
     if (keyCode && keyName(event, *keyCode) == keybinding.mapping().character.toUpper())
@@ -271,10 +272,10 @@ bool KeyDispatcher::stepNumberInFocusedField(const QKeyEvent& event)
     const double value = field->text().toDouble(&isNumber);
     if (!isNumber || !std::isfinite(value))
         return false;
-    const Qt::KeyboardModifiers modifiers = event.modifiers();
-    const double step = (modifiers & Qt::ShiftModifier) ? 10.0
-        : (modifiers & Qt::AltModifier)                 ? 0.1
-                                                        : 1.0;
+    const ModifierFlags held = KeyCode::modifierFlags(event.modifiers());
+    const double step = held.contains(ModifierFlags::shift) ? 10.0
+        : held.contains(ModifierFlags::option)              ? 0.1
+                                                            : 1.0;
     const double changed = *keyCode == upArrow ? value + step : value - step;
     field->setText(QString::number(changed, 'f', step < 1.0 ? 2 : 0));
     emit field->editingFinished();

@@ -56,12 +56,13 @@ struct KeyDispatcherPeers {
 //     QAbstractSpinBox, QTextEdit or QPlainTextEdit) every key, shortcuts included, is passed on,
 //     unless the palette's search field has the focus;
 //  4. from here on the cursor is refreshed 0.2 s later;
-//  5. the key becomes a binding (a key without a virtual key code is passed on); the forward
-//     Delete key counts as Backspace unless a command is bound to it;
+//  5. the key becomes a binding (a key without a virtual key code, or whose modifiers press no
+//     shortcut, is passed on); the forward Delete key counts as Backspace unless a command is
+//     bound to it;
 //  6. a key the focused explorer reserves is passed on to it;
 //  7. a key that two or more commands share opens the shortcut list and runs none of them;
-//  8. a high-priority command (the fixed list, which needs Ctrl, Alt or Super held) runs even
-//     while the palette is open, as does a combo bound to the key that lists one;
+//  8. a high-priority command (the fixed list, which needs command, option or control held) runs
+//     even while the palette is open, as does a combo bound to the key that lists one;
 //  9. with the palette open, the key is passed on to it;
 // 10. the command bound to the key runs, except "toggle_window_visibility", whose key is
 //     consumed (showing and hiding belongs to the global hot key); a focused explorer loses the

@@ -2,6 +2,7 @@
 
 #include "appstate/KeybindingsFile.h"
 #include "commands/DefaultKeybindings.h"
+#include "models/ShortcutText.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBackup.h"
 #include "platform/FileReading.h"
@@ -199,12 +200,12 @@ void KeybindingsManager::checkForConflicts()
     QHash<Keybinding, QStringList> idsByBinding;
     for (auto it = keybindings_.cbegin(); it != keybindings_.cend(); ++it) {
         if (!it.value().isEmpty())
-            idsByBinding[it.value()].append(it.key());
+            idsByBinding[it.value().asPressed()].append(it.key());
     }
     const QHash<QString, Keybinding>& defaults = DefaultKeybindings::keybindings();
     for (auto it = defaults.cbegin(); it != defaults.cend(); ++it) {
         if (!it.value().isEmpty() && !keybindings_.contains(it.key()))
-            idsByBinding[it.value()].append(it.key());
+            idsByBinding[it.value().asPressed()].append(it.key());
     }
     QSet<QString> conflicting;
     for (const QStringList& ids : std::as_const(idsByBinding)) {
@@ -250,7 +251,7 @@ void KeybindingsManager::updateHotKey(HotKeySlot& slot, const Keybinding& keybin
         if (registered) {
             slot.registration = std::move(*registered);
             qCInfo(lcKeybindingsManager).noquote()
-                << "Registered the global shortcut" << keybinding.displayString() << "to"
+                << "Registered the global shortcut" << shortcutText(keybinding) << "to"
                 << slot.purpose;
         } else {
             error = registered.error();
@@ -263,11 +264,11 @@ void KeybindingsManager::updateHotKey(HotKeySlot& slot, const Keybinding& keybin
     emit hotKeyAvailabilityChanged(slot.commandId);
     if (error) {
         qCWarning(lcKeybindingsManager).noquote()
-            << "The global shortcut" << keybinding.displayString() << "to" << slot.purpose
+            << "The global shortcut" << shortcutText(keybinding) << "to" << slot.purpose
             << "is unavailable:" << error->message;
         emit userWarning(QStringLiteral("The global shortcut %1 to %2 is unavailable: %3. "
                                         "Choose another shortcut for it.")
-                             .arg(keybinding.displayString(), slot.purpose, error->message));
+                             .arg(shortcutText(keybinding), slot.purpose, error->message));
     }
 }
 

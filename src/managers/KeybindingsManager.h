@@ -60,8 +60,9 @@ public:
     // leaves them as they are), then registers both hot keys anew.
     void loadKeybindings();
 
-    // Ids of commands whose shortcut equals another command's (all four values). Every id of
-    // the overrides and of the default table takes part, registered or not.
+    // Ids of commands that one press runs with another command: their shortcuts are equal
+    // as pressed (Keybinding::asPressed), so control+H and control+option+H conflict. Every id
+    // of the overrides and of the default table takes part, registered or not.
     const QSet<QString>& conflictingKeybindings() const { return conflictingKeybindings_; }
 
     bool isRecordingHotKey() const { return isRecordingHotKey_; }

@@ -1,6 +1,6 @@
 #include "managers/KeyboardManager.h"
 
-#include "models/Keybinding.h"
+#include "models/ShortcutText.h"
 #include "platform/KeyCodes.h"
 
 #include <QApplication>
@@ -45,11 +45,11 @@ bool KeyboardManager::handleKeyEvent(QKeyEvent& event)
 {
     if (lcKeyboardManager().isDebugEnabled()) {
         const std::optional<quint16> keyCode = KeyCode::fromKeyEvent(event);
-        const Keybinding modifiers(
-            std::nullopt, KeyCode::modifierFlags(event.modifiers()), KeyCharacterMapping {});
+        const QString modifiers
+            = shortcutText(KeyCode::modifierFlags(event.modifiers()), QString());
         qCDebug(lcKeyboardManager).noquote().nospace()
             << "Key pressed: " << (keyCode ? QString::number(*keyCode) : QStringLiteral("none"))
-            << ", modifiers: " << modifiers.displayString();
+            << ", modifiers: " << modifiers;
     }
     if (!delegate_)
         return true;

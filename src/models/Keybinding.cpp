@@ -41,7 +41,7 @@ Keybinding Keybinding::fromKeyCode(quint16 keyCode, ModifierFlags modifiers)
 std::optional<Keybinding> Keybinding::fromKeyEvent(const QKeyEvent& event)
 {
     const std::optional<quint16> keyCode = KeyCode::fromKeyEvent(event);
-    if (!keyCode)
+    if (!keyCode || !KeyCode::isShortcutPress(event.modifiers()))
         return std::nullopt;
     return fromKeyCode(*keyCode, KeyCode::modifierFlags(event.modifiers()));
 }
@@ -56,6 +56,12 @@ bool Keybinding::isEmpty() const
 {
     return !keyCode_ && modifiers_.isEmpty() && mapping_.character.isEmpty()
         && mapping_.modifiers.isEmpty();
+}
+
+Keybinding Keybinding::asPressed() const
+{
+    return Keybinding(keyCode_, KeyCode::pressedModifiers(modifiers_),
+        { mapping_.character, KeyCode::pressedModifiers(mapping_.modifiers) });
 }
 
 QString Keybinding::displayString() const

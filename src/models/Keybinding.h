@@ -41,7 +41,8 @@ public:
     // From a key code: the mapping shows the code's key-cap text with the same modifiers. This
     // is the binding of a key press, equal to a default shortcut of the same key.
     static Keybinding fromKeyCode(quint16 keyCode, ModifierFlags modifiers);
-    // The binding of a Linux key press; nothing when its key has no code.
+    // The binding of a Linux key press; nothing when its key has no code or when its modifiers
+    // press no shortcut (KeyCode::isShortcutPress).
     static std::optional<Keybinding> fromKeyEvent(const QKeyEvent& event);
 
     std::optional<quint16> keyCode() const { return keyCode_; }
@@ -53,6 +54,10 @@ public:
 
     // No key code, no modifiers, an empty character and no display modifiers.
     bool isEmpty() const;
+    // The binding a key press of it gives: both sets of modifiers as a press reads them back
+    // (KeyCode::pressedModifiers), so control+option+H and control+H give the same one. Two
+    // shortcuts that one press runs are equal in this form.
+    Keybinding asPressed() const;
     // The modifier symbols of modifiers() in the order ⌃ ⌥ ⇧ ⌘ (function shows nothing), then
     // displayedKeyText() of the character: control, shift and "r" give "⌃⇧R".
     QString displayString() const;

@@ -7,18 +7,20 @@
 
 QStringList shortcutKeyCaps(ModifierFlags modifiers, const QString& keyText)
 {
-    static const std::array<std::pair<quint64, const char*>, 5> names { {
-        { ModifierFlags::command, "Ctrl" },
-        { ModifierFlags::control, "Super" },
-        { ModifierFlags::option, "Alt" },
-        { ModifierFlags::shift, "Shift" },
-        { ModifierFlags::function, "Fn" },
+    static const std::array<std::pair<Qt::KeyboardModifier, const char*>, 4> names { {
+        { Qt::ControlModifier, "Ctrl" },
+        { Qt::MetaModifier, "Super" },
+        { Qt::AltModifier, "Alt" },
+        { Qt::ShiftModifier, "Shift" },
     } };
+    const Qt::KeyboardModifiers held = KeyCode::qtModifiers(modifiers);
     QStringList caps;
-    for (const auto& [flag, name] : names) {
-        if (modifiers.contains(flag))
+    for (const auto& [key, name] : names) {
+        if (held.testFlag(key))
             caps.append(QString::fromLatin1(name));
     }
+    if (modifiers.contains(ModifierFlags::function))
+        caps.append(QStringLiteral("Fn"));
     if (!keyText.isEmpty())
         caps.append(keyText.toUpper());
     return caps;

@@ -6,13 +6,12 @@
 #include <QString>
 #include <QStringList>
 
-// A shortcut as a Linux desktop names it: the keys to hold, by Qt's cross-platform rule
-// (command is Ctrl, control is Super, option is Alt, shift is Shift; the function modifier,
-// which has no key here, is "Fn"), in the order Ctrl, Super, Alt, Shift, Fn, then the key itself
-// upper-cased.
+// A shortcut as a Linux desktop names it: the keys to hold (KeyCode::qtModifiers: command is
+// Ctrl, control is Super+Alt, option is Alt, shift is Shift; the function modifier, which has no
+// key here, is "Fn"), in the order Ctrl, Super, Alt, Shift, Fn, then the key itself upper-cased.
 
-// One text per key cap: control, shift and "z" give {"Super", "Shift", "Z"}. An empty key text
-// gives the modifiers alone.
+// One text per key cap: control, shift and "z" give {"Super", "Alt", "Shift", "Z"}; control and
+// option together hold Alt once. An empty key text gives the modifiers alone.
 QStringList shortcutKeyCaps(ModifierFlags modifiers, const QString& keyText);
 // The caps joined by "+": "Ctrl+Shift+Z"; empty for no modifiers and no key.
 QString shortcutText(ModifierFlags modifiers, const QString& keyText);

@@ -47,9 +47,23 @@ std::vector<quint32> evdevCodes(quint16 keyCode);
 // events) or for keys that have no code.
 std::optional<quint16> fromKeyEvent(const QKeyEvent& event);
 
-// The shortcut modifiers of Qt's keyboard modifiers, by Qt's cross-platform rule: Ctrl is
-// command, Super (Meta) is control, Alt is option, Shift is shift. The function modifier has no
-// key on Linux; the keypad and group-switch states are not modifiers of a shortcut.
+// How Linux keys press the shortcut modifiers: command is Ctrl, option is Alt, shift is Shift,
+// and control is Super and Alt together, because the desktops keep many Super shortcuts for
+// themselves (Super+L locks the screen) and leave Super+Alt nearly free. The function modifier
+// has no key. These four functions are the only place that knows it; stored files keep the
+// modifiers' own names.
+
+// The shortcut modifiers that Qt's keyboard modifiers press: Super with Alt is control (not
+// option); Super without Alt presses none; the keypad and group-switch states are no modifiers
+// of a shortcut.
 ModifierFlags modifierFlags(Qt::KeyboardModifiers modifiers);
+// False when Super is held without Alt: no shortcut is pressed that way, so such a key press
+// matches none (Super+R is not R).
+bool isShortcutPress(Qt::KeyboardModifiers modifiers);
+// The keys to hold for the modifiers; control+option needs no more than control.
+Qt::KeyboardModifiers qtModifiers(ModifierFlags modifiers);
+// The modifiers a press of them reads back: option is dropped where control holds Alt already,
+// so control+option+H and control+H are one press. The function flag stays as it is.
+ModifierFlags pressedModifiers(ModifierFlags modifiers);
 
 } // namespace KeyCode

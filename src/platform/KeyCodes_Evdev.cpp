@@ -1,4 +1,4 @@
-// Linux key events to virtual key codes and shortcut modifiers.
+// Linux key events to virtual key codes.
 
 #include "platform/KeyCodes.h"
 
@@ -12,9 +12,9 @@
 
 namespace {
 
-// The key of each virtual key code by its place on the keyboard. The modifier keys follow the
-// modifier rule (Ctrl is command, Super is control, Alt is option); Num Lock sits where the
-// keypad's Clear key is, and Insert where Help is.
+// The key of each virtual key code by its place on the keyboard. Ctrl is the command key, Alt
+// the option key and Super the control key (as keys: the control modifier is pressed as
+// Super+Alt); Num Lock sits where the keypad's Clear key is, and Insert where Help is.
 constexpr std::pair<quint16, quint16> evdevToKeyCode[] = {
     { KEY_A, 0 },
     { KEY_S, 1 },
@@ -178,20 +178,6 @@ std::optional<quint16> fromKeyEvent(const QKeyEvent& event)
     if (scanCode < xkbOffset)
         return std::nullopt;
     return fromEvdev(scanCode - xkbOffset);
-}
-
-ModifierFlags modifierFlags(Qt::KeyboardModifiers modifiers)
-{
-    quint64 flags = 0;
-    if (modifiers & Qt::ControlModifier)
-        flags |= ModifierFlags::command;
-    if (modifiers & Qt::MetaModifier)
-        flags |= ModifierFlags::control;
-    if (modifiers & Qt::AltModifier)
-        flags |= ModifierFlags::option;
-    if (modifiers & Qt::ShiftModifier)
-        flags |= ModifierFlags::shift;
-    return ModifierFlags(flags);
 }
 
 } // namespace KeyCode

@@ -116,14 +116,15 @@ struct X11GlobalHotKeys::State {
 
     uint16_t x11Modifiers(ModifierFlags flags) const
     {
+        const Qt::KeyboardModifiers keys = KeyCode::qtModifiers(flags);
         uint16_t mask = 0;
-        if (flags.contains(ModifierFlags::command))
+        if (keys.testFlag(Qt::ControlModifier))
             mask |= XCB_MOD_MASK_CONTROL;
-        if (flags.contains(ModifierFlags::control))
+        if (keys.testFlag(Qt::MetaModifier))
             mask |= superMask;
-        if (flags.contains(ModifierFlags::option))
+        if (keys.testFlag(Qt::AltModifier))
             mask |= altMask;
-        if (flags.contains(ModifierFlags::shift))
+        if (keys.testFlag(Qt::ShiftModifier))
             mask |= XCB_MOD_MASK_SHIFT;
         return mask;
     }

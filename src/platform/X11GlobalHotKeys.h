@@ -11,9 +11,8 @@ struct xcb_connection_t;
 // Global hot keys on an X11 display, through the application's own X connection: each
 // combination is grabbed on the root window once for every state of Num Lock and Caps Lock, so
 // that neither lock stops it, and its presses are taken from the connection's events by a native
-// event filter before Qt sees them. Shortcut modifiers map to X modifiers as key events do:
-// command is Control, control is the modifier that holds Super, option the one that holds Alt,
-// shift is Shift.
+// event filter before Qt sees them. Shortcut modifiers become the keys KeyCode::qtModifiers
+// names, each as the X modifier that holds it (Super and Alt wherever the keyboard puts them).
 //
 // A grab another client already holds is refused by the server (BadAccess); every grab of the
 // combination is then checked and released again, and the registration fails as taken.

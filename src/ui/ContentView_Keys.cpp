@@ -98,10 +98,11 @@ void ContentView::setOptionKeyPressed(bool pressed)
 
 void ContentView::setModifierStates(Qt::KeyboardModifiers modifiers)
 {
-    setOptionKeyPressed(modifiers.testFlag(Qt::AltModifier));
-    isShiftKeyPressed_ = modifiers.testFlag(Qt::ShiftModifier);
-    isControlKeyPressed_ = modifiers.testFlag(Qt::MetaModifier);
-    isCommandKeyPressed_ = modifiers.testFlag(Qt::ControlModifier);
+    const ModifierFlags held = KeyCode::modifierFlags(modifiers);
+    setOptionKeyPressed(held.contains(ModifierFlags::option));
+    isShiftKeyPressed_ = held.contains(ModifierFlags::shift);
+    isControlKeyPressed_ = held.contains(ModifierFlags::control);
+    isCommandKeyPressed_ = held.contains(ModifierFlags::command);
     store_.setIsShiftKeyPressed(isShiftKeyPressed_);
     store_.setIsCommandKeyPressed(isCommandKeyPressed_);
     store_.setIsControlKeyPressed(isControlKeyPressed_);

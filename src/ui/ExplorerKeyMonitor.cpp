@@ -57,7 +57,7 @@ std::optional<Keybinding> tableKey(const QKeyEvent& event)
     const bool isArrow = *keyCode >= leftArrow && *keyCode <= upArrow;
     const bool extraFlags = (event.nativeModifiers() & x11LockMask) != 0
         || event.modifiers().testFlag(Qt::KeypadModifier);
-    if (!isArrow && extraFlags)
+    if ((!isArrow && extraFlags) || !KeyCode::isShortcutPress(event.modifiers()))
         return std::nullopt;
     return Keybinding::fromKeyCode(*keyCode, KeyCode::modifierFlags(event.modifiers()));
 }

@@ -34,7 +34,8 @@ inline constexpr quint16 gKeyCode = 5;
 bool isTextInput(const QWidget* widget);
 // The press as a key of an explorer's table: none for a key without a code, and for any key but
 // the four arrows while Caps Lock or the keypad flag is on (those flags stay in a table key's
-// flags for every other key, so such a press matches no entry).
+// flags for every other key, so such a press matches no entry); none either for modifiers that
+// press no shortcut (KeyCode::isShortcutPress).
 std::optional<Keybinding> tableKey(const QKeyEvent& event);
 // A press of G without Shift (the other modifiers and Caps Lock count as G too).
 bool isPlainG(const QKeyEvent& event);

@@ -43,12 +43,19 @@ Keybinding pressed(quint32 evdev, Qt::KeyboardModifiers modifiers)
 
 TEST(KeybindingJsonTest, LinuxShortcutsAreWrittenWithTheirModifierNames)
 {
-    EXPECT_EQ(written(pressed(KEY_R, Qt::MetaModifier | Qt::ShiftModifier)),
+    EXPECT_EQ(written(pressed(KEY_R, Qt::MetaModifier | Qt::AltModifier | Qt::ShiftModifier)),
         QByteArray(R"({"key":"R","modifiers":["control","shift"]})"));
     EXPECT_EQ(written(pressed(KEY_R, Qt::ControlModifier | Qt::ShiftModifier)),
         QByteArray(R"({"key":"R","modifiers":["command","shift"]})"));
     EXPECT_EQ(written(Keybinding(QStringLiteral("x"), ModifierFlags(ModifierFlags::named))),
         QByteArray(R"({"key":"X","modifiers":["command","function","option","control","shift"]})"));
+}
+
+TEST(KeybindingJsonTest, AStoredControlShortcutIsPressedWithSuperAndAlt)
+{
+    // Files name the modifier "control" whatever keys press it.
+    EXPECT_EQ(read(R"({"key":"L","modifiers":["control"]})"),
+        pressed(KEY_L, Qt::MetaModifier | Qt::AltModifier));
 }
 
 TEST(KeybindingJsonTest, EmptyBindingIsAnEmptyKey)

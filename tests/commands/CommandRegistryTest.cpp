@@ -125,10 +125,28 @@ TEST_F(CommandRegistryTest, LinuxKeyPressesFindTheirCommands)
         const std::optional<Keybinding> keybinding = Keybinding::fromKeyEvent(event);
         return keybinding ? registry.getCommand(*keybinding) : nullptr;
     };
+    constexpr Qt::KeyboardModifiers superAlt = Qt::MetaModifier | Qt::AltModifier;
+    const auto distribute = add("distribute_horizontally"); // Ctrl+Option+H
     EXPECT_EQ(press(KEY_R, Qt::ControlModifier | Qt::ShiftModifier), layers);
-    EXPECT_EQ(press(KEY_R, Qt::MetaModifier | Qt::ShiftModifier), redHighlighter);
+    EXPECT_EQ(press(KEY_R, superAlt | Qt::ShiftModifier), redHighlighter);
+    EXPECT_EQ(press(KEY_R, Qt::MetaModifier | Qt::ShiftModifier), nullptr);
+    EXPECT_EQ(press(KEY_H, superAlt), distribute);
+    EXPECT_EQ(
+        registry.getCommand(Keybinding(QStringLiteral("H"), ModifierFlags(ctrl))), distribute);
     EXPECT_EQ(press(KEY_KP5, Qt::KeypadModifier), keypadCommand);
     EXPECT_EQ(press(KEY_KP5, Qt::NoModifier), keypadCommand);
+}
+
+TEST_F(CommandRegistryTest, ControlAndControlOptionOfOneKeyConflict)
+{
+    add("distribute_horizontally"); // Ctrl+Option+H
+    add("toggle_bold");
+    const Keybinding controlH(QStringLiteral("H"), ModifierFlags(ctrl));
+    registry.updateCommandKeybinding("toggle_bold", controlH);
+    EXPECT_EQ(
+        idsOf(registry.getConflicts(controlH)), (Ids { "distribute_horizontally", "toggle_bold" }));
+    EXPECT_EQ(idsOf(registry.getConflicts(defaultOf("distribute_horizontally"))),
+        (Ids { "distribute_horizontally", "toggle_bold" }));
 }
 
 TEST_F(CommandRegistryTest, ALaterCommandWithTheSameIdReplacesTheFirstEverywhere)

@@ -16,15 +16,17 @@ constexpr quint64 ctrl = ModifierFlags::control;
 constexpr quint64 shift = ModifierFlags::shift;
 constexpr quint64 fn = ModifierFlags::function;
 
-TEST(DefaultKeybindingsTest, HasOneHundredNinetyRowsThatNeverShareAKey)
+TEST(DefaultKeybindingsTest, HasOneHundredNinetyRowsThatNeverShareAPress)
 {
     const QHash<QString, Keybinding>& rows = DefaultKeybindings::keybindings();
     EXPECT_EQ(rows.size(), 190);
-    std::set<std::pair<quint16, quint64>> keys;
+    // Control+option and control are one press on Linux: no two rows may be pressed alike.
+    std::set<std::pair<quint16, quint64>> presses;
     for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
         const Keybinding& row = it.value();
         ASSERT_TRUE(row.keyCode()) << it.key().toStdString();
-        EXPECT_TRUE(keys.emplace(*row.keyCode(), row.modifiers().rawValue()).second)
+        const ModifierFlags pressed = KeyCode::pressedModifiers(row.modifiers());
+        EXPECT_TRUE(presses.emplace(*row.keyCode(), pressed.rawValue()).second)
             << it.key().toStdString();
         // Each row is the binding its key press produces.
         EXPECT_EQ(row, Keybinding::fromKeyCode(*row.keyCode(), row.modifiers()))

@@ -52,7 +52,7 @@ TEST_F(CoordinatorTest, WithoutATrayTheUserIsToldOnceHowToReachTheProgram)
     Coordinator coordinator(std::move(env));
     coordinator.start();
     EXPECT_EQ(timesTold(notifier, told), 1);
-    EXPECT_TRUE(notifier.shownMessages().last().contains("with Super+F from any window"));
+    EXPECT_TRUE(notifier.shownMessages().last().contains("with Super+Alt+F from any window"));
     coordinator.toggleWindow();
     coordinator.toggleWindow();
     EXPECT_EQ(timesTold(notifier, told), 1);

@@ -206,16 +206,26 @@ TEST_F(KeyDispatcherTest, ThePaletteSearchFieldGetsLettersWhileHighPriorityShort
     EXPECT_EQ(rectangle->runs + undo->runs, 0);
 }
 
-TEST_F(KeyDispatcherTest, HighPriorityNeedsCtrlAltOrSuper)
+TEST_F(KeyDispatcherTest, HighPriorityNeedsCommandOptionOrControl)
 {
     const auto shortcuts = add("toggle_keyboard_shortcuts"); // Shift+/
     const auto left = add("toggle_left_toolbar"); // Ctrl+Shift+Left
+    const auto selector = add("toggle_color_selector"); // control+C
     panels.paletteShown = true;
 
     EXPECT_EQ(press({ KEY_SLASH, Qt::Key_Question, Qt::ShiftModifier, "?" }), passOn);
     EXPECT_EQ(shortcuts->runs, 0);
     EXPECT_EQ(press({ KEY_LEFT, Qt::Key_Left, Qt::ControlModifier | Qt::ShiftModifier }), consume);
     EXPECT_EQ(left->runs, 1);
+    EXPECT_EQ(press({ KEY_C, Qt::Key_C, Qt::MetaModifier }), passOn);
+    EXPECT_EQ(press({ KEY_C, Qt::Key_C, Qt::MetaModifier | Qt::AltModifier }), consume);
+    EXPECT_EQ(selector->runs, 1);
+    // A control+option shortcut is the same press.
+    keybindings.updateKeybinding("toggle_color_selector",
+        Keybinding(
+            QStringLiteral("C"), ModifierFlags(ModifierFlags::control | ModifierFlags::option)));
+    EXPECT_EQ(press({ KEY_C, Qt::Key_C, Qt::MetaModifier | Qt::AltModifier }), consume);
+    EXPECT_EQ(selector->runs, 2);
 
     panels.paletteShown = false;
     EXPECT_EQ(press({ KEY_SLASH, Qt::Key_Question, Qt::ShiftModifier, "?" }), consume);
@@ -254,8 +264,8 @@ TEST_F(KeyDispatcherTest, ASharedShortcutOpensTheListAndRunsNoneOfThem)
 
 TEST_F(KeyDispatcherTest, TheShowHideShortcutIsConsumedWithoutRunning)
 {
-    const auto showHide = add("toggle_window_visibility"); // Super+F
-    EXPECT_EQ(press({ KEY_F, Qt::Key_F, Qt::MetaModifier }), consume);
+    const auto showHide = add("toggle_window_visibility"); // Super+Alt+F
+    EXPECT_EQ(press({ KEY_F, Qt::Key_F, Qt::MetaModifier | Qt::AltModifier }), consume);
     EXPECT_EQ(showHide->runs, 0);
 }
 

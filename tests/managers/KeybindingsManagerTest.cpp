@@ -290,6 +290,15 @@ TEST_F(KeybindingsManagerTest, ConflictsFollowTheOverrides)
     EXPECT_TRUE(keybindings.conflictingKeybindings().isEmpty());
 }
 
+TEST_F(KeybindingsManagerTest, ControlAndControlOptionOfOneKeyConflict)
+{
+    // Both are pressed as Super+Alt+H.
+    KeybindingsManager& keybindings = loaded();
+    keybindings.updateKeybinding(QStringLiteral("undo"), Keybinding(QStringLiteral("H"), control));
+    EXPECT_EQ(keybindings.conflictingKeybindings(),
+        (QSet<QString> { "undo", "distribute_horizontally" }));
+}
+
 TEST_F(KeybindingsManagerTest, AHotKeyAnotherProgramHoldsIsReportedAndQueryable)
 {
     hotKeys.takenByOthers.push_back({ keyF, control });

@@ -127,11 +127,16 @@ TEST(KeybindingTest, DisplayStringShowsModifierSymbolsAndTheKey)
 
 TEST(KeybindingTest, LinuxKeyPressesFollowTheModifierRule)
 {
-    const std::optional<Keybinding> superShiftR
-        = Keybinding::fromKeyEvent(keyPress(KEY_R, Qt::MetaModifier | Qt::ShiftModifier));
-    ASSERT_TRUE(superShiftR);
-    EXPECT_EQ(*superShiftR, Keybinding(QStringLiteral("R"), ModifierFlags(ctrl | shift)));
-    EXPECT_EQ(superShiftR->displayString(), QStringLiteral("⌃⇧R"));
+    const std::optional<Keybinding> superAltShiftR = Keybinding::fromKeyEvent(
+        keyPress(KEY_R, Qt::MetaModifier | Qt::AltModifier | Qt::ShiftModifier));
+    ASSERT_TRUE(superAltShiftR);
+    EXPECT_EQ(*superAltShiftR, Keybinding(QStringLiteral("R"), ModifierFlags(ctrl | shift)));
+    EXPECT_EQ(superAltShiftR->displayString(), QStringLiteral("⌃⇧R"));
+
+    // Super without Alt presses no shortcut, not even the bare key.
+    EXPECT_EQ(Keybinding::fromKeyEvent(keyPress(KEY_R, Qt::MetaModifier)), std::nullopt);
+    EXPECT_EQ(Keybinding::fromKeyEvent(keyPress(KEY_R, Qt::MetaModifier | Qt::ShiftModifier)),
+        std::nullopt);
 
     const std::optional<Keybinding> ctrlShiftR
         = Keybinding::fromKeyEvent(keyPress(KEY_R, Qt::ControlModifier | Qt::ShiftModifier));
@@ -143,6 +148,21 @@ TEST(KeybindingTest, LinuxKeyPressesFollowTheModifierRule)
         Keybinding::fromKeyCode(87, ModifierFlags()));
     EXPECT_EQ(Keybinding::fromKeyEvent(QKeyEvent(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier)),
         std::nullopt);
+}
+
+TEST(KeybindingTest, ControlWithOptionIsPressedAsControl)
+{
+    const Keybinding controlOptionH(QStringLiteral("H"), ModifierFlags(ctrl | opt));
+    const Keybinding controlH(QStringLiteral("H"), ModifierFlags(ctrl));
+    EXPECT_NE(controlOptionH, controlH); // stored as written
+    EXPECT_EQ(controlOptionH.asPressed(), controlH);
+    EXPECT_EQ(controlOptionH.asPressed().mapping().modifiers, ModifierFlags(ctrl));
+    EXPECT_EQ(Keybinding::fromKeyEvent(keyPress(KEY_H, Qt::MetaModifier | Qt::AltModifier)),
+        controlOptionH.asPressed());
+    // Every other set is its own press.
+    const Keybinding optionShiftH(QStringLiteral("H"), ModifierFlags(opt | shift | cmd));
+    EXPECT_EQ(optionShiftH.asPressed(), optionShiftH);
+    EXPECT_EQ(Keybinding().asPressed(), Keybinding());
 }
 
 } // namespace

@@ -14,7 +14,10 @@ TEST(ShortcutText, LinuxNamesInAFixedOrder)
     const Case cases[] = {
         { ModifierFlags::command, "z", "Ctrl+Z" },
         { ModifierFlags::command | ModifierFlags::shift, "z", "Ctrl+Shift+Z" },
-        { ModifierFlags::control, "f", "Super+F" },
+        { ModifierFlags::control, "l", "Super+Alt+L" },
+        { ModifierFlags::control | ModifierFlags::shift, "c", "Super+Alt+Shift+C" },
+        { ModifierFlags::control | ModifierFlags::option, "h", "Super+Alt+H" },
+        { ModifierFlags::option, "f", "Alt+F" },
         { ModifierFlags::shift | ModifierFlags::option | ModifierFlags::control
                 | ModifierFlags::command,
             "a", "Ctrl+Super+Alt+Shift+A" },

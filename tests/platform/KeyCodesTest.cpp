@@ -137,7 +137,7 @@ TEST(KeyCodesTest, LinuxKeysTranslateByTheirPlaceOnTheKeyboard)
         { KEY_KP8, 91 },
         { KEY_F17, 64 },
         { KEY_INSERT, 114 },
-        // Modifier keys: Ctrl is command, Super is control, Alt is option.
+        // Modifier keys: Ctrl is the command key, Super the control key, Alt the option key.
         { KEY_LEFTCTRL, 55 },
         { KEY_LEFTMETA, 59 },
         { KEY_LEFTALT, 58 },
@@ -188,19 +188,55 @@ TEST(KeyCodesTest, KeyEventsCarryTheEvdevCodePlusEight)
     EXPECT_EQ(KeyCode::fromKeyEvent(synthesised), std::nullopt);
 }
 
-TEST(KeyCodesTest, QtModifiersFollowTheCrossPlatformRule)
+TEST(KeyCodesTest, SuperWithAltPressesControl)
 {
+    constexpr Qt::KeyboardModifiers superAlt = Qt::MetaModifier | Qt::AltModifier;
     const std::vector<std::pair<Qt::KeyboardModifiers, quint64>> cases {
         { Qt::ControlModifier, ModifierFlags::command },
-        { Qt::MetaModifier, ModifierFlags::control },
+        { superAlt, ModifierFlags::control },
         { Qt::AltModifier, ModifierFlags::option },
         { Qt::ShiftModifier, ModifierFlags::shift },
-        { Qt::MetaModifier | Qt::ShiftModifier, ModifierFlags::control | ModifierFlags::shift },
+        { superAlt | Qt::ShiftModifier, ModifierFlags::control | ModifierFlags::shift },
+        { superAlt | Qt::ControlModifier, ModifierFlags::control | ModifierFlags::command },
+        { Qt::MetaModifier, 0 },
+        { Qt::MetaModifier | Qt::ShiftModifier, ModifierFlags::shift },
         { Qt::KeypadModifier | Qt::GroupSwitchModifier, 0 },
         { Qt::NoModifier, 0 },
     };
     for (const auto& [modifiers, flags] : cases)
         EXPECT_EQ(KeyCode::modifierFlags(modifiers).rawValue(), flags) << int(modifiers);
+}
+
+TEST(KeyCodesTest, SuperWithoutAltPressesNoShortcut)
+{
+    EXPECT_TRUE(KeyCode::isShortcutPress(Qt::NoModifier));
+    EXPECT_TRUE(KeyCode::isShortcutPress(Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_TRUE(KeyCode::isShortcutPress(Qt::MetaModifier | Qt::AltModifier));
+    EXPECT_FALSE(KeyCode::isShortcutPress(Qt::MetaModifier));
+    EXPECT_FALSE(KeyCode::isShortcutPress(Qt::MetaModifier | Qt::ControlModifier));
+}
+
+TEST(KeyCodesTest, EveryModifierSetReadsBackAsItsPress)
+{
+    // Each of the 16 sets: the keys held for it read back as its press, which is the set itself
+    // except that option adds nothing to control.
+    constexpr quint64 control = ModifierFlags::control;
+    constexpr quint64 option = ModifierFlags::option;
+    const quint64 flags[] = { ModifierFlags::command, control, option, ModifierFlags::shift };
+    for (unsigned subset = 0; subset < 16; ++subset) {
+        quint64 set = 0;
+        for (unsigned bit = 0; bit < 4; ++bit) {
+            if (subset & (1u << bit))
+                set |= flags[bit];
+        }
+        const quint64 press = (set & control) ? set & ~option : set;
+        const ModifierFlags modifiers(set);
+        EXPECT_EQ(KeyCode::modifierFlags(KeyCode::qtModifiers(modifiers)).rawValue(), press) << set;
+        EXPECT_EQ(KeyCode::pressedModifiers(modifiers).rawValue(), press) << set;
+    }
+    EXPECT_EQ(KeyCode::qtModifiers(ModifierFlags(control)), Qt::MetaModifier | Qt::AltModifier);
+    EXPECT_EQ(KeyCode::pressedModifiers(ModifierFlags(ModifierFlags::function | option)),
+        ModifierFlags(ModifierFlags::function | option));
 }
 
 } // namespace

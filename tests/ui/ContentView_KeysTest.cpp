@@ -77,12 +77,25 @@ TEST_F(KeysTest, SpaceWhileDrawingMovesTheShapeInsteadOfGrowingIt)
     EXPECT_EQ(store->annotations().front().bounds, QRectF(150, 120, 150, 80));
 }
 
+TEST_F(KeysTest, SuperWithAltHoldsTheControlKeyAlone)
+{
+    view->handleFlagsChanged(Qt::MetaModifier | Qt::AltModifier);
+    EXPECT_TRUE(view->isControlKeyPressed());
+    EXPECT_TRUE(store->isControlKeyPressed());
+    EXPECT_FALSE(view->isOptionKeyPressed()) << "Alt is part of the control key here";
+
+    view->handleFlagsChanged(Qt::MetaModifier);
+    EXPECT_FALSE(view->isControlKeyPressed() || view->isOptionKeyPressed());
+    EXPECT_FALSE(store->isControlKeyPressed());
+}
+
 TEST_F(KeysTest, EscapeWithAModifierClearsTheKeysAndPlainEscapeGoesOn)
 {
     useTool(AnnotationType::pen);
     keyDown(Qt::Key_Space);
-    for (const Qt::KeyboardModifier modifier :
-        { Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier }) {
+    for (const Qt::KeyboardModifiers modifier :
+        { Qt::KeyboardModifiers(Qt::ShiftModifier), Qt::KeyboardModifiers(Qt::ControlModifier),
+            Qt::KeyboardModifiers(Qt::AltModifier), Qt::MetaModifier | Qt::AltModifier }) {
         view->handleFlagsChanged(modifier);
         EXPECT_TRUE(keyDown(Qt::Key_Escape, modifier));
         EXPECT_FALSE(view->isShiftKeyPressed() || view->isCommandKeyPressed()

@@ -85,6 +85,20 @@ TEST_F(MoveTest, AnAltDragMovesCopiesAndOneUndoTakesThemAway)
     EXPECT_EQ(store->annotations().size(), 2u);
 }
 
+TEST_F(MoveTest, ASuperAltDragMovesTheItemItselfWithoutCopying)
+{
+    // Super+Alt is the control key: its Alt does not make the drag a copying one.
+    moveTo({ 100, 150 });
+    press({ 100, 150 });
+    view->handleFlagsChanged(Qt::MetaModifier | Qt::AltModifier);
+    moveTo({ 130, 150 });
+    moveTo({ 160, 150 });
+    release({ 160, 150 });
+    view->handleFlagsChanged(Qt::NoModifier);
+    EXPECT_EQ(store->annotations().size(), 2u);
+    EXPECT_EQ(current(first).points.front(), QPointF(160, 100));
+}
+
 TEST_F(MoveTest, AnAltPressHeldFromTheStartDuplicatesAndAnAltClickCopiesNothing)
 {
     view->handleFlagsChanged(Qt::AltModifier);

@@ -131,7 +131,8 @@ bool ContextMenu::chooseByKey(const QKeyEvent& event, ContextMenu& openMenu)
         return false;
     bool named = false;
     for (const KeyedAction& keyed : keyedActions_) {
-        if (keyed.keyCode != *press->keyCode() || keyed.modifiers != press->modifiers())
+        if (keyed.keyCode != *press->keyCode()
+            || KeyCode::pressedModifiers(keyed.modifiers) != press->modifiers())
             continue;
         named = true;
         if (!keyed.action || !keyed.action->isEnabled())

@@ -32,7 +32,7 @@ const std::vector<Keybinding>& tableKeys()
     static const std::vector<Keybinding> keys {
         key(126), key(125), key(123), key(124), // arrows
         key(40), key(38), key(4), key(37), // K J H L
-        key(35, control), key(45, control), // Super+P, Super+N
+        key(35, control), key(45, control), // Super+Alt+P, Super+Alt+N
         key(49), key(49, shift), key(49, command), // Space
         key(31), key(31, shift), key(31, command), // O
         key(0, command), // Ctrl+A

@@ -38,7 +38,7 @@ const std::vector<Keybinding>& tableKeys()
     static const std::vector<Keybinding> keys {
         key(126), key(125), // Up, Down
         key(40), key(38), // K, J
-        key(35, control), key(45, control), // Super+P, Super+N
+        key(35, control), key(45, control), // Super+Alt+P, Super+Alt+N
         key(49), key(49, shift), key(49, command), // Space
         key(31), key(31, shift), key(31, command), // O
         key(5, shift), // Shift+G

@@ -35,8 +35,13 @@ QStringList CommandPaletteView::keybindingComponents(const Keybinding& keybindin
     };
     QStringList chips;
     for (const quint64 flag : order) {
-        if (keybinding.modifiers().contains(flag))
-            chips.append(shortcutKeyCaps(ModifierFlags(flag), QString()));
+        if (!keybinding.modifiers().contains(flag))
+            continue;
+        // Control holds Alt already: option adds no second chip.
+        for (const QString& cap : shortcutKeyCaps(ModifierFlags(flag), QString())) {
+            if (!chips.contains(cap))
+                chips.append(cap);
+        }
     }
     const QString key = displayedKeyText(keybinding.mapping().character);
     if (!key.isEmpty())

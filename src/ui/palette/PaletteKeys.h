@@ -44,7 +44,7 @@ struct PaletteKeyDecision {
     bool operator==(const PaletteKeyDecision&) const = default;
 };
 
-// The palette's decision for a key press while `page` is shown. Ctrl stands for the command
-// key and Super for the control key; caps lock, the numeric pad and fn never matter.
+// The palette's decision for a key press while `page` is shown; caps lock, the numeric pad and fn
+// never matter.
 PaletteKeyDecision paletteKeyDecision(
     CommandPaletteContent page, const Keybinding& key, const PaletteKeyState& state);

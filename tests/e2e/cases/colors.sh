@@ -1,6 +1,7 @@
-# End-to-end case of the colour commands by their default shortcuts (Super is ⌃ control): a
-# swatch on the selection and its undo, a gradient swatch, and a conversion bound by the user,
-# read back from the stored board and global state.
+# End-to-end case of the colour commands by their default shortcuts (Super+Alt is ⌃ control): a
+# swatch on the selection and its undo, a gradient swatch, a conversion bound by the user, and a
+# swatch with nothing selected for the next item, read back from the stored board and global
+# state.
 
 colors_global_state() { printf '%s/global_state.json' "$(e2e_config)"; }
 
@@ -31,8 +32,8 @@ e2e_case_colour_commands_by_their_shortcuts() {
   e2e_check "the rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle"
   # Selected with the move tool, by a click on its edge.
   xdotool key v mousemove 400 330 click 1
-  xdotool key super+b
-  e2e_check "Super+B makes the rectangle's border and fill the table's blue" \
+  xdotool key super+alt+b
+  e2e_check "Super+Alt+B makes the rectangle's border and fill the table's blue" \
     e2e_wait_until 10 colors_item_is "$colors_blue"
   e2e_check "the current style and first recent colour are that blue" \
     e2e_wait_until 10 colors_check "(.currentStyle | $colors_blue) and (.recentColors[0] | $colors_blue)" \
@@ -42,12 +43,26 @@ e2e_case_colour_commands_by_their_shortcuts() {
   e2e_check "Ctrl+Z gives the rectangle and the current style their colour back" \
     e2e_wait_until 10 bash -c "jq -e '(.annotations[0].borderStyle | $colors_blue | not)' '$CANVAS_STATE' &&
       jq -e '(.currentStyle | $colors_blue | not)' '$(colors_global_state)'"
-  xdotool key super+l
-  e2e_check "Super+L gives it green at 0.1 to yellow at 0.9, top to bottom" \
+  xdotool key super+alt+l
+  e2e_check "Super+Alt+L gives it green at 0.1 to yellow at 0.9, top to bottom" \
     e2e_wait_until 10 colors_item_is "$colors_light"
   e2e_screenshot "$E2E_MODE-colours-light-gradient"
   xdotool key ctrl+alt+s
   e2e_check "the user's Ctrl+Alt+S converts it to solid green" \
     e2e_wait_until 10 colors_item_is "$colors_green"
+  keys_stop_lumivo
+}
+
+e2e_case_super_alt_b_colours_the_next_item_blue() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key super+alt+b
+  e2e_check "the current style is the table's blue" \
+    e2e_wait_until 10 colors_check "(.currentStyle | $colors_blue)" "$(colors_global_state)"
+  xdotool key r
+  canvas_drag 400 250 500 320 640 420
+  e2e_check "the rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle"
+  e2e_check "the new rectangle is blue" \
+    colors_check ".annotations[0].borderStyle | $colors_blue" "$CANVAS_STATE"
+  e2e_screenshot "$E2E_MODE-super-alt-b-blue-rectangle"
   keys_stop_lumivo
 }

@@ -1,8 +1,8 @@
 # End-to-end cases of the move tool's gestures on the selection, with real pointer input: the
-# box's corner and edge handles resize (edges snapping to other items), the ring outside a corner
-# turns, a turned item's own side handle resizes along its axis, a marquee selects what it
-# touches, and Backspace or the forward Delete key deletes the selection. Each reads the board's
-# stored state.
+# box's corner and edge handles resize (edges snapping to other items; with Super+Alt, the control
+# key, in proportion), the ring outside a corner turns, a turned item's own side handle resizes
+# along its axis, a marquee selects what it touches, and Backspace or the forward Delete key
+# deletes the selection. Each reads the board's stored state.
 
 # handles_item_is INDEX JQ: the stored item at INDEX passes the jq test, with the item as $a.
 handles_item_is() {
@@ -84,6 +84,23 @@ e2e_case_a_corner_handle_resizes_and_shows_the_resize_cursor() {
   keys_stop_lumivo
 }
 
+e2e_case_a_super_alt_drag_on_a_corner_keeps_the_proportions_and_scales_the_stroke() {
+  e2e_check "a rectangle is drawn and picked" handles_start_with_a_picked_rectangle || return
+  local thickness
+  thickness=$(jq '.annotations[0].thickness' "$CANVAS_STATE")
+  # Super+Alt is the control key: a control-drag scales in proportion, the stroke with it.
+  xdotool keydown super+alt
+  handles_drag 600 380 750 410
+  xdotool keyup super+alt
+  e2e_check "the rectangle grows as 5 to 3 and its stroke grows with it" \
+    e2e_wait_until 10 handles_item_is 0 \
+    "\$a.bounds[1][0] > 300 and ((\$a.bounds[1][0] * 3 - \$a.bounds[1][1] * 5) | fabs) < 1
+      and \$a.thickness > $thickness"
+  e2e_log "  stored: $(handles_item 0), thickness $(jq '.annotations[0].thickness' "$CANVAS_STATE")"
+  e2e_screenshot "$E2E_MODE-super-alt-corner-drag"
+  keys_stop_lumivo
+}
+
 e2e_case_an_edge_handle_snaps_onto_another_items_edge() {
   e2e_check "the overlay appears with the focus" canvas_start || return
   handles_rectangle 300 200 500 350
@@ -132,7 +149,7 @@ e2e_case_a_turned_items_own_side_handle_resizes_along_its_axis() {
   xdotool key v
   xdotool mousemove 400 300 click 1
   # One o'clock: turned by 30 degrees.
-  xdotool key ctrl+super+1
+  xdotool key ctrl+super+alt+1
   e2e_check "the rectangle is turned by 30 degrees" \
     e2e_wait_until 10 handles_item_is 0 '($a.rotation - 30 | fabs) < 0.01'
   # The middle of its right side in its turned box (corners from the top left, clockwise), the

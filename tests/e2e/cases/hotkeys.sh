@@ -1,6 +1,6 @@
-# End-to-end cases of the keyboard: the two global hot keys (Super+F shows and hides the overlay,
-# Super+A turns passthrough on and off), a shortcut pressed on the overlay, a hot key another
-# program already holds, and the time from a hot-key press to the overlay on the screen.
+# End-to-end cases of the keyboard: the two global hot keys (Super+Alt+F shows and hides the
+# overlay, Super+Alt+A turns passthrough on and off), a shortcut pressed on the overlay, a hot key
+# another program already holds, and the time from a hot-key press to the overlay on the screen.
 
 keys_active_window() { xdotool getactivewindow 2>/dev/null; }
 keys_is_active() { [ -n "$1" ] && [ "$(keys_active_window)" = "$1" ]; }
@@ -70,11 +70,11 @@ e2e_case_show_hide_hot_key_works_from_another_window() {
 
   xdotool windowactivate "$logo" 2>/dev/null
   e2e_check "another window has the focus" e2e_wait_until 5 keys_is_active "$logo"
-  xdotool key super+f
-  e2e_check "Super+F hides the overlay" e2e_wait_until 5 keys_overlay_hidden
+  xdotool key super+alt+f
+  e2e_check "Super+Alt+F hides the overlay" e2e_wait_until 5 keys_overlay_hidden
   e2e_check "the other window keeps the focus" e2e_wait_until 5 keys_is_active "$logo"
-  xdotool key super+f
-  e2e_check "Super+F shows it again" e2e_wait_until 5 e2e_overlay_shown
+  xdotool key super+alt+f
+  e2e_check "Super+Alt+F shows it again" e2e_wait_until 5 e2e_overlay_shown
   e2e_check "and the overlay takes the focus" e2e_wait_until 5 keys_is_active "$KEYS_OVERLAY"
   e2e_screenshot "$E2E_MODE-shown-by-hot-key"
   keys_stop_lumivo
@@ -86,17 +86,17 @@ e2e_case_passthrough_hot_key_lets_clicks_through() {
   e2e_check "the overlay appears with both hot keys registered" keys_start_lumivo || return
 
   keys_click 250 250
-  xdotool key super+a
+  xdotool key super+alt+a
   e2e_check "passthrough turns on" e2e_wait_until 5 e2e_log_has "Passthrough on"
   e2e_check "the overlay stays shown" e2e_overlay_shown
   keys_click 260 250
   e2e_check "a click lands on the window below" e2e_wait_until 5 keys_xev_presses_are 1
 
-  xdotool key super+a
+  xdotool key super+alt+a
   e2e_check "passthrough turns off" e2e_wait_until 5 e2e_log_has "Passthrough off"
   keys_click 270 250
   # A later click in passthrough is the mark that the one before was handled.
-  xdotool key super+a
+  xdotool key super+alt+a
   e2e_wait_until 5 bash -c "[ \$(grep -c 'Passthrough on' '$(e2e_log_file)') -ge 2 ]"
   keys_click 280 250
   e2e_wait_until 5 keys_xev_presses_are 2
@@ -122,11 +122,11 @@ e2e_case_ctrl_z_on_the_overlay_reaches_undo() {
 e2e_case_a_hot_key_another_program_holds_is_reported() {
   local fifo="$E2E_WORK/grab-input"
   mkfifo "$fifo"
-  "$E2E_HELPER" grab-super 33 <"$fifo" >"$E2E_WORK/grab.out" 2>&1 &
+  "$E2E_HELPER" grab-super-alt 33 <"$fifo" >"$E2E_WORK/grab.out" 2>&1 &
   local grabber=$!
   e2e_track "$grabber"
   exec {keys_hold}>"$fifo"
-  e2e_check "another program holds Super+F" e2e_wait_until 5 grep -q grabbed "$E2E_WORK/grab.out"
+  e2e_check "another program holds Super+Alt+F" e2e_wait_until 5 grep -q grabbed "$E2E_WORK/grab.out"
 
   e2e_start_lumivo
   e2e_check "the overlay appears" e2e_wait_until 10 e2e_overlay_shown
@@ -136,7 +136,7 @@ e2e_case_a_hot_key_another_program_holds_is_reported() {
     e2e_wait_until 10 xdotool search --onlyvisible --name '^Lumivo warning$'
   e2e_screenshot "$E2E_MODE-hot-key-unavailable"
   e2e_check "the passthrough hot key still works" \
-    e2e_wait_until 10 e2e_log_has "Registered the global shortcut ⌃A"
+    e2e_wait_until 10 e2e_log_has "Registered the global shortcut Super+Alt+A"
   keys_stop_lumivo
   exec {keys_hold}>&-
   e2e_stop "$grabber"
@@ -146,13 +146,13 @@ e2e_case_hot_key_latency() {
   e2e_check "the overlay appears with both hot keys registered" keys_start_lumivo || return
   local runs=() i ms
   for i in 1 2 3 4 5; do
-    xdotool key super+f
+    xdotool key super+alt+f
     e2e_wait_until 5 keys_overlay_hidden || break
-    ms=$("$E2E_HELPER" map-latency "$KEYS_OVERLAY" xdotool key super+f) || break
+    ms=$("$E2E_HELPER" map-latency "$KEYS_OVERLAY" xdotool key super+alt+f) || break
     runs+=("$ms")
     e2e_wait_until 5 e2e_overlay_shown || break
   done
-  e2e_check "five presses of Super+F mapped the overlay" test "${#runs[@]}" -eq 5
+  e2e_check "five presses of Super+Alt+F mapped the overlay" test "${#runs[@]}" -eq 5
   local sorted median worst
   sorted=$(printf '%s\n' "${runs[@]}" | sort -n)
   median=$(sed -n 3p <<<"$sorted")

@@ -121,11 +121,11 @@ e2e_case_palette_passthrough_hides_it_and_brings_it_back() {
   e2e_wait_until 10 e2e_log_has "Showing command palette with content: boardSelection"
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-palette-before-passthrough"
-  xdotool key super+a
+  xdotool key super+alt+a
   e2e_check "passthrough on" e2e_wait_until 5 e2e_log_has "Passthrough on"
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-palette-in-passthrough"
-  xdotool key super+a
+  xdotool key super+alt+a
   e2e_check "passthrough off" e2e_wait_until 5 e2e_log_has "Passthrough off"
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-palette-after-passthrough"

@@ -49,7 +49,7 @@ e2e_case_tray_icon_quit_writes_pending_saves() {
   e2e_check "the tray icon appears in the tray" e2e_wait_until 10 tray_icon_shown
   xdotool key c
   # The overlay covers the panel: hide it, then use the tray as the way back.
-  xdotool key super+f
+  xdotool key super+alt+f
   e2e_wait_until 5 keys_overlay_hidden
   e2e_log "  items stored before Quit: $(keys_board_items) (the clearing is written at the latest on Quit)"
   tray_choose_from_bottom 1
@@ -66,13 +66,13 @@ e2e_case_settings_page_from_the_tray() {
   e2e_check "the overlay appears with the focus" keys_start_lumivo || return
   e2e_check "the tray icon appears in the tray" e2e_wait_until 10 tray_icon_shown
   # In passthrough the clicks reach the panel below the overlay.
-  xdotool key super+a
+  xdotool key super+alt+a
   e2e_wait_until 5 e2e_log_has "Passthrough on"
   tray_choose_from_bottom 4 "$E2E_MODE-tray-menu"
   e2e_check "Settings in the tray menu shows the settings page" e2e_wait_until 10 tray_settings_shown
   e2e_check "the overlay stays shown below it" e2e_overlay_shown
   # The page is on the overlay, which shows it once passthrough ends.
-  xdotool key super+a
+  xdotool key super+alt+a
   e2e_wait_until 5 e2e_log_has "Passthrough off"
   # Let the capture check finish before the picture.
   e2e_wait_until 5 e2e_log_has "Showing the settings page"
@@ -93,15 +93,15 @@ e2e_case_a_later_start_with_a_taken_hot_key_shows_the_settings_page() {
   printf '[General]\nhasShownOnboardingV2=true\n' >"$(e2e_config)/defaults.conf"
   local fifo="$E2E_WORK/tray-grab-input"
   mkfifo "$fifo"
-  "$E2E_HELPER" grab-super 33 <"$fifo" >"$E2E_WORK/tray-grab.out" 2>&1 &
+  "$E2E_HELPER" grab-super-alt 33 <"$fifo" >"$E2E_WORK/tray-grab.out" 2>&1 &
   local grabber=$!
   e2e_track "$grabber"
   exec {tray_hold}>"$fifo"
   e2e_wait_until 5 grep -q grabbed "$E2E_WORK/tray-grab.out"
   e2e_start_lumivo
   e2e_check "the settings page opens by itself" e2e_wait_until 10 tray_settings_shown
-  e2e_check "it says the X server refused Super+F" \
-    e2e_wait_until 5 e2e_log_has "Capability missing: Global hot keys - The X server refused Super+F"
+  e2e_check "it says the X server refused Super+Alt+F" \
+    e2e_wait_until 5 e2e_log_has "Capability missing: Global hot keys - The X server refused Super+Alt+F"
   # The warning about the hot key covers the page: answer it first.
   local warning
   e2e_wait_until 10 xdotool search --onlyvisible --name '^Lumivo warning'
@@ -125,7 +125,7 @@ e2e_case_without_a_tray_the_user_is_told_once() {
     test "$(grep -c 'Telling the user: This desktop shows no system tray' "$(e2e_log_file)")" -eq 1
   e2e_screenshot "$E2E_MODE-no-tray"
   e2e_wait_until 10 keys_hot_keys_registered
-  xdotool key super+f
+  xdotool key super+alt+f
   e2e_check "the show/hide hot key still works" e2e_wait_until 5 keys_overlay_hidden
   keys_stop_lumivo
   e2e_start_tray_host

@@ -18,9 +18,9 @@ e2e_case_a_bound_value_command_does_nothing_from_the_keyboard() {
   local thickness
   thickness=$(jq '.annotations[0].thickness' "$CANVAS_STATE")
   xdotool key ctrl+a ctrl+alt+w
-  # Keys are handled in order: once Super+B has turned the selection blue, the press before it
-  # has been handled too.
-  xdotool key super+b
+  # Keys are handled in order: once Super+Alt+B has turned the selection blue, the press before
+  # it has been handled too.
+  xdotool key super+alt+b
   e2e_check "the key after the bound one is handled" \
     e2e_wait_until 10 values_check '.annotations[0].borderStyle.color.red == 0' "$CANVAS_STATE"
   e2e_check "the rectangle keeps its thickness $thickness" \

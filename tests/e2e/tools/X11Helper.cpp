@@ -1,6 +1,6 @@
 // A small X client for the end-to-end cases, on its own connection to $DISPLAY:
-//   e2e_x11_helper grab-super EVDEV
-//       grabs Super with the key (X key code EVDEV + 8) on the root window, as another program
+//   e2e_x11_helper grab-super-alt EVDEV
+//       grabs Super+Alt with the key (X key code EVDEV + 8) on the root window, as another program
 //       holding a global shortcut would; prints "grabbed" (or "refused" and ends with status 1)
 //       and holds the grab until its standard input closes.
 //   e2e_x11_helper map-latency WINDOW COMMAND ARGS...
@@ -50,10 +50,12 @@ void sync(xcb_connection_t* c)
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
 }
 
-int grabSuper(xcb_connection_t* c, unsigned evdev)
+// Super is Mod4 and Alt Mod1, as the X server's default keyboard maps them.
+int grabSuperAlt(xcb_connection_t* c, unsigned evdev)
 {
-    const xcb_void_cookie_t cookie = xcb_grab_key_checked(c, 1, rootOf(c), XCB_MOD_MASK_4,
-        xcb_keycode_t(evdev + 8), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    const xcb_void_cookie_t cookie
+        = xcb_grab_key_checked(c, 1, rootOf(c), XCB_MOD_MASK_4 | XCB_MOD_MASK_1,
+            xcb_keycode_t(evdev + 8), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     if (xcb_generic_error_t* error = xcb_request_check(c, cookie)) {
         std::free(error);
         std::puts("refused");
@@ -195,8 +197,8 @@ int main(int argc, char** argv)
         return 2;
     }
     int status = 2;
-    if (std::strcmp(argv[1], "grab-super") == 0)
-        status = grabSuper(c, unsigned(std::strtoul(argv[2], nullptr, 10)));
+    if (std::strcmp(argv[1], "grab-super-alt") == 0)
+        status = grabSuperAlt(c, unsigned(std::strtoul(argv[2], nullptr, 10)));
     else if (std::strcmp(argv[1], "map-latency") == 0 && argc >= 4)
         status = mapLatency(c, xcb_window_t(std::strtoul(argv[2], nullptr, 0)), argv + 3);
     else if (std::strcmp(argv[1], "cursor-image") == 0)

@@ -22,7 +22,9 @@
 
 namespace {
 
-constexpr ModifierFlags control { ModifierFlags::control }; // the Super key
+constexpr ModifierFlags control { ModifierFlags::control }; // Super and Alt together
+// Super and Alt as the X server of the harness maps them.
+constexpr uint16_t superAltMask = XCB_MOD_MASK_4 | XCB_MOD_MASK_1;
 constexpr quint16 keyF = 3;
 constexpr quint16 keyG = 5;
 
@@ -62,18 +64,18 @@ public:
     }
     ~OtherClient() { xcb_disconnect(connection_); }
 
-    // Grabs Super with the key; true when the server granted it.
-    bool grabSuperWith(quint32 evdev)
+    // Grabs Super+Alt with the key; true when the server granted it.
+    bool grabSuperAltWith(quint32 evdev)
     {
-        const xcb_void_cookie_t cookie = xcb_grab_key_checked(connection_, 1, root_, XCB_MOD_MASK_4,
+        const xcb_void_cookie_t cookie = xcb_grab_key_checked(connection_, 1, root_, superAltMask,
             xcb_keycode_t(evdev + 8), XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
         xcb_generic_error_t* error = xcb_request_check(connection_, cookie);
         std::free(error);
         return error == nullptr;
     }
-    void ungrabSuperWith(quint32 evdev)
+    void ungrabSuperAltWith(quint32 evdev)
     {
-        xcb_ungrab_key(connection_, xcb_keycode_t(evdev + 8), root_, XCB_MOD_MASK_4);
+        xcb_ungrab_key(connection_, xcb_keycode_t(evdev + 8), root_, superAltMask);
         syncWithServer(connection_);
     }
 
@@ -112,35 +114,36 @@ TEST_F(GlobalHotKeysX11Test, TheComboRunsWhateverWindowHasTheFocusAndWhateverThe
     std::unique_ptr<HotKey> hotKey = registerCounting(keyF, presses);
     ASSERT_TRUE(hotKey);
 
-    xdotoolKey(QStringLiteral("super+f"));
+    xdotoolKey(QStringLiteral("super+alt+f"));
     ASSERT_TRUE(pollUntil([&] { return presses == 1; }));
     for (const char* lock : { "Num_Lock", "Caps_Lock" }) {
         SCOPED_TRACE(lock);
         xdotoolKey(QString::fromLatin1(lock));
-        xdotoolKey(QStringLiteral("super+f"));
+        xdotoolKey(QStringLiteral("super+alt+f"));
         const int expected = presses + 1;
         EXPECT_TRUE(pollUntil([&] { return presses == expected; }));
         xdotoolKey(QString::fromLatin1(lock));
     }
 
-    // The plain key is not the combination.
+    // Neither the plain key nor Super alone with it is the combination.
     xdotoolKey(QStringLiteral("f"));
+    xdotoolKey(QStringLiteral("super+f"));
     settle();
     EXPECT_EQ(presses, 3);
 
     hotKey->setPaused(true);
-    xdotoolKey(QStringLiteral("super+f"));
+    xdotoolKey(QStringLiteral("super+alt+f"));
     settle();
     EXPECT_EQ(presses, 3);
     // Paused, it is still held.
     OtherClient client;
-    EXPECT_FALSE(client.grabSuperWith(KEY_F));
+    EXPECT_FALSE(client.grabSuperAltWith(KEY_F));
 }
 
 TEST_F(GlobalHotKeysX11Test, ACombinationAnotherClientHoldsIsRefusedAndNothingIsLeftHeld)
 {
     OtherClient client;
-    ASSERT_TRUE(client.grabSuperWith(KEY_G));
+    ASSERT_TRUE(client.grabSuperAltWith(KEY_G));
     int presses = 0;
     const Expected<std::unique_ptr<HotKey>> refused
         = hotKeys->registerHotKey(keyG, control, [&presses] { ++presses; });
@@ -148,10 +151,10 @@ TEST_F(GlobalHotKeysX11Test, ACombinationAnotherClientHoldsIsRefusedAndNothingIs
     EXPECT_EQ(refused.error().code, GlobalHotKeysError::taken);
 
     // The lock variants granted before the refusal were let go again.
-    client.ungrabSuperWith(KEY_G);
+    client.ungrabSuperAltWith(KEY_G);
     std::unique_ptr<HotKey> hotKey = registerCounting(keyG, presses);
     ASSERT_TRUE(hotKey);
-    xdotoolKey(QStringLiteral("super+g"));
+    xdotoolKey(QStringLiteral("super+alt+g"));
     EXPECT_TRUE(pollUntil([&] { return presses == 1; }));
 }
 
@@ -166,8 +169,8 @@ TEST_F(GlobalHotKeysX11Test, ReleasingLetsOthersHaveTheCombination)
     hotKey.reset();
     syncApplicationWithServer();
     OtherClient client;
-    EXPECT_TRUE(client.grabSuperWith(KEY_F));
-    client.ungrabSuperWith(KEY_F);
+    EXPECT_TRUE(client.grabSuperAltWith(KEY_F));
+    client.ungrabSuperAltWith(KEY_F);
 }
 
 TEST(HideOthersX11Test, OtherProgramsAreIconifiedAndOursStay)

@@ -29,12 +29,12 @@ TEST_F(ExplorerKeysTest, UpAndDownWrapAroundTheVisibleRows)
     EXPECT_EQ(cursorRow(), 3);
     EXPECT_TRUE(press(KEY_DOWN, Qt::Key_Down));
     EXPECT_EQ(cursorRow(), 0);
-    // K and J, and Super+P and Super+N, move the same way.
+    // K and J, and Super+Alt+P and Super+Alt+N, move the same way.
     EXPECT_TRUE(press(KEY_J, Qt::Key_J));
-    EXPECT_TRUE(press(KEY_N, Qt::Key_N, Qt::MetaModifier));
+    EXPECT_TRUE(press(KEY_N, Qt::Key_N, Qt::MetaModifier | Qt::AltModifier));
     EXPECT_EQ(cursorRow(), 2);
     EXPECT_TRUE(press(KEY_K, Qt::Key_K));
-    EXPECT_TRUE(press(KEY_P, Qt::Key_P, Qt::MetaModifier));
+    EXPECT_TRUE(press(KEY_P, Qt::Key_P, Qt::MetaModifier | Qt::AltModifier));
     EXPECT_EQ(cursorRow(), 0);
 }
 
@@ -61,7 +61,7 @@ TEST_F(ExplorerKeysTest, TwoGsWithinHalfASecondJumpToTheFirstRow)
     EXPECT_TRUE(press(KEY_G, Qt::Key_G, Qt::ControlModifier));
     EXPECT_EQ(cursorRow(), 3) << "too late: only armed again";
     clock.advance(0.4);
-    EXPECT_TRUE(press(KEY_G, Qt::Key_G, Qt::MetaModifier));
+    EXPECT_TRUE(press(KEY_G, Qt::Key_G, Qt::MetaModifier | Qt::AltModifier));
     EXPECT_EQ(cursorRow(), 0);
 
     EXPECT_TRUE(press(KEY_G, Qt::Key_G, Qt::ShiftModifier));

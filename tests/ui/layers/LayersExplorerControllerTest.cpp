@@ -219,7 +219,8 @@ TEST_F(LayersKeysTest, TheTableKeysEqualTheDispatchersAndTheReservedSetLeavesThe
             QKeyEvent(QEvent::KeyPress, key, modifiers, evdev + 8, 0, 0));
     };
     EXPECT_TRUE(reserved.contains(dispatched(KEY_V, Qt::Key_V, Qt::ControlModifier)));
-    EXPECT_TRUE(reserved.contains(dispatched(KEY_N, Qt::Key_N, Qt::MetaModifier)));
+    EXPECT_TRUE(
+        reserved.contains(dispatched(KEY_N, Qt::Key_N, Qt::MetaModifier | Qt::AltModifier)));
     EXPECT_TRUE(reserved.contains(dispatched(KEY_G, Qt::Key_G, Qt::NoModifier)));
     EXPECT_TRUE(
         layers->keyboardHandlers().contains(dispatched(KEY_UP, Qt::Key_Up, Qt::AltModifier)));

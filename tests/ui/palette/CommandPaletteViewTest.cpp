@@ -16,7 +16,7 @@
 
 namespace {
 
-TEST(CommandPaletteViewTest, ChipsAreSuperAltShiftCtrlThenTheTranslatedKey)
+TEST(CommandPaletteViewTest, ChipsAreControlOptionShiftCommandThenTheTranslatedKey)
 {
     const struct {
         const char* label;
@@ -31,7 +31,11 @@ TEST(CommandPaletteViewTest, ChipsAreSuperAltShiftCtrlThenTheTranslatedKey)
             Keybinding(QStringLiteral("a"), ModifierFlags(ModifierFlags::named)),
             { "Super", "Alt", "Shift", "Ctrl", "A" } },
         { "a key word", Keybinding(QStringLiteral("return"), ModifierFlags(ModifierFlags::control)),
-            { "Super", "↩" } },
+            { "Super", "Alt", "↩" } },
+        { "control and option hold Alt once",
+            Keybinding(
+                QStringLiteral("H"), ModifierFlags(ModifierFlags::control | ModifierFlags::option)),
+            { "Super", "Alt", "H" } },
         { "escape", Keybinding(QStringLiteral("Esc"), {}), { "⎋" } },
         { "a key symbol", Keybinding::fromKeyCode(125, {}), { "↓" } },
         { "no display character: no key chip",

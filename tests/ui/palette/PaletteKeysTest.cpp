@@ -8,7 +8,7 @@ using Page = CommandPaletteContent;
 using Effect = PaletteKeyEffect;
 
 constexpr quint64 ctrl = ModifierFlags::command;
-constexpr quint64 super = ModifierFlags::control;
+constexpr quint64 control = ModifierFlags::control;
 constexpr quint64 shift = ModifierFlags::shift;
 
 Keybinding press(const char* key, quint64 modifiers = 0)
@@ -69,13 +69,16 @@ INSTANTIATE_TEST_SUITE_P(Table, PaletteKeysTest,
                           swallow(Effect::moveDown) },
         KeyCase { "Shift+Down as Down", Page::commands, press("DownArrow", shift), rows,
             swallow(Effect::moveDown) },
+        KeyCase { "Super+Alt+N", Page::boardSelection, press("N", control), rows,
+            swallow(Effect::moveDown) },
+        KeyCase { "Super+Alt+J", Page::boardSelection, press("J", control), rows,
+            swallow(Effect::moveDown) },
         KeyCase {
-            "Super+N", Page::boardSelection, press("N", super), rows, swallow(Effect::moveDown) },
+            "Super+Alt+P", Page::fontFamily, press("P", control), rows, swallow(Effect::moveUp) },
         KeyCase {
-            "Super+J", Page::boardSelection, press("J", super), rows, swallow(Effect::moveDown) },
-        KeyCase { "Super+P", Page::fontFamily, press("P", super), rows, swallow(Effect::moveUp) },
-        KeyCase { "Super+K", Page::layerSearch, press("K", super), rows, swallow(Effect::moveUp) },
-        KeyCase { "Ctrl+N is not Super+N", Page::commands, press("N", ctrl), rows, letThrough() },
+            "Super+Alt+K", Page::layerSearch, press("K", control), rows, swallow(Effect::moveUp) },
+        KeyCase {
+            "Ctrl+N is not Super+Alt+N", Page::commands, press("N", ctrl), rows, letThrough() },
         KeyCase { "Up on settings is kept", Page::settings, press("UpArrow"), rows,
             swallow(Effect::moveUp) },
         KeyCase { "Ctrl+1 opens board row 0", Page::boardSelection, press("1", ctrl), rows,

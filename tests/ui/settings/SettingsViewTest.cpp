@@ -136,7 +136,8 @@ TEST_F(SettingsViewTest, EveryCapabilityIsCheckedAndAMissingOneSaysWhatAndHow)
     capture.works = false;
     view->refreshCapabilities();
     EXPECT_TRUE(view->compositorRow()->missingText().contains("compositor such as picom"));
-    EXPECT_TRUE(view->systemTrayRow()->missingText().contains("with its global hot key, Super+F,"));
+    EXPECT_TRUE(
+        view->systemTrayRow()->missingText().contains("with its global hot key, Super+Alt+F,"));
     EXPECT_TRUE(view->screenCaptureRow()->missingText().contains("X11 session"));
     EXPECT_TRUE(view->screenCaptureRow()->missingText().contains("no picture"));
 
@@ -155,7 +156,7 @@ TEST_F(SettingsViewTest, AHotKeyTheXServerRefusedCanBeTriedAgain)
     const auto view = makeView();
     EXPECT_EQ(view->hotKeysRow()->isAvailable(), false);
     EXPECT_TRUE(view->hotKeysRow()->missingText().contains(
-        "The X server refused Super+F (to show and hide Lumivo): another program holds it."));
+        "The X server refused Super+Alt+F (to show and hide Lumivo): another program holds it."));
 
     hotKeys.takenByOthers.clear();
     QPushButton* tryAgain = view->hotKeysRow()->findChild<QPushButton*>();
@@ -169,7 +170,7 @@ TEST_F(SettingsViewTest, TheHotKeyIsShownAndUnregisteredCommandsHaveNoButton)
 {
     const auto view = makeView();
     ASSERT_NE(view->hotKeyRow(), nullptr);
-    EXPECT_EQ(view->hotKeyRow()->editor()->shownCaps(), QStringList({ "Super", "F" }));
+    EXPECT_EQ(view->hotKeyRow()->editor()->shownCaps(), QStringList({ "Super", "Alt", "F" }));
     EXPECT_TRUE(view->configureShortcutsButton()->isHidden());
 }
 
@@ -182,15 +183,17 @@ TEST_F(SettingsViewTest, TheHotKeyIsRecordedInPlaceAndGrabbedAnew)
     EXPECT_EQ(hotKeys.heldCount(), 0u);
     for (const auto& [type, key, evdev, held] :
         { std::tuple { QEvent::KeyPress, int(Qt::Key_Super_L), 125u, Qt::KeyboardModifiers() },
-            std::tuple {
-                QEvent::KeyPress, int(Qt::Key_G), 34u, Qt::KeyboardModifiers(Qt::MetaModifier) },
+            std::tuple { QEvent::KeyPress, int(Qt::Key_Alt_L), 56u,
+                Qt::KeyboardModifiers(Qt::MetaModifier) },
+            std::tuple { QEvent::KeyPress, int(Qt::Key_G), 34u,
+                Qt::KeyboardModifiers(Qt::MetaModifier | Qt::AltModifier) },
             std::tuple { QEvent::KeyRelease, int(Qt::Key_G), 34u,
-                Qt::KeyboardModifiers(Qt::MetaModifier) } }) {
+                Qt::KeyboardModifiers(Qt::MetaModifier | Qt::AltModifier) } }) {
         QKeyEvent event(type, key, held, evdev + 8, 0, 0);
         QCoreApplication::sendEvent(view.get(), &event);
     }
     EXPECT_FALSE(recorder.isRecording());
-    EXPECT_EQ(view->hotKeyRow()->editor()->shownCaps(), QStringList({ "Super", "G" }));
+    EXPECT_EQ(view->hotKeyRow()->editor()->shownCaps(), QStringList({ "Super", "Alt", "G" }));
     EXPECT_TRUE(hotKeys.holds(5, ModifierFlags(ModifierFlags::control)));
 }
 
