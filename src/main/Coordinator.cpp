@@ -12,6 +12,7 @@
 #include "managers/AutoSaveManager.h"
 #include "managers/BoardListStorage.h"
 #include "managers/BoardManager.h"
+#include "managers/ComboManager.h"
 #include "managers/CommandPaletteManager.h"
 #include "managers/KeybindingsManager.h"
 #include "managers/KeyboardManager.h"
@@ -39,9 +40,11 @@
 #include "ui/TooltipOverlay.h"
 #include "ui/TooltipState.h"
 #include "ui/UIManagerCanvasPanels.h"
+#include "ui/KeyCapsView.h"
 #include "ui/UserNotifier.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
+#include "ui/combos/ComboView.h"
 #include "ui/palette/CommandPaletteView.h"
 #include "ui/palette/PalettePageTable.h"
 #include "ui/palette/PaletteSearchPages.h"
@@ -86,6 +89,10 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
             &UserNotifier::warn);
     }
     keybindingsManager_->loadKeybindings();
+    combos_ = environment_.combos ? environment_.combos : &ComboManager::shared();
+    if (notifier)
+        connect(combos_, &ComboManager::userWarning, notifier, &UserNotifier::warn);
+    keybindingsManager_->setComboStore(combos_);
 
     undoManager_ = std::make_unique<UndoManager>();
     std::shared_ptr<BoardListStorage> storage = environment_.boardStorage
@@ -124,6 +131,9 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
 Coordinator::~Coordinator()
 {
     flushPendingSaves();
+    // The store may outlive the registry it was given.
+    if (combos_)
+        combos_->setCommandRegistry(nullptr);
     if (boardManager_)
         boardManager_->setOpenBoard(nullptr);
     // The canvas view refers to the stores, which go before the window that holds it.
@@ -201,7 +211,9 @@ void Coordinator::createCommandRegistry()
     peers.keybindings = keybindingsManager_.get();
     peers.annotationManager = annotationManager_.get();
     peers.boardManager = boardManager_.get();
+    peers.combos = combos_;
     commandRegistry_ = std::make_unique<CommandRegistry>(peers);
+    combos_->setCommandRegistry(commandRegistry_.get());
     fileDialogs_ = std::make_unique<OverlayFileDialogs>(*windowManager_);
     desktopIcons_ = std::make_unique<DesktopIcons>();
     if (environment_.notifier) {
@@ -226,7 +238,7 @@ void Coordinator::createCommandRegistry()
     dispatch.updateCursor = [this] { updateCursor(); };
     keyPanels_ = std::make_unique<UIManagerKeyDispatchPanels>(*uiManager_, *commandPaletteManager_);
     dispatch.panels = keyPanels_.get();
-    // No combos yet.
+    dispatch.combos = combos_;
     keyDispatcher_ = std::make_unique<KeyDispatcher>(std::move(dispatch));
     keyboardManager_->setDelegate(keyDispatcher_.get());
 }
@@ -373,6 +385,21 @@ void Coordinator::registerPalettePages()
                     view, &SettingsView::userWarning, environment_.notifier, &UserNotifier::warn);
             }
             return view;
+        },
+        PalettePageFrame::scrollView);
+    palettePages_->registerPage(
+        CommandPaletteContent::combos,
+        [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
+            ComboPagePeers peers;
+            peers.combos = combos_;
+            peers.commandRegistry = commandRegistry_.get();
+            peers.keybindings = keybindingsManager_.get();
+            peers.shortcutEditor = [this](const QString& commandId, QWidget* row) -> QWidget* {
+                // Read-only until the shortcut recorder is built.
+                return new KeyCapsView(
+                    keybindingsManager_->getKeybinding(commandId).value_or(Keybinding()), row);
+            };
+            return new ComboView(std::move(peers), parent);
         },
         PalettePageFrame::scrollView);
 }

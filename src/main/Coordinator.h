@@ -20,6 +20,7 @@ class BoardListStorage;
 class BoardManager;
 class UIManagerCanvasPanels;
 class Clock;
+class ComboManager;
 class CommandPaletteManager;
 class CommandRegistry;
 class Defaults;
@@ -55,6 +56,7 @@ struct CoordinatorEnvironment {
     ScreenCapture* screenCapture = nullptr; // not owned; may be null
     GlobalHotKeys* hotKeys = nullptr; // not owned; the session's own when absent
     LoginItemManager* loginItems = nullptr; // not owned; the shared one when absent
+    ComboManager* combos = nullptr; // not owned; the shared one when absent
     // Whether the desktop has a system tray; Qt is asked when absent.
     std::function<bool()> systemTrayCheck;
     bool launchedAtLogin = false;
@@ -171,6 +173,7 @@ private:
     // Destroyed in the reverse order: the key monitor first, the hot-key registrar last.
     std::unique_ptr<GlobalHotKeys> ownHotKeys_;
     std::unique_ptr<KeybindingsManager> keybindingsManager_;
+    ComboManager* combos_ = nullptr;
     std::unique_ptr<UndoManager> undoManager_;
     std::unique_ptr<BoardManager> boardManager_;
     std::unique_ptr<UIManager> uiManager_;
