@@ -210,8 +210,9 @@ void registerMovementCommands(CommandRegistry& registry, const CommandManagers& 
 
 void registerCommandPaletteViewCommands(CommandRegistry& registry, const CommandManagers& m)
 {
-    // The shortcuts sheet registers with its page.
+    // Every page registers its toggle here.
     add<ToggleLayerSearchCommand>(registry, m.commandPalette);
+    add<ToggleKeyboardShortcutsCommand>(registry, m.commandPalette);
     add<ToggleCombosCommand>(registry, m.commandPalette);
     add<ToggleCommandPaletteCommand>(registry, m.commandPalette);
     add<ToggleFontFamilyCommand>(registry, m.commandPalette);

@@ -40,7 +40,6 @@
 #include "ui/TooltipOverlay.h"
 #include "ui/TooltipState.h"
 #include "ui/UIManagerCanvasPanels.h"
-#include "ui/KeyCapsView.h"
 #include "ui/UserNotifier.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
@@ -49,6 +48,7 @@
 #include "ui/palette/PalettePageTable.h"
 #include "ui/palette/PaletteSearchPages.h"
 #include "ui/settings/SettingsView.h"
+#include "ui/shortcuts/KeyboardShortcutsView.h"
 #include "utils/ImportService.h"
 
 #include <QApplication>
@@ -394,14 +394,16 @@ void Coordinator::registerPalettePages()
             peers.combos = combos_;
             peers.commandRegistry = commandRegistry_.get();
             peers.keybindings = keybindingsManager_.get();
-            peers.shortcutEditor = [this](const QString& commandId, QWidget* row) -> QWidget* {
-                // Read-only until the shortcut recorder is built.
-                return new KeyCapsView(
-                    keybindingsManager_->getKeybinding(commandId).value_or(Keybinding()), row);
-            };
             return new ComboView(std::move(peers), parent);
         },
         PalettePageFrame::scrollView);
+    palettePages_->registerPage(
+        CommandPaletteContent::keyboardShortcuts,
+        [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
+            return new KeyboardShortcutsView(
+                *commandRegistry_, annotationManager_.get(), *keybindingsManager_, parent);
+        },
+        PalettePageFrame::none);
 }
 
 void Coordinator::showSettingsPage()

@@ -23,7 +23,14 @@ KeyCapsView::KeyCapsView(const Keybinding& keybinding, QWidget* parent)
 
 void KeyCapsView::setKeybinding(const Keybinding& keybinding)
 {
-    caps_ = shortcutKeyCaps(keybinding);
+    setKeyCaps(shortcutKeyCaps(keybinding));
+}
+
+void KeyCapsView::setKeyCaps(const QStringList& caps)
+{
+    if (caps == caps_)
+        return;
+    caps_ = caps;
     updateGeometry();
     update();
 }

@@ -12,6 +12,8 @@ public:
     explicit KeyCapsView(const Keybinding& keybinding, QWidget* parent = nullptr);
 
     void setKeybinding(const Keybinding& keybinding);
+    // Draws the texts as they are, one chip each.
+    void setKeyCaps(const QStringList& caps);
     const QStringList& keyCaps() const { return caps_; }
 
     QSize sizeHint() const override;

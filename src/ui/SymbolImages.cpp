@@ -172,6 +172,10 @@ constexpr Symbol kSymbols[] = {
     { "chevron.up", "chevron.up.svg" },
     { "plus.circle", "plus.circle.svg" },
     { "xmark.circle.fill", "xmark.circle.fill.svg" },
+    // The keyboard-shortcuts page: recording a shortcut, and shortcuts in conflict.
+    { "record.circle", "record.circle.svg" },
+    { "exclamationmark.triangle", "exclamationmark.triangle.svg" },
+    { "exclamationmark.triangle.fill", "exclamationmark.triangle.fill.svg" },
 };
 
 // Reports a name once, however often it is asked for.

@@ -7,6 +7,7 @@
 #include "ui/combos/ComboWidgets.h"
 #include "ui/combos/CommandBlock.h"
 #include "ui/combos/IconField.h"
+#include "ui/shortcuts/ConfigurableKeybindingView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,6 +80,8 @@ void ExistingComboRow::setHovering(bool hovering)
         editButton_->setVisible(hovering);
     if (deleteButton_)
         deleteButton_->setVisible(hovering);
+    if (shortcutEditor_)
+        shortcutEditor_->setHovering(hovering);
 }
 
 void ExistingComboRow::enterEvent(QEnterEvent* event)
@@ -132,8 +135,14 @@ QWidget* ExistingComboRow::makeNormalView()
     buttons->addWidget(deleteButton_);
     header->addLayout(buttons);
     header->addStretch(1);
-    if (peers_.shortcutEditor) {
-        shortcutEditor_ = peers_.shortcutEditor(ComboManager::commandIdOf(combo_.id), view);
+    // The store keeps a command per combo in the registry.
+    if (const CommandRegistry::CommandPointer command
+        = peers_.commandRegistry->getCommand(ComboManager::commandIdOf(combo_.id))) {
+        const QHash<QString, Keybinding>& overrides = peers_.keybindings->keybindings();
+        const Keybinding current = overrides.value(command->id(), command->keybinding());
+        shortcutEditor_ = new ConfigurableKeybindingView(
+            command, *peers_.keybindings, *peers_.commandRegistry, current, view);
+        shortcutEditor_->setHovering(isHovering_);
         header->addWidget(shortcutEditor_);
     }
     column->addLayout(header);

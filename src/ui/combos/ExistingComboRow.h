@@ -8,6 +8,7 @@
 #include <functional>
 
 class CommandBlock;
+class ConfigurableKeybindingView;
 class IconField;
 class QLineEdit;
 class QPushButton;
@@ -51,7 +52,7 @@ public:
     QPushButton* saveButton() const { return saveButton_; }
     QPushButton* cancelButton() const { return cancelButton_; }
     CommandBlock* commandBlock() const { return block_; }
-    QWidget* shortcutEditor() const { return shortcutEditor_; }
+    ConfigurableKeybindingView* shortcutEditor() const { return shortcutEditor_; }
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -73,7 +74,7 @@ private:
     QWidget* editingView_ = nullptr;
     QToolButton* editButton_ = nullptr;
     QToolButton* deleteButton_ = nullptr;
-    QWidget* shortcutEditor_ = nullptr;
+    ConfigurableKeybindingView* shortcutEditor_ = nullptr;
     int shownCommandCount_ = 0;
     IconField* iconField_ = nullptr;
     QLineEdit* nameField_ = nullptr;

@@ -10,9 +10,9 @@
 #include "platform/LoginItemManager.h"
 #include "platform/ScreenCapture.h"
 #include "platform/X11WindowSystem.h"
-#include "ui/KeyCapsView.h"
 #include "ui/settings/CapabilityRow.h"
 #include "ui/settings/ToggleRow.h"
+#include "ui/shortcuts/ShortcutItemView.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -85,8 +85,6 @@ SettingsView::SettingsView(SettingsPeers peers, QWidget* parent)
 
     connect(peers_.keybindings, &KeybindingsManager::hotKeyAvailabilityChanged, this,
         [this] { checkHotKeys(); });
-    connect(peers_.keybindings, &KeybindingsManager::keybindingsChanged, this,
-        [this] { updateHotKeyCaps(); });
     refreshCapabilities();
 }
 
@@ -156,15 +154,9 @@ QWidget* SettingsView::makeHotKey()
     const QString commandId(KeybindingsManager::globalHotKeyCommandId);
     if (const CommandRegistry::CommandPointer command
         = peers_.commandRegistry->getCommand(commandId)) {
-        auto* row = new QWidget(box);
-        auto* rowLayout = new QHBoxLayout(row);
-        rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->addWidget(new QLabel(command->name(), row));
-        rowLayout->addStretch(1);
-        hotKeyCaps_ = new KeyCapsView(Keybinding(), row);
-        rowLayout->addWidget(hotKeyCaps_);
-        layout->addWidget(row);
-        updateHotKeyCaps();
+        hotKeyRow_ = new ShortcutItemView(
+            command, *peers_.keybindings, peers_.annotationManager, *peers_.commandRegistry, box);
+        layout->addWidget(hotKeyRow_);
     }
     configureShortcuts_ = new QPushButton(QStringLiteral("Configure Keyboard Shortcuts"), box);
     configureShortcuts_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -178,15 +170,6 @@ QWidget* SettingsView::makeHotKey()
     });
     layout->addWidget(configureShortcuts_, 0, Qt::AlignLeft);
     return box;
-}
-
-void SettingsView::updateHotKeyCaps()
-{
-    if (!hotKeyCaps_)
-        return;
-    const std::optional<Keybinding> binding
-        = peers_.keybindings->getKeybinding(QString(KeybindingsManager::globalHotKeyCommandId));
-    hotKeyCaps_->setKeybinding(binding.value_or(Keybinding()));
 }
 
 void SettingsView::showEvent(QShowEvent* event)

@@ -9,12 +9,12 @@ class AnnotationManager;
 class CapabilityRow;
 class CommandRegistry;
 class Defaults;
-class KeyCapsView;
 class KeybindingsManager;
 class LoginItemManager;
 class QLabel;
 class QPushButton;
 class ScreenCapture;
+class ShortcutItemView;
 class ToggleRow;
 
 // What the settings page reads and changes. All are required but the capture (none: screen
@@ -39,8 +39,9 @@ struct SettingsPeers {
 //    defaults ("DisableCheckForUpdates", "AnalyticsEnabled"; absent reads off), and "Launch at
 //    login", read from the login item when the page is made, which shows the user's choice
 //    whatever the login item manager achieves (a failure is told through userWarning());
-//  - the global hot key, shown read-only, and "Configure Keyboard Shortcuts", which runs
-//    "toggle_keyboard_shortcuts" and is hidden while that command is not registered.
+//  - the global hot key as the shortcuts page's row of "toggle_window_visibility", where it is
+//    recorded anew, and "Configure Keyboard Shortcuts", which runs "toggle_keyboard_shortcuts"
+//    and is hidden while that command is not registered.
 class SettingsView : public QWidget {
     Q_OBJECT
 public:
@@ -59,7 +60,8 @@ public:
     ToggleRow* updateChecksRow() const { return updateChecksRow_; }
     ToggleRow* launchAtLoginRow() const { return launchAtLoginRow_; }
     ToggleRow* analyticsRow() const { return analyticsRow_; }
-    KeyCapsView* hotKeyCaps() const { return hotKeyCaps_; }
+    // None while "toggle_window_visibility" is not registered.
+    ShortcutItemView* hotKeyRow() const { return hotKeyRow_; }
     QPushButton* configureShortcutsButton() const { return configureShortcuts_; }
 
 signals:
@@ -75,7 +77,6 @@ private:
     void checkScreenCapture();
     void checkHotKeys();
     void retryHotKeys();
-    void updateHotKeyCaps();
     void setLaunchAtLogin(bool enabled);
 
     SettingsPeers peers_;
@@ -88,6 +89,6 @@ private:
     ToggleRow* updateChecksRow_ = nullptr;
     ToggleRow* launchAtLoginRow_ = nullptr;
     ToggleRow* analyticsRow_ = nullptr;
-    KeyCapsView* hotKeyCaps_ = nullptr;
+    ShortcutItemView* hotKeyRow_ = nullptr;
     QPushButton* configureShortcuts_ = nullptr;
 };

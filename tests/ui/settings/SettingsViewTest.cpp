@@ -10,11 +10,15 @@
 #include "platform/SerialQueue.h"
 #include "support/FakeGlobalHotKeys.h"
 #include "support/TempHome.h"
-#include "ui/KeyCapsView.h"
 #include "ui/settings/CapabilityRow.h"
 #include "ui/settings/InfoButton.h"
 #include "ui/settings/SwitchButton.h"
 #include "ui/settings/ToggleRow.h"
+#include "ui/shortcuts/ConfigurableKeybindingView.h"
+#include "ui/shortcuts/ShortcutItemView.h"
+#include "ui/shortcuts/ShortcutRecorder.h"
+
+#include <QKeyEvent>
 
 #include <QFile>
 #include <QLabel>
@@ -164,9 +168,30 @@ TEST_F(SettingsViewTest, AHotKeyTheXServerRefusedCanBeTriedAgain)
 TEST_F(SettingsViewTest, TheHotKeyIsShownAndUnregisteredCommandsHaveNoButton)
 {
     const auto view = makeView();
-    ASSERT_NE(view->hotKeyCaps(), nullptr);
-    EXPECT_EQ(view->hotKeyCaps()->keyCaps(), QStringList({ "Super", "F" }));
+    ASSERT_NE(view->hotKeyRow(), nullptr);
+    EXPECT_EQ(view->hotKeyRow()->editor()->shownCaps(), QStringList({ "Super", "F" }));
     EXPECT_TRUE(view->configureShortcutsButton()->isHidden());
+}
+
+TEST_F(SettingsViewTest, TheHotKeyIsRecordedInPlaceAndGrabbedAnew)
+{
+    const auto view = makeView();
+    view->show();
+    ShortcutRecorder& recorder = view->hotKeyRow()->editor()->recorder();
+    recorder.startRecording();
+    EXPECT_EQ(hotKeys.heldCount(), 0u);
+    for (const auto& [type, key, evdev, held] :
+        { std::tuple { QEvent::KeyPress, int(Qt::Key_Super_L), 125u, Qt::KeyboardModifiers() },
+            std::tuple {
+                QEvent::KeyPress, int(Qt::Key_G), 34u, Qt::KeyboardModifiers(Qt::MetaModifier) },
+            std::tuple { QEvent::KeyRelease, int(Qt::Key_G), 34u,
+                Qt::KeyboardModifiers(Qt::MetaModifier) } }) {
+        QKeyEvent event(type, key, held, evdev + 8, 0, 0);
+        QCoreApplication::sendEvent(view.get(), &event);
+    }
+    EXPECT_FALSE(recorder.isRecording());
+    EXPECT_EQ(view->hotKeyRow()->editor()->shownCaps(), QStringList({ "Super", "G" }));
+    EXPECT_TRUE(hotKeys.holds(5, ModifierFlags(ModifierFlags::control)));
 }
 
 TEST_F(SettingsViewTest, InfoButtonsOpenTheirOwnPopovers)

@@ -1,0 +1,249 @@
+#include "ui/shortcuts/ShortcutRecorder.h"
+
+#include "commands/BaseCommand.h"
+#include "commands/CommandRegistry.h"
+#include "managers/KeybindingsManager.h"
+#include "models/ShortcutText.h"
+#include "platform/KeyCodes.h"
+#include "ui/shortcuts/KeyRecordingGuard.h"
+
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <array>
+
+ShortcutRecorder* ShortcutRecorder::activeRecorder_ = nullptr;
+
+namespace {
+
+// The keys that only change the held modifiers, with the modifier each holds (none for the keys
+// that hold no shortcut modifier): a press or release of one stands for a change of modifiers.
+std::optional<Qt::KeyboardModifier> modifierOfKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Control:
+        return Qt::ControlModifier;
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+        return Qt::MetaModifier;
+    case Qt::Key_Alt:
+        return Qt::AltModifier;
+    case Qt::Key_Shift:
+        return Qt::ShiftModifier;
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+        return Qt::NoModifier;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+ShortcutRecorder::ShortcutRecorder(std::shared_ptr<BaseCommand> command,
+    KeybindingsManager& keybindingsManager, CommandRegistry& commandRegistry,
+    Keybinding currentKeybinding, QWidget* grabber)
+    : command_(std::move(command))
+    , keybindingsManager_(keybindingsManager)
+    , commandRegistry_(commandRegistry)
+    , currentKeybinding_(std::move(currentKeybinding))
+    , grabber_(grabber)
+{
+}
+
+ShortcutRecorder::~ShortcutRecorder()
+{
+    if (isRecording_)
+        endRecording(true);
+}
+
+Keybinding ShortcutRecorder::initialKeybinding(
+    const KeybindingsManager& keybindingsManager, const BaseCommand& command)
+{
+    const auto found = keybindingsManager.keybindings().constFind(command.id());
+    return found != keybindingsManager.keybindings().cend() ? *found : command.keybinding();
+}
+
+QStringList ShortcutRecorder::keybindingComponents(const Keybinding& keybinding)
+{
+    const std::optional<quint16> keyCode = keybinding.keyCode();
+    return shortcutKeyCaps(
+        keybinding.modifiers(), keyCode ? KeyCode::keyCodeToString(*keyCode) : QString());
+}
+
+QStringList ShortcutRecorder::modifierSymbols(ModifierFlags modifiers)
+{
+    static constexpr std::array<quint64, 5> order { ModifierFlags::command, ModifierFlags::option,
+        ModifierFlags::control, ModifierFlags::shift, ModifierFlags::function };
+    QStringList caps;
+    for (const quint64 flag : order) {
+        if (modifiers.contains(flag))
+            caps += shortcutKeyCaps(ModifierFlags(flag), QString());
+    }
+    return caps;
+}
+
+void ShortcutRecorder::setCurrentKeybinding(const Keybinding& keybinding)
+{
+    if (keybinding == currentKeybinding_)
+        return;
+    currentKeybinding_ = keybinding;
+    emit changed();
+}
+
+QStringList ShortcutRecorder::recordingComponents() const
+{
+    QStringList caps = modifierSymbols(intermediateModifiers_);
+    if (intermediateKeycode_)
+        caps += shortcutKeyCaps(ModifierFlags(), KeyCode::keyCodeToString(*intermediateKeycode_));
+    return caps;
+}
+
+bool ShortcutRecorder::canReset() const
+{
+    return currentKeybinding_ != command_->keybinding();
+}
+
+bool ShortcutRecorder::isConflicting() const
+{
+    return keybindingsManager_.conflictingKeybindings().contains(command_->id());
+}
+
+QString ShortcutRecorder::conflictingCommandNames() const
+{
+    QStringList names;
+    for (const CommandRegistry::CommandPointer& other :
+        commandRegistry_.getConflicts(currentKeybinding_, command_->id()))
+        names.append(other->name());
+    return names.join(QStringLiteral(", "));
+}
+
+void ShortcutRecorder::startRecording()
+{
+    if (activeRecorder_ && activeRecorder_ != this)
+        activeRecorder_->endRecording(false);
+    activeRecorder_ = this;
+    isRecording_ = true;
+    keybindingsManager_.setIsRecordingHotKey(true);
+    intermediateModifiers_ = ModifierFlags();
+    intermediateKeycode_.reset();
+    guard_.reset();
+    guard_ = std::make_unique<KeyRecordingGuard>(
+        [this](const QKeyEvent& event) { handleKeyEvent(event); }, grabber_);
+    emit changed();
+}
+
+void ShortcutRecorder::stopRecording()
+{
+    if (isRecording_)
+        endRecording(true);
+}
+
+void ShortcutRecorder::endRecording(bool releaseHotKeys)
+{
+    guard_.reset();
+    if (activeRecorder_ == this) {
+        activeRecorder_ = nullptr;
+        if (releaseHotKeys)
+            keybindingsManager_.setIsRecordingHotKey(false);
+    }
+    intermediateModifiers_ = ModifierFlags();
+    intermediateKeycode_.reset();
+    isRecording_ = false;
+    emit changed();
+}
+
+void ShortcutRecorder::handleKeyEvent(const QKeyEvent& event)
+{
+    if (!isRecording_)
+        return;
+    if (const std::optional<Qt::KeyboardModifier> modifier = modifierOfKey(event.key())) {
+        handleModifierKey(event, *modifier);
+        return;
+    }
+    if (event.type() == QEvent::KeyRelease) {
+        // A held key repeats as release and press pairs: only the real release counts.
+        if (!event.isAutoRepeat())
+            handleKeyRelease();
+        return;
+    }
+    if (event.type() != QEvent::KeyPress)
+        return;
+    const std::optional<quint16> keyCode = KeyCode::fromKeyEvent(event);
+    if (!keyCode)
+        return;
+    intermediateKeycode_ = keyCode;
+    intermediateModifiers_ = KeyCode::modifierFlags(event.modifiers()).namedOnly();
+    emit changed();
+}
+
+void ShortcutRecorder::handleModifierKey(const QKeyEvent& event, Qt::KeyboardModifier modifier)
+{
+    // X11 reports the modifiers as they were before the key: its own is added on a press and
+    // dropped on a release.
+    Qt::KeyboardModifiers held = event.modifiers();
+    if (event.type() == QEvent::KeyPress)
+        held |= modifier;
+    else if (event.type() == QEvent::KeyRelease)
+        held &= ~Qt::KeyboardModifiers(modifier);
+    const ModifierFlags flags = KeyCode::modifierFlags(held).namedOnly();
+    if (flags == intermediateModifiers_)
+        return;
+    intermediateModifiers_ = flags;
+    emit changed();
+}
+
+void ShortcutRecorder::handleKeyRelease()
+{
+    if (!intermediateKeycode_)
+        return;
+    // The show-or-hide hot key needs a modifier: a key alone is dropped and recording goes on.
+    if (command_->id() == KeybindingsManager::globalHotKeyCommandId
+        && intermediateModifiers_.isEmpty()) {
+        intermediateKeycode_.reset();
+        emit changed();
+        return;
+    }
+    commit(*intermediateKeycode_);
+}
+
+void ShortcutRecorder::commit(quint16 keyCode)
+{
+    const Keybinding binding = Keybinding::fromKeyCode(keyCode, intermediateModifiers_);
+    const QString id = command_->id();
+    keybindingsManager_.updateKeybinding(id, binding);
+    currentKeybinding_ = binding;
+    commandRegistry_.updateCommandKeybinding(id, binding);
+    stopRecording();
+}
+
+void ShortcutRecorder::removeKeybinding()
+{
+    const QString id = command_->id();
+    keybindingsManager_.updateKeybinding(id, Keybinding());
+    currentKeybinding_ = Keybinding();
+    commandRegistry_.updateCommandKeybinding(id, Keybinding());
+    if (isRecording_)
+        stopRecording();
+    else
+        emit changed();
+}
+
+void ShortcutRecorder::resetKeybinding()
+{
+    const QString id = command_->id();
+    const Keybinding own = command_->keybinding();
+    currentKeybinding_ = own;
+    // The empty override first: the registry's update then drops it when the own binding is the
+    // default row.
+    keybindingsManager_.updateKeybinding(id, Keybinding());
+    commandRegistry_.updateCommandKeybinding(id, own);
+    if (isRecording_)
+        stopRecording();
+    else
+        emit changed();
+}
