@@ -212,6 +212,7 @@ TEST_F(ComboManagerTest, SavingPutsANewComboFirstAndReplacesAnExistingOneInPlace
 {
     makeCombos();
     makeRegistry();
+    settle();
     Postings postings;
     const Combo x = makeCombo(QStringLiteral("x"));
     combos->saveCombo(x);

@@ -90,6 +90,7 @@ TEST_F(ComboRunsTest, StepsThatNameNoCommandCostNoTime)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         log.clear();
+        timer->now = 0;
         run(combo("c", c.steps));
         timer->advance(1000);
         EXPECT_EQ(log, c.expected);
