@@ -41,6 +41,7 @@ Combo highlighter(const char* id, const char* name, const char* colorCommand)
 
 ComboManager& ComboManager::shared()
 {
+    // Kept until the process ends: runs and the registry may reach it until the very end.
     static ComboManager* instance = new ComboManager(StatePersistence::shared().writeQueue());
     return *instance;
 }

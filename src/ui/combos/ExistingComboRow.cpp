@@ -3,6 +3,7 @@
 #include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
 #include "managers/ComboManager.h"
+#include "managers/KeybindingsManager.h"
 #include "ui/VisualAidView.h"
 #include "ui/combos/ComboWidgets.h"
 #include "ui/combos/CommandBlock.h"
