@@ -5,6 +5,7 @@
 #include "platform/Paths.h"
 #include "ui/combos/CommandBlock.h"
 #include "ui/combos/ComboView.h"
+#include "ui/combos/ExistingComboRow.h"
 #include "ui/combos/IconField.h"
 
 #include <QDir>
