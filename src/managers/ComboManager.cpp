@@ -226,9 +226,10 @@ void ComboManager::saveCombo(const Combo& combo, WriteDone done)
         *same = combo;
     else
         combos_.insert(combos_.begin(), combo);
+    // Registered first: whoever shows the new list finds the combo's command.
+    registerCommandOf(combo);
     emit combosChanged();
     saveCombos(std::move(done));
-    registerCommandOf(combo);
 }
 
 void ComboManager::deleteCombo(const Combo& combo, WriteDone done)

@@ -28,6 +28,17 @@ e2e_case_combos_red_highlighter_by_its_shortcut() {
   keys_stop_lumivo
 }
 
+# Presses the keys in order and lets them go the last first, as a hand does ("xdotool key" lets
+# the modifiers go first, and the recorder would take the key alone).
+combos_press() {
+  local down=() up=() key
+  for key in "$@"; do
+    down+=(keydown "$key")
+    up=(keyup "$key" "${up[@]}")
+  done
+  xdotool "${down[@]}" "${up[@]}"
+}
+
 # combos_click X Y: a click at a point of the palette's page.
 combos_click() { xdotool mousemove $((COMBOS_LEFT + $1)) $((COMBOS_PAGE_TOP + $2)) click 1; }
 
@@ -49,22 +60,36 @@ e2e_case_combos_made_on_the_page_runs_by_its_shortcut() {
   sleep 0.3 # the screenshot wants the page drawn; nothing is decided on it
   e2e_screenshot "$E2E_MODE-combos-page"
   # The name field, then "Add Command" and the search it opens.
-  combos_click 300 66
+  combos_click 312 60
   xdotool type --delay 40 "Box"
-  combos_click 60 110
+  combos_click 80 95
   sleep 0.3
-  combos_click 200 110
-  xdotool type --delay 40 "rectangle tool"
+  combos_click 200 95
+  xdotool type --delay 40 "tool to rectangle"
   sleep 0.3
   e2e_screenshot "$E2E_MODE-combos-search"
-  # The first result row.
-  combos_click 200 155
+  # The second result row (the first is the filled rectangle).
+  combos_click 200 162
   sleep 0.3
   e2e_screenshot "$E2E_MODE-combos-added"
   # "Create".
-  combos_click 520 66
+  combos_click 529 60
   e2e_check "Create stores Box first in combos.json" e2e_wait_until 10 combos_first_is_box
   sleep 0.3
   e2e_screenshot "$E2E_MODE-combos-created"
+  # "Assign Shortcut" in the row of Box, then the keys to record.
+  combos_click 495 453
+  sleep 0.3
+  combos_press super shift j
+  e2e_check "the shortcut recorded in the row is stored for Box's command" \
+    e2e_wait_until 10 combos_box_bound
+  sleep 0.3
+  e2e_screenshot "$E2E_MODE-combos-bound"
+  xdotool key Escape
+  e2e_check "Escape hides the palette" e2e_wait_until 10 e2e_log_has "Hiding command palette"
+  xdotool key super+shift+j
+  canvas_drag 300 300 400 360 500 420
+  e2e_check "Box's shortcut chose the rectangle tool" \
+    e2e_wait_until 10 canvas_stored_kinds_are "rectangle"
   keys_stop_lumivo
 }
