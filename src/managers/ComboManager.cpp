@@ -49,7 +49,8 @@ ComboManager& ComboManager::shared()
 const std::vector<Combo>& ComboManager::defaultCombos()
 {
     static const std::vector<Combo> combos {
-        Combo { QStringLiteral("change_tool_to_highlighter"), QStringLiteral("Change Tool to Marker"),
+        Combo { QStringLiteral("change_tool_to_highlighter"),
+            QStringLiteral("Change Tool to Marker"),
             { QStringLiteral("set_transparency_level_6"), QStringLiteral("change_tool_pen"),
                 QStringLiteral("set_size_level_7") },
             QStringLiteral("highlighter") },
@@ -105,11 +106,11 @@ void ComboManager::loadCombos()
     if (!content) {
         holdsEveryStoredCombo_ = false;
         fileNeedsCopy_ = true;
-        const QString message = QStringLiteral("The combos in %1 could not be read (%2), so only "
-                                               "the built-in combos are available. The file is "
-                                               "kept as %3 when combos are next changed.")
-                                    .arg(path, content.error().message,
-                                        QFileInfo(backupFilePath()).fileName());
+        const QString message
+            = QStringLiteral("The combos in %1 could not be read (%2), so only "
+                             "the built-in combos are available. The file is "
+                             "kept as %3 when combos are next changed.")
+                  .arg(path, content.error().message, QFileInfo(backupFilePath()).fileName());
         qCWarning(lcComboManager).noquote() << "Error loading combos:" << content.error().message;
         warnLater(message);
         return;
@@ -153,17 +154,17 @@ void ComboManager::loadCombos()
     emit combosChanged();
     if (!missing.isEmpty())
         saveCombos({});
-    qCInfo(lcComboManager).noquote() << QStringLiteral("Loaded and validated %1 custom combos from %2")
-                                            .arg(content->combos.size())
-                                            .arg(path);
+    qCInfo(lcComboManager).noquote()
+        << QStringLiteral("Loaded and validated %1 custom combos from %2")
+               .arg(content->combos.size())
+               .arg(path);
     postCombosChangedLater();
 }
 
 void ComboManager::postCombosChangedLater()
 {
     QMetaObject::invokeMethod(
-        this,
-        [] { NotificationCenter::instance().post(QString(NotificationName::combosChanged)); },
+        this, [] { NotificationCenter::instance().post(QString(NotificationName::combosChanged)); },
         Qt::QueuedConnection);
 }
 
@@ -201,8 +202,7 @@ void ComboManager::saveCombos(WriteDone done)
     });
 }
 
-void ComboManager::writeFinished(
-    const Expected<void>& result, bool keptCopy, const WriteDone& done)
+void ComboManager::writeFinished(const Expected<void>& result, bool keptCopy, const WriteDone& done)
 {
     if (result) {
         qCInfo(lcComboManager).noquote() << "Saved combos to" << combosFilePath();
@@ -293,8 +293,7 @@ void ComboManager::registerCommandOf(const Combo& combo)
         combo, *this, *commandRegistry_, *commandRegistry_->annotationManager()));
 }
 
-std::vector<std::shared_ptr<BaseCommand>> ComboManager::makeComboCommands(
-    CommandRegistry& registry)
+std::vector<std::shared_ptr<BaseCommand>> ComboManager::makeComboCommands(CommandRegistry& registry)
 {
     std::vector<std::shared_ptr<BaseCommand>> commands;
     AnnotationManager* annotationManager = registry.annotationManager();

@@ -33,7 +33,8 @@ TEST(CombosFileTest, ARecordPastALimitIsSkippedAndTheOthersKept)
     };
     const Case cases[] = {
         { "long id", record(longText) },
-        { "long command id", record(QStringLiteral("x"), QStringLiteral("[\"%1\"]").arg(longText)) },
+        { "long command id",
+            record(QStringLiteral("x"), QStringLiteral("[\"%1\"]").arg(longText)) },
         { "too many commands",
             record(QStringLiteral("x"), QLatin1Char('[') + manyIds.join(u',') + QLatin1Char(']')) },
         { "missing member", R"({"id":"x","name":"N","commands":[]})" },

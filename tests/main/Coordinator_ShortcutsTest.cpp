@@ -64,8 +64,8 @@ TEST_F(CoordinatorTest, ABuiltInComboRunsByItsShortcutThroughTheStore)
     pressOnOverlay(coordinator, KEY_R, Qt::Key_R, Qt::MetaModifier | Qt::ShiftModifier, "R");
     // The last step, the pen at size 28, comes 0.4 s later.
     EXPECT_TRUE(pollUntil([&store] {
-        return store.currentTool() == AnnotationType::pen && store.recentCommands().contains(
-                   QStringLiteral("set_size_level_7"));
+        return store.currentTool() == AnnotationType::pen
+            && store.recentCommands().contains(QStringLiteral("set_size_level_7"));
     }));
 }
 

@@ -29,7 +29,8 @@ QStringList defaultIds()
 
 Combo makeCombo(const QString& id, QStringList commands = { QStringLiteral("change_tool_pen") })
 {
-    return Combo { id, QStringLiteral("Name of ") + id, std::move(commands), QStringLiteral("star") };
+    return Combo { id, QStringLiteral("Name of ") + id, std::move(commands),
+        QStringLiteral("star") };
 }
 
 QByteArray fileOf(std::vector<Combo> combos)

@@ -72,7 +72,8 @@ void ComboView::syncRows()
                 row->setCombo(combo);
         } else {
             QPointer<ComboView> guard(this);
-            row = new ExistingComboRow(combo, peers_,
+            row = new ExistingComboRow(
+                combo, peers_,
                 [guard](const QString& message) {
                     if (guard)
                         guard->showFailure(message);

@@ -53,8 +53,8 @@ QLabel* symbolLabel(const QString& symbolName, int side, QWidget* parent)
 {
     auto* label = new QLabel(parent);
     label->setFixedSize(side, side);
-    label->setPixmap(symbolPixmap(
-        symbolName, side, parent->palette().color(QPalette::WindowText), parent->devicePixelRatioF()));
+    label->setPixmap(symbolPixmap(symbolName, side, parent->palette().color(QPalette::WindowText),
+        parent->devicePixelRatioF()));
     return label;
 }
 

@@ -35,8 +35,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QColor primary = palette().color(QPalette::WindowText);
-        VisualAidView::paint(
-            painter, aid_, rect(), primary, ComboWidgets::secondaryColor(*this));
+        VisualAidView::paint(painter, aid_, rect(), primary, ComboWidgets::secondaryColor(*this));
     }
 
 private:
@@ -152,7 +151,8 @@ void CommandBlock::rebuild()
                 continue;
             lines->addWidget(makeEntry(i, command->name(), list));
             if (editingCommandIndex_ == i) {
-                replaceSearch_ = new CommandSearchView(registry_, keybindings_, excludedCommandId_, list);
+                replaceSearch_
+                    = new CommandSearchView(registry_, keybindings_, excludedCommandId_, list);
                 connect(replaceSearch_, &CommandSearchView::commandChosen, this,
                     [this, i](const std::shared_ptr<BaseCommand>& chosen) {
                         if (i < commands_.size())
@@ -185,8 +185,8 @@ void CommandBlock::rebuild()
                 addSearch_->searchField()->setText(text);
                 emit commandsChanged();
             });
-        connect(addSearch_, &CommandSearchView::cancelled, this,
-            [this] { setAddingCommand(false); });
+        connect(
+            addSearch_, &CommandSearchView::cancelled, this, [this] { setAddingCommand(false); });
         column->addWidget(addSearch_);
     } else {
         addButton_ = ComboWidgets::textButton(QStringLiteral("Add Command"), false, content_);
@@ -227,9 +227,10 @@ QWidget* CommandBlock::makeEntry(qsizetype index, const QString& name, QWidget* 
         QStringLiteral("xmark.circle.fill"), secondary, QStringLiteral("Remove"), line);
     setMovable(parts.up, index > 0);
     setMovable(parts.down, index < commands_.size() - 1);
-    connect(parts.up, &QToolButton::clicked, this, [this, index] { moveCommand(index, index - 1); });
-    connect(parts.down, &QToolButton::clicked, this,
-        [this, index] { moveCommand(index, index + 1); });
+    connect(
+        parts.up, &QToolButton::clicked, this, [this, index] { moveCommand(index, index - 1); });
+    connect(
+        parts.down, &QToolButton::clicked, this, [this, index] { moveCommand(index, index + 1); });
     connect(parts.replace, &QToolButton::clicked, this,
         [this, index] { setEditingCommandIndex(index); });
     connect(parts.remove, &QToolButton::clicked, this, [this, index] { removeCommand(index); });

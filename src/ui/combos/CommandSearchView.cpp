@@ -91,20 +91,18 @@ public:
             left += glyphSide + 6;
         }
         double right = frame.right();
-        const std::optional<Keybinding> shortcut
-            = keybindings_.getKeybinding(result.command->id());
+        const std::optional<Keybinding> shortcut = keybindings_.getKeybinding(result.command->id());
         if (shortcut && !shortcut->isEmpty()) {
             caps_.setKeybinding(*shortcut);
             caps_.resize(caps_.sizeHint());
             right -= caps_.width();
-            caps_.render(painter,
-                QPoint(int(right), frame.center().y() - caps_.height() / 2 + 1), QRegion(),
-                QWidget::DrawChildren);
+            caps_.render(painter, QPoint(int(right), frame.center().y() - caps_.height() / 2 + 1),
+                QRegion(), QWidget::DrawChildren);
             right -= 8;
         }
         const QRectF nameFrame(left, frame.top(), std::max(0.0, right - left), frame.height());
-        PaletteRowPainter::paintHighlightedText(*painter, nameFrame, result.command->name(),
-            result.matches, option.font, primary);
+        PaletteRowPainter::paintHighlightedText(
+            *painter, nameFrame, result.command->name(), result.matches, option.font, primary);
     }
 
 private:

@@ -32,8 +32,9 @@ public:
 
     // The commands of `all` (in their order) that the search text matches, leaving out the
     // excluded id; every command with no matches when the text is empty.
-    static std::vector<Result> filteredCommands(const std::vector<std::shared_ptr<BaseCommand>>& all,
-        const QString& searchText, const QString& excludedCommandId = QString());
+    static std::vector<Result> filteredCommands(
+        const std::vector<std::shared_ptr<BaseCommand>>& all, const QString& searchText,
+        const QString& excludedCommandId = QString());
 
     // The registry and the keybindings outlive the view. The excluded command is not offered
     // (a combo's own command while it is edited).

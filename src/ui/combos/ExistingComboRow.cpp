@@ -198,8 +198,8 @@ QWidget* ExistingComboRow::makeEditingView()
     top->addLayout(buttons);
     column->addLayout(top);
     // A combo may hold itself, but running it that way does nothing, so it is not offered.
-    block_ = new CommandBlock(*peers_.commandRegistry, *peers_.keybindings,
-        ComboManager::commandIdOf(combo_.id), view);
+    block_ = new CommandBlock(
+        *peers_.commandRegistry, *peers_.keybindings, ComboManager::commandIdOf(combo_.id), view);
     block_->setCommands(combo_.commands);
     column->addWidget(block_);
 

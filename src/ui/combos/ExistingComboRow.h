@@ -27,8 +27,8 @@ class ExistingComboRow : public QWidget {
 public:
     using FailureReporter = std::function<void(const QString& message)>;
 
-    ExistingComboRow(
-        Combo combo, ComboPagePeers peers, FailureReporter reportFailure, QWidget* parent = nullptr);
+    ExistingComboRow(Combo combo, ComboPagePeers peers, FailureReporter reportFailure,
+        QWidget* parent = nullptr);
 
     const Combo& combo() const { return combo_; }
     // The stored combo changed: the normal view shows it; the edit fields keep their values.

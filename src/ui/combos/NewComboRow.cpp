@@ -78,8 +78,7 @@ void NewComboRow::saveCombo()
         if (written) {
             guard->showSavedMessage();
             emit guard->writeSucceeded();
-        }
-        else
+        } else
             emit guard->writeFailed(written.error().message);
     });
 }

@@ -65,5 +65,6 @@ protected:
     FakeZoomWindow zoomWindow;
     ZoomManager zoom { zoomWindow, clock };
     FakePalettePages pages;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get(), nullptr, &combos } };
+    CommandRegistry registry { CommandRegistryPeers {
+        &keybindings, store.get(), nullptr, &combos } };
 };

@@ -27,7 +27,8 @@ void choose(CommandSearchView* search, const QString& commandId)
             QListView* list = search->resultList();
             const QModelIndex index = list->model()->index(int(row), 0);
             list->scrollTo(index);
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+            QTest::mouseClick(
+                list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
             return;
         }
     }

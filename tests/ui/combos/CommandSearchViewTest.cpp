@@ -43,8 +43,10 @@ std::vector<std::shared_ptr<BaseCommand>> commandsNamed(const QStringList& names
 
 TEST(CommandSearchFilterTest, KeepsNamesHoldingTheTypedCharactersInOrder)
 {
-    const QString accented = QStringLiteral("Caf") + QStringLiteral("e\u0301") + QStringLiteral("s");
-    const auto all = commandsNamed({ QStringLiteral("Undo"), QStringLiteral("Redo Last"), accented });
+    const QString accented
+        = QStringLiteral("Caf") + QStringLiteral("e\u0301") + QStringLiteral("s");
+    const auto all
+        = commandsNamed({ QStringLiteral("Undo"), QStringLiteral("Redo Last"), accented });
     struct Case {
         const char* text;
         QStringList names;
@@ -75,7 +77,8 @@ TEST(CommandSearchFilterTest, KeepsNamesHoldingTheTypedCharactersInOrder)
 
 TEST(CommandSearchFilterTest, AnEmptyTextListsEveryCommandButTheExcludedOne)
 {
-    const auto all = commandsNamed({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
+    const auto all
+        = commandsNamed({ QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C") });
     const auto results = CommandSearchView::filteredCommands(all, QString(), QStringLiteral("b"));
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0].command->id(), QStringLiteral("a"));

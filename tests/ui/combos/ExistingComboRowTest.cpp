@@ -1,8 +1,8 @@
 #include "ui/combos/ExistingComboRow.h"
 
 #include "ComboViewTestSupport.h"
-#include "ui/combos/CommandBlock.h"
 #include "ui/combos/ComboView.h"
+#include "ui/combos/CommandBlock.h"
 #include "ui/combos/CommandSearchView.h"
 #include "ui/combos/IconField.h"
 

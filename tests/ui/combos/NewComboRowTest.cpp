@@ -3,8 +3,8 @@
 #include "ComboViewTestSupport.h"
 #include "appstate/CombosFile.h"
 #include "platform/Paths.h"
-#include "ui/combos/CommandBlock.h"
 #include "ui/combos/ComboView.h"
+#include "ui/combos/CommandBlock.h"
 #include "ui/combos/ExistingComboRow.h"
 #include "ui/combos/IconField.h"
 
@@ -51,7 +51,8 @@ TEST_F(NewComboRowTest, ANewComboGetsAnIdFromItsNameAStarAndTheFirstPlace)
     settle();
 
     const Combo made = combos.combos().front();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^my_combo_[0-9A-F-]{36}$")).match(made.id).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^my_combo_[0-9A-F-]{36}$")).match(made.id).hasMatch())
         << made.id.toStdString();
     EXPECT_EQ(made.iconName, QStringLiteral("star"));
     EXPECT_EQ(made.name, QStringLiteral("My Combo"));
@@ -79,6 +80,7 @@ TEST_F(NewComboRowTest, AFailedWriteShowsNoSavedMessageButSaysSo)
 
     EXPECT_FALSE(form.savedMessage()->isVisibleTo(&form));
     EXPECT_TRUE(page.failureMessage()->isVisibleTo(&page));
-    EXPECT_TRUE(page.failureMessage()->text().startsWith(QStringLiteral("The combos could not be saved")));
+    EXPECT_TRUE(
+        page.failureMessage()->text().startsWith(QStringLiteral("The combos could not be saved")));
     EXPECT_EQ(combos.combos().front().name, QStringLiteral("Box"));
 }
