@@ -49,41 +49,6 @@ int base64Value(char c)
     return base64Values[static_cast<unsigned char>(c)];
 }
 
-// The deepest nesting of arrays and objects, counted without parsing; stops early once the
-// limit is passed. Brackets inside strings do not count.
-bool nestingWithinLimit(const QByteArray& data, int limit)
-{
-    int depth = 0;
-    bool inString = false;
-    for (qsizetype i = 0; i < data.size(); ++i) {
-        const char c = data[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        switch (c) {
-        case '"':
-            inString = true;
-            break;
-        case '[':
-        case '{':
-            if (++depth > limit)
-                return false;
-            break;
-        case ']':
-        case '}':
-            --depth;
-            break;
-        default:
-            break;
-        }
-    }
-    return true;
-}
-
 double decodeFiniteNumber(const Json& json)
 {
     if (!json.is_number())
@@ -128,6 +93,40 @@ Json encodePair(double first, double second)
 }
 
 } // namespace
+
+// Stops early once the limit is passed.
+bool nestingWithinLimit(const QByteArray& data, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const char c = data[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            break;
+        case '[':
+        case '{':
+            if (++depth > limit)
+                return false;
+            break;
+        case ']':
+        case '}':
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return true;
+}
 
 JsonCodecError::JsonCodecError(bool encoding, JsonErrorCode code, std::string reason)
     : encoding_(encoding)

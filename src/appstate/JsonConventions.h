@@ -79,6 +79,9 @@ private:
 const Json& expectObject(const Json& value);
 bool hasMember(const Json& object, const char* key);
 
+// Whether arrays and objects nest at most `limit` deep, counted without parsing (brackets inside
+// strings do not count).
+bool nestingWithinLimit(const QByteArray& data, int limit);
 // Throws unless arrays and objects nest at most maxNestingDepth deep, counted without parsing
 // (brackets inside strings do not count).
 void checkNesting(const QByteArray& data);

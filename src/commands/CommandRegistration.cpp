@@ -210,9 +210,10 @@ void registerMovementCommands(CommandRegistry& registry, const CommandManagers& 
 
 void registerCommandPaletteViewCommands(CommandRegistry& registry, const CommandManagers& m)
 {
-    // The combos register with their page.
+    // Every page registers its toggle here.
     add<ToggleLayerSearchCommand>(registry, m.commandPalette);
     add<ToggleKeyboardShortcutsCommand>(registry, m.commandPalette);
+    add<ToggleCombosCommand>(registry, m.commandPalette);
     add<ToggleCommandPaletteCommand>(registry, m.commandPalette);
     add<ToggleFontFamilyCommand>(registry, m.commandPalette);
     add<ToggleBoardSearchCommand>(registry, m.commandPalette);

@@ -15,6 +15,7 @@
 #include "managers/AutoSaveManager.h"
 #include "managers/BoardListStorage.h"
 #include "managers/BoardManager.h"
+#include "managers/ComboManager.h"
 #include "managers/CommandPaletteManager.h"
 #include "managers/KeybindingsManager.h"
 #include "managers/KeyboardManager.h"
@@ -47,6 +48,7 @@
 #include "ui/UserNotifier.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
+#include "ui/combos/ComboView.h"
 #include "ui/palette/CommandPaletteView.h"
 #include "ui/palette/PalettePageTable.h"
 #include "ui/palette/PaletteSearchPages.h"
@@ -96,6 +98,10 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
             &UserNotifier::warn);
     }
     keybindingsManager_->loadKeybindings();
+    combos_ = environment_.combos ? environment_.combos : &ComboManager::shared();
+    if (notifier)
+        connect(combos_, &ComboManager::userWarning, notifier, &UserNotifier::warn);
+    keybindingsManager_->setComboStore(combos_);
 
     undoManager_ = std::make_unique<UndoManager>();
     std::shared_ptr<BoardListStorage> storage = environment_.boardStorage
@@ -134,6 +140,9 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
 Coordinator::~Coordinator()
 {
     flushPendingSaves();
+    // The store may outlive the registry it was given.
+    if (combos_)
+        combos_->setCommandRegistry(nullptr);
     if (boardManager_)
         boardManager_->setOpenBoard(nullptr);
     // The canvas view refers to the stores, which go before the window that holds it.
@@ -211,7 +220,9 @@ void Coordinator::createCommandRegistry()
     peers.keybindings = keybindingsManager_.get();
     peers.annotationManager = annotationManager_.get();
     peers.boardManager = boardManager_.get();
+    peers.combos = combos_;
     commandRegistry_ = std::make_unique<CommandRegistry>(peers);
+    combos_->setCommandRegistry(commandRegistry_.get());
     fileDialogs_ = std::make_unique<OverlayFileDialogs>(*windowManager_);
     desktopIcons_ = std::make_unique<DesktopIcons>();
     if (environment_.notifier) {
@@ -249,7 +260,7 @@ void Coordinator::createCommandRegistry()
     };
     keyPanels_ = std::make_unique<UIManagerKeyDispatchPanels>(*uiManager_, *commandPaletteManager_);
     dispatch.panels = keyPanels_.get();
-    // No combos yet.
+    dispatch.combos = combos_;
     keyDispatcher_ = std::make_unique<KeyDispatcher>(std::move(dispatch));
     keyboardManager_->setDelegate(keyDispatcher_.get());
 }
@@ -413,6 +424,16 @@ void Coordinator::registerPalettePages()
                     view, &SettingsView::userWarning, environment_.notifier, &UserNotifier::warn);
             }
             return view;
+        },
+        PalettePageFrame::scrollView);
+    palettePages_->registerPage(
+        CommandPaletteContent::combos,
+        [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
+            ComboPagePeers peers;
+            peers.combos = combos_;
+            peers.commandRegistry = commandRegistry_.get();
+            peers.keybindings = keybindingsManager_.get();
+            return new ComboView(std::move(peers), parent);
         },
         PalettePageFrame::scrollView);
     palettePages_->registerPage(

@@ -22,6 +22,7 @@ class BoardListStorage;
 class BoardManager;
 class UIManagerCanvasPanels;
 class Clock;
+class ComboManager;
 class CommandPaletteManager;
 class CommandRegistry;
 class Defaults;
@@ -60,6 +61,7 @@ struct CoordinatorEnvironment {
     GlobalHotKeys* hotKeys = nullptr; // not owned; the session's own when absent
     LoginItemManager* loginItems = nullptr; // not owned; the shared one when absent
     SecretStore* secretStore = nullptr; // not owned; the desktop keyring's when absent
+    ComboManager* combos = nullptr; // not owned; the shared one when absent
     // Whether the desktop has a system tray; Qt is asked when absent.
     std::function<bool()> systemTrayCheck;
     bool launchedAtLogin = false;
@@ -187,6 +189,7 @@ private:
     std::unique_ptr<AnalyticsManager> analyticsManager_;
     std::unique_ptr<MetricsManager> metricsManager_;
     std::unique_ptr<KeybindingsManager> keybindingsManager_;
+    ComboManager* combos_ = nullptr;
     std::unique_ptr<UndoManager> undoManager_;
     std::unique_ptr<BoardManager> boardManager_;
     std::unique_ptr<UIManager> uiManager_;

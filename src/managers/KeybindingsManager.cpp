@@ -2,6 +2,7 @@
 
 #include "appstate/KeybindingsFile.h"
 #include "commands/DefaultKeybindings.h"
+#include "managers/ComboManager.h"
 #include "models/ShortcutText.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBackup.h"
@@ -53,6 +54,7 @@ KeybindingsManager::KeybindingsManager(
     , passthroughSlot_(std::make_unique<HotKeySlot>(QString(passthroughHotKeyCommandId),
           NotificationName::togglePassthrough, QStringLiteral("turn passthrough on and off")))
 {
+    setupComboObserver();
 }
 
 KeybindingsManager::~KeybindingsManager() = default;
@@ -140,6 +142,49 @@ void KeybindingsManager::loadKeybindings()
                   .arg(QFileInfo(backupFilePath()).fileName()));
     }
     registerHotKeys();
+}
+
+void KeybindingsManager::setupComboObserver()
+{
+    qCInfo(lcKeybindingsManager) << "Setting up combo observer";
+    NotificationCenter::instance().observe(QString(NotificationName::combosChanged), this,
+        [this](const QVariantMap&) { handleCombosChanged(); });
+}
+
+void KeybindingsManager::handleCombosChanged()
+{
+    qCInfo(lcKeybindingsManager) << "Received combos changed notification";
+    QMetaObject::invokeMethod(
+        this, [this] { removeKeybindingsForDeletedCombos(); }, Qt::QueuedConnection);
+}
+
+void KeybindingsManager::removeKeybindingsForDeletedCombos()
+{
+    // A combo missing from a list that was not read whole may still be the user's.
+    if (!combos_ || !combos_->holdsEveryStoredCombo())
+        return;
+    qCInfo(lcKeybindingsManager) << "Checking for deleted combo keybindings";
+    QSet<QString> live;
+    for (const Combo& combo : combos_->combos())
+        live.insert(ComboManager::commandIdOf(combo.id));
+    const QString prefix = ComboManager::commandIdOf(QString());
+    QStringList candidates = DefaultKeybindings::keybindings().keys();
+    candidates += keybindings_.keys();
+    QSet<QString> stale;
+    for (const QString& id : std::as_const(candidates)) {
+        if (id.startsWith(prefix) && !live.contains(id))
+            stale.insert(id);
+    }
+    if (stale.isEmpty())
+        return;
+    QStringList sorted(stale.begin(), stale.end());
+    sorted.sort();
+    for (const QString& id : std::as_const(sorted)) {
+        keybindings_.remove(id);
+        qCInfo(lcKeybindingsManager).noquote() << "Removed keybinding for deleted combo:" << id;
+    }
+    overridesChanged();
+    saveKeybindings();
 }
 
 void KeybindingsManager::warnOnce(const QString& message)

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+class ComboManager;
 class GlobalHotKeys;
 class HotKey;
 class SerialQueue;
@@ -33,6 +34,10 @@ class SerialQueue;
 // Reading keeps every record it can: a bad record is left out and named in a warning. Before
 // the first write over a file that could not be read whole, its bytes are kept as
 // keybindings.json.bak. Nothing is read before loadKeybindings(). Main thread only.
+//
+// After every "CombosChangedNotification" (on a later turn) the overrides of "combo_" commands
+// whose combo the combo store no longer holds are dropped and saved. Without a store, or while
+// the store's list lacks records it could not read, nothing is dropped.
 class KeybindingsManager : public QObject, public KeybindingsSource {
     Q_OBJECT
 public:
@@ -47,6 +52,9 @@ public:
 
     static QString keybindingsFilePath();
     static QString backupFilePath();
+
+    // The store whose combos count as live; none: no clean-up. It outlives the manager.
+    void setComboStore(const ComboManager* combos) { combos_ = combos; }
 
     const QHash<QString, Keybinding>& keybindings() const override { return keybindings_; }
     std::optional<Keybinding> getKeybinding(const QString& commandId) const override;
@@ -101,8 +109,12 @@ private:
     void disableGlobalHotKeys();
     HotKeySlot* slotFor(const QString& commandId) const;
     void warnOnce(const QString& message);
+    void setupComboObserver();
+    void handleCombosChanged();
+    void removeKeybindingsForDeletedCombos();
 
     GlobalHotKeys& hotKeys_;
+    const ComboManager* combos_ = nullptr;
     SerialQueue& writeQueue_;
     QHash<QString, Keybinding> keybindings_;
     QSet<QString> conflictingKeybindings_;

@@ -166,6 +166,13 @@ constexpr Symbol kSymbols[] = {
     { "chevron.down", "chevron.down.svg" },
     // The sidebar's focus commands.
     { "square.on.square", "square.on.square.svg" },
+    // The combos page and the built-in combos.
+    { "highlighter", "highlighter.svg" },
+    { "star", "star.svg" },
+    { "pencil", "pencil.svg" },
+    { "chevron.up", "chevron.up.svg" },
+    { "plus.circle", "plus.circle.svg" },
+    { "xmark.circle.fill", "xmark.circle.fill.svg" },
     // The keyboard-shortcuts page: recording a shortcut, and shortcuts in conflict.
     { "record.circle", "record.circle.svg" },
     { "exclamationmark.triangle", "exclamationmark.triangle.svg" },

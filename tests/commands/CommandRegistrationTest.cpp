@@ -163,6 +163,7 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "escape", "Escape", 0x2000 },
         { "toggle_layer_search", "Show/Hide Layer Search", 4096 },
         { "toggle_keyboard_shortcuts", "Show/Hide Keyboard Shortcuts", 4096 },
+        { "toggle_combos", "Show/Hide Combos", 4096 },
         { "toggle_command_palette", "Show/Hide Command Palette", 4096 },
         { "toggle_font_family", "Show/Hide Font Selector", 4096 },
         { "toggle_board_search", "Show/Hide Board Search", 4096 },

@@ -3,6 +3,7 @@
 #include "appstate/StatePersistence.h"
 #include "main/Coordinator.h"
 #include "managers/BoardListStorage.h"
+#include "managers/ComboManager.h"
 #include "platform/Defaults.h"
 #include "platform/ManualClock.h"
 #include "support/FakeGlobalHotKeys.h"
@@ -80,6 +81,10 @@ protected:
         env.notifier = &notifier;
         env.hotKeys = &hotKeys;
         env.boardStorage = std::move(storage);
+        // Made here, so that a test writes its combos file first.
+        if (!combos)
+            combos = std::make_unique<ComboManager>(persistence.writeQueue());
+        env.combos = combos.get();
         // A desktop with a tray, whatever the test platform offers.
         env.systemTrayCheck = [] { return true; };
         return env;
@@ -110,4 +115,5 @@ protected:
     Defaults defaults { home.path() + QStringLiteral("/defaults.conf") };
     UserNotifier notifier;
     FakeGlobalHotKeys hotKeys;
+    std::unique_ptr<ComboManager> combos;
 };

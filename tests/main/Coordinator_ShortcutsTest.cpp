@@ -53,6 +53,22 @@ TEST_F(CoordinatorTest, KeysOnTheOverlayReachTheirCommands)
     EXPECT_TRUE(store.isFilled());
 }
 
+TEST_F(CoordinatorTest, ABuiltInComboRunsByItsShortcutThroughTheStore)
+{
+    Coordinator coordinator(environment());
+    coordinator.start();
+    CommandRegistry& registry = *coordinator.commandRegistry();
+    ASSERT_NE(registry.getCommand(QStringLiteral("combo_red_highlighter")), nullptr);
+    ASSERT_NE(registry.getCommand(QStringLiteral("toggle_combos")), nullptr);
+    AnnotationManager& store = *coordinator.annotationManager();
+    pressOnOverlay(coordinator, KEY_R, Qt::Key_R, Qt::MetaModifier | Qt::ShiftModifier, "R");
+    // The last step, the pen at size 28, comes 0.4 s later.
+    EXPECT_TRUE(pollUntil([&store] {
+        return store.currentTool() == AnnotationType::pen
+            && store.recentCommands().contains(QStringLiteral("set_size_level_7"));
+    }));
+}
+
 TEST_F(CoordinatorTest, ThePassthroughHotKeyWorksOnlyWhileTheOverlayIsShown)
 {
     Coordinator coordinator(environment());

@@ -1,6 +1,7 @@
 #include "managers/KeybindingsManager.h"
 
 #include "commands/DefaultKeybindings.h"
+#include "managers/ComboManager.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/KeyCodes.h"
 #include "platform/NotificationCenter.h"
@@ -372,3 +373,73 @@ TEST_F(KeybindingsManagerTest, AShortcutWithoutAKeyReleasesItsHotKey)
 }
 
 } // namespace
+
+// Deleted combos lose their shortcut overrides once the combos are saved.
+class KeybindingsComboCleanupTest : public KeybindingsManagerTest {
+protected:
+    ComboManager& combos()
+    {
+        if (!combos_) {
+            combos_ = std::make_unique<ComboManager>(queue);
+            manager().setComboStore(combos_.get());
+        }
+        return *combos_;
+    }
+
+    // The combo write, its notification, then the clean-up's own write.
+    void settleTwice()
+    {
+        settle();
+        settle();
+        settle();
+    }
+
+    const Combo mine { QStringLiteral("mine"), QStringLiteral("Mine"),
+        { QStringLiteral("change_tool_pen") }, QStringLiteral("star") };
+    const QString mineCommand = QStringLiteral("combo_mine");
+
+private:
+    std::unique_ptr<ComboManager> combos_;
+};
+
+TEST_F(KeybindingsComboCleanupTest, DeletingAComboDropsItsOverrideFromTheFile)
+{
+    combos().saveCombo(mine);
+    KeybindingsManager& keybindings = loaded();
+    keybindings.updateKeybinding(mineCommand, Keybinding(QStringLiteral("P"), controlShift));
+    settleTwice();
+    ASSERT_TRUE(storedObject().contains(mineCommand));
+
+    combos().deleteCombo(mine);
+    settleTwice();
+    EXPECT_FALSE(storedObject().contains(mineCommand));
+    EXPECT_FALSE(keybindings.keybindings().contains(mineCommand));
+}
+
+TEST_F(KeybindingsComboCleanupTest, NothingIsDroppedAfterALoadThatLeftCombosOut)
+{
+    writeFile(ComboManager::combosFilePath(),
+        R"([{"id":"mine","name":"Mine","commands":[]},)"
+        R"({"id":"y","name":"Y","commands":[],"iconName":"star"}])");
+    writeFile(KeybindingsManager::keybindingsFilePath(),
+        R"({"combo_mine":{"key":"P","modifiers":["control","shift"]}})");
+    KeybindingsManager& keybindings = loaded();
+    combos();
+    settleTwice();
+    combos().saveCombo(mine);
+    combos().deleteCombo(mine);
+    settleTwice();
+
+    EXPECT_TRUE(keybindings.keybindings().contains(mineCommand));
+    EXPECT_TRUE(storedObject().contains(mineCommand));
+}
+
+TEST_F(KeybindingsComboCleanupTest, WithoutAStoreNothingIsDropped)
+{
+    writeFile(KeybindingsManager::keybindingsFilePath(),
+        R"({"combo_gone":{"key":"P","modifiers":["control","shift"]}})");
+    KeybindingsManager& keybindings = loaded();
+    NotificationCenter::instance().post(QString(NotificationName::combosChanged));
+    settleTwice();
+    EXPECT_TRUE(keybindings.keybindings().contains(QStringLiteral("combo_gone")));
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "commands/CommandRegistration.h"
+#include "commands/CommandRegistry.h"
+#include "managers/AnnotationManagerTestSupport.h"
+#include "managers/ComboManager.h"
+#include "managers/KeybindingsManager.h"
+#include "managers/UIManager.h"
+#include "managers/ZoomManager.h"
+#include "platform/ManualClock.h"
+#include "platform/SerialQueue.h"
+#include "support/FakeGlobalHotKeys.h"
+#include "support/FakeZoomWindow.h"
+#include "support/TempHome.h"
+#include "ui/combos/ComboPagePeers.h"
+#include "ui/palette/PaletteSearchTestSupport.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+// Every command of the program, the combos among them, around a store on an open board.
+class ComboViewTest : public AnnotationManagerTest {
+protected:
+    ComboViewTest()
+    {
+        combos.setCommandRegistry(&registry);
+        CommandManagers managers { store.get(), &uiManager, &windowControl, &keybindings, &zoom };
+        managers.commandPalette = &pages;
+        registerCommands(registry, managers);
+        keybindings.setComboStore(&combos);
+    }
+    ~ComboViewTest() override { combos.setCommandRegistry(nullptr); }
+
+    ComboPagePeers peers()
+    {
+        ComboPagePeers made;
+        made.combos = &combos;
+        made.commandRegistry = &registry;
+        made.keybindings = &keybindings;
+        return made;
+    }
+
+    // The queued writes done and their outcome delivered.
+    void settle()
+    {
+        queue.flush();
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    static QByteArray readFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    TempHome home;
+    FakeGlobalHotKeys hotKeys;
+    SerialQueue queue { QStringLiteral("combo view test writes") };
+    KeybindingsManager keybindings { hotKeys, queue };
+    ComboManager combos { queue };
+    ManualClock clock;
+    UIManager uiManager { clock };
+    FakeWindowControl windowControl;
+    FakeZoomWindow zoomWindow;
+    ZoomManager zoom { zoomWindow, clock };
+    FakePalettePages pages;
+    CommandRegistry registry { CommandRegistryPeers {
+        &keybindings, store.get(), nullptr, &combos } };
+};
