@@ -4,10 +4,26 @@
 #include "ui/inspector/ColorEntries.h"
 #include "ui/inspector/ToolbarTextField.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
+
+namespace {
+
+// The field's width, or more when the fields' 12-point type needs it for the longest text it
+// shows (type sizes differ between desktops; a clipped "100" would misread).
+double widthFor(double width, const QString& longest, const QFont& base)
+{
+    QFont small = base;
+    small.setPointSizeF(12);
+    return std::max(width, QFontMetricsF(small).horizontalAdvance(longest) + 8);
+}
+
+} // namespace
 
 ColorInputView::ColorInputView(
     const Color& color, std::function<void(const Color&)> onColorChange, QWidget* parent)
@@ -17,7 +33,7 @@ ColorInputView::ColorInputView(
 {
     ToolbarTextField::Options hex;
     hex.placeholder = QStringLiteral("Hex");
-    hex.width = 70;
+    hex.width = widthFor(70, QStringLiteral("#000000"), font());
     hex.alignment = Qt::AlignHCenter;
     hex.onSubmit = [this](const QString& text) { processHexValue(text); };
     hexField_ = new ToolbarTextField(hexString(color_), hex, this);
@@ -26,7 +42,7 @@ ColorInputView::ColorInputView(
     opacityGroup_ = new QWidget(this);
     ToolbarTextField::Options opacity;
     opacity.placeholder = QStringLiteral("Opacity");
-    opacity.width = 30;
+    opacity.width = widthFor(30, QStringLiteral("100"), font());
     opacity.alignment = Qt::AlignHCenter;
     opacity.onSubmit = [this](const QString& text) { processOpacityValue(text); };
     opacityField_ = new ToolbarTextField(opacityText(color_), opacity, opacityGroup_);
