@@ -2,7 +2,12 @@
 
 #include "ui/inspector/AccessibilityIndicator.h"
 #include "ui/inspector/AccessibilitySection.h"
+#include "ui/TooltipState.h"
+#include "ui/inspector/AccessibilityTooltip.h"
 #include "ui/inspector/RecentColorsSplitView.h"
+
+#include <QCoreApplication>
+#include <QEnterEvent>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +74,29 @@ TEST_F(AccessibilitySectionTest, WithoutTheColourCommandOnlyTheRecentColoursChan
     EXPECT_EQ(store->currentStyle(), ColorStyle(red));
     EXPECT_EQ(store->recentColors().front(), ColorStyle(blue));
     EXPECT_EQ(palette.content(), CommandPaletteContent::colorSelector);
+}
+
+TEST_F(AccessibilitySectionTest, HoveringTheIconShowsTheContrastCardLeavingClearsIt)
+{
+    store->setCurrentStyle(Color::black());
+    store->setRecentColors({ Color::black(), Color::white() });
+    AccessibilitySection section(peers, subject());
+    AccessibilityIndicator* icon = section.row()->indicator();
+    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+    QCoreApplication::sendEvent(icon, &enter);
+    EXPECT_TRUE(icon->isHovered());
+    const std::optional<ActiveTooltip>& tooltip = TooltipState::shared().activeTooltip();
+    ASSERT_TRUE(tooltip.has_value());
+    std::unique_ptr<QWidget> content(tooltip->makeContent());
+    auto* card = dynamic_cast<EnhancedAccessibilityTooltip*>(content.get());
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->card().title, "Excellent accessibility");
+    EXPECT_EQ(tooltip->position, icon->mapTo(icon->window(), QRectF(icon->rect()).center()) + QPointF(0, 85));
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(icon, &leave);
+    EXPECT_FALSE(icon->isHovered());
+    EXPECT_FALSE(TooltipState::shared().activeTooltip().has_value());
 }
 
 TEST_F(AccessibilitySectionTest, CaptionsAreDarkOnLightColours)

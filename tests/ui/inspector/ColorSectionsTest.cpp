@@ -8,6 +8,9 @@
 #include "ui/inspector/SelectionColorsSection.h"
 #include "ui/inspector/ToolbarTextField.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,6 +39,23 @@ TEST_F(SelectionColorsSectionTest, TypingIntoALineRecoloursItsItemsInOneUndoStep
     EXPECT_EQ(item(a.id).borderStyle, ColorStyle(red));
     EXPECT_EQ(item(c.id).borderStyle, ColorStyle(red));
     EXPECT_FALSE(undoManager.canUndo());
+}
+
+TEST_F(SelectionColorsSectionTest, ALineRecolouredByItsOwnEntryIsReplacedAfterIt)
+{
+    const Annotation a = drawStyled(red);
+    select({ a });
+    SelectionColorsSection section(peers, subject());
+    // As the section list does: a refresh on every colour change, inside the entry.
+    QObject::connect(store.get(), &AnnotationManager::colorNeedsUpdateCounterChanged, &section,
+        [&] { section.refresh(subject()); });
+    QPointer<ColorLineView> redLine = section.lines()[0];
+    typeInto(redLine->inputs()->hexField(), QStringLiteral("00FF00"));
+    EXPECT_EQ(item(a.id).borderStyle, ColorStyle(green));
+    ASSERT_EQ(section.lines().size(), 1);
+    EXPECT_EQ(section.lines()[0]->settings().originalStyle, ColorStyle(green));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(redLine.isNull());
 }
 
 TEST_F(SelectionColorsSectionTest, LinesAreKeptWhileTheirItemsStayAndGoWithThem)
