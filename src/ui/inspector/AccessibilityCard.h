@@ -47,7 +47,8 @@ struct AccessibilityCard {
     static QString gradientLine() { return QStringLiteral("Gradient analysis"); }
     static QString note()
     {
-        return QStringLiteral("Ranges show worst-to-best case scenarios across all gradient colors");
+        return QStringLiteral(
+            "Ranges show worst-to-best case scenarios across all gradient colors");
     }
 };
 

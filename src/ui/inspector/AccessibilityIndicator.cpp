@@ -51,7 +51,8 @@ void AccessibilityIndicator::enterEvent(QEnterEvent* event)
     QAbstractButton::enterEvent(event);
     isHovered_ = true;
     update();
-    const AccessibilityAnalysis analysis = calculateAccessibilityAnalysis(colorStyle1_, colorStyle2_);
+    const AccessibilityAnalysis analysis
+        = calculateAccessibilityAnalysis(colorStyle1_, colorStyle2_);
     const AccessibilityScore score = ::accessibilityScore(analysis);
     ActiveTooltip tooltip;
     tooltip.makeContent = [analysis, score, style1 = colorStyle1_, style2 = colorStyle2_] {

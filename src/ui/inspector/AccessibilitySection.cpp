@@ -21,7 +21,8 @@ QWidget* makeHint(QWidget* parent)
     symbol->setPixmap(QPixmap::fromImage(SymbolImages::render(
         QStringLiteral("accessibility"), 14, secondary, parent->devicePixelRatioF())));
     row->addWidget(symbol, 0, Qt::AlignVCenter);
-    auto* text = new QLabel(QStringLiteral("Use multiple colors to see accessibility analysis"), hint);
+    auto* text
+        = new QLabel(QStringLiteral("Use multiple colors to see accessibility analysis"), hint);
     QFont small = text->font();
     small.setPointSizeF(12);
     text->setFont(small);

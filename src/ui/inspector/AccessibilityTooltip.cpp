@@ -21,8 +21,8 @@ QFont fontOf(const QWidget* widget, double size, QFont::Weight weight = QFont::N
     return font;
 }
 
-QLabel* label(QWidget* parent, const QString& text, double size, QFont::Weight weight,
-    const QColor& color)
+QLabel* label(
+    QWidget* parent, const QString& text, double size, QFont::Weight weight, const QColor& color)
 {
     auto* shown = new QLabel(text, parent);
     shown->setFont(fontOf(parent, size, weight));
@@ -39,8 +39,7 @@ void paintPlate(QWidget& widget, double radius)
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(widget.rect()).adjusted(0.25, 0.25, -0.25, -0.25), radius, radius);
-    AdaptiveBackground::paint(
-        painter, shape, AdaptiveBackground::colorSchemeOf(widget.palette()));
+    AdaptiveBackground::paint(painter, shape, AdaptiveBackground::colorSchemeOf(widget.palette()));
     QColor outline = widget.palette().color(QPalette::WindowText);
     outline.setAlphaF(0.1);
     painter.strokePath(shape, QPen(outline, 0.5));
@@ -49,8 +48,8 @@ void paintPlate(QWidget& widget, double radius)
 QHBoxLayout* valueRow(QWidget* parent, const QString& text)
 {
     auto* row = new QHBoxLayout();
-    row->addWidget(label(parent, text, 12, QFont::Medium,
-        parent->palette().color(QPalette::PlaceholderText)));
+    row->addWidget(
+        label(parent, text, 12, QFont::Medium, parent->palette().color(QPalette::PlaceholderText)));
     row->addStretch(1);
     return row;
 }
@@ -81,9 +80,11 @@ QSize EnhancedComplianceBadge::sizeHint() const
 {
     const QFontMetricsF level(fontOf(this, 8, QFont::Bold));
     const QFontMetricsF type(fontOf(this, 7, QFont::Medium));
-    double width = level.horizontalAdvance(badge_.text) + 1 + type.horizontalAdvance(badge_.typeText());
+    double width
+        = level.horizontalAdvance(badge_.text) + 1 + type.horizontalAdvance(badge_.typeText());
     if (badge_.showsPlusMinus())
-        width += 1 + QFontMetricsF(fontOf(this, 6, QFont::Medium)).horizontalAdvance(QStringLiteral("±"));
+        width += 1
+            + QFontMetricsF(fontOf(this, 6, QFont::Medium)).horizontalAdvance(QStringLiteral("±"));
     return QSize(int(std::ceil(width + 6)), int(std::ceil(level.height() + 2)));
 }
 
@@ -139,7 +140,8 @@ EnhancedAccessibilityTooltip::EnhancedAccessibilityTooltip(const AccessibilityAn
     titles->setSpacing(2);
     titles->addWidget(label(this, card_.title, 13, QFont::DemiBold, primary));
     if (card_.showsGradientLine)
-        titles->addWidget(label(this, AccessibilityCard::gradientLine(), 11, QFont::Normal, secondary));
+        titles->addWidget(
+            label(this, AccessibilityCard::gradientLine(), 11, QFont::Normal, secondary));
     headline->addLayout(titles);
     headline->addStretch(1);
     column->addLayout(headline);

@@ -68,8 +68,9 @@ void BackgroundColorRow::showMiddle()
     inputs_ = nullptr;
     gradient_ = nullptr;
     if (originalStyle_.isSolid()) {
-        inputs_ = new ColorInputView(originalStyle_.solidColor(),
-            [this](const Color& color) { applyTypedColor(color); }, this);
+        inputs_ = new ColorInputView(
+            originalStyle_.solidColor(), [this](const Color& color) { applyTypedColor(color); },
+            this);
         row->addWidget(inputs_, 0, Qt::AlignVCenter);
     } else {
         gradient_ = new QLabel(QStringLiteral("Gradient"), this);
@@ -85,8 +86,8 @@ void BackgroundColorRow::showMiddle()
 std::shared_ptr<ChangeColorContext> BackgroundColorRow::createContext() const
 {
     AnnotationManager& store = *peers_.annotationManager;
-    return std::make_shared<ChangeColorContext>(store, store.commandRegistry, originalStyle_,
-        std::nullopt, std::nullopt, true, 0, false);
+    return std::make_shared<ChangeColorContext>(
+        store, store.commandRegistry, originalStyle_, std::nullopt, std::nullopt, true, 0, false);
 }
 
 void BackgroundColorRow::openColorPicker()

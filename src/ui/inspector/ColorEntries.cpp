@@ -32,8 +32,7 @@ std::optional<Color> colorFromHexEntry(const QString& text, const Color& current
     }
     QString checked = candidate.trimmed();
     checked.remove(QLatin1Char('#'));
-    static const QRegularExpression hexDigits(
-        QStringLiteral("^[0-9A-Fa-f]{3}$|^[0-9A-Fa-f]{6}$"));
+    static const QRegularExpression hexDigits(QStringLiteral("^[0-9A-Fa-f]{3}$|^[0-9A-Fa-f]{6}$"));
     if (!hexDigits.match(checked).hasMatch())
         return std::nullopt;
     Color color = colorFromHex(candidate);

@@ -82,7 +82,8 @@ void ColorInputView::processHexValue(const QString& text)
 
 void ColorInputView::processOpacityValue(const QString& text)
 {
-    if (const std::optional<Color> color = colorFromOpacityEntry(text, color_); color && onColorChange_)
+    if (const std::optional<Color> color = colorFromOpacityEntry(text, color_);
+        color && onColorChange_)
         onColorChange_(*color);
 }
 

@@ -38,7 +38,8 @@ ColorLineView::ColorLineView(
 
 void ColorLineView::setSettings(ColorLineSettings settings)
 {
-    const bool kindChanged = settings.originalStyle.isGradient() != settings_.originalStyle.isGradient();
+    const bool kindChanged
+        = settings.originalStyle.isGradient() != settings_.originalStyle.isGradient();
     settings_ = std::move(settings);
     swatch_->setStyle(settings_.originalStyle);
     if (kindChanged)
@@ -60,10 +61,11 @@ void ColorLineView::showMiddle()
     inputs_ = nullptr;
     linear_ = nullptr;
     const bool solid = settings_.originalStyle.isSolid();
-    swatch_->setToolTip(solid ? QStringLiteral("Open color picker")
-                              : QStringLiteral("Open gradient editor"));
+    swatch_->setToolTip(
+        solid ? QStringLiteral("Open color picker") : QStringLiteral("Open gradient editor"));
     if (solid) {
-        inputs_ = new ColorInputView(settings_.originalStyle.solidColor(),
+        inputs_ = new ColorInputView(
+            settings_.originalStyle.solidColor(),
             [this](const Color& color) { applyTypedColor(color); }, this);
         row->addWidget(inputs_, 0, Qt::AlignVCenter);
     } else {
@@ -97,7 +99,8 @@ void ColorLineView::openColorPicker()
         context = std::make_shared<ChangeColorContext>(store, store.commandRegistry,
             s.originalStyle, s.annotationIds, subset, s.isBackground, 0, false);
     } else if (!store.selectedAnnotations().isEmpty()) {
-        qCDebug(lineLog) << "Creating context for current color with updateCurrentColorWithSelections=true";
+        qCDebug(lineLog)
+            << "Creating context for current color with updateCurrentColorWithSelections=true";
         const QSet<QUuid>& selected = store.selectedAnnotations();
         context = std::make_shared<ChangeColorContext>(store, store.commandRegistry,
             s.originalStyle, std::vector<QUuid>(selected.begin(), selected.end()), std::nullopt,

@@ -34,8 +34,8 @@ class ColorLineView : public QWidget {
 public:
     static constexpr double textFieldHeight = 24;
 
-    ColorLineView(const InspectorSectionPeers& peers, ColorLineSettings settings,
-        QWidget* parent = nullptr);
+    ColorLineView(
+        const InspectorSectionPeers& peers, ColorLineSettings settings, QWidget* parent = nullptr);
 
     const ColorLineSettings& settings() const { return settings_; }
     // Shows other settings; the inputs are rebuilt only when the style's kind changes.

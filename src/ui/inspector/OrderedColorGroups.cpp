@@ -42,8 +42,8 @@ std::vector<OrderedColorGroup> createOrderedColorGroups(const std::vector<const 
         bucket.push_back(groups.size());
         groups.push_back({ item.borderStyle, { item.id }, int(index) });
     }
-    std::stable_sort(groups.begin(), groups.end(),
-        [](const OrderedColorGroup& a, const OrderedColorGroup& b) {
+    std::stable_sort(
+        groups.begin(), groups.end(), [](const OrderedColorGroup& a, const OrderedColorGroup& b) {
             return a.orderIndex < b.orderIndex;
         });
     return groups;

@@ -24,4 +24,5 @@ struct OrderedColorGroup {
 };
 
 // The items are the selected ones in paint order, bottom first.
-std::vector<OrderedColorGroup> createOrderedColorGroups(const std::vector<const Annotation*>& items);
+std::vector<OrderedColorGroup> createOrderedColorGroups(
+    const std::vector<const Annotation*>& items);

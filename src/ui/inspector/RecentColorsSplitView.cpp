@@ -71,7 +71,8 @@ void RecentColorSide::paintEvent(QPaintEvent*)
 void RecentColorSide::enterEvent(QEnterEvent* event)
 {
     QAbstractButton::enterEvent(event);
-    const QString text = isLeft_ ? QStringLiteral("Current Color") : QStringLiteral("Previous Color");
+    const QString text
+        = isLeft_ ? QStringLiteral("Current Color") : QStringLiteral("Previous Color");
     ActiveTooltip tooltip;
     tooltip.makeContent = [text] { return new CaptionTooltip(text); };
     tooltip.position = mapTo(window(), QRectF(rect()).center()) + QPointF(0, 2);
@@ -98,7 +99,8 @@ RecentColorsSplitView::RecentColorsSplitView(
     }
     QColor highlight = StandardColors::gray.toQColor();
     highlight.setAlphaF(0.2);
-    indicator_ = new AccessibilityIndicator(store.currentStyle(), previousColor(store), highlight, this);
+    indicator_
+        = new AccessibilityIndicator(store.currentStyle(), previousColor(store), highlight, this);
     indicator_->setObjectName(QStringLiteral("accessibilityIndicator"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -146,7 +148,8 @@ void RecentColorsSplitView::applyColor(const ColorStyle& style)
         peers_.uiManager->setIsUIHovered(false);
     AnnotationManager& store = *peers_.annotationManager;
     if (store.commandRegistry) {
-        const auto command = store.commandRegistry->commands().value(QStringLiteral("update_color"));
+        const auto command
+            = store.commandRegistry->commands().value(QStringLiteral("update_color"));
         if (auto* update = dynamic_cast<UpdateColorCommand*>(command.get())) {
             AnnotationManager& target = update->annotationManager();
             // The model's colours are sRGB already: the solid colour goes in as it is.

@@ -40,7 +40,8 @@ class RecentColorsSplitView : public QWidget {
 public:
     static constexpr int stripWidth = 136;
 
-    RecentColorsSplitView(const InspectorSectionPeers& peers, double height, QWidget* parent = nullptr);
+    RecentColorsSplitView(
+        const InspectorSectionPeers& peers, double height, QWidget* parent = nullptr);
 
     // Reads the store's current style and previous colour again.
     void refresh();

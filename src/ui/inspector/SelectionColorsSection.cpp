@@ -18,9 +18,9 @@ SelectionColorsSection::SelectionColorsSection(
 
 void SelectionColorsSection::refresh(const SectionSubject& subject)
 {
-    const std::vector<OrderedColorGroup> groups
-        = subject.ids.isEmpty() ? std::vector<OrderedColorGroup>()
-                                : createOrderedColorGroups(subject.items);
+    const std::vector<OrderedColorGroup> groups = subject.ids.isEmpty()
+        ? std::vector<OrderedColorGroup>()
+        : createOrderedColorGroups(subject.items);
     QHash<QString, ColorLineView*> kept;
     while (QLayoutItem* item = column_->takeAt(0))
         delete item;

@@ -29,8 +29,8 @@ void paintFill(QPainter& painter, const QRectF& frame, const ColorStyle& style)
     }
     const Gradient& g = style.gradientValue();
     QLinearGradient gradient(frame.left() + g.startPoint.x * frame.width(),
-        frame.top() + g.startPoint.y * frame.height(),
-        frame.left() + g.endPoint.x * frame.width(), frame.top() + g.endPoint.y * frame.height());
+        frame.top() + g.startPoint.y * frame.height(), frame.left() + g.endPoint.x * frame.width(),
+        frame.top() + g.endPoint.y * frame.height());
     const size_t stops = std::min(g.colors.size(), g.positions.size());
     for (size_t i = 0; i < stops; ++i)
         gradient.setColorAt(std::clamp(g.positions[i], 0.0, 1.0), g.colors[i].toQColor());

@@ -35,8 +35,7 @@ TEST(AccessibilityAnalysisTest, MeasuresAndGradesAgainstWhite)
         { "red", red, "4.0:1", CardTint::orange, "674.7", "70%", AccessibilityScore::fair },
         { "yellow", Color { 1, 1, 0, 1 }, "1.1:1", CardTint::red, "441.7", "11%",
             AccessibilityScore::fair },
-        { "blue", blue, "8.6:1", CardTint::green, "624.6", "89%",
-            AccessibilityScore::excellent },
+        { "blue", blue, "8.6:1", CardTint::green, "624.6", "89%", AccessibilityScore::excellent },
         { "red to blue", redToBlue(), "4.0-8.6:1", CardTint::orange, "624.6-674.7", "70-89%",
             AccessibilityScore::fair },
     };
@@ -53,8 +52,9 @@ TEST(AccessibilityAnalysisTest, MeasuresAndGradesAgainstWhite)
         EXPECT_EQ(card.showsGradientLine, c.style.isGradient()) << c.name;
     }
     // Just below the thresholds the texts round up to.
-    EXPECT_NEAR(calculateAccessibilityAnalysis(Color::fromHex("#777777"), white).contrastRange.lower,
-        4.478, 0.001);
+    EXPECT_NEAR(
+        calculateAccessibilityAnalysis(Color::fromHex("#777777"), white).contrastRange.lower, 4.478,
+        0.001);
     EXPECT_NEAR(calculateAccessibilityAnalysis(red, white).contrastRange.lower, 3.998, 0.001);
 }
 
@@ -73,13 +73,14 @@ TEST(AccessibilityAnalysisTest, BadgesFollowTheContrastRange)
     const auto o = CardTint::orange;
     const auto r = CardTint::red;
     const auto badgesFor = [](const ColorStyle& style) {
-        return AccessibilityCard::of(calculateAccessibilityAnalysis(style, white),
-            AccessibilityScore::poor)
+        return AccessibilityCard::of(
+            calculateAccessibilityAnalysis(style, white), AccessibilityScore::poor)
             .badges;
     };
     EXPECT_EQ(badgeLooks(badgesFor(Color::black())),
         (Look { { g, false }, { g, false }, { g, false }, { g, false } }));
-    EXPECT_EQ(badgeLooks(badgesFor(Color::fromHex("#777777"))), (Look { { g, false }, { r, false } }));
+    EXPECT_EQ(
+        badgeLooks(badgesFor(Color::fromHex("#777777"))), (Look { { g, false }, { r, false } }));
     const std::vector<ComplianceBadge> gradient = badgesFor(redToBlue());
     EXPECT_EQ(badgeLooks(gradient), (Look { { g, false }, { o, true }, { o, true }, { o, true } }));
     EXPECT_EQ(gradient[0].text + gradient[0].typeText(), "AAT+");
@@ -93,8 +94,7 @@ TEST(AccessibilityAnalysisTest, BadgesFollowTheContrastRange)
 
 TEST(AccessibilityAnalysisTest, EdgesOfTheMeasuresAndGrades)
 {
-    EXPECT_DOUBLE_EQ(calculateRelativeLuminance({ 0.03928, 0.03928, 0.03928, 1 }),
-        0.03928 / 12.92);
+    EXPECT_DOUBLE_EQ(calculateRelativeLuminance({ 0.03928, 0.03928, 0.03928, 1 }), 0.03928 / 12.92);
 
     const auto scoreOf = [](double contrast, double difference, double brightness) {
         return accessibilityScore(

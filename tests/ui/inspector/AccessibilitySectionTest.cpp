@@ -1,8 +1,8 @@
 #include "ColorSectionsTestSupport.h"
 
+#include "ui/TooltipState.h"
 #include "ui/inspector/AccessibilityIndicator.h"
 #include "ui/inspector/AccessibilitySection.h"
-#include "ui/TooltipState.h"
 #include "ui/inspector/AccessibilityTooltip.h"
 #include "ui/inspector/RecentColorsSplitView.h"
 
@@ -91,7 +91,8 @@ TEST_F(AccessibilitySectionTest, HoveringTheIconShowsTheContrastCardLeavingClear
     auto* card = dynamic_cast<EnhancedAccessibilityTooltip*>(content.get());
     ASSERT_NE(card, nullptr);
     EXPECT_EQ(card->card().title, "Excellent accessibility");
-    EXPECT_EQ(tooltip->position, icon->mapTo(icon->window(), QRectF(icon->rect()).center()) + QPointF(0, 85));
+    EXPECT_EQ(tooltip->position,
+        icon->mapTo(icon->window(), QRectF(icon->rect()).center()) + QPointF(0, 85));
 
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(icon, &leave);

@@ -53,7 +53,8 @@ TEST(ColorEntriesTest, OpacityEntriesAreFinitePercentagesWithinRange)
         { "-inf", std::nullopt },
     };
     for (const auto& c : cases) {
-        const std::optional<Color> color = colorFromOpacityEntry(QString::fromUtf8(c.text), halfRed);
+        const std::optional<Color> color
+            = colorFromOpacityEntry(QString::fromUtf8(c.text), halfRed);
         ASSERT_EQ(color.has_value(), c.opacity.has_value()) << c.text;
         if (!color)
             continue;

@@ -34,10 +34,10 @@ TEST(OrderedColorGroupsTest, GroupsByBorderStyleInPaintOrder)
     using Groups = std::vector<std::pair<ColorStyle, size_t>>;
     const ColorStyle gradient
         = ColorStyle::gradient({ red, red }, { 0, 1 }, { 0, 0.5 }, { 1, 0.5 });
-    EXPECT_EQ(groupsOf({ styled(red), styled(blue), styled(red) }),
-        (Groups { { red, 2 }, { blue, 1 } }));
-    EXPECT_EQ(groupsOf({ styled(blue), styled(red), styled(red) }),
-        (Groups { { blue, 1 }, { red, 2 } }));
+    EXPECT_EQ(
+        groupsOf({ styled(red), styled(blue), styled(red) }), (Groups { { red, 2 }, { blue, 1 } }));
+    EXPECT_EQ(
+        groupsOf({ styled(blue), styled(red), styled(red) }), (Groups { { blue, 1 }, { red, 2 } }));
     EXPECT_EQ(groupsOf({ styled(Color { 1, 0, 0, 0.5 }), styled(red) }).size(), 2u);
     EXPECT_EQ(groupsOf({ styled(gradient), styled(red) }).size(), 2u);
     EXPECT_EQ(groupsOf({ styled(red, red), styled(red, blue) }), (Groups { { red, 2 } }));
@@ -50,7 +50,8 @@ TEST(OrderedColorGroupsTest, ALineIdentityChangesWithItsItems)
     const Annotation b = styled(red);
     const std::vector<OrderedColorGroup> one = createOrderedColorGroups({ &a });
     const std::vector<OrderedColorGroup> two = createOrderedColorGroups({ &a, &b });
-    EXPECT_TRUE(one[0].lineIdentity().startsWith("colorline-" + ColorStyle(red).identifier() + "-"));
+    EXPECT_TRUE(
+        one[0].lineIdentity().startsWith("colorline-" + ColorStyle(red).identifier() + "-"));
     EXPECT_EQ(one[0].lineIdentity(), createOrderedColorGroups({ &a })[0].lineIdentity());
     EXPECT_NE(one[0].lineIdentity(), two[0].lineIdentity());
     EXPECT_TRUE(two[0].id().endsWith("_2"));
