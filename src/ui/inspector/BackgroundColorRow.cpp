@@ -33,6 +33,9 @@ BackgroundColorRow::BackgroundColorRow(const InspectorSectionPeers& peers, QWidg
     setGraphicsEffect(opacity_);
     showMiddle();
     refresh();
+    // The row follows the board's background by itself, wherever it is placed.
+    connect(store_, &AnnotationManager::backgroundColorChanged, this, [this] { refresh(); });
+    connect(store_, &AnnotationManager::isBackgroundEnabledChanged, this, [this] { refresh(); });
 }
 
 double BackgroundColorRow::drawnOpacity() const

@@ -17,7 +17,7 @@ class QLabel;
 // The board background's row of the window section: a swatch that opens the colour selector on
 // a background edit, then the hex and opacity inputs for a solid background, or "Gradient".
 // Background edits are solid only. Drawn at 0.6 while the background is off, usable all the
-// same. Call refresh() whenever the section refreshes. Main thread only.
+// same. It follows the store's background by itself. Main thread only.
 class BackgroundColorRow : public QWidget {
     Q_OBJECT
 public:
@@ -25,7 +25,8 @@ public:
 
     BackgroundColorRow(const InspectorSectionPeers& peers, QWidget* parent = nullptr);
 
-    // Reads the store's background style and whether the background is on.
+    // Reads the store's background style and whether the background is on (also done on each
+    // change of either).
     void refresh();
 
     // The swatch's click: a fresh background edit in the store, and the selector shown or

@@ -24,8 +24,8 @@ TEST_F(BackgroundColorRowTest, ATypedColourIsOneUndoStepEvenWithTheBackgroundOff
     store->undo();
     EXPECT_EQ(store->backgroundColor(), ColorStyle(Color::white()));
     EXPECT_FALSE(undoManager.canUndo());
+    EXPECT_EQ(row.inputs()->hexField()->value(), "#FFFFFF"); // follows the undo by itself
     store->setIsBackgroundEnabled(true);
-    row.refresh();
     EXPECT_DOUBLE_EQ(row.drawnOpacity(), 1.0);
 }
 
