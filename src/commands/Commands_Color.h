@@ -60,6 +60,8 @@ class UpdateColorCommand final : public DescribedCommand {
 public:
     explicit UpdateColorCommand(AnnotationManager& annotationManager);
     void execute() override { }
+    // The store the command writes to.
+    AnnotationManager& annotationManager() const { return annotationManager_; }
 
     // The colour's red, green and blue at the given opacity, written into border and fill of
     // each listed item (in the order given) and, when asked, into the current style. A commit

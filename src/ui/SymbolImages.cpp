@@ -76,6 +76,7 @@ constexpr Symbol kSymbols[] = {
     { "rectangle.center.inset.filled", "rectangle.center.inset.filled.svg" },
     { "rectangle.dashed", "rectangle.dashed.svg" },
     { "lineweight", "lineweight.svg" },
+    { "accessibility", "accessibility.svg" },
     { "arrow.triangle.2.circlepath", "arrow.triangle.2.circlepath.svg" },
     // Size steps and the desktop's icons.
     { "plus", "plus.svg" },

@@ -1,5 +1,8 @@
 #include "ui/inspector/InspectorSectionTable.h"
 
+#include "ui/inspector/AccessibilitySection.h"
+#include "ui/inspector/CurrentColorSection.h"
+#include "ui/inspector/SelectionColorsSection.h"
 #include "ui/inspector/UnifiedShapeSection.h"
 
 namespace {
@@ -19,5 +22,8 @@ RightToolbarSections::Builders inspectorSectionBuilders()
 {
     return {
         { QStringLiteral("shape"), builderOf<UnifiedShapeSection>() },
+        { QStringLiteral("current-color"), builderOf<CurrentColorSection>() },
+        { QStringLiteral("selection-colors"), builderOf<SelectionColorsSection>() },
+        { QStringLiteral("accessibility"), builderOf<AccessibilitySection>() },
     };
 }

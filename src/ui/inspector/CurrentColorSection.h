@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ui/inspector/InspectorSection.h"
+
+#include <QPointer>
+
+class AnnotationManager;
+class ColorLineView;
+
+// The "current-color" section: one colour line of the store's current style whose edits go to
+// the current style and the selected items together.
+class CurrentColorSection final : public InspectorSection {
+    Q_OBJECT
+public:
+    CurrentColorSection(const InspectorSectionPeers& peers, const SectionSubject& subject,
+        QWidget* parent = nullptr);
+
+    void refresh(const SectionSubject& subject) override;
+    ColorLineView* line() const { return line_; }
+
+private:
+    QPointer<AnnotationManager> store_;
+    ColorLineView* line_ = nullptr;
+};

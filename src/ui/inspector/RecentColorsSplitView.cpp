@@ -1,0 +1,178 @@
+#include "ui/inspector/RecentColorsSplitView.h"
+
+#include "commands/CommandRegistry.h"
+#include "commands/Commands_Color.h"
+#include "extensions/ColorExtensions.h"
+#include "managers/AnnotationManager.h"
+#include "managers/ChangeColorContext.h"
+#include "managers/CommandPaletteManager.h"
+#include "managers/UIManager.h"
+#include "models/StandardColors.h"
+#include "ui/TooltipState.h"
+#include "ui/inspector/AccessibilityIndicator.h"
+#include "ui/inspector/AccessibilityTooltip.h"
+#include "ui/inspector/StyleSwatch.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+
+RecentColorSide::RecentColorSide(const ColorStyle& style, bool isLeft, QWidget* parent)
+    : QAbstractButton(parent)
+    , style_(style)
+    , isLeft_(isLeft)
+{
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void RecentColorSide::setStyle(const ColorStyle& style)
+{
+    style_ = style;
+    update();
+}
+
+QString RecentColorSide::caption(const ColorStyle& style)
+{
+    return style.isGradient() ? QStringLiteral("Linear") : hexString(style.solidColor());
+}
+
+bool RecentColorSide::hasDarkCaption(const ColorStyle& style)
+{
+    if (style.isGradient())
+        return false;
+    const ColorComponents c = components(style.solidColor());
+    return 0.299 * c.red + 0.587 * c.green + 0.114 * c.blue > 0.5;
+}
+
+void RecentColorSide::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // This half's share of the whole strip's rounded outline.
+    const QRectF strip(isLeft_ ? 0 : -width(), 0, 2.0 * width(), height());
+    QPainterPath outline;
+    outline.addRoundedRect(strip, 4, 4);
+    painter.setClipPath(outline);
+    StyleSwatch::paintFill(painter, QRectF(rect()), style_);
+    QFont font = painter.font();
+    font.setPointSizeF(10);
+    font.setWeight(QFont::Medium);
+    painter.setFont(font);
+    painter.setPen(hasDarkCaption(style_) ? Qt::black : Qt::white);
+    painter.drawText(QRectF(rect()), Qt::AlignCenter, caption(style_));
+    QColor border = palette().color(QPalette::WindowText);
+    border.setAlphaF(0.2);
+    QPainterPath inner;
+    inner.addRoundedRect(strip.adjusted(0.5, 0.5, -0.5, -0.5), 3.5, 3.5);
+    painter.strokePath(inner, QPen(border, 1));
+}
+
+void RecentColorSide::enterEvent(QEnterEvent* event)
+{
+    QAbstractButton::enterEvent(event);
+    const QString text
+        = isLeft_ ? QStringLiteral("Current Color") : QStringLiteral("Previous Color");
+    ActiveTooltip tooltip;
+    tooltip.makeContent = [text] { return new CaptionTooltip(text); };
+    tooltip.position = mapTo(window(), QRectF(rect()).center()) + QPointF(0, 2);
+    TooltipState::shared().setActiveTooltip(tooltip);
+}
+
+void RecentColorSide::leaveEvent(QEvent* event)
+{
+    QAbstractButton::leaveEvent(event);
+    TooltipState::shared().setActiveTooltip(std::nullopt);
+}
+
+RecentColorsSplitView::RecentColorsSplitView(
+    const InspectorSectionPeers& peers, double height, QWidget* parent)
+    : QWidget(parent)
+    , peers_(peers)
+{
+    const AnnotationManager& store = *peers_.annotationManager;
+    left_ = new RecentColorSide(store.currentStyle(), true, this);
+    right_ = new RecentColorSide(previousColor(store), false, this);
+    for (RecentColorSide* side : { left_, right_ }) {
+        side->setFixedSize(stripWidth / 2, int(height));
+        connect(side, &QAbstractButton::clicked, this, [this, side] { click(side->style()); });
+    }
+    QColor highlight = StandardColors::gray.toQColor();
+    highlight.setAlphaF(0.2);
+    indicator_
+        = new AccessibilityIndicator(store.currentStyle(), previousColor(store), highlight, this);
+    indicator_->setObjectName(QStringLiteral("accessibilityIndicator"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(left_);
+    row->addWidget(right_);
+    row->addSpacing(2);
+    row->addWidget(indicator_, 0, Qt::AlignVCenter);
+    row->addStretch(1);
+}
+
+void RecentColorsSplitView::refresh()
+{
+    const AnnotationManager& store = *peers_.annotationManager;
+    if (store.recentColors().size() < 2)
+        return;
+    left_->setStyle(store.currentStyle());
+    right_->setStyle(previousColor(store));
+    indicator_->setStyles(store.currentStyle(), previousColor(store));
+}
+
+ColorStyle RecentColorsSplitView::previousColor(const AnnotationManager& store)
+{
+    const std::vector<ColorStyle>& recents = store.recentColors();
+    if (recents.empty())
+        return store.currentStyle();
+    if (recents.size() > 1 && recents[0] == store.currentStyle())
+        return recents[1];
+    return recents[0];
+}
+
+void RecentColorsSplitView::click(const ColorStyle& style)
+{
+    if (peers_.uiManager && peers_.uiManager->isUIHovered())
+        peers_.uiManager->setIsUIHovered(false);
+    // Copied: applying the style redraws this row, which replaces the sides' styles.
+    const ColorStyle clicked = style;
+    applyColor(clicked);
+    openColorPicker(clicked);
+}
+
+void RecentColorsSplitView::applyColor(const ColorStyle& style)
+{
+    if (peers_.uiManager && peers_.uiManager->isUIHovered())
+        peers_.uiManager->setIsUIHovered(false);
+    AnnotationManager& store = *peers_.annotationManager;
+    if (store.commandRegistry) {
+        const auto command
+            = store.commandRegistry->commands().value(QStringLiteral("update_color"));
+        if (auto* update = dynamic_cast<UpdateColorCommand*>(command.get())) {
+            AnnotationManager& target = update->annotationManager();
+            // The model's colours are sRGB already: the solid colour goes in as it is.
+            target.updateCurrentStyle(style, false);
+            target.addToRecentColors(style);
+        }
+    }
+    store.addToRecentColors(style);
+}
+
+void RecentColorsSplitView::openColorPicker(const ColorStyle& style)
+{
+    AnnotationManager& store = *peers_.annotationManager;
+    store.changeColorContext.reset();
+    std::optional<std::vector<QUuid>> ids;
+    if (!store.selectedAnnotations().isEmpty())
+        ids = selectedIdsInPaintOrder(store);
+    store.changeColorContext = std::make_shared<ChangeColorContext>(
+        store, store.commandRegistry, style, ids, std::nullopt, false, 0, true);
+    if (!peers_.commandPaletteManager)
+        return;
+    if (peers_.commandPaletteManager->content() == CommandPaletteContent::colorSelector)
+        peers_.commandPaletteManager->hide();
+    else
+        peers_.commandPaletteManager->show(CommandPaletteContent::colorSelector);
+}
