@@ -10,10 +10,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcCommandBlock, "app.lumivo.ComboView.commands")
 
 namespace {
 
@@ -188,6 +191,7 @@ void CommandBlock::rebuild()
         connect(
             addSearch_, &CommandSearchView::cancelled, this, [this] { setAddingCommand(false); });
         column->addWidget(addSearch_);
+        qCDebug(lcCommandBlock) << "Showing the command search";
     } else {
         addButton_ = ComboWidgets::textButton(QStringLiteral("Add Command"), false, content_);
         addButton_->setFlat(true);

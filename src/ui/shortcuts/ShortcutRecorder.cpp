@@ -177,6 +177,9 @@ void ShortcutRecorder::handleKeyEvent(const QKeyEvent& event)
     }
     if (event.type() != QEvent::KeyPress)
         return;
+    // Super without Alt presses no shortcut of this program: such a key is not taken.
+    if (!KeyCode::isShortcutPress(event.modifiers()))
+        return;
     const std::optional<quint16> keyCode = KeyCode::fromKeyEvent(event);
     if (!keyCode)
         return;

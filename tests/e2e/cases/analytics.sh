@@ -48,11 +48,11 @@ analytics_start_shown() {
   e2e_wait_until 10 e2e_overlay_shown && e2e_wait_until 10 analytics_hot_keys_registered
 }
 
-# Super+F twice: hidden, then shown again.
+# Super+Alt+F twice: hidden, then shown again.
 analytics_hide_and_show() {
-  xdotool key super+f
+  xdotool key super+alt+f
   e2e_wait_until 10 analytics_overlay_hidden || return 1
-  xdotool key super+f
+  xdotool key super+alt+f
   e2e_wait_until 10 e2e_overlay_shown
 }
 
@@ -61,10 +61,10 @@ e2e_case_analytics_app_open_reports() {
   analytics_configure true
   analytics_start_shown || { e2e_check "the overlay is shown" false; return; }
   e2e_check "a start reports one app open" e2e_wait_until 10 analytics_reports_are 1
-  xdotool key super+f
+  xdotool key super+alt+f
   e2e_wait_until 10 analytics_overlay_hidden
   e2e_check "hiding reports nothing" analytics_reports_are 1
-  xdotool key super+f
+  xdotool key super+alt+f
   e2e_wait_until 10 e2e_overlay_shown
   e2e_check "showing again reports one more" e2e_wait_until 10 analytics_reports_are 2
   e2e_screenshot "analytics-$E2E_MODE-shown-again"

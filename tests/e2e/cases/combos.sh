@@ -15,8 +15,8 @@ combos_red_highlight='.annotations[0] | .type == "pen" and .thickness == 28
 
 e2e_case_combos_red_highlighter_by_its_shortcut() {
   e2e_check "the overlay appears with the focus" canvas_start || return
-  xdotool key super+shift+r
-  e2e_check "Super+Shift+R runs the marker combo inside the red highlighter" \
+  xdotool key super+alt+shift+r
+  e2e_check "Super+Alt+Shift+R runs the marker combo inside the red highlighter" \
     e2e_wait_until 10 e2e_log_has "executing Change Tool to Marker"
   e2e_check "the nested combo sets the size last" \
     e2e_wait_until 10 e2e_log_has "executing Set size - Level 7"
@@ -57,37 +57,42 @@ e2e_case_combos_made_on_the_page_runs_by_its_shortcut() {
   xdotool key ctrl+shift+m
   e2e_check "Ctrl+Shift+M shows the combos page" \
     e2e_wait_until 10 e2e_log_has "Showing command palette with content: combos"
-  sleep 0.3 # the screenshot wants the page drawn; nothing is decided on it
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-combos-page"
   # The name field, then "Add Command" and the search it opens.
   combos_click 312 60
   xdotool type --delay 40 "Box"
+  local mark
+  mark=$(e2e_log_mark)
   combos_click 80 95
-  sleep 0.3
+  e2e_check "Add Command opens the command search" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Showing the command search" || return
   combos_click 200 95
   xdotool type --delay 40 "tool to rectangle"
-  sleep 0.3
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-combos-search"
   # The second result row (the first is the filled rectangle).
   combos_click 200 162
-  sleep 0.3
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-combos-added"
   # "Create".
   combos_click 529 60
   e2e_check "Create stores Box first in combos.json" e2e_wait_until 10 combos_first_is_box
-  sleep 0.3
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-combos-created"
   # "Assign Shortcut" in the row of Box, then the keys to record.
+  mark=$(e2e_log_mark)
   combos_click 495 453
-  sleep 0.3
-  combos_press super shift j
+  e2e_check "Assign Shortcut starts recording" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Recording a shortcut for" || return
+  combos_press super alt shift j
   e2e_check "the shortcut recorded in the row is stored for Box's command" \
     e2e_wait_until 10 combos_box_bound
-  sleep 0.3
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-combos-bound"
   xdotool key Escape
   e2e_check "Escape hides the palette" e2e_wait_until 10 e2e_log_has "Hiding command palette"
-  xdotool key super+shift+j
+  xdotool key super+alt+shift+j
   canvas_drag 300 300 400 360 500 420
   e2e_check "Box's shortcut chose the rectangle tool" \
     e2e_wait_until 10 canvas_stored_kinds_are "rectangle"

@@ -20,10 +20,10 @@ inspcolors_green='(.color.red == 0 and .color.green == 1 and .color.blue == 0)'
 
 e2e_case_inspector_colours_typed_hex_and_contrast_card() {
   e2e_check "the overlay appears with the focus" canvas_start || return
-  xdotool key super+r r
+  xdotool key super+alt+r r
   canvas_drag 300 250 360 300 460 380
   e2e_check "the red rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle"
-  xdotool key super+b
+  xdotool key super+alt+b
   canvas_drag 300 450 360 500 460 580
   e2e_check "the blue rectangle is stored" \
     e2e_wait_until 10 canvas_stored_kinds_are "rectangle rectangle"

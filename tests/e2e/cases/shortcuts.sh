@@ -53,7 +53,7 @@ shortcuts_dark_at() {
 shortcuts_recordings() { grep -c 'Recording a shortcut for' "$(e2e_log_file)" 2>/dev/null; }
 shortcuts_recordings_above() { [ "$(shortcuts_recordings)" -gt "$1" ]; }
 
-# Hovers the row, clicks its record button once the hover shows it, and presses the keys ("super
+# Hovers the row, clicks its record button once the hover shows it, and presses the keys ("super alt
 # shift f"); a screenshot of the recording when a name is given.
 shortcuts_record() {
   local recordings
@@ -82,8 +82,8 @@ e2e_case_shortcuts_page_records_the_show_hide_hot_key() {
   registered=$(shortcuts_registrations)
   saved=$(shortcuts_saves)
   e2e_check "recording starts from the row's record button" \
-    shortcuts_record "super f" "$E2E_MODE-shortcuts-recording"
-  e2e_check "the row records Super+F" \
+    shortcuts_record "super alt f" "$E2E_MODE-shortcuts-recording"
+  e2e_check "the row records Super+Alt+F" \
     e2e_wait_until 10 e2e_log_has "Recorded ⌃F for toggle_window_visibility"
   e2e_check "and the hot keys are registered again" \
     e2e_wait_until 10 shortcuts_registrations_above "$registered"
@@ -92,7 +92,7 @@ e2e_case_shortcuts_page_records_the_show_hide_hot_key() {
   e2e_check "without a member for the default binding" \
     shortcuts_stored_is toggle_window_visibility '"none"'
 
-  e2e_check "Super+Shift+F is recorded" shortcuts_record "super shift f"
+  e2e_check "Super+Alt+Shift+F is recorded" shortcuts_record "super alt shift f"
   e2e_check "keybindings.json holds it" e2e_wait_until 10 shortcuts_stored_is \
     toggle_window_visibility '{"key":"F","modifiers":["control","shift"]}'
   xdotool mousemove 640 760
@@ -107,11 +107,11 @@ e2e_case_shortcuts_page_records_the_show_hide_hot_key() {
   hidden=$(shortcuts_hides)
   xdotool windowactivate "$logo" 2>/dev/null
   e2e_check "another window has the focus" e2e_wait_until 5 keys_is_active "$logo"
-  xdotool key super+f
-  xdotool key super+shift+f
-  e2e_check "Super+Shift+F hides the overlay from another window" \
+  xdotool key super+alt+f
+  xdotool key super+alt+shift+f
+  e2e_check "Super+Alt+Shift+F hides the overlay from another window" \
     e2e_wait_until 5 keys_overlay_hidden
-  e2e_check "Super+F did nothing (one hide logged)" test "$(shortcuts_hides)" -eq $((hidden + 1))
+  e2e_check "Super+Alt+F did nothing (one hide logged)" test "$(shortcuts_hides)" -eq $((hidden + 1))
   keys_stop_lumivo
   e2e_stop "$logo_pid"
 }
@@ -119,16 +119,16 @@ e2e_case_shortcuts_page_records_the_show_hide_hot_key() {
 e2e_case_shortcuts_a_hot_key_another_program_holds_is_stored_and_told() {
   local fifo="$E2E_WORK/grab-g-input"
   mkfifo "$fifo"
-  "$E2E_HELPER" grab-super 34 <"$fifo" >"$E2E_WORK/grab-g.out" 2>&1 &
+  "$E2E_HELPER" grab-super-alt 34 <"$fifo" >"$E2E_WORK/grab-g.out" 2>&1 &
   local grabber=$!
   e2e_track "$grabber"
   exec {shortcuts_hold}>"$fifo"
-  e2e_check "another program holds Super+G" e2e_wait_until 5 grep -q grabbed "$E2E_WORK/grab-g.out"
+  e2e_check "another program holds Super+Alt+G" e2e_wait_until 5 grep -q grabbed "$E2E_WORK/grab-g.out"
 
   e2e_check "the overlay appears with both hot keys registered" keys_start_lumivo || return
   e2e_check "Shift+/ opens the shortcuts page" shortcuts_open_hot_key_row
-  e2e_check "recording starts" shortcuts_record "super g"
-  e2e_check "Super+G reaches the recording and is stored" e2e_wait_until 10 shortcuts_stored_is \
+  e2e_check "recording starts" shortcuts_record "super alt g"
+  e2e_check "Super+Alt+G reaches the recording and is stored" e2e_wait_until 10 shortcuts_stored_is \
     toggle_window_visibility '{"key":"G","modifiers":["control"]}'
   e2e_check "and logged as unavailable" \
     e2e_wait_until 10 e2e_log_has "to show and hide the overlay is unavailable"
@@ -162,8 +162,8 @@ e2e_case_shortcuts_the_settings_page_records_the_hot_key_and_opens_the_page() {
   e2e_check "its hot-key row records" \
     e2e_wait_until 5 e2e_log_has "Recording a shortcut for toggle_window_visibility"
   e2e_screenshot "$E2E_MODE-shortcuts-settings-recording"
-  shortcuts_press super h
-  e2e_check "Super+H is stored" e2e_wait_until 10 shortcuts_stored_is \
+  shortcuts_press super alt h
+  e2e_check "Super+Alt+H is stored" e2e_wait_until 10 shortcuts_stored_is \
     toggle_window_visibility '{"key":"H","modifiers":["control"]}'
   # shellcheck disable=SC2046
   xdotool mousemove $(shortcuts_settings_point 443 534) click 1

@@ -88,10 +88,15 @@ TEST_F(ShortcutRecorderTest, KeysPressedAndReleasedCommitOrKeepRecording)
         { "the passthrough key without a modifier", passthroughId,
             { down(Qt::Key_F, 33), up(Qt::Key_F, 33) },
             Keybinding::fromKeyCode(3, ModifierFlags()) },
-        { "Super+F for show or hide", showHideId,
-            { superDown, down(Qt::Key_F, 33, Qt::MetaModifier),
-                up(Qt::Key_F, 33, Qt::MetaModifier) },
+        { "Super+Alt+F for show or hide", showHideId,
+            { superDown, down(Qt::Key_Alt, 56, Qt::MetaModifier),
+                down(Qt::Key_F, 33, Qt::MetaModifier | Qt::AltModifier),
+                up(Qt::Key_F, 33, Qt::MetaModifier | Qt::AltModifier) },
             Keybinding::fromKeyCode(3, ModifierFlags(control)) },
+        { "Super without Alt presses no shortcut", anyId,
+            { superDown, down(Qt::Key_K, 37, Qt::MetaModifier),
+                up(Qt::Key_K, 37, Qt::MetaModifier) },
+            std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
