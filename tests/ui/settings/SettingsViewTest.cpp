@@ -183,7 +183,7 @@ TEST_F(SettingsViewTest, TheHotKeyIsRecordedInPlaceAndGrabbedAnew)
     EXPECT_EQ(hotKeys.heldCount(), 0u);
     for (const auto& [type, key, evdev, held] :
         { std::tuple { QEvent::KeyPress, int(Qt::Key_Super_L), 125u, Qt::KeyboardModifiers() },
-            std::tuple { QEvent::KeyPress, int(Qt::Key_Alt_L), 56u,
+            std::tuple { QEvent::KeyPress, int(Qt::Key_Alt), 56u,
                 Qt::KeyboardModifiers(Qt::MetaModifier) },
             std::tuple { QEvent::KeyPress, int(Qt::Key_G), 34u,
                 Qt::KeyboardModifiers(Qt::MetaModifier | Qt::AltModifier) },
