@@ -40,6 +40,7 @@
 #include "ui/TooltipState.h"
 #include "ui/UIManagerCanvasPanels.h"
 #include "ui/UserNotifier.h"
+#include "ui/colorselector/ColorSelectorView.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
 #include "ui/palette/CommandPaletteView.h"
@@ -373,6 +374,17 @@ void Coordinator::registerPalettePages()
                     view, &SettingsView::userWarning, environment_.notifier, &UserNotifier::warn);
             }
             return view;
+        },
+        PalettePageFrame::scrollView);
+    palettePages_->registerPage(
+        CommandPaletteContent::colorSelector,
+        [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
+            ColorSelectorViewPeers peers;
+            peers.annotationManager = annotationManager_.get();
+            peers.palette = commandPaletteManager_.get();
+            peers.clock = environment_.clock;
+            peers.keybindings = keybindingsManager_.get();
+            return new ColorSelectorView(peers, parent);
         },
         PalettePageFrame::scrollView);
 }
