@@ -268,6 +268,7 @@ QWidget* Coordinator::makeContentView()
     peers.keybindings = keybindingsManager_.get();
     peers.leftToolbarManager = leftToolbarManager_.get();
     peers.boardManager = boardManager_.get();
+    peers.commandPaletteManager = commandPaletteManager_.get();
     peers.boardExplorer = [this](QWidget* parent, double) { return makeBoardExplorer(parent); };
     if (!canvasEditing_)
         canvasEditing_ = std::make_unique<StoreCanvasEditing>(*annotationManager_);

@@ -21,6 +21,8 @@
 #include "ui/TooltipOverlay.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
+#include "ui/inspector/InspectorSectionTable.h"
+#include "ui/inspector/RightToolbarView.h"
 #include "ui/toolbar/BottomToolbarView.h"
 #include "ui/toolbar/LeftToolbarView.h"
 
@@ -112,6 +114,8 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
         bottomToolbar_.setContentBuilder([this](QWidget* host) { return makeBottomToolbar(host); });
     if (peers_.uiManager && peers_.commandRegistry && peers_.leftToolbarManager)
         leftToolbar_.setContentBuilder([this](QWidget* host) { return makeLeftToolbar(host); });
+    if (peers_.uiManager && peers_.commandRegistry)
+        rightToolbar_.setContentBuilder([this](QWidget* host) { return makeRightToolbar(host); });
 
     magnifier_ = new MagnifiedColorPicker(this);
     indicator_ = new IndicatorView(store_, peers_.commandRegistry, this);
@@ -338,6 +342,27 @@ QWidget* ContentView::makeLeftToolbar(QWidget* parent)
         return QSizeF(overlay->size());
     };
     return new LeftToolbarView(std::move(peers), parent);
+}
+
+QWidget* ContentView::makeRightToolbar(QWidget* parent)
+{
+    RightToolbarPeers peers;
+    peers.sections.annotationManager = &store_;
+    peers.sections.uiManager = peers_.uiManager;
+    peers.sections.commandRegistry = peers_.commandRegistry;
+    peers.sections.commandPaletteManager = peers_.commandPaletteManager;
+    peers.sections.zoomManager = &zoom_;
+    peers.sections.keybindings = peers_.keybindings;
+    peers.clock = peers_.clock;
+    peers.sectionBuilders = inspectorSectionBuilders();
+    peers.windowSize = [this]() -> std::optional<QSizeF> {
+        const OverlayWindow* overlay
+            = peers_.windowManager ? peers_.windowManager->window() : nullptr;
+        if (!overlay)
+            return std::nullopt;
+        return QSizeF(overlay->size());
+    };
+    return new RightToolbarView(std::move(peers), parent);
 }
 
 void ContentView::setupOnFirstShow()

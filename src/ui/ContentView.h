@@ -30,6 +30,7 @@ class CanvasPanels;
 class CanvasView;
 class TextView;
 class Clock;
+class CommandPaletteManager;
 class CommandRegistry;
 class CursorTrackingView;
 class IndicatorView;
@@ -62,6 +63,9 @@ struct ContentViewPeers {
     // The board explorer of the sidebar's upper pane; none: the pane stays empty.
     std::function<QWidget*(QWidget* parent, double height)> boardExplorer;
     ColorSampler::Grab grabScreen; // none: the screen itself
+    // The page the palette shows, which the inspector's sections follow; none: hidden. The
+    // inspector exists when the UI manager and the command registry are given.
+    CommandPaletteManager* commandPaletteManager = nullptr;
 };
 
 // The root view of the overlay: it stacks the zoomable canvas (which paints the board and
@@ -218,6 +222,7 @@ private:
     void chooseCursor();
     QWidget* makeBottomToolbar(QWidget* parent);
     QWidget* makeLeftToolbar(QWidget* parent);
+    QWidget* makeRightToolbar(QWidget* parent);
 
     // ContentView_Drag.cpp
     // One drag change, without the cursor update and the frame that end every change.

@@ -75,6 +75,7 @@ constexpr Symbol kSymbols[] = {
     { "viewfinder", "viewfinder.svg" },
     { "rectangle.center.inset.filled", "rectangle.center.inset.filled.svg" },
     { "rectangle.dashed", "rectangle.dashed.svg" },
+    { "lineweight", "lineweight.svg" },
     { "arrow.triangle.2.circlepath", "arrow.triangle.2.circlepath.svg" },
     // Size steps and the desktop's icons.
     { "plus", "plus.svg" },

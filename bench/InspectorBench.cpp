@@ -1,0 +1,118 @@
+// The inspector's numeric fields on 10,000 selected items (as in ValueCommandsBench): one drag
+// step of the rotation and stroke-width fields, with the section list's rebuild that the
+// preview's change counter sets off (goal: the command's own preview plus 2 ms); and the
+// snapshot an edit session takes when it opens (beside BM_ValueCommandPreviewFloor).
+
+#include "MixedItems.h"
+#include "commands/CommandRegistry.h"
+#include "commands/InMemoryKeybindingsSource.h"
+#include "commands/ValueCommands.h"
+#include "managers/AnnotationManager.h"
+#include "managers/UIManager.h"
+#include "platform/ManualClock.h"
+#include "platform/UndoManager.h"
+#include "ui/inspector/DraggableFieldController.h"
+#include "ui/inspector/InspectorSectionTable.h"
+#include "ui/inspector/RightToolbarSections.h"
+#include "utils/FixedMetricsTextMeasurer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int itemCount = 10000;
+
+// The items, all selected, the two commands registered and the section list over them, with
+// every section open.
+struct Inspector {
+    Inspector()
+    {
+        AnnotationManagerPeers peers;
+        peers.undoManager = &undoManager;
+        peers.textMeasurer
+            = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
+        store = std::make_unique<AnnotationManager>(peers, QUuid::createUuid());
+        store->setAnnotations(mixedItems(itemCount));
+        store->selectAllAnnotations();
+        undoManager.removeAllActions(store.get());
+        registry.registerCommand(std::make_shared<SetRotationCommand>(*store));
+        registry.registerCommand(std::make_shared<SetStrokeWidthCommand>(*store));
+        for (const QString& id : UIManager::allSectionIds())
+            ui.toggleSectionExpansion(id);
+        sections = std::make_unique<RightToolbarSections>(
+            InspectorSectionPeers { store.get(), &ui, &registry }, inspectorSectionBuilders());
+    }
+
+    ManualClock clock;
+    UIManager ui { clock };
+    UndoManager undoManager;
+    std::unique_ptr<AnnotationManager> store;
+    InMemoryKeybindingsSource keybindings;
+    CommandRegistry registry { CommandRegistryPeers { &keybindings } };
+    std::unique_ptr<RightToolbarSections> sections;
+};
+
+DraggableFieldSettings fieldSettings(int which)
+{
+    DraggableFieldSettings settings;
+    if (which == 0) {
+        settings.commandId = QStringLiteral("set_rotation");
+        settings.maxValue = 360;
+        settings.roundingBehavior = RoundingBehavior::integer();
+    } else {
+        settings.commandId = QStringLiteral("set_stroke_width");
+        settings.dragSensitivity = 0.05;
+        settings.maxValue = 1000;
+        settings.roundingBehavior = RoundingBehavior::decimal(1);
+    }
+    return settings;
+}
+
+// One step of a running drag: the offset moves by one grid step each time.
+void BM_InspectorFieldDragStep(benchmark::State& state)
+{
+    Inspector inspector;
+    const int which = int(state.range(0));
+    state.SetLabel(which == 0 ? "set_rotation" : "set_stroke_width");
+    DraggableFieldController field(*inspector.store, inspector.registry, fieldSettings(which));
+    field.show(QStringLiteral("Mixed"));
+    const double step = which == 0 ? 1 : 2;
+    double x = 0;
+    const int rebuildsBefore = inspector.sections->rebuilds();
+    for (auto _ : state) {
+        x += step;
+        field.dragMoved(0, x);
+    }
+    state.counters["rebuilds"]
+        = double(inspector.sections->rebuilds() - rebuildsBefore) / double(state.iterations());
+}
+
+// Opening an edit session: the snapshot of every selected item.
+void BM_InspectorEditSessionSnapshot(benchmark::State& state)
+{
+    Inspector inspector;
+    DraggableFieldController field(*inspector.store, inspector.registry, fieldSettings(1));
+    field.show(QStringLiteral("Mixed"));
+    for (auto _ : state) {
+        field.dragMoved(0, 0); // opens the session; moves nothing
+        state.PauseTiming();
+        field.dragEnded();
+        state.ResumeTiming();
+    }
+}
+
+// One rebuild of the section list alone, the part of a drag step that is the inspector's.
+void BM_InspectorSectionRebuild(benchmark::State& state)
+{
+    Inspector inspector;
+    for (auto _ : state)
+        inspector.sections->setupSections();
+}
+
+BENCHMARK(BM_InspectorFieldDragStep)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InspectorEditSessionSnapshot)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InspectorSectionRebuild)->Unit(benchmark::kMillisecond);
+
+} // namespace

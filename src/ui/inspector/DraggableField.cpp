@@ -1,0 +1,322 @@
+#include "ui/inspector/DraggableField.h"
+
+#include "extensions/NumberFormatting.h"
+#include "ui/AdaptiveBackground.h"
+#include "ui/CommandTooltip.h"
+#include "ui/SymbolImages.h"
+#include "ui/TooltipState.h"
+
+#include <QEnterEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolButton>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kPadding = 8;
+constexpr double kSpacing = 4;
+constexpr double kPrefixWidth = 12;
+constexpr double kMenuButtonWidth = 10;
+constexpr double kCornerRadius = 4;
+
+QColor secondaryColor(const QWidget& widget)
+{
+    QColor colour
+        = AdaptiveBackground::primaryTextColor(AdaptiveBackground::colorSchemeOf(widget.palette()));
+    colour.setAlphaF(colour.alphaF() * 0.6f);
+    return colour;
+}
+
+} // namespace
+
+DraggableField::DraggableField(AnnotationManager& annotationManager,
+    const CommandRegistry& commandRegistry, DraggableFieldSettings settings,
+    DraggableFieldLook look, const QString& text, QWidget* parent)
+    : QWidget(parent)
+    , look_(std::move(look))
+    , controller_(new DraggableFieldController(
+          annotationManager, commandRegistry, std::move(settings), this))
+{
+    setFixedHeight(int(fieldHeight));
+    setAttribute(Qt::WA_Hover);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(int(kPadding), 0, int(kPadding), 0);
+    row->setSpacing(int(kSpacing));
+    prefix_ = makePrefix();
+    if (prefix_)
+        row->addWidget(prefix_);
+
+    input_ = new QLineEdit(this);
+    input_->setFrame(false);
+    // The field gives the focus itself, to a press that did not drag; never the window's
+    // activation or Tab, so that keys stay the canvas's.
+    input_->setFocusPolicy(Qt::NoFocus);
+    input_->setTextMargins(2, 0, 0, 0);
+    input_->setPlaceholderText(look_.placeholder);
+    QPalette plain = input_->palette();
+    plain.setColor(QPalette::Base, Qt::transparent);
+    if (!look_.isEnabled)
+        plain.setColor(QPalette::Text, secondaryColor(*this));
+    input_->setPalette(plain);
+    QFont small = input_->font();
+    small.setPointSizeF(12);
+    input_->setFont(small);
+    input_->installEventFilter(this);
+    row->addWidget(input_, 1);
+    if (!look_.isEnabled) {
+        input_->setReadOnly(true);
+    } else if (!look_.menuValues.empty()) {
+        buildMenu();
+        row->addWidget(menuButton_);
+    }
+    installEventFilter(this);
+
+    connect(controller_, &DraggableFieldController::localTextChanged, this,
+        &DraggableField::showLocalText);
+    connect(
+        controller_, &DraggableFieldController::focusRequested, this, &DraggableField::applyFocus);
+    connect(
+        controller_, &DraggableFieldController::textWritten, this, &DraggableField::textWritten);
+    connect(input_, &QLineEdit::textChanged, this, [this](const QString& typed) {
+        if (!isSyncing_)
+            controller_->textEdited(typed);
+    });
+    // Return, and a key that steps the number, end the typed edit.
+    connect(input_, &QLineEdit::editingFinished, this, [this] {
+        if (input_->hasFocus())
+            controller_->submit();
+    });
+    controller_->show(text);
+    showLocalText(controller_->localText());
+}
+
+DraggableField::~DraggableField()
+{
+    endDrag();
+}
+
+QWidget* DraggableField::makePrefix()
+{
+    if (!look_.prefixSymbol.isEmpty() || !look_.prefixSystemImage.isEmpty()) {
+        auto* label = new QLabel(this);
+        QFont small = label->font();
+        small.setPointSizeF(10);
+        label->setFont(small);
+        QPalette secondary = label->palette();
+        secondary.setColor(QPalette::WindowText, secondaryColor(*this));
+        label->setPalette(secondary);
+        label->setAlignment(Qt::AlignCenter);
+        if (!look_.prefixSymbol.isEmpty()) {
+            label->setText(look_.prefixSymbol);
+        } else {
+            label->setPixmap(QPixmap::fromImage(SymbolImages::render(look_.prefixSystemImage,
+                kPrefixWidth, secondaryColor(*this), devicePixelRatioF())));
+        }
+        label->setFixedWidth(int(kPrefixWidth));
+        label->setObjectName(QStringLiteral("prefix"));
+        if (look_.isEnabled)
+            label->setCursor(Qt::SizeHorCursor);
+        label->installEventFilter(this);
+        return label;
+    }
+    if (look_.prefixCustomView) {
+        look_.prefixCustomView->setParent(this);
+        look_.prefixCustomView->setFixedWidth(int(kPrefixWidth));
+        if (look_.isEnabled)
+            look_.prefixCustomView->setCursor(Qt::SizeHorCursor);
+        look_.prefixCustomView->installEventFilter(this);
+        return look_.prefixCustomView;
+    }
+    return nullptr;
+}
+
+void DraggableField::buildMenu()
+{
+    menuButton_ = new QToolButton(this);
+    menuButton_->setAutoRaise(true);
+    menuButton_->setPopupMode(QToolButton::InstantPopup);
+    menuButton_->setFixedWidth(int(kMenuButtonWidth));
+    menuButton_->setCursor(Qt::PointingHandCursor);
+    menuButton_->setObjectName(QStringLiteral("presets"));
+    menu_ = new QMenu(menuButton_);
+    for (const double value : look_.menuValues) {
+        QAction* action = menu_->addAction(formatted(value));
+        action->setData(value);
+        connect(action, &QAction::triggered, this,
+            [this, value] { controller_->menuItemChosen(value); });
+    }
+    // Moving from one preset to the next leaves the first.
+    connect(menu_, &QMenu::hovered, this, [this](QAction* action) {
+        const double value = action->data().toDouble();
+        const std::optional<double> previewed = controller_->previewMenuValue();
+        if (previewed && *previewed == value)
+            return;
+        controller_->menuItemLeft();
+        controller_->menuItemHovered(value);
+    });
+    // A closed menu takes back a preview that was not picked; the pick, if any, comes first.
+    connect(
+        menu_, &QMenu::aboutToHide, this, [this] { controller_->menuItemLeft(); },
+        Qt::QueuedConnection);
+    menuButton_->setMenu(menu_);
+    menuButton_->installEventFilter(this);
+}
+
+void DraggableField::setText(const QString& text)
+{
+    controller_->setText(text);
+}
+
+void DraggableField::showLocalText(const QString& text)
+{
+    if (input_->text() == text)
+        return;
+    isSyncing_ = true;
+    input_->setText(text);
+    isSyncing_ = false;
+}
+
+void DraggableField::applyFocus(bool focused)
+{
+    if (focused && !input_->hasFocus())
+        input_->setFocus(Qt::MouseFocusReason);
+    else if (!focused && input_->hasFocus())
+        input_->clearFocus();
+}
+
+// ---- Events ----
+
+bool DraggableField::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == input_) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            controller_->setFocused(true);
+            break;
+        case QEvent::FocusOut:
+            controller_->setFocused(false);
+            break;
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+                controller_->cancelEdit();
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (watched == menuButton_ && event->type() == QEvent::Leave)
+        controller_->menuItemLeft();
+    if (watched == menuButton_)
+        return false;
+    return handleMouse(watched, event);
+}
+
+bool DraggableField::handleMouse(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove
+        && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return false;
+    // While the text has the focus, presses on it place the caret and select.
+    if (watched == input_ && input_->hasFocus() && !pressPoint_)
+        return false;
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPointF point = mouse->globalPosition();
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        if (!look_.isEnabled) {
+            if (look_.onClick)
+                look_.onClick();
+            return true;
+        }
+        pressPoint_ = point;
+        isPointerDragging_ = false;
+        return true;
+    case QEvent::MouseMove:
+        if (!pressPoint_ || !(mouse->buttons() & Qt::LeftButton))
+            return false;
+        if (!isPointerDragging_
+            && std::hypot(point.x() - pressPoint_->x(), point.y() - pressPoint_->y()) < 1)
+            return true;
+        if (!isPointerDragging_) {
+            isPointerDragging_ = true;
+            QGuiApplication::setOverrideCursor(Qt::SizeHorCursor);
+            hasDragCursor_ = true;
+        }
+        controller_->dragMoved(pressPoint_->x(), point.x());
+        return true;
+    case QEvent::MouseButtonRelease:
+        if (!pressPoint_ || mouse->button() != Qt::LeftButton)
+            return false;
+        if (isPointerDragging_) {
+            endDrag();
+        } else {
+            pressPoint_.reset();
+            input_->setFocus(Qt::MouseFocusReason);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DraggableField::endDrag()
+{
+    const bool wasDragging = isPointerDragging_;
+    pressPoint_.reset();
+    isPointerDragging_ = false;
+    if (hasDragCursor_) {
+        hasDragCursor_ = false;
+        QGuiApplication::restoreOverrideCursor();
+    }
+    if (wasDragging)
+        controller_->dragEnded();
+}
+
+void DraggableField::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    if (!look_.isEnabled || look_.tooltipText.isEmpty())
+        return;
+    const QPointF anchor = mapTo(window(), QRectF(rect()).center());
+    TooltipState::shared().setActiveTooltip(
+        CommandTooltip::make(look_.tooltipText, std::nullopt, anchor));
+}
+
+void DraggableField::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    TooltipState::shared().setActiveTooltip(std::nullopt);
+}
+
+void DraggableField::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A drag cut short by the panel closing still ends as one undo step.
+    endDrag();
+}
+
+void DraggableField::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor fill = secondaryColor(*this);
+    fill.setAlphaF(look_.isEnabled ? 0.1f : 0.05f);
+    QPainterPath shape;
+    shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+    painter.fillPath(shape, fill);
+}

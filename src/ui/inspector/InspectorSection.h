@@ -1,0 +1,47 @@
+#pragma once
+
+#include "ui/inspector/SectionChoice.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class AnnotationManager;
+class CommandPaletteManager;
+class CommandRegistry;
+class KeybindingsSource;
+class UIManager;
+class ZoomManager;
+
+// What every section works with; the first three are required and outlive the sections.
+struct InspectorSectionPeers {
+    AnnotationManager* annotationManager = nullptr;
+    UIManager* uiManager = nullptr;
+    const CommandRegistry* commandRegistry = nullptr;
+    CommandPaletteManager* commandPaletteManager = nullptr; // none: the palette's page is hidden
+    ZoomManager* zoomManager = nullptr;
+    const KeybindingsSource* keybindings = nullptr; // none: the commands' built-in shortcuts
+};
+
+// The content of one inspector section. A rebuild of the section list keeps the content of a
+// section that stays and hands it the new subject; the content reads the live store for what it
+// shows. Main thread only.
+class InspectorSection : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+
+    // The subject of this rebuild (its item pointers are valid during the call only).
+    virtual void refresh(const SectionSubject& subject) = 0;
+};
+
+// How the list makes one section's content. A section whose content must start afresh for
+// another selection gives an identity (for example a prefix and the hash of the selected ids);
+// the list makes a new content whenever it changes.
+struct InspectorSectionBuilder {
+    std::function<InspectorSection*(
+        const InspectorSectionPeers& peers, const SectionSubject& subject, QWidget* parent)>
+        make;
+    std::function<QString(const SectionSubject& subject)> identity; // none: kept while shown
+};

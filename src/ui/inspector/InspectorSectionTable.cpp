@@ -1,0 +1,23 @@
+#include "ui/inspector/InspectorSectionTable.h"
+
+#include "ui/inspector/UnifiedShapeSection.h"
+
+namespace {
+
+template <typename Section> InspectorSectionBuilder builderOf()
+{
+    InspectorSectionBuilder builder;
+    builder.make
+        = [](const InspectorSectionPeers& peers, const SectionSubject& subject,
+              QWidget* parent) -> InspectorSection* { return new Section(peers, subject, parent); };
+    return builder;
+}
+
+} // namespace
+
+RightToolbarSections::Builders inspectorSectionBuilders()
+{
+    return {
+        { QStringLiteral("shape"), builderOf<UnifiedShapeSection>() },
+    };
+}

@@ -1,0 +1,134 @@
+#include "ui/inspector/RightToolbarSections.h"
+
+#include "managers/AnnotationManager.h"
+#include "managers/CommandPaletteManager.h"
+#include "managers/UIManager.h"
+#include "managers/ZoomManager.h"
+#include "ui/AdaptiveBackground.h"
+#include "ui/inspector/ToolbarSectionView.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+RightToolbarSections::RightToolbarSections(
+    InspectorSectionPeers peers, Builders builders, QWidget* parent)
+    : QWidget(parent)
+    , peers_(std::move(peers))
+    , builders_(std::move(builders))
+{
+    setObjectName(QStringLiteral("inspectorSections"));
+    column_ = new QVBoxLayout(this);
+    column_->setContentsMargins(0, 0, 0, 0);
+    column_->setSpacing(int(sectionSpacing));
+    column_->setAlignment(Qt::AlignTop);
+    watch();
+    setupSections();
+}
+
+void RightToolbarSections::watch()
+{
+    AnnotationManager* store = peers_.annotationManager;
+    const auto rebuild = [this] { setupSections(); };
+    for (auto changed :
+        { &AnnotationManager::currentStyleChanged, &AnnotationManager::isBackgroundEnabledChanged,
+            &AnnotationManager::areSnapGuidesEnabledChanged,
+            &AnnotationManager::areDimensionLabelsEnabledChanged,
+            &AnnotationManager::isPresentationModeEnabledChanged,
+            &AnnotationManager::colorNeedsUpdateCounterChanged,
+            &AnnotationManager::textNeedsUpdateCounterChanged,
+            &AnnotationManager::shapeNeedsUpdateCounterChanged,
+            &AnnotationManager::currentStrokeThicknessChanged,
+            &AnnotationManager::selectedAnnotationsChanged,
+            &AnnotationManager::highlightedAnnotationsChanged,
+            &AnnotationManager::currentToolChanged, &AnnotationManager::backgroundColorChanged,
+            &AnnotationManager::blackboardColorChanged })
+        connect(store, changed, this, rebuild);
+    connect(peers_.uiManager, &UIManager::isIndicatorVisibleChanged, this, rebuild);
+    if (peers_.commandPaletteManager)
+        connect(
+            peers_.commandPaletteManager, &CommandPaletteManager::contentChanged, this, rebuild);
+    if (peers_.zoomManager)
+        connect(peers_.zoomManager, &ZoomManager::zoomEffectEnabledChanged, this, rebuild);
+}
+
+void RightToolbarSections::setupSections()
+{
+    ++rebuilds_;
+    const SectionSubject subject = SectionSubject::of(*peers_.annotationManager);
+    const QStringList ids = SectionChoice::sectionIds(subject);
+
+    // Sections that left the list go; their open state stays in the UI state.
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (ids.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        if (it->view) {
+            it->view->hide();
+            it->view->deleteLater();
+        }
+        it = entries_.erase(it);
+    }
+    for (const QString& id : ids) {
+        Entry& entry = entries_[id];
+        if (!entry.view) {
+            entry.view = new ToolbarSectionView(
+                id, SectionChoice::title(id), *peers_.annotationManager, *peers_.uiManager, this);
+        }
+        updateContent(id, entry, subject);
+    }
+    if (ids != order_) {
+        for (const QString& id : ids)
+            column_->removeWidget(entries_[id].view);
+        for (const QString& id : ids) {
+            column_->addWidget(entries_[id].view);
+            entries_[id].view->show();
+        }
+        order_ = ids;
+    }
+    update();
+}
+
+void RightToolbarSections::updateContent(
+    const QString& id, Entry& entry, const SectionSubject& subject)
+{
+    const auto builder = builders_.constFind(id);
+    if (builder == builders_.cend() || !builder->make)
+        return;
+    const QString identity = builder->identity ? builder->identity(subject) : QString();
+    if (entry.content && entry.identity == identity) {
+        entry.content->refresh(subject);
+        return;
+    }
+    entry.identity = identity;
+    entry.content = builder->make(peers_, subject, entry.view);
+    entry.view->setContent(entry.content);
+}
+
+QStringList RightToolbarSections::sectionIds() const
+{
+    return order_;
+}
+
+ToolbarSectionView* RightToolbarSections::sectionView(const QString& id) const
+{
+    const auto found = entries_.constFind(id);
+    return found == entries_.cend() ? nullptr : found->view.data();
+}
+
+void RightToolbarSections::paintEvent(QPaintEvent*)
+{
+    // A divider under each section, in the middle of the gap.
+    QPainter painter(this);
+    QColor line
+        = AdaptiveBackground::primaryTextColor(AdaptiveBackground::colorSchemeOf(palette()));
+    line.setAlphaF(0.15f);
+    painter.setPen(QPen(line, 1));
+    for (const QString& id : order_) {
+        const ToolbarSectionView* view = sectionView(id);
+        if (!view || !view->isVisible())
+            continue;
+        const double y = view->geometry().bottom() + sectionSpacing / 2;
+        painter.drawLine(QPointF(0, y), QPointF(width(), y));
+    }
+}

@@ -1,0 +1,107 @@
+#include "ui/inspector/SectionChoice.h"
+
+#include "managers/AnnotationManager.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+// Every kind but the move, eraser and hand tools carries a style.
+bool isStyled(AnnotationType type)
+{
+    switch (type) {
+    case AnnotationType::move:
+    case AnnotationType::eraser:
+    case AnnotationType::hand:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool isDrawingTool(AnnotationType tool)
+{
+    switch (tool) {
+    case AnnotationType::pen:
+    case AnnotationType::rectangle:
+    case AnnotationType::circle:
+    case AnnotationType::line:
+    case AnnotationType::arrow:
+    case AnnotationType::snip:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+SectionSubject SectionSubject::of(const AnnotationManager& store)
+{
+    SectionSubject subject;
+    subject.ids = store.selectedAnnotations().isEmpty() ? store.highlightedAnnotations()
+                                                        : store.selectedAnnotations();
+    if (!subject.ids.isEmpty()) {
+        for (const Annotation& item : store.annotations()) {
+            if (subject.ids.contains(item.id))
+                subject.items.push_back(&item);
+        }
+    }
+    subject.currentTool = store.currentTool();
+    subject.isEditingText = store.currentlyEditingTextAnnotation().has_value();
+    return subject;
+}
+
+namespace SectionChoice {
+
+QStringList sectionIds(const SectionSubject& subject)
+{
+    const auto has = [&](auto test) {
+        return std::any_of(subject.items.cbegin(), subject.items.cend(),
+            [&](const Annotation* item) { return test(item->type); });
+    };
+    const bool hasStyled = has(isStyled);
+    const bool hasText = has([](AnnotationType type) { return type == AnnotationType::text; });
+
+    QStringList ids { QStringLiteral("window"), QStringLiteral("zoom"),
+        QStringLiteral("current-color") };
+    if (hasStyled)
+        ids << QStringLiteral("selection-colors");
+    if (subject.ids.isEmpty()) {
+        if (isDrawingTool(subject.currentTool))
+            ids << QStringLiteral("shape");
+        else if (subject.currentTool == AnnotationType::text && !subject.isEditingText)
+            ids << QStringLiteral("text");
+    } else {
+        if (hasText)
+            ids << QStringLiteral("text");
+        if (hasStyled)
+            ids << QStringLiteral("shape");
+        ids << QStringLiteral("position") << QStringLiteral("layout") << QStringLiteral("scale");
+    }
+    ids << QStringLiteral("accessibility") << QStringLiteral("import") << QStringLiteral("export");
+    return ids;
+}
+
+QString title(const QString& sectionId)
+{
+    static const QHash<QString, QString> titles {
+        { QStringLiteral("window"), QStringLiteral("Window") },
+        { QStringLiteral("zoom"), QStringLiteral("Zoom") },
+        { QStringLiteral("current-color"), QStringLiteral("Current Color") },
+        { QStringLiteral("selection-colors"), QStringLiteral("Selection Colors") },
+        { QStringLiteral("text"), QStringLiteral("Text Properties") },
+        { QStringLiteral("shape"), QStringLiteral("Shape Properties") },
+        { QStringLiteral("position"), QStringLiteral("Position") },
+        { QStringLiteral("layout"), QStringLiteral("Layout") },
+        { QStringLiteral("scale"), QStringLiteral("Scale") },
+        { QStringLiteral("accessibility"), QStringLiteral("Accessibility") },
+        { QStringLiteral("import"), QStringLiteral("Import") },
+        { QStringLiteral("export"), QStringLiteral("Export (beta)") },
+    };
+    return titles.value(sectionId, sectionId);
+}
+
+} // namespace SectionChoice

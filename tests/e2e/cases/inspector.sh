@@ -1,0 +1,74 @@
+# End-to-end case of the inspector on a 1280 × 800 display: pinned open on a first start, its
+# 200-point panel stands 20 points from the right edge and 30 down (x 1060 … 1260); its sections
+# follow one another 16 points apart from y 78, each a 24-point title row, the shape section
+# (the fifth with a rectangle selected) with its stroke-width field below its title. Closed, it
+# is a strip on the right edge from y 300 to 508. Each step reads the stored state.
+
+INSPECTOR_PIN_X=1088
+INSPECTOR_HEADER_Y=58
+INSPECTOR_FIELD_X=1120
+INSPECTOR_STROKE_FIELD_Y=282
+INSPECTOR_TITLE_X=1110
+INSPECTOR_POSITION_TITLE_Y=322
+# A point inside the open panel, below its sections, and one on the closed strip.
+INSPECTOR_INSIDE_X=1150
+INSPECTOR_INSIDE_Y=700
+INSPECTOR_STRIP_X=1275
+INSPECTOR_STRIP_Y=400
+
+inspector_global_state() { printf '%s/global_state.json' "$(e2e_config)"; }
+# The drag's steps are added one by one: the stored width may miss by a rounding error.
+inspector_thickness_is() {
+  jq -e --argjson wanted "$1" '(.annotations[0].thickness - $wanted) | fabs < 0.001' \
+    "$CANVAS_STATE" >/dev/null 2>&1
+}
+inspector_global_check() { jq -e "$1" "$(inspector_global_state)" >/dev/null 2>&1; }
+inspector_pixel_is() { [ "$(canvas_pixel "$INSPECTOR_INSIDE_X" "$INSPECTOR_INSIDE_Y")" = "$1" ]; }
+inspector_pixel_is_not() { [ "$(canvas_pixel "$INSPECTOR_INSIDE_X" "$INSPECTOR_INSIDE_Y")" != "$1" ]; }
+
+e2e_case_inspector_drag_pin_hover_and_sections() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key r
+  canvas_drag 400 250 500 320 640 420
+  e2e_check "the rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle"
+  xdotool key ctrl+a
+  local before
+  before=$(jq '.annotations[0].thickness' "$CANVAS_STATE")
+  e2e_log "  stroke width before: $before"
+  e2e_screenshot "$E2E_MODE-inspector-open"
+
+  # 20 points at 0.05 a point: one more.
+  local x=$INSPECTOR_FIELD_X y=$INSPECTOR_STROKE_FIELD_Y
+  "$E2E_HELPER" drag "$x,$y" "$((x + 2)),$y" "$((x + 5)),$y" "$((x + 10)),$y" "$((x + 15)),$y" \
+    "$((x + 20)),$y"
+  e2e_check "dragging the stroke-width field stores width $before + 1" \
+    e2e_wait_until 10 inspector_thickness_is "$(jq -n "$before + 1")"
+  xdotool key ctrl+z
+  e2e_check "Ctrl+Z gives the rectangle its width back" \
+    e2e_wait_until 10 inspector_thickness_is "$before"
+
+  xdotool mousemove "$INSPECTOR_TITLE_X" "$INSPECTOR_POSITION_TITLE_Y" click 1
+  e2e_check "clicking the Position title collapses it in the saved state" \
+    e2e_wait_until 10 inspector_global_check '.expandedSections | index("position") | not'
+
+  local open_pixel
+  open_pixel=$(canvas_pixel "$INSPECTOR_INSIDE_X" "$INSPECTOR_INSIDE_Y")
+  xdotool mousemove "$INSPECTOR_PIN_X" "$INSPECTOR_HEADER_Y" click 1
+  e2e_check "the pin button unpins the panel in the saved state" \
+    e2e_wait_until 10 inspector_global_check '.isRightToolbarPinned == false'
+  xdotool key p
+  canvas_drag 300 600 350 620 420 640
+  e2e_check "drawing closes the unpinned panel" e2e_wait_until 10 inspector_pixel_is_not "$open_pixel"
+  e2e_screenshot "$E2E_MODE-inspector-closed"
+  xdotool mousemove "$INSPECTOR_STRIP_X" "$INSPECTOR_STRIP_Y"
+  e2e_check "the pointer on the right-edge strip opens it" \
+    e2e_wait_until 10 inspector_pixel_is "$open_pixel"
+  keys_stop_lumivo
+
+  e2e_check "the overlay appears again" canvas_start || return
+  keys_stop_lumivo
+  e2e_check "after a restart the panel is still unpinned" \
+    inspector_global_check '.isRightToolbarPinned == false'
+  e2e_check "after a restart Position is still collapsed" \
+    inspector_global_check '(.expandedSections | index("position") | not) and (.expandedSections | index("shape"))'
+}

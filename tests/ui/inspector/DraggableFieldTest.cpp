@@ -1,0 +1,173 @@
+#include "ui/inspector/DraggableField.h"
+
+#include "commands/ValueCommands.h"
+#include "managers/UIManager.h"
+#include "platform/ManualClock.h"
+#include "ui/inspector/InspectorSectionTable.h"
+#include "ui/inspector/InspectorTestSupport.h"
+#include "ui/inspector/RightToolbarSections.h"
+#include "ui/inspector/ToolbarSectionView.h"
+#include "ui/inspector/UnifiedShapeSection.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A field over the recording command in an active window, one rectangle of width 10 selected.
+class DraggableFieldTest : public InspectorStoreTest {
+protected:
+    DraggableFieldTest()
+    {
+        rectangle.thickness = 10;
+        placeSelected({ rectangle });
+        window.resize(200, 40);
+    }
+    DraggableField& build(std::vector<double> presets = {})
+    {
+        DraggableFieldSettings settings;
+        settings.commandId = QStringLiteral("set_recorded");
+        settings.roundingBehavior = RoundingBehavior::integer();
+        DraggableFieldLook look;
+        look.prefixSymbol = QStringLiteral("W");
+        look.menuValues = std::move(presets);
+        field = new DraggableField(*store, registry, settings, look, QStringLiteral("10"), &window);
+        field->setGeometry(0, 0, 200, 24);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        return *field;
+    }
+    void mouse(QEvent::Type type, QPoint local, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, local, field->mapToGlobal(local), Qt::LeftButton, buttons, {});
+        QCoreApplication::sendEvent(field->input(), &event);
+    }
+
+    Annotation rectangle = makeRectangle(0, 0, 40, 20);
+    QWidget window;
+    DraggableField* field = nullptr;
+};
+
+TEST_F(DraggableFieldTest, APressMovedOnePointDragsTheNumberAndItsReleaseCommits)
+{
+    build();
+    // The window's activation leaves the keys to the canvas.
+    EXPECT_FALSE(field->input()->hasFocus());
+    // Delivered through the window, as the pointer's events are.
+    QLineEdit* input = field->input();
+    QTest::mousePress(input, Qt::LeftButton, {}, QPoint(50, 12));
+    EXPECT_FALSE(input->hasFocus());
+    QTest::mouseMove(input, QPoint(50, 12));
+    EXPECT_FALSE(field->controller().isDragging());
+    QTest::mouseMove(input, QPoint(55, 12));
+    EXPECT_TRUE(field->controller().isDragging());
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::SizeHorCursor);
+    EXPECT_EQ(input->text(), "15");
+    QTest::mouseRelease(input, Qt::LeftButton, {}, QPoint(55, 12));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    ASSERT_EQ(recording->commits().size(), 1u);
+    EXPECT_DOUBLE_EQ(recording->commits()[0].value, 5);
+    EXPECT_FALSE(input->hasFocus());
+}
+
+TEST_F(DraggableFieldTest, APressThatDoesNotMoveFocusesTheTextAndEscapeTakesTheEditBack)
+{
+    build();
+    QTest::mouseClick(field->input(), Qt::LeftButton, {}, QPoint(50, 12));
+    EXPECT_TRUE(field->input()->hasFocus());
+    EXPECT_TRUE(field->controller().isEditSession());
+    field->input()->selectAll();
+    QTest::keyClicks(field->input(), QStringLiteral("12"));
+    EXPECT_DOUBLE_EQ(thicknessOf(rectangle), 12);
+    QTest::keyClick(field->input(), Qt::Key_Escape);
+    EXPECT_DOUBLE_EQ(thicknessOf(rectangle), 10);
+    EXPECT_FALSE(field->input()->hasFocus());
+    EXPECT_EQ(field->input()->text(), "10");
+    EXPECT_TRUE(recording->commits().empty());
+}
+
+TEST_F(DraggableFieldTest, AStepKeyEndsTheEditAsOneCommit)
+{
+    // What the key dispatcher does with Up in a focused numeric text.
+    build();
+    field->input()->setFocus();
+    field->input()->setText(QStringLiteral("11"));
+    emit field->input()->editingFinished();
+    ASSERT_EQ(recording->commits().size(), 1u);
+    EXPECT_DOUBLE_EQ(recording->commits()[0].value, 11);
+    EXPECT_FALSE(field->input()->hasFocus());
+}
+
+TEST_F(DraggableFieldTest, PresetsPreviewOnHoverAndCommitWhenPicked)
+{
+    build({ 2, 4 });
+    ASSERT_NE(field->menu(), nullptr);
+    const QList<QAction*> actions = field->menu()->actions();
+    ASSERT_EQ(actions.size(), 2);
+    EXPECT_EQ(actions[1]->text(), "4");
+    emit field->menu()->hovered(actions[0]);
+    EXPECT_DOUBLE_EQ(thicknessOf(rectangle), 2);
+    emit field->menu()->hovered(actions[1]);
+    EXPECT_DOUBLE_EQ(thicknessOf(rectangle), 4);
+    actions[1]->trigger();
+    EXPECT_EQ(recording->commits().size(), 2u);
+    EXPECT_EQ(field->input()->text(), "4");
+    EXPECT_FALSE(field->controller().isEditSession());
+}
+
+TEST_F(DraggableFieldTest, ADisabledFieldRunsItsClickAndIgnoresDrags)
+{
+    int clicks = 0;
+    DraggableFieldLook look;
+    look.isEnabled = false;
+    look.placeholder = QStringLiteral("0");
+    look.onClick = [&] { ++clicks; };
+    look.menuValues = { 1 };
+    DraggableFieldSettings settings;
+    settings.commandId = QStringLiteral("set_recorded");
+    field = new DraggableField(*store, registry, settings, look, QString(), &window);
+    window.show();
+    mouse(QEvent::MouseButtonPress, { 5, 5 }, Qt::LeftButton);
+    mouse(QEvent::MouseMove, { 30, 5 }, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, { 30, 5 }, Qt::NoButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(field->menuButton(), nullptr);
+    EXPECT_TRUE(recording->calls.empty());
+}
+
+// The shape section's stroke width field in the real section list.
+TEST_F(DraggableFieldTest, TheStrokeWidthFieldLivesThroughTheRebuildsItsDragCauses)
+{
+    registry.registerCommand(std::make_shared<SetStrokeWidthCommand>(*store));
+    ManualClock clock;
+    UIManager ui { clock };
+    ui.toggleSectionExpansion(QStringLiteral("shape"));
+    InspectorSectionPeers peers { store.get(), &ui, &registry };
+    RightToolbarSections sections(peers, inspectorSectionBuilders(), &window);
+    window.show();
+    auto* shape = qobject_cast<UnifiedShapeSection*>(sections.sectionView("shape")->content());
+    ASSERT_NE(shape, nullptr);
+    field = shape->strokeWidthField();
+    EXPECT_EQ(field->input()->text(), "10");
+    const int rebuilds = sections.rebuilds();
+    mouse(QEvent::MouseButtonPress, { 50, 12 }, Qt::LeftButton);
+    mouse(QEvent::MouseMove, { 70, 12 }, Qt::LeftButton);
+    EXPECT_GT(sections.rebuilds(), rebuilds);
+    EXPECT_EQ(shape->strokeWidthField(), field);
+    EXPECT_EQ(sections.sectionView("shape")->content(), shape);
+    EXPECT_EQ(field->input()->text(), "11");
+    mouse(QEvent::MouseButtonRelease, { 70, 12 }, Qt::NoButton);
+    endEvent();
+    EXPECT_DOUBLE_EQ(thicknessOf(rectangle), 11);
+    store->undo();
+    EXPECT_DOUBLE_EQ(thicknessOf(rectangle), 10);
+    EXPECT_EQ(field->input()->text(), "10");
+}
+
+} // namespace
