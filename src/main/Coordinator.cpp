@@ -41,6 +41,7 @@
 #include "ui/UIManagerCanvasPanels.h"
 #include "ui/UserNotifier.h"
 #include "ui/colorselector/ColorSelectorView.h"
+#include "ui/colorselector/CornerRadiusEditorView.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
 #include "ui/palette/CommandPaletteView.h"
@@ -386,6 +387,17 @@ void Coordinator::registerPalettePages()
             peers.clock = environment_.clock;
             peers.keybindings = keybindingsManager_.get();
             return new ColorSelectorView(peers, parent);
+        },
+        PalettePageFrame::scrollView);
+    palettePages_->registerPage(
+        CommandPaletteContent::cornerRadius,
+        [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
+            CornerRadiusEditorViewPeers peers;
+            peers.annotationManager = annotationManager_.get();
+            peers.commandRegistry = commandRegistry_.get();
+            peers.palette = commandPaletteManager_.get();
+            peers.clock = environment_.clock;
+            return new CornerRadiusEditorView(peers, parent);
         },
         PalettePageFrame::scrollView);
 }
