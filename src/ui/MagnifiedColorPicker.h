@@ -2,6 +2,7 @@
 
 #include "ui/ColorSampler.h"
 
+#include <QFont>
 #include <QImage>
 #include <QWidget>
 
@@ -40,4 +41,6 @@ private:
     ColorGrid surroundingColors_ = ColorSampler::transparentGrid(gridSize);
     Color centerColor_ = Color::clear();
     QImage cells_;
+    QImage enlarged_; // the cells at pixelSize points each
+    QFont captionFont_;
 };
