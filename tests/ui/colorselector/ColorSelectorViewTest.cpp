@@ -324,4 +324,14 @@ TEST_F(ColorSelectorViewTest, ClickingASwatchCommitsItsColour)
     EXPECT_TRUE(undoManager.canUndo());
 }
 
+TEST_F(ColorSelectorViewTest, ThePickColourButtonIsRebuiltWhenPickingStarts)
+{
+    showView();
+    ASSERT_NE(view->pickColorButton(), nullptr);
+    EXPECT_FALSE(view->pickColorButton()->isActive());
+    EXPECT_EQ(view->pickColorButton()->commandName(), "Pick Color");
+    store->toggleColorPickMode();
+    EXPECT_TRUE(view->pickColorButton()->isActive());
+}
+
 } // namespace
