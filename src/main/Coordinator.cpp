@@ -46,6 +46,8 @@
 #include "ui/TooltipState.h"
 #include "ui/UIManagerCanvasPanels.h"
 #include "ui/UserNotifier.h"
+#include "ui/colorselector/ColorSelectorView.h"
+#include "ui/colorselector/CornerRadiusEditorView.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
 #include "ui/combos/ComboView.h"
@@ -443,6 +445,28 @@ void Coordinator::registerPalettePages()
                 *commandRegistry_, annotationManager_.get(), *keybindingsManager_, parent);
         },
         PalettePageFrame::none);
+    palettePages_->registerPage(
+        CommandPaletteContent::colorSelector,
+        [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
+            ColorSelectorViewPeers peers;
+            peers.annotationManager = annotationManager_.get();
+            peers.palette = commandPaletteManager_.get();
+            peers.clock = environment_.clock;
+            peers.keybindings = keybindingsManager_.get();
+            return new ColorSelectorView(peers, parent);
+        },
+        PalettePageFrame::scrollView);
+    palettePages_->registerPage(
+        CommandPaletteContent::cornerRadius,
+        [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
+            CornerRadiusEditorViewPeers peers;
+            peers.annotationManager = annotationManager_.get();
+            peers.commandRegistry = commandRegistry_.get();
+            peers.palette = commandPaletteManager_.get();
+            peers.clock = environment_.clock;
+            return new CornerRadiusEditorView(peers, parent);
+        },
+        PalettePageFrame::scrollView);
 }
 
 void Coordinator::showSettingsPage()

@@ -393,6 +393,8 @@ void ChangeColorContext::finalizeColorChange()
             store.addToRecentColors(item->borderStyle);
     }
     store.setColorNeedsUpdateCounter(store.colorNeedsUpdateCounter() + 1);
+    // The recent colours are saved state: a closed edit is kept even when nothing follows it.
+    store.setAppStateNeedsUpdate(true);
 }
 
 bool ChangeColorContext::operator==(const ChangeColorContext& other) const

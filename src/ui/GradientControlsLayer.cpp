@@ -1,6 +1,7 @@
 #include "ui/GradientControlsLayer.h"
 
 #include "models/StandardColors.h"
+#include "ui/CustomCursor.h"
 #include "utils/GradientControlsGeometry.h"
 #include "utils/GradientHelper.h"
 
@@ -99,6 +100,12 @@ void GradientControlsLayer::paint(QPainter& painter) const
         if (std::abs(g.turn) > 0.1)
             painter.rotate(g.turn);
     };
+    // A translucent colour over the checkerboard, its squares as large on screen at any zoom.
+    const auto fillInner = [&](const Color& color) {
+        if (color.opacity < 1)
+            CustomCursor::drawCheckerboardPattern(painter, inner, 1 / z);
+        painter.fillPath(inner, color.toQColor());
+    };
     const QColor blue = StandardColors::blue.toQColor();
     for (const GradientStopPlacement& stop : g.stops) {
         const auto i = std::size_t(stop.index);
@@ -112,15 +119,14 @@ void GradientControlsLayer::paint(QPainter& painter) const
             : isHovered             ? withAlpha(blue, 0.7)
                                     : withAlpha(StandardColors::gray.toQColor(), 0.6);
         painter.strokePath(outer, QPen(ring, focused || isHovered ? 2 / z : lineWidth));
-        painter.fillPath(inner, gradient.colors[i].toQColor());
+        fillInner(gradient.colors[i]);
         painter.restore();
     }
     if (g.preview) {
         painter.save();
         placeAt(g.preview->offset);
         painter.fillPath(outer, withAlpha(StandardColors::gray.toQColor(), 0.6));
-        painter.fillPath(inner,
-            interpolateColorForPosition(*preview, gradient.colors, gradient.positions).toQColor());
+        fillInner(interpolateColorForPosition(*preview, gradient.colors, gradient.positions));
         QPen dashed(Qt::white, 1.5 / z, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
         dashed.setDashPattern({ 2, 2 }); // in pen widths: 3 / z drawn, 3 / z left out
         painter.strokePath(outer, dashed);

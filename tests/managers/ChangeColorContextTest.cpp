@@ -122,10 +122,13 @@ TEST_F(ChangeColorContextTest, FinalisingRecordsEachTargetLastPaintedFirst)
     const Annotation a = drawStyled(ColorStyle(red));
     drawStyled(ColorStyle(green), 300);
     const Annotation c = drawStyled(ColorStyle(blue), 600);
+    const size_t savesBefore = saveRequests();
     contextOver(std::vector<QUuid> { c.id, store->annotations()[1].id, a.id })
         ->finalizeColorChange();
     const std::vector<ColorStyle> expected { ColorStyle(blue), ColorStyle(green), ColorStyle(red) };
     EXPECT_EQ(store->recentColors(), expected);
+    // The recent colours are saved even when nothing else changes after the edit.
+    EXPECT_GT(saveRequests(), savesBefore);
 }
 
 TEST_F(ChangeColorContextTest, EqualityComparesTheEditNotTheObject)

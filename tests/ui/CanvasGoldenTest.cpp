@@ -1,4 +1,5 @@
 #include "CanvasTestSupport.h"
+#include "GoldenImage.h"
 
 #include "models/SnapGuide.h"
 #include "ui/CanvasRenderer.h"
@@ -13,54 +14,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-// Pictures of small boards compared with reference pictures in tests/fixtures/canvas within a
-// small per-pixel tolerance (antialiasing and font rasterisers differ a little between
-// machines). Set LUMIVO_UPDATE_GOLDEN=1 to write new references after looking at them; a
-// picture that does not match is written next to the test's working directory for a look.
+// Pictures of small boards compared with reference pictures in tests/fixtures/canvas.
 
 namespace {
 
-// A channel may be off by this much, and this share of the pixels may be off by more.
-constexpr int kChannelTolerance = 24;
-constexpr double kDifferingShare = 0.002;
-
-QString fixturePath(const QString& name)
-{
-    return QStringLiteral(LUMIVO_FIXTURES "/canvas/") + name + QStringLiteral(".png");
-}
-
-// The picture over an opaque ground, as a screen shows it, in a fixed format.
-QImage flattened(const QImage& picture, const QColor& ground)
-{
-    QImage pixels = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    pixels.setDevicePixelRatio(1);
-    QImage result(pixels.size(), QImage::Format_ARGB32);
-    result.fill(ground);
-    QPainter painter(&result);
-    painter.drawImage(QPoint(0, 0), pixels);
-    painter.end();
-    return result;
-}
-
 void expectMatchesReference(const QImage& rendered, const QString& name)
 {
-    const QImage picture = flattened(rendered, QColor(0x80, 0x80, 0x80));
-    const QString path = fixturePath(name);
-    if (qEnvironmentVariableIntValue("LUMIVO_UPDATE_GOLDEN") == 1) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        ASSERT_TRUE(picture.save(path)) << path.toStdString();
-        return;
-    }
-    const QImage reference(path);
-    ASSERT_FALSE(reference.isNull()) << "missing reference picture " << path.toStdString();
-    const qsizetype differing = differingPixels(picture, reference, kChannelTolerance);
-    const qsizetype allowed = qsizetype(kDifferingShare * picture.width() * picture.height());
-    if (differing > allowed)
-        picture.save(name + QStringLiteral(".actual.png"));
-    EXPECT_LE(differing, allowed) << name.toStdString() << ": " << differing
-                                  << " pixels differ; the picture is in "
-                                  << QDir::current().absoluteFilePath(name).toStdString()
-                                  << ".actual.png";
+    expectMatchesGolden(rendered, QStringLiteral("canvas/") + name);
 }
 
 // Every kind once, solid and gradient, some turned.

@@ -311,9 +311,11 @@ bool CommandPaletteView::isDragSource(QObject* watched) const
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || !isAncestorOf(widget))
         return false;
+    // The nearest widget that says so decides: a control inside a draggable page opts out.
     for (QWidget* step = widget; step && step != this; step = step->parentWidget()) {
-        if (step->property("paletteDraggable").toBool())
-            return true;
+        const QVariant draggable = step->property("paletteDraggable");
+        if (draggable.isValid())
+            return draggable.toBool();
     }
     return false;
 }

@@ -31,7 +31,8 @@ struct CommandPaletteViewPeers {
 // adaptive plate with a rounded outline and a soft shadow. It sits centred on its parent, moved
 // by the page's vertical offset and by the drag offset; only the panel's rectangle takes the
 // pointer. A press on the search row, a list or the footer that moves 10 points or more drags it
-// (with a closed hand); hosted pages opt in by setting the property "paletteDraggable".
+// (with a closed hand); hosted pages opt in by setting the property "paletteDraggable"
+// (true), and a control inside them opts out by setting it false.
 //
 // While on screen it filters the application's key presses ahead of the keyboard manager:
 // presses that reach the overlay window (and no open popup) go to the controller once each; what

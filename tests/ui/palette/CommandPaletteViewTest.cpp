@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QWindow>
 
@@ -107,8 +108,11 @@ protected:
     // A drag with the left button from a point of the search row by the translation.
     void drag(CommandPaletteView& palette, QPoint translation)
     {
-        QWidget* row = &palette.searchRow();
-        const QPoint start(100, 20);
+        drag(&palette.searchRow(), { 100, 20 }, translation);
+    }
+    // A drag with the left button from a point of the widget by the translation.
+    void drag(QWidget* row, QPoint start, QPoint translation)
+    {
         const QPoint global = row->mapToGlobal(start);
         QMouseEvent press(QEvent::MouseButtonPress, start, global, Qt::LeftButton, Qt::LeftButton,
             Qt::NoModifier);
@@ -137,6 +141,28 @@ TEST_F(CommandPaletteViewPointerTest, ADragMovesThePanelAndTheOffsetOutlivesTheV
     EXPECT_FALSE(view->isDragging());
     close();
     EXPECT_EQ(open(Page::boardSelection).pos(), resting + QPoint(120, -40));
+}
+
+TEST_F(CommandPaletteViewPointerTest, APageDragsThePanelFromItsBackgroundNotFromItsControls)
+{
+    QWidget* control = nullptr;
+    pages.registerPage(
+        Page::colorSelector,
+        [&control](CommandPaletteController&, QWidget* parent) {
+            auto* page = new QWidget(parent);
+            page->setProperty("paletteDraggable", true);
+            control = new QPushButton(page); // takes its presses
+            control->setGeometry(0, 0, 50, 50);
+            control->setProperty("paletteDraggable", false);
+            return page;
+        },
+        PalettePageFrame::none);
+    const QPoint resting = open(Page::colorSelector).pos();
+    ASSERT_NE(control, nullptr);
+    drag(control, { 20, 20 }, { 60, 30 });
+    EXPECT_EQ(view->pos(), resting) << "a control keeps its presses";
+    drag(control->parentWidget(), { 100, 100 }, { 60, 30 });
+    EXPECT_EQ(view->pos(), resting + QPoint(60, 30));
 }
 
 TEST_F(CommandPaletteViewPointerTest, EnteringThePanelSetsTheHoverFlagAndHidingClearsIt)

@@ -1,0 +1,148 @@
+# End-to-end cases of the palette's colour page and corner radius page with real pointer input:
+# a colour previewed from the square and kept when the palette closes, a board swatch and its
+# undo, a gradient stop dragged past its neighbour, a typed corner radius, and the colour-pick
+# loupe over the desktop; read back from the stored board and global state and from
+# screenshots.
+
+colorpage_global_state() { printf '%s/global_state.json' "$(e2e_config)"; }
+colorpage_check() { jq -e "$1" "$2" >/dev/null 2>&1; }
+colorpage_item() { colorpage_check ".annotations[$1] | $2" "$CANVAS_STATE"; }
+
+# The palette on the colour page: 300 × 700 at the top of the 1280 × 800 display, centred; its
+# page begins below the 44-point search row and its divider. The page's column of controls is
+# 288 wide, centred; the square is 280 wide, 12 below the page's top.
+colorpage_left=496
+colorpage_square_top=57
+colorpage_bar_centre_y=437
+colorpage_blue_swatch_x=536
+colorpage_swatch_y=522
+# x of a stop at position p on the 280-point gradient bar (264 between its 8-point insets).
+colorpage_stop_x() { awk -v p="$1" -v l="$colorpage_left" 'BEGIN { printf "%d", l + 8 + p * 264 }'; }
+
+# The stored border of item N as "r,g,b" bytes.
+colorpage_border_bytes() {
+  jq -r ".annotations[$1].borderStyle.color | [.red, .green, .blue] | map(. * 255 | round) | join(\",\")" \
+    "$CANVAS_STATE" 2>/dev/null
+}
+colorpage_border_is() { [ "$(colorpage_border_bytes "$1")" = "$2" ]; }
+# The table's red at half saturation and three quarters brightness, as the square gives it.
+colorpage_previewed="191,101,96"
+colorpage_first_recent_bytes() {
+  jq -r '.recentColors[0].color | [.red, .green, .blue] | map(. * 255 | round) | join(",")' \
+    "$(colorpage_global_state)" 2>/dev/null
+}
+# colorpage_first_recent_near R,G,B: the first recent colour is that one within a byte (the
+# recorded colour may have been read back through its hex text).
+colorpage_first_recent_near() {
+  local first
+  first=$(colorpage_first_recent_bytes)
+  [ -n "$first" ] && awk -v a="$first" -v b="$1" 'BEGIN {
+    split(a, x, ","); split(b, y, ",")
+    for (i = 1; i <= 3; i++) if (x[i] - y[i] > 1 || y[i] - x[i] > 1) exit 1
+  }'
+}
+
+e2e_case_colour_page_previews_commits_and_sorts_stops() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key super+r r
+  canvas_drag 300 300 360 340 420 380
+  xdotool key Escape super+b
+  canvas_drag 300 500 360 540 420 580
+  e2e_check "a red and a blue rectangle are stored" e2e_wait_until 10 bash -c \
+    "jq -e '(.annotations | length) == 2 and (.annotations[0].borderStyle.color.red == 1) and (.annotations[1].borderStyle.color.blue == 1)' '$CANVAS_STATE'"
+
+  # The red one, by a click on its edge with the move tool.
+  xdotool key v mousemove 300 340 click 1
+  xdotool key super+c
+  e2e_check "Super+C shows the colour page" \
+    e2e_wait_until 10 e2e_log_has "ColorSelectorView appeared"
+  # Half saturation, three quarters brightness, at the red's hue.
+  local x=$((colorpage_left + 140)) y=$((colorpage_square_top + 70))
+  "$E2E_HELPER" drag "$((x - 30)),$((y + 30))" "$((x - 20)),$((y + 20))" "$((x - 10)),$((y + 10))" "$x,$y"
+  e2e_check "the red rectangle shows the previewed colour" \
+    e2e_wait_until 10 colorpage_border_is 0 "$colorpage_previewed"
+  e2e_screenshot "$E2E_MODE-colourpage-previewed"
+  xdotool key Escape
+  e2e_check "closing the palette ends the edit: the colour is first among the recents" \
+    e2e_wait_until 10 colorpage_first_recent_near "$colorpage_previewed"
+  e2e_check "and stays on the rectangle" colorpage_border_is 0 "$colorpage_previewed"
+
+  xdotool key super+c
+  e2e_wait_until 10 e2e_log_has "ColorSelectorView appeared"
+  sleep 0.3 # the screenshot wants the swatches drawn; nothing is decided on it
+  e2e_screenshot "$E2E_MODE-colourpage-swatches"
+  # The board swatches, in hue order: the previewed colour, then the blue.
+  xdotool mousemove "$colorpage_blue_swatch_x" "$colorpage_swatch_y" click 1
+  e2e_check "a click on the blue board swatch makes the rectangle blue" \
+    e2e_wait_until 10 colorpage_border_is 0 "0,122,255"
+  xdotool key ctrl+z
+  e2e_check "Ctrl+Z brings the previewed colour back" \
+    e2e_wait_until 10 colorpage_border_is 0 "$colorpage_previewed"
+  xdotool key super+c
+
+  xdotool key super+l super+c
+  e2e_check "Super+L gives the rectangle a gradient of two stops" \
+    e2e_wait_until 10 colorpage_item 0 '.borderStyle.colors | length == 2'
+  sleep 0.3 # the screenshot wants the bar drawn; nothing is decided on it
+  e2e_screenshot "$E2E_MODE-colourpage-gradient"
+  local from to
+  from=$(colorpage_stop_x 0.1)
+  to=$(colorpage_stop_x 0.95)
+  "$E2E_HELPER" drag "$from,$colorpage_bar_centre_y" "$((from + 20)),$colorpage_bar_centre_y" \
+    "$((from + 120)),$colorpage_bar_centre_y" "$to,$colorpage_bar_centre_y"
+  e2e_check "stop 0 dragged past stop 1: the stored stops are sorted" e2e_wait_until 10 \
+    colorpage_item 0 '(.borderStyle.positions[0] - 0.9 | fabs) < 1e-6 and (.borderStyle.positions[1] - 0.95 | fabs) < 0.01'
+  xdotool key ctrl+z
+  e2e_check "Ctrl+Z puts the stops back" e2e_wait_until 10 \
+    colorpage_item 0 '(.borderStyle.positions[0] - 0.1 | fabs) < 1e-6 and (.borderStyle.positions[1] - 0.9 | fabs) < 1e-6'
+  xdotool key super+c
+  keys_stop_lumivo
+}
+
+e2e_case_corner_radius_page_sets_a_typed_corner() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key r
+  canvas_drag 400 300 500 360 600 420
+  e2e_check "the rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle"
+  xdotool key ctrl+shift+i
+  e2e_check "Ctrl+Shift+I shows the corner radius page" \
+    e2e_wait_until 10 e2e_log_has "Showing command palette with content: cornerRadius"
+  sleep 0.3 # the top-left field takes the focus a tenth of a second later
+  xdotool key ctrl+a
+  xdotool type --delay 40 "12"
+  xdotool key Return
+  e2e_check "Return sets the top-left radius to 12" \
+    e2e_wait_until 10 colorpage_item 0 '.topLeftRadius == 12'
+  e2e_screenshot "$E2E_MODE-cornerpage-12"
+  keys_stop_lumivo
+}
+
+# colorpage_pixel_is X Y #RRGGBB: the display's pixel there has that colour.
+colorpage_pixel_is() {
+  [ "$(import -window root -depth 8 -crop "1x1+$1+$2" +repage txt:- 2>/dev/null | tail -n 1 | awk '{print $3}')" = "$3" ]
+}
+
+# The desktop shows through the overlay only with a compositor; without one the overlay is
+# opaque and the loupe reads its own ground. The test display's root window keeps no colour of
+# its own, so a window of #3366CC over the whole display stands for the desktop.
+e2e_case_colour_pick_loupe_reads_the_desktop() {
+  [ "$E2E_MODE" = compositor ] || return 0
+  xlogo -bg '#3366CC' -fg '#3366CC' -geometry 1280x800+0+0 >/dev/null 2>&1 &
+  local desktop=$!
+  e2e_track "$desktop"
+  e2e_wait_until 10 colorpage_pixel_is 600 300 '#3366CC'
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key super+shift+c
+  e2e_check "Super+Shift+C turns colour picking on" \
+    e2e_wait_until 10 e2e_log_has "executing Toggle Color Picking Mode"
+  xdotool mousemove 700 500 mousemove 702 502
+  # The loupe's centre, 100 points in from the left and bottom edges, lies over the sidebar,
+  # which is grey: only the loupe shows the desktop's colour there.
+  local height=800
+  e2e_check "the loupe's middle cell shows the desktop's #3366CC" \
+    e2e_wait_until 10 colorpage_pixel_is 100 "$((height - 100))" '#3366CC'
+  e2e_screenshot "$E2E_MODE-colourpick-loupe"
+  xdotool key super+shift+c
+  keys_stop_lumivo
+  e2e_stop "$desktop" || true
+}
