@@ -3,6 +3,8 @@
 #include "appstate/StatePersistence.h"
 #include "main/ConfigurationMigration.h"
 #include "main/Coordinator.h"
+#include "managers/AnalyticsManager.h"
+#include "managers/MetricsManager.h"
 #include "managers/ZoomManager.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -94,6 +96,7 @@ void AppDelegate::initializeApp(bool showWindow)
     } else {
         isInitialized_ = true;
         qCInfo(lcAppDelegate) << "Initialized in background mode (launched at login)";
+        coordinator_->metricsManager().trackAppOpen();
         emit initialized();
     }
     coordinator_->zoomManager().resetZoom();
@@ -134,15 +137,16 @@ void AppDelegate::handleInitialLaunch()
         || defaults_.boolValue(DefaultsKey::hasShownOnboardingV2)) {
         // No update check exists yet: every later launch checks what the desktop offers.
         coordinator_->showSettingsWhenCapabilityMissing();
-        return;
+    } else {
+        qCInfo(lcAppDelegate) << "Starting onboarding import";
+        coordinator_->importOnboarding();
+        defaults_.setBool(DefaultsKey::hasShownOnboardingV2, true);
+        if (const Expected<void> enabled = loginItems_.setLoginItemEnabled(true); !enabled) {
+            notifier_->warn(QStringLiteral("Lumivo could not set itself to start at login: %1")
+                                .arg(enabled.error().message));
+        }
     }
-    qCInfo(lcAppDelegate) << "Starting onboarding import";
-    coordinator_->importOnboarding();
-    defaults_.setBool(DefaultsKey::hasShownOnboardingV2, true);
-    if (const Expected<void> enabled = loginItems_.setLoginItemEnabled(true); !enabled) {
-        notifier_->warn(QStringLiteral("Lumivo could not set itself to start at login: %1")
-                            .arg(enabled.error().message));
-    }
+    coordinator_->metricsManager().trackAppOpen();
 }
 
 void AppDelegate::openFiles(const QStringList& paths)
@@ -161,6 +165,8 @@ void AppDelegate::openFiles(const QStringList& paths)
 void AppDelegate::applicationWillTerminate()
 {
     qCInfo(lcAppDelegate) << "Application will terminate: writing pending saves";
+    if (AnalyticsManager* analytics = AnalyticsManager::shared())
+        analytics->sendEvent(QStringLiteral("app_terminated"));
     if (coordinator_)
         coordinator_->flushPendingSaves();
     else

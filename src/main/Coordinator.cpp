@@ -3,11 +3,13 @@
 #include "appstate/DocumentFile.h"
 #include "appstate/ImageCache.h"
 #include "appstate/StatePersistence.h"
+#include "commands/BaseCommand.h"
 #include "commands/CommandRegistration.h"
 #include "commands/CommandRegistry.h"
 #include "main/KeyDispatcher.h"
 #include "main/UIManagerKeyDispatchPanels.h"
 #include "main/ViewStateBridge.h"
+#include "managers/AnalyticsManager.h"
 #include "managers/AnnotationManager.h"
 #include "managers/AutoSaveManager.h"
 #include "managers/BoardListStorage.h"
@@ -16,6 +18,7 @@
 #include "managers/KeybindingsManager.h"
 #include "managers/KeyboardManager.h"
 #include "managers/LeftToolbarManager.h"
+#include "managers/MetricsManager.h"
 #include "managers/StateCapture.h"
 #include "managers/StoreCanvasEditing.h"
 #include "managers/UIManager.h"
@@ -74,6 +77,10 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
         connect(&persistence, &StatePersistence::userWarning, notifier, &UserNotifier::warn,
             Qt::QueuedConnection);
     }
+
+    analyticsManager_
+        = std::make_unique<AnalyticsManager>(*environment_.defaults, environment_.analyticsTicks);
+    metricsManager_ = std::make_unique<MetricsManager>(*environment_.defaults);
 
     if (!environment_.hotKeys) {
         ownHotKeys_ = GlobalHotKeys::create();
@@ -224,6 +231,11 @@ void Coordinator::createCommandRegistry()
     dispatch.annotationManager = annotationManager_.get();
     dispatch.commandRegistry = commandRegistry_.get();
     dispatch.updateCursor = [this] { updateCursor(); };
+    dispatch.commandExecuted = [analytics = analyticsManager_.get()](const BaseCommand& command) {
+        analytics->sendEvent(QStringLiteral("command_executed"),
+            nlohmann::json { { "command_id", command.id().toStdString() },
+                { "command_name", command.name().toStdString() } });
+    };
     keyPanels_ = std::make_unique<UIManagerKeyDispatchPanels>(*uiManager_, *commandPaletteManager_);
     dispatch.panels = keyPanels_.get();
     // No combos yet.
@@ -457,8 +469,10 @@ void Coordinator::toggleWindow()
     zoomManager_->resetZoom();
     if (windowManager_->isVisible()) {
         resetSomeThingsOnClose();
-    } else if (HotKey* passthrough = keybindingsManager_->passthroughHotKey()) {
-        passthrough->setPaused(false);
+    } else {
+        metricsManager_->trackAppOpen();
+        if (HotKey* passthrough = keybindingsManager_->passthroughHotKey())
+            passthrough->setPaused(false);
     }
     windowManager_->toggleWindow();
 }

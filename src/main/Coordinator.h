@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class AnalyticsManager;
 class AnnotationManager;
 class BoardListStorage;
 class BoardManager;
@@ -30,6 +31,7 @@ class KeyboardManager;
 class KeybindingsManager;
 class LeftToolbarManager;
 class LoginItemManager;
+class MetricsManager;
 class ScreenCapture;
 class PalettePageTable;
 class StatusTrayIcon;
@@ -58,6 +60,8 @@ struct CoordinatorEnvironment {
     // Whether the desktop has a system tray; Qt is asked when absent.
     std::function<bool()> systemTrayCheck;
     bool launchedAtLogin = false;
+    // When the usage events go out; every 300 s on a timer when absent.
+    std::function<void(AnalyticsManager&, std::function<void()>)> analyticsTicks;
     // The board store's lists; the persistence object's files when absent.
     std::shared_ptr<BoardListStorage> boardStorage;
     // Qt's text layout when absent.
@@ -108,9 +112,11 @@ public:
     // Null before start().
     StatusTrayIcon* trayIcon() const { return trayIcon_.get(); }
     CommandPaletteManager& commandPaletteManager() const { return *commandPaletteManager_; }
+    AnalyticsManager& analyticsManager() const { return *analyticsManager_; }
+    MetricsManager& metricsManager() const { return *metricsManager_; }
 
     // Shows the overlay when hidden, hides it when shown; either way the zoom starts afresh. The
-    // passthrough hot key works only while the overlay is shown.
+    // passthrough hot key works only while the overlay is shown. Each show reports an app open.
     void toggleWindow() override;
     // Flips passthrough mode without showing or hiding the overlay; turning it on resets the
     // zoom.
@@ -170,6 +176,8 @@ private:
     CoordinatorEnvironment environment_;
     // Destroyed in the reverse order: the key monitor first, the hot-key registrar last.
     std::unique_ptr<GlobalHotKeys> ownHotKeys_;
+    std::unique_ptr<AnalyticsManager> analyticsManager_;
+    std::unique_ptr<MetricsManager> metricsManager_;
     std::unique_ptr<KeybindingsManager> keybindingsManager_;
     std::unique_ptr<UndoManager> undoManager_;
     std::unique_ptr<BoardManager> boardManager_;

@@ -28,6 +28,12 @@ inline constexpr QLatin1StringView justUpdatedLumivoStudio { "JustUpdatedLumivo.
 inline constexpr QLatin1StringView analyticsEnabled { "AnalyticsEnabled" };
 inline constexpr QLatin1StringView ga4ClientId { "GA4ClientID" };
 inline constexpr QLatin1StringView deviceUuid { "deviceUUID" };
+// The outside services: set by whoever runs one; nothing is sent while they are missing.
+inline constexpr QLatin1StringView serviceOrigin { "ServiceOrigin" };
+inline constexpr QLatin1StringView analyticsHost { "AnalyticsHost" };
+inline constexpr QLatin1StringView analyticsMeasurementId { "AnalyticsMeasurementID" };
+// For tests only: lets plain http reach a loopback address.
+inline constexpr QLatin1StringView allowHttpLoopback { "AllowHttpLoopback" };
 inline constexpr QLatin1StringView recentBoards { "recentBoards" };
 inline constexpr QLatin1StringView multipleSelectedBoardIds { "MultipleSelectedBoardIds" };
 inline constexpr QLatin1StringView multipleSelectedFolderPaths { "MultipleSelectedFolderPaths" };
