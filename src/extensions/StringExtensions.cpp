@@ -8,13 +8,6 @@
 #include <array>
 #include <utility>
 
-namespace {
-
-struct SuffixColor {
-    QLatin1String word;
-    Color color;
-};
-
 const std::array<SuffixColor, 9>& suffixColors()
 {
     static const std::array<SuffixColor, 9> table { {
@@ -30,6 +23,8 @@ const std::array<SuffixColor, 9>& suffixColors()
     } };
     return table;
 }
+
+namespace {
 
 const SuffixColor* suffixColorNamed(const QString& word)
 {

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <array>
+
 #include <optional>
 #include <vector>
 
@@ -33,6 +35,16 @@ bool hasOneCodeUnitPerCharacter(const QString& text);
 
 // Board and folder names may end in "." and a colour word ("Main Board.blue") that colours
 // their icon and is hidden when the name is shown.
+
+// A colour word and its colour.
+struct SuffixColor {
+    QLatin1String word;
+    Color color;
+};
+
+// The colour words, lower-case: red, green, yellow, orange, purple, pink, gray, grey (the same
+// gray) and blue.
+const std::array<SuffixColor, 9>& suffixColors();
 
 // The part after the last "." as written, whether or not it is a colour word; "blue" for a
 // name without ".".

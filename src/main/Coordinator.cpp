@@ -10,6 +10,7 @@
 #include "main/UIManagerKeyDispatchPanels.h"
 #include "main/ViewStateBridge.h"
 #include "managers/AnalyticsManager.h"
+#include "managers/AIManager.h"
 #include "managers/AnnotationManager.h"
 #include "managers/AutoSaveManager.h"
 #include "managers/BoardListStorage.h"
@@ -30,6 +31,7 @@
 #include "platform/GlobalHotKeys.h"
 #include "platform/LoginItemManager.h"
 #include "platform/ScreenCapture.h"
+#include "platform/SecretStore.h"
 #include "platform/UndoManager.h"
 #include "platform/X11WindowSystem.h"
 #include "ui/ContentView.h"
@@ -225,6 +227,7 @@ void Coordinator::createCommandRegistry()
     menuBarManager_ = std::make_unique<MenuBarManager>(
         *commandRegistry_, *keybindingsManager_, annotationManager_.get(), *this);
     annotationManager_->commandRegistry = commandRegistry_.get();
+    createAIManager();
 
     KeyDispatcherPeers dispatch;
     dispatch.keybindings = keybindingsManager_.get();
@@ -241,6 +244,22 @@ void Coordinator::createCommandRegistry()
     // No combos yet.
     keyDispatcher_ = std::make_unique<KeyDispatcher>(std::move(dispatch));
     keyboardManager_->setDelegate(keyDispatcher_.get());
+}
+
+void Coordinator::createAIManager()
+{
+    if (!environment_.secretStore) {
+        ownSecretStore_ = std::make_unique<SecretStore>(std::make_unique<KeyringSecretBackend>());
+        environment_.secretStore = ownSecretStore_.get();
+    }
+    AIManagerPeers peers;
+    peers.annotationManager = annotationManager_.get();
+    peers.zoomManager = zoomManager_.get();
+    peers.windowManager = windowManager_.get();
+    peers.screenCapture = environment_.screenCapture;
+    peers.secretStore = environment_.secretStore;
+    peers.defaults = environment_.defaults;
+    aiManager_ = std::make_unique<AIManager>(std::move(peers));
 }
 
 void Coordinator::start()

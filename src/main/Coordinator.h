@@ -16,6 +16,7 @@
 #include <optional>
 
 class AnalyticsManager;
+class AIManager;
 class AnnotationManager;
 class BoardListStorage;
 class BoardManager;
@@ -33,6 +34,7 @@ class LeftToolbarManager;
 class LoginItemManager;
 class MetricsManager;
 class ScreenCapture;
+class SecretStore;
 class PalettePageTable;
 class StatusTrayIcon;
 class StoreCanvasEditing;
@@ -57,6 +59,7 @@ struct CoordinatorEnvironment {
     ScreenCapture* screenCapture = nullptr; // not owned; may be null
     GlobalHotKeys* hotKeys = nullptr; // not owned; the session's own when absent
     LoginItemManager* loginItems = nullptr; // not owned; the shared one when absent
+    SecretStore* secretStore = nullptr; // not owned; the desktop keyring's when absent
     // Whether the desktop has a system tray; Qt is asked when absent.
     std::function<bool()> systemTrayCheck;
     bool launchedAtLogin = false;
@@ -114,6 +117,9 @@ public:
     CommandPaletteManager& commandPaletteManager() const { return *commandPaletteManager_; }
     AnalyticsManager& analyticsManager() const { return *analyticsManager_; }
     MetricsManager& metricsManager() const { return *metricsManager_; }
+    // Null unless isReady().
+    AIManager* aiManager() const { return aiManager_.get(); }
+    SecretStore& secretStore() const { return *environment_.secretStore; }
 
     // Shows the overlay when hidden, hides it when shown; either way the zoom starts afresh. The
     // passthrough hot key works only while the overlay is shown. Each show reports an app open.
@@ -165,6 +171,8 @@ private:
     QWidget* makeContentView();
     QWidget* makeBoardExplorer(QWidget* parent);
     void createCommandRegistry();
+    // The AI assistant, with the keyring for its key unless the environment brings a store.
+    void createAIManager();
     // The palette's pages: the four searches and the settings.
     void registerPalettePages();
     void resetSomeThingsOnClose();
@@ -200,6 +208,8 @@ private:
     std::unique_ptr<KeyDispatcher> keyDispatcher_;
     std::unique_ptr<KeyboardManager> keyboardManager_;
     std::unique_ptr<MenuBarManager> menuBarManager_;
+    std::unique_ptr<SecretStore> ownSecretStore_;
+    std::unique_ptr<AIManager> aiManager_;
     std::unique_ptr<StatusTrayIcon> trayIcon_;
     QString startupError_;
 };

@@ -7,6 +7,7 @@
 
 #include "appstate/ImageCache.h"
 #include "appstate/ImageHandler.h"
+#include "managers/AddedItemsStep.h"
 #include "managers/AnnotationManagerLogging.h"
 #include "managers/ExportRenderer.h"
 #include "managers/UndoStep.h"
@@ -41,83 +42,6 @@ bool isPlainPicture(const Annotation& annotation)
 QString logExcerpt(const QString& text)
 {
     return text.size() > 50 ? text.left(50) + QStringLiteral("...") : text;
-}
-
-QSet<QUuid> idsOf(const std::vector<Annotation>& annotations)
-{
-    QSet<QUuid> ids;
-    ids.reserve(qsizetype(annotations.size()));
-    for (const Annotation& annotation : annotations)
-        ids.insert(annotation.id);
-    return ids;
-}
-
-// The items one paste added and what its steps need: the board they went to, the index of the
-// first, the selection before the paste, and the items as the last undo took them.
-struct PastedItems {
-    std::optional<QUuid> boardId;
-    qsizetype startIndex = 0;
-    QSet<QUuid> previousSelection;
-    QSet<QUuid> ids;
-    std::vector<Annotation> items;
-    bool parksPictures = false; // a picture pasted from outside: its file waits while undone
-};
-
-bool onPasteBoard(const AnnotationManager& store, const PastedItems& pasted)
-{
-    if (store.currentBoardId() == pasted.boardId)
-        return true;
-    qCDebug(lcAnnotationManager) << "The board of the paste is not open; nothing to undo or redo";
-    return false;
-}
-
-// Undo takes the pasted items away by id and selects what was selected before; redo puts them
-// back at their index (within the list) and selects them. Items added or changed since without
-// a step of their own stay as they are, and neither side touches another board.
-UndoStep pasteStep(AnnotationManager& store, std::shared_ptr<PastedItems> pasted)
-{
-    return {
-        [&store, pasted] {
-            if (!onPasteBoard(store, *pasted))
-                return false;
-            std::vector<Annotation> taken;
-            taken.reserve(pasted->ids.size());
-            store.mutateAnnotations([&pasted, &taken](std::vector<Annotation>& annotations) {
-                const auto kept = std::stable_partition(annotations.begin(), annotations.end(),
-                    [&pasted](const Annotation& a) { return !pasted->ids.contains(a.id); });
-                taken.assign(
-                    std::make_move_iterator(kept), std::make_move_iterator(annotations.end()));
-                annotations.erase(kept, annotations.end());
-            });
-            if (taken.empty())
-                return false;
-            if (pasted->parksPictures)
-                store.handleSnipImagesForDeletion(taken);
-            pasted->items = std::move(taken);
-            store.setSelectedAnnotations(pasted->previousSelection);
-            return true;
-        },
-        [&store, pasted] {
-            if (!onPasteBoard(store, *pasted))
-                return false;
-            std::vector<Annotation> missing;
-            missing.reserve(pasted->items.size());
-            for (const Annotation& item : pasted->items) {
-                if (!store.containsAnnotation(item.id))
-                    missing.push_back(item);
-            }
-            if (pasted->parksPictures)
-                store.handleSnipImagesForRestoration(missing);
-            store.mutateAnnotations([&pasted, &missing](std::vector<Annotation>& annotations) {
-                const auto index = std::min(pasted->startIndex, qsizetype(annotations.size()));
-                annotations.insert(annotations.begin() + index,
-                    std::make_move_iterator(missing.begin()),
-                    std::make_move_iterator(missing.end()));
-            });
-            store.setSelectedAnnotations(pasted->ids);
-            return true;
-        },
-    };
 }
 
 // What the copy's background rendering hands back to the main thread.
@@ -284,7 +208,7 @@ void AnnotationManager::pasteInternalCopiedAnnotations(QPointF point)
 
 void AnnotationManager::addPastedItems(std::vector<Annotation> items, bool parksPictures)
 {
-    auto pasted = std::make_shared<PastedItems>();
+    auto pasted = std::make_shared<AddedItems>();
     pasted->boardId = currentBoardId_;
     pasted->startIndex = qsizetype(annotations_.size());
     pasted->previousSelection = selectedAnnotations_;
@@ -295,7 +219,7 @@ void AnnotationManager::addPastedItems(std::vector<Annotation> items, bool parks
     });
     pasted->items = std::move(items);
     setSelectedAnnotations(pasted->ids);
-    registerUndoStep(*undoManager_, this, pasteStep(*this, std::move(pasted)));
+    registerUndoStep(*undoManager_, this, addedItemsStep(*this, std::move(pasted)));
 }
 
 void AnnotationManager::handleClipboardPaste(QPointF point)

@@ -216,6 +216,34 @@ std::optional<int> iconifyOtherWindows()
     return asked;
 }
 
+QStringList clientClassNames()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return {};
+    const std::optional<std::vector<quint32>> clients
+        = propertyValues(c, rootWindow(c), atom(c, "_NET_CLIENT_LIST"), XCB_ATOM_WINDOW, 65536);
+    if (!clients)
+        return {};
+    QStringList names;
+    for (const quint32 client : *clients) {
+        // "instance\0class\0"; 256 bytes hold any sensible pair.
+        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c,
+            xcb_get_property(c, 0, client, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr));
+        if (!reply || reply->format != 8)
+            continue;
+        const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));
+        const QList<QByteArray> parts
+            = QByteArray(bytes, xcb_get_property_value_length(reply.get())).split('\0');
+        if (parts.size() < 2 || parts.at(1).isEmpty())
+            continue;
+        const QString name = QString::fromLatin1(parts.at(1));
+        if (!names.contains(name))
+            names.append(name);
+    }
+    return names;
+}
+
 void requestActivation(quint32 window)
 {
     xcb_connection_t* c = connection();

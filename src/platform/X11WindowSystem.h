@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
@@ -35,5 +36,10 @@ void requestActivation(quint32 window);
 // to IconicState). Returns how many windows it asked for; nothing when the session is not X11 or
 // the window manager keeps no client list.
 std::optional<int> iconifyOtherWindows();
+
+// The class part of WM_CLASS of each window the window manager lists as managed
+// (_NET_CLIENT_LIST), in the list's order, each class once; empty when the session is not X11 or
+// the window manager keeps no client list.
+QStringList clientClassNames();
 
 } // namespace X11WindowSystem

@@ -33,6 +33,11 @@ OverlayWindow* WindowManager::window() const
     return window_;
 }
 
+QWindow* WindowManager::overlayWindowHandle() const
+{
+    return window_ ? window_->windowHandle() : nullptr;
+}
+
 bool WindowManager::isVisible() const
 {
     return window_ && window_->isVisible();

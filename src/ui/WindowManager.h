@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/WindowControl.h"
+#include "managers/OverlayWindowSource.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,7 +24,7 @@ class ScreenCapture;
 // Without a compositing manager a translucent window cannot show what lies behind it: each
 // show then first captures the screen and shows that picture below the content (logged once).
 // Main thread only.
-class WindowManager : public QObject, public WindowControl {
+class WindowManager : public QObject, public WindowControl, public OverlayWindowSource {
     Q_OBJECT
 public:
     // A launch at login keeps the window out of sight when it is set up and activated.
@@ -31,6 +32,8 @@ public:
     ~WindowManager() override;
 
     OverlayWindow* window() const;
+    // The overlay's window handle; null before setupWindow().
+    QWindow* overlayWindowHandle() const override;
     bool isVisible() const;
 
     // The capture that gives the backdrop where no compositor runs (not owned; may be null).
