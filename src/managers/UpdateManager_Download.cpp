@@ -1,0 +1,166 @@
+#include "managers/UpdateManager.h"
+
+#include "platform/Paths.h"
+#include "platform/ServiceRequest.h"
+#include "platform/ServiceUrlRule.h"
+
+#include <QFile>
+#include <QFutureWatcher>
+#include <QLoggingCategory>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QtConcurrent>
+
+Q_DECLARE_LOGGING_CATEGORY(lcUpdateManager)
+
+namespace {
+
+constexpr qint64 readBufferBytes = 1024 * 1024;
+
+} // namespace
+
+void UpdateManager::downloadAndInstallUpdate()
+{
+    if (!latestVersionInfo_ || isDownloading_ || isInstalling_ || !canInstallUpdates())
+        return;
+    setErrorMessage({});
+    const VersionInfo info = *latestVersionInfo_;
+    const QString address = info.latest.downloadUrl.value_or(QString());
+    const QUrl url(address, QUrl::StrictMode);
+    if (address.isEmpty() || !url.isValid() || url.isRelative()) {
+        qCDebug(lcUpdateManager) << "No download address";
+        failUpdate(QStringLiteral("No download address"));
+        return;
+    }
+    if (ServiceUrlRule::problem(url, settings_.allowsHttpLoopback())) {
+        const QString reason = QStringLiteral("Insecure download URL");
+        qCDebug(lcUpdateManager).noquote() << "Error downloading update:" << reason;
+        sendEvent(QStringLiteral("update_download_failed"), nlohmann::json { { "error", reason.toStdString() } });
+        failUpdate(reason);
+        return;
+    }
+    startDownload(info, url);
+}
+
+void UpdateManager::startDownload(const VersionInfo& info, const QUrl& url)
+{
+    auto download = std::make_unique<Download>();
+    download->info = info;
+    download->folder = std::make_unique<QTemporaryDir>(Paths::systemTempDir() + QStringLiteral("/lumivo-update-XXXXXX"));
+    if (download->folder->isValid()) {
+        download->file = std::make_unique<QFile>(download->folder->filePath(QStringLiteral("LumivoUpdate.zip")));
+        if (!download->file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            download->file.reset();
+    }
+
+    setDownloading(true);
+    sendEvent(QStringLiteral("update_download_started"),
+        nlohmann::json { { "latest_version", info.latest.version.toStdString() } });
+
+    Expected<QNetworkReply*> reply
+        = ServiceRequest::get(*network_, ServiceRequest::make(url, 0), settings_.allowsHttpLoopback());
+    if (!reply) {
+        download->failure = reply.error().message;
+        download_ = std::move(download);
+        QMetaObject::invokeMethod(this, &UpdateManager::finishDownload, Qt::QueuedConnection);
+        return;
+    }
+    download->reply = *reply;
+    download->reply->setReadBufferSize(readBufferBytes);
+    download_ = std::move(download);
+    QNetworkReply* request = *reply;
+    connect(request, &QNetworkReply::readyRead, this, &UpdateManager::readDownload);
+    connect(request, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64 total) {
+        if (total <= 0)
+            return;
+        downloadProgress_ = std::clamp(double(received) / double(total), 0.0, 1.0);
+        emit downloadStateChanged();
+    });
+    connect(request, &QNetworkReply::finished, this, &UpdateManager::finishDownload);
+}
+
+void UpdateManager::readDownload()
+{
+    Download& download = *download_;
+    const QByteArray data = download.reply->readAll();
+    download.written += data.size();
+    if (download.written > maxPackageBytes) {
+        download.failure = QStringLiteral("The download is larger than %1 bytes").arg(maxPackageBytes);
+        download.reply->abort();
+        return;
+    }
+    download.hash.addData(data);
+    if (download.file && download.file->write(data) != data.size()) {
+        download.failure = QStringLiteral("Cannot save the download: %1").arg(download.file->errorString());
+        download.reply->abort();
+    }
+}
+
+void UpdateManager::finishDownload()
+{
+    Download& download = *download_;
+    QString failure = download.failure;
+    if (download.reply) {
+        download.reply->deleteLater();
+        if (failure.isEmpty() && download.reply->error() != QNetworkReply::NoError
+            && download.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isNull())
+            failure = download.reply->errorString();
+    }
+    setDownloading(false);
+    if (!failure.isEmpty()) {
+        qCDebug(lcUpdateManager).noquote() << "Error downloading update:" << failure;
+        sendEvent(QStringLiteral("update_download_failed"), nlohmann::json { { "error", failure.toStdString() } });
+        download_.reset();
+        failUpdate(failure);
+        return;
+    }
+    if (!download.file || !download.file->flush()) {
+        const QString reason = QStringLiteral("No file downloaded");
+        qCDebug(lcUpdateManager).noquote() << reason;
+        sendEvent(QStringLiteral("update_download_failed"), nlohmann::json { { "error", reason.toStdString() } });
+        download_.reset();
+        failUpdate(reason);
+        return;
+    }
+    download.file->close();
+    sendEvent(QStringLiteral("update_download_completed"),
+        nlohmann::json { { "latest_version", download.info.latest.version.toStdString() } });
+    verifyAndInstallUpdate(download.file->fileName(), download.info.latest.checksum.value_or(QString()),
+        QString::fromLatin1(download.hash.result().toHex()));
+}
+
+void UpdateManager::verifyAndInstallUpdate(
+    const QString& file, const QString& expectedChecksum, const QString& actualChecksum)
+{
+    // Compared exactly as written: capitals or spaces around the digest do not match.
+    if (expectedChecksum != actualChecksum) {
+        handleInstallationError(QStringLiteral("Checksum verification failed"));
+        sendEvent(QStringLiteral("checksum_verification_failed"));
+        download_.reset();
+        return;
+    }
+    qCDebug(lcUpdateManager) << "Checksum valid! Installing update";
+    sendEvent(QStringLiteral("checksum_verification_succeeded"));
+    setInstalling(true);
+    const QString version = latestVersion_.value_or(QStringLiteral("Unknown"));
+    auto* watcher = new QFutureWatcher<InstallOutcome>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        finishInstallation(watcher->result());
+    });
+    watcher->setFuture(QtConcurrent::run([this, file, version] { return installUpdate(file, version); }));
+}
+
+void UpdateManager::handleInstallationError(const QString& message)
+{
+    qCCritical(lcUpdateManager).noquote() << "Installation error:" << message;
+    setInstalling(false);
+    failUpdate(message);
+}
+
+void UpdateManager::failUpdate(const QString& reason)
+{
+    setErrorMessage(QStringLiteral("Update failed: ") + reason);
+    emit userWarning(errorMessage_);
+}
