@@ -63,7 +63,7 @@ void HttpLineStream::stop()
 void HttpLineStream::readAvailable()
 {
     QNetworkReply* reply = reply_.data();
-    if (!reply)
+    if (!reply || !reply->isOpen())
         return;
     if (!headersSeen_) {
         headersSeen_ = true;

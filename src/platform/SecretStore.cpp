@@ -1,6 +1,8 @@
 #include "platform/SecretStore.h"
 
 #include <QLoggingCategory>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QPointer>
 
 #include <qt6keychain/keychain.h>
@@ -27,6 +29,27 @@ SecretBackend::Result resultOf(const QKeychain::Job& job)
     }
 }
 
+// Whether a keyring answers on the session bus: a running or activatable secret service (or
+// KWallet). Without a bus QtKeychain reports a generic error, not a missing keyring.
+bool hasKeyringService()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !bus.interface())
+        return false;
+    const QStringList activatable = bus.interface()->activatableServiceNames().value();
+    for (const QString& service : { QStringLiteral("org.freedesktop.secrets"),
+             QStringLiteral("org.kde.kwalletd5"), QStringLiteral("org.kde.kwalletd6") }) {
+        if (bus.interface()->isServiceRegistered(service).value() || activatable.contains(service))
+            return true;
+    }
+    return false;
+}
+
+SecretBackend::Result noKeyring()
+{
+    return { SecretBackend::Status::noKeyring, {}, QStringLiteral("no keyring on the session bus") };
+}
+
 template <typename JobType> JobType* makeJob(const QString& service, const QString& key)
 {
     auto* job = new JobType(service);
@@ -45,6 +68,8 @@ KeyringSecretBackend::KeyringSecretBackend(QString service)
 
 void KeyringSecretBackend::read(const QString& key, Completion done)
 {
+    if (!hasKeyringService())
+        return done(noKeyring());
     auto* job = makeJob<QKeychain::ReadPasswordJob>(service_, key);
     QObject::connect(job, &QKeychain::Job::finished, job, [done = std::move(done)](QKeychain::Job* finished) {
         Result result = resultOf(*finished);
@@ -57,6 +82,8 @@ void KeyringSecretBackend::read(const QString& key, Completion done)
 
 void KeyringSecretBackend::write(const QString& key, const QString& value, Completion done)
 {
+    if (!hasKeyringService())
+        return done(noKeyring());
     auto* job = makeJob<QKeychain::WritePasswordJob>(service_, key);
     job->setTextData(value);
     QObject::connect(job, &QKeychain::Job::finished, job,
@@ -66,6 +93,8 @@ void KeyringSecretBackend::write(const QString& key, const QString& value, Compl
 
 void KeyringSecretBackend::remove(const QString& key, Completion done)
 {
+    if (!hasKeyringService())
+        return done(noKeyring());
     auto* job = makeJob<QKeychain::DeletePasswordJob>(service_, key);
     QObject::connect(job, &QKeychain::Job::finished, job,
         [done = std::move(done)](QKeychain::Job* finished) { done(resultOf(*finished)); });
