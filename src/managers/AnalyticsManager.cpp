@@ -144,7 +144,8 @@ std::optional<QUrl> AnalyticsManager::endpoint() const
     else if (!measurementId)
         problem = measurementId.error();
     else if (!apiSecret_ || apiSecret_->isEmpty())
-        problem = Error { QString(ServiceSettings::errorDomain), 1, QStringLiteral("No analytics API secret is set") };
+        problem = Error { QString(ServiceSettings::errorDomain), 1,
+            QStringLiteral("No analytics API secret is set") };
     else if (!ServiceSettings::isQueryToken(*apiSecret_))
         problem = ServiceSettings::notQueryToken(QStringLiteral("The analytics API secret"));
     if (problem) {
@@ -180,12 +181,13 @@ void AnalyticsManager::sendPayload(std::deque<nlohmann::json> events)
         return;
     }
     QNetworkReply* reply = *started;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, events = std::move(events)]() mutable {
-        reply->deleteLater();
-        // No status: the request never got an answer; any answer counts as delivered.
-        if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-            putBack(std::move(events));
-    });
+    connect(
+        reply, &QNetworkReply::finished, this, [this, reply, events = std::move(events)]() mutable {
+            reply->deleteLater();
+            // No status: the request never got an answer; any answer counts as delivered.
+            if (!reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+                putBack(std::move(events));
+        });
 }
 
 void AnalyticsManager::putBack(std::deque<nlohmann::json> events)

@@ -22,7 +22,8 @@ void logAnswer(const QNetworkReply& reply)
     const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {
         if (reply.error() != QNetworkReply::NoError)
-            qCCritical(lcMetricsManager).noquote() << "Failed to send metrics:" << reply.errorString();
+            qCCritical(lcMetricsManager).noquote()
+                << "Failed to send metrics:" << reply.errorString();
         else
             qCCritical(lcMetricsManager) << "Invalid response type";
         return;
@@ -75,12 +76,15 @@ void MetricsManager::trackAppOpen()
     }
     const nlohmann::json body = {
         { "deviceId", getSystemUUID().toStdString() },
-        { "version", std::string(AppVersion::currentVersion.data(), AppVersion::currentVersion.size()) },
+        { "version",
+            std::string(AppVersion::currentVersion.data(), AppVersion::currentVersion.size()) },
     };
-    const Expected<QNetworkReply*> started = ServiceRequest::postJson(*network_,
-        ServiceRequest::make(url), QByteArray::fromStdString(body.dump()), settings_.allowsHttpLoopback());
+    const Expected<QNetworkReply*> started
+        = ServiceRequest::postJson(*network_, ServiceRequest::make(url),
+            QByteArray::fromStdString(body.dump()), settings_.allowsHttpLoopback());
     if (!started) {
-        qCCritical(lcMetricsManager).noquote() << "Failed to send metrics:" << started.error().message;
+        qCCritical(lcMetricsManager).noquote()
+            << "Failed to send metrics:" << started.error().message;
         return;
     }
     QNetworkReply* reply = *started;

@@ -24,21 +24,24 @@ std::optional<Error> refusal(const QUrl& url, bool allowHttpLoopback)
 // a secret of the service.
 void checkRedirects(QNetworkReply* reply, bool allowHttpLoopback)
 {
-    QObject::connect(reply, &QNetworkReply::redirected, reply, [reply, allowHttpLoopback](const QUrl& target) {
-        if (const std::optional<QString> problem = ServiceUrlRule::problem(target, allowHttpLoopback)) {
-            qCWarning(lcServiceRequest).noquote() << "Redirect not followed:" << *problem;
-            reply->abort();
-            return;
-        }
-        emit reply->redirectAllowed();
-    });
+    QObject::connect(
+        reply, &QNetworkReply::redirected, reply, [reply, allowHttpLoopback](const QUrl& target) {
+            if (const std::optional<QString> problem
+                = ServiceUrlRule::problem(target, allowHttpLoopback)) {
+                qCWarning(lcServiceRequest).noquote() << "Redirect not followed:" << *problem;
+                reply->abort();
+                return;
+            }
+            emit reply->redirectAllowed();
+        });
 }
 
 } // namespace
 
 QByteArray userAgent()
 {
-    return QByteArrayLiteral("Lumivo/") + QByteArray(AppVersion::currentVersion.data(), AppVersion::currentVersion.size());
+    return QByteArrayLiteral("Lumivo/")
+        + QByteArray(AppVersion::currentVersion.data(), AppVersion::currentVersion.size());
 }
 
 QNetworkRequest make(const QUrl& url, int transferTimeoutMilliseconds)
@@ -49,7 +52,8 @@ QNetworkRequest make(const QUrl& url, int transferTimeoutMilliseconds)
     request.setRawHeader(QByteArrayLiteral("Accept-Language"), QByteArrayLiteral("*"));
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setTransferTimeout(transferTimeoutMilliseconds);
     return request;
 }

@@ -24,7 +24,8 @@ QByteArray userAgent();
 
 // The request for the URL with the fixed identity, no cookies and redirects left to the
 // caller's check (start() does it). A timeout of 0 means none.
-QNetworkRequest make(const QUrl& url, int transferTimeoutMilliseconds = defaultTransferTimeoutMilliseconds);
+QNetworkRequest make(
+    const QUrl& url, int transferTimeoutMilliseconds = defaultTransferTimeoutMilliseconds);
 
 // Starts a POST of a JSON body, or a GET, when the URL passes the rule; otherwise nothing is
 // sent and the error says why. The caller owns the reply (deleteLater once it finished).

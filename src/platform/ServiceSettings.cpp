@@ -37,7 +37,8 @@ Expected<QString> ServiceSettings::analyticsMeasurementId() const
 {
     QString id = defaults_.string(DefaultsKey::analyticsMeasurementId);
     if (id.isEmpty())
-        return settingError(QStringLiteral("No %1 is set").arg(DefaultsKey::analyticsMeasurementId));
+        return settingError(
+            QStringLiteral("No %1 is set").arg(DefaultsKey::analyticsMeasurementId));
     if (!isQueryToken(id))
         return notQueryToken(DefaultsKey::analyticsMeasurementId);
     return id;
@@ -56,7 +57,8 @@ Expected<QUrl> ServiceSettings::parseOrigin(const QString& text, const QString& 
     const QString scheme = url.scheme();
     const bool originOnly = url.isValid() && !url.host().isEmpty() && url.userInfo().isEmpty()
         && (url.path().isEmpty() || url.path() == QLatin1String("/")) && !url.hasQuery()
-        && !url.hasFragment() && (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
+        && !url.hasFragment()
+        && (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
     if (!originOnly) {
         return settingError(
             QStringLiteral("%1 must be an http or https URL of a scheme, a host and a port only")
@@ -68,11 +70,13 @@ Expected<QUrl> ServiceSettings::parseOrigin(const QString& text, const QString& 
 
 bool ServiceSettings::isQueryToken(QStringView text)
 {
-    return !text.isEmpty() && text.size() <= 64 && std::all_of(text.begin(), text.end(), isTokenCharacter);
+    return !text.isEmpty() && text.size() <= 64
+        && std::all_of(text.begin(), text.end(), isTokenCharacter);
 }
 
 Error ServiceSettings::notQueryToken(const QString& name)
 {
     return settingError(
-        QStringLiteral("%1 must be 1 to 64 characters of A-Z, a-z, 0-9, \"_\" and \"-\"").arg(name));
+        QStringLiteral("%1 must be 1 to 64 characters of A-Z, a-z, 0-9, \"_\" and \"-\"")
+            .arg(name));
 }

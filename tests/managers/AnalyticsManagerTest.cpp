@@ -39,7 +39,9 @@ protected:
     std::unique_ptr<AnalyticsManager> makeManager(const QString& secret = QStringLiteral("S"))
     {
         auto manager = std::make_unique<AnalyticsManager>(
-            defaults, [this](AnalyticsManager&, std::function<void()> tick) { this->tick = std::move(tick); });
+            defaults, [this](AnalyticsManager&, std::function<void()> tick) {
+                this->tick = std::move(tick);
+            });
         manager->setApiSecret(secret);
         return manager;
     }
@@ -111,7 +113,8 @@ TEST_F(AnalyticsManagerTest, TheHomeFolderInAStringParameterReadsTilde)
             { "flag", true } });
     tick();
     ASSERT_TRUE(pollUntil([&] { return server.requests().size() == 1; }));
-    const json params = json::parse(server.requests().front().body.toStdString())["events"][0]["params"];
+    const json params
+        = json::parse(server.requests().front().body.toStdString())["events"][0]["params"];
     EXPECT_EQ(params["error"], ("~/x.bin and " + home.path() + "other").toStdString());
     EXPECT_EQ(params["flag"], true);
 }
@@ -182,9 +185,11 @@ TEST_F(AnalyticsManagerTest, AnUnusableConfigurationSendsNothingAndNeverLogsTheS
         { "no secret", [](Defaults&) {}, "", "No analytics API secret is set" },
         { "a secret that needs encoding", [](Defaults&) {}, "ab&x=1",
             "The analytics API secret must be 1 to 64 characters" },
-        { "a plain http host", [](Defaults& d) {
-             d.setString(DefaultsKey::analyticsHost, QStringLiteral("http://example.org"));
-         }, "S", "The endpoint must be an https URL" },
+        { "a plain http host",
+            [](Defaults& d) {
+                d.setString(DefaultsKey::analyticsHost, QStringLiteral("http://example.org"));
+            },
+            "S", "The endpoint must be an https URL" },
         { "http to loopback when not allowed",
             [](Defaults& d) { d.setBool(DefaultsKey::allowHttpLoopback, false); }, "S",
             "The endpoint must be an https URL" },

@@ -1,0 +1,162 @@
+// The composition root's usage reports: app opens on showing the overlay, and the commands keys
+// run, both only with the user's consent.
+#include "CoordinatorTestSupport.h"
+
+#include "main/AppDelegate.h"
+#include "managers/AnalyticsManager.h"
+#include "managers/MetricsManager.h"
+#include "platform/LoginItemManager.h"
+#include "support/RecordingHttpServer.h"
+#include "ui/OverlayWindow.h"
+#include "ui/WindowManager.h"
+
+#include <QKeyEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QWindow>
+
+#include <nlohmann/json.hpp>
+
+#include <linux/input-event-codes.h>
+
+namespace {
+
+class CoordinatorAnalyticsTest : public CoordinatorTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.listen());
+        defaults.setString(DefaultsKey::serviceOrigin, server.origin());
+        defaults.setString(DefaultsKey::analyticsHost, server.origin());
+        defaults.setString(DefaultsKey::analyticsMeasurementId, QStringLiteral("M"));
+        defaults.setBool(DefaultsKey::allowHttpLoopback, true);
+        defaults.setBool(DefaultsKey::analyticsEnabled, true);
+    }
+
+    CoordinatorEnvironment environmentTickedByHand()
+    {
+        CoordinatorEnvironment env = environment();
+        env.analyticsTicks = [this](AnalyticsManager&, std::function<void()> tick) {
+            this->tick = std::move(tick);
+        };
+        return env;
+    }
+
+    static int startedReports(const Coordinator& coordinator)
+    {
+        return int(coordinator.metricsManager().network().findChildren<QNetworkReply*>().size());
+    }
+
+    QStringList appOpenTargets() const
+    {
+        QStringList targets;
+        for (const RecordingHttpServer::Request& request : server.requests()) {
+            if (request.target == "/api/init")
+                targets.append(QString::fromUtf8(request.body));
+        }
+        return targets;
+    }
+
+    RecordingHttpServer server;
+    std::function<void()> tick;
+};
+
+TEST_F(CoordinatorAnalyticsTest, EveryShowThroughTheToggleReportsAnAppOpenAndHidingNone)
+{
+    Coordinator coordinator(environment());
+    coordinator.start();
+    for (int i = 0; i < 3; ++i) {
+        const int before = startedReports(coordinator);
+        coordinator.toggleWindow(); // hides
+        EXPECT_EQ(startedReports(coordinator), before);
+        coordinator.toggleWindow(); // shows
+    }
+    ASSERT_TRUE(pollUntil([&] { return server.requests().size() == 3; }));
+    const QStringList bodies = appOpenTargets();
+    ASSERT_EQ(bodies.size(), 3);
+    EXPECT_EQ(bodies[0], bodies[1]);
+    EXPECT_EQ(bodies[1], bodies[2]);
+    EXPECT_TRUE(bodies[0].contains(defaults.string(DefaultsKey::deviceUuid)));
+    EXPECT_TRUE(bodies[0].contains("\"version\":\"0.1.0\""));
+}
+
+TEST_F(CoordinatorAnalyticsTest, WithoutConsentShowingReportsNothing)
+{
+    defaults.setBool(DefaultsKey::analyticsEnabled, false);
+    Coordinator coordinator(environment());
+    coordinator.start();
+    coordinator.toggleWindow();
+    coordinator.toggleWindow();
+    EXPECT_EQ(startedReports(coordinator), 0);
+    EXPECT_FALSE(defaults.contains(DefaultsKey::deviceUuid));
+}
+
+TEST_F(CoordinatorAnalyticsTest, ACommandRunByAKeyIsAUsageEvent)
+{
+    Coordinator coordinator(environmentTickedByHand());
+    coordinator.start();
+    coordinator.analyticsManager().setApiSecret(QStringLiteral("S"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::MetaModifier, KEY_A + 8, 0, 0); // Super+A
+    QCoreApplication::sendEvent(coordinator.windowManager().window()->windowHandle(), &press);
+    tick();
+    ASSERT_TRUE(pollUntil([&] { return server.requests().size() == 1; }));
+    const nlohmann::json events
+        = nlohmann::json::parse(server.requests().front().body.toStdString())["events"];
+    EXPECT_EQ(events, nlohmann::json::parse(R"([{"name":"command_executed","params":{
+            "command_id":"toggle_pass_through","command_name":"Enable/Disable Passthrough Mode"}}])"));
+}
+
+class AppDelegateAnalyticsTest : public CoordinatorAnalyticsTest {
+protected:
+    std::unique_ptr<AppDelegate> start(LaunchArguments arguments)
+    {
+        auto delegate = std::make_unique<AppDelegate>(
+            std::move(arguments), persistence, defaults, loginItems);
+        QSignalSpy initialized(delegate.get(), &AppDelegate::initialized);
+        delegate->applicationDidFinishLaunching();
+        EXPECT_TRUE(pollUntil([&] { return initialized.size() == 1; }));
+        return delegate;
+    }
+
+    LoginItemManager loginItems { defaults, QStringLiteral("/usr/bin/lumivo"), { "lumivo" } };
+};
+
+TEST_F(AppDelegateAnalyticsTest, ALaunchWithoutDocumentsReportsOneAppOpen)
+{
+    for (const bool atLogin : { false, true }) {
+        SCOPED_TRACE(atLogin);
+        const qsizetype before = server.requests().size();
+        const auto delegate = start({ {}, atLogin });
+        EXPECT_EQ(startedReports(*delegate->coordinator()), 1);
+        ASSERT_TRUE(pollUntil([&] { return server.requests().size() == before + 1; }));
+        EXPECT_EQ(server.requests().back().target, "/api/init");
+    }
+}
+
+TEST_F(AppDelegateAnalyticsTest, ALaunchForADocumentReportsNone)
+{
+    const auto delegate = start({ { home.path() + "/missing.lumidoc" }, false });
+    EXPECT_EQ(startedReports(*delegate->coordinator()), 0);
+}
+
+TEST_F(AppDelegateAnalyticsTest, TerminatingQueuesAnEventWithoutParameters)
+{
+    const auto delegate = start({ { home.path() + "/missing.lumidoc" }, false });
+    AnalyticsManager& analytics = delegate->coordinator()->analyticsManager();
+    ASSERT_EQ(AnalyticsManager::shared(), &analytics);
+    analytics.setApiSecret(QStringLiteral("S"));
+    delegate->applicationWillTerminate();
+    // The batch timer, brought forward.
+    auto* timer = analytics.findChild<QTimer*>();
+    ASSERT_NE(timer, nullptr);
+    EXPECT_EQ(timer->interval(), 300 * 1000);
+    timer->start(1);
+    ASSERT_TRUE(pollUntil([&] { return !server.requests().isEmpty(); }));
+    EXPECT_EQ(server.requests().back().body,
+        "{\"client_id\":\"" + analytics.clientId().toUtf8()
+            + "\",\"events\":[{\"name\":\"app_terminated\"}]}");
+}
+
+} // namespace
