@@ -232,6 +232,8 @@ void UpdateManager::setErrorMessage(const QString& message)
 
 void UpdateManager::sendEvent(const QString& name, std::optional<nlohmann::json> params) const
 {
-    if (AnalyticsManager* analytics = AnalyticsManager::shared())
+    if (eventSink_)
+        eventSink_(name, params);
+    else if (AnalyticsManager* analytics = AnalyticsManager::shared())
         analytics->sendEvent(name, std::move(params));
 }

@@ -46,6 +46,8 @@ public:
     // Starts the program with the arguments, detached; false and the reason when it cannot.
     using Launcher = std::function<bool(const QString& program, const QStringList& arguments, QString* error)>;
     using Completion = std::function<void(bool updateAvailable)>;
+    // Where usage events go: AnalyticsManager::shared() unless a test sets its own. Any thread.
+    using EventSink = std::function<void(const QString& name, const std::optional<nlohmann::json>& params)>;
 
     UpdateManager(Defaults& defaults, const Clock& clock, InstallRoot installRoot,
         QString currentVersion, QObject* parent = nullptr);
@@ -90,7 +92,8 @@ public:
     // Removes the copies kept aside by the update that started this run.
     void removeReplacedCopies() const;
 
-    // Seams for tests: what starts a program and what quits this one.
+    // Seams for tests: where events go, what starts a program and what quits this one.
+    void setEventSink(EventSink sink) { eventSink_ = std::move(sink); }
     void setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
     void setQuitter(std::function<void()> quit) { quit_ = std::move(quit); }
     // The pause before the second launch path and the delay of its quit (1.0 s and 3.0 s).
@@ -174,6 +177,7 @@ private:
     const QString currentVersion_;
     const ServiceSettings settings_;
     QNetworkAccessManager* network_;
+    EventSink eventSink_;
     Launcher launcher_;
     std::function<void()> quit_;
     int registerPauseMilliseconds_ = registerPauseMilliseconds;

@@ -59,7 +59,7 @@ void UpdateManager::startDownload(const VersionInfo& info, const QUrl& url)
         nlohmann::json { { "latest_version", info.latest.version.toStdString() } });
 
     Expected<QNetworkReply*> reply
-        = ServiceRequest::get(*network_, ServiceRequest::make(url, 0), settings_.allowsHttpLoopback());
+        = ServiceRequest::get(*network_, ServiceRequest::make(url), settings_.allowsHttpLoopback());
     if (!reply) {
         download->failure = reply.error().message;
         download_ = std::move(download);
@@ -103,9 +103,12 @@ void UpdateManager::finishDownload()
     QString failure = download.failure;
     if (download.reply) {
         download.reply->deleteLater();
-        if (failure.isEmpty() && download.reply->error() != QNetworkReply::NoError
-            && download.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isNull())
-            failure = download.reply->errorString();
+        const QVariant status = download.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const bool redirect = status.toInt() >= 300 && status.toInt() < 400;
+        // An HTTP error page is saved like a package and fails the checksum; a redirect ends
+        // here only when its target was refused.
+        if (failure.isEmpty() && download.reply->error() != QNetworkReply::NoError && (status.isNull() || redirect))
+            failure = redirect ? QStringLiteral("Insecure download URL") : download.reply->errorString();
     }
     setDownloading(false);
     if (!failure.isEmpty()) {

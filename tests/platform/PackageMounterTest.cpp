@@ -1,6 +1,7 @@
 #include "platform/PackageMounter.h"
 
 #include "support/TempHome.h"
+#include "support/ZipWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,34 +10,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <zip.h>
 
 namespace {
 
-struct Entry {
-    QByteArray name;
-    QByteArray data;
-    mode_t mode = S_IFREG | 0644; // the Unix mode recorded for the entry
-};
+using Entry = ZipEntry;
 
-// Writes a zip archive with exactly these entries, as a hostile package could hold them.
 QString writeArchive(const QString& path, const std::vector<Entry>& entries)
 {
-    int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    EXPECT_NE(archive, nullptr);
-    for (const Entry& entry : entries) {
-        zip_int64_t index = -1;
-        if (entry.name.endsWith('/')) {
-            index = zip_dir_add(archive, entry.name.constData(), ZIP_FL_ENC_UTF_8);
-        } else {
-            zip_source_t* source = zip_source_buffer(archive, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
-            index = zip_file_add(archive, entry.name.constData(), source, ZIP_FL_ENC_UTF_8);
-        }
-        EXPECT_GE(index, 0) << entry.name.constData();
-        zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, zip_uint32_t(entry.mode) << 16);
-    }
-    EXPECT_EQ(zip_close(archive), 0);
+    EXPECT_TRUE(writeZip(path, entries));
     return path;
 }
 
