@@ -196,12 +196,13 @@ bool UpdateManager::isFirstLaunchAfterUpdate()
     return true;
 }
 
-void UpdateManager::removeReplacedCopies() const
+void UpdateManager::removeReplacedCopies(const InstallRoot& installRoot, const QString& appName)
 {
-    if (installRoot_.root.isEmpty())
+    if (installRoot.root.isEmpty())
         return;
-    FolderReplacement::removeOldCopies(installRoot_.appPath(currentAppName()));
-    FolderReplacement::removeOldCopies(installRoot_.appPath(QStringLiteral("Lumivo.Studio")));
+    FolderReplacement::removeOldCopies(installRoot.appPath(appName));
+    // A name change kept the copy under the earlier name aside too.
+    FolderReplacement::removeOldCopies(installRoot.appPath(QStringLiteral("Lumivo.Studio")));
 }
 
 void UpdateManager::setChecking(bool checking)

@@ -89,8 +89,8 @@ public:
     // Whether an update finished just before this launch; clears its markers.
     bool isFirstLaunchAfterUpdate();
 
-    // Removes the copies kept aside by the update that started this run.
-    void removeReplacedCopies() const;
+    // Removes the copies an update kept aside beside the running copy `appName`. Any thread.
+    static void removeReplacedCopies(const InstallRoot& installRoot, const QString& appName);
 
     // Seams for tests: where events go, what starts a program and what quits this one.
     void setEventSink(EventSink sink) { eventSink_ = std::move(sink); }

@@ -77,7 +77,7 @@ TEST_F(UpdateInstallTest, AGoodPackageReplacesTheCopyAndRelaunchesIt)
     EXPECT_TRUE(updateLog().contains(QStringLiteral("👋 Terminating current app")));
 
     // The new copy's first start removes the copy kept aside.
-    manager->removeReplacedCopies();
+    UpdateManager::removeReplacedCopies(manager->installRoot(), manager->currentAppName());
     EXPECT_TRUE(keptCopies().isEmpty());
 }
 

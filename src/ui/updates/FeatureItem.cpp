@@ -33,7 +33,7 @@ QString FeatureItem::linkedMarkdown(const QString& text)
 QString FeatureItem::renderedHtml(const QString& markdown)
 {
     QTextDocument document;
-    document.setMarkdown(markdown, QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML);
+    document.setMarkdown(markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
     return document.toHtml();
 }
 
