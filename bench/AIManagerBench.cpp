@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -83,13 +84,23 @@ struct Rig {
 
 QByteArray textDelta(const std::string& text)
 {
-    return QByteArray::fromStdString(
-        nlohmann::json { { "type", "content_block_delta" }, { "delta", { { "type", "text_delta" }, { "text", text } } } }
-            .dump());
+    return QByteArray::fromStdString(nlohmann::json { { "type", "content_block_delta" },
+        { "delta", { { "type", "text_delta" }, { "text", text } } } }
+                                         .dump());
+}
+
+// The main thread's processor time so far, in milliseconds: unlike the wall clock it does not
+// count the time other programs on a busy machine take.
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // A 1 MB answer in 10,000 deltas, arriving in 100 reads: the longest time the main thread does
-// not get back to its event loop (a zero timer that fires on every turn of the loop).
+// not get back to its event loop (a zero timer that fires on every turn of the loop), on the
+// wall clock and in the thread's processor time.
 void BM_AIStreamLongestMainThreadStall(benchmark::State& state)
 {
     Rig rig;
@@ -109,25 +120,33 @@ void BM_AIStreamLongestMainThreadStall(benchmark::State& state)
     reply.delayMs = 1;
     rig.server.setReplies({ reply });
     double longest = 0;
+    double longestCpu = 0;
     for (auto _ : state) {
         QElapsedTimer sinceTick;
+        double cpuAtTick = 0;
         double worst = 0;
+        double worstCpu = 0;
         QTimer tick;
         tick.setInterval(0);
         QObject::connect(&tick, &QTimer::timeout, [&] {
             worst = std::max(worst, sinceTick.nsecsElapsed() / 1e6);
+            worstCpu = std::max(worstCpu, threadCpuMs() - cpuAtTick);
             sinceTick.restart();
+            cpuAtTick = threadCpuMs();
         });
         rig.manager->executePrompt(QStringLiteral("Draw"));
         sinceTick.start();
+        cpuAtTick = threadCpuMs();
         tick.start();
         rig.waitUntilIdle();
         tick.stop();
         longest = std::max(longest, worst);
+        longestCpu = std::max(longestCpu, worstCpu);
         if (rig.manager->responseText().size() != 1000000)
             state.SkipWithError("the answer did not arrive whole");
     }
     state.counters["longest_stall_ms"] = longest;
+    state.counters["longest_stall_cpu_ms"] = longestCpu;
 }
 BENCHMARK(BM_AIStreamLongestMainThreadStall)->Unit(benchmark::kMillisecond)->Iterations(3);
 

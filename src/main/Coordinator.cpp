@@ -9,8 +9,13 @@
 #include "main/KeyDispatcher.h"
 #include "main/UIManagerKeyDispatchPanels.h"
 #include "main/ViewStateBridge.h"
+<<<<<<< HEAD
 #include "managers/AnalyticsManager.h"
 #include "managers/AIManager.h"
+=======
+#include "managers/AIManager.h"
+#include "managers/AnalyticsManager.h"
+>>>>>>> analytics
 #include "managers/AnnotationManager.h"
 #include "managers/AutoSaveManager.h"
 #include "managers/BoardListStorage.h"
@@ -244,6 +249,13 @@ void Coordinator::createCommandRegistry()
         *commandRegistry_, *keybindingsManager_, annotationManager_.get(), *this);
     annotationManager_->commandRegistry = commandRegistry_.get();
     createAIManager();
+    // The keyring answers later; until then a batch has no secret and is not sent.
+    environment_.secretStore->read(QString::fromLatin1(SecretStore::analyticsSecret),
+        [analytics = QPointer<AnalyticsManager>(analyticsManager_.get())](
+            std::optional<QString> secret) {
+            if (analytics)
+                analytics->setApiSecret(std::move(secret));
+        });
 
     KeyDispatcherPeers dispatch;
     dispatch.keybindings = keybindingsManager_.get();

@@ -2,6 +2,8 @@
 
 #include "appstate/JsonConventions.h"
 
+#include <algorithm>
+
 namespace AIAnnotationExtraction {
 
 namespace {
@@ -11,6 +13,11 @@ using Json = nlohmann::json;
 // The array's objects when the text is a JSON array of objects only.
 std::optional<std::vector<Json>> parseAnnotationArray(const QString& text)
 {
+    // Only an array can be one: a long answer of prose is not encoded and scanned for nothing.
+    const auto first
+        = std::find_if_not(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+    if (first == text.end() || *first != QLatin1Char('['))
+        return std::nullopt;
     try {
         Json document = jsoncodec::parseDocument(text.toUtf8());
         if (!document.is_array())
@@ -73,14 +80,16 @@ Extraction extractAnnotationArray(const QString& answer)
     const qsizetype endIndex = startIndex >= 0 ? answer.lastIndexOf(end) : -1;
     if (startIndex >= 0 && endIndex >= 0 && startIndex + start.size() < endIndex) {
         const QString block
-            = answer.sliced(startIndex + start.size(), endIndex - startIndex - start.size()).trimmed();
+            = answer.sliced(startIndex + start.size(), endIndex - startIndex - start.size())
+                  .trimmed();
         result.debugLines.append(QStringLiteral("Found JSON between markers"));
         result.objects = parseAnnotationArray(block);
         if (result.objects)
             return result;
         result.debugLines.append(QStringLiteral("Failed to parse JSON between markers"));
     }
-    result.debugLines.append(QStringLiteral("No markers found, trying alternative extraction methods"));
+    result.debugLines.append(
+        QStringLiteral("No markers found, trying alternative extraction methods"));
     if ((result.objects = parseAnnotationArray(answer)))
         return result;
     const qsizetype open = answer.indexOf(QLatin1Char('['));

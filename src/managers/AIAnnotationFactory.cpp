@@ -154,7 +154,8 @@ std::optional<Color> hexColor(const QString& text)
         bool ok = false;
         const int value = digits.sliced(i * 2, 2).toInt(&ok, 16);
         // toInt accepts a sign; a pair must be two hexadecimal digits.
-        if (!ok || !std::isxdigit(digits[i * 2].toLatin1()) || !std::isxdigit(digits[i * 2 + 1].toLatin1()))
+        if (!ok || !std::isxdigit(digits[i * 2].toLatin1())
+            || !std::isxdigit(digits[i * 2 + 1].toLatin1()))
             return Color::black();
         parts[i] = value / 255.0;
     }
@@ -276,10 +277,12 @@ Created createShapeAnnotation(const Common& common, const Fields& fields)
     annotation.obbPoints = common.kind == AnnotationType::pen && common.rotation != 0
         ? calculateOBBPoints(annotation)
         : RectRules::cornerPoints(annotation.bounds);
-    return { std::move(annotation), QStringLiteral("Created %1 annotation").arg(rawValue(common.kind)) };
+    return { std::move(annotation),
+        QStringLiteral("Created %1 annotation").arg(rawValue(common.kind)) };
 }
 
-Created createTextAnnotation(const Common& common, const Fields& fields, const TextMeasurer& measurer)
+Created createTextAnnotation(
+    const Common& common, const Fields& fields, const TextMeasurer& measurer)
 {
     TextProperties properties;
     properties.text = fields.text("text", QString());
@@ -306,13 +309,15 @@ Created createTextAnnotation(const Common& common, const Fields& fields, const T
     annotation.name = common.name.isEmpty() ? defaultName(AnnotationType::text) : common.name;
     annotation.rotation = common.rotation;
     // A fixed width or height is measured with at once, keeping the anchor where the object put it.
-    annotation.bounds = calculateTextBounds(measurer, annotation.points.front(), properties, false, false);
+    annotation.bounds
+        = calculateTextBounds(measurer, annotation.points.front(), properties, false, false);
     annotation.textProperties = std::move(properties);
-    annotation.obbPoints
-        = common.rotation != 0 ? calculateOBBPoints(annotation) : RectRules::cornerPoints(annotation.bounds);
+    annotation.obbPoints = common.rotation != 0 ? calculateOBBPoints(annotation)
+                                                : RectRules::cornerPoints(annotation.bounds);
     if (!allWithinRange(annotation.obbPoints))
         return invalidValues(AnnotationType::text);
-    QString line = QStringLiteral("Created text annotation with text: ") + annotation.textProperties->text;
+    QString line
+        = QStringLiteral("Created text annotation with text: ") + annotation.textProperties->text;
     return { std::move(annotation), std::move(line) };
 }
 

@@ -36,6 +36,17 @@ AIAnswerReader::Outcome AIAnswerReader::readLines(const QList<QByteArray>& lines
     return outcome;
 }
 
+void AIAnswerReader::append(const QString& piece)
+{
+    if (!buffers_[current_].isDetached() && !buffers_[current_].isEmpty()) {
+        current_ = 1 - current_;
+        buffers_[current_] += missedByOther_;
+        missedByOther_.clear();
+    }
+    buffers_[current_] += piece;
+    missedByOther_ += piece;
+}
+
 void AIAnswerReader::readLine(const QByteArray& line, Outcome& outcome)
 {
     if (!line.startsWith("data:"))
@@ -67,18 +78,18 @@ void AIAnswerReader::readLine(const QByteArray& line, Outcome& outcome)
         return;
     }
     if (const Json* delta = member(*json, "delta"); delta && delta->is_object()) {
-        if (const Json* text = member(*delta, "text"); text && text->is_string()) {
-            const QString piece = QString::fromStdString(text->get<std::string>());
-            if (text_.size() + piece.size() > maximumTextLength) {
+        if (const Json* value = member(*delta, "text"); value && value->is_string()) {
+            const QString piece = QString::fromStdString(value->get<std::string>());
+            if (text().size() + piece.size() > maximumTextLength) {
                 outcome.end = End::tooLarge;
                 ended_ = true;
                 return;
             }
-            text_ += piece;
+            append(piece);
             outcome.textChanged = true;
-            if (!piece.isEmpty() && text_.size() % 100 == 0) {
+            if (!piece.isEmpty() && text().size() % 100 == 0) {
                 outcome.debugLines.append(
-                    QStringLiteral("Received %1 characters so far").arg(text_.size()));
+                    QStringLiteral("Received %1 characters so far").arg(text().size()));
             }
         }
     }

@@ -30,12 +30,18 @@ public:
     // Reads the lines in order until one ends the answer; later lines are not read.
     Outcome readLines(const QList<QByteArray>& lines);
 
-    const QString& text() const { return text_; }
+    const QString& text() const { return buffers_[current_]; }
     bool hasEnded() const { return ended_; }
 
 private:
     void readLine(const QByteArray& line, Outcome& outcome);
+    void append(const QString& piece);
 
-    QString text_;
+    // The text in two buffers taking turns: while one is shared with a holder of text(),
+    // pieces go to the other, caught up first with what it missed, so an append never copies
+    // the whole text.
+    QString buffers_[2];
+    int current_ = 0;
+    QString missedByOther_;
     bool ended_ = false;
 };

@@ -111,7 +111,8 @@ void AIManager::captured(quint64 run, Expected<QImage> capture)
     inputs.prompt = prompt_;
     inputs.screenshot = screenshotImage_;
     inputs.openApps = peers_.openApplications();
-    publish(openAppsString_, inputs.openApps.join(QStringLiteral(", ")), &AIManager::openAppsStringChanged);
+    publish(openAppsString_, inputs.openApps.join(QStringLiteral(", ")),
+        &AIManager::openAppsStringChanged);
     addDebugMessage(QStringLiteral("Found %1 open applications").arg(inputs.openApps.size()));
     inputs.annotations = peers_.annotationManager->annotations();
     addDebugMessage(
@@ -120,7 +121,8 @@ void AIManager::captured(quint64 run, Expected<QImage> capture)
     inputs.metadata = getAppMetadata(window);
     addDebugMessage(QStringLiteral("Prepared metadata"));
     addDebugMessage(QStringLiteral("Using extended thinking mode"));
-    const QString model = peers_.defaults ? peers_.defaults->string(DefaultsKey::aiModel) : QString();
+    const QString model
+        = peers_.defaults ? peers_.defaults->string(DefaultsKey::aiModel) : QString();
     inputs.model = model.isEmpty() ? QString::fromLatin1(AIRequest::defaultModel) : model;
 
     stage_ = Stage::preparing;
@@ -129,8 +131,8 @@ void AIManager::captured(quint64 run, Expected<QImage> capture)
         watcher->deleteLater();
         prepared(run, watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run(
-        [inputs = std::move(inputs)] { return AIRequest::prepare(inputs); }));
+    watcher->setFuture(
+        QtConcurrent::run([inputs = std::move(inputs)] { return AIRequest::prepare(inputs); }));
 }
 
 void AIManager::prepared(quint64 run, AIRequest::Prepared request)
@@ -190,7 +192,8 @@ void AIManager::send(const QUrl& url, const QString& apiKey)
     HttpLineStream::Limits limits;
     limits.transferTimeoutMs = transferTimeoutMs_;
     HttpLineStream::Callbacks callbacks;
-    callbacks.headersReceived = [this] { setStatusMessage(QStringLiteral("Receiving response...")); };
+    callbacks.headersReceived
+        = [this] { setStatusMessage(QStringLiteral("Receiving response...")); };
     callbacks.linesReceived = [this](const QList<QByteArray>& lines) { linesReceived(lines); };
     callbacks.finished = [this] {
         endReading();
@@ -209,8 +212,7 @@ void AIManager::linesReceived(const QList<QByteArray>& lines)
     const AIAnswerReader::Outcome outcome = reader_.readLines(lines);
     if (outcome.textChanged)
         setResponseText(reader_.text());
-    for (const QString& line : outcome.debugLines)
-        addDebugMessage(line);
+    addDebugMessages(outcome.debugLines);
     switch (outcome.end) {
     case AIAnswerReader::End::none:
         return;
@@ -336,8 +338,7 @@ void AIManager::processAnnotations(const QString& answer)
         Qt::QueuedConnection);
     const AIAnnotationExtraction::Extraction extraction
         = AIAnnotationExtraction::extractAnnotationArray(answer);
-    for (const QString& line : extraction.debugLines)
-        addDebugMessage(line);
+    addDebugMessages(extraction.debugLines);
     if (extraction.objects)
         createAnnotations(*extraction.objects);
     setStatusMessage(QStringLiteral("Annotations created"));
@@ -393,10 +394,19 @@ AIRequest::AppMetadata AIManager::getAppMetadata(QWindow* window) const
 
 void AIManager::addDebugMessage(const QString& message)
 {
+    addDebugMessages({ message });
+}
+
+void AIManager::addDebugMessages(const QStringList& messages)
+{
+    if (messages.isEmpty())
+        return;
     const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz"));
-    debugMessages_.append(QLatin1Char('[') + time + QStringLiteral("] ") + message);
+    for (const QString& message : messages) {
+        debugMessages_.append(QLatin1Char('[') + time + QStringLiteral("] ") + message);
+        qCDebug(lcAIManager).noquote() << message;
+    }
     emit debugMessagesChanged();
-    qCDebug(lcAIManager).noquote() << message;
 }
 
 void AIManager::handleError(const QString& message)

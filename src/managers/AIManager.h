@@ -108,14 +108,25 @@ private:
     void createAnnotations(const std::vector<nlohmann::json>& objects);
     AIRequest::AppMetadata getAppMetadata(QWindow* window) const;
 
+    // "[HH:mm:ss.zzz] message" lines, published once per call, and the messages to the log.
     void addDebugMessage(const QString& message);
+    void addDebugMessages(const QStringList& messages);
     void handleError(const QString& message);
 
     // Stores the value and tells observers when it changed.
     template <typename T> void publish(T& field, T value, void (AIManager::*changed)());
-    void setResponseText(const QString& value) { publish(responseText_, value, &AIManager::responseTextChanged); }
-    void setIsProcessing(bool value) { publish(isProcessing_, value, &AIManager::isProcessingChanged); }
-    void setStatusMessage(const QString& value) { publish(statusMessage_, value, &AIManager::statusMessageChanged); }
+    void setResponseText(const QString& value)
+    {
+        publish(responseText_, value, &AIManager::responseTextChanged);
+    }
+    void setIsProcessing(bool value)
+    {
+        publish(isProcessing_, value, &AIManager::isProcessingChanged);
+    }
+    void setStatusMessage(const QString& value)
+    {
+        publish(statusMessage_, value, &AIManager::statusMessageChanged);
+    }
 
     AIManagerPeers peers_;
     std::unique_ptr<QNetworkAccessManager> ownNetwork_;

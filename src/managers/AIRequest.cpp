@@ -24,7 +24,9 @@ std::string utf8(const QString& text)
 QString describeNumber(double value)
 {
     if (!std::isfinite(value))
-        return std::isnan(value) ? QStringLiteral("nan") : value > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
+        return std::isnan(value) ? QStringLiteral("nan")
+            : value > 0          ? QStringLiteral("inf")
+                                 : QStringLiteral("-inf");
     char buffer[64];
     const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
     QString text = QString::fromLatin1(buffer, end - buffer);
@@ -50,9 +52,11 @@ Json metadataJson(const AppMetadata& metadata)
 {
     return Json {
         { "zoomScale", metadata.zoomScale },
-        { "zoomOffset", { { "x", metadata.zoomOffset.width() }, { "y", metadata.zoomOffset.height() } } },
+        { "zoomOffset",
+            { { "x", metadata.zoomOffset.width() }, { "y", metadata.zoomOffset.height() } } },
         { "screenSize",
-            { { "width", metadata.screenSize.width() }, { "height", metadata.screenSize.height() } } },
+            { { "width", metadata.screenSize.width() },
+                { "height", metadata.screenSize.height() } } },
         { "currentBoardId", utf8(metadata.currentBoardId) },
         { "currentTool", utf8(metadata.currentTool) },
     };
@@ -83,7 +87,8 @@ QString formatCurrentAnnotations(const std::vector<Annotation>& annotations)
     if (!compact)
         return QStringLiteral("[]");
     try {
-        const Json document = Json::parse(compact->constData(), compact->constData() + compact->size());
+        const Json document
+            = Json::parse(compact->constData(), compact->constData() + compact->size());
         return QString::fromStdString(document.dump(2, ' ', false, Json::error_handler_t::replace));
     } catch (const Json::exception&) {
         return QStringLiteral("[]");
@@ -93,7 +98,8 @@ QString formatCurrentAnnotations(const std::vector<Annotation>& annotations)
 QString formatMetadata(const AppMetadata& metadata)
 {
     try {
-        return QString::fromStdString(metadataJson(metadata).dump(2, ' ', false, Json::error_handler_t::replace));
+        return QString::fromStdString(
+            metadataJson(metadata).dump(2, ' ', false, Json::error_handler_t::replace));
     } catch (const Json::exception& error) {
         return QStringLiteral("Error formatting metadata: ") + QString::fromUtf8(error.what());
     }
@@ -101,9 +107,9 @@ QString formatMetadata(const AppMetadata& metadata)
 
 QString describeMetadata(const AppMetadata& metadata)
 {
-    const QString offset = QLatin1Char('[') + describeEntry("x", describeNumber(metadata.zoomOffset.width()))
-        + QStringLiteral(", ") + describeEntry("y", describeNumber(metadata.zoomOffset.height()))
-        + QLatin1Char(']');
+    const QString offset = QLatin1Char('[')
+        + describeEntry("x", describeNumber(metadata.zoomOffset.width())) + QStringLiteral(", ")
+        + describeEntry("y", describeNumber(metadata.zoomOffset.height())) + QLatin1Char(']');
     const QString screen = QLatin1Char('[')
         + describeEntry("width", describeNumber(metadata.screenSize.width())) + QStringLiteral(", ")
         + describeEntry("height", describeNumber(metadata.screenSize.height())) + QLatin1Char(']');
@@ -133,7 +139,8 @@ nlohmann::json createUserMessage(const QString& prompt, const QByteArray& screen
     const QStringList& openApps, const QString& currentAnnotations, const AppMetadata& metadata)
 {
     return Json::array({
-        textBlock(QStringLiteral("Generate annotations based on the following prompt:\n\n") + prompt),
+        textBlock(
+            QStringLiteral("Generate annotations based on the following prompt:\n\n") + prompt),
         Json { { "type", "image" },
             { "source",
                 { { "type", "base64" }, { "media_type", "image/png" },

@@ -12,7 +12,8 @@ bool onBoardOfStep(const AnnotationManager& store, const AddedItems& added)
 {
     if (store.currentBoardId() == added.boardId)
         return true;
-    qCDebug(lcAnnotationManager) << "The board of the added items is not open; nothing to undo or redo";
+    qCDebug(lcAnnotationManager)
+        << "The board of the added items is not open; nothing to undo or redo";
     return false;
 }
 

@@ -107,6 +107,12 @@ void AnalyticsManager::sendEvent(const QString& name, std::optional<nlohmann::js
     eventQueue_.push_back(std::move(record));
 }
 
+std::size_t AnalyticsManager::queuedEventCount() const
+{
+    const QMutexLocker lock(&queueMutex_);
+    return eventQueue_.size();
+}
+
 void AnalyticsManager::setApiSecret(std::optional<QString> secret)
 {
     apiSecret_ = std::move(secret);
@@ -168,12 +174,9 @@ void AnalyticsManager::sendPayload(std::deque<nlohmann::json> events)
     payload["events"] = nlohmann::json::array();
     for (const nlohmann::json& event : events)
         payload["events"].push_back(event);
-    QByteArray body;
-    try {
-        body = QByteArray::fromStdString(payload.dump());
-    } catch (const nlohmann::json::exception&) {
-        return; // invalid UTF-8 in a parameter: the batch is dropped, as nothing can send it
-    }
+    // A parameter with broken UTF-8 is sent with replacement characters, never dropping the batch.
+    const QByteArray body = QByteArray::fromStdString(
+        payload.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     const Expected<QNetworkReply*> started = ServiceRequest::postJson(
         *network_, ServiceRequest::make(*url), body, settings_.allowsHttpLoopback());
     if (!started) {

@@ -24,7 +24,8 @@ class QNetworkAccessManager;
 // ends without an HTTP status puts its events back at the front of the queue; any status counts
 // as delivered. Events queued before analytics was turned off are still sent. Nothing is sent
 // while the host, the measurement id or the secret is missing or malformed, or the URL fails
-// ServiceUrlRule: that batch is dropped and the reason logged (never a secret).
+// the service URL rule (ServiceUrl): that batch is dropped and the reason logged (never the
+// secret).
 //
 // The client id, "GA4ClientID", is made once, at creation, and kept. One instance per process,
 // made by the composition root. sendEvent() may be called from any thread; everything else runs
@@ -45,10 +46,12 @@ public:
     // Queues one event when analytics is allowed; returns at once. String parameters name the
     // home folder "~". Any thread.
     void sendEvent(const QString& name, std::optional<nlohmann::json> params = std::nullopt);
-    // The keyring's answer for ServiceSettings::analyticsSecretEntry; nothing: not set.
+    // The keyring's answer for SecretStore::analyticsSecret; nothing: not set.
     void setApiSecret(std::optional<QString> secret);
 
     QString clientId() const { return clientId_; }
+    // How many events wait for the next batch. Any thread.
+    std::size_t queuedEventCount() const;
     QNetworkAccessManager& network() const { return *network_; }
 
 private:
@@ -66,6 +69,6 @@ private:
     QString clientId_;
     std::optional<QString> apiSecret_;
     QNetworkAccessManager* network_;
-    QMutex queueMutex_;
+    mutable QMutex queueMutex_;
     std::deque<nlohmann::json> eventQueue_;
 };

@@ -32,8 +32,6 @@ inline constexpr QLatin1StringView deviceUuid { "deviceUUID" };
 inline constexpr QLatin1StringView serviceOrigin { "ServiceOrigin" };
 inline constexpr QLatin1StringView analyticsHost { "AnalyticsHost" };
 inline constexpr QLatin1StringView analyticsMeasurementId { "AnalyticsMeasurementID" };
-// For tests only: lets plain http reach a loopback address.
-inline constexpr QLatin1StringView allowHttpLoopback { "AllowHttpLoopback" };
 inline constexpr QLatin1StringView recentBoards { "recentBoards" };
 inline constexpr QLatin1StringView multipleSelectedBoardIds { "MultipleSelectedBoardIds" };
 inline constexpr QLatin1StringView multipleSelectedFolderPaths { "MultipleSelectedFolderPaths" };

@@ -1,8 +1,8 @@
 #include "platform/SecretStore.h"
 
-#include <QLoggingCategory>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QLoggingCategory>
 #include <QPointer>
 
 #include <qt6keychain/keychain.h>
@@ -47,7 +47,8 @@ bool hasKeyringService()
 
 SecretBackend::Result noKeyring()
 {
-    return { SecretBackend::Status::noKeyring, {}, QStringLiteral("no keyring on the session bus") };
+    return { SecretBackend::Status::noKeyring, {},
+        QStringLiteral("no keyring on the session bus") };
 }
 
 template <typename JobType> JobType* makeJob(const QString& service, const QString& key)
@@ -71,12 +72,13 @@ void KeyringSecretBackend::read(const QString& key, Completion done)
     if (!hasKeyringService())
         return done(noKeyring());
     auto* job = makeJob<QKeychain::ReadPasswordJob>(service_, key);
-    QObject::connect(job, &QKeychain::Job::finished, job, [done = std::move(done)](QKeychain::Job* finished) {
-        Result result = resultOf(*finished);
-        if (result.status == Status::ok)
-            result.value = static_cast<QKeychain::ReadPasswordJob*>(finished)->textData();
-        done(std::move(result));
-    });
+    QObject::connect(
+        job, &QKeychain::Job::finished, job, [done = std::move(done)](QKeychain::Job* finished) {
+            Result result = resultOf(*finished);
+            if (result.status == Status::ok)
+                result.value = static_cast<QKeychain::ReadPasswordJob*>(finished)->textData();
+            done(std::move(result));
+        });
     job->start();
 }
 
@@ -147,10 +149,11 @@ void SecretStore::write(
     const QString& key, const QString& secret, std::function<void(Expected<Kept>)> done)
 {
     if (!isAcceptable(secret)) {
-        qCWarning(lcSecretStore).noquote() << "Refused a secret for" << key
-                                           << "that is not printable ASCII";
+        qCWarning(lcSecretStore).noquote()
+            << "Refused a secret for" << key << "that is not printable ASCII";
         done(Error { errorDomain, 1,
-            QStringLiteral("The key must be printable ASCII characters without spaces at its ends") });
+            QStringLiteral(
+                "The key must be printable ASCII characters without spaces at its ends") });
         return;
     }
     backend_->write(key, secret,

@@ -71,7 +71,7 @@ class SecretStore : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* aiApiKey = "AIAPIKey";
-    static constexpr const char* analyticsSecret = "AnalyticsAPISecret";
+    static constexpr const char* analyticsSecret = "analytics-api-secret";
 
     enum class Kept { inKeyring, forThisRunOnly };
 

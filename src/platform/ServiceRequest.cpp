@@ -1,7 +1,7 @@
 #include "platform/ServiceRequest.h"
 
 #include "platform/AppVersion.h"
-#include "platform/ServiceUrlRule.h"
+#include "platform/ServiceUrl.h"
 
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
@@ -15,7 +15,7 @@ namespace {
 
 std::optional<Error> refusal(const QUrl& url, bool allowHttpLoopback)
 {
-    if (std::optional<QString> problem = ServiceUrlRule::problem(url, allowHttpLoopback))
+    if (std::optional<QString> problem = ServiceUrl::refusal(url, allowHttpLoopback))
         return Error { QString(errorDomain), 1, *problem };
     return std::nullopt;
 }
@@ -27,7 +27,7 @@ void checkRedirects(QNetworkReply* reply, bool allowHttpLoopback)
     QObject::connect(
         reply, &QNetworkReply::redirected, reply, [reply, allowHttpLoopback](const QUrl& target) {
             if (const std::optional<QString> problem
-                = ServiceUrlRule::problem(target, allowHttpLoopback)) {
+                = ServiceUrl::refusal(target, allowHttpLoopback)) {
                 qCWarning(lcServiceRequest).noquote() << "Redirect not followed:" << *problem;
                 reply->abort();
                 return;

@@ -12,8 +12,9 @@ class QNetworkReply;
 
 // The one way this program talks to an outside service. Every request carries only a fixed
 // identity ("User-Agent: Lumivo/<version>", "Accept-Language: *"), sends and keeps no cookies,
-// and reaches only URLs that pass ServiceUrlRule; each redirect target is checked the same way
-// and a refused one aborts the reply. Main thread (the network manager's thread).
+// and reaches only URLs that pass the service URL rule (ServiceUrl); each redirect target is
+// checked the same way and a refused one aborts the reply. Main thread (the network manager's
+// thread).
 namespace ServiceRequest {
 
 inline constexpr int defaultTransferTimeoutMilliseconds = 60000;

@@ -11,12 +11,11 @@ class Defaults;
 
 // Where the outside services are and what identifies this program to them, as the user (or a
 // test) set it in the defaults. Nothing is built in: a missing or malformed value leaves that
-// service unconfigured, and it sends nothing. Values are read afresh on every call; error
+// service unconfigured, and it sends nothing. The analytics API secret is not here: it lives in
+// the keyring (SecretStore::analyticsSecret). Values are read afresh on every call; error
 // messages never hold a secret's value. Thread-safe.
 class ServiceSettings {
 public:
-    // The keyring entry of the analytics API secret (never kept in the defaults).
-    static constexpr QLatin1StringView analyticsSecretEntry { "analytics-api-secret" };
     static constexpr QLatin1StringView errorDomain { "ServiceSettings" };
 
     explicit ServiceSettings(const Defaults& defaults);

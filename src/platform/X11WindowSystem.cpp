@@ -228,8 +228,8 @@ QStringList clientClassNames()
     QStringList names;
     for (const quint32 client : *clients) {
         // "instance\0class\0"; 256 bytes hold any sensible pair.
-        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(c,
-            xcb_get_property(c, 0, client, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr));
+        Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+            c, xcb_get_property(c, 0, client, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64), nullptr));
         if (!reply || reply->format != 8)
             continue;
         const auto* bytes = static_cast<const char*>(xcb_get_property_value(reply.get()));

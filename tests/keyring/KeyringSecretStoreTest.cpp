@@ -1,9 +1,18 @@
 // Runs against a real secret service: run-keyring-tests.sh starts a private session bus and an
 // unlocked keyring daemon in a temporary home, and runs the "NoBus" cases with no bus at all.
 
+#include "managers/AIManager.h"
+#include "managers/AnnotationManager.h"
+#include "platform/Defaults.h"
 #include "platform/Logging.h"
+#include "platform/ScreenCapture.h"
 #include "platform/SecretStore.h"
+#include "platform/UndoManager.h"
+#include "support/FakeHttpServer.h"
 #include "support/PollUntil.h"
+#include "utils/FixedMetricsTextMeasurer.h"
+
+#include <QWindow>
 
 #include <QDir>
 #include <QDirIterator>
@@ -27,7 +36,8 @@ template <typename Result, typename Call> std::optional<Result> await(Call call)
 QStringList filesHolding(const QString& folder, const QByteArray& text)
 {
     QStringList found;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    QDirIterator it(
+        folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile file(it.next());
         if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
@@ -42,9 +52,10 @@ TEST(KeyringTest, StoresReadsAndClearsAndTheSecretReachesNoFileOfTheHome)
     SecretStore store(std::make_unique<KeyringSecretBackend>(QStringLiteral("lumivo-test")));
     const QString key = QString::fromLatin1(SecretStore::aiApiKey);
 
-    const auto written = await<Expected<SecretStore::Kept>>(
-        [&](auto done) { store.write(key, secret, done); });
-    ASSERT_TRUE(written && *written) << (written && !*written ? written->error().message.toStdString() : "");
+    const auto written
+        = await<Expected<SecretStore::Kept>>([&](auto done) { store.write(key, secret, done); });
+    ASSERT_TRUE(written && *written)
+        << (written && !*written ? written->error().message.toStdString() : "");
     EXPECT_EQ(written->value(), SecretStore::Kept::inKeyring);
 
     // A second store reads what the keyring holds, not what the first remembers.
@@ -64,12 +75,72 @@ TEST(KeyringTest, StoresReadsAndClearsAndTheSecretReachesNoFileOfTheHome)
     Logging::uninstall();
 }
 
+class InstantCapture final : public ScreenCapture {
+public:
+    bool isAvailable() const override { return true; }
+    void captureBelow(QWindow*, const QRect&, Completion done) override { done(picture); }
+    void captureWindow(QWindow*, const QRect&, Completion done) override { done(picture); }
+    QImage picture { 40, 20, QImage::Format_ARGB32 };
+};
+
+class OneWindow final : public OverlayWindowSource {
+public:
+    QWindow* overlayWindowHandle() const override { return window.get(); }
+    std::unique_ptr<QWindow> window = std::make_unique<QWindow>();
+};
+
+TEST(KeyringTest, APromptRunWithDebugLogsSendsTheKeyButWritesItNowhere)
+{
+    Logging::install();
+    SecretStore secrets(std::make_unique<KeyringSecretBackend>(QStringLiteral("lumivo-test")));
+    const auto written = await<Expected<SecretStore::Kept>>([&](auto done) {
+        secrets.write(QString::fromLatin1(SecretStore::aiApiKey), secret, done);
+    });
+    ASSERT_TRUE(written && *written);
+
+    FakeHttpServer server;
+    ASSERT_TRUE(server.start());
+    server.setReplies({ FakeHttpServer::events({ R"({"type":"message_stop"})" }) });
+    Defaults defaults(QDir::home().filePath(QStringLiteral(".config/lumivo/defaults.ini")));
+    defaults.setString(DefaultsKey::aiEndpoint, server.url().toString());
+    defaults.setBool(DefaultsKey::allowHttpLoopback, true);
+    UndoManager undoManager;
+    AnnotationManagerPeers storePeers;
+    storePeers.undoManager = &undoManager;
+    storePeers.textMeasurer
+        = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
+    AnnotationManager store(storePeers, QUuid::createUuid());
+    InstantCapture capture;
+    OneWindow window;
+    AIManagerPeers peers;
+    peers.annotationManager = &store;
+    peers.windowManager = &window;
+    peers.screenCapture = &capture;
+    peers.secretStore = &secrets;
+    peers.defaults = &defaults;
+    peers.openApplications = [] { return QStringList(); };
+    AIManager manager(std::move(peers));
+
+    manager.executePrompt(QStringLiteral("Draw a box"));
+    ASSERT_TRUE(pollUntil([&] { return !manager.isProcessing(); }, 20000));
+    EXPECT_FALSE(manager.errorMessage());
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests().front().headers.value("x-api-key"), secret.toLatin1());
+
+    defaults.sync();
+    Logging::flush();
+    EXPECT_TRUE(QFile::exists(Logging::logFilePath()));
+    EXPECT_EQ(filesHolding(QDir::homePath(), secret.toLatin1()), QStringList());
+    EXPECT_TRUE(manager.debugMessages().filter(secret).isEmpty());
+    Logging::uninstall();
+}
+
 TEST(NoBusTest, WithoutASessionBusTheSecretIsHeldForThisRunOnly)
 {
     SecretStore store(std::make_unique<KeyringSecretBackend>(QStringLiteral("lumivo-test")));
     const QString key = QString::fromLatin1(SecretStore::aiApiKey);
-    const auto written = await<Expected<SecretStore::Kept>>(
-        [&](auto done) { store.write(key, secret, done); });
+    const auto written
+        = await<Expected<SecretStore::Kept>>([&](auto done) { store.write(key, secret, done); });
     ASSERT_TRUE(written && *written);
     EXPECT_EQ(written->value(), SecretStore::Kept::forThisRunOnly);
     const auto read = await<std::optional<QString>>([&](auto done) { store.read(key, done); });

@@ -2,6 +2,7 @@
 
 #include "appstate/DocumentFile.h"
 #include "commands/CommandRegistry.h"
+#include "managers/AIManager.h"
 #include "managers/AnnotationManager.h"
 #include "managers/AnnotationManagerTestSupport.h"
 #include "managers/BoardManager.h"
@@ -395,6 +396,23 @@ TEST(CoordinatorOnboarding, TheBundledDocumentIsAValidBoard)
     ASSERT_TRUE(read->exportData.board.has_value());
     EXPECT_EQ(read->exportData.board->board.name, "1. Welcome!");
     EXPECT_GE(read->exportData.board->state.annotations.size(), 5u);
+}
+
+} // namespace
+
+namespace {
+
+// The assistant is wired to the store, the zoom and the window: before the overlay exists a
+// prompt ends at once, having captured nothing and sent nothing.
+TEST_F(CoordinatorTest, TheAIAssistantReachesTheOverlayThroughTheWindowManager)
+{
+    Coordinator coordinator(environment());
+    ASSERT_TRUE(coordinator.isReady());
+    AIManager* assistant = coordinator.aiManager();
+    ASSERT_NE(assistant, nullptr);
+    assistant->executePrompt(QStringLiteral("Draw a box"));
+    EXPECT_EQ(assistant->errorMessage(), QStringLiteral("Failed to capture screenshot"));
+    EXPECT_FALSE(assistant->isProcessing());
 }
 
 } // namespace

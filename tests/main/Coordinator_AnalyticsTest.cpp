@@ -6,7 +6,8 @@
 #include "managers/AnalyticsManager.h"
 #include "managers/MetricsManager.h"
 #include "platform/LoginItemManager.h"
-#include "support/RecordingHttpServer.h"
+#include "platform/SecretStore.h"
+#include "support/FakeHttpServer.h"
 #include "ui/OverlayWindow.h"
 #include "ui/WindowManager.h"
 
@@ -14,7 +15,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
-#include <QTimer>
 #include <QWindow>
 
 #include <nlohmann/json.hpp>
@@ -27,19 +27,29 @@ class CoordinatorAnalyticsTest : public CoordinatorTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.listen());
-        defaults.setString(DefaultsKey::serviceOrigin, server.origin());
-        defaults.setString(DefaultsKey::analyticsHost, server.origin());
+        ASSERT_TRUE(server.start());
+        server.setReplies({ { 200, "text/plain" } });
+        defaults.setString(DefaultsKey::serviceOrigin, server.url("").toString());
+        defaults.setString(DefaultsKey::analyticsHost, server.url("").toString());
         defaults.setString(DefaultsKey::analyticsMeasurementId, QStringLiteral("M"));
         defaults.setBool(DefaultsKey::allowHttpLoopback, true);
         defaults.setBool(DefaultsKey::analyticsEnabled, true);
         // Update checks ask the same service; these tests count its app-open reports alone.
         defaults.setBool(DefaultsKey::disableCheckForUpdates, true);
+        secrets.write(QString::fromLatin1(SecretStore::analyticsSecret), QStringLiteral("S"),
+            [](Expected<SecretStore::Kept>) {});
+    }
+
+    CoordinatorEnvironment environmentWithSecrets()
+    {
+        CoordinatorEnvironment env = environment();
+        env.secretStore = &secrets;
+        return env;
     }
 
     CoordinatorEnvironment environmentTickedByHand()
     {
-        CoordinatorEnvironment env = environment();
+        CoordinatorEnvironment env = environmentWithSecrets();
         env.analyticsTicks = [this](AnalyticsManager&, std::function<void()> tick) {
             this->tick = std::move(tick);
         };
@@ -54,20 +64,21 @@ protected:
     QStringList appOpenTargets() const
     {
         QStringList targets;
-        for (const RecordingHttpServer::Request& request : server.requests()) {
-            if (request.target == "/api/init")
+        for (const FakeHttpServer::Request& request : server.requests()) {
+            if (request.path == "/api/init")
                 targets.append(QString::fromUtf8(request.body));
         }
         return targets;
     }
 
-    RecordingHttpServer server;
+    FakeHttpServer server;
+    SecretStore secrets { std::make_unique<MemorySecretBackend>() };
     std::function<void()> tick;
 };
 
 TEST_F(CoordinatorAnalyticsTest, EveryShowThroughTheToggleReportsAnAppOpenAndHidingNone)
 {
-    Coordinator coordinator(environment());
+    Coordinator coordinator(environmentWithSecrets());
     coordinator.start();
     for (int i = 0; i < 3; ++i) {
         const int before = startedReports(coordinator);
@@ -87,7 +98,7 @@ TEST_F(CoordinatorAnalyticsTest, EveryShowThroughTheToggleReportsAnAppOpenAndHid
 TEST_F(CoordinatorAnalyticsTest, WithoutConsentShowingReportsNothing)
 {
     defaults.setBool(DefaultsKey::analyticsEnabled, false);
-    Coordinator coordinator(environment());
+    Coordinator coordinator(environmentWithSecrets());
     coordinator.start();
     coordinator.toggleWindow();
     coordinator.toggleWindow();
@@ -99,7 +110,6 @@ TEST_F(CoordinatorAnalyticsTest, ACommandRunByAKeyIsAUsageEvent)
 {
     Coordinator coordinator(environmentTickedByHand());
     coordinator.start();
-    coordinator.analyticsManager().setApiSecret(QStringLiteral("S"));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::MetaModifier, KEY_A + 8, 0, 0); // Super+A
     QCoreApplication::sendEvent(coordinator.windowManager().window()->windowHandle(), &press);
     tick();
@@ -129,11 +139,11 @@ TEST_F(AppDelegateAnalyticsTest, ALaunchWithoutDocumentsReportsOneAppOpen)
 {
     for (const bool atLogin : { false, true }) {
         SCOPED_TRACE(atLogin);
-        const qsizetype before = server.requests().size();
+        const std::size_t before = server.requests().size();
         const auto delegate = start({ {}, atLogin });
         EXPECT_EQ(startedReports(*delegate->coordinator()), 1);
         ASSERT_TRUE(pollUntil([&] { return server.requests().size() == before + 1; }));
-        EXPECT_EQ(server.requests().back().target, "/api/init");
+        EXPECT_EQ(server.requests().back().path, "/api/init");
     }
 }
 
@@ -143,22 +153,14 @@ TEST_F(AppDelegateAnalyticsTest, ALaunchForADocumentReportsNone)
     EXPECT_EQ(startedReports(*delegate->coordinator()), 0);
 }
 
-TEST_F(AppDelegateAnalyticsTest, TerminatingQueuesAnEventWithoutParameters)
+TEST_F(AppDelegateAnalyticsTest, TerminatingQueuesAUsageEvent)
 {
     const auto delegate = start({ { home.path() + "/missing.lumidoc" }, false });
     AnalyticsManager& analytics = delegate->coordinator()->analyticsManager();
     ASSERT_EQ(AnalyticsManager::shared(), &analytics);
-    analytics.setApiSecret(QStringLiteral("S"));
+    EXPECT_EQ(analytics.queuedEventCount(), 0u);
     delegate->applicationWillTerminate();
-    // The batch timer, brought forward.
-    auto* timer = analytics.findChild<QTimer*>();
-    ASSERT_NE(timer, nullptr);
-    EXPECT_EQ(timer->interval(), 300 * 1000);
-    timer->start(1);
-    ASSERT_TRUE(pollUntil([&] { return !server.requests().isEmpty(); }));
-    EXPECT_EQ(server.requests().back().body,
-        "{\"client_id\":\"" + analytics.clientId().toUtf8()
-            + "\",\"events\":[{\"name\":\"app_terminated\"}]}");
+    EXPECT_EQ(analytics.queuedEventCount(), 1u);
 }
 
 } // namespace

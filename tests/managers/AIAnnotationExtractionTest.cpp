@@ -20,24 +20,29 @@ TEST(AIAnnotationExtractionTest, FindsTheArrayStageByStage)
         QStringList debugLines;
     };
     const Case cases[] = {
-        { "marked block", QStringLiteral("Plan.\nANNOTATION_JSON_START\n[{\"type\":\"a\"},{},{}]\nANNOTATION_JSON_END\n"),
+        { "marked block",
+            QStringLiteral(
+                "Plan.\nANNOTATION_JSON_START\n[{\"type\":\"a\"},{},{}]\nANNOTATION_JSON_END\n"),
             3, { found } },
         { "empty marked array", QStringLiteral("ANNOTATION_JSON_START []ANNOTATION_JSON_END"), 0,
             { found } },
-        { "fenced block, bracket span", QStringLiteral("ANNOTATION_JSON_START\n```json\n[{\"a\":1}]\n```\nANNOTATION_JSON_END"),
+        { "fenced block, bracket span",
+            QStringLiteral("ANNOTATION_JSON_START\n```json\n[{\"a\":1}]\n```\nANNOTATION_JSON_END"),
             1, { found, failedMarkers, noMarkers } },
-        { "end marker before start", QStringLiteral("ANNOTATION_JSON_END ANNOTATION_JSON_START [{}]"),
-            1, { noMarkers } },
-        { "markers enclosing nothing", QStringLiteral("ANNOTATION_JSON_STARTANNOTATION_JSON_END"), -1,
-            { noMarkers, nothing } },
+        { "end marker before start",
+            QStringLiteral("ANNOTATION_JSON_END ANNOTATION_JSON_START [{}]"), 1, { noMarkers } },
+        { "markers enclosing nothing", QStringLiteral("ANNOTATION_JSON_STARTANNOTATION_JSON_END"),
+            -1, { noMarkers, nothing } },
         { "whole answer", QStringLiteral("[{\"x\":1}]"), 1, { noMarkers } },
         { "bracket in prose, pattern stage",
-            QStringLiteral("See [1]. Then [ {\"x\": [1]}, {\"y\":2} ] and more ]"), 2, { noMarkers } },
+            QStringLiteral("See [1]. Then [ {\"x\": [1]}, {\"y\":2} ] and more ]"), 2,
+            { noMarkers } },
         { "array of numbers", QStringLiteral("[1, 2, 3]"), -1, { noMarkers, nothing } },
         { "objects holding object arrays are cut by the pattern",
             QStringLiteral("x [ {\"points\":[{\"x\":1}]} ] y ]"), -1, { noMarkers, nothing } },
-        { "two end markers", QStringLiteral("ANNOTATION_JSON_START [{}] ANNOTATION_JSON_END ANNOTATION_JSON_END"),
-            1, { found, failedMarkers, noMarkers } },
+        { "two end markers",
+            QStringLiteral("ANNOTATION_JSON_START [{}] ANNOTATION_JSON_END ANNOTATION_JSON_END"), 1,
+            { found, failedMarkers, noMarkers } },
         { "nothing", QStringLiteral("No JSON here"), -1, { noMarkers, nothing } },
     };
     for (const Case& c : cases) {
@@ -76,10 +81,12 @@ TEST(AIAnnotationExtractionTest, DeepNestingIsRefusedNotParsed)
 TEST(AIAnnotationExtractionTest, TheDisplayTextReplacesTheMarkedBlockThroughTheLastEndMarker)
 {
     const QString note = QStringLiteral("\n\n[Annotation JSON generated and processed]");
-    EXPECT_EQ(cleanResponseTextForDisplay(QStringLiteral("Plan ANNOTATION_JSON_START [] ANNOTATION_JSON_END x ANNOTATION_JSON_END tail")),
+    EXPECT_EQ(cleanResponseTextForDisplay(QStringLiteral(
+                  "Plan ANNOTATION_JSON_START [] ANNOTATION_JSON_END x ANNOTATION_JSON_END tail")),
         QStringLiteral("Plan ") + note + QStringLiteral(" tail"));
-    for (const QString unchanged : { QStringLiteral("ANNOTATION_JSON_END then ANNOTATION_JSON_START"),
-             QStringLiteral("no markers"), QStringLiteral("ANNOTATION_JSON_START only") })
+    for (const QString unchanged :
+        { QStringLiteral("ANNOTATION_JSON_END then ANNOTATION_JSON_START"),
+            QStringLiteral("no markers"), QStringLiteral("ANNOTATION_JSON_START only") })
         EXPECT_EQ(cleanResponseTextForDisplay(unchanged), unchanged);
 }
 

@@ -43,17 +43,19 @@ TEST(AIAnnotationFactoryTest, ObjectsByKind)
         QString name;
     };
     const Case cases[] = {
-        { R"({"type":"arrow"})", AnnotationType::arrow, { { 0, 0 }, { 100, 100 } }, "AI Generated arrow" },
+        { R"({"type":"arrow"})", AnnotationType::arrow, { { 0, 0 }, { 100, 100 } },
+            "AI Generated arrow" },
         { R"({"type":"arrow","startX":5,"startY":6,"endX":7})", AnnotationType::arrow,
             { { 0, 0 }, { 100, 100 } }, "AI Generated arrow" },
         { R"({"type":"line","startX":5,"startY":6,"endX":7,"endY":8})", AnnotationType::line,
             { { 5, 6 }, { 7, 8 } }, "AI Generated line" },
         { R"({"type":"pen","points":[]})", AnnotationType::pen, {}, "AI Generated pen" },
-        { R"({"type":"pen","points":[{"x":1}]})", AnnotationType::pen, { { 1, 0 } }, "AI Generated pen" },
+        { R"({"type":"pen","points":[{"x":1}]})", AnnotationType::pen, { { 1, 0 } },
+            "AI Generated pen" },
         { R"({"type":"pen","points":[{"x":1,"y":2,"z":"a"}]})", AnnotationType::pen,
             { { 0, 0 }, { 50, 50 }, { 100, 100 } }, "AI Generated pen" },
-        { R"({"type":"snip"})", AnnotationType::snip, { { 0, 0 }, { 100, 0 }, { 100, 100 }, { 0, 100 } },
-            "AI Generated snip" },
+        { R"({"type":"snip"})", AnnotationType::snip,
+            { { 0, 0 }, { 100, 0 }, { 100, 100 }, { 0, 100 } }, "AI Generated snip" },
         { R"({"type":"circle","name":""})", AnnotationType::circle,
             { { 0, 0 }, { 100, 0 }, { 100, 100 }, { 0, 100 } }, "Circle" },
         { R"({"type":"rectangle","name":"","x":"7"})", AnnotationType::rectangle,
@@ -101,7 +103,8 @@ TEST(AIAnnotationFactoryTest, HostileNumbersAreRefusedOrBounded)
     for (const char* json : refused) {
         const Created created = make(json);
         EXPECT_FALSE(created.annotation) << json;
-        EXPECT_TRUE(created.debugLine.startsWith(QStringLiteral("Invalid annotation values: "))) << json;
+        EXPECT_TRUE(created.debugLine.startsWith(QStringLiteral("Invalid annotation values: ")))
+            << json;
     }
     Json pen = { { "type", "pen" }, { "points", Json::array() } };
     for (int i = 0; i < 10001; ++i)
@@ -109,8 +112,8 @@ TEST(AIAnnotationFactoryTest, HostileNumbersAreRefusedOrBounded)
     EXPECT_FALSE(createAnnotationFromData(pen, measurer).annotation);
     pen["points"].erase(pen["points"].size() - 1);
     EXPECT_TRUE(createAnnotationFromData(pen, measurer).annotation);
-    const Created longText
-        = createAnnotationFromData({ { "type", "text" }, { "text", std::string(10001, 'a') } }, measurer);
+    const Created longText = createAnnotationFromData(
+        { { "type", "text" }, { "text", std::string(10001, 'a') } }, measurer);
     EXPECT_EQ(longText.debugLine, QStringLiteral("Invalid annotation values: text"));
 
     const Created big = make(R"({"type":"text","text":"a","fontSize":1e9,"rotation":725})");
@@ -142,7 +145,8 @@ TEST(AIAnnotationFactoryTest, TextObjects)
     ASSERT_TRUE(centred.annotation);
     EXPECT_NEAR(centred.annotation->bounds.center().x(), 200, 0.01);
 
-    EXPECT_EQ(make(R"({"type":"text","fontWeight":"black"})").annotation->textProperties->fontWeight,
+    EXPECT_EQ(
+        make(R"({"type":"text","fontWeight":"black"})").annotation->textProperties->fontWeight,
         FontWeight::heavy);
 
     const Created wide = make(R"({"type":"text","text":"Hi","width":300})");
@@ -158,8 +162,10 @@ TEST(AIAnnotationFactoryTest, TextObjects)
     const QPointF corner = turned.annotation->obbPoints.front();
     const QPointF fromCentre = turned.annotation->bounds.topLeft() - centre;
     const double angle = 30 * M_PI / 180;
-    EXPECT_NEAR(corner.x(), centre.x() + fromCentre.x() * std::cos(angle) - fromCentre.y() * std::sin(angle), 0.02);
-    EXPECT_NEAR(corner.y(), centre.y() + fromCentre.x() * std::sin(angle) + fromCentre.y() * std::cos(angle), 0.02);
+    EXPECT_NEAR(corner.x(),
+        centre.x() + fromCentre.x() * std::cos(angle) - fromCentre.y() * std::sin(angle), 0.02);
+    EXPECT_NEAR(corner.y(),
+        centre.y() + fromCentre.x() * std::sin(angle) + fromCentre.y() * std::cos(angle), 0.02);
 }
 
 TEST(AIAnnotationFactoryTest, ColourTexts)

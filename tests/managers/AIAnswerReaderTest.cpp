@@ -118,7 +118,8 @@ TEST(AIAnswerReaderTest, ABodyCutAtEveryByteGivesTheSameAnswer)
         LineSplitter splitter(1024);
         AIAnswerReader reader;
         End end = End::none;
-        for (const QByteArrayView part : { QByteArrayView(body).first(cut), QByteArrayView(body).sliced(cut) }) {
+        for (const QByteArrayView part :
+            { QByteArrayView(body).first(cut), QByteArrayView(body).sliced(cut) }) {
             QList<QByteArray> lines;
             splitter.feed(part, lines);
             const AIAnswerReader::Outcome outcome = reader.readLines(lines);

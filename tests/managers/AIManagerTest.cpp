@@ -47,16 +47,17 @@ public:
 
 QByteArray textDelta(const QString& text)
 {
-    return QByteArray::fromStdString(
-        Json { { "type", "content_block_delta" }, { "delta", { { "type", "text_delta" }, { "text", text.toStdString() } } } }
-            .dump());
+    return QByteArray::fromStdString(Json { { "type", "content_block_delta" },
+        { "delta", { { "type", "text_delta" }, { "text", text.toStdString() } } } }
+                                         .dump());
 }
 
 const QByteArray messageStop = R"({"type":"message_stop"})";
 
 QString markedAnswer(const QString& array)
 {
-    return QStringLiteral("Plan.\nANNOTATION_JSON_START\n") + array + QStringLiteral("\nANNOTATION_JSON_END\n");
+    return QStringLiteral("Plan.\nANNOTATION_JSON_START\n") + array
+        + QStringLiteral("\nANNOTATION_JSON_END\n");
 }
 
 class AIManagerTest : public AnnotationManagerTest {
@@ -89,7 +90,9 @@ protected:
         peers.screenCapture = &capture;
         peers.secretStore = secrets.get();
         peers.defaults = &defaults;
-        peers.openApplications = [] { return QStringList { QStringLiteral("XTerm"), QStringLiteral("Firefox") }; };
+        peers.openApplications = [] {
+            return QStringList { QStringLiteral("XTerm"), QStringLiteral("Firefox") };
+        };
         return std::make_unique<AIManager>(std::move(peers));
     }
 
@@ -151,11 +154,13 @@ TEST_F(AIManagerTest, SendsOnePostWithThePromptTheScreenshotAndTheContext)
     EXPECT_EQ(body["messages"][0]["role"], "user");
     const Json& blocks = body["messages"][0]["content"];
     ASSERT_EQ(blocks.size(), 5u);
-    EXPECT_EQ(blocks[0]["text"], "Generate annotations based on the following prompt:\n\nDraw a box");
+    EXPECT_EQ(
+        blocks[0]["text"], "Generate annotations based on the following prompt:\n\nDraw a box");
     EXPECT_EQ(blocks[1]["source"]["type"], "base64");
     EXPECT_EQ(blocks[1]["source"]["media_type"], "image/png");
     const QImage sent = QImage::fromData(
-        QByteArray::fromBase64(QByteArray::fromStdString(blocks[1]["source"]["data"].get<std::string>()),
+        QByteArray::fromBase64(
+            QByteArray::fromStdString(blocks[1]["source"]["data"].get<std::string>()),
             QByteArray::AbortOnBase64DecodingErrors),
         "PNG");
     EXPECT_EQ(sent.size(), QSize(400, 200));
@@ -170,16 +175,16 @@ TEST_F(AIManagerTest, SendsOnePostWithThePromptTheScreenshotAndTheContext)
     EXPECT_TRUE(manager->metadataString().contains(QStringLiteral("\"zoomScale\": 1.0")));
     EXPECT_TRUE(logged(QStringLiteral("Retrieved 0 current annotations")));
     EXPECT_EQ(statuses.mid(0, 5),
-        (QStringList { "Preparing...", "Captured screen", "Sending request...", "Connecting to API...",
-            "Receiving response..." }));
+        (QStringList { "Preparing...", "Captured screen", "Sending request...",
+            "Connecting to API...", "Receiving response..." }));
 }
 
 TEST_F(AIManagerTest, ReadsTheStreamAndEndsCompleteWhenTheAnswerHoldsNoArray)
 {
-    run(FakeHttpServer::events({
-        R"({"type":"content_block_delta","delta":{"type":"thinking_delta","thinking":"Let me see"}})",
-        textDelta(QStringLiteral("Hello ")), "not json", textDelta(QStringLiteral("world")), messageStop,
-        textDelta(QStringLiteral("IGNORED")) }));
+    run(FakeHttpServer::events(
+        { R"({"type":"content_block_delta","delta":{"type":"thinking_delta","thinking":"Let me see"}})",
+            textDelta(QStringLiteral("Hello ")), "not json", textDelta(QStringLiteral("world")),
+            messageStop, textDelta(QStringLiteral("IGNORED")) }));
     EXPECT_EQ(manager->responseText(), QStringLiteral("Hello world"));
     EXPECT_TRUE(logged(QStringLiteral("Error parsing JSON: ")));
     EXPECT_TRUE(logged(QStringLiteral("Message complete")));
@@ -191,8 +196,10 @@ TEST_F(AIManagerTest, ReadsTheStreamAndEndsCompleteWhenTheAnswerHoldsNoArray)
 
 TEST_F(AIManagerTest, AnAnswerEndingWithoutStopIsHandedOverOnce)
 {
-    const QString answer = markedAnswer(QStringLiteral(R"([{"type":"rectangle","x":10,"y":20,"width":30,"height":40}])"));
-    run(FakeHttpServer::events({ textDelta(answer.left(20)), textDelta(answer.mid(20)), "[DONE]" }));
+    const QString answer = markedAnswer(
+        QStringLiteral(R"([{"type":"rectangle","x":10,"y":20,"width":30,"height":40}])"));
+    run(FakeHttpServer::events(
+        { textDelta(answer.left(20)), textDelta(answer.mid(20)), "[DONE]" }));
     EXPECT_EQ(store->annotations().size(), 1u);
     EXPECT_TRUE(logged(QStringLiteral("Stream complete")));
     EXPECT_EQ(manager->responseText(),
@@ -226,7 +233,9 @@ TEST_F(AIManagerTest, FailuresAreReportedAsFailuresKeepingTheTextAndMakingNothin
     Reply unauthorised;
     unauthorised.status = 401;
     unauthorised.contentType = "application/json";
-    unauthorised.chunks = { R"({"type":"error","error":{"type":"authentication_error","message":"invalid x-api-key"}})" };
+    unauthorised.chunks = {
+        R"({"type":"error","error":{"type":"authentication_error","message":"invalid x-api-key"}})"
+    };
     Reply plain503;
     plain503.status = 503;
     plain503.chunks = { "busy" };
@@ -238,16 +247,26 @@ TEST_F(AIManagerTest, FailuresAreReportedAsFailuresKeepingTheTextAndMakingNothin
     for (int i = 0; i < 21; ++i)
         large << textDelta(QString(100 * 1024, QLatin1Char('x')));
     large << messageStop;
+    Reply longLine;
+    longLine.chunks = { "data: " + QByteArray(1024 * 1024 + 1, 'x') + "\n" };
+    Reply largeBody;
+    for (int i = 0; i < 9; ++i)
+        largeBody.chunks << QByteArray(1024 * 1024 - 1, ':') + "\n"; // comment lines
     Case cases[] = {
-        { "401", unauthorised, QStringLiteral("API request failed: HTTP 401: invalid x-api-key"), QString() },
+        { "401", unauthorised, QStringLiteral("API request failed: HTTP 401: invalid x-api-key"),
+            QString() },
         { "503", plain503, QStringLiteral("API request failed: HTTP 503"), QString() },
         { "error event",
             FakeHttpServer::events({ textDelta(QStringLiteral("Hi")),
-                R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})", messageStop }),
+                R"({"type":"error","error":{"type":"overloaded_error","message":"Overloaded"}})",
+                messageStop }),
             QStringLiteral("API request failed: Overloaded"), QStringLiteral("Hi") },
         { "cut", cut, QString(), array },
         { "stall", stall, QString(), array },
-        { "2 MB of text", FakeHttpServer::events(large), QStringLiteral("The answer is too large"), QString() },
+        { "a line over 1 MB", longLine, QStringLiteral("The answer is too large"), QString() },
+        { "a body over 8 MB", largeBody, QStringLiteral("The answer is too large"), QString() },
+        { "2 MB of text", FakeHttpServer::events(large), QStringLiteral("The answer is too large"),
+            QString() },
     };
     manager->setTransferTimeout(300);
     for (Case& c : cases) {
@@ -256,7 +275,8 @@ TEST_F(AIManagerTest, FailuresAreReportedAsFailuresKeepingTheTextAndMakingNothin
         if (!c.error.isEmpty())
             EXPECT_EQ(*manager->errorMessage(), c.error) << c.name;
         else
-            EXPECT_TRUE(manager->errorMessage()->startsWith(QStringLiteral("API request failed: "))) << c.name;
+            EXPECT_TRUE(manager->errorMessage()->startsWith(QStringLiteral("API request failed: ")))
+                << c.name;
         if (!c.text.isEmpty())
             EXPECT_EQ(manager->responseText(), c.text) << c.name;
         EXPECT_EQ(manager->statusMessage(), QStringLiteral("Error occurred")) << c.name;
@@ -296,17 +316,20 @@ TEST_F(AIManagerTest, NothingIsSentWhenCancelledInCaptureWithoutAKeyOrToAPlainHt
 
     secrets->clear(SecretStore::aiApiKey, [](auto) {});
     run(FakeHttpServer::events({ messageStop }));
-    EXPECT_EQ(manager->errorMessage(), QStringLiteral("API request failed: No API key is set (Settings)"));
+    EXPECT_EQ(manager->errorMessage(),
+        QStringLiteral("API request failed: No API key is set (Settings)"));
     secrets->write(SecretStore::aiApiKey, QStringLiteral("sk-TESTSECRET"), [](auto) {});
 
     defaults.setString(DefaultsKey::aiEndpoint, QStringLiteral("http://example.org/v1/messages"));
     run(FakeHttpServer::events({ messageStop }));
-    EXPECT_EQ(manager->errorMessage(), QStringLiteral("API request failed: The endpoint must be an https URL"));
+    EXPECT_EQ(manager->errorMessage(),
+        QStringLiteral("API request failed: The endpoint must be an https URL"));
 
     defaults.setString(DefaultsKey::aiEndpoint, server.url().toString());
     defaults.setBool(DefaultsKey::allowHttpLoopback, false);
     run(FakeHttpServer::events({ messageStop }));
-    EXPECT_EQ(manager->errorMessage(), QStringLiteral("API request failed: The endpoint must be an https URL"));
+    EXPECT_EQ(manager->errorMessage(),
+        QStringLiteral("API request failed: The endpoint must be an https URL"));
     EXPECT_TRUE(server.requests().empty());
 }
 
@@ -348,7 +371,8 @@ TEST_F(AIManagerTest, TheBatchIsOneUndoStepByIdOnItsOwnBoard)
     EXPECT_EQ(published(), 1);
     ASSERT_EQ(store->annotations().size(), 3u);
     const Annotation box = store->annotations()[1];
-    EXPECT_EQ(box.points, (std::vector<QPointF> { { 10, 20 }, { 40, 20 }, { 40, 60 }, { 10, 60 } }));
+    EXPECT_EQ(
+        box.points, (std::vector<QPointF> { { 10, 20 }, { 40, 20 }, { 40, 60 }, { 10, 60 } }));
     EXPECT_EQ(box.name, QStringLiteral("AI Generated RECTANGLE"));
     EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { before.id });
     EXPECT_TRUE(logged(QStringLiteral("Creating 3 annotations")));

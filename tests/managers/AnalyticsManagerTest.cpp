@@ -2,8 +2,8 @@
 
 #include "platform/Defaults.h"
 #include "support/CategoryLog.h"
+#include "support/FakeHttpServer.h"
 #include "support/PollUntil.h"
-#include "support/RecordingHttpServer.h"
 #include "support/TempHome.h"
 
 #include <QNetworkAccessManager>
@@ -22,15 +22,25 @@ using nlohmann::json;
 // A manager ticked by hand, configured for a local server that records its requests.
 class AnalyticsManagerTest : public TempHomeTest {
 protected:
-    void SetUp() override
+    void SetUp() override { startServer(); }
+
+    // A server in place of the old one, answering 200 unless told otherwise.
+    void startServer()
     {
-        ASSERT_TRUE(server.listen());
+        server = std::make_unique<FakeHttpServer>();
+        ASSERT_TRUE(server->start());
+        answerWith(200);
         configure();
+    }
+
+    void answerWith(int status)
+    {
+        server->setReplies({ FakeHttpServer::Reply { status, "text/plain" } });
     }
 
     void configure()
     {
-        defaults.setString(DefaultsKey::analyticsHost, server.origin());
+        defaults.setString(DefaultsKey::analyticsHost, server->url("").toString());
         defaults.setString(DefaultsKey::analyticsMeasurementId, QStringLiteral("M"));
         defaults.setBool(DefaultsKey::allowHttpLoopback, true);
         defaults.setBool(DefaultsKey::analyticsEnabled, true);
@@ -55,18 +65,18 @@ protected:
     // Ticks, and expects exactly the next request to hold these event names.
     void expectNextBatch(const QStringList& names)
     {
-        const qsizetype before = server.requests().size();
+        const std::size_t before = server->requests().size();
         tick();
-        ASSERT_TRUE(pollUntil([&] { return server.requests().size() > before; }));
+        ASSERT_TRUE(pollUntil([&] { return server->requests().size() > before; }));
         QStringList sent;
-        const json body = json::parse(server.requests().back().body.toStdString());
+        const json body = json::parse(server->requests().back().body.toStdString());
         for (const json& event : body["events"])
             sent.append(QString::fromStdString(event["name"].get<std::string>()));
         EXPECT_EQ(sent, names);
     }
 
     Defaults defaults { home.path() + QStringLiteral("/defaults.conf") };
-    RecordingHttpServer server;
+    std::unique_ptr<FakeHttpServer> server;
     std::function<void()> tick;
 };
 
@@ -91,11 +101,11 @@ TEST_F(AnalyticsManagerTest, OneBatchCarriesEveryQueuedEventInOrder)
         json { { "command_id", "toggle_pass_through" },
             { "command_name", "Enable/Disable Passthrough Mode" } });
     tick();
-    ASSERT_TRUE(pollUntil([&] { return server.requests().size() == 1; }));
+    ASSERT_TRUE(pollUntil([&] { return server->requests().size() == 1; }));
 
-    const RecordingHttpServer::Request& request = server.requests().front();
+    const FakeHttpServer::Request& request = server->requests().front();
     EXPECT_EQ(request.method, "POST");
-    EXPECT_EQ(request.target, "/mp/collect?api_secret=S&measurement_id=M");
+    EXPECT_EQ(request.path, "/mp/collect?api_secret=S&measurement_id=M");
     EXPECT_EQ(request.headers.value("content-type"), "application/json");
     EXPECT_EQ(request.headers.value("user-agent"), "Lumivo/0.1.0");
     EXPECT_EQ(request.body,
@@ -112,11 +122,19 @@ TEST_F(AnalyticsManagerTest, TheHomeFolderInAStringParameterReadsTilde)
         json { { "error", (home.path() + "/x.bin and " + home.path() + "other").toStdString() },
             { "flag", true } });
     tick();
-    ASSERT_TRUE(pollUntil([&] { return server.requests().size() == 1; }));
+    ASSERT_TRUE(pollUntil([&] { return server->requests().size() == 1; }));
     const json params
-        = json::parse(server.requests().front().body.toStdString())["events"][0]["params"];
+        = json::parse(server->requests().front().body.toStdString())["events"][0]["params"];
     EXPECT_EQ(params["error"], ("~/x.bin and " + home.path() + "other").toStdString());
     EXPECT_EQ(params["flag"], true);
+}
+
+TEST_F(AnalyticsManagerTest, BrokenTextInAParameterDoesNotLoseTheBatch)
+{
+    const auto manager = makeManager();
+    manager->sendEvent(QStringLiteral("A"));
+    manager->sendEvent(QStringLiteral("B"), json { { "error", std::string("bad \xff byte") } });
+    expectNextBatch({ "A", "B" });
 }
 
 TEST_F(AnalyticsManagerTest, DeliveryFailuresAndEmptyQueues)
@@ -125,17 +143,17 @@ TEST_F(AnalyticsManagerTest, DeliveryFailuresAndEmptyQueues)
     QSignalSpy finished(&manager->network(), &QNetworkAccessManager::finished);
 
     // No server: the batch goes back to the front, ahead of what came since.
-    server.close();
+    server.reset();
     manager->sendEvent(QStringLiteral("A"));
     manager->sendEvent(QStringLiteral("B"));
     tick();
     ASSERT_TRUE(pollUntil([&] { return finished.size() == 1; }));
     manager->sendEvent(QStringLiteral("C"));
-    ASSERT_TRUE(server.listen(server.port()));
+    startServer();
     expectNextBatch({ "A", "B", "C" });
 
     // Any status counts as delivered.
-    server.setAnswer({ 500, {} });
+    answerWith(500);
     manager->sendEvent(QStringLiteral("D"));
     expectNextBatch({ "D" });
     ASSERT_TRUE(pollUntil([&] { return finished.size() == 3; }));
@@ -225,10 +243,10 @@ TEST_F(AnalyticsManagerTest, EventsFromManyThreadsAreEachQueuedOnceInTheirThread
     for (std::thread& sender : senders)
         sender.join();
     tick();
-    ASSERT_TRUE(pollUntil([&] { return server.requests().size() == 1; }, 20000));
+    ASSERT_TRUE(pollUntil([&] { return server->requests().size() == 1; }, 20000));
 
     std::vector<int> next(threads, 0);
-    const json events = json::parse(server.requests().front().body.toStdString())["events"];
+    const json events = json::parse(server->requests().front().body.toStdString())["events"];
     ASSERT_EQ(events.size(), std::size_t(threads * perThread));
     for (const json& event : events) {
         const int t = event["params"]["thread"];

@@ -2,8 +2,8 @@
 
 #include "platform/Defaults.h"
 #include "support/CategoryLog.h"
+#include "support/FakeHttpServer.h"
 #include "support/PollUntil.h"
-#include "support/RecordingHttpServer.h"
 #include "support/TempHome.h"
 
 #include <QNetworkAccessManager>
@@ -18,10 +18,16 @@ class MetricsManagerTest : public TempHomeTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(server.listen());
-        defaults.setString(DefaultsKey::serviceOrigin, server.origin());
+        ASSERT_TRUE(server->start());
+        answerWith(200);
+        defaults.setString(DefaultsKey::serviceOrigin, server->url("").toString());
         defaults.setBool(DefaultsKey::allowHttpLoopback, true);
         defaults.setBool(DefaultsKey::analyticsEnabled, true);
+    }
+
+    void answerWith(int status)
+    {
+        server->setReplies({ FakeHttpServer::Reply { status, "text/plain" } });
     }
 
     int startedRequests() const
@@ -30,7 +36,7 @@ protected:
     }
 
     Defaults defaults { home.path() + QStringLiteral("/defaults.conf") };
-    RecordingHttpServer server;
+    std::unique_ptr<FakeHttpServer> server = std::make_unique<FakeHttpServer>();
     MetricsManager metrics { defaults };
 };
 
@@ -38,13 +44,13 @@ TEST_F(MetricsManagerTest, EachReportPostsTheSameDeviceIdAndTheVersion)
 {
     metrics.trackAppOpen();
     metrics.trackAppOpen();
-    ASSERT_TRUE(pollUntil([&] { return server.requests().size() == 2; }));
+    ASSERT_TRUE(pollUntil([&] { return server->requests().size() == 2; }));
     const QString deviceId = defaults.string(DefaultsKey::deviceUuid);
     ASSERT_EQ(deviceId.size(), 36);
     EXPECT_EQ(deviceId, deviceId.toUpper());
-    for (const RecordingHttpServer::Request& request : server.requests()) {
+    for (const FakeHttpServer::Request& request : server->requests()) {
         EXPECT_EQ(request.method, "POST");
-        EXPECT_EQ(request.target, "/api/init");
+        EXPECT_EQ(request.path, "/api/init");
         EXPECT_EQ(request.headers.value("content-type"), "application/json");
         EXPECT_EQ(
             request.body, "{\"deviceId\":\"" + deviceId.toUtf8() + "\",\"version\":\"0.1.0\"}");
@@ -69,9 +75,9 @@ TEST_F(MetricsManagerTest, AStoredDeviceIdIsSentUnchanged)
     defaults.setString(
         DefaultsKey::deviceUuid, QStringLiteral("6F1B1C8E-0000-4000-8000-000000000001"));
     metrics.trackAppOpen();
-    ASSERT_TRUE(pollUntil([&] { return server.requests().size() == 1; }));
+    ASSERT_TRUE(pollUntil([&] { return server->requests().size() == 1; }));
     EXPECT_TRUE(
-        server.requests().front().body.contains("\"6F1B1C8E-0000-4000-8000-000000000001\""));
+        server->requests().front().body.contains("\"6F1B1C8E-0000-4000-8000-000000000001\""));
 }
 
 TEST_F(MetricsManagerTest, TheOutcomeIsOnlyLogged)
@@ -89,9 +95,9 @@ TEST_F(MetricsManagerTest, TheOutcomeIsOnlyLogged)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
         if (c.status == 0)
-            server.close();
+            server.reset(); // the service's address stays: nothing listens there now
         else
-            server.setAnswer({ c.status, {} });
+            answerWith(c.status);
         CategoryLog log("app.lumivo.MetricsManager");
         const qsizetype before = finished.size();
         metrics.trackAppOpen();

@@ -16,7 +16,8 @@ struct Store {
     Expected<SecretStore::Kept> write(const QString& secret)
     {
         std::optional<Expected<SecretStore::Kept>> result;
-        store->write(SecretStore::aiApiKey, secret, [&](Expected<SecretStore::Kept> r) { result = r; });
+        store->write(
+            SecretStore::aiApiKey, secret, [&](Expected<SecretStore::Kept> r) { result = r; });
         return *result;
     }
     std::optional<QString> read()

@@ -1,8 +1,8 @@
 #include "platform/ServiceRequest.h"
 
 #include "support/CategoryLog.h"
+#include "support/FakeHttpServer.h"
 #include "support/PollUntil.h"
-#include "support/RecordingHttpServer.h"
 
 #include <QLocale>
 #include <QNetworkAccessManager>
@@ -16,7 +16,7 @@ namespace {
 
 class ServiceRequestTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(server.listen()); }
+    void SetUp() override { ASSERT_TRUE(server.start()); }
 
     // Sends a GET and waits for its end.
     std::unique_ptr<QNetworkReply> fetch(const QString& url, bool allowHttpLoopback = true)
@@ -31,7 +31,7 @@ protected:
     }
 
     QNetworkAccessManager network;
-    RecordingHttpServer server;
+    FakeHttpServer server;
 };
 
 TEST_F(ServiceRequestTest, RequestsCarryAFixedIdentityAndNoCookies)
@@ -40,14 +40,14 @@ TEST_F(ServiceRequestTest, RequestsCarryAFixedIdentityAndNoCookies)
     qputenv("LANG", "de_DE.UTF-8");
     const QLocale locale;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    server.setAnswer({ 200, { { "Set-Cookie", "session=abc; Path=/" } } });
-    fetch(server.origin() + "/first");
-    fetch(server.origin() + "/second");
+    server.setReplies({ { 200, "text/plain", { "Set-Cookie: session=abc; Path=/" } } });
+    fetch(server.url("/first").toString());
+    fetch(server.url("/second").toString());
     QLocale::setDefault(locale);
     qputenv("LANG", lang);
 
-    ASSERT_EQ(server.requests().size(), 2);
-    for (const RecordingHttpServer::Request& request : server.requests()) {
+    ASSERT_EQ(server.requests().size(), 2u);
+    for (const FakeHttpServer::Request& request : server.requests()) {
         EXPECT_EQ(request.headers.value("user-agent"), "Lumivo/0.1.0");
         EXPECT_EQ(request.headers.value("accept-language"), "*");
         EXPECT_FALSE(request.headers.contains("cookie"));
@@ -58,7 +58,7 @@ TEST_F(ServiceRequestTest, ARefusedUrlIsNeverRequested)
 {
     for (const bool allowHttpLoopback : { true, false }) {
         const Expected<QNetworkReply*> refused = ServiceRequest::postJson(network,
-            ServiceRequest::make(QUrl(allowHttpLoopback ? "http://example.org/" : server.origin())),
+            ServiceRequest::make(allowHttpLoopback ? QUrl("http://example.org/") : server.url("/")),
             "{}", allowHttpLoopback);
         ASSERT_FALSE(refused);
         EXPECT_EQ(refused.error().message, "The endpoint must be an https URL");
@@ -68,17 +68,19 @@ TEST_F(ServiceRequestTest, ARefusedUrlIsNeverRequested)
 
 TEST_F(ServiceRequestTest, RedirectsAreFollowedOnlyWhereTheRuleAllows)
 {
-    RecordingHttpServer target;
-    ASSERT_TRUE(target.listen());
-    server.setAnswer({ 302, { { "Location", (target.origin() + "/moved").toUtf8() } } });
-    const std::unique_ptr<QNetworkReply> followed = fetch(server.origin() + "/a");
-    ASSERT_EQ(target.requests().size(), 1);
-    EXPECT_EQ(target.requests().front().target, "/moved");
+    FakeHttpServer target;
+    ASSERT_TRUE(target.start());
+    target.setReplies({ { 200, "text/plain" } });
+    server.setReplies(
+        { { 302, "text/plain", { "Location: " + target.url("/moved").toEncoded() } } });
+    const std::unique_ptr<QNetworkReply> followed = fetch(server.url("/a").toString());
+    ASSERT_EQ(target.requests().size(), 1u);
+    EXPECT_EQ(target.requests().front().path, "/moved");
     EXPECT_EQ(followed->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
 
     CategoryLog log("app.lumivo.ServiceRequest");
-    server.setAnswer({ 302, { { "Location", "http://example.org/" } } });
-    const std::unique_ptr<QNetworkReply> refused = fetch(server.origin() + "/b");
+    server.setReplies({ { 302, "text/plain", { "Location: http://example.org/" } } });
+    const std::unique_ptr<QNetworkReply> refused = fetch(server.url("/b").toString());
     EXPECT_EQ(refused->error(), QNetworkReply::OperationCanceledError);
     EXPECT_EQ(
         log.lines(), QStringList { "Redirect not followed: The endpoint must be an https URL" });

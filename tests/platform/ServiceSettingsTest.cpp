@@ -1,7 +1,6 @@
 #include "platform/ServiceSettings.h"
 
 #include "platform/Defaults.h"
-#include "platform/ServiceUrlRule.h"
 #include "support/TempHome.h"
 
 namespace {
@@ -63,35 +62,6 @@ TEST_F(TempHomeTest, ServiceSettingsReadTheDefaultsAfresh)
     EXPECT_EQ(settings.analyticsHost()->host(), "b.example");
     ASSERT_FALSE(settings.analyticsMeasurementId());
     EXPECT_FALSE(settings.analyticsMeasurementId().error().message.contains("ab&x=1"));
-}
-
-TEST(ServiceUrlRule, HttpsOrLoopbackHttpWhenAllowed)
-{
-    struct Case {
-        const char* url;
-        bool allowHttpLoopback;
-        bool allowed;
-    };
-    const Case cases[] = {
-        { "https://example.org/x", false, true },
-        { "http://example.org/x", true, false },
-        { "http://127.0.0.1:8080/x", true, true },
-        { "http://127.9.9.9/x", true, true },
-        { "http://[::1]:80/x", true, true },
-        { "http://127.0.0.1:8080/x", false, false },
-        { "http://localhost:8080/x", true, false },
-        { "http://10.0.0.1/x", true, false },
-        { "ftp://127.0.0.1/x", true, false },
-        { "https:///x", false, false },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.url);
-        const std::optional<QString> problem
-            = ServiceUrlRule::problem(QUrl(QString::fromLatin1(c.url)), c.allowHttpLoopback);
-        EXPECT_EQ(!problem, c.allowed);
-        if (problem)
-            EXPECT_EQ(*problem, "The endpoint must be an https URL");
-    }
 }
 
 } // namespace

@@ -103,7 +103,8 @@ void FakeHttpServer::read(QTcpSocket* socket)
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines[i].indexOf(':');
         if (colon > 0)
-            request.headers[lines[i].first(colon).trimmed().toLower()] = lines[i].sliced(colon + 1).trimmed();
+            request.headers[lines[i].first(colon).trimmed().toLower()]
+                = lines[i].sliced(colon + 1).trimmed();
     }
     const qsizetype length = request.headers.value("content-length", "0").toLongLong();
     if (data.size() < headerEnd + 4 + length)
