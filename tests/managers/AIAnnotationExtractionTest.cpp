@@ -84,7 +84,7 @@ TEST(AIAnnotationExtractionTest, TheDisplayTextReplacesTheMarkedBlockThroughTheL
     EXPECT_EQ(cleanResponseTextForDisplay(QStringLiteral(
                   "Plan ANNOTATION_JSON_START [] ANNOTATION_JSON_END x ANNOTATION_JSON_END tail")),
         QStringLiteral("Plan ") + note + QStringLiteral(" tail"));
-    for (const QString unchanged :
+    for (const QString& unchanged :
         { QStringLiteral("ANNOTATION_JSON_END then ANNOTATION_JSON_START"),
             QStringLiteral("no markers"), QStringLiteral("ANNOTATION_JSON_START only") })
         EXPECT_EQ(cleanResponseTextForDisplay(unchanged), unchanged);

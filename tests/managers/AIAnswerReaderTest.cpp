@@ -58,7 +58,7 @@ TEST(AIAnswerReaderTest, CollectsTextDeltasAndStopsAtTheStopEvent)
 
 TEST(AIAnswerReaderTest, DoneLinesEndTheAnswerWithOrWithoutABlank)
 {
-    for (const QByteArray done : { QByteArray("data: [DONE]"), QByteArray("data:[DONE]") }) {
+    for (const QByteArray& done : { QByteArray("data: [DONE]"), QByteArray("data:[DONE]") }) {
         const Read read = readAll({ textDelta("a"), done, textDelta("b") });
         EXPECT_EQ(read.text, QStringLiteral("a"));
         EXPECT_EQ(read.end, End::done);

@@ -272,13 +272,15 @@ TEST_F(AIManagerTest, FailuresAreReportedAsFailuresKeepingTheTextAndMakingNothin
     for (Case& c : cases) {
         run(c.reply);
         ASSERT_TRUE(manager->errorMessage()) << c.name;
-        if (!c.error.isEmpty())
+        if (!c.error.isEmpty()) {
             EXPECT_EQ(*manager->errorMessage(), c.error) << c.name;
-        else
+        } else {
             EXPECT_TRUE(manager->errorMessage()->startsWith(QStringLiteral("API request failed: ")))
                 << c.name;
-        if (!c.text.isEmpty())
+        }
+        if (!c.text.isEmpty()) {
             EXPECT_EQ(manager->responseText(), c.text) << c.name;
+        }
         EXPECT_EQ(manager->statusMessage(), QStringLiteral("Error occurred")) << c.name;
         EXPECT_TRUE(store->annotations().empty()) << c.name;
         EXPECT_FALSE(logged(QStringLiteral("Processing annotations"))) << c.name;
