@@ -9,13 +9,8 @@
 #include "main/KeyDispatcher.h"
 #include "main/UIManagerKeyDispatchPanels.h"
 #include "main/ViewStateBridge.h"
-<<<<<<< HEAD
-#include "managers/AnalyticsManager.h"
-#include "managers/AIManager.h"
-=======
 #include "managers/AIManager.h"
 #include "managers/AnalyticsManager.h"
->>>>>>> analytics
 #include "managers/AnnotationManager.h"
 #include "managers/AutoSaveManager.h"
 #include "managers/BoardListStorage.h"

@@ -15,13 +15,8 @@
 #include <memory>
 #include <optional>
 
-<<<<<<< HEAD
-class AnalyticsManager;
-class AIManager;
-=======
 class AIManager;
 class AnalyticsManager;
->>>>>>> analytics
 class AnnotationManager;
 class BoardListStorage;
 class BoardManager;
@@ -123,10 +118,7 @@ public:
     CommandPaletteManager& commandPaletteManager() const { return *commandPaletteManager_; }
     AnalyticsManager& analyticsManager() const { return *analyticsManager_; }
     MetricsManager& metricsManager() const { return *metricsManager_; }
-<<<<<<< HEAD
     UpdateManager& updateManager() const { return *updateManager_; }
-=======
->>>>>>> analytics
     // Null unless isReady().
     AIManager* aiManager() const { return aiManager_.get(); }
     SecretStore& secretStore() const { return *environment_.secretStore; }

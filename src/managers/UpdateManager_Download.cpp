@@ -2,7 +2,7 @@
 
 #include "platform/Paths.h"
 #include "platform/ServiceRequest.h"
-#include "platform/ServiceUrlRule.h"
+#include "platform/ServiceUrl.h"
 
 #include <QFile>
 #include <QFutureWatcher>
@@ -33,7 +33,7 @@ void UpdateManager::downloadAndInstallUpdate()
         failUpdate(QStringLiteral("No download address"));
         return;
     }
-    if (ServiceUrlRule::problem(url, settings_.allowsHttpLoopback())) {
+    if (ServiceUrl::refusal(url, settings_.allowsHttpLoopback())) {
         const QString reason = QStringLiteral("Insecure download URL");
         qCDebug(lcUpdateManager).noquote() << "Error downloading update:" << reason;
         sendEvent(QStringLiteral("update_download_failed"), nlohmann::json { { "error", reason.toStdString() } });

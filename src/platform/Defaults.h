@@ -37,9 +37,11 @@ inline constexpr QLatin1StringView multipleSelectedBoardIds { "MultipleSelectedB
 inline constexpr QLatin1StringView multipleSelectedFolderPaths { "MultipleSelectedFolderPaths" };
 inline constexpr QLatin1StringView multipleItemsCutOperation { "MultipleItemsCutOperation" };
 inline constexpr QLatin1StringView multipleItemsCopyTime { "MultipleItemsCopyTime" };
-// The AI assistant's messages endpoint and model.
+// The AI assistant's messages endpoint and model; the test setting that lets services use plain
+// http to a loopback address.
 inline constexpr QLatin1StringView aiEndpoint { "AIEndpoint" };
 inline constexpr QLatin1StringView aiModel { "AIModel" };
+inline constexpr QLatin1StringView allowHttpLoopback { "AllowHttpLoopback" };
 } // namespace DefaultsKey
 
 // Typed access to the user defaults, an INI file read and written through QSettings (which
