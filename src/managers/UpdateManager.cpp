@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/FolderReplacement.h"
+#include "platform/SerialQueue.h"
 #include "platform/ServiceRequest.h"
 
 #include <QCoreApplication>

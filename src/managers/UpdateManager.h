@@ -22,6 +22,7 @@
 
 class Clock;
 class Defaults;
+class SerialQueue;
 class QNetworkAccessManager;
 
 // The self-updater: asks the maker's service ("<ServiceOrigin>/api/versions/info") for the newest
@@ -120,11 +121,17 @@ private:
     // The package being downloaded: it streams into a private folder and is hashed as it
     // arrives, so the bytes verified are the bytes later unpacked.
     struct Download {
+        // The file and its digest, touched only on the write queue.
+        struct Sink {
+            std::unique_ptr<QFile> file;
+            QCryptographicHash hash { QCryptographicHash::Sha256 };
+            bool failed = false;
+        };
         VersionInfo info; // as it was when the download started
         std::unique_ptr<QTemporaryDir> folder;
-        std::unique_ptr<QFile> file;
-        QCryptographicHash hash { QCryptographicHash::Sha256 };
-        qint64 written = 0;
+        std::shared_ptr<Sink> sink;
+        QString fileName;
+        qint64 received = 0;
         QPointer<QNetworkReply> reply;
         QString failure; // set when the download was stopped here
     };
@@ -148,6 +155,7 @@ private:
     void startDownload(const VersionInfo& info, const QUrl& url);
     void readDownload();
     void finishDownload();
+    void downloadSaved(bool saved, const QString& checksum);
     void verifyAndInstallUpdate(const QString& file, const QString& expectedChecksum, const QString& actualChecksum);
     InstallOutcome installUpdate(const QString& file, const QString& latestVersion) const;
     void finishInstallation(const InstallOutcome& outcome);
@@ -195,6 +203,8 @@ private:
     QString errorMessage_;
 
     std::unique_ptr<Download> download_;
+    // Writes and hashes the download off the main thread, in the order it arrives.
+    std::unique_ptr<SerialQueue> writeQueue_;
     // What the last installation replaced, for putting it back when the new copy cannot start.
     QString installedAppPath_;
     QString keptOldCopy_;

@@ -1,6 +1,7 @@
 #include "managers/UpdateManager.h"
 
 #include "platform/Paths.h"
+#include "platform/SerialQueue.h"
 #include "platform/ServiceRequest.h"
 #include "platform/ServiceUrl.h"
 
@@ -16,7 +17,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcUpdateManager)
 
 namespace {
 
-constexpr qint64 readBufferBytes = 1024 * 1024;
+constexpr qint64 readBufferBytes = 256 * 1024;
 
 } // namespace
 
@@ -47,12 +48,16 @@ void UpdateManager::startDownload(const VersionInfo& info, const QUrl& url)
 {
     auto download = std::make_unique<Download>();
     download->info = info;
+    download->sink = std::make_shared<Download::Sink>();
     download->folder = std::make_unique<QTemporaryDir>(Paths::systemTempDir() + QStringLiteral("/lumivo-update-XXXXXX"));
     if (download->folder->isValid()) {
-        download->file = std::make_unique<QFile>(download->folder->filePath(QStringLiteral("LumivoUpdate.zip")));
-        if (!download->file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            download->file.reset();
+        download->fileName = download->folder->filePath(QStringLiteral("LumivoUpdate.zip"));
+        auto file = std::make_unique<QFile>(download->fileName);
+        if (file->open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            download->sink->file = std::move(file);
     }
+    if (!writeQueue_)
+        writeQueue_ = std::make_unique<SerialQueue>(QStringLiteral("app.lumivo.UpdateManager.download"));
 
     setDownloading(true);
     sendEvent(QStringLiteral("update_download_started"),
@@ -84,17 +89,17 @@ void UpdateManager::readDownload()
 {
     Download& download = *download_;
     const QByteArray data = download.reply->readAll();
-    download.written += data.size();
-    if (download.written > maxPackageBytes) {
+    download.received += data.size();
+    if (download.received > maxPackageBytes) {
         download.failure = QStringLiteral("The download is larger than %1 bytes").arg(maxPackageBytes);
         download.reply->abort();
         return;
     }
-    download.hash.addData(data);
-    if (download.file && download.file->write(data) != data.size()) {
-        download.failure = QStringLiteral("Cannot save the download: %1").arg(download.file->errorString());
-        download.reply->abort();
-    }
+    writeQueue_->async([sink = download.sink, data] {
+        sink->hash.addData(data);
+        if (sink->file && !sink->failed)
+            sink->failed = sink->file->write(data) != data.size();
+    });
 }
 
 void UpdateManager::finishDownload()
@@ -118,7 +123,26 @@ void UpdateManager::finishDownload()
         failUpdate(failure);
         return;
     }
-    if (!download.file || !download.file->flush()) {
+    // The last pieces are still being written: the rest waits for them.
+    setInstalling(true);
+    QPointer<UpdateManager> self(this);
+    writeQueue_->async([self, sink = download.sink] {
+        const bool saved = sink->file && !sink->failed && sink->file->flush();
+        if (sink->file)
+            sink->file->close();
+        const QString checksum = QString::fromLatin1(sink->hash.result().toHex());
+        QMetaObject::invokeMethod(self, [self, saved, checksum] {
+            if (self)
+                self->downloadSaved(saved, checksum);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void UpdateManager::downloadSaved(bool saved, const QString& checksum)
+{
+    setInstalling(false);
+    Download& download = *download_;
+    if (!saved) {
         const QString reason = QStringLiteral("No file downloaded");
         qCDebug(lcUpdateManager).noquote() << reason;
         sendEvent(QStringLiteral("update_download_failed"), nlohmann::json { { "error", reason.toStdString() } });
@@ -126,11 +150,9 @@ void UpdateManager::finishDownload()
         failUpdate(reason);
         return;
     }
-    download.file->close();
     sendEvent(QStringLiteral("update_download_completed"),
         nlohmann::json { { "latest_version", download.info.latest.version.toStdString() } });
-    verifyAndInstallUpdate(download.file->fileName(), download.info.latest.checksum.value_or(QString()),
-        QString::fromLatin1(download.hash.result().toHex()));
+    verifyAndInstallUpdate(download.fileName, download.info.latest.checksum.value_or(QString()), checksum);
 }
 
 void UpdateManager::verifyAndInstallUpdate(

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QThreadPool>
 
 Q_DECLARE_LOGGING_CATEGORY(lcUpdateManager)
 
@@ -121,7 +122,8 @@ UpdateManager::InstallOutcome UpdateManager::installUpdate(const QString& file, 
 
 void UpdateManager::finishInstallation(const InstallOutcome& outcome)
 {
-    download_.reset(); // removes the downloaded package
+    // The downloaded package goes on a worker: removing a large file takes a while.
+    QThreadPool::globalInstance()->start([download = std::shared_ptr<Download>(std::move(download_))] {});
     if (!outcome.failure.isEmpty()) {
         handleInstallationError(outcome.failure);
         sendEvent(QStringLiteral("installation_failed"),
