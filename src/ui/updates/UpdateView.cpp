@@ -5,11 +5,15 @@
 #include "ui/updates/FeatureItem.h"
 
 #include <QFrame>
+#include <QLoggingCategory>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+Q_LOGGING_CATEGORY(lcUpdateView, "app.lumivo.UpdateView")
 
 namespace {
 
@@ -163,6 +167,11 @@ void UpdateView::rebuildStatus()
             rowLayout->addWidget(label(QStringLiteral("Usually takes around 15 seconds"), row, secondaryStyle));
             rowLayout->addStretch(1);
             statusLayout_->addWidget(row);
+            // Where the button landed, once laid out (the end-to-end cases click it there).
+            QTimer::singleShot(0, updateButton_, [button = updateButton_] {
+                if (button->isVisible())
+                    qCDebug(lcUpdateView) << "Update Now offered at" << button->mapToGlobal(button->rect().center());
+            });
         }
     } else if (latest) {
         statusLayout_->addWidget(label(QStringLiteral("✓ You're up to date!"), status_, greenStyle));
