@@ -187,5 +187,6 @@ void UpdateManager::handleInstallationError(const QString& message)
 void UpdateManager::failUpdate(const QString& reason)
 {
     setErrorMessage(QStringLiteral("Update failed: ") + reason);
+    qCWarning(lcUpdateManager).noquote() << errorMessage_;
     emit userWarning(errorMessage_);
 }

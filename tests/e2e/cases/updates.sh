@@ -63,3 +63,39 @@ e2e_case_updates_update_now_relaunches_the_new_copy() {
   e2e_screenshot "$E2E_MODE-updates-after-relaunch"
   [ -n "$new_pid" ] && e2e_stop "$new_pid"
 }
+
+updates_update_log_has() { grep -qF -- "$1" "$(e2e_config)/logs/logs" 2>/dev/null; }
+
+e2e_case_updates_a_new_copy_that_cannot_start_is_swapped_back() {
+  updates_start_site || { e2e_check "the local service starts" false; return; }
+  UPDATES_ROOT=$(mktemp -d "$E2E_WORK/root.XXXXXX")
+  # The installed copy is the built program; the package's "program" cannot be executed.
+  "$E2E_REPO/scripts/package" "$LUMIVO" "$UPDATES_SITE/Installed.zip" >/dev/null
+  unzip -q "$UPDATES_SITE/Installed.zip" -d "$UPDATES_ROOT"
+  printf 'not a program\n' >"$UPDATES_SITE/broken"
+  UPDATES_CHECKSUM=$("$E2E_REPO/scripts/package" "$UPDATES_SITE/broken" "$UPDATES_SITE/Lumivo.zip")
+  updates_publish 0.1.0
+  printf '[General]\nhasShownOnboardingV2=true\nServiceOrigin=%s\nAllowHttpLoopback=true\n' \
+    "$UPDATES_ORIGIN" >"$(e2e_config)/defaults.conf"
+
+  LUMIVO="$UPDATES_ROOT/Lumivo/bin/lumivo" e2e_start_lumivo
+  local old_pid=$E2E_LUMIVO_PID
+  e2e_check "the copy starts and checks for updates" \
+    e2e_wait_until 15 e2e_log_has "Finished checking for updates"
+  updates_publish 99.0.0
+  xdotool key ctrl+shift+u
+  e2e_check "the page offers 99.0.0" e2e_wait_until 10 updates_button_position
+  local x y
+  read -r x y <<<"$(updates_button_position | tr ',' ' ')"
+  xdotool mousemove "$x" "$y" click 1
+  e2e_check "every launch path fails, and the log says so" e2e_wait_until 30 \
+    updates_update_log_has "⚠️ Both launch methods failed, user intervention required"
+  e2e_check "the user is told" e2e_wait_until 10 e2e_log_has \
+    "Update failed: the new version could not be started; the previous version was kept"
+  e2e_check "the previous copy is back in place" cmp -s "$LUMIVO" "$UPDATES_ROOT/Lumivo/bin/lumivo"
+  e2e_check "nothing is left aside" bash -c "! compgen -G '$UPDATES_ROOT/.Lumivo.*' >/dev/null"
+  e2e_check "the running copy goes on" kill -0 "$old_pid"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-updates-swapped-back"
+  e2e_stop "$old_pid"
+}
