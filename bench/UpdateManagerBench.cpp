@@ -28,7 +28,8 @@ QByteArray randomBytes(qsizetype size)
 {
     QByteArray bytes(size, Qt::Uninitialized);
     QRandomGenerator generator(7);
-    generator.fillRange(reinterpret_cast<quint32*>(bytes.data()), size / qsizetype(sizeof(quint32)));
+    generator.fillRange(
+        reinterpret_cast<quint32*>(bytes.data()), size / qsizetype(sizeof(quint32)));
     return bytes;
 }
 
@@ -52,7 +53,8 @@ void BM_UpdateDownloadVerifyUnpackSwap(benchmark::State& state)
     QFile packageFile(packagePath);
     packageFile.open(QIODevice::ReadOnly);
     const QByteArray package = packageFile.readAll();
-    const QString checksum = QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex());
+    const QString checksum = QString::fromLatin1(
+        QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex());
 
     // The server runs on a thread of its own, so that its writing is not counted as the
     // updater's stall.
@@ -61,13 +63,17 @@ void BM_UpdateDownloadVerifyUnpackSwap(benchmark::State& state)
     QObject onServerThread;
     onServerThread.moveToThread(&serverThread);
     std::unique_ptr<FakeHttpServer> made;
-    QMetaObject::invokeMethod(&onServerThread, [&made] {
-        made = std::make_unique<FakeHttpServer>();
-        made->start();
-    }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &onServerThread,
+        [&made] {
+            made = std::make_unique<FakeHttpServer>();
+            made->start();
+        },
+        Qt::BlockingQueuedConnection);
     FakeHttpServer& server = *made;
     VersionInfo info;
-    info.latest = { QStringLiteral("0.3.0"), server.url("/p.zip").toString(), checksum, std::nullopt };
+    info.latest
+        = { QStringLiteral("0.3.0"), server.url("/p.zip").toString(), checksum, std::nullopt };
     FakeHttpServer::Reply answer;
     answer.contentType = "application/json";
     answer.chunks = { info.encode() };
@@ -82,13 +88,17 @@ void BM_UpdateDownloadVerifyUnpackSwap(benchmark::State& state)
     double longestStallMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QMetaObject::invokeMethod(&onServerThread, [&] {
-            std::vector<FakeHttpServer::Reply> replies(server.requests().size(), answer);
-            replies.push_back(answer);
-            replies.push_back(download);
-            server.setReplies(std::move(replies));
-        }, Qt::BlockingQueuedConnection);
-        UpdateManager manager(defaults, clock, InstallRoot::forExecutable(root + QStringLiteral("/Lumivo/bin/lumivo")),
+        QMetaObject::invokeMethod(
+            &onServerThread,
+            [&] {
+                std::vector<FakeHttpServer::Reply> replies(server.requests().size(), answer);
+                replies.push_back(answer);
+                replies.push_back(download);
+                server.setReplies(std::move(replies));
+            },
+            Qt::BlockingQueuedConnection);
+        UpdateManager manager(defaults, clock,
+            InstallRoot::forExecutable(root + QStringLiteral("/Lumivo/bin/lumivo")),
             QStringLiteral("0.2.1"));
         manager.setEventSink([](const QString&, const std::optional<nlohmann::json>&) {});
         manager.setLauncher([](const QString&, const QStringList&, QString*) { return true; });
@@ -121,7 +131,8 @@ void BM_UpdateDownloadVerifyUnpackSwap(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["longest_main_thread_stall_ms"] = longestStallMs;
-    QMetaObject::invokeMethod(&onServerThread, [&made] { made.reset(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        &onServerThread, [&made] { made.reset(); }, Qt::BlockingQueuedConnection);
     serverThread.quit();
     serverThread.wait();
     state.SetBytesProcessed(state.iterations() * package.size());

@@ -34,13 +34,14 @@ bool startDetached(const QString& program, const QStringList& arguments, QString
 
 } // namespace
 
-UpdateManager::UpdateManager(
-    Defaults& defaults, const Clock& clock, InstallRoot installRoot, QString currentVersion, QObject* parent)
+UpdateManager::UpdateManager(Defaults& defaults, const Clock& clock, InstallRoot installRoot,
+    QString currentVersion, QObject* parent)
     : QObject(parent)
     , defaults_(defaults)
     , clock_(clock)
     , installRoot_(std::move(installRoot))
-    , currentVersion_(currentVersion.isEmpty() ? QString(fallbackVersion) : std::move(currentVersion))
+    , currentVersion_(
+          currentVersion.isEmpty() ? QString(fallbackVersion) : std::move(currentVersion))
     , settings_(defaults)
     , network_(new QNetworkAccessManager(this))
     , launcher_(startDetached)
@@ -81,7 +82,8 @@ bool UpdateManager::shouldCheckForUpdates() const
 void UpdateManager::checkForUpdatesIfNeeded(Completion completion)
 {
     if (!shouldCheckForUpdates()) {
-        qCDebug(lcUpdateManager) << "Skipping update check - less than 24 hours since last check or check for updates disabled";
+        qCDebug(lcUpdateManager) << "Skipping update check - less than 24 hours since last check "
+                                    "or check for updates disabled";
         completion(false);
         return;
     }
@@ -100,7 +102,8 @@ QUrl UpdateManager::updateCheckUrl(QString* problem) const
     return url;
 }
 
-void UpdateManager::checkForUpdates(Completion completion, std::function<void(const QString&)> reportFailure)
+void UpdateManager::checkForUpdates(
+    Completion completion, std::function<void(const QString&)> reportFailure)
 {
     qCDebug(lcUpdateManager) << "Checking for updates";
     setChecking(true);
@@ -116,15 +119,20 @@ void UpdateManager::checkForUpdates(Completion completion, std::function<void(co
     if (!reply) {
         // Nothing was sent: it ends like a request that failed, on a later turn.
         const QString reason = reply.error().message;
-        QMetaObject::invokeMethod(this, [this, reason, completion, reportFailure] {
-            qCDebug(lcUpdateManager).noquote() << "Error checking for updates:" << reason;
-            sendEvent(QStringLiteral("check_for_updates_failed"), nlohmann::json { { "error", reason.toStdString() } });
-            defaults_.setDouble(DefaultsKey::lastUpdateCheckTime, double(clock_.now().toMSecsSinceEpoch()) / 1000.0);
-            setChecking(false);
-            if (reportFailure)
-                reportFailure(reason);
-            completion(false);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, reason, completion, reportFailure] {
+                qCDebug(lcUpdateManager).noquote() << "Error checking for updates:" << reason;
+                sendEvent(QStringLiteral("check_for_updates_failed"),
+                    nlohmann::json { { "error", reason.toStdString() } });
+                defaults_.setDouble(DefaultsKey::lastUpdateCheckTime,
+                    double(clock_.now().toMSecsSinceEpoch()) / 1000.0);
+                setChecking(false);
+                if (reportFailure)
+                    reportFailure(reason);
+                completion(false);
+            },
+            Qt::QueuedConnection);
         return;
     }
     QNetworkReply* request = *reply;
@@ -149,13 +157,15 @@ void UpdateManager::finishCheck(QNetworkReply* reply, const Completion& completi
     if (transportFailed) {
         failure = reply->errorString();
         qCDebug(lcUpdateManager).noquote() << "Error checking for updates:" << failure;
-        sendEvent(QStringLiteral("check_for_updates_failed"), nlohmann::json { { "error", failure.toStdString() } });
+        sendEvent(QStringLiteral("check_for_updates_failed"),
+            nlohmann::json { { "error", failure.toStdString() } });
     } else if (!(info = VersionInfo::decode(reply->read(VersionInfo::maxAnswerBytes + 1)))) {
         failure = QStringLiteral("Invalid data received from update server");
         qCDebug(lcUpdateManager).noquote() << failure;
         sendEvent(QStringLiteral("check_for_updates_invalid_data"));
     }
-    defaults_.setDouble(DefaultsKey::lastUpdateCheckTime, double(clock_.now().toMSecsSinceEpoch()) / 1000.0);
+    defaults_.setDouble(
+        DefaultsKey::lastUpdateCheckTime, double(clock_.now().toMSecsSinceEpoch()) / 1000.0);
     setChecking(false);
     if (!info) {
         if (reportFailure)
@@ -176,9 +186,9 @@ void UpdateManager::publish(const VersionInfo& info, const Completion& completio
     sendEvent(QStringLiteral("check_for_updates_completed"),
         nlohmann::json { { "latest_version", info.latest.version.toStdString() },
             { "is_update_available", isUpdateAvailable_ } });
-    qCDebug(lcUpdateManager).noquote() << "Finished checking for updates - current version:" << currentVersion()
-                                       << ", latest version:" << info.latest.version
-                                       << ", current app name:" << currentAppName();
+    qCDebug(lcUpdateManager).noquote()
+        << "Finished checking for updates - current version:" << currentVersion()
+        << ", latest version:" << info.latest.version << ", current app name:" << currentAppName();
     completion(isUpdateAvailable_);
 }
 

@@ -45,10 +45,12 @@ public:
     static constexpr int quitDelayMilliseconds = 3000;
 
     // Starts the program with the arguments, detached; false and the reason when it cannot.
-    using Launcher = std::function<bool(const QString& program, const QStringList& arguments, QString* error)>;
+    using Launcher
+        = std::function<bool(const QString& program, const QStringList& arguments, QString* error)>;
     using Completion = std::function<void(bool updateAvailable)>;
     // Where usage events go: AnalyticsManager::shared() unless a test sets its own. Any thread.
-    using EventSink = std::function<void(const QString& name, const std::optional<nlohmann::json>& params)>;
+    using EventSink
+        = std::function<void(const QString& name, const std::optional<nlohmann::json>& params)>;
 
     UpdateManager(Defaults& defaults, const Clock& clock, InstallRoot installRoot,
         QString currentVersion, QObject* parent = nullptr);
@@ -84,7 +86,8 @@ public:
     bool shouldCheckForUpdates() const;
     // Asks now, whatever the switch and the interval. The completion runs once, on the main
     // thread. `reportFailure` gives the caller the reason of a check that could not be made.
-    void checkForUpdates(Completion completion, std::function<void(const QString&)> reportFailure = {});
+    void checkForUpdates(
+        Completion completion, std::function<void(const QString&)> reportFailure = {});
     // Downloads, verifies and installs the newest version, then relaunches.
     void downloadAndInstallUpdate();
     // Whether an update finished just before this launch; clears its markers.
@@ -156,7 +159,8 @@ private:
     void readDownload();
     void finishDownload();
     void downloadSaved(bool saved, const QString& checksum);
-    void verifyAndInstallUpdate(const QString& file, const QString& expectedChecksum, const QString& actualChecksum);
+    void verifyAndInstallUpdate(
+        const QString& file, const QString& expectedChecksum, const QString& actualChecksum);
     InstallOutcome installUpdate(const QString& file, const QString& latestVersion) const;
     void finishInstallation(const InstallOutcome& outcome);
     void rewriteLoginItem(const QString& appPath);

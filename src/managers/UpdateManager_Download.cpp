@@ -37,7 +37,8 @@ void UpdateManager::downloadAndInstallUpdate()
     if (ServiceUrl::refusal(url, settings_.allowsHttpLoopback())) {
         const QString reason = QStringLiteral("Insecure download URL");
         qCDebug(lcUpdateManager).noquote() << "Error downloading update:" << reason;
-        sendEvent(QStringLiteral("update_download_failed"), nlohmann::json { { "error", reason.toStdString() } });
+        sendEvent(QStringLiteral("update_download_failed"),
+            nlohmann::json { { "error", reason.toStdString() } });
         failUpdate(reason);
         return;
     }
@@ -49,7 +50,8 @@ void UpdateManager::startDownload(const VersionInfo& info, const QUrl& url)
     auto download = std::make_unique<Download>();
     download->info = info;
     download->sink = std::make_shared<Download::Sink>();
-    download->folder = std::make_unique<QTemporaryDir>(Paths::systemTempDir() + QStringLiteral("/lumivo-update-XXXXXX"));
+    download->folder = std::make_unique<QTemporaryDir>(
+        Paths::systemTempDir() + QStringLiteral("/lumivo-update-XXXXXX"));
     if (download->folder->isValid()) {
         download->fileName = download->folder->filePath(QStringLiteral("LumivoUpdate.zip"));
         auto file = std::make_unique<QFile>(download->fileName);
@@ -57,7 +59,8 @@ void UpdateManager::startDownload(const VersionInfo& info, const QUrl& url)
             download->sink->file = std::move(file);
     }
     if (!writeQueue_)
-        writeQueue_ = std::make_unique<SerialQueue>(QStringLiteral("app.lumivo.UpdateManager.download"));
+        writeQueue_
+            = std::make_unique<SerialQueue>(QStringLiteral("app.lumivo.UpdateManager.download"));
 
     setDownloading(true);
     sendEvent(QStringLiteral("update_download_started"),
@@ -91,7 +94,8 @@ void UpdateManager::readDownload()
     const QByteArray data = download.reply->readAll();
     download.received += data.size();
     if (download.received > maxPackageBytes) {
-        download.failure = QStringLiteral("The download is larger than %1 bytes").arg(maxPackageBytes);
+        download.failure
+            = QStringLiteral("The download is larger than %1 bytes").arg(maxPackageBytes);
         download.reply->abort();
         return;
     }
@@ -112,13 +116,16 @@ void UpdateManager::finishDownload()
         const bool redirect = status.toInt() >= 300 && status.toInt() < 400;
         // An HTTP error page is saved like a package and fails the checksum; a redirect ends
         // here only when its target was refused.
-        if (failure.isEmpty() && download.reply->error() != QNetworkReply::NoError && (status.isNull() || redirect))
-            failure = redirect ? QStringLiteral("Insecure download URL") : download.reply->errorString();
+        if (failure.isEmpty() && download.reply->error() != QNetworkReply::NoError
+            && (status.isNull() || redirect))
+            failure = redirect ? QStringLiteral("Insecure download URL")
+                               : download.reply->errorString();
     }
     setDownloading(false);
     if (!failure.isEmpty()) {
         qCDebug(lcUpdateManager).noquote() << "Error downloading update:" << failure;
-        sendEvent(QStringLiteral("update_download_failed"), nlohmann::json { { "error", failure.toStdString() } });
+        sendEvent(QStringLiteral("update_download_failed"),
+            nlohmann::json { { "error", failure.toStdString() } });
         download_.reset();
         failUpdate(failure);
         return;
@@ -131,10 +138,13 @@ void UpdateManager::finishDownload()
         if (sink->file)
             sink->file->close();
         const QString checksum = QString::fromLatin1(sink->hash.result().toHex());
-        QMetaObject::invokeMethod(self, [self, saved, checksum] {
-            if (self)
-                self->downloadSaved(saved, checksum);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self,
+            [self, saved, checksum] {
+                if (self)
+                    self->downloadSaved(saved, checksum);
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -145,14 +155,16 @@ void UpdateManager::downloadSaved(bool saved, const QString& checksum)
     if (!saved) {
         const QString reason = QStringLiteral("No file downloaded");
         qCDebug(lcUpdateManager).noquote() << reason;
-        sendEvent(QStringLiteral("update_download_failed"), nlohmann::json { { "error", reason.toStdString() } });
+        sendEvent(QStringLiteral("update_download_failed"),
+            nlohmann::json { { "error", reason.toStdString() } });
         download_.reset();
         failUpdate(reason);
         return;
     }
     sendEvent(QStringLiteral("update_download_completed"),
         nlohmann::json { { "latest_version", download.info.latest.version.toStdString() } });
-    verifyAndInstallUpdate(download.fileName, download.info.latest.checksum.value_or(QString()), checksum);
+    verifyAndInstallUpdate(
+        download.fileName, download.info.latest.checksum.value_or(QString()), checksum);
 }
 
 void UpdateManager::verifyAndInstallUpdate(
@@ -174,7 +186,8 @@ void UpdateManager::verifyAndInstallUpdate(
         watcher->deleteLater();
         finishInstallation(watcher->result());
     });
-    watcher->setFuture(QtConcurrent::run([this, file, version] { return installUpdate(file, version); }));
+    watcher->setFuture(
+        QtConcurrent::run([this, file, version] { return installUpdate(file, version); }));
 }
 
 void UpdateManager::handleInstallationError(const QString& message)

@@ -38,10 +38,13 @@ UpdateManager::FileLogger::FileLogger(const Clock& clock)
     if (!QDir().mkpath(folder))
         echo(QStringLiteral("Error creating log directory: %1\n").arg(folder));
     logFilePath_ = folder + QStringLiteral("/logs");
-    const QString started = clock_.now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
-    const QByteArray header = QStringLiteral("==== Lumivo Update Log ====\nStarted: %1\n\n").arg(started).toUtf8();
-    const bool written = QFileInfo::exists(logFilePath_) ? appendToFile(logFilePath_, "\n\n" + header)
-                                                         : bool(writeFileAtomically(logFilePath_, header));
+    const QString started
+        = clock_.now().toLocalTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    const QByteArray header
+        = QStringLiteral("==== Lumivo Update Log ====\nStarted: %1\n\n").arg(started).toUtf8();
+    const bool written = QFileInfo::exists(logFilePath_)
+        ? appendToFile(logFilePath_, "\n\n" + header)
+        : bool(writeFileAtomically(logFilePath_, header));
     if (!written)
         qCWarning(lcUpdateLog).noquote() << "Cannot write the update log header to" << logFilePath_;
 }

@@ -26,7 +26,8 @@ QString yesNo(bool value)
 } // namespace
 
 // Runs on a worker: touches no published state, only the disk, the defaults and the events.
-UpdateManager::InstallOutcome UpdateManager::installUpdate(const QString& file, const QString& latestVersion) const
+UpdateManager::InstallOutcome UpdateManager::installUpdate(
+    const QString& file, const QString& latestVersion) const
 {
     InstallOutcome outcome;
     outcome.logger = std::make_shared<FileLogger>(clock_);
@@ -40,14 +41,16 @@ UpdateManager::InstallOutcome UpdateManager::installUpdate(const QString& file, 
 
     log.log(QStringLiteral("🚀 Starting installation process for version ") + latestVersion);
     log.log(QStringLiteral("📱 Current app name: ") + currentAppName());
-    sendEvent(QStringLiteral("installation_started"), nlohmann::json { { "latest_version", latestVersion.toStdString() } });
+    sendEvent(QStringLiteral("installation_started"),
+        nlohmann::json { { "latest_version", latestVersion.toStdString() } });
 
     log.log(QStringLiteral("💿 Attempting to mount DMG"));
     Expected<PackageMounter::MountPoint> mounted = PackageMounter::mount(file);
     if (!mounted) {
         const QString reason = mounted.error().message;
         qCCritical(lcUpdateManager).noquote() << "Failed to mount DMG:" << reason;
-        sendEvent(QStringLiteral("mount_dmg_failed"), nlohmann::json { { "error", reason.toStdString() } });
+        sendEvent(QStringLiteral("mount_dmg_failed"),
+            nlohmann::json { { "error", reason.toStdString() } });
         log.log(QStringLiteral("❌ ERROR Failed to mount DMG"));
         return fail(QStringLiteral("mount_dmg"), QStringLiteral("Failed to mount DMG: ") + reason,
             QStringLiteral("Failed to mount DMG"));
@@ -57,7 +60,8 @@ UpdateManager::InstallOutcome UpdateManager::installUpdate(const QString& file, 
     log.log(QStringLiteral("✅ Successfully mounted DMG at: ") + volume.path());
     log.log(QStringLiteral("📂 Examining DMG contents"));
     log.log(QStringLiteral("📂 DMG contents: ")
-        + volume.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted).join(QStringLiteral(", ")));
+        + volume.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted)
+              .join(QStringLiteral(", ")));
 
     const bool newExists = QFileInfo::exists(volume.filePath(newAppName));
     const bool oldExists = QFileInfo::exists(volume.filePath(earlierAppName));
@@ -70,7 +74,8 @@ UpdateManager::InstallOutcome UpdateManager::installUpdate(const QString& file, 
             QStringLiteral("No app found in DMG"));
     }
     const QString appName = newExists ? newAppName : earlierAppName;
-    log.log(newExists ? QStringLiteral("🔄 Using new app format (Lumivo)") : QStringLiteral("🔄 Using old app format (Lumivo.Studio)"));
+    log.log(newExists ? QStringLiteral("🔄 Using new app format (Lumivo)")
+                      : QStringLiteral("🔄 Using old app format (Lumivo.Studio)"));
     outcome.isNameChange = newExists && currentAppName() != newAppName;
     const QString source = volume.filePath(appName);
     outcome.destination = installRoot_.appPath(appName);
@@ -78,7 +83,8 @@ UpdateManager::InstallOutcome UpdateManager::installUpdate(const QString& file, 
     log.log(QStringLiteral("📥 Destination: ") + outcome.destination);
     log.log(QStringLiteral("🔄 Is name change: ") + yesNo(outcome.isNameChange));
 
-    log.log(QStringLiteral("📋 Copying new version from ") + source + QStringLiteral(" to ") + outcome.destination);
+    log.log(QStringLiteral("📋 Copying new version from ") + source + QStringLiteral(" to ")
+        + outcome.destination);
     const QString tag = clock_.now().toUTC().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     Expected<QString> replaced = FolderReplacement::replace(source, outcome.destination, tag);
     if (replaced && outcome.isNameChange) {
@@ -89,7 +95,8 @@ UpdateManager::InstallOutcome UpdateManager::installUpdate(const QString& file, 
             log.log(QStringLiteral("🗑️ Removing old app version at: ") + earlier);
             const QString aside = FolderReplacement::oldCopyPath(earlier, tag);
             if (!QDir().rename(earlier, aside))
-                replaced = Error { QStringLiteral("UpdateManager"), 1, QStringLiteral("cannot move %1 aside").arg(earlier) };
+                replaced = Error { QStringLiteral("UpdateManager"), 1,
+                    QStringLiteral("cannot move %1 aside").arg(earlier) };
             else
                 outcome.oldNameCopy = aside;
         }
@@ -98,7 +105,8 @@ UpdateManager::InstallOutcome UpdateManager::installUpdate(const QString& file, 
         const QString reason = replaced.error().message;
         log.log(QStringLiteral("❌ ERROR copying app: ") + reason);
         PackageMounter::unmount(mountPoint);
-        return fail(QStringLiteral("copy_app"), QStringLiteral("Failed to copy new version: ") + reason, reason);
+        return fail(QStringLiteral("copy_app"),
+            QStringLiteral("Failed to copy new version: ") + reason, reason);
     }
     outcome.oldCopy = *replaced;
     log.log(QStringLiteral("✅ Successfully copied new version to: ") + outcome.destination);
@@ -114,20 +122,23 @@ UpdateManager::InstallOutcome UpdateManager::installUpdate(const QString& file, 
         log.log(QStringLiteral("💾 Set CompletedNameChange flag"));
     }
     sendEvent(QStringLiteral("installation_completed"),
-        nlohmann::json { { "latest_version", latestVersion.toStdString() }, { "app_name", appName.toStdString() },
-            { "was_name_change", outcome.isNameChange } });
-    log.log(QStringLiteral("🏁 Installation process completed successfully, preparing to restart app"));
+        nlohmann::json { { "latest_version", latestVersion.toStdString() },
+            { "app_name", appName.toStdString() }, { "was_name_change", outcome.isNameChange } });
+    log.log(
+        QStringLiteral("🏁 Installation process completed successfully, preparing to restart app"));
     return outcome;
 }
 
 void UpdateManager::finishInstallation(const InstallOutcome& outcome)
 {
     // The downloaded package goes on a worker: removing a large file takes a while.
-    QThreadPool::globalInstance()->start([download = std::shared_ptr<Download>(std::move(download_))] {});
+    QThreadPool::globalInstance()->start(
+        [download = std::shared_ptr<Download>(std::move(download_))] {});
     if (!outcome.failure.isEmpty()) {
         handleInstallationError(outcome.failure);
         sendEvent(QStringLiteral("installation_failed"),
-            nlohmann::json { { "stage", outcome.stage.toStdString() }, { "error", outcome.stageError.toStdString() } });
+            nlohmann::json { { "stage", outcome.stage.toStdString() },
+                { "error", outcome.stageError.toStdString() } });
         return;
     }
     installedAppPath_ = outcome.destination;
@@ -154,5 +165,6 @@ void UpdateManager::rewriteLoginItem(const QString& appPath)
     if (done)
         done = renamed.setLoginItemEnabled(true);
     if (!done)
-        emit userWarning(QStringLiteral("Launch at login still starts the previous copy: ") + done.error().message);
+        emit userWarning(QStringLiteral("Launch at login still starts the previous copy: ")
+            + done.error().message);
 }

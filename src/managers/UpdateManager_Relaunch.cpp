@@ -16,7 +16,8 @@ bool UpdateManager::launch(const QString& appPath, QString* error) const
 {
     // The new copy reads the defaults this run wrote (the just-updated marker above all).
     defaults_.sync();
-    return launcher_(appPath + u'/' + InstallRoot::executableInApp, { QString(afterUpdateArgument) }, error);
+    return launcher_(
+        appPath + u'/' + InstallRoot::executableInApp, { QString(afterUpdateArgument) }, error);
 }
 
 void UpdateManager::restartAppSimple()
@@ -24,7 +25,8 @@ void UpdateManager::restartAppSimple()
     auto logger = std::make_shared<FileLogger>(clock_);
     logger->log(QStringLiteral("🔄 Beginning simple restart process"));
     sendEvent(QStringLiteral("app_restart_initiated"),
-        nlohmann::json { { "current_version", currentVersion().toStdString() }, { "restart_method", "simple" } });
+        nlohmann::json { { "current_version", currentVersion().toStdString() },
+            { "restart_method", "simple" } });
     QString error;
     if (launch(installRoot_.appPath(currentAppName()), &error)) {
         logger->log(QStringLiteral("✅ Successfully launched new app using simple method"));
@@ -85,11 +87,14 @@ void UpdateManager::restorePreviousVersion(std::shared_ptr<FileLogger> logger)
         const QString problem = watcher->result();
         if (!problem.isEmpty()) {
             logger->log(QStringLiteral("❌ Could not restore the previous version: ") + problem);
-            failUpdate(QStringLiteral("the new version could not be started, and the previous one could not be put back: ") + problem);
+            failUpdate(QStringLiteral("the new version could not be started, and the previous one "
+                                      "could not be put back: ")
+                + problem);
             return;
         }
         logger->log(QStringLiteral("↩️ Restored the previous version"));
-        failUpdate(QStringLiteral("the new version could not be started; the previous version was kept"));
+        failUpdate(
+            QStringLiteral("the new version could not be started; the previous version was kept"));
     });
     watcher->setFuture(QtConcurrent::run([installed, oldCopy, oldNameCopy, earlier]() -> QString {
         if (!oldNameCopy.isEmpty() && !QDir().rename(oldNameCopy, earlier))

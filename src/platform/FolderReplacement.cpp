@@ -37,7 +37,9 @@ bool exchange(const QString& a, const QString& b)
 {
     const QByteArray first = QFile::encodeName(a);
     const QByteArray second = QFile::encodeName(b);
-    return ::syscall(SYS_renameat2, AT_FDCWD, first.constData(), AT_FDCWD, second.constData(), RENAME_EXCHANGE) == 0;
+    return ::syscall(SYS_renameat2, AT_FDCWD, first.constData(), AT_FDCWD, second.constData(),
+               RENAME_EXCHANGE)
+        == 0;
 }
 
 bool renamePath(const QString& from, const QString& to)
@@ -64,7 +66,8 @@ Expected<void> copyTree(const QString& source, const QString& target)
         }
         QFile file(entry.filePath());
         if (!file.copy(to))
-            return failure(cannotCopy, QStringLiteral("cannot copy %1: %2").arg(entry.filePath(), file.errorString()));
+            return failure(cannotCopy,
+                QStringLiteral("cannot copy %1: %2").arg(entry.filePath(), file.errorString()));
     }
     return {};
 }
@@ -78,8 +81,8 @@ QString oldCopyPath(const QString& destination, const QString& tag)
 
 Expected<QString> replace(const QString& source, const QString& destination, const QString& tag)
 {
-    const QString newCopy = besideWithPrefix(destination, QStringLiteral("new"),
-        QUuid::createUuid().toString(QUuid::Id128).left(12));
+    const QString newCopy = besideWithPrefix(
+        destination, QStringLiteral("new"), QUuid::createUuid().toString(QUuid::Id128).left(12));
     if (Expected<void> copied = copyTree(source, newCopy); !copied) {
         QDir(newCopy).removeRecursively();
         return copied.error();
@@ -89,7 +92,8 @@ Expected<QString> replace(const QString& source, const QString& destination, con
             return QString();
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         QDir(newCopy).removeRecursively();
-        return failure(cannotSwap, QStringLiteral("cannot move the new copy to %1: %2").arg(destination, reason));
+        return failure(cannotSwap,
+            QStringLiteral("cannot move the new copy to %1: %2").arg(destination, reason));
     }
 
     const QString oldCopy = oldCopyPath(destination, tag);
@@ -102,13 +106,15 @@ Expected<QString> replace(const QString& source, const QString& destination, con
     if (!renamePath(destination, oldCopy)) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         QDir(newCopy).removeRecursively();
-        return failure(cannotSwap, QStringLiteral("cannot move %1 aside: %2").arg(destination, reason));
+        return failure(
+            cannotSwap, QStringLiteral("cannot move %1 aside: %2").arg(destination, reason));
     }
     if (!renamePath(newCopy, destination)) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         renamePath(oldCopy, destination);
         QDir(newCopy).removeRecursively();
-        return failure(cannotSwap, QStringLiteral("cannot move the new copy to %1: %2").arg(destination, reason));
+        return failure(cannotSwap,
+            QStringLiteral("cannot move the new copy to %1: %2").arg(destination, reason));
     }
     return oldCopy;
 }
@@ -119,13 +125,14 @@ Expected<void> restore(const QString& destination, const QString& oldCopy)
         QDir(oldCopy).removeRecursively();
         return {};
     }
-    const QString displaced = besideWithPrefix(destination, QStringLiteral("failed"),
-        QUuid::createUuid().toString(QUuid::Id128).left(12));
+    const QString displaced = besideWithPrefix(
+        destination, QStringLiteral("failed"), QUuid::createUuid().toString(QUuid::Id128).left(12));
     if (!renamePath(destination, displaced) || !renamePath(oldCopy, destination)) {
         const QString reason = QString::fromLocal8Bit(std::strerror(errno));
         if (!QFileInfo::exists(destination))
             renamePath(displaced, destination);
-        return failure(cannotRestore, QStringLiteral("cannot put %1 back: %2").arg(oldCopy, reason));
+        return failure(
+            cannotRestore, QStringLiteral("cannot put %1 back: %2").arg(oldCopy, reason));
     }
     QDir(displaced).removeRecursively();
     return {};
@@ -136,7 +143,8 @@ void removeOldCopies(const QString& destination)
     const QFileInfo info(destination);
     const QString prefix = QStringLiteral(".") + info.fileName() + QStringLiteral(".old-");
     QDir folder(info.absolutePath());
-    const QStringList names = folder.entryList({ prefix + u'*' }, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    const QStringList names = folder.entryList(
+        { prefix + u'*' }, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QString& name : names)
         QDir(folder.filePath(name)).removeRecursively();
 }

@@ -21,7 +21,8 @@ InstallRoot InstallRoot::forExecutable(const QString& executablePath)
     result.root = rootFolder.absolutePath();
     result.appName = appFolder.dirName();
     const QByteArray root = QFile::encodeName(result.root);
-    result.canUpdate = binary.fileName() == u"lumivo" && ::access(root.constData(), W_OK | X_OK) == 0;
+    result.canUpdate
+        = binary.fileName() == u"lumivo" && ::access(root.constData(), W_OK | X_OK) == 0;
     return result;
 }
 

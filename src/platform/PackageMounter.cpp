@@ -71,16 +71,19 @@ public:
         const QString name = QString::fromUtf8(zip_get_name(archive_, index, ZIP_FL_ENC_GUESS));
         const std::optional<QStringList> parts = safeComponents(name);
         if (!parts)
-            return failure(unsafeEntry, QStringLiteral("the entry \"%1\" leaves the package").arg(name));
+            return failure(
+                unsafeEntry, QStringLiteral("the entry \"%1\" leaves the package").arg(name));
         const mode_t mode = unixMode(archive_, index);
         const mode_t type = mode & S_IFMT;
         const bool isFolder = name.endsWith(u'/');
         if ((type != 0 && type != S_IFREG && type != S_IFDIR) || (type == S_IFDIR && !isFolder))
-            return failure(unsafeEntry, QStringLiteral("the entry \"%1\" is not a plain file or folder").arg(name));
+            return failure(unsafeEntry,
+                QStringLiteral("the entry \"%1\" is not a plain file or folder").arg(name));
 
         const QString relative = parts->join(u'/');
         if (!makeFolders(isFolder ? *parts : parts->sliced(0, parts->size() - 1)))
-            return failure(cannotWrite, QStringLiteral("cannot create the folder of \"%1\"").arg(name));
+            return failure(
+                cannotWrite, QStringLiteral("cannot create the folder of \"%1\"").arg(name));
         if (isFolder)
             return {};
         return writeFile(index, relative, (mode & 0111) ? 0755 : 0644);
@@ -96,7 +99,7 @@ private:
             const QByteArray native = QFile::encodeName(path);
             if (::mkdir(native.constData(), 0755) != 0 && errno != EEXIST)
                 return false;
-            struct stat status {};
+            struct stat status { };
             if (::lstat(native.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
                 return false;
         }
@@ -107,28 +110,37 @@ private:
     {
         std::unique_ptr<zip_file_t, EntryFileCloser> entry(zip_fopen_index(archive_, index, 0));
         if (!entry)
-            return failure(cannotRead, QStringLiteral("cannot read \"%1\": %2").arg(relative, zip_strerror(archive_)));
+            return failure(cannotRead,
+                QStringLiteral("cannot read \"%1\": %2").arg(relative, zip_strerror(archive_)));
         const QByteArray path = QFile::encodeName(root_ + u'/' + relative);
         // O_EXCL: a second entry of the same name, or a name taken by a folder, is refused.
-        FileDescriptor file(::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+        FileDescriptor file(
+            ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (!file.isOpen())
-            return failure(cannotWrite, QStringLiteral("cannot write \"%1\": %2").arg(relative, std::strerror(errno)));
+            return failure(cannotWrite,
+                QStringLiteral("cannot write \"%1\": %2").arg(relative, std::strerror(errno)));
         std::array<char, 64 * 1024> buffer {};
         for (;;) {
             const zip_int64_t count = zip_fread(entry.get(), buffer.data(), buffer.size());
             if (count < 0)
-                return failure(cannotRead, QStringLiteral("cannot read \"%1\": %2").arg(relative, zip_file_strerror(entry.get())));
+                return failure(cannotRead,
+                    QStringLiteral("cannot read \"%1\": %2")
+                        .arg(relative, zip_file_strerror(entry.get())));
             if (count == 0)
                 break;
             written_ += count;
             if (written_ > limits_.maxBytes)
-                return failure(tooLarge, QStringLiteral("the package holds more than %1 bytes").arg(limits_.maxBytes));
+                return failure(tooLarge,
+                    QStringLiteral("the package holds more than %1 bytes").arg(limits_.maxBytes));
             for (zip_int64_t done = 0; done < count;) {
-                const ssize_t step = ::write(file.get(), buffer.data() + done, size_t(count - done));
+                const ssize_t step
+                    = ::write(file.get(), buffer.data() + done, size_t(count - done));
                 if (step < 0 && errno == EINTR)
                     continue;
                 if (step <= 0)
-                    return failure(cannotWrite, QStringLiteral("cannot write \"%1\": %2").arg(relative, std::strerror(errno)));
+                    return failure(cannotWrite,
+                        QStringLiteral("cannot write \"%1\": %2")
+                            .arg(relative, std::strerror(errno)));
                 done += step;
             }
         }
@@ -146,10 +158,12 @@ private:
 
 } // namespace
 
-Expected<PackageMounter::MountPoint> PackageMounter::mount(const QString& archivePath, Limits limits)
+Expected<PackageMounter::MountPoint> PackageMounter::mount(
+    const QString& archivePath, Limits limits)
 {
     int openError = 0;
-    Archive archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &openError));
+    Archive archive(zip_open(
+        QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &openError));
     if (!archive) {
         zip_error_t error;
         zip_error_init_with_code(&error, openError);
@@ -159,12 +173,16 @@ Expected<PackageMounter::MountPoint> PackageMounter::mount(const QString& archiv
     }
     const zip_int64_t entryCount = zip_get_num_entries(archive.get(), 0);
     if (entryCount < 0 || entryCount > limits.maxEntries)
-        return failure(tooManyEntries, QStringLiteral("the package holds more than %1 entries").arg(limits.maxEntries));
+        return failure(tooManyEntries,
+            QStringLiteral("the package holds more than %1 entries").arg(limits.maxEntries));
 
-    auto mountPoint = std::make_unique<QTemporaryDir>(Paths::systemTempDir() + QStringLiteral("/lumivo-package-XXXXXX"));
+    auto mountPoint = std::make_unique<QTemporaryDir>(
+        Paths::systemTempDir() + QStringLiteral("/lumivo-package-XXXXXX"));
     if (!mountPoint->isValid())
-        return failure(cannotWrite, QStringLiteral("cannot create a folder: %1").arg(mountPoint->errorString()));
-    QFile::setPermissions(mountPoint->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return failure(cannotWrite,
+            QStringLiteral("cannot create a folder: %1").arg(mountPoint->errorString()));
+    QFile::setPermissions(
+        mountPoint->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
     Unpacker unpacker(archive.get(), mountPoint->path(), limits);
     for (zip_int64_t index = 0; index < entryCount; ++index) {

@@ -29,7 +29,10 @@ public:
 
     // The mounted package, or why it was refused (the message names the entry at fault).
     static Expected<MountPoint> mount(const QString& archivePath, Limits limits);
-    static Expected<MountPoint> mount(const QString& archivePath) { return mount(archivePath, Limits {}); }
+    static Expected<MountPoint> mount(const QString& archivePath)
+    {
+        return mount(archivePath, Limits {});
+    }
     // Removes the folder and everything in it.
     static void unmount(MountPoint& mountPoint);
 };

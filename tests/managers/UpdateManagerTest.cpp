@@ -66,8 +66,10 @@ TEST_F(UpdateManagerTest, ExplicitCheckPublishesTheAnswer)
     ASSERT_TRUE(manager->versionHistory());
     EXPECT_EQ(manager->versionHistory()->size(), 1u);
     EXPECT_EQ(events.names(),
-        (QStringList { QStringLiteral("check_for_updates_started"), QStringLiteral("check_for_updates_completed"),
-            QStringLiteral("check_for_updates_started"), QStringLiteral("check_for_updates_completed") }));
+        (QStringList { QStringLiteral("check_for_updates_started"),
+            QStringLiteral("check_for_updates_completed"),
+            QStringLiteral("check_for_updates_started"),
+            QStringLiteral("check_for_updates_completed") }));
     EXPECT_EQ(events.params(QStringLiteral("check_for_updates_completed")),
         (nlohmann::json { { "latest_version", "0.3.0" }, { "is_update_available", true } }));
 }
@@ -75,14 +77,16 @@ TEST_F(UpdateManagerTest, ExplicitCheckPublishesTheAnswer)
 TEST_F(UpdateManagerTest, FailedChecksKeepTheLastAnswer)
 {
     server.setReplies({ json(versionAnswer(QStringLiteral("0.3.0"), {}, {})),
-        json(R"({"latest": {"version": "0.4.0"}, "versionHistory": null})"), json("<html>oops</html>", 500) });
+        json(R"({"latest": {"version": "0.4.0"}, "versionHistory": null})"),
+        json("<html>oops</html>", 500) });
     ASSERT_EQ(check(), std::optional<bool>(true));
 
     for (const char* label : { "history null", "error page" }) {
         SCOPED_TRACE(label);
         QString reason;
         std::optional<bool> result;
-        manager->checkForUpdates([&](bool available) { result = available; }, [&](const QString& why) { reason = why; });
+        manager->checkForUpdates(
+            [&](bool available) { result = available; }, [&](const QString& why) { reason = why; });
         ASSERT_TRUE(pollUntil([&] { return result.has_value(); }));
         EXPECT_FALSE(*result);
         EXPECT_EQ(reason, QStringLiteral("Invalid data received from update server"));
@@ -97,7 +101,8 @@ TEST_F(UpdateManagerTest, ACheckThatCannotConnectStillCountsAsACheck)
     defaults.setString(DefaultsKey::serviceOrigin, QStringLiteral("http://127.0.0.1:1"));
     QString reason;
     std::optional<bool> result;
-    manager->checkForUpdates([&](bool available) { result = available; }, [&](const QString& why) { reason = why; });
+    manager->checkForUpdates(
+        [&](bool available) { result = available; }, [&](const QString& why) { reason = why; });
     ASSERT_TRUE(pollUntil([&] { return result.has_value(); }));
     EXPECT_FALSE(*result);
     EXPECT_FALSE(reason.isEmpty());

@@ -69,16 +69,19 @@ protected:
     {
         manager.reset();
         manager = std::make_unique<UpdateManager>(defaults, clock,
-            InstallRoot::forExecutable(root + u'/' + runningName + QStringLiteral("/bin/lumivo")), QStringLiteral("0.2.1"));
-        manager->setEventSink([this](const QString& name, const std::optional<nlohmann::json>& params) {
-            events.add(name, params);
-        });
-        manager->setLauncher([this](const QString& program, const QStringList& arguments, QString* error) {
-            launches << (program + u' ' + arguments.join(u' '));
-            if (launchFails && error)
-                *error = QStringLiteral("cannot execute");
-            return !launchFails;
-        });
+            InstallRoot::forExecutable(root + u'/' + runningName + QStringLiteral("/bin/lumivo")),
+            QStringLiteral("0.2.1"));
+        manager->setEventSink(
+            [this](const QString& name, const std::optional<nlohmann::json>& params) {
+                events.add(name, params);
+            });
+        manager->setLauncher(
+            [this](const QString& program, const QStringList& arguments, QString* error) {
+                launches << (program + u' ' + arguments.join(u' '));
+                if (launchFails && error)
+                    *error = QStringLiteral("cannot execute");
+                return !launchFails;
+            });
         manager->setQuitter([this] { ++quits; });
         manager->setRelaunchDelays(0, 0);
     }
@@ -110,7 +113,8 @@ protected:
         return reply;
     }
     // A version answer naming the download and its checksum (none when empty).
-    QByteArray versionAnswer(const QString& version, const QString& downloadUrl, const QString& checksum) const
+    QByteArray versionAnswer(
+        const QString& version, const QString& downloadUrl, const QString& checksum) const
     {
         VersionInfo info;
         info.latest.version = version;
@@ -118,7 +122,8 @@ protected:
             info.latest.downloadUrl = downloadUrl;
         if (!checksum.isEmpty())
             info.latest.checksum = checksum;
-        info.versionHistory = { { version, QStringLiteral("2025-01-01"), { QStringLiteral("Faster") }, {} } };
+        info.versionHistory
+            = { { version, QStringLiteral("2025-01-01"), { QStringLiteral("Faster") }, {} } };
         return info.encode();
     }
 
@@ -136,7 +141,10 @@ protected:
     {
         return QDir(root).entryList({ QStringLiteral(".Lumivo.old-*") }, QDir::Dirs | QDir::Hidden);
     }
-    QString updateLog() const { return QString::fromUtf8(readFile(Paths::updateLogsDir() + QStringLiteral("/logs"))); }
+    QString updateLog() const
+    {
+        return QString::fromUtf8(readFile(Paths::updateLogsDir() + QStringLiteral("/logs")));
+    }
 
     QString root;
     Defaults defaults { Paths::defaultsFile() };

@@ -24,7 +24,8 @@ protected:
     }
     QString line(const QString& message) const
     {
-        return u'[' + clock.now().toLocalTime().toString(QStringLiteral("HH:mm:ss.zzz")) + QStringLiteral("] ") + message + u'\n';
+        return u'[' + clock.now().toLocalTime().toString(QStringLiteral("HH:mm:ss.zzz"))
+            + QStringLiteral("] ") + message + u'\n';
     }
 
     ManualClock clock { QDateTime(QDate(2025, 3, 14), QTime(9, 26, 53, 0), Qt::UTC), 1000 };
@@ -39,7 +40,8 @@ TEST_F(FileLoggerTest, WritesOneSectionPerLogger)
     first.log(QStringLiteral("💿 Attempting to mount DMG"));
     first.log(QString());
     const QString afterFirst = logText();
-    EXPECT_TRUE(afterFirst.endsWith(line(QStringLiteral("💿 Attempting to mount DMG")) + line(QString())));
+    EXPECT_TRUE(
+        afterFirst.endsWith(line(QStringLiteral("💿 Attempting to mount DMG")) + line(QString())));
 
     UpdateManager::FileLogger second(clock);
     EXPECT_EQ(logText(), afterFirst + QStringLiteral("\n\n") + header());

@@ -4,7 +4,8 @@
 
 namespace {
 
-const QByteArray history = R"("versionHistory": [{"version": "0.3.0", "releaseDate": "2025-01-01", "features": ["a"], "notices": []}])";
+const QByteArray history
+    = R"("versionHistory": [{"version": "0.3.0", "releaseDate": "2025-01-01", "features": ["a"], "notices": []}])";
 
 QByteArray answer(const QByteArray& latest, const QByteArray& rest = history)
 {
@@ -19,22 +20,38 @@ TEST(VersionInfoTest, DecodesStrictly)
         bool valid;
     };
     const Case cases[] = {
-        { "complete", answer(R"({"version": "0.3.0", "downloadUrl": "https://x/p.zip", "checksum": "ab", "includesNameChange": false})"), true },
+        { "complete",
+            answer(
+                R"({"version": "0.3.0", "downloadUrl": "https://x/p.zip", "checksum": "ab", "includesNameChange": false})"),
+            true },
         { "only the version", answer(R"({"version": "0.3.0"})"), true },
         { "empty history", answer(R"({"version": "0.3.0"})", R"("versionHistory": [])"), true },
-        { "extra keys", answer(R"({"version": "0.3.0", "other": 1})", history + R"(, "more": {"x": [1]})"), true },
-        { "null optional", answer(R"({"version": "0.3.0", "includesNameChange": null, "checksum": null})"), true },
+        { "extra keys",
+            answer(R"({"version": "0.3.0", "other": 1})", history + R"(, "more": {"x": [1]})"),
+            true },
+        { "null optional",
+            answer(R"({"version": "0.3.0", "includesNameChange": null, "checksum": null})"), true },
         { "history missing", answer(R"({"version": "0.3.0"})", {}), false },
         { "history null", answer(R"({"version": "0.3.0"})", R"("versionHistory": null)"), false },
         { "key in other capitals", R"({"Latest": {"version": "0.3.0"}, )" + history + "}", false },
         { "version a number", answer(R"({"version": 3})"), false },
-        { "flag a string", answer(R"({"version": "0.3.0", "includesNameChange": "false"})"), false },
-        { "release date a number", answer(R"({"version": "0.3.0"})", R"("versionHistory": [{"version": "1", "releaseDate": 2025, "features": [], "notices": []}])"), false },
-        { "feature not a string", answer(R"({"version": "0.3.0"})", R"("versionHistory": [{"version": "1", "releaseDate": "d", "features": [1], "notices": []}])"), false },
+        { "flag a string", answer(R"({"version": "0.3.0", "includesNameChange": "false"})"),
+            false },
+        { "release date a number",
+            answer(R"({"version": "0.3.0"})",
+                R"("versionHistory": [{"version": "1", "releaseDate": 2025, "features": [], "notices": []}])"),
+            false },
+        { "feature not a string",
+            answer(R"({"version": "0.3.0"})",
+                R"("versionHistory": [{"version": "1", "releaseDate": "d", "features": [1], "notices": []}])"),
+            false },
         { "root an array", "[]", false },
         { "not JSON", "<html>404</html>", false },
         { "empty", "", false },
-        { "over a megabyte", answer(R"({"version": "0.3.0", "pad": ")" + QByteArray(VersionInfo::maxAnswerBytes, 'x') + "\"}"), false },
+        { "over a megabyte",
+            answer(R"({"version": "0.3.0", "pad": ")" + QByteArray(VersionInfo::maxAnswerBytes, 'x')
+                + "\"}"),
+            false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

@@ -37,7 +37,8 @@ protected:
         source = home.path() + QStringLiteral("/package/Lumivo");
         writeFile(destination + QStringLiteral("/bin/lumivo"), "old");
         writeFile(source + QStringLiteral("/bin/lumivo"), "new",
-            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                | QFile::ExeOther);
         writeFile(source + QStringLiteral("/.self-contained"), {});
     }
     QStringList hiddenEntries() const
@@ -59,7 +60,8 @@ TEST_F(FolderReplacementTest, SwapsInTheNewCopyAndKeepsTheOld)
     EXPECT_TRUE(QFileInfo(destination + QStringLiteral("/bin/lumivo")).isExecutable());
     EXPECT_TRUE(QFileInfo::exists(destination + QStringLiteral("/.self-contained")));
     EXPECT_EQ(readFile(*kept + QStringLiteral("/bin/lumivo")), "old");
-    EXPECT_EQ(hiddenEntries(), (QStringList { QStringLiteral(".Lumivo.old-t1"), QStringLiteral("Lumivo") }));
+    EXPECT_EQ(hiddenEntries(),
+        (QStringList { QStringLiteral(".Lumivo.old-t1"), QStringLiteral("Lumivo") }));
 
     FolderReplacement::removeOldCopies(destination);
     EXPECT_EQ(hiddenEntries(), QStringList { QStringLiteral("Lumivo") });

@@ -23,7 +23,7 @@ QString writeArchive(const QString& path, const std::vector<Entry>& entries)
 
 mode_t permissions(const QString& path)
 {
-    struct stat status {};
+    struct stat status { };
     ::lstat(QFile::encodeName(path).constData(), &status);
     return status.st_mode & 07777;
 }
@@ -37,7 +37,8 @@ TEST_F(PackageMounterTest, UnpacksFilesAndFoldersPrivatelyWithPlainModes)
 {
     writeArchive(archivePath(),
         { { "Lumivo/", {}, S_IFDIR | 0777 }, { "Lumivo/bin/lumivo", "binary", S_IFREG | 04777 },
-            { "Lumivo/.self-contained", {}, S_IFREG | 0666 }, { "Lumivo/share/readme", "text", 0 } });
+            { "Lumivo/.self-contained", {}, S_IFREG | 0666 },
+            { "Lumivo/share/readme", "text", 0 } });
 
     Expected<PackageMounter::MountPoint> mounted = PackageMounter::mount(archivePath());
     ASSERT_TRUE(mounted) << mounted.error().message.toStdString();
@@ -76,8 +77,9 @@ TEST_F(PackageMounterTest, RefusesUnsafePackagesAndWritesNothingOutside)
         EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/lumivo-package-test-x")));
     }
     // Nothing is left of the refused packages' folders either.
-    EXPECT_TRUE(QDir(home.path() + QStringLiteral("/tmp")).entryList({ QStringLiteral("lumivo-package-*") },
-        QDir::Dirs | QDir::Hidden).isEmpty());
+    EXPECT_TRUE(QDir(home.path() + QStringLiteral("/tmp"))
+                    .entryList({ QStringLiteral("lumivo-package-*") }, QDir::Dirs | QDir::Hidden)
+                    .isEmpty());
 }
 
 TEST_F(PackageMounterTest, CountsEntriesAndBytes)
@@ -89,7 +91,8 @@ TEST_F(PackageMounterTest, CountsEntriesAndBytes)
     EXPECT_FALSE(PackageMounter::mount(archivePath()));
 
     // The sizes the archive declares are not trusted: the bytes are counted while writing.
-    writeArchive(archivePath(), { { "Lumivo/a", QByteArray(600, 'a') }, { "Lumivo/b", QByteArray(600, 'b') } });
+    writeArchive(archivePath(),
+        { { "Lumivo/a", QByteArray(600, 'a') }, { "Lumivo/b", QByteArray(600, 'b') } });
     EXPECT_FALSE(PackageMounter::mount(archivePath(), { PackageMounter::defaultMaxEntries, 1000 }));
     EXPECT_TRUE(PackageMounter::mount(archivePath(), { PackageMounter::defaultMaxEntries, 1200 }));
 }

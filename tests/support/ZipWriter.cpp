@@ -7,7 +7,8 @@
 bool writeZip(const QString& path, const std::vector<ZipEntry>& entries)
 {
     int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    zip_t* archive
+        = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     if (!archive)
         return false;
     bool written = true;
@@ -16,7 +17,8 @@ bool writeZip(const QString& path, const std::vector<ZipEntry>& entries)
         if (entry.name.endsWith('/')) {
             index = zip_dir_add(archive, entry.name.constData(), ZIP_FL_ENC_UTF_8);
         } else {
-            zip_source_t* source = zip_source_buffer(archive, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
+            zip_source_t* source = zip_source_buffer(
+                archive, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
             index = zip_file_add(archive, entry.name.constData(), source, ZIP_FL_ENC_UTF_8);
             if (index < 0)
                 zip_source_free(source);
@@ -25,7 +27,8 @@ bool writeZip(const QString& path, const std::vector<ZipEntry>& entries)
             written = false;
             continue;
         }
-        zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, zip_uint32_t(entry.mode) << 16);
+        zip_file_set_external_attributes(
+            archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, zip_uint32_t(entry.mode) << 16);
     }
     return zip_close(archive) == 0 && written;
 }

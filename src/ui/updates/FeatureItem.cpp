@@ -3,7 +3,8 @@
 #include <QStringList>
 #include <QTextDocument>
 
-FeatureItem::FeatureItem(const QString& text, std::function<void(const QUrl&)> openLink, QWidget* parent)
+FeatureItem::FeatureItem(
+    const QString& text, std::function<void(const QUrl&)> openLink, QWidget* parent)
     : QLabel(parent)
 {
     setTextFormat(Qt::RichText);
@@ -12,11 +13,12 @@ FeatureItem::FeatureItem(const QString& text, std::function<void(const QUrl&)> o
     setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     setCursor(Qt::PointingHandCursor);
     setText(renderedHtml(linkedMarkdown(text)));
-    connect(this, &QLabel::linkActivated, this, [openLink = std::move(openLink)](const QString& link) {
-        const QUrl url(link, QUrl::StrictMode);
-        if (isOpenable(url) && openLink)
-            openLink(url);
-    });
+    connect(
+        this, &QLabel::linkActivated, this, [openLink = std::move(openLink)](const QString& link) {
+            const QUrl url(link, QUrl::StrictMode);
+            if (isOpenable(url) && openLink)
+                openLink(url);
+        });
 }
 
 QString FeatureItem::linkedMarkdown(const QString& text)
@@ -33,7 +35,9 @@ QString FeatureItem::linkedMarkdown(const QString& text)
 QString FeatureItem::renderedHtml(const QString& markdown)
 {
     QTextDocument document;
-    document.setMarkdown(markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
+    document.setMarkdown(markdown,
+        QTextDocument::MarkdownFeatures(
+            QTextDocument::MarkdownDialectGitHub | QTextDocument::MarkdownNoHTML));
     return document.toHtml();
 }
 

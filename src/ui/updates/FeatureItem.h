@@ -12,7 +12,8 @@
 class FeatureItem : public QLabel {
     Q_OBJECT
 public:
-    FeatureItem(const QString& text, std::function<void(const QUrl&)> openLink, QWidget* parent = nullptr);
+    FeatureItem(
+        const QString& text, std::function<void(const QUrl&)> openLink, QWidget* parent = nullptr);
 
     // The text split at spaces, empty pieces dropped, each piece that holds a "." but not "..",
     // and neither begins nor ends with ".", written as "[piece](https://piece)", joined again

@@ -5,12 +5,12 @@
 #include "ui/updates/FeatureItem.h"
 
 #include <QFrame>
-#include <QLoggingCategory>
-#include <QTimer>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 Q_LOGGING_CATEGORY(lcUpdateView, "app.lumivo.UpdateView")
@@ -75,7 +75,8 @@ void clear(QVBoxLayout* layout)
 
 } // namespace
 
-UpdateView::UpdateView(UpdateManager& manager, std::function<void(const QUrl&)> openLink, QWidget* parent)
+UpdateView::UpdateView(
+    UpdateManager& manager, std::function<void(const QUrl&)> openLink, QWidget* parent)
     : QWidget(parent)
     , manager_(manager)
     , openLink_(std::move(openLink))
@@ -84,7 +85,8 @@ UpdateView::UpdateView(UpdateManager& manager, std::function<void(const QUrl&)> 
     layout->setSpacing(20);
     layout->setContentsMargins(20, 20, 20, 20);
 
-    toggleRow_ = new ToggleRow(QStringLiteral("Disable Update Checks"),
+    toggleRow_ = new ToggleRow(
+        QStringLiteral("Disable Update Checks"),
         [this] { return manager_.disableCheckForUpdates(); },
         [this](bool on) { manager_.setDisableCheckForUpdates(on); },
         QStringLiteral("When enabled, Lumivo will no longer auto-check for updates."), this);
@@ -110,7 +112,8 @@ UpdateView::UpdateView(UpdateManager& manager, std::function<void(const QUrl&)> 
              &UpdateManager::installingChanged, &UpdateManager::errorMessageChanged })
         connect(&manager_, signal, this, &UpdateView::rebuildStatus);
     connect(&manager_, &UpdateManager::versionStateChanged, this, &UpdateView::rebuildWhatsNew);
-    connect(&manager_, &UpdateManager::disableCheckForUpdatesChanged, toggleRow_, &ToggleRow::refresh);
+    connect(
+        &manager_, &UpdateManager::disableCheckForUpdatesChanged, toggleRow_, &ToggleRow::refresh);
 
     rebuildWhatsNew();
     checkForUpdates();
@@ -140,21 +143,28 @@ void UpdateView::rebuildStatus()
     clear(statusLayout_);
     updateButton_ = nullptr;
     statusLayout_->addWidget(headline(QStringLiteral("Status"), status_));
-    statusLayout_->addWidget(label(QStringLiteral("Current version: ") + manager_.currentVersion(), status_));
+    statusLayout_->addWidget(
+        label(QStringLiteral("Current version: ") + manager_.currentVersion(), status_));
 
     const std::optional<QString> latest = manager_.latestVersion();
     if (isChecking_) {
-        statusLayout_->addWidget(progressRow(QStringLiteral("Checking for updates..."), 0, true, status_));
+        statusLayout_->addWidget(
+            progressRow(QStringLiteral("Checking for updates..."), 0, true, status_));
     } else if (!checkFailure_.isEmpty()) {
-        statusLayout_->addWidget(label(QStringLiteral("Could not check for updates: ") + checkFailure_, status_, errorStyle));
+        statusLayout_->addWidget(label(
+            QStringLiteral("Could not check for updates: ") + checkFailure_, status_, errorStyle));
     } else if (manager_.isUpdateAvailable() && latest) {
-        statusLayout_->addWidget(label(QStringLiteral("A new version (%1) is available!").arg(*latest), status_));
+        statusLayout_->addWidget(
+            label(QStringLiteral("A new version (%1) is available!").arg(*latest), status_));
         if (manager_.isDownloading()) {
-            statusLayout_->addWidget(progressRow(QStringLiteral("Downloading..."), manager_.downloadProgress(), false, status_));
+            statusLayout_->addWidget(progressRow(
+                QStringLiteral("Downloading..."), manager_.downloadProgress(), false, status_));
         } else if (manager_.isInstalling()) {
-            statusLayout_->addWidget(progressRow(QStringLiteral("Installing..."), 0, true, status_));
+            statusLayout_->addWidget(
+                progressRow(QStringLiteral("Installing..."), 0, true, status_));
         } else if (!manager_.canInstallUpdates()) {
-            statusLayout_->addWidget(label(QString::fromLatin1(managedCopyText), status_, secondaryStyle));
+            statusLayout_->addWidget(
+                label(QString::fromLatin1(managedCopyText), status_, secondaryStyle));
         } else {
             auto* row = new QWidget(status_);
             auto* rowLayout = new QHBoxLayout(row);
@@ -162,19 +172,23 @@ void UpdateView::rebuildStatus()
             updateButton_ = new QPushButton(QStringLiteral("Update Now"), row);
             updateButton_->setDefault(true);
             updateButton_->setCursor(Qt::PointingHandCursor);
-            connect(updateButton_, &QPushButton::clicked, &manager_, &UpdateManager::downloadAndInstallUpdate);
+            connect(updateButton_, &QPushButton::clicked, &manager_,
+                &UpdateManager::downloadAndInstallUpdate);
             rowLayout->addWidget(updateButton_);
-            rowLayout->addWidget(label(QStringLiteral("Usually takes around 15 seconds"), row, secondaryStyle));
+            rowLayout->addWidget(
+                label(QStringLiteral("Usually takes around 15 seconds"), row, secondaryStyle));
             rowLayout->addStretch(1);
             statusLayout_->addWidget(row);
             // Where the button landed, once laid out (the end-to-end cases click it there).
             QTimer::singleShot(0, updateButton_, [button = updateButton_] {
                 if (button->isVisible())
-                    qCDebug(lcUpdateView) << "Update Now offered at" << button->mapToGlobal(button->rect().center());
+                    qCDebug(lcUpdateView)
+                        << "Update Now offered at" << button->mapToGlobal(button->rect().center());
             });
         }
     } else if (latest) {
-        statusLayout_->addWidget(label(QStringLiteral("✓ You're up to date!"), status_, greenStyle));
+        statusLayout_->addWidget(
+            label(QStringLiteral("✓ You're up to date!"), status_, greenStyle));
     }
     if (!manager_.errorMessage().isEmpty())
         statusLayout_->addWidget(label(manager_.errorMessage(), status_, errorStyle));
@@ -184,7 +198,8 @@ void UpdateView::rebuildWhatsNew()
 {
     clear(whatsNewLayout_);
     // Every release received is listed, the running one and older ones included.
-    const std::vector<VersionDetails> releases = manager_.versionHistory().value_or(std::vector<VersionDetails> {});
+    const std::vector<VersionDetails> releases
+        = manager_.versionHistory().value_or(std::vector<VersionDetails> {});
     whatsNewDivider_->setVisible(!releases.empty());
     whatsNew_->setVisible(!releases.empty());
     if (releases.empty())
@@ -195,7 +210,8 @@ void UpdateView::rebuildWhatsNew()
         auto* entryLayout = new QVBoxLayout(entry);
         entryLayout->setContentsMargins(4, 0, 0, 0);
         entryLayout->setSpacing(8);
-        entryLayout->addWidget(label(QStringLiteral("Version ") + release.version, entry, secondaryStyle));
+        entryLayout->addWidget(
+            label(QStringLiteral("Version ") + release.version, entry, secondaryStyle));
         for (const QString& feature : release.features) {
             auto* row = new QWidget(entry);
             auto* rowLayout = new QHBoxLayout(row);
@@ -210,7 +226,8 @@ void UpdateView::rebuildWhatsNew()
             auto* rowLayout = new QHBoxLayout(row);
             rowLayout->setContentsMargins(0, 0, 0, 0);
             rowLayout->setSpacing(4);
-            rowLayout->addWidget(label(QStringLiteral("⚠"), row, QStringLiteral("color: #b58900;")));
+            rowLayout->addWidget(
+                label(QStringLiteral("⚠"), row, QStringLiteral("color: #b58900;")));
             rowLayout->addWidget(label(notice, row), 1);
             entryLayout->addWidget(row);
         }

@@ -22,7 +22,8 @@ public:
         = "This copy is managed outside Lumivo: update it the way it was installed.";
 
     // `openLink` opens a feature's link (the caller hides the overlay so the browser shows).
-    UpdateView(UpdateManager& manager, std::function<void(const QUrl&)> openLink, QWidget* parent = nullptr);
+    UpdateView(UpdateManager& manager, std::function<void(const QUrl&)> openLink,
+        QWidget* parent = nullptr);
 
     // Visible texts of the status block, top to bottom (for tests).
     QStringList statusTexts() const;

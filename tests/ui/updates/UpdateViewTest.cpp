@@ -1,5 +1,5 @@
-#include "ui/updates/FeatureItem.h"
 #include "ui/updates/UpdateView.h"
+#include "ui/updates/FeatureItem.h"
 
 #include "managers/UpdateManagerTestSupport.h"
 
@@ -11,7 +11,8 @@ class UpdateViewTest : public UpdateManagerTest {
 protected:
     std::unique_ptr<UpdateView> openPage()
     {
-        auto page = std::make_unique<UpdateView>(*manager, [this](const QUrl& url) { opened << url; });
+        auto page
+            = std::make_unique<UpdateView>(*manager, [this](const QUrl& url) { opened << url; });
         return page;
     }
     static bool showsText(const UpdateView& page, const QString& text)
@@ -21,7 +22,8 @@ protected:
     static bool showsTextStarting(const UpdateView& page, const QString& start)
     {
         const QStringList texts = page.statusTexts();
-        return std::any_of(texts.begin(), texts.end(), [&](const QString& text) { return text.startsWith(start); });
+        return std::any_of(texts.begin(), texts.end(),
+            [&](const QString& text) { return text.startsWith(start); });
     }
 
     QList<QUrl> opened;
@@ -31,16 +33,19 @@ TEST_F(UpdateViewTest, ChecksEachTimeItOpensAndShowsWhatItFound)
 {
     manager->setDisableCheckForUpdates(true);
     server.setReplies({ json(versionAnswer(QStringLiteral("0.2.1"), {}, {})),
-        json(versionAnswer(QStringLiteral("0.3.0"), QStringLiteral("https://example.org/p.zip"), {})) });
+        json(versionAnswer(
+            QStringLiteral("0.3.0"), QStringLiteral("https://example.org/p.zip"), {})) });
 
     auto page = openPage();
     EXPECT_TRUE(showsText(*page, QStringLiteral("Checking for updates...")));
     EXPECT_TRUE(showsText(*page, QStringLiteral("Current version: 0.2.1")));
-    ASSERT_TRUE(pollUntil([&] { return showsText(*page, QStringLiteral("✓ You're up to date!")); }));
+    ASSERT_TRUE(
+        pollUntil([&] { return showsText(*page, QStringLiteral("✓ You're up to date!")); }));
     EXPECT_EQ(server.requests().size(), 1u);
 
     page = openPage();
-    ASSERT_TRUE(pollUntil([&] { return showsText(*page, QStringLiteral("A new version (0.3.0) is available!")); }));
+    ASSERT_TRUE(pollUntil(
+        [&] { return showsText(*page, QStringLiteral("A new version (0.3.0) is available!")); }));
     ASSERT_NE(page->updateButton(), nullptr);
     EXPECT_EQ(page->updateButton()->text(), QStringLiteral("Update Now"));
     EXPECT_TRUE(showsText(*page, QStringLiteral("Usually takes around 15 seconds")));
@@ -51,10 +56,12 @@ TEST_F(UpdateViewTest, ACheckThatFailsIsShownNotAnOldAnswer)
 {
     server.setReplies({ json(versionAnswer(QStringLiteral("0.2.1"), {}, {})) });
     ASSERT_EQ(check(), std::optional<bool>(false));
-    defaults.setString(DefaultsKey::serviceOrigin, QStringLiteral("http://127.0.0.1:1")); // nothing listens
+    defaults.setString(
+        DefaultsKey::serviceOrigin, QStringLiteral("http://127.0.0.1:1")); // nothing listens
 
     auto page = openPage();
-    ASSERT_TRUE(pollUntil([&] { return showsTextStarting(*page, QStringLiteral("Could not check for updates: ")); }));
+    ASSERT_TRUE(pollUntil(
+        [&] { return showsTextStarting(*page, QStringLiteral("Could not check for updates: ")); }));
     EXPECT_FALSE(showsText(*page, QStringLiteral("✓ You're up to date!")));
 }
 
@@ -62,9 +69,11 @@ TEST_F(UpdateViewTest, ACopyManagedElsewhereIsNotOfferedTheUpdate)
 {
     QFile::remove(root + QStringLiteral("/Lumivo/.self-contained"));
     makeManager(QStringLiteral("Lumivo"));
-    server.setReplies({ json(versionAnswer(QStringLiteral("0.3.0"), QStringLiteral("https://example.org/p.zip"), {})) });
+    server.setReplies({ json(
+        versionAnswer(QStringLiteral("0.3.0"), QStringLiteral("https://example.org/p.zip"), {})) });
     auto page = openPage();
-    ASSERT_TRUE(pollUntil([&] { return showsText(*page, QString::fromLatin1(UpdateView::managedCopyText)); }));
+    ASSERT_TRUE(pollUntil(
+        [&] { return showsText(*page, QString::fromLatin1(UpdateView::managedCopyText)); }));
     EXPECT_EQ(page->updateButton(), nullptr);
 }
 
@@ -74,7 +83,8 @@ TEST_F(UpdateViewTest, AFailedUpdateIsShownInRedUntilTheNextAttempt)
     auto page = openPage();
     ASSERT_TRUE(pollUntil([&] { return page->updateButton() != nullptr; }));
     page->updateButton()->click();
-    ASSERT_TRUE(pollUntil([&] { return showsText(*page, QStringLiteral("Update failed: No download address")); }));
+    ASSERT_TRUE(pollUntil(
+        [&] { return showsText(*page, QStringLiteral("Update failed: No download address")); }));
     EXPECT_NE(page->updateButton(), nullptr); // offered again
 }
 
@@ -89,13 +99,16 @@ TEST(FeatureItemTest, WordsWithADotInsideBecomeSecureLinks)
         { "", "" },
     };
     for (const auto& [text, markdown] : cases)
-        EXPECT_EQ(FeatureItem::linkedMarkdown(QString::fromUtf8(text)), QString::fromUtf8(markdown)) << text;
+        EXPECT_EQ(FeatureItem::linkedMarkdown(QString::fromUtf8(text)), QString::fromUtf8(markdown))
+            << text;
 }
 
 TEST(FeatureItemTest, OpensOnlyWebLinksAndShowsNoHtml)
 {
     QList<QUrl> opened;
-    FeatureItem item(QStringLiteral("Visit example.com or [this](file:///usr/share/applications/x.desktop) <b>bold</b>"),
+    FeatureItem item(
+        QStringLiteral(
+            "Visit example.com or [this](file:///usr/share/applications/x.desktop) <b>bold</b>"),
         [&](const QUrl& url) { opened << url; });
     emit item.linkActivated(QStringLiteral("file:///usr/share/applications/x.desktop"));
     emit item.linkActivated(QStringLiteral("javascript:alert(1)"));
