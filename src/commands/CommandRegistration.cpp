@@ -178,6 +178,7 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     add<CutSelectedAnnotationsCommand>(registry, store);
     add<DuplicateSelectionCommand>(registry, store);
     add<EscapeCommand>(registry, store, m.commandPalette);
+    add<CheckForUpdatesCommand>(registry, m.commandPalette);
     add<ToggleCornerRadiusEditorCommand>(registry, m.commandPalette, store);
     add<UpdateSelectedIndividualCornerRadiusCommand>(registry, store);
 }

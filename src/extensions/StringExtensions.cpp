@@ -135,3 +135,49 @@ QString unsuffixed(const QString& name)
     parts.removeLast();
     return parts.join(QLatin1Char('.'));
 }
+
+namespace {
+
+bool isAsciiDigit(QChar character)
+{
+    return character >= u'0' && character <= u'9';
+}
+
+// The digit run at `position` without its leading zeros; `position` moves past the run.
+QStringView digitRun(const QString& text, qsizetype& position)
+{
+    const qsizetype start = position;
+    while (position < text.size() && isAsciiDigit(text[position]))
+        ++position;
+    qsizetype first = start;
+    while (first < position - 1 && text[first] == u'0')
+        ++first;
+    return QStringView(text).sliced(first, position - first);
+}
+
+} // namespace
+
+int compareVersions(const QString& a, const QString& b)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (isAsciiDigit(a[i]) && isAsciiDigit(b[j])) {
+            const QStringView left = digitRun(a, i);
+            const QStringView right = digitRun(b, j);
+            // Without leading zeros, the longer run is the larger number.
+            if (left.size() != right.size())
+                return left.size() < right.size() ? -1 : 1;
+            if (const int order = left.compare(right); order != 0)
+                return order < 0 ? -1 : 1;
+            continue;
+        }
+        if (a[i] != b[j])
+            return a[i] < b[j] ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    const bool aDone = i >= a.size();
+    const bool bDone = j >= b.size();
+    return aDone == bDone ? 0 : (aDone ? -1 : 1);
+}

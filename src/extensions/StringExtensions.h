@@ -55,3 +55,9 @@ Color folderIconColor(const QString& name);
 
 // The name without its colour suffix; the name unchanged when it ends in no colour word.
 QString unsuffixed(const QString& name);
+
+// The order of two version texts as people read them: maximal runs of ASCII digits compare by
+// their value (of any length, so no run overflows; "0.10.0" after "0.9.9"), other characters one
+// by one, and a text that is the start of the other comes first ("1.2" before "1.2.0").
+// Negative, zero or positive as a orders before, with or after b.
+int compareVersions(const QString& a, const QString& b);

@@ -5,6 +5,7 @@
 #include "main/Coordinator.h"
 #include "managers/AnalyticsManager.h"
 #include "managers/MetricsManager.h"
+#include "managers/UpdateManager.h"
 #include "managers/ZoomManager.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -17,6 +18,8 @@
 
 #include <QDir>
 #include <QLoggingCategory>
+#include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcAppDelegate, "app.lumivo.AppDelegate")
@@ -29,6 +32,8 @@ LaunchArguments LaunchArguments::parse(
     for (const QString& argument : arguments.mid(1)) {
         if (argument == LoginItemManager::launchedAtLoginArgument)
             parsed.launchedAtLogin = true;
+        else if (argument == UpdateManager::afterUpdateArgument)
+            parsed.afterUpdate = true;
         else if (!argument.isEmpty())
             parsed.documentPaths.append(QDir::cleanPath(base.absoluteFilePath(argument)));
     }
@@ -96,11 +101,21 @@ void AppDelegate::initializeApp(bool showWindow)
     } else {
         isInitialized_ = true;
         qCInfo(lcAppDelegate) << "Initialized in background mode (launched at login)";
+        UpdateManager& updates = coordinator_->updateManager();
+        if (!updates.disableCheckForUpdates())
+            updates.checkForUpdates([](bool) {});
         coordinator_->metricsManager().trackAppOpen();
         emit initialized();
     }
     coordinator_->zoomManager().resetZoom();
     coordinator_->start();
+    if (arguments_.afterUpdate) {
+        // The copy this one replaced was kept aside until now.
+        const UpdateManager* updates = &coordinator_->updateManager();
+        QThreadPool::globalInstance()->start([root = updates->installRoot(), name = updates->currentAppName()] {
+            UpdateManager::removeReplacedCopies(root, name);
+        });
+    }
 }
 
 void AppDelegate::showAfterStart(bool showWindow)
@@ -133,10 +148,23 @@ void AppDelegate::finishStart(bool showWindow)
 
 void AppDelegate::handleInitialLaunch()
 {
+    UpdateManager& updates = coordinator_->updateManager();
     if (defaults_.boolValue(DefaultsKey::appHasLaunchedBefore)
         || defaults_.boolValue(DefaultsKey::hasShownOnboardingV2)) {
-        // No update check exists yet: every later launch checks what the desktop offers.
-        coordinator_->showSettingsWhenCapabilityMissing();
+        if (updates.disableCheckForUpdates()) {
+            coordinator_->showSettingsWhenCapabilityMissing();
+        } else {
+            QPointer<AppDelegate> self(this);
+            updates.checkForUpdates([self](bool updateAvailable) {
+                if (!self || !self->coordinator_)
+                    return;
+                // Asked only when no update is available: the question clears the markers.
+                if (updateAvailable || self->coordinator_->updateManager().isFirstLaunchAfterUpdate())
+                    self->coordinator_->checkForUpdates();
+                else
+                    self->coordinator_->showSettingsWhenCapabilityMissing();
+            });
+        }
     } else {
         qCInfo(lcAppDelegate) << "Starting onboarding import";
         coordinator_->importOnboarding();

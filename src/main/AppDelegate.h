@@ -13,11 +13,13 @@ class ScreenCapture;
 class StatePersistence;
 class UserNotifier;
 
-// What the program was started with: document paths (absolute) and whether the command line
-// carries the launch-at-login marker. No other option is recognised.
+// What the program was started with: document paths (absolute), whether the command line
+// carries the launch-at-login marker, and whether an update started this copy in place of the
+// one before. No other option is recognised.
 struct LaunchArguments {
     QStringList documentPaths;
     bool launchedAtLogin = false;
+    bool afterUpdate = false;
 
     // From the process's arguments (the first is the program); relative paths are taken from
     // the working directory.

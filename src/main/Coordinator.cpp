@@ -21,6 +21,7 @@
 #include "managers/KeyboardManager.h"
 #include "managers/LeftToolbarManager.h"
 #include "managers/MetricsManager.h"
+#include "managers/UpdateManager.h"
 #include "managers/StateCapture.h"
 #include "managers/StoreCanvasEditing.h"
 #include "managers/UIManager.h"
@@ -29,7 +30,9 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopIcons.h"
+#include "platform/AppVersion.h"
 #include "platform/GlobalHotKeys.h"
+#include "platform/InstallRoot.h"
 #include "platform/LoginItemManager.h"
 #include "platform/ScreenCapture.h"
 #include "platform/SecretStore.h"
@@ -56,6 +59,7 @@
 #include "ui/palette/PaletteSearchPages.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/shortcuts/KeyboardShortcutsView.h"
+#include "ui/updates/UpdateView.h"
 #include "utils/ImportService.h"
 
 #include <QApplication>
@@ -88,6 +92,18 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     analyticsManager_
         = std::make_unique<AnalyticsManager>(*environment_.defaults, environment_.analyticsTicks);
     metricsManager_ = std::make_unique<MetricsManager>(*environment_.defaults);
+    updateManager_ = std::make_unique<UpdateManager>(*environment_.defaults,
+        environment_.clock ? *environment_.clock : Clock::system(),
+        InstallRoot::forExecutable(QCoreApplication::applicationFilePath()), QString(AppVersion::currentVersion));
+    if (notifier) {
+        // On the updates page the failure shows in red; elsewhere the user is told in a box.
+        connect(updateManager_.get(), &UpdateManager::userWarning, notifier, [this, notifier](const QString& message) {
+            const bool pageShown = windowManager_ && windowManager_->isVisible()
+                && commandPaletteManager_ && commandPaletteManager_->content() == CommandPaletteContent::updates;
+            if (!pageShown)
+                notifier->warn(message);
+        });
+    }
 
     if (!environment_.hotKeys) {
         ownHotKeys_ = GlobalHotKeys::create();
@@ -467,6 +483,13 @@ void Coordinator::registerPalettePages()
             return new CornerRadiusEditorView(peers, parent);
         },
         PalettePageFrame::scrollView);
+    palettePages_->registerPage(
+        CommandPaletteContent::updates,
+        [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
+            return new UpdateView(*updateManager_,
+                [this](const QUrl& url) { performStandardAction(MenuAction::openLink, url.toString()); }, parent);
+        },
+        PalettePageFrame::scrollView);
 }
 
 void Coordinator::showSettingsPage()
@@ -553,6 +576,15 @@ void Coordinator::toggleWindow()
         metricsManager_->trackAppOpen();
         if (HotKey* passthrough = keybindingsManager_->passthroughHotKey())
             passthrough->setPaused(false);
+        QPointer<Coordinator> self(this);
+        updateManager_->checkForUpdatesIfNeeded([self](bool updateAvailable) {
+            if (!updateAvailable || !self)
+                return;
+            QMetaObject::invokeMethod(self, [self] {
+                if (self)
+                    self->checkForUpdates();
+            }, Qt::QueuedConnection);
+        });
     }
     windowManager_->toggleWindow();
 }
@@ -637,6 +669,15 @@ void Coordinator::documentRead(const QString& path, const Expected<SharedImagesE
         return;
     }
     emit documentChecked(path, rawValue(type));
+}
+
+void Coordinator::checkForUpdates()
+{
+    const CommandRegistry::CommandPointer command
+        = commandRegistry_ ? commandRegistry_->getCommand(QStringLiteral("check_for_updates")) : nullptr;
+    if (command)
+        annotationManager_->executeCommand(*command);
+    windowManager_->showWindow();
 }
 
 void Coordinator::importOnboarding()

@@ -34,6 +34,7 @@ class KeybindingsManager;
 class LeftToolbarManager;
 class LoginItemManager;
 class MetricsManager;
+class UpdateManager;
 class ScreenCapture;
 class SecretStore;
 class PalettePageTable;
@@ -119,6 +120,7 @@ public:
     CommandPaletteManager& commandPaletteManager() const { return *commandPaletteManager_; }
     AnalyticsManager& analyticsManager() const { return *analyticsManager_; }
     MetricsManager& metricsManager() const { return *metricsManager_; }
+    UpdateManager& updateManager() const { return *updateManager_; }
     // Null unless isReady().
     AIManager* aiManager() const { return aiManager_.get(); }
     SecretStore& secretStore() const { return *environment_.secretStore; }
@@ -140,6 +142,8 @@ public:
     // At a later start: the settings page when the global hot keys or screen capture do not
     // work.
     void showSettingsWhenCapabilityMissing();
+    // Runs "check_for_updates" (the updates page) and shows the overlay.
+    void checkForUpdates();
 
     // Shows the overlay, then reads and checks the first document off the main thread and
     // imports it into "Imports/Import <MM-dd HH:mm>"; the outcome is logged, and a failure is
@@ -188,6 +192,7 @@ private:
     std::unique_ptr<GlobalHotKeys> ownHotKeys_;
     std::unique_ptr<AnalyticsManager> analyticsManager_;
     std::unique_ptr<MetricsManager> metricsManager_;
+    std::unique_ptr<UpdateManager> updateManager_;
     std::unique_ptr<KeybindingsManager> keybindingsManager_;
     ComboManager* combos_ = nullptr;
     std::unique_ptr<UndoManager> undoManager_;

@@ -117,6 +117,10 @@ int main(int argc, char** argv)
     qCInfo(lcMain).noquote() << "Command line arguments:" << app.arguments().join(QLatin1Char(' '));
 
     LaunchArguments arguments = LaunchArguments::parse(app.arguments(), QDir::currentPath());
+    // The copy an update replaced is quitting: its socket and hot keys must go first, or this
+    // start would hand itself over to it.
+    if (arguments.afterUpdate && !SingleInstance::waitUntilGone(SingleInstance::defaultServerName(), 15000))
+        qCWarning(lcMain) << "The previous copy still runs after 15 s";
     SingleInstance instance(SingleInstance::defaultServerName());
     switch (instance.start(arguments.documentPaths)) {
     case SingleInstance::Role::handedOver:

@@ -1,6 +1,8 @@
 #include "platform/SingleInstance.h"
 
+#include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QThread>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalServer>
@@ -164,4 +166,20 @@ void SingleInstance::readMessage(QLocalSocket* socket)
     socket->disconnectFromServer();
     qCInfo(lcSingleInstance) << "Received" << paths->size() << "paths from a later start";
     emit pathsReceived(*paths);
+}
+
+bool SingleInstance::waitUntilGone(const QString& serverName, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        QLocalSocket socket;
+        socket.connectToServer(serverName);
+        const bool answered = socket.waitForConnected(200);
+        socket.abort();
+        if (!answered)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(100);
+    }
 }

@@ -40,6 +40,9 @@ public:
 
     // A later start's message, sent to the running instance; true once it answered.
     static bool sendPaths(const QString& serverName, const QStringList& paths, int timeoutMs);
+    // Waits, before the program starts, until no instance answers on the name (the one an
+    // update replaces is quitting); false when one still answers after the time. Blocks.
+    static bool waitUntilGone(const QString& serverName, int timeoutMs);
 
 signals:
     // Paths handed over by a later start, in its order (possibly none).

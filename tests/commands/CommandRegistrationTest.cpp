@@ -161,6 +161,7 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "cut_selected_annotations", "Cut Selected Annotations", 256 },
         { "duplicate_selection", "Duplicate Selection", 256 },
         { "escape", "Escape", 0x2000 },
+        { "check_for_updates", "Check for Updates", 4096 },
         { "toggle_corner_radius_editor", "Show/Hide Corner Radius Editor", 4096 },
         { "toggle_layer_search", "Show/Hide Layer Search", 4096 },
         { "toggle_keyboard_shortcuts", "Show/Hide Keyboard Shortcuts", 4096 },

@@ -104,3 +104,29 @@ TEST(StringExtensionsTest, EachColourWordHasItsOwnColour)
 }
 
 } // namespace
+
+TEST(CompareVersionsTest, OrdersDigitRunsByValue)
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    };
+    const Case cases[] = {
+        { "0.10.0", "0.9.9", 1 },
+        { "1.2.0", "1.2", 1 },
+        { "1.2", "1.2", 0 },
+        { "0.3.0", "0.2.1", 1 },
+        { "0.2.0", "0.2.1", -1 },
+        { "1.000000000000000000001", "1.0", 1 },
+        { "99999999999999999999999", "99999999999999999999998", 1 },
+        { "1.01", "1.1", 0 },
+        { "1.0b", "1.0a", 1 },
+        { "", "0", -1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+        EXPECT_EQ(compareVersions(QString::fromLatin1(c.a), QString::fromLatin1(c.b)), c.order);
+        EXPECT_EQ(compareVersions(QString::fromLatin1(c.b), QString::fromLatin1(c.a)), -c.order);
+    }
+}

@@ -34,6 +34,8 @@ protected:
         defaults.setString(DefaultsKey::analyticsMeasurementId, QStringLiteral("M"));
         defaults.setBool(DefaultsKey::allowHttpLoopback, true);
         defaults.setBool(DefaultsKey::analyticsEnabled, true);
+        // Update checks ask the same service; these tests count its app-open reports alone.
+        defaults.setBool(DefaultsKey::disableCheckForUpdates, true);
         secrets.write(QString::fromLatin1(SecretStore::analyticsSecret), QStringLiteral("S"),
             [](Expected<SecretStore::Kept>) {});
     }

@@ -160,7 +160,7 @@ TEST_F(MenuBarManagerTest, ItemsWithoutACommandAreLeftAloneAndUnregisteredOnesHi
     EXPECT_EQ(item(QStringLiteral("Cut")).keyEquivalent.key, "x");
     EXPECT_FALSE(item(QStringLiteral("Duplicate")).isHidden) << "runs its registered command";
     EXPECT_FALSE(item(QStringLiteral("Show/Hide UI"), true).isHidden);
-    EXPECT_TRUE(item(QStringLiteral("Check for Updates"), true).isHidden);
+    EXPECT_FALSE(item(QStringLiteral("Check for Updates"), true).isHidden) << "runs its registered command";
     EXPECT_FALSE(item(QStringLiteral("Reset View"), true).isHidden);
     EXPECT_FALSE(item(QStringLiteral("Settings"), true).isHidden) << "runs the page's toggle";
     EXPECT_TRUE(item(QStringLiteral("Join us on Discord"), true).isHidden) << "no link is known";

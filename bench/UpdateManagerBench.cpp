@@ -1,0 +1,142 @@
+#include "managers/UpdateManager.h"
+#include "platform/Defaults.h"
+#include "platform/ManualClock.h"
+
+#include "support/FakeHttpServer.h"
+#include "support/ZipWriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr qsizetype packageBytes = 50 * 1024 * 1024;
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    generator.fillRange(
+        reinterpret_cast<quint32*>(bytes.data()), size / qsizetype(sizeof(quint32)));
+    return bytes;
+}
+
+// One update from "Update Now" to the relaunch: a 50 MB package downloaded from a local server,
+// verified, unpacked and swapped in place of the installed copy. Reports the longest time the
+// main thread went without turning its event loop (a 1 ms timer measures the gaps).
+void BM_UpdateDownloadVerifyUnpackSwap(benchmark::State& state)
+{
+    QLoggingCategory::setFilterRules(QStringLiteral("app.lumivo.*=false"));
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
+    qputenv("TMPDIR", home.path().toUtf8());
+    const QString root = home.path() + QStringLiteral("/apps");
+    QDir().mkpath(root + QStringLiteral("/Lumivo/bin"));
+    QFile(root + QStringLiteral("/Lumivo/.self-contained")).open(QIODevice::WriteOnly);
+    QFile(root + QStringLiteral("/Lumivo/bin/lumivo")).open(QIODevice::WriteOnly);
+
+    const QString packagePath = home.path() + QStringLiteral("/package.zip");
+    writePackage(packagePath, randomBytes(packageBytes));
+    QFile packageFile(packagePath);
+    packageFile.open(QIODevice::ReadOnly);
+    const QByteArray package = packageFile.readAll();
+    const QString checksum = QString::fromLatin1(
+        QCryptographicHash::hash(package, QCryptographicHash::Sha256).toHex());
+
+    // The server runs on a thread of its own, so that its writing is not counted as the
+    // updater's stall.
+    QThread serverThread;
+    serverThread.start();
+    QObject onServerThread;
+    onServerThread.moveToThread(&serverThread);
+    std::unique_ptr<FakeHttpServer> made;
+    QMetaObject::invokeMethod(
+        &onServerThread,
+        [&made] {
+            made = std::make_unique<FakeHttpServer>();
+            made->start();
+        },
+        Qt::BlockingQueuedConnection);
+    FakeHttpServer& server = *made;
+    VersionInfo info;
+    info.latest
+        = { QStringLiteral("0.3.0"), server.url("/p.zip").toString(), checksum, std::nullopt };
+    FakeHttpServer::Reply answer;
+    answer.contentType = "application/json";
+    answer.chunks = { info.encode() };
+    FakeHttpServer::Reply download;
+    download.contentType = "application/zip";
+    download.chunks = { package };
+
+    Defaults defaults(home.path() + QStringLiteral("/defaults.conf"));
+    defaults.setString(DefaultsKey::serviceOrigin, server.url("").toString());
+    defaults.setBool(DefaultsKey::allowHttpLoopback, true);
+    ManualClock clock;
+    double longestStallMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QMetaObject::invokeMethod(
+            &onServerThread,
+            [&] {
+                std::vector<FakeHttpServer::Reply> replies(server.requests().size(), answer);
+                replies.push_back(answer);
+                replies.push_back(download);
+                server.setReplies(std::move(replies));
+            },
+            Qt::BlockingQueuedConnection);
+        UpdateManager manager(defaults, clock,
+            InstallRoot::forExecutable(root + QStringLiteral("/Lumivo/bin/lumivo")),
+            QStringLiteral("0.2.1"));
+        manager.setEventSink([](const QString&, const std::optional<nlohmann::json>&) {});
+        manager.setLauncher([](const QString&, const QStringList&, QString*) { return true; });
+        bool done = false;
+        manager.setQuitter([&done] { done = true; });
+        bool checked = false;
+        manager.checkForUpdates([&checked](bool) { checked = true; });
+        while (!checked)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        state.ResumeTiming();
+
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        QTimer ticker;
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            longestStallMs = std::max(longestStallMs, double(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.restart();
+        });
+        ticker.start();
+        manager.downloadAndInstallUpdate();
+        while (!done && manager.errorMessage().isEmpty())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ticker.stop();
+        if (!manager.errorMessage().isEmpty())
+            state.SkipWithError(manager.errorMessage().toStdString().c_str());
+
+        state.PauseTiming();
+        UpdateManager::removeReplacedCopies(manager.installRoot(), manager.currentAppName());
+        state.ResumeTiming();
+    }
+    state.counters["longest_main_thread_stall_ms"] = longestStallMs;
+    QMetaObject::invokeMethod(
+        &onServerThread, [&made] { made.reset(); }, Qt::BlockingQueuedConnection);
+    serverThread.quit();
+    serverThread.wait();
+    state.SetBytesProcessed(state.iterations() * package.size());
+}
+BENCHMARK(BM_UpdateDownloadVerifyUnpackSwap)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

@@ -1,0 +1,101 @@
+# End-to-end case of a self-update: a self-contained copy of the built program, unpacked in a
+# temporary root, learns from a local service that version 99.0.0 is out (a package of the same
+# program made by scripts/package), shows it on the updates page (Ctrl+Shift+U), and "Update Now"
+# replaces the copy and starts it again with "--after-update".
+
+# Serves UPDATES_SITE on 127.0.0.1 (plain http, allowed to loopback by the test setting).
+updates_start_site() {
+  UPDATES_SITE=$(mktemp -d "$E2E_WORK/site.XXXXXX")
+  mkdir -p "$UPDATES_SITE/api/versions"
+  python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$UPDATES_SITE" \
+    >"$UPDATES_SITE.log" 2>&1 &
+  e2e_track $!
+  e2e_wait_until 10 grep -q 'Serving HTTP' "$UPDATES_SITE.log" || return 1
+  UPDATES_ORIGIN="http://127.0.0.1:$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$UPDATES_SITE.log" | head -n 1)"
+}
+
+# updates_publish VERSION: the version answer names VERSION and the package.
+updates_publish() {
+  printf '{"latest":{"version":"%s","downloadUrl":"%s/Lumivo.zip","checksum":"%s"},"versionHistory":[{"version":"%s","releaseDate":"2025-06-01","features":["Safer updates, see example.com"],"notices":["The copy restarts by itself"]}]}\n' \
+    "$1" "$UPDATES_ORIGIN" "$UPDATES_CHECKSUM" "$1" >"$UPDATES_SITE/api/versions/info"
+}
+
+updates_new_copy_pid() { pgrep -f "^$UPDATES_ROOT/Lumivo/bin/lumivo --after-update" | head -n 1; }
+updates_new_copy_runs() { [ -n "$(updates_new_copy_pid)" ]; }
+updates_old_copy_kept() { compgen -G "$UPDATES_ROOT/.Lumivo.old-*" >/dev/null; }
+updates_button_position() { grep -o 'Update Now offered at QPoint([0-9]*,[0-9]*)' "$(e2e_log_file)" | tail -n 1 | grep -o '[0-9]*,[0-9]*'; }
+
+e2e_case_updates_update_now_relaunches_the_new_copy() {
+  updates_start_site || { e2e_check "the local service starts" false; return; }
+  UPDATES_ROOT=$(mktemp -d "$E2E_WORK/root.XXXXXX")
+  UPDATES_CHECKSUM=$("$E2E_REPO/scripts/package" "$LUMIVO" "$UPDATES_SITE/Lumivo.zip")
+  unzip -q "$UPDATES_SITE/Lumivo.zip" -d "$UPDATES_ROOT"
+  updates_publish 0.1.0
+  printf '[General]\nhasShownOnboardingV2=true\nServiceOrigin=%s\nAllowHttpLoopback=true\n' \
+    "$UPDATES_ORIGIN" >"$(e2e_config)/defaults.conf"
+
+  LUMIVO="$UPDATES_ROOT/Lumivo/bin/lumivo" e2e_start_lumivo
+  local old_pid=$E2E_LUMIVO_PID
+  e2e_check "the copy starts and checks for updates" \
+    e2e_wait_until 15 e2e_log_has "Finished checking for updates"
+  updates_publish 99.0.0
+  xdotool key ctrl+shift+u
+  e2e_check "Ctrl+Shift+U shows the updates page" \
+    e2e_wait_until 10 e2e_log_has "Showing command palette with content: updates"
+  e2e_check "the page offers 99.0.0" e2e_wait_until 10 updates_button_position
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-updates-page"
+  local mark
+  mark=$(e2e_log_mark)
+  local x y
+  read -r x y <<<"$(updates_button_position | tr ',' ' ')"
+  xdotool mousemove "$x" "$y" click 1
+  e2e_check "the old process ends" e2e_wait_until 30 e2e_has_ended "$old_pid"
+  e2e_check "a new one runs from the root with --after-update" e2e_wait_until 30 updates_new_copy_runs
+  local new_pid
+  new_pid=$(updates_new_copy_pid)
+  [ -n "$new_pid" ] && e2e_track "$new_pid"
+  e2e_check "the copy kept aside is gone after its start" \
+    e2e_wait_until 20 bash -c "! compgen -G '$UPDATES_ROOT/.Lumivo.old-*' >/dev/null"
+  e2e_check "the new copy opens the updates page" \
+    e2e_wait_until 20 e2e_log_has_since "$mark" "Showing command palette with content: updates"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-updates-after-relaunch"
+  [ -n "$new_pid" ] && e2e_stop "$new_pid"
+}
+
+updates_update_log_has() { grep -qF -- "$1" "$(e2e_config)/logs/logs" 2>/dev/null; }
+
+e2e_case_updates_a_new_copy_that_cannot_start_is_swapped_back() {
+  updates_start_site || { e2e_check "the local service starts" false; return; }
+  UPDATES_ROOT=$(mktemp -d "$E2E_WORK/root.XXXXXX")
+  # The installed copy is the built program; the package's "program" cannot be executed.
+  "$E2E_REPO/scripts/package" "$LUMIVO" "$UPDATES_SITE/Installed.zip" >/dev/null
+  unzip -q "$UPDATES_SITE/Installed.zip" -d "$UPDATES_ROOT"
+  printf 'not a program\n' >"$UPDATES_SITE/broken"
+  UPDATES_CHECKSUM=$("$E2E_REPO/scripts/package" "$UPDATES_SITE/broken" "$UPDATES_SITE/Lumivo.zip")
+  updates_publish 0.1.0
+  printf '[General]\nhasShownOnboardingV2=true\nServiceOrigin=%s\nAllowHttpLoopback=true\n' \
+    "$UPDATES_ORIGIN" >"$(e2e_config)/defaults.conf"
+
+  LUMIVO="$UPDATES_ROOT/Lumivo/bin/lumivo" e2e_start_lumivo
+  local old_pid=$E2E_LUMIVO_PID
+  e2e_check "the copy starts and checks for updates" \
+    e2e_wait_until 15 e2e_log_has "Finished checking for updates"
+  updates_publish 99.0.0
+  xdotool key ctrl+shift+u
+  e2e_check "the page offers 99.0.0" e2e_wait_until 10 updates_button_position
+  local x y
+  read -r x y <<<"$(updates_button_position | tr ',' ' ')"
+  xdotool mousemove "$x" "$y" click 1
+  e2e_check "every launch path fails, and the log says so" e2e_wait_until 30 \
+    updates_update_log_has "⚠️ Both launch methods failed, user intervention required"
+  e2e_check "the user is told" e2e_wait_until 10 e2e_log_has \
+    "Update failed: the new version could not be started; the previous version was kept"
+  e2e_check "the previous copy is back in place" cmp -s "$LUMIVO" "$UPDATES_ROOT/Lumivo/bin/lumivo"
+  e2e_check "nothing is left aside" bash -c "! compgen -G '$UPDATES_ROOT/.Lumivo.*' >/dev/null"
+  e2e_check "the running copy goes on" kill -0 "$old_pid"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-updates-swapped-back"
+  e2e_stop "$old_pid"
+}

@@ -1,0 +1,123 @@
+#include "ui/updates/UpdateView.h"
+#include "ui/updates/FeatureItem.h"
+
+#include "managers/UpdateManagerTestSupport.h"
+
+#include <QPushButton>
+
+namespace {
+
+class UpdateViewTest : public UpdateManagerTest {
+protected:
+    std::unique_ptr<UpdateView> openPage()
+    {
+        auto page
+            = std::make_unique<UpdateView>(*manager, [this](const QUrl& url) { opened << url; });
+        return page;
+    }
+    static bool showsText(const UpdateView& page, const QString& text)
+    {
+        return page.statusTexts().contains(text);
+    }
+    static bool showsTextStarting(const UpdateView& page, const QString& start)
+    {
+        const QStringList texts = page.statusTexts();
+        return std::any_of(texts.begin(), texts.end(),
+            [&](const QString& text) { return text.startsWith(start); });
+    }
+
+    QList<QUrl> opened;
+};
+
+TEST_F(UpdateViewTest, ChecksEachTimeItOpensAndShowsWhatItFound)
+{
+    manager->setDisableCheckForUpdates(true);
+    server.setReplies({ json(versionAnswer(QStringLiteral("0.2.1"), {}, {})),
+        json(versionAnswer(
+            QStringLiteral("0.3.0"), QStringLiteral("https://example.org/p.zip"), {})) });
+
+    auto page = openPage();
+    EXPECT_TRUE(showsText(*page, QStringLiteral("Checking for updates...")));
+    EXPECT_TRUE(showsText(*page, QStringLiteral("Current version: 0.2.1")));
+    ASSERT_TRUE(
+        pollUntil([&] { return showsText(*page, QStringLiteral("✓ You're up to date!")); }));
+    EXPECT_EQ(server.requests().size(), 1u);
+
+    page = openPage();
+    ASSERT_TRUE(pollUntil(
+        [&] { return showsText(*page, QStringLiteral("A new version (0.3.0) is available!")); }));
+    ASSERT_NE(page->updateButton(), nullptr);
+    EXPECT_EQ(page->updateButton()->text(), QStringLiteral("Update Now"));
+    EXPECT_TRUE(showsText(*page, QStringLiteral("Usually takes around 15 seconds")));
+    EXPECT_TRUE(page->whatsNew()->isVisibleTo(page.get()));
+}
+
+TEST_F(UpdateViewTest, ACheckThatFailsIsShownNotAnOldAnswer)
+{
+    server.setReplies({ json(versionAnswer(QStringLiteral("0.2.1"), {}, {})) });
+    ASSERT_EQ(check(), std::optional<bool>(false));
+    defaults.setString(
+        DefaultsKey::serviceOrigin, QStringLiteral("http://127.0.0.1:1")); // nothing listens
+
+    auto page = openPage();
+    ASSERT_TRUE(pollUntil(
+        [&] { return showsTextStarting(*page, QStringLiteral("Could not check for updates: ")); }));
+    EXPECT_FALSE(showsText(*page, QStringLiteral("✓ You're up to date!")));
+}
+
+TEST_F(UpdateViewTest, ACopyManagedElsewhereIsNotOfferedTheUpdate)
+{
+    QFile::remove(root + QStringLiteral("/Lumivo/.self-contained"));
+    makeManager(QStringLiteral("Lumivo"));
+    server.setReplies({ json(
+        versionAnswer(QStringLiteral("0.3.0"), QStringLiteral("https://example.org/p.zip"), {})) });
+    auto page = openPage();
+    ASSERT_TRUE(pollUntil(
+        [&] { return showsText(*page, QString::fromLatin1(UpdateView::managedCopyText)); }));
+    EXPECT_EQ(page->updateButton(), nullptr);
+}
+
+TEST_F(UpdateViewTest, AFailedUpdateIsShownInRedUntilTheNextAttempt)
+{
+    server.setReplies({ json(versionAnswer(QStringLiteral("0.3.0"), {}, {})) });
+    auto page = openPage();
+    ASSERT_TRUE(pollUntil([&] { return page->updateButton() != nullptr; }));
+    page->updateButton()->click();
+    ASSERT_TRUE(pollUntil(
+        [&] { return showsText(*page, QStringLiteral("Update failed: No download address")); }));
+    EXPECT_NE(page->updateButton(), nullptr); // offered again
+}
+
+TEST(FeatureItemTest, WordsWithADotInsideBecomeSecureLinks)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        { "See example.com now", "See [example.com](https://example.com) now" },
+        { "Version 1.2 is out", "Version [1.2](https://1.2) is out" },
+        { "Ends here. .hidden a..b", "Ends here. .hidden a..b" },
+        { "  two  spaces  ", "two spaces" },
+        { "no dots", "no dots" },
+        { "", "" },
+    };
+    for (const auto& [text, markdown] : cases)
+        EXPECT_EQ(FeatureItem::linkedMarkdown(QString::fromUtf8(text)), QString::fromUtf8(markdown))
+            << text;
+}
+
+TEST(FeatureItemTest, OpensOnlyWebLinksAndShowsNoHtml)
+{
+    QList<QUrl> opened;
+    FeatureItem item(
+        QStringLiteral(
+            "Visit example.com or [this](file:///usr/share/applications/x.desktop) <b>bold</b>"),
+        [&](const QUrl& url) { opened << url; });
+    emit item.linkActivated(QStringLiteral("file:///usr/share/applications/x.desktop"));
+    emit item.linkActivated(QStringLiteral("javascript:alert(1)"));
+    EXPECT_TRUE(opened.isEmpty());
+    emit item.linkActivated(QStringLiteral("https://example.com"));
+    EXPECT_EQ(opened, QList<QUrl> { QUrl(QStringLiteral("https://example.com")) });
+    // Raw HTML in a feature is shown as text, not as markup.
+    EXPECT_TRUE(item.text().contains(QStringLiteral("&lt;b&gt;")));
+    EXPECT_TRUE(item.text().contains(QStringLiteral("href=\"https://example.com\"")));
+}
+
+} // namespace
