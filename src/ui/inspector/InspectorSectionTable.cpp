@@ -1,5 +1,6 @@
 #include "ui/inspector/InspectorSectionTable.h"
 
+#include "ui/inspector/PositionSection.h"
 #include "ui/inspector/UnifiedShapeSection.h"
 
 namespace {
@@ -19,5 +20,6 @@ RightToolbarSections::Builders inspectorSectionBuilders()
 {
     return {
         { QStringLiteral("shape"), builderOf<UnifiedShapeSection>() },
+        { QStringLiteral("position"), builderOf<PositionSection>() },
     };
 }

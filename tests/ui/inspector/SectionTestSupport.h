@@ -8,6 +8,7 @@
 #include "ui/inspector/InspectorSection.h"
 #include "ui/toolbar/ToolbarButton.h"
 
+#include <QTest>
 #include <QWidget>
 #include <QWindow>
 
