@@ -1,5 +1,6 @@
 #include "ui/inspector/InspectorSectionTable.h"
 
+#include "ui/inspector/LayoutSection.h"
 #include "ui/inspector/PositionSection.h"
 #include "ui/inspector/UnifiedShapeSection.h"
 
@@ -21,5 +22,6 @@ RightToolbarSections::Builders inspectorSectionBuilders()
     return {
         { QStringLiteral("shape"), builderOf<UnifiedShapeSection>() },
         { QStringLiteral("position"), builderOf<PositionSection>() },
+        { QStringLiteral("layout"), builderOf<LayoutSection>() },
     };
 }
