@@ -2,6 +2,7 @@
 
 #include "ui/inspector/LayoutSection.h"
 #include "ui/inspector/PositionSection.h"
+#include "ui/inspector/ScaleSection.h"
 #include "ui/inspector/UnifiedShapeSection.h"
 
 namespace {
@@ -23,5 +24,6 @@ RightToolbarSections::Builders inspectorSectionBuilders()
         { QStringLiteral("shape"), builderOf<UnifiedShapeSection>() },
         { QStringLiteral("position"), builderOf<PositionSection>() },
         { QStringLiteral("layout"), builderOf<LayoutSection>() },
+        { QStringLiteral("scale"), builderOf<ScaleSection>() },
     };
 }
