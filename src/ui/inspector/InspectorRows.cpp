@@ -1,6 +1,9 @@
 #include "ui/inspector/InspectorRows.h"
 
+#include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
+#include "commands/DraggableValueCommand.h"
+#include "managers/AnnotationManager.h"
 #include "ui/inspector/InspectorSection.h"
 #include "ui/toolbar/CommandButton.h"
 #include "ui/toolbar/ToolbarButton.h"
@@ -54,6 +57,29 @@ ToolbarButton* commandButton(const InspectorSectionPeers& peers, const QString& 
     return CommandButton::make(**found,
         { peers.annotationManager, peers.commandRegistry, byId ? peers.keybindings : nullptr },
         std::move(options), parent);
+}
+
+void resetSelectionValue(const InspectorSectionPeers& peers, const QString& commandId,
+    const std::function<bool(const Annotation&)>& counts, double value)
+{
+    AnnotationManager* store = peers.annotationManager;
+    if (!store)
+        return;
+    const auto found = peers.commandRegistry->commands().constFind(commandId);
+    if (found == peers.commandRegistry->commands().constEnd())
+        return;
+    auto command = std::dynamic_pointer_cast<DraggableValueCommand>(*found);
+    if (!command)
+        return;
+    std::vector<Annotation> snapshot;
+    for (const Annotation& item : store->annotations()) {
+        if (store->selectedAnnotations().contains(item.id) && counts(item))
+            snapshot.push_back(item);
+    }
+    CommandHelper::execute(*command, *store, false,
+        [command, value, originals = DraggableValueCommand::OriginalAnnotations(snapshot)] {
+            command->executeSetValue(value, {}, false, originals);
+        });
 }
 
 QString idsHash(const QSet<QUuid>& ids)

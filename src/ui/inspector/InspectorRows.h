@@ -12,6 +12,7 @@ class QHBoxLayout;
 class QLabel;
 class QWidget;
 class ToolbarButton;
+struct Annotation;
 struct InspectorSectionPeers;
 
 // The small pieces the inspector's sections are built from. Main thread only.
@@ -30,6 +31,11 @@ ToolbarButton* resetButton(
 // command's.
 ToolbarButton* commandButton(const InspectorSectionPeers& peers, const QString& commandId,
     bool byId, QWidget* parent, std::optional<VisualAid> visualAid = std::nullopt);
+// Runs the draggable-value command, then sets the value against a snapshot of the selected
+// items the predicate counts, so that the command records one undo step back to them. Nothing
+// when the command is not registered or takes no values.
+void resetSelectionValue(const InspectorSectionPeers& peers, const QString& commandId,
+    const std::function<bool(const Annotation&)>& counts, double value);
 // Text that changes whenever the set of ids does: the decimal hash of the set.
 QString idsHash(const QSet<QUuid>& ids);
 

@@ -3,6 +3,7 @@
 #include "ui/inspector/LayoutSection.h"
 #include "ui/inspector/PositionSection.h"
 #include "ui/inspector/ScaleSection.h"
+#include "ui/inspector/TextSection.h"
 #include "ui/inspector/UnifiedShapeSection.h"
 
 namespace {
@@ -25,5 +26,6 @@ RightToolbarSections::Builders inspectorSectionBuilders()
         { QStringLiteral("position"), builderOf<PositionSection>() },
         { QStringLiteral("layout"), builderOf<LayoutSection>() },
         { QStringLiteral("scale"), builderOf<ScaleSection>() },
+        { QStringLiteral("text"), builderOf<TextSection>() },
     };
 }

@@ -1,8 +1,5 @@
 #include "ui/inspector/UnifiedShapeSection.h"
 
-#include "commands/CommandHelper.h"
-#include "commands/CommandRegistry.h"
-#include "commands/DraggableValueCommand.h"
 #include "extensions/NumberFormatting.h"
 #include "managers/AnnotationManager.h"
 #include "managers/CommandPaletteManager.h"
@@ -13,7 +10,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include <memory>
 #include <set>
 
 namespace {
@@ -148,35 +144,12 @@ QString UnifiedShapeSection::cornerRadiusText(const SectionSubject& subject)
 
 void UnifiedShapeSection::resetStrokeWidth()
 {
-    resetValue(QStringLiteral("set_stroke_width"), &isStrokedKind, defaultStrokeWidth);
+    InspectorRows::resetSelectionValue(peers_, QStringLiteral("set_stroke_width"),
+        [](const Annotation& item) { return isStrokedKind(item.type); }, defaultStrokeWidth);
 }
 
 void UnifiedShapeSection::resetCornerRadius()
 {
-    resetValue(QStringLiteral("set_corner_radius"), &isCornerKind, defaultCornerRadius);
-}
-
-// Runs the value command, then sets the value against a snapshot of the counted selected items
-// so that the command records one undo step back to them.
-void UnifiedShapeSection::resetValue(
-    const QString& commandId, bool (*counts)(AnnotationType), double value)
-{
-    AnnotationManager* store = peers_.annotationManager;
-    if (!store)
-        return;
-    const auto found = peers_.commandRegistry->commands().constFind(commandId);
-    if (found == peers_.commandRegistry->commands().constEnd())
-        return;
-    auto command = std::dynamic_pointer_cast<DraggableValueCommand>(*found);
-    if (!command)
-        return;
-    std::vector<Annotation> snapshot;
-    for (const Annotation& item : store->annotations()) {
-        if (store->selectedAnnotations().contains(item.id) && counts(item.type))
-            snapshot.push_back(item);
-    }
-    CommandHelper::execute(*command, *store, false,
-        [command, value, originals = DraggableValueCommand::OriginalAnnotations(snapshot)] {
-            command->executeSetValue(value, {}, false, originals);
-        });
+    InspectorRows::resetSelectionValue(peers_, QStringLiteral("set_corner_radius"),
+        [](const Annotation& item) { return isCornerKind(item.type); }, defaultCornerRadius);
 }

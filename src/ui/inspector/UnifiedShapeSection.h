@@ -45,8 +45,6 @@ public:
     void resetCornerRadius();
 
 private:
-    void resetValue(const QString& commandId, bool (*counts)(AnnotationType), double value);
-
     InspectorSectionPeers peers_;
     DraggableField* strokeWidth_ = nullptr;
     DraggableField* cornerRadius_ = nullptr;
