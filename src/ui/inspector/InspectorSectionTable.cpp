@@ -5,6 +5,7 @@
 #include "ui/inspector/ScaleSection.h"
 #include "ui/inspector/TextSection.h"
 #include "ui/inspector/UnifiedShapeSection.h"
+#include "ui/inspector/ZoomSection.h"
 
 namespace {
 
@@ -27,5 +28,6 @@ RightToolbarSections::Builders inspectorSectionBuilders()
         { QStringLiteral("layout"), builderOf<LayoutSection>() },
         { QStringLiteral("scale"), builderOf<ScaleSection>() },
         { QStringLiteral("text"), builderOf<TextSection>() },
+        { QStringLiteral("zoom"), builderOf<ZoomSection>() },
     };
 }
