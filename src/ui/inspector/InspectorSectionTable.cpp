@@ -5,6 +5,7 @@
 #include "ui/inspector/ScaleSection.h"
 #include "ui/inspector/TextSection.h"
 #include "ui/inspector/UnifiedShapeSection.h"
+#include "ui/inspector/WindowSection.h"
 #include "ui/inspector/ZoomSection.h"
 
 namespace {
@@ -29,5 +30,6 @@ RightToolbarSections::Builders inspectorSectionBuilders()
         { QStringLiteral("scale"), builderOf<ScaleSection>() },
         { QStringLiteral("text"), builderOf<TextSection>() },
         { QStringLiteral("zoom"), builderOf<ZoomSection>() },
+        { QStringLiteral("window"), builderOf<WindowSection>() },
     };
 }
