@@ -1,5 +1,7 @@
 #include "ui/inspector/InspectorSectionTable.h"
 
+#include "ui/inspector/ExportSection.h"
+#include "ui/inspector/ImportSection.h"
 #include "ui/inspector/LayoutSection.h"
 #include "ui/inspector/PositionSection.h"
 #include "ui/inspector/ScaleSection.h"
@@ -31,5 +33,7 @@ RightToolbarSections::Builders inspectorSectionBuilders()
         { QStringLiteral("text"), builderOf<TextSection>() },
         { QStringLiteral("zoom"), builderOf<ZoomSection>() },
         { QStringLiteral("window"), builderOf<WindowSection>() },
+        { QStringLiteral("import"), builderOf<ImportSection>() },
+        { QStringLiteral("export"), builderOf<ExportSection>() },
     };
 }
