@@ -20,7 +20,8 @@ QLabel* label(const QString& text, double width, QWidget* parent)
     font.setPointSizeF(12);
     made->setFont(font);
     made->setForegroundRole(QPalette::PlaceholderText);
-    made->setFixedWidth(int(width));
+    // At least the frame's width, so that rows line up; wider rather than cut off.
+    made->setMinimumWidth(int(width));
     made->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return made;
 }
@@ -41,8 +42,6 @@ ToolbarButton* resetButton(
     style.buttonWidth = 55;
     auto* button = new ToolbarButton(std::move(action), commandName, std::nullopt, false,
         VisualAid::text(text), style, parent);
-    // The button sits in a 40-point frame.
-    button->setFixedWidth(40);
     return button;
 }
 

@@ -18,7 +18,7 @@ struct InspectorSectionPeers;
 // The small pieces the inspector's sections are built from. Main thread only.
 namespace InspectorRows {
 
-// A row's label: 12-point secondary text in a frame of the given width.
+// A row's label: 12-point secondary text at least the given width wide.
 QLabel* label(const QString& text, double width, QWidget* parent);
 // A horizontal row without margins, its parts the given spacing apart, centred vertically.
 QHBoxLayout* row(double spacing);

@@ -9,6 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -103,7 +104,9 @@ TextSection::TextSection(
         if (peers_.commandPaletteManager)
             peers_.commandPaletteManager->show(CommandPaletteContent::fontFamily);
     });
+    font_->installEventFilter(this);
     fontRow->addWidget(font_);
+    static_cast<QHBoxLayout*>(fontRow)->setStretchFactor(font_, 1);
     refresh(subject);
 }
 
@@ -158,10 +161,11 @@ void TextSection::refresh(const SectionSubject& subject)
     showFamily();
 }
 
-void TextSection::resizeEvent(QResizeEvent* event)
+bool TextSection::eventFilter(QObject* watched, QEvent* event)
 {
-    InspectorSection::resizeEvent(event);
-    showFamily();
+    if (watched == font_ && event->type() == QEvent::Resize)
+        showFamily();
+    return InspectorSection::eventFilter(watched, event);
 }
 
 // The family on one line, cut off at its end when the button is too narrow.

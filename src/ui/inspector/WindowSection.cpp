@@ -28,7 +28,7 @@ WindowSection::WindowSection(
     column->setSpacing(4);
 
     auto* background = InspectorRows::row(6);
-    background->addWidget(InspectorRows::label(QStringLiteral("Background"), 80, this));
+    background->addWidget(InspectorRows::label(QStringLiteral("Background"), 0, this));
     background->addStretch(1);
     background_ = add(background, QStringLiteral("toggle_background"), false);
     column->addLayout(background);
