@@ -5,7 +5,7 @@
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorRows.h"
 #include "ui/toolbar/ToolbarButton.h"
-#include "utils/AnnotationGeometry.h"
+#include "utils/RectRules.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,13 +37,15 @@ std::vector<Annotation> selectedOf(const AnnotationManager& store)
     return selected;
 }
 
+// The union of the items' bounds, as calculateSelectionBounds() makes it, without copies.
 QRectF unionOf(const std::vector<const Annotation*>& items)
 {
-    std::vector<Annotation> copies;
-    copies.reserve(items.size());
-    for (const Annotation* item : items)
-        copies.push_back(*item);
-    return calculateSelectionBounds(copies);
+    if (items.empty())
+        return {};
+    QRectF result = items.front()->bounds;
+    for (size_t i = 1; i < items.size(); ++i)
+        result = RectRules::united(result, items[i]->bounds);
+    return result;
 }
 
 } // namespace
