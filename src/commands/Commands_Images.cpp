@@ -5,6 +5,7 @@
 #include "commands/FileDialogs.h"
 #include "commands/ToggleViewCommand.h"
 #include "managers/AnnotationManager.h"
+#include "managers/ExportRenderer.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "utils/DroppedImageReader.h"
@@ -106,8 +107,15 @@ void ExportToPNGCommand::execute(const ExportOptions& options)
         return;
     annotationManager_.exportSelectedToPNG(options).then(
         &context_, [this](const std::optional<QImage>& image) {
-            if (image)
+            if (image) {
                 save(*image);
+                return;
+            }
+            // A refused picture is a failed export, told like a failed write.
+            emit annotationManager_.userWarning(QStringLiteral(
+                "The picture of the selection could not be made. It may be too large (at most "
+                "%1 pixels a side): try a smaller padding or scale.")
+                                                    .arg(ExportRenderer::kMaximumSide));
         });
 }
 

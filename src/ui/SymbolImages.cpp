@@ -178,6 +178,12 @@ constexpr Symbol kSymbols[] = {
     { "record.circle", "record.circle.svg" },
     { "exclamationmark.triangle", "exclamationmark.triangle.svg" },
     { "exclamationmark.triangle.fill", "exclamationmark.triangle.fill.svg" },
+    // The inspector's fields and switches.
+    { "square.dashed.inset.filled", "square.dashed.inset.filled.svg" },
+    { "angle", "angle.svg" },
+    { "textformat.size", "textformat.size.svg" },
+    { "checkmark.square.fill", "checkmark.square.fill.svg" },
+    { "rectangle.ratio.16.to.9", "rectangle.ratio.16.to.9.svg" },
 };
 
 // Reports a name once, however often it is asked for.

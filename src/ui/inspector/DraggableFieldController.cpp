@@ -151,7 +151,7 @@ void DraggableFieldController::textEdited(const QString& text)
     // A typed number is previewed only against a snapshot: without one there is nothing to
     // preview on.
     if (const auto command = getDraggableCommand(); command && originalAnnotations_)
-        command->executeSetValue(*value, settings_.context, true, originalAnnotations_);
+        command->executeSetValue(mapped(*value), settings_.context, true, originalAnnotations_);
     writeText();
 }
 
@@ -236,7 +236,12 @@ void DraggableFieldController::executeSetValue(double value, bool isPreview)
     if (!command || !store_)
         return;
     if (CommandHelper::execute(*command, *store_, isPreview))
-        command->executeSetValue(value, settings_.context, isPreview, originalAnnotations_);
+        command->executeSetValue(mapped(value), settings_.context, isPreview, originalAnnotations_);
+}
+
+double DraggableFieldController::mapped(double value) const
+{
+    return settings_.valueMap ? settings_.valueMap(value, originalAnnotations_) : value;
 }
 
 void DraggableFieldController::executeOffset(double offset, bool isPreview)

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -26,6 +28,10 @@ struct DraggableFieldSettings {
     std::optional<double> maxValue;
     int maxDigits = 6;
     RoundingBehavior roundingBehavior = RoundingBehavior::none();
+    // Turns a typed or picked value into the value the command gets, given the session's
+    // snapshot (for a field whose shown number is not what its command sets); none: as it is.
+    std::function<double(double value, const DraggableValueCommand::OriginalAnnotations&)>
+        valueMap;
 };
 
 // The state and operations behind one numeric field, without a widget: the widget forwards its
@@ -118,6 +124,7 @@ private:
     void finalizeDrag();
     void cancelMenuItemHover();
     void executeSetValue(double value, bool isPreview);
+    double mapped(double value) const;
     void executeOffset(double offset, bool isPreview);
     double calculateDeltaIncrement(double offset);
     size_t snapshotSize() const;

@@ -2,17 +2,39 @@
 
 #include "extensions/NumberFormatting.h"
 #include "managers/AnnotationManager.h"
+#include "managers/CommandPaletteManager.h"
 #include "ui/inspector/DraggableField.h"
+#include "ui/inspector/InspectorRows.h"
+#include "ui/toolbar/ToolbarButton.h"
 
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <set>
 
+namespace {
+
+bool isCornerKind(AnnotationType type)
+{
+    return type == AnnotationType::rectangle || type == AnnotationType::snip;
+}
+
+// The one value formatted, "Mixed" for several, empty for none.
+QString valuesText(const std::set<double>& values)
+{
+    if (values.empty())
+        return {};
+    return values.size() > 1 ? QStringLiteral("Mixed") : formatted(*values.begin());
+}
+
+} // namespace
+
 UnifiedShapeSection::UnifiedShapeSection(
     const InspectorSectionPeers& peers, const SectionSubject& subject, QWidget* parent)
     : InspectorSection(parent)
-    , store_(peers.annotationManager)
+    , peers_(peers)
 {
+    AnnotationManager& store = *peers.annotationManager;
     DraggableFieldSettings settings;
     settings.commandId = QStringLiteral("set_stroke_width");
     settings.dragSensitivity = dragSensitivity;
@@ -26,18 +48,54 @@ UnifiedShapeSection::UnifiedShapeSection(
     look.menuValues = { 0.1, 0.2, 0.25, 0.5, 1, 1.5, 2, 3, 4 };
     look.tooltipText
         = QStringLiteral("Adjust stroke thickness. Edit or drag left/right to change.");
-    strokeWidth_ = new DraggableField(*peers.annotationManager, *peers.commandRegistry, settings,
-        look, currentStrokeWidth(*peers.annotationManager, subject), this);
+    strokeWidth_ = new DraggableField(store, *peers.commandRegistry, settings, look,
+        currentStrokeWidth(store, subject), this);
     strokeWidth_->setObjectName(QStringLiteral("strokeWidthField"));
+
+    settings.commandId = QStringLiteral("set_corner_radius");
+    settings.maxValue.reset();
+    look.prefixSystemImage = QStringLiteral("square.dashed.inset.filled");
+    look.menuValues = { 0, 2, 4, 8, 12, 16, 24, 30 };
+    look.tooltipText
+        = QStringLiteral("Adjust corner roundness. Edit or drag left/right to change.");
+    cornerRadius_ = new DraggableField(
+        store, *peers.commandRegistry, settings, look, cornerRadiusText(subject), this);
+    cornerRadius_->setObjectName(QStringLiteral("cornerRadiusField"));
+
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(strokeWidth_);
+    column->setSpacing(12);
+    auto* strokeRow = InspectorRows::row(4);
+    strokeRow->addWidget(InspectorRows::resetButton(QStringLiteral("Reset stroke width to default"),
+        QStringLiteral("Stroke"), [this] { resetStrokeWidth(); }, this));
+    strokeRow->addWidget(strokeWidth_);
+    column->addLayout(strokeRow);
+
+    cornerRow_ = new QWidget(this);
+    auto* cornerLine = InspectorRows::row(4);
+    cornerRow_->setLayout(cornerLine);
+    cornerLine->addWidget(InspectorRows::resetButton(QStringLiteral("Reset corner radius to default"),
+        QStringLiteral("Radius"), [this] { resetCornerRadius(); }, cornerRow_));
+    cornerLine->addWidget(cornerRadius_);
+    editorButton_ = InspectorRows::commandButton(
+        peers, QStringLiteral("toggle_corner_radius_editor"), false, cornerRow_);
+    if (editorButton_)
+        cornerLine->addWidget(editorButton_);
+    column->addWidget(cornerRow_);
+    refresh(subject);
 }
 
 void UnifiedShapeSection::refresh(const SectionSubject& subject)
 {
-    if (store_)
-        strokeWidth_->setText(currentStrokeWidth(*store_, subject));
+    if (!peers_.annotationManager)
+        return;
+    strokeWidth_->setText(currentStrokeWidth(*peers_.annotationManager, subject));
+    cornerRadius_->setText(cornerRadiusText(subject));
+    cornerRow_->setVisible(hasCornerItems(subject));
+    if (editorButton_ && peers_.commandPaletteManager) {
+        editorButton_->setActive(
+            peers_.commandPaletteManager->content() == CommandPaletteContent::cornerRadius);
+    }
 }
 
 QString UnifiedShapeSection::currentStrokeWidth(
@@ -45,13 +103,53 @@ QString UnifiedShapeSection::currentStrokeWidth(
 {
     if (subject.ids.isEmpty())
         return formatted(store.currentStrokeThickness());
-    std::optional<double> width;
+    std::set<double> widths;
     for (const Annotation* item : subject.items) {
-        if (!isStrokedKind(item->type))
-            continue;
-        if (width && *width != item->thickness)
-            return QStringLiteral("Mixed");
-        width = item->thickness;
+        if (isStrokedKind(item->type))
+            widths.insert(item->thickness);
     }
-    return width ? formatted(*width) : QString();
+    return valuesText(widths);
+}
+
+bool UnifiedShapeSection::hasCornerItems(const SectionSubject& subject)
+{
+    return std::any_of(subject.items.begin(), subject.items.end(),
+        [](const Annotation* item) { return isCornerKind(item->type); });
+}
+
+QString UnifiedShapeSection::cornerRadiusText(const SectionSubject& subject)
+{
+    std::vector<const Annotation*> corners;
+    for (const Annotation* item : subject.items) {
+        if (isCornerKind(item->type))
+            corners.push_back(item);
+    }
+    const bool anyOwnCorner = std::any_of(corners.begin(), corners.end(), [](const Annotation* item) {
+        return item->topLeftRadius || item->topRightRadius || item->bottomLeftRadius
+            || item->bottomRightRadius;
+    });
+    std::set<double> radii;
+    for (const Annotation* item : corners) {
+        const double radius = item->cornerRadius;
+        if (!anyOwnCorner) {
+            radii.insert(radius);
+            continue;
+        }
+        for (const std::optional<double>& corner : { item->topLeftRadius, item->topRightRadius,
+                 item->bottomLeftRadius, item->bottomRightRadius })
+            radii.insert(corner.value_or(radius));
+    }
+    return valuesText(radii);
+}
+
+void UnifiedShapeSection::resetStrokeWidth()
+{
+    InspectorRows::resetSelectionValue(peers_, QStringLiteral("set_stroke_width"),
+        [](const Annotation& item) { return isStrokedKind(item.type); }, defaultStrokeWidth);
+}
+
+void UnifiedShapeSection::resetCornerRadius()
+{
+    InspectorRows::resetSelectionValue(peers_, QStringLiteral("set_corner_radius"),
+        [](const Annotation& item) { return isCornerKind(item.type); }, defaultCornerRadius);
 }

@@ -1,15 +1,16 @@
 # End-to-end case of the inspector on a 1280 × 800 display: pinned open on a first start, its
 # 200-point panel stands 20 points from the right edge and 30 down (x 1060 … 1260); its sections
-# follow one another 16 points apart from y 78, each a 24-point title row, the shape section
-# (the fifth with a rectangle selected) with its stroke-width field below its title. Closed, it
+# follow one another from y 78, each a 24-point title row above its content; with a rectangle
+# selected the shape section's stroke-width field stands below the window, zoom and colour
+# sections. Closed, it
 # is a strip on the right edge from y 300 to 508. Each step reads the stored state.
 
 INSPECTOR_PIN_X=1088
 INSPECTOR_HEADER_Y=58
-INSPECTOR_FIELD_X=1120
-INSPECTOR_STROKE_FIELD_Y=346
+INSPECTOR_FIELD_X=1160
+INSPECTOR_STROKE_FIELD_Y=442
 INSPECTOR_TITLE_X=1110
-INSPECTOR_POSITION_TITLE_Y=386
+INSPECTOR_POSITION_TITLE_Y=518
 # A point inside the open panel, below its sections, and one on the closed strip.
 INSPECTOR_INSIDE_X=1150
 INSPECTOR_INSIDE_Y=700
@@ -71,4 +72,53 @@ e2e_case_inspector_drag_pin_hover_and_sections() {
     inspector_global_check '.isRightToolbarPinned == false'
   e2e_check "after a restart Position is still collapsed" \
     inspector_global_check '(.expandedSections | index("position") | not) and (.expandedSections | index("shape"))'
+}
+
+# With a rectangle and a text selected and the panel scrolled by five wheel steps, the text
+# section's Bold button and the layout section's width field.
+INSPECTOR_BOLD_X=1129
+INSPECTOR_BOLD_Y=206
+INSPECTOR_WIDTH_X=1110
+INSPECTOR_WIDTH_Y=593
+
+inspector_text_is_bold() {
+  jq -e '[.annotations[] | select(.type == "text")][0].fontWeight == "bold"' "$CANVAS_STATE" \
+    >/dev/null 2>&1
+}
+inspector_rectangle_width_is() {
+  jq -e --argjson wanted "$1" \
+    '([.annotations[] | select(.type == "rectangle")][0].bounds[1][0] - $wanted) | fabs < 0.5' \
+    "$CANVAS_STATE" >/dev/null 2>&1
+}
+
+e2e_case_inspector_sections_bold_and_width() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key r
+  canvas_drag 300 250 400 300 450 350
+  e2e_check "the rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle"
+  xdotool key t
+  xdotool mousemove 300 500 click 1
+  xdotool type Hello
+  xdotool key Escape
+  e2e_check "the text is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle text"
+  xdotool key ctrl+a
+  xdotool mousemove 1150 600 click 5 click 5 click 5 click 5 click 5
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-inspector-sections"
+  xdotool mousemove "$INSPECTOR_BOLD_X" "$INSPECTOR_BOLD_Y" click 1
+  e2e_check "clicking Bold makes the text bold" e2e_wait_until 10 inspector_text_is_bold
+  local before
+  before=$(jq '[.annotations[] | select(.type == "rectangle")][0].bounds[1][0]' "$CANVAS_STATE")
+  xdotool mousemove "$INSPECTOR_WIDTH_X" "$INSPECTOR_WIDTH_Y" click 1
+  xdotool key ctrl+a
+  xdotool type 200
+  xdotool key Return
+  e2e_log "  rectangle width before: $before"
+  e2e_check "200 in the width field makes the rectangle 200 wide" \
+    e2e_wait_until 10 inspector_rectangle_width_is 200
+  e2e_screenshot "$E2E_MODE-inspector-width"
+  xdotool key ctrl+z
+  e2e_check "Ctrl+Z gives the rectangle its width back" \
+    e2e_wait_until 10 inspector_rectangle_width_is "$before"
+  keys_stop_lumivo
 }

@@ -235,6 +235,23 @@ TEST_F(DraggableFieldControllerTest, ATypedNumberIsPreviewedThenCommittedOnceOnR
     EXPECT_EQ(recording->commits().size(), 1u);
 }
 
+TEST_F(DraggableFieldControllerTest, TheValueMapTurnsTypedAndPickedValues)
+{
+    DraggableFieldSettings settings = typingSettings(10);
+    settings.valueMap = [](double value, const DraggableValueCommand::OriginalAnnotations& originals) {
+        return value + (originals ? 100 : 1000);
+    };
+    field(settings);
+    type("12");
+    controller->submit();
+    ASSERT_EQ(recording->commits().size(), 1u);
+    EXPECT_DOUBLE_EQ(recording->commits()[0].value, 112); // against the session's snapshot
+    field(settings);
+    controller->menuItemChosen(3);
+    ASSERT_GE(recording->commits().size(), 2u);
+    EXPECT_DOUBLE_EQ(recording->commits()[1].value, 103);
+}
+
 TEST_F(DraggableFieldControllerTest, ATypedEditThatDoesNotEndAsAChangedNumberCommitsNothing)
 {
     field(typingSettings(10));

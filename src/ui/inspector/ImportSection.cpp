@@ -1,0 +1,161 @@
+#include "ui/inspector/ImportSection.h"
+
+#include "commands/CommandHelper.h"
+#include "commands/CommandRegistry.h"
+#include "commands/Commands_Images.h"
+#include "managers/AnnotationManager.h"
+#include "ui/SymbolImages.h"
+#include "utils/DroppedImageReader.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFuture>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <memory>
+
+namespace {
+
+QStringList localFiles(const QMimeData& data)
+{
+    QStringList paths;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+
+bool offersPicture(const QMimeData& data)
+{
+    return data.hasUrls() || data.hasImage() || !DroppedImageReader::pictureFormat(data).isEmpty();
+}
+
+// A copy of the drop's picture that outlives the drop and may be read on another thread.
+std::shared_ptr<QMimeData> pictureCopy(const QMimeData& data)
+{
+    auto copy = std::make_shared<QMimeData>();
+    const QString format = DroppedImageReader::pictureFormat(data);
+    if (!format.isEmpty())
+        copy->setData(format, data.data(format));
+    else if (data.hasImage())
+        copy->setImageData(data.imageData());
+    return copy;
+}
+
+} // namespace
+
+ImportSection::ImportSection(
+    const InspectorSectionPeers& peers, const SectionSubject&, QWidget* parent)
+    : InspectorSection(parent)
+    , peers_(peers)
+{
+    setAcceptDrops(true);
+    setCursor(Qt::PointingHandCursor);
+    setFixedHeight(int(zoneHeight));
+    setMinimumWidth(100);
+}
+
+void ImportSection::importDropped(const QMimeData& data)
+{
+    const auto found = peers_.commandRegistry->commands().constFind(QStringLiteral("import_image"));
+    if (found == peers_.commandRegistry->commands().constEnd())
+        return;
+    auto command = std::dynamic_pointer_cast<ImportImageCommand>(*found);
+    if (!command)
+        return;
+    const QStringList files = localFiles(data);
+    if (!files.isEmpty()) {
+        command->importFiles(files);
+        return;
+    }
+    if (data.hasUrls() || !offersPicture(data))
+        return;
+    std::shared_ptr<QMimeData> copy = pictureCopy(data);
+    QPointer<AnnotationManager> store = peers_.annotationManager;
+    QtConcurrent::run([copy] {
+        return DroppedImageReader::readPicture(*copy, DroppedImageReader::maximumBytes);
+    }).then(this, [command, store](const Expected<QImage>& image) {
+        if (image) {
+            command->importImage(*image);
+        } else if (store) {
+            emit store->userWarning(QStringLiteral("The picture could not be imported. %1")
+                                        .arg(image.error().message));
+        }
+    });
+}
+
+void ImportSection::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF zone = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QColor wash = palette().color(QPalette::PlaceholderText);
+    wash.setAlphaF(0.1f);
+    QPainterPath shape;
+    shape.addRoundedRect(zone, 8, 8);
+    painter.fillPath(shape, wash);
+    QPen dash(isDragging_ ? QColor(0, 122, 255) : QColor(Qt::gray), 2);
+    dash.setDashPattern({ 2.5, 2.5 }); // 5 points on, 5 off, in pen widths
+    dash.setMiterLimit(10);
+    painter.setPen(dash);
+    painter.drawPath(shape);
+
+    const QColor secondary = palette().color(QPalette::PlaceholderText);
+    const QImage icon = SymbolImages::render(
+        QStringLiteral("square.and.arrow.up"), 24, secondary, devicePixelRatioF());
+    const double top = zone.center().y() - 30;
+    painter.drawImage(QPointF(zone.center().x() - 12, top), icon);
+    QFont small = font();
+    small.setPointSizeF(12);
+    painter.setFont(small);
+    painter.setPen(secondary);
+    painter.drawText(QRectF(zone.left(), top + 28, zone.width(), 16), Qt::AlignCenter,
+        QStringLiteral("Drop images or"));
+    painter.setPen(QColor(0, 122, 255));
+    painter.drawText(QRectF(zone.left(), top + 46, zone.width(), 16), Qt::AlignCenter,
+        QStringLiteral("Choose File"));
+}
+
+void ImportSection::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
+        && peers_.annotationManager) {
+        CommandHelper::execute(
+            QStringLiteral("import_image"), *peers_.annotationManager, *peers_.commandRegistry);
+    }
+}
+
+void ImportSection::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!offersPicture(*event->mimeData()))
+        return;
+    event->acceptProposedAction();
+    setDragging(true);
+}
+
+void ImportSection::dragLeaveEvent(QDragLeaveEvent*)
+{
+    setDragging(false);
+}
+
+void ImportSection::dropEvent(QDropEvent* event)
+{
+    setDragging(false);
+    event->acceptProposedAction();
+    importDropped(*event->mimeData());
+}
+
+void ImportSection::setDragging(bool dragging)
+{
+    if (isDragging_ == dragging)
+        return;
+    isDragging_ = dragging;
+    update();
+}

@@ -1,0 +1,104 @@
+#include "ui/inspector/LayoutSection.h"
+
+#include "commands/CommandHelper.h"
+#include "commands/CommandRegistry.h"
+#include "managers/AnnotationManager.h"
+#include "ui/inspector/InspectorRows.h"
+#include "ui/inspector/LayoutInputs.h"
+#include "ui/toolbar/ToolbarButton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QVBoxLayout>
+
+LayoutSection::LayoutSection(
+    const InspectorSectionPeers& peers, const SectionSubject& subject, QWidget* parent)
+    : InspectorSection(parent)
+    , peers_(peers)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    inputs_ = new LayoutInputs(peers, subject, this);
+    column->addWidget(inputs_);
+
+    QWidget* center = addRow(QStringLiteral("Center"),
+        { { "center_vertically", "arrow.down.and.line.horizontal.and.arrow.up" },
+            { "center_horizontally", "arrow.right.and.line.vertical.and.arrow.left" } },
+        true);
+    addPair(center, QStringLiteral("center_vertically"), QStringLiteral("center_horizontally"),
+        QStringLiteral("Perfectly Center"), QStringLiteral("plus"));
+    alignRow_ = addRow(QStringLiteral("Align"),
+        { { "align_vertically", nullptr }, { "align_horizontally", nullptr } }, true);
+    addPair(alignRow_, QStringLiteral("align_vertically"), QStringLiteral("align_horizontally"),
+        QStringLiteral("Perfectly Align"), QStringLiteral("rectangle.ratio.16.to.9"));
+    edgesRow_ = addRow(QStringLiteral("Edges"),
+        { { "align_left", nullptr }, { "align_right", nullptr }, { "align_top", nullptr },
+            { "align_bottom", nullptr } },
+        true);
+    spaceRow_ = addRow(QStringLiteral("Space"),
+        { { "distribute_horizontally", nullptr }, { "distribute_vertically", nullptr } }, true);
+    addRow(QStringLiteral("Flip"),
+        { { "flip_vertically", "arrow.up.arrow.down" },
+            { "flip_horizontally", "arrow.left.arrow.right" } },
+        false);
+    refresh(subject);
+}
+
+void LayoutSection::refresh(const SectionSubject& subject)
+{
+    inputs_->refresh(subject);
+    const qsizetype count = subject.ids.size();
+    alignRow_->setVisible(count >= 2);
+    edgesRow_->setVisible(count >= 2);
+    spaceRow_->setVisible(count >= 3);
+}
+
+QWidget* LayoutSection::addRow(
+    const QString& title, std::initializer_list<Button> buttons, bool allOrNone)
+{
+    auto* row = new QWidget(this);
+    auto* line = InspectorRows::row(4);
+    row->setLayout(line);
+    line->addWidget(InspectorRows::label(title, labelWidth, row));
+    std::vector<ToolbarButton*> made;
+    for (const Button& button : buttons) {
+        std::optional<VisualAid> icon;
+        if (button.icon)
+            icon = VisualAid::icon(QString::fromLatin1(button.icon));
+        if (ToolbarButton* one = InspectorRows::commandButton(
+                peers_, QString::fromLatin1(button.commandId), true, row, icon))
+            made.push_back(one);
+    }
+    const bool complete = made.size() == buttons.size();
+    for (ToolbarButton* button : made) {
+        if (complete || !allOrNone)
+            line->addWidget(button);
+        else
+            delete button;
+    }
+    qobject_cast<QVBoxLayout*>(layout())->addWidget(row);
+    return row;
+}
+
+// The button that runs both commands of its row, when both are registered.
+void LayoutSection::addPair(QWidget* row, const QString& first, const QString& second,
+    const QString& name, const QString& icon)
+{
+    const auto& commands = peers_.commandRegistry->commands();
+    if (!commands.contains(first) || !commands.contains(second))
+        return;
+    QPointer<AnnotationManager> store = peers_.annotationManager;
+    const CommandRegistry* registry = peers_.commandRegistry;
+    auto* button = new ToolbarButton(
+        [store, registry, first, second] {
+            if (!store)
+                return;
+            CommandHelper::execute(first, *store, *registry);
+            CommandHelper::execute(second, *store, *registry);
+        },
+        name, std::nullopt, false, VisualAid::icon(icon), {}, row);
+    button->setObjectName(name);
+    row->layout()->addWidget(button);
+}

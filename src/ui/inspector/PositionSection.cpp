@@ -1,0 +1,199 @@
+#include "ui/inspector/PositionSection.h"
+
+#include "extensions/NumberFormatting.h"
+#include "managers/AnnotationManager.h"
+#include "ui/inspector/DraggableField.h"
+#include "ui/inspector/InspectorRows.h"
+#include "ui/toolbar/ToolbarButton.h"
+#include "utils/RectRules.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <set>
+
+namespace {
+
+std::vector<const Annotation*> pointersTo(const std::vector<Annotation>& items)
+{
+    std::vector<const Annotation*> pointers;
+    pointers.reserve(items.size());
+    for (const Annotation& item : items)
+        pointers.push_back(&item);
+    return pointers;
+}
+
+std::vector<Annotation> selectedOf(const AnnotationManager& store)
+{
+    std::vector<Annotation> selected;
+    for (const Annotation& item : store.annotations()) {
+        if (store.selectedAnnotations().contains(item.id))
+            selected.push_back(item);
+    }
+    return selected;
+}
+
+// The union of the items' bounds, as calculateSelectionBounds() makes it, without copies.
+QRectF unionOf(const std::vector<const Annotation*>& items)
+{
+    if (items.empty())
+        return {};
+    QRectF result = items.front()->bounds;
+    for (size_t i = 1; i < items.size(); ++i)
+        result = RectRules::united(result, items[i]->bounds);
+    return result;
+}
+
+} // namespace
+
+PositionSection::PositionSection(
+    const InspectorSectionPeers& peers, const SectionSubject& subject, QWidget* parent)
+    : InspectorSection(parent)
+    , peers_(peers)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* axes = InspectorRows::row(4);
+    x_ = makeAxisField(QStringLiteral("x"));
+    y_ = makeAxisField(QStringLiteral("y"));
+    axes->addWidget(x_);
+    axes->addWidget(y_);
+    column->addLayout(axes);
+    rotationRow_ = InspectorRows::row(4);
+    column->addLayout(rotationRow_);
+
+    auto* layer = InspectorRows::row(4);
+    layer->addWidget(InspectorRows::label(QStringLiteral("Layer"), labelWidth, this));
+    const QStringList order { QStringLiteral("send_to_back"), QStringLiteral("bring_to_front"),
+        QStringLiteral("send_backward"), QStringLiteral("bring_forward") };
+    std::vector<ToolbarButton*> buttons;
+    for (const QString& id : order) {
+        if (ToolbarButton* button = InspectorRows::commandButton(peers, id, true, this))
+            buttons.push_back(button);
+    }
+    for (ToolbarButton* button : buttons) {
+        if (buttons.size() == size_t(order.size()))
+            layer->addWidget(button);
+        else
+            delete button; // the row shows all four or none
+    }
+    column->addLayout(layer);
+    refresh(subject);
+}
+
+DraggableField* PositionSection::makeAxisField(const QString& axis)
+{
+    DraggableFieldSettings settings;
+    settings.commandId = QStringLiteral("update_position");
+    settings.context = axis;
+    settings.dragSensitivity = 0.55;
+    settings.minValue = std::numeric_limits<double>::lowest();
+    settings.maxDigits = 10;
+    settings.roundingBehavior = RoundingBehavior::integer();
+    const bool isX = axis == QLatin1String("x");
+    // The command puts the union's edge at its value; the field shows the turned corner.
+    QPointer<AnnotationManager> store = peers_.annotationManager;
+    settings.valueMap = [store, isX](double typed,
+                            const DraggableValueCommand::OriginalAnnotations& originals) {
+        if (!store)
+            return typed;
+        const std::vector<Annotation> items = originals ? *originals : selectedOf(*store);
+        const std::vector<const Annotation*> pointers = pointersTo(items);
+        const std::optional<QPointF> shown = shownPosition(pointers);
+        if (!shown)
+            return typed;
+        const QRectF edge = unionOf(pointers).normalized();
+        return isX ? typed - shown->x() + edge.left() : typed - shown->y() + edge.top();
+    };
+    DraggableFieldLook look;
+    look.prefixSymbol = isX ? QStringLiteral("X") : QStringLiteral("Y");
+    look.placeholder = QStringLiteral("0");
+    auto* field = new DraggableField(
+        *peers_.annotationManager, *peers_.commandRegistry, settings, look, QString(), this);
+    field->setObjectName(isX ? QStringLiteral("xField") : QStringLiteral("yField"));
+    field->setFixedWidth(int(textFieldWidth));
+    return field;
+}
+
+void PositionSection::makeRotationField(const SectionSubject& subject)
+{
+    delete rotation_;
+    DraggableFieldSettings settings;
+    settings.commandId = QStringLiteral("set_rotation");
+    settings.dragSensitivity = 0.5;
+    settings.minValue = 0;
+    settings.maxValue = 360;
+    settings.maxDigits = 10;
+    settings.roundingBehavior = RoundingBehavior::decimal(1);
+    DraggableFieldLook look;
+    look.prefixSystemImage = QStringLiteral("angle");
+    look.placeholder = QStringLiteral("0");
+    for (int degrees = 0; degrees < 360; degrees += 15)
+        look.menuValues.push_back(degrees);
+    look.tooltipText
+        = QStringLiteral("Set rotation angle in degrees. Edit or drag left/right to change.");
+    rotation_ = new DraggableField(*peers_.annotationManager, *peers_.commandRegistry, settings,
+        look, currentRotation(subject), this);
+    rotation_->setObjectName(QStringLiteral("rotationField"));
+    rotation_->setFixedWidth(int(textFieldWidth));
+    rotationRow_->addWidget(rotation_);
+}
+
+void PositionSection::refresh(const SectionSubject& subject)
+{
+    x_->setText(xPosition(subject));
+    y_->setText(yPosition(subject));
+    // A new selection drops whatever the rotation field held.
+    const QString identity = QStringLiteral("rotation-field-") + InspectorRows::idsHash(subject.ids);
+    if (identity != rotationIdentity_) {
+        rotationIdentity_ = identity;
+        makeRotationField(subject);
+    } else {
+        rotation_->setText(currentRotation(subject));
+    }
+}
+
+std::optional<QPointF> PositionSection::shownPosition(const std::vector<const Annotation*>& items)
+{
+    if (items.empty())
+        return std::nullopt;
+    const bool anyTurned
+        = std::any_of(items.begin(), items.end(), [](const Annotation* item) { return item->rotation != 0; });
+    if (!anyTurned)
+        return unionOf(items).topLeft();
+    // The first item's top-left corner turned by its rotation about its centre.
+    const QRectF bounds = items.front()->bounds;
+    const QPointF centre = bounds.center();
+    const double dx = bounds.left() - centre.x();
+    const double dy = bounds.top() - centre.y();
+    const double radians = items.front()->rotation * std::numbers::pi / 180;
+    return QPointF(centre.x() + dx * std::cos(radians) - dy * std::sin(radians),
+        centre.y() + dx * std::sin(radians) + dy * std::cos(radians));
+}
+
+QString PositionSection::xPosition(const SectionSubject& subject)
+{
+    const std::optional<QPointF> shown = shownPosition(subject.items);
+    return shown ? formatted(shown->x()) : QString();
+}
+
+QString PositionSection::yPosition(const SectionSubject& subject)
+{
+    const std::optional<QPointF> shown = shownPosition(subject.items);
+    return shown ? formatted(shown->y()) : QString();
+}
+
+QString PositionSection::currentRotation(const SectionSubject& subject)
+{
+    std::set<double> rotations;
+    for (const Annotation* item : subject.items)
+        rotations.insert(item->rotation);
+    if (rotations.empty())
+        return {};
+    return rotations.size() > 1 ? QStringLiteral("Mixed") : fixedDecimals(*rotations.begin(), 1);
+}

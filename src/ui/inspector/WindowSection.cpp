@@ -1,0 +1,82 @@
+#include "ui/inspector/WindowSection.h"
+
+#include "managers/AnnotationManager.h"
+#include "managers/UIManager.h"
+#include "ui/inspector/BackgroundColorRow.h"
+#include "ui/inspector/InspectorRows.h"
+#include "ui/toolbar/ToolbarButton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+VisualAid checkbox(bool checked)
+{
+    return VisualAid::icon(checked ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"));
+}
+
+} // namespace
+
+WindowSection::WindowSection(
+    const InspectorSectionPeers& peers, const SectionSubject& subject, QWidget* parent)
+    : InspectorSection(parent)
+    , peers_(peers)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(4);
+
+    auto* background = InspectorRows::row(6);
+    background->addWidget(InspectorRows::label(QStringLiteral("Background"), 0, this));
+    background->addStretch(1);
+    background_ = add(background, QStringLiteral("toggle_background"), false);
+    column->addLayout(background);
+    // The background's colour follows the board by itself.
+    column->addWidget(new BackgroundColorRow(peers_, this));
+
+    auto* boards = InspectorRows::row(8);
+    boards->addWidget(InspectorRows::label(QStringLiteral("Boards"), 40, this));
+    blackboard_ = add(boards, QStringLiteral("toggle_blackboard"), true);
+    whiteboard_ = add(boards, QStringLiteral("toggle_whiteboard"), true);
+    column->addLayout(boards);
+
+    auto* visuals = InspectorRows::row(8);
+    visuals->addWidget(InspectorRows::label(QStringLiteral("Visuals"), 42, this));
+    snapGuides_ = add(visuals, QStringLiteral("toggle_snap_guides"), true);
+    dimensionLabels_ = add(visuals, QStringLiteral("toggle_dimension_labels"), true);
+    indicator_ = add(visuals, QStringLiteral("toggle_indicator"), true);
+    presentation_ = add(visuals, QStringLiteral("toggle_presentation_mode"), true);
+    column->addLayout(visuals);
+    refresh(subject);
+}
+
+ToolbarButton* WindowSection::add(QHBoxLayout* row, const QString& commandId, bool byId)
+{
+    ToolbarButton* button = InspectorRows::commandButton(peers_, commandId, byId, this);
+    if (button)
+        row->addWidget(button);
+    return button;
+}
+
+void WindowSection::refresh(const SectionSubject&)
+{
+    const AnnotationManager* store = peers_.annotationManager;
+    if (!store)
+        return;
+    const auto show = [](ToolbarButton* button, bool active) {
+        if (button)
+            button->setActive(active);
+    };
+    if (background_)
+        background_->setVisualAid(checkbox(store->isBackgroundEnabled()));
+    show(background_, store->isBackgroundEnabled());
+    const std::optional<Color>& board = store->blackboardColor();
+    show(blackboard_, board == Color::black());
+    show(whiteboard_, board == Color::white());
+    show(snapGuides_, store->areSnapGuidesEnabled());
+    show(dimensionLabels_, store->areDimensionLabelsEnabled());
+    show(indicator_, peers_.uiManager && peers_.uiManager->isIndicatorVisible());
+    show(presentation_, store->isPresentationModeEnabled());
+}
