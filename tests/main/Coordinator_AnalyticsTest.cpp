@@ -110,7 +110,8 @@ TEST_F(CoordinatorAnalyticsTest, ACommandRunByAKeyIsAUsageEvent)
 {
     Coordinator coordinator(environmentTickedByHand());
     coordinator.start();
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_A, Qt::MetaModifier, KEY_A + 8, 0, 0); // Super+A
+    QKeyEvent press(
+        QEvent::KeyPress, Qt::Key_A, Qt::MetaModifier | Qt::AltModifier, KEY_A + 8, 0, 0); // Super+Alt+A
     QCoreApplication::sendEvent(coordinator.windowManager().window()->windowHandle(), &press);
     tick();
     ASSERT_TRUE(pollUntil([&] { return server.requests().size() == 1; }));

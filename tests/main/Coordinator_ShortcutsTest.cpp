@@ -61,7 +61,8 @@ TEST_F(CoordinatorTest, ABuiltInComboRunsByItsShortcutThroughTheStore)
     ASSERT_NE(registry.getCommand(QStringLiteral("combo_red_highlighter")), nullptr);
     ASSERT_NE(registry.getCommand(QStringLiteral("toggle_combos")), nullptr);
     AnnotationManager& store = *coordinator.annotationManager();
-    pressOnOverlay(coordinator, KEY_R, Qt::Key_R, Qt::MetaModifier | Qt::ShiftModifier, "R");
+    pressOnOverlay(
+        coordinator, KEY_R, Qt::Key_R, Qt::MetaModifier | Qt::AltModifier | Qt::ShiftModifier, "R");
     // The last step, the pen at size 28, comes 0.4 s later.
     EXPECT_TRUE(pollUntil([&store] {
         return store.currentTool() == AnnotationType::pen

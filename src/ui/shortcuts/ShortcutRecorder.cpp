@@ -80,14 +80,11 @@ QStringList ShortcutRecorder::keybindingComponents(const Keybinding& keybinding)
 
 QStringList ShortcutRecorder::modifierSymbols(ModifierFlags modifiers)
 {
-    static constexpr std::array<quint64, 5> order { ModifierFlags::command, ModifierFlags::option,
-        ModifierFlags::control, ModifierFlags::shift, ModifierFlags::function };
-    QStringList caps;
-    for (const quint64 flag : order) {
-        if (modifiers.contains(flag))
-            caps += shortcutKeyCaps(ModifierFlags(flag), QString());
-    }
-    return caps;
+    // One set at once: control is pressed as Super+Alt, so Alt is named once with option held.
+    const ModifierFlags named(modifiers.rawValue()
+        & (ModifierFlags::command | ModifierFlags::option | ModifierFlags::control
+            | ModifierFlags::shift | ModifierFlags::function));
+    return shortcutKeyCaps(named, QString());
 }
 
 void ShortcutRecorder::setCurrentKeybinding(const Keybinding& keybinding)

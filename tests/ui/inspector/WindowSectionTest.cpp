@@ -53,7 +53,7 @@ TEST_F(WindowSectionTest, MissingCommandsLeaveTheirButtonsOut)
     EXPECT_EQ(button(section, "toggle_indicator"), nullptr);
     EXPECT_NE(button(section, "toggle_snap_guides"), nullptr);
     QStringList labels;
-    for (const QLabel* label : section.findChildren<QLabel*>())
+    for (const QLabel* label : section.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
         labels << label->text();
     EXPECT_EQ(labels, QStringList({ "Background", "Boards", "Visuals" }));
 }

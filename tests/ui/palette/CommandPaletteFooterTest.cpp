@@ -105,8 +105,8 @@ TEST_F(CommandPaletteFooterViewTest, TheRegisteredTogglesInOrderTheShownPageActi
     open(CommandPaletteContent::fontFamily);
     EXPECT_EQ(buttonIds(),
         (QStringList { "toggle_board_search", "toggle_command_palette", "toggle_layer_search",
-            "toggle_font_family", "toggle_color_selector", "check_for_updates", "toggle_settings",
-            "toggle_keyboard_shortcuts" }));
+            "toggle_font_family", "toggle_color_selector", "toggle_combos", "check_for_updates",
+            "toggle_settings", "toggle_keyboard_shortcuts" }));
     for (const ToolbarButton* b : view->footer().buttons())
         EXPECT_EQ(b->isActive(), b->objectName() == QStringLiteral("toggle_font_family"));
 }

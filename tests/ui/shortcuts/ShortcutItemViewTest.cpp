@@ -66,11 +66,14 @@ TEST_F(ShortcutItemViewTest, RecordingShowsTheHeldKeysAndRecordingEndsWhenTheRow
     EXPECT_TRUE(editor.recordingButton()->isVisible());
     EXPECT_FALSE(editor.assignButton()->isVisible());
 
+    const Qt::KeyboardModifiers held
+        = Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier | Qt::AltModifier;
     sendKeys({ down(Qt::Key_Control, 29), down(Qt::Key_Shift, 42, Qt::ControlModifier),
-        down(Qt::Key_Super_L, 125, Qt::ControlModifier | Qt::ShiftModifier) });
-    EXPECT_EQ(editor.shownCaps(), QStringList({ "Ctrl", "Super", "Shift" }));
-    sendKeys({ down(Qt::Key_K, 37, Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier) });
-    EXPECT_EQ(editor.shownCaps(), QStringList({ "Ctrl", "Super", "Shift", "K" }));
+        down(Qt::Key_Super_L, 125, Qt::ControlModifier | Qt::ShiftModifier),
+        down(Qt::Key_Alt, 56, Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier) });
+    EXPECT_EQ(editor.shownCaps(), QStringList({ "Ctrl", "Super", "Alt", "Shift" }));
+    sendKeys({ down(Qt::Key_K, 37, held) });
+    EXPECT_EQ(editor.shownCaps(), QStringList({ "Ctrl", "Super", "Alt", "Shift", "K" }));
     EXPECT_FALSE(editor.recordingButton()->isVisible());
 
     row->hide();

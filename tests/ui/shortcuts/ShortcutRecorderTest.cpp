@@ -179,8 +179,9 @@ TEST_F(ShortcutRecorderTest, ASecondRecordingEndsTheFirstUncommittedAndTheHotKey
     // The first row stopping again changes nothing of the second's recording.
     first->stopRecording();
     EXPECT_TRUE(keybindings.isRecordingHotKey());
-    sendKeys(
-        { superDown, down(Qt::Key_G, 34, Qt::MetaModifier), up(Qt::Key_G, 34, Qt::MetaModifier) });
+    sendKeys({ superDown, down(Qt::Key_Alt, 56, Qt::MetaModifier),
+        down(Qt::Key_G, 34, Qt::MetaModifier | Qt::AltModifier),
+        up(Qt::Key_G, 34, Qt::MetaModifier | Qt::AltModifier) });
     EXPECT_FALSE(keybindings.getKeybinding(anyId).has_value());
     EXPECT_EQ(keybindings.getKeybinding(passthroughId),
         Keybinding::fromKeyCode(5, ModifierFlags(control)));
@@ -244,7 +245,7 @@ TEST(ShortcutRecorderCapsTest, CapsNameTheModifiersInTheirOrderThenTheKey)
     EXPECT_EQ(ShortcutRecorder::keybindingComponents(Keybinding::fromKeyCode(40, all)),
         QStringList({ "Ctrl", "Super", "Alt", "Shift", "Fn", "K" }));
     EXPECT_EQ(ShortcutRecorder::modifierSymbols(all),
-        QStringList({ "Ctrl", "Alt", "Super", "Shift", "Fn" }));
+        QStringList({ "Ctrl", "Super", "Alt", "Shift", "Fn" }));
     // A stored text that names no key: the modifiers alone.
     EXPECT_EQ(ShortcutRecorder::keybindingComponents(
                   Keybinding(QStringLiteral("NoSuchKey"), ModifierFlags(command))),
