@@ -92,7 +92,10 @@ void CornerRadiusEditorModel::unfocusAll()
 
 void CornerRadiusEditorModel::appear()
 {
-    delayedSteps_.after(focusDelay, [this] { setFocused(CornerRadiusContext::topLeft, true); });
+    delayedSteps_.after(focusDelay, [this] {
+        setFocused(CornerRadiusContext::topLeft, true);
+        qCDebug(lcCornerRadiusEditor) << "The top-left corner has the focus";
+    });
 }
 
 void CornerRadiusEditorModel::undoRequested()

@@ -44,17 +44,17 @@ colorpage_first_recent_near() {
 
 e2e_case_colour_page_previews_commits_and_sorts_stops() {
   e2e_check "the overlay appears with the focus" canvas_start || return
-  xdotool key super+r r
+  xdotool key super+alt+r r
   canvas_drag 300 300 360 340 420 380
-  xdotool key Escape super+b
+  xdotool key Escape super+alt+b
   canvas_drag 300 500 360 540 420 580
   e2e_check "a red and a blue rectangle are stored" e2e_wait_until 10 bash -c \
     "jq -e '(.annotations | length) == 2 and (.annotations[0].borderStyle.color.red == 1) and (.annotations[1].borderStyle.color.blue == 1)' '$CANVAS_STATE'"
 
   # The red one, by a click on its edge with the move tool.
   xdotool key v mousemove 300 340 click 1
-  xdotool key super+c
-  e2e_check "Super+C shows the colour page" \
+  xdotool key super+alt+c
+  e2e_check "Super+Alt+C shows the colour page" \
     e2e_wait_until 10 e2e_log_has "ColorSelectorView appeared"
   # Half saturation, three quarters brightness, at the red's hue.
   local x=$((colorpage_left + 140)) y=$((colorpage_square_top + 70))
@@ -67,9 +67,9 @@ e2e_case_colour_page_previews_commits_and_sorts_stops() {
     e2e_wait_until 10 colorpage_first_recent_near "$colorpage_previewed"
   e2e_check "and stays on the rectangle" colorpage_border_is 0 "$colorpage_previewed"
 
-  xdotool key super+c
+  xdotool key super+alt+c
   e2e_wait_until 10 e2e_log_has "ColorSelectorView appeared"
-  sleep 0.3 # the screenshot wants the swatches drawn; nothing is decided on it
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-colourpage-swatches"
   # The board swatches, in hue order: the previewed colour, then the blue.
   xdotool mousemove "$colorpage_blue_swatch_x" "$colorpage_swatch_y" click 1
@@ -78,12 +78,12 @@ e2e_case_colour_page_previews_commits_and_sorts_stops() {
   xdotool key ctrl+z
   e2e_check "Ctrl+Z brings the previewed colour back" \
     e2e_wait_until 10 colorpage_border_is 0 "$colorpage_previewed"
-  xdotool key super+c
+  xdotool key super+alt+c
 
-  xdotool key super+l super+c
-  e2e_check "Super+L gives the rectangle a gradient of two stops" \
+  xdotool key super+alt+l super+alt+c
+  e2e_check "Super+Alt+L gives the rectangle a gradient of two stops" \
     e2e_wait_until 10 colorpage_item 0 '.borderStyle.colors | length == 2'
-  sleep 0.3 # the screenshot wants the bar drawn; nothing is decided on it
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-colourpage-gradient"
   local from to
   from=$(colorpage_stop_x 0.1)
@@ -95,7 +95,7 @@ e2e_case_colour_page_previews_commits_and_sorts_stops() {
   xdotool key ctrl+z
   e2e_check "Ctrl+Z puts the stops back" e2e_wait_until 10 \
     colorpage_item 0 '(.borderStyle.positions[0] - 0.1 | fabs) < 1e-6 and (.borderStyle.positions[1] - 0.9 | fabs) < 1e-6'
-  xdotool key super+c
+  xdotool key super+alt+c
   keys_stop_lumivo
 }
 
@@ -107,7 +107,9 @@ e2e_case_corner_radius_page_sets_a_typed_corner() {
   xdotool key ctrl+shift+i
   e2e_check "Ctrl+Shift+I shows the corner radius page" \
     e2e_wait_until 10 e2e_log_has "Showing command palette with content: cornerRadius"
-  sleep 0.3 # the top-left field takes the focus a tenth of a second later
+  # The top-left field takes the focus a tenth of a second later.
+  e2e_check "the top-left corner takes the focus" \
+    e2e_wait_until 10 e2e_log_has "The top-left corner has the focus" || return
   xdotool key ctrl+a
   xdotool type --delay 40 "12"
   xdotool key Return
@@ -132,8 +134,8 @@ e2e_case_colour_pick_loupe_reads_the_desktop() {
   e2e_track "$desktop"
   e2e_wait_until 10 colorpage_pixel_is 600 300 '#3366CC'
   e2e_check "the overlay appears with the focus" canvas_start || return
-  xdotool key super+shift+c
-  e2e_check "Super+Shift+C turns colour picking on" \
+  xdotool key super+alt+shift+c
+  e2e_check "Super+Alt+Shift+C turns colour picking on" \
     e2e_wait_until 10 e2e_log_has "executing Toggle Color Picking Mode"
   xdotool mousemove 700 500 mousemove 702 502
   # The loupe's centre, 100 points in from the left and bottom edges, lies over the sidebar,
@@ -142,7 +144,7 @@ e2e_case_colour_pick_loupe_reads_the_desktop() {
   e2e_check "the loupe's middle cell shows the desktop's #3366CC" \
     e2e_wait_until 10 colorpage_pixel_is 100 "$((height - 100))" '#3366CC'
   e2e_screenshot "$E2E_MODE-colourpick-loupe"
-  xdotool key super+shift+c
+  xdotool key super+alt+shift+c
   keys_stop_lumivo
   e2e_stop "$desktop" || true
 }
