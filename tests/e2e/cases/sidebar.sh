@@ -90,24 +90,24 @@ e2e_case_sidebar_layers_list_reorders_renames_and_drags() {
   keys_stop_lumivo
 }
 
-# Another program drags onto the sidebar's header, where no row or button is: a file (which a
-# file manager also offers as text) is refused and leaves no highlight; a layer's bare id puts
-# that layer on top.
+# Another program drags onto the sidebar's header, where no row or button is: a layer's bare id
+# puts that layer on top; a file (which a file manager also offers as text) is refused and leaves
+# no highlight.
 e2e_case_sidebar_takes_a_layer_id_from_another_program_but_no_file() {
   e2e_check "three rectangles are drawn" sidebar_start_with_three_rectangles || return
-  local before bottom shade answer
-  before=$(sidebar_names)
+  local bottom shade answer order
   bottom=$(sidebar_id_at 0)
   shade=$(canvas_pixel 150 300)
-  answer=$("$E2E_HELPER" offer-drop 180 "$SIDEBAR_HEADER_Y" \
-    text/uri-list "file://$E2E_WORK/picture.png" UTF8_STRING "$E2E_WORK/picture.png")
-  e2e_check "a dragged file is refused" [ "$answer" = refused ]
-  e2e_check "the refused file leaves no highlight" [ "$(canvas_pixel 150 300)" = "$shade" ]
-  e2e_check "the refused file changes no item" sidebar_names_are "$before"
   answer=$("$E2E_HELPER" offer-drop 180 "$SIDEBAR_HEADER_Y" UTF8_STRING "$bottom")
   e2e_check "a dragged layer id is taken" [ "$answer" = dropped ]
   e2e_check "the dropped layer is put on top" e2e_wait_until 10 sidebar_top_id_is "$bottom"
   e2e_check "the other items stay" e2e_wait_until 10 jq -e '.annotations | length == 3' "$CANVAS_STATE"
+  order=$(sidebar_names)
+  answer=$("$E2E_HELPER" offer-drop 180 "$SIDEBAR_HEADER_Y" \
+    text/uri-list "file://$E2E_WORK/picture.png" UTF8_STRING "$E2E_WORK/picture.png")
+  e2e_check "a dragged file is refused" [ "$answer" = refused ]
+  e2e_check "the refused file leaves no highlight" [ "$(canvas_pixel 150 300)" = "$shade" ]
+  e2e_check "the refused file changes no item" sidebar_names_are "$order"
   keys_stop_lumivo
 }
 

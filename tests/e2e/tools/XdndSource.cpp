@@ -16,6 +16,7 @@ namespace {
 
 constexpr uint32_t protocolVersion = 5;
 constexpr auto answerTime = std::chrono::seconds(5);
+constexpr int positionAttempts = 10;
 
 xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
 {
@@ -200,11 +201,16 @@ int offerDrop(xcb_connection_t* c, int x, int y, int pairCount, char** pairs)
     for (size_t i = 0; i < offer.types.size(); ++i)
         enter[2 + i] = offer.types[i];
     sendMessage(c, target, atoms.enter, enter);
-    sendMessage(c, target, atoms.position,
-        { source, 0, uint32_t(x) << 16 | uint32_t(y & 0xffff), time, atoms.actionCopy });
-
-    const std::optional<xcb_client_message_event_t> status
-        = awaitMessage(c, atoms.status, offer, atoms);
+    // A moving drag tells its position again and again: a window that declines the first may
+    // take a later one, as it would under a real drag.
+    std::optional<xcb_client_message_event_t> status;
+    for (int attempt = 0; attempt < positionAttempts; ++attempt) {
+        sendMessage(c, target, atoms.position,
+            { source, 0, uint32_t(x) << 16 | uint32_t(y & 0xffff), time, atoms.actionCopy });
+        status = awaitMessage(c, atoms.status, offer, atoms);
+        if (!status || (status->data.data32[1] & 1) != 0)
+            break;
+    }
     if (!status) {
         std::fputs("the window did not answer the drag\n", stderr);
         return 2;
