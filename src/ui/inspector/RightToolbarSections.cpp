@@ -8,6 +8,7 @@
 #include "ui/inspector/ToolbarSectionView.h"
 
 #include <QPainter>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 RightToolbarSections::RightToolbarSections(
@@ -20,7 +21,6 @@ RightToolbarSections::RightToolbarSections(
     column_ = new QVBoxLayout(this);
     column_->setContentsMargins(0, 0, 0, 0);
     column_->setSpacing(int(sectionSpacing));
-    column_->setAlignment(Qt::AlignTop);
     watch();
     setupSections();
 }
@@ -103,6 +103,30 @@ void RightToolbarSections::updateContent(
     entry.identity = identity;
     entry.content = builder->make(peers_, subject, entry.view);
     entry.view->setContent(entry.content);
+}
+
+QSize RightToolbarSections::sizeHint() const
+{
+    return withHeightForWidth(QWidget::sizeHint());
+}
+
+QSize RightToolbarSections::minimumSizeHint() const
+{
+    return withHeightForWidth(QWidget::minimumSizeHint());
+}
+
+QSize RightToolbarSections::withHeightForWidth(QSize size) const
+{
+    if (column_->hasHeightForWidth() && width() > 0)
+        size.setHeight(std::max(size.height(), column_->totalHeightForWidth(width())));
+    return size;
+}
+
+void RightToolbarSections::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (event->oldSize().width() != event->size().width())
+        updateGeometry();
 }
 
 QStringList RightToolbarSections::sectionIds() const

@@ -35,10 +35,18 @@ public:
     ToolbarSectionView* sectionView(const QString& id) const;
     int rebuilds() const { return rebuilds_; }
 
+    // The column asks for the height its sections need at its present width (a wrapped text
+    // grows as the column narrows), so the scroll area never squeezes one to fit another.
+    bool hasHeightForWidth() const override { return false; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QSize withHeightForWidth(QSize size) const;
     struct Entry {
         QPointer<ToolbarSectionView> view;
         QPointer<InspectorSection> content;

@@ -8,9 +8,9 @@
 INSPECTOR_PIN_X=1088
 INSPECTOR_HEADER_Y=58
 INSPECTOR_FIELD_X=1160
-INSPECTOR_STROKE_FIELD_Y=442
+INSPECTOR_STROKE_FIELD_Y=534
 INSPECTOR_TITLE_X=1110
-INSPECTOR_POSITION_TITLE_Y=518
+INSPECTOR_POSITION_TITLE_Y=610
 # A point inside the open panel, below its sections, and one on the closed strip.
 INSPECTOR_INSIDE_X=1150
 INSPECTOR_INSIDE_Y=700
@@ -75,11 +75,11 @@ e2e_case_inspector_drag_pin_hover_and_sections() {
 }
 
 # With a rectangle and a text selected and the panel scrolled by five wheel steps, the text
-# section's Bold button and the layout section's width field.
+# section's Bold button; five steps further, the layout section's width field.
 INSPECTOR_BOLD_X=1129
-INSPECTOR_BOLD_Y=206
+INSPECTOR_BOLD_Y=298
 INSPECTOR_WIDTH_X=1110
-INSPECTOR_WIDTH_Y=593
+INSPECTOR_WIDTH_Y=385
 
 inspector_text_is_bold() {
   jq -e '[.annotations[] | select(.type == "text")][0].fontWeight == "bold"' "$CANVAS_STATE" \
@@ -107,6 +107,9 @@ e2e_case_inspector_sections_bold_and_width() {
   e2e_screenshot "$E2E_MODE-inspector-sections"
   xdotool mousemove "$INSPECTOR_BOLD_X" "$INSPECTOR_BOLD_Y" click 1
   e2e_check "clicking Bold makes the text bold" e2e_wait_until 10 inspector_text_is_bold
+  xdotool mousemove 1150 600 click 5 click 5 click 5 click 5 click 5
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-inspector-sections-lower"
   local before
   before=$(jq '[.annotations[] | select(.type == "rectangle")][0].bounds[1][0]' "$CANVAS_STATE")
   xdotool mousemove "$INSPECTOR_WIDTH_X" "$INSPECTOR_WIDTH_Y" click 1

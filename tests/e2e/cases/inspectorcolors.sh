@@ -5,9 +5,9 @@
 
 # The red line's hex field, and the accessibility icon.
 INSPCOLORS_RED_HEX_X=1126
-INSPCOLORS_RED_HEX_Y=274
+INSPCOLORS_RED_HEX_Y=462
 INSPCOLORS_ICON_X=1222
-INSPCOLORS_ICON_Y=570
+INSPCOLORS_ICON_Y=658
 
 # inspcolors_item_is INDEX JQ: the stored item's border style passes the test.
 inspcolors_item_is() {
@@ -45,6 +45,9 @@ e2e_case_inspector_colours_typed_hex_and_contrast_card() {
   e2e_check "Ctrl+Z gives the rectangle its red back" \
     e2e_wait_until 10 inspcolors_item_is 0 "$inspcolors_red"
 
+  # The accessibility section stands below the panel's fold: the wheel scrolls to the end.
+  xdotool mousemove 1150 600 click --repeat 15 5
+  e2e_wait_screen_settled
   xdotool mousemove "$INSPCOLORS_ICON_X" "$INSPCOLORS_ICON_Y"
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-inspector-colours-contrast-card"

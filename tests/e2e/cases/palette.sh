@@ -152,8 +152,9 @@ e2e_case_palette_footer_switches_pages_and_the_panel_can_be_dragged() {
   xdotool key ctrl+shift+p
   e2e_check "Ctrl+Shift+P shows the command page" \
     e2e_wait_until 10 e2e_log_has "Showing command palette with content: commands"
-  # The footer's fourth button, on the 600-wide command page centred on the 1280-wide screen.
-  xdotool mousemove 640 679 click 1
+  # The footer's fourth of nine 28-wide buttons, on the 600-wide command page centred on the
+  # 1280-wide screen.
+  xdotool mousemove 612 679 click 1
   e2e_check "the footer's font button shows the font page" \
     e2e_wait_until 10 e2e_log_has "Showing command palette with content: fontFamily"
   e2e_check "the 300-wide font page covers the middle" e2e_wait_until 10 palette_plate_at 520 400

@@ -22,7 +22,7 @@ shortcuts_saves_above() { [ "$(shortcuts_saves)" -gt "$1" ]; }
 # leaves one group, which the right column takes) with the record button its hover shows.
 SHORTCUTS_FIELD=(640 70)
 SHORTCUTS_ROW=(900 161)
-SHORTCUTS_RECORD=(999 161)
+SHORTCUTS_RECORD=(968 161)
 
 # Opens the page with Shift+/ and leaves the row of "toggle_window_visibility" alone on it.
 shortcuts_open_hot_key_row() {
@@ -156,9 +156,9 @@ e2e_case_shortcuts_the_settings_page_records_the_hot_key_and_opens_the_page() {
   # shellcheck disable=SC2046
   xdotool mousemove $(shortcuts_settings_point 640 489)
   # shellcheck disable=SC2046
-  e2e_wait_until 5 shortcuts_dark_at $(shortcuts_settings_point 820 489)
+  e2e_wait_until 5 shortcuts_dark_at $(shortcuts_settings_point 790 489)
   # shellcheck disable=SC2046
-  xdotool mousemove $(shortcuts_settings_point 820 489) click 1
+  xdotool mousemove $(shortcuts_settings_point 790 489) click 1
   e2e_check "its hot-key row records" \
     e2e_wait_until 5 e2e_log_has "Recording a shortcut for toggle_window_visibility"
   e2e_screenshot "$E2E_MODE-shortcuts-settings-recording"

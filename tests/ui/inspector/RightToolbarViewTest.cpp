@@ -4,6 +4,7 @@
 #include "managers/UIManager.h"
 #include "platform/ManualClock.h"
 #include "ui/inspector/InspectorTestSupport.h"
+#include "ui/inspector/InspectorSectionTable.h"
 #include "ui/inspector/RightToolbarGeometry.h"
 #include "ui/inspector/ToolbarSectionView.h"
 #include "ui/toolbar/ToolbarButton.h"
@@ -241,3 +242,34 @@ TEST_F(RightToolbarViewTest, ARebuildKeepsASectionThatStaysUnlessItsIdentityChan
 }
 
 } // namespace
+
+// A rectangle selected on a 1280 × 800 screen: more sections than the panel holds, one with a
+// wrapped text that grows as the column narrows.
+TEST_F(RightToolbarViewTest, SectionsTallerThanThePanelScrollWithoutBeingSqueezed)
+{
+    Annotation rectangle = makeRectangle(0, 0);
+    placeSelected({ rectangle });
+    store->setSelectedAnnotations({ rectangle.id });
+    area.resize(1280, 800);
+    RightToolbarPeers peers;
+    peers.sections.annotationManager = store.get();
+    peers.sections.uiManager = &ui;
+    peers.sections.commandRegistry = &registry;
+    peers.clock = &clock;
+    peers.windowSize = [] { return std::optional<QSizeF>(QSizeF(1280, 800)); };
+    peers.sectionBuilders = inspectorSectionBuilders();
+    panel = std::make_unique<RightToolbarView>(std::move(peers), &area);
+    area.show();
+    RightToolbarSections& sections = *panel->sections();
+    for (const QString& id : sections.sectionIds())
+        if (!ui.expandedSections().contains(id))
+            ui.toggleSectionExpansion(id);
+    nextTurn();
+    ASSERT_GT(sections.height(), panel->height());
+    for (const QString& id : sections.sectionIds()) {
+        const ToolbarSectionView& section = *sections.sectionView(id);
+        const int needed = section.hasHeightForWidth() ? section.heightForWidth(section.width())
+                                                       : section.sizeHint().height();
+        EXPECT_GE(section.height(), needed) << qPrintable(id);
+    }
+}
