@@ -47,6 +47,7 @@
 #include "ui/UserNotifier.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
+#include "ui/palette/AIPromptView.h"
 #include "ui/palette/CommandPaletteView.h"
 #include "ui/palette/PalettePageTable.h"
 #include "ui/palette/PaletteSearchPages.h"
@@ -321,6 +322,7 @@ QWidget* Coordinator::makeContentView()
         palette.controller.commandRegistry = commandRegistry_.get();
         palette.controller.boardManager = boardManager_.get();
         palette.controller.keybindingsManager = keybindingsManager_.get();
+        palette.controller.aiManager = aiManager_.get();
         palette.controller.clock = environment_.clock;
         palette.pages = palettePages_.get();
         return new CommandPaletteView(std::move(palette), host);
@@ -415,6 +417,14 @@ void Coordinator::registerPalettePages()
             return view;
         },
         PalettePageFrame::scrollView);
+    palettePages_->registerPage(
+        CommandPaletteContent::ai,
+        [this](CommandPaletteController& controller, QWidget* parent) -> QWidget* {
+            return new AIPromptView(*aiManager_,
+                [palette = &controller](const QString& text) { palette->setSearchText(text); },
+                parent);
+        },
+        PalettePageFrame::none);
     palettePages_->registerPage(
         CommandPaletteContent::keyboardShortcuts,
         [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
