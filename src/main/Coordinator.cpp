@@ -408,6 +408,7 @@ void Coordinator::registerPalettePages()
             peers.loginItems
                 = environment_.loginItems ? environment_.loginItems : &LoginItemManager::shared();
             peers.screenCapture = environment_.screenCapture;
+            peers.secretStore = environment_.secretStore;
             peers.hasSystemTray = environment_.systemTrayCheck;
             auto* view = new SettingsView(std::move(peers), parent);
             if (environment_.notifier) {
