@@ -3,9 +3,11 @@
 # service, whose slow answer streams in and ends in a rectangle on the board, undone by Ctrl+Z;
 # Copy and the screenshot's expand button fill the clipboard.
 
-ai_state() { printf '%s/boards/%s/state.json' "$(e2e_config)" "$(ai_board)"; }
-ai_board() { jq -r '.selectedBoardId // empty' "$(e2e_config)/global_state.json" 2>/dev/null; }
-ai_rectangles() { jq '[.annotations[] | select(.type == "rectangle")] | length' "$(ai_state)" 2>/dev/null; }
+# The rectangles saved on the boards (one board in these cases).
+ai_rectangles() {
+  cat "$(e2e_config)"/boards/*/state.json 2>/dev/null \
+    | jq -s '[.[].annotations[] | select(.type == "rectangle")] | length'
+}
 ai_rectangles_are() { [ "$(ai_rectangles)" = "$1" ]; }
 
 # A private session bus with an unlocked keyring daemon; the program is started on that bus.
@@ -61,7 +63,10 @@ ai_block2_is_screen_png() {
 }
 ai_block3_names_xmessage() { ai_block 2 .text | grep -qi xmessage; }
 ai_clipboard_is_answer() {
-  [ "$(xclip -selection clipboard -o 2>/dev/null)" = "$(printf 'I will draw a box around the window. It frames the message.\n\n\n[Annotation JSON generated and processed]')" ]
+  local text
+  text=$(xclip -selection clipboard -o 2>/dev/null; printf x)
+  # The answer's line break after the block stays.
+  [[ "$text" == "I will draw a box around the window."*$'\n\n[Annotation JSON generated and processed]\nx' ]]
 }
 ai_clipboard_image_size_is() {
   xclip -selection clipboard -t image/png -o >"$E2E_WORK/ai-clip.png" 2>/dev/null || return 1
@@ -112,9 +117,52 @@ e2e_case_aipage_prompt_streams_and_draws() {
   e2e_check "only one request was sent" ai_one_request
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-aipage-done"
+  ai_click 878 441
+  e2e_check "Copy puts the answer on the clipboard" e2e_wait_until 10 ai_clipboard_is_answer
+  ai_click 620 218
+  e2e_check "the expand button puts the screenshot on the clipboard" \
+    e2e_wait_until 10 ai_clipboard_image_size_is 1280x800
 
   xdotool key Escape
   xdotool key ctrl+z
   e2e_check "Ctrl+Z removes the rectangle" e2e_wait_until 10 ai_rectangles_are 0
+  keys_stop_lumivo
+}
+
+# An answer that sends one piece of text and then nothing more.
+ai_write_stalled_answer() {
+  jq -n '{status: 200, ending: "stall", chunks: [
+    "data: " + ({type: "content_block_delta",
+      delta: {type: "text_delta", text: "I will draw a box around the window."}} | tojson) + "\n\n"]}' >"$1"
+}
+
+e2e_case_aipage_cancel_and_unreachable_service() {
+  ai_write_stalled_answer "$E2E_WORK/ai-stalled.json"
+  ai_start_server "$E2E_WORK/ai-stalled.json" || { e2e_check "the fake service starts" false; return; }
+  ai_start_keyring || { e2e_check "the keyring starts" false; return; }
+  e2e_check "the overlay appears" keys_start_lumivo || return
+  xdotool key ctrl+comma
+  e2e_wait_until 10 e2e_log_has "content: settings"
+  for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove 640 400 click 5; done
+  e2e_wait_screen_settled
+  ai_click 540 621
+  xdotool type --delay 20 "sk-e2e-key"
+  xdotool key Return Escape ctrl+p
+  e2e_wait_until 10 e2e_log_has "content: boardSelection"
+  xdotool type --delay 40 "i>Draw a box"
+  xdotool key Return
+  e2e_check "the request is sent" e2e_wait_until 15 test -s "$AI_REQUESTS/request-1.json"
+  ai_click 877 428
+  e2e_check "Cancel stops the run" e2e_wait_until 10 e2e_log_has "AI operation cancelled"
+  # The page keeps the text received, without Cancel, spinners or an error box.
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-aipage-cancelled"
+
+  e2e_stop "$AI_SERVER_PID"
+  xdotool key Return
+  e2e_check "an unreachable service is an error" \
+    e2e_wait_until 15 e2e_log_has "ERROR: API request failed: "
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-aipage-error"
   keys_stop_lumivo
 }
