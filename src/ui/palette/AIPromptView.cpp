@@ -57,8 +57,13 @@ AIPromptView::AIPromptView(
     scroll_->setWidget(content);
     scroll_->viewport()->setAutoFillBackground(false);
 
-    for (auto changed : { &AIManager::promptChanged, &AIManager::responseTextChanged,
-             &AIManager::isProcessingChanged, &AIManager::errorMessageChanged,
+    // The answer's pieces touch only the answer section.
+    connect(&aiManager_, &AIManager::responseTextChanged, this, [this] {
+        guidance_->setVisible(aiManager_.prompt().isEmpty() && aiManager_.responseText().isEmpty());
+        run_->setVisible(guidance_->isHidden());
+        refreshResponseSection();
+    });
+    for (auto changed : { &AIManager::promptChanged, &AIManager::isProcessingChanged, &AIManager::errorMessageChanged,
              &AIManager::debugMessagesChanged, &AIManager::screenshotImageChanged,
              &AIManager::metadataStringChanged, &AIManager::currentAnnotationsStringChanged,
              &AIManager::openAppsStringChanged, &AIManager::statusMessageChanged })
@@ -338,11 +343,14 @@ void AIPromptView::refreshPromptSection()
     statusSpinner_->setVisible(ai.isProcessing());
     statusSymbol_->setVisible(!ai.isProcessing());
     const bool failed = ai.errorMessage().has_value();
-    statusSymbol_->setProperty("symbol",
-        failed ? QStringLiteral("exclamationmark.triangle.fill")
-               : QStringLiteral("checkmark.circle.fill"));
-    statusSymbol_->setPixmap(symbolPixmap(statusSymbol_->property("symbol").toString(), 16,
-        failed ? errorRed() : QColor(52, 199, 89), devicePixelRatioF()));
+    const QString symbol = failed ? QStringLiteral("exclamationmark.triangle.fill")
+                                  : QStringLiteral("checkmark.circle.fill");
+    // Drawn again only when it changes: this runs for every piece of a streamed answer.
+    if (statusSymbol_->property("symbol").toString() != symbol) {
+        statusSymbol_->setProperty("symbol", symbol);
+        statusSymbol_->setPixmap(symbolPixmap(symbol, 16,
+            failed ? errorRed() : QColor(52, 199, 89), devicePixelRatioF()));
+    }
     statusText_->setText(ai.statusMessage());
 
     const QImage& image = ai.screenshotImage();
