@@ -9,7 +9,8 @@
 
 namespace {
 
-// The AI page on screen while a 1 MB answer arrives in 10,000 reads of 100 characters, the event
+// The AI page on screen while an answer arrives in reads of 100 characters (the second argument
+// counts them; 1,000 reads are 100 KB), the event
 // loop turning between reads as it does while the network delivers: the longest main-thread
 // slice (one read shown, plus any frame drawn) and the whole stream's time. The argument is the
 // number of reads per line of the answer (prose has lines of one or a few reads).
@@ -55,6 +56,6 @@ void BM_AIPromptViewStreamsAnAnswer(benchmark::State& state)
     state.counters["longest_frame_ms"] = longest;
     state.counters["total_ms"] = total;
 }
-BENCHMARK(BM_AIPromptViewStreamsAnAnswer)->Args({ 10, 1000 })->Args({ 10, 10000 })->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_AIPromptViewStreamsAnAnswer)->Args({ 10, 1000 })->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
