@@ -25,6 +25,8 @@ public:
     {
         ai_.publish(ai_.debugMessages_, value, &AIManager::debugMessagesChanged);
     }
+    // Appends time-stamped lines as a run does.
+    void addDebugMessages(const QStringList& lines) { ai_.addDebugMessages(lines); }
     void setScreenshot(const QImage& value)
     {
         ai_.screenshotImage_ = value;

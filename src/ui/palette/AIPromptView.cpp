@@ -57,17 +57,21 @@ AIPromptView::AIPromptView(
     scroll_->setWidget(content);
     scroll_->viewport()->setAutoFillBackground(false);
 
-    // The answer's pieces touch only the answer section.
+    // A streamed answer changes its text and debug lines with every piece: those touch only
+    // their own parts of the page.
     connect(&aiManager_, &AIManager::responseTextChanged, this, [this] {
-        guidance_->setVisible(aiManager_.prompt().isEmpty() && aiManager_.responseText().isEmpty());
-        run_->setVisible(guidance_->isHidden());
+        refreshLayoutChoice();
         refreshResponseSection();
     });
-    for (auto changed : { &AIManager::promptChanged, &AIManager::isProcessingChanged, &AIManager::errorMessageChanged,
-             &AIManager::debugMessagesChanged, &AIManager::screenshotImageChanged,
-             &AIManager::metadataStringChanged, &AIManager::currentAnnotationsStringChanged,
-             &AIManager::openAppsStringChanged, &AIManager::statusMessageChanged })
+    connect(&aiManager_, &AIManager::debugMessagesChanged, this, &AIPromptView::refreshDebugLines);
+    connect(
+        &aiManager_, &AIManager::screenshotImageChanged, this, &AIPromptView::refreshScreenshot);
+    for (auto changed : { &AIManager::promptChanged, &AIManager::isProcessingChanged,
+             &AIManager::errorMessageChanged, &AIManager::metadataStringChanged,
+             &AIManager::currentAnnotationsStringChanged, &AIManager::openAppsStringChanged,
+             &AIManager::statusMessageChanged })
         connect(&aiManager_, changed, this, &AIPromptView::refresh);
+    refreshScreenshot();
     refresh();
 }
 
@@ -170,8 +174,8 @@ QWidget* AIPromptView::makeGuidance()
     for (const QString& prompt : examplePrompts()) {
         auto* row = new QHBoxLayout;
         row->setSpacing(4);
-        row->addWidget(textLabel(QStringLiteral("•"), TextStyle::secondary, examples), 0,
-            Qt::AlignTop);
+        row->addWidget(
+            textLabel(QStringLiteral("•"), TextStyle::secondary, examples), 0, Qt::AlignTop);
         row->addWidget(textLabel(prompt, TextStyle::secondary, examples), 1, Qt::AlignTop);
         list->addLayout(row);
     }
@@ -326,11 +330,17 @@ QWidget* AIPromptView::makeContextGroup()
 
 void AIPromptView::refresh()
 {
+    refreshLayoutChoice();
+    refreshPromptSection();
+    refreshResponseSection();
+    refreshDebugLines();
+}
+
+void AIPromptView::refreshLayoutChoice()
+{
     const bool guidance = aiManager_.prompt().isEmpty() && aiManager_.responseText().isEmpty();
     guidance_->setVisible(guidance);
     run_->setVisible(!guidance);
-    refreshPromptSection();
-    refreshResponseSection();
 }
 
 void AIPromptView::refreshPromptSection()
@@ -345,23 +355,13 @@ void AIPromptView::refreshPromptSection()
     const bool failed = ai.errorMessage().has_value();
     const QString symbol = failed ? QStringLiteral("exclamationmark.triangle.fill")
                                   : QStringLiteral("checkmark.circle.fill");
-    // Drawn again only when it changes: this runs for every piece of a streamed answer.
+    // Drawn again only when it changes.
     if (statusSymbol_->property("symbol").toString() != symbol) {
         statusSymbol_->setProperty("symbol", symbol);
-        statusSymbol_->setPixmap(symbolPixmap(symbol, 16,
-            failed ? errorRed() : QColor(52, 199, 89), devicePixelRatioF()));
+        statusSymbol_->setPixmap(symbolPixmap(
+            symbol, 16, failed ? errorRed() : QColor(52, 199, 89), devicePixelRatioF()));
     }
     statusText_->setText(ai.statusMessage());
-
-    const QImage& image = ai.screenshotImage();
-    screenshotBlock_->setVisible(!image.isNull());
-    if (!image.isNull()) {
-        const QPixmap thumbnail = roundedThumbnail(image, screenshotHeight, devicePixelRatioF());
-        screenshot_->setPixmap(thumbnail);
-        screenshot_->setFixedSize(thumbnail.deviceIndependentSize().toSize());
-        auto* expand = screenshot_->findChild<QToolButton*>();
-        expand->move(screenshot_->width() - expand->sizeHint().width() - 8, 8);
-    }
 
     openAppsItem_->setVisible(!ai.openAppsString().isEmpty());
     openAppsText_->setText(ai.openAppsString());
@@ -369,4 +369,17 @@ void AIPromptView::refreshPromptSection()
     metadataText_->setText(ai.metadataString());
     annotationsItem_->setVisible(!ai.currentAnnotationsString().isEmpty());
     annotationsText_->setText(ai.currentAnnotationsString());
+}
+
+void AIPromptView::refreshScreenshot()
+{
+    const QImage& image = aiManager_.screenshotImage();
+    screenshotBlock_->setVisible(!image.isNull());
+    if (image.isNull())
+        return;
+    const QPixmap thumbnail = roundedThumbnail(image, screenshotHeight, devicePixelRatioF());
+    screenshot_->setPixmap(thumbnail);
+    screenshot_->setFixedSize(thumbnail.deviceIndependentSize().toSize());
+    auto* expand = screenshot_->findChild<QToolButton*>();
+    expand->move(screenshot_->width() - expand->sizeHint().width() - 8, 8);
 }

@@ -55,8 +55,12 @@ private:
     QWidget* makeResponseSection();
     QWidget* makeDebugGroup();
     void refresh();
+    // Guidance before a run, else the run's layout.
+    void refreshLayoutChoice();
     void refreshPromptSection();
+    void refreshScreenshot();
     void refreshResponseSection();
+    void refreshDebugLines();
 
     AIManager& aiManager_;
     std::function<void(const QString&)> setPromptInput_;

@@ -59,7 +59,7 @@ QWidget* AIPromptView::makeResponseSection()
     auto* answerBox = new RoundedBox(10, section);
     answerBox_ = answerBox;
     answerBox_->setObjectName(QStringLiteral("aiAnswerBox"));
-    answerText_ = new StreamingTextView(answerBox_);
+    answerText_ = new StreamingTextView([this] { return aiManager_.responseText(); }, answerBox_);
     answerText_->setObjectName(QStringLiteral("aiAnswerText"));
     answerBox_->layout()->addWidget(answerText_);
     boxes->addWidget(answerBox_);
@@ -69,8 +69,8 @@ QWidget* AIPromptView::makeResponseSection()
     errorBox_->setObjectName(QStringLiteral("aiErrorBox"));
     auto* errorHeader = new QHBoxLayout;
     auto* triangle = new QLabel(errorBox_);
-    triangle->setPixmap(symbolPixmap(QStringLiteral("exclamationmark.triangle.fill"), 16,
-        errorRed(), devicePixelRatioF()));
+    triangle->setPixmap(symbolPixmap(
+        QStringLiteral("exclamationmark.triangle.fill"), 16, errorRed(), devicePixelRatioF()));
     errorHeader->addWidget(triangle);
     QLabel* title = textLabel(QStringLiteral("Error"), TextStyle::headline, errorBox_);
     errorText_ = textLabel(QString(), TextStyle::primary, errorBox_);
@@ -95,13 +95,14 @@ QWidget* AIPromptView::makeDebugGroup()
     debugGroup_->setContentsMargins(defaultInset, 0, defaultInset, 0);
     auto* box = new RoundedBox(8, debugGroup_->content());
     box->layout()->setSpacing(4);
-    noDebugLines_ = textLabel(
-        QStringLiteral("No debug messages yet"), TextStyle::monospacedCaption, box);
+    noDebugLines_
+        = textLabel(QStringLiteral("No debug messages yet"), TextStyle::monospacedCaption, box);
     noDebugLines_->setObjectName(QStringLiteral("aiNoDebugLines"));
     QFont italic = noDebugLines_->font();
     italic.setItalic(true);
     noDebugLines_->setFont(italic);
-    debugText_ = new StreamingTextView(box);
+    debugText_
+        = new StreamingTextView([this] { return aiManager_.debugMessages().join(u'\n'); }, box);
     debugText_->setObjectName(QStringLiteral("aiDebugText"));
     debugText_->setFont(noDebugLines_->font());
     QFont upright = debugText_->font();
@@ -128,12 +129,15 @@ void AIPromptView::refreshResponseSection()
     cancel_->setVisible(ai.isProcessing());
     waiting_->setVisible(waiting);
     answerBox_->setVisible(!waiting && hasText);
-    answerText_->setShownText(ai.responseText());
+    answerText_->sourceChanged();
     errorBox_->setVisible(!waiting && !hasText && ai.errorMessage().has_value());
     errorText_->setText(ai.errorMessage().value_or(QString()));
+}
 
-    const QStringList& lines = ai.debugMessages();
-    noDebugLines_->setVisible(lines.isEmpty());
-    debugText_->setVisible(!lines.isEmpty());
-    debugText_->setShownText(lines.join(u'\n'));
+void AIPromptView::refreshDebugLines()
+{
+    const bool none = aiManager_.debugMessages().isEmpty();
+    noDebugLines_->setVisible(none);
+    debugText_->setVisible(!none);
+    debugText_->sourceChanged();
 }
