@@ -101,11 +101,13 @@ BENCHMARK(BM_AIPromptViewStreamsAnAnswer)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
-// The floor for the same stream: the reader, and its new text appended to a bare text document
-// laid out at the answer's width (no widget, nothing drawn).
+// The floor for the same stream: the reader alone, its text appended to a bare string (second
+// argument 0), or also each read's new text appended to a bare text document laid out at the
+// answer's width (1; no widget, nothing drawn).
 void BM_AIPromptViewStreamFloor(benchmark::State& state)
 {
     const QList<QByteArray> lines = answerLines(int(state.range(0)));
+    const bool toDocument = state.range(1) != 0;
     for (auto _ : state) {
         AIAnswerReader reader;
         QTextDocument document;
@@ -118,15 +120,16 @@ void BM_AIPromptViewStreamFloor(benchmark::State& state)
             state, lines,
             [&](const QByteArray& line) {
                 reader.readLines({ line });
-                end.insertText(QStringView(reader.text()).sliced(shown).toString());
+                if (toDocument)
+                    end.insertText(QStringView(reader.text()).sliced(shown).toString());
                 shown = reader.text().size();
             },
             [&] { benchmark::DoNotOptimize(document.size()); });
     }
 }
 BENCHMARK(BM_AIPromptViewStreamFloor)
-    ->Arg(1000)
-    ->Arg(10000)
+    ->Args({ 10000, 0 })
+    ->Args({ 10000, 1 })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
