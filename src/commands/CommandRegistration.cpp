@@ -3,6 +3,7 @@
 #include "commands/CommandRegistration.h"
 
 #include "commands/CommandRegistry.h"
+#include "commands/Commands_AI.h"
 #include "commands/Commands_Application.h"
 #include "commands/Commands_Arrangement.h"
 #include "commands/Commands_BoardCreation.h"
@@ -221,6 +222,8 @@ void registerCommandPaletteViewCommands(CommandRegistry& registry, const Command
     add<ToggleBoardSearchCommand>(registry, m.commandPalette);
     add<ToggleSettingsCommand>(registry, m.commandPalette);
     add<ToggleColorSelectorCommand>(registry, *m.annotationManager, &registry, m.commandPalette);
+    add<ToggleAICommand>(registry, m.commandPalette);
+    add<AIGenerateAnnotationsCommand>(registry, *m.annotationManager);
 }
 
 void registerLeftToolbarViewCommands(CommandRegistry& registry, const CommandManagers& m)

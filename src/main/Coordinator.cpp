@@ -54,6 +54,7 @@
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
 #include "ui/combos/ComboView.h"
+#include "ui/palette/AIPromptView.h"
 #include "ui/palette/CommandPaletteView.h"
 #include "ui/palette/PalettePageTable.h"
 #include "ui/palette/PaletteSearchPages.h"
@@ -350,6 +351,7 @@ QWidget* Coordinator::makeContentView()
         palette.controller.commandRegistry = commandRegistry_.get();
         palette.controller.boardManager = boardManager_.get();
         palette.controller.keybindingsManager = keybindingsManager_.get();
+        palette.controller.aiManager = aiManager_.get();
         palette.controller.clock = environment_.clock;
         palette.pages = palettePages_.get();
         return new CommandPaletteView(std::move(palette), host);
@@ -435,6 +437,7 @@ void Coordinator::registerPalettePages()
             peers.loginItems
                 = environment_.loginItems ? environment_.loginItems : &LoginItemManager::shared();
             peers.screenCapture = environment_.screenCapture;
+            peers.secretStore = environment_.secretStore;
             peers.hasSystemTray = environment_.systemTrayCheck;
             auto* view = new SettingsView(std::move(peers), parent);
             if (environment_.notifier) {
@@ -454,6 +457,14 @@ void Coordinator::registerPalettePages()
             return new ComboView(std::move(peers), parent);
         },
         PalettePageFrame::scrollView);
+    palettePages_->registerPage(
+        CommandPaletteContent::ai,
+        [this](CommandPaletteController& controller, QWidget* parent) -> QWidget* {
+            return new AIPromptView(*aiManager_,
+                [palette = &controller](const QString& text) { palette->setSearchText(text); },
+                parent);
+        },
+        PalettePageFrame::none);
     palettePages_->registerPage(
         CommandPaletteContent::keyboardShortcuts,
         [this](CommandPaletteController&, QWidget* parent) -> QWidget* {

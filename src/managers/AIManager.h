@@ -92,6 +92,9 @@ signals:
     void statusMessageChanged();
 
 private:
+    // Tests set the published state through it.
+    friend class AIManagerTestState;
+
     // Where the current run is; each run has a number, and work of an older run is dropped.
     enum class Stage { idle, capturing, preparing, readingKey, streaming };
 

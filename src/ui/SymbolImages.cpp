@@ -129,6 +129,8 @@ constexpr Symbol kSymbols[] = {
     { "square.on.square.dashed", "square.on.square.dashed.svg" },
     { "arrow.down.right.and.arrow.up.left", "arrow.down.right.and.arrow.up.left.svg" },
     { "checkmark.circle", "checkmark.circle.svg" },
+    { "checkmark.circle.fill", "checkmark.circle.fill.svg" },
+    { "xmark.circle.fill", "xmark.circle.fill.svg" },
     { "arrow.forward.square", "arrow.forward.square.svg" },
     { "arrow.backward.square", "arrow.backward.square.svg" },
     { "arrow.down.to.line", "arrow.down.to.line.svg" },

@@ -171,6 +171,8 @@ TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAnd
         { "toggle_board_search", "Show/Hide Board Search", 4096 },
         { "toggle_settings", "Show/Hide Settings", 4096 },
         { "toggle_color_selector", "Show/Hide Color Selector", 4096 },
+        { "toggle_ai", "Show/Hide AI Prompt", 4096 },
+        { "generate_ai_annotations", "Generate Annotations with AI", 0x2000 },
         { "set_size_level_0", "Set size - Level 0", 8 },
         { "set_size_level_1", "Set size - Level 1", 8 },
         { "set_size_level_2", "Set size - Level 2", 8 },

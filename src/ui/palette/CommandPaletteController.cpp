@@ -1,5 +1,6 @@
 #include "ui/palette/CommandPaletteController.h"
 
+#include "managers/AIManager.h"
 #include "managers/AnnotationManager.h"
 #include "managers/ChangeColorContext.h"
 #include "managers/CommandPaletteManager.h"
@@ -224,8 +225,8 @@ void CommandPaletteController::runKeyEffect(const PaletteKeyDecision& decision)
         executeSelectedItem();
         break;
     case PaletteKeyEffect::executeAIPrompt:
-        // The assistant's page has no way in yet; its prompt runs nothing.
         qCDebug(lcCommandPaletteView) << "Enter key pressed, executing AI prompt";
+        runAIPrompt();
         break;
     case PaletteKeyEffect::moveUp:
         moveSelection(-1);
@@ -234,6 +235,14 @@ void CommandPaletteController::runKeyEffect(const PaletteKeyDecision& decision)
         moveSelection(1);
         break;
     }
+}
+
+void CommandPaletteController::runAIPrompt()
+{
+    AIManager* ai = peers_.aiManager;
+    const QString prompt = effectiveSearchText();
+    if (ai && !prompt.isEmpty() && !ai->isProcessing())
+        ai->executePrompt(prompt);
 }
 
 PaletteKeyState CommandPaletteController::keyState() const

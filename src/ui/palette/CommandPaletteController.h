@@ -19,6 +19,7 @@
 #include <optional>
 #include <vector>
 
+class AIManager;
 class AnnotationManager;
 class BoardManager;
 class Clock;
@@ -36,6 +37,8 @@ struct CommandPaletteControllerPeers {
     BoardManager* boardManager = nullptr;
     // The search row's shortcut hint; none without it.
     KeybindingsManager* keybindingsManager = nullptr;
+    // Runs the prompt of the AI page; Return there runs nothing without it.
+    AIManager* aiManager = nullptr;
     // The installed font families, read when the font page opens; the system's when absent.
     std::function<QStringList()> fontFamilies;
     // Times the board search's limit and the create row's date; the system clock when absent.
@@ -148,6 +151,8 @@ private:
     void scheduleBoardUpdate();
     PaletteKeyState keyState() const;
     void runKeyEffect(const PaletteKeyDecision& decision);
+    // Runs the search text as the AI page's prompt, unless it is empty or a run is going on.
+    void runAIPrompt();
     int rowCount() const;
     void previewSelectedFontFamily();
     void commitFontFamilyAt(int index);

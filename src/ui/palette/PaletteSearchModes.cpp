@@ -63,6 +63,8 @@ CommandPaletteContent pageForSearchText(const QString& searchText)
         return CommandPaletteContent::fontFamily;
     if (searchText.startsWith(u"l>"))
         return CommandPaletteContent::layerSearch;
+    if (searchText.startsWith(u"i>"))
+        return CommandPaletteContent::ai;
     return CommandPaletteContent::boardSelection;
 }
 

@@ -14,7 +14,7 @@ namespace PaletteSearchModes {
 // The query without its prefix, spaces and tabs trimmed from both ends (line breaks stay).
 QString effectiveSearchText(const QString& searchText);
 
-// The page a typed text asks for: ">", "f>", "l>", else the board page ("i>" included).
+// The page a typed text asks for: ">", "f>", "l>", "i>", else the board page.
 CommandPaletteContent pageForSearchText(const QString& searchText);
 
 // The text to show when `page` opens on `searchText`; nothing when it stays as it is. The

@@ -10,6 +10,7 @@
 #include "platform/LoginItemManager.h"
 #include "platform/ScreenCapture.h"
 #include "platform/X11WindowSystem.h"
+#include "ui/settings/ApiKeyRow.h"
 #include "ui/settings/CapabilityRow.h"
 #include "ui/settings/ToggleRow.h"
 #include "ui/shortcuts/ShortcutItemView.h"
@@ -81,6 +82,11 @@ SettingsView::SettingsView(SettingsPeers peers, QWidget* parent)
     page->addWidget(makeSwitches());
     page->addWidget(divider(this));
     page->addWidget(makeHotKey());
+    if (peers_.secretStore) {
+        page->addWidget(divider(this));
+        apiKeyRow_ = new ApiKeyRow(*peers_.secretStore, this);
+        page->addWidget(apiKeyRow_);
+    }
     page->addStretch(1);
 
     connect(peers_.keybindings, &KeybindingsManager::hotKeyAvailabilityChanged, this,

@@ -6,6 +6,7 @@
 #include <functional>
 
 class AnnotationManager;
+class ApiKeyRow;
 class CapabilityRow;
 class CommandRegistry;
 class Defaults;
@@ -14,6 +15,7 @@ class LoginItemManager;
 class QLabel;
 class QPushButton;
 class ScreenCapture;
+class SecretStore;
 class ShortcutItemView;
 class ToggleRow;
 
@@ -26,6 +28,8 @@ struct SettingsPeers {
     Defaults* defaults = nullptr;
     LoginItemManager* loginItems = nullptr;
     ScreenCapture* screenCapture = nullptr;
+    // Keeps the AI assistant's key; no key row without it.
+    SecretStore* secretStore = nullptr;
     std::function<bool()> hasCompositor;
     std::function<bool()> hasSystemTray;
 };
@@ -41,7 +45,8 @@ struct SettingsPeers {
 //    whatever the login item manager achieves (a failure is told through userWarning());
 //  - the global hot key as the shortcuts page's row of "toggle_window_visibility", where it is
 //    recorded anew, and "Configure Keyboard Shortcuts", which runs "toggle_keyboard_shortcuts"
-//    and is hidden while that command is not registered.
+//    and is hidden while that command is not registered;
+//  - the AI assistant's key (ApiKeyRow), when there is a secret store.
 class SettingsView : public QWidget {
     Q_OBJECT
 public:
@@ -63,6 +68,8 @@ public:
     // None while "toggle_window_visibility" is not registered.
     ShortcutItemView* hotKeyRow() const { return hotKeyRow_; }
     QPushButton* configureShortcutsButton() const { return configureShortcuts_; }
+    // None without a secret store.
+    ApiKeyRow* apiKeyRow() const { return apiKeyRow_; }
 
 signals:
     void userWarning(const QString& message);
@@ -91,4 +98,5 @@ private:
     ToggleRow* analyticsRow_ = nullptr;
     ShortcutItemView* hotKeyRow_ = nullptr;
     QPushButton* configureShortcuts_ = nullptr;
+    ApiKeyRow* apiKeyRow_ = nullptr;
 };

@@ -1,7 +1,9 @@
 #include "ui/palette/CommandPaletteController.h"
 
 #include "PaletteSearchTestSupport.h"
+#include "managers/AIManager.h"
 #include "managers/CommandPaletteManager.h"
+#include "support/AIManagerTestState.h"
 
 #include <QCoreApplication>
 
@@ -44,6 +46,7 @@ protected:
         peers.annotationManager = store.get();
         peers.commandRegistry = &registry;
         peers.keybindingsManager = &keybindings;
+        peers.aiManager = &ai;
         peers.fontFamilies = [] {
             return QStringList { QStringLiteral("Gill Sans"), QStringLiteral("Arial"),
                 QStringLiteral("Helvetica"), QStringLiteral("Helvetica Neue") };
@@ -67,6 +70,7 @@ protected:
     }
 
     Annotation text;
+    AIManager ai { AIManagerPeers {} };
     CommandPaletteManager manager { uiManager };
     std::unique_ptr<CommandPaletteController> controller;
 };
@@ -196,6 +200,50 @@ TEST_F(CommandPaletteControllerTest, HoverAndDragsReachTheManager)
     view.endDrag({ 120, -40 });
     view.endDrag({ 10, 10 });
     EXPECT_EQ(manager.dragOffset(), QSizeF(130, -30));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommandPaletteControllerTest, IGreaterThanKeepsOrOpensTheAIPage)
+{
+    CommandPaletteController& view = open(Page::ai);
+    EXPECT_EQ(view.searchText(), QStringLiteral("i>"));
+    EXPECT_EQ(manager.content(), Page::ai);
+
+    manager.show(Page::boardSelection);
+    view.setSearchText(QStringLiteral("i>x"));
+    EXPECT_EQ(manager.content(), Page::ai);
+    EXPECT_EQ(view.effectiveSearchText(), QStringLiteral("x"));
+    view.setSearchText(QStringLiteral(">x"));
+    EXPECT_EQ(manager.content(), Page::commands);
+}
+
+TEST_F(CommandPaletteControllerTest, ReturnOnTheAIPageRunsANonEmptyPromptWhenIdle)
+{
+    int runs = 0;
+    QObject::connect(&ai, &AIManager::isProcessingChanged, [&] {
+        if (ai.isProcessing())
+            ++runs;
+    });
+    CommandPaletteController& view = open(Page::ai);
+    const Keybinding returnKey = press("Return");
+
+    view.setSearchText(QStringLiteral("i>   "));
+    EXPECT_TRUE(view.handleKeyDown(returnKey));
+    EXPECT_EQ(runs, 0);
+
+    AIManagerTestState(ai).setIsProcessing(true);
+    runs = 0;
+    view.setSearchText(QStringLiteral("i> Draw a box "));
+    EXPECT_TRUE(view.handleKeyDown(returnKey));
+    EXPECT_EQ(runs, 0);
+
+    AIManagerTestState(ai).setIsProcessing(false);
+    EXPECT_TRUE(view.handleKeyDown(returnKey));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(ai.prompt(), QStringLiteral("Draw a box"));
 }
 
 } // namespace

@@ -19,7 +19,7 @@ TEST(PaletteSearchModesTest, ThePrefixChoosesThePageAndIsNotPartOfTheQuery)
         { QStringLiteral("> undo"), Page::commands, QStringLiteral("undo") },
         { QStringLiteral("f>  word "), Page::fontFamily, QStringLiteral("word") },
         { QStringLiteral("l>x"), Page::layerSearch, QStringLiteral("x") },
-        { QStringLiteral("i>x"), Page::boardSelection, QStringLiteral("x") },
+        { QStringLiteral("i>x"), Page::ai, QStringLiteral("x") },
         { QStringLiteral("F>x"), Page::boardSelection, QStringLiteral("F>x") },
         { QStringLiteral(""), Page::boardSelection, QString() },
         { QStringLiteral("\t plans \t"), Page::boardSelection, QStringLiteral("plans") },

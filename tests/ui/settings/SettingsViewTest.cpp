@@ -7,9 +7,11 @@
 #include "platform/KeyCodes.h"
 #include "platform/LoginItemManager.h"
 #include "platform/ScreenCapture.h"
+#include "platform/SecretStore.h"
 #include "platform/SerialQueue.h"
 #include "support/FakeGlobalHotKeys.h"
 #include "support/TempHome.h"
+#include "ui/settings/ApiKeyRow.h"
 #include "ui/settings/CapabilityRow.h"
 #include "ui/settings/InfoButton.h"
 #include "ui/settings/SwitchButton.h"
@@ -22,6 +24,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -213,3 +216,49 @@ TEST_F(SettingsViewTest, InfoButtonsOpenTheirOwnPopovers)
 }
 
 } // namespace
+
+TEST(ApiKeyRowTest, SavingTellsWhereTheKeyIsKeptAndNeverShowsIt)
+{
+    struct Case {
+        SecretBackend::Status backend;
+        const char* state; // what the row says after Save
+        bool cleared; // the field emptied
+    };
+    const Case cases[] = {
+        { SecretBackend::Status::ok, "A key is stored in the keyring.", true },
+        { SecretBackend::Status::noKeyring,
+            "No keyring is reachable: the key is held for this run only.", true },
+        { SecretBackend::Status::failed, "The keyring did not store the key", false },
+    };
+    const QString key = QStringLiteral("sk-VERYSECRET");
+    for (const Case& c : cases) {
+        SecretStore secrets(std::make_unique<MemorySecretBackend>(c.backend));
+        QWidget page;
+        auto* row = new ApiKeyRow(secrets, &page);
+        EXPECT_EQ(row->keyField()->echoMode(), QLineEdit::Password);
+        row->keyField()->setText(key);
+        row->saveButton()->click();
+        EXPECT_TRUE(row->stateLabel()->text().startsWith(QString::fromUtf8(c.state)))
+            << row->stateLabel()->text().toStdString();
+        EXPECT_EQ(row->keyField()->text().isEmpty(), c.cleared) << c.state;
+        if (c.cleared) {
+            for (const QLabel* label : page.findChildren<QLabel*>())
+                EXPECT_FALSE(label->text().contains(key));
+        }
+    }
+}
+
+TEST(ApiKeyRowTest, ClearForgetsTheStoredKey)
+{
+    auto backend = std::make_unique<MemorySecretBackend>();
+    MemorySecretBackend& stored = *backend;
+    SecretStore secrets(std::move(backend));
+    ApiKeyRow row(secrets);
+    EXPECT_EQ(row.stateLabel()->text(), QStringLiteral("No key stored."));
+    row.keyField()->setText(QStringLiteral("sk-1"));
+    row.saveButton()->click();
+    EXPECT_EQ(stored.stored().count(QString::fromLatin1(SecretStore::aiApiKey)), 1u);
+    row.clearButton()->click();
+    EXPECT_TRUE(stored.stored().empty());
+    EXPECT_EQ(row.stateLabel()->text(), QStringLiteral("No key stored."));
+}

@@ -1,0 +1,33 @@
+#include "commands/Commands_AI.h"
+
+#include "commands/CommandRegistry.h"
+#include "managers/AnnotationManager.h"
+
+ToggleAICommand::ToggleAICommand(CommandPalettePages* commandPaletteManager)
+    : ToggleViewCommand(DescribedCommand::describeWithIcon("toggle_ai", "Show/Hide AI Prompt",
+                            "Show or hide the AI prompt", "sparkles.rectangle.stack",
+                            CommandGroup::Views),
+        CommandPaletteContent::ai, 7, commandPaletteManager)
+{
+}
+
+AIGenerateAnnotationsCommand::AIGenerateAnnotationsCommand(AnnotationManager& annotationManager)
+    : DescribedCommand(DescribedCommand::describeWithIcon("generate_ai_annotations",
+        "Generate Annotations with AI",
+        "Describe what to annotate and let the AI assistant draw it",
+        "sparkles.rectangle.stack", CommandGroup::OtherCommands))
+    , annotationManager_(annotationManager)
+{
+}
+
+void AIGenerateAnnotationsCommand::execute()
+{
+    const CommandRegistry* registry = annotationManager_.commandRegistry;
+    if (!registry)
+        return;
+    const auto found = registry->commands().find(QStringLiteral("toggle_ai"));
+    if (found == registry->commands().end())
+        return;
+    if (auto* toggle = dynamic_cast<ToggleAICommand*>(found.value().get()))
+        toggle->execute();
+}

@@ -1,0 +1,168 @@
+# End-to-end case of the AI page: the key entered on the settings page goes to a private keyring;
+# "i>" in the palette shows the guidance; a prompt and Return send one request to a local fake
+# service, whose slow answer streams in and ends in a rectangle on the board, undone by Ctrl+Z;
+# Copy and the screenshot's expand button fill the clipboard.
+
+# The rectangles saved on the boards (one board in these cases).
+ai_rectangles() {
+  cat "$(e2e_config)"/boards/*/state.json 2>/dev/null \
+    | jq -s '[.[].annotations[] | select(.type == "rectangle")] | length'
+}
+ai_rectangles_are() { [ "$(ai_rectangles)" = "$1" ]; }
+
+# A private session bus with an unlocked keyring daemon; the program is started on that bus.
+ai_start_keyring() {
+  local run_dir="$E2E_WORK/ai-run.$$"
+  mkdir -p "$run_dir" && chmod 700 "$run_dir"
+  local info
+  info=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || return 1
+  AI_BUS=$(sed -n 1p <<<"$info")
+  e2e_track "$(sed -n 2p <<<"$info")"
+  HOME="$E2E_HOME" XDG_RUNTIME_DIR="$run_dir" DBUS_SESSION_BUS_ADDRESS="$AI_BUS" \
+    gnome-keyring-daemon --foreground --unlock --components=secrets < <(printf 'e2e-password') \
+    >>"$E2E_WORK/keyring.log" 2>&1 &
+  e2e_track $!
+  E2E_EXTRA_ENV=(DBUS_SESSION_BUS_ADDRESS="$AI_BUS")
+  e2e_wait_until 10 env DBUS_SESSION_BUS_ADDRESS="$AI_BUS" dbus-send --session --print-reply \
+    --dest=org.freedesktop.DBus / org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets
+}
+
+# The fake service, answering with the reply files given; requests in AI_REQUESTS.
+ai_start_server() {
+  AI_REQUESTS=$(mktemp -d "$E2E_WORK/ai-requests.XXXXXX")
+  "$(dirname "$X11_TESTS")/e2e_fake_http_server" "$AI_REQUESTS.port" "$AI_REQUESTS" "$@" \
+    >>"$E2E_WORK/fake-http-server.log" 2>&1 &
+  AI_SERVER_PID=$!
+  e2e_track "$AI_SERVER_PID"
+  e2e_wait_until 10 test -s "$AI_REQUESTS.port" || return 1
+  printf '[General]\nhasShownOnboardingV2=true\nAllowHttpLoopback=true\nAIEndpoint=http://127.0.0.1:%s/v1/messages\n' \
+    "$(cat "$AI_REQUESTS.port")" >"$(e2e_config)/defaults.conf"
+}
+
+# A slow answer: prose, then the annotation block with one rectangle, a chunk every 700 ms.
+ai_write_slow_answer() {
+  jq -n '
+    def event: "data: " + tojson + "\n\n";
+    def delta(t): {type: "content_block_delta", delta: {type: "text_delta", text: t}} | event;
+    {status: 200, delayMs: 700, chunks: [
+      delta("I will draw a box around the window. "),
+      delta("It frames the message.\n"),
+      delta("ANNOTATION_JSON_START\n[{\"type\":\"rectangle\",\"x\":100,\"y\":120,\"width\":300,\"height\":160}]\nANNOTATION_JSON_END\n"),
+      ({type: "message_stop"} | event)]}' >"$1"
+}
+
+ai_request() { jq -r '.body' "$AI_REQUESTS/request-1.json" 2>/dev/null; }
+ai_block() { ai_request | jq -r ".messages[0].content[$1]$2" 2>/dev/null; }
+ai_key_sent() { [ "$(jq -r '.headers["x-api-key"]' "$AI_REQUESTS/request-1.json")" = sk-e2e-key ]; }
+ai_one_request() { [ "$(ls "$AI_REQUESTS"/request-*.json 2>/dev/null | wc -l)" = 1 ]; }
+ai_block1_ends_with_prompt() { [[ "$(ai_block 0 .text)" == *"Draw a box" ]]; }
+ai_block2_is_screen_png() {
+  [ "$(ai_block 1 .source.media_type)" = image/png ] || return 1
+  ai_block 1 .source.data | base64 -d >"$E2E_WORK/ai-sent.png" || return 1
+  [ "$(identify -format '%wx%h' "$E2E_WORK/ai-sent.png")" = 1280x800 ]
+}
+ai_block3_names_xmessage() { ai_block 2 .text | grep -qi xmessage; }
+ai_clipboard_is_answer() {
+  local text
+  text=$(xclip -selection clipboard -o 2>/dev/null; printf x)
+  # The answer's line break after the block stays.
+  [[ "$text" == "I will draw a box around the window."*$'\n\n[Annotation JSON generated and processed]\nx' ]]
+}
+ai_clipboard_image_size_is() {
+  xclip -selection clipboard -t image/png -o >"$E2E_WORK/ai-clip.png" 2>/dev/null || return 1
+  [ "$(identify -format '%wx%h' "$E2E_WORK/ai-clip.png" 2>/dev/null)" = "$1" ]
+}
+
+# Palette coordinates: the 600 x 700 panel sits centred, 50 above the middle of 1280 x 800.
+ai_click() { xdotool mousemove "$1" "$2" click 1; }
+
+e2e_case_aipage_prompt_streams_and_draws() {
+  ai_write_slow_answer "$E2E_WORK/ai-slow.json"
+  ai_start_server "$E2E_WORK/ai-slow.json" || { e2e_check "the fake service starts" false; return; }
+  ai_start_keyring || { e2e_check "the keyring starts" false; return; }
+  xmessage -geometry 400x120+700+500 "Hello from Xmessage" &
+  e2e_track $!
+  e2e_check "the overlay appears" keys_start_lumivo || return
+
+  xdotool key ctrl+comma
+  e2e_check "Ctrl+, shows the settings" e2e_wait_until 10 e2e_log_has "content: settings"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-aipage-settings"
+  for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove 640 400 click 5; done
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-aipage-settings-key"
+  # The key row is the last of the page, scrolled to the bottom.
+  ai_click 540 621
+  xdotool type --delay 20 "sk-e2e-key"
+  xdotool key Return
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-aipage-key-saved"
+  xdotool key Escape
+  xdotool key ctrl+p
+  e2e_wait_until 10 e2e_log_has "content: boardSelection"
+  xdotool type --delay 40 "i>"
+  e2e_check "i> shows the AI page" e2e_wait_until 10 e2e_log_has "content: ai"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-aipage-guidance"
+
+  xdotool type --delay 20 "Draw a box"
+  xdotool key Return
+  e2e_check "Return sends one request" e2e_wait_until 15 test -s "$AI_REQUESTS/request-1.json"
+  e2e_screenshot "$E2E_MODE-aipage-streaming"
+  e2e_check "the key from the keyring is sent" ai_key_sent
+  e2e_check "block 1 ends with the prompt" ai_block1_ends_with_prompt
+  e2e_check "block 2 is a PNG of the screen" ai_block2_is_screen_png
+  e2e_check "block 3 names Xmessage" ai_block3_names_xmessage
+  e2e_check "the rectangle lands on the board" e2e_wait_until 15 ai_rectangles_are 1
+  e2e_check "only one request was sent" ai_one_request
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-aipage-done"
+  ai_click 878 441
+  e2e_check "Copy puts the answer on the clipboard" e2e_wait_until 10 ai_clipboard_is_answer
+  ai_click 620 218
+  e2e_check "the expand button puts the screenshot on the clipboard" \
+    e2e_wait_until 10 ai_clipboard_image_size_is 1280x800
+
+  xdotool key Escape
+  xdotool key ctrl+z
+  e2e_check "Ctrl+Z removes the rectangle" e2e_wait_until 10 ai_rectangles_are 0
+  keys_stop_lumivo
+}
+
+# An answer that sends one piece of text and then nothing more.
+ai_write_stalled_answer() {
+  jq -n '{status: 200, ending: "stall", chunks: [
+    "data: " + ({type: "content_block_delta",
+      delta: {type: "text_delta", text: "I will draw a box around the window."}} | tojson) + "\n\n"]}' >"$1"
+}
+
+e2e_case_aipage_cancel_and_unreachable_service() {
+  ai_write_stalled_answer "$E2E_WORK/ai-stalled.json"
+  ai_start_server "$E2E_WORK/ai-stalled.json" || { e2e_check "the fake service starts" false; return; }
+  ai_start_keyring || { e2e_check "the keyring starts" false; return; }
+  e2e_check "the overlay appears" keys_start_lumivo || return
+  xdotool key ctrl+comma
+  e2e_wait_until 10 e2e_log_has "content: settings"
+  for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove 640 400 click 5; done
+  e2e_wait_screen_settled
+  ai_click 540 621
+  xdotool type --delay 20 "sk-e2e-key"
+  xdotool key Return Escape ctrl+p
+  e2e_wait_until 10 e2e_log_has "content: boardSelection"
+  xdotool type --delay 40 "i>Draw a box"
+  xdotool key Return
+  e2e_check "the request is sent" e2e_wait_until 15 test -s "$AI_REQUESTS/request-1.json"
+  ai_click 877 428
+  e2e_check "Cancel stops the run" e2e_wait_until 10 e2e_log_has "AI operation cancelled"
+  # The page keeps the text received, without Cancel, spinners or an error box.
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-aipage-cancelled"
+
+  e2e_stop "$AI_SERVER_PID"
+  xdotool key Return
+  e2e_check "an unreachable service is an error" \
+    e2e_wait_until 15 e2e_log_has "ERROR: API request failed: "
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-aipage-error"
+  keys_stop_lumivo
+}
