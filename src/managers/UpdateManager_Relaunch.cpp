@@ -40,7 +40,6 @@ struct LaunchAttempt {
 
 } // namespace
 
-// Worker: writes the defaults out and starts the copy.
 bool UpdateManager::launch(const QString& appPath, QString* error) const
 {
     // The new copy reads the defaults this run wrote (the just-updated marker above all).
