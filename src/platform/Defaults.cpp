@@ -1,6 +1,9 @@
 #include "platform/Defaults.h"
 
+#include "platform/SerialQueue.h"
+
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLoggingCategory>
 #include <QSettings>
 
@@ -21,12 +24,26 @@ std::map<QString, Defaults*>& sharedInstances()
     return *instances;
 }
 
-void syncSharedInstances()
-{
-    const std::lock_guard lock(sharedMutex);
-    for (const auto& [path, defaults] : sharedInstances())
-        defaults->sync();
-}
+// QSettings writes its changes when its thread's event loop delivers it an update request: the
+// hook takes that request and hands the write to `write`.
+class SyncHook final : public QObject {
+public:
+    explicit SyncHook(std::function<void()> write)
+        : write_(std::move(write))
+    {
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::UpdateRequest)
+            return false;
+        write_();
+        return true;
+    }
+
+private:
+    std::function<void()> write_;
+};
 
 std::optional<bool> boolFromVariant(const QVariant& stored)
 {
@@ -58,10 +75,31 @@ std::optional<bool> boolFromVariant(const QVariant& stored)
 Defaults::Defaults(const QString& filePath)
     : filePath_(filePath)
     , settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+    , syncHook_(std::make_unique<SyncHook>([this] { syncSoon(); }))
 {
+    settings_->installEventFilter(syncHook_.get());
 }
 
 Defaults::~Defaults() = default;
+
+void Defaults::syncSoon()
+{
+    if (!writer_)
+        writer_ = std::make_unique<SerialQueue>(QStringLiteral("app.lumivo.Defaults.writer"));
+    writer_->async([this] {
+        if (const Expected<void> written = sync(); !written)
+            qCWarning(lcDefaults).noquote() << written.error().message;
+    });
+}
+
+void Defaults::finishSharedInstances()
+{
+    const std::lock_guard lock(sharedMutex);
+    for (const auto& [path, defaults] : sharedInstances()) {
+        defaults->writer_.reset();
+        defaults->sync();
+    }
+}
 
 Defaults& Defaults::shared()
 {
@@ -69,7 +107,7 @@ Defaults& Defaults::shared()
     const std::lock_guard lock(sharedMutex);
     auto& instances = sharedInstances();
     if (instances.empty())
-        qAddPostRoutine(syncSharedInstances);
+        qAddPostRoutine(finishSharedInstances);
     auto found = instances.find(path);
     if (found == instances.end())
         found = instances.emplace(path, new Defaults(path)).first;
