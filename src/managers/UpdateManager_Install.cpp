@@ -116,13 +116,11 @@ UpdateManager::InstallOutcome UpdateManager::installUpdate(
     log.log(QStringLiteral("✅ Successfully unmounted DMG"));
     outcome.justUpdatedKey = QStringLiteral("JustUpdated") + appName;
     defaults_.setBool(outcome.justUpdatedKey, true);
-    if (outcome.isNameChange)
-        defaults_.setBool(DefaultsKey::completedNameChange, true);
-    // Written out here, at once: otherwise the main thread's event loop writes the file.
-    defaults_.sync();
     log.log(QStringLiteral("💾 Set update key: ") + outcome.justUpdatedKey);
-    if (outcome.isNameChange)
+    if (outcome.isNameChange) {
+        defaults_.setBool(DefaultsKey::completedNameChange, true);
         log.log(QStringLiteral("💾 Set CompletedNameChange flag"));
+    }
     sendEvent(QStringLiteral("installation_completed"),
         nlohmann::json { { "latest_version", latestVersion.toStdString() },
             { "app_name", appName.toStdString() }, { "was_name_change", outcome.isNameChange } });
