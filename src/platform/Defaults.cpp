@@ -1,13 +1,13 @@
 #include "platform/Defaults.h"
 
-#include "platform/SerialQueue.h"
-
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLoggingCategory>
 #include <QSettings>
+#include <QThreadPool>
 
 #include <cmath>
+#include <condition_variable>
 #include <map>
 
 Q_LOGGING_CATEGORY(lcDefaults, "app.lumivo.Defaults")
@@ -45,6 +45,13 @@ private:
     std::function<void()> write_;
 };
 
+void syncSharedInstances()
+{
+    const std::lock_guard lock(sharedMutex);
+    for (const auto& [path, defaults] : sharedInstances())
+        defaults->sync();
+}
+
 std::optional<bool> boolFromVariant(const QVariant& stored)
 {
     switch (stored.typeId()) {
@@ -76,29 +83,36 @@ Defaults::Defaults(const QString& filePath)
     : filePath_(filePath)
     , settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
     , syncHook_(std::make_unique<SyncHook>([this] { syncSoon(); }))
+    , pendingWrites_(std::make_shared<PendingWrites>())
 {
     settings_->installEventFilter(syncHook_.get());
 }
 
-Defaults::~Defaults() = default;
+struct Defaults::PendingWrites {
+    std::mutex mutex;
+    std::condition_variable done;
+    int count = 0;
+};
+
+Defaults::~Defaults()
+{
+    std::unique_lock lock(pendingWrites_->mutex);
+    pendingWrites_->done.wait(lock, [this] { return pendingWrites_->count == 0; });
+}
 
 void Defaults::syncSoon()
 {
-    if (!writer_)
-        writer_ = std::make_unique<SerialQueue>(QStringLiteral("app.lumivo.Defaults.writer"));
-    writer_->async([this] {
+    {
+        const std::lock_guard lock(pendingWrites_->mutex);
+        ++pendingWrites_->count;
+    }
+    QThreadPool::globalInstance()->start([this, pending = pendingWrites_] {
         if (const Expected<void> written = sync(); !written)
             qCWarning(lcDefaults).noquote() << written.error().message;
+        const std::lock_guard lock(pending->mutex);
+        --pending->count;
+        pending->done.notify_all();
     });
-}
-
-void Defaults::finishSharedInstances()
-{
-    const std::lock_guard lock(sharedMutex);
-    for (const auto& [path, defaults] : sharedInstances()) {
-        defaults->writer_.reset();
-        defaults->sync();
-    }
 }
 
 Defaults& Defaults::shared()
@@ -107,7 +121,7 @@ Defaults& Defaults::shared()
     const std::lock_guard lock(sharedMutex);
     auto& instances = sharedInstances();
     if (instances.empty())
-        qAddPostRoutine(finishSharedInstances);
+        qAddPostRoutine(syncSharedInstances);
     auto found = instances.find(path);
     if (found == instances.end())
         found = instances.emplace(path, new Defaults(path)).first;

@@ -14,7 +14,6 @@
 
 class QObject;
 class QSettings;
-class SerialQueue;
 
 // The key names of the user defaults. They are stored as they stand and never renamed.
 namespace DefaultsKey {
@@ -49,8 +48,8 @@ inline constexpr QLatin1StringView allowHttpLoopback { "AllowHttpLoopback" };
 // Typed access to the user defaults, an INI file read and written through QSettings (which
 // replaces the file atomically). A stored value of the wrong kind reads as the fallback, never
 // as a guess. Thread-safe. Changes reach the disk when sync() is called, soon after control
-// returns to the event loop of the thread that made the instance (written on a worker of the
-// instance, so that thread never waits for the disk), or when the program quits.
+// returns to the event loop of the thread that made the instance (written on a worker, so that
+// thread never waits for the disk), or when the program quits.
 class Defaults {
 public:
     explicit Defaults(const QString& filePath = Paths::defaultsFile());
@@ -95,15 +94,15 @@ public:
     Expected<void> sync();
 
 private:
-    // Writes the changes on writer_ instead of the thread that made the instance.
+    struct PendingWrites;
+
+    // Writes the changes on a worker instead of the thread that made the instance.
     void syncSoon();
-    // At quit: the shared instances' last writes, then their writers end.
-    static void finishSharedInstances();
 
     const QString filePath_;
     mutable std::mutex mutex_;
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<QObject> syncHook_;
-    // Made on the first change; last, so that it finishes its writes before the rest goes.
-    std::unique_ptr<SerialQueue> writer_;
+    // The writes handed to workers and not yet done: the instance waits for them when it goes.
+    std::shared_ptr<PendingWrites> pendingWrites_;
 };
