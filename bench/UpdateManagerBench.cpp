@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 
@@ -33,9 +34,75 @@ QByteArray randomBytes(qsizetype size)
     return bytes;
 }
 
+// The main thread's processor time so far, in milliseconds: unlike the wall clock it does not
+// count the time other programs on a busy machine take.
+double threadCpuMs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+// Measures the longest time the main thread goes without turning its event loop: a 1 ms timer
+// notes the gaps between its ticks, on the wall clock and in the thread's processor time.
+class StallProbe {
+public:
+    StallProbe()
+    {
+        ticker_.setInterval(1);
+        ticker_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticker_, &QTimer::timeout, [this] { tick(); });
+    }
+
+    void start()
+    {
+        sinceTick_.start();
+        cpuAtTick_ = threadCpuMs();
+        ticker_.start();
+    }
+    void stop() { ticker_.stop(); }
+
+    double longestMs() const { return longestMs_; }
+    double longestCpuMs() const { return longestCpuMs_; }
+
+private:
+    void tick()
+    {
+        longestMs_ = std::max(longestMs_, double(sinceTick_.nsecsElapsed()) / 1e6);
+        const double cpu = threadCpuMs();
+        longestCpuMs_ = std::max(longestCpuMs_, cpu - cpuAtTick_);
+        sinceTick_.restart();
+        cpuAtTick_ = cpu;
+    }
+
+    QTimer ticker_;
+    QElapsedTimer sinceTick_;
+    double cpuAtTick_ = 0;
+    double longestMs_ = 0;
+    double longestCpuMs_ = 0;
+};
+
+// The floor of the probe: the longest gaps of an idle event loop on this machine in this run,
+// over about as long as one update takes.
+void BM_UpdateStallFloor(benchmark::State& state)
+{
+    StallProbe probe;
+    for (auto _ : state) {
+        QElapsedTimer running;
+        running.start();
+        probe.start();
+        while (running.elapsed() < 600)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        probe.stop();
+    }
+    state.counters["longest_main_thread_stall_ms"] = probe.longestMs();
+    state.counters["longest_main_thread_stall_cpu_ms"] = probe.longestCpuMs();
+}
+BENCHMARK(BM_UpdateStallFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // One update from "Update Now" to the relaunch: a 50 MB package downloaded from a local server,
 // verified, unpacked and swapped in place of the installed copy. Reports the longest time the
-// main thread went without turning its event loop (a 1 ms timer measures the gaps).
+// main thread went without turning its event loop (StallProbe).
 void BM_UpdateDownloadVerifyUnpackSwap(benchmark::State& state)
 {
     QLoggingCategory::setFilterRules(QStringLiteral("app.lumivo.*=false"));
@@ -85,7 +152,7 @@ void BM_UpdateDownloadVerifyUnpackSwap(benchmark::State& state)
     defaults.setString(DefaultsKey::serviceOrigin, server.url("").toString());
     defaults.setBool(DefaultsKey::allowHttpLoopback, true);
     ManualClock clock;
-    double longestStallMs = 0;
+    StallProbe probe;
     for (auto _ : state) {
         state.PauseTiming();
         QMetaObject::invokeMethod(
@@ -110,19 +177,11 @@ void BM_UpdateDownloadVerifyUnpackSwap(benchmark::State& state)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         state.ResumeTiming();
 
-        QElapsedTimer sinceTick;
-        sinceTick.start();
-        QTimer ticker;
-        ticker.setInterval(1);
-        QObject::connect(&ticker, &QTimer::timeout, [&] {
-            longestStallMs = std::max(longestStallMs, double(sinceTick.nsecsElapsed()) / 1e6);
-            sinceTick.restart();
-        });
-        ticker.start();
+        probe.start();
         manager.downloadAndInstallUpdate();
         while (!done && manager.errorMessage().isEmpty())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        ticker.stop();
+        probe.stop();
         if (!manager.errorMessage().isEmpty())
             state.SkipWithError(manager.errorMessage().toStdString().c_str());
 
@@ -130,7 +189,8 @@ void BM_UpdateDownloadVerifyUnpackSwap(benchmark::State& state)
         UpdateManager::removeReplacedCopies(manager.installRoot(), manager.currentAppName());
         state.ResumeTiming();
     }
-    state.counters["longest_main_thread_stall_ms"] = longestStallMs;
+    state.counters["longest_main_thread_stall_ms"] = probe.longestMs();
+    state.counters["longest_main_thread_stall_cpu_ms"] = probe.longestCpuMs();
     QMetaObject::invokeMethod(
         &onServerThread, [&made] { made.reset(); }, Qt::BlockingQueuedConnection);
     serverThread.quit();

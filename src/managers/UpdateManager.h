@@ -30,8 +30,9 @@ class QNetworkAccessManager;
 // puts its folder in place of the running copy (InstallRoot) and starts the new copy with
 // afterUpdateArgument. Failures of an attempt the user started are published as errorMessage
 // and announced with updateFailed(); automatic checks fail silently. The published properties
-// change on the main thread only; downloads stream on the main thread, and hashing, unpacking
-// and copying run on a worker. One instance per process, made by the composition root.
+// change on the main thread only; downloads stream on the main thread in small slices, and
+// hashing, unpacking, copying, the update log of a relaunch and starting the new copy run on
+// workers. One instance per process, made by the composition root.
 class UpdateManager : public QObject {
     Q_OBJECT
 public:
@@ -172,6 +173,7 @@ private:
     void fallbackLaunch(const QString& path, std::shared_ptr<FileLogger> logger);
     void restorePreviousVersion(std::shared_ptr<FileLogger> logger);
     void quitSoon(std::shared_ptr<FileLogger> logger, int delayMilliseconds);
+    // Worker: writes the defaults out and starts the copy at appPath.
     bool launch(const QString& appPath, QString* error) const;
 
     void setChecking(bool checking);

@@ -17,7 +17,11 @@ Q_DECLARE_LOGGING_CATEGORY(lcUpdateManager)
 
 namespace {
 
-constexpr qint64 readBufferBytes = 256 * 1024;
+// The reply holds at most this much; it is read in slices of at most sliceBytes. Small slices
+// keep each read short on the main thread: the buffers come back from the allocator's free lists
+// instead of fresh pages that fault on first touch.
+constexpr qint64 readBufferBytes = 64 * 1024;
+constexpr qint64 sliceBytes = 64 * 1024;
 
 } // namespace
 
@@ -91,19 +95,21 @@ void UpdateManager::startDownload(const VersionInfo& info, const QUrl& url)
 void UpdateManager::readDownload()
 {
     Download& download = *download_;
-    const QByteArray data = download.reply->readAll();
-    download.received += data.size();
-    if (download.received > maxPackageBytes) {
-        download.failure
-            = QStringLiteral("The download is larger than %1 bytes").arg(maxPackageBytes);
-        download.reply->abort();
-        return;
+    while (download.reply->bytesAvailable() > 0) {
+        const QByteArray data = download.reply->read(sliceBytes);
+        download.received += data.size();
+        if (download.received > maxPackageBytes) {
+            download.failure
+                = QStringLiteral("The download is larger than %1 bytes").arg(maxPackageBytes);
+            download.reply->abort();
+            return;
+        }
+        writeQueue_->async([sink = download.sink, data] {
+            sink->hash.addData(data);
+            if (sink->file && !sink->failed)
+                sink->failed = sink->file->write(data) != data.size();
+        });
     }
-    writeQueue_->async([sink = download.sink, data] {
-        sink->hash.addData(data);
-        if (sink->file && !sink->failed)
-            sink->failed = sink->file->write(data) != data.size();
-    });
 }
 
 void UpdateManager::finishDownload()

@@ -1,10 +1,13 @@
 #include "platform/Defaults.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLoggingCategory>
 #include <QSettings>
+#include <QThreadPool>
 
 #include <cmath>
+#include <condition_variable>
 #include <map>
 
 Q_LOGGING_CATEGORY(lcDefaults, "app.lumivo.Defaults")
@@ -20,6 +23,27 @@ std::map<QString, Defaults*>& sharedInstances()
     static auto* instances = new std::map<QString, Defaults*>();
     return *instances;
 }
+
+// QSettings writes its changes when its thread's event loop delivers it an update request: the
+// hook takes that request and hands the write to `write`.
+class SyncHook final : public QObject {
+public:
+    explicit SyncHook(std::function<void()> write)
+        : write_(std::move(write))
+    {
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::UpdateRequest)
+            return false;
+        write_();
+        return true;
+    }
+
+private:
+    std::function<void()> write_;
+};
 
 void syncSharedInstances()
 {
@@ -58,10 +82,38 @@ std::optional<bool> boolFromVariant(const QVariant& stored)
 Defaults::Defaults(const QString& filePath)
     : filePath_(filePath)
     , settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
+    , syncHook_(std::make_unique<SyncHook>([this] { syncSoon(); }))
+    , pendingWrites_(std::make_shared<PendingWrites>())
 {
+    settings_->installEventFilter(syncHook_.get());
 }
 
-Defaults::~Defaults() = default;
+struct Defaults::PendingWrites {
+    std::mutex mutex;
+    std::condition_variable done;
+    int count = 0;
+};
+
+Defaults::~Defaults()
+{
+    std::unique_lock lock(pendingWrites_->mutex);
+    pendingWrites_->done.wait(lock, [this] { return pendingWrites_->count == 0; });
+}
+
+void Defaults::syncSoon()
+{
+    {
+        const std::lock_guard lock(pendingWrites_->mutex);
+        ++pendingWrites_->count;
+    }
+    QThreadPool::globalInstance()->start([this, pending = pendingWrites_] {
+        if (const Expected<void> written = sync(); !written)
+            qCWarning(lcDefaults).noquote() << written.error().message;
+        const std::lock_guard lock(pending->mutex);
+        --pending->count;
+        pending->done.notify_all();
+    });
+}
 
 Defaults& Defaults::shared()
 {

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 
+class QObject;
 class QSettings;
 
 // The key names of the user defaults. They are stored as they stand and never renamed.
@@ -46,8 +47,9 @@ inline constexpr QLatin1StringView allowHttpLoopback { "AllowHttpLoopback" };
 
 // Typed access to the user defaults, an INI file read and written through QSettings (which
 // replaces the file atomically). A stored value of the wrong kind reads as the fallback, never
-// as a guess. Thread-safe. Changes reach the disk when sync() is called, when control returns
-// to the event loop of the thread that made the instance, or when the program quits.
+// as a guess. Thread-safe. Changes reach the disk when sync() is called, soon after control
+// returns to the event loop of the thread that made the instance (written on a worker, so that
+// thread never waits for the disk), or when the program quits.
 class Defaults {
 public:
     explicit Defaults(const QString& filePath = Paths::defaultsFile());
@@ -92,7 +94,15 @@ public:
     Expected<void> sync();
 
 private:
+    struct PendingWrites;
+
+    // Writes the changes on a worker instead of the thread that made the instance.
+    void syncSoon();
+
     const QString filePath_;
     mutable std::mutex mutex_;
     std::unique_ptr<QSettings> settings_;
+    std::unique_ptr<QObject> syncHook_;
+    // The writes handed to workers and not yet done: the instance waits for them when it goes.
+    std::shared_ptr<PendingWrites> pendingWrites_;
 };

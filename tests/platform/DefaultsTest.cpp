@@ -1,5 +1,6 @@
 #include "platform/Defaults.h"
 
+#include "support/PollUntil.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -110,6 +111,18 @@ TEST_F(DefaultsTest, RemoveForgetsTheKey)
     defaults.remove(DefaultsKey::multipleSelectedBoardIds);
     ASSERT_TRUE(defaults.sync().hasValue());
     EXPECT_FALSE(Defaults(filePath()).contains(DefaultsKey::multipleSelectedBoardIds));
+}
+
+// Without a call to sync(), changes reach the file once the event loop turns, also those made
+// after the first write.
+TEST_F(DefaultsTest, ChangesReachTheFileOnceTheEventLoopTurns)
+{
+    Defaults defaults(filePath());
+    const auto stored = [this](const char* key) { return Defaults(filePath()).boolValue(key); };
+    defaults.setBool("first", true);
+    EXPECT_TRUE(pollUntil([&] { return stored("first"); }));
+    defaults.setBool("second", true);
+    EXPECT_TRUE(pollUntil([&] { return stored("second"); }));
 }
 
 TEST_F(DefaultsTest, SharedInstanceUsesTheDefaultsFileOfTheCurrentHome)
