@@ -10,7 +10,6 @@
 #include "ui/toolbar/CommandButton.h"
 #include "ui/toolbar/ToolbarButton.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -76,10 +75,7 @@ RightToolbarView::RightToolbarView(RightToolbarPeers peers, QWidget* parent)
     place();
 }
 
-RightToolbarView::~RightToolbarView()
-{
-    endDragCursor();
-}
+RightToolbarView::~RightToolbarView() = default;
 
 bool RightToolbarView::isOpen() const
 {
@@ -248,8 +244,7 @@ void RightToolbarView::expandedChanged()
 void RightToolbarView::resetToolbarPosition()
 {
     ui_->setRightToolbarPosition(RightToolbarGeometry::defaultPosition);
-    isDragging_ = false;
-    endDragCursor();
+    drag_.cancel();
     isHovered_ = false;
     ui_->setIsRightToolbarExpanded(true);
     if (store_)
@@ -335,9 +330,7 @@ void RightToolbarView::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     if (isHovered_)
         handleHover(false);
-    endDragCursor();
-    isDragging_ = false;
-    pressPoint_.reset();
+    drag_.cancel();
     dragState_ = QPointF();
 }
 
@@ -347,50 +340,34 @@ void RightToolbarView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return event->ignore();
-    pressPoint_ = event->globalPosition();
+    drag_.press(event->globalPosition());
     event->accept();
 }
 
 void RightToolbarView::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
-    if (!pressPoint_ || !(event->buttons() & Qt::LeftButton))
+    if (!(event->buttons() & Qt::LeftButton))
         return;
-    const QPointF translation = event->globalPosition() - *pressPoint_;
-    if (!isDragging_) {
-        if (std::hypot(translation.x(), translation.y()) < dragThreshold)
-            return;
-        isDragging_ = true;
-        QGuiApplication::setOverrideCursor(Qt::ClosedHandCursor);
-        hasDragCursor_ = true;
-    }
-    dragState_ = translation;
+    const std::optional<QPointF> translation = drag_.move(event->globalPosition());
+    if (!translation)
+        return;
+    dragState_ = *translation;
     place();
 }
 
 void RightToolbarView::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    if (event->button() != Qt::LeftButton || !pressPoint_)
+    if (event->button() != Qt::LeftButton)
         return;
-    const QPointF translation = event->globalPosition() - *pressPoint_;
-    pressPoint_.reset();
-    if (!isDragging_)
+    const std::optional<QPointF> translation = drag_.release(event->globalPosition());
+    if (!translation)
         return;
-    isDragging_ = false;
-    endDragCursor();
     dragState_ = QPointF();
     ui_->setRightToolbarPosition(RightToolbarGeometry::positionAfterDrop(windowSize(),
-        ui_->rightToolbarPosition(), RightToolbarGeometry::toolbarWidth(isOpen()), translation));
+        ui_->rightToolbarPosition(), RightToolbarGeometry::toolbarWidth(isOpen()), *translation));
     place();
-}
-
-void RightToolbarView::endDragCursor()
-{
-    if (!hasDragCursor_)
-        return;
-    hasDragCursor_ = false;
-    QGuiApplication::restoreOverrideCursor();
 }
 
 // ---- Look ----

@@ -2,6 +2,7 @@
 
 #include "platform/SpringAnimation.h"
 #include "ui/inspector/RightToolbarSections.h"
+#include "ui/toolbar/PanelDragGesture.h"
 
 #include <QPointF>
 #include <QPointer>
@@ -54,7 +55,7 @@ public:
     // Moves the spring to the clock's present time (tests call it after advancing their clock).
     void advanceAnimation() { opening_.advance(); }
 
-    bool isDragging() const { return isDragging_; }
+    bool isDragging() const { return drag_.isDragging(); }
     bool isHovered() const { return isHovered_; }
     QPointF dragState() const { return dragState_; }
 
@@ -91,7 +92,6 @@ private:
     void place();
     void setFrame(const QRectF& frame);
     void layoutContent();
-    void endDragCursor();
 
     RightToolbarPeers peers_;
     QPointer<AnnotationManager> store_;
@@ -107,11 +107,9 @@ private:
     QHash<QString, QPointer<ToolbarButton>> commandButtons_;
     bool builtOpen_ = false;
 
-    bool isDragging_ = false;
-    bool hasDragCursor_ = false;
+    PanelDragGesture drag_ { dragThreshold };
     bool isHovered_ = false;
     QPointF dragState_;
-    std::optional<QPointF> pressPoint_;
     bool lastAnnotating_ = false;
     bool lastExpanded_ = false;
 };

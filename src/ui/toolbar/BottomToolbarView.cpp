@@ -12,7 +12,6 @@
 #include "ui/toolbar/ToolbarButton.h"
 
 #include <QEnterEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -175,7 +174,6 @@ BottomToolbarView::BottomToolbarView(BottomToolbarPeers peers, QWidget* parent)
 
 BottomToolbarView::~BottomToolbarView()
 {
-    endDragCursor();
     // Taken away under the pointer: the pointer is no longer over the interface.
     if (isHovered_ && ui_ && ui_->isUIHovered())
         ui_->setIsUIHovered(false);
@@ -403,9 +401,7 @@ void BottomToolbarView::hideEvent(QHideEvent* event)
     // A hidden toolbar hears no leave.
     if (isHovered_)
         handleHover(false);
-    endDragCursor();
-    isDragging_ = false;
-    pressPoint_.reset();
+    drag_.cancel();
 }
 
 // ---- Position ----
@@ -441,8 +437,7 @@ bool BottomToolbarView::isPositionValid(
 void BottomToolbarView::resetToolbarPosition()
 {
     ui_->setBottomToolbarPosition(QPointF(0, -100));
-    isDragging_ = false;
-    endDragCursor();
+    drag_.cancel();
     isHovered_ = false;
     ui_->setIsBottomToolbarExpanded(true);
     store_->setAppStateNeedsUpdate(true);
@@ -473,59 +468,40 @@ void BottomToolbarView::place()
 
 void BottomToolbarView::pressAt(QPointF globalPoint, ToolbarButton* button)
 {
-    pressPoint_ = globalPoint;
+    drag_.press(globalPoint);
     pressedButton_ = button;
 }
 
 bool BottomToolbarView::dragTo(QPointF globalPoint)
 {
-    if (!pressPoint_)
+    const bool wasDragging = drag_.isDragging();
+    const std::optional<QPointF> translation = drag_.move(globalPoint);
+    if (!translation)
         return false;
-    const QPointF translation = globalPoint - *pressPoint_;
-    if (!isDragging_) {
-        if (std::hypot(translation.x(), translation.y()) < dragThreshold)
-            return false;
-        isDragging_ = true;
-        QGuiApplication::setOverrideCursor(Qt::ClosedHandCursor);
-        hasDragCursor_ = true;
-        // A press that became a drag clicks nothing.
-        if (pressedButton_)
-            pressedButton_->cancelPress();
-    }
-    dragState_ = QSizeF(translation.x(), translation.y());
+    // A press that became a drag clicks nothing.
+    if (!wasDragging && pressedButton_)
+        pressedButton_->cancelPress();
+    dragState_ = QSizeF(translation->x(), translation->y());
     place();
     return true;
 }
 
 bool BottomToolbarView::releaseAt(QPointF globalPoint)
 {
-    if (!pressPoint_)
-        return false;
-    const QPointF translation = globalPoint - *pressPoint_;
-    pressPoint_.reset();
+    const std::optional<QPointF> translation = drag_.release(globalPoint);
     pressedButton_.clear();
-    if (!isDragging_)
+    if (!translation)
         return false;
-    isDragging_ = false;
-    endDragCursor();
     const QSizeF window = windowSize();
     const double half = (window.width() - toolbarWidth() - 2 * kInset) / 2;
     const QPointF stored = ui_->bottomToolbarPosition();
-    const double x = std::min(std::max(stored.x() + translation.x(), -half), half);
+    const double x = std::min(std::max(stored.x() + translation->x(), -half), half);
     const double y
-        = std::min(std::max(stored.y() + translation.y(), toolbarHeight() - window.height()), 0.0);
+        = std::min(std::max(stored.y() + translation->y(), toolbarHeight() - window.height()), 0.0);
     dragState_ = QSizeF(0, 0);
     ui_->setBottomToolbarPosition(QPointF(x, y));
     place();
     return true;
-}
-
-void BottomToolbarView::endDragCursor()
-{
-    if (!hasDragCursor_)
-        return;
-    hasDragCursor_ = false;
-    QGuiApplication::restoreOverrideCursor();
 }
 
 void BottomToolbarView::mousePressEvent(QMouseEvent* event)

@@ -2,6 +2,7 @@
 
 #include "models/Keybinding.h"
 #include "platform/SpringAnimation.h"
+#include "ui/toolbar/PanelDragGesture.h"
 #include "ui/toolbar/ToolbarButton.h"
 
 #include <QPointF>
@@ -85,7 +86,7 @@ public:
     void advanceAnimation() { opening_.advance(); }
 
     QSizeF dragState() const { return dragState_; }
-    bool isDragging() const { return isDragging_; }
+    bool isDragging() const { return drag_.isDragging(); }
     bool isHovered() const { return isHovered_; }
 
     // The items of the strip left to right (buttons and dividers); none while collapsed.
@@ -118,7 +119,6 @@ private:
     void pressAt(QPointF globalPoint, ToolbarButton* button);
     bool dragTo(QPointF globalPoint);
     bool releaseAt(QPointF globalPoint);
-    void endDragCursor();
 
     void openStateChanged();
     void annotatingChanged();
@@ -139,10 +139,8 @@ private:
     bool builtPinned_ = false;
 
     QSizeF dragState_ { 0, 0 };
-    bool isDragging_ = false;
+    PanelDragGesture drag_ { dragThreshold };
     bool isHovered_ = false;
-    bool hasDragCursor_ = false;
-    std::optional<QPointF> pressPoint_;
     QPointer<ToolbarButton> pressedButton_;
 
     // The last values seen: the UI manager announces equal assignments too.

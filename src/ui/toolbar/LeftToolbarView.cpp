@@ -20,7 +20,6 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -85,10 +84,7 @@ LeftToolbarView::LeftToolbarView(LeftToolbarPeers peers, QWidget* parent)
     place();
 }
 
-LeftToolbarView::~LeftToolbarView()
-{
-    endDragCursor();
-}
+LeftToolbarView::~LeftToolbarView() = default;
 
 std::optional<QSizeF> LeftToolbarView::windowSize() const
 {
@@ -355,9 +351,7 @@ void LeftToolbarView::hideEvent(QHideEvent* event)
         isHovered_ = false;
         handleHoverState(false);
     }
-    endDragCursor();
-    isDragging_ = false;
-    pressPoint_.reset();
+    drag_.cancel();
     dragState_ = QSizeF(0, 0);
 }
 
@@ -367,49 +361,33 @@ void LeftToolbarView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return event->ignore();
-    pressPoint_ = event->globalPosition();
+    drag_.press(event->globalPosition());
     event->accept();
 }
 
 void LeftToolbarView::mouseMoveEvent(QMouseEvent* event)
 {
     event->accept();
-    if (!pressPoint_ || !(event->buttons() & Qt::LeftButton))
+    if (!(event->buttons() & Qt::LeftButton))
         return;
-    const QPointF translation = event->globalPosition() - *pressPoint_;
-    if (!isDragging_) {
-        if (std::hypot(translation.x(), translation.y()) < dragThreshold)
-            return;
-        isDragging_ = true;
-        QGuiApplication::setOverrideCursor(Qt::ClosedHandCursor);
-        hasDragCursor_ = true;
-    }
-    dragState_ = QSizeF(translation.x(), translation.y());
+    const std::optional<QPointF> translation = drag_.move(event->globalPosition());
+    if (!translation)
+        return;
+    dragState_ = QSizeF(translation->x(), translation->y());
     place();
 }
 
 void LeftToolbarView::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    if (event->button() != Qt::LeftButton || !pressPoint_)
+    if (event->button() != Qt::LeftButton)
         return;
-    const QPointF translation = event->globalPosition() - *pressPoint_;
-    pressPoint_.reset();
-    if (!isDragging_)
+    const std::optional<QPointF> translation = drag_.release(event->globalPosition());
+    if (!translation)
         return;
-    isDragging_ = false;
-    endDragCursor();
     dragState_ = QSizeF(0, 0);
-    ui_->setLeftToolbarPosition(geometryNow().positionAfterDrag(translation));
+    ui_->setLeftToolbarPosition(geometryNow().positionAfterDrag(*translation));
     place();
-}
-
-void LeftToolbarView::endDragCursor()
-{
-    if (!hasDragCursor_)
-        return;
-    hasDragCursor_ = false;
-    QGuiApplication::restoreOverrideCursor();
 }
 
 // ---- Drops on the free area ----

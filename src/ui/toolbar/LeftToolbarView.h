@@ -2,6 +2,7 @@
 
 #include "platform/SpringAnimation.h"
 #include "ui/layers/SidebarGeometry.h"
+#include "ui/toolbar/PanelDragGesture.h"
 #include "ui/toolbar/ToolbarButton.h"
 
 #include <QPointF>
@@ -72,7 +73,7 @@ public:
     bool isExpanded() const;
     double boardExplorerRatio() const { return boardExplorerRatio_; }
     void setBoardExplorerRatio(double ratio);
-    bool isDragging() const { return isDragging_; }
+    bool isDragging() const { return drag_.isDragging(); }
     bool isRootDropTarget() const { return isRootDropTarget_; }
     QSizeF dragState() const { return dragState_; }
 
@@ -120,7 +121,6 @@ private:
     void handleRenamingStateChange();
     void setRootDropTarget(bool target);
     ToolbarDropDelegate dropDelegate();
-    void endDragCursor();
 
     LeftToolbarPeers peers_;
     QPointer<AnnotationManager> store_;
@@ -139,12 +139,10 @@ private:
     bool builtExpanded_ = false;
 
     double boardExplorerRatio_ = SidebarGeometry::defaultRatio;
-    bool isDragging_ = false;
+    PanelDragGesture drag_ { dragThreshold };
     bool isRootDropTarget_ = false;
-    bool hasDragCursor_ = false;
     bool isHovered_ = false;
     QSizeF dragState_ { 0, 0 };
-    std::optional<QPointF> pressPoint_;
     bool lastAnnotating_ = false;
     std::unique_ptr<DelayedSteps> dropSteps_;
 };

@@ -50,6 +50,19 @@ shortcuts_dark_at() {
   [ -n "$luminance" ] && [ "$luminance" -lt 64 ]
 }
 
+# The x of the first dark pixel on the row Y from X rightwards over WIDTH points; empty if none.
+shortcuts_first_dark_x() {
+  import -window root -crop "$3x1+$1+$2" +repage -colorspace Gray -depth 8 txt:- 2>/dev/null |
+    awk -F'[,:]' -v from="$1" \
+      'NR > 1 { split($0, parts, "gray\\("); if (parts[2] + 0 < 64) { print from + $1; exit } }'
+}
+# Something dark stands on the row Y more than 20 points left of X.
+shortcuts_dark_left_of() {
+  local x
+  x=$(shortcuts_first_dark_x 700 "$1" 250)
+  [ -n "$x" ] && [ "$x" -lt "$(($2 - 20))" ]
+}
+
 shortcuts_recordings() { grep -c 'Recording a shortcut for' "$(e2e_log_file)" 2>/dev/null; }
 shortcuts_recordings_above() { [ "$(shortcuts_recordings)" -gt "$1" ]; }
 
@@ -153,12 +166,15 @@ e2e_case_shortcuts_the_settings_page_records_the_hot_key_and_opens_the_page() {
   e2e_check "Ctrl+, shows the settings page" \
     e2e_wait_until 10 e2e_log_has "Showing command palette with content: settings"
   e2e_screenshot "$E2E_MODE-shortcuts-settings"
-  # shellcheck disable=SC2046
-  xdotool mousemove $(shortcuts_settings_point 640 489)
-  # shellcheck disable=SC2046
-  e2e_wait_until 5 shortcuts_dark_at $(shortcuts_settings_point 790 489)
-  # shellcheck disable=SC2046
-  xdotool mousemove $(shortcuts_settings_point 790 489) click 1
+  # The hover shows the record button left of the key caps: the first dark thing on the row right
+  # of its title moves left. Where it stands depends on whether the page scrolls.
+  local row_y caps_x record_x
+  row_y=$(shortcuts_settings_point 640 489 | cut -d' ' -f2)
+  caps_x=$(shortcuts_first_dark_x 700 "$row_y" 250)
+  xdotool mousemove 640 "$row_y"
+  e2e_wait_until 5 shortcuts_dark_left_of "$row_y" "${caps_x:-950}"
+  record_x=$(shortcuts_first_dark_x 700 "$row_y" 250)
+  xdotool mousemove "$((record_x + 5))" "$row_y" click 1
   e2e_check "its hot-key row records" \
     e2e_wait_until 5 e2e_log_has "Recording a shortcut for toggle_window_visibility"
   e2e_screenshot "$E2E_MODE-shortcuts-settings-recording"
