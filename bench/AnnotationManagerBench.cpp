@@ -1,3 +1,4 @@
+#include "MixedItems.h"
 #include "managers/AnnotationManager.h"
 #include "platform/UndoManager.h"
 #include "utils/AnnotationGeometry.h"
@@ -12,24 +13,6 @@
 
 namespace {
 
-std::vector<Annotation> rectangles(int count)
-{
-    std::vector<Annotation> items;
-    items.reserve(size_t(count));
-    for (int i = 0; i < count; ++i) {
-        Annotation a;
-        a.type = AnnotationType::rectangle;
-        const double x = (i % 100) * 12.0;
-        const double y = (i / 100) * 12.0;
-        a.points = { { x, y }, { x + 10, y }, { x + 10, y + 10 }, { x, y + 10 } };
-        a.thickness = 4;
-        a.bounds = calculateExactBounds(a.points);
-        a.obbPoints = calculateOBBPoints(a);
-        items.push_back(std::move(a));
-    }
-    return items;
-}
-
 // Select everything, then change every selected item once, as one operation: one publication,
 // one bounds update and one save request, so the cost grows with the number of items.
 void BM_AnnotationManagerSelectAllAndEdit(benchmark::State& state)
@@ -41,7 +24,7 @@ void BM_AnnotationManagerSelectAllAndEdit(benchmark::State& state)
     peers.textMeasurer
         = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
     AnnotationManager store(peers, QUuid::createUuid());
-    store.setAnnotations(rectangles(count));
+    store.setAnnotations(gridRectangles(count));
 
     for (auto _ : state) {
         store.selectAllAnnotations();
@@ -113,7 +96,7 @@ public:
 private:
     static std::vector<Annotation> namedRectangles(int count)
     {
-        std::vector<Annotation> items = rectangles(count);
+        std::vector<Annotation> items = gridRectangles(count);
         for (size_t i = 0; i < items.size(); ++i)
             items[i].name = QStringLiteral("Rectangle %1").arg(i + 1);
         return items;

@@ -2,6 +2,7 @@
 // item and the page's repaint, one loupe refresh from a new sample, and the gradient controls of
 // one item painted.
 
+#include "BenchStore.h"
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Color.h"
 #include "commands/InMemoryKeybindingsSource.h"
@@ -42,17 +43,10 @@ Annotation rectangleItem(const ColorStyle& style)
 }
 
 // A store with one red rectangle being recoloured.
-class OneItemBoard {
+class OneItemBoard : public BenchStore {
 public:
     OneItemBoard()
     {
-        AnnotationManagerPeers peers;
-        peers.undoManager = &undoManager;
-        peers.textMeasurer
-            = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
-        store = std::make_unique<AnnotationManager>(peers, QUuid::createUuid());
-        registry
-            = std::make_unique<CommandRegistry>(CommandRegistryPeers { &keybindings, store.get() });
         registry->registerCommand(std::make_shared<UpdateColorCommand>(*store));
         store->commandRegistry = registry.get();
         const Annotation item = rectangleItem(ColorStyle(Color { 1, 0, 0, 1 }));
@@ -61,11 +55,6 @@ public:
             item.borderStyle, std::vector<QUuid> { item.id }, std::nullopt, false, 0, false);
     }
     ~OneItemBoard() { store->changeColorContext.reset(); }
-
-    UndoManager undoManager;
-    InMemoryKeybindingsSource keybindings;
-    std::unique_ptr<AnnotationManager> store;
-    std::unique_ptr<CommandRegistry> registry;
 };
 
 void sendMove(QWidget* widget, QPointF at)

@@ -1,6 +1,8 @@
 // The colour selector's model on large boards: the board colours list, and one pass of the
 // preview pipeline during a square drag over many targeted items.
 
+#include "BenchStore.h"
+#include "MixedItems.h"
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Color.h"
 #include "commands/InMemoryKeybindingsSource.h"
@@ -22,33 +24,19 @@ namespace {
 
 // A store of `count` rectangles whose borders and fills take `styles` distinct colours, with
 // the colour commands registered.
-class ColouredBoard {
+class ColouredBoard : public BenchStore {
 public:
     ColouredBoard(int count, int styles)
     {
-        AnnotationManagerPeers peers;
-        peers.undoManager = &undoManager;
-        peers.textMeasurer
-            = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
-        store = std::make_unique<AnnotationManager>(peers, QUuid::createUuid());
-        registry
-            = std::make_unique<CommandRegistry>(CommandRegistryPeers { &keybindings, store.get() });
         registry->registerCommand(std::make_shared<UpdateColorCommand>(*store));
         store->commandRegistry = registry.get();
-        std::vector<Annotation> items;
+        std::vector<Annotation> items = gridRectangles(count);
         for (int i = 0; i < count; ++i) {
-            Annotation a;
-            a.type = AnnotationType::rectangle;
-            const double x = (i % 100) * 12.0;
-            const double y = (i / 100) * 12.0;
-            a.points = { { x, y }, { x + 10, y }, { x + 10, y + 10 }, { x, y + 10 } };
-            a.thickness = 4;
-            a.bounds = calculateExactBounds(a.points);
-            a.obbPoints = calculateOBBPoints(a);
             const int style = i % styles;
-            a.borderStyle = ColorStyle(rgbFromHsb({ double(style) / styles, 1, 1 }, 1));
-            a.fillStyle = ColorStyle(rgbFromHsb({ double(style) / styles, 0.5, 1 }, 1));
-            items.push_back(std::move(a));
+            items[size_t(i)].borderStyle
+                = ColorStyle(rgbFromHsb({ double(style) / styles, 1, 1 }, 1));
+            items[size_t(i)].fillStyle
+                = ColorStyle(rgbFromHsb({ double(style) / styles, 0.5, 1 }, 1));
         }
         store->setAnnotations(std::move(items));
     }
@@ -61,11 +49,6 @@ public:
             result.push_back(store->annotations()[size_t(i)].id);
         return result;
     }
-
-    UndoManager undoManager;
-    InMemoryKeybindingsSource keybindings;
-    std::unique_ptr<AnnotationManager> store;
-    std::unique_ptr<CommandRegistry> registry;
 };
 
 void BM_FilteredBoardColors(benchmark::State& state)

@@ -3,6 +3,7 @@
 // preview's change counter sets off (goal: the command's own preview plus 2 ms); and the
 // snapshot an edit session takes when it opens (beside BM_ValueCommandPreviewFloor).
 
+#include "BenchStore.h"
 #include "MixedItems.h"
 #include "commands/CommandRegistry.h"
 #include "commands/InMemoryKeybindingsSource.h"
@@ -26,31 +27,22 @@ constexpr int itemCount = 10000;
 
 // The items, all selected, the two commands registered and the section list over them, with
 // every section open.
-struct Inspector {
+struct Inspector : BenchStore {
     Inspector()
+        : BenchStore(mixedItems(itemCount))
     {
-        AnnotationManagerPeers peers;
-        peers.undoManager = &undoManager;
-        peers.textMeasurer
-            = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
-        store = std::make_unique<AnnotationManager>(peers, QUuid::createUuid());
-        store->setAnnotations(mixedItems(itemCount));
         store->selectAllAnnotations();
         undoManager.removeAllActions(store.get());
-        registry.registerCommand(std::make_shared<SetRotationCommand>(*store));
-        registry.registerCommand(std::make_shared<SetStrokeWidthCommand>(*store));
+        registry->registerCommand(std::make_shared<SetRotationCommand>(*store));
+        registry->registerCommand(std::make_shared<SetStrokeWidthCommand>(*store));
         for (const QString& id : UIManager::allSectionIds())
             ui.toggleSectionExpansion(id);
         sections = std::make_unique<RightToolbarSections>(
-            InspectorSectionPeers { store.get(), &ui, &registry }, inspectorSectionBuilders());
+            InspectorSectionPeers { store.get(), &ui, registry.get() }, inspectorSectionBuilders());
     }
 
     ManualClock clock;
     UIManager ui { clock };
-    UndoManager undoManager;
-    std::unique_ptr<AnnotationManager> store;
-    InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings } };
     std::unique_ptr<RightToolbarSections> sections;
 };
 
@@ -76,7 +68,7 @@ void BM_InspectorFieldDragStep(benchmark::State& state)
     Inspector inspector;
     const int which = int(state.range(0));
     state.SetLabel(which == 0 ? "set_rotation" : "set_stroke_width");
-    DraggableFieldController field(*inspector.store, inspector.registry, fieldSettings(which));
+    DraggableFieldController field(*inspector.store, *inspector.registry, fieldSettings(which));
     field.show(QStringLiteral("Mixed"));
     const double step = which == 0 ? 1 : 2;
     double x = 0;
@@ -93,7 +85,7 @@ void BM_InspectorFieldDragStep(benchmark::State& state)
 void BM_InspectorEditSessionSnapshot(benchmark::State& state)
 {
     Inspector inspector;
-    DraggableFieldController field(*inspector.store, inspector.registry, fieldSettings(1));
+    DraggableFieldController field(*inspector.store, *inspector.registry, fieldSettings(1));
     field.show(QStringLiteral("Mixed"));
     for (auto _ : state) {
         field.dragMoved(0, 0); // opens the session; moves nothing

@@ -1,6 +1,7 @@
 // Every inspector section's texts and button states recomputed from one subject of 10,000
 // selected items, as each rebuild of the section list does (goal: 2 ms in all).
 
+#include "BenchStore.h"
 #include "MixedItems.h"
 #include "managers/AnnotationManager.h"
 #include "platform/UndoManager.h"
@@ -20,13 +21,8 @@ namespace {
 
 void BM_InspectorSectionTexts(benchmark::State& state)
 {
-    UndoManager undoManager;
-    AnnotationManagerPeers peers;
-    peers.undoManager = &undoManager;
-    peers.textMeasurer
-        = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
-    AnnotationManager store(peers, QUuid::createUuid());
-    store.setAnnotations(mixedItems(int(state.range(0))));
+    BenchStore board(mixedItems(int(state.range(0))));
+    AnnotationManager& store = *board.store;
     store.selectAllAnnotations();
     for (auto _ : state) {
         const SectionSubject subject = SectionSubject::of(store);

@@ -30,3 +30,22 @@ inline std::vector<Annotation> mixedItems(int count)
     }
     return items;
 }
+
+// `count` 10-point squares on a grid of 100 columns, 12 points apart.
+inline std::vector<Annotation> gridRectangles(int count)
+{
+    std::vector<Annotation> items;
+    items.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        Annotation a;
+        a.type = AnnotationType::rectangle;
+        const double x = (i % 100) * 12.0;
+        const double y = (i / 100) * 12.0;
+        a.points = { { x, y }, { x + 10, y }, { x + 10, y + 10 }, { x, y + 10 } };
+        a.thickness = 4;
+        a.bounds = calculateExactBounds(a.points);
+        a.obbPoints = calculateOBBPoints(a);
+        items.push_back(std::move(a));
+    }
+    return items;
+}
