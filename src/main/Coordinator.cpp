@@ -30,6 +30,10 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopIcons.h"
+#include "platform/DesktopSession.h"
+#include "platform/DesktopShortcutRoute.h"
+#include "platform/GnomeCustomKeybindings.h"
+#include "platform/PointerScreen.h"
 #include "platform/AppVersion.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/InstallRoot.h"
@@ -64,6 +68,7 @@
 #include "utils/ImportService.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFutureWatcher>
@@ -117,6 +122,7 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
             &UserNotifier::warn);
     }
     keybindingsManager_->loadKeybindings();
+    startShortcutRoute();
     combos_ = environment_.combos ? environment_.combos : &ComboManager::shared();
     if (notifier)
         connect(combos_, &ComboManager::userWarning, notifier, &UserNotifier::warn);
@@ -144,6 +150,8 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     leftToolbarManager_ = std::make_unique<LeftToolbarManager>(*uiManager_);
     windowManager_ = std::make_unique<WindowManager>(environment_.launchedAtLogin);
     windowManager_->setScreenCapture(environment_.screenCapture);
+    if (DesktopSession::current().isWayland)
+        windowManager_->useWaylandSession(PointerScreen::create(DesktopSession::current()));
     zoomWindow_ = std::make_unique<OverlayZoomWindow>(*windowManager_, environment_.screenCapture);
     zoomManager_ = std::make_unique<ZoomManager>(*zoomWindow_, *environment_.clock);
     viewState_ = std::make_unique<ViewStateBridge>(*uiManager_, *zoomManager_);
@@ -416,6 +424,30 @@ void Coordinator::tellWhenNoSystemTray()
         environment_.notifier->warn(message);
 }
 
+void Coordinator::startShortcutRoute()
+{
+    const DesktopSession& session = DesktopSession::current();
+    if (!environment_.shortcutRoute) {
+        ownShortcutRoute_ = std::make_unique<DesktopShortcutRoute>(session, QDBusConnection::sessionBus());
+        environment_.shortcutRoute = ownShortcutRoute_.get();
+    }
+    if (!environment_.gnomeKeybindings && environment_.shortcutRoute->session().desktop == DesktopSession::Desktop::gnome) {
+        ownGnomeKeybindings_ = std::make_unique<GnomeCustomKeybindings>();
+        environment_.gnomeKeybindings = ownGnomeKeybindings_.get();
+    }
+    connect(environment_.shortcutRoute, &DesktopShortcutRoute::activated, this,
+        [this](const QString& id) { keybindingsManager_->pressHotKey(id); });
+    QList<PortalGlobalShortcuts::Shortcut> shortcuts;
+    for (const auto& [id, description] :
+        { std::pair { KeybindingsManager::globalHotKeyCommandId, "Show and hide Lumivo" },
+            std::pair { KeybindingsManager::passthroughHotKeyCommandId, "Switch passthrough" } }) {
+        const std::optional<Keybinding> binding = keybindingsManager_->getKeybinding(QString(id));
+        shortcuts.append({ QString(id), QString::fromLatin1(description),
+            binding ? desktopShortcutText(*binding, DesktopNotation::portal) : QString() });
+    }
+    environment_.shortcutRoute->start(std::move(shortcuts));
+}
+
 void Coordinator::showWindow()
 {
     if (!windowManager_->isVisible())
@@ -439,6 +471,8 @@ void Coordinator::registerPalettePages()
             peers.screenCapture = environment_.screenCapture;
             peers.secretStore = environment_.secretStore;
             peers.hasSystemTray = environment_.systemTrayCheck;
+            peers.shortcutRoute = environment_.shortcutRoute;
+            peers.gnomeKeybindings = environment_.gnomeKeybindings;
             auto* view = new SettingsView(std::move(peers), parent);
             if (environment_.notifier) {
                 connect(
@@ -585,8 +619,7 @@ void Coordinator::toggleWindow()
         resetSomeThingsOnClose();
     } else {
         metricsManager_->trackAppOpen();
-        if (HotKey* passthrough = keybindingsManager_->passthroughHotKey())
-            passthrough->setPaused(false);
+        keybindingsManager_->setHotKeyPaused(QString(KeybindingsManager::passthroughHotKeyCommandId), false);
         QPointer<Coordinator> self(this);
         updateManager_->checkForUpdatesIfNeeded([self](bool updateAvailable) {
             if (!updateAvailable || !self)
@@ -621,8 +654,7 @@ void Coordinator::resetSomeThingsOnClose()
     CustomCursor::set(CanvasCursor::arrow());
     if (annotationManager_)
         annotationManager_->setCurrentlyEditingTextAnnotation(std::nullopt);
-    if (HotKey* passthrough = keybindingsManager_->passthroughHotKey())
-        passthrough->setPaused(true);
+    keybindingsManager_->setHotKeyPaused(QString(KeybindingsManager::passthroughHotKeyCommandId), true);
 }
 
 void Coordinator::togglePassthrough()
