@@ -62,7 +62,7 @@ TEST_F(GnomeCustomKeybindingsTest, AddingKeepsTheUsersShortcutsAndRemovingTakesO
                           GnomeCustomKeybindings::entryPath("passthrough")));
     EXPECT_EQ(entryKey("toggle", "binding"), QStringLiteral("'<Super><Alt>f'"));
     // GNOME splits the command as a shell would.
-    EXPECT_EQ(entryKey("toggle", "command"), QStringLiteral(R"('\'/opt/Lumivo It\'"\'"\'s/lumivo\' --toggle')"));
+    EXPECT_EQ(entryKey("toggle", "command"), QStringLiteral(R"("'/opt/Lumivo It'\"'\"'s/lumivo' --toggle")"));
     EXPECT_EQ(entryKey("passthrough", "name"), QStringLiteral("'Lumivo: passthrough'"));
 
     // Adding again leaves one entry each.

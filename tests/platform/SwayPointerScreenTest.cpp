@@ -47,20 +47,19 @@ TEST_F(FakeSway, TheFocusedOutputFollowsSwaysAnswersAndEvents)
     ASSERT_TRUE(pollUntil([&] { return client && received.contains("[\"workspace\",\"output\"]"); }));
     EXPECT_TRUE(received.startsWith("i3-ipc"));
 
-    const QString primaryName = QGuiApplication::primaryScreen()->name();
     const QRect primary = QGuiApplication::primaryScreen()->geometry();
-    // The outputs: the focused one is found by name.
+    // The outputs: the focused one is found by its name, else (as here, where the screens have
+    // other names) by its place.
     client->write(ipcMessage(3,
         QStringLiteral(R"([{"name":"OTHER-1","focused":false,"rect":{"x":5000,"y":0,"width":10,"height":10}},)"
-                       R"({"name":"%1","focused":true,"rect":{"x":%2,"y":%3,"width":%4,"height":%5}}])")
-            .arg(primaryName)
+                       R"({"name":"HEADLESS-1","focused":true,"rect":{"x":%1,"y":%2,"width":%3,"height":%4}}])")
             .arg(primary.x())
             .arg(primary.y())
             .arg(primary.width())
             .arg(primary.height())
             .toUtf8()));
     ASSERT_TRUE(pollUntil([&] { return changed.size() == 1; }));
-    EXPECT_EQ(screen.focusedOutput(), primaryName);
+    EXPECT_EQ(screen.focusedOutput(), QStringLiteral("HEADLESS-1"));
     EXPECT_EQ(screen.screen(), QGuiApplication::primaryScreen());
 
     // A workspace on another output takes the focus: sway names it, and no screen of ours has

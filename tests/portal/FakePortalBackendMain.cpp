@@ -125,11 +125,9 @@ public slots:
     }
 
     uint BindShortcuts(const QDBusObjectPath&, const QDBusObjectPath& session,
-        const QDBusArgument& shortcutsArgument, const QString&, const QVariantMap&,
+        const WireShortcuts& asked, const QString&, const QVariantMap&,
         QVariantMap& results)
     {
-        WireShortcuts asked;
-        shortcutsArgument >> asked;
         backend_->calls.append(QStringLiteral("GlobalShortcuts.BindShortcuts"));
         if (backend_->bindMode == QLatin1String("refuse"))
             return 2;

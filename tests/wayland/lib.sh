@@ -5,18 +5,24 @@
 WL_SIZE_W=1280
 WL_SIZE_H=800
 
-# Runs a command as the session's user: nobody when this script runs as root.
-wl_as_user() {
+# Runs a command as the session's user (nobody when this script runs as root) with the
+# environment every program of the session gets; VAR=value words may come first.
+wl_run() {
+  local user=()
   if [ "$(id -u)" -eq 0 ]; then
-    setpriv --reuid=nobody --regid=nogroup --clear-groups -- "$@"
-  else
-    "$@"
+    user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
   fi
+  "${user[@]}" env -i PATH=/usr/bin:/bin HOME="$E2E_WORK/session-home" XDG_RUNTIME_DIR="$E2E_WORK/run" \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/bus" XDG_DESKTOP_PORTAL_DIR="$E2E_WORK/portals" \
+    XDG_CURRENT_DESKTOP=lumivotest FAKE_PORTAL_PICTURES="$E2E_WORK/pictures" LANG=C.UTF-8 "$@"
 }
 
 wl_prepare_user() {
   # The session's user owns the work folder, its runtime folder and its homes.
   mkdir -p "$E2E_WORK/run" "$E2E_WORK/portals" "$E2E_WORK/pictures" "$E2E_WORK/session-home"
+  # The logs the session's programs append to, whoever starts them.
+  touch "$E2E_WORK/lumivo.log" "$E2E_WORK/lumivo-commands.log"
+  chmod 666 "$E2E_WORK/lumivo.log" "$E2E_WORK/lumivo-commands.log"
   if [ "$(id -u)" -eq 0 ]; then
     chown -R nobody:nogroup "$E2E_WORK"
   fi
@@ -24,20 +30,14 @@ wl_prepare_user() {
   chmod 755 "$E2E_WORK"
 }
 
-# The environment every program of the session gets.
-wl_env() {
-  env -i PATH=/usr/bin:/bin HOME="$E2E_WORK/session-home" XDG_RUNTIME_DIR="$E2E_WORK/run" \
-    DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/bus" XDG_DESKTOP_PORTAL_DIR="$E2E_WORK/portals" \
-    XDG_CURRENT_DESKTOP=lumivotest FAKE_PORTAL_PICTURES="$E2E_WORK/pictures" LANG=C.UTF-8 "$@"
-}
 
 wl_bus_has() {
-  wl_as_user wl_env dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+  wl_run dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
     org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
 }
 
 wl_sway_socket() { ls "$E2E_WORK"/run/sway-ipc.*.sock 2>/dev/null | head -n 1; }
-wl_swaymsg() { wl_as_user wl_env SWAYSOCK="$(wl_sway_socket)" swaymsg "$@"; }
+wl_swaymsg() { wl_run SWAYSOCK="$(wl_sway_socket)" swaymsg "$@"; }
 wl_sway_up() { [ -n "$(wl_sway_socket)" ] && wl_swaymsg -t get_version >/dev/null 2>&1; }
 
 wl_start_session() {
@@ -47,11 +47,11 @@ DBusName=org.freedesktop.impl.portal.desktop.lumivotest
 Interfaces=org.freedesktop.impl.portal.Screenshot;org.freedesktop.impl.portal.Access;
 UseIn=lumivotest
 PORTAL
-  wl_as_user wl_env dbus-daemon --session --nofork --address="unix:path=$E2E_WORK/bus" \
+  wl_run dbus-daemon --session --nofork --address="unix:path=$E2E_WORK/bus" \
     >"$E2E_WORK/dbus.log" 2>&1 &
   e2e_track $!
   e2e_wait_until 10 test -S "$E2E_WORK/bus" || { e2e_log "the session bus did not start"; return 1; }
-  wl_as_user wl_env "$WL_FAKE_PORTAL" org.freedesktop.impl.portal.desktop.lumivotest \
+  wl_run "$WL_FAKE_PORTAL" org.freedesktop.impl.portal.desktop.lumivotest \
     >"$E2E_WORK/fake-portal.log" 2>&1 &
   e2e_track $!
   e2e_wait_until 10 wl_bus_has org.freedesktop.impl.portal.desktop.lumivotest \
@@ -69,14 +69,15 @@ focus_follows_mouse no
 bindsym Mod4+Mod1+f exec $E2E_WORK/lumivo-command --toggle
 bindsym Mod4+Mod1+a exec $E2E_WORK/lumivo-command --passthrough
 CONFIG
-  wl_as_user wl_env WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-    WLR_XWAYLAND="$E2E_WORK/xwayland" sway -c "$E2E_WORK/sway.config" >"$E2E_WORK/sway.log" 2>&1 &
+  wl_run WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+    WLR_XWAYLAND="$E2E_WORK/xwayland" sway ${WL_SWAY_DEBUG:+-d} -c "$E2E_WORK/sway.config" >"$E2E_WORK/sway.log" 2>&1 &
   e2e_track $!
   e2e_wait_until 20 wl_sway_up || { e2e_log "sway did not start"; return 1; }
   # What sway gives the programs it starts (DISPLAY is XWayland's).
   wl_swaymsg exec "env >$E2E_WORK/sway-env.part && mv $E2E_WORK/sway-env.part $E2E_WORK/sway-env" >/dev/null
   e2e_wait_until 10 test -s "$E2E_WORK/sway-env" || { e2e_log "sway runs no command"; return 1; }
   e2e_log "sway on $(wl_sway_socket), XWayland on $(wl_display)"
+  wl_start_input || { e2e_log "the virtual input devices did not start"; return 1; }
 }
 
 wl_new_home() {
@@ -109,7 +110,7 @@ wl_start_lumivo() {
 
 # A later start with these arguments, as another client would run it; waits for its end.
 wl_run_lumivo() {
-  wl_as_user wl_env WAYLAND_DISPLAY=wayland-1 DISPLAY="$(wl_display)" HOME="$E2E_HOME" \
+  wl_run WAYLAND_DISPLAY=wayland-1 DISPLAY="$(wl_display)" HOME="$E2E_HOME" \
     "$LUMIVO" "$@" >>"$E2E_WORK/lumivo-commands.log" 2>&1
 }
 
@@ -131,7 +132,7 @@ wl_focused_app() { wl_swaymsg -t get_tree | jq -r '[.. | objects | select(.focus
 
 # A native Wayland window (foot) titled "native", showing a block of text; pid in WL_FOOT_PID.
 wl_start_native_window() {
-  wl_as_user wl_env WAYLAND_DISPLAY=wayland-1 foot --title native --app-id native \
+  wl_run WAYLAND_DISPLAY=wayland-1 foot --title native --app-id native \
     sh -c 'printf "\033[44m%s\033[0m\n" "a native Wayland window"; exec cat' >"$E2E_WORK/foot.log" 2>&1 &
   WL_FOOT_PID=$!
   e2e_track "$WL_FOOT_PID"
@@ -139,12 +140,30 @@ wl_start_native_window() {
 }
 wl_native_shown() { [ -n "$(wl_node native)" ]; }
 
-wl_key() { wl_as_user wl_env WAYLAND_DISPLAY=wayland-1 "$WL_INPUT" key "$@"; }
-wl_click() { wl_as_user wl_env WAYLAND_DISPLAY=wayland-1 "$WL_INPUT" click "$1" "$2" "$WL_SIZE_W" "$WL_SIZE_H"; }
-wl_drag() { wl_as_user wl_env WAYLAND_DISPLAY=wayland-1 "$WL_INPUT" drag "$1" "$2" "$3" "$4" "$WL_SIZE_W" "$WL_SIZE_H"; }
+# The virtual keyboard and pointer, alive for the whole session, fed one command a line.
+wl_start_input() {
+  mkfifo "$E2E_WORK/input"
+  : >"$E2E_WORK/input-done"
+  chmod 666 "$E2E_WORK/input" "$E2E_WORK/input-done"
+  wl_run WAYLAND_DISPLAY=wayland-1 "$WL_INPUT" "$WL_SIZE_W" "$WL_SIZE_H" \
+    <"$E2E_WORK/input" >"$E2E_WORK/input-done" 2>"$E2E_WORK/input.log" &
+  e2e_track $!
+  exec {WL_INPUT_FD}>"$E2E_WORK/input"
+  WL_INPUT_SENT=0
+  wl_input key shift
+}
+wl_input_done() { [ "$(grep -c done "$E2E_WORK/input-done")" -ge "$WL_INPUT_SENT" ]; }
+wl_input() {
+  echo "$*" >&"$WL_INPUT_FD"
+  WL_INPUT_SENT=$((WL_INPUT_SENT + 1))
+  e2e_wait_until 10 wl_input_done
+}
+wl_key() { wl_input key "$@"; }
+wl_click() { wl_input click "$1" "$2"; }
+wl_drag() { wl_input drag "$1" "$2" "$3" "$4"; }
 
 wl_screenshot() {
-  wl_as_user wl_env WAYLAND_DISPLAY=wayland-1 grim "$E2E_WORK/shot.png" \
+  wl_run WAYLAND_DISPLAY=wayland-1 grim "$E2E_WORK/shot.png" \
     && cp "$E2E_WORK/shot.png" "$E2E_OUTPUT/$1.png" && e2e_log "  screenshot $E2E_OUTPUT/$1.png"
 }
 
@@ -155,6 +174,12 @@ wl_pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$
 wl_portal() {
   local method=$1
   shift
-  wl_as_user wl_env dbus-send --session --print-reply --dest=org.freedesktop.impl.portal.desktop.lumivotest \
+  wl_run dbus-send --session --print-reply --dest=org.freedesktop.impl.portal.desktop.lumivotest \
     /control "org.lumivo.test.FakePortal.$method" "$@"
+}
+
+wl_native_gone() { [ -z "$(wl_node native)" ]; }
+wl_stop_native_window() {
+  e2e_stop "$WL_FOOT_PID"
+  e2e_wait_until 10 wl_native_gone
 }

@@ -2,9 +2,14 @@
 // virtual pointer (wlroots compositors), as a user's devices would give it: keys by their Linux
 // key codes with a US keymap, so that X grabs on XWayland and the program's physical-key
 // shortcuts see the keys a keyboard would send.
-//   wayland-input key super+alt+f ...      presses and releases each combination
-//   wayland-input click X Y WIDTH HEIGHT    left click at (X, Y) of a layout of that size
-//   wayland-input drag X1 Y1 X2 Y2 WIDTH HEIGHT
+//   wayland-input WIDTH HEIGHT
+// reads commands, one a line, from its input, and writes "done" once each has reached the
+// compositor:
+//   key super+alt+f ...      presses and releases each combination
+//   click X Y                left click at (X, Y) of the layout, which is WIDTH × HEIGHT
+//   drag X1 Y1 X2 Y2
+// The devices live as long as the program: sway 1.7 ends when a virtual keyboard that an
+// XWayland window used goes away.
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
@@ -77,6 +82,10 @@ const std::map<std::string, uint32_t>& keyCodes()
     return codes;
 }
 
+// The keyboard's state: the compositor takes a virtual keyboard's modifiers only from its
+// modifiers requests, so they are worked out here as a keyboard would.
+xkb_state* keyState = nullptr;
+
 bool uploadKeymap(zwp_virtual_keyboard_v1* keyboard)
 {
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
@@ -84,6 +93,7 @@ bool uploadKeymap(zwp_virtual_keyboard_v1* keyboard)
     xkb_keymap* keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (!keymap)
         return false;
+    keyState = xkb_state_new(keymap);
     char* text = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
     const size_t size = std::strlen(text) + 1;
     const int fd = memfd_create("keymap", MFD_CLOEXEC);
@@ -91,9 +101,18 @@ bool uploadKeymap(zwp_virtual_keyboard_v1* keyboard)
         return false;
     zwp_virtual_keyboard_v1_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, uint32_t(size));
     std::free(text);
-    xkb_keymap_unref(keymap);
-    xkb_context_unref(context);
     return true;
+}
+
+void sendKey(wl_display* display, zwp_virtual_keyboard_v1* keyboard, uint32_t key, bool pressed)
+{
+    zwp_virtual_keyboard_v1_key(keyboard, now(), key, pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+    // XKB key codes are the Linux ones plus 8.
+    xkb_state_update_key(keyState, key + 8, pressed ? XKB_KEY_DOWN : XKB_KEY_UP);
+    zwp_virtual_keyboard_v1_modifiers(keyboard, xkb_state_serialize_mods(keyState, XKB_STATE_MODS_DEPRESSED),
+        xkb_state_serialize_mods(keyState, XKB_STATE_MODS_LATCHED), xkb_state_serialize_mods(keyState, XKB_STATE_MODS_LOCKED),
+        xkb_state_serialize_layout(keyState, XKB_STATE_LAYOUT_EFFECTIVE));
+    wl_display_roundtrip(display);
 }
 
 std::vector<uint32_t> parseCombination(const std::string& combination)
@@ -106,7 +125,7 @@ std::vector<uint32_t> parseCombination(const std::string& combination)
         const auto found = keyCodes().find(name);
         if (found == keyCodes().end()) {
             std::fprintf(stderr, "wayland-input: unknown key %s\n", name.c_str());
-            std::exit(2);
+            return {};
         }
         keys.push_back(found->second);
         if (end == std::string::npos)
@@ -135,10 +154,12 @@ void button(wl_display* display, zwlr_virtual_pointer_v1* pointer, bool pressed)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s key COMBINATION... | click X Y W H | drag X1 Y1 X2 Y2 W H\n", argv[0]);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s WIDTH HEIGHT (commands on standard input)\n", argv[0]);
         return 2;
     }
+    const long width = std::strtol(argv[1], nullptr, 10);
+    const long height = std::strtol(argv[2], nullptr, 10);
     wl_display* display = wl_display_connect(nullptr);
     if (!display) {
         std::fprintf(stderr, "wayland-input: no Wayland display\n");
@@ -147,54 +168,49 @@ int main(int argc, char** argv)
     wl_registry* registry = wl_display_get_registry(display);
     wl_registry_add_listener(registry, &registryListener, nullptr);
     wl_display_roundtrip(display);
-    const std::string command = argv[1];
-    if (command == "key") {
-        if (!seat || !keyboardManager) {
-            std::fprintf(stderr, "wayland-input: the compositor offers no virtual keyboard\n");
-            return 1;
-        }
-        zwp_virtual_keyboard_v1* keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(keyboardManager, seat);
-        if (!uploadKeymap(keyboard))
-            return 1;
-        wl_display_roundtrip(display);
-        for (int i = 2; i < argc; ++i) {
-            const std::vector<uint32_t> keys = parseCombination(argv[i]);
-            for (const uint32_t key : keys) {
-                zwp_virtual_keyboard_v1_key(keyboard, now(), key, WL_KEYBOARD_KEY_STATE_PRESSED);
-                wl_display_roundtrip(display);
-            }
-            for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
-                zwp_virtual_keyboard_v1_key(keyboard, now(), *key, WL_KEYBOARD_KEY_STATE_RELEASED);
-                wl_display_roundtrip(display);
-            }
-        }
-        zwp_virtual_keyboard_v1_destroy(keyboard);
-    } else if (command == "click" || command == "drag") {
-        const int count = command == "click" ? 4 : 6;
-        if (argc != 2 + count || !pointerManager) {
-            std::fprintf(stderr, "wayland-input: bad arguments, or no virtual pointer\n");
-            return 1;
-        }
-        std::vector<long> n;
-        for (int i = 2; i < argc; ++i)
-            n.push_back(std::strtol(argv[i], nullptr, 10));
-        zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointerManager, seat);
-        const long width = n[size_t(count - 2)];
-        const long height = n[size_t(count - 1)];
-        pointTo(display, pointer, n[0], n[1], width, height);
-        button(display, pointer, true);
-        if (command == "drag") {
-            constexpr int steps = 10;
-            for (int step = 1; step <= steps; ++step)
-                pointTo(display, pointer, n[0] + (n[2] - n[0]) * step / steps, n[1] + (n[3] - n[1]) * step / steps, width, height);
-        }
-        button(display, pointer, false);
-        zwlr_virtual_pointer_v1_destroy(pointer);
-    } else {
-        std::fprintf(stderr, "wayland-input: unknown command %s\n", command.c_str());
-        return 2;
+    if (!seat || !keyboardManager || !pointerManager) {
+        std::fprintf(stderr, "wayland-input: the compositor offers no virtual keyboard or pointer\n");
+        return 1;
     }
+    zwp_virtual_keyboard_v1* keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(keyboardManager, seat);
+    if (!uploadKeymap(keyboard))
+        return 1;
+    zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointerManager, seat);
     wl_display_roundtrip(display);
+
+    char line[1024];
+    while (std::fgets(line, sizeof line, stdin)) {
+        std::vector<std::string> words;
+        for (char* word = std::strtok(line, " \t\n"); word; word = std::strtok(nullptr, " \t\n"))
+            words.emplace_back(word);
+        if (words.empty())
+            continue;
+        if (words[0] == "key") {
+            for (size_t i = 1; i < words.size(); ++i) {
+                const std::vector<uint32_t> keys = parseCombination(words[i]);
+                for (const uint32_t key : keys)
+                    sendKey(display, keyboard, key, true);
+                for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+                    sendKey(display, keyboard, *key, false);
+            }
+        } else if ((words[0] == "click" && words.size() == 3) || (words[0] == "drag" && words.size() == 5)) {
+            std::vector<long> n;
+            for (size_t i = 1; i < words.size(); ++i)
+                n.push_back(std::strtol(words[i].c_str(), nullptr, 10));
+            pointTo(display, pointer, n[0], n[1], width, height);
+            button(display, pointer, true);
+            if (words[0] == "drag") {
+                constexpr int steps = 10;
+                for (int step = 1; step <= steps; ++step)
+                    pointTo(display, pointer, n[0] + (n[2] - n[0]) * step / steps, n[1] + (n[3] - n[1]) * step / steps, width, height);
+            }
+            button(display, pointer, false);
+        } else {
+            std::fprintf(stderr, "wayland-input: unknown command %s\n", words[0].c_str());
+        }
+        std::printf("done\n");
+        std::fflush(stdout);
+    }
     wl_display_disconnect(display);
     return 0;
 }
