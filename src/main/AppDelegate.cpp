@@ -117,9 +117,10 @@ void AppDelegate::initializeApp(bool showWindow)
     if (arguments_.afterUpdate) {
         // The copy this one replaced was kept aside until now.
         const UpdateManager* updates = &coordinator_->updateManager();
-        QThreadPool::globalInstance()->start([root = updates->installRoot(), name = updates->currentAppName()] {
-            UpdateManager::removeReplacedCopies(root, name);
-        });
+        QThreadPool::globalInstance()->start(
+            [root = updates->installRoot(), name = updates->currentAppName()] {
+                UpdateManager::removeReplacedCopies(root, name);
+            });
     }
 }
 
@@ -164,7 +165,8 @@ void AppDelegate::handleInitialLaunch()
                 if (!self || !self->coordinator_)
                     return;
                 // Asked only when no update is available: the question clears the markers.
-                if (updateAvailable || self->coordinator_->updateManager().isFirstLaunchAfterUpdate())
+                if (updateAvailable
+                    || self->coordinator_->updateManager().isFirstLaunchAfterUpdate())
                     self->coordinator_->checkForUpdates();
                 else
                     self->coordinator_->showSettingsWhenCapabilityMissing();

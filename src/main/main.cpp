@@ -119,7 +119,8 @@ int main(int argc, char** argv)
     LaunchArguments arguments = LaunchArguments::parse(app.arguments(), QDir::currentPath());
     // The copy an update replaced is quitting: its socket and hot keys must go first, or this
     // start would hand itself over to it.
-    if (arguments.afterUpdate && !SingleInstance::waitUntilGone(SingleInstance::defaultServerName(), 15000))
+    if (arguments.afterUpdate
+        && !SingleInstance::waitUntilGone(SingleInstance::defaultServerName(), 15000))
         qCWarning(lcMain) << "The previous copy still runs after 15 s";
     SingleInstance instance(SingleInstance::defaultServerName());
     switch (instance.start(arguments.action, arguments.documentPaths)) {

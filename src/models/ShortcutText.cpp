@@ -77,8 +77,8 @@ QString desktopShortcutText(const Keybinding& keybinding, DesktopNotation notati
         if (named == modifiers.end())
             return QString(); // Fn has no key here
         parts.append(QString::fromLatin1(notation == DesktopNotation::gnome ? named->gnome
-                : notation == DesktopNotation::portal                   ? named->portal
-                                                                        : named->sway));
+                : notation == DesktopNotation::portal                       ? named->portal
+                                                                            : named->sway));
     }
     const QString keyName = key.size() == 1 ? key.toLower() : key;
     if (notation == DesktopNotation::gnome)

@@ -6,7 +6,9 @@ DesktopSession DesktopSession::fromEnvironment(const QProcessEnvironment& enviro
 {
     DesktopSession session;
     session.isWayland = !environment.value(QStringLiteral("WAYLAND_DISPLAY")).isEmpty()
-        || environment.value(QStringLiteral("XDG_SESSION_TYPE")).compare(QLatin1String("wayland"), Qt::CaseInsensitive) == 0;
+        || environment.value(QStringLiteral("XDG_SESSION_TYPE"))
+                .compare(QLatin1String("wayland"), Qt::CaseInsensitive)
+            == 0;
     // A colon-separated list, most specific first ("ubuntu:GNOME").
     const QStringList names = environment.value(QStringLiteral("XDG_CURRENT_DESKTOP"))
                                   .split(QLatin1Char(':'), Qt::SkipEmptyParts);

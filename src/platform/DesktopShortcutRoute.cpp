@@ -21,11 +21,12 @@ void DesktopShortcutRoute::start(QList<PortalGlobalShortcuts::Shortcut> shortcut
         return;
     }
     portal_ = std::make_unique<PortalGlobalShortcuts>(bus_);
-    connect(portal_.get(), &PortalGlobalShortcuts::activated, this, &DesktopShortcutRoute::activated);
-    connect(portal_.get(), &PortalGlobalShortcuts::boundChanged, this, &DesktopShortcutRoute::changed);
-    connect(portal_.get(), &PortalGlobalShortcuts::finished, this, [this](bool bound) {
-        setMechanism(bound ? Mechanism::portal : Mechanism::commandLine);
-    });
+    connect(
+        portal_.get(), &PortalGlobalShortcuts::activated, this, &DesktopShortcutRoute::activated);
+    connect(
+        portal_.get(), &PortalGlobalShortcuts::boundChanged, this, &DesktopShortcutRoute::changed);
+    connect(portal_.get(), &PortalGlobalShortcuts::finished, this,
+        [this](bool bound) { setMechanism(bound ? Mechanism::portal : Mechanism::commandLine); });
     setMechanism(Mechanism::binding);
     portal_->bind(std::move(shortcuts));
 }

@@ -124,12 +124,12 @@ void GnomeCustomKeybindings::run(
     process->setProgram(program_);
     process->setArguments(arguments);
     process->setProcessChannelMode(QProcess::SeparateChannels);
-    connect(process, &QProcess::finished, this,
-        [process, next](int code, QProcess::ExitStatus status) {
+    connect(
+        process, &QProcess::finished, this, [process, next](int code, QProcess::ExitStatus status) {
             process->deleteLater();
             const bool ok = status == QProcess::NormalExit && code == 0;
-            const QByteArray output = ok ? process->readAllStandardOutput()
-                                         : process->readAllStandardError();
+            const QByteArray output
+                = ok ? process->readAllStandardOutput() : process->readAllStandardError();
             next(ok, QString::fromUtf8(output.left(maximumOutputBytes)).trimmed());
         });
     connect(process, &QProcess::errorOccurred, this, [process, next](QProcess::ProcessError error) {
@@ -152,14 +152,16 @@ void GnomeCustomKeybindings::readList(
             }
             const std::optional<QStringList> list = parseStringArray(output);
             if (!list) {
-                next(false, {}, QStringLiteral("GNOME's list of custom shortcuts has an unknown form"));
+                next(false, {},
+                    QStringLiteral("GNOME's list of custom shortcuts has an unknown form"));
                 return;
             }
             for (const QString& path : *list) {
                 if (!isPlainPath(path)) {
                     next(false, {},
-                        QStringLiteral("GNOME's list of custom shortcuts holds an entry that is not "
-                                       "a settings path"));
+                        QStringLiteral(
+                            "GNOME's list of custom shortcuts holds an entry that is not "
+                            "a settings path"));
                     return;
                 }
             }
@@ -230,59 +232,62 @@ void GnomeCustomKeybindings::readBindings(
         });
 }
 
-void GnomeCustomKeybindings::add(const QList<Entry>& entries, Done done)
+void GnomeCustomKeybindings::changeList(
+    std::function<QList<QStringList>(QStringList& list)> steps, Done done)
 {
     if (busy_) {
         done(false, QStringLiteral("another change of GNOME's shortcuts is under way"));
         return;
     }
     busy_ = true;
-    readList([this, entries, done](bool ok, QStringList list, const QString& error) {
+    readList([this, steps, done](bool ok, QStringList list, const QString& error) {
         if (!ok) {
             busy_ = false;
             done(false, error);
             return;
         }
-        QList<QStringList> steps;
-        for (const Entry& entry : entries) {
-            const QString schemaAtPath
-                = QStringLiteral("%1:%2").arg(QString::fromLatin1(entrySchema), entryPath(entry.id));
-            steps.append({ QStringLiteral("set"), schemaAtPath, QStringLiteral("name"), quoted(entry.name) });
-            steps.append({ QStringLiteral("set"), schemaAtPath, QStringLiteral("command"),
-                quoted(commandLineText(entry.command)) });
-            steps.append({ QStringLiteral("set"), schemaAtPath, QStringLiteral("binding"), quoted(entry.binding) });
-            if (!list.contains(entryPath(entry.id)))
-                list.append(entryPath(entry.id));
-        }
-        // The list last: GNOME takes up an entry once it is listed, with its keys all set.
-        steps.append({ QStringLiteral("set"), QString::fromLatin1(listSchema), QString::fromLatin1(listKey),
-            stringArrayText(list) });
-        runAll(std::move(steps), done);
+        runAll(steps(list), done);
     });
+}
+
+void GnomeCustomKeybindings::add(const QList<Entry>& entries, Done done)
+{
+    changeList(
+        [entries](QStringList& list) {
+            QList<QStringList> steps;
+            for (const Entry& entry : entries) {
+                const QString schemaAtPath = QStringLiteral("%1:%2").arg(
+                    QString::fromLatin1(entrySchema), entryPath(entry.id));
+                steps.append({ QStringLiteral("set"), schemaAtPath, QStringLiteral("name"),
+                    quoted(entry.name) });
+                steps.append({ QStringLiteral("set"), schemaAtPath, QStringLiteral("command"),
+                    quoted(commandLineText(entry.command)) });
+                steps.append({ QStringLiteral("set"), schemaAtPath, QStringLiteral("binding"),
+                    quoted(entry.binding) });
+                if (!list.contains(entryPath(entry.id)))
+                    list.append(entryPath(entry.id));
+            }
+            // The list last: GNOME takes up an entry once it is listed, with its keys all set.
+            steps.append({ QStringLiteral("set"), QString::fromLatin1(listSchema),
+                QString::fromLatin1(listKey), stringArrayText(list) });
+            return steps;
+        },
+        std::move(done));
 }
 
 void GnomeCustomKeybindings::remove(const QStringList& ids, Done done)
 {
-    if (busy_) {
-        done(false, QStringLiteral("another change of GNOME's shortcuts is under way"));
-        return;
-    }
-    busy_ = true;
-    readList([this, ids, done](bool ok, QStringList list, const QString& error) {
-        if (!ok) {
-            busy_ = false;
-            done(false, error);
-            return;
-        }
-        QList<QStringList> steps;
-        for (const QString& id : ids)
-            list.removeAll(entryPath(id));
-        steps.append({ QStringLiteral("set"), QString::fromLatin1(listSchema), QString::fromLatin1(listKey),
-            stringArrayText(list) });
-        for (const QString& id : ids) {
-            steps.append({ QStringLiteral("reset-recursively"),
-                QStringLiteral("%1:%2").arg(QString::fromLatin1(entrySchema), entryPath(id)) });
-        }
-        runAll(std::move(steps), done);
-    });
+    changeList(
+        [ids](QStringList& list) {
+            for (const QString& id : ids)
+                list.removeAll(entryPath(id));
+            QList<QStringList> steps { { QStringLiteral("set"), QString::fromLatin1(listSchema),
+                QString::fromLatin1(listKey), stringArrayText(list) } };
+            for (const QString& id : ids) {
+                steps.append({ QStringLiteral("reset-recursively"),
+                    QStringLiteral("%1:%2").arg(QString::fromLatin1(entrySchema), entryPath(id)) });
+            }
+            return steps;
+        },
+        std::move(done));
 }

@@ -28,10 +28,13 @@ public:
     using Done = std::function<void(bool ok, const QString& error)>;
 
     static constexpr const char* listSchema = "org.gnome.settings-daemon.plugins.media-keys";
-    static constexpr const char* entrySchema = "org.gnome.settings-daemon.plugins.media-keys.custom-keybinding";
-    static constexpr const char* basePath = "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/";
+    static constexpr const char* entrySchema
+        = "org.gnome.settings-daemon.plugins.media-keys.custom-keybinding";
+    static constexpr const char* basePath
+        = "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/";
 
-    explicit GnomeCustomKeybindings(QString gsettingsProgram = QStringLiteral("gsettings"), QObject* parent = nullptr);
+    explicit GnomeCustomKeybindings(
+        QString gsettingsProgram = QStringLiteral("gsettings"), QObject* parent = nullptr);
 
     // The path of the entry of this id.
     static QString entryPath(const QString& id);
@@ -55,8 +58,11 @@ public:
     static QString commandLineText(const QStringList& command);
 
 private:
-    void run(const QStringList& arguments, std::function<void(bool ok, const QString& output)> next);
+    void run(
+        const QStringList& arguments, std::function<void(bool ok, const QString& output)> next);
     void runAll(QList<QStringList> steps, Done done);
+    // Reads the list, then runs the gsettings steps made from it (which may change it).
+    void changeList(std::function<QList<QStringList>(QStringList& list)> steps, Done done);
     void readBindings(QStringList ids, QList<Entry> present,
         std::function<void(bool ok, QList<Entry> present)> done);
     void readList(std::function<void(bool ok, QStringList list, QString error)> next);

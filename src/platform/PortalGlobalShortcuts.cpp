@@ -89,6 +89,18 @@ std::optional<QList<PortalGlobalShortcuts::Bound>> readShortcuts(const QVariant&
     return bound;
 }
 
+WireShortcuts wireShortcuts(const QList<PortalGlobalShortcuts::Shortcut>& shortcuts)
+{
+    WireShortcuts wire;
+    for (const PortalGlobalShortcuts::Shortcut& shortcut : shortcuts) {
+        QVariantMap properties { { QStringLiteral("description"), shortcut.description } };
+        if (!shortcut.preferredTrigger.isEmpty())
+            properties.insert(QStringLiteral("preferred_trigger"), shortcut.preferredTrigger);
+        wire.append({ shortcut.id, properties });
+    }
+    return wire;
+}
+
 QString sessionPathOf(const QVariant& value)
 {
     // The interface says an object path; some portals send it as a string.
@@ -123,31 +135,18 @@ void PortalGlobalShortcuts::bind(QList<Shortcut> shortcuts)
         return;
     }
     // A desktop without the interface has no version to read.
-    QDBusMessage get = QDBusMessage::createMethodCall(QString::fromLatin1(PortalRequest::service),
-        QString::fromLatin1(PortalRequest::path), QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("Get"));
-    get.setArguments({ QString::fromLatin1(interfaceName), QStringLiteral("version") });
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(get), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        const QDBusPendingReply<QDBusVariant> reply = *watcher;
-        if (reply.isError() || reply.value().variant().toUInt() < 1) {
-            fail(QStringLiteral("the desktop portal offers no global shortcuts"));
-            return;
-        }
-        createSession();
-    });
+    PortalRequest::readVersion(
+        bus_, QString::fromLatin1(interfaceName), this, [this](uint version) {
+            if (version < 1)
+                fail(QStringLiteral("the desktop portal offers no global shortcuts"));
+            else
+                createSession();
+        });
 }
 
 void PortalGlobalShortcuts::createSession()
 {
-    WireShortcuts wire;
-    for (const Shortcut& shortcut : shortcuts_) {
-        QVariantMap properties { { QStringLiteral("description"), shortcut.description } };
-        if (!shortcut.preferredTrigger.isEmpty())
-            properties.insert(QStringLiteral("preferred_trigger"), shortcut.preferredTrigger);
-        wire.append({ shortcut.id, properties });
-    }
+    const WireShortcuts wire = wireShortcuts(shortcuts_);
     const QString sessionToken = PortalRequest::newToken();
     const QVariantMap options { { QStringLiteral("session_handle_token"), sessionToken },
         { QStringLiteral("shortcuts"), QVariant::fromValue(wire) } };
@@ -174,13 +173,7 @@ void PortalGlobalShortcuts::createSession()
 
 void PortalGlobalShortcuts::bindShortcuts()
 {
-    WireShortcuts wire;
-    for (const Shortcut& shortcut : shortcuts_) {
-        QVariantMap properties { { QStringLiteral("description"), shortcut.description } };
-        if (!shortcut.preferredTrigger.isEmpty())
-            properties.insert(QStringLiteral("preferred_trigger"), shortcut.preferredTrigger);
-        wire.append({ shortcut.id, properties });
-    }
+    const WireShortcuts wire = wireShortcuts(shortcuts_);
     PortalRequest::call(bus_, QString::fromLatin1(interfaceName), QStringLiteral("BindShortcuts"),
         { QVariant::fromValue(QDBusObjectPath(sessionPath_)), QVariant::fromValue(wire), QString(),
             QVariantMap() },
@@ -188,7 +181,8 @@ void PortalGlobalShortcuts::bindShortcuts()
             if (!self)
                 return;
             if (response != PortalRequest::success) {
-                fail(QStringLiteral("the desktop portal did not bind the shortcuts (%1)").arg(response));
+                fail(QStringLiteral("the desktop portal did not bind the shortcuts (%1)")
+                         .arg(response));
                 return;
             }
             const std::optional<QList<Bound>> bound
@@ -228,7 +222,8 @@ void PortalGlobalShortcuts::onActivated(const QDBusMessage& message)
 void PortalGlobalShortcuts::onShortcutsChanged(const QDBusMessage& message)
 {
     const QList<QVariant> arguments = message.arguments();
-    if (state_ != State::bound || arguments.size() < 2 || sessionPathOf(arguments.at(0)) != sessionPath_)
+    if (state_ != State::bound || arguments.size() < 2
+        || sessionPathOf(arguments.at(0)) != sessionPath_)
         return;
     const std::optional<QList<Bound>> bound = readShortcuts(arguments.at(1));
     if (!bound || *bound == bound_)

@@ -33,10 +33,16 @@ public:
     static void call(const QDBusConnection& bus, const QString& interface, const QString& method,
         QVariantList arguments, Done done);
 
+    // Reads the interface's "version" property of the portal; done gets 0 when the portal or
+    // the interface is missing. done runs on the main thread, while context lives.
+    static void readVersion(const QDBusConnection& bus, const QString& interface, QObject* context,
+        std::function<void(uint version)> done);
+
     // A fresh token made of letters and digits, for "handle_token" and "session_handle_token".
     static QString newToken();
     // The path the portal gives a request or session of this token for this connection.
-    static QString objectPath(const QDBusConnection& bus, const QString& kind, const QString& token);
+    static QString objectPath(
+        const QDBusConnection& bus, const QString& kind, const QString& token);
 
 private:
     PortalRequest(QDBusConnection bus, Done done);

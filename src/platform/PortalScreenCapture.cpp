@@ -53,7 +53,8 @@ Expected<QImage> readAndRemove(const QString& path)
         return failure(QStringLiteral("it is too large"));
     QImageReader reader(path);
     const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > PortalScreenCapture::maximumPixels)
+    if (!size.isValid()
+        || qint64(size.width()) * size.height() > PortalScreenCapture::maximumPixels)
         return failure(QStringLiteral("its size is missing or too large"));
     QImage picture = reader.read();
     if (picture.isNull())
@@ -77,26 +78,14 @@ void PortalScreenCapture::probe()
     if (isProbing_)
         return;
     isProbing_ = true;
-    if (!bus_.isConnected()) {
-        version_ = 0;
-        isProbing_ = false;
-        emit probed(false);
-        return;
-    }
-    QDBusMessage get = QDBusMessage::createMethodCall(QString::fromLatin1(PortalRequest::service),
-        QString::fromLatin1(PortalRequest::path), QStringLiteral("org.freedesktop.DBus.Properties"),
-        QStringLiteral("Get"));
-    get.setArguments({ QString::fromLatin1(interfaceName), QStringLiteral("version") });
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(get), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        const QDBusPendingReply<QDBusVariant> reply = *watcher;
-        version_ = reply.isError() ? 0u : reply.value().variant().toUInt();
-        isProbing_ = false;
-        qCInfo(lcPortalCapture) << "The desktop portal's screenshot interface:"
-                                << (isAvailable() ? "available" : "missing");
-        emit probed(isAvailable());
-    });
+    PortalRequest::readVersion(
+        bus_, QString::fromLatin1(interfaceName), this, [this](uint version) {
+            version_ = version;
+            isProbing_ = false;
+            qCInfo(lcPortalCapture) << "The desktop portal's screenshot interface:"
+                                    << (isAvailable() ? "available" : "missing");
+            emit probed(isAvailable());
+        });
 }
 
 QImage PortalScreenCapture::cropToRect(
@@ -122,9 +111,8 @@ void PortalScreenCapture::captureBelow(QWindow* window, const QRect& rect, Compl
     if (!version_) {
         connect(
             this, &PortalScreenCapture::probed, this,
-            [this, guarded = QPointer<QWindow>(window), rect, done = std::move(done)](bool) mutable {
-                captureBelow(guarded, rect, std::move(done));
-            },
+            [this, guarded = QPointer<QWindow>(window), rect, done = std::move(done)](
+                bool) mutable { captureBelow(guarded, rect, std::move(done)); },
             Qt::SingleShotConnection);
         probe();
         return;
@@ -161,11 +149,12 @@ void PortalScreenCapture::takePicture(QPointer<QWindow> window, QRect rect, Comp
             if (response != PortalRequest::success || !uri.isLocalFile()) {
                 if (uri.isLocalFile())
                     QFile::remove(uri.toLocalFile());
+                // Cancelled is the user's no; anything else is a failure of the desktop's.
                 pictureTaken(window, rect, std::move(done),
-                    response == PortalRequest::success
-                        ? Expected<QImage>(ScreenCaptureError::make(ScreenCaptureError::grabFailed,
-                            QStringLiteral("The desktop gave no picture of the screen")))
-                        : Expected<QImage>(refusedError()));
+                    response == PortalRequest::cancelled
+                        ? Expected<QImage>(refusedError())
+                        : Expected<QImage>(ScreenCaptureError::make(ScreenCaptureError::grabFailed,
+                            QStringLiteral("The desktop gave no picture of the screen"))));
                 return;
             }
             auto* watcher = new QFutureWatcher<Expected<QImage>>(this);

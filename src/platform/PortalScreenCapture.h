@@ -54,7 +54,8 @@ signals:
 
 private:
     void takePicture(QPointer<QWindow> window, QRect rect, Completion done);
-    void pictureTaken(QPointer<QWindow> window, QRect rect, Completion done, Expected<QImage> picture);
+    void pictureTaken(
+        QPointer<QWindow> window, QRect rect, Completion done, Expected<QImage> picture);
 
     QDBusConnection bus_;
     std::unique_ptr<ScreenCapture> windowCapture_;

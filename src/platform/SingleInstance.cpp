@@ -2,7 +2,6 @@
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QThread>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +9,7 @@
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
@@ -43,9 +43,8 @@ QByteArray encodeMessage(Action action, const QStringList& paths)
     if (action != Action::open) {
         const auto named = std::find_if(std::begin(actionNames), std::end(actionNames),
             [action](const auto& entry) { return entry.first == action; });
-        document = QJsonDocument(
-            QJsonObject { { QStringLiteral("action"), QString(named->second) },
-                { QStringLiteral("paths"), list } });
+        document = QJsonDocument(QJsonObject { { QStringLiteral("action"), QString(named->second) },
+            { QStringLiteral("paths"), list } });
     }
     const QByteArray body = document.toJson(QJsonDocument::Compact);
     QByteArray message(headerBytes, Qt::Uninitialized);

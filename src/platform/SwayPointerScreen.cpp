@@ -133,7 +133,11 @@ void SwayPointerScreen::handle(quint32 type, const QByteArray& payload)
         const QJsonObject event = document.object();
         if (event.value(QLatin1String("change")).toString() != QLatin1String("focus"))
             return;
-        name = event.value(QLatin1String("current")).toObject().value(QLatin1String("output")).toString().left(256);
+        name = event.value(QLatin1String("current"))
+                   .toObject()
+                   .value(QLatin1String("output"))
+                   .toString()
+                   .left(256);
     } else if (type == outputEvent) {
         // The outputs changed: ask again.
         send(outputsType, QByteArray());

@@ -363,12 +363,16 @@ TEST_F(KeybindingsManagerTest, TheDesktopsPressRunsAHotKeyAsTheWindowSystemsDoes
     const Case cases[] = {
         { "refused by the X server", [] {}, globalId(), true },
         { "registered", [] {}, passthroughId(), true },
-        { "paused", [&] { keybindings.setHotKeyPaused(passthroughId(), true); }, passthroughId(), false },
-        { "resumed", [&] { keybindings.setHotKeyPaused(passthroughId(), false); }, passthroughId(), true },
-        { "paused, then registered anew", [&] {
-             keybindings.setHotKeyPaused(passthroughId(), true);
-             keybindings.loadKeybindings();
-         }, passthroughId(), true },
+        { "paused", [&] { keybindings.setHotKeyPaused(passthroughId(), true); }, passthroughId(),
+            false },
+        { "resumed", [&] { keybindings.setHotKeyPaused(passthroughId(), false); }, passthroughId(),
+            true },
+        { "paused, then registered anew",
+            [&] {
+                keybindings.setHotKeyPaused(passthroughId(), true);
+                keybindings.loadKeybindings();
+            },
+            passthroughId(), true },
         { "being recorded", [&] { keybindings.setIsRecordingHotKey(true); }, globalId(), false },
         { "recorded", [&] { keybindings.setIsRecordingHotKey(false); }, globalId(), true },
         { "without a key", [&] { keybindings.removeKeybinding(globalId()); }, globalId(), false },

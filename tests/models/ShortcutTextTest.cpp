@@ -59,9 +59,13 @@ TEST(ShortcutText, DesktopsNameTheShortcutsOfPlainKeysInTheirOwnNotation)
     };
     for (const Case& c : cases) {
         const Keybinding binding(QString::fromUtf8(c.key), ModifierFlags(c.modifiers));
-        EXPECT_EQ(desktopShortcutText(binding, DesktopNotation::gnome), QString::fromUtf8(c.gnome)) << c.gnome;
-        EXPECT_EQ(desktopShortcutText(binding, DesktopNotation::portal), QString::fromUtf8(c.portal)) << c.portal;
-        EXPECT_EQ(desktopShortcutText(binding, DesktopNotation::sway), QString::fromUtf8(c.sway)) << c.sway;
+        EXPECT_EQ(desktopShortcutText(binding, DesktopNotation::gnome), QString::fromUtf8(c.gnome))
+            << c.gnome;
+        EXPECT_EQ(
+            desktopShortcutText(binding, DesktopNotation::portal), QString::fromUtf8(c.portal))
+            << c.portal;
+        EXPECT_EQ(desktopShortcutText(binding, DesktopNotation::sway), QString::fromUtf8(c.sway))
+            << c.sway;
     }
     EXPECT_TRUE(desktopShortcutText(Keybinding(), DesktopNotation::gnome).isEmpty());
 }

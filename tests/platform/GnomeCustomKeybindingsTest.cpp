@@ -33,7 +33,9 @@ protected:
     static QString entryKey(const QString& id, const QString& key)
     {
         return gsettings({ "get",
-            QString::fromLatin1(GnomeCustomKeybindings::entrySchema) + u':' + GnomeCustomKeybindings::entryPath(id), key });
+            QString::fromLatin1(GnomeCustomKeybindings::entrySchema) + u':'
+                + GnomeCustomKeybindings::entryPath(id),
+            key });
     }
 
     // Runs one operation to its end; its outcome.
@@ -47,22 +49,29 @@ protected:
 
     GnomeCustomKeybindings keybindings;
     const QList<GnomeCustomKeybindings::Entry> entries {
-        { "toggle", "Lumivo: show and hide", { "/opt/Lumivo It's/lumivo", "--toggle" }, "<Super><Alt>f" },
-        { "passthrough", "Lumivo: passthrough", { "/usr/bin/lumivo", "--passthrough" }, "<Super><Alt>a" },
+        { "toggle", "Lumivo: show and hide", { "/opt/Lumivo It's/lumivo", "--toggle" },
+            "<Super><Alt>f" },
+        { "passthrough", "Lumivo: passthrough", { "/usr/bin/lumivo", "--passthrough" },
+            "<Super><Alt>a" },
     };
 };
 
-TEST_F(GnomeCustomKeybindingsTest, AddingKeepsTheUsersShortcutsAndRemovingTakesOutExactlyWhatItAdded)
+TEST_F(
+    GnomeCustomKeybindingsTest, AddingKeepsTheUsersShortcutsAndRemovingTakesOutExactlyWhatItAdded)
 {
-    const QString own = QStringLiteral("/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/custom0/");
+    const QString own = QStringLiteral(
+        "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/custom0/");
     gsettings({ "set", listSchema, "custom-keybindings", QStringLiteral("['%1']").arg(own) });
 
     ASSERT_TRUE(finish([&](auto done) { keybindings.add(entries, done); }));
-    EXPECT_EQ(list(), QStringLiteral("['%1', '%2', '%3']").arg(own, GnomeCustomKeybindings::entryPath("toggle"),
-                          GnomeCustomKeybindings::entryPath("passthrough")));
+    EXPECT_EQ(list(),
+        QStringLiteral("['%1', '%2', '%3']")
+            .arg(own, GnomeCustomKeybindings::entryPath("toggle"),
+                GnomeCustomKeybindings::entryPath("passthrough")));
     EXPECT_EQ(entryKey("toggle", "binding"), QStringLiteral("'<Super><Alt>f'"));
     // GNOME splits the command as a shell would.
-    EXPECT_EQ(entryKey("toggle", "command"), QStringLiteral(R"("'/opt/Lumivo It'\"'\"'s/lumivo' --toggle")"));
+    EXPECT_EQ(entryKey("toggle", "command"),
+        QStringLiteral(R"("'/opt/Lumivo It'\"'\"'s/lumivo' --toggle")"));
     EXPECT_EQ(entryKey("passthrough", "name"), QStringLiteral("'Lumivo: passthrough'"));
 
     // Adding again leaves one entry each.
@@ -70,13 +79,16 @@ TEST_F(GnomeCustomKeybindingsTest, AddingKeepsTheUsersShortcutsAndRemovingTakesO
     EXPECT_EQ(list().count(QStringLiteral("lumivo-")), 2);
 
     // The user changed a key in GNOME's settings: reading shows it.
-    gsettings({ "set", QString::fromLatin1(GnomeCustomKeybindings::entrySchema) + u':' + GnomeCustomKeybindings::entryPath("toggle"),
+    gsettings({ "set",
+        QString::fromLatin1(GnomeCustomKeybindings::entrySchema) + u':'
+            + GnomeCustomKeybindings::entryPath("toggle"),
         "binding", "'<Control><Alt>l'" });
     std::optional<QList<GnomeCustomKeybindings::Entry>> present;
-    keybindings.read({ "toggle", "passthrough" }, [&](bool ok, QList<GnomeCustomKeybindings::Entry> found) {
-        EXPECT_TRUE(ok);
-        present = found;
-    });
+    keybindings.read(
+        { "toggle", "passthrough" }, [&](bool ok, QList<GnomeCustomKeybindings::Entry> found) {
+            EXPECT_TRUE(ok);
+            present = found;
+        });
     ASSERT_TRUE(pollUntil([&] { return present.has_value(); }, 20000));
     ASSERT_EQ(present->size(), 2);
     EXPECT_EQ(present->at(0).binding, QStringLiteral("<Control><Alt>l"));
@@ -107,8 +119,10 @@ TEST(GnomeCustomKeybindingsText, StringArraysReadAsGsettingsPrintsThem)
         { "nothing", std::nullopt },
     };
     for (const auto& [text, expected] : cases)
-        EXPECT_EQ(GnomeCustomKeybindings::parseStringArray(QString::fromUtf8(text)), expected) << text;
-    EXPECT_EQ(GnomeCustomKeybindings::stringArrayText({ "/a/", "it's" }), QStringLiteral(R"(['/a/', 'it\'s'])"));
+        EXPECT_EQ(GnomeCustomKeybindings::parseStringArray(QString::fromUtf8(text)), expected)
+            << text;
+    EXPECT_EQ(GnomeCustomKeybindings::stringArrayText({ "/a/", "it's" }),
+        QStringLiteral(R"(['/a/', 'it\'s'])"));
     EXPECT_EQ(GnomeCustomKeybindings::stringArrayText({}), QStringLiteral("@as []"));
 }
 

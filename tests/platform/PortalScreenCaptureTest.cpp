@@ -53,7 +53,8 @@ TEST(PortalScreenCaptureTest, WithoutASessionBusCaptureIsUnavailableAndTheWindow
     overlay.setGeometry(0, 0, 200, 100);
     overlay.show();
     std::optional<Expected<QImage>> result;
-    capture.captureBelow(&overlay, QRect(0, 0, 10, 10), [&](Expected<QImage> picture) { result = std::move(picture); });
+    capture.captureBelow(&overlay, QRect(0, 0, 10, 10),
+        [&](Expected<QImage> picture) { result = std::move(picture); });
     ASSERT_TRUE(pollUntil([&] { return result.has_value(); }));
     EXPECT_FALSE(capture.isAvailable());
     ASSERT_FALSE(result->hasValue());
@@ -62,7 +63,8 @@ TEST(PortalScreenCaptureTest, WithoutASessionBusCaptureIsUnavailableAndTheWindow
 
     // The window's own pixels need a capture of its window system, which there is none of.
     std::optional<Expected<QImage>> own;
-    capture.captureWindow(&overlay, QRect(0, 0, 10, 10), [&](Expected<QImage> picture) { own = std::move(picture); });
+    capture.captureWindow(
+        &overlay, QRect(0, 0, 10, 10), [&](Expected<QImage> picture) { own = std::move(picture); });
     ASSERT_TRUE(own && !own->hasValue());
     EXPECT_EQ(own->error().code, ScreenCaptureError::unavailable);
 }

@@ -78,7 +78,8 @@ TEST_F(SingleInstanceTest, ALaterStartHandsOverItsActionAndOlderMessagesStillRea
         { "toggle", {}, Action::toggleWindow, {} },
         { "passthrough", {}, Action::togglePassthrough, {} },
         { "a bare start", {}, Action::open, {} },
-        { "an older start's list", R"(["/tmp/old.lumidoc"])", Action::open, { "/tmp/old.lumidoc" } },
+        { "an older start's list", R"(["/tmp/old.lumidoc"])", Action::open,
+            { "/tmp/old.lumidoc" } },
         { "an older bare start", "[]", Action::open, {} },
         { "an action without paths", R"({"action":"toggle"})", Action::toggleWindow, {} },
     };

@@ -31,7 +31,8 @@ protected:
         server.listen(home.path() + QStringLiteral("/sway-ipc.sock"));
         QObject::connect(&server, &QLocalServer::newConnection, [this] {
             client = server.nextPendingConnection();
-            QObject::connect(client, &QLocalSocket::readyRead, [this] { received += client->readAll(); });
+            QObject::connect(
+                client, &QLocalSocket::readyRead, [this] { received += client->readAll(); });
         });
     }
 
@@ -44,15 +45,17 @@ TEST_F(FakeSway, TheFocusedOutputFollowsSwaysAnswersAndEvents)
 {
     SwayPointerScreen screen(server.fullServerName());
     QSignalSpy changed(&screen, &SwayPointerScreen::focusedOutputChanged);
-    ASSERT_TRUE(pollUntil([&] { return client && received.contains("[\"workspace\",\"output\"]"); }));
+    ASSERT_TRUE(
+        pollUntil([&] { return client && received.contains("[\"workspace\",\"output\"]"); }));
     EXPECT_TRUE(received.startsWith("i3-ipc"));
 
     const QRect primary = QGuiApplication::primaryScreen()->geometry();
     // The outputs: the focused one is found by its name, else (as here, where the screens have
     // other names) by its place.
     client->write(ipcMessage(3,
-        QStringLiteral(R"([{"name":"OTHER-1","focused":false,"rect":{"x":5000,"y":0,"width":10,"height":10}},)"
-                       R"({"name":"HEADLESS-1","focused":true,"rect":{"x":%1,"y":%2,"width":%3,"height":%4}}])")
+        QStringLiteral(
+            R"([{"name":"OTHER-1","focused":false,"rect":{"x":5000,"y":0,"width":10,"height":10}},)"
+            R"({"name":"HEADLESS-1","focused":true,"rect":{"x":%1,"y":%2,"width":%3,"height":%4}}])")
             .arg(primary.x())
             .arg(primary.y())
             .arg(primary.width())

@@ -118,15 +118,15 @@ public slots:
         const QVariantMap& options, QVariantMap& results)
     {
         backend_->calls.append(QStringLiteral("GlobalShortcuts.CreateSession"));
-        backend_->createdWith[session.path()] = readShortcuts(options.value(QStringLiteral("shortcuts")));
+        backend_->createdWith[session.path()]
+            = readShortcuts(options.value(QStringLiteral("shortcuts")));
         backend_->lastSession = session.path();
         results.insert(QStringLiteral("session_handle"), session.path());
         return 0;
     }
 
     uint BindShortcuts(const QDBusObjectPath&, const QDBusObjectPath& session,
-        const WireShortcuts& asked, const QString&, const QVariantMap&,
-        QVariantMap& results)
+        const WireShortcuts& asked, const QString&, const QVariantMap&, QVariantMap& results)
     {
         backend_->calls.append(QStringLiteral("GlobalShortcuts.BindShortcuts"));
         if (backend_->bindMode == QLatin1String("refuse"))
@@ -135,9 +135,12 @@ public slots:
         if (backend_->bindMode == QLatin1String("kde")) {
             for (const WireShortcut& shortcut : backend_->createdWith.value(session.path())) {
                 WireShortcut entry { shortcut.id,
-                    { { QStringLiteral("description"), shortcut.properties.value(QStringLiteral("description")) },
+                    { { QStringLiteral("description"),
+                          shortcut.properties.value(QStringLiteral("description")) },
                         { QStringLiteral("trigger_description"),
-                            triggerDescription(shortcut.properties.value(QStringLiteral("preferred_trigger")).toString()) } } };
+                            triggerDescription(
+                                shortcut.properties.value(QStringLiteral("preferred_trigger"))
+                                    .toString()) } } };
                 bound.append(entry);
             }
         }
@@ -188,7 +191,8 @@ public slots:
         return 0;
     }
 
-    uint PickColor(const QDBusObjectPath&, const QString&, const QString&, const QVariantMap&, QVariantMap&)
+    uint PickColor(
+        const QDBusObjectPath&, const QString&, const QString&, const QVariantMap&, QVariantMap&)
     {
         backend_->calls.append(QStringLiteral("Screenshot.PickColor"));
         return 2;
@@ -239,8 +243,9 @@ public slots:
     QVariantMap LastScreenshotOptions() const { return backend_->lastScreenshotOptions; }
     void FireActivated(const QString& id)
     {
-        QDBusMessage signal = QDBusMessage::createSignal(
-            objectPath, QStringLiteral("org.freedesktop.impl.portal.GlobalShortcuts"), QStringLiteral("Activated"));
+        QDBusMessage signal = QDBusMessage::createSignal(objectPath,
+            QStringLiteral("org.freedesktop.impl.portal.GlobalShortcuts"),
+            QStringLiteral("Activated"));
         signal << QVariant::fromValue(QDBusObjectPath(backend_->lastSession)) << id
                << quint64(QDateTime::currentMSecsSinceEpoch()) << QVariantMap();
         QDBusConnection::sessionBus().send(signal);
@@ -266,7 +271,8 @@ int main(int argc, char** argv)
     Control control(&backend);
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.registerObject(objectPath, &backend)
-        || !bus.registerObject(QStringLiteral("/control"), &control, QDBusConnection::ExportAllSlots)
+        || !bus.registerObject(
+            QStringLiteral("/control"), &control, QDBusConnection::ExportAllSlots)
         || !bus.registerService(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "fake portal backend: cannot register on the bus\n");
         return 1;

@@ -32,12 +32,16 @@ const QString backendName = QStringLiteral("org.freedesktop.impl.portal.desktop.
 class FakePortal {
 public:
     FakePortal()
-        : control_(backendName, QStringLiteral("/control"), QStringLiteral("org.lumivo.test.FakePortal"))
+        : control_(
+            backendName, QStringLiteral("/control"), QStringLiteral("org.lumivo.test.FakePortal"))
     {
     }
 
     void setBindMode(const QString& mode) { control_.call(QStringLiteral("SetBindMode"), mode); }
-    void setScreenshotMode(const QString& mode) { control_.call(QStringLiteral("SetScreenshotMode"), mode); }
+    void setScreenshotMode(const QString& mode)
+    {
+        control_.call(QStringLiteral("SetScreenshotMode"), mode);
+    }
     void setPicture(const QString& path) { control_.call(QStringLiteral("SetPicture"), path); }
     void fireActivated(const QString& id) { control_.call(QStringLiteral("FireActivated"), id); }
     QStringList calls()
@@ -52,7 +56,8 @@ public:
     }
     QVariantMap lastScreenshotOptions()
     {
-        const QDBusReply<QVariantMap> reply = control_.call(QStringLiteral("LastScreenshotOptions"));
+        const QDBusReply<QVariantMap> reply
+            = control_.call(QStringLiteral("LastScreenshotOptions"));
         return reply.value();
     }
 
@@ -65,9 +70,15 @@ protected:
     static void SetUpTestSuite()
     {
         // The backend starts beside the tests; the portal finds it only once it is on the bus.
-        ASSERT_TRUE(pollUntil([] {
-            return QDBusConnection::sessionBus().interface()->isServiceRegistered(backendName).value();
-        }, 10000)) << "the fake portal backend did not come up";
+        ASSERT_TRUE(pollUntil(
+            [] {
+                return QDBusConnection::sessionBus()
+                    .interface()
+                    ->isServiceRegistered(backendName)
+                    .value();
+            },
+            10000))
+            << "the fake portal backend did not come up";
     }
 
     void SetUp() override
@@ -78,8 +89,8 @@ protected:
 
     static QList<PortalGlobalShortcuts::Shortcut> twoShortcuts()
     {
-        return { { QStringLiteral("toggle_window_visibility"), QStringLiteral("Show and hide Lumivo"),
-                     QStringLiteral("LOGO+ALT+f") },
+        return { { QStringLiteral("toggle_window_visibility"),
+                     QStringLiteral("Show and hide Lumivo"), QStringLiteral("LOGO+ALT+f") },
             { QStringLiteral("toggle_pass_through"), QStringLiteral("Switch passthrough"),
                 QStringLiteral("LOGO+ALT+a") } };
     }
@@ -104,8 +115,10 @@ TEST_F(PortalTest, ShortcutsAreBoundThroughASessionThatListsThem)
     EXPECT_TRUE(finished.first().first().toBool()) << qPrintable(shortcuts.failure());
     EXPECT_EQ(shortcuts.state(), PortalGlobalShortcuts::State::bound);
     const QList<PortalGlobalShortcuts::Bound> expected {
-        { QStringLiteral("toggle_window_visibility"), QStringLiteral("Show and hide Lumivo"), QStringLiteral("Meta+Alt+F") },
-        { QStringLiteral("toggle_pass_through"), QStringLiteral("Switch passthrough"), QStringLiteral("Meta+Alt+A") },
+        { QStringLiteral("toggle_window_visibility"), QStringLiteral("Show and hide Lumivo"),
+            QStringLiteral("Meta+Alt+F") },
+        { QStringLiteral("toggle_pass_through"), QStringLiteral("Switch passthrough"),
+            QStringLiteral("Meta+Alt+A") },
     };
     EXPECT_EQ(shortcuts.bound(), expected);
     const QStringList calls = portal.calls();
@@ -125,13 +138,15 @@ TEST_F(PortalTest, AnActivatedShortcutRunsItsCommandAsTheHotKeyDoes)
     QObject::connect(&route, &DesktopShortcutRoute::activated, &keybindings,
         [&keybindings](const QString& id) { keybindings.pressHotKey(id); });
     route.start(twoShortcuts());
-    ASSERT_TRUE(pollUntil([&] { return route.mechanism() == DesktopShortcutRoute::Mechanism::portal; }));
+    ASSERT_TRUE(
+        pollUntil([&] { return route.mechanism() == DesktopShortcutRoute::Mechanism::portal; }));
 
     QStringList posted;
     QObject receiver;
-    for (const QString& name : { QString(NotificationName::toggleWindow), QString(NotificationName::togglePassthrough) }) {
-        NotificationCenter::instance().observe(name, &receiver,
-            [&posted, name](const QVariantMap&) { posted.append(name); });
+    for (const QString& name :
+        { QString(NotificationName::toggleWindow), QString(NotificationName::togglePassthrough) }) {
+        NotificationCenter::instance().observe(
+            name, &receiver, [&posted, name](const QVariantMap&) { posted.append(name); });
     }
     struct Case {
         const char* id;
@@ -152,8 +167,10 @@ TEST_F(PortalTest, AnActivatedShortcutRunsItsCommandAsTheHotKeyDoes)
         portal.fireActivated(QString::fromLatin1(test.id));
         // A later press of the other command is the mark that this one has been handled.
         portal.fireActivated(QStringLiteral("toggle_window_visibility"));
-        ASSERT_TRUE(pollUntil([&] { return posted.contains(QString(NotificationName::toggleWindow))
-                                          && posted.size() >= test.expected.size() + 1; }));
+        ASSERT_TRUE(pollUntil([&] {
+            return posted.contains(QString(NotificationName::toggleWindow))
+                && posted.size() >= test.expected.size() + 1;
+        }));
         posted.removeLast();
         EXPECT_EQ(posted, test.expected);
     }
@@ -167,7 +184,8 @@ TEST_F(PortalTest, ABindingThatFailsOrBindsNothingFallsBackToTheCommandLine)
         DesktopShortcutRoute route(waylandSession(), QDBusConnection::sessionBus());
         route.start(twoShortcuts());
         EXPECT_EQ(route.mechanism(), DesktopShortcutRoute::Mechanism::binding);
-        ASSERT_TRUE(pollUntil([&] { return route.mechanism() != DesktopShortcutRoute::Mechanism::binding; }));
+        ASSERT_TRUE(pollUntil(
+            [&] { return route.mechanism() != DesktopShortcutRoute::Mechanism::binding; }));
         EXPECT_EQ(route.mechanism(), DesktopShortcutRoute::Mechanism::commandLine);
         EXPECT_FALSE(route.portalFailure().isEmpty());
         EXPECT_TRUE(route.boundShortcuts().isEmpty());
@@ -213,7 +231,8 @@ TEST_F(PortalTest, TheScreenshotIsCroppedAndItsFileRemoved)
 
     const QRect bottomRight(desktop.center() + QPoint(10, 10), QSize(40, 30));
     std::optional<Expected<QImage>> result;
-    capture.captureBelow(nullptr, bottomRight, [&result](Expected<QImage> picture) { result = std::move(picture); });
+    capture.captureBelow(
+        nullptr, bottomRight, [&result](Expected<QImage> picture) { result = std::move(picture); });
     ASSERT_TRUE(pollUntil([&] { return result.has_value(); }));
     ASSERT_TRUE(result->hasValue()) << qPrintable(result->error().message);
     const QImage& part = **result;
@@ -234,7 +253,8 @@ TEST_F(PortalTest, ARefusedScreenshotIsToldAsRefused)
     PortalScreenCapture capture(QDBusConnection::sessionBus(), nullptr);
     std::optional<Expected<QImage>> result;
     // Asked before the portal's version is known: the capture waits for it.
-    capture.captureBelow(nullptr, QRect(0, 0, 10, 10), [&result](Expected<QImage> picture) { result = std::move(picture); });
+    capture.captureBelow(nullptr, QRect(0, 0, 10, 10),
+        [&result](Expected<QImage> picture) { result = std::move(picture); });
     ASSERT_TRUE(pollUntil([&] { return result.has_value(); }));
     ASSERT_FALSE(result->hasValue());
     EXPECT_EQ(result->error().code, ScreenCaptureError::refused);

@@ -54,8 +54,13 @@ PORTAL
   wl_run "$WL_FAKE_PORTAL" org.freedesktop.impl.portal.desktop.lumivotest \
     >"$E2E_WORK/fake-portal.log" 2>&1 &
   e2e_track $!
-  e2e_wait_until 10 wl_bus_has org.freedesktop.impl.portal.desktop.lumivotest \
+  e2e_wait_until 30 wl_bus_has org.freedesktop.impl.portal.desktop.lumivotest \
     || { e2e_log "the fake portal backend did not start"; return 1; }
+  # The desktop's picture: left half red, right half blue.
+  convert -size "$((WL_SIZE_W / 2))x$WL_SIZE_H" xc:red -size "$((WL_SIZE_W / 2))x$WL_SIZE_H" xc:blue \
+    +append "$E2E_WORK/pictures/desktop.png"
+  chmod 644 "$E2E_WORK/pictures/desktop.png"
+  wl_portal SetPicture "string:$E2E_WORK/pictures/desktop.png" >/dev/null
 
   # XWayland accepts every local client, as a session's own would through its cookie.
   printf '#!/bin/sh\nexec /usr/bin/Xwayland "$@" -ac\n' >"$E2E_WORK/xwayland"

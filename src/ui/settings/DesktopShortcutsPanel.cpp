@@ -18,8 +18,10 @@ struct GlobalCommand {
 };
 
 const GlobalCommand globalCommands[] = {
-    { KeybindingsManager::globalHotKeyCommandId, QLatin1StringView("--toggle"), "show and hide Lumivo" },
-    { KeybindingsManager::passthroughHotKeyCommandId, QLatin1StringView("--passthrough"), "switch passthrough" },
+    { KeybindingsManager::globalHotKeyCommandId, QLatin1StringView("--toggle"),
+        "show and hide Lumivo" },
+    { KeybindingsManager::passthroughHotKeyCommandId, QLatin1StringView("--passthrough"),
+        "switch passthrough" },
 };
 
 // GNOME's "<Super><Alt>f" as the page shows keys: "Super+Alt+F".
@@ -63,7 +65,8 @@ DesktopShortcutsPanel::DesktopShortcutsPanel(DesktopShortcutRoute& route,
     if (gnome_) {
         gnomeButton_ = new QPushButton(this);
         gnomeButton_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        connect(gnomeButton_, &QPushButton::clicked, this, &DesktopShortcutsPanel::toggleGnomeShortcuts);
+        connect(gnomeButton_, &QPushButton::clicked, this,
+            &DesktopShortcutsPanel::toggleGnomeShortcuts);
         layout->addWidget(gnomeButton_, 0, Qt::AlignLeft);
     }
     connect(&route_, &DesktopShortcutRoute::changed, this, [this] {
@@ -77,7 +80,7 @@ DesktopShortcutsPanel::DesktopShortcutsPanel(DesktopShortcutRoute& route,
 QString DesktopShortcutsPanel::gnomeEntryId(const QString& commandId)
 {
     return commandId == KeybindingsManager::globalHotKeyCommandId ? QStringLiteral("toggle")
-                                                                 : QStringLiteral("passthrough");
+                                                                  : QStringLiteral("passthrough");
 }
 
 void DesktopShortcutsPanel::refresh()
@@ -87,15 +90,16 @@ void DesktopShortcutsPanel::refresh()
     QStringList ids;
     for (const GlobalCommand& command : globalCommands)
         ids.append(gnomeEntryId(QString(command.commandId)));
-    gnome_->read(ids, [self = QPointer(this)](bool ok, QList<GnomeCustomKeybindings::Entry> present) {
-        if (!self)
-            return;
-        if (ok)
-            self->gnomeEntries_ = std::move(present);
-        else
-            self->gnomeEntries_.reset();
-        self->showState();
-    });
+    gnome_->read(
+        ids, [self = QPointer(this)](bool ok, QList<GnomeCustomKeybindings::Entry> present) {
+            if (!self)
+                return;
+            if (ok)
+                self->gnomeEntries_ = std::move(present);
+            else
+                self->gnomeEntries_.reset();
+            self->showState();
+        });
 }
 
 std::optional<bool> DesktopShortcutsPanel::reachesCommands() const
@@ -118,7 +122,8 @@ QList<GnomeCustomKeybindings::Entry> DesktopShortcutsPanel::gnomeEntriesToAdd() 
 {
     QList<GnomeCustomKeybindings::Entry> entries;
     for (const GlobalCommand& command : globalCommands) {
-        const std::optional<Keybinding> binding = keybindings_.getKeybinding(QString(command.commandId));
+        const std::optional<Keybinding> binding
+            = keybindings_.getKeybinding(QString(command.commandId));
         entries.append({ gnomeEntryId(QString(command.commandId)),
             QStringLiteral("Lumivo: %1").arg(QString::fromLatin1(command.purpose)),
             { program_, QString(command.argument) },
@@ -131,7 +136,8 @@ void DesktopShortcutsPanel::showState()
 {
     setVisible(route_.mechanism() != DesktopShortcutRoute::Mechanism::x11Grabs);
     if (gnomeButton_)
-        gnomeButton_->setVisible(route_.mechanism() == DesktopShortcutRoute::Mechanism::commandLine);
+        gnomeButton_->setVisible(
+            route_.mechanism() == DesktopShortcutRoute::Mechanism::commandLine);
     const QString desktop = route_.session().desktopName();
     switch (route_.mechanism()) {
     case DesktopShortcutRoute::Mechanism::x11Grabs:
@@ -158,9 +164,11 @@ void DesktopShortcutsPanel::showState()
         if (gnome_) {
             const bool added = gnomeEntries_ && !gnomeEntries_->isEmpty();
             QStringList keys;
-            for (const GnomeCustomKeybindings::Entry& entry : gnomeEntries_.value_or(QList<GnomeCustomKeybindings::Entry>())) {
-                keys.append(QStringLiteral("%1 (%2)").arg(
-                    entry.binding.isEmpty() ? QStringLiteral("no keys") : gnomeAcceleratorText(entry.binding),
+            for (const GnomeCustomKeybindings::Entry& entry :
+                gnomeEntries_.value_or(QList<GnomeCustomKeybindings::Entry>())) {
+                keys.append(QStringLiteral("%1 (%2)").arg(entry.binding.isEmpty()
+                        ? QStringLiteral("no keys")
+                        : gnomeAcceleratorText(entry.binding),
                     entry.id == QLatin1String("toggle") ? QStringLiteral("show and hide")
                                                         : QStringLiteral("passthrough")));
             }
@@ -179,26 +187,30 @@ void DesktopShortcutsPanel::showState()
         }
         QStringList lines;
         for (const GlobalCommand& command : globalCommands) {
-            const std::optional<Keybinding> binding = keybindings_.getKeybinding(QString(command.commandId));
+            const std::optional<Keybinding> binding
+                = keybindings_.getKeybinding(QString(command.commandId));
             const QStringList commandLine { program_, QString(command.argument) };
             if (route_.session().desktop == DesktopSession::Desktop::wlroots) {
-                const QString keys = binding ? desktopShortcutText(*binding, DesktopNotation::sway) : QString();
+                const QString keys
+                    = binding ? desktopShortcutText(*binding, DesktopNotation::sway) : QString();
                 lines.append(QStringLiteral("bindsym %1 exec %2")
                                  .arg(keys.isEmpty() ? QStringLiteral("KEYS") : keys,
                                      GnomeCustomKeybindings::commandLineText(commandLine)));
             } else {
-                lines.append(QStringLiteral("%1: %2").arg(binding ? shortcutText(*binding) : QStringLiteral("keys of your choice"),
+                lines.append(QStringLiteral("%1: %2").arg(
+                    binding ? shortcutText(*binding) : QStringLiteral("keys of your choice"),
                     GnomeCustomKeybindings::commandLineText(commandLine)));
             }
         }
-        text_->setText(QStringLiteral("Under Wayland, %1 gives Lumivo's global shortcuts to it only "
-                                      "while one of its windows has the focus. To use them from any "
-                                      "window, add these to %2's own keyboard shortcuts%3:\n%4")
-                           .arg(desktop, desktop,
-                               route_.session().desktop == DesktopSession::Desktop::wlroots
-                                   ? QStringLiteral(" (its configuration file)")
-                                   : QString(),
-                               lines.join(u'\n')));
+        text_->setText(
+            QStringLiteral("Under Wayland, %1 gives Lumivo's global shortcuts to it only "
+                           "while one of its windows has the focus. To use them from any "
+                           "window, add these to %2's own keyboard shortcuts%3:\n%4")
+                .arg(desktop, desktop,
+                    route_.session().desktop == DesktopSession::Desktop::wlroots
+                        ? QStringLiteral(" (its configuration file)")
+                        : QString(),
+                    lines.join(u'\n')));
         break;
     }
     }

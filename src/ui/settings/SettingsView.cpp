@@ -6,10 +6,10 @@
 #include "managers/KeybindingsManager.h"
 #include "models/ShortcutText.h"
 #include "platform/Defaults.h"
+#include "platform/DesktopShortcutRoute.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/LoginItemManager.h"
 #include "platform/ScreenCapture.h"
-#include "platform/DesktopShortcutRoute.h"
 #include "platform/X11WindowSystem.h"
 #include "ui/settings/ApiKeyRow.h"
 #include "ui/settings/CapabilityRow.h"
@@ -112,8 +112,9 @@ QWidget* SettingsView::makeCapabilities()
         isWayland() ? QStringLiteral("the desktop portal") : QStringLiteral("an X11 session"),
         QStringLiteral("Enables the snip tool and the color picker to capture the screen."), box);
     hotKeysRow_ = new CapabilityRow(QStringLiteral("Global hot keys"),
-        isWayland() ? QStringLiteral("the X server and the desktop") : QStringLiteral("the X server"),
-            QStringLiteral("Show and hide Lumivo, and switch passthrough, from any window."), box);
+        isWayland() ? QStringLiteral("the X server and the desktop")
+                    : QStringLiteral("the X server"),
+        QStringLiteral("Show and hide Lumivo, and switch passthrough, from any window."), box);
     connect(hotKeysRow_->addMissingAction(QStringLiteral("Try Again")), &QPushButton::clicked, this,
         &SettingsView::retryHotKeys);
     for (CapabilityRow* row : { compositorRow_, systemTrayRow_, screenCaptureRow_, hotKeysRow_ })
@@ -170,9 +171,12 @@ QWidget* SettingsView::makeHotKey()
     if (peers_.shortcutRoute) {
         desktopShortcuts_ = new DesktopShortcutsPanel(*peers_.shortcutRoute, *peers_.keybindings,
             peers_.gnomeKeybindings,
-            peers_.program.isEmpty() ? QCoreApplication::applicationFilePath() : peers_.program, box);
-        connect(desktopShortcuts_, &DesktopShortcutsPanel::stateChanged, this, &SettingsView::checkHotKeys);
-        connect(desktopShortcuts_, &DesktopShortcutsPanel::userWarning, this, &SettingsView::userWarning);
+            peers_.program.isEmpty() ? QCoreApplication::applicationFilePath() : peers_.program,
+            box);
+        connect(desktopShortcuts_, &DesktopShortcutsPanel::stateChanged, this,
+            &SettingsView::checkHotKeys);
+        connect(desktopShortcuts_, &DesktopShortcutsPanel::userWarning, this,
+            &SettingsView::userWarning);
         layout->addWidget(desktopShortcuts_);
     }
     configureShortcuts_ = new QPushButton(QStringLiteral("Configure Keyboard Shortcuts"), box);
@@ -233,10 +237,9 @@ void SettingsView::checkScreenCapture()
             "Screen capture is unavailable, so the snip tool, the color picker and the AI "
             "assistant's screenshot cannot read the screen. Under Wayland it goes through the "
             "desktop portal: install xdg-desktop-portal with your desktop's part of it "
-            "(xdg-desktop-portal-gnome, -kde or -wlr). Where the desktop asked whether Lumivo "
-            "may take pictures of the screen and was told no, allow it again in its privacy "
-            "settings (GNOME keeps the answer in its permission store: \"flatpak permission-reset\" "
-            "or its Settings, Apps page clears it).")
+            "(xdg-desktop-portal-gnome, -kde or -wlr). GNOME asks once whether Lumivo may take "
+            "pictures of the screen and keeps the answer: if it was no, reset the desktop "
+            "portal's stored permission for screenshots.")
         : QStringLiteral(
             "Screen capture is unavailable, so the snip tool and the color picker cannot read the "
             "screen. It needs an X11 session: log in to one, or start Lumivo through XWayland.");

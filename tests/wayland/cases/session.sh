@@ -88,11 +88,6 @@ wl_snip_image() {
 wl_has_snip_image() { [ -n "$(wl_snip_image)" ]; }
 
 wl_case_a_snip_captures_the_screen_through_the_portal() {
-  # The desktop's picture: left half red, right half blue.
-  convert -size "$((WL_SIZE_W / 2))x$WL_SIZE_H" xc:red -size "$((WL_SIZE_W / 2))x$WL_SIZE_H" xc:blue \
-    +append "$E2E_WORK/pictures/desktop.png"
-  chmod 644 "$E2E_WORK/pictures/desktop.png"
-  wl_portal SetPicture "string:$E2E_WORK/pictures/desktop.png" >/dev/null
   e2e_check "the overlay appears" wl_start_and_wait_for_overlay || return
   wl_click 640 300
   wl_key s
@@ -104,7 +99,7 @@ wl_case_a_snip_captures_the_screen_through_the_portal() {
   e2e_check "the portal's file is removed" test -n "$written" -a ! -e "$written"
   local image
   image=$(wl_snip_image)
-  [ -n "$image" ] && cp "$image" "$E2E_OUTPUT/wayland-snip.png"
+  [ -n "$image" ] && cp "$image" "$E2E_OUTPUT/wayland-snip-picture.png"
   e2e_check "the snip shows the right half of the desktop's picture (blue)" \
     test "$(wl_pixel "$image" 10 10)" = "0,0,255"
   wl_screenshot "wayland-snip"

@@ -8,6 +8,7 @@
 //   key super+alt+f ...      presses and releases each combination
 //   click X Y                left click at (X, Y) of the layout, which is WIDTH × HEIGHT
 //   drag X1 Y1 X2 Y2
+//   scroll X Y NOTCHES       turns the wheel at (X, Y), towards the user for positive notches
 // The devices live as long as the program: sway 1.7 ends when a virtual keyboard that an
 // XWayland window used goes away.
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
@@ -46,7 +47,9 @@ void global(void*, wl_registry* registry, uint32_t name, const char* interface, 
             wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
 }
 
-void globalRemove(void*, wl_registry*, uint32_t) { }
+void globalRemove(void*, wl_registry*, uint32_t)
+{
+}
 
 const wl_registry_listener registryListener { global, globalRemove };
 
@@ -61,9 +64,16 @@ const std::map<std::string, uint32_t>& keyCodes()
 {
     static const std::map<std::string, uint32_t> codes = [] {
         std::map<std::string, uint32_t> table {
-            { "super", KEY_LEFTMETA }, { "alt", KEY_LEFTALT }, { "ctrl", KEY_LEFTCTRL },
-            { "shift", KEY_LEFTSHIFT }, { "escape", KEY_ESC }, { "return", KEY_ENTER },
-            { "space", KEY_SPACE }, { "tab", KEY_TAB }, { "backspace", KEY_BACKSPACE },
+            { "super", KEY_LEFTMETA },
+            { "alt", KEY_LEFTALT },
+            { "ctrl", KEY_LEFTCTRL },
+            { "shift", KEY_LEFTSHIFT },
+            { "escape", KEY_ESC },
+            { "return", KEY_ENTER },
+            { "space", KEY_SPACE },
+            { "tab", KEY_TAB },
+            { "backspace", KEY_BACKSPACE },
+            { "comma", KEY_COMMA },
         };
         const char* letters = "qwertyuiop";
         for (int i = 0; letters[i]; ++i)
@@ -106,11 +116,14 @@ bool uploadKeymap(zwp_virtual_keyboard_v1* keyboard)
 
 void sendKey(wl_display* display, zwp_virtual_keyboard_v1* keyboard, uint32_t key, bool pressed)
 {
-    zwp_virtual_keyboard_v1_key(keyboard, now(), key, pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+    zwp_virtual_keyboard_v1_key(keyboard, now(), key,
+        pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
     // XKB key codes are the Linux ones plus 8.
     xkb_state_update_key(keyState, key + 8, pressed ? XKB_KEY_DOWN : XKB_KEY_UP);
-    zwp_virtual_keyboard_v1_modifiers(keyboard, xkb_state_serialize_mods(keyState, XKB_STATE_MODS_DEPRESSED),
-        xkb_state_serialize_mods(keyState, XKB_STATE_MODS_LATCHED), xkb_state_serialize_mods(keyState, XKB_STATE_MODS_LOCKED),
+    zwp_virtual_keyboard_v1_modifiers(keyboard,
+        xkb_state_serialize_mods(keyState, XKB_STATE_MODS_DEPRESSED),
+        xkb_state_serialize_mods(keyState, XKB_STATE_MODS_LATCHED),
+        xkb_state_serialize_mods(keyState, XKB_STATE_MODS_LOCKED),
         xkb_state_serialize_layout(keyState, XKB_STATE_LAYOUT_EFFECTIVE));
     wl_display_roundtrip(display);
 }
@@ -121,7 +134,8 @@ std::vector<uint32_t> parseCombination(const std::string& combination)
     size_t start = 0;
     while (start <= combination.size()) {
         const size_t end = combination.find('+', start);
-        const std::string name = combination.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string name
+            = combination.substr(start, end == std::string::npos ? std::string::npos : end - start);
         const auto found = keyCodes().find(name);
         if (found == keyCodes().end()) {
             std::fprintf(stderr, "wayland-input: unknown key %s\n", name.c_str());
@@ -135,9 +149,11 @@ std::vector<uint32_t> parseCombination(const std::string& combination)
     return keys;
 }
 
-void pointTo(wl_display* display, zwlr_virtual_pointer_v1* pointer, long x, long y, long width, long height)
+void pointTo(
+    wl_display* display, zwlr_virtual_pointer_v1* pointer, long x, long y, long width, long height)
 {
-    zwlr_virtual_pointer_v1_motion_absolute(pointer, now(), uint32_t(x), uint32_t(y), uint32_t(width), uint32_t(height));
+    zwlr_virtual_pointer_v1_motion_absolute(
+        pointer, now(), uint32_t(x), uint32_t(y), uint32_t(width), uint32_t(height));
     zwlr_virtual_pointer_v1_frame(pointer);
     wl_display_roundtrip(display);
 }
@@ -169,13 +185,16 @@ int main(int argc, char** argv)
     wl_registry_add_listener(registry, &registryListener, nullptr);
     wl_display_roundtrip(display);
     if (!seat || !keyboardManager || !pointerManager) {
-        std::fprintf(stderr, "wayland-input: the compositor offers no virtual keyboard or pointer\n");
+        std::fprintf(
+            stderr, "wayland-input: the compositor offers no virtual keyboard or pointer\n");
         return 1;
     }
-    zwp_virtual_keyboard_v1* keyboard = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(keyboardManager, seat);
+    zwp_virtual_keyboard_v1* keyboard
+        = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(keyboardManager, seat);
     if (!uploadKeymap(keyboard))
         return 1;
-    zwlr_virtual_pointer_v1* pointer = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointerManager, seat);
+    zwlr_virtual_pointer_v1* pointer
+        = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointerManager, seat);
     wl_display_roundtrip(display);
 
     char line[1024];
@@ -193,7 +212,8 @@ int main(int argc, char** argv)
                 for (auto key = keys.rbegin(); key != keys.rend(); ++key)
                     sendKey(display, keyboard, *key, false);
             }
-        } else if ((words[0] == "click" && words.size() == 3) || (words[0] == "drag" && words.size() == 5)) {
+        } else if ((words[0] == "click" && words.size() == 3)
+            || (words[0] == "drag" && words.size() == 5)) {
             std::vector<long> n;
             for (size_t i = 1; i < words.size(); ++i)
                 n.push_back(std::strtol(words[i].c_str(), nullptr, 10));
@@ -202,9 +222,22 @@ int main(int argc, char** argv)
             if (words[0] == "drag") {
                 constexpr int steps = 10;
                 for (int step = 1; step <= steps; ++step)
-                    pointTo(display, pointer, n[0] + (n[2] - n[0]) * step / steps, n[1] + (n[3] - n[1]) * step / steps, width, height);
+                    pointTo(display, pointer, n[0] + (n[2] - n[0]) * step / steps,
+                        n[1] + (n[3] - n[1]) * step / steps, width, height);
             }
             button(display, pointer, false);
+        } else if (words[0] == "scroll" && words.size() == 4) {
+            pointTo(display, pointer, std::strtol(words[1].c_str(), nullptr, 10),
+                std::strtol(words[2].c_str(), nullptr, 10), width, height);
+            const int notches = int(std::strtol(words[3].c_str(), nullptr, 10));
+            for (int i = 0; i < std::abs(notches); ++i) {
+                const int direction = notches > 0 ? 1 : -1;
+                zwlr_virtual_pointer_v1_axis_source(pointer, WL_POINTER_AXIS_SOURCE_WHEEL);
+                zwlr_virtual_pointer_v1_axis_discrete(pointer, now(),
+                    WL_POINTER_AXIS_VERTICAL_SCROLL, wl_fixed_from_int(15 * direction), direction);
+                zwlr_virtual_pointer_v1_frame(pointer);
+                wl_display_roundtrip(display);
+            }
         } else {
             std::fprintf(stderr, "wayland-input: unknown command %s\n", words[0].c_str());
         }
