@@ -2,6 +2,9 @@
 
 #include "platform/KeyCodes.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -44,4 +47,42 @@ QStringList shortcutKeyCaps(const Keybinding& keybinding)
 QString shortcutText(const Keybinding& keybinding)
 {
     return shortcutKeyCaps(keybinding).join(QLatin1Char('+'));
+}
+
+QString desktopShortcutText(const Keybinding& keybinding, DesktopNotation notation)
+{
+    const QStringList caps = shortcutKeyCaps(keybinding);
+    if (caps.isEmpty())
+        return QString();
+    static const QRegularExpression plainKey(QStringLiteral("^([A-Z0-9]|F([1-9]|1[0-9]|2[0-4]))$"));
+    const QString key = caps.last();
+    if (!plainKey.match(key).hasMatch())
+        return QString();
+    struct Names {
+        const char* cap;
+        const char* gnome;
+        const char* portal;
+        const char* sway;
+    };
+    static const std::array<Names, 4> modifiers { {
+        { "Ctrl", "<Control>", "CTRL", "Ctrl" },
+        { "Super", "<Super>", "LOGO", "Mod4" },
+        { "Alt", "<Alt>", "ALT", "Mod1" },
+        { "Shift", "<Shift>", "SHIFT", "Shift" },
+    } };
+    QStringList parts;
+    for (const QString& cap : caps.mid(0, caps.size() - 1)) {
+        const auto named = std::find_if(modifiers.begin(), modifiers.end(),
+            [&cap](const Names& names) { return cap == QLatin1String(names.cap); });
+        if (named == modifiers.end())
+            return QString(); // Fn has no key here
+        parts.append(QString::fromLatin1(notation == DesktopNotation::gnome ? named->gnome
+                : notation == DesktopNotation::portal                       ? named->portal
+                                                                            : named->sway));
+    }
+    const QString keyName = key.size() == 1 ? key.toLower() : key;
+    if (notation == DesktopNotation::gnome)
+        return parts.join(QString()) + keyName;
+    parts.append(keyName);
+    return parts.join(QLatin1Char('+'));
 }

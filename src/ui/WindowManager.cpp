@@ -1,6 +1,7 @@
 #include "ui/WindowManager.h"
 
 #include "extensions/ScreenExtensions.h"
+#include "platform/PointerScreen.h"
 #include "platform/ScreenCapture.h"
 #include "platform/X11WindowSystem.h"
 #include "ui/CustomCursor.h"
@@ -26,6 +27,12 @@ WindowManager::WindowManager(bool launchedAtLogin, QObject* parent)
 WindowManager::~WindowManager()
 {
     delete window_;
+}
+
+void WindowManager::useWaylandSession(std::unique_ptr<PointerScreen> pointerScreen)
+{
+    isWaylandSession_ = true;
+    pointerScreen_ = std::move(pointerScreen);
 }
 
 OverlayWindow* WindowManager::window() const
@@ -61,8 +68,12 @@ QString WindowManager::frameText(const QRectF& frame)
 
 QScreen* WindowManager::chooseScreen() const
 {
-    if (QScreen* screen = activeScreen())
+    if (isWaylandSession_) {
+        if (QScreen* screen = pointerScreen_ ? pointerScreen_->screen() : nullptr)
+            return screen;
+    } else if (QScreen* screen = activeScreen()) {
         return screen;
+    }
     if (QScreen* primary = QGuiApplication::primaryScreen())
         return primary;
     const QList<QScreen*> screens = QGuiApplication::screens();
@@ -110,6 +121,8 @@ bool WindowManager::hasCompositor() const
 {
     if (compositorCheck_)
         return compositorCheck_();
+    if (isWaylandSession_)
+        return true;
     return !X11WindowSystem::isAvailable() || X11WindowSystem::hasCompositingManager();
 }
 

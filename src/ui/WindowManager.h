@@ -8,9 +8,11 @@
 #include <QRectF>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class OverlayWindow;
+class PointerScreen;
 class QScreen;
 class QWidget;
 class ScreenCapture;
@@ -41,6 +43,11 @@ public:
     // Whether translucency shows what lies behind; by default asks the X server (always true
     // elsewhere, where nothing could be captured).
     void setCompositorCheck(std::function<bool()> check) { compositorCheck_ = std::move(check); }
+    // A Wayland session (through XWayland): the desktop composites every window, and the
+    // pointer's position XWayland reports is stale over native windows, so the overlay opens on
+    // the screen the source reports for the pointer, else on the primary one (never by
+    // QCursor::pos()). The source may be null.
+    void useWaylandSession(std::unique_ptr<PointerScreen> pointerScreen);
     // The frame of the screen the overlay is placed on; by default the screen's geometry.
     void setScreenFrameSource(std::function<QRectF(QScreen*)> source)
     {
@@ -92,6 +99,8 @@ private:
     ScreenCapture* screenCapture_ = nullptr;
     std::function<bool()> compositorCheck_;
     std::function<QRectF(QScreen*)> screenFrameSource_;
+    bool isWaylandSession_ = false;
+    std::unique_ptr<PointerScreen> pointerScreen_;
     std::optional<quint32> previouslyActiveWindow_;
     bool isPassthroughMode_ = false;
     bool toldNoCompositor_ = false;

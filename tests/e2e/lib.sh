@@ -140,12 +140,14 @@ e2e_log_file() { printf '%s/.local/share/Lumivo/Logs/lumivo.log' "$E2E_HOME"; }
 # goes to E2E_WORK/lumivo-run.log.
 e2e_run_lumivo() {
   env -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_RUNTIME_DIR \
+    -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE \
     HOME="$E2E_HOME" "$LUMIVO" "$@" >>"$E2E_WORK/lumivo-run.log" 2>&1
 }
 
 # e2e_start_lumivo ARGS...: starts the program in E2E_HOME; its pid is in E2E_LUMIVO_PID.
 e2e_start_lumivo() {
   env -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_RUNTIME_DIR \
+    -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE \
     HOME="$E2E_HOME" "${E2E_EXTRA_ENV[@]}" "$LUMIVO" "$@" >>"$E2E_WORK/lumivo.log" 2>&1 &
   E2E_LUMIVO_PID=$!
   e2e_track "$E2E_LUMIVO_PID"
