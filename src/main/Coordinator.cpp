@@ -21,16 +21,16 @@
 #include "managers/KeyboardManager.h"
 #include "managers/LeftToolbarManager.h"
 #include "managers/MetricsManager.h"
-#include "managers/UpdateManager.h"
 #include "managers/StateCapture.h"
 #include "managers/StoreCanvasEditing.h"
 #include "managers/UIManager.h"
+#include "managers/UpdateManager.h"
 #include "managers/ZoomManager.h"
 #include "models/ShortcutText.h"
+#include "platform/AppVersion.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopIcons.h"
-#include "platform/AppVersion.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/InstallRoot.h"
 #include "platform/LoginItemManager.h"
@@ -40,7 +40,6 @@
 #include "platform/X11WindowSystem.h"
 #include "ui/ContentView.h"
 #include "ui/CustomCursor.h"
-#include "ui/explorer/BoardExplorerView.h"
 #include "ui/OverlayFileDialogs.h"
 #include "ui/OverlayWindow.h"
 #include "ui/OverlayZoomWindow.h"
@@ -49,11 +48,12 @@
 #include "ui/TooltipState.h"
 #include "ui/UIManagerCanvasPanels.h"
 #include "ui/UserNotifier.h"
-#include "ui/colorselector/ColorSelectorView.h"
-#include "ui/colorselector/CornerRadiusEditorView.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
+#include "ui/colorselector/ColorSelectorView.h"
+#include "ui/colorselector/CornerRadiusEditorView.h"
 #include "ui/combos/ComboView.h"
+#include "ui/explorer/BoardExplorerView.h"
 #include "ui/palette/AIPromptView.h"
 #include "ui/palette/CommandPaletteView.h"
 #include "ui/palette/PalettePageTable.h"
@@ -95,15 +95,18 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     metricsManager_ = std::make_unique<MetricsManager>(*environment_.defaults);
     updateManager_ = std::make_unique<UpdateManager>(*environment_.defaults,
         environment_.clock ? *environment_.clock : Clock::system(),
-        InstallRoot::forExecutable(QCoreApplication::applicationFilePath()), QString(AppVersion::currentVersion));
+        InstallRoot::forExecutable(QCoreApplication::applicationFilePath()),
+        QString(AppVersion::currentVersion));
     if (notifier) {
         // On the updates page the failure shows in red; elsewhere the user is told in a box.
-        connect(updateManager_.get(), &UpdateManager::userWarning, notifier, [this, notifier](const QString& message) {
-            const bool pageShown = windowManager_ && windowManager_->isVisible()
-                && commandPaletteManager_ && commandPaletteManager_->content() == CommandPaletteContent::updates;
-            if (!pageShown)
-                notifier->warn(message);
-        });
+        connect(updateManager_.get(), &UpdateManager::userWarning, notifier,
+            [this, notifier](const QString& message) {
+                const bool pageShown = windowManager_ && windowManager_->isVisible()
+                    && commandPaletteManager_
+                    && commandPaletteManager_->content() == CommandPaletteContent::updates;
+                if (!pageShown)
+                    notifier->warn(message);
+            });
     }
 
     if (!environment_.hotKeys) {
@@ -142,7 +145,7 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     commandPaletteManager_ = std::make_unique<CommandPaletteManager>(*uiManager_);
     canvasPanels_ = std::make_unique<UIManagerCanvasPanels>(*uiManager_, *commandPaletteManager_);
     leftToolbarManager_ = std::make_unique<LeftToolbarManager>(*uiManager_);
-    windowManager_ = std::make_unique<WindowManager>(environment_.launchedAtLogin);
+    windowManager_ = std::make_unique<WindowManager>(environment_.launchedAtLogin, *uiManager_);
     windowManager_->setScreenCapture(environment_.screenCapture);
     zoomWindow_ = std::make_unique<OverlayZoomWindow>(*windowManager_, environment_.screenCapture);
     zoomManager_ = std::make_unique<ZoomManager>(*zoomWindow_, *environment_.clock);
@@ -460,7 +463,8 @@ void Coordinator::registerPalettePages()
     palettePages_->registerPage(
         CommandPaletteContent::ai,
         [this](CommandPaletteController& controller, QWidget* parent) -> QWidget* {
-            return new AIPromptView(*aiManager_,
+            return new AIPromptView(
+                *aiManager_,
                 [palette = &controller](const QString& text) { palette->setSearchText(text); },
                 parent);
         },
@@ -497,8 +501,12 @@ void Coordinator::registerPalettePages()
     palettePages_->registerPage(
         CommandPaletteContent::updates,
         [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
-            return new UpdateView(*updateManager_,
-                [this](const QUrl& url) { performStandardAction(MenuAction::openLink, url.toString()); }, parent);
+            return new UpdateView(
+                *updateManager_,
+                [this](const QUrl& url) {
+                    performStandardAction(MenuAction::openLink, url.toString());
+                },
+                parent);
         },
         PalettePageFrame::scrollView);
 }
@@ -591,10 +599,13 @@ void Coordinator::toggleWindow()
         updateManager_->checkForUpdatesIfNeeded([self](bool updateAvailable) {
             if (!updateAvailable || !self)
                 return;
-            QMetaObject::invokeMethod(self, [self] {
-                if (self)
-                    self->checkForUpdates();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self,
+                [self] {
+                    if (self)
+                        self->checkForUpdates();
+                },
+                Qt::QueuedConnection);
         });
     }
     windowManager_->toggleWindow();
@@ -684,8 +695,9 @@ void Coordinator::documentRead(const QString& path, const Expected<SharedImagesE
 
 void Coordinator::checkForUpdates()
 {
-    const CommandRegistry::CommandPointer command
-        = commandRegistry_ ? commandRegistry_->getCommand(QStringLiteral("check_for_updates")) : nullptr;
+    const CommandRegistry::CommandPointer command = commandRegistry_
+        ? commandRegistry_->getCommand(QStringLiteral("check_for_updates"))
+        : nullptr;
     if (command)
         annotationManager_->executeCommand(*command);
     windowManager_->showWindow();
