@@ -151,7 +151,7 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     commandPaletteManager_ = std::make_unique<CommandPaletteManager>(*uiManager_);
     canvasPanels_ = std::make_unique<UIManagerCanvasPanels>(*uiManager_, *commandPaletteManager_);
     leftToolbarManager_ = std::make_unique<LeftToolbarManager>(*uiManager_);
-    windowManager_ = std::make_unique<WindowManager>(environment_.launchedAtLogin);
+    windowManager_ = std::make_unique<WindowManager>(environment_.launchedAtLogin, *uiManager_);
     windowManager_->setScreenCapture(environment_.screenCapture);
     if (DesktopSession::current().isWayland)
         windowManager_->useWaylandSession(PointerScreen::create(DesktopSession::current()));
