@@ -22,6 +22,7 @@
 #include "utils/RectRules.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -51,6 +52,8 @@ void write(const char* target, const char* name, const QByteArray& bytes)
 template <typename T> QByteArray encoded(const T& value)
 {
     const Expected<QByteArray> bytes = encodeJson(value);
+    if (!bytes)
+        std::fprintf(stderr, "%s\n", qPrintable(bytes.error().message));
     fuzz::require(bytes.hasValue(), "a seed encodes");
     return bytes.value();
 }
@@ -111,6 +114,7 @@ Board board(const QString& name, const QString& path)
     Board made;
     made.name = name;
     made.path = path;
+    made.createdAt = QDateTime(QDate(2025, 3, 14), QTime(9, 26, 53), Qt::UTC);
     return made;
 }
 
@@ -138,7 +142,9 @@ void writeStoredForms()
     FolderData folders;
     Folder work;
     work.name = QStringLiteral("Work");
+    work.createdAt = QDateTime(QDate(2025, 3, 14), QTime(9, 26, 53), Qt::UTC);
     Folder plans;
+    plans.createdAt = work.createdAt;
     plans.path = QStringLiteral("Work");
     plans.name = QStringLiteral("Plans");
     folders.folders = { work, plans };

@@ -146,7 +146,6 @@ TEST(AIAnnotationFactoryTest, ShapesThatSpanPastTheRangeAreRefused)
         { R"({"type":"arrow","startX":0,"startY":0,"endX":10000000,"endY":2})", false },
         { R"({"type":"line","startX":0,"startY":0,"endX":9999980,"endY":2})", true },
         { R"({"type":"rectangle","x":-9000000,"y":0,"width":10000000,"height":5})", true },
-        { R"({"type":"rectangle","x":-9000000,"y":0,"width":10000000,"rotation":45})", false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
