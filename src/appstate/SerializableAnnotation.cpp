@@ -132,8 +132,9 @@ SerializableAnnotation toSerializable(const Annotation& annotation)
 
 bool hasCoordinatesWithinRange(const SerializableAnnotation& stored)
 {
-    // The stored numbers as the item holds them, so that one rule judges both.
-    Annotation item;
+    // The stored numbers as the item holds them, so that one rule judges both. Copied from the
+    // placeholder, which costs no new id per item read.
+    Annotation item = Annotation::empty();
     item.points = stored.points;
     item.bounds = stored.bounds;
     item.obbPoints = stored.obbPoints.value_or(std::vector<QPointF> {});
