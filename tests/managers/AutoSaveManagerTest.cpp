@@ -390,11 +390,11 @@ TEST_F(StoredNumbersTest, AnItemThatOpensAlwaysSavesAndReadsBack)
         EXPECT_EQ(told.size(), c.itemKept ? 0 : 1);
         const QStringList copies
             = QDir(boardFolderPath(boardId)).entryList({ QStringLiteral("state.json.original-*") });
-        for (const QString& copy : copies)
-            QFile::remove(boardFolderPath(boardId) + '/' + copy);
         ASSERT_EQ(copies.size(), c.itemKept ? 0 : 1);
-        if (!c.itemKept)
+        if (!c.itemKept) {
             EXPECT_EQ(readBytes(boardFolderPath(boardId) + '/' + copies[0]), original);
+            QFile::remove(boardFolderPath(boardId) + '/' + copies[0]);
+        }
     }
 }
 
