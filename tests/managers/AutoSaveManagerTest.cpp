@@ -344,4 +344,58 @@ TEST_F(StoredNumbersTest, AnItemTooFarOutIsLeftOutTheUserToldAndTheFileKept)
     EXPECT_EQ(readBytes(boardFolderPath(boardId) + '/' + copies[0]), original);
 }
 
+// Items whose stored numbers lie within the range but whose bounds or turned corners, rebuilt on
+// opening (a line's band is at least 20 wide), reach past it: saved as opened they would be
+// dropped by the next read, so opening leaves them out as the reader does, keeps the file and
+// tells the user. Their neighbours just inside open, save and read back.
+TEST_F(StoredNumbersTest, AnItemThatOpensAlwaysSavesAndReadsBack)
+{
+    struct Case {
+        const char* what;
+        QByteArray item;
+        bool itemKept;
+    };
+    const Case cases[] = {
+        { "line from (0, 0) to (10,000,000, 2)",
+            storedItem(storedId, "line", R"("points":[[0,0],[10000000,2]],"thickness":2)"), false },
+        { "arrow from (0, 0) to (2, -10,000,000)",
+            storedItem(storedId, "arrow", R"("points":[[0,0],[2,-10000000]],"thickness":2)"),
+            false },
+        { "line from (0, 0) to (9,999,980, 2)",
+            storedItem(storedId, "line", R"("points":[[0,0],[9999980,2]],"thickness":2)"), true },
+        { "pen from (0, 0) to (9,999,990, 9,999,990) turned by 10 degrees",
+            storedItem(storedId, "pen",
+                R"("points":[[0,0],[9999990,9999990]],"thickness":2,"rotation":10)"),
+            false },
+        { "pen from (0, 0) to (9,999,990, 9,999,990)",
+            storedItem(storedId, "pen", R"("points":[[0,0],[9999990,9999990]],"thickness":2)"),
+            true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        const QByteArray original = storedBoard({ c.item });
+        writeStateFile(original);
+        QStringList told;
+        const QMetaObject::Connection telling = QObject::connect(
+            &persistence, &StatePersistence::userWarning, &persistence,
+            [&](const QString& message) { told << message; }, Qt::DirectConnection);
+
+        const QUuid added = openEditAndSave();
+        QObject::disconnect(telling);
+        std::vector<QUuid> expected { added };
+        if (c.itemKept)
+            expected.insert(expected.begin(), QUuid::fromString(QLatin1String(storedId)));
+        EXPECT_EQ(idsOnDisk(), expected);
+        EXPECT_EQ(told.size(), c.itemKept ? 0 : 1);
+        const QStringList copies
+            = QDir(boardFolderPath(boardId)).entryList({ QStringLiteral("state.json.original-*") });
+        ASSERT_EQ(copies.size(), c.itemKept ? 0 : 1);
+        if (!c.itemKept) {
+            EXPECT_EQ(readBytes(boardFolderPath(boardId) + '/' + copies[0]), original);
+            QFile::remove(boardFolderPath(boardId) + '/' + copies[0]);
+        }
+    }
+}
+
 } // namespace
