@@ -71,6 +71,27 @@ e2e_case_a_deleted_board_comes_back_with_undo() {
   keys_stop_lumivo
 }
 
+e2e_case_a_listed_board_without_its_folder_leaves_the_list() {
+  local gone=6B1C2D3E-0000-4000-8000-0000000000D1 kept=6B1C2D3E-0000-4000-8000-0000000000D2
+  # "Gone" is the first board at the root, the one a start opens; its folder is missing. "Kept"
+  # has a folder but no stored state yet.
+  mkdir -p "$(e2e_config)/boards/$kept"
+  printf '[{"createdAt":700000000,"id":"%s","name":"Gone","path":""},{"createdAt":700000001,"id":"%s","name":"Kept","path":""}]\n' \
+    "$gone" "$kept" >"$(boards_list)"
+  e2e_check "the overlay appears with the focus" keys_start_lumivo || return
+  e2e_check "the board without a folder leaves boards.json" e2e_wait_until 10 boards_unlisted "$gone"
+  e2e_check "the other board stays" boards_listed "$kept"
+  e2e_check "the log tells which board left" \
+    e2e_log_has "Dropped board $gone from the board list: its folder is missing"
+  e2e_check "the board opened, which had no stored state, is written at start" \
+    e2e_wait_until 10 boards_kinds_are "$kept" ""
+  xdotool key p
+  canvas_drag 300 300 400 350 500 320
+  e2e_check "a stroke drawn on it is saved" e2e_wait_until 10 boards_kinds_are "$kept" "pen"
+  e2e_screenshot "$E2E_MODE-board-without-folder-dropped"
+  keys_stop_lumivo
+}
+
 boards_images() { printf '%s/boards/%s/Images' "$(e2e_config)" "$1"; }
 boards_parked() { test -s "$(e2e_config)/temp/images/$1.png" && test ! -e "$(boards_images "$2")/$1.png"; }
 # The middle of the picture item is its orange, as 8-bit hexadecimal.
