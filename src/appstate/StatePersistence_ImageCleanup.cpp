@@ -186,7 +186,7 @@ void StatePersistence::cleanUpBoardImages(
     if (folderInfo.isSymLink() || !folderInfo.isDir())
         return fail(QStringLiteral("\"%1\" is not a folder").arg(folder));
     if (keepsEarlierState(boardFolderPath(boardId))) {
-        qCInfo(lcStatePersistence).noquote()
+        qCDebug(lcStatePersistence).noquote()
             << "Left the pictures of board" << id
             << "in place: its folder keeps an earlier state whose pictures are not known";
         return;
