@@ -1,7 +1,13 @@
 #include "PersistenceTestSupport.h"
 
+#include "appstate/ImageCache.h"
 #include "appstate/JsonCodec.h"
+#include "appstate/SerializableAnnotation.h"
+#include "platform/Paths.h"
 #include "support/CategoryLog.h"
+
+#include <QDir>
+#include <QImage>
 
 #include <condition_variable>
 #include <mutex>
@@ -180,6 +186,51 @@ TEST_F(AutoSaveManagerTest, ChangesMadeWhileASaveRunsOrRightAfterAFlushAreWritte
     EXPECT_TRUE(saver->fireIfDue());
     settle();
     EXPECT_EQ(itemsOnDisk(), 4u);
+}
+
+// The picture of an item deleted, saved without it (which cleans up the board's pictures) and
+// brought back by undo shows again, and its file is where the next start reads it from.
+TEST_F(AutoSaveManagerTest, APictureItemDeletedSavedAndUndoneShowsAgainWithItsFile)
+{
+    ImageCache::shared().resetForTesting();
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    const auto picture = std::make_shared<const QImage>(image);
+    Annotation snip
+        = makeAnnotation(AnnotationType::snip, { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 } });
+    snip.backgroundImage = picture;
+    snip.backgroundImageId = ImageCache::shared().store(picture, boardId);
+    const QString file = boardImagesFolderPath(boardId) + '/' + *snip.backgroundImageId + ".png";
+    store->appendAnnotation(snip);
+    undoManager.closeEventGroup();
+    store->flushPendingSave();
+    settle();
+
+    store->setSelectedAnnotations({ snip.id });
+    store->deleteSelectedAnnotations();
+    undoManager.closeEventGroup();
+    store->flushPendingSave();
+    settle();
+    ASSERT_EQ(itemsOnDisk(), 0u);
+    EXPECT_FALSE(QFileInfo::exists(file));
+
+    store->undo();
+    store->flushPendingSave();
+    settle();
+    ASSERT_EQ(store->annotations().size(), 1u);
+    EXPECT_EQ(store->annotations().front().backgroundImage, picture);
+    EXPECT_EQ(itemsOnDisk(), 1u);
+    EXPECT_TRUE(QFileInfo::exists(file));
+
+    // As the next start reads it: "temp" emptied, nothing in memory.
+    ASSERT_TRUE(QDir(Paths::tempDir()).removeRecursively());
+    ImageCache::shared().resetForTesting();
+    const LoadResult<BoardState> stored = persistence.loadBoardState(boardId);
+    ASSERT_TRUE(stored.isLoaded());
+    const Annotation reread = annotationFromSerializable(stored.value().annotations.at(0), boardId);
+    ASSERT_TRUE(reread.backgroundImage);
+    EXPECT_EQ(reread.backgroundImage->pixelColor(1, 1), QColor(Qt::red));
+    ImageCache::shared().resetForTesting();
 }
 
 TEST_F(AutoSaveManagerTest, QuittingWritesWhatIsStillUnsaved)
