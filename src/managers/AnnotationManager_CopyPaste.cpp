@@ -38,10 +38,10 @@ bool isPlainPicture(const Annotation& annotation)
         && !annotation.bottomRightRadius && annotation.backgroundImage;
 }
 
-// The first 50 characters of a text for the log, with "..." when there are more.
-QString logExcerpt(const QString& text)
+// What the log says of a text from the clipboard or a drop: its length, never its words.
+QString logLength(const QString& text)
 {
-    return text.size() > 50 ? text.left(50) + QStringLiteral("...") : text;
+    return QStringLiteral("%1 characters").arg(text.size());
 }
 
 // What the copy's background rendering hands back to the main thread.
@@ -249,7 +249,7 @@ void AnnotationManager::handleClipboardPaste(QPointF point)
     if (data && data->hasText()) {
         const QString text = data->text();
         qCDebug(lcAnnotationManager).noquote().nospace()
-            << "📝 Found text on clipboard: '" << logExcerpt(text) << "'";
+            << "📝 Found text on clipboard: " << logLength(text);
         handlePastedText(text, point);
         return;
     }
@@ -287,8 +287,8 @@ Annotation AnnotationManager::pastedPictureItem(const Picture& picture, QPointF 
 void AnnotationManager::handlePastedText(const QString& text, QPointF point)
 {
     qCDebug(lcAnnotationManager).noquote().nospace()
-        << "📝 Handling pasted text at location (" << point.x() << ", " << point.y() << "): '"
-        << logExcerpt(text) << "'";
+        << "📝 Handling pasted text at location (" << point.x() << ", " << point.y()
+        << "): " << logLength(text);
     TextProperties properties;
     properties.text = text;
     properties.fontWeight = FontWeight::regular;
