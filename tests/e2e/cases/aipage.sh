@@ -166,3 +166,51 @@ e2e_case_aipage_cancel_and_unreachable_service() {
   e2e_screenshot "$E2E_MODE-aipage-error"
   keys_stop_lumivo
 }
+
+# A slower answer for showing the page again while it streams: a chunk every 1.5 s.
+ai_write_slower_answer() {
+  jq -n '
+    def event: "data: " + tojson + "\n\n";
+    def delta(t): {type: "content_block_delta", delta: {type: "text_delta", text: t}} | event;
+    {status: 200, delayMs: 1500, chunks: [
+      delta("I will draw a box around the window. "),
+      delta("It frames the message.\n"),
+      delta("ANNOTATION_JSON_START\n[{\"type\":\"rectangle\",\"x\":100,\"y\":120,\"width\":300,\"height\":160}]\nANNOTATION_JSON_END\n"),
+      ({type: "message_stop"} | event)]}' >"$1"
+}
+
+e2e_case_aipage_shown_again_mid_stream_shows_the_run_to_its_end() {
+  ai_write_slower_answer "$E2E_WORK/ai-slower.json"
+  ai_start_server "$E2E_WORK/ai-slower.json" || { e2e_check "the fake service starts" false; return; }
+  ai_start_keyring || { e2e_check "the keyring starts" false; return; }
+  e2e_check "the overlay appears" keys_start_lumivo || return
+  xdotool key ctrl+comma
+  e2e_wait_until 10 e2e_log_has "content: settings"
+  for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove 640 400 click 5; done
+  e2e_wait_screen_settled
+  ai_click 540 621
+  xdotool type --delay 20 "sk-e2e-key"
+  xdotool key Return Escape ctrl+p
+  e2e_wait_until 10 e2e_log_has "content: boardSelection"
+  xdotool type --delay 40 "i>Draw a box"
+  xdotool key Return
+  e2e_check "the request is sent" e2e_wait_until 15 test -s "$AI_REQUESTS/request-1.json" || return
+
+  # The palette hidden and shown again on the AI page while the answer streams.
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key Escape
+  e2e_check "Escape hides the palette" e2e_wait_until 10 e2e_log_has_since "$mark" "Hiding command palette"
+  xdotool key ctrl+p
+  e2e_wait_until 10 e2e_log_has_since "$mark" "content: boardSelection"
+  xdotool type --delay 40 "i>"
+  e2e_check "i> shows the AI page again" e2e_wait_until 10 e2e_log_has_since "$mark" "content: ai"
+  e2e_check "the answer is made into items after the page was shown again" \
+    e2e_wait_until 20 e2e_log_has_since "$mark" "Creating 1 annotations"
+  e2e_check "the rectangle lands on the board" e2e_wait_until 10 ai_rectangles_are 1
+  e2e_check "the run was never cancelled" bash -c "! grep -qF 'AI operation cancelled' '$(e2e_log_file)'"
+  e2e_check "only one request was sent" ai_one_request
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-aipage-shown-again"
+  keys_stop_lumivo
+}
