@@ -52,6 +52,11 @@ Expected<QByteArray> readBytes(const QString& path)
 
 namespace DocumentFile {
 
+QStringList extensions()
+{
+    return { QStringLiteral("lumidoc"), QStringLiteral("kestrova") };
+}
+
 Expected<SharedImagesExportData> read(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();

@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 
 #include <QString>
+#include <QStringList>
 
 // Writing a lumidoc document to a file, and reading one with every size bounded before memory is
 // set aside: the file must be a regular file of at most maxFileSize bytes, and the container
@@ -19,6 +20,10 @@ enum ErrorCode : int {
     notADocument = 3, // not the JSON of a compressed document
     damaged = 4, // the payload does not decompress or does not decode
 };
+
+// The file name extensions of documents, without the dot: "lumidoc", and "kestrova" of the
+// maker's earlier program, which is read the same way.
+QStringList extensions();
 
 // The payload of the document at the path. The error's message is meant for the user. Each
 // stage of the file (its bytes, the compressed data, the payload's text) is let go as soon as

@@ -219,7 +219,8 @@ void SaveWorkspaceAsCommand::execute()
             QStringLiteral("These boards cannot be read and are left out of the document: %1")
                 .arg(namesOf(collected.leftOut)));
     }
-    fileDialogs_->chooseSaveFile(QStringLiteral("Save Workspace As lumidoc File"),
+    // The overlay is hidden while the dialog is open, and shown again however it ends.
+    fileDialogs_->chooseSaveFileWithOverlayHidden(QStringLiteral("Save Workspace As lumidoc File"),
         QStringLiteral("workspace.lumidoc"), documentTitle, documentSuffix,
         [this, collected = std::move(collected)](const QString& path) {
             const QString name = QFileInfo(path).completeBaseName();
@@ -247,6 +248,14 @@ void SaveWorkspaceAsCommand::execute()
 
 // ---- OpenBoardOrFolderCommand ----
 
+QString OpenBoardOrFolderCommand::openFilter()
+{
+    QStringList patterns;
+    for (const QString& extension : DocumentFile::extensions())
+        patterns << QStringLiteral("*.") + extension;
+    return QStringLiteral("Lumivo documents (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
 OpenBoardOrFolderCommand::OpenBoardOrFolderCommand(UIManager& uiManager,
     AnnotationManager& annotationManager, BoardManager& boardManager, FileDialogs* fileDialogs,
     const Clock& clock)
@@ -265,11 +274,8 @@ void OpenBoardOrFolderCommand::execute()
         qCWarning(lcOpenDocument) << "No file dialog to choose the document with";
         return;
     }
-    fileDialogs_->chooseOpenFiles(
-        QStringLiteral("Open lumidoc File"), documentTitle, [this](const QStringList& paths) {
-            if (!paths.isEmpty())
-                importFile(paths.first());
-        });
+    fileDialogs_->chooseOpenFile(QStringLiteral("Open lumidoc File"), openFilter(),
+        [this](const QString& path) { importFile(path); });
 }
 
 void OpenBoardOrFolderCommand::importFile(const QString& path, std::function<void(bool)> done)

@@ -62,6 +62,7 @@ private:
 };
 
 // Writes every board and folder as one lumidoc document; the workspace takes the file's name.
+// The overlay is hidden while its dialog is open.
 class SaveWorkspaceAsCommand final : public DescribedCommand {
 public:
     SaveWorkspaceAsCommand(
@@ -75,11 +76,14 @@ private:
     QObject context_;
 };
 
-// Asks for a lumidoc document and imports it into "Imports/Import <MM-dd HH:mm>". The file is
-// read and decoded off the main thread; a document that cannot be read or imported changes
-// nothing, is logged and told to the user.
+// Asks for one document (either extension of DocumentFile::extensions()) and imports it into
+// "Imports/Import <MM-dd HH:mm>". The file is read and decoded off the main thread; a document
+// that cannot be read or imported changes nothing, is logged and told to the user.
 class OpenBoardOrFolderCommand final : public DescribedCommand {
 public:
+    // The dialog's filter: every document extension.
+    static QString openFilter();
+
     OpenBoardOrFolderCommand(UIManager& uiManager, AnnotationManager& annotationManager,
         BoardManager& boardManager, FileDialogs* fileDialogs, const Clock& clock);
     void execute() override;
