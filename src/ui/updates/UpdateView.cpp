@@ -165,6 +165,13 @@ void UpdateView::rebuildStatus()
                 label(QString::fromLatin1(managedCopyText), status_, secondaryStyle));
         } else {
             statusLayout_->addWidget(makeUpdateRow());
+            // Where the button landed, once shown and laid out (the end-to-end cases click it
+            // there): the layout shows the row on a later turn, before this runs.
+            QTimer::singleShot(0, updateButton_, [button = updateButton_] {
+                if (button->isVisible())
+                    qCDebug(lcUpdateView)
+                        << "Update Now offered at" << button->mapToGlobal(button->rect().center());
+            });
         }
     } else if (latest) {
         statusLayout_->addWidget(
@@ -193,12 +200,6 @@ QWidget* UpdateView::makeUpdateRow()
     rowLayout->addWidget(
         label(QStringLiteral("Usually takes around 15 seconds"), row, secondaryStyle));
     rowLayout->addStretch(1);
-    // Where the button landed, once laid out (the end-to-end cases click it there).
-    QTimer::singleShot(0, updateButton_, [button = updateButton_] {
-        if (button->isVisible())
-            qCDebug(lcUpdateView) << "Update Now offered at"
-                                  << button->mapToGlobal(button->rect().center());
-    });
     return row;
 }
 
