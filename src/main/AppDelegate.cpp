@@ -4,6 +4,7 @@
 #include "main/ConfigurationMigration.h"
 #include "main/Coordinator.h"
 #include "managers/AnalyticsManager.h"
+#include "managers/KeybindingsManager.h"
 #include "managers/MetricsManager.h"
 #include "managers/UpdateManager.h"
 #include "managers/ZoomManager.h"
@@ -34,6 +35,10 @@ LaunchArguments LaunchArguments::parse(
             parsed.launchedAtLogin = true;
         else if (argument == UpdateManager::afterUpdateArgument)
             parsed.afterUpdate = true;
+        else if (argument == toggleArgument)
+            parsed.action = SingleInstance::Action::toggleWindow;
+        else if (argument == passthroughArgument)
+            parsed.action = SingleInstance::Action::togglePassthrough;
         else if (!argument.isEmpty())
             parsed.documentPaths.append(QDir::cleanPath(base.absoluteFilePath(argument)));
     }
@@ -112,9 +117,10 @@ void AppDelegate::initializeApp(bool showWindow)
     if (arguments_.afterUpdate) {
         // The copy this one replaced was kept aside until now.
         const UpdateManager* updates = &coordinator_->updateManager();
-        QThreadPool::globalInstance()->start([root = updates->installRoot(), name = updates->currentAppName()] {
-            UpdateManager::removeReplacedCopies(root, name);
-        });
+        QThreadPool::globalInstance()->start(
+            [root = updates->installRoot(), name = updates->currentAppName()] {
+                UpdateManager::removeReplacedCopies(root, name);
+            });
     }
 }
 
@@ -159,7 +165,8 @@ void AppDelegate::handleInitialLaunch()
                 if (!self || !self->coordinator_)
                     return;
                 // Asked only when no update is available: the question clears the markers.
-                if (updateAvailable || self->coordinator_->updateManager().isFirstLaunchAfterUpdate())
+                if (updateAvailable
+                    || self->coordinator_->updateManager().isFirstLaunchAfterUpdate())
                     self->coordinator_->checkForUpdates();
                 else
                     self->coordinator_->showSettingsWhenCapabilityMissing();
@@ -188,6 +195,30 @@ void AppDelegate::openFiles(const QStringList& paths)
     }
     qCInfo(lcAppDelegate) << "App not initialized, storing URLs for later";
     pendingPaths_.append(paths);
+}
+
+void AppDelegate::handOver(SingleInstance::Action action, const QStringList& paths)
+{
+    switch (action) {
+    case SingleInstance::Action::open:
+        if (paths.isEmpty()) {
+            qCInfo(lcAppDelegate) << "A later start had nothing to open: nothing changes";
+            return;
+        }
+        openFiles(paths);
+        return;
+    case SingleInstance::Action::toggleWindow:
+    case SingleInstance::Action::togglePassthrough:
+        if (!coordinator_ || !coordinator_->isReady()) {
+            qCInfo(lcAppDelegate) << "A later start asked for" << action << "before start-up ended";
+            return;
+        }
+        coordinator_->keybindingsManager().pressHotKey(
+            QString(action == SingleInstance::Action::toggleWindow
+                    ? KeybindingsManager::globalHotKeyCommandId
+                    : KeybindingsManager::passthroughHotKeyCommandId));
+        return;
+    }
 }
 
 void AppDelegate::applicationWillTerminate()

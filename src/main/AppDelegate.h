@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/SingleInstance.h"
+
+#include <QLatin1StringView>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -14,12 +17,19 @@ class StatePersistence;
 class UserNotifier;
 
 // What the program was started with: document paths (absolute), whether the command line
-// carries the launch-at-login marker, and whether an update started this copy in place of the
-// one before. No other option is recognised.
+// carries the launch-at-login marker, whether an update started this copy in place of the one
+// before, and what a later start asks of the running program: "--toggle" shows or hides the
+// overlay and "--passthrough" switches passthrough, as the two global hot keys do (desktops
+// whose own shortcuts run them reach the commands from any window). No other option is
+// recognised.
 struct LaunchArguments {
+    static constexpr QLatin1StringView toggleArgument { "--toggle" };
+    static constexpr QLatin1StringView passthroughArgument { "--passthrough" };
+
     QStringList documentPaths;
     bool launchedAtLogin = false;
     bool afterUpdate = false;
+    SingleInstance::Action action = SingleInstance::Action::open;
 
     // From the process's arguments (the first is the program); relative paths are taken from
     // the working directory.
@@ -42,6 +52,9 @@ public:
     void applicationDidFinishLaunching();
     // Documents handed to the program (by a later start): opened now, or queued until ready.
     void openFiles(const QStringList& paths);
+    // What a later start handed over: documents go to openFiles(); a bare start (no documents)
+    // changes nothing; the two hot-key actions run as their hot keys do (not while paused).
+    void handOver(SingleInstance::Action action, const QStringList& paths);
     // The program ends: every pending save is written first.
     void applicationWillTerminate();
 

@@ -21,26 +21,29 @@
 #include "managers/KeyboardManager.h"
 #include "managers/LeftToolbarManager.h"
 #include "managers/MetricsManager.h"
-#include "managers/UpdateManager.h"
 #include "managers/StateCapture.h"
 #include "managers/StoreCanvasEditing.h"
 #include "managers/UIManager.h"
+#include "managers/UpdateManager.h"
 #include "managers/ZoomManager.h"
 #include "models/ShortcutText.h"
+#include "platform/AppVersion.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopIcons.h"
-#include "platform/AppVersion.h"
+#include "platform/DesktopSession.h"
+#include "platform/DesktopShortcutRoute.h"
 #include "platform/GlobalHotKeys.h"
+#include "platform/GnomeCustomKeybindings.h"
 #include "platform/InstallRoot.h"
 #include "platform/LoginItemManager.h"
+#include "platform/PointerScreen.h"
 #include "platform/ScreenCapture.h"
 #include "platform/SecretStore.h"
 #include "platform/UndoManager.h"
 #include "platform/X11WindowSystem.h"
 #include "ui/ContentView.h"
 #include "ui/CustomCursor.h"
-#include "ui/explorer/BoardExplorerView.h"
 #include "ui/OverlayFileDialogs.h"
 #include "ui/OverlayWindow.h"
 #include "ui/OverlayZoomWindow.h"
@@ -49,11 +52,12 @@
 #include "ui/TooltipState.h"
 #include "ui/UIManagerCanvasPanels.h"
 #include "ui/UserNotifier.h"
-#include "ui/colorselector/ColorSelectorView.h"
-#include "ui/colorselector/CornerRadiusEditorView.h"
 #include "ui/WindowManager.h"
 #include "ui/ZoomableView.h"
+#include "ui/colorselector/ColorSelectorView.h"
+#include "ui/colorselector/CornerRadiusEditorView.h"
 #include "ui/combos/ComboView.h"
+#include "ui/explorer/BoardExplorerView.h"
 #include "ui/palette/AIPromptView.h"
 #include "ui/palette/CommandPaletteView.h"
 #include "ui/palette/PalettePageTable.h"
@@ -64,6 +68,7 @@
 #include "utils/ImportService.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QFutureWatcher>
@@ -95,15 +100,18 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     metricsManager_ = std::make_unique<MetricsManager>(*environment_.defaults);
     updateManager_ = std::make_unique<UpdateManager>(*environment_.defaults,
         environment_.clock ? *environment_.clock : Clock::system(),
-        InstallRoot::forExecutable(QCoreApplication::applicationFilePath()), QString(AppVersion::currentVersion));
+        InstallRoot::forExecutable(QCoreApplication::applicationFilePath()),
+        QString(AppVersion::currentVersion));
     if (notifier) {
         // On the updates page the failure shows in red; elsewhere the user is told in a box.
-        connect(updateManager_.get(), &UpdateManager::userWarning, notifier, [this, notifier](const QString& message) {
-            const bool pageShown = windowManager_ && windowManager_->isVisible()
-                && commandPaletteManager_ && commandPaletteManager_->content() == CommandPaletteContent::updates;
-            if (!pageShown)
-                notifier->warn(message);
-        });
+        connect(updateManager_.get(), &UpdateManager::userWarning, notifier,
+            [this, notifier](const QString& message) {
+                const bool pageShown = windowManager_ && windowManager_->isVisible()
+                    && commandPaletteManager_
+                    && commandPaletteManager_->content() == CommandPaletteContent::updates;
+                if (!pageShown)
+                    notifier->warn(message);
+            });
     }
 
     if (!environment_.hotKeys) {
@@ -117,6 +125,7 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
             &UserNotifier::warn);
     }
     keybindingsManager_->loadKeybindings();
+    startShortcutRoute();
     combos_ = environment_.combos ? environment_.combos : &ComboManager::shared();
     if (notifier)
         connect(combos_, &ComboManager::userWarning, notifier, &UserNotifier::warn);
@@ -134,6 +143,9 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     // Queued first on the persistence queue: every board creation and load below runs after it.
     persistence.performStartupCleanup(boardManager_->boardListForStartupCleanup());
     ImageCache::shared();
+    // After the clean-up (the listing waits for it): a listed board whose folder is gone leaves
+    // the list, as nothing drawn on it could be saved; derived folders left empty go too.
+    boardManager_->validateBoards();
 
     // Read once: the UI manager takes its part now, the store the rest when it opens.
     const LoadResult<GlobalState> storedGlobalState = persistence.loadGlobalState();
@@ -142,8 +154,10 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     commandPaletteManager_ = std::make_unique<CommandPaletteManager>(*uiManager_);
     canvasPanels_ = std::make_unique<UIManagerCanvasPanels>(*uiManager_, *commandPaletteManager_);
     leftToolbarManager_ = std::make_unique<LeftToolbarManager>(*uiManager_);
-    windowManager_ = std::make_unique<WindowManager>(environment_.launchedAtLogin);
+    windowManager_ = std::make_unique<WindowManager>(environment_.launchedAtLogin, *uiManager_);
     windowManager_->setScreenCapture(environment_.screenCapture);
+    if (DesktopSession::current().isWayland)
+        windowManager_->useWaylandSession(PointerScreen::create(DesktopSession::current()));
     zoomWindow_ = std::make_unique<OverlayZoomWindow>(*windowManager_, environment_.screenCapture);
     zoomManager_ = std::make_unique<ZoomManager>(*zoomWindow_, *environment_.clock);
     viewState_ = std::make_unique<ViewStateBridge>(*uiManager_, *zoomManager_);
@@ -220,12 +234,13 @@ void Coordinator::createAnnotationManager(
         viewState_.get());
     annotationManager_->setBoardStates(
         std::make_unique<PersistedBoardStates>(*annotationManager_, persistence, viewState_.get()));
-    annotationManager_->loadState(boardId);
+    const bool hasStoredState = annotationManager_->loadState(boardId).has_value();
     boardManager_->setOpenBoard(annotationManager_.get());
-    // The saver comes after loading, so that opening a board writes nothing.
+    // The saver comes after loading, so that opening a board writes nothing, unless the board
+    // has no stored state yet: then the empty board is written once the quiet time has passed.
     annotationManager_->setSaveSink(std::make_unique<AutoSaveManager>(
         *annotationManager_, persistence, *environment_.clock, viewState_.get()));
-    annotationManager_->setAppStateNeedsUpdate(false);
+    annotationManager_->setAppStateNeedsUpdate(!hasStoredState);
     // The lock is part of the global state that the store saves.
     connect(zoomManager_.get(), &ZoomManager::isZoomOutDisabledChanged, annotationManager_.get(),
         [store = annotationManager_.get()] { store->setAppStateNeedsUpdate(true); });
@@ -416,6 +431,32 @@ void Coordinator::tellWhenNoSystemTray()
         environment_.notifier->warn(message);
 }
 
+void Coordinator::startShortcutRoute()
+{
+    const DesktopSession& session = DesktopSession::current();
+    if (!environment_.shortcutRoute) {
+        ownShortcutRoute_
+            = std::make_unique<DesktopShortcutRoute>(session, QDBusConnection::sessionBus());
+        environment_.shortcutRoute = ownShortcutRoute_.get();
+    }
+    if (!environment_.gnomeKeybindings
+        && environment_.shortcutRoute->session().desktop == DesktopSession::Desktop::gnome) {
+        ownGnomeKeybindings_ = std::make_unique<GnomeCustomKeybindings>();
+        environment_.gnomeKeybindings = ownGnomeKeybindings_.get();
+    }
+    connect(environment_.shortcutRoute, &DesktopShortcutRoute::activated, this,
+        [this](const QString& id) { keybindingsManager_->pressHotKey(id); });
+    QList<PortalGlobalShortcuts::Shortcut> shortcuts;
+    for (const auto& [id, description] :
+        { std::pair { KeybindingsManager::globalHotKeyCommandId, "Show and hide Lumivo" },
+            std::pair { KeybindingsManager::passthroughHotKeyCommandId, "Switch passthrough" } }) {
+        const std::optional<Keybinding> binding = keybindingsManager_->getKeybinding(QString(id));
+        shortcuts.append({ QString(id), QString::fromLatin1(description),
+            binding ? desktopShortcutText(*binding, DesktopNotation::portal) : QString() });
+    }
+    environment_.shortcutRoute->start(std::move(shortcuts));
+}
+
 void Coordinator::showWindow()
 {
     if (!windowManager_->isVisible())
@@ -439,6 +480,8 @@ void Coordinator::registerPalettePages()
             peers.screenCapture = environment_.screenCapture;
             peers.secretStore = environment_.secretStore;
             peers.hasSystemTray = environment_.systemTrayCheck;
+            peers.shortcutRoute = environment_.shortcutRoute;
+            peers.gnomeKeybindings = environment_.gnomeKeybindings;
             auto* view = new SettingsView(std::move(peers), parent);
             if (environment_.notifier) {
                 connect(
@@ -460,7 +503,8 @@ void Coordinator::registerPalettePages()
     palettePages_->registerPage(
         CommandPaletteContent::ai,
         [this](CommandPaletteController& controller, QWidget* parent) -> QWidget* {
-            return new AIPromptView(*aiManager_,
+            return new AIPromptView(
+                *aiManager_,
                 [palette = &controller](const QString& text) { palette->setSearchText(text); },
                 parent);
         },
@@ -497,8 +541,12 @@ void Coordinator::registerPalettePages()
     palettePages_->registerPage(
         CommandPaletteContent::updates,
         [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
-            return new UpdateView(*updateManager_,
-                [this](const QUrl& url) { performStandardAction(MenuAction::openLink, url.toString()); }, parent);
+            return new UpdateView(
+                *updateManager_,
+                [this](const QUrl& url) {
+                    performStandardAction(MenuAction::openLink, url.toString());
+                },
+                parent);
         },
         PalettePageFrame::scrollView);
 }
@@ -585,16 +633,19 @@ void Coordinator::toggleWindow()
         resetSomeThingsOnClose();
     } else {
         metricsManager_->trackAppOpen();
-        if (HotKey* passthrough = keybindingsManager_->passthroughHotKey())
-            passthrough->setPaused(false);
+        keybindingsManager_->setHotKeyPaused(
+            QString(KeybindingsManager::passthroughHotKeyCommandId), false);
         QPointer<Coordinator> self(this);
         updateManager_->checkForUpdatesIfNeeded([self](bool updateAvailable) {
             if (!updateAvailable || !self)
                 return;
-            QMetaObject::invokeMethod(self, [self] {
-                if (self)
-                    self->checkForUpdates();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                self,
+                [self] {
+                    if (self)
+                        self->checkForUpdates();
+                },
+                Qt::QueuedConnection);
         });
     }
     windowManager_->toggleWindow();
@@ -621,8 +672,8 @@ void Coordinator::resetSomeThingsOnClose()
     CustomCursor::set(CanvasCursor::arrow());
     if (annotationManager_)
         annotationManager_->setCurrentlyEditingTextAnnotation(std::nullopt);
-    if (HotKey* passthrough = keybindingsManager_->passthroughHotKey())
-        passthrough->setPaused(true);
+    keybindingsManager_->setHotKeyPaused(
+        QString(KeybindingsManager::passthroughHotKeyCommandId), true);
 }
 
 void Coordinator::togglePassthrough()
@@ -684,8 +735,9 @@ void Coordinator::documentRead(const QString& path, const Expected<SharedImagesE
 
 void Coordinator::checkForUpdates()
 {
-    const CommandRegistry::CommandPointer command
-        = commandRegistry_ ? commandRegistry_->getCommand(QStringLiteral("check_for_updates")) : nullptr;
+    const CommandRegistry::CommandPointer command = commandRegistry_
+        ? commandRegistry_->getCommand(QStringLiteral("check_for_updates"))
+        : nullptr;
     if (command)
         annotationManager_->executeCommand(*command);
     windowManager_->showWindow();

@@ -28,6 +28,8 @@ class CommandRegistry;
 class Defaults;
 class OverlayZoomWindow;
 class GlobalHotKeys;
+class DesktopShortcutRoute;
+class GnomeCustomKeybindings;
 class KeyDispatcher;
 class KeyboardManager;
 class KeybindingsManager;
@@ -60,6 +62,10 @@ struct CoordinatorEnvironment {
     UserNotifier* notifier = nullptr; // where the stores' warnings and open errors go
     ScreenCapture* screenCapture = nullptr; // not owned; may be null
     GlobalHotKeys* hotKeys = nullptr; // not owned; the session's own when absent
+    // Not owned; the session's own when absent (an X11 session's needs nothing more).
+    DesktopShortcutRoute* shortcutRoute = nullptr;
+    // Not owned; gsettings' when absent and the desktop is GNOME, none elsewhere.
+    GnomeCustomKeybindings* gnomeKeybindings = nullptr;
     LoginItemManager* loginItems = nullptr; // not owned; the shared one when absent
     SecretStore* secretStore = nullptr; // not owned; the desktop keyring's when absent
     ComboManager* combos = nullptr; // not owned; the shared one when absent
@@ -121,6 +127,7 @@ public:
     AnalyticsManager& analyticsManager() const { return *analyticsManager_; }
     MetricsManager& metricsManager() const { return *metricsManager_; }
     UpdateManager& updateManager() const { return *updateManager_; }
+    DesktopShortcutRoute& shortcutRoute() const { return *environment_.shortcutRoute; }
     // Null unless isReady().
     AIManager* aiManager() const { return aiManager_.get(); }
     SecretStore& secretStore() const { return *environment_.secretStore; }
@@ -182,6 +189,9 @@ private:
     // The palette's pages: the four searches and the settings.
     void registerPalettePages();
     void resetSomeThingsOnClose();
+    // Chooses how the desktop reaches the two global commands while other programs have the
+    // keyboard, and runs them from there.
+    void startShortcutRoute();
     void setupMenus();
     // Says once how to reach the program when the desktop has no system tray.
     void tellWhenNoSystemTray();
@@ -190,6 +200,8 @@ private:
     CoordinatorEnvironment environment_;
     // Destroyed in the reverse order: the key monitor first, the hot-key registrar last.
     std::unique_ptr<GlobalHotKeys> ownHotKeys_;
+    std::unique_ptr<DesktopShortcutRoute> ownShortcutRoute_;
+    std::unique_ptr<GnomeCustomKeybindings> ownGnomeKeybindings_;
     std::unique_ptr<AnalyticsManager> analyticsManager_;
     std::unique_ptr<MetricsManager> metricsManager_;
     std::unique_ptr<UpdateManager> updateManager_;

@@ -119,10 +119,11 @@ int main(int argc, char** argv)
     LaunchArguments arguments = LaunchArguments::parse(app.arguments(), QDir::currentPath());
     // The copy an update replaced is quitting: its socket and hot keys must go first, or this
     // start would hand itself over to it.
-    if (arguments.afterUpdate && !SingleInstance::waitUntilGone(SingleInstance::defaultServerName(), 15000))
+    if (arguments.afterUpdate
+        && !SingleInstance::waitUntilGone(SingleInstance::defaultServerName(), 15000))
         qCWarning(lcMain) << "The previous copy still runs after 15 s";
     SingleInstance instance(SingleInstance::defaultServerName());
-    switch (instance.start(arguments.documentPaths)) {
+    switch (instance.start(arguments.action, arguments.documentPaths)) {
     case SingleInstance::Role::handedOver:
         qCInfo(lcMain) << "Handed the command line to the running instance";
         return EXIT_SUCCESS;
@@ -139,7 +140,7 @@ int main(int argc, char** argv)
 
     AppDelegate delegate(std::move(arguments), StatePersistence::shared(), Defaults::shared(),
         LoginItemManager::shared());
-    QObject::connect(&instance, &SingleInstance::pathsReceived, &delegate, &AppDelegate::openFiles);
+    QObject::connect(&instance, &SingleInstance::received, &delegate, &AppDelegate::handOver);
     QObject::connect(
         &app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
     QObject::connect(&delegate, &AppDelegate::startupFailed, &app, [](const QString& message) {

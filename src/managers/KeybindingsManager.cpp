@@ -42,6 +42,7 @@ struct KeybindingsManager::HotKeySlot {
     std::optional<Keybinding> keybinding;
     std::unique_ptr<HotKey> registration;
     std::optional<Error> error;
+    bool paused = false;
 };
 
 KeybindingsManager::KeybindingsManager(
@@ -284,6 +285,7 @@ void KeybindingsManager::registerHotKeys()
 void KeybindingsManager::updateHotKey(HotKeySlot& slot, const Keybinding& keybinding)
 {
     slot.registration.reset();
+    slot.paused = false;
     slot.keybinding = keybinding;
     if (isRecordingHotKey_)
         return;
@@ -359,6 +361,32 @@ HotKey* KeybindingsManager::globalHotKey() const
 HotKey* KeybindingsManager::passthroughHotKey() const
 {
     return passthroughSlot_->registration.get();
+}
+
+void KeybindingsManager::setHotKeyPaused(const QString& commandId, bool paused)
+{
+    HotKeySlot* slot = slotFor(commandId);
+    if (!slot)
+        return;
+    slot->paused = paused;
+    if (slot->registration)
+        slot->registration->setPaused(paused);
+}
+
+bool KeybindingsManager::pressHotKey(const QString& commandId)
+{
+    const HotKeySlot* slot = slotFor(commandId);
+    if (!slot)
+        return false;
+    const bool on = !isRecordingHotKey_ && slot->keybinding && slot->keybinding->keyCode();
+    if (!on || slot->paused) {
+        qCInfo(lcKeybindingsManager).noquote()
+            << "The desktop's shortcut to" << slot->purpose << "came while its hot key is"
+            << (on ? "paused" : "off");
+        return false;
+    }
+    NotificationCenter::instance().post(QString(slot->notification));
+    return true;
 }
 
 std::optional<Error> KeybindingsManager::hotKeyError(const QString& commandId) const

@@ -84,6 +84,14 @@ public:
     // passthrough one while the overlay is hidden.
     HotKey* globalHotKey() const;
     HotKey* passthroughHotKey() const;
+    // Pauses or resumes the command's hot key: the window system's presses and the desktop's
+    // (pressHotKey()) do nothing while paused. A new registration starts unpaused.
+    void setHotKeyPaused(const QString& commandId, bool paused);
+    // The desktop's own route (its shortcut portal, or a later start's "--toggle" and
+    // "--passthrough") pressed the hot key of the command: posts its notification as the window
+    // system's press does, whether or not the X server holds the combination, and does nothing
+    // while the hot key is off (no key), paused or being recorded. False when nothing ran.
+    bool pressHotKey(const QString& commandId);
     // Why the hot key of the command cannot work although it has a key (the window system
     // refused it); none when it is registered or off.
     std::optional<Error> hotKeyError(const QString& commandId) const;

@@ -1,11 +1,21 @@
 #include "platform/ScreenCapture.h"
 
+#include "platform/DesktopSession.h"
+#include "platform/PortalScreenCapture.h"
 #include "platform/X11ScreenCapture.h"
+
+#include <QDBusConnection>
 
 ScreenCapture::~ScreenCapture() = default;
 
 std::unique_ptr<ScreenCapture> ScreenCapture::create()
 {
+    if (DesktopSession::current().isWayland) {
+        auto portal = std::make_unique<PortalScreenCapture>(
+            QDBusConnection::sessionBus(), X11ScreenCapture::create());
+        portal->probe();
+        return portal;
+    }
     if (std::unique_ptr<X11ScreenCapture> x11 = X11ScreenCapture::create())
         return x11;
     return std::make_unique<UnavailableScreenCapture>();

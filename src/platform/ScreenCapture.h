@@ -32,8 +32,9 @@ public:
     // The window's own pixels within the rectangle, nothing of the windows behind it.
     virtual void captureWindow(QWindow* window, const QRect& rect, Completion done) = 0;
 
-    // The capture of this session: the X11 one under an X11 display, otherwise one that reports
-    // every capture as unavailable.
+    // The capture of this session: the desktop portal's under Wayland (an X11 grab through
+    // XWayland gives a black picture), the X11 one under an X11 display, otherwise one that
+    // reports every capture as unavailable.
     static std::unique_ptr<ScreenCapture> create();
 };
 
@@ -44,6 +45,7 @@ enum Code : int {
     noWindow = 2, // the window to capture is missing or not shown
     windowStillShown = 3, // the window system did not take the window off the screen
     grabFailed = 4, // the window system gave no picture
+    refused = 5, // the desktop did not allow the picture (the user said no, or was not asked)
 };
 Error make(Code code, const QString& message);
 } // namespace ScreenCaptureError

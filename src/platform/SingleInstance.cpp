@@ -2,16 +2,20 @@
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QThread>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QThread>
 #include <QtEndian>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <utility>
 
 #include <unistd.h>
 
@@ -22,22 +26,34 @@ namespace {
 constexpr int headerBytes = 4;
 constexpr char acknowledgement = 1;
 
-QByteArray encodeMessage(const QStringList& paths)
+using Action = SingleInstance::Action;
+
+// The names of the actions in a message.
+constexpr std::pair<Action, QLatin1StringView> actionNames[] = {
+    { Action::open, QLatin1StringView("open") },
+    { Action::toggleWindow, QLatin1StringView("toggle") },
+    { Action::togglePassthrough, QLatin1StringView("passthrough") },
+};
+
+QByteArray encodeMessage(Action action, const QStringList& paths)
 {
-    const QByteArray body
-        = QJsonDocument(QJsonArray::fromStringList(paths)).toJson(QJsonDocument::Compact);
+    const QJsonArray list = QJsonArray::fromStringList(paths);
+    QJsonDocument document(list);
+    // A plain open keeps the form every earlier start sent.
+    if (action != Action::open) {
+        const auto named = std::find_if(std::begin(actionNames), std::end(actionNames),
+            [action](const auto& entry) { return entry.first == action; });
+        document = QJsonDocument(QJsonObject { { QStringLiteral("action"), QString(named->second) },
+            { QStringLiteral("paths"), list } });
+    }
+    const QByteArray body = document.toJson(QJsonDocument::Compact);
     QByteArray message(headerBytes, Qt::Uninitialized);
     qToBigEndian<quint32>(quint32(body.size()), message.data());
     return message + body;
 }
 
-std::optional<QStringList> decodeBody(const QByteArray& body)
+std::optional<QStringList> decodePaths(const QJsonArray& array)
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
-        return std::nullopt;
-    const QJsonArray array = document.array();
     if (array.size() > SingleInstance::maxPaths)
         return std::nullopt;
     QStringList paths;
@@ -47,6 +63,34 @@ std::optional<QStringList> decodeBody(const QByteArray& body)
         paths.append(value.toString());
     }
     return paths;
+}
+
+struct Message {
+    Action action;
+    QStringList paths;
+};
+
+std::optional<Message> decodeBody(const QByteArray& body)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
+    if (error.error != QJsonParseError::NoError)
+        return std::nullopt;
+    if (document.isArray()) {
+        std::optional<QStringList> paths = decodePaths(document.array());
+        return paths ? std::optional(Message { Action::open, std::move(*paths) }) : std::nullopt;
+    }
+    if (!document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    const QJsonValue name = object.value(QStringLiteral("action"));
+    const auto named = std::find_if(std::begin(actionNames), std::end(actionNames),
+        [&name](const auto& entry) { return name.isString() && name.toString() == entry.second; });
+    const QJsonValue list = object.value(QStringLiteral("paths"));
+    if (named == std::end(actionNames) || !(list.isArray() || list.isUndefined()))
+        return std::nullopt;
+    std::optional<QStringList> paths = decodePaths(list.toArray());
+    return paths ? std::optional(Message { named->first, std::move(*paths) }) : std::nullopt;
 }
 
 } // namespace
@@ -73,11 +117,11 @@ QString SingleInstance::defaultServerName()
     return QStringLiteral("lumivo-%1-%2").arg(::getuid()).arg(display);
 }
 
-SingleInstance::Role SingleInstance::start(const QStringList& paths)
+SingleInstance::Role SingleInstance::start(Action action, const QStringList& paths)
 {
     // Two starts at the same moment: one listens, the other finds it on its second try.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (sendPaths(serverName_, paths, handOverTimeoutMilliseconds))
+        if (send(serverName_, action, paths, handOverTimeoutMilliseconds))
             return Role::handedOver;
         // A socket is taken for stale only once a second look found nobody behind it.
         if (listen(attempt > 0))
@@ -88,13 +132,14 @@ SingleInstance::Role SingleInstance::start(const QStringList& paths)
     return Role::failed;
 }
 
-bool SingleInstance::sendPaths(const QString& serverName, const QStringList& paths, int timeoutMs)
+bool SingleInstance::send(
+    const QString& serverName, Action action, const QStringList& paths, int timeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(serverName);
     if (!socket.waitForConnected(timeoutMs))
         return false;
-    socket.write(encodeMessage(paths));
+    socket.write(encodeMessage(action, paths));
     if (!socket.waitForBytesWritten(timeoutMs)) {
         qCWarning(lcSingleInstance) << "The running instance did not take the message";
         return false;
@@ -155,17 +200,19 @@ void SingleInstance::readMessage(QLocalSocket* socket)
     if (socket->bytesAvailable() < headerBytes + qint64(length))
         return;
     socket->read(headerBytes);
-    const std::optional<QStringList> paths = decodeBody(socket->read(length));
-    if (!paths) {
-        qCWarning(lcSingleInstance) << "Refused a hand-over that is not a list of paths";
+    const std::optional<Message> message = decodeBody(socket->read(length));
+    if (!message) {
+        qCWarning(lcSingleInstance) << "Refused a hand-over that is neither a list of paths nor "
+                                       "an action with paths";
         socket->abort();
         return;
     }
     socket->putChar(acknowledgement);
     socket->flush();
     socket->disconnectFromServer();
-    qCInfo(lcSingleInstance) << "Received" << paths->size() << "paths from a later start";
-    emit pathsReceived(*paths);
+    qCInfo(lcSingleInstance) << "Received" << message->action << "with" << message->paths.size()
+                             << "paths from a later start";
+    emit received(message->action, message->paths);
 }
 
 bool SingleInstance::waitUntilGone(const QString& serverName, int timeoutMs)

@@ -8,14 +8,24 @@ class QLocalServer;
 class QLocalSocket;
 
 // One running program per user and display: the first start listens on a local socket that
-// only its user may reach; a later start hands its file paths over to it and ends.
+// only its user may reach; a later start hands what it was asked for over to it and ends.
 //
-// A hand-over is one message: a 4-byte big-endian length, then a JSON array of the paths as
-// UTF-8 text. The receiver answers one byte once it has taken the paths. A message longer than
-// maxMessageBytes, or one that is not an array of texts, is refused and logged.
+// A hand-over is one message: a 4-byte big-endian length, then JSON as UTF-8 text: an array of
+// document paths (opening them; the only form older starts send, so a plain open is still sent
+// so), or an object {"action": "open" | "toggle" | "passthrough", "paths": [...]}. The receiver
+// answers one byte once it has taken the message. A message longer than maxMessageBytes, or
+// one of another shape, is refused and logged.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
+    // What a later start asks of the running one.
+    enum class Action {
+        open, // open the paths (none: a bare start)
+        toggleWindow, // what the show/hide hot key does
+        togglePassthrough, // what the passthrough hot key does
+    };
+    Q_ENUM(Action)
+
     enum class Role {
         primary, // this process is the one instance and listens now
         handedOver, // another instance took the paths; this one should end
@@ -34,19 +44,26 @@ public:
     // else "lumivo-<user id>-<display>" in the temporary folder.
     static QString defaultServerName();
 
-    // Hands the paths to a running instance, else becomes the one instance. The hand-over side
-    // waits for the answer (the program has not started yet); the primary side returns at once.
-    Role start(const QStringList& paths);
+    // Hands the action and paths to a running instance, else becomes the one instance. The
+    // hand-over side waits for the answer (the program has not started yet); the primary side
+    // returns at once.
+    Role start(Action action, const QStringList& paths);
+    Role start(const QStringList& paths) { return start(Action::open, paths); }
 
     // A later start's message, sent to the running instance; true once it answered.
-    static bool sendPaths(const QString& serverName, const QStringList& paths, int timeoutMs);
+    static bool send(
+        const QString& serverName, Action action, const QStringList& paths, int timeoutMs);
+    static bool sendPaths(const QString& serverName, const QStringList& paths, int timeoutMs)
+    {
+        return send(serverName, Action::open, paths, timeoutMs);
+    }
     // Waits, before the program starts, until no instance answers on the name (the one an
     // update replaces is quitting); false when one still answers after the time. Blocks.
     static bool waitUntilGone(const QString& serverName, int timeoutMs);
 
 signals:
-    // Paths handed over by a later start, in its order (possibly none).
-    void pathsReceived(const QStringList& paths);
+    // What a later start handed over: the action, and its paths in its order (possibly none).
+    void received(SingleInstance::Action action, const QStringList& paths);
 
 private:
     bool listen(bool replaceStaleSocket);

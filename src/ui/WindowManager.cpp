@@ -1,6 +1,8 @@
 #include "ui/WindowManager.h"
 
 #include "extensions/ScreenExtensions.h"
+#include "managers/UIManager.h"
+#include "platform/PointerScreen.h"
 #include "platform/ScreenCapture.h"
 #include "platform/X11WindowSystem.h"
 #include "ui/CustomCursor.h"
@@ -17,15 +19,22 @@
 
 Q_LOGGING_CATEGORY(lcWindowManager, "app.lumivo.WindowManager")
 
-WindowManager::WindowManager(bool launchedAtLogin, QObject* parent)
+WindowManager::WindowManager(bool launchedAtLogin, UIManager& uiManager, QObject* parent)
     : QObject(parent)
     , launchedAtLogin_(launchedAtLogin)
+    , uiManager_(uiManager)
 {
 }
 
 WindowManager::~WindowManager()
 {
     delete window_;
+}
+
+void WindowManager::useWaylandSession(std::unique_ptr<PointerScreen> pointerScreen)
+{
+    isWaylandSession_ = true;
+    pointerScreen_ = std::move(pointerScreen);
 }
 
 OverlayWindow* WindowManager::window() const
@@ -61,8 +70,12 @@ QString WindowManager::frameText(const QRectF& frame)
 
 QScreen* WindowManager::chooseScreen() const
 {
-    if (QScreen* screen = activeScreen())
+    if (isWaylandSession_) {
+        if (QScreen* screen = pointerScreen_ ? pointerScreen_->screen() : nullptr)
+            return screen;
+    } else if (QScreen* screen = activeScreen()) {
         return screen;
+    }
     if (QScreen* primary = QGuiApplication::primaryScreen())
         return primary;
     const QList<QScreen*> screens = QGuiApplication::screens();
@@ -110,6 +123,8 @@ bool WindowManager::hasCompositor() const
 {
     if (compositorCheck_)
         return compositorCheck_();
+    if (isWaylandSession_)
+        return true;
     return !X11WindowSystem::isAvailable() || X11WindowSystem::hasCompositingManager();
 }
 
@@ -250,10 +265,13 @@ void WindowManager::hideWindow()
 
 void WindowManager::toggleWindow()
 {
-    if (isVisible())
+    if (isVisible()) {
         hideWindow();
-    else
-        showWindow();
+        return;
+    }
+    showWindow();
+    // Flipped once the window covers its new screen: a toolbar left outside it is brought back.
+    uiManager_.setFocusToggle(!uiManager_.focusToggle());
 }
 
 void WindowManager::activateWindow()

@@ -8,12 +8,15 @@
 #include <QRectF>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class OverlayWindow;
+class PointerScreen;
 class QScreen;
 class QWidget;
 class ScreenCapture;
+class UIManager;
 
 // Owns the overlay window and everything about showing, hiding and activating it: the screen it
 // covers (the one under the pointer) and the frames used when that screen's frame is unusable;
@@ -27,8 +30,10 @@ class ScreenCapture;
 class WindowManager : public QObject, public WindowControl, public OverlayWindowSource {
     Q_OBJECT
 public:
-    // A launch at login keeps the window out of sight when it is set up and activated.
-    explicit WindowManager(bool launchedAtLogin, QObject* parent = nullptr);
+    // A launch at login keeps the window out of sight when it is set up and activated. The UI
+    // state must outlive the manager: each show by toggling flips its focus toggle, so that the
+    // panels check their places against the screen the overlay now covers.
+    WindowManager(bool launchedAtLogin, UIManager& uiManager, QObject* parent = nullptr);
     ~WindowManager() override;
 
     OverlayWindow* window() const;
@@ -41,6 +46,11 @@ public:
     // Whether translucency shows what lies behind; by default asks the X server (always true
     // elsewhere, where nothing could be captured).
     void setCompositorCheck(std::function<bool()> check) { compositorCheck_ = std::move(check); }
+    // A Wayland session (through XWayland): the desktop composites every window, and the
+    // pointer's position XWayland reports is stale over native windows, so the overlay opens on
+    // the screen the source reports for the pointer, else on the primary one (never by
+    // QCursor::pos()). The source may be null.
+    void useWaylandSession(std::unique_ptr<PointerScreen> pointerScreen);
     // The frame of the screen the overlay is placed on; by default the screen's geometry.
     void setScreenFrameSource(std::function<QRectF(QScreen*)> source)
     {
@@ -88,10 +98,13 @@ private:
     bool isOwnWindow(quint32 window) const;
 
     const bool launchedAtLogin_;
+    UIManager& uiManager_;
     QPointer<OverlayWindow> window_;
     ScreenCapture* screenCapture_ = nullptr;
     std::function<bool()> compositorCheck_;
     std::function<QRectF(QScreen*)> screenFrameSource_;
+    bool isWaylandSession_ = false;
+    std::unique_ptr<PointerScreen> pointerScreen_;
     std::optional<quint32> previouslyActiveWindow_;
     bool isPassthroughMode_ = false;
     bool toldNoCompositor_ = false;

@@ -82,8 +82,11 @@ e2e_start_display() {
 e2e_has_window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
 e2e_start_window_manager() {
-  # Its own shortcuts would take keys from the program (Super+D shows the desktop): none.
-  sed '/<keyboard>/,/<\/keyboard>/c\  <keyboard></keyboard>' /etc/xdg/openbox/rc.xml \
+  # Its own shortcuts would take keys from the program (Super+D shows the desktop): none. Windows
+  # move and resize with Super and the mouse instead of Alt, as a user sets it so that Alt with a
+  # click or drag reaches the program (copies with the move tool).
+  sed -e '/<keyboard>/,/<\/keyboard>/c\  <keyboard></keyboard>' \
+    -e '/<context name="Frame">/,/<\/context>/s/button="A-/button="W-/' /etc/xdg/openbox/rc.xml \
     >"$E2E_WORK/openbox-rc.xml"
   openbox --sm-disable --config-file "$E2E_WORK/openbox-rc.xml" >"$E2E_WORK/openbox.log" 2>&1 &
   e2e_track $!
@@ -140,12 +143,14 @@ e2e_log_file() { printf '%s/.local/share/Lumivo/Logs/lumivo.log' "$E2E_HOME"; }
 # goes to E2E_WORK/lumivo-run.log.
 e2e_run_lumivo() {
   env -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_RUNTIME_DIR \
+    -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE \
     HOME="$E2E_HOME" "$LUMIVO" "$@" >>"$E2E_WORK/lumivo-run.log" 2>&1
 }
 
 # e2e_start_lumivo ARGS...: starts the program in E2E_HOME; its pid is in E2E_LUMIVO_PID.
 e2e_start_lumivo() {
   env -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_RUNTIME_DIR \
+    -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE \
     HOME="$E2E_HOME" "${E2E_EXTRA_ENV[@]}" "$LUMIVO" "$@" >>"$E2E_WORK/lumivo.log" 2>&1 &
   E2E_LUMIVO_PID=$!
   e2e_track "$E2E_LUMIVO_PID"

@@ -19,6 +19,21 @@ TEST(LaunchArguments, PathsAreMadeAbsoluteAndTheMarkerIsRecognised)
     EXPECT_FALSE(LaunchArguments::parse({ "/usr/bin/lumivo" }, "/").launchedAtLogin);
 }
 
+TEST(LaunchArguments, TheHotKeyOptionsAskForTheirCommandsAndAreNoPaths)
+{
+    using Action = SingleInstance::Action;
+    const std::pair<QStringList, Action> cases[] = {
+        { { "/usr/bin/lumivo" }, Action::open },
+        { { "/usr/bin/lumivo", "--toggle" }, Action::toggleWindow },
+        { { "/usr/bin/lumivo", "--passthrough" }, Action::togglePassthrough },
+    };
+    for (const auto& [arguments, action] : cases) {
+        const LaunchArguments parsed = LaunchArguments::parse(arguments, "/home/user");
+        EXPECT_EQ(parsed.action, action) << qPrintable(arguments.join(u' '));
+        EXPECT_TRUE(parsed.documentPaths.isEmpty());
+    }
+}
+
 class AppDelegateTest : public CoordinatorTest {
 protected:
     std::unique_ptr<AppDelegate> start(LaunchArguments arguments)
@@ -69,6 +84,33 @@ TEST_F(AppDelegateTest, DocumentsQueuedAtStartAreOpenedWhenReadyInsteadOfTheFirs
     EXPECT_EQ(checked.first().first().toString(), home.path() + "/first.lumidoc");
     EXPECT_TRUE(delegate->coordinator()->windowManager().isVisible());
     EXPECT_FALSE(defaults.boolValue(DefaultsKey::hasShownOnboardingV2));
+}
+
+TEST_F(AppDelegateTest, LaterStartsRunTheHotKeyCommandsAndABareOneChangesNothing)
+{
+    const auto delegate = start({});
+    WindowManager& windows = delegate->coordinator()->windowManager();
+    ASSERT_TRUE(windows.isVisible());
+    using Action = SingleInstance::Action;
+    struct Step {
+        Action action;
+        bool visibleAfter;
+        bool passthroughAfter;
+    };
+    const Step steps[] = {
+        { Action::open, true, false }, // a bare start: no document, nothing changes
+        { Action::togglePassthrough, true, true },
+        { Action::togglePassthrough, true, false },
+        { Action::toggleWindow, false, false },
+        // While the overlay is hidden the passthrough hot key is paused, whoever presses it.
+        { Action::togglePassthrough, false, false },
+        { Action::toggleWindow, true, false },
+    };
+    for (const Step& step : steps) {
+        delegate->handOver(step.action, {});
+        EXPECT_EQ(windows.isVisible(), step.visibleAfter) << int(step.action);
+        EXPECT_EQ(windows.isPassthroughMode(), step.passthroughAfter) << int(step.action);
+    }
 }
 
 } // namespace

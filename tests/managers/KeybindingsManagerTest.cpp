@@ -347,6 +347,49 @@ TEST_F(KeybindingsManagerTest, HotKeysPostTheirNotificationsUnlessPaused)
     EXPECT_EQ(passthroughs(), 2);
 }
 
+TEST_F(KeybindingsManagerTest, TheDesktopsPressRunsAHotKeyAsTheWindowSystemsDoes)
+{
+    // The X server refused Super+Alt+F: the desktop's own route still reaches the command.
+    hotKeys.takenByOthers.push_back({ keyF, control });
+    KeybindingsManager& keybindings = loaded();
+    const Postings toggles(NotificationName::toggleWindow);
+    const Postings passthroughs(NotificationName::togglePassthrough);
+    struct Case {
+        const char* what;
+        std::function<void()> before;
+        QString commandId;
+        bool runs;
+    };
+    const Case cases[] = {
+        { "refused by the X server", [] {}, globalId(), true },
+        { "registered", [] {}, passthroughId(), true },
+        { "paused", [&] { keybindings.setHotKeyPaused(passthroughId(), true); }, passthroughId(),
+            false },
+        { "resumed", [&] { keybindings.setHotKeyPaused(passthroughId(), false); }, passthroughId(),
+            true },
+        { "paused, then registered anew",
+            [&] {
+                keybindings.setHotKeyPaused(passthroughId(), true);
+                keybindings.loadKeybindings();
+            },
+            passthroughId(), true },
+        { "being recorded", [&] { keybindings.setIsRecordingHotKey(true); }, globalId(), false },
+        { "recorded", [&] { keybindings.setIsRecordingHotKey(false); }, globalId(), true },
+        { "without a key", [&] { keybindings.removeKeybinding(globalId()); }, globalId(), false },
+        { "another command", [] {}, QStringLiteral("undo"), false },
+    };
+    for (const Case& test : cases) {
+        test.before();
+        const int toggled = toggles();
+        const int passed = passthroughs();
+        EXPECT_EQ(keybindings.pressHotKey(test.commandId), test.runs) << test.what;
+        EXPECT_EQ(toggles() - toggled + passthroughs() - passed, test.runs ? 1 : 0) << test.what;
+    }
+    // The window system's presses and the desktop's share the pause.
+    keybindings.setHotKeyPaused(passthroughId(), true);
+    EXPECT_TRUE(keybindings.passthroughHotKey()->isPaused());
+}
+
 TEST_F(KeybindingsManagerTest, RecordingReleasesTheHotKeysAndBringsBackTheLatest)
 {
     KeybindingsManager& keybindings = loaded();

@@ -48,7 +48,7 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsPathsToTheFirst)
 {
     SingleInstance first(name);
     ASSERT_EQ(first.start({}), SingleInstance::Role::primary);
-    QSignalSpy received(&first, &SingleInstance::pathsReceived);
+    QSignalSpy received(&first, &SingleInstance::received);
 
     const QStringList paths { QStringLiteral("/tmp/a.lumidoc"),
         QStringLiteral("/tmp/b c.lumidoc") };
@@ -58,7 +58,46 @@ TEST_F(SingleInstanceTest, ALaterStartHandsItsPathsToTheFirst)
     });
     EXPECT_EQ(role, SingleInstance::Role::handedOver);
     ASSERT_EQ(received.size(), 1);
-    EXPECT_EQ(received.first().first().toStringList(), paths);
+    EXPECT_EQ(received.first().at(0).value<SingleInstance::Action>(), SingleInstance::Action::open);
+    EXPECT_EQ(received.first().at(1).toStringList(), paths);
+}
+
+TEST_F(SingleInstanceTest, ALaterStartHandsOverItsActionAndOlderMessagesStillReadAsPaths)
+{
+    SingleInstance first(name);
+    ASSERT_EQ(first.start({}), SingleInstance::Role::primary);
+    QSignalSpy received(&first, &SingleInstance::received);
+    using Action = SingleInstance::Action;
+    struct Case {
+        const char* what;
+        QByteArray body; // empty: sent by send() with the action and paths below
+        Action action;
+        QStringList paths;
+    };
+    const Case cases[] = {
+        { "toggle", {}, Action::toggleWindow, {} },
+        { "passthrough", {}, Action::togglePassthrough, {} },
+        { "a bare start", {}, Action::open, {} },
+        { "an older start's list", R"(["/tmp/old.lumidoc"])", Action::open,
+            { "/tmp/old.lumidoc" } },
+        { "an older bare start", "[]", Action::open, {} },
+        { "an action without paths", R"({"action":"toggle"})", Action::toggleWindow, {} },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        received.clear();
+        const bool answered = runBeside([this, &test] {
+            if (test.body.isEmpty())
+                return SingleInstance::send(name, test.action, test.paths, 2000);
+            QByteArray header(4, Qt::Uninitialized);
+            qToBigEndian<quint32>(quint32(test.body.size()), header.data());
+            return sendRaw(name, header + test.body);
+        });
+        EXPECT_TRUE(answered);
+        ASSERT_EQ(received.size(), 1);
+        EXPECT_EQ(received.first().at(0).value<Action>(), test.action);
+        EXPECT_EQ(received.first().at(1).toStringList(), test.paths);
+    }
 }
 
 TEST_F(SingleInstanceTest, ASocketLeftByACrashedInstanceIsTakenOver)
@@ -78,7 +117,7 @@ TEST_F(SingleInstanceTest, MessagesThatAreNotAListOfPathsAreRefused)
 {
     SingleInstance first(name);
     ASSERT_EQ(first.start({}), SingleInstance::Role::primary);
-    QSignalSpy received(&first, &SingleInstance::pathsReceived);
+    QSignalSpy received(&first, &SingleInstance::received);
 
     const auto framed = [](const QByteArray& body, quint32 length) {
         QByteArray header(4, Qt::Uninitialized);
@@ -88,6 +127,8 @@ TEST_F(SingleInstanceTest, MessagesThatAreNotAListOfPathsAreRefused)
     const QByteArray messages[] = {
         framed("{\"not\":\"a list\"}", 16),
         framed("[1,2]", 5),
+        framed(R"({"action":"quit"})", 17),
+        framed(R"({"action":"toggle","paths":[1]})", 31),
         framed("", quint32(SingleInstance::maxMessageBytes + 1)),
     };
     for (const QByteArray& message : messages) {

@@ -6,15 +6,18 @@
 #include "managers/KeybindingsManager.h"
 #include "models/ShortcutText.h"
 #include "platform/Defaults.h"
+#include "platform/DesktopShortcutRoute.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/LoginItemManager.h"
 #include "platform/ScreenCapture.h"
 #include "platform/X11WindowSystem.h"
 #include "ui/settings/ApiKeyRow.h"
 #include "ui/settings/CapabilityRow.h"
+#include "ui/settings/DesktopShortcutsPanel.h"
 #include "ui/settings/ToggleRow.h"
 #include "ui/shortcuts/ShortcutItemView.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
@@ -106,11 +109,12 @@ QWidget* SettingsView::makeCapabilities()
             QStringLiteral("Gives Lumivo its menu: show and hide it, passthrough, settings, quit."),
             box);
     screenCaptureRow_ = new CapabilityRow(QStringLiteral("Screen capture"),
-        QStringLiteral("an X11 session"),
+        isWayland() ? QStringLiteral("the desktop portal") : QStringLiteral("an X11 session"),
         QStringLiteral("Enables the snip tool and the color picker to capture the screen."), box);
-    hotKeysRow_
-        = new CapabilityRow(QStringLiteral("Global hot keys"), QStringLiteral("the X server"),
-            QStringLiteral("Show and hide Lumivo, and switch passthrough, from any window."), box);
+    hotKeysRow_ = new CapabilityRow(QStringLiteral("Global hot keys"),
+        isWayland() ? QStringLiteral("the X server and the desktop")
+                    : QStringLiteral("the X server"),
+        QStringLiteral("Show and hide Lumivo, and switch passthrough, from any window."), box);
     connect(hotKeysRow_->addMissingAction(QStringLiteral("Try Again")), &QPushButton::clicked, this,
         &SettingsView::retryHotKeys);
     for (CapabilityRow* row : { compositorRow_, systemTrayRow_, screenCaptureRow_, hotKeysRow_ })
@@ -164,6 +168,17 @@ QWidget* SettingsView::makeHotKey()
             command, *peers_.keybindings, peers_.annotationManager, *peers_.commandRegistry, box);
         layout->addWidget(hotKeyRow_);
     }
+    if (peers_.shortcutRoute) {
+        desktopShortcuts_ = new DesktopShortcutsPanel(*peers_.shortcutRoute, *peers_.keybindings,
+            peers_.gnomeKeybindings,
+            peers_.program.isEmpty() ? QCoreApplication::applicationFilePath() : peers_.program,
+            box);
+        connect(desktopShortcuts_, &DesktopShortcutsPanel::stateChanged, this,
+            &SettingsView::checkHotKeys);
+        connect(desktopShortcuts_, &DesktopShortcutsPanel::userWarning, this,
+            &SettingsView::userWarning);
+        layout->addWidget(desktopShortcuts_);
+    }
     configureShortcuts_ = new QPushButton(QStringLiteral("Configure Keyboard Shortcuts"), box);
     configureShortcuts_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     configureShortcuts_->setVisible(
@@ -209,12 +224,25 @@ void SettingsView::refreshCapabilities()
     checkHotKeys();
 }
 
+bool SettingsView::isWayland() const
+{
+    return peers_.shortcutRoute && peers_.shortcutRoute->session().isWayland;
+}
+
 void SettingsView::checkScreenCapture()
 {
     const int check = ++captureCheck_;
-    const QString missing = QStringLiteral(
-        "Screen capture is unavailable, so the snip tool and the color picker cannot read the "
-        "screen. It needs an X11 session: log in to one, or start Lumivo through XWayland.");
+    const QString missing = isWayland()
+        ? QStringLiteral(
+            "Screen capture is unavailable, so the snip tool, the color picker and the AI "
+            "assistant's screenshot cannot read the screen. Under Wayland it goes through the "
+            "desktop portal: install xdg-desktop-portal with your desktop's part of it "
+            "(xdg-desktop-portal-gnome, -kde or -wlr). GNOME asks once whether Lumivo may take "
+            "pictures of the screen and keeps the answer: if it was no, reset the desktop "
+            "portal's stored permission for screenshots.")
+        : QStringLiteral(
+            "Screen capture is unavailable, so the snip tool and the color picker cannot read the "
+            "screen. It needs an X11 session: log in to one, or start Lumivo through XWayland.");
     if (!peers_.screenCapture || !peers_.screenCapture->isAvailable()) {
         screenCaptureRow_->setMissing(missing);
         return;
@@ -258,6 +286,14 @@ void SettingsView::checkHotKeys()
         }
     }
     if (problems.isEmpty()) {
+        // Under Wayland the X server sees the keys only while an X11 window has the focus.
+        if (desktopShortcuts_ && desktopShortcuts_->reachesCommands() == false) {
+            hotKeysRow_->setMissing(QStringLiteral(
+                "Under Wayland the global hot keys reach Lumivo only while one of its windows "
+                "has the focus. Let the desktop run them from any window: see Global Hotkey "
+                "below."));
+            return;
+        }
         hotKeysRow_->setAvailable();
         return;
     }
@@ -272,6 +308,8 @@ void SettingsView::retryHotKeys()
 {
     // Registering the shortcuts again asks the X server anew.
     peers_.keybindings->loadKeybindings();
+    if (desktopShortcuts_)
+        desktopShortcuts_->refresh();
     checkHotKeys();
 }
 

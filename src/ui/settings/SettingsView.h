@@ -9,6 +9,9 @@ class AnnotationManager;
 class ApiKeyRow;
 class CapabilityRow;
 class CommandRegistry;
+class DesktopShortcutRoute;
+class DesktopShortcutsPanel;
+class GnomeCustomKeybindings;
 class Defaults;
 class KeybindingsManager;
 class LoginItemManager;
@@ -32,6 +35,11 @@ struct SettingsPeers {
     SecretStore* secretStore = nullptr;
     std::function<bool()> hasCompositor;
     std::function<bool()> hasSystemTray;
+    // How the desktop reaches the global commands; none: an X11 session's X grabs alone.
+    DesktopShortcutRoute* shortcutRoute = nullptr;
+    // GNOME's custom shortcuts (GNOME only); the program they run (this one when empty).
+    GnomeCustomKeybindings* gnomeKeybindings = nullptr;
+    QString program;
 };
 
 // The settings page, 550 points wide, in one column:
@@ -44,8 +52,9 @@ struct SettingsPeers {
 //    login", read from the login item when the page is made, which shows the user's choice
 //    whatever the login item manager achieves (a failure is told through userWarning());
 //  - the global hot key as the shortcuts page's row of "toggle_window_visibility", where it is
-//    recorded anew, and "Configure Keyboard Shortcuts", which runs "toggle_keyboard_shortcuts"
-//    and is hidden while that command is not registered;
+//    recorded anew, what the desktop's own route to the global commands holds (Wayland:
+//    DesktopShortcutsPanel), and "Configure Keyboard Shortcuts", which runs
+//    "toggle_keyboard_shortcuts" and is hidden while that command is not registered;
 //  - the AI assistant's key (ApiKeyRow), when there is a secret store.
 class SettingsView : public QWidget {
     Q_OBJECT
@@ -68,6 +77,8 @@ public:
     // None while "toggle_window_visibility" is not registered.
     ShortcutItemView* hotKeyRow() const { return hotKeyRow_; }
     QPushButton* configureShortcutsButton() const { return configureShortcuts_; }
+    // None without a shortcut route.
+    DesktopShortcutsPanel* desktopShortcutsPanel() const { return desktopShortcuts_; }
     // None without a secret store.
     ApiKeyRow* apiKeyRow() const { return apiKeyRow_; }
 
@@ -81,6 +92,7 @@ private:
     QWidget* makeCapabilities();
     QWidget* makeSwitches();
     QWidget* makeHotKey();
+    bool isWayland() const;
     void checkScreenCapture();
     void checkHotKeys();
     void retryHotKeys();
@@ -97,6 +109,7 @@ private:
     ToggleRow* launchAtLoginRow_ = nullptr;
     ToggleRow* analyticsRow_ = nullptr;
     ShortcutItemView* hotKeyRow_ = nullptr;
+    DesktopShortcutsPanel* desktopShortcuts_ = nullptr;
     QPushButton* configureShortcuts_ = nullptr;
     ApiKeyRow* apiKeyRow_ = nullptr;
 };

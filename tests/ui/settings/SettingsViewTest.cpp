@@ -4,15 +4,19 @@
 #include "commands/CommandTestSupport.h"
 #include "managers/KeybindingsManager.h"
 #include "platform/Defaults.h"
+#include "platform/DesktopShortcutRoute.h"
+#include "platform/GnomeCustomKeybindings.h"
 #include "platform/KeyCodes.h"
 #include "platform/LoginItemManager.h"
 #include "platform/ScreenCapture.h"
 #include "platform/SecretStore.h"
 #include "platform/SerialQueue.h"
 #include "support/FakeGlobalHotKeys.h"
+#include "support/PollUntil.h"
 #include "support/TempHome.h"
 #include "ui/settings/ApiKeyRow.h"
 #include "ui/settings/CapabilityRow.h"
+#include "ui/settings/DesktopShortcutsPanel.h"
 #include "ui/settings/InfoButton.h"
 #include "ui/settings/SwitchButton.h"
 #include "ui/settings/ToggleRow.h"
@@ -22,10 +26,13 @@
 
 #include <QKeyEvent>
 
+#include <QDBusConnection>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -169,6 +176,80 @@ TEST_F(SettingsViewTest, AHotKeyTheXServerRefusedCanBeTriedAgain)
     EXPECT_TRUE(hotKeys.holds(f, ModifierFlags(ModifierFlags::control)));
 }
 
+// Under Wayland, without a desktop portal (a bus that is not connected): the desktop's own
+// shortcuts must run the commands, and the page says how on each desktop.
+class WaylandSettingsViewTest : public SettingsViewTest {
+protected:
+    std::unique_ptr<SettingsView> makeWaylandView(DesktopSession::Desktop desktop)
+    {
+        DesktopSession session;
+        session.isWayland = true;
+        session.desktop = desktop;
+        route = std::make_unique<DesktopShortcutRoute>(
+            session, QDBusConnection(QStringLiteral("lumivo-test-no-bus")));
+        route->start({});
+        EXPECT_EQ(route->mechanism(), DesktopShortcutRoute::Mechanism::commandLine);
+        SettingsPeers peers;
+        peers.commandRegistry = &registry;
+        peers.keybindings = &keybindings;
+        peers.defaults = &defaults;
+        peers.loginItems = &loginItems;
+        peers.screenCapture = &capture;
+        peers.hasCompositor = [] { return true; };
+        peers.hasSystemTray = [] { return true; };
+        peers.shortcutRoute = route.get();
+        peers.gnomeKeybindings = &gnome;
+        peers.program = QStringLiteral("/opt/lumivo/bin/lumivo");
+        return std::make_unique<SettingsView>(std::move(peers));
+    }
+
+    std::unique_ptr<DesktopShortcutRoute> route;
+    GnomeCustomKeybindings gnome;
+};
+
+TEST_F(WaylandSettingsViewTest, OnSwayThePageShowsTheLinesForItsConfiguration)
+{
+    const auto view = makeWaylandView(DesktopSession::Desktop::wlroots);
+    ASSERT_NE(view->desktopShortcutsPanel(), nullptr);
+    EXPECT_EQ(view->desktopShortcutsPanel()->gnomeButton(), nullptr);
+    const QString text = view->desktopShortcutsPanel()->textLabel()->text();
+    EXPECT_TRUE(text.contains("bindsym Mod4+Mod1+f exec /opt/lumivo/bin/lumivo --toggle"))
+        << qPrintable(text);
+    EXPECT_TRUE(text.contains("bindsym Mod4+Mod1+a exec /opt/lumivo/bin/lumivo --passthrough"))
+        << qPrintable(text);
+    EXPECT_TRUE(view->screenCaptureRow()->title() == "Screen capture");
+}
+
+TEST_F(WaylandSettingsViewTest, OnGnomeTheButtonAddsTheShortcutsAndRemovesThemAgain)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty())
+        GTEST_SKIP() << "gsettings is missing (scripts/install-deps installs it)";
+    qputenv("GSETTINGS_BACKEND", "keyfile");
+    const auto restore = qScopeGuard([] { qunsetenv("GSETTINGS_BACKEND"); });
+    const auto view = makeWaylandView(DesktopSession::Desktop::gnome);
+    DesktopShortcutsPanel* panel = view->desktopShortcutsPanel();
+    QPushButton* button = panel->gnomeButton();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(pollUntil([&] { return button->isEnabled(); }, 20000));
+    EXPECT_EQ(button->text(), QStringLiteral("Add to GNOME Shortcuts"));
+    // Until GNOME runs them, the hot keys reach Lumivo only while its windows have the focus.
+    EXPECT_EQ(view->hotKeysRow()->isAvailable(), false);
+    EXPECT_TRUE(view->hotKeysRow()->missingText().contains("see Global Hotkey below"));
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(pollUntil(
+        [&] { return button->isEnabled() && button->text().startsWith("Remove"); }, 20000));
+    EXPECT_TRUE(panel->textLabel()->text().contains(
+        "Super+Alt+F (show and hide), Super+Alt+A (passthrough)"))
+        << qPrintable(panel->textLabel()->text());
+    EXPECT_EQ(view->hotKeysRow()->isAvailable(), true);
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_TRUE(
+        pollUntil([&] { return button->isEnabled() && button->text().startsWith("Add"); }, 20000));
+    EXPECT_EQ(view->hotKeysRow()->isAvailable(), false);
+}
+
 TEST_F(SettingsViewTest, TheHotKeyIsShownAndUnregisteredCommandsHaveNoButton)
 {
     const auto view = makeView();
@@ -186,8 +267,8 @@ TEST_F(SettingsViewTest, TheHotKeyIsRecordedInPlaceAndGrabbedAnew)
     EXPECT_EQ(hotKeys.heldCount(), 0u);
     for (const auto& [type, key, evdev, held] :
         { std::tuple { QEvent::KeyPress, int(Qt::Key_Super_L), 125u, Qt::KeyboardModifiers() },
-            std::tuple { QEvent::KeyPress, int(Qt::Key_Alt), 56u,
-                Qt::KeyboardModifiers(Qt::MetaModifier) },
+            std::tuple {
+                QEvent::KeyPress, int(Qt::Key_Alt), 56u, Qt::KeyboardModifiers(Qt::MetaModifier) },
             std::tuple { QEvent::KeyPress, int(Qt::Key_G), 34u,
                 Qt::KeyboardModifiers(Qt::MetaModifier | Qt::AltModifier) },
             std::tuple { QEvent::KeyRelease, int(Qt::Key_G), 34u,

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+
+// What kind of desktop session the program runs in, read once from the environment the
+// session gives its programs: Wayland (WAYLAND_DISPLAY or XDG_SESSION_TYPE=wayland; Lumivo then
+// runs through XWayland) or X11, and which desktop (XDG_CURRENT_DESKTOP, SWAYSOCK). The
+// platform layer picks its hot keys, capture and screen choice by it.
+struct DesktopSession {
+    enum class Desktop { gnome, kde, wlroots, other };
+
+    bool isWayland = false;
+    Desktop desktop = Desktop::other;
+
+    static DesktopSession fromEnvironment(const QProcessEnvironment& environment);
+    // The session of this process, read on the first call.
+    static const DesktopSession& current();
+
+    // "GNOME", "KDE Plasma", "sway" and the like, or "this desktop".
+    QString desktopName() const;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/DesktopSession.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QScreen;
+
+// The screen the desktop reports for the pointer under Wayland, where the position XWayland
+// gives (QCursor::pos()) is stale while the pointer is over a native window. Answers at once,
+// from what the desktop last told; nothing where the desktop tells nothing, and the overlay
+// then opens on the primary screen. Main thread only.
+class PointerScreen : public QObject {
+    Q_OBJECT
+public:
+    ~PointerScreen() override;
+
+    // The screen, or null when the desktop has not told one.
+    virtual QScreen* screen() const = 0;
+
+    // The session's source under Wayland: sway's focused output (its IPC socket, SWAYSOCK, kept
+    // current by its events); none on other desktops and under X11, where QCursor::pos() is
+    // right.
+    static std::unique_ptr<PointerScreen> create(const DesktopSession& session);
+
+    // The screen of the output of this name, else the one with this geometry; null when none.
+    static QScreen* screenOfOutput(const QString& name, const QRect& geometry);
+};

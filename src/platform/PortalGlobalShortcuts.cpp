@@ -1,0 +1,257 @@
+#include "platform/PortalGlobalShortcuts.h"
+
+#include "platform/PortalRequest.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QLoggingCategory>
+#include <QPointer>
+
+#include <algorithm>
+#include <optional>
+
+Q_LOGGING_CATEGORY(lcPortalShortcuts, "app.lumivo.PortalGlobalShortcuts")
+
+namespace {
+
+// The wire form of a list of shortcuts: a(sa{sv}).
+struct WireShortcut {
+    QString id;
+    QVariantMap properties;
+};
+
+QDBusArgument& operator<<(QDBusArgument& argument, const WireShortcut& shortcut)
+{
+    argument.beginStructure();
+    argument << shortcut.id << shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, WireShortcut& shortcut)
+{
+    argument.beginStructure();
+    argument >> shortcut.id >> shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+using WireShortcuts = QList<WireShortcut>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(WireShortcut)
+Q_DECLARE_METATYPE(WireShortcuts)
+
+namespace {
+
+constexpr qsizetype maximumShortcuts = 64;
+constexpr qsizetype maximumTextLength = 256;
+
+void registerTypes()
+{
+    static const bool registered = [] {
+        qDBusRegisterMetaType<WireShortcut>();
+        qDBusRegisterMetaType<WireShortcuts>();
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+QString boundedText(const QVariant& value)
+{
+    return value.toString().left(maximumTextLength);
+}
+
+// The shortcuts of a reply's "shortcuts" entry; nothing when it has another shape.
+std::optional<QList<PortalGlobalShortcuts::Bound>> readShortcuts(const QVariant& value)
+{
+    if (!value.canConvert<QDBusArgument>())
+        return std::nullopt;
+    const QDBusArgument argument = value.value<QDBusArgument>();
+    if (argument.currentSignature() != QLatin1String("a(sa{sv})"))
+        return std::nullopt;
+    WireShortcuts wire;
+    argument >> wire;
+    QList<PortalGlobalShortcuts::Bound> bound;
+    for (const WireShortcut& shortcut : wire) {
+        if (bound.size() == maximumShortcuts)
+            break;
+        bound.append({ shortcut.id.left(maximumTextLength),
+            boundedText(shortcut.properties.value(QStringLiteral("description"))),
+            boundedText(shortcut.properties.value(QStringLiteral("trigger_description"))) });
+    }
+    return bound;
+}
+
+WireShortcuts wireShortcuts(const QList<PortalGlobalShortcuts::Shortcut>& shortcuts)
+{
+    WireShortcuts wire;
+    for (const PortalGlobalShortcuts::Shortcut& shortcut : shortcuts) {
+        QVariantMap properties { { QStringLiteral("description"), shortcut.description } };
+        if (!shortcut.preferredTrigger.isEmpty())
+            properties.insert(QStringLiteral("preferred_trigger"), shortcut.preferredTrigger);
+        wire.append({ shortcut.id, properties });
+    }
+    return wire;
+}
+
+QString sessionPathOf(const QVariant& value)
+{
+    // The interface says an object path; some portals send it as a string.
+    if (value.canConvert<QDBusObjectPath>() && value.userType() == qMetaTypeId<QDBusObjectPath>())
+        return value.value<QDBusObjectPath>().path();
+    return value.toString();
+}
+
+} // namespace
+
+PortalGlobalShortcuts::PortalGlobalShortcuts(QDBusConnection bus, QObject* parent)
+    : QObject(parent)
+    , bus_(std::move(bus))
+{
+    registerTypes();
+}
+
+PortalGlobalShortcuts::~PortalGlobalShortcuts()
+{
+    closeSession();
+}
+
+void PortalGlobalShortcuts::bind(QList<Shortcut> shortcuts)
+{
+    closeSession();
+    shortcuts_ = std::move(shortcuts);
+    bound_.clear();
+    failure_.clear();
+    state_ = State::binding;
+    if (!bus_.isConnected()) {
+        fail(QStringLiteral("there is no session bus"));
+        return;
+    }
+    // A desktop without the interface has no version to read.
+    PortalRequest::readVersion(
+        bus_, QString::fromLatin1(interfaceName), this, [this](uint version) {
+            if (version < 1)
+                fail(QStringLiteral("the desktop portal offers no global shortcuts"));
+            else
+                createSession();
+        });
+}
+
+void PortalGlobalShortcuts::createSession()
+{
+    const WireShortcuts wire = wireShortcuts(shortcuts_);
+    const QString sessionToken = PortalRequest::newToken();
+    const QVariantMap options { { QStringLiteral("session_handle_token"), sessionToken },
+        { QStringLiteral("shortcuts"), QVariant::fromValue(wire) } };
+    PortalRequest::call(bus_, QString::fromLatin1(interfaceName), QStringLiteral("CreateSession"),
+        { options }, [this, self = QPointer(this)](uint response, const QVariantMap& results) {
+            if (!self)
+                return;
+            const QString session = sessionPathOf(results.value(QStringLiteral("session_handle")));
+            if (response != PortalRequest::success || session.isEmpty()) {
+                fail(QStringLiteral("the desktop portal refused the shortcut session (%1)")
+                         .arg(response));
+                return;
+            }
+            sessionPath_ = session;
+            bus_.connect(QString::fromLatin1(PortalRequest::service), QString(),
+                QString::fromLatin1(interfaceName), QStringLiteral("Activated"), this,
+                SLOT(onActivated(QDBusMessage)));
+            bus_.connect(QString::fromLatin1(PortalRequest::service), QString(),
+                QString::fromLatin1(interfaceName), QStringLiteral("ShortcutsChanged"), this,
+                SLOT(onShortcutsChanged(QDBusMessage)));
+            bindShortcuts();
+        });
+}
+
+void PortalGlobalShortcuts::bindShortcuts()
+{
+    const WireShortcuts wire = wireShortcuts(shortcuts_);
+    PortalRequest::call(bus_, QString::fromLatin1(interfaceName), QStringLiteral("BindShortcuts"),
+        { QVariant::fromValue(QDBusObjectPath(sessionPath_)), QVariant::fromValue(wire), QString(),
+            QVariantMap() },
+        [this, self = QPointer(this)](uint response, const QVariantMap& results) {
+            if (!self)
+                return;
+            if (response != PortalRequest::success) {
+                fail(QStringLiteral("the desktop portal did not bind the shortcuts (%1)")
+                         .arg(response));
+                return;
+            }
+            const std::optional<QList<Bound>> bound
+                = readShortcuts(results.value(QStringLiteral("shortcuts")));
+            for (const Shortcut& asked : shortcuts_) {
+                const bool listed = bound
+                    && std::any_of(bound->begin(), bound->end(),
+                        [&asked](const Bound& entry) { return entry.id == asked.id; });
+                if (!listed) {
+                    fail(QStringLiteral("the desktop portal answered without binding the "
+                                        "shortcuts"));
+                    return;
+                }
+            }
+            bound_ = *bound;
+            state_ = State::bound;
+            qCInfo(lcPortalShortcuts) << "The desktop portal bound" << bound_.size() << "shortcuts";
+            emit finished(true);
+            emit boundChanged();
+        });
+}
+
+void PortalGlobalShortcuts::onActivated(const QDBusMessage& message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    if (state_ != State::bound || arguments.size() < 2)
+        return;
+    if (sessionPathOf(arguments.at(0)) != sessionPath_)
+        return;
+    const QString id = arguments.at(1).toString();
+    const bool known = std::any_of(shortcuts_.begin(), shortcuts_.end(),
+        [&id](const Shortcut& shortcut) { return shortcut.id == id; });
+    if (known)
+        emit activated(id);
+}
+
+void PortalGlobalShortcuts::onShortcutsChanged(const QDBusMessage& message)
+{
+    const QList<QVariant> arguments = message.arguments();
+    if (state_ != State::bound || arguments.size() < 2
+        || sessionPathOf(arguments.at(0)) != sessionPath_)
+        return;
+    const std::optional<QList<Bound>> bound = readShortcuts(arguments.at(1));
+    if (!bound || *bound == bound_)
+        return;
+    bound_ = *bound;
+    emit boundChanged();
+}
+
+void PortalGlobalShortcuts::fail(const QString& why)
+{
+    qCInfo(lcPortalShortcuts).noquote() << "No global shortcuts through the desktop portal:" << why;
+    closeSession();
+    failure_ = why;
+    state_ = State::failed;
+    emit finished(false);
+}
+
+void PortalGlobalShortcuts::closeSession()
+{
+    if (sessionPath_.isEmpty())
+        return;
+    bus_.disconnect(QString::fromLatin1(PortalRequest::service), QString(),
+        QString::fromLatin1(interfaceName), QStringLiteral("Activated"), this,
+        SLOT(onActivated(QDBusMessage)));
+    bus_.disconnect(QString::fromLatin1(PortalRequest::service), QString(),
+        QString::fromLatin1(interfaceName), QStringLiteral("ShortcutsChanged"), this,
+        SLOT(onShortcutsChanged(QDBusMessage)));
+    bus_.asyncCall(QDBusMessage::createMethodCall(QString::fromLatin1(PortalRequest::service),
+        sessionPath_, QStringLiteral("org.freedesktop.portal.Session"), QStringLiteral("Close")));
+    sessionPath_.clear();
+}

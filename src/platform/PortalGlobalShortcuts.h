@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+// Global shortcuts through the desktop portal's GlobalShortcuts interface, where the desktop
+// offers it (KDE Plasma 5.27, GNOME 48 and later). bind() reads the interface's version (none:
+// the desktop has no such portal), creates a session with the shortcuts in CreateSession's
+// options under "shortcuts" (KDE binds nothing from BindShortcuts alone) and then binds them.
+// The binding counts only when the portal answers 0 and lists every shortcut asked for;
+// anything else fails, and the session is closed again. While bound, the desktop's presses
+// come as activated(), whichever window has the focus, and a change the user makes in the
+// desktop's own settings as boundChanged(). Main thread only.
+class PortalGlobalShortcuts : public QObject {
+    Q_OBJECT
+public:
+    struct Shortcut {
+        QString id;
+        QString description;
+        // The keys asked for, in the portal's trigger form ("LOGO+ALT+f"); the desktop decides.
+        QString preferredTrigger;
+    };
+    struct Bound {
+        QString id;
+        QString description;
+        // What the desktop says the keys are ("Meta+Alt+F"); empty when none are set.
+        QString triggerDescription;
+        bool operator==(const Bound&) const = default;
+    };
+    enum class State { idle, binding, bound, failed };
+    Q_ENUM(State)
+
+    static constexpr const char* interfaceName = "org.freedesktop.portal.GlobalShortcuts";
+
+    explicit PortalGlobalShortcuts(QDBusConnection bus, QObject* parent = nullptr);
+    // Closes the session.
+    ~PortalGlobalShortcuts() override;
+
+    // Starts binding the shortcuts; finished() tells the outcome.
+    void bind(QList<Shortcut> shortcuts);
+
+    State state() const { return state_; }
+    const QList<Bound>& bound() const { return bound_; }
+    // Why binding failed; empty otherwise.
+    const QString& failure() const { return failure_; }
+
+    // The session's object path; empty before it exists.
+    const QString& sessionPath() const { return sessionPath_; }
+
+signals:
+    void finished(bool bound);
+    void activated(const QString& id);
+    void boundChanged();
+
+private slots:
+    void onActivated(const QDBusMessage& message);
+    void onShortcutsChanged(const QDBusMessage& message);
+
+private:
+    void createSession();
+    void bindShortcuts();
+    void fail(const QString& why);
+    void closeSession();
+
+    QDBusConnection bus_;
+    QList<Shortcut> shortcuts_;
+    State state_ = State::idle;
+    QList<Bound> bound_;
+    QString failure_;
+    QString sessionPath_;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/GnomeCustomKeybindings.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class DesktopShortcutRoute;
+class KeybindingsManager;
+class QLabel;
+class QPushButton;
+
+// What the settings page's "Global Hotkey" section says of the desktop's own route to the two
+// global commands (DesktopShortcutRoute), where the session needs one:
+//  - the portal's: the keys the desktop bound, and, on KDE Plasma, that they are changed in its
+//    System Settings;
+//  - the command line's, on GNOME: whether GNOME runs "lumivo --toggle" and "lumivo
+//    --passthrough" from custom shortcuts of Lumivo's, with their keys, and a button that adds
+//    them (with the keys of the two commands) or removes exactly those again;
+//  - the command line's elsewhere: the lines to add to the desktop's own shortcut settings.
+// Hidden in an X11 session. Main thread only.
+class DesktopShortcutsPanel : public QWidget {
+    Q_OBJECT
+public:
+    // gnome is used only on GNOME; it may be null elsewhere. The program is the one the
+    // desktop's shortcuts run.
+    DesktopShortcutsPanel(DesktopShortcutRoute& route, KeybindingsManager& keybindings,
+        GnomeCustomKeybindings* gnome, QString program, QWidget* parent = nullptr);
+
+    // Reads GNOME's shortcuts again.
+    void refresh();
+
+    // Whether the desktop's route reaches the commands from any window: true for the portal and
+    // for GNOME shortcuts that are set; nothing where Lumivo cannot tell (shortcuts of other
+    // desktops) or while it is asking.
+    std::optional<bool> reachesCommands() const;
+
+    QLabel* textLabel() const { return text_; }
+    // The GNOME button ("Add to GNOME Shortcuts" or "Remove from GNOME Shortcuts"); null
+    // elsewhere.
+    QPushButton* gnomeButton() const { return gnomeButton_; }
+
+    // The command ids of the two global commands, as the ids of GNOME's entries.
+    static QString gnomeEntryId(const QString& commandId);
+
+signals:
+    void stateChanged();
+    void userWarning(const QString& message);
+
+private:
+    void showState();
+    void toggleGnomeShortcuts();
+    QList<GnomeCustomKeybindings::Entry> gnomeEntriesToAdd() const;
+
+    DesktopShortcutRoute& route_;
+    KeybindingsManager& keybindings_;
+    GnomeCustomKeybindings* gnome_;
+    QString program_;
+    QLabel* text_ = nullptr;
+    QPushButton* gnomeButton_ = nullptr;
+    // GNOME's entries of Lumivo as GNOME has them; nothing until read.
+    std::optional<QList<GnomeCustomKeybindings::Entry>> gnomeEntries_;
+};

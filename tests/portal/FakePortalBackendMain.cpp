@@ -1,0 +1,283 @@
+// A desktop-portal backend of our own for the tests: the real xdg-desktop-portal, started on a
+// private session bus with XDG_DESKTOP_PORTAL_DIR at a folder holding this backend's .portal
+// file, hands it the GlobalShortcuts, Screenshot and Access calls of the program under test.
+//
+// It behaves as KDE Plasma 5.27 was measured to: BindShortcuts binds only the shortcuts that
+// CreateSession's options listed under "shortcuts", and answers 0 with the list of those. A
+// control interface (org.lumivo.test.FakePortal on /control) lets a test choose other answers,
+// fire Activated, and read the calls made:
+//   SetBindMode(s): "kde" (above), "empty" (0 with no shortcuts), "refuse" (2)
+//   SetScreenshotMode(s): "ok" (writes the picture given by SetPicture), "refuse" (1)
+//   SetPicture(s path): the PNG copied for each screenshot
+//   FireActivated(s id): Activated for the last session, as a key press on the desktop
+//   Calls() -> as: "Interface.Method" of every call so far, in order
+//   LastScreenshotFile() -> s: the file the last screenshot wrote
+//   LastScreenshotOptions() -> a{sv}
+// Usage: lumivo_fake_portal_backend BUS_NAME
+#include <QCoreApplication>
+#include <QDBusAbstractAdaptor>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDateTime>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <cstdio>
+
+struct WireShortcut {
+    QString id;
+    QVariantMap properties;
+};
+using WireShortcuts = QList<WireShortcut>;
+Q_DECLARE_METATYPE(WireShortcut)
+Q_DECLARE_METATYPE(WireShortcuts)
+
+QDBusArgument& operator<<(QDBusArgument& argument, const WireShortcut& shortcut)
+{
+    argument.beginStructure();
+    argument << shortcut.id << shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument& operator>>(const QDBusArgument& argument, WireShortcut& shortcut)
+{
+    argument.beginStructure();
+    argument >> shortcut.id >> shortcut.properties;
+    argument.endStructure();
+    return argument;
+}
+
+namespace {
+
+const QString objectPath = QStringLiteral("/org/freedesktop/portal/desktop");
+
+// What the fake desktop says the keys of a preferred trigger are ("LOGO+ALT+f" → "Meta+Alt+F").
+QString triggerDescription(const QString& trigger)
+{
+    QStringList parts = trigger.split(u'+', Qt::SkipEmptyParts);
+    for (QString& part : parts) {
+        if (part == QLatin1String("LOGO"))
+            part = QStringLiteral("Meta");
+        else if (part == QLatin1String("ALT"))
+            part = QStringLiteral("Alt");
+        else if (part == QLatin1String("CTRL"))
+            part = QStringLiteral("Ctrl");
+        else if (part == QLatin1String("SHIFT"))
+            part = QStringLiteral("Shift");
+        else
+            part = part.toUpper();
+    }
+    return parts.join(u'+');
+}
+
+WireShortcuts readShortcuts(const QVariant& value)
+{
+    WireShortcuts shortcuts;
+    if (value.canConvert<QDBusArgument>())
+        value.value<QDBusArgument>() >> shortcuts;
+    else
+        shortcuts = value.value<WireShortcuts>();
+    return shortcuts;
+}
+
+} // namespace
+
+class Backend : public QObject {
+    Q_OBJECT
+public:
+    QStringList calls;
+    QString bindMode = QStringLiteral("kde");
+    QString screenshotMode = QStringLiteral("ok");
+    QString picture;
+    QString lastSession;
+    QString lastScreenshotFile;
+    QVariantMap lastScreenshotOptions;
+    QHash<QString, WireShortcuts> createdWith;
+};
+
+class GlobalShortcutsAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.impl.portal.GlobalShortcuts")
+    Q_PROPERTY(uint version READ version)
+public:
+    explicit GlobalShortcutsAdaptor(Backend* backend)
+        : QDBusAbstractAdaptor(backend)
+        , backend_(backend)
+    {
+    }
+    uint version() const { return 1; }
+
+public slots:
+    uint CreateSession(const QDBusObjectPath&, const QDBusObjectPath& session, const QString&,
+        const QVariantMap& options, QVariantMap& results)
+    {
+        backend_->calls.append(QStringLiteral("GlobalShortcuts.CreateSession"));
+        backend_->createdWith[session.path()]
+            = readShortcuts(options.value(QStringLiteral("shortcuts")));
+        backend_->lastSession = session.path();
+        results.insert(QStringLiteral("session_handle"), session.path());
+        return 0;
+    }
+
+    uint BindShortcuts(const QDBusObjectPath&, const QDBusObjectPath& session,
+        const WireShortcuts& asked, const QString&, const QVariantMap&, QVariantMap& results)
+    {
+        backend_->calls.append(QStringLiteral("GlobalShortcuts.BindShortcuts"));
+        if (backend_->bindMode == QLatin1String("refuse"))
+            return 2;
+        WireShortcuts bound;
+        if (backend_->bindMode == QLatin1String("kde")) {
+            for (const WireShortcut& shortcut : backend_->createdWith.value(session.path())) {
+                WireShortcut entry { shortcut.id,
+                    { { QStringLiteral("description"),
+                          shortcut.properties.value(QStringLiteral("description")) },
+                        { QStringLiteral("trigger_description"),
+                            triggerDescription(
+                                shortcut.properties.value(QStringLiteral("preferred_trigger"))
+                                    .toString()) } } };
+                bound.append(entry);
+            }
+        }
+        results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(bound));
+        return 0;
+    }
+
+    uint ListShortcuts(const QDBusObjectPath&, const QDBusObjectPath&, QVariantMap&)
+    {
+        backend_->calls.append(QStringLiteral("GlobalShortcuts.ListShortcuts"));
+        return 0;
+    }
+
+private:
+    Backend* backend_;
+};
+
+class ScreenshotAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.impl.portal.Screenshot")
+    Q_PROPERTY(uint version READ version)
+public:
+    explicit ScreenshotAdaptor(Backend* backend)
+        : QDBusAbstractAdaptor(backend)
+        , backend_(backend)
+    {
+    }
+    uint version() const { return 2; }
+
+public slots:
+    uint Screenshot(const QDBusObjectPath&, const QString&, const QString&,
+        const QVariantMap& options, QVariantMap& results)
+    {
+        backend_->calls.append(QStringLiteral("Screenshot.Screenshot"));
+        backend_->lastScreenshotOptions = options;
+        if (backend_->screenshotMode != QLatin1String("ok"))
+            return 1;
+        const QString folder = qEnvironmentVariable("FAKE_PORTAL_PICTURES");
+        QTemporaryFile file(folder + QStringLiteral("/Screenshot-XXXXXX.png"));
+        file.setAutoRemove(false);
+        QFile source(backend_->picture);
+        if (!file.open() || !source.open(QIODevice::ReadOnly))
+            return 2;
+        file.write(source.readAll());
+        file.close();
+        backend_->lastScreenshotFile = file.fileName();
+        results.insert(QStringLiteral("uri"), QUrl::fromLocalFile(file.fileName()).toString());
+        return 0;
+    }
+
+    uint PickColor(
+        const QDBusObjectPath&, const QString&, const QString&, const QVariantMap&, QVariantMap&)
+    {
+        backend_->calls.append(QStringLiteral("Screenshot.PickColor"));
+        return 2;
+    }
+
+private:
+    Backend* backend_;
+};
+
+class AccessAdaptor : public QDBusAbstractAdaptor {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.impl.portal.Access")
+public:
+    explicit AccessAdaptor(Backend* backend)
+        : QDBusAbstractAdaptor(backend)
+        , backend_(backend)
+    {
+    }
+
+public slots:
+    uint AccessDialog(const QDBusObjectPath&, const QString&, const QString&, const QString&,
+        const QString&, const QString&, const QVariantMap&, QVariantMap&)
+    {
+        backend_->calls.append(QStringLiteral("Access.AccessDialog"));
+        // The user allows what the screenshot mode allows.
+        return backend_->screenshotMode == QLatin1String("ok") ? 0 : 1;
+    }
+
+private:
+    Backend* backend_;
+};
+
+class Control : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.lumivo.test.FakePortal")
+public:
+    explicit Control(Backend* backend)
+        : backend_(backend)
+    {
+    }
+
+public slots:
+    void SetBindMode(const QString& mode) { backend_->bindMode = mode; }
+    void SetScreenshotMode(const QString& mode) { backend_->screenshotMode = mode; }
+    void SetPicture(const QString& path) { backend_->picture = path; }
+    QStringList Calls() const { return backend_->calls; }
+    QString LastScreenshotFile() const { return backend_->lastScreenshotFile; }
+    QVariantMap LastScreenshotOptions() const { return backend_->lastScreenshotOptions; }
+    void FireActivated(const QString& id)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(objectPath,
+            QStringLiteral("org.freedesktop.impl.portal.GlobalShortcuts"),
+            QStringLiteral("Activated"));
+        signal << QVariant::fromValue(QDBusObjectPath(backend_->lastSession)) << id
+               << quint64(QDateTime::currentMSecsSinceEpoch()) << QVariantMap();
+        QDBusConnection::sessionBus().send(signal);
+    }
+
+private:
+    Backend* backend_;
+};
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s BUS_NAME\n", argv[0]);
+        return 2;
+    }
+    qDBusRegisterMetaType<WireShortcut>();
+    qDBusRegisterMetaType<WireShortcuts>();
+    Backend backend;
+    new GlobalShortcutsAdaptor(&backend);
+    new ScreenshotAdaptor(&backend);
+    new AccessAdaptor(&backend);
+    Control control(&backend);
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.registerObject(objectPath, &backend)
+        || !bus.registerObject(
+            QStringLiteral("/control"), &control, QDBusConnection::ExportAllSlots)
+        || !bus.registerService(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "fake portal backend: cannot register on the bus\n");
+        return 1;
+    }
+    return app.exec();
+}
+
+#include "FakePortalBackendMain.moc"

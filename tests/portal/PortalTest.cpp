@@ -1,0 +1,263 @@
+// The portal clients against the real xdg-desktop-portal on a private session bus, whose calls
+// reach the fake backend of tests/portal (run-portal-tests.sh starts both).
+#include "managers/KeybindingsManager.h"
+#include "platform/DesktopShortcutRoute.h"
+#include "platform/NotificationCenter.h"
+#include "platform/PortalGlobalShortcuts.h"
+#include "platform/PortalScreenCapture.h"
+#include "platform/SerialQueue.h"
+#include "support/FakeGlobalHotKeys.h"
+#include "support/PollUntil.h"
+#include "support/TempHome.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString backendName = QStringLiteral("org.freedesktop.impl.portal.desktop.lumivotest");
+
+// The fake backend's control interface.
+class FakePortal {
+public:
+    FakePortal()
+        : control_(
+            backendName, QStringLiteral("/control"), QStringLiteral("org.lumivo.test.FakePortal"))
+    {
+    }
+
+    void setBindMode(const QString& mode) { control_.call(QStringLiteral("SetBindMode"), mode); }
+    void setScreenshotMode(const QString& mode)
+    {
+        control_.call(QStringLiteral("SetScreenshotMode"), mode);
+    }
+    void setPicture(const QString& path) { control_.call(QStringLiteral("SetPicture"), path); }
+    void fireActivated(const QString& id) { control_.call(QStringLiteral("FireActivated"), id); }
+    QStringList calls()
+    {
+        const QDBusReply<QStringList> reply = control_.call(QStringLiteral("Calls"));
+        return reply.value();
+    }
+    QString lastScreenshotFile()
+    {
+        const QDBusReply<QString> reply = control_.call(QStringLiteral("LastScreenshotFile"));
+        return reply.value();
+    }
+    QVariantMap lastScreenshotOptions()
+    {
+        const QDBusReply<QVariantMap> reply
+            = control_.call(QStringLiteral("LastScreenshotOptions"));
+        return reply.value();
+    }
+
+private:
+    QDBusInterface control_;
+};
+
+class PortalTest : public TempHomeTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        // The backend starts beside the tests; the portal finds it only once it is on the bus.
+        ASSERT_TRUE(pollUntil(
+            [] {
+                return QDBusConnection::sessionBus()
+                    .interface()
+                    ->isServiceRegistered(backendName)
+                    .value();
+            },
+            10000))
+            << "the fake portal backend did not come up";
+    }
+
+    void SetUp() override
+    {
+        portal.setBindMode(QStringLiteral("kde"));
+        portal.setScreenshotMode(QStringLiteral("ok"));
+    }
+
+    static QList<PortalGlobalShortcuts::Shortcut> twoShortcuts()
+    {
+        return { { QStringLiteral("toggle_window_visibility"),
+                     QStringLiteral("Show and hide Lumivo"), QStringLiteral("LOGO+ALT+f") },
+            { QStringLiteral("toggle_pass_through"), QStringLiteral("Switch passthrough"),
+                QStringLiteral("LOGO+ALT+a") } };
+    }
+
+    static DesktopSession waylandSession()
+    {
+        DesktopSession session;
+        session.isWayland = true;
+        session.desktop = DesktopSession::Desktop::kde;
+        return session;
+    }
+
+    FakePortal portal;
+};
+
+TEST_F(PortalTest, ShortcutsAreBoundThroughASessionThatListsThem)
+{
+    PortalGlobalShortcuts shortcuts(QDBusConnection::sessionBus());
+    QSignalSpy finished(&shortcuts, &PortalGlobalShortcuts::finished);
+    shortcuts.bind(twoShortcuts());
+    ASSERT_TRUE(pollUntil([&] { return finished.size() == 1; }));
+    EXPECT_TRUE(finished.first().first().toBool()) << qPrintable(shortcuts.failure());
+    EXPECT_EQ(shortcuts.state(), PortalGlobalShortcuts::State::bound);
+    const QList<PortalGlobalShortcuts::Bound> expected {
+        { QStringLiteral("toggle_window_visibility"), QStringLiteral("Show and hide Lumivo"),
+            QStringLiteral("Meta+Alt+F") },
+        { QStringLiteral("toggle_pass_through"), QStringLiteral("Switch passthrough"),
+            QStringLiteral("Meta+Alt+A") },
+    };
+    EXPECT_EQ(shortcuts.bound(), expected);
+    const QStringList calls = portal.calls();
+    const qsizetype created = calls.lastIndexOf(QStringLiteral("GlobalShortcuts.CreateSession"));
+    const qsizetype bound = calls.lastIndexOf(QStringLiteral("GlobalShortcuts.BindShortcuts"));
+    EXPECT_GE(created, 0);
+    EXPECT_GT(bound, created) << qPrintable(calls.join(u' '));
+}
+
+TEST_F(PortalTest, AnActivatedShortcutRunsItsCommandAsTheHotKeyDoes)
+{
+    FakeGlobalHotKeys hotKeys;
+    SerialQueue queue { QStringLiteral("portal test writes") };
+    KeybindingsManager keybindings(hotKeys, queue);
+    keybindings.loadKeybindings();
+    DesktopShortcutRoute route(waylandSession(), QDBusConnection::sessionBus());
+    QObject::connect(&route, &DesktopShortcutRoute::activated, &keybindings,
+        [&keybindings](const QString& id) { keybindings.pressHotKey(id); });
+    route.start(twoShortcuts());
+    ASSERT_TRUE(
+        pollUntil([&] { return route.mechanism() == DesktopShortcutRoute::Mechanism::portal; }));
+
+    QStringList posted;
+    QObject receiver;
+    for (const QString& name :
+        { QString(NotificationName::toggleWindow), QString(NotificationName::togglePassthrough) }) {
+        NotificationCenter::instance().observe(
+            name, &receiver, [&posted, name](const QVariantMap&) { posted.append(name); });
+    }
+    struct Case {
+        const char* id;
+        bool pausePassthrough;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        { "toggle_window_visibility", false, { QString(NotificationName::toggleWindow) } },
+        { "toggle_pass_through", false, { QString(NotificationName::togglePassthrough) } },
+        // While the overlay is hidden the passthrough hot key is paused: the portal's press too.
+        { "toggle_pass_through", true, {} },
+        { "toggle_window_visibility", true, { QString(NotificationName::toggleWindow) } },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.id);
+        posted.clear();
+        keybindings.setHotKeyPaused(QStringLiteral("toggle_pass_through"), test.pausePassthrough);
+        portal.fireActivated(QString::fromLatin1(test.id));
+        // A later press of the other command is the mark that this one has been handled.
+        portal.fireActivated(QStringLiteral("toggle_window_visibility"));
+        ASSERT_TRUE(pollUntil([&] {
+            return posted.contains(QString(NotificationName::toggleWindow))
+                && posted.size() >= test.expected.size() + 1;
+        }));
+        posted.removeLast();
+        EXPECT_EQ(posted, test.expected);
+    }
+}
+
+TEST_F(PortalTest, ABindingThatFailsOrBindsNothingFallsBackToTheCommandLine)
+{
+    for (const char* mode : { "empty", "refuse" }) {
+        SCOPED_TRACE(mode);
+        portal.setBindMode(QString::fromLatin1(mode));
+        DesktopShortcutRoute route(waylandSession(), QDBusConnection::sessionBus());
+        route.start(twoShortcuts());
+        EXPECT_EQ(route.mechanism(), DesktopShortcutRoute::Mechanism::binding);
+        ASSERT_TRUE(pollUntil(
+            [&] { return route.mechanism() != DesktopShortcutRoute::Mechanism::binding; }));
+        EXPECT_EQ(route.mechanism(), DesktopShortcutRoute::Mechanism::commandLine);
+        EXPECT_FALSE(route.portalFailure().isEmpty());
+        EXPECT_TRUE(route.boundShortcuts().isEmpty());
+    }
+}
+
+TEST_F(PortalTest, AnX11SessionKeepsItsGrabsAndAsksNoPortal)
+{
+    const qsizetype callsBefore = portal.calls().size();
+    DesktopShortcutRoute route(DesktopSession {}, QDBusConnection::sessionBus());
+    route.start(twoShortcuts());
+    EXPECT_EQ(route.mechanism(), DesktopShortcutRoute::Mechanism::x11Grabs);
+    EXPECT_EQ(portal.calls().size(), callsBefore);
+}
+
+// A picture of the whole desktop with a distinct colour in each quarter.
+QImage quarteredDesktop(const QSize& size)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    const int w = size.width() / 2;
+    const int h = size.height() / 2;
+    painter.fillRect(0, 0, w, h, Qt::red);
+    painter.fillRect(w, 0, size.width() - w, h, Qt::green);
+    painter.fillRect(0, h, w, size.height() - h, Qt::blue);
+    painter.fillRect(w, h, size.width() - w, size.height() - h, Qt::yellow);
+    return picture;
+}
+
+TEST_F(PortalTest, TheScreenshotIsCroppedAndItsFileRemoved)
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    QTemporaryDir pictures;
+    // The desktop's picture at twice the resolution, as on a scaled screen.
+    const QString picturePath = pictures.filePath(QStringLiteral("desktop.png"));
+    ASSERT_TRUE(quarteredDesktop(desktop.size() * 2).save(picturePath));
+    portal.setPicture(picturePath);
+
+    PortalScreenCapture capture(QDBusConnection::sessionBus(), nullptr);
+    capture.probe();
+    ASSERT_TRUE(pollUntil([&] { return capture.isProbed(); }));
+    ASSERT_TRUE(capture.isAvailable());
+
+    const QRect bottomRight(desktop.center() + QPoint(10, 10), QSize(40, 30));
+    std::optional<Expected<QImage>> result;
+    capture.captureBelow(
+        nullptr, bottomRight, [&result](Expected<QImage> picture) { result = std::move(picture); });
+    ASSERT_TRUE(pollUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(result->hasValue()) << qPrintable(result->error().message);
+    const QImage& part = **result;
+    EXPECT_EQ(part.size(), QSize(80, 60));
+    EXPECT_DOUBLE_EQ(part.devicePixelRatio(), 2.0);
+    EXPECT_EQ(part.pixelColor(0, 0), QColor(Qt::yellow));
+    EXPECT_EQ(part.pixelColor(79, 59), QColor(Qt::yellow));
+
+    const QString written = portal.lastScreenshotFile();
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(written)) << "the portal's file is removed at once";
+    EXPECT_EQ(portal.lastScreenshotOptions().value(QStringLiteral("interactive")), QVariant(false));
+}
+
+TEST_F(PortalTest, ARefusedScreenshotIsToldAsRefused)
+{
+    portal.setScreenshotMode(QStringLiteral("refuse"));
+    PortalScreenCapture capture(QDBusConnection::sessionBus(), nullptr);
+    std::optional<Expected<QImage>> result;
+    // Asked before the portal's version is known: the capture waits for it.
+    capture.captureBelow(nullptr, QRect(0, 0, 10, 10),
+        [&result](Expected<QImage> picture) { result = std::move(picture); });
+    ASSERT_TRUE(pollUntil([&] { return result.has_value(); }));
+    ASSERT_FALSE(result->hasValue());
+    EXPECT_EQ(result->error().code, ScreenCaptureError::refused);
+}
+
+} // namespace

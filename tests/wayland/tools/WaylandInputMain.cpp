@@ -1,0 +1,249 @@
+// Real input for the Wayland end-to-end tests, through the compositor's virtual keyboard and
+// virtual pointer (wlroots compositors), as a user's devices would give it: keys by their Linux
+// key codes with a US keymap, so that X grabs on XWayland and the program's physical-key
+// shortcuts see the keys a keyboard would send.
+//   wayland-input WIDTH HEIGHT
+// reads commands, one a line, from its input, and writes "done" once each has reached the
+// compositor:
+//   key super+alt+f ...      presses and releases each combination
+//   click X Y                left click at (X, Y) of the layout, which is WIDTH × HEIGHT
+//   drag X1 Y1 X2 Y2
+//   scroll X Y NOTCHES       turns the wheel at (X, Y), towards the user for positive notches
+// The devices live as long as the program: sway 1.7 ends when a virtual keyboard that an
+// XWayland window used goes away.
+#include "virtual-keyboard-unstable-v1-client-protocol.h"
+#include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
+
+#include <wayland-client.h>
+#include <xkbcommon/xkbcommon.h>
+
+#include <linux/input-event-codes.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+wl_seat* seat = nullptr;
+zwp_virtual_keyboard_manager_v1* keyboardManager = nullptr;
+zwlr_virtual_pointer_manager_v1* pointerManager = nullptr;
+
+void global(void*, wl_registry* registry, uint32_t name, const char* interface, uint32_t)
+{
+    if (std::strcmp(interface, wl_seat_interface.name) == 0 && !seat)
+        seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+    else if (std::strcmp(interface, zwp_virtual_keyboard_manager_v1_interface.name) == 0)
+        keyboardManager = static_cast<zwp_virtual_keyboard_manager_v1*>(
+            wl_registry_bind(registry, name, &zwp_virtual_keyboard_manager_v1_interface, 1));
+    else if (std::strcmp(interface, zwlr_virtual_pointer_manager_v1_interface.name) == 0)
+        pointerManager = static_cast<zwlr_virtual_pointer_manager_v1*>(
+            wl_registry_bind(registry, name, &zwlr_virtual_pointer_manager_v1_interface, 1));
+}
+
+void globalRemove(void*, wl_registry*, uint32_t)
+{
+}
+
+const wl_registry_listener registryListener { global, globalRemove };
+
+uint32_t now()
+{
+    timespec ts {};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return uint32_t(ts.tv_sec * 1000 + ts.tv_nsec / 1000000);
+}
+
+const std::map<std::string, uint32_t>& keyCodes()
+{
+    static const std::map<std::string, uint32_t> codes = [] {
+        std::map<std::string, uint32_t> table {
+            { "super", KEY_LEFTMETA },
+            { "alt", KEY_LEFTALT },
+            { "ctrl", KEY_LEFTCTRL },
+            { "shift", KEY_LEFTSHIFT },
+            { "escape", KEY_ESC },
+            { "return", KEY_ENTER },
+            { "space", KEY_SPACE },
+            { "tab", KEY_TAB },
+            { "backspace", KEY_BACKSPACE },
+            { "comma", KEY_COMMA },
+        };
+        const char* letters = "qwertyuiop";
+        for (int i = 0; letters[i]; ++i)
+            table[std::string(1, letters[i])] = KEY_Q + uint32_t(i);
+        const char* middle = "asdfghjkl";
+        for (int i = 0; middle[i]; ++i)
+            table[std::string(1, middle[i])] = KEY_A + uint32_t(i);
+        const char* bottom = "zxcvbnm";
+        for (int i = 0; bottom[i]; ++i)
+            table[std::string(1, bottom[i])] = KEY_Z + uint32_t(i);
+        for (int i = 1; i <= 9; ++i)
+            table[std::to_string(i)] = KEY_1 + uint32_t(i - 1);
+        table["0"] = KEY_0;
+        return table;
+    }();
+    return codes;
+}
+
+// The keyboard's state: the compositor takes a virtual keyboard's modifiers only from its
+// modifiers requests, so they are worked out here as a keyboard would.
+xkb_state* keyState = nullptr;
+
+bool uploadKeymap(zwp_virtual_keyboard_v1* keyboard)
+{
+    xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
+    const xkb_rule_names names { "evdev", "pc105", "us", "", "" };
+    xkb_keymap* keymap = xkb_keymap_new_from_names(context, &names, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    if (!keymap)
+        return false;
+    keyState = xkb_state_new(keymap);
+    char* text = xkb_keymap_get_as_string(keymap, XKB_KEYMAP_FORMAT_TEXT_V1);
+    const size_t size = std::strlen(text) + 1;
+    const int fd = memfd_create("keymap", MFD_CLOEXEC);
+    if (fd < 0 || ftruncate(fd, off_t(size)) != 0 || write(fd, text, size) != ssize_t(size))
+        return false;
+    zwp_virtual_keyboard_v1_keymap(keyboard, WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1, fd, uint32_t(size));
+    std::free(text);
+    return true;
+}
+
+void sendKey(wl_display* display, zwp_virtual_keyboard_v1* keyboard, uint32_t key, bool pressed)
+{
+    zwp_virtual_keyboard_v1_key(keyboard, now(), key,
+        pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
+    // XKB key codes are the Linux ones plus 8.
+    xkb_state_update_key(keyState, key + 8, pressed ? XKB_KEY_DOWN : XKB_KEY_UP);
+    zwp_virtual_keyboard_v1_modifiers(keyboard,
+        xkb_state_serialize_mods(keyState, XKB_STATE_MODS_DEPRESSED),
+        xkb_state_serialize_mods(keyState, XKB_STATE_MODS_LATCHED),
+        xkb_state_serialize_mods(keyState, XKB_STATE_MODS_LOCKED),
+        xkb_state_serialize_layout(keyState, XKB_STATE_LAYOUT_EFFECTIVE));
+    wl_display_roundtrip(display);
+}
+
+std::vector<uint32_t> parseCombination(const std::string& combination)
+{
+    std::vector<uint32_t> keys;
+    size_t start = 0;
+    while (start <= combination.size()) {
+        const size_t end = combination.find('+', start);
+        const std::string name
+            = combination.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const auto found = keyCodes().find(name);
+        if (found == keyCodes().end()) {
+            std::fprintf(stderr, "wayland-input: unknown key %s\n", name.c_str());
+            return {};
+        }
+        keys.push_back(found->second);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return keys;
+}
+
+void pointTo(
+    wl_display* display, zwlr_virtual_pointer_v1* pointer, long x, long y, long width, long height)
+{
+    zwlr_virtual_pointer_v1_motion_absolute(
+        pointer, now(), uint32_t(x), uint32_t(y), uint32_t(width), uint32_t(height));
+    zwlr_virtual_pointer_v1_frame(pointer);
+    wl_display_roundtrip(display);
+}
+
+void button(wl_display* display, zwlr_virtual_pointer_v1* pointer, bool pressed)
+{
+    zwlr_virtual_pointer_v1_button(pointer, now(), BTN_LEFT,
+        pressed ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
+    zwlr_virtual_pointer_v1_frame(pointer);
+    wl_display_roundtrip(display);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s WIDTH HEIGHT (commands on standard input)\n", argv[0]);
+        return 2;
+    }
+    const long width = std::strtol(argv[1], nullptr, 10);
+    const long height = std::strtol(argv[2], nullptr, 10);
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "wayland-input: no Wayland display\n");
+        return 1;
+    }
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &registryListener, nullptr);
+    wl_display_roundtrip(display);
+    if (!seat || !keyboardManager || !pointerManager) {
+        std::fprintf(
+            stderr, "wayland-input: the compositor offers no virtual keyboard or pointer\n");
+        return 1;
+    }
+    zwp_virtual_keyboard_v1* keyboard
+        = zwp_virtual_keyboard_manager_v1_create_virtual_keyboard(keyboardManager, seat);
+    if (!uploadKeymap(keyboard))
+        return 1;
+    zwlr_virtual_pointer_v1* pointer
+        = zwlr_virtual_pointer_manager_v1_create_virtual_pointer(pointerManager, seat);
+    wl_display_roundtrip(display);
+
+    char line[1024];
+    while (std::fgets(line, sizeof line, stdin)) {
+        std::vector<std::string> words;
+        for (char* word = std::strtok(line, " \t\n"); word; word = std::strtok(nullptr, " \t\n"))
+            words.emplace_back(word);
+        if (words.empty())
+            continue;
+        if (words[0] == "key") {
+            for (size_t i = 1; i < words.size(); ++i) {
+                const std::vector<uint32_t> keys = parseCombination(words[i]);
+                for (const uint32_t key : keys)
+                    sendKey(display, keyboard, key, true);
+                for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+                    sendKey(display, keyboard, *key, false);
+            }
+        } else if ((words[0] == "click" && words.size() == 3)
+            || (words[0] == "drag" && words.size() == 5)) {
+            std::vector<long> n;
+            for (size_t i = 1; i < words.size(); ++i)
+                n.push_back(std::strtol(words[i].c_str(), nullptr, 10));
+            pointTo(display, pointer, n[0], n[1], width, height);
+            button(display, pointer, true);
+            if (words[0] == "drag") {
+                constexpr int steps = 10;
+                for (int step = 1; step <= steps; ++step)
+                    pointTo(display, pointer, n[0] + (n[2] - n[0]) * step / steps,
+                        n[1] + (n[3] - n[1]) * step / steps, width, height);
+            }
+            button(display, pointer, false);
+        } else if (words[0] == "scroll" && words.size() == 4) {
+            pointTo(display, pointer, std::strtol(words[1].c_str(), nullptr, 10),
+                std::strtol(words[2].c_str(), nullptr, 10), width, height);
+            const int notches = int(std::strtol(words[3].c_str(), nullptr, 10));
+            for (int i = 0; i < std::abs(notches); ++i) {
+                const int direction = notches > 0 ? 1 : -1;
+                zwlr_virtual_pointer_v1_axis_source(pointer, WL_POINTER_AXIS_SOURCE_WHEEL);
+                zwlr_virtual_pointer_v1_axis_discrete(pointer, now(),
+                    WL_POINTER_AXIS_VERTICAL_SCROLL, wl_fixed_from_int(15 * direction), direction);
+                zwlr_virtual_pointer_v1_frame(pointer);
+                wl_display_roundtrip(display);
+            }
+        } else {
+            std::fprintf(stderr, "wayland-input: unknown command %s\n", words[0].c_str());
+        }
+        std::printf("done\n");
+        std::fflush(stdout);
+    }
+    wl_display_disconnect(display);
+    return 0;
+}
