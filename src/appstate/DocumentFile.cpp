@@ -52,10 +52,14 @@ Expected<QByteArray> readBytes(const QString& path)
 
 namespace DocumentFile {
 
+QStringList extensions()
+{
+    return { QStringLiteral("lumidoc"), QStringLiteral("kestrova") };
+}
+
 bool hasDocumentExtension(const QString& path)
 {
-    const QString suffix = QFileInfo(path).suffix();
-    return suffix == QLatin1String("lumidoc") || suffix == QLatin1String("kestrova");
+    return extensions().contains(QFileInfo(path).suffix());
 }
 
 Expected<SharedImagesExportData> read(const QString& path)

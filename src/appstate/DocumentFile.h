@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 
 #include <QString>
+#include <QStringList>
 
 // Writing a lumidoc document to a file, and reading one with every size bounded before memory is
 // set aside: the file must be a regular file of at most maxFileSize bytes, and the container
@@ -20,8 +21,12 @@ enum ErrorCode : int {
     damaged = 4, // the payload does not decompress or does not decode
 };
 
-// Whether the path names a document by its extension: "lumidoc", or "kestrova" of the earlier
-// product's documents, written exactly so (an upper-case extension is no document's).
+// The file name extensions of documents, without the dot: "lumidoc", and the older "kestrova",
+// which is read the same way.
+QStringList extensions();
+
+// Whether the path names a document by one of those extensions, written exactly so (an
+// upper-case extension is no document's).
 bool hasDocumentExtension(const QString& path);
 
 // The payload of the document at the path. The error's message is meant for the user. Each

@@ -322,10 +322,10 @@ void registerBoardManagementCommands(CommandRegistry& registry, const CommandMan
             registry, store, ui, boards, m.commandPalette, *m.leftToolbarManager);
     }
     add<CreateBoardCommand>(registry, boards, ui, store, m.commandPalette, clock);
-    add<DeleteBoardCommand>(registry, boards, store);
+    add<DeleteBoardCommand>(registry, boards, store, ui);
     add<CreateFolderCommand>(registry, boards, ui, store, m.commandPalette, clock);
     add<ToggleFoldersCommand>(registry, ui, boards);
-    add<DeleteFolderCommand>(registry, boards, store);
+    add<DeleteFolderCommand>(registry, boards, store, ui);
     add<RenameFolderCommand>(registry, boards, ui);
     add<RenameBoardCommand>(registry, boards, ui, m.commandPalette, clock);
     add<SelectBoardCommand>(registry, boards, store, ui);

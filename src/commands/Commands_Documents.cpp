@@ -27,8 +27,6 @@ Q_LOGGING_CATEGORY(lcOnboarding, "app.lumivo.ImportOnboardingCommand")
 namespace {
 
 const QString documentTitle = QStringLiteral("Lumivo documents (*.lumidoc)");
-// The earlier product's documents open as well.
-const QString openDocumentTitle = QStringLiteral("Lumivo documents (*.lumidoc *.kestrova)");
 const QString documentSuffix = QStringLiteral("lumidoc");
 // Between the steps of fitting the onboarding boards: the canvas shows each board first.
 constexpr int fitStepMs = 10;
@@ -222,7 +220,8 @@ void SaveWorkspaceAsCommand::execute()
             QStringLiteral("These boards cannot be read and are left out of the document: %1")
                 .arg(namesOf(collected.leftOut)));
     }
-    fileDialogs_->chooseSaveFile(QStringLiteral("Save Workspace As lumidoc File"),
+    // The overlay is hidden while the dialog is open, and shown again however it ends.
+    fileDialogs_->chooseSaveFileWithOverlayHidden(QStringLiteral("Save Workspace As lumidoc File"),
         QStringLiteral("workspace.lumidoc"), documentTitle, documentSuffix,
         [this, collected = std::move(collected)](const QString& path) {
             const QString name = QFileInfo(path).completeBaseName();
@@ -250,6 +249,14 @@ void SaveWorkspaceAsCommand::execute()
 
 // ---- OpenBoardOrFolderCommand ----
 
+QString OpenBoardOrFolderCommand::openFilter()
+{
+    QStringList patterns;
+    for (const QString& extension : DocumentFile::extensions())
+        patterns << QStringLiteral("*.") + extension;
+    return QStringLiteral("Lumivo documents (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
 OpenBoardOrFolderCommand::OpenBoardOrFolderCommand(UIManager& uiManager,
     AnnotationManager& annotationManager, BoardManager& boardManager, FileDialogs* fileDialogs,
     const Clock& clock)
@@ -268,11 +275,8 @@ void OpenBoardOrFolderCommand::execute()
         qCWarning(lcOpenDocument) << "No file dialog to choose the document with";
         return;
     }
-    fileDialogs_->chooseOpenFiles(
-        QStringLiteral("Open lumidoc File"), openDocumentTitle, [this](const QStringList& paths) {
-            if (!paths.isEmpty())
-                importFile(paths.first());
-        });
+    fileDialogs_->chooseOpenFile(QStringLiteral("Open lumidoc File"), openFilter(),
+        [this](const QString& path) { importFile(path); });
 }
 
 void OpenBoardOrFolderCommand::importFile(const QString& path, std::function<void(bool)> done)

@@ -63,6 +63,7 @@ private:
 };
 
 // Writes every board and folder as one lumidoc document; the workspace takes the file's name.
+// The overlay is hidden while its dialog is open.
 class SaveWorkspaceAsCommand final : public DescribedCommand {
 public:
     SaveWorkspaceAsCommand(
@@ -76,12 +77,15 @@ private:
     QObject context_;
 };
 
-// Asks for a lumidoc document (or one of the earlier product's) and imports it into
+// Asks for one document (either extension of DocumentFile::extensions()) and imports it into
 // "Imports/Import <MM-dd HH:mm>". Documents dropped on the canvas come in the same way. The file
 // is read and decoded off the main thread; a document that cannot be read or imported changes
 // nothing, is logged and told to the user ("Failed to open file: " and why).
 class OpenBoardOrFolderCommand final : public DescribedCommand {
 public:
+    // The dialog's filter: every document extension.
+    static QString openFilter();
+
     OpenBoardOrFolderCommand(UIManager& uiManager, AnnotationManager& annotationManager,
         BoardManager& boardManager, FileDialogs* fileDialogs, const Clock& clock);
     void execute() override;

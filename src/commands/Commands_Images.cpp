@@ -12,9 +12,12 @@
 
 #include <QDateTime>
 #include <QFuture>
+#include <QImageReader>
 #include <QLoggingCategory>
 #include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcImageCommands, "app.lumivo.ImageCommands")
 
@@ -22,8 +25,20 @@ namespace {
 
 constexpr qint64 kInvisibleImages = CommandGroup::Images | CommandGroup::InvisibleToUser;
 
-const char* const kImageFilter
-    = "Images (*.png *.jpg *.jpeg *.gif *.bmp *.tif *.tiff *.webp *.PNG *.JPG *.JPEG)";
+// "*.[pP][nN][gG]": the extension in any letter case, whatever the dialog's own matching.
+QString anyCasePattern(const QString& extension)
+{
+    QString pattern = QStringLiteral("*.");
+    for (const QChar c : extension) {
+        const QChar lower = c.toLower();
+        const QChar upper = c.toUpper();
+        if (lower == upper)
+            pattern += c;
+        else
+            pattern += QLatin1Char('[') + lower + upper + QLatin1Char(']');
+    }
+    return pattern;
+}
 
 } // namespace
 
@@ -159,13 +174,28 @@ ImportImageCommand::ImportImageCommand(
 {
 }
 
+QString ImportImageCommand::imageNameFilter()
+{
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        const QString extension = QString::fromLatin1(format).toLower();
+        // A format name is a plain word; anything else would be read as a pattern.
+        if (!extension.isEmpty() && std::all_of(extension.cbegin(), extension.cend(), [](QChar c) {
+                return c.isLetterOrNumber() && c.unicode() < 128;
+            }))
+            patterns << anyCasePattern(extension);
+    }
+    patterns.removeDuplicates();
+    return QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
 void ImportImageCommand::execute()
 {
     if (!fileDialogs_) {
         qCWarning(lcImageCommands) << "No file dialog to choose pictures with";
         return;
     }
-    fileDialogs_->chooseOpenFiles(QStringLiteral("Import Image"), QString::fromUtf8(kImageFilter),
+    fileDialogs_->chooseOpenFiles(QStringLiteral("Import Image"), imageNameFilter(),
         [this](const QStringList& paths) { importFiles(paths); });
 }
 

@@ -80,6 +80,9 @@ class ImportImageCommand final : public DescribedCommand {
 public:
     ImportImageCommand(
         AnnotationManager& annotationManager, CommandRegistry& registry, FileDialogs* fileDialogs);
+    // The dialog's filter: a pattern for every format the picture reader takes, matching the
+    // extension in any letter case.
+    static QString imageNameFilter();
     void execute() override;
     // Inserts one picture centred on the overlay window; nothing without one.
     void importImage(const QImage& image);

@@ -23,11 +23,13 @@ public:
     virtual void chooseSaveFileWithOverlayHidden(const QString& title, const QString& proposedName,
         const QString& nameFilter, const QString& defaultSuffix,
         std::function<void(const QString&)> chosen)
-    {
-        chooseSaveFile(title, proposedName, nameFilter, defaultSuffix, std::move(chosen));
-    }
+        = 0;
     // Asks for existing files; `chosen` gets their paths in the dialog's order.
     virtual void chooseOpenFiles(const QString& title, const QString& nameFilter,
         std::function<void(const QStringList&)> chosen)
+        = 0;
+    // Asks for one existing file, no folder; `chosen` gets its path.
+    virtual void chooseOpenFile(
+        const QString& title, const QString& nameFilter, std::function<void(const QString&)> chosen)
         = 0;
 };

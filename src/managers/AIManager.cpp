@@ -23,6 +23,8 @@
 #include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcAIManager, "app.lumivo.AIManager")
 
 namespace {
@@ -47,7 +49,27 @@ std::optional<QString> errorBodyMessage(const QByteArray& body)
     }
 }
 
+// "[HH:mm:ss.zzz] message", the time taken now.
+QString debugLine(const QString& message)
+{
+    return QLatin1Char('[') + QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz"))
+        + QStringLiteral("] ") + message;
+}
+
 } // namespace
+
+// One prompt's request. Its callbacks find it by number, so work for a run that has ended or
+// was dropped finds nothing and is passed over.
+struct AIManager::Run {
+    quint64 number = 0;
+    QString prompt;
+    Stage stage = Stage::capturing;
+    bool cancelled = false;
+    bool isAnnotationProcessed = false;
+    AIRequest::Prepared request;
+    AIAnswerReader reader;
+    std::unique_ptr<HttpLineStream> stream;
+};
 
 AIManager::AIManager(AIManagerPeers peers, QObject* parent)
     : QObject(parent)
@@ -63,8 +85,37 @@ AIManager::AIManager(AIManagerPeers peers, QObject* parent)
 
 AIManager::~AIManager()
 {
-    if (stream_)
-        stream_->stop();
+    for (const std::unique_ptr<Run>& run : runs_) {
+        if (run->stream)
+            run->stream->stop();
+    }
+}
+
+AIManager::Run* AIManager::findRun(quint64 number) const
+{
+    const auto found = std::find_if(runs_.cbegin(), runs_.cend(),
+        [number](const std::unique_ptr<Run>& run) { return run->number == number; });
+    return found == runs_.cend() ? nullptr : found->get();
+}
+
+bool AIManager::isShown(const Run* run) const
+{
+    return !run || run->number == shownRun_;
+}
+
+void AIManager::endRun(quint64 number)
+{
+    const auto found = std::find_if(runs_.begin(), runs_.end(),
+        [number](const std::unique_ptr<Run>& run) { return run->number == number; });
+    if (found == runs_.end())
+        return;
+    std::unique_ptr<Run> run = std::move(*found);
+    runs_.erase(found);
+    if (run->stream) {
+        run->stream->stop();
+        // It may be the caller: it goes once control is back in the event loop.
+        run->stream.release()->deleteLater();
+    }
 }
 
 void AIManager::executePrompt(const QString& prompt)
@@ -72,47 +123,58 @@ void AIManager::executePrompt(const QString& prompt)
     if (prompt.isEmpty())
         return;
     publish(prompt_, prompt, &AIManager::promptChanged);
-    reset();
-    const quint64 run = run_;
+    clearShownState();
+    auto run = std::make_unique<Run>();
+    run->number = ++lastRun_;
+    run->prompt = prompt;
+    const quint64 number = run->number;
+    shownRun_ = number;
+    runs_.push_back(std::move(run));
     setIsProcessing(true);
     setStatusMessage(QStringLiteral("Preparing..."));
-    addDebugMessage(QStringLiteral("Starting AI generation with prompt: ") + prompt);
+    addDebugMessage(QStringLiteral("Starting AI generation with prompt: ") + prompt,
+        QStringLiteral("Starting AI generation with a prompt of %1 characters").arg(prompt.size()));
 
     QWindow* window = peers_.windowManager ? peers_.windowManager->overlayWindowHandle() : nullptr;
     QScreen* screen = window ? window->screen() : nullptr;
     if (!screen || !peers_.screenCapture) {
-        handleError(QStringLiteral("Failed to capture screenshot"));
+        failRun(*findRun(number), QStringLiteral("Failed to capture screenshot"));
         return;
     }
-    stage_ = Stage::capturing;
     // The overlay is part of the picture: the model sees what the user sees.
     peers_.screenCapture->captureBelow(nullptr, screen->geometry(),
-        [this, guard = QPointer<AIManager>(this), run](Expected<QImage> capture) {
+        [this, guard = QPointer<AIManager>(this), number](Expected<QImage> capture) {
             if (guard)
-                captured(run, std::move(capture));
+                captured(number, std::move(capture));
         });
 }
 
-void AIManager::captured(quint64 run, Expected<QImage> capture)
+void AIManager::captured(quint64 number, Expected<QImage> capture)
 {
-    if (run != run_ || stage_ != Stage::capturing)
+    Run* run = findRun(number);
+    if (!run || run->stage != Stage::capturing)
         return;
     if (!capture || capture->isNull()) {
-        stage_ = Stage::idle;
-        handleError(QStringLiteral("Failed to capture screenshot"));
+        failRun(*run, QStringLiteral("Failed to capture screenshot"));
         return;
     }
-    screenshotImage_ = *capture;
-    emit screenshotImageChanged();
+    const bool shown = isShown(run);
+    if (shown) {
+        screenshotImage_ = *capture;
+        emit screenshotImageChanged();
+    }
     addDebugMessage(QStringLiteral("Successfully captured screenshot"));
-    setStatusMessage(QStringLiteral("Captured screen"));
+    if (shown)
+        setStatusMessage(QStringLiteral("Captured screen"));
 
     AIRequest::Inputs inputs;
-    inputs.prompt = prompt_;
-    inputs.screenshot = screenshotImage_;
+    inputs.prompt = run->prompt;
+    inputs.screenshot = *capture;
     inputs.openApps = peers_.openApplications();
-    publish(openAppsString_, inputs.openApps.join(QStringLiteral(", ")),
-        &AIManager::openAppsStringChanged);
+    if (shown) {
+        publish(openAppsString_, inputs.openApps.join(QStringLiteral(", ")),
+            &AIManager::openAppsStringChanged);
+    }
     addDebugMessage(QStringLiteral("Found %1 open applications").arg(inputs.openApps.size()));
     inputs.annotations = peers_.annotationManager->annotations();
     addDebugMessage(
@@ -125,27 +187,29 @@ void AIManager::captured(quint64 run, Expected<QImage> capture)
         = peers_.defaults ? peers_.defaults->string(DefaultsKey::aiModel) : QString();
     inputs.model = model.isEmpty() ? QString::fromLatin1(AIRequest::defaultModel) : model;
 
-    stage_ = Stage::preparing;
+    run->stage = Stage::preparing;
     auto* watcher = new QFutureWatcher<AIRequest::Prepared>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, run] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, number] {
         watcher->deleteLater();
-        prepared(run, watcher->result());
+        prepared(number, watcher->result());
     });
     watcher->setFuture(
         QtConcurrent::run([inputs = std::move(inputs)] { return AIRequest::prepare(inputs); }));
 }
 
-void AIManager::prepared(quint64 run, AIRequest::Prepared request)
+void AIManager::prepared(quint64 number, AIRequest::Prepared request)
 {
-    if (run != run_ || stage_ != Stage::preparing)
+    Run* run = findRun(number);
+    if (!run || run->stage != Stage::preparing)
         return;
-    stage_ = Stage::idle;
-    publish(currentAnnotationsString_, request.currentAnnotationsString,
-        &AIManager::currentAnnotationsStringChanged);
-    publish(metadataString_, request.metadataString, &AIManager::metadataStringChanged);
-    setStatusMessage(QStringLiteral("Sending request..."));
+    if (isShown(run)) {
+        publish(currentAnnotationsString_, request.currentAnnotationsString,
+            &AIManager::currentAnnotationsStringChanged);
+        publish(metadataString_, request.metadataString, &AIManager::metadataStringChanged);
+        setStatusMessage(QStringLiteral("Sending request..."));
+    }
     if (request.body.isEmpty()) {
-        handleError(QStringLiteral("API request failed: Failed to convert screenshot to base64"));
+        failRun(*run, QStringLiteral("API request failed: Failed to convert screenshot to base64"));
         return;
     }
     const QString endpoint
@@ -154,138 +218,141 @@ void AIManager::prepared(quint64 run, AIRequest::Prepared request)
     const bool allowLoopback
         = peers_.defaults && peers_.defaults->boolValue(DefaultsKey::allowHttpLoopback);
     if (const std::optional<QString> refusal = ServiceUrl::refusal(url, allowLoopback)) {
-        handleError(QStringLiteral("API request failed: ") + *refusal);
+        failRun(*run, QStringLiteral("API request failed: ") + *refusal);
         return;
     }
-    request_ = std::move(request);
     if (!peers_.secretStore) {
-        handleError(QStringLiteral("API request failed: No API key is set (Settings)"));
+        failRun(*run, QStringLiteral("API request failed: No API key is set (Settings)"));
         return;
     }
-    stage_ = Stage::readingKey;
+    run->request = std::move(request);
+    run->stage = Stage::readingKey;
     peers_.secretStore->read(QString::fromLatin1(SecretStore::aiApiKey),
-        [this, guard = QPointer<AIManager>(this), run, url](std::optional<QString> key) {
-            if (!guard || run != run_ || stage_ != Stage::readingKey)
+        [this, guard = QPointer<AIManager>(this), number, url](std::optional<QString> key) {
+            Run* run = guard ? findRun(number) : nullptr;
+            if (!run || run->stage != Stage::readingKey)
                 return;
-            stage_ = Stage::idle;
             if (!key) {
-                request_ = {};
-                handleError(QStringLiteral("API request failed: No API key is set (Settings)"));
+                failRun(*run, QStringLiteral("API request failed: No API key is set (Settings)"));
                 return;
             }
-            send(url, *key);
+            send(*run, url, *key);
         });
 }
 
-void AIManager::send(const QUrl& url, const QString& apiKey)
+void AIManager::send(Run& run, const QUrl& url, const QString& apiKey)
 {
     QNetworkRequest request(url);
     request.setRawHeader("Content-Type", "application/json");
     request.setRawHeader("anthropic-version", AIRequest::anthropicVersion);
     request.setRawHeader("x-api-key", apiKey.toLatin1());
     addDebugMessage(QStringLiteral("Sending API request"));
-    setStatusMessage(QStringLiteral("Connecting to API..."));
+    if (isShown(&run))
+        setStatusMessage(QStringLiteral("Connecting to API..."));
 
-    reader_ = AIAnswerReader();
-    cancelled_ = false;
-    stage_ = Stage::streaming;
+    run.stage = Stage::streaming;
+    const quint64 number = run.number;
     HttpLineStream::Limits limits;
     limits.transferTimeoutMs = transferTimeoutMs_;
     HttpLineStream::Callbacks callbacks;
-    callbacks.headersReceived
-        = [this] { setStatusMessage(QStringLiteral("Receiving response...")); };
-    callbacks.linesReceived = [this](const QList<QByteArray>& lines) { linesReceived(lines); };
-    callbacks.finished = [this] {
-        endReading();
-        finishRun();
+    callbacks.headersReceived = [this, number] {
+        if (Run* run = findRun(number); run && isShown(run))
+            setStatusMessage(QStringLiteral("Receiving response..."));
     };
-    callbacks.failed = [this](const HttpLineStream::Failure& failure) { streamFailed(failure); };
-    stream_ = std::make_unique<HttpLineStream>(limits, std::move(callbacks));
-    const QByteArray body = std::exchange(request_.body, QByteArray());
-    stream_->post(*peers_.network, request, body);
+    callbacks.linesReceived
+        = [this, number](const QList<QByteArray>& lines) { linesReceived(number, lines); };
+    callbacks.finished = [this, number] {
+        if (Run* run = findRun(number)) {
+            endReading(*run);
+            finishRun(*run);
+        }
+    };
+    callbacks.failed
+        = [this, number](const HttpLineStream::Failure& failure) { streamFailed(number, failure); };
+    run.stream = std::make_unique<HttpLineStream>(limits, std::move(callbacks));
+    const QByteArray body = std::exchange(run.request.body, QByteArray());
+    run.stream->post(*peers_.network, request, body);
 }
 
-void AIManager::linesReceived(const QList<QByteArray>& lines)
+void AIManager::linesReceived(quint64 number, const QList<QByteArray>& lines)
 {
-    if (cancelled_)
+    Run* run = findRun(number);
+    if (!run || run->cancelled)
         return;
-    const AIAnswerReader::Outcome outcome = reader_.readLines(lines);
-    if (outcome.textChanged)
-        setResponseText(reader_.text());
+    const AIAnswerReader::Outcome outcome = run->reader.readLines(lines);
+    if (outcome.textChanged && isShown(run))
+        setResponseText(run->reader.text());
     addDebugMessages(outcome.debugLines);
     switch (outcome.end) {
     case AIAnswerReader::End::none:
         return;
     case AIAnswerReader::End::messageStop:
-        processAnnotations(reader_.text());
+        handOver(run, run->reader.text());
         break;
     case AIAnswerReader::End::done:
-        setStatusMessage(QStringLiteral("Complete"));
+        if (isShown(run))
+            setStatusMessage(QStringLiteral("Complete"));
         break;
     case AIAnswerReader::End::errorEvent:
-        dropStream();
-        handleError(QStringLiteral("API request failed: ") + outcome.errorMessage);
+        failRun(*run, QStringLiteral("API request failed: ") + outcome.errorMessage);
         return;
     case AIAnswerReader::End::tooLarge:
-        dropStream();
-        handleError(QStringLiteral("The answer is too large"));
+        failRun(*run, QStringLiteral("The answer is too large"));
         return;
     }
-    dropStream();
-    endReading();
-    finishRun();
+    endReading(*run);
+    finishRun(*run);
 }
 
-void AIManager::streamFailed(const HttpLineStream::Failure& failure)
+void AIManager::streamFailed(quint64 number, const HttpLineStream::Failure& failure)
 {
-    dropStream();
+    Run* run = findRun(number);
+    if (!run)
+        return;
     switch (failure.kind) {
     case HttpLineStream::FailureKind::transport:
-        handleError(QStringLiteral("API request failed: ") + failure.description);
+        failRun(*run, QStringLiteral("API request failed: ") + failure.description);
         return;
     case HttpLineStream::FailureKind::status: {
         QString message = QStringLiteral("API request failed: HTTP %1").arg(failure.status);
         if (const std::optional<QString> detail = errorBodyMessage(failure.body))
             message += QStringLiteral(": ") + *detail;
-        handleError(message);
+        failRun(*run, message);
         return;
     }
     case HttpLineStream::FailureKind::tooLarge:
-        handleError(QStringLiteral("The answer is too large"));
+        failRun(*run, QStringLiteral("The answer is too large"));
         return;
     }
 }
 
-void AIManager::dropStream()
+void AIManager::endReading(Run& run)
 {
-    stage_ = Stage::idle;
-    if (!stream_)
-        return;
-    stream_->stop();
-    // It may be the caller: it goes once control is back in the event loop.
-    stream_.release()->deleteLater();
+    if (!run.isAnnotationProcessed && !run.reader.text().isEmpty())
+        handOver(&run, run.reader.text());
 }
 
-void AIManager::endReading()
+void AIManager::finishRun(Run& run)
 {
-    if (!isAnnotationProcessed_ && !reader_.text().isEmpty())
-        processAnnotations(reader_.text());
+    if (isShown(&run)) {
+        setStatusMessage(QStringLiteral("Complete"));
+        setIsProcessing(false);
+    }
+    endRun(run.number);
 }
 
-void AIManager::finishRun()
+void AIManager::failRun(Run& run, const QString& message)
 {
-    dropStream();
-    setStatusMessage(QStringLiteral("Complete"));
-    setIsProcessing(false);
+    if (isShown(&run))
+        handleError(message);
+    else
+        addDebugMessage(QStringLiteral("ERROR: ") + message);
+    endRun(run.number);
 }
 
-void AIManager::reset()
+void AIManager::clearShownState()
 {
-    ++run_;
-    dropStream();
-    request_ = {};
-    reader_ = AIAnswerReader();
-    cancelled_ = false;
+    shownRun_ = 0;
     setResponseText({});
     publish(errorMessage_, std::optional<QString>(), &AIManager::errorMessageChanged);
     if (!debugMessages_.isEmpty()) {
@@ -294,7 +361,6 @@ void AIManager::reset()
     }
     setIsProcessing(false);
     setStatusMessage({});
-    isAnnotationProcessed_ = false;
     if (!screenshotImage_.isNull()) {
         screenshotImage_ = QImage();
         emit screenshotImageChanged();
@@ -304,44 +370,56 @@ void AIManager::reset()
     publish(openAppsString_, QString(), &AIManager::openAppsStringChanged);
 }
 
+void AIManager::reset()
+{
+    if (findRun(shownRun_))
+        return;
+    clearShownState();
+}
+
 void AIManager::cancelCurrentOperation()
 {
-    const Stage stage = stage_;
+    Run* run = findRun(shownRun_);
     setIsProcessing(false);
     setStatusMessage(QStringLiteral("Operation cancelled"));
     addDebugMessage(QStringLiteral("AI operation cancelled"));
-    if (stage == Stage::streaming && stream_) {
+    if (!run)
+        return;
+    if (run->stage == Stage::streaming && run->stream) {
         // The abort ends the request through its failure, after the status above.
-        cancelled_ = true;
-        stream_->abort();
+        run->cancelled = true;
+        run->stream->abort();
         return;
     }
-    if (stage != Stage::idle) {
-        ++run_; // whatever the run still waits for is dropped, and nothing is sent
-        stage_ = Stage::idle;
-        request_ = {};
-    }
+    // Whatever the run still waits for is dropped, and nothing is sent.
+    endRun(run->number);
 }
 
-void AIManager::processAnnotations(const QString& answer)
+void AIManager::handOver(Run* run, const QString& answer)
 {
     addDebugMessage(QStringLiteral("Processing annotations from response"));
-    isAnnotationProcessed_ = true;
-    setStatusMessage(QStringLiteral("Creating annotations..."));
-    // The cleaned answer is shown once this returns, after the last text update.
-    QMetaObject::invokeMethod(
-        this,
-        [this, run = run_, display = AIAnnotationExtraction::cleanResponseTextForDisplay(answer)] {
-            if (run == run_)
-                setResponseText(display);
-        },
-        Qt::QueuedConnection);
+    if (run)
+        run->isAnnotationProcessed = true;
+    const bool shown = isShown(run);
+    if (shown) {
+        setStatusMessage(QStringLiteral("Creating annotations..."));
+        // The cleaned answer is shown once this returns, after the last text update.
+        QMetaObject::invokeMethod(
+            this,
+            [this, number = run ? run->number : shownRun_,
+                display = AIAnnotationExtraction::cleanResponseTextForDisplay(answer)] {
+                if (number == shownRun_)
+                    setResponseText(display);
+            },
+            Qt::QueuedConnection);
+    }
     const AIAnnotationExtraction::Extraction extraction
         = AIAnnotationExtraction::extractAnnotationArray(answer);
     addDebugMessages(extraction.debugLines);
     if (extraction.objects)
         createAnnotations(*extraction.objects);
-    setStatusMessage(QStringLiteral("Annotations created"));
+    if (shown)
+        setStatusMessage(QStringLiteral("Annotations created"));
 }
 
 void AIManager::createAnnotations(const std::vector<nlohmann::json>& objects)
@@ -392,18 +470,23 @@ AIRequest::AppMetadata AIManager::getAppMetadata(QWindow* window) const
     return metadata;
 }
 
-void AIManager::addDebugMessage(const QString& message)
+void AIManager::addDebugMessage(const QString& message, const std::optional<QString>& logged)
 {
-    addDebugMessages({ message });
+    if (!logged) {
+        addDebugMessages({ message });
+        return;
+    }
+    debugMessages_.append(debugLine(message));
+    qCDebug(lcAIManager).noquote() << *logged;
+    emit debugMessagesChanged();
 }
 
 void AIManager::addDebugMessages(const QStringList& messages)
 {
     if (messages.isEmpty())
         return;
-    const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz"));
     for (const QString& message : messages) {
-        debugMessages_.append(QLatin1Char('[') + time + QStringLiteral("] ") + message);
+        debugMessages_.append(debugLine(message));
         qCDebug(lcAIManager).noquote() << message;
     }
     emit debugMessagesChanged();

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class AnnotationManager;
 class Defaults;
@@ -63,13 +64,18 @@ public:
     const QString& statusMessage() const { return statusMessage_; }
 
     // Runs one prompt; returns at once. An empty prompt does nothing. A prompt while another
-    // runs replaces it: the earlier one is stopped and publishes nothing more.
+    // runs clears what the page shows and is shown from then on; the earlier one goes on
+    // unshown: its debug lines still appear and its items are still added, but it no longer
+    // touches the answer, the status or the error.
     void executePrompt(const QString& prompt);
-    // Clears the state of a request (keeping the prompt) and drops a run still preparing.
+    // Clears the state of a finished request, keeping the prompt. While the shown request is
+    // still under way it changes nothing: a page shown again shows that run as it goes on.
     void reset();
-    // Stops the running request: before it is sent nothing is sent; once sent, the request is
+    // Stops the shown request: before it is sent nothing is sent; once sent, the request is
     // aborted and ends as a failure. Nothing is made of a cancelled answer.
     void cancelCurrentOperation();
+    // Whether a request, shown or not, is under way (for tests).
+    bool hasRunsUnderWay() const { return !runs_.empty(); }
 
     // The longest wait for data from the service.
     void setTransferTimeout(int milliseconds) { transferTimeoutMs_ = milliseconds; }
@@ -77,7 +83,7 @@ public:
     // The answer's final handling, for tests of the extraction and the batch: finds the
     // annotation array, adds its items to the board as one undo step, and shows the answer
     // without its JSON.
-    void processAnnotations(const QString& answer);
+    void processAnnotations(const QString& answer) { handOver(nullptr, answer); }
 
 signals:
     void promptChanged();
@@ -95,24 +101,37 @@ private:
     // Tests set the published state through it.
     friend class AIManagerTestState;
 
-    // Where the current run is; each run has a number, and work of an older run is dropped.
-    enum class Stage { idle, capturing, preparing, readingKey, streaming };
+    // Where a run is, from the capture to the end of its answer.
+    enum class Stage { capturing, preparing, readingKey, streaming };
+    struct Run;
 
-    void captured(quint64 run, Expected<QImage> capture);
-    void prepared(quint64 run, AIRequest::Prepared request);
-    void send(const QUrl& url, const QString& apiKey);
-    void linesReceived(const QList<QByteArray>& lines);
-    void streamFailed(const HttpLineStream::Failure& failure);
-    // Stops the request quietly; safe from inside its own callbacks.
-    void dropStream();
+    // The run under way with that number, or null once it has ended or was dropped.
+    Run* findRun(quint64 number) const;
+    // Whether the page shows the run (null: the caller acts for the shown run).
+    bool isShown(const Run* run) const;
+    // Ends the run and forgets it; safe from inside its stream's own callbacks.
+    void endRun(quint64 number);
+    // Empties what the page shows, keeping the prompt.
+    void clearShownState();
+
+    void captured(quint64 number, Expected<QImage> capture);
+    void prepared(quint64 number, AIRequest::Prepared request);
+    void send(Run& run, const QUrl& url, const QString& apiKey);
+    void linesReceived(quint64 number, const QList<QByteArray>& lines);
+    void streamFailed(quint64 number, const HttpLineStream::Failure& failure);
     // The end of the answer: hands it over once, when it has text.
-    void endReading();
-    void finishRun();
+    void endReading(Run& run);
+    void finishRun(Run& run);
+    // The run ends with the error: shown as the page's error, else as a debug line.
+    void failRun(Run& run, const QString& message);
+    // Makes the answer's items; a null run stands for the shown one.
+    void handOver(Run* run, const QString& answer);
     void createAnnotations(const std::vector<nlohmann::json>& objects);
     AIRequest::AppMetadata getAppMetadata(QWindow* window) const;
 
-    // "[HH:mm:ss.zzz] message" lines, published once per call, and the messages to the log.
-    void addDebugMessage(const QString& message);
+    // "[HH:mm:ss.zzz] message" lines, published once per call, and the messages to the log
+    // (`logged` in place of a line that holds what the user typed).
+    void addDebugMessage(const QString& message, const std::optional<QString>& logged = {});
     void addDebugMessages(const QStringList& messages);
     void handleError(const QString& message);
 
@@ -145,14 +164,10 @@ private:
     QString currentAnnotationsString_;
     QString openAppsString_;
     QString statusMessage_;
-    bool isAnnotationProcessed_ = false;
 
-    quint64 run_ = 0;
-    Stage stage_ = Stage::idle;
-    bool cancelled_ = false;
-    AIRequest::Prepared request_;
-    AIAnswerReader reader_;
-    std::unique_ptr<HttpLineStream> stream_;
+    quint64 lastRun_ = 0;
+    quint64 shownRun_ = 0; // the run whose progress the page shows; 0 after a clear
+    std::vector<std::unique_ptr<Run>> runs_; // every run under way, oldest first
 };
 
 template <typename T> void AIManager::publish(T& field, T value, void (AIManager::*changed)())

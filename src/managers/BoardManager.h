@@ -197,8 +197,10 @@ public:
     // Deletes the board as one undo step; its folder is parked after the list without it is
     // written. The open board's unsaved changes are written first. Deleting the open board opens
     // its neighbour in the visual order; deleting the only board adds "Main Board.blue" first.
-    // An id no board has changes nothing.
-    void deleteBoard(const QUuid& boardId);
+    // The neighbour (the board after it in the visual order, else the one before it, or the new
+    // "Main Board.blue"), which the explorer moves to; nothing when there is none or when the
+    // board was not deleted (an id no board has changes nothing).
+    std::optional<QUuid> deleteBoard(const QUuid& boardId);
     // Deletes the folder (any casing), every folder below it and their boards, as one undo
     // step; the open board among them is written first and replaced by the first remaining
     // board, or by a new "Main Board.blue".

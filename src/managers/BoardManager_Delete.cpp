@@ -6,8 +6,6 @@
 #include "managers/UndoStep.h"
 #include "platform/Clock.h"
 
-#include <QMetaObject>
-
 #include <algorithm>
 #include <memory>
 
@@ -80,16 +78,16 @@ void BoardManager::flushOpenBoardIfAmong(const QSet<QUuid>& ids)
         openBoard_->flushOpenBoard();
 }
 
-void BoardManager::deleteBoard(const QUuid& boardId)
+std::optional<QUuid> BoardManager::deleteBoard(const QUuid& boardId)
 {
     qCDebug(lcBoardManager).noquote()
         << "Starting board deletion for board" << boardIdText(boardId);
     const std::optional<Board> board = getBoard(boardId);
     if (!board)
-        return;
+        return std::nullopt;
     if (boards_.size() == 1 && boards_.front().id != boardId) {
         qCDebug(lcBoardManager) << "Cannot delete the only remaining board";
-        return;
+        return std::nullopt;
     }
 
     const QList<Board> visual = getBoardsInVisualOrder();
@@ -117,7 +115,7 @@ void BoardManager::deleteBoard(const QUuid& boardId)
         if (!state->temporaryMainBoard) {
             qCWarning(lcBoardManager)
                 << "The only board was not deleted: no board could replace it";
-            return;
+            return std::nullopt;
         }
         neighbour = state->temporaryMainBoard->id;
     }
@@ -145,17 +143,7 @@ void BoardManager::deleteBoard(const QUuid& boardId)
         { [this, state] { return undoDeleteBoard(*state); },
             [this, state] { return redoDeleteBoard(*state); } });
     invalidateCaches();
-
-    // A board that was not open makes way for its neighbour, once the deletion has returned.
-    if (!state->wasSelected && neighbour && neighbour != selectedBoardId_ && openBoard_) {
-        QMetaObject::invokeMethod(
-            this,
-            [this, target = *neighbour] {
-                if (openBoard_ && getBoard(target) && openBoard_->openBoardId() != target)
-                    openBoard_->switchBoard(target);
-            },
-            Qt::QueuedConnection);
-    }
+    return neighbour;
 }
 
 void BoardManager::preserveFolderPath(const Board& board)

@@ -192,6 +192,11 @@ void UpdateManager::publish(const VersionInfo& info, const Completion& completio
     completion(isUpdateAvailable_);
 }
 
+bool UpdateManager::isUpdateServiceSet() const
+{
+    return !defaults_.string(DefaultsKey::serviceOrigin).isEmpty();
+}
+
 bool UpdateManager::isFirstLaunchAfterUpdate()
 {
     const bool lumivo = defaults_.boolValue(DefaultsKey::justUpdatedLumivo);

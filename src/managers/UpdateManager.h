@@ -1,10 +1,10 @@
 #pragma once
 
 #include "managers/VersionInfo.h"
+#include "platform/Error.h"
 #include "platform/InstallRoot.h"
 #include "platform/ServiceSettings.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QNetworkReply>
 #include <QObject>
@@ -52,6 +52,9 @@ public:
     // Where usage events go: AnalyticsManager::shared() unless a test sets its own. Any thread.
     using EventSink
         = std::function<void(const QString& name, const std::optional<nlohmann::json>& params)>;
+    // The SHA-256 of a file's bytes as 64 lower-case hexadecimal digits, or why the file could
+    // not be read. Any thread.
+    using FileDigest = std::function<Expected<QString>(const QString& path)>;
 
     UpdateManager(Defaults& defaults, const Clock& clock, InstallRoot installRoot,
         QString currentVersion, QObject* parent = nullptr);
@@ -94,6 +97,11 @@ public:
     // Whether an update finished just before this launch; clears its markers.
     bool isFirstLaunchAfterUpdate();
 
+    // The digest a downloaded package is verified with: its file read back whole, in slices.
+    static Expected<QString> sha256OfFile(const QString& path);
+    // Whether the maker's service is set ("ServiceOrigin"); without it no check asks anything.
+    bool isUpdateServiceSet() const;
+
     // Removes the copies an update kept aside beside the running copy `appName`. Any thread.
     static void removeReplacedCopies(const InstallRoot& installRoot, const QString& appName);
 
@@ -101,6 +109,7 @@ public:
     void setEventSink(EventSink sink) { eventSink_ = std::move(sink); }
     void setLauncher(Launcher launcher) { launcher_ = std::move(launcher); }
     void setQuitter(std::function<void()> quit) { quit_ = std::move(quit); }
+    void setFileDigest(FileDigest digest) { fileDigest_ = std::move(digest); }
     // The pause before the second launch path and the delay of its quit (1.0 s and 3.0 s).
     void setRelaunchDelays(int pauseMilliseconds, int quitMilliseconds)
     {
@@ -122,13 +131,12 @@ signals:
     void userWarning(const QString& message);
 
 private:
-    // The package being downloaded: it streams into a private folder and is hashed as it
-    // arrives, so the bytes verified are the bytes later unpacked.
+    // The package being downloaded: it streams into a private folder, and once whole it is
+    // read back for its digest, so the bytes verified are the bytes later unpacked.
     struct Download {
-        // The file and its digest, touched only on the write queue.
+        // The file, touched only on the write queue.
         struct Sink {
             std::unique_ptr<QFile> file;
-            QCryptographicHash hash { QCryptographicHash::Sha256 };
             bool failed = false;
         };
         VersionInfo info; // as it was when the download started
@@ -159,9 +167,12 @@ private:
     void startDownload(const VersionInfo& info, const QUrl& url);
     void readDownload();
     void finishDownload();
-    void downloadSaved(bool saved, const QString& checksum);
-    void verifyAndInstallUpdate(
-        const QString& file, const QString& expectedChecksum, const QString& actualChecksum);
+    void downloadSaved(bool saved, const Expected<QString>& checksum);
+    // Installs the file when its digest (or the reason it could not be read) matches.
+    void verifyAndInstallUpdate(const QString& file, const QString& expectedChecksum,
+        const Expected<QString>& actualChecksum);
+    // Whether the digest matches exactly; a digest that could not be made is reported and fails.
+    bool verifyChecksum(const Expected<QString>& actualChecksum, const QString& expectedChecksum);
     InstallOutcome installUpdate(const QString& file, const QString& latestVersion) const;
     void finishInstallation(const InstallOutcome& outcome);
     void rewriteLoginItem(const QString& appPath);
@@ -194,6 +205,7 @@ private:
     EventSink eventSink_;
     Launcher launcher_;
     std::function<void()> quit_;
+    FileDigest fileDigest_;
     int registerPauseMilliseconds_ = registerPauseMilliseconds;
     int quitDelayMilliseconds_ = quitDelayMilliseconds;
 

@@ -5,6 +5,7 @@
 #include "platform/ServiceRequest.h"
 #include "platform/ServiceUrl.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFutureWatcher>
 #include <QLoggingCategory>
@@ -22,6 +23,8 @@ namespace {
 // instead of fresh pages that fault on first touch.
 constexpr qint64 readBufferBytes = 64 * 1024;
 constexpr qint64 sliceBytes = 64 * 1024;
+// A downloaded file is read back for its digest in slices of this size, on a worker.
+constexpr qint64 digestSliceBytes = 1024 * 1024;
 
 } // namespace
 
@@ -105,7 +108,6 @@ void UpdateManager::readDownload()
             return;
         }
         writeQueue_->async([sink = download.sink, data] {
-            sink->hash.addData(data);
             if (sink->file && !sink->failed)
                 sink->failed = sink->file->write(data) != data.size();
         });
@@ -139,11 +141,12 @@ void UpdateManager::finishDownload()
     // The last pieces are still being written: the rest waits for them.
     setInstalling(true);
     QPointer<UpdateManager> self(this);
-    writeQueue_->async([self, sink = download.sink] {
+    writeQueue_->async([self, sink = download.sink, fileName = download.fileName,
+                           digest = fileDigest_ ? fileDigest_ : FileDigest(sha256OfFile)] {
         const bool saved = sink->file && !sink->failed && sink->file->flush();
         if (sink->file)
             sink->file->close();
-        const QString checksum = QString::fromLatin1(sink->hash.result().toHex());
+        const Expected<QString> checksum = saved ? digest(fileName) : Expected<QString>(QString());
         QMetaObject::invokeMethod(
             self,
             [self, saved, checksum] {
@@ -154,7 +157,7 @@ void UpdateManager::finishDownload()
     });
 }
 
-void UpdateManager::downloadSaved(bool saved, const QString& checksum)
+void UpdateManager::downloadSaved(bool saved, const Expected<QString>& checksum)
 {
     setInstalling(false);
     Download& download = *download_;
@@ -173,11 +176,41 @@ void UpdateManager::downloadSaved(bool saved, const QString& checksum)
         download.fileName, download.info.latest.checksum.value_or(QString()), checksum);
 }
 
-void UpdateManager::verifyAndInstallUpdate(
-    const QString& file, const QString& expectedChecksum, const QString& actualChecksum)
+Expected<QString> UpdateManager::sha256OfFile(const QString& path)
 {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Error { QStringLiteral("UpdateManager"), 2, file.errorString() };
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray slice;
+    while (!file.atEnd()) {
+        slice = file.read(digestSliceBytes);
+        if (slice.isEmpty() && file.error() != QFileDevice::NoError)
+            return Error { QStringLiteral("UpdateManager"), 2, file.errorString() };
+        hash.addData(slice);
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+bool UpdateManager::verifyChecksum(
+    const Expected<QString>& actualChecksum, const QString& expectedChecksum)
+{
+    if (!actualChecksum) {
+        const QString description = actualChecksum.error().message;
+        qCDebug(lcUpdateManager).noquote()
+            << "Error reading file for checksum verification:" << description;
+        sendEvent(QStringLiteral("checksum_verification_error"),
+            nlohmann::json { { "error", description.toStdString() } });
+        return false;
+    }
     // Compared exactly as written: capitals or spaces around the digest do not match.
-    if (expectedChecksum != actualChecksum) {
+    return *actualChecksum == expectedChecksum;
+}
+
+void UpdateManager::verifyAndInstallUpdate(
+    const QString& file, const QString& expectedChecksum, const Expected<QString>& actualChecksum)
+{
+    if (!verifyChecksum(actualChecksum, expectedChecksum)) {
         handleInstallationError(QStringLiteral("Checksum verification failed"));
         sendEvent(QStringLiteral("checksum_verification_failed"));
         download_.reset();

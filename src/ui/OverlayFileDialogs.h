@@ -2,6 +2,7 @@
 
 #include "commands/FileDialogs.h"
 
+#include <QFileDialog>
 #include <QObject>
 
 class WindowManager;
@@ -22,7 +23,15 @@ public:
         std::function<void(const QString&)> chosen) override;
     void chooseOpenFiles(const QString& title, const QString& nameFilter,
         std::function<void(const QStringList&)> chosen) override;
+    void chooseOpenFile(const QString& title, const QString& nameFilter,
+        std::function<void(const QString&)> chosen) override;
 
 private:
+    void openSaveDialog(const QString& title, const QString& proposedName,
+        const QString& nameFilter, const QString& defaultSuffix,
+        std::function<void(const QString&)> chosen, bool overlayHidden);
+    void openExistingDialog(const QString& title, const QString& nameFilter,
+        QFileDialog::FileMode mode, std::function<void(const QStringList&)> chosen);
+
     WindowManager& windowManager_;
 };

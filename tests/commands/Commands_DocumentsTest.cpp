@@ -121,6 +121,49 @@ TEST_F(DocumentSaveTest, AWorkspaceCarriesTheNameOfItsFile)
     EXPECT_EQ(written->exportData.workspace->workspace.rootFolder.name, QString());
 }
 
+TEST_F(DocumentSaveTest, TheWorkspaceDialogAloneHidesTheOverlay)
+{
+    const struct {
+        const char* label;
+        std::function<void()> ask;
+        int hidden;
+    } cases[] = {
+        { "the open board", [&] { saveAs.execute(); }, 0 },
+        { "a folder", [&] { saveAs.exportFolder(QStringLiteral("F"), QStringLiteral("F")); }, 0 },
+        { "the workspace", [&] { saveWorkspace.execute(); }, 1 },
+    };
+    dialogs.answer.clear(); // each dialog is cancelled
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const int before = dialogs.savesWithOverlayHidden;
+        const qsizetype asked = dialogs.proposedNames.size();
+        c.ask();
+        EXPECT_EQ(dialogs.proposedNames.size(), asked + 1);
+        EXPECT_EQ(dialogs.savesWithOverlayHidden - before, c.hidden);
+    }
+}
+
+TEST_F(DocumentSaveTest, OpenAsksForOneDocumentOfEitherExtensionAndImportsIt)
+{
+    boardWithState(QStringLiteral("Top/One"), {});
+    dialogs.answer = documentPath(QStringLiteral("Earlier.kestrova"));
+    const CategoryLog saveLog("app.lumivo.SaveWorkspaceCommand");
+    saveWorkspace.execute();
+    waitForLog(saveLog, QStringLiteral("Workspace export successful:"));
+
+    open.execute();
+    EXPECT_EQ(dialogs.openRequests, 1);
+    EXPECT_EQ(dialogs.multipleOpenRequests, 0);
+    EXPECT_EQ(dialogs.openFilter, QStringLiteral("Lumivo documents (*.lumidoc *.kestrova)"));
+    ASSERT_TRUE(pollUntil([&] {
+        const QStringList paths = boardPaths();
+        return std::any_of(paths.cbegin(), paths.cend(),
+            [](const QString& path) { return path.startsWith(dated + QStringLiteral("/")); });
+    })) << boardPaths().join(u',').toStdString();
+    EXPECT_TRUE(boardPaths().contains(dated + QStringLiteral("/Earlier/Top/One")))
+        << boardPaths().join(u',').toStdString();
+}
+
 TEST_F(DocumentSaveTest, TheOpenBoardIsSavedWithWhatTheUserSees)
 {
     const QString openId = uuidString(*store->currentBoardId());
@@ -190,9 +233,9 @@ TEST_F(DocumentSaveTest, ADocumentThatCannotBeReadIsLoggedToldAndChangesNothing)
     open.execute();
     ASSERT_TRUE(pollUntil([&] { return !warnings.isEmpty(); }));
     // Either kind of document may be chosen.
-    ASSERT_EQ(dialogs.openFilters.size(), 1);
-    EXPECT_TRUE(dialogs.openFilters.front().contains(QStringLiteral("*.lumidoc")));
-    EXPECT_TRUE(dialogs.openFilters.front().contains(QStringLiteral("*.kestrova")));
+    EXPECT_EQ(dialogs.openRequests, 1);
+    EXPECT_TRUE(dialogs.openFilter.contains(QStringLiteral("*.lumidoc")));
+    EXPECT_TRUE(dialogs.openFilter.contains(QStringLiteral("*.kestrova")));
     EXPECT_EQ(boardPaths(), before);
     EXPECT_TRUE(folderPaths().isEmpty());
     EXPECT_FALSE(log.lines().filter(QStringLiteral("Failed to import file: ")).isEmpty());

@@ -23,11 +23,14 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTimeZone>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,14 +50,27 @@ public:
         proposedNames.push_back(proposedName);
         saveChosen = std::move(chosen);
     }
-    void chooseOpenFiles(
-        const QString&, const QString&, std::function<void(const QStringList&)> chosen) override
+    void chooseSaveFileWithOverlayHidden(const QString& title, const QString& proposedName,
+        const QString& nameFilter, const QString& defaultSuffix,
+        std::function<void(const QString&)> chosen) override
+    {
+        chooseSaveFile(title, proposedName, nameFilter, defaultSuffix, std::move(chosen));
+    }
+    void chooseOpenFiles(const QString&, const QString& nameFilter,
+        std::function<void(const QStringList&)> chosen) override
     {
         ++openRequests;
+        openFilter = nameFilter;
         openChosen = std::move(chosen);
+    }
+    void chooseOpenFile(
+        const QString&, const QString&, std::function<void(const QString&)>) override
+    {
+        ADD_FAILURE() << "no image command asks for a single file";
     }
 
     QStringList proposedNames;
+    QString openFilter;
     std::function<void(const QString&)> saveChosen;
     int openRequests = 0;
     std::function<void(const QStringList&)> openChosen;
@@ -176,6 +192,36 @@ TEST_F(ImageCommandsTest, ImportPlacesEachReadablePictureCentredAndReportsTheRes
     ASSERT_TRUE(pollUntil([&warnings] { return warnings.count() == 1; }));
     // "insert_image" is invisible: it joins no recent commands.
     EXPECT_FALSE(store->recentCommands().contains(QStringLiteral("insert_image")));
+}
+
+TEST_F(ImageCommandsTest, TheDialogOffersEveryFormatThePictureReaderTakesInAnyLetterCase)
+{
+    store->executeCommand(command(QStringLiteral("import_image")));
+    ASSERT_EQ(dialogs.openRequests, 1);
+    EXPECT_EQ(dialogs.openFilter, ImportImageCommand::imageNameFilter());
+    const QString filter = dialogs.openFilter;
+    ASSERT_TRUE(filter.startsWith(QStringLiteral("Images (")) && filter.endsWith(u')'));
+    // Matched as a file dialog matches: each pattern a wildcard, letter case as written.
+    const QStringList patterns = filter.mid(8, filter.size() - 9).split(u' ', Qt::SkipEmptyParts);
+    const auto offered = [&](const QString& name) {
+        return std::any_of(patterns.cbegin(), patterns.cend(), [&](const QString& pattern) {
+            return QRegularExpression::fromWildcard(pattern, Qt::CaseSensitive)
+                .match(name)
+                .hasMatch();
+        });
+    };
+    const QList<QByteArray> formats = QImageReader::supportedImageFormats();
+    ASSERT_TRUE(formats.contains("png") && formats.contains("jpeg"));
+    for (const QByteArray& format : formats) {
+        const QString lower = QString::fromLatin1(format).toLower();
+        QString mixed = lower;
+        for (qsizetype i = 0; i < mixed.size(); i += 2)
+            mixed[i] = mixed[i].toUpper();
+        for (const QString& extension : { lower, lower.toUpper(), mixed })
+            EXPECT_TRUE(offered(QStringLiteral("picture.") + extension)) << extension.toStdString();
+    }
+    for (const char* name : { "notes.txt", "picture.png.txt", "png" })
+        EXPECT_FALSE(offered(QString::fromLatin1(name))) << name;
 }
 
 TEST_F(ImageCommandsTest, InsertionNeedsTheRegisteredCommand)

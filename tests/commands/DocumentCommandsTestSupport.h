@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-// File dialogs that answer at once with the path a test chose.
+// File dialogs that answer at once with the path a test chose (an empty one cancels).
 class AnsweringFileDialogs final : public FileDialogs {
 public:
     void chooseSaveFile(const QString&, const QString& proposedName, const QString&, const QString&,
@@ -25,19 +25,33 @@ public:
         if (!answer.isEmpty())
             chosen(answer);
     }
-    void chooseOpenFiles(const QString&, const QString& nameFilter,
-        std::function<void(const QStringList&)> chosen) override
+    void chooseSaveFileWithOverlayHidden(const QString& title, const QString& proposedName,
+        const QString& nameFilter, const QString& defaultSuffix,
+        std::function<void(const QString&)> chosen) override
+    {
+        ++savesWithOverlayHidden;
+        chooseSaveFile(title, proposedName, nameFilter, defaultSuffix, std::move(chosen));
+    }
+    void chooseOpenFiles(
+        const QString&, const QString&, std::function<void(const QStringList&)>) override
+    {
+        ++multipleOpenRequests;
+    }
+    void chooseOpenFile(const QString&, const QString& nameFilter,
+        std::function<void(const QString&)> chosen) override
     {
         ++openRequests;
-        openFilters << nameFilter;
+        openFilter = nameFilter;
         if (!answer.isEmpty())
-            chosen({ answer });
+            chosen(answer);
     }
 
     QString answer;
     QStringList proposedNames;
-    QStringList openFilters;
+    int savesWithOverlayHidden = 0;
     int openRequests = 0;
+    int multipleOpenRequests = 0;
+    QString openFilter;
 };
 
 // The board store and the annotation store on one open board, saving to a private home, as the

@@ -41,6 +41,10 @@ public:
         const QString&, const QString&, std::function<void(const QStringList&)>) override
     {
     }
+    void chooseOpenFile(
+        const QString&, const QString&, std::function<void(const QString&)>) override
+    {
+    }
     void choose(const QString& path)
     {
         auto chosen = std::move(pending);

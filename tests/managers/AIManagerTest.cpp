@@ -4,6 +4,7 @@
 #include "platform/Defaults.h"
 #include "platform/ScreenCapture.h"
 #include "platform/SecretStore.h"
+#include "support/CategoryLog.h"
 #include "support/FakeHttpServer.h"
 #include "support/PollUntil.h"
 
@@ -12,6 +13,8 @@
 #include <QWindow>
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace {
 
@@ -360,6 +363,95 @@ TEST_F(AIManagerTest, TheCaptureFailingEndsTheRunAtOnce)
     EXPECT_TRUE(logged(QStringLiteral("ERROR: Failed to capture screenshot")));
     manager->executePrompt(QString());
     EXPECT_EQ(manager->debugMessages().size(), 2); // an empty prompt changes nothing
+}
+
+// A run whose answer comes in three pieces, 400 ms apart, and draws one rectangle at x.
+Reply slowAnswer(int x)
+{
+    Reply reply = FakeHttpServer::events({ textDelta(QStringLiteral("Plan %1.").arg(x)),
+        textDelta(markedAnswer(
+            QStringLiteral(R"([{"type":"rectangle","x":%1,"y":20,"width":30,"height":40}])")
+                .arg(x))),
+        messageStop });
+    reply.delayMs = 400;
+    return reply;
+}
+
+TEST_F(AIManagerTest, ShowingThePageAgainMidStreamKeepsTheRunAndShowsItToTheEnd)
+{
+    server.setReplies({ slowAnswer(10) });
+    manager->executePrompt(QStringLiteral("Draw a box"));
+    ASSERT_TRUE(pollUntil([&] { return !manager->responseText().isEmpty(); }));
+    const QStringList linesSoFar = manager->debugMessages();
+
+    manager->reset(); // the page shown again
+    EXPECT_TRUE(manager->isProcessing());
+    EXPECT_EQ(manager->responseText(), QStringLiteral("Plan 10."));
+    EXPECT_EQ(manager->statusMessage(), QStringLiteral("Receiving response..."));
+    EXPECT_EQ(manager->debugMessages(), linesSoFar);
+    EXPECT_FALSE(manager->screenshotImage().isNull());
+    EXPECT_FALSE(manager->currentAnnotationsString().isEmpty());
+
+    ASSERT_TRUE(pollUntil([&] { return !manager->isProcessing(); }, 10000));
+    QCoreApplication::processEvents();
+    endEvent();
+    EXPECT_EQ(store->annotations().size(), 1u);
+    EXPECT_EQ(manager->statusMessage(), QStringLiteral("Complete"));
+    EXPECT_FALSE(manager->errorMessage());
+    EXPECT_TRUE(manager->responseText().endsWith(
+        QStringLiteral("[Annotation JSON generated and processed]\n")));
+    EXPECT_TRUE(logged(QStringLiteral("Creating 1 annotations")));
+
+    // Once the run has ended, showing the page clears it, the prompt kept.
+    manager->reset();
+    EXPECT_EQ(manager->prompt(), QStringLiteral("Draw a box"));
+    EXPECT_TRUE(manager->responseText().isEmpty());
+    EXPECT_TRUE(manager->debugMessages().isEmpty());
+    EXPECT_TRUE(manager->statusMessage().isEmpty());
+    EXPECT_TRUE(manager->screenshotImage().isNull());
+    EXPECT_TRUE(manager->currentAnnotationsString().isEmpty());
+}
+
+TEST_F(AIManagerTest, ASecondPromptShowsItsOwnRunAndTheFirstStillDrawsItsItems)
+{
+    Reply second = FakeHttpServer::events(
+        { textDelta(markedAnswer(QStringLiteral(R"([{"type":"line","x":70}])"))), messageStop });
+    server.setReplies({ slowAnswer(10), second });
+    manager->executePrompt(QStringLiteral("First"));
+    ASSERT_TRUE(pollUntil([&] { return !manager->responseText().isEmpty(); }));
+    manager->executePrompt(QStringLiteral("Second"));
+    EXPECT_EQ(manager->prompt(), QStringLiteral("Second"));
+    ASSERT_TRUE(pollUntil([&] { return !manager->hasRunsUnderWay(); }, 10000));
+    QCoreApplication::processEvents();
+    endEvent();
+
+    ASSERT_EQ(server.requests().size(), 2u);
+    EXPECT_NE(server.requests()[1].body.indexOf("Second"), -1);
+    std::vector<AnnotationType> kinds;
+    for (const Annotation& item : store->annotations())
+        kinds.push_back(item.type);
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(
+        kinds, (std::vector<AnnotationType> { AnnotationType::rectangle, AnnotationType::line }));
+    // The page shows the second run alone: its answer, its end.
+    EXPECT_FALSE(manager->responseText().contains(QStringLiteral("Plan 10.")));
+    EXPECT_TRUE(manager->responseText().endsWith(
+        QStringLiteral("[Annotation JSON generated and processed]\n")));
+    EXPECT_FALSE(manager->isProcessing());
+    EXPECT_EQ(manager->statusMessage(), QStringLiteral("Complete"));
+    EXPECT_FALSE(manager->errorMessage());
+    EXPECT_EQ(manager->debugMessages().filter(QStringLiteral("Creating 1 annotations")).size(), 2);
+}
+
+TEST_F(AIManagerTest, ThePromptIsShownButNeverLogged)
+{
+    const CategoryLog log("app.lumivo.AIManager");
+    capture.picture = QImage();
+    manager->executePrompt(QStringLiteral("my private words"));
+    EXPECT_TRUE(logged(QStringLiteral("Starting AI generation with prompt: my private words")));
+    EXPECT_FALSE(log.lines().isEmpty());
+    for (const QString& line : log.lines())
+        EXPECT_FALSE(line.contains(QStringLiteral("private"))) << line.toStdString();
 }
 
 TEST_F(AIManagerTest, TheBatchIsOneUndoStepByIdOnItsOwnBoard)

@@ -117,6 +117,46 @@ TEST_F(UpdateInstallTest, AChecksumThatDoesNotMatchInstallsNothing)
     }
 }
 
+TEST_F(UpdateInstallTest, APackageThatCannotBeReadBackIsReportedAndInstallsNothing)
+{
+    const QByteArray zip = package("new binary");
+    QStringList digested;
+    manager->setFileDigest([&digested](const QString& path) -> Expected<QString> {
+        digested << path; // on the write queue; read once the attempt has ended
+        return Error { QStringLiteral("test"), 1, QStringLiteral("Permission denied") };
+    });
+    update(bytes(zip), sha256(zip));
+    EXPECT_EQ(
+        manager->errorMessage(), QStringLiteral("Update failed: Checksum verification failed"));
+    const QStringList names = events.names();
+    EXPECT_EQ(names.mid(names.indexOf(QStringLiteral("update_download_completed"))),
+        (QStringList { QStringLiteral("update_download_completed"),
+            QStringLiteral("checksum_verification_error"),
+            QStringLiteral("checksum_verification_failed") }));
+    EXPECT_EQ(events.params(QStringLiteral("checksum_verification_error")),
+        (nlohmann::json { { "error", "Permission denied" } }));
+    ASSERT_EQ(digested.size(), 1);
+    EXPECT_TRUE(digested[0].endsWith(QStringLiteral("/LumivoUpdate.zip")));
+    expectInstallUntouched();
+}
+
+TEST_F(UpdateInstallTest, TheDigestOfAFileIsItsBytesReadBack)
+{
+    const QString path = home.path() + QStringLiteral("/package.zip");
+    QByteArray large(3 * 1024 * 1024 + 17, 'x'); // several slices and a partial one
+    large[1234567] = 'y';
+    writeFile(path, large);
+    const Expected<QString> digest = UpdateManager::sha256OfFile(path);
+    ASSERT_TRUE(digest);
+    EXPECT_EQ(*digest, sha256(large));
+    for (const QString& unreadable :
+        { home.path() + QStringLiteral("/missing.zip"), home.path() }) {
+        const Expected<QString> refused = UpdateManager::sha256OfFile(unreadable);
+        ASSERT_FALSE(refused) << unreadable.toStdString();
+        EXPECT_FALSE(refused.error().message.isEmpty());
+    }
+}
+
 TEST_F(UpdateInstallTest, PackagesThatCannotBeInstalledAreRefused)
 {
     const QString outside = home.path() + QStringLiteral("/evil");

@@ -133,7 +133,8 @@ void UpdateView::checkForUpdates()
             self->rebuildStatus();
         },
         [self](const QString& reason) {
-            if (self)
+            // Without a service nothing was asked: there is no failure to tell.
+            if (self && self->manager_.isUpdateServiceSet())
                 self->checkFailure_ = reason;
         });
 }
@@ -150,9 +151,6 @@ void UpdateView::rebuildStatus()
     if (isChecking_) {
         statusLayout_->addWidget(
             progressRow(QStringLiteral("Checking for updates..."), 0, true, status_));
-    } else if (!checkFailure_.isEmpty()) {
-        statusLayout_->addWidget(label(
-            QStringLiteral("Could not check for updates: ") + checkFailure_, status_, errorStyle));
     } else if (manager_.isUpdateAvailable() && latest) {
         statusLayout_->addWidget(
             label(QStringLiteral("A new version (%1) is available!").arg(*latest), status_));
@@ -166,20 +164,9 @@ void UpdateView::rebuildStatus()
             statusLayout_->addWidget(
                 label(QString::fromLatin1(managedCopyText), status_, secondaryStyle));
         } else {
-            auto* row = new QWidget(status_);
-            auto* rowLayout = new QHBoxLayout(row);
-            rowLayout->setContentsMargins(0, 0, 0, 0);
-            updateButton_ = new QPushButton(QStringLiteral("Update Now"), row);
-            updateButton_->setDefault(true);
-            updateButton_->setCursor(Qt::PointingHandCursor);
-            connect(updateButton_, &QPushButton::clicked, &manager_,
-                &UpdateManager::downloadAndInstallUpdate);
-            rowLayout->addWidget(updateButton_);
-            rowLayout->addWidget(
-                label(QStringLiteral("Usually takes around 15 seconds"), row, secondaryStyle));
-            rowLayout->addStretch(1);
-            statusLayout_->addWidget(row);
-            // Where the button landed, once laid out (the end-to-end cases click it there).
+            statusLayout_->addWidget(makeUpdateRow());
+            // Where the button landed, once shown and laid out (the end-to-end cases click it
+            // there): the layout shows the row on a later turn, before this runs.
             QTimer::singleShot(0, updateButton_, [button = updateButton_] {
                 if (button->isVisible())
                     qCDebug(lcUpdateView)
@@ -190,8 +177,30 @@ void UpdateView::rebuildStatus()
         statusLayout_->addWidget(
             label(QStringLiteral("✓ You're up to date!"), status_, greenStyle));
     }
+    // What the last successful check found stays; this page's own failed check is told below.
+    if (!isChecking_ && !checkFailure_.isEmpty()) {
+        statusLayout_->addWidget(label(
+            QStringLiteral("Could not check for updates: ") + checkFailure_, status_, errorStyle));
+    }
     if (!manager_.errorMessage().isEmpty())
         statusLayout_->addWidget(label(manager_.errorMessage(), status_, errorStyle));
+}
+
+QWidget* UpdateView::makeUpdateRow()
+{
+    auto* row = new QWidget(status_);
+    auto* rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    updateButton_ = new QPushButton(QStringLiteral("Update Now"), row);
+    updateButton_->setDefault(true);
+    updateButton_->setCursor(Qt::PointingHandCursor);
+    connect(
+        updateButton_, &QPushButton::clicked, &manager_, &UpdateManager::downloadAndInstallUpdate);
+    rowLayout->addWidget(updateButton_);
+    rowLayout->addWidget(
+        label(QStringLiteral("Usually takes around 15 seconds"), row, secondaryStyle));
+    rowLayout->addStretch(1);
+    return row;
 }
 
 void UpdateView::rebuildWhatsNew()

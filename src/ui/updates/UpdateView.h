@@ -13,8 +13,10 @@ class UpdateManager;
 
 // The palette's updates page: the switch for automatic checks, the running version and what
 // the last check found, "Update Now" with the download's progress, and the release notes. It
-// checks for updates each time it is made, whatever the switch says; a check of its own that
-// fails is shown in red, as is an update attempt that failed. Main thread only.
+// checks for updates each time it is made, whatever the switch says. What the last successful
+// check found stays shown, "Update Now" included; a check of its own that fails is told in red
+// below it (not while no service is set: then nothing is asked), as is an update attempt that
+// failed. Main thread only.
 class UpdateView : public QWidget {
     Q_OBJECT
 public:
@@ -33,6 +35,7 @@ public:
 private:
     void checkForUpdates();
     void rebuildStatus();
+    QWidget* makeUpdateRow();
     void rebuildWhatsNew();
 
     UpdateManager& manager_;

@@ -39,12 +39,13 @@ ai_start_server() {
     "$(cat "$AI_REQUESTS.port")" >"$(e2e_config)/defaults.conf"
 }
 
-# A slow answer: prose, then the annotation block with one rectangle, a chunk every 700 ms.
+# ai_write_slow_answer FILE [DELAY_MS]: prose, then the annotation block with one rectangle, a
+# chunk every DELAY_MS (700 unless given).
 ai_write_slow_answer() {
-  jq -n '
+  jq -n --argjson delay "${2:-700}" '
     def event: "data: " + tojson + "\n\n";
     def delta(t): {type: "content_block_delta", delta: {type: "text_delta", text: t}} | event;
-    {status: 200, delayMs: 700, chunks: [
+    {status: 200, delayMs: $delay, chunks: [
       delta("I will draw a box around the window. "),
       delta("It frames the message.\n"),
       delta("ANNOTATION_JSON_START\n[{\"type\":\"rectangle\",\"x\":100,\"y\":120,\"width\":300,\"height\":160}]\nANNOTATION_JSON_END\n"),
@@ -136,11 +137,12 @@ ai_write_stalled_answer() {
       delta: {type: "text_delta", text: "I will draw a box around the window."}} | tojson) + "\n\n"]}' >"$1"
 }
 
-e2e_case_aipage_cancel_and_unreachable_service() {
-  ai_write_stalled_answer "$E2E_WORK/ai-stalled.json"
-  ai_start_server "$E2E_WORK/ai-stalled.json" || { e2e_check "the fake service starts" false; return; }
-  ai_start_keyring || { e2e_check "the keyring starts" false; return; }
-  e2e_check "the overlay appears" keys_start_lumivo || return
+# ai_prompt_sent REPLY.json: starts the fake service with the reply, the keyring and the program,
+# enters the key on the settings page, then sends "Draw a box" from the palette's AI page.
+ai_prompt_sent() {
+  ai_start_server "$1" || { e2e_check "the fake service starts" false; return 1; }
+  ai_start_keyring || { e2e_check "the keyring starts" false; return 1; }
+  e2e_check "the overlay appears" keys_start_lumivo || return 1
   xdotool key ctrl+comma
   e2e_wait_until 10 e2e_log_has "content: settings"
   for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove 640 400 click 5; done
@@ -152,6 +154,11 @@ e2e_case_aipage_cancel_and_unreachable_service() {
   xdotool type --delay 40 "i>Draw a box"
   xdotool key Return
   e2e_check "the request is sent" e2e_wait_until 15 test -s "$AI_REQUESTS/request-1.json"
+}
+
+e2e_case_aipage_cancel_and_unreachable_service() {
+  ai_write_stalled_answer "$E2E_WORK/ai-stalled.json"
+  ai_prompt_sent "$E2E_WORK/ai-stalled.json" || return
   ai_click 877 428
   e2e_check "Cancel stops the run" e2e_wait_until 10 e2e_log_has "AI operation cancelled"
   # The page keeps the text received, without Cancel, spinners or an error box.
@@ -164,5 +171,29 @@ e2e_case_aipage_cancel_and_unreachable_service() {
     e2e_wait_until 15 e2e_log_has "ERROR: API request failed: "
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-aipage-error"
+  keys_stop_lumivo
+}
+
+e2e_case_aipage_shown_again_mid_stream_shows_the_run_to_its_end() {
+  # A chunk every 1.5 s: the page is shown again long before the answer ends.
+  ai_write_slow_answer "$E2E_WORK/ai-slower.json" 1500
+  ai_prompt_sent "$E2E_WORK/ai-slower.json" || return
+
+  # The palette hidden and shown again on the AI page while the answer streams.
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key Escape
+  e2e_check "Escape hides the palette" e2e_wait_until 10 e2e_log_has_since "$mark" "Hiding command palette"
+  xdotool key ctrl+p
+  e2e_wait_until 10 e2e_log_has_since "$mark" "content: boardSelection"
+  xdotool type --delay 40 "i>"
+  e2e_check "i> shows the AI page again" e2e_wait_until 10 e2e_log_has_since "$mark" "content: ai"
+  e2e_check "the answer is made into items after the page was shown again" \
+    e2e_wait_until 20 e2e_log_has_since "$mark" "Creating 1 annotations"
+  e2e_check "the rectangle lands on the board" e2e_wait_until 10 ai_rectangles_are 1
+  e2e_check "the run was never cancelled" bash -c "! grep -qF 'AI operation cancelled' '$(e2e_log_file)'"
+  e2e_check "only one request was sent" ai_one_request
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-aipage-shown-again"
   keys_stop_lumivo
 }

@@ -114,3 +114,40 @@ e2e_case_documents_dropped_on_the_canvas() {
   rm -f "$huge"
   keys_stop_lumivo
 }
+
+documents_overlay_hidden() { ! e2e_overlay_shown; }
+
+e2e_case_saving_the_workspace_hides_the_overlay_while_its_dialog_is_open() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key ctrl+super+alt+s
+  e2e_check "the save dialog opens" \
+    e2e_wait_until 10 documents_dialog_shown "Save Workspace As lumidoc File" || return
+  e2e_check "the overlay is hidden while it is open" documents_overlay_hidden
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-workspace-dialog"
+  local document="$E2E_WORK/workspace-$E2E_MODE"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$document"
+  xdotool key Return
+  e2e_check "the document is written with the .lumidoc suffix" \
+    e2e_wait_until 10 test -s "$document.lumidoc"
+  e2e_check "the overlay is shown again" e2e_wait_until 10 e2e_overlay_shown
+  e2e_check "the export is logged with the workspace's name" \
+    e2e_wait_until 10 e2e_log_has "Workspace name: workspace-$E2E_MODE"
+
+  # Open takes one document, of either extension.
+  cp "$document.lumidoc" "$E2E_WORK/earlier-$E2E_MODE.kestrova"
+  xdotool windowactivate "$(e2e_overlay_window)" 2>/dev/null
+  e2e_wait_until 10 keys_is_active "$(e2e_overlay_window)"
+  xdotool key ctrl+o
+  e2e_check "the open dialog opens" \
+    e2e_wait_until 10 documents_dialog_shown "Open lumidoc File" || return
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-open-dialog"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$E2E_WORK/earlier-$E2E_MODE.kestrova"
+  xdotool key Return
+  e2e_check "the earlier program's document is imported" \
+    e2e_wait_until 15 documents_board_imported
+  keys_stop_lumivo
+}

@@ -191,3 +191,50 @@ e2e_case_explorer_screenshot_of_nested_folders_a_cut_board_and_a_rename() {
   e2e_screenshot "$E2E_MODE-explorer-tree"
   keys_stop_lumivo
 }
+
+# Three boards at the root, Alpha, Beta and Gamma, each with an empty stored state.
+explorer_write_three_boards() {
+  local list="" id name n=1
+  for name in Alpha Beta Gamma; do
+    id=$(printf '7A1C2D3E-0000-4000-8000-00000000000%d' "$n")
+    mkdir -p "$(e2e_config)/boards/$id"
+    printf '{"annotations":[],"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]}\n' \
+      >"$(e2e_config)/boards/$id/state.json"
+    list="$list${list:+,}$(printf '{"createdAt":700000000,"id":"%s","name":"%s","path":""}' "$id" "$name")"
+    n=$((n + 1))
+  done
+  printf '[%s]\n' "$list" >"$(boards_list)"
+}
+
+e2e_case_explorer_deleting_a_board_hands_the_keys_to_its_neighbour() {
+  explorer_write_three_boards
+  e2e_check "the overlay appears" keys_start_lumivo || return
+  local beta gamma alpha
+  alpha=$(boards_id_of "Alpha")
+  beta=$(boards_id_of "Beta")
+  gamma=$(boards_id_of "Gamma")
+  # Rows: Alpha, Beta, Gamma. A click opens Beta and gives the explorer the keys.
+  e2e_check "a click on Beta's row is handled" explorer_click_row 1 board || return
+  xdotool key ctrl+BackSpace
+  e2e_check "Ctrl+Backspace deletes Beta" e2e_wait_until 10 boards_unlisted "$beta"
+  xdotool mousemove 700 500
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-explorer-after-delete"
+  # The cursor stands on Gamma: Up moves it to Alpha, whose name Return then opens.
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key Up Return
+  e2e_check "Up then Return edits the name of the row above Gamma" \
+    explorer_await_name_field "$mark" || return
+  xdotool key ctrl+a
+  xdotool type "First"
+  explorer_key_closing_name_field Return
+  e2e_check "the renamed board is Alpha" e2e_wait_until 10 \
+    bash -c "[ \"\$(jq -r '.[] | select(.id == \"$alpha\") | .name' '$(boards_list)')\" = First ]"
+  # Gamma is the open board: a stroke lands on it.
+  xdotool key p
+  canvas_drag 500 300 600 350 700 320
+  e2e_check "a stroke lands on Gamma, opened in Beta's place" \
+    e2e_wait_until 10 boards_kinds_are "$gamma" "pen"
+  keys_stop_lumivo
+}

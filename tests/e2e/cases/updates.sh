@@ -9,7 +9,8 @@ updates_start_site() {
   mkdir -p "$UPDATES_SITE/api/versions"
   python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$UPDATES_SITE" \
     >"$UPDATES_SITE.log" 2>&1 &
-  e2e_track $!
+  UPDATES_SITE_PID=$!
+  e2e_track "$UPDATES_SITE_PID"
   e2e_wait_until 10 grep -q 'Serving HTTP' "$UPDATES_SITE.log" || return 1
   UPDATES_ORIGIN="http://127.0.0.1:$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$UPDATES_SITE.log" | head -n 1)"
 }
@@ -98,4 +99,37 @@ e2e_case_updates_a_new_copy_that_cannot_start_is_swapped_back() {
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-updates-swapped-back"
   e2e_stop "$old_pid"
+}
+
+e2e_case_updates_page_keeps_its_last_answer_when_a_check_fails() {
+  updates_start_site || { e2e_check "the local service starts" false; return; }
+  UPDATES_CHECKSUM=0000
+  updates_publish 99.0.0
+  printf '[General]\nhasShownOnboardingV2=true\nServiceOrigin=%s\nAllowHttpLoopback=true\n' \
+    "$UPDATES_ORIGIN" >"$(e2e_config)/defaults.conf"
+  # A self-contained copy, which may update itself: "Update Now" is offered to it.
+  UPDATES_ROOT=$(mktemp -d "$E2E_WORK/root.XXXXXX")
+  mkdir -p "$UPDATES_ROOT/Lumivo/bin"
+  cp "$LUMIVO" "$UPDATES_ROOT/Lumivo/bin/lumivo"
+  : >"$UPDATES_ROOT/Lumivo/.self-contained"
+  LUMIVO="$UPDATES_ROOT/Lumivo/bin/lumivo" keys_start_lumivo
+  e2e_check "the overlay appears" e2e_overlay_shown || return
+  e2e_check "the start's check finds 99.0.0 and the page offers it" \
+    e2e_wait_until 15 updates_button_position || return
+  # The service goes away; the page shown again checks and fails.
+  e2e_stop "$UPDATES_SITE_PID"
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key Escape
+  e2e_wait_until 10 e2e_log_has_since "$mark" "Hiding command palette"
+  xdotool key ctrl+shift+u
+  e2e_check "Ctrl+Shift+U shows the updates page again" e2e_wait_until 10 \
+    e2e_log_has_since "$mark" "Showing command palette with content: updates"
+  e2e_check "its check fails" \
+    e2e_wait_until 15 e2e_log_has_since "$mark" "Error checking for updates"
+  e2e_check "Update Now is still offered" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Update Now offered at"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-updates-check-failed"
+  keys_stop_lumivo
 }

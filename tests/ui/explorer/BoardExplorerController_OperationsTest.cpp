@@ -88,6 +88,24 @@ TEST_F(ExplorerOperationsTest, CtrlBackspaceDeletesTheSelectionWhenTheCursorIsIn
     EXPECT_TRUE(explorer->selectedFolderPaths().isEmpty());
 }
 
+TEST_F(ExplorerOperationsTest, AfterCtrlBackspaceTheArrowsMoveFromTheNeighbour)
+{
+    const Board alpha = create(QStringLiteral("Alpha"));
+    const Board beta = create(QStringLiteral("Beta"));
+    const Board gamma = create(QStringLiteral("Gamma"));
+    // Rows: Alpha, Beta, Gamma, Main Board.blue; the open board is Main Board.blue.
+    ui.setNavigationFocus(ExplorerItem::board(beta));
+    EXPECT_TRUE(press(KEY_BACKSPACE, Qt::Key_Backspace, Qt::ControlModifier));
+    QCoreApplication::processEvents();
+    endEvent();
+    EXPECT_FALSE(boards->getBoard(beta.id));
+    EXPECT_TRUE(cursorIsOn(gamma));
+    EXPECT_EQ(store->currentBoardId(), gamma.id);
+    EXPECT_EQ(ui.focusedElement(), FocusedElement::boardExplorer);
+    EXPECT_TRUE(press(KEY_UP, Qt::Key_Up));
+    EXPECT_TRUE(cursorIsOn(alpha));
+}
+
 TEST_F(ExplorerOperationsTest, WithoutACursorNothingIsDeleted)
 {
     const Board alpha = create(QStringLiteral("Alpha"));

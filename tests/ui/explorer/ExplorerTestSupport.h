@@ -32,8 +32,8 @@ protected:
         };
         add(std::make_shared<CreateBoardCommand>(*boards, ui, *store, &palette, clock));
         add(std::make_shared<CreateFolderCommand>(*boards, ui, *store, &palette, clock));
-        add(std::make_shared<DeleteBoardCommand>(*boards, *store));
-        add(std::make_shared<DeleteFolderCommand>(*boards, *store));
+        add(std::make_shared<DeleteBoardCommand>(*boards, *store, ui));
+        add(std::make_shared<DeleteFolderCommand>(*boards, *store, ui));
         add(std::make_shared<RenameFolderCommand>(*boards, ui));
         add(std::make_shared<RenameBoardCommand>(*boards, ui, &palette, clock));
         add(std::make_shared<SelectBoardCommand>(*boards, *store, ui));

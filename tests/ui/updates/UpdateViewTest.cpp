@@ -52,17 +52,66 @@ TEST_F(UpdateViewTest, ChecksEachTimeItOpensAndShowsWhatItFound)
     EXPECT_TRUE(page->whatsNew()->isVisibleTo(page.get()));
 }
 
-TEST_F(UpdateViewTest, ACheckThatFailsIsShownNotAnOldAnswer)
+TEST_F(UpdateViewTest, AFailedCheckKeepsTheLastAnswerAndTellsTheFailureBelowIt)
 {
-    server.setReplies({ json(versionAnswer(QStringLiteral("0.2.1"), {}, {})) });
-    ASSERT_EQ(check(), std::optional<bool>(false));
-    defaults.setString(
-        DefaultsKey::serviceOrigin, QStringLiteral("http://127.0.0.1:1")); // nothing listens
+    const QString failed = QStringLiteral("Could not check for updates: ");
+    struct Case {
+        const char* label;
+        QByteArray lastAnswer; // of the check made before the page opens; none when empty
+        QString origin; // "ServiceOrigin" while the page checks
+        QStringList shown; // in order, after "Current version: 0.2.1"
+        bool offersUpdate;
+        bool tellsFailure;
+    };
+    const QString offer = QStringLiteral("A new version (0.3.0) is available!");
+    const Case cases[] = {
+        { "an update was found", versionAnswer(QStringLiteral("0.3.0"), {}, {}),
+            QStringLiteral("http://127.0.0.1:1"), { offer }, true, true },
+        { "up to date", versionAnswer(QStringLiteral("0.2.1"), {}, {}),
+            QStringLiteral("http://127.0.0.1:1"), { QStringLiteral("✓ You're up to date!") }, false,
+            true },
+        { "never checked", {}, QStringLiteral("http://127.0.0.1:1"), {}, false, true },
+        { "no service set", {}, QString(), {}, false, false },
+        { "no service set after an answer", versionAnswer(QStringLiteral("0.3.0"), {}, {}),
+            QString(), { offer }, true, false },
+    };
+    const QString origin = server.url("").toString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        makeManager(QStringLiteral("Lumivo"));
+        defaults.setString(DefaultsKey::serviceOrigin, origin);
+        if (!c.lastAnswer.isEmpty()) {
+            server.setReplies({ json(c.lastAnswer) });
+            ASSERT_TRUE(check().has_value());
+        }
+        if (c.origin.isEmpty())
+            defaults.remove(DefaultsKey::serviceOrigin);
+        else
+            defaults.setString(DefaultsKey::serviceOrigin, c.origin); // nothing listens
+        int checks = 0;
+        QObject::connect(manager.get(), &UpdateManager::checkingChanged, manager.get(),
+            [&] { checks += manager->isCheckingForUpdates() ? 0 : 1; });
 
-    auto page = openPage();
-    ASSERT_TRUE(pollUntil(
-        [&] { return showsTextStarting(*page, QStringLiteral("Could not check for updates: ")); }));
-    EXPECT_FALSE(showsText(*page, QStringLiteral("✓ You're up to date!")));
+        auto page = openPage();
+        ASSERT_TRUE(pollUntil([&] { return checks == 1; }));
+        QCoreApplication::processEvents();
+        QStringList texts = page->statusTexts();
+        ASSERT_GE(texts.size(), 2);
+        EXPECT_EQ(texts.mid(0, 2),
+            (QStringList { QStringLiteral("Status"), QStringLiteral("Current version: 0.2.1") }));
+        texts = texts.mid(2);
+        const bool toldFailure = !texts.isEmpty() && texts.last().startsWith(failed);
+        EXPECT_EQ(toldFailure, c.tellsFailure) << texts.join(u'|').toStdString();
+        if (toldFailure)
+            texts.removeLast();
+        if (c.offersUpdate) {
+            ASSERT_NE(page->updateButton(), nullptr);
+            EXPECT_EQ(texts.value(0), offer);
+        } else {
+            EXPECT_EQ(page->updateButton(), nullptr);
+            EXPECT_EQ(texts, c.shown);
+        }
+    }
 }
 
 TEST_F(UpdateViewTest, ACopyManagedElsewhereIsNotOfferedTheUpdate)
