@@ -526,7 +526,7 @@ void Coordinator::registerPalettePages()
             peers.keybindings = keybindingsManager_.get();
             return new ColorSelectorView(peers, parent);
         },
-        PalettePageFrame::scrollView);
+        PalettePageFrame::scrollView, PalettePageLife::freshEachShow);
     palettePages_->registerPage(
         CommandPaletteContent::cornerRadius,
         [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
@@ -537,7 +537,7 @@ void Coordinator::registerPalettePages()
             peers.clock = environment_.clock;
             return new CornerRadiusEditorView(peers, parent);
         },
-        PalettePageFrame::scrollView);
+        PalettePageFrame::scrollView, PalettePageLife::freshEachShow);
     palettePages_->registerPage(
         CommandPaletteContent::updates,
         [this](CommandPaletteController&, QWidget* parent) -> QWidget* {

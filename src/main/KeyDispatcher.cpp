@@ -8,6 +8,7 @@
 #include "managers/KeybindingsManager.h"
 #include "models/ShortcutText.h"
 #include "platform/KeyCodes.h"
+#include "ui/NumberFieldStep.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -19,14 +20,10 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include <cmath>
-
 Q_LOGGING_CATEGORY(lcKeyDispatcher, "app.lumivo.KeyDispatcher")
 
 namespace {
 
-constexpr quint16 downArrow = 125;
-constexpr quint16 upArrow = 126;
 constexpr quint64 shortcutModifiers = ModifierFlags::shift | ModifierFlags::control
     | ModifierFlags::option | ModifierFlags::command;
 
@@ -122,7 +119,7 @@ KeyboardManagerDelegate::Outcome KeyDispatcher::keyboardManager(KeyboardManager&
         qCDebug(lcKeyDispatcher) << "hotkey being recorded";
         return Outcome::passOn;
     }
-    if (stepNumberInFocusedField(event))
+    if (NumberFieldStep::stepFocusedField(event))
         return Outcome::consume;
     if (isEditingText() && !(peers_.panels && peers_.panels->isCommandPaletteFocused())) {
         qCDebug(lcKeyDispatcher) << "we're editing text! Shortcuts don't work now";
@@ -257,29 +254,6 @@ bool KeyDispatcher::matchesHighPriority(
     if (keyCode && keyName(event, *keyCode) == keybinding.mapping().character.toUpper())
         return true;
     return keybinding.keyCode() && keybinding.keyCode() == keyCode;
-}
-
-bool KeyDispatcher::stepNumberInFocusedField(const QKeyEvent& event)
-{
-    auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    const std::optional<quint16> keyCode = KeyCode::fromKeyEvent(event);
-    if (!field || !keyCode || (*keyCode != upArrow && *keyCode != downArrow))
-        return false;
-    // A spin box steps its own number.
-    if (qobject_cast<QAbstractSpinBox*>(field->parentWidget()))
-        return false;
-    bool isNumber = false;
-    const double value = field->text().toDouble(&isNumber);
-    if (!isNumber || !std::isfinite(value))
-        return false;
-    const ModifierFlags held = KeyCode::modifierFlags(event.modifiers());
-    const double step = held.contains(ModifierFlags::shift) ? 10.0
-        : held.contains(ModifierFlags::option)              ? 0.1
-                                                            : 1.0;
-    const double changed = *keyCode == upArrow ? value + step : value - step;
-    field->setText(QString::number(changed, 'f', step < 1.0 ? 2 : 0));
-    emit field->editingFinished();
-    return true;
 }
 
 bool KeyDispatcher::isEditingText() const

@@ -23,7 +23,7 @@ public:
     virtual ~KeyDispatchPanels() = default;
 
     virtual bool isCommandPaletteShown() const = 0;
-    // The palette's search field holds the keyboard focus.
+    // The keyboard focus is in the palette on screen: its search field or a field of its page.
     virtual bool isCommandPaletteFocused() const = 0;
     virtual bool isBoardExplorerFocused() const = 0;
     virtual bool isLayersExplorerFocused() const = 0;
@@ -49,12 +49,11 @@ struct KeyDispatcherPeers {
 
 // The one decision point of every key press (the keyboard manager's delegate). In this order:
 //  1. while a shortcut is being recorded every key is passed on;
-//  2. up and down in a focused line edit that holds a number step it (10 with Shift, 0.1 with
-//     Alt, else 1; written with two decimals below a step of 1), emit its editingFinished() and
-//     consume the key;
+//  2. up and down in a focused line edit that holds a number step it (NumberFieldStep: written
+//     as the user's edit, then its editingFinished()) and consume the key;
 //  3. while text is edited (a text of the board in place, or a focused QLineEdit,
 //     QAbstractSpinBox, QTextEdit or QPlainTextEdit) every key, shortcuts included, is passed on,
-//     unless the palette's search field has the focus;
+//     unless the palette has the focus (its search field or a field of its page);
 //  4. from here on the cursor is refreshed 0.2 s later;
 //  5. the key becomes a binding (a key without a virtual key code, or whose modifiers press no
 //     shortcut, is passed on); the forward Delete key counts as Backspace unless a command is
@@ -87,7 +86,6 @@ public:
     Outcome handleHighPriorityShortcutPressed(const QKeyEvent& event, const Keybinding& pressed);
 
 private:
-    bool stepNumberInFocusedField(const QKeyEvent& event);
     bool isEditingText() const;
     Keybinding forwardDeleteAsBackspace(const Keybinding& pressed) const;
     bool matchesHighPriority(

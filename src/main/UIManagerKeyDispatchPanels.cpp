@@ -20,7 +20,7 @@ bool UIManagerKeyDispatchPanels::isCommandPaletteShown() const
 
 bool UIManagerKeyDispatchPanels::isCommandPaletteFocused() const
 {
-    return isCommandPaletteShown() && CommandPaletteView::isSearchFieldFocused();
+    return isCommandPaletteShown() && CommandPaletteView::hasKeyboardFocus();
 }
 
 bool UIManagerKeyDispatchPanels::isBoardExplorerFocused() const

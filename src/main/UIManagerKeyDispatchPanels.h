@@ -20,7 +20,7 @@ public:
     void clearExplorerFocus() override;
 
     bool isCommandPaletteShown() const override;
-    // The search field of the palette on screen has the keyboard focus.
+    // The keyboard focus is in the palette on screen: its search field or a page's field.
     bool isCommandPaletteFocused() const override;
 
 private:

@@ -309,11 +309,15 @@ TEST_F(KeyDispatcherTest, UpAndDownStepTheNumberOfAFocusedLineEdit)
     };
     lineEdit.setFocus();
     QSignalSpy finished(&lineEdit, &QLineEdit::editingFinished);
+    // Whoever listens to what the user types hears the stepped number.
+    QSignalSpy edited(&lineEdit, &QLineEdit::textEdited);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.before);
         lineEdit.setText(c.before);
         EXPECT_EQ(press(c.key), consume);
         EXPECT_EQ(lineEdit.text(), c.after);
+        ASSERT_FALSE(edited.isEmpty());
+        EXPECT_EQ(edited.takeLast().at(0).toString(), c.after);
     }
     EXPECT_EQ(finished.count(), int(std::size(cases)));
 

@@ -2,6 +2,7 @@
 
 #include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
+#include "platform/NotificationCenter.h"
 #include "ui/ExplorerLine.h"
 #include "ui/explorer/FolderTreeView.h"
 #include "ui/toolbar/CommandButton.h"
@@ -9,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 BoardExplorerView::BoardExplorerView(BoardExplorerViewPeers peers, QWidget* parent)
@@ -30,6 +32,9 @@ BoardExplorerView::BoardExplorerView(BoardExplorerViewPeers peers, QWidget* pare
             peers_.controller.boardManager, peers_.controller.uiManager, peers_.controller.clock },
         this);
     columns->addWidget(tree_, 1);
+    // The tooltips show the shortcuts the user has now.
+    NotificationCenter::instance().observe(NotificationName::keybindingsChanged, this,
+        [this](const QVariantMap&) { refreshSideButtons(); });
 }
 
 BoardExplorerView::~BoardExplorerView()
@@ -39,12 +44,20 @@ BoardExplorerView::~BoardExplorerView()
 
 void BoardExplorerView::buildSideColumn()
 {
-    sideColumn_ = new QWidget(this);
+    // A pane too short for the buttons scrolls them (by the wheel; no scroll bar is shown).
+    sideColumn_ = new QScrollArea(this);
     sideColumn_->setObjectName(QStringLiteral("boardExplorerSideColumn"));
+    sideColumn_->setFrameShape(QFrame::NoFrame);
+    sideColumn_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideColumn_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    sideColumn_->setWidgetResizable(true);
     sideColumn_->setAttribute(Qt::WA_TranslucentBackground);
-    sideColumn_->setFixedWidth(int(sideColumnWidth + 2));
-    auto* stack = new QVBoxLayout(sideColumn_);
-    stack->setContentsMargins(2, 0, 0, 0);
+    sideColumn_->viewport()->setAutoFillBackground(false);
+    sideColumn_->setFixedWidth(int(sideColumnWidth + sideColumnLeading));
+    sideButtonsPanel_ = new QWidget(sideColumn_);
+    sideButtonsPanel_->setAutoFillBackground(false);
+    auto* stack = new QVBoxLayout(sideButtonsPanel_);
+    stack->setContentsMargins(int(sideColumnLeading), int(sideColumnTop), 0, 0);
     stack->setSpacing(4);
     const CommandRegistry& registry = *peers_.controller.commandRegistry;
     for (const ExplorerSideButton& entry : controller_->sideButtons()) {
@@ -52,32 +65,39 @@ void BoardExplorerView::buildSideColumn()
         if (!command)
             continue;
         if (entry.startsGroup)
-            stack->addWidget(new ExplorerLine(Qt::Horizontal, sideColumn_), 0, Qt::AlignHCenter);
+            stack->addWidget(
+                new ExplorerLine(Qt::Horizontal, sideButtonsPanel_), 0, Qt::AlignHCenter);
         const VisualAid aid = CommandButton::visualAidOf(*command);
         ToolbarButton::Style style;
         style.buttonWidth = CommandButton::widthFor(aid);
         auto* button = new ToolbarButton(entry.action, command->name(),
             CommandButton::shortcutOf(*command, peers_.keybindings), entry.isActive, aid, style,
-            sideColumn_);
+            sideButtonsPanel_);
         button->setObjectName(entry.commandId);
         stack->addWidget(button, 0, Qt::AlignHCenter);
     }
     // The buttons stay at the top.
     stack->addStretch(1);
+    sideColumn_->setWidget(sideButtonsPanel_);
 }
 
 QList<ToolbarButton*> BoardExplorerView::sideButtons() const
 {
-    return sideColumn_->findChildren<ToolbarButton*>(Qt::FindDirectChildrenOnly);
+    return sideButtonsPanel_->findChildren<ToolbarButton*>(Qt::FindDirectChildrenOnly);
 }
 
 void BoardExplorerView::refreshSideButtons()
 {
     const QList<ToolbarButton*> buttons = sideButtons();
+    const CommandRegistry& registry = *peers_.controller.commandRegistry;
     for (const ExplorerSideButton& entry : controller_->sideButtons()) {
+        const CommandRegistry::CommandPointer command = registry.getCommand(entry.commandId);
         for (ToolbarButton* button : buttons) {
-            if (button->objectName() == entry.commandId)
-                button->setActive(entry.isActive);
+            if (button->objectName() != entry.commandId)
+                continue;
+            button->setActive(entry.isActive);
+            if (command)
+                button->setKeyBinding(CommandButton::shortcutOf(*command, peers_.keybindings));
         }
     }
 }

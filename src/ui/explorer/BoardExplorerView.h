@@ -8,6 +8,7 @@
 #include <memory>
 
 class FolderTreeView;
+class QScrollArea;
 class KeybindingsSource;
 class ToolbarButton;
 
@@ -19,23 +20,30 @@ struct BoardExplorerViewPeers {
 };
 
 // The upper pane of the sidebar: the column of side buttons (one per registered command, a line
-// above each group), a line, and the folder tree. It owns the explorer's logic, shown with it:
+// above each group; it scrolls when the pane is shorter than the buttons), a line, and the
+// folder tree. It owns the explorer's logic, shown with it:
 // while the view is on screen the controller observes its notifications and, while the board
 // explorer has the focus, watches the keys. Main thread only.
 class BoardExplorerView final : public QWidget {
     Q_OBJECT
 public:
     static constexpr double sideColumnWidth = 30;
+    // The side column's paddings: above the buttons and on its leading side.
+    static constexpr double sideColumnTop = 6;
+    static constexpr double sideColumnLeading = 2;
 
     explicit BoardExplorerView(BoardExplorerViewPeers peers, QWidget* parent = nullptr);
     ~BoardExplorerView() override;
 
     BoardExplorerController& controller() const { return *controller_; }
     FolderTreeView* tree() const { return tree_; }
-    QWidget* sideColumn() const { return sideColumn_; }
+    // The column's scroll area, and the panel of buttons it scrolls.
+    QScrollArea* sideColumn() const { return sideColumn_; }
+    QWidget* sideButtonsPanel() const { return sideButtonsPanel_; }
     // The side column's buttons, top to bottom.
     QList<ToolbarButton*> sideButtons() const;
-    // Draws the buttons' active state again (button 1 follows the palette's page).
+    // Draws the buttons' active state again (button 1 follows the palette's page) and their
+    // shortcuts (each change of the key bindings does this).
     void refreshSideButtons();
 
 protected:
@@ -47,6 +55,7 @@ private:
 
     BoardExplorerViewPeers peers_;
     std::unique_ptr<BoardExplorerController> controller_;
-    QWidget* sideColumn_ = nullptr;
+    QScrollArea* sideColumn_ = nullptr;
+    QWidget* sideButtonsPanel_ = nullptr;
     FolderTreeView* tree_ = nullptr;
 };

@@ -36,7 +36,8 @@ struct FolderTreePeers {
 // painted by ExplorerRowDelegate. It turns the pointer into the controller's row calls: hover
 // (the pointing hand over a row), clicks and double clicks (ClickGesture, 0.2 s), drags of rows
 // (the payload marked on the next turn; "DragOperationEnded" once the drag is over), drops on
-// folder rows and on the empty tree, and the rows' menus. The row being renamed holds an
+// folder rows (into the folder) and elsewhere on the tree, board rows included (to the root),
+// and the rows' menus. The row being renamed holds an
 // ExplorerText. The cursor's row is scrolled to the centre 0.15 s after the cursor moves, at
 // once when a rename starts. Main thread only.
 class FolderTreeView final : public QListView {
@@ -44,8 +45,8 @@ class FolderTreeView final : public QListView {
 public:
     static constexpr double scrollDelay = 0.15; // seconds
 
-    FolderTreeView(BoardExplorerController& controller, FolderTreePeers peers,
-        QWidget* parent = nullptr);
+    FolderTreeView(
+        BoardExplorerController& controller, FolderTreePeers peers, QWidget* parent = nullptr);
     ~FolderTreeView() override;
 
     FolderTreeModel& treeModel() const { return *model_; }

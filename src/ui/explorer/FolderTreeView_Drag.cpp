@@ -1,5 +1,5 @@
-// Dragging rows out of the tree, and dropping boards and folders on folder rows and on the
-// empty tree.
+// Dragging rows out of the tree, and dropping boards and folders on folder rows (into the folder)
+// and anywhere else on the tree, board rows included (to the root).
 
 #include "ui/explorer/FolderTreeView.h"
 
@@ -65,8 +65,8 @@ bool FolderTreeView::takesDrag(const QMimeData& offered) const
     if (offered.hasUrls() || !BoardExplorerController::validateDrop(offered))
         return false;
     const ExplorerDragPayload::Dropped dropped = ExplorerDragPayload::read(offered);
-    return std::any_of(dropped.items.cbegin(), dropped.items.cend(),
-        [](const ExplorerDragPayload::Item& item) {
+    return std::any_of(
+        dropped.items.cbegin(), dropped.items.cend(), [](const ExplorerDragPayload::Item& item) {
             return item.kind == QLatin1String("board") || item.kind == QLatin1String("folder");
         });
 }
@@ -82,8 +82,8 @@ void FolderTreeView::forwardDrop(QDropEvent& event)
     if (!target)
         return;
     const QPointF at = target->mapFrom(viewport(), event.position());
-    QDropEvent forwarded(at, event.possibleActions(), event.mimeData(), event.buttons(),
-        event.modifiers());
+    QDropEvent forwarded(
+        at, event.possibleActions(), event.mimeData(), event.buttons(), event.modifiers());
     QApplication::sendEvent(target, &forwarded);
     if (forwarded.isAccepted()) {
         event.setDropAction(forwarded.dropAction());
@@ -105,7 +105,7 @@ void FolderTreeView::dragEnterEvent(QDragEnterEvent* event)
         event->ignore();
         return;
     }
-    // Entered, the tree gets every move over it, also those over board rows, which refuse.
+    // Entered, the tree gets every move over it.
     event->acceptProposedAction();
     dragMoveEvent(event);
     event->accept();
@@ -118,14 +118,10 @@ void FolderTreeView::dragMoveEvent(QDragMoveEvent* event)
         event->ignore();
         return;
     }
+    // A folder row takes the drop into its folder; a board row, like the empty tree, leaves it
+    // to the whole tree, which moves it to the root.
     const ExplorerItem* item = itemAtPoint(event->position().toPoint());
-    if (item && item->isBoard()) {
-        // Board rows take no drops.
-        setDropTarget(std::nullopt);
-        event->ignore(visualRect(indexAt(event->position().toPoint())));
-        return;
-    }
-    setDropTarget(item ? std::optional(item->asFolder().path) : std::nullopt);
+    setDropTarget(item && !item->isBoard() ? std::optional(item->asFolder().path) : std::nullopt);
     event->acceptProposedAction();
 }
 
@@ -143,13 +139,9 @@ void FolderTreeView::dropEvent(QDropEvent* event)
         forwardDrop(*event);
         return;
     }
-    if (item && item->isBoard()) {
-        event->ignore();
-        return;
-    }
     event->acceptProposedAction();
-    const QString target = item ? item->asFolder().path : QString();
-    const bool onRoot = !item;
+    const bool onRoot = !item || item->isBoard();
+    const QString target = onRoot ? QString() : item->asFolder().path;
     std::shared_ptr<QMimeData> dropped = copyOf(*event->mimeData());
     QPointer<FolderTreeView> self = this;
     // Applied once the drop has returned to the window system.

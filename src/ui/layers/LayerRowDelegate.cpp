@@ -80,8 +80,11 @@ double LayerRowDelegate::textOffset()
 
 QSize LayerRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
-    if (index.data(LayersListModel::IsDropZoneRole).toBool())
-        return QSize(option.rect.width(), int(dropZoneHeight));
+    if (index.data(LayersListModel::IsDropZoneRole).toBool()) {
+        // The line below the last row keeps a gap above it while a drag is over it.
+        const bool isTarget = peers_.lookOf(QUuid(), index.row()).isDropTarget;
+        return QSize(option.rect.width(), int(dropZoneHeight + (isTarget ? dropZoneGap : 0)));
+    }
     return QSize(option.rect.width(), rowHeight(option.font));
 }
 
@@ -91,8 +94,11 @@ void LayerRowDelegate::paint(
     const QRectF rect(option.rect);
     if (index.data(LayersListModel::IsDropZoneRole).toBool()) {
         const LayerRowLook look = peers_.lookOf(QUuid(), index.row());
-        if (look.isDropTarget)
-            painter->fillRect(rect, kBlue);
+        if (look.isDropTarget) {
+            painter->fillRect(
+                QRectF(rect.left(), rect.bottom() - dropZoneHeight, rect.width(), dropZoneHeight),
+                kBlue);
+        }
         return;
     }
     const Annotation* annotation = peers_.annotationAt(index.row());
@@ -127,8 +133,8 @@ void LayerRowDelegate::paint(
         painter->setFont(ExplorerText::textFont(option.font));
         painter->setPen(AdaptiveBackground::primaryTextColor(
             AdaptiveBackground::colorSchemeOf(option.palette)));
-        const QRectF text(rect.left() + textOffset(), rect.top(), rect.width() - textOffset(),
-            rect.height());
+        const QRectF text(
+            rect.left() + textOffset(), rect.top(), rect.width() - textOffset(), rect.height());
         painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
             unsuffixed(annotation->name));
     }

@@ -42,7 +42,10 @@ public:
     static constexpr double verticalPadding = 4;
     static constexpr double leadingPadding = 8;
     static constexpr double iconPadding = 8;
+    // The zone below the last row: a 2-point line, 2 points below the last row while a drag is
+    // over it.
     static constexpr double dropZoneHeight = 2;
+    static constexpr double dropZoneGap = 2;
 
     struct Peers {
         // The row's item, or null for a row no longer on the board.

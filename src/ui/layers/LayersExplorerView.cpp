@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -214,6 +215,13 @@ LayerRowLook LayersExplorerView::lookOf(const QUuid& id, int row) const
 void LayersExplorerView::repaintRows()
 {
     model_->setHasDropZone(controller_->isDragging());
+    // The zone takes its gap while a drag is over it, and gives it back after.
+    const QModelIndex zone = model_->index(model_->layerCount());
+    if (zone.isValid() && model_->isDropZone(zone.row())) {
+        const QSize wanted = delegate_->sizeHint(QStyleOptionViewItem(), zone);
+        if (list_->visualRect(zone).height() != wanted.height())
+            emit delegate_->sizeHintChanged(zone);
+    }
     list_->viewport()->update();
 }
 

@@ -3,6 +3,7 @@
 #include "managers/CommandPaletteManager.h"
 #include "models/ShortcutText.h"
 #include "ui/AdaptiveBackground.h"
+#include "ui/NumberFieldStep.h"
 #include "ui/palette/CommandPaletteFooter.h"
 #include "ui/palette/PalettePageTable.h"
 #include "ui/palette/PaletteSearchRow.h"
@@ -141,6 +142,15 @@ bool CommandPaletteView::isSearchFieldFocused()
     return false;
 }
 
+bool CommandPaletteView::hasKeyboardFocus()
+{
+    for (QWidget* widget = QApplication::focusWidget(); widget; widget = widget->parentWidget()) {
+        if (auto* view = qobject_cast<CommandPaletteView*>(widget))
+            return view->isOnScreen_;
+    }
+    return false;
+}
+
 QWidget* CommandPaletteView::page() const
 {
     const auto found = builtPages_.find(manager_.content());
@@ -153,11 +163,23 @@ void CommandPaletteView::showPage()
     const QSize size = PalettePageTable::paletteSize(content);
     setFixedSize(size);
     pages_->setFixedHeight(PalettePageTable::contentHeight(content));
+    const PalettePageTable::Page* page = peers_.pages ? peers_.pages->page(content) : nullptr;
     auto built = builtPages_.find(content);
+    if (built != builtPages_.end() && content != shownContent_ && page
+        && page->life == PalettePageLife::freshEachShow) {
+        // Made anew: the view left earlier goes once the event that turned the page is handled.
+        if (QWidget* left = built->second) {
+            pages_->removeWidget(left);
+            left->hide();
+            left->deleteLater();
+        }
+        builtPages_.erase(built);
+        built = builtPages_.end();
+    }
+    shownContent_ = content;
     if (built == builtPages_.end()) {
         QWidget* view = nullptr;
-        if (const PalettePageTable::Page* page
-            = peers_.pages ? peers_.pages->page(content) : nullptr) {
+        if (page) {
             QWidget* made = page->factory(*controller_, pages_);
             if (made && page->frame == PalettePageFrame::ownScroll)
                 made->setProperty("paletteDraggable", true);
@@ -303,21 +325,33 @@ bool CommandPaletteView::filterKeyPress(QObject* watched, QKeyEvent& event)
     const std::optional<Keybinding> pressed = Keybinding::fromKeyEvent(event);
     if (!pressed || manager_.content() == CommandPaletteContent::hidden)
         return false;
+    // Up and Down step the number of a page's focused field (the key dispatcher does it); they
+    // move the selection only from the search field.
+    if (QLineEdit* stepped = NumberFieldStep::fieldSteppedBy(event);
+        stepped && stepped != searchRow_->field())
+        return false;
     return controller_->handleKeyDown(*pressed);
 }
 
-bool CommandPaletteView::isDragSource(QObject* watched) const
+bool CommandPaletteView::isDragSource(QObject* watched, QPointF globalPosition) const
 {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || !isAncestorOf(widget))
+    // A press that reaches the panel itself went through every widget under the pointer
+    // unclaimed (backgrounds, labels): it drags unless one of them opts out.
+    const bool unclaimed = widget == this;
+    if (unclaimed) {
+        if (QWidget* under = childAt(mapFromGlobal(globalPosition).toPoint()))
+            widget = under;
+    } else if (!widget || !isAncestorOf(widget)) {
         return false;
+    }
     // The nearest widget that says so decides: a control inside a draggable page opts out.
     for (QWidget* step = widget; step && step != this; step = step->parentWidget()) {
         const QVariant draggable = step->property("paletteDraggable");
         if (draggable.isValid())
             return draggable.toBool();
     }
-    return false;
+    return unclaimed;
 }
 
 bool CommandPaletteView::filterDrag(QObject* watched, QEvent* event)
@@ -325,7 +359,10 @@ bool CommandPaletteView::filterDrag(QObject* watched, QEvent* event)
     auto& mouse = static_cast<QMouseEvent&>(*event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        if (mouse.button() == Qt::LeftButton && isDragSource(watched)) {
+        // The press reaches the panel again when no widget under it took it: one press.
+        if (watched == this && pressPosition_ == mouse.globalPosition())
+            return false;
+        if (mouse.button() == Qt::LeftButton && isDragSource(watched, mouse.globalPosition())) {
             pressPosition_ = mouse.globalPosition();
             pressTarget_ = watched;
         }

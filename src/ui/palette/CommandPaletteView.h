@@ -30,15 +30,18 @@ struct CommandPaletteViewPeers {
 // root view: the search row, a divider, the page of the manager's content and the footer, on the
 // adaptive plate with a rounded outline and a soft shadow. It sits centred on its parent, moved
 // by the page's vertical offset and by the drag offset; only the panel's rectangle takes the
-// pointer. A press on the search row, a list or the footer that moves 10 points or more drags it
-// (with a closed hand); hosted pages opt in by setting the property "paletteDraggable"
-// (true), and a control inside them opts out by setting it false.
+// pointer. A press that moves 10 points or more drags it (with a closed hand) when it is on the
+// search row, a list or the footer, or on any part of a page that leaves presses alone (its
+// background, its labels); a widget opts in or out by setting the property "paletteDraggable",
+// and the controls of a page (buttons, fields) keep their presses. A page's view is made when
+// the palette first turns to it and kept, unless its page is made fresh each show.
 //
 // While on screen it filters the application's key presses ahead of the keyboard manager:
 // presses that reach the overlay window (and no open popup) go to the controller once each; what
-// it keeps no one else sees, the rest goes on to the key dispatcher. Coming on screen activates
-// the overlay window; leaving it (hidden, or passthrough) removes the filter, undoes a font
-// preview, commits an open colour edit and clears the hover flag. Main thread only.
+// it keeps no one else sees, the rest goes on to the key dispatcher. Up and Down in a page's
+// field that holds a number skip the controller: the dispatcher steps the field. Coming on screen
+// activates the overlay window; leaving it (hidden, or passthrough) removes the filter, undoes a
+// font preview, commits an open colour edit and clears the hover flag. Main thread only.
 class CommandPaletteView : public QWidget {
     Q_OBJECT
 public:
@@ -54,6 +57,9 @@ public:
     static QStringList keybindingComponents(const Keybinding& keybinding);
     // Whether the keyboard focus is in the search field of a palette on screen.
     static bool isSearchFieldFocused();
+    // Whether the keyboard focus is anywhere in a palette on screen (its search field, a field of
+    // its page).
+    static bool hasKeyboardFocus();
 
     CommandPaletteController& controller() const { return *controller_; }
     PaletteSearchRow& searchRow() const { return *searchRow_; }
@@ -78,7 +84,7 @@ private:
     void place();
     bool filterKeyPress(QObject* watched, QKeyEvent& event);
     bool filterDrag(QObject* watched, QEvent* event);
-    bool isDragSource(QObject* watched) const;
+    bool isDragSource(QObject* watched, QPointF globalPosition) const;
     void leaveScreen();
 
     CommandPaletteViewPeers peers_;
@@ -89,6 +95,8 @@ private:
     CommandPaletteFooter* footer_ = nullptr;
     QPointer<PaletteShadow> shadow_;
     std::map<CommandPaletteContent, QWidget*> builtPages_;
+    // The page showPage() last turned to.
+    CommandPaletteContent shownContent_ = CommandPaletteContent::hidden;
     bool isOnScreen_ = false;
     // The drag of the panel: where the press was, and whether it has moved far enough.
     std::optional<QPointF> pressPosition_;

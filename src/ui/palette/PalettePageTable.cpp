@@ -1,9 +1,9 @@
 #include "ui/palette/PalettePageTable.h"
 
 void PalettePageTable::registerPage(
-    CommandPaletteContent content, Factory factory, PalettePageFrame frame)
+    CommandPaletteContent content, Factory factory, PalettePageFrame frame, PalettePageLife life)
 {
-    pages_[content] = Page { std::move(factory), frame };
+    pages_[content] = Page { std::move(factory), frame, life };
 }
 
 const PalettePageTable::Page* PalettePageTable::page(CommandPaletteContent content) const

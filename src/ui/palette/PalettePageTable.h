@@ -17,6 +17,12 @@ enum class PalettePageFrame {
     none, // the page fills the area as it is
 };
 
+// How long the palette keeps a page's view once made.
+enum class PalettePageLife {
+    keptByThePalette, // shown again as it was left, while the palette stays on screen
+    freshEachShow, // made anew each time the palette turns to the page
+};
+
 // The views of the palette's pages, registered once by whoever owns each page, and the size of
 // the palette on each page. A page without a registered view shows nothing. Main thread only.
 class PalettePageTable {
@@ -27,6 +33,7 @@ public:
     struct Page {
         Factory factory;
         PalettePageFrame frame = PalettePageFrame::none;
+        PalettePageLife life = PalettePageLife::keptByThePalette;
     };
 
     static constexpr int searchRowHeight = 44;
@@ -34,7 +41,8 @@ public:
     static constexpr int footerHeight = 38;
 
     // A later registration of the same page replaces the earlier one.
-    void registerPage(CommandPaletteContent content, Factory factory, PalettePageFrame frame);
+    void registerPage(CommandPaletteContent content, Factory factory, PalettePageFrame frame,
+        PalettePageLife life = PalettePageLife::keptByThePalette);
     // None when nobody registered the page.
     const Page* page(CommandPaletteContent content) const;
 

@@ -5,6 +5,7 @@
 #include "ui/palette/PaletteRowPainter.h"
 
 #include <QAbstractListModel>
+#include <QCursor>
 #include <QPainter>
 #include <QPalette>
 #include <QPointer>
@@ -77,6 +78,9 @@ public:
             selected && row.isEnabled, hovered && row.isEnabled, scheme);
         if (backdrop.alpha() > 0)
             painter->fillRect(frame, backdrop);
+        if (selected && row.isEnabled && source_.hasOwnSelectionLayer
+            && source_.hasOwnSelectionLayer(i))
+            painter->fillRect(frame, PaletteRowPainter::ownSelectionLayer());
         if (source_.hasDividerAbove && source_.hasDividerAbove(i)) {
             QColor line(142, 142, 147);
             line.setAlphaF(0.2f);
@@ -124,6 +128,7 @@ PaletteResultList::PaletteResultList(
     connect(this, &QAbstractItemView::entered, this, [this](const QModelIndex& index) {
         if (source_.onHover)
             source_.onHover(index.row());
+        updateCursor();
     });
     connect(
         &controller_, &CommandPaletteController::resultsChanged, this, &PaletteResultList::refresh);
@@ -158,6 +163,18 @@ void PaletteResultList::refresh()
 {
     model_->refresh();
     viewport()->update();
+    updateCursor();
+}
+
+void PaletteResultList::updateCursor()
+{
+    // The pointing hand over a row a click chooses; a row that cannot be chosen (a create row
+    // whose name is taken) leaves the arrow.
+    const QModelIndex under = indexAt(viewport()->mapFromGlobal(QCursor::pos()));
+    const bool choosable = !under.isValid() || source_.row(under.row()).isEnabled;
+    const Qt::CursorShape shape = choosable ? Qt::PointingHandCursor : Qt::ArrowCursor;
+    if (viewport()->cursor().shape() != shape)
+        viewport()->setCursor(shape);
 }
 
 void PaletteResultList::scrollToSelected()

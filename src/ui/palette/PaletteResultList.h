@@ -28,6 +28,9 @@ public:
         std::function<bool(int)> isCentred;
         // Rows drawn with a divider above them (the create row); none: no row.
         std::function<bool(int)> hasDividerAbove;
+        // Rows that lay a blue layer of their own over the list's backdrop while selected (board
+        // and command rows); none: no row.
+        std::function<bool(int)> hasOwnSelectionLayer;
     };
 
     PaletteResultList(CommandPaletteController& controller, Source source, QWidget* parent);
@@ -42,6 +45,7 @@ public:
 private:
     void refresh();
     void scrollToSelected();
+    void updateCursor();
 
     CommandPaletteController& controller_;
     Source source_;

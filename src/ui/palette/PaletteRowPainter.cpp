@@ -112,6 +112,11 @@ QColor rowBackground(bool isSelected, bool isHovered, ColorScheme scheme)
     return Qt::transparent;
 }
 
+QColor ownSelectionLayer()
+{
+    return withAlpha(accentBlue(), 0.2);
+}
+
 QFont font(double pointSize, const QString& family)
 {
     // Building a font of a named family asks the font database: once per family is enough.

@@ -20,6 +20,8 @@ QColor secondaryTextColor(ColorScheme scheme);
 // A result row's backdrop: the selected row blue at 0.3 (dark) or grey at 0.2 (light), the
 // hovered one at 0.1, others none (transparent).
 QColor rowBackground(bool isSelected, bool isHovered, ColorScheme scheme);
+// Blue at 0.2: the layer a selected board or command row lays over the list's backdrop.
+QColor ownSelectionLayer();
 
 // The interface font at a size in points; the family's when given (one cached font per family).
 QFont font(double pointSize, const QString& family = QString());

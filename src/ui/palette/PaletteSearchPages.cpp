@@ -145,6 +145,7 @@ void registerPages(PalettePageTable& table, const KeybindingsSource* keybindings
             };
             source.onClick = [&c](int i) { c.executeCommandAt(i); };
             source.onHover = [&c](int i) { c.setHoveredIndex(i); };
+            source.hasOwnSelectionLayer = [](int) { return true; };
             return new PaletteResultList(c, std::move(source), parent);
         },
         PalettePageFrame::ownScroll);
@@ -169,6 +170,8 @@ void registerPages(PalettePageTable& table, const KeybindingsSource* keybindings
             source.onHover = [&c](int i) { c.setHoveredIndex(i); };
             source.isCentred = [&c](int i) { return i == int(c.filteredBoards().size()); };
             source.hasDividerAbove = source.isCentred;
+            source.hasOwnSelectionLayer
+                = [&c](int i) { return i < int(c.filteredBoards().size()); };
             return new PaletteResultList(c, std::move(source), parent);
         },
         PalettePageFrame::ownScroll);

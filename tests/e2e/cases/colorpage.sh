@@ -148,3 +148,36 @@ e2e_case_colour_pick_loupe_reads_the_desktop() {
   keys_stop_lumivo
   e2e_stop "$desktop" || true
 }
+
+# The text row of the colour page, on a solid colour: its format menu, and the red field of the
+# RGB format.
+colorpage_text_row_y=453
+colorpage_format_x=$((colorpage_left + 30))
+colorpage_red_x=$((colorpage_left + 85))
+
+# Up in the red field steps the number, and the stored colour follows it.
+e2e_case_colour_page_up_in_the_red_field_steps_the_stored_colour() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key super+alt+b r
+  canvas_drag 300 300 360 340 420 380
+  e2e_check "a blue rectangle is stored" e2e_wait_until 10 colorpage_border_is 0 "0,122,255"
+  xdotool key v mousemove 300 340 click 1
+  xdotool key super+alt+c
+  e2e_check "Super+Alt+C shows the colour page" \
+    e2e_wait_until 10 e2e_log_has "ColorSelectorView appeared"
+  e2e_wait_screen_settled
+  xdotool mousemove "$colorpage_format_x" "$colorpage_text_row_y" click 1
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-colourpage-format-menu"
+  xdotool key Down Down Return
+  e2e_wait_screen_settled
+  xdotool mousemove "$colorpage_red_x" "$colorpage_text_row_y" click 1
+  xdotool key Up
+  e2e_check "Up in the red field makes the stored red 1" \
+    e2e_wait_until 10 colorpage_border_is 0 "1,122,255"
+  xdotool key shift+Up
+  e2e_check "Shift+Up adds 10" e2e_wait_until 10 colorpage_border_is 0 "11,122,255"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-colourpage-red-stepped"
+  keys_stop_lumivo
+}

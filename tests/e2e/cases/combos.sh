@@ -98,3 +98,24 @@ e2e_case_combos_made_on_the_page_runs_by_its_shortcut() {
     e2e_wait_until 10 canvas_stored_kinds_are "rectangle"
   keys_stop_lumivo
 }
+
+# A field of a page holds the keys it is typed into, yet the shortcuts that work with the palette
+# open still run from it.
+e2e_case_combos_name_field_leaves_ctrl_shift_p_to_the_palette() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key ctrl+shift+m
+  e2e_check "Ctrl+Shift+M shows the combos page" \
+    e2e_wait_until 10 e2e_log_has "Showing command palette with content: combos"
+  combos_click 312 60
+  xdotool type --delay 40 "Box"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-combos-name-typed"
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key ctrl+shift+p
+  e2e_check "Ctrl+Shift+P from the name field shows the command page" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Showing command palette with content: commands"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-combos-ctrl-shift-p"
+  keys_stop_lumivo
+}

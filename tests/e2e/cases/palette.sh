@@ -169,3 +169,51 @@ e2e_case_palette_footer_switches_pages_and_the_panel_can_be_dragged() {
   e2e_check "shown again, it opens where it was dragged" e2e_wait_until 10 palette_plate_at 900 400
   keys_stop_lumivo
 }
+
+# The settings page drags the panel from its background; its controls keep their presses.
+e2e_case_palette_dragged_by_the_settings_page_background() {
+  e2e_check "the overlay appears with the focus" palette_start || return
+  xdotool key ctrl+comma
+  e2e_check "Ctrl+, shows the settings page" \
+    e2e_wait_until 10 e2e_log_has "Showing command palette with content: settings"
+  e2e_check "the 600-wide page covers the middle" e2e_wait_until 10 palette_plate_at 640 400
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-palette-settings"
+  # Pressed on the page's background right of its rows, moved 300 left and 60 down.
+  "$E2E_HELPER" drag 900,560 890,566 700,600 600,620
+  e2e_check "the panel has moved left" e2e_wait_until 10 palette_plate_at 100 400
+  e2e_check "its old right edge shows the canvas" e2e_wait_until 10 palette_canvas_at 920 400
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-palette-settings-dragged"
+  keys_stop_lumivo
+}
+
+# palette_bluish X Y: the pixel's blue is well above its red (a blue layer over the row).
+palette_bluish() {
+  local pixel
+  pixel=$(canvas_pixel "$1" "$2")
+  e2e_log "  the selected row's pixel: $pixel"
+  [ $((16#${pixel:5:2} - 16#${pixel:1:2})) -ge 24 ]
+}
+
+# The selected command row lays its own blue over the list's backdrop, in both appearances.
+palette_selected_command_row_in() {
+  local appearance=$1
+  [ "$appearance" = dark ] && looks_use_dark_appearance
+  e2e_check "the overlay appears ($appearance)" palette_start || return 1
+  xdotool key ctrl+shift+p
+  e2e_check "Ctrl+Shift+P shows the command page ($appearance)" \
+    e2e_wait_until 10 e2e_log_has "Showing command palette with content: commands"
+  xdotool mousemove 700 760
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-palette-selected-command-$appearance"
+  # The first row, left of its glyph.
+  e2e_check "the selected row is blue ($appearance)" e2e_wait_until 10 palette_bluish 346 61
+  keys_stop_lumivo
+  E2E_EXTRA_ENV=()
+}
+
+e2e_case_palette_selected_command_row_in_light_and_dark() {
+  palette_selected_command_row_in light
+  palette_selected_command_row_in dark
+}

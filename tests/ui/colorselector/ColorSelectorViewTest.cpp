@@ -2,6 +2,7 @@
 
 #include "support/PollUntil.h"
 #include "ui/CommandTooltip.h"
+#include "ui/NumberFieldStep.h"
 #include "ui/TooltipState.h"
 #include "ui/colorselector/ColorSlider.h"
 #include "ui/colorselector/ColorSquare.h"
@@ -129,8 +130,7 @@ TEST_F(ColorSelectorViewTest, DraggingPastTheEndsGivesExactlyZeroAndOne)
 
 class ColorSelectorGradientViewTest : public ColorSelectorViewTest {
 protected:
-    const ColorStyle threeStops
-        = gradientOf({ red, { 0, 1, 0, 0.4 }, blue }, { 0.1, 0.5, 0.9 });
+    const ColorStyle threeStops = gradientOf({ red, { 0, 1, 0, 0.4 }, blue }, { 0.1, 0.5, 0.9 });
 
     Annotation editItemGradient()
     {
@@ -253,6 +253,49 @@ TEST_F(ColorSelectorViewTest, TypingHexMovesTheMarkerAndTheOpacityTrack)
     QTest::keyClick(hex, Qt::Key_Return);
     EXPECT_FALSE(hex->hasFocus());
     EXPECT_FALSE(shown().isFocused(TextField::hex));
+}
+
+TEST_F(ColorSelectorViewTest, UpAndDownInAFieldReachTheColour)
+{
+    const struct {
+        const char* label;
+        ColorFormat format;
+        TextField field;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* text;
+        Color color;
+    } cases[] = {
+        { "red down", ColorFormat::rgb, TextField::red, Qt::Key_Down, Qt::NoModifier, "254",
+            { 254 / 255.0, 136 / 255.0, 0, 1 } },
+        { "green up by ten", ColorFormat::rgb, TextField::green, Qt::Key_Up, Qt::ShiftModifier,
+            "146", { 1, 146 / 255.0, 0, 1 } },
+        { "opacity down", ColorFormat::hex, TextField::opacity, Qt::Key_Down, Qt::NoModifier, "99",
+            { 1, 136 / 255.0, 0, 0.99 } },
+    };
+    showView();
+    view->activateWindow();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        shown().updatePickerValuesFromColor({ 1, 136 / 255.0, 0, 1 });
+        shown().setSelectedColorFormat(c.format);
+        QApplication::processEvents();
+        QLineEdit* field = view->textRow()->field(c.field);
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        ASSERT_TRUE(pollUntil([&] { return shown().isFocused(c.field); }));
+        const quint32 evdev = c.key == Qt::Key_Up ? 103 : 108;
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, evdev + 8, 0, 0);
+        ASSERT_TRUE(NumberFieldStep::stepFocusedField(press));
+        EXPECT_EQ(shown().text(c.field), c.text);
+        const Color color = shown().currentColor();
+        EXPECT_NEAR(color.red, c.color.red, 0.003);
+        EXPECT_NEAR(color.green, c.color.green, 0.003);
+        EXPECT_NEAR(color.blue, c.color.blue, 0.003);
+        EXPECT_NEAR(color.opacity, c.color.opacity, 0.003);
+        EXPECT_TRUE(field->hasFocus()) << "the field keeps the focus for the next step";
+        field->clearFocus();
+    }
 }
 
 TEST_F(ColorSelectorViewTest, CopyInRgbPutsTheRgbTextOnTheClipboard)

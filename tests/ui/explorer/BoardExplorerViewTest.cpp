@@ -8,6 +8,7 @@
 #include "ui/explorer/ExplorerDragPayload.h"
 #include "ui/explorer/FolderTreeModel.h"
 #include "ui/explorer/FolderTreeView.h"
+#include "ui/toolbar/ToolbarButton.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,10 +17,16 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -68,7 +75,10 @@ protected:
         }
         return -1;
     }
-    static QString boardId(const Board& board) { return QStringLiteral("board-") + uuidString(board.id); }
+    static QString boardId(const Board& board)
+    {
+        return QStringLiteral("board-") + uuidString(board.id);
+    }
     static QString folderId(const QString& path) { return QStringLiteral("folder-") + path; }
     QRect rectOf(const QString& scrollId) const
     {
@@ -224,15 +234,15 @@ TEST_F(BoardExplorerViewTest, RowsShowSelectionOpenBoardCutAndImportAsTheStateIs
         QString row;
         QColor fill;
     };
-    for (const Case& test : std::initializer_list<Case> {
-             { "selected, explorer focused", FocusedElement::boardExplorer, boardId(plan),
-                 with(kBlue, 0.2) },
-             { "selected, explorer not focused", FocusedElement::none, boardId(plan),
-                 with(kGray, 0.3) },
-             { "open, unselected, not focused", FocusedElement::none, boardId(other),
-                 with(kGray, 0.4) },
-             { "open, unselected, focused", FocusedElement::boardExplorer, boardId(other),
-                 with(kBlue, 0.2) } }) {
+    for (const Case& test :
+        std::initializer_list<Case> { { "selected, explorer focused", FocusedElement::boardExplorer,
+                                          boardId(plan), with(kBlue, 0.2) },
+            { "selected, explorer not focused", FocusedElement::none, boardId(plan),
+                with(kGray, 0.3) },
+            { "open, unselected, not focused", FocusedElement::none, boardId(other),
+                with(kGray, 0.4) },
+            { "open, unselected, focused", FocusedElement::boardExplorer, boardId(other),
+                with(kBlue, 0.2) } }) {
         ui.setFocusedElement(test.focus);
         EXPECT_EQ(ExplorerRowDelegate::selectionFill(look(test.row), true), test.fill) << test.name;
     }
@@ -340,9 +350,8 @@ TEST_F(BoardExplorerViewTest, TheCursorsRowIsCentredAQuarterSecondLaterARenamedO
     wait(tree().delayedSteps(), 0.05);
     EXPECT_TRUE(centredOn(made.at(45)));
 
-    const auto shown = [&](const Board& board) {
-        return viewport()->rect().contains(rectOf(boardId(board)));
-    };
+    const auto shown
+        = [&](const Board& board) { return viewport()->rect().contains(rectOf(boardId(board))); };
     EXPECT_FALSE(shown(made.at(5)));
     ui.setRenamingState(RenamingState { RenamableItem::board(made.at(5).id) });
     EXPECT_TRUE(shown(made.at(5))) << "near the top, the tree scrolls as far as it goes";
@@ -379,7 +388,8 @@ TEST_F(BoardExplorerViewTest, ABoardMenuShowsARedDeleteAndCtrlCChoosesCopy)
     EXPECT_EQ(action(*menu, "Paste"), nullptr) << "no clipboard, no Paste";
     QAction* remove = action(*menu, "Delete");
     ASSERT_NE(remove, nullptr);
-    EXPECT_TRUE(remove->text().contains(u'\t')) << "its key is shown: " << remove->text().toStdString();
+    EXPECT_TRUE(remove->text().contains(u'\t'))
+        << "its key is shown: " << remove->text().toStdString();
     EXPECT_FALSE(labels(*menu).first() == QStringLiteral("-"));
 
     keyInMenu(*menu, KEY_C, Qt::Key_C, Qt::ControlModifier);
@@ -458,17 +468,102 @@ TEST_F(BoardExplorerViewTest, OneOfTwoSelectedBoardsDroppedOnAFolderMovesBothAnd
     EXPECT_TRUE(ui.globalDragState().empty()) << "what moved is no longer dimmed";
 }
 
-TEST_F(BoardExplorerViewTest, ADragOverABoardRowIsRefusedAndTheEmptyTreeTakesItToTheRoot)
+TEST_F(BoardExplorerViewTest, AShortPaneScrollsTheSideButtonsWithTheirPaddings)
+{
+    build();
+    view->resize(300, 40);
+    QCoreApplication::processEvents();
+    QScrollArea* column = view->sideColumn();
+    const QList<ToolbarButton*> buttons = view->sideButtons();
+    ASSERT_GE(buttons.size(), 2);
+    const auto inViewport = [column](QWidget* widget) {
+        return QRect(widget->mapTo(column->viewport(), QPoint(0, 0)), widget->size());
+    };
+    // The topmost item (a button, or the line above a group) stands below the top padding.
+    int top = INT_MAX;
+    for (QWidget* item :
+        view->sideButtonsPanel()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        top = std::min(top, inViewport(item).top());
+    EXPECT_EQ(top, int(BoardExplorerView::sideColumnTop));
+    EXPECT_GE(inViewport(buttons.first()).left(), int(BoardExplorerView::sideColumnLeading));
+    EXPECT_GT(inViewport(buttons.last()).bottom(), column->viewport()->height())
+        << "the last button is below the short pane";
+
+    QScrollBar* bar = column->verticalScrollBar();
+    EXPECT_FALSE(bar->isVisible()) << "no scroll bar is shown";
+    QWheelEvent wheel(QPointF(10, 20), column->viewport()->mapToGlobal(QPointF(10, 20)), QPoint(),
+        QPoint(0, -480), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(column->viewport(), &wheel);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_LE(inViewport(buttons.last()).bottom(), column->viewport()->height())
+        << "scrolled, the last button is whole";
+}
+
+TEST_F(BoardExplorerViewTest, TheSideButtonsShowTheShortcutsAsTheUserRebindsThem)
+{
+    build();
+    const auto button = [this](const QString& id) -> ToolbarButton* {
+        for (ToolbarButton* shown : view->sideButtons()) {
+            if (shown->objectName() == id)
+                return shown;
+        }
+        return nullptr;
+    };
+    ToolbarButton* createBoard = button(QStringLiteral("create_board"));
+    ToolbarButton* createFolder = button(QStringLiteral("create_folder"));
+    ASSERT_NE(createBoard, nullptr);
+    ASSERT_NE(createFolder, nullptr);
+    EXPECT_EQ(createBoard->keyBinding(), keybindings.getKeybinding(QStringLiteral("create_board")));
+
+    const Keybinding rebound(
+        QStringLiteral("b"), ModifierFlags(ModifierFlags::command | ModifierFlags::option));
+    keybindings.updateKeybinding(QStringLiteral("create_board"), rebound);
+    keybindings.updateKeybinding(QStringLiteral("create_folder"), Keybinding());
+    EXPECT_EQ(createBoard->keyBinding(), rebound);
+    EXPECT_EQ(
+        createFolder->keyBinding(), keybindings.getKeybinding(QStringLiteral("create_folder")));
+    EXPECT_TRUE(!createFolder->keyBinding() || createFolder->keyBinding()->isEmpty())
+        << "a removed shortcut is shown as none";
+}
+
+TEST_F(BoardExplorerViewTest, ABoardRowAndTheEmptyTreeTakeBoardsAndFoldersToTheRoot)
 {
     makeFolder(QStringLiteral("Folder"));
+    makeFolder(QStringLiteral("Folder/Sub"));
     const Board inside = create(QStringLiteral("Folder/Inside"));
+    const Board other = create(QStringLiteral("Folder/Other"));
     const Board plan = create(QStringLiteral("Plan"));
+    expand(QStringLiteral("Folder"));
     build();
-    QMimeData text;
-    text.setText(ExplorerDragPayload::itemText(ExplorerDragPayload::boardItem(inside)));
-    EXPECT_FALSE(dragOver(text, rectOf(boardId(plan)).center(), false));
-    EXPECT_TRUE(dragOver(text, QPoint(100, 380), true));
-    EXPECT_TRUE(boardNamed(QStringLiteral("Inside")));
+    const struct {
+        const char* label;
+        QString payload;
+        QString onto; // a row, or the empty tree
+        QString movedName;
+    } cases[] = {
+        { "a board on a root board's row",
+            ExplorerDragPayload::itemText(ExplorerDragPayload::boardItem(inside)), boardId(plan),
+            QStringLiteral("Inside") },
+        { "a folder on a nested board's row",
+            ExplorerDragPayload::itemText(
+                ExplorerDragPayload::folderItem(QStringLiteral("Folder/Sub"))),
+            boardId(other), QStringLiteral("Sub") },
+        { "a board on the empty tree",
+            ExplorerDragPayload::itemText(ExplorerDragPayload::boardItem(other)), QString(),
+            QStringLiteral("Other") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QMimeData text;
+        text.setText(c.payload);
+        const QPoint at = c.onto.isEmpty() ? QPoint(100, 380) : rectOf(c.onto).center();
+        ASSERT_TRUE(dragOver(text, at, false)) << "the row takes the drag";
+        EXPECT_FALSE(tree().dropTargetPath().has_value()) << "no folder is marked";
+        EXPECT_TRUE(dragOver(text, at, true));
+        EXPECT_TRUE(
+            boardNamed(c.movedName) || boards->getSubfolders(QString()).contains(c.movedName));
+    }
+    EXPECT_TRUE(boardNamed(QStringLiteral("Plan"))) << "the row's own board stays";
 
     // A layer holds nothing the tree moves: it is left to the sidebar around it.
     QMimeData layer;

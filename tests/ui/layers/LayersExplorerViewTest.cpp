@@ -1,13 +1,14 @@
 #include "ui/layers/LayersExplorerView.h"
+#include "LayersTestSupport.h"
 #include "commands/CommandTestSupport.h"
 #include "ui/layers/LayerRowDelegate.h"
 #include "ui/layers/LayersListModel.h"
 #include "ui/toolbar/ToolbarButton.h"
-#include "LayersTestSupport.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMimeData>
 #include <QPainter>
 #include <QTest>
 
@@ -105,19 +106,19 @@ TEST_F(LayersExplorerViewTest, TheRowsBackgroundFollowsTheFirstStateThatHolds)
     localHover.isLocalHovered = localHover.isHovered = true;
     LayerRowLook highlighted;
     highlighted.isHovered = true;
-    for (const Case& test : std::initializer_list<Case> {
-             { "selected, explorer focused", selectedFocused, LayerRowBackground::selected,
-                 with(blue, 0.2) },
-             { "selected, explorer not focused", selectedUnfocused, LayerRowBackground::selected,
-                 with(gray, 0.4) },
-             { "drop target over a selection", dropOnSelected, LayerRowBackground::dropTarget,
-                 with(blue, 0.15) },
-             { "focused and selected", focusedSelected, LayerRowBackground::focused,
-                 with(blue, 0.1) },
-             { "dragged shows no hover", draggedHovered, LayerRowBackground::clear,
-                 QColor(Qt::transparent) },
-             { "under the pointer", localHover, LayerRowBackground::localHover, with(gray, 0.4) },
-             { "highlighted", highlighted, LayerRowBackground::hover, with(gray, 0.2) } }) {
+    for (const Case& test :
+        std::initializer_list<Case> { { "selected, explorer focused", selectedFocused,
+                                          LayerRowBackground::selected, with(blue, 0.2) },
+            { "selected, explorer not focused", selectedUnfocused, LayerRowBackground::selected,
+                with(gray, 0.4) },
+            { "drop target over a selection", dropOnSelected, LayerRowBackground::dropTarget,
+                with(blue, 0.15) },
+            { "focused and selected", focusedSelected, LayerRowBackground::focused,
+                with(blue, 0.1) },
+            { "dragged shows no hover", draggedHovered, LayerRowBackground::clear,
+                QColor(Qt::transparent) },
+            { "under the pointer", localHover, LayerRowBackground::localHover, with(gray, 0.4) },
+            { "highlighted", highlighted, LayerRowBackground::hover, with(gray, 0.2) } }) {
         SCOPED_TRACE(test.name);
         const LayerRowBackground background = LayerRowDelegate::backgroundOf(test.look);
         EXPECT_EQ(background, test.background);
@@ -227,9 +228,8 @@ TEST_F(LayersExplorerViewTest, TheModelRepaintsChangedRowsAndResetsOnlyForOtherI
     std::vector<int> changedRows;
     QObject::connect(&view->model(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
     QObject::connect(&view->model(), &QAbstractItemModel::dataChanged,
-        [&changedRows](const QModelIndex& from, const QModelIndex&) {
-            changedRows.push_back(from.row());
-        });
+        [&changedRows](
+            const QModelIndex& from, const QModelIndex&) { changedRows.push_back(from.row()); });
     store->renameAnnotation(layer(u'a').id, QStringLiteral("z"));
     endEvent();
     EXPECT_EQ(resets, 0);
@@ -238,6 +238,43 @@ TEST_F(LayersExplorerViewTest, TheModelRepaintsChangedRowsAndResetsOnlyForOtherI
     addLayers(QStringLiteral("d"));
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(view->model().layerCount(), 4);
+}
+
+} // namespace
+
+namespace {
+
+class LayersDropZoneTest : public LayersExplorerViewTest { };
+
+TEST_F(LayersDropZoneTest, TheLineBelowTheLastRowKeepsAGapAboveItWhileADragIsOverIt)
+{
+    addLayers(QStringLiteral("ab"));
+    build();
+    const std::unique_ptr<QMimeData> dragged = view->controller().startDrag(layer('a'));
+    QCoreApplication::processEvents();
+    const QModelIndex zone = view->model().index(view->model().layerCount());
+    ASSERT_TRUE(view->model().isDropZone(zone.row()));
+    const auto zoneRect = [&] {
+        QCoreApplication::processEvents(); // the list lays the rows out again
+        view->list()->doItemsLayout();
+        return view->list()->visualRect(zone);
+    };
+    const QRect lastRow = view->list()->visualRect(view->model().index(zone.row() - 1));
+    EXPECT_EQ(zoneRect().height(), int(LayerRowDelegate::dropZoneHeight));
+
+    view->controller().bottomDropEntered();
+    const QRect over = zoneRect();
+    EXPECT_EQ(over.top(), lastRow.bottom() + 1);
+    EXPECT_EQ(over.height(), int(LayerRowDelegate::dropZoneHeight + LayerRowDelegate::dropZoneGap));
+    // Blue in its lower two points only.
+    QImage image(viewport()->size(), QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    viewport()->render(&image, {}, {}, QWidget::DrawChildren);
+    EXPECT_EQ(image.pixelColor(150, over.top()), QColor(Qt::white)) << "the gap";
+    EXPECT_EQ(image.pixelColor(150, over.bottom()), QColor(0, 122, 255)) << "the line";
+
+    view->controller().bottomDropExited();
+    EXPECT_EQ(zoneRect().height(), int(LayerRowDelegate::dropZoneHeight));
 }
 
 } // namespace

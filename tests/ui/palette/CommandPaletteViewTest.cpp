@@ -7,8 +7,10 @@
 
 #include <QEnterEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QWindow>
@@ -165,6 +167,48 @@ TEST_F(CommandPaletteViewPointerTest, APageDragsThePanelFromItsBackgroundNotFrom
     EXPECT_EQ(view->pos(), resting + QPoint(60, 30));
 }
 
+TEST_F(CommandPaletteViewPointerTest, APageThatSaysNothingDragsFromWhatLeavesPressesAlone)
+{
+    QWidget* background = nullptr;
+    QLabel* label = nullptr;
+    QPushButton* button = nullptr;
+    QLineEdit* field = nullptr;
+    pages.registerPage(
+        Page::settings,
+        [&](CommandPaletteController&, QWidget* parent) -> QWidget* {
+            background = new QWidget(parent);
+            label = new QLabel(QStringLiteral("Appearance"), background);
+            label->setGeometry(0, 0, 200, 30);
+            button = new QPushButton(QStringLiteral("Reset"), background);
+            button->setGeometry(0, 40, 100, 30);
+            field = new QLineEdit(background);
+            field->setGeometry(0, 80, 200, 30);
+            return background;
+        },
+        PalettePageFrame::scrollView);
+    QPoint resting = open(Page::settings).pos();
+    ASSERT_NE(background, nullptr);
+    const struct {
+        const char* label;
+        QWidget* widget;
+        QPoint start;
+        bool drags;
+    } cases[] = {
+        { "the page's background", background, { 300, 400 }, true },
+        { "a label", label, { 20, 10 }, true },
+        { "a button", button, { 20, 10 }, false },
+        { "a text field", field, { 20, 10 }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        drag(c.widget, c.start, { 40, 30 });
+        EXPECT_EQ(view->pos(), c.drags ? resting + QPoint(40, 30) : resting);
+        EXPECT_FALSE(view->isDragging());
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the closed hand is popped";
+        resting = view->pos();
+    }
+}
+
 TEST_F(CommandPaletteViewPointerTest, EnteringThePanelSetsTheHoverFlagAndHidingClearsIt)
 {
     open(Page::commands);
@@ -295,6 +339,141 @@ TEST_F(CommandPaletteViewKeysTest, BackspaceInAPagesOwnFieldStaysOnThePage)
 
     palette.searchRow().field()->setFocus(Qt::MouseFocusReason);
     EXPECT_TRUE(palette.controller().isSearchFieldFocused());
+}
+
+} // namespace
+
+namespace {
+
+using Page = CommandPaletteContent;
+
+// Records the key presses that reach a window after the palette has seen them, as the keyboard
+// manager (installed before the palette came on screen) does.
+class KeysAfterThePalette final : public QObject {
+public:
+    KeysAfterThePalette() { QCoreApplication::instance()->installEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && watched->isWindowType())
+            keys.append(static_cast<QKeyEvent*>(event)->key());
+        return false;
+    }
+    QList<int> keys;
+};
+
+class CommandPaletteViewPageFieldTest : public PaletteViewTest {
+protected:
+    CommandPaletteView& openWithField()
+    {
+        pages.registerPage(
+            Page::combos,
+            [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
+                pageField = new QLineEdit(parent);
+                return pageField;
+            },
+            PalettePageFrame::none);
+        return open(Page::combos);
+    }
+    void pressAtTheOverlay(Qt::Key key, quint32 evdev)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, evdev + 8, 0, 0);
+        QApplication::sendEvent(host.windowHandle(), &press);
+    }
+
+    KeysAfterThePalette after;
+    QLineEdit* pageField = nullptr;
+};
+
+TEST_F(CommandPaletteViewPageFieldTest, EveryFieldOfThePaletteCountsAsItsFocus)
+{
+    QLineEdit outside(&host);
+    outside.show();
+    CommandPaletteView& panel = openWithField();
+    ASSERT_NE(pageField, nullptr);
+    EXPECT_TRUE(CommandPaletteView::hasKeyboardFocus()) << "the search field";
+    pageField->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(CommandPaletteView::hasKeyboardFocus()) << "a field of the page";
+    EXPECT_FALSE(CommandPaletteView::isSearchFieldFocused());
+    outside.setFocus(Qt::MouseFocusReason);
+    EXPECT_FALSE(CommandPaletteView::hasKeyboardFocus());
+    panel.searchRow().field()->setFocus(Qt::MouseFocusReason);
+    panel.hide();
+    EXPECT_FALSE(CommandPaletteView::hasKeyboardFocus()) << "a palette off screen";
+}
+
+TEST_F(CommandPaletteViewPageFieldTest, UpAndDownInAPagesNumberFieldGoOnToBeStepped)
+{
+    const struct {
+        const char* label;
+        bool inPage;
+        const char* text;
+        bool goesOn;
+    } cases[] = {
+        { "a number in the page's field", true, "12", true },
+        { "a decimal in the page's field", true, "-0.5", true },
+        { "words in the page's field move the selection", true, "twelve", false },
+        { "a number in the search field moves the selection", false, "12", false },
+    };
+    CommandPaletteView& panel = openWithField();
+    ASSERT_NE(pageField, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QLineEdit* field = c.inPage ? pageField : panel.searchRow().field();
+        field->setText(QString::fromLatin1(c.text));
+        field->setFocus(Qt::MouseFocusReason);
+        after.keys.clear();
+        pressAtTheOverlay(Qt::Key_Up, 103);
+        pressAtTheOverlay(Qt::Key_Down, 108);
+        EXPECT_EQ(after.keys.size(), c.goesOn ? 2 : 0);
+    }
+}
+
+} // namespace
+
+namespace {
+
+using Page = CommandPaletteContent;
+
+class CommandPaletteViewPageLifeTest : public PaletteViewTest { };
+
+TEST_F(CommandPaletteViewPageLifeTest, APageMadeFreshEachShowIsMadeAnewWhenThePaletteTurnsBack)
+{
+    const struct {
+        const char* label;
+        PalettePageLife life;
+        int builds;
+    } cases[] = {
+        { "kept by the palette", PalettePageLife::keptByThePalette, 1 },
+        { "fresh each show", PalettePageLife::freshEachShow, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        int builds = 0;
+        QPointer<QLineEdit> made;
+        pages.registerPage(
+            Page::colorSelector,
+            [&](CommandPaletteController&, QWidget* parent) -> QWidget* {
+                ++builds;
+                made = new QLineEdit(parent);
+                return made;
+            },
+            PalettePageFrame::none, c.life);
+        CommandPaletteView& panel = open(Page::colorSelector);
+        ASSERT_TRUE(made);
+        made->setText(QStringLiteral("left as it was"));
+        manager.show(Page::keyboardShortcuts);
+        manager.show(Page::colorSelector); // the same page again, the palette still on screen
+        settle();
+        EXPECT_EQ(builds, c.builds);
+        ASSERT_TRUE(made);
+        EXPECT_EQ(panel.page(), made.data());
+        EXPECT_TRUE(made->isVisible());
+        EXPECT_EQ(made->text().isEmpty(), c.life == PalettePageLife::freshEachShow);
+        // The view left earlier is gone.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(panel.pageHost().findChildren<QLineEdit*>().size(), 1);
+        close();
+    }
 }
 
 } // namespace

@@ -5,6 +5,10 @@
 #include "ui/SymbolImages.h"
 #include "ui/palette/PaletteResultList.h"
 
+#include <QApplication>
+#include <QCursor>
+#include <QMouseEvent>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +100,51 @@ TEST_F(PaletteSearchPagesTest, ATakenNameMakesTheCreateRowInert)
     EXPECT_EQ(row.warning, QStringLiteral("(Name already exists)"));
     EXPECT_FALSE(row.isEnabled);
     EXPECT_DOUBLE_EQ(row.opacity, 0.7);
+
+    // The pointer over it keeps the arrow; over a board it is the pointing hand.
+    const auto shapeOver = [this](int index) {
+        QWidget* viewport = list().viewport();
+        const QPoint at = list().rowRect(index).center();
+        QCursor::setPos(viewport->mapToGlobal(at));
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
+            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+        return viewport->cursor().shape();
+    };
+    EXPECT_EQ(shapeOver(list().rows() - 1), Qt::ArrowCursor);
+    EXPECT_EQ(shapeOver(0), Qt::PointingHandCursor);
+}
+
+TEST_F(PaletteSearchPagesTest, SelectedBoardAndCommandRowsLayTheirOwnBlueOverTheBackdrop)
+{
+    create(QStringLiteral("Ideas"));
+    const struct {
+        const char* label;
+        Page page;
+        bool lastRow; // the create row on the board page
+        bool blue;
+    } cases[] = {
+        { "a board row", Page::boardSelection, false, true },
+        { "the create row", Page::boardSelection, true, false },
+        { "a command row", Page::commands, false, true },
+        { "a font row", Page::fontFamily, false, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        open(c.page);
+        ASSERT_GT(list().rows(), 0);
+        const int selected = c.lastRow ? list().rows() - 1 : 0;
+        view->controller().setSelectedIndex(selected);
+        settle();
+        QImage image(list().viewport()->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        list().viewport()->render(&image, {}, {}, QWidget::DrawChildren);
+        // The row's left edge, left of its glyph: the backdrop alone, with or without the blue.
+        const QColor pixel = image.pixelColor(QPoint(2, list().rowRect(selected).center().y()));
+        EXPECT_EQ(pixel.blue() - pixel.red() > 30, c.blue)
+            << pixel.name().toStdString() << " in the " << (c.blue ? "blue" : "grey") << " case";
+        close();
+    }
 }
 
 TEST_F(PaletteSearchPagesTest, CommandRowsShowTheirShortcutsAndFontRowsTheirFamily)
