@@ -41,7 +41,8 @@ struct DraggableFieldSettings {
 // draggable-value command without an undo step; its end commits once against the snapshot, so
 // the command records one undo step. Escape and a preset left put the snapshot back.
 //
-// Typed text that ends as a non-number commits nothing and leaves its last preview in place.
+// A picked preset is committed once, whether or not it differs from what was shown. Typed text
+// that ends as a non-number commits nothing and leaves its last preview in place.
 // Typed numbers are neither clamped nor rounded; dragged values are. A command id that is not
 // registered, or not of a draggable-value command, is logged on every lookup and changes nothing.
 // The store and the registry must outlive the controller. Main thread only.
