@@ -56,10 +56,16 @@ ExportSection::ExportSection(
         options.width = 60;
         options.alignment = Qt::AlignCenter;
         options.onSubmit = std::move(commit);
+        options.hasPlate = true;
         auto* field = new ToolbarTextField(QString(), options, options_);
         field->setObjectName(label);
         row->addWidget(field);
-        row->addWidget(new QLabel(unit, options_));
+        auto* unitLabel = new QLabel(unit, options_);
+        QFont small = unitLabel->font();
+        small.setPointSizeF(12);
+        unitLabel->setFont(small);
+        unitLabel->setObjectName(label + QStringLiteral("Unit"));
+        row->addWidget(unitLabel);
         rows->addLayout(row);
         return field;
     };
