@@ -35,6 +35,12 @@ ScaleSection::ScaleSection(
     column->addLayout(sizes);
     column->addWidget(scale_);
     refresh(subject);
+    // The items' change publishes the bounds after the section list may have read them.
+    connect(peers.annotationManager, &AnnotationManager::selectedAnnotationsBoundsChanged, this,
+        [this] {
+            if (!peers_.annotationManager->selectedAnnotations().isEmpty())
+                refresh(SectionSubject());
+        });
 }
 
 DraggableField* ScaleSection::makeField(

@@ -5,6 +5,7 @@
 #include "managers/CommandPaletteManager.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorRows.h"
+#include "ui/inspector/SingleValue.h"
 #include "ui/toolbar/ToolbarButton.h"
 
 #include <QHBoxLayout>
@@ -13,7 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <set>
+#include <algorithm>
 
 namespace {
 
@@ -140,24 +141,26 @@ DraggableField* TextSection::makeField(const QString& commandId, const SectionSu
 
 void TextSection::refresh(const SectionSubject& subject)
 {
-    const bool hasTexts = !textsOf(subject).empty();
+    if (!takesNewItems(subject))
+        return;
+    const std::vector<const TextProperties*> texts = textsOf(subject);
     const bool hasSelection = !subject.ids.isEmpty();
-    size_->setText(textSizeText(subject));
-    lineHeight_->setText(lineHeightText(subject));
-    lineHeightRow_->setVisible(hasTexts);
+    size_->setText(textSizeText(texts));
+    lineHeight_->setText(lineHeightText(texts));
+    lineHeightRow_->setVisible(!texts.empty());
     styleRow_->setVisible(hasSelection);
     alignmentRow_->setVisible(hasSelection);
     if (bold_)
-        bold_->setActive(isAllBold(subject));
+        bold_->setActive(isAllBold(texts));
     if (italic_)
-        italic_->setActive(hasStyleForAll(subject, &TextProperties::isItalic));
+        italic_->setActive(hasStyleForAll(texts, &TextProperties::isItalic));
     if (underline_)
-        underline_->setActive(hasStyleForAll(subject, &TextProperties::isUnderlined));
+        underline_->setActive(hasStyleForAll(texts, &TextProperties::isUnderlined));
     for (int i = 0; i < 3; ++i) {
         if (alignments_[i])
-            alignments_[i]->setActive(allWithAlignment(subject, alignmentOrder[i]));
+            alignments_[i]->setActive(allWithAlignment(texts, alignmentOrder[i]));
     }
-    family_ = fontFamilyText(subject);
+    family_ = fontFamilyText(texts);
     showFamily();
 }
 
@@ -177,54 +180,87 @@ void TextSection::showFamily()
 
 QString TextSection::textSizeText(const SectionSubject& subject)
 {
-    std::set<double> sizes;
-    for (const TextProperties* text : textsOf(subject))
-        sizes.insert(text->fontSize);
-    if (sizes.empty())
-        return {};
-    return sizes.size() > 1 ? QStringLiteral("Mixed") : formatted(*sizes.begin());
+    return textSizeText(textsOf(subject));
 }
 
 QString TextSection::lineHeightText(const SectionSubject& subject)
 {
-    std::set<std::optional<double>> heights;
-    for (const TextProperties* text : textsOf(subject))
-        heights.insert(text->lineHeight);
-    if (heights.empty())
-        return QStringLiteral("Auto");
-    if (heights.size() > 1)
-        return QStringLiteral("Mixed");
-    const std::optional<double> height = *heights.begin();
-    return height ? formatted(*height) : QStringLiteral("Auto");
+    return lineHeightText(textsOf(subject));
 }
 
 QString TextSection::fontFamilyText(const SectionSubject& subject)
 {
-    std::set<QString> families;
-    for (const TextProperties* text : textsOf(subject))
-        families.insert(text->fontFamily);
-    if (families.empty())
-        return QStringLiteral("System Font");
-    return families.size() > 1 ? QStringLiteral("Mixed Fonts") : *families.begin();
+    return fontFamilyText(textsOf(subject));
 }
 
 bool TextSection::isAllBold(const SectionSubject& subject)
 {
-    const auto texts = textsOf(subject);
-    return std::all_of(texts.begin(), texts.end(),
-        [](const TextProperties* text) { return text->fontWeight == FontWeight::bold; });
+    return isAllBold(textsOf(subject));
 }
 
 bool TextSection::hasStyleForAll(const SectionSubject& subject, bool TextProperties::*flag)
 {
-    const auto texts = textsOf(subject);
-    return !texts.empty()
-        && std::all_of(texts.begin(), texts.end(), [flag](const TextProperties* text) { return text->*flag; });
+    return hasStyleForAll(textsOf(subject), flag);
 }
 
 bool TextSection::allWithAlignment(const SectionSubject& subject, TextAlignment alignment)
 {
-    const auto texts = textsOf(subject);
+    return allWithAlignment(textsOf(subject), alignment);
+}
+
+QString TextSection::textSizeText(const Texts& texts)
+{
+    SingleValue<double> sizes;
+    for (const TextProperties* text : texts) {
+        if (!sizes.add(text->fontSize))
+            break;
+    }
+    if (sizes.isEmpty())
+        return {};
+    return sizes.isMixed() ? QStringLiteral("Mixed") : formatted(*sizes.value());
+}
+
+QString TextSection::lineHeightText(const Texts& texts)
+{
+    SingleValue<std::optional<double>> heights;
+    for (const TextProperties* text : texts) {
+        if (!heights.add(text->lineHeight))
+            break;
+    }
+    if (heights.isEmpty())
+        return QStringLiteral("Auto");
+    if (heights.isMixed())
+        return QStringLiteral("Mixed");
+    const std::optional<double>& height = *heights.value();
+    return height ? formatted(*height) : QStringLiteral("Auto");
+}
+
+QString TextSection::fontFamilyText(const Texts& texts)
+{
+    SingleValue<QString> families;
+    for (const TextProperties* text : texts) {
+        if (!families.add(text->fontFamily))
+            break;
+    }
+    if (families.isEmpty())
+        return QStringLiteral("System Font");
+    return families.isMixed() ? QStringLiteral("Mixed Fonts") : *families.value();
+}
+
+bool TextSection::isAllBold(const Texts& texts)
+{
+    return std::all_of(texts.begin(), texts.end(),
+        [](const TextProperties* text) { return text->fontWeight == FontWeight::bold; });
+}
+
+bool TextSection::hasStyleForAll(const Texts& texts, bool TextProperties::*flag)
+{
+    return !texts.empty()
+        && std::all_of(texts.begin(), texts.end(), [flag](const TextProperties* text) { return text->*flag; });
+}
+
+bool TextSection::allWithAlignment(const Texts& texts, TextAlignment alignment)
+{
     return std::all_of(texts.begin(), texts.end(),
         [alignment](const TextProperties* text) { return text->alignment == alignment; });
 }

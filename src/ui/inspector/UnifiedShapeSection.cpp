@@ -5,12 +5,14 @@
 #include "managers/CommandPaletteManager.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorRows.h"
+#include "ui/inspector/SingleValue.h"
 #include "ui/toolbar/ToolbarButton.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include <set>
+#include <algorithm>
+
 
 namespace {
 
@@ -20,11 +22,11 @@ bool isCornerKind(AnnotationType type)
 }
 
 // The one value formatted, "Mixed" for several, empty for none.
-QString valuesText(const std::set<double>& values)
+QString valuesText(const SingleValue<double>& values)
 {
-    if (values.empty())
+    if (values.isEmpty())
         return {};
-    return values.size() > 1 ? QStringLiteral("Mixed") : formatted(*values.begin());
+    return values.isMixed() ? QStringLiteral("Mixed") : formatted(*values.value());
 }
 
 } // namespace
@@ -89,9 +91,12 @@ void UnifiedShapeSection::refresh(const SectionSubject& subject)
 {
     if (!peers_.annotationManager)
         return;
-    strokeWidth_->setText(currentStrokeWidth(*peers_.annotationManager, subject));
-    cornerRadius_->setText(cornerRadiusText(subject));
-    cornerRow_->setVisible(hasCornerItems(subject));
+    // With nothing selected the stroke width is that of new items, which is no item's.
+    if (takesNewItems(subject) || subject.ids.isEmpty()) {
+        strokeWidth_->setText(currentStrokeWidth(*peers_.annotationManager, subject));
+        cornerRadius_->setText(cornerRadiusText(subject));
+        cornerRow_->setVisible(hasCornerItems(subject));
+    }
     if (editorButton_ && peers_.commandPaletteManager) {
         editorButton_->setActive(
             peers_.commandPaletteManager->content() == CommandPaletteContent::cornerRadius);
@@ -103,10 +108,10 @@ QString UnifiedShapeSection::currentStrokeWidth(
 {
     if (subject.ids.isEmpty())
         return formatted(store.currentStrokeThickness());
-    std::set<double> widths;
+    SingleValue<double> widths;
     for (const Annotation* item : subject.items) {
-        if (isStrokedKind(item->type))
-            widths.insert(item->thickness);
+        if (isStrokedKind(item->type) && !widths.add(item->thickness))
+            break;
     }
     return valuesText(widths);
 }
@@ -119,27 +124,24 @@ bool UnifiedShapeSection::hasCornerItems(const SectionSubject& subject)
 
 QString UnifiedShapeSection::cornerRadiusText(const SectionSubject& subject)
 {
-    std::vector<const Annotation*> corners;
+    // Both readings at once: the items' radii, and their four corners in case one has its own.
+    SingleValue<double> radii;
+    SingleValue<double> corners;
+    bool anyOwnCorner = false;
     for (const Annotation* item : subject.items) {
-        if (isCornerKind(item->type))
-            corners.push_back(item);
-    }
-    const bool anyOwnCorner = std::any_of(corners.begin(), corners.end(), [](const Annotation* item) {
-        return item->topLeftRadius || item->topRightRadius || item->bottomLeftRadius
-            || item->bottomRightRadius;
-    });
-    std::set<double> radii;
-    for (const Annotation* item : corners) {
-        const double radius = item->cornerRadius;
-        if (!anyOwnCorner) {
-            radii.insert(radius);
+        if (!isCornerKind(item->type))
             continue;
-        }
+        const double radius = item->cornerRadius;
+        radii.add(radius);
         for (const std::optional<double>& corner : { item->topLeftRadius, item->topRightRadius,
-                 item->bottomLeftRadius, item->bottomRightRadius })
-            radii.insert(corner.value_or(radius));
+                 item->bottomLeftRadius, item->bottomRightRadius }) {
+            anyOwnCorner |= corner.has_value();
+            corners.add(corner.value_or(radius));
+        }
+        if (anyOwnCorner && corners.isMixed())
+            break;
     }
-    return valuesText(radii);
+    return valuesText(anyOwnCorner ? corners : radii);
 }
 
 void UnifiedShapeSection::resetStrokeWidth()

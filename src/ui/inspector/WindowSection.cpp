@@ -52,7 +52,7 @@ WindowSection::WindowSection(
     refresh(subject);
 }
 
-ToolbarButton* WindowSection::add(QHBoxLayout* row, const QString& commandId, bool byId)
+ToolbarButton* WindowSection::add(InspectorRow* row, const QString& commandId, bool byId)
 {
     ToolbarButton* button = InspectorRows::commandButton(peers_, commandId, byId, this);
     if (button)

@@ -3,7 +3,12 @@
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/SectionTestSupport.h"
 
+#include <QLineEdit>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -73,6 +78,35 @@ TEST_F(PositionSectionTest, TypingXOfUnturnedItemsPutsTheirUnionThere)
     x.textEdited(QStringLiteral("100"));
     x.submit();
     EXPECT_EQ(stored(a).bounds.left(), 100);
+}
+
+// Moves that raise no refresh counter: X and Y follow the items all the same.
+TEST_F(PositionSectionTest, XAndYFollowWhateverMovesTheItems)
+{
+    placeSelected({ makeRectangle(400, 100), makeRectangle(500, 150), makeRectangle(700, 120) });
+    PositionSection section(peers(), subject());
+    const auto shown = [&] {
+        return std::pair(section.xField()->input()->text(), section.yField()->input()->text());
+    };
+    struct Move {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Move moves[] = {
+        { "a nudge", [&] { store->moveSelectedAnnotationsDebounced({ 10, 0 }); } },
+        { "centring", [&] { store->centerSelectedAnnotationsHorizontally(); } },
+        { "aligning the bottoms", [&] { store->alignSelectedAnnotationsBottom(); } },
+        { "undoing that", [&] { store->undo(); } },
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        const auto before = shown();
+        move.run();
+        endEvent();
+        EXPECT_NE(shown(), before);
+        EXPECT_EQ(shown(),
+            std::pair(PositionSection::xPosition(subject()), PositionSection::yPosition(subject())));
+    }
 }
 
 TEST_F(PositionSectionTest, ANewSelectionMakesANewRotationField)
