@@ -69,9 +69,10 @@ void AnnotationManager::startEditingText(const Annotation& annotation)
 void AnnotationManager::updateAnnotationText(
     const QUuid& annotationId, const QString& text, bool registerUndo, bool preserveFocus)
 {
+    // What the user typed never reaches the log: only its length.
     qCDebug(lcAnnotationManager).noquote().nospace()
-        << "⚠️ Updating annotation text for: " << uuidString(annotationId) << " to: '" << text
-        << "'";
+        << "⚠️ Updating annotation text for: " << uuidString(annotationId) << " to "
+        << text.size() << " characters";
     const std::optional<qsizetype> index = indexOfAnnotation(annotationId);
     if (!index || annotations_[size_t(*index)].type != AnnotationType::text) {
         qCWarning(lcAnnotationManager).noquote()
@@ -125,8 +126,8 @@ void AnnotationManager::updateAnnotationText(
         startEditingText(changed);
     if (registerUndo && text != oldText) {
         qCDebug(lcAnnotationManager).noquote().nospace()
-            << "⚠️ Registering undo for text update from '" << oldText << "' to '" << text
-            << "'";
+            << "⚠️ Registering undo for text update from " << oldText.size() << " to "
+            << text.size() << " characters";
         registerUndoForTextChange(annotationId, oldText);
     }
 }
@@ -141,7 +142,8 @@ void AnnotationManager::stopEditingText(bool selectEditedAnnotation)
         if (index && annotations_[size_t(*index)].textProperties) {
             const QString finalText = annotations_[size_t(*index)].textProperties->text;
             qCDebug(lcAnnotationManager).noquote().nospace()
-                << "⚠️ Capturing final text state before exit: '" << finalText << "'";
+                << "⚠️ Capturing final text state before exit: " << finalText.size()
+                << " characters";
             updateAnnotation(
                 *editedId, [&finalText](Annotation& annotation) { annotation.name = finalText; });
         }

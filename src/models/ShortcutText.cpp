@@ -8,6 +8,25 @@
 #include <array>
 #include <utility>
 
+namespace {
+
+// The cap text of a key given by a key name or cap text in any case.
+QString keyCapText(const QString& keyText)
+{
+    if (const std::optional<quint16> code = KeyCode::stringToKeyCode(keyText))
+        return KeyCode::keyCodeToString(*code);
+    // The texts that are no key name ("Page ↑"), as a lower-cased menu key gives them; the codes
+    // end below 128.
+    for (quint16 code = 0; code < 128; ++code) {
+        const QString text = KeyCode::keyCodeToString(code);
+        if (text.compare(keyText, Qt::CaseInsensitive) == 0)
+            return text;
+    }
+    return keyText;
+}
+
+} // namespace
+
 QStringList shortcutKeyCaps(ModifierFlags modifiers, const QString& keyText)
 {
     static const std::array<std::pair<Qt::KeyboardModifier, const char*>, 4> names { {
@@ -25,7 +44,7 @@ QStringList shortcutKeyCaps(ModifierFlags modifiers, const QString& keyText)
     if (modifiers.contains(ModifierFlags::function))
         caps.append(QStringLiteral("Fn"));
     if (!keyText.isEmpty())
-        caps.append(keyText.toUpper());
+        caps.append(keyCapText(keyText));
     return caps;
 }
 
@@ -38,10 +57,9 @@ QStringList shortcutKeyCaps(const Keybinding& keybinding)
 {
     if (keybinding.isEmpty())
         return {};
-    QString key = keybinding.mapping().character;
-    if (key.isEmpty() && keybinding.keyCode())
-        key = KeyCode::keyCodeToString(*keybinding.keyCode());
-    return shortcutKeyCaps(keybinding.modifiers(), key);
+    const std::optional<quint16> keyCode = keybinding.keyCode();
+    return shortcutKeyCaps(keybinding.modifiers(),
+        keyCode ? KeyCode::keyCodeToString(*keyCode) : keybinding.mapping().character);
 }
 
 QString shortcutText(const Keybinding& keybinding)

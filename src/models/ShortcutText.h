@@ -8,15 +8,18 @@
 
 // A shortcut as a Linux desktop names it: the keys to hold (KeyCode::qtModifiers: command is
 // Ctrl, control is Super+Alt, option is Alt, shift is Shift; the function modifier, which has no
-// key here, is "Fn"), in the order Ctrl, Super, Alt, Shift, Fn, then the key itself upper-cased.
+// key here, is "Fn"), in the order Ctrl, Super, Alt, Shift, Fn, then the key's own cap text
+// ("Z", "Space", "Page ↑", "Keypad 5", "↩").
 
 // One text per key cap: control, shift and "z" give {"Super", "Alt", "Shift", "Z"}; control and
-// option together hold Alt once. An empty key text gives the modifiers alone.
+// option together hold Alt once. The key is given by its name or cap text in any case ("z",
+// "space", "RETURN", "page ↑"), and shows as its cap text; a text that names no key shows as it
+// is. An empty key text gives the modifiers alone.
 QStringList shortcutKeyCaps(ModifierFlags modifiers, const QString& keyText);
 // The caps joined by "+": "Ctrl+Shift+Z"; empty for no modifiers and no key.
 QString shortcutText(ModifierFlags modifiers, const QString& keyText);
-// The binding's display character (its key-cap text when it has none) with its modifiers;
-// empty for the empty binding.
+// The cap text of the binding's key code (its display character when it has none) with its
+// modifiers; empty for the empty binding.
 QStringList shortcutKeyCaps(const Keybinding& keybinding);
 QString shortcutText(const Keybinding& keybinding);
 

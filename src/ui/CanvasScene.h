@@ -33,6 +33,9 @@ struct TextCaret {
     int anchor = 0; // the other end of the selection; equal to position without one
     QString preedit;
     int preeditCursor = 0;
+    // The text is empty and the editor shows one space in its place, for the first key to
+    // replace.
+    bool placeholderSpace = false;
     bool operator==(const TextCaret&) const = default;
 };
 

@@ -1,6 +1,7 @@
 #include "ui/CanvasView.h"
 
 #include "managers/AnnotationManager.h"
+#include "ui/AdaptiveBackground.h"
 #include "ui/ZoomableView.h"
 
 #include <QContextMenuEvent>
@@ -67,7 +68,8 @@ CanvasScene CanvasView::scene() const
     CanvasSurroundings around = surroundings ? surroundings() : CanvasSurroundings {};
     around.isPerformanceModeActive = around.isPerformanceModeActive || host_.isTransformSettling();
     return CanvasScene::fromStore(store_, revision_, viewport,
-        interaction ? interaction() : CanvasInteraction {}, around, CanvasAppearance {});
+        interaction ? interaction() : CanvasInteraction {}, around,
+        CanvasAppearance { AdaptiveBackground::colorSchemeOf(palette()), QFont() });
 }
 
 void CanvasView::requestFrame()
@@ -104,6 +106,13 @@ void CanvasView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     requestFrame();
+}
+
+void CanvasView::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        requestFrame();
 }
 
 void CanvasView::mousePressEvent(QMouseEvent* event)

@@ -27,7 +27,8 @@ class ZoomableView;
 // of requestFrame() asks for one frame, built on the next turn of the event loop from a fresh
 // scene, and only the region the renderer reports as changed is repainted. While the zoomable
 // view's transform settles, the last picture is shown scaled; once it settles, the sharp picture
-// painted on the renderer's worker thread asks for the frame that shows it. Main thread only.
+// painted on the renderer's worker thread asks for the frame that shows it. The labels on the
+// canvas follow the appearance of its palette, as the panels do. Main thread only.
 class CanvasView : public QWidget {
     Q_OBJECT
 public:
@@ -60,6 +61,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

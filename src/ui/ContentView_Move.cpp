@@ -1,6 +1,6 @@
 // The move tool: what a press grabs (items, copies of them with Alt, or a marquee with Ctrl or
-// on empty canvas) and what the release commits (a click's selection, the marquee's selection,
-// the move as one undo step).
+// on empty canvas) and what the release commits (a click's selection, the copies an Alt-click
+// leaves in place, the marquee's selection, the move as one undo step).
 
 #include "ui/ContentView.h"
 
@@ -117,9 +117,13 @@ void ContentView::restoreSnapshotPositions()
 {
     const AnnotationManager::AnnotationsBatch batch(store_);
     for (const Annotation& snapshot : store_.originalAnnotations) {
-        if (!store_.selectedAnnotations().contains(snapshot.id))
+        // While copying, the copies moved in place of their source items.
+        std::optional<QUuid> moved = snapshot.id;
+        if (store_.isDuplicating() && !store_.selectedAnnotations().contains(snapshot.id))
+            moved = store_.originalAnnotationsToDuplicateMap.duplicateOf(snapshot.id);
+        if (!moved || !store_.selectedAnnotations().contains(*moved))
             continue;
-        store_.updateAnnotation(snapshot.id, [&snapshot](Annotation& annotation) {
+        store_.updateAnnotation(*moved, [&snapshot](Annotation& annotation) {
             annotation.points = snapshot.points;
             annotation.bounds = snapshot.bounds;
             annotation.obbPoints = snapshot.obbPoints;
@@ -144,11 +148,11 @@ void ContentView::handleMoveDragEnded(const CustomDragValue& value)
         return;
     }
     if (isClick && store_.currentTool() == AnnotationType::move && !isShiftKeyPressed_) {
-        // A click copies nothing: the copies of an Alt-press go again.
-        if (store_.isDuplicating())
-            store_.cancelDuplication();
         restoreSnapshotPositions();
         store_.setActiveSnapGuides({});
+        // The copies of an Alt-click stay exactly over their source items, as one undo step.
+        if (store_.isDuplicating())
+            store_.finishMoving();
         if (const std::optional<Annotation> hit = annotationUnderCursor(value.location))
             store_.selectAnnotation(*hit);
         else

@@ -2,8 +2,10 @@
 
 #include "managers/MenuBarManager.h"
 #include "models/ShortcutText.h"
+#include "ui/SymbolImages.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QIcon>
 #include <QMenu>
 #include <QPainter>
@@ -12,6 +14,7 @@
 #include <QSystemTrayIcon>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -42,6 +45,28 @@ QIcon trayGlyph()
     return icon;
 }
 
+// The glyph of a symbol as a menu shows it: in the text colour, in the highlighted text's on
+// the highlighted row, and greyed out while disabled.
+QIcon menuGlyph(const QString& symbolName, const QWidget& menu)
+{
+    constexpr double side = 16;
+    const QPalette& palette = menu.palette();
+    const std::pair<QIcon::Mode, QColor> modes[] = {
+        { QIcon::Normal, palette.color(QPalette::Active, QPalette::Text) },
+        { QIcon::Active, palette.color(QPalette::Active, QPalette::HighlightedText) },
+        { QIcon::Disabled, palette.color(QPalette::Disabled, QPalette::Text) },
+    };
+    QIcon icon;
+    for (const auto& [mode, color] : modes) {
+        for (const double ratio : { 1.0, 2.0 }) {
+            const QImage glyph = SymbolImages::render(symbolName, side, color, ratio);
+            if (!glyph.isNull())
+                icon.addPixmap(QPixmap::fromImage(glyph), mode);
+        }
+    }
+    return icon;
+}
+
 } // namespace
 
 StatusTrayIcon::StatusTrayIcon(MenuBarManager& menus, QObject* parent)
@@ -66,6 +91,8 @@ StatusTrayIcon::StatusTrayIcon(MenuBarManager& menus, QObject* parent)
     addItems(*menu_, status, tail);
     connect(&menus_, &MenuBarManager::menusChanged, this, &StatusTrayIcon::refresh);
     refresh();
+    paintIcons();
+    menu_->installEventFilter(this);
 }
 
 StatusTrayIcon::~StatusTrayIcon() = default;
@@ -116,6 +143,22 @@ void StatusTrayIcon::refresh()
         entry.action->setEnabled(entry.item->isEnabled);
         entry.action->setVisible(!entry.item->isHidden);
     }
+}
+
+void StatusTrayIcon::paintIcons()
+{
+    for (const Entry& entry : entries_) {
+        // Only names the icon table knows: the links' own pictures are not among them.
+        if (entry.action && SymbolImages::resourcePath(entry.item->symbolName))
+            entry.action->setIcon(menuGlyph(entry.item->symbolName, *menu_));
+    }
+}
+
+bool StatusTrayIcon::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == menu_.get() && event->type() == QEvent::PaletteChange)
+        paintIcons();
+    return QObject::eventFilter(watched, event);
 }
 
 void StatusTrayIcon::show()

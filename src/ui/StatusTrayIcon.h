@@ -16,7 +16,9 @@ struct MenuKeyEquivalent;
 // The tray icon and its menu: the menu bar manager's tray menu, with the application menu and
 // the Edit menu as submenus. Each item shows its shortcut as text only, so no key is bound here
 // (the key dispatch owns every key); its enabled state, visibility and shortcut follow the
-// manager. A click on the icon opens the menu, as does the context click. Main thread only.
+// manager. An item standing for a command carries that command's glyph, drawn in the menu's
+// text colour (again whenever the menu's palette changes). A click on the icon opens the menu,
+// as does the context click. Main thread only.
 class StatusTrayIcon : public QObject {
     Q_OBJECT
 public:
@@ -34,6 +36,9 @@ public:
     // What an item's entry reads: its title, then a tab and its shortcut ("Undo\tCtrl+Z").
     static QString actionText(const QString& title, const MenuKeyEquivalent& key);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     struct Entry {
         const MenuItem* item;
@@ -44,6 +49,8 @@ private:
     void addItems(QMenu& menu, const std::vector<MenuItem>& items, std::size_t from = 0,
         std::size_t to = std::size_t(-1));
     void refresh();
+    // Draws each item's glyph in the colours of the menu's palette.
+    void paintIcons();
 
     MenuBarManager& menus_;
     std::unique_ptr<QMenu> menu_;

@@ -83,6 +83,15 @@ TextCaretView::TextCaretView(const Annotation& text, TextCaret caret)
 
 Annotation TextCaretView::composedText(const Annotation& text, const TextCaret& caret)
 {
+    // A caret past the end of an empty text stands in the space the editor shows in its place.
+    if (caret.preedit.isEmpty() && std::max(caret.position, caret.anchor) > 0
+        && (!text.textProperties || text.textProperties->text.isEmpty())) {
+        Annotation shown = text;
+        TextProperties properties = text.textProperties.value_or(defaultTextProperties());
+        properties.text = QStringLiteral(" ");
+        shown.textProperties = std::move(properties);
+        return shown;
+    }
     if (caret.preedit.isEmpty())
         return text;
     Annotation shown = text;

@@ -17,8 +17,9 @@ class TextCaretView {
 public:
     TextCaretView(const Annotation& text, TextCaret caret);
 
-    // The text as it shows: with the caret's composed text inserted at the caret; the text
-    // itself when nothing is being composed.
+    // The text as it shows: with the caret's composed text inserted at the caret; one space for
+    // an empty text whose caret lies past its end (the editor's placeholder space); the text
+    // itself otherwise.
     static Annotation composedText(const Annotation& text, const TextCaret& caret);
 
     // Paints the selection, the composed text's underline and the caret, in canvas coordinates

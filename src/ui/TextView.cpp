@@ -127,7 +127,7 @@ void TextView::open(const QUuid& id)
     editor->caretViewRect = [this] { return caretViewRect(); };
     editor->positionAt = [this](QPointF viewPoint) { return positionAt(viewPoint); };
     TextViewCoordinator* coordinator = coordinator_.get();
-    editor->onReturn = [coordinator, editor] { coordinator->commit(editor->toPlainText()); };
+    editor->onReturn = [this, coordinator] { coordinator->commit(editedText()); };
     editor->onEscape = [coordinator] { coordinator->cancel(); };
     editor->onFocusIn = [coordinator] { coordinator->textDidBeginEditing(); };
     editor->onCaretChanged = [this] { emit caretChanged(); };
@@ -136,8 +136,11 @@ void TextView::open(const QUuid& id)
     showText(textOf(*text));
     // Connected once the document holds the text: setting it up is no typing.
     connect(editor, &QTextEdit::textChanged, this, [this] {
-        if (coordinator_ && editor_)
-            coordinator_->textDidChange(editor_->toPlainText());
+        if (!coordinator_ || !editor_ || coordinator_->ignoreUpdates)
+            return;
+        // Any key that changes the document takes the placeholder's place.
+        showsPlaceholder_ = false;
+        coordinator_->textDidChange(editor_->toPlainText());
     });
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);
@@ -147,6 +150,7 @@ void TextView::open(const QUuid& id)
 void TextView::close()
 {
     coordinator_.reset();
+    showsPlaceholder_ = false;
     if (editor_) {
         // Closing may run inside the editor's own key handling.
         editor_->hide();
@@ -169,19 +173,30 @@ void TextView::followStoredText()
         coordinator_->ignoreUpdates = false;
     }
     const QString stored = textOf(*text);
-    if (stored != editor_->toPlainText())
+    if (stored != editedText())
         showText(stored);
 }
 
 void TextView::showText(const QString& text)
 {
     coordinator_->ignoreUpdates = true;
-    editor_->setPlainText(text);
+    showsPlaceholder_ = text.isEmpty();
+    editor_->setPlainText(showsPlaceholder_ ? QStringLiteral(" ") : text);
     QTextCursor cursor = editor_->textCursor();
-    cursor.movePosition(QTextCursor::End);
+    if (showsPlaceholder_) {
+        cursor.setPosition(0);
+        cursor.setPosition(1, QTextCursor::KeepAnchor);
+    } else {
+        cursor.movePosition(QTextCursor::End);
+    }
     editor_->setTextCursor(cursor);
     coordinator_->noteTextFromStore(text);
     coordinator_->ignoreUpdates = false;
+}
+
+QString TextView::editedText() const
+{
+    return showsPlaceholder_ || !editor_ ? QString() : editor_->toPlainText();
 }
 
 QRectF TextView::caretViewRect() const

@@ -21,7 +21,8 @@ class QWidget;
 // reports the typing to the store. The document follows the store when the store changes the
 // text (undo, redo); the canvas paints the item and caret() over it. A press on the edited text
 // reaches the editor through the canvas's host; the moves and release that follow stay with the
-// canvas, and this view hands them to the editor while it drags a selection. Main thread.
+// canvas, and this view hands them to the editor while it drags a selection. An empty text shows
+// one selected space while it is edited, so that the first key replaces it. Main thread.
 class TextView : public QObject {
     Q_OBJECT
 public:
@@ -48,8 +49,11 @@ private:
     void followStoredText();
     void open(const QUuid& id);
     void close();
-    // Writes the text into the document without reporting it as typing; caret at the end.
+    // Writes the text into the document without reporting it as typing; caret at the end. An
+    // empty text shows one selected space instead, which the first key typed replaces.
     void showText(const QString& text);
+    // The edited text: the document's, without the placeholder space.
+    QString editedText() const;
     QRectF caretViewRect() const;
     int positionAt(QPointF viewPoint) const;
 
@@ -59,4 +63,5 @@ private:
     std::function<QTransform()> canvasToView_;
     QPointer<GradientCapableTextView> editor_;
     std::unique_ptr<TextViewCoordinator> coordinator_;
+    bool showsPlaceholder_ = false;
 };

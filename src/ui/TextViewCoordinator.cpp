@@ -37,8 +37,9 @@ void TextViewCoordinator::textDidChange(const QString& text)
 void TextViewCoordinator::commit(const QString& text)
 {
     if (text != lastText_) {
+        // The text itself stays out of the log.
         qCDebug(lcTextViewCoordinator).noquote().nospace()
-            << "⚠️ Forcing registration of final text state: '" << text << "'";
+            << "⚠️ Forcing registration of final text state: " << text.size() << " characters";
         lastText_ = text;
         store_.updateAnnotationText(annotationId_, text, true, true);
     }

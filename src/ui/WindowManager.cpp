@@ -1,6 +1,7 @@
 #include "ui/WindowManager.h"
 
 #include "extensions/ScreenExtensions.h"
+#include "managers/UIManager.h"
 #include "platform/PointerScreen.h"
 #include "platform/ScreenCapture.h"
 #include "platform/X11WindowSystem.h"
@@ -18,9 +19,10 @@
 
 Q_LOGGING_CATEGORY(lcWindowManager, "app.lumivo.WindowManager")
 
-WindowManager::WindowManager(bool launchedAtLogin, QObject* parent)
+WindowManager::WindowManager(bool launchedAtLogin, UIManager& uiManager, QObject* parent)
     : QObject(parent)
     , launchedAtLogin_(launchedAtLogin)
+    , uiManager_(uiManager)
 {
 }
 
@@ -263,10 +265,13 @@ void WindowManager::hideWindow()
 
 void WindowManager::toggleWindow()
 {
-    if (isVisible())
+    if (isVisible()) {
         hideWindow();
-    else
-        showWindow();
+        return;
+    }
+    showWindow();
+    // Flipped once the window covers its new screen: a toolbar left outside it is brought back.
+    uiManager_.setFocusToggle(!uiManager_.focusToggle());
 }
 
 void WindowManager::activateWindow()

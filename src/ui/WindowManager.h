@@ -16,6 +16,7 @@ class PointerScreen;
 class QScreen;
 class QWidget;
 class ScreenCapture;
+class UIManager;
 
 // Owns the overlay window and everything about showing, hiding and activating it: the screen it
 // covers (the one under the pointer) and the frames used when that screen's frame is unusable;
@@ -29,8 +30,10 @@ class ScreenCapture;
 class WindowManager : public QObject, public WindowControl, public OverlayWindowSource {
     Q_OBJECT
 public:
-    // A launch at login keeps the window out of sight when it is set up and activated.
-    explicit WindowManager(bool launchedAtLogin, QObject* parent = nullptr);
+    // A launch at login keeps the window out of sight when it is set up and activated. The UI
+    // state must outlive the manager: each show by toggling flips its focus toggle, so that the
+    // panels check their places against the screen the overlay now covers.
+    WindowManager(bool launchedAtLogin, UIManager& uiManager, QObject* parent = nullptr);
     ~WindowManager() override;
 
     OverlayWindow* window() const;
@@ -95,6 +98,7 @@ private:
     bool isOwnWindow(quint32 window) const;
 
     const bool launchedAtLogin_;
+    UIManager& uiManager_;
     QPointer<OverlayWindow> window_;
     ScreenCapture* screenCapture_ = nullptr;
     std::function<bool()> compositorCheck_;

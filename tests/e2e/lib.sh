@@ -82,8 +82,11 @@ e2e_start_display() {
 e2e_has_window_manager() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 
 e2e_start_window_manager() {
-  # Its own shortcuts would take keys from the program (Super+D shows the desktop): none.
-  sed '/<keyboard>/,/<\/keyboard>/c\  <keyboard></keyboard>' /etc/xdg/openbox/rc.xml \
+  # Its own shortcuts would take keys from the program (Super+D shows the desktop): none. Windows
+  # move and resize with Super and the mouse instead of Alt, as a user sets it so that Alt with a
+  # click or drag reaches the program (copies with the move tool).
+  sed -e '/<keyboard>/,/<\/keyboard>/c\  <keyboard></keyboard>' \
+    -e '/<context name="Frame">/,/<\/context>/s/button="A-/button="W-/' /etc/xdg/openbox/rc.xml \
     >"$E2E_WORK/openbox-rc.xml"
   openbox --sm-disable --config-file "$E2E_WORK/openbox-rc.xml" >"$E2E_WORK/openbox.log" 2>&1 &
   e2e_track $!

@@ -1,6 +1,7 @@
 #include "CoordinatorTestSupport.h"
 
 #include "managers/AnnotationManager.h"
+#include "managers/CommandPaletteManager.h"
 #include "managers/UIManager.h"
 #include "platform/KeyCodes.h"
 #include "platform/ScreenCapture.h"
@@ -8,9 +9,11 @@
 #include "ui/StatusTrayIcon.h"
 #include "ui/WindowManager.h"
 #include "ui/settings/SettingsView.h"
-#include "managers/CommandPaletteManager.h"
 
 #include <QMenu>
+#include <QPalette>
+
+#include <cstdlib>
 
 namespace {
 
@@ -92,6 +95,69 @@ TEST_F(CoordinatorTest, TheInterfaceSettingsAreSavedAndRestoredThroughTheUIManag
     EXPECT_TRUE(ui.isRightToolbarPinned());
 }
 
+// How much of the icon's normal picture is painted, and whether all of it is in the colour.
+struct IconPaint {
+    int painted = 0;
+    bool allInColour = true;
+};
+IconPaint iconPaint(const QIcon& icon, QColor colour)
+{
+    IconPaint result;
+    const QImage picture = icon.pixmap(QSize(16, 16)).toImage();
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            if (pixel.alpha() < 128)
+                continue;
+            ++result.painted;
+            const auto near = [](int a, int b) { return std::abs(a - b) <= 3; };
+            result.allInColour = result.allInColour && near(pixel.red(), colour.red())
+                && near(pixel.green(), colour.green()) && near(pixel.blue(), colour.blue());
+        }
+    }
+    return result;
+}
+
+TEST_F(CoordinatorTest, TheTrayItemsOfCommandsCarryTheirGlyphsInTheMenuTextColour)
+{
+    CoordinatorEnvironment env = environment();
+    env.systemTrayCheck = [] { return true; };
+    Coordinator coordinator(std::move(env));
+    coordinator.start();
+    ASSERT_NE(coordinator.trayIcon(), nullptr);
+    QMenu& menu = *coordinator.trayIcon()->menu();
+    const QStringList withGlyphs { "Show/Hide Lumivo", "Enable/Disable Passthrough Mode",
+        "Show/Hide Command Palette", "Show/Hide UI", "Reset View", "Fit All Content",
+        "Disable Zoom Out", "Check for Updates", "Settings", "Quit" };
+    // A dark and a light appearance's text.
+    for (const QColor colour : { QColor(Qt::white), QColor(20, 20, 20) }) {
+        QPalette palette = menu.palette();
+        palette.setColor(QPalette::Active, QPalette::Text, colour);
+        menu.setPalette(palette);
+        QStringList seen;
+        for (const QAction* action : menu.actions()) {
+            const QString title = action->text().section(u'\t', 0, 0);
+            if (action->isSeparator() || action->menu()) {
+                EXPECT_TRUE(action->icon().isNull()) << title.toStdString();
+                continue;
+            }
+            if (!action->isVisible())
+                continue;
+            seen.append(title);
+            const IconPaint paint = iconPaint(action->icon(), colour);
+            EXPECT_GT(paint.painted, 10) << title.toStdString();
+            EXPECT_TRUE(paint.allInColour) << title.toStdString();
+        }
+        EXPECT_EQ(seen, withGlyphs);
+    }
+    for (const QAction* action : menu.actions()) {
+        if (action->menu()) {
+            for (const QAction* inside : action->menu()->actions())
+                EXPECT_TRUE(inside->icon().isNull()) << "the main menu's items have no glyph";
+        }
+    }
+}
+
 TEST_F(CoordinatorTest, TheSettingsItemShowsTheOverlayWithThePaletteOnItsSettingsPage)
 {
     Coordinator coordinator(environment());
@@ -140,8 +206,7 @@ TEST_F(CoordinatorTest, ALaterStartShowsTheSettingsPageOnlyWhenAHotKeyOrCaptureF
         Coordinator coordinator(std::move(env));
         coordinator.start();
         coordinator.showSettingsWhenCapabilityMissing();
-        EXPECT_EQ(
-            coordinator.commandPaletteManager().content() == CommandPaletteContent::settings,
+        EXPECT_EQ(coordinator.commandPaletteManager().content() == CommandPaletteContent::settings,
             c.shown)
             << c.name;
     }

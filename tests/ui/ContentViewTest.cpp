@@ -49,7 +49,8 @@ protected:
 
 TEST_F(CompositionTest, TheScreenBelowIsShownMagnifiedWhileZoomed)
 {
-    WindowManager windows(false);
+    UIManager windowUi(clock);
+    WindowManager windows(false, windowUi);
     view.reset();
     ContentViewPeers peers = viewPeers();
     peers.windowManager = &windows;
@@ -112,7 +113,8 @@ TEST_F(CompositionTest, StrokesArePaintedOverWhatTheOverlayShowsBelowThem)
 
 TEST_F(CompositionTest, TheToolbarsExistWhileTheInterfaceIsShownOutsidePassthrough)
 {
-    WindowManager windows(false);
+    UIManager windowUi(clock);
+    WindowManager windows(false, windowUi);
     view.reset();
     ContentViewPeers peers = viewPeers();
     peers.windowManager = &windows;
@@ -204,6 +206,37 @@ TEST_F(CompositionTest, TheBottomToolbarRunsToolsAndIsBuiltAnewForTheNewTool)
     EXPECT_TRUE(rectangle->isHidden() || !rectangle->isVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(rectangle.isNull());
+}
+
+TEST_F(CompositionTest, ShowingTheOverlayOnASmallerScreenBringsAnOutlyingBottomToolbarBack)
+{
+    UIManager ui(clock);
+    InMemoryKeybindingsSource keybindings;
+    CommandRegistry registry(CommandRegistryPeers { &keybindings });
+    view.reset();
+    WindowManager windows(false, ui);
+    QRectF screen(0, 0, 1600, 900);
+    windows.setScreenFrameSource([&screen](QScreen*) { return screen; });
+    ContentViewPeers peers = viewPeers();
+    peers.uiManager = &ui;
+    peers.commandRegistry = &registry;
+    peers.keybindings = &keybindings;
+    peers.windowManager = &windows;
+    windows.setupWindow(new ContentView(std::move(peers)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.window()));
+    ASSERT_TRUE(qobject_cast<BottomToolbarView*>(
+        windows.window()->findChild<ContentView*>()->bottomToolbar().content()));
+    // Far to the right, where the wide screen still shows it.
+    ui.setBottomToolbarPosition(QPointF(550, -100));
+    windows.toggleWindow();
+    windows.toggleWindow();
+    EXPECT_EQ(ui.bottomToolbarPosition(), QPointF(550, -100)) << "still on the screen";
+
+    windows.toggleWindow();
+    screen = QRectF(0, 0, 800, 600);
+    windows.toggleWindow();
+    EXPECT_EQ(windows.window()->size(), QSize(800, 600));
+    EXPECT_EQ(ui.bottomToolbarPosition(), QPointF(0, -100)) << "back at its default place";
 }
 
 TEST_F(CompositionTest, ThePaletteExistsWhileOpenOutsidePassthrough)

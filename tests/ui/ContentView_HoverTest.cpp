@@ -1,5 +1,6 @@
 #include "ui/ContentViewTestSupport.h"
 
+#include "managers/UIManager.h"
 #include "ui/MagnifiedColorPicker.h"
 #include "ui/WindowManager.h"
 
@@ -114,7 +115,8 @@ TEST_F(HoverTest, OverThePanelsNothingIsHovered)
 
 TEST_F(HoverTest, InPassthroughModeAMoveChangesNothing)
 {
-    WindowManager windows(false);
+    UIManager windowUi(clock);
+    WindowManager windows(false, windowUi);
     view.reset();
     ContentViewPeers peers = viewPeers();
     peers.windowManager = &windows;

@@ -99,21 +99,58 @@ TEST_F(MoveTest, ASuperAltDragMovesTheItemItselfWithoutCopying)
     EXPECT_EQ(current(first).points.front(), QPointF(160, 100));
 }
 
-TEST_F(MoveTest, AnAltPressHeldFromTheStartDuplicatesAndAnAltClickCopiesNothing)
+TEST_F(MoveTest, AnAltPressHeldFromTheStartDuplicatesAndAnAltClickLeavesACopyInPlace)
 {
     view->handleFlagsChanged(Qt::AltModifier);
     moveTo({ 100, 150 });
     drag({ { 100, 150 }, { 160, 150 } });
     EXPECT_EQ(store->annotations().size(), 3u);
     EXPECT_EQ(current(first).points, first.points);
+    const std::vector<QUuid> afterDrag = ids();
 
-    // A click without a move leaves the board as it was.
+    // A click with a jitter below the click distance: the copy lies exactly on its source.
     moveTo({ 400, 150 });
-    drag({ { 400, 150 }, { 401, 150 } });
+    drag({ { 400, 150 }, { 401, 151 } });
     view->handleFlagsChanged(Qt::NoModifier);
-    EXPECT_EQ(store->annotations().size(), 3u);
+    ASSERT_EQ(store->annotations().size(), 4u);
+    const Annotation& copy = store->annotations().back();
+    EXPECT_NE(copy.id, second.id);
     EXPECT_EQ(current(second).points, second.points);
+    EXPECT_EQ(copy.points, second.points);
+    EXPECT_EQ(copy.bounds, second.bounds);
+    EXPECT_EQ(copy.obbPoints, second.obbPoints);
+    EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { copy.id }) << "the copy is on top";
+    EXPECT_FALSE(store->isDuplicating());
+
+    // One undo step takes the copy away and gives the source back its selection; redo returns it.
+    store->undo();
+    EXPECT_EQ(ids(), afterDrag);
     EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { second.id });
+    store->redo();
+    EXPECT_EQ(store->annotations().size(), 4u);
+    store->undo();
+    EXPECT_EQ(ids(), afterDrag);
+}
+
+TEST_F(MoveTest, AnAltClickInsideTheSelectionsBoxLeavesACopyOfEachSelectedItem)
+{
+    store->setSelectedAnnotations({ first.id, second.id });
+    store->updateSelectedAnnotationsBounds();
+    view->handleFlagsChanged(Qt::AltModifier);
+    moveTo({ 300, 150 }); // empty canvas between the two items, inside their box
+    drag({ { 300, 150 }, { 301, 150 } });
+    view->handleFlagsChanged(Qt::NoModifier);
+    ASSERT_EQ(store->annotations().size(), 4u);
+    EXPECT_EQ(current(first).points, first.points);
+    EXPECT_EQ(current(second).points, second.points);
+    for (const Annotation& source : { first, second }) {
+        const std::optional<QUuid> copyId
+            = store->originalAnnotationsToDuplicateMap.duplicateOf(source.id);
+        ASSERT_TRUE(copyId);
+        EXPECT_EQ(store->getAnnotationById(*copyId)->points, source.points);
+    }
+    store->undo();
+    EXPECT_EQ(ids(), (std::vector<QUuid> { first.id, second.id })) << "one step for both copies";
 }
 
 TEST_F(MoveTest, ReleasingAltDuringTheDragMovesTheItemsThemselves)

@@ -1,5 +1,7 @@
 #include "ui/OverlayZoomWindow.h"
 
+#include "managers/UIManager.h"
+#include "platform/Clock.h"
 #include "platform/ScreenCapture.h"
 #include "ui/OverlayWindow.h"
 #include "ui/WindowManager.h"
@@ -36,7 +38,8 @@ public:
 
 TEST(OverlayZoomWindow, WithoutTheWindowThereIsNoFrameAndNoPicture)
 {
-    WindowManager windows(false);
+    UIManager windowUi(Clock::system());
+    WindowManager windows(false, windowUi);
     FakeCapture capture;
     OverlayZoomWindow overlay(windows, &capture);
     EXPECT_FALSE(overlay.frameSize());
@@ -51,7 +54,8 @@ TEST(OverlayZoomWindow, WithoutTheWindowThereIsNoFrameAndNoPicture)
 
 TEST(OverlayZoomWindow, TheWindowsFrameAndTheScreenBelowItsArea)
 {
-    WindowManager windows(false);
+    UIManager windowUi(Clock::system());
+    WindowManager windows(false, windowUi);
     FakeCapture capture;
     OverlayZoomWindow overlay(windows, &capture);
     windows.setupWindow(new QWidget);

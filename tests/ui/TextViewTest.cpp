@@ -123,7 +123,63 @@ TEST_F(TextViewTest, UndoInTheEditorFollowsTheStoreHistory)
     QTest::keyClick(editor(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(storedText(text.id), QString());
     ASSERT_TRUE(editor());
-    EXPECT_EQ(editor()->toPlainText(), QString());
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral(" ")) << "the placeholder is back";
+    EXPECT_EQ(view->textView().caret(), plainCaret(1, 0));
+}
+
+TEST_F(TextViewTest, AnEmptyTextShowsOneSelectedSpaceThatTheFirstKeyReplaces)
+{
+    const Annotation text = placeText(QString());
+    store->startEditingText(text);
+    ASSERT_TRUE(editor());
+    EXPECT_EQ(editor()->toPlainText(), QStringLiteral(" "));
+    EXPECT_EQ(view->textView().caret(), plainCaret(1, 0));
+    EXPECT_EQ(storedText(text.id), QString()) << "the placeholder is not the text";
+
+    // The selection's tint covers the space's width in the text's box.
+    const Annotation stored = *store->getAnnotationById(text.id);
+    const Annotation shown = TextCaretView::composedText(stored, *view->textView().caret());
+    const TextLineGeometry line = textLineGeometry(shown).front();
+    ASSERT_EQ(line.cursorX.size(), 2u);
+    const QPointF middle = textFrame(shown).frameToCanvas.map(
+        QPointF((line.cursorX[0] + line.cursorX[1]) / 2, line.top + line.height / 2));
+    const QColor tinted = canvasPicture().pixelColor(middle.toPoint());
+    EXPECT_GT(tinted.blue(), tinted.red() + 20) << "the selection's blue";
+
+    QTest::keyClick(editor(), Qt::Key_A);
+    EXPECT_EQ(storedText(text.id), QStringLiteral("a"));
+    EXPECT_EQ(view->textView().caret(), plainCaret(1, 1));
+}
+
+TEST_F(TextViewTest, AnEmptyTextLeftWithoutTypingGoesAway)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        QString stored; // empty: the text is gone
+    };
+    const Case cases[] = {
+        { "Return at once", { Qt::Key_Return }, {} },
+        { "Escape at once", { Qt::Key_Escape }, {} },
+        { "Backspace, then Return", { Qt::Key_Backspace, Qt::Key_Return }, {} },
+        { "a typed space is kept", { Qt::Key_Space, Qt::Key_Return }, QStringLiteral(" ") },
+        { "a key after the caret moved", { Qt::Key_Right, Qt::Key_B, Qt::Key_Return },
+            QStringLiteral(" b") },
+    };
+    for (const Case& c : cases) {
+        const Annotation text = placeText(QString());
+        store->startEditingText(text);
+        ASSERT_TRUE(editor()) << c.what;
+        for (const int key : c.keys)
+            QTest::keyClick(editor(), Qt::Key(key));
+        EXPECT_FALSE(store->currentlyEditingTextAnnotation()) << c.what;
+        const std::optional<Annotation> left = store->getAnnotationById(text.id);
+        EXPECT_EQ(left.has_value(), !c.stored.isEmpty()) << c.what;
+        if (left)
+            EXPECT_EQ(left->textProperties->text, c.stored) << c.what;
+        store->clearAnnotations();
+        endEvent();
+    }
 }
 
 TEST_F(TextViewTest, ClickingInTheEditedTextMovesTheCaret)

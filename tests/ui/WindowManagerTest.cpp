@@ -1,4 +1,6 @@
 #include "ui/WindowManager.h"
+#include "managers/UIManager.h"
+#include "platform/Clock.h"
 #include "platform/ScreenCapture.h"
 #include "ui/OverlayWindow.h"
 
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -37,7 +40,8 @@ TEST(WindowManager, AnUnusableScreenFrameGivesTheFallbackFrame)
     const QRectF frames[] = { QRectF(0, 0, 1440, 0), QRectF(0, 0, -5, 900),
         QRectF(nan, 0, 1440, 900), QRectF(0, 0, std::numeric_limits<double>::infinity(), 900) };
     for (const QRectF& frame : frames) {
-        WindowManager manager(false);
+        UIManager windowUi(Clock::system());
+        WindowManager manager(false, windowUi);
         manager.setupWindow(nullptr);
         manager.setScreenFrameSource([frame](QScreen*) { return frame; });
         manager.showWindow();
@@ -50,7 +54,8 @@ TEST(WindowManager, AnUnusableScreenFrameGivesTheFallbackFrame)
 
 TEST(WindowManager, TheOverlayCoversTheScreenUnderThePointer)
 {
-    WindowManager manager(false);
+    UIManager windowUi(Clock::system());
+    WindowManager manager(false, windowUi);
     manager.setupWindow(nullptr);
     manager.showWindow();
     EXPECT_EQ(manager.window()->geometry(), QGuiApplication::primaryScreen()->geometry());
@@ -62,7 +67,8 @@ TEST(WindowManager, TheOverlayCoversTheScreenUnderThePointer)
 
 TEST(WindowManager, ALaunchAtLoginKeepsTheWindowHiddenUntilItIsShown)
 {
-    WindowManager manager(true);
+    UIManager windowUi(Clock::system());
+    WindowManager manager(true, windowUi);
     manager.setupWindow(nullptr);
     EXPECT_FALSE(manager.isVisible());
     manager.activateWindow();
@@ -73,7 +79,8 @@ TEST(WindowManager, ALaunchAtLoginKeepsTheWindowHiddenUntilItIsShown)
 
 TEST(WindowManager, PassthroughLetsInputThroughWithoutHidingAndIsAppliedOnEveryAssignment)
 {
-    WindowManager manager(false);
+    UIManager windowUi(Clock::system());
+    WindowManager manager(false, windowUi);
     manager.setupWindow(nullptr);
     QSignalSpy changed(&manager, &WindowManager::isPassthroughModeChanged);
     manager.setIsPassthroughMode(true);
@@ -89,7 +96,8 @@ TEST(WindowManager, PassthroughLetsInputThroughWithoutHidingAndIsAppliedOnEveryA
 
 TEST(WindowManager, OnlyAShowOutsidePassthroughRunsTheVisibleCallbackOnTheNextTurn)
 {
-    WindowManager manager(false);
+    UIManager windowUi(Clock::system());
+    WindowManager manager(false, windowUi);
     manager.setupWindow(nullptr);
     int calls = 0;
     manager.onWindowBecameVisible = [&calls] { ++calls; };
@@ -106,8 +114,10 @@ TEST(WindowManager, OnlyAShowOutsidePassthroughRunsTheVisibleCallbackOnTheNextTu
 
 TEST(WindowManager, ToggleHidesAShownWindowAndShowsAHiddenOne)
 {
-    WindowManager manager(false);
-    manager.toggleWindow(); // no window: nothing happens
+    UIManager windowUi(Clock::system());
+    WindowManager manager(false, windowUi);
+    manager.toggleWindow(); // no window: nothing is shown
+    EXPECT_FALSE(manager.isVisible());
     manager.setupWindow(nullptr);
     manager.toggleWindow();
     EXPECT_FALSE(manager.isVisible());
@@ -115,11 +125,34 @@ TEST(WindowManager, ToggleHidesAShownWindowAndShowsAHiddenOne)
     EXPECT_TRUE(manager.isVisible());
 }
 
+TEST(WindowManager, EachShowByToggleFlipsTheFocusToggleOnceTheWindowCoversItsNewScreen)
+{
+    UIManager windowUi(Clock::system());
+    WindowManager manager(false, windowUi);
+    QRectF frame(0, 0, 1000, 700);
+    manager.setScreenFrameSource([&frame](QScreen*) { return frame; });
+    manager.setupWindow(nullptr);
+    std::vector<QSize> sizesAtFlip;
+    QObject::connect(&windowUi, &UIManager::focusToggleChanged, &manager,
+        [&] { sizesAtFlip.push_back(manager.window()->size()); });
+
+    manager.toggleWindow(); // hides
+    EXPECT_TRUE(sizesAtFlip.empty()) << "hiding asks for no focus refresh";
+    frame = QRectF(0, 0, 800, 600); // the pointer is on another, smaller screen now
+    manager.toggleWindow();
+    manager.toggleWindow();
+    manager.toggleWindow();
+    EXPECT_EQ(sizesAtFlip, std::vector<QSize>({ QSize(800, 600), QSize(800, 600) }));
+    manager.showWindow();
+    EXPECT_EQ(sizesAtFlip.size(), 2u) << "only a show by toggling flips it";
+}
+
 TEST(WindowManager, WithoutCompositorEachShowFromHiddenCapturesTheScreenFirst)
 {
     for (const bool compositor : { true, false }) {
         FakeCapture capture;
-        WindowManager manager(true);
+        UIManager windowUi(Clock::system());
+        WindowManager manager(true, windowUi);
         manager.setScreenCapture(&capture);
         manager.setCompositorCheck([compositor] { return compositor; });
         manager.setupWindow(nullptr);

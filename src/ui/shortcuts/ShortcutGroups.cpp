@@ -2,6 +2,7 @@
 
 #include "commands/BaseCommand.h"
 #include "managers/KeybindingsManager.h"
+#include "ui/shortcuts/ShortcutRecorder.h"
 
 #include <QHash>
 
@@ -39,7 +40,12 @@ bool matches(const BaseCommand& command, const QString& groupTitle,
         || groupTitle.contains(searchText, Qt::CaseInsensitive))
         return true;
     const std::optional<Keybinding> binding = keybindingsManager.getKeybinding(command.id());
-    return binding && binding->displayString().contains(searchText, Qt::CaseInsensitive);
+    if (!binding)
+        return false;
+    // The symbols of the shortcut's text, and the key caps the row shows ("Ctrl+Shift+Z").
+    return binding->displayString().contains(searchText, Qt::CaseInsensitive)
+        || ShortcutRecorder::keybindingComponents(*binding).join(u'+').contains(
+            searchText, Qt::CaseInsensitive);
 }
 
 } // namespace

@@ -23,8 +23,9 @@ namespace ShortcutGroups {
 std::vector<ShortcutGroup> groupCommands(const CommandRegistry& commandRegistry);
 
 // The groups keeping only the commands in conflict (when asked), then only those whose name,
-// group title or shortcut text (displayString) holds the search text, ignoring case; the text is
-// not trimmed. Groups left empty are dropped.
+// group title or shortcut holds the search text, ignoring case: the shortcut's symbols
+// (displayString, "⌘⇧Z") or the key caps its row shows joined by "+" ("Ctrl+Shift+Z"). The text
+// is not trimmed. Groups left empty are dropped.
 std::vector<ShortcutGroup> filteredGroups(std::vector<ShortcutGroup> groups,
     const KeybindingsManager& keybindingsManager, const QString& searchText,
     bool showOnlyConflicts);

@@ -80,11 +80,19 @@ QStringList ShortcutRecorder::keybindingComponents(const Keybinding& keybinding)
 
 QStringList ShortcutRecorder::modifierSymbols(ModifierFlags modifiers)
 {
-    // One set at once: control is pressed as Super+Alt, so Alt is named once with option held.
-    const ModifierFlags named(modifiers.rawValue()
-        & (ModifierFlags::command | ModifierFlags::option | ModifierFlags::control
-            | ModifierFlags::shift | ModifierFlags::function));
-    return shortcutKeyCaps(named, QString());
+    static constexpr std::array<quint64, 5> order { ModifierFlags::command, ModifierFlags::option,
+        ModifierFlags::control, ModifierFlags::shift, ModifierFlags::function };
+    QStringList caps;
+    for (const quint64 flag : order) {
+        if (!modifiers.contains(flag))
+            continue;
+        // Control holds Alt already: Alt is named once.
+        for (const QString& cap : shortcutKeyCaps(ModifierFlags(flag), QString())) {
+            if (!caps.contains(cap))
+                caps.append(cap);
+        }
+    }
+    return caps;
 }
 
 void ShortcutRecorder::setCurrentKeybinding(const Keybinding& keybinding)

@@ -43,7 +43,8 @@ public:
     // The caps of a binding: its modifiers as Ctrl, Super, Alt, Shift, Fn, then the text of its
     // key code (none without one); the display character is not shown.
     static QStringList keybindingComponents(const Keybinding& keybinding);
-    // The held modifiers while recording, in the order Ctrl, Alt, Super, Shift, Fn.
+    // The held modifiers while recording, in the order command, option, control, shift,
+    // function: Ctrl, Alt, Super (with Alt when option is not held), Shift, Fn.
     static QStringList modifierSymbols(ModifierFlags modifiers);
 
     const BaseCommand& command() const { return *command_; }

@@ -1,5 +1,7 @@
 // Runs on a real X server with a window manager (the end-to-end harness starts both): the
 // overlay window itself, as the X server and the window manager see it.
+#include "managers/UIManager.h"
+#include "platform/Clock.h"
 #include "platform/ScreenCapture.h"
 #include "platform/X11WindowSystem.h"
 #include "support/PollUntil.h"
@@ -85,7 +87,8 @@ protected:
 
 TEST_F(OverlayWindowX11Test, ClicksReachTheWindowBelowOnlyInPassthrough)
 {
-    WindowManager manager(false);
+    UIManager windowUi(Clock::system());
+    WindowManager manager(false, windowUi);
     manager.setupWindow(nullptr);
     OverlayWindow* overlay = manager.window();
     ASSERT_TRUE(overlay);
@@ -111,7 +114,8 @@ TEST_F(OverlayWindowX11Test, ClicksReachTheWindowBelowOnlyInPassthrough)
 
 TEST_F(OverlayWindowX11Test, PassthroughAndHidingGiveTheFocusBackToThePreviousWindow)
 {
-    WindowManager manager(false);
+    UIManager windowUi(Clock::system());
+    WindowManager manager(false, windowUi);
     manager.setupWindow(nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.window()));
     showOverBelow(manager);
@@ -132,7 +136,8 @@ TEST_F(OverlayWindowX11Test, PassthroughAndHidingGiveTheFocusBackToThePreviousWi
 TEST_F(OverlayWindowX11Test, WithoutCompositorTheOverlayShowsTheScreenAsItWas)
 {
     std::unique_ptr<ScreenCapture> capture = ScreenCapture::create();
-    WindowManager manager(false);
+    UIManager windowUi(Clock::system());
+    WindowManager manager(false, windowUi);
     manager.setScreenCapture(capture.get());
     manager.setupWindow(nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.window()));

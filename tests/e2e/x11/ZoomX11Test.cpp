@@ -3,6 +3,7 @@
 // it magnified. The pictures go to E2E_OUTPUT, when set, for a developer to look at.
 #include "managers/AnnotationManager.h"
 #include "managers/StoreCanvasEditing.h"
+#include "managers/UIManager.h"
 #include "managers/ZoomManager.h"
 #include "platform/Clock.h"
 #include "platform/ScreenCapture.h"
@@ -129,7 +130,8 @@ TEST_F(ZoomX11Test, TheZoomedOverlayShowsTheScreenBelowMagnified)
     keep(before, QStringLiteral("before"));
 
     std::unique_ptr<ScreenCapture> capture = ScreenCapture::create();
-    WindowManager windows(false);
+    UIManager windowUi(Clock::system());
+    WindowManager windows(false, windowUi);
     windows.setScreenCapture(capture.get());
     OverlayZoomWindow overlay(windows, capture.get());
     ZoomManager zoom(overlay, Clock::system());

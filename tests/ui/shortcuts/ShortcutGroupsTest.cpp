@@ -54,6 +54,10 @@ TEST_F(ShortcutGroupsTest, VisibleCommandsAreListedByGroupInThePagesOrder)
 
 TEST_F(ShortcutGroupsTest, TheSearchLooksAtNamesGroupTitlesAndShortcutTexts)
 {
+    // Pressed as Ctrl+Super+Alt+Q.
+    keybindings.updateKeybinding(QStringLiteral("quit"),
+        Keybinding(
+            QStringLiteral("Q"), ModifierFlags(ModifierFlags::command | ModifierFlags::control)));
     struct Case {
         const char* search;
         QStringList groups;
@@ -64,8 +68,15 @@ TEST_F(ShortcutGroupsTest, TheSearchLooksAtNamesGroupTitlesAndShortcutTexts)
         // Only texts holding the space: "Plain Undo Helper".
         { " Undo", { "Other Commands: no_shortcut" } },
         // The display strings of Ctrl+Z and Ctrl+Shift+Z (the default rows).
-        { "⌘", { "Undo and Redo: redo undo" } },
+        { "⌘", { "Application Control: quit", "Undo and Redo: redo undo" } },
         { "]", { "Move Annotations: bring_to_front" } },
+        // The modifier names and key caps the rows show: Ctrl+Z, Ctrl+Shift+Z, Ctrl+Super+Alt+Q.
+        { "ctrl", { "Application Control: quit", "Undo and Redo: redo undo" } },
+        { "Shift", { "Undo and Redo: redo" } },
+        { "Alt+Q", { "Application Control: quit" } },
+        { "shift+z", { "Undo and Redo: redo" } },
+        { "Super", { "Application Control: quit" } },
+        { "alt", { "Application Control: quit" } },
         { "nothing like it", {} },
     };
     for (const Case& c : cases) {

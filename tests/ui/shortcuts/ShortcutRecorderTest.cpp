@@ -133,6 +133,22 @@ TEST_F(ShortcutRecorderTest, ACommitIsStoredAndTheHeldKeyCommitsOnlyOnItsRealRel
     EXPECT_EQ(stored.value("modifiers").toArray(), QJsonArray({ "command" }));
 }
 
+TEST_F(ShortcutRecorderTest, WhileRecordingTheHeldModifiersAndTheKeyShowInTheirOwnWords)
+{
+    const auto recorder = recorderFor(anyId);
+    recorder->startRecording();
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    sendKeys({ ctrlDown, down(Qt::Key_Alt, 56, Qt::ControlModifier) });
+    EXPECT_EQ(recorder->recordingComponents(), QStringList({ "Ctrl", "Alt" }));
+    sendKeys({ down(Qt::Key_Home, 102, ctrlAlt) });
+    EXPECT_EQ(recorder->recordingComponents(), QStringList({ "Ctrl", "Alt", "Home" }));
+    sendKeys({ down(Qt::Key_5, 76, ctrlAlt | Qt::KeypadModifier) });
+    EXPECT_EQ(recorder->recordingComponents(), QStringList({ "Ctrl", "Alt", "Keypad 5" }));
+    sendKeys({ up(Qt::Key_5, 76, ctrlAlt | Qt::KeypadModifier) });
+    EXPECT_EQ(recorder->currentKeybinding(),
+        Keybinding::fromKeyCode(87, ModifierFlags(command | option)));
+}
+
 TEST_F(ShortcutRecorderTest, WhileRecordingNoKeyReachesOlderFiltersAndAfterwardsEveryKeyDoes)
 {
     KeySpy palette;
@@ -236,16 +252,60 @@ TEST_F(ShortcutRecorderTest, ResetShowsTheBuiltInBindingOrStoresNoShortcut)
     EXPECT_EQ(storedOverrides().value(anyId).toObject(), QJsonObject({ { "key", "" } }));
 }
 
-TEST(ShortcutRecorderCapsTest, CapsNameTheModifiersInTheirOrderThenTheKey)
+TEST(ShortcutRecorderCapsTest, CapsNameTheModifiersInTheirOrderThenTheKeysOwnText)
 {
     const ModifierFlags all(command | control | option | shift | function);
+    struct Case {
+        quint16 keyCode;
+        quint64 modifiers;
+        QStringList caps;
+    };
+    const Case cases[] = {
+        { 40, command | shift, { "Ctrl", "Shift", "K" } },
+        { 40, all.rawValue(), { "Ctrl", "Super", "Alt", "Shift", "Fn", "K" } },
+        { 49, 0, { "Space" } },
+        { 115, control, { "Super", "Alt", "Home" } },
+        { 116, option, { "Alt", "Page ↑" } },
+        { 121, shift, { "Shift", "Page ↓" } },
+        { 87, 0, { "Keypad 5" } },
+        { 76, 0, { "Keypad ↩" } },
+        { 36, command, { "Ctrl", "↩" } },
+        { 122, 0, { "F1" } },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ShortcutRecorder::keybindingComponents(
+                      Keybinding::fromKeyCode(c.keyCode, ModifierFlags(c.modifiers))),
+            c.caps)
+            << c.caps.join(u' ').toStdString();
+    }
+    // A binding stored by its key's name shows the same caps.
     EXPECT_EQ(ShortcutRecorder::keybindingComponents(
-                  Keybinding::fromKeyCode(40, ModifierFlags(command | shift))),
-        QStringList({ "Ctrl", "Shift", "K" }));
-    EXPECT_EQ(ShortcutRecorder::keybindingComponents(Keybinding::fromKeyCode(40, all)),
-        QStringList({ "Ctrl", "Super", "Alt", "Shift", "Fn", "K" }));
-    EXPECT_EQ(ShortcutRecorder::modifierSymbols(all),
-        QStringList({ "Ctrl", "Super", "Alt", "Shift", "Fn" }));
+                  Keybinding(QStringLiteral("space"), ModifierFlags(command))),
+        QStringList({ "Ctrl", "Space" }));
+}
+
+TEST(ShortcutRecorderCapsTest, WhileRecordingTheModifiersShowAsCommandOptionControlShiftFunction)
+{
+    struct Case {
+        quint64 modifiers;
+        QStringList caps;
+    };
+    const Case cases[] = {
+        { command | control | option | shift | function,
+            { "Ctrl", "Alt", "Super", "Shift", "Fn" } },
+        { command | option | shift, { "Ctrl", "Alt", "Shift" } },
+        { control, { "Super", "Alt" } },
+        { control | shift, { "Super", "Alt", "Shift" } },
+        { option | function, { "Alt", "Fn" } },
+        { 0, {} },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ShortcutRecorder::modifierSymbols(ModifierFlags(c.modifiers)), c.caps)
+            << c.caps.join(u' ').toStdString();
+}
+
+TEST(ShortcutRecorderCapsTest, ABindingWithoutAKeyCodeShowsItsModifiersAlone)
+{
     // A stored text that names no key: the modifiers alone.
     EXPECT_EQ(ShortcutRecorder::keybindingComponents(
                   Keybinding(QStringLiteral("NoSuchKey"), ModifierFlags(command))),

@@ -1,0 +1,274 @@
+# End-to-end cases of how the program looks in the light and the dark appearance, and of the
+# gestures that change what it shows: an Alt-click with the move tool leaves a copy in place; the
+# shortcuts page finds commands by the modifier names its key caps show; the tray menu's items
+# carry their commands' glyphs; the canvas's labels follow the appearance.
+
+# The appearance comes from the desktop's palette. A KDE session gives it through kdeglobals: a
+# dark colour scheme there gives the program a dark palette.
+looks_use_dark_appearance() {
+  mkdir -p "$E2E_HOME/.config"
+  cat >"$E2E_HOME/.config/kdeglobals" <<'EOF'
+[Colors:Button]
+BackgroundNormal=49,54,59
+ForegroundNormal=239,240,241
+[Colors:Window]
+BackgroundNormal=42,46,50
+ForegroundNormal=239,240,241
+[Colors:View]
+BackgroundNormal=27,30,32
+ForegroundNormal=239,240,241
+[Colors:Selection]
+BackgroundNormal=61,174,233
+ForegroundNormal=239,240,241
+[Colors:Tooltip]
+BackgroundNormal=49,54,59
+ForegroundNormal=239,240,241
+EOF
+  E2E_EXTRA_ENV=(XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5)
+}
+
+# The mean luminance (0 to 255) of a rectangle of the display: looks_luminance W H X Y.
+looks_luminance() {
+  import -window root -crop "$1x$2+$3+$4" +repage -colorspace Gray -format '%[fx:int(255*mean)]' \
+    info: 2>/dev/null
+}
+
+# The open board's items as compact JSON: [[kind, points], ...].
+looks_items() { jq -c '[.annotations[] | [.type, .points]]' "$CANVAS_STATE" 2>/dev/null; }
+looks_item_count_is() { [ "$(jq '.annotations | length' "$CANVAS_STATE" 2>/dev/null)" = "$1" ]; }
+looks_stays_one_item() { ! e2e_wait_until 2 looks_item_count_is 2 && looks_item_count_is 1; }
+# Two items of one kind lying on the same points, with different ids.
+looks_two_alike() {
+  jq -e '.annotations | length == 2 and .[0].type == .[1].type and .[0].points == .[1].points
+    and .[0].id != .[1].id' "$CANVAS_STATE" >/dev/null 2>&1
+}
+
+e2e_case_looks_an_alt_click_with_the_move_tool_leaves_a_copy_in_place() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key r
+  canvas_drag 520 200 640 300 760 400
+  e2e_check "a rectangle is drawn" e2e_wait_until 10 looks_item_count_is 1
+  xdotool key v
+  e2e_wait_until 10 e2e_log_has "handled via command! change_tool_move"
+  # On the rectangle's left edge, with Alt held.
+  xdotool mousemove 520 300 keydown alt click 1 keyup alt
+  e2e_check "the Alt-click leaves a copy exactly on the rectangle" e2e_wait_until 10 looks_two_alike
+  e2e_log "  stored: $(looks_items)"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-looks-alt-click-copy"
+  xdotool key ctrl+z
+  e2e_check "one undo takes the copy away" e2e_wait_until 10 looks_item_count_is 1
+  # A plain click copies nothing.
+  xdotool mousemove 520 300 click 1
+  e2e_check "a plain click copies nothing" looks_stays_one_item
+  keys_stop_lumivo
+}
+
+# The shortcuts page (1000 × 700 at the top centre of the 1280 × 800 screen): its search field, and
+# the first row of the right column, which takes a lone group.
+LOOKS_FIELD=(640 70)
+LOOKS_ROW_NAME=(760 161)
+
+e2e_case_looks_the_shortcuts_page_finds_commands_by_the_modifier_names_it_shows() {
+  mkdir -p "$(e2e_config)"
+  # Keys named in their own words on the caps: Ctrl+Home for undo, Ctrl+Shift+Page Up for redo.
+  printf '{"undo":{"key":"HOME","modifiers":["command"]},"redo":{"key":"PAGEUP","modifiers":["command","shift"]}}\n' \
+    >"$(e2e_config)/keybindings.json"
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key shift+slash
+  e2e_check "Shift+/ opens the shortcuts page" e2e_wait_until 10 shortcuts_page_shown
+  xdotool mousemove "${LOOKS_FIELD[@]}" click 1
+  xdotool type --delay 30 "ctrl+shift+b"
+  e2e_wait_until 10 looks_one_row_listed
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-looks-shortcuts-search-modifiers"
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool mousemove "${LOOKS_ROW_NAME[@]}" click 1
+  e2e_check "the search lists the command whose caps read Ctrl+Shift+B, and its name runs it" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "executing Show/Hide Blackboard"
+  xdotool mousemove "${LOOKS_FIELD[@]}" click 1 key ctrl+a
+  xdotool type --delay 30 "Undo"
+  xdotool mousemove 640 760
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-looks-shortcuts-key-caps"
+  keys_stop_lumivo
+}
+
+# The open tray menu's window, and whether its glyph column holds paint: the column left of the
+# items' titles differs from the menu's plain background over the first rows.
+# The first row of the right column shows its key caps (darker than the plain page below).
+looks_one_row_listed() {
+  local caps blank
+  caps=$(looks_luminance 90 14 1010 155)
+  blank=$(looks_luminance 90 14 1010 255)
+  [ -n "$caps" ] && [ -n "$blank" ] && [ "$caps" -lt "$((blank - 20))" ]
+}
+
+looks_tray_menu() { xdotool search --onlyvisible --name '^Lumivo menu$' 2>/dev/null | head -n 1; }
+looks_tray_glyphs_painted() {
+  local menu
+  menu=$(looks_tray_menu) || return 1
+  [ -n "$menu" ] || return 1
+  eval "$(xdotool getwindowgeometry --shell "$menu")"
+  local column background
+  column=$(import -window root -crop "18x90+$((X + 4))+$((Y + 4))" +repage -colorspace Gray \
+    -format '%[fx:int(1000*standard_deviation)]' info: 2>/dev/null)
+  e2e_log "  tray menu glyph column: deviation $column (per mille)"
+  [ -n "$column" ] && [ "$column" -gt 20 ]
+}
+
+looks_tray_menu_in() {
+  local appearance=$1
+  [ "$appearance" = dark ] && looks_use_dark_appearance
+  e2e_check "the overlay appears ($appearance)" keys_start_lumivo || return 1
+  e2e_check "the tray icon appears in the tray" e2e_wait_until 10 tray_icon_shown
+  # In passthrough the clicks reach the panel below the overlay.
+  xdotool key super+alt+a
+  e2e_wait_until 5 e2e_log_has "Passthrough on"
+  e2e_check "the tray menu opens" tray_open_menu
+  xdotool mousemove 10 790
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-looks-tray-menu-$appearance"
+  e2e_check "its items show their commands' glyphs ($appearance)" looks_tray_glyphs_painted
+  xdotool key Escape
+  E2E_EXTRA_ENV=()
+  keys_stop_lumivo
+}
+
+e2e_case_looks_the_tray_menu_shows_the_commands_glyphs() {
+  looks_tray_menu_in light
+  e2e_new_home
+  looks_tray_menu_in dark
+}
+
+# Draws a rectangle and selects it with the move tool, then shows its size labels while another
+# is drawn: one screenshot each.
+looks_canvas_labels_in() {
+  local appearance=$1
+  [ "$appearance" = dark ] && looks_use_dark_appearance
+  e2e_check "the overlay appears ($appearance)" canvas_start || return 1
+  # The inspector's "Visuals" row: its second switch shows the size labels.
+  xdotool mousemove 1172 210 click 1
+  e2e_check "the size labels are switched on" \
+    e2e_wait_until 10 e2e_log_has "executing Enable/Disable Dimension Labels"
+  xdotool key r
+  canvas_drag 420 200 520 260 620 340
+  e2e_wait_until 10 looks_item_count_is 1
+  xdotool key v
+  e2e_wait_until 10 e2e_log_has "handled via command! change_tool_move"
+  xdotool mousemove 420 270 click 1
+  xdotool mousemove 900 600
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-looks-selection-label-$appearance"
+  # The label, 20 points below the box's bottom edge at its middle: mostly plate, some text.
+  local plate
+  plate=$(looks_luminance 70 10 485 359)
+  e2e_log "  selection label plate luminance ($appearance): $plate"
+  if [ "$appearance" = dark ]; then
+    e2e_check "the selection's size label is on a dark plate" test "${plate:-255}" -lt 110
+  else
+    e2e_check "the selection's size label is on a light plate" test "${plate:-0}" -gt 150
+  fi
+  xdotool key r
+  xdotool mousemove 700 200 mousedown 1 mousemove 760 260 mousemove 820 320
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-looks-drawing-label-$appearance"
+  xdotool mouseup 1
+  E2E_EXTRA_ENV=()
+  keys_stop_lumivo
+}
+
+e2e_case_looks_the_canvas_labels_follow_the_appearance() {
+  [ "$E2E_MODE" = compositor ] || return 0
+  looks_canvas_labels_in light
+  e2e_new_home
+  looks_canvas_labels_in dark
+}
+
+looks_texts() { jq -c '[.annotations[] | select(.type == "text") | .text]' "$CANVAS_STATE" 2>/dev/null; }
+looks_texts_are() { [ "$(looks_texts)" = "$1" ]; }
+looks_edits_started_above() {
+  [ "$(grep -c 'Starting to edit text for annotation' "$(e2e_log_file)" 2>/dev/null)" -gt "$1" ]
+}
+
+looks_empty_text_in() {
+  local appearance=$1 started
+  [ "$appearance" = dark ] && looks_use_dark_appearance
+  e2e_check "the overlay appears ($appearance)" canvas_start || return 1
+  xdotool key t
+  e2e_wait_until 10 e2e_log_has "handled via command! change_tool_text"
+  started=$(grep -c 'Starting to edit text for annotation' "$(e2e_log_file)" 2>/dev/null)
+  xdotool mousemove 600 400 click 1
+  e2e_check "a click with the text tool opens the editor" \
+    e2e_wait_until 10 looks_edits_started_above "$started"
+  xdotool mousemove 900 600
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-looks-empty-text-$appearance"
+  # The selected space lies right of the click, in the selection's blue.
+  e2e_log "  placeholder luminance ($appearance): $(looks_luminance 6 10 601 405)"
+  xdotool type --delay 30 "ab"
+  xdotool key Return
+  e2e_check "the first key replaces the space: the text reads ab" \
+    e2e_wait_until 10 looks_texts_are '["ab"]'
+  # A new text takes the move tool afterwards: the text tool again.
+  xdotool key t
+  started=$(grep -c 'Starting to edit text for annotation' "$(e2e_log_file)" 2>/dev/null)
+  xdotool mousemove 600 550 click 1
+  e2e_wait_until 10 looks_edits_started_above "$started"
+  xdotool key Return
+  e2e_check "an empty text left at once goes away" looks_stays_one_text
+  E2E_EXTRA_ENV=()
+  keys_stop_lumivo
+}
+looks_stays_one_text() { ! e2e_wait_until 2 looks_texts_are '["ab",""]' && looks_texts_are '["ab"]'; }
+
+e2e_case_looks_an_empty_text_shows_one_selected_space() {
+  looks_empty_text_in light
+  [ "$E2E_MODE" = compositor ] || return 0
+  e2e_new_home
+  looks_empty_text_in dark
+}
+
+looks_first_dark_on_undo_row() { shortcuts_first_dark_x 900 194 300; }
+# The Undo row shows its key caps alone, at the right end of the column.
+looks_undo_caps_shown() {
+  local x
+  x=$(looks_first_dark_on_undo_row)
+  [ -n "$x" ] && [ "$x" -ge 1000 ]
+}
+looks_dark_left_of() {
+  local x
+  x=$(looks_first_dark_on_undo_row)
+  [ -n "$x" ] && [ "$x" -lt "$(($1 - 10))" ]
+}
+
+e2e_case_looks_recording_shows_the_held_modifiers_and_the_keys_own_name() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key shift+slash
+  e2e_check "Shift+/ opens the shortcuts page" e2e_wait_until 10 shortcuts_page_shown
+  xdotool mousemove "${LOOKS_FIELD[@]}" click 1
+  xdotool type --delay 30 "Undo"
+  # The second row of the right column: Undo. Hovered, it shows its record button left of its
+  # key caps: the first dark thing right of its name moves left.
+  local caps_x record_x recordings
+  e2e_wait_until 5 looks_undo_caps_shown
+  caps_x=$(looks_first_dark_on_undo_row)
+  xdotool mousemove 900 194
+  e2e_check "the row's record button shows" e2e_wait_until 5 looks_dark_left_of "${caps_x:-1000}"
+  record_x=$(looks_first_dark_on_undo_row)
+  recordings=$(shortcuts_recordings)
+  xdotool mousemove "$((record_x + 6))" 194 click 1
+  e2e_check "recording starts" e2e_wait_until 5 shortcuts_recordings_above "$recordings"
+  xdotool keydown ctrl keydown alt keydown shift
+  xdotool mousemove 640 760
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-looks-recording-modifiers"
+  xdotool keydown Home keyup Home keyup shift keyup alt keyup ctrl
+  e2e_check "Ctrl+Alt+Shift+Home is recorded for undo" e2e_wait_until 10 shortcuts_stored_is undo \
+    '{"key":"Home","modifiers":["command","option","shift"]}'
+  e2e_log "  stored: $(shortcuts_stored undo)"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-looks-recorded-home"
+  keys_stop_lumivo
+}
