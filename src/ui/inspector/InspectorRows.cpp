@@ -8,11 +8,13 @@
 #include "ui/toolbar/CommandButton.h"
 #include "ui/toolbar/ToolbarButton.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPointer>
 #include <QSpacerItem>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -100,9 +102,12 @@ ToolbarButton* resetButton(
     const QString& commandName, const QString& text, std::function<void()> action, QWidget* parent)
 {
     ToolbarButton::Style style;
-    style.buttonWidth = 55;
-    auto* button = new ToolbarButton(std::move(action), commandName, std::nullopt, false,
-        VisualAid::text(text), style, parent);
+    // 55 wide, or as wide as its 12-point text and the text's 4-point insets need.
+    QFont font = parent ? parent->font() : QFont();
+    font.setPointSizeF(12);
+    style.buttonWidth = std::max(55.0, std::ceil(QFontMetricsF(font).horizontalAdvance(text)) + 8);
+    auto* button = new ToolbarButton(
+        std::move(action), commandName, std::nullopt, false, VisualAid::text(text), style, parent);
     return button;
 }
 

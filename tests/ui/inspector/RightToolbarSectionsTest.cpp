@@ -6,11 +6,15 @@
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorSectionTable.h"
 #include "ui/inspector/PositionSection.h"
+#include "ui/inspector/RightToolbarGeometry.h"
 #include "ui/inspector/ScaleSection.h"
 #include "ui/inspector/SectionTestSupport.h"
 #include "ui/inspector/ToolbarSectionView.h"
 #include "ui/inspector/UnifiedShapeSection.h"
+#include "ui/toolbar/ToolbarButton.h"
 
+#include <QFontMetricsF>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -112,6 +116,41 @@ TEST_F(RightToolbarSectionsTest, ANudgeMovesXWithoutARebuild)
     EXPECT_EQ(x->text(), "400");
     EXPECT_EQ(rebuildsBy([&] { store->moveSelectedAnnotationsDebounced({ 10, 0 }); }), 0);
     EXPECT_EQ(x->text(), "410");
+}
+
+// Laid out at the panel's content width, every label and every text button shows its text whole.
+TEST_F(RightToolbarSectionsTest, EveryLabelShowsWholeAtThePanelsWidth)
+{
+    // The panel less its scroll bar and insets.
+    sections->resize(int(RightToolbarGeometry::expandedWidth) - 24, 2000);
+    sections->show();
+    endEvent();
+    const auto textWidth = [](const QString& text, QFont font) {
+        font.setPointSizeF(12);
+        return QFontMetricsF(font).horizontalAdvance(text);
+    };
+    int checked = 0;
+    for (const QLabel* label : sections->findChildren<QLabel*>()) {
+        // Notes wrap; a field's prefix symbol has its own fixed slot.
+        if (!label->isVisibleTo(sections.get()) || label->text().isEmpty() || label->wordWrap()
+            || label->objectName() == QLatin1String("prefix"))
+            continue;
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_GE(label->contentsRect().width() + 0.5,
+            QFontMetricsF(label->font()).horizontalAdvance(label->text()));
+        ++checked;
+    }
+    for (const ToolbarButton* button : sections->findChildren<ToolbarButton*>()) {
+        if (!button->isVisibleTo(sections.get())
+            || button->visualAid().kind() != VisualAid::Kind::text)
+            continue;
+        const QString text = *button->visualAid().name();
+        SCOPED_TRACE(text.toStdString());
+        // The text is drawn 4 points in from each side.
+        EXPECT_GE(button->width() - 8 + 0.5, textWidth(text, button->font()));
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
 }
 
 } // namespace
