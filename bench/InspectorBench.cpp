@@ -82,8 +82,8 @@ void fieldDragSteps(benchmark::State& state, bool withSections)
         field.dragMoved(0, x);
     }
     if (withSections) {
-        state.counters["rebuilds"] = double(inspector.sections->rebuilds() - rebuildsBefore)
-            / double(state.iterations());
+        state.counters["rebuilds"]
+            = double(inspector.sections->rebuilds() - rebuildsBefore) / double(state.iterations());
     }
 }
 
@@ -133,7 +133,9 @@ void BM_InspectorCanvasMoveStep(benchmark::State& state)
 }
 
 BENCHMARK(BM_InspectorFieldDragStep)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_InspectorFieldDragStepWithoutSections)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InspectorFieldDragStepWithoutSections)
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InspectorEditSessionSnapshot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InspectorSectionRebuild)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InspectorCanvasMoveStep)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);

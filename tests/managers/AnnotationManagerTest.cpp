@@ -240,9 +240,11 @@ TEST_F(AnnotationManagerTest, RefreshCountersRaiseTheRevisionOnlyOutsideABatch)
     const Annotation a = makeRectangle(0, 0);
     store->setAnnotations({ a });
     const std::function<void(int)> raises[] = {
-        [this](int by) { store->setColorNeedsUpdateCounter(store->colorNeedsUpdateCounter() + by); },
+        [this](
+            int by) { store->setColorNeedsUpdateCounter(store->colorNeedsUpdateCounter() + by); },
         [this](int by) { store->setTextNeedsUpdateCounter(store->textNeedsUpdateCounter() + by); },
-        [this](int by) { store->setShapeNeedsUpdateCounter(store->shapeNeedsUpdateCounter() + by); },
+        [this](
+            int by) { store->setShapeNeedsUpdateCounter(store->shapeNeedsUpdateCounter() + by); },
     };
     for (const auto& raise : raises) {
         quint64 revision = store->revision();

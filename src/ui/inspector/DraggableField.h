@@ -32,9 +32,10 @@ struct DraggableFieldLook {
 // frameless editable text and, when presets are given, a menu button. A press that moves 1
 // point drags the number (the resize cursor shows until the release), also over the text being
 // typed; a press that does not focuses the text (or, focused, places the caret). A disabled
-// field is drawn at opacity 0.8, has no presets and no tooltip, and runs onClick when clicked. Return ends a typed edit, Escape takes it back; hovering a preset previews
-// it, leaving takes it back, picking commits it. The widget only forwards these events to its
-// DraggableFieldController, which holds the edit. Main thread only.
+// field is drawn at opacity 0.8, has no presets and no tooltip, and runs onClick when clicked.
+// Return ends a typed edit, Escape takes it back; hovering a preset previews it, leaving takes it
+// back, picking commits it. The widget only forwards these events to its DraggableFieldController,
+// which holds the edit. Main thread only.
 class DraggableField : public QWidget {
     Q_OBJECT
 public:

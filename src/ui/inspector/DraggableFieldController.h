@@ -30,8 +30,7 @@ struct DraggableFieldSettings {
     RoundingBehavior roundingBehavior = RoundingBehavior::none();
     // Turns a typed or picked value into the value the command gets, given the session's
     // snapshot (for a field whose shown number is not what its command sets); none: as it is.
-    std::function<double(double value, const DraggableValueCommand::OriginalAnnotations&)>
-        valueMap;
+    std::function<double(double value, const DraggableValueCommand::OriginalAnnotations&)> valueMap;
 };
 
 // The state and operations behind one numeric field, without a widget: the widget forwards its

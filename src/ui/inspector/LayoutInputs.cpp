@@ -63,10 +63,12 @@ LayoutInputs::LayoutInputs(
     auto* line = InspectorRows::row(4);
     textRow_->setLayout(line);
     line->addWidget(InspectorRows::label(QStringLiteral("text"), 40, textRow_));
-    autoSize_ = InspectorRows::commandButton(peers, QStringLiteral("auto_size_text"), false, textRow_);
+    autoSize_
+        = InspectorRows::commandButton(peers, QStringLiteral("auto_size_text"), false, textRow_);
     autoHeight_
         = InspectorRows::commandButton(peers, QStringLiteral("auto_height_text"), false, textRow_);
-    fixedSize_ = InspectorRows::commandButton(peers, QStringLiteral("fixed_size_text"), false, textRow_);
+    fixedSize_
+        = InspectorRows::commandButton(peers, QStringLiteral("fixed_size_text"), false, textRow_);
     for (ToolbarButton* button : { autoSize_, autoHeight_, fixedSize_ }) {
         if (button)
             line->addWidget(button);
@@ -124,8 +126,8 @@ DraggableField* LayoutInputs::makeField(const QString& commandId, const Measure&
     look.tooltipText = isWidth
         ? QStringLiteral("Set width in pixels. Edit or drag left/right to change.")
         : QStringLiteral("Set height in pixels. Edit or drag left/right to change.");
-    auto* field = new DraggableField(*peers_.annotationManager, *peers_.commandRegistry, settings,
-        look, measure.value, this);
+    auto* field = new DraggableField(
+        *peers_.annotationManager, *peers_.commandRegistry, settings, look, measure.value, this);
     if (!measure.isEditable) {
         auto* fade = new QGraphicsOpacityEffect(field);
         fade->setOpacity(disabledOpacity);

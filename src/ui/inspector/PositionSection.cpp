@@ -112,18 +112,18 @@ DraggableField* PositionSection::makeAxisField(const QString& axis)
     const bool isX = axis == QLatin1String("x");
     // The command puts the union's edge at its value; the field shows the turned corner.
     QPointer<AnnotationManager> store = peers_.annotationManager;
-    settings.valueMap = [store, isX](double typed,
-                            const DraggableValueCommand::OriginalAnnotations& originals) {
-        if (!store)
-            return typed;
-        const std::vector<Annotation> items = originals ? *originals : selectedOf(*store);
-        const std::vector<const Annotation*> pointers = pointersTo(items);
-        const std::optional<QPointF> shown = shownPosition(pointers);
-        if (!shown)
-            return typed;
-        const QRectF edge = unionOf(pointers).normalized();
-        return isX ? typed - shown->x() + edge.left() : typed - shown->y() + edge.top();
-    };
+    settings.valueMap
+        = [store, isX](double typed, const DraggableValueCommand::OriginalAnnotations& originals) {
+              if (!store)
+                  return typed;
+              const std::vector<Annotation> items = originals ? *originals : selectedOf(*store);
+              const std::vector<const Annotation*> pointers = pointersTo(items);
+              const std::optional<QPointF> shown = shownPosition(pointers);
+              if (!shown)
+                  return typed;
+              const QRectF edge = unionOf(pointers).normalized();
+              return isX ? typed - shown->x() + edge.left() : typed - shown->y() + edge.top();
+          };
     DraggableFieldLook look;
     look.prefixSymbol = isX ? QStringLiteral("X") : QStringLiteral("Y");
     look.placeholder = QStringLiteral("0");

@@ -8,9 +8,9 @@
 #include "ui/inspector/SingleValue.h"
 #include "ui/toolbar/ToolbarButton.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -48,15 +48,17 @@ TextSection::TextSection(
     };
 
     QLayout* sizeRow = addRow(new QWidget(this));
-    sizeRow->addWidget(InspectorRows::resetButton(QStringLiteral("Reset text size to default"),
-        QStringLiteral("Size"), [this] { resetTextSize(); }, this));
+    sizeRow->addWidget(InspectorRows::resetButton(
+        QStringLiteral("Reset text size to default"), QStringLiteral("Size"),
+        [this] { resetTextSize(); }, this));
     size_ = makeField(QStringLiteral("set_text_size"), subject);
     sizeRow->addWidget(size_);
 
     lineHeightRow_ = new QWidget(this);
     QLayout* lineRow = addRow(lineHeightRow_);
-    lineRow->addWidget(InspectorRows::resetButton(QStringLiteral("Reset line height"),
-        QStringLiteral("Line"), [this] { resetLineHeight(); }, lineHeightRow_));
+    lineRow->addWidget(InspectorRows::resetButton(
+        QStringLiteral("Reset line height"), QStringLiteral("Line"), [this] { resetLineHeight(); },
+        lineHeightRow_));
     lineHeight_ = makeField(QStringLiteral("set_line_height"), subject);
     lineRow->addWidget(lineHeight_);
 
@@ -65,7 +67,8 @@ TextSection::TextSection(
     style->addWidget(InspectorRows::label(QStringLiteral("Style"), 40, styleRow_));
     bold_ = InspectorRows::commandButton(peers, QStringLiteral("toggle_bold"), false, styleRow_,
         VisualAid::icon(QStringLiteral("bold")));
-    italic_ = InspectorRows::commandButton(peers, QStringLiteral("toggle_italic"), false, styleRow_);
+    italic_
+        = InspectorRows::commandButton(peers, QStringLiteral("toggle_italic"), false, styleRow_);
     underline_
         = InspectorRows::commandButton(peers, QStringLiteral("toggle_underline"), false, styleRow_);
     for (ToolbarButton* button : { bold_, italic_, underline_ }) {
@@ -125,7 +128,8 @@ DraggableField* TextSection::makeField(const QString& commandId, const SectionSu
     if (isSize) {
         look.prefixSystemImage = QStringLiteral("textformat.size");
         look.placeholder = QStringLiteral("0");
-        look.menuValues = { 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 24, 32, 36, 40, 48, 64, 96, 128 };
+        look.menuValues
+            = { 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 24, 32, 36, 40, 48, 64, 96, 128 };
         look.tooltipText = QStringLiteral("Adjust text size. Edit or drag left/right to change.");
     } else {
         look.prefixSystemImage = QStringLiteral("arrow.up.and.down.text.horizontal");
@@ -135,7 +139,8 @@ DraggableField* TextSection::makeField(const QString& commandId, const SectionSu
     }
     auto* field = new DraggableField(*peers_.annotationManager, *peers_.commandRegistry, settings,
         look, isSize ? textSizeText(subject) : lineHeightText(subject), this);
-    field->setObjectName(isSize ? QStringLiteral("textSizeField") : QStringLiteral("lineHeightField"));
+    field->setObjectName(
+        isSize ? QStringLiteral("textSizeField") : QStringLiteral("lineHeightField"));
     return field;
 }
 
@@ -175,7 +180,8 @@ bool TextSection::eventFilter(QObject* watched, QEvent* event)
 void TextSection::showFamily()
 {
     const int room = font_->width() - 8;
-    font_->setText(room > 0 ? font_->fontMetrics().elidedText(family_, Qt::ElideRight, room) : family_);
+    font_->setText(
+        room > 0 ? font_->fontMetrics().elidedText(family_, Qt::ElideRight, room) : family_);
 }
 
 QString TextSection::textSizeText(const SectionSubject& subject)
@@ -256,7 +262,8 @@ bool TextSection::isAllBold(const Texts& texts)
 bool TextSection::hasStyleForAll(const Texts& texts, bool TextProperties::*flag)
 {
     return !texts.empty()
-        && std::all_of(texts.begin(), texts.end(), [flag](const TextProperties* text) { return text->*flag; });
+        && std::all_of(
+            texts.begin(), texts.end(), [flag](const TextProperties* text) { return text->*flag; });
 }
 
 bool TextSection::allWithAlignment(const Texts& texts, TextAlignment alignment)
@@ -273,6 +280,7 @@ void TextSection::resetTextSize()
 
 void TextSection::resetLineHeight()
 {
-    InspectorRows::resetSelectionValue(peers_, QStringLiteral("set_line_height"),
+    InspectorRows::resetSelectionValue(
+        peers_, QStringLiteral("set_line_height"),
         [](const Annotation& item) { return item.type == AnnotationType::text; }, 0);
 }

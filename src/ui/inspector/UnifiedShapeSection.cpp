@@ -13,7 +13,6 @@
 
 #include <algorithm>
 
-
 namespace {
 
 bool isCornerKind(AnnotationType type)
@@ -50,8 +49,8 @@ UnifiedShapeSection::UnifiedShapeSection(
     look.menuValues = { 0.1, 0.2, 0.25, 0.5, 1, 1.5, 2, 3, 4 };
     look.tooltipText
         = QStringLiteral("Adjust stroke thickness. Edit or drag left/right to change.");
-    strokeWidth_ = new DraggableField(store, *peers.commandRegistry, settings, look,
-        currentStrokeWidth(store, subject), this);
+    strokeWidth_ = new DraggableField(
+        store, *peers.commandRegistry, settings, look, currentStrokeWidth(store, subject), this);
     strokeWidth_->setObjectName(QStringLiteral("strokeWidthField"));
 
     settings.commandId = QStringLiteral("set_corner_radius");
@@ -68,16 +67,18 @@ UnifiedShapeSection::UnifiedShapeSection(
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     auto* strokeRow = InspectorRows::row(4);
-    strokeRow->addWidget(InspectorRows::resetButton(QStringLiteral("Reset stroke width to default"),
-        QStringLiteral("Stroke"), [this] { resetStrokeWidth(); }, this));
+    strokeRow->addWidget(InspectorRows::resetButton(
+        QStringLiteral("Reset stroke width to default"), QStringLiteral("Stroke"),
+        [this] { resetStrokeWidth(); }, this));
     strokeRow->addWidget(strokeWidth_);
     column->addLayout(strokeRow);
 
     cornerRow_ = new QWidget(this);
     auto* cornerLine = InspectorRows::row(4);
     cornerRow_->setLayout(cornerLine);
-    cornerLine->addWidget(InspectorRows::resetButton(QStringLiteral("Reset corner radius to default"),
-        QStringLiteral("Radius"), [this] { resetCornerRadius(); }, cornerRow_));
+    cornerLine->addWidget(InspectorRows::resetButton(
+        QStringLiteral("Reset corner radius to default"), QStringLiteral("Radius"),
+        [this] { resetCornerRadius(); }, cornerRow_));
     cornerLine->addWidget(cornerRadius_);
     editorButton_ = InspectorRows::commandButton(
         peers, QStringLiteral("toggle_corner_radius_editor"), false, cornerRow_);
@@ -146,12 +147,14 @@ QString UnifiedShapeSection::cornerRadiusText(const SectionSubject& subject)
 
 void UnifiedShapeSection::resetStrokeWidth()
 {
-    InspectorRows::resetSelectionValue(peers_, QStringLiteral("set_stroke_width"),
+    InspectorRows::resetSelectionValue(
+        peers_, QStringLiteral("set_stroke_width"),
         [](const Annotation& item) { return isStrokedKind(item.type); }, defaultStrokeWidth);
 }
 
 void UnifiedShapeSection::resetCornerRadius()
 {
-    InspectorRows::resetSelectionValue(peers_, QStringLiteral("set_corner_radius"),
+    InspectorRows::resetSelectionValue(
+        peers_, QStringLiteral("set_corner_radius"),
         [](const Annotation& item) { return isCornerKind(item.type); }, defaultCornerRadius);
 }

@@ -14,7 +14,8 @@ namespace {
 
 VisualAid checkbox(bool checked)
 {
-    return VisualAid::icon(checked ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"));
+    return VisualAid::icon(
+        checked ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"));
 }
 
 } // namespace

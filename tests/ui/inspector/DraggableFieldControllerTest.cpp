@@ -239,9 +239,10 @@ TEST_F(DraggableFieldControllerTest, ATypedNumberIsPreviewedThenCommittedOnceOnR
 TEST_F(DraggableFieldControllerTest, TheValueMapTurnsTypedAndPickedValues)
 {
     DraggableFieldSettings settings = typingSettings(10);
-    settings.valueMap = [](double value, const DraggableValueCommand::OriginalAnnotations& originals) {
-        return value + (originals ? 100 : 1000);
-    };
+    settings.valueMap
+        = [](double value, const DraggableValueCommand::OriginalAnnotations& originals) {
+              return value + (originals ? 100 : 1000);
+          };
     field(settings);
     type("12");
     controller->submit();

@@ -70,8 +70,8 @@ protected:
 TEST_F(ImportExportSectionTest, DroppedPictureFilesAreInsertedInOrder)
 {
     ImportSection section(peers(), subject());
-    section.importDropped(*filesDrop({ writePicture("a.png"), writePicture("b.png"),
-        writePicture("c.png") }));
+    section.importDropped(
+        *filesDrop({ writePicture("a.png"), writePicture("b.png"), writePicture("c.png") }));
     EXPECT_TRUE(waitForItems(3));
 }
 
@@ -104,8 +104,9 @@ TEST_F(ImportExportSectionTest, PictureDataWithoutFilesIsInserted)
 
 TEST_F(ImportExportSectionTest, CommittedPaddingAndScaleKeepWithinTheirRanges)
 {
-    const std::pair<QString, std::optional<double>> paddings[] = { { "-5", 0 }, { "2000", 2000 },
-        { "12.5", 12.5 }, { "nan", std::nullopt }, { "inf", std::nullopt }, { "abc", std::nullopt } };
+    const std::pair<QString, std::optional<double>> paddings[]
+        = { { "-5", 0 }, { "2000", 2000 }, { "12.5", 12.5 }, { "nan", std::nullopt },
+              { "inf", std::nullopt }, { "abc", std::nullopt } };
     for (const auto& [text, padding] : paddings)
         EXPECT_EQ(ExportSection::committedPadding(text), padding) << text.toStdString();
     const std::pair<QString, std::optional<double>> scales[] = { { "25", 10 }, { "0.01", 0.1 },
@@ -132,8 +133,8 @@ TEST_F(ImportExportSectionTest, PaddingAndScaleHaveTheirPlatesAndUnits)
 {
     placeSelected({ makeRectangle(0, 0) });
     ExportSection section(peers(), subject());
-    for (const auto& [field, unit] : { std::pair(section.paddingField(), "px"),
-             std::pair(section.scaleField(), "×") }) {
+    for (const auto& [field, unit] :
+        { std::pair(section.paddingField(), "px"), std::pair(section.scaleField(), "×") }) {
         SCOPED_TRACE(unit);
         field->setText(QString());
         QImage image(field->size(), QImage::Format_ARGB32_Premultiplied);

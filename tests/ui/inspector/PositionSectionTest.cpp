@@ -35,8 +35,8 @@ TEST_F(PositionSectionTest, XAndYShowTheUnionOrTheFirstItemsTurnedCorner)
     EXPECT_EQ(positionOf({ rotated(square, 180) }), Shown("100", "100"));
     EXPECT_EQ(positionOf({ rotated(square, 30) }), Shown("31.7", "-18.3"));
     // Only the second is turned: the first item's own corner, not the union's.
-    EXPECT_EQ(positionOf({ makeRectangle(20, 30), rotated(makeRectangle(0, 0), 45) }),
-        Shown("20", "30"));
+    EXPECT_EQ(
+        positionOf({ makeRectangle(20, 30), rotated(makeRectangle(0, 0), 45) }), Shown("20", "30"));
     EXPECT_EQ(positionOf({}), Shown("", ""));
 }
 
@@ -93,7 +93,10 @@ TEST_F(PositionSectionTest, XAndYFollowWhateverMovesTheItems)
         std::function<void()> run;
     };
     const Move moves[] = {
-        { "a nudge", [&] { store->moveSelectedAnnotationsDebounced({ 10, 0 }); } },
+        { "a nudge",
+            [&] {
+                store->moveSelectedAnnotationsDebounced({ 10, 0 });
+            } },
         { "centring", [&] { store->centerSelectedAnnotationsHorizontally(); } },
         { "aligning the bottoms", [&] { store->alignSelectedAnnotationsBottom(); } },
         { "undoing that", [&] { store->undo(); } },
@@ -105,7 +108,8 @@ TEST_F(PositionSectionTest, XAndYFollowWhateverMovesTheItems)
         endEvent();
         EXPECT_NE(shown(), before);
         EXPECT_EQ(shown(),
-            std::pair(PositionSection::xPosition(subject()), PositionSection::yPosition(subject())));
+            std::pair(
+                PositionSection::xPosition(subject()), PositionSection::yPosition(subject())));
     }
 }
 
@@ -135,8 +139,8 @@ TEST_F(PositionSectionTest, TheLayerRowHoldsAllFourButtonsOrNone)
     QStringList order;
     for (const ToolbarButton* button : section.findChildren<ToolbarButton*>())
         order << button->objectName();
-    EXPECT_EQ(order,
-        QStringList({ "send_to_back", "bring_to_front", "send_backward", "bring_forward" }));
+    EXPECT_EQ(
+        order, QStringList({ "send_to_back", "bring_to_front", "send_backward", "bring_forward" }));
     QTest::mouseClick(button(section, "bring_forward"), Qt::LeftButton);
     EXPECT_EQ(forward->runs, 1);
 }
