@@ -1,7 +1,8 @@
 // The inspector's numeric fields on 10,000 selected items (as in ValueCommandsBench): one drag
 // step of the rotation and stroke-width fields, with the section list's rebuild that the
-// preview's change counter sets off (goal: the command's own preview plus 2 ms); and the
-// snapshot an edit session takes when it opens (beside BM_ValueCommandPreviewFloor).
+// preview's change counters set off (goal: 8 ms, of which the inspector's share, against the
+// same step without the list, at most 1 ms); the snapshot an edit session takes when it opens
+// (beside BM_ValueCommandPreviewFloor); and a canvas drag step with and without the list.
 
 #include "BenchStore.h"
 #include "MixedItems.h"
@@ -62,23 +63,38 @@ DraggableFieldSettings fieldSettings(int which)
     return settings;
 }
 
-// One step of a running drag: the offset moves by one grid step each time.
-void BM_InspectorFieldDragStep(benchmark::State& state)
+// One step of a running drag: the offset moves by one grid step each time. Without the section
+// list, the same step is the floor of the inspector's share.
+void fieldDragSteps(benchmark::State& state, bool withSections)
 {
     Inspector inspector;
+    if (!withSections)
+        inspector.sections.reset();
     const int which = int(state.range(0));
     state.SetLabel(which == 0 ? "set_rotation" : "set_stroke_width");
     DraggableFieldController field(*inspector.store, *inspector.registry, fieldSettings(which));
     field.show(QStringLiteral("Mixed"));
     const double step = which == 0 ? 1 : 2;
     double x = 0;
-    const int rebuildsBefore = inspector.sections->rebuilds();
+    const int rebuildsBefore = withSections ? inspector.sections->rebuilds() : 0;
     for (auto _ : state) {
         x += step;
         field.dragMoved(0, x);
     }
-    state.counters["rebuilds"]
-        = double(inspector.sections->rebuilds() - rebuildsBefore) / double(state.iterations());
+    if (withSections) {
+        state.counters["rebuilds"]
+            = double(inspector.sections->rebuilds() - rebuildsBefore) / double(state.iterations());
+    }
+}
+
+void BM_InspectorFieldDragStep(benchmark::State& state)
+{
+    fieldDragSteps(state, true);
+}
+
+void BM_InspectorFieldDragStepWithoutSections(benchmark::State& state)
+{
+    fieldDragSteps(state, false);
 }
 
 // Opening an edit session: the snapshot of every selected item.
@@ -103,8 +119,25 @@ void BM_InspectorSectionRebuild(benchmark::State& state)
         inspector.sections->setupSections();
 }
 
+// One step of a drag of the 10,000 items on the canvas, with the section list open (1) or
+// without it (0, the floor): what the list costs while its X and Y follow the items.
+void BM_InspectorCanvasMoveStep(benchmark::State& state)
+{
+    Inspector inspector;
+    const bool withSections = state.range(0) == 1;
+    state.SetLabel(withSections ? "with the sections" : "without (floor)");
+    if (!withSections)
+        inspector.sections.reset();
+    for (auto _ : state)
+        inspector.store->moveSelectedAnnotations({ 1, 0 });
+}
+
 BENCHMARK(BM_InspectorFieldDragStep)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InspectorFieldDragStepWithoutSections)
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InspectorEditSessionSnapshot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InspectorSectionRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InspectorCanvasMoveStep)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 } // namespace

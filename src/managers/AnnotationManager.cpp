@@ -161,6 +161,7 @@ AnnotationManager::AnnotationsBatch::~AnnotationsBatch()
 void AnnotationManager::annotationsWritten()
 {
     ++annotationWrites_;
+    ++revision_;
     // Only the drag's own moves keep the boxes it snaps to.
     if (!isTranslatingSelection_)
         moveSnapTargets_.reset();

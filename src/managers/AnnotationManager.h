@@ -154,6 +154,14 @@ public:
         AnnotationManager& manager_;
     };
 
+    // Revisions, for views that follow the store: a view that read it at one revision need not
+    // read it again while the revision stays. The items' revision is raised by every write to
+    // the items. The store's is raised by those writes and by every publication of its state,
+    // except a refresh counter raised inside a batch, which only announces the batch's writes:
+    // an operation that raises several counters thus changes the revision once.
+    quint64 annotationsRevision() const { return annotationWrites_; }
+    quint64 revision() const { return revision_; }
+
     // Which item lies under a canvas point, through a bounds index that follows the items.
     const AnnotationPicker& annotationPicker() const { return *picker_; }
 
@@ -1063,6 +1071,8 @@ signals:
 private:
     // Stores the value and announces it (every assignment, also of an equal value).
     template <typename T> void publish(T& field, T value, void (AnnotationManager::*changed)());
+    // The same for a refresh counter (see revision()).
+    void announce(int& counter, int value, void (AnnotationManager::*changed)());
     // After every write of the items: one publication and the change handling, or, inside a
     // batch, a note to do so when it ends.
     void annotationsWritten();
@@ -1237,6 +1247,7 @@ private:
     // Raised by every write to the items, so that a run of previews can tell cheaply whether
     // anything else wrote to them since its last preview.
     quint64 annotationWrites_ = 0;
+    quint64 revision_ = 0;
 
     std::optional<QUuid> currentBoardId_;
     std::unique_ptr<BoardStates> boardStates_;
@@ -1294,6 +1305,7 @@ template <typename T>
 void AnnotationManager::publish(T& field, T value, void (AnnotationManager::*changed)())
 {
     field = std::move(value);
+    ++revision_;
     emit(this->*changed)();
 }
 
@@ -1322,5 +1334,6 @@ template <typename Edit> void AnnotationManager::updateCurrentAnnotation(Edit&& 
     if (!currentAnnotation_)
         return;
     std::forward<Edit>(edit)(*currentAnnotation_);
+    ++revision_;
     emit currentAnnotationChanged();
 }

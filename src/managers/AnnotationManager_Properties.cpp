@@ -178,19 +178,28 @@ void AnnotationManager::setIsInColorPickMode(bool enabled)
     publish(isInColorPickMode_, enabled, &AnnotationManager::isInColorPickModeChanged);
 }
 
+void AnnotationManager::announce(int& counter, int value, void (AnnotationManager::*changed)())
+{
+    counter = value;
+    // On its own a counter stands for a change the store publishes no other way.
+    if (batchDepth_ == 0)
+        ++revision_;
+    emit(this->*changed)();
+}
+
 void AnnotationManager::setColorNeedsUpdateCounter(int value)
 {
-    publish(colorNeedsUpdateCounter_, value, &AnnotationManager::colorNeedsUpdateCounterChanged);
+    announce(colorNeedsUpdateCounter_, value, &AnnotationManager::colorNeedsUpdateCounterChanged);
 }
 
 void AnnotationManager::setTextNeedsUpdateCounter(int value)
 {
-    publish(textNeedsUpdateCounter_, value, &AnnotationManager::textNeedsUpdateCounterChanged);
+    announce(textNeedsUpdateCounter_, value, &AnnotationManager::textNeedsUpdateCounterChanged);
 }
 
 void AnnotationManager::setShapeNeedsUpdateCounter(int value)
 {
-    publish(shapeNeedsUpdateCounter_, value, &AnnotationManager::shapeNeedsUpdateCounterChanged);
+    announce(shapeNeedsUpdateCounter_, value, &AnnotationManager::shapeNeedsUpdateCounterChanged);
 }
 
 void AnnotationManager::setUnfinalizeCornerRadiusChange(int value)

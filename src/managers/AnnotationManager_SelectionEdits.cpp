@@ -31,8 +31,8 @@ AnnotationManager::EditedVersions AnnotationManager::editAnnotations(
     bool keepVersions)
 {
     EditedVersions versions;
-    const QSet<QUuid> targetSet(targetIds.begin(), targetIds.end());
     if (keepVersions) {
+        const QSet<QUuid> targetSet(targetIds.begin(), targetIds.end());
         for (const Annotation& annotation : annotations_) {
             if (targetSet.contains(annotation.id))
                 versions.oldVersions.push_back(annotation);

@@ -52,12 +52,16 @@ TEST_P(ItemsWriteTest, PublishesOnceAndRunsTheChangeHandlingOnce)
 
     SignalCount published(*store, &AnnotationManager::annotationsChanged);
     SignalCount bounds(*store, &AnnotationManager::selectedAnnotationsBoundsChanged);
+    const quint64 itemsRevision = store->annotationsRevision();
+    const quint64 revision = store->revision();
     GetParam().write(*store);
 
     EXPECT_EQ(published(), 1);
     EXPECT_EQ(bounds(), 1);
     EXPECT_EQ(saveRequests(), 1u);
     EXPECT_EQ(saves->requests.front(), boardId);
+    EXPECT_GT(store->annotationsRevision(), itemsRevision);
+    EXPECT_GT(store->revision(), revision);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWayOfWriting, ItemsWriteTest,
@@ -177,6 +181,16 @@ TEST_P(SettingWriteTest, RequestsASaveOnlyForSavedSettings)
     EXPECT_EQ(saveRequests(), GetParam().requestsSave ? 1u : 0u);
 }
 
+// Every setting is a publication: views that follow the store read it again, the items stay.
+TEST_P(SettingWriteTest, RaisesTheRevisionButNotTheItems)
+{
+    const quint64 itemsRevision = store->annotationsRevision();
+    const quint64 revision = store->revision();
+    GetParam().write(*store);
+    EXPECT_GT(store->revision(), revision);
+    EXPECT_EQ(store->annotationsRevision(), itemsRevision);
+}
+
 INSTANTIATE_TEST_SUITE_P(Settings, SettingWriteTest,
     ::testing::Values(
         SettingWrite { "style",
@@ -217,6 +231,39 @@ INSTANTIATE_TEST_SUITE_P(Settings, SettingWriteTest,
     [](const ::testing::TestParamInfo<SettingWrite>& caseInfo) {
         return std::string(caseInfo.param.name);
     });
+
+// An operation raises its refresh counters inside the batch of its writes: they announce those
+// writes and leave the revision alone. Raised on their own they are a change of their own; a
+// batch that ends publishes the items without writing them again.
+TEST_F(AnnotationManagerTest, RefreshCountersRaiseTheRevisionOnlyOutsideABatch)
+{
+    const Annotation a = makeRectangle(0, 0);
+    store->setAnnotations({ a });
+    const std::function<void(int)> raises[] = {
+        [this](
+            int by) { store->setColorNeedsUpdateCounter(store->colorNeedsUpdateCounter() + by); },
+        [this](int by) { store->setTextNeedsUpdateCounter(store->textNeedsUpdateCounter() + by); },
+        [this](
+            int by) { store->setShapeNeedsUpdateCounter(store->shapeNeedsUpdateCounter() + by); },
+    };
+    for (const auto& raise : raises) {
+        quint64 revision = store->revision();
+        raise(1);
+        EXPECT_GT(store->revision(), revision);
+
+        quint64 itemsRevision = 0;
+        {
+            AnnotationManager::AnnotationsBatch batch(*store);
+            store->updateAnnotation(a.id, [](Annotation& item) { item.thickness += 1; });
+            itemsRevision = store->annotationsRevision();
+            revision = store->revision();
+            raise(1);
+            raise(1);
+            EXPECT_EQ(store->revision(), revision);
+        }
+        EXPECT_EQ(store->annotationsRevision(), itemsRevision);
+    }
+}
 
 TEST_F(AnnotationManagerTest, StyleChangesCountEachAssignment)
 {

@@ -29,6 +29,9 @@ CurrentColorSection::CurrentColorSection(
 
 void CurrentColorSection::refresh(const SectionSubject&)
 {
-    if (store_)
-        line_->setSettings(currentLine(*store_));
+    if (!store_)
+        return;
+    ColorLineSettings settings = currentLine(*store_);
+    if (settings != line_->settings())
+        line_->setSettings(std::move(settings));
 }

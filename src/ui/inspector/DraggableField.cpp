@@ -7,6 +7,7 @@
 #include "ui/TooltipState.h"
 
 #include <QEnterEvent>
+#include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,6 +29,9 @@ constexpr double kPrefixWidth = 12;
 constexpr double kMenuButtonWidth = 10;
 constexpr double kCornerRadius = 4;
 
+// A disabled field is drawn at this opacity, its custom prefix at half of it.
+constexpr float kDisabledOpacity = 0.8f;
+
 QColor secondaryColor(const QWidget& widget)
 {
     QColor colour
@@ -43,6 +47,7 @@ DraggableField::DraggableField(AnnotationManager& annotationManager,
     DraggableFieldLook look, const QString& text, QWidget* parent)
     : QWidget(parent)
     , look_(std::move(look))
+    , opacity_(look_.isEnabled ? 1.0f : kDisabledOpacity)
     , controller_(new DraggableFieldController(
           annotationManager, commandRegistry, std::move(settings), this))
 {
@@ -65,7 +70,7 @@ DraggableField::DraggableField(AnnotationManager& annotationManager,
     QPalette plain = input_->palette();
     plain.setColor(QPalette::Base, Qt::transparent);
     if (!look_.isEnabled)
-        plain.setColor(QPalette::Text, secondaryColor(*this));
+        plain.setColor(QPalette::Text, faded(secondaryColor(*this)));
     input_->setPalette(plain);
     QFont small = input_->font();
     small.setPointSizeF(12);
@@ -104,6 +109,12 @@ DraggableField::~DraggableField()
     endDrag();
 }
 
+QColor DraggableField::faded(QColor colour) const
+{
+    colour.setAlphaF(colour.alphaF() * opacity_);
+    return colour;
+}
+
 QWidget* DraggableField::makePrefix()
 {
     if (!look_.prefixSymbol.isEmpty() || !look_.prefixSystemImage.isEmpty()) {
@@ -112,14 +123,14 @@ QWidget* DraggableField::makePrefix()
         small.setPointSizeF(10);
         label->setFont(small);
         QPalette secondary = label->palette();
-        secondary.setColor(QPalette::WindowText, secondaryColor(*this));
+        secondary.setColor(QPalette::WindowText, faded(secondaryColor(*this)));
         label->setPalette(secondary);
         label->setAlignment(Qt::AlignCenter);
         if (!look_.prefixSymbol.isEmpty()) {
             label->setText(look_.prefixSymbol);
         } else {
             label->setPixmap(QPixmap::fromImage(SymbolImages::render(look_.prefixSystemImage,
-                kPrefixWidth, secondaryColor(*this), devicePixelRatioF())));
+                kPrefixWidth, faded(secondaryColor(*this)), devicePixelRatioF())));
         }
         label->setFixedWidth(int(kPrefixWidth));
         label->setObjectName(QStringLiteral("prefix"));
@@ -131,8 +142,13 @@ QWidget* DraggableField::makePrefix()
     if (look_.prefixCustomView) {
         look_.prefixCustomView->setParent(this);
         look_.prefixCustomView->setFixedWidth(int(kPrefixWidth));
-        if (look_.isEnabled)
+        if (look_.isEnabled) {
             look_.prefixCustomView->setCursor(Qt::SizeHorCursor);
+        } else {
+            auto* fade = new QGraphicsOpacityEffect(look_.prefixCustomView);
+            fade->setOpacity(0.5 * kDisabledOpacity);
+            look_.prefixCustomView->setGraphicsEffect(fade);
+        }
         look_.prefixCustomView->installEventFilter(this);
         return look_.prefixCustomView;
     }
@@ -229,9 +245,9 @@ bool DraggableField::handleMouse(QObject* watched, QEvent* event)
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove
         && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
         return false;
-    // While the text has the focus, presses on it place the caret and select.
-    if (watched == input_ && input_->hasFocus() && !pressPoint_)
-        return false;
+    // While the text has the focus, a press on it also places the caret (and a double click
+    // selects); only a press that moves drags the number.
+    const bool isTyping = watched == input_ && input_->hasFocus();
     auto* mouse = static_cast<QMouseEvent*>(event);
     const QPointF point = mouse->globalPosition();
     switch (type) {
@@ -246,7 +262,7 @@ bool DraggableField::handleMouse(QObject* watched, QEvent* event)
         }
         pressPoint_ = point;
         isPointerDragging_ = false;
-        return true;
+        return !isTyping;
     case QEvent::MouseMove:
         if (!pressPoint_ || !(mouse->buttons() & Qt::LeftButton))
             return false;
@@ -265,10 +281,12 @@ bool DraggableField::handleMouse(QObject* watched, QEvent* event)
             return false;
         if (isPointerDragging_) {
             endDrag();
-        } else {
-            pressPoint_.reset();
-            input_->setFocus(Qt::MouseFocusReason);
+            return true;
         }
+        pressPoint_.reset();
+        if (isTyping)
+            return false;
+        input_->setFocus(Qt::MouseFocusReason);
         return true;
     default:
         return false;
@@ -291,7 +309,12 @@ void DraggableField::endDrag()
 void DraggableField::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
-    if (!look_.isEnabled || look_.tooltipText.isEmpty())
+    // A disabled field shows no tooltip, not even one left by the control before it.
+    if (!look_.isEnabled) {
+        TooltipState::shared().setActiveTooltip(std::nullopt);
+        return;
+    }
+    if (look_.tooltipText.isEmpty())
         return;
     const QPointF anchor = mapTo(window(), QRectF(rect()).center());
     TooltipState::shared().setActiveTooltip(
@@ -316,7 +339,7 @@ void DraggableField::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QColor fill = secondaryColor(*this);
-    fill.setAlphaF(look_.isEnabled ? 0.1f : 0.05f);
+    fill.setAlphaF(look_.isEnabled ? 0.1f : 0.05f * kDisabledOpacity);
     QPainterPath shape;
     shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
     painter.fillPath(shape, fill);

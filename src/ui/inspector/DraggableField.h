@@ -2,6 +2,7 @@
 
 #include "ui/inspector/DraggableFieldController.h"
 
+#include <QColor>
 #include <QPointF>
 #include <QString>
 #include <QWidget>
@@ -29,10 +30,12 @@ struct DraggableFieldLook {
 
 // The numeric field of the inspector: a 24-point rounded box holding the prefix, the number as
 // frameless editable text and, when presets are given, a menu button. A press that moves 1
-// point drags the number (the resize cursor shows until the release); a press that does not
-// focuses the text. Return ends a typed edit, Escape takes it back; hovering a preset previews
-// it, leaving takes it back, picking commits it. The widget only forwards these events to its
-// DraggableFieldController, which holds the edit. Main thread only.
+// point drags the number (the resize cursor shows until the release), also over the text being
+// typed; a press that does not focuses the text (or, focused, places the caret). A disabled
+// field is drawn at opacity 0.8, has no presets and no tooltip, and runs onClick when clicked.
+// Return ends a typed edit, Escape takes it back; hovering a preset previews it, leaving takes it
+// back, picking commits it. The widget only forwards these events to its DraggableFieldController,
+// which holds the edit. Main thread only.
 class DraggableField : public QWidget {
     Q_OBJECT
 public:
@@ -67,11 +70,14 @@ private:
     QWidget* makePrefix();
     void buildMenu();
     void showLocalText(const QString& text);
+    // The colour at the field's opacity (0.8 while disabled).
+    QColor faded(QColor colour) const;
     void applyFocus(bool focused);
     bool handleMouse(QObject* watched, QEvent* event);
     void endDrag();
 
     DraggableFieldLook look_;
+    float opacity_ = 1;
     DraggableFieldController* controller_ = nullptr;
     QWidget* prefix_ = nullptr;
     QLineEdit* input_ = nullptr;

@@ -386,7 +386,8 @@ void DraggableFieldController::menuItemChosen(double value)
     startEditSessionIfNeeded();
     setLocalText(formatted(value));
     writeText();
+    // The pick is the commit: the session then ends without committing the value once more,
+    // so that one pick is one undo step.
     executeSetValue(value, false);
-    finalizeSetValue();
-    previewMenuValue_.reset();
+    resetSessionState();
 }

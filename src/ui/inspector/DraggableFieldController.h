@@ -30,8 +30,7 @@ struct DraggableFieldSettings {
     RoundingBehavior roundingBehavior = RoundingBehavior::none();
     // Turns a typed or picked value into the value the command gets, given the session's
     // snapshot (for a field whose shown number is not what its command sets); none: as it is.
-    std::function<double(double value, const DraggableValueCommand::OriginalAnnotations&)>
-        valueMap;
+    std::function<double(double value, const DraggableValueCommand::OriginalAnnotations&)> valueMap;
 };
 
 // The state and operations behind one numeric field, without a widget: the widget forwards its
@@ -41,7 +40,8 @@ struct DraggableFieldSettings {
 // draggable-value command without an undo step; its end commits once against the snapshot, so
 // the command records one undo step. Escape and a preset left put the snapshot back.
 //
-// Typed text that ends as a non-number commits nothing and leaves its last preview in place.
+// A picked preset is committed once, whether or not it differs from what was shown. Typed text
+// that ends as a non-number commits nothing and leaves its last preview in place.
 // Typed numbers are neither clamped nor rounded; dragged values are. A command id that is not
 // registered, or not of a draggable-value command, is logged on every lookup and changes nothing.
 // The store and the registry must outlive the controller. Main thread only.

@@ -45,33 +45,41 @@ ExportSection::ExportSection(
     rows->setSpacing(8);
     column->addWidget(options_);
 
-    const auto addValueRow = [&](const QString& name, const QString& label, const QString& unit,
-                                 std::function<void()> reset,
-                                 std::function<void(const QString&)> commit) {
-        auto* row = InspectorRows::row(4);
-        row->addWidget(InspectorRows::resetButton(name, label, std::move(reset), options_));
-        row->addSpacing(4);
-        ToolbarTextField::Options options;
-        options.placeholder = label;
-        options.width = 60;
-        options.alignment = Qt::AlignCenter;
-        options.onSubmit = std::move(commit);
-        auto* field = new ToolbarTextField(QString(), options, options_);
-        field->setObjectName(label);
-        row->addWidget(field);
-        row->addWidget(new QLabel(unit, options_));
-        rows->addLayout(row);
-        return field;
-    };
-    paddingField_ = addValueRow(QStringLiteral("Reset padding to default"), QStringLiteral("Padding"),
-        QStringLiteral("px"), [this] { resetPadding(); },
+    const auto addValueRow
+        = [&](const QString& name, const QString& label, const QString& unit,
+              std::function<void()> reset, std::function<void(const QString&)> commit) {
+              auto* row = InspectorRows::row(4);
+              row->addWidget(InspectorRows::resetButton(name, label, std::move(reset), options_));
+              row->addSpacing(4);
+              ToolbarTextField::Options options;
+              options.placeholder = label;
+              options.width = 60;
+              options.alignment = Qt::AlignCenter;
+              options.onSubmit = std::move(commit);
+              options.hasPlate = true;
+              auto* field = new ToolbarTextField(QString(), options, options_);
+              field->setObjectName(label);
+              row->addWidget(field);
+              auto* unitLabel = new QLabel(unit, options_);
+              QFont small = unitLabel->font();
+              small.setPointSizeF(12);
+              unitLabel->setFont(small);
+              unitLabel->setObjectName(label + QStringLiteral("Unit"));
+              row->addWidget(unitLabel);
+              rows->addLayout(row);
+              return field;
+          };
+    paddingField_ = addValueRow(
+        QStringLiteral("Reset padding to default"), QStringLiteral("Padding"), QStringLiteral("px"),
+        [this] { resetPadding(); },
         [this](const QString& text) {
             if (const std::optional<double> value = committedPadding(text))
                 padding_ = *value;
             showValues();
         });
-    scaleField_ = addValueRow(QStringLiteral("Reset scale to default"), QStringLiteral("Scale"),
-        QStringLiteral("×"), [this] { resetScale(); },
+    scaleField_ = addValueRow(
+        QStringLiteral("Reset scale to default"), QStringLiteral("Scale"), QStringLiteral("×"),
+        [this] { resetScale(); },
         [this](const QString& text) {
             if (const std::optional<double> value = committedScale(text))
                 scale_ = *value;

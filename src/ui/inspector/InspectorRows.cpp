@@ -8,8 +8,75 @@
 #include "ui/toolbar/CommandButton.h"
 #include "ui/toolbar/ToolbarButton.h"
 
-#include <QHBoxLayout>
+#include <QFontMetricsF>
 #include <QLabel>
+#include <QPointer>
+#include <QSpacerItem>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The gap before a part of a row: its width while the part shows and the row has room, else
+// as narrow as the row needs, down to nothing.
+class RowGap final : public QSpacerItem {
+public:
+    RowGap(int width, QWidget* part)
+        : QSpacerItem(width, 0, QSizePolicy::Maximum, QSizePolicy::Minimum)
+        , part_(part)
+    {
+    }
+    QSize sizeHint() const override
+    {
+        return part_ && !part_->isHidden() ? QSpacerItem::sizeHint() : QSize(0, 0);
+    }
+    QSize maximumSize() const override { return sizeHint(); }
+
+private:
+    QPointer<QWidget> part_;
+};
+
+} // namespace
+
+InspectorRow::InspectorRow(double gap)
+    : gap_(int(gap))
+{
+    setContentsMargins(0, 0, 0, 0);
+    setSpacing(0);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void InspectorRow::addWidget(QWidget* widget, int stretch, Qt::Alignment alignment)
+{
+    addGapBefore(widget);
+    QHBoxLayout::addWidget(widget, stretch, alignment);
+}
+
+void InspectorRow::addItem(QLayoutItem* item)
+{
+    if (item->widget())
+        addGapBefore(item->widget());
+    QHBoxLayout::addItem(item);
+}
+
+QLayoutItem* InspectorRow::takeAt(int index)
+{
+    QLayoutItem* taken = QHBoxLayout::takeAt(index);
+    if (!taken || !taken->widget())
+        return taken;
+    // The gap before it, or for the first part the one after it.
+    const int gapIndex = index > 0 ? index - 1 : 0;
+    if (dynamic_cast<RowGap*>(itemAt(gapIndex)))
+        delete QHBoxLayout::takeAt(gapIndex);
+    return taken;
+}
+
+void InspectorRow::addGapBefore(QWidget* widget)
+{
+    if (count() > 0)
+        insertItem(count(), new RowGap(gap_, widget));
+}
 
 namespace InspectorRows {
 
@@ -20,28 +87,27 @@ QLabel* label(const QString& text, double width, QWidget* parent)
     font.setPointSizeF(12);
     made->setFont(font);
     made->setForegroundRole(QPalette::PlaceholderText);
-    // At least the frame's width, so that rows line up; wider rather than cut off.
-    made->setMinimumWidth(int(width));
+    // At least the frame's width, so that rows line up; never narrower than its text.
+    made->setMinimumWidth(std::max(int(width), made->sizeHint().width()));
     made->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     return made;
 }
 
-QHBoxLayout* row(double spacing)
+InspectorRow* row(double spacing)
 {
-    auto* made = new QHBoxLayout;
-    made->setContentsMargins(0, 0, 0, 0);
-    made->setSpacing(int(spacing));
-    made->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    return made;
+    return new InspectorRow(spacing);
 }
 
 ToolbarButton* resetButton(
     const QString& commandName, const QString& text, std::function<void()> action, QWidget* parent)
 {
     ToolbarButton::Style style;
-    style.buttonWidth = 55;
-    auto* button = new ToolbarButton(std::move(action), commandName, std::nullopt, false,
-        VisualAid::text(text), style, parent);
+    // 55 wide, or as wide as its 12-point text and the text's 4-point insets need.
+    QFont font = parent ? parent->font() : QFont();
+    font.setPointSizeF(12);
+    style.buttonWidth = std::max(55.0, std::ceil(QFontMetricsF(font).horizontalAdvance(text)) + 8);
+    auto* button = new ToolbarButton(
+        std::move(action), commandName, std::nullopt, false, VisualAid::text(text), style, parent);
     return button;
 }
 
@@ -79,11 +145,6 @@ void resetSelectionValue(const InspectorSectionPeers& peers, const QString& comm
         [command, value, originals = DraggableValueCommand::OriginalAnnotations(snapshot)] {
             command->executeSetValue(value, {}, false, originals);
         });
-}
-
-QString idsHash(const QSet<QUuid>& ids)
-{
-    return QString::number(qHash(ids));
 }
 
 } // namespace InspectorRows

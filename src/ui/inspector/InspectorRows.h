@@ -2,26 +2,43 @@
 
 #include "commands/VisualAid.h"
 
-#include <QSet>
+#include <QHBoxLayout>
 #include <QString>
-#include <QUuid>
 
 #include <functional>
 
-class QHBoxLayout;
 class QLabel;
 class QWidget;
 class ToolbarButton;
 struct Annotation;
 struct InspectorSectionPeers;
 
+// A row of a section, without margins, centred vertically: its parts a gap apart while there
+// is room. Short of room the gaps give way first, down to nothing, so that labels and buttons
+// keep their widths; a hidden part takes its gap along. Main thread only.
+class InspectorRow final : public QHBoxLayout {
+public:
+    explicit InspectorRow(double gap);
+
+    // As QHBoxLayout's, after a gap when the row already holds a part.
+    void addWidget(QWidget* widget, int stretch = 0, Qt::Alignment alignment = {});
+    void addItem(QLayoutItem* item) override;
+    // A part that leaves takes the gap before it along.
+    QLayoutItem* takeAt(int index) override;
+
+private:
+    void addGapBefore(QWidget* widget);
+
+    int gap_;
+};
+
 // The small pieces the inspector's sections are built from. Main thread only.
 namespace InspectorRows {
 
 // A row's label: 12-point secondary text at least the given width wide.
 QLabel* label(const QString& text, double width, QWidget* parent);
-// A horizontal row without margins, its parts the given spacing apart, centred vertically.
-QHBoxLayout* row(double spacing);
+// A row whose parts are the given spacing apart while there is room.
+InspectorRow* row(double spacing);
 // A reset button named by its tooltip title: the text aid, 55 points wide, never active, in
 // the standard highlights.
 ToolbarButton* resetButton(
@@ -36,7 +53,5 @@ ToolbarButton* commandButton(const InspectorSectionPeers& peers, const QString& 
 // when the command is not registered or takes no values.
 void resetSelectionValue(const InspectorSectionPeers& peers, const QString& commandId,
     const std::function<bool(const Annotation&)>& counts, double value);
-// Text that changes whenever the set of ids does: the decimal hash of the set.
-QString idsHash(const QSet<QUuid>& ids);
 
 } // namespace InspectorRows

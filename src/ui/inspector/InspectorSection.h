@@ -6,6 +6,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class AnnotationManager;
 class CommandPaletteManager;
@@ -34,11 +36,29 @@ public:
 
     // The subject of this rebuild (its item pointers are valid during the call only).
     virtual void refresh(const SectionSubject& subject) = 0;
+
+protected:
+    // Whether the subject's items may differ from those this section last took in (other ids,
+    // or the store's items written since); they are noted as taken in. A rebuild set off by
+    // something else (the tool, a switch) thus costs the section nothing per item.
+    bool takesNewItems(const SectionSubject& subject);
+
+private:
+    std::optional<std::pair<QSet<QUuid>, quint64>> takenItems_;
 };
 
 // How the list makes one section's content. A section whose content must start afresh for
 // another selection gives an identity (for example a prefix and the hash of the selected ids);
 // the list makes a new content whenever it changes.
+inline bool InspectorSection::takesNewItems(const SectionSubject& subject)
+{
+    if (takenItems_ && takenItems_->first == subject.ids
+        && takenItems_->second == subject.itemsRevision)
+        return false;
+    takenItems_ = { subject.ids, subject.itemsRevision };
+    return true;
+}
+
 struct InspectorSectionBuilder {
     std::function<InspectorSection*(
         const InspectorSectionPeers& peers, const SectionSubject& subject, QWidget* parent)>

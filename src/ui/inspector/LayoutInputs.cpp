@@ -4,6 +4,7 @@
 #include "managers/AnnotationManager.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorRows.h"
+#include "ui/inspector/SingleValue.h"
 #include "ui/toolbar/ToolbarButton.h"
 
 #include <QGraphicsOpacityEffect>
@@ -12,7 +13,6 @@
 #include <QVBoxLayout>
 
 #include <limits>
-#include <set>
 
 namespace {
 
@@ -20,23 +20,25 @@ const QString autoText = QStringLiteral("Auto");
 
 LayoutInputs::Measure measure(const SectionSubject& subject, bool isWidth)
 {
-    std::set<QString> texts;
+    // Items differ when their texts do; a number equal to the last one formatted has its text.
+    SingleValue<QString> texts;
+    std::optional<double> lastNumber;
     for (const Annotation* item : subject.items) {
         const std::optional<double> fixed = item->textProperties
             ? (isWidth ? item->textProperties->width : item->textProperties->height)
             : std::nullopt;
-        if (fixed)
-            texts.insert(formatted(*fixed));
-        else if (item->type == AnnotationType::text)
-            texts.insert(autoText);
-        else
-            texts.insert(formatted(isWidth ? item->bounds.width() : item->bounds.height()));
-        if (texts.size() > 1)
+        std::optional<double> number = fixed;
+        if (!fixed && item->type != AnnotationType::text)
+            number = isWidth ? item->bounds.width() : item->bounds.height();
+        if (number && number == lastNumber)
+            continue;
+        lastNumber = number;
+        if (!texts.add(number ? formatted(*number) : autoText))
             return { QStringLiteral("Mixed"), true };
     }
-    if (texts.empty())
+    if (texts.isEmpty())
         return { QString(), true };
-    return { *texts.begin(), *texts.begin() != autoText };
+    return { *texts.value(), *texts.value() != autoText };
 }
 
 bool isText(const Annotation* item)
@@ -61,10 +63,12 @@ LayoutInputs::LayoutInputs(
     auto* line = InspectorRows::row(4);
     textRow_->setLayout(line);
     line->addWidget(InspectorRows::label(QStringLiteral("text"), 40, textRow_));
-    autoSize_ = InspectorRows::commandButton(peers, QStringLiteral("auto_size_text"), false, textRow_);
+    autoSize_
+        = InspectorRows::commandButton(peers, QStringLiteral("auto_size_text"), false, textRow_);
     autoHeight_
         = InspectorRows::commandButton(peers, QStringLiteral("auto_height_text"), false, textRow_);
-    fixedSize_ = InspectorRows::commandButton(peers, QStringLiteral("fixed_size_text"), false, textRow_);
+    fixedSize_
+        = InspectorRows::commandButton(peers, QStringLiteral("fixed_size_text"), false, textRow_);
     for (ToolbarButton* button : { autoSize_, autoHeight_, fixedSize_ }) {
         if (button)
             line->addWidget(button);
@@ -78,10 +82,10 @@ void LayoutInputs::refresh(const SectionSubject& subject)
     const Measure width = currentWidth(subject);
     const Measure height = currentHeight(subject);
     // A new selection, or a field turning editable or not, makes both fields afresh.
-    const QString identity = InspectorRows::idsHash(subject.ids) + QLatin1Char('-')
-        + QString::number(width.isEditable) + QString::number(height.isEditable);
-    if (identity != fieldsIdentity_) {
-        fieldsIdentity_ = identity;
+    const std::pair<bool, bool> editable { width.isEditable, height.isEditable };
+    if (!width_ || subject.ids != fieldIds_ || editable != fieldsEditable_) {
+        fieldIds_ = subject.ids;
+        fieldsEditable_ = editable;
         delete width_;
         delete height_;
         width_ = makeField(QStringLiteral("set_width"), width);
@@ -122,8 +126,8 @@ DraggableField* LayoutInputs::makeField(const QString& commandId, const Measure&
     look.tooltipText = isWidth
         ? QStringLiteral("Set width in pixels. Edit or drag left/right to change.")
         : QStringLiteral("Set height in pixels. Edit or drag left/right to change.");
-    auto* field = new DraggableField(*peers_.annotationManager, *peers_.commandRegistry, settings,
-        look, measure.value, this);
+    auto* field = new DraggableField(
+        *peers_.annotationManager, *peers_.commandRegistry, settings, look, measure.value, this);
     if (!measure.isEditable) {
         auto* fade = new QGraphicsOpacityEffect(field);
         fade->setOpacity(disabledOpacity);

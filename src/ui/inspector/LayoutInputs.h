@@ -3,9 +3,13 @@
 #include "ui/inspector/InspectorSection.h"
 
 #include <QPointer>
+#include <QSet>
+#include <QUuid>
+
+#include <utility>
 
 class DraggableField;
-class QHBoxLayout;
+class InspectorRow;
 class ToolbarButton;
 
 // The top of the layout section: the width and height fields ("set_width", "set_height") and,
@@ -48,10 +52,11 @@ private:
     DraggableField* makeField(const QString& commandId, const Measure& measure);
 
     InspectorSectionPeers peers_;
-    QHBoxLayout* fieldRow_ = nullptr;
+    InspectorRow* fieldRow_ = nullptr;
     DraggableField* width_ = nullptr;
     DraggableField* height_ = nullptr;
-    QString fieldsIdentity_;
+    QSet<QUuid> fieldIds_; // the ids and editability the fields were made for
+    std::pair<bool, bool> fieldsEditable_;
     QWidget* textRow_ = nullptr;
     ToolbarButton* autoSize_ = nullptr;
     ToolbarButton* autoHeight_ = nullptr;

@@ -48,6 +48,8 @@ LayoutSection::LayoutSection(
 
 void LayoutSection::refresh(const SectionSubject& subject)
 {
+    if (!takesNewItems(subject))
+        return;
     inputs_->refresh(subject);
     const qsizetype count = subject.ids.size();
     alignRow_->setVisible(count >= 2);

@@ -4,6 +4,7 @@
 #include "managers/AnnotationManager.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorRows.h"
+#include "ui/inspector/SingleValue.h"
 #include "ui/toolbar/ToolbarButton.h"
 #include "utils/RectRules.h"
 
@@ -14,7 +15,6 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <set>
 
 namespace {
 
@@ -46,6 +46,18 @@ QRectF unionOf(const std::vector<const Annotation*>& items)
     for (size_t i = 1; i < items.size(); ++i)
         result = RectRules::united(result, items[i]->bounds);
     return result;
+}
+
+// The item's top-left corner turned by its rotation about its centre.
+QPointF turnedCorner(const Annotation& item)
+{
+    const QRectF bounds = item.bounds;
+    const QPointF centre = bounds.center();
+    const double dx = bounds.left() - centre.x();
+    const double dy = bounds.top() - centre.y();
+    const double radians = item.rotation * std::numbers::pi / 180;
+    return QPointF(centre.x() + dx * std::cos(radians) - dy * std::sin(radians),
+        centre.y() + dx * std::sin(radians) + dy * std::cos(radians));
 }
 
 } // namespace
@@ -84,6 +96,8 @@ PositionSection::PositionSection(
     }
     column->addLayout(layer);
     refresh(subject);
+    connect(peers.annotationManager, &AnnotationManager::annotationsChanged, this,
+        &PositionSection::followItems);
 }
 
 DraggableField* PositionSection::makeAxisField(const QString& axis)
@@ -98,18 +112,18 @@ DraggableField* PositionSection::makeAxisField(const QString& axis)
     const bool isX = axis == QLatin1String("x");
     // The command puts the union's edge at its value; the field shows the turned corner.
     QPointer<AnnotationManager> store = peers_.annotationManager;
-    settings.valueMap = [store, isX](double typed,
-                            const DraggableValueCommand::OriginalAnnotations& originals) {
-        if (!store)
-            return typed;
-        const std::vector<Annotation> items = originals ? *originals : selectedOf(*store);
-        const std::vector<const Annotation*> pointers = pointersTo(items);
-        const std::optional<QPointF> shown = shownPosition(pointers);
-        if (!shown)
-            return typed;
-        const QRectF edge = unionOf(pointers).normalized();
-        return isX ? typed - shown->x() + edge.left() : typed - shown->y() + edge.top();
-    };
+    settings.valueMap
+        = [store, isX](double typed, const DraggableValueCommand::OriginalAnnotations& originals) {
+              if (!store)
+                  return typed;
+              const std::vector<Annotation> items = originals ? *originals : selectedOf(*store);
+              const std::vector<const Annotation*> pointers = pointersTo(items);
+              const std::optional<QPointF> shown = shownPosition(pointers);
+              if (!shown)
+                  return typed;
+              const QRectF edge = unionOf(pointers).normalized();
+              return isX ? typed - shown->x() + edge.left() : typed - shown->y() + edge.top();
+          };
     DraggableFieldLook look;
     look.prefixSymbol = isX ? QStringLiteral("X") : QStringLiteral("Y");
     look.placeholder = QStringLiteral("0");
@@ -146,34 +160,55 @@ void PositionSection::makeRotationField(const SectionSubject& subject)
 
 void PositionSection::refresh(const SectionSubject& subject)
 {
-    x_->setText(xPosition(subject));
-    y_->setText(yPosition(subject));
+    if (!takesNewItems(subject))
+        return;
+    ids_ = subject.ids;
+    showPosition(shownPosition(subject.items));
     // A new selection drops whatever the rotation field held.
-    const QString identity = QStringLiteral("rotation-field-") + InspectorRows::idsHash(subject.ids);
-    if (identity != rotationIdentity_) {
-        rotationIdentity_ = identity;
+    if (!rotation_ || subject.ids != rotationIds_) {
+        rotationIds_ = subject.ids;
         makeRotationField(subject);
     } else {
         rotation_->setText(currentRotation(subject));
     }
 }
 
+void PositionSection::showPosition(const std::optional<QPointF>& position)
+{
+    shownItemsRevision_ = peers_.annotationManager->annotationsRevision();
+    x_->setText(position ? formatted(position->x()) : QString());
+    y_->setText(position ? formatted(position->y()) : QString());
+}
+
+void PositionSection::followItems()
+{
+    const AnnotationManager& store = *peers_.annotationManager;
+    if (store.annotationsRevision() == shownItemsRevision_ || ids_.isEmpty())
+        return;
+    std::vector<const Annotation*> items;
+    items.reserve(size_t(ids_.size()));
+    for (const Annotation& item : store.annotations()) {
+        if (ids_.contains(item.id))
+            items.push_back(&item);
+    }
+    showPosition(shownPosition(items));
+}
+
 std::optional<QPointF> PositionSection::shownPosition(const std::vector<const Annotation*>& items)
 {
     if (items.empty())
         return std::nullopt;
-    const bool anyTurned
-        = std::any_of(items.begin(), items.end(), [](const Annotation* item) { return item->rotation != 0; });
-    if (!anyTurned)
-        return unionOf(items).topLeft();
-    // The first item's top-left corner turned by its rotation about its centre.
-    const QRectF bounds = items.front()->bounds;
-    const QPointF centre = bounds.center();
-    const double dx = bounds.left() - centre.x();
-    const double dy = bounds.top() - centre.y();
-    const double radians = items.front()->rotation * std::numbers::pi / 180;
-    return QPointF(centre.x() + dx * std::cos(radians) - dy * std::sin(radians),
-        centre.y() + dx * std::sin(radians) + dy * std::cos(radians));
+    // The union's corner, unless some item is turned.
+    const Annotation& first = *items.front();
+    if (first.rotation != 0)
+        return turnedCorner(first);
+    QRectF united = first.bounds;
+    for (size_t i = 1; i < items.size(); ++i) {
+        if (items[i]->rotation != 0)
+            return turnedCorner(first);
+        united = RectRules::united(united, items[i]->bounds);
+    }
+    return united.topLeft();
 }
 
 QString PositionSection::xPosition(const SectionSubject& subject)
@@ -190,10 +225,12 @@ QString PositionSection::yPosition(const SectionSubject& subject)
 
 QString PositionSection::currentRotation(const SectionSubject& subject)
 {
-    std::set<double> rotations;
-    for (const Annotation* item : subject.items)
-        rotations.insert(item->rotation);
-    if (rotations.empty())
+    SingleValue<double> rotations;
+    for (const Annotation* item : subject.items) {
+        if (!rotations.add(item->rotation))
+            break;
+    }
+    if (rotations.isEmpty())
         return {};
-    return rotations.size() > 1 ? QStringLiteral("Mixed") : fixedDecimals(*rotations.begin(), 1);
+    return rotations.isMixed() ? QStringLiteral("Mixed") : fixedDecimals(*rotations.value(), 1);
 }

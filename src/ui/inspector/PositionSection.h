@@ -3,19 +3,22 @@
 #include "ui/inspector/InspectorSection.h"
 
 #include <QPointF>
+#include <QSet>
+#include <QUuid>
 
 #include <optional>
 #include <vector>
 
 class DraggableField;
-class QHBoxLayout;
+class InspectorRow;
 
 // The position section: the X and Y fields ("update_position"), the rotation field
 // ("set_rotation"), made afresh for each new set of selected ids, and the "Layer" row of the
 // four paint-order buttons (all four or none). X and Y show the first item's top-left corner
-// turned about its centre when any item is turned, else the union's top-left; a typed X or Y
-// is handed to the command as an offset from what is shown, so the field then shows what was
-// typed.
+// turned about its centre when any item is turned, else the union's top-left, and follow every
+// write of the store's items (a nudge, an alignment, an undo) without waiting for the section
+// list; a typed X or Y is handed to the command as an offset from what is shown, so the field
+// then shows what was typed.
 class PositionSection final : public InspectorSection {
     Q_OBJECT
 public:
@@ -40,12 +43,16 @@ public:
 
 private:
     DraggableField* makeAxisField(const QString& axis);
+    void showPosition(const std::optional<QPointF>& position);
+    void followItems();
     void makeRotationField(const SectionSubject& subject);
 
     InspectorSectionPeers peers_;
     DraggableField* x_ = nullptr;
     DraggableField* y_ = nullptr;
     DraggableField* rotation_ = nullptr;
-    QHBoxLayout* rotationRow_ = nullptr;
-    QString rotationIdentity_;
+    InspectorRow* rotationRow_ = nullptr;
+    QSet<QUuid> rotationIds_; // the ids the rotation field was made for
+    QSet<QUuid> ids_; // the ids of the last refresh
+    quint64 shownItemsRevision_ = 0; // the store's items as X and Y show them
 };

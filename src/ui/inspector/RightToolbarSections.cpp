@@ -29,6 +29,12 @@ void RightToolbarSections::watch()
 {
     AnnotationManager* store = peers_.annotationManager;
     const auto rebuild = [this] { setupSections(); };
+    // One edit publishes several of these (a stroke width raises four refresh counters): the
+    // first rebuilds over the store as it then stands, the others find nothing new to show.
+    const auto storeChanged = [this] {
+        if (peers_.annotationManager->revision() != builtRevision_)
+            setupSections();
+    };
     for (auto changed :
         { &AnnotationManager::currentStyleChanged, &AnnotationManager::isBackgroundEnabledChanged,
             &AnnotationManager::areSnapGuidesEnabledChanged,
@@ -42,7 +48,7 @@ void RightToolbarSections::watch()
             &AnnotationManager::highlightedAnnotationsChanged,
             &AnnotationManager::currentToolChanged, &AnnotationManager::backgroundColorChanged,
             &AnnotationManager::blackboardColorChanged })
-        connect(store, changed, this, rebuild);
+        connect(store, changed, this, storeChanged);
     connect(peers_.uiManager, &UIManager::isIndicatorVisibleChanged, this, rebuild);
     if (peers_.commandPaletteManager)
         connect(
@@ -54,6 +60,7 @@ void RightToolbarSections::watch()
 void RightToolbarSections::setupSections()
 {
     ++rebuilds_;
+    builtRevision_ = peers_.annotationManager->revision();
     const SectionSubject subject = SectionSubject::of(*peers_.annotationManager);
     const QStringList ids = SectionChoice::sectionIds(subject);
 

@@ -15,7 +15,8 @@ class QVBoxLayout;
 // its id makes (a section without a builder shows its title alone). The list is rebuilt at once
 // whenever a value it watches changes (the palette's page, the current style and stroke width,
 // the window and zoom toggles, the store's three change counters, the selection and highlight,
-// the tool, the background and board colours). A section that stays keeps its block and its
+// the tool, the background and board colours), unless the store has not changed since the last
+// rebuild read it (its revision). A section that stays keeps its block and its
 // content, which gets the new subject, so a field being dragged or typed in lives on; only a
 // changed identity makes a fresh content. Main thread only.
 class RightToolbarSections : public QWidget {
@@ -28,7 +29,7 @@ public:
     // The peers' store, UI state and registry are required.
     RightToolbarSections(InspectorSectionPeers peers, Builders builders, QWidget* parent = nullptr);
 
-    // The rebuild.
+    // The rebuild, whatever the store's revision.
     void setupSections();
 
     QStringList sectionIds() const;
@@ -61,4 +62,5 @@ private:
     QStringList order_;
     QHash<QString, Entry> entries_;
     int rebuilds_ = 0;
+    quint64 builtRevision_ = 0; // the store's revision the last rebuild read
 };

@@ -21,10 +21,10 @@ ScaleSection::ScaleSection(
     , peers_(peers)
 {
     const QRectF shown = size(*peers.annotationManager);
-    width_ = makeField(QStringLiteral("set_absolute_width"), QStringLiteral("W"),
-        formatted(shown.width()));
-    height_ = makeField(QStringLiteral("set_absolute_height"), QStringLiteral("H"),
-        formatted(shown.height()));
+    width_ = makeField(
+        QStringLiteral("set_absolute_width"), QStringLiteral("W"), formatted(shown.width()));
+    height_ = makeField(
+        QStringLiteral("set_absolute_height"), QStringLiteral("H"), formatted(shown.height()));
     scale_ = makeField(QStringLiteral("set_relative_scale"), QStringLiteral("×"), unitScale);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -35,6 +35,12 @@ ScaleSection::ScaleSection(
     column->addLayout(sizes);
     column->addWidget(scale_);
     refresh(subject);
+    // The items' change publishes the bounds after the section list may have read them.
+    connect(peers.annotationManager, &AnnotationManager::selectedAnnotationsBoundsChanged, this,
+        [this] {
+            if (!peers_.annotationManager->selectedAnnotations().isEmpty())
+                refresh(SectionSubject());
+        });
 }
 
 DraggableField* ScaleSection::makeField(
@@ -58,9 +64,10 @@ DraggableField* ScaleSection::makeField(
     } else {
         look.menuValues = { 8, 16, 32, 64, 128, 256, 320, 375, 414, 512, 768, 1024, 1440, 2048 };
         look.tooltipText = symbol == QLatin1String("W")
-            ? QStringLiteral("Rescale selection to specific width. Edit or drag left/right to change.")
+            ? QStringLiteral(
+                "Rescale selection to specific width. Edit or drag left/right to change.")
             : QStringLiteral(
-                  "Rescale selection to specific height. Edit or drag left/right to change.");
+                "Rescale selection to specific height. Edit or drag left/right to change.");
     }
     auto* field = new DraggableField(
         *peers_.annotationManager, *peers_.commandRegistry, settings, look, text, this);

@@ -8,7 +8,8 @@ class DraggableField;
 
 // The scale section: the size of the store's selection (or, with nothing selected, of the
 // highlighted items) in fields that rescale it to a width or a height, and a relative scale
-// field that always reads "1.00" again once a scale is committed.
+// field that always reads "1.00" again once a scale is committed. The size follows the
+// selection's bounds whenever the store publishes them.
 class ScaleSection final : public InspectorSection {
     Q_OBJECT
 public:

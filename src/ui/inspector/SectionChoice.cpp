@@ -44,11 +44,13 @@ SectionSubject SectionSubject::of(const AnnotationManager& store)
     subject.ids = store.selectedAnnotations().isEmpty() ? store.highlightedAnnotations()
                                                         : store.selectedAnnotations();
     if (!subject.ids.isEmpty()) {
+        subject.items.reserve(size_t(subject.ids.size()));
         for (const Annotation& item : store.annotations()) {
             if (subject.ids.contains(item.id))
                 subject.items.push_back(&item);
         }
     }
+    subject.itemsRevision = store.annotationsRevision();
     subject.currentTool = store.currentTool();
     subject.isEditingText = store.currentlyEditingTextAnnotation().has_value();
     return subject;

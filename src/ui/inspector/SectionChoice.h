@@ -16,10 +16,12 @@ class AnnotationManager;
 // What the inspector's sections are about, taken once per rebuild of the section list: S, the
 // selected ids, or the ids the live marquee highlights when nothing is selected; R, the items
 // with those ids in paint order (pointers into the store's list: valid until its items next
-// change); the current tool and whether a text is being edited.
+// change) and the store's items revision they were read at; the current tool and whether a
+// text is being edited.
 struct SectionSubject {
     QSet<QUuid> ids;
     std::vector<const Annotation*> items;
+    quint64 itemsRevision = 0;
     AnnotationType currentTool = AnnotationType::pen;
     bool isEditingText = false;
 

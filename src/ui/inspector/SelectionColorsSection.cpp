@@ -18,6 +18,8 @@ SelectionColorsSection::SelectionColorsSection(
 
 void SelectionColorsSection::refresh(const SectionSubject& subject)
 {
+    if (!takesNewItems(subject))
+        return;
     const std::vector<OrderedColorGroup> groups = subject.ids.isEmpty()
         ? std::vector<OrderedColorGroup>()
         : createOrderedColorGroups(subject.items);

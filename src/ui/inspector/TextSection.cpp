@@ -5,15 +5,16 @@
 #include "managers/CommandPaletteManager.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorRows.h"
+#include "ui/inspector/SingleValue.h"
 #include "ui/toolbar/ToolbarButton.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <set>
+#include <algorithm>
 
 namespace {
 
@@ -47,15 +48,17 @@ TextSection::TextSection(
     };
 
     QLayout* sizeRow = addRow(new QWidget(this));
-    sizeRow->addWidget(InspectorRows::resetButton(QStringLiteral("Reset text size to default"),
-        QStringLiteral("Size"), [this] { resetTextSize(); }, this));
+    sizeRow->addWidget(InspectorRows::resetButton(
+        QStringLiteral("Reset text size to default"), QStringLiteral("Size"),
+        [this] { resetTextSize(); }, this));
     size_ = makeField(QStringLiteral("set_text_size"), subject);
     sizeRow->addWidget(size_);
 
     lineHeightRow_ = new QWidget(this);
     QLayout* lineRow = addRow(lineHeightRow_);
-    lineRow->addWidget(InspectorRows::resetButton(QStringLiteral("Reset line height"),
-        QStringLiteral("Line"), [this] { resetLineHeight(); }, lineHeightRow_));
+    lineRow->addWidget(InspectorRows::resetButton(
+        QStringLiteral("Reset line height"), QStringLiteral("Line"), [this] { resetLineHeight(); },
+        lineHeightRow_));
     lineHeight_ = makeField(QStringLiteral("set_line_height"), subject);
     lineRow->addWidget(lineHeight_);
 
@@ -64,7 +67,8 @@ TextSection::TextSection(
     style->addWidget(InspectorRows::label(QStringLiteral("Style"), 40, styleRow_));
     bold_ = InspectorRows::commandButton(peers, QStringLiteral("toggle_bold"), false, styleRow_,
         VisualAid::icon(QStringLiteral("bold")));
-    italic_ = InspectorRows::commandButton(peers, QStringLiteral("toggle_italic"), false, styleRow_);
+    italic_
+        = InspectorRows::commandButton(peers, QStringLiteral("toggle_italic"), false, styleRow_);
     underline_
         = InspectorRows::commandButton(peers, QStringLiteral("toggle_underline"), false, styleRow_);
     for (ToolbarButton* button : { bold_, italic_, underline_ }) {
@@ -124,7 +128,8 @@ DraggableField* TextSection::makeField(const QString& commandId, const SectionSu
     if (isSize) {
         look.prefixSystemImage = QStringLiteral("textformat.size");
         look.placeholder = QStringLiteral("0");
-        look.menuValues = { 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 24, 32, 36, 40, 48, 64, 96, 128 };
+        look.menuValues
+            = { 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 24, 32, 36, 40, 48, 64, 96, 128 };
         look.tooltipText = QStringLiteral("Adjust text size. Edit or drag left/right to change.");
     } else {
         look.prefixSystemImage = QStringLiteral("arrow.up.and.down.text.horizontal");
@@ -134,30 +139,33 @@ DraggableField* TextSection::makeField(const QString& commandId, const SectionSu
     }
     auto* field = new DraggableField(*peers_.annotationManager, *peers_.commandRegistry, settings,
         look, isSize ? textSizeText(subject) : lineHeightText(subject), this);
-    field->setObjectName(isSize ? QStringLiteral("textSizeField") : QStringLiteral("lineHeightField"));
+    field->setObjectName(
+        isSize ? QStringLiteral("textSizeField") : QStringLiteral("lineHeightField"));
     return field;
 }
 
 void TextSection::refresh(const SectionSubject& subject)
 {
-    const bool hasTexts = !textsOf(subject).empty();
+    if (!takesNewItems(subject))
+        return;
+    const std::vector<const TextProperties*> texts = textsOf(subject);
     const bool hasSelection = !subject.ids.isEmpty();
-    size_->setText(textSizeText(subject));
-    lineHeight_->setText(lineHeightText(subject));
-    lineHeightRow_->setVisible(hasTexts);
+    size_->setText(textSizeText(texts));
+    lineHeight_->setText(lineHeightText(texts));
+    lineHeightRow_->setVisible(!texts.empty());
     styleRow_->setVisible(hasSelection);
     alignmentRow_->setVisible(hasSelection);
     if (bold_)
-        bold_->setActive(isAllBold(subject));
+        bold_->setActive(isAllBold(texts));
     if (italic_)
-        italic_->setActive(hasStyleForAll(subject, &TextProperties::isItalic));
+        italic_->setActive(hasStyleForAll(texts, &TextProperties::isItalic));
     if (underline_)
-        underline_->setActive(hasStyleForAll(subject, &TextProperties::isUnderlined));
+        underline_->setActive(hasStyleForAll(texts, &TextProperties::isUnderlined));
     for (int i = 0; i < 3; ++i) {
         if (alignments_[i])
-            alignments_[i]->setActive(allWithAlignment(subject, alignmentOrder[i]));
+            alignments_[i]->setActive(allWithAlignment(texts, alignmentOrder[i]));
     }
-    family_ = fontFamilyText(subject);
+    family_ = fontFamilyText(texts);
     showFamily();
 }
 
@@ -172,59 +180,94 @@ bool TextSection::eventFilter(QObject* watched, QEvent* event)
 void TextSection::showFamily()
 {
     const int room = font_->width() - 8;
-    font_->setText(room > 0 ? font_->fontMetrics().elidedText(family_, Qt::ElideRight, room) : family_);
+    font_->setText(
+        room > 0 ? font_->fontMetrics().elidedText(family_, Qt::ElideRight, room) : family_);
 }
 
 QString TextSection::textSizeText(const SectionSubject& subject)
 {
-    std::set<double> sizes;
-    for (const TextProperties* text : textsOf(subject))
-        sizes.insert(text->fontSize);
-    if (sizes.empty())
-        return {};
-    return sizes.size() > 1 ? QStringLiteral("Mixed") : formatted(*sizes.begin());
+    return textSizeText(textsOf(subject));
 }
 
 QString TextSection::lineHeightText(const SectionSubject& subject)
 {
-    std::set<std::optional<double>> heights;
-    for (const TextProperties* text : textsOf(subject))
-        heights.insert(text->lineHeight);
-    if (heights.empty())
-        return QStringLiteral("Auto");
-    if (heights.size() > 1)
-        return QStringLiteral("Mixed");
-    const std::optional<double> height = *heights.begin();
-    return height ? formatted(*height) : QStringLiteral("Auto");
+    return lineHeightText(textsOf(subject));
 }
 
 QString TextSection::fontFamilyText(const SectionSubject& subject)
 {
-    std::set<QString> families;
-    for (const TextProperties* text : textsOf(subject))
-        families.insert(text->fontFamily);
-    if (families.empty())
-        return QStringLiteral("System Font");
-    return families.size() > 1 ? QStringLiteral("Mixed Fonts") : *families.begin();
+    return fontFamilyText(textsOf(subject));
 }
 
 bool TextSection::isAllBold(const SectionSubject& subject)
 {
-    const auto texts = textsOf(subject);
-    return std::all_of(texts.begin(), texts.end(),
-        [](const TextProperties* text) { return text->fontWeight == FontWeight::bold; });
+    return isAllBold(textsOf(subject));
 }
 
 bool TextSection::hasStyleForAll(const SectionSubject& subject, bool TextProperties::*flag)
 {
-    const auto texts = textsOf(subject);
-    return !texts.empty()
-        && std::all_of(texts.begin(), texts.end(), [flag](const TextProperties* text) { return text->*flag; });
+    return hasStyleForAll(textsOf(subject), flag);
 }
 
 bool TextSection::allWithAlignment(const SectionSubject& subject, TextAlignment alignment)
 {
-    const auto texts = textsOf(subject);
+    return allWithAlignment(textsOf(subject), alignment);
+}
+
+QString TextSection::textSizeText(const Texts& texts)
+{
+    SingleValue<double> sizes;
+    for (const TextProperties* text : texts) {
+        if (!sizes.add(text->fontSize))
+            break;
+    }
+    if (sizes.isEmpty())
+        return {};
+    return sizes.isMixed() ? QStringLiteral("Mixed") : formatted(*sizes.value());
+}
+
+QString TextSection::lineHeightText(const Texts& texts)
+{
+    SingleValue<std::optional<double>> heights;
+    for (const TextProperties* text : texts) {
+        if (!heights.add(text->lineHeight))
+            break;
+    }
+    if (heights.isEmpty())
+        return QStringLiteral("Auto");
+    if (heights.isMixed())
+        return QStringLiteral("Mixed");
+    const std::optional<double>& height = *heights.value();
+    return height ? formatted(*height) : QStringLiteral("Auto");
+}
+
+QString TextSection::fontFamilyText(const Texts& texts)
+{
+    SingleValue<QString> families;
+    for (const TextProperties* text : texts) {
+        if (!families.add(text->fontFamily))
+            break;
+    }
+    if (families.isEmpty())
+        return QStringLiteral("System Font");
+    return families.isMixed() ? QStringLiteral("Mixed Fonts") : *families.value();
+}
+
+bool TextSection::isAllBold(const Texts& texts)
+{
+    return std::all_of(texts.begin(), texts.end(),
+        [](const TextProperties* text) { return text->fontWeight == FontWeight::bold; });
+}
+
+bool TextSection::hasStyleForAll(const Texts& texts, bool TextProperties::*flag)
+{
+    return !texts.empty()
+        && std::all_of(
+            texts.begin(), texts.end(), [flag](const TextProperties* text) { return text->*flag; });
+}
+
+bool TextSection::allWithAlignment(const Texts& texts, TextAlignment alignment)
+{
     return std::all_of(texts.begin(), texts.end(),
         [alignment](const TextProperties* text) { return text->alignment == alignment; });
 }
@@ -237,6 +280,7 @@ void TextSection::resetTextSize()
 
 void TextSection::resetLineHeight()
 {
-    InspectorRows::resetSelectionValue(peers_, QStringLiteral("set_line_height"),
+    InspectorRows::resetSelectionValue(
+        peers_, QStringLiteral("set_line_height"),
         [](const Annotation& item) { return item.type == AnnotationType::text; }, 0);
 }

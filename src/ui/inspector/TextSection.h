@@ -3,6 +3,8 @@
 #include "models/TextProperties.h"
 #include "ui/inspector/InspectorSection.h"
 
+#include <vector>
+
 class DraggableField;
 class QPushButton;
 class ToolbarButton;
@@ -51,6 +53,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The selected texts' properties, in paint order; each refresh gathers them once.
+    using Texts = std::vector<const TextProperties*>;
+    static QString textSizeText(const Texts& texts);
+    static QString lineHeightText(const Texts& texts);
+    static QString fontFamilyText(const Texts& texts);
+    static bool isAllBold(const Texts& texts);
+    static bool hasStyleForAll(const Texts& texts, bool TextProperties::*flag);
+    static bool allWithAlignment(const Texts& texts, TextAlignment alignment);
+
     void showFamily();
     DraggableField* makeField(const QString& commandId, const SectionSubject& subject);
 

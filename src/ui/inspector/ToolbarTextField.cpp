@@ -1,6 +1,8 @@
 #include "ui/inspector/ToolbarTextField.h"
 
 #include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
 
 #include <cmath>
 
@@ -80,4 +82,18 @@ void ToolbarTextField::mousePressEvent(QMouseEvent* event)
     event->accept();
     if (event->button() == Qt::LeftButton && options_.onClick)
         options_.onClick();
+}
+
+void ToolbarTextField::paintEvent(QPaintEvent* event)
+{
+    if (options_.hasPlate) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor plate = palette().color(QPalette::PlaceholderText);
+        plate.setAlphaF(0.1f);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 4, 4);
+        painter.fillPath(shape, plate);
+    }
+    QLineEdit::paintEvent(event);
 }

@@ -23,6 +23,7 @@ public:
         Qt::Alignment alignment = Qt::AlignLeft;
         bool isReadOnly = false;
         std::function<void()> onClick; // read-only mode only
+        bool hasPlate = false; // a plate of the secondary colour at 10%, corner radius 4, behind it
     };
 
     ToolbarTextField(const QString& value, Options options, QWidget* parent = nullptr);
@@ -35,6 +36,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void submitValue();

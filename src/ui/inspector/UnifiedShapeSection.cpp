@@ -5,12 +5,13 @@
 #include "managers/CommandPaletteManager.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorRows.h"
+#include "ui/inspector/SingleValue.h"
 #include "ui/toolbar/ToolbarButton.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include <set>
+#include <algorithm>
 
 namespace {
 
@@ -20,11 +21,11 @@ bool isCornerKind(AnnotationType type)
 }
 
 // The one value formatted, "Mixed" for several, empty for none.
-QString valuesText(const std::set<double>& values)
+QString valuesText(const SingleValue<double>& values)
 {
-    if (values.empty())
+    if (values.isEmpty())
         return {};
-    return values.size() > 1 ? QStringLiteral("Mixed") : formatted(*values.begin());
+    return values.isMixed() ? QStringLiteral("Mixed") : formatted(*values.value());
 }
 
 } // namespace
@@ -48,8 +49,8 @@ UnifiedShapeSection::UnifiedShapeSection(
     look.menuValues = { 0.1, 0.2, 0.25, 0.5, 1, 1.5, 2, 3, 4 };
     look.tooltipText
         = QStringLiteral("Adjust stroke thickness. Edit or drag left/right to change.");
-    strokeWidth_ = new DraggableField(store, *peers.commandRegistry, settings, look,
-        currentStrokeWidth(store, subject), this);
+    strokeWidth_ = new DraggableField(
+        store, *peers.commandRegistry, settings, look, currentStrokeWidth(store, subject), this);
     strokeWidth_->setObjectName(QStringLiteral("strokeWidthField"));
 
     settings.commandId = QStringLiteral("set_corner_radius");
@@ -66,16 +67,18 @@ UnifiedShapeSection::UnifiedShapeSection(
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     auto* strokeRow = InspectorRows::row(4);
-    strokeRow->addWidget(InspectorRows::resetButton(QStringLiteral("Reset stroke width to default"),
-        QStringLiteral("Stroke"), [this] { resetStrokeWidth(); }, this));
+    strokeRow->addWidget(InspectorRows::resetButton(
+        QStringLiteral("Reset stroke width to default"), QStringLiteral("Stroke"),
+        [this] { resetStrokeWidth(); }, this));
     strokeRow->addWidget(strokeWidth_);
     column->addLayout(strokeRow);
 
     cornerRow_ = new QWidget(this);
     auto* cornerLine = InspectorRows::row(4);
     cornerRow_->setLayout(cornerLine);
-    cornerLine->addWidget(InspectorRows::resetButton(QStringLiteral("Reset corner radius to default"),
-        QStringLiteral("Radius"), [this] { resetCornerRadius(); }, cornerRow_));
+    cornerLine->addWidget(InspectorRows::resetButton(
+        QStringLiteral("Reset corner radius to default"), QStringLiteral("Radius"),
+        [this] { resetCornerRadius(); }, cornerRow_));
     cornerLine->addWidget(cornerRadius_);
     editorButton_ = InspectorRows::commandButton(
         peers, QStringLiteral("toggle_corner_radius_editor"), false, cornerRow_);
@@ -89,9 +92,12 @@ void UnifiedShapeSection::refresh(const SectionSubject& subject)
 {
     if (!peers_.annotationManager)
         return;
-    strokeWidth_->setText(currentStrokeWidth(*peers_.annotationManager, subject));
-    cornerRadius_->setText(cornerRadiusText(subject));
-    cornerRow_->setVisible(hasCornerItems(subject));
+    // With nothing selected the stroke width is that of new items, which is no item's.
+    if (takesNewItems(subject) || subject.ids.isEmpty()) {
+        strokeWidth_->setText(currentStrokeWidth(*peers_.annotationManager, subject));
+        cornerRadius_->setText(cornerRadiusText(subject));
+        cornerRow_->setVisible(hasCornerItems(subject));
+    }
     if (editorButton_ && peers_.commandPaletteManager) {
         editorButton_->setActive(
             peers_.commandPaletteManager->content() == CommandPaletteContent::cornerRadius);
@@ -103,10 +109,10 @@ QString UnifiedShapeSection::currentStrokeWidth(
 {
     if (subject.ids.isEmpty())
         return formatted(store.currentStrokeThickness());
-    std::set<double> widths;
+    SingleValue<double> widths;
     for (const Annotation* item : subject.items) {
-        if (isStrokedKind(item->type))
-            widths.insert(item->thickness);
+        if (isStrokedKind(item->type) && !widths.add(item->thickness))
+            break;
     }
     return valuesText(widths);
 }
@@ -119,37 +125,36 @@ bool UnifiedShapeSection::hasCornerItems(const SectionSubject& subject)
 
 QString UnifiedShapeSection::cornerRadiusText(const SectionSubject& subject)
 {
-    std::vector<const Annotation*> corners;
+    // Both readings at once: the items' radii, and their four corners in case one has its own.
+    SingleValue<double> radii;
+    SingleValue<double> corners;
+    bool anyOwnCorner = false;
     for (const Annotation* item : subject.items) {
-        if (isCornerKind(item->type))
-            corners.push_back(item);
-    }
-    const bool anyOwnCorner = std::any_of(corners.begin(), corners.end(), [](const Annotation* item) {
-        return item->topLeftRadius || item->topRightRadius || item->bottomLeftRadius
-            || item->bottomRightRadius;
-    });
-    std::set<double> radii;
-    for (const Annotation* item : corners) {
-        const double radius = item->cornerRadius;
-        if (!anyOwnCorner) {
-            radii.insert(radius);
+        if (!isCornerKind(item->type))
             continue;
-        }
+        const double radius = item->cornerRadius;
+        radii.add(radius);
         for (const std::optional<double>& corner : { item->topLeftRadius, item->topRightRadius,
-                 item->bottomLeftRadius, item->bottomRightRadius })
-            radii.insert(corner.value_or(radius));
+                 item->bottomLeftRadius, item->bottomRightRadius }) {
+            anyOwnCorner |= corner.has_value();
+            corners.add(corner.value_or(radius));
+        }
+        if (anyOwnCorner && corners.isMixed())
+            break;
     }
-    return valuesText(radii);
+    return valuesText(anyOwnCorner ? corners : radii);
 }
 
 void UnifiedShapeSection::resetStrokeWidth()
 {
-    InspectorRows::resetSelectionValue(peers_, QStringLiteral("set_stroke_width"),
+    InspectorRows::resetSelectionValue(
+        peers_, QStringLiteral("set_stroke_width"),
         [](const Annotation& item) { return isStrokedKind(item.type); }, defaultStrokeWidth);
 }
 
 void UnifiedShapeSection::resetCornerRadius()
 {
-    InspectorRows::resetSelectionValue(peers_, QStringLiteral("set_corner_radius"),
+    InspectorRows::resetSelectionValue(
+        peers_, QStringLiteral("set_corner_radius"),
         [](const Annotation& item) { return isCornerKind(item.type); }, defaultCornerRadius);
 }

@@ -14,7 +14,8 @@ namespace {
 
 VisualAid checkbox(bool checked)
 {
-    return VisualAid::icon(checked ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"));
+    return VisualAid::icon(
+        checked ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"));
 }
 
 } // namespace
@@ -52,7 +53,7 @@ WindowSection::WindowSection(
     refresh(subject);
 }
 
-ToolbarButton* WindowSection::add(QHBoxLayout* row, const QString& commandId, bool byId)
+ToolbarButton* WindowSection::add(InspectorRow* row, const QString& commandId, bool byId)
 {
     ToolbarButton* button = InspectorRows::commandButton(peers_, commandId, byId, this);
     if (button)

@@ -16,7 +16,7 @@ public:
     void refresh(const SectionSubject& subject) override;
 
 private:
-    ToolbarButton* add(class QHBoxLayout* row, const QString& commandId, bool byId);
+    ToolbarButton* add(class InspectorRow* row, const QString& commandId, bool byId);
 
     InspectorSectionPeers peers_;
     ToolbarButton* background_ = nullptr;

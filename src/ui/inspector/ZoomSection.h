@@ -35,7 +35,7 @@ private:
     DraggableField* scale_ = nullptr;
     DraggableField* offsetX_ = nullptr;
     DraggableField* offsetY_ = nullptr;
-    class QHBoxLayout* offsetRow_ = nullptr;
+    class InspectorRow* offsetRow_ = nullptr;
     bool offsetsEnabled_ = false;
     ToolbarButton* toggleZoom_ = nullptr;
     ToolbarButton* zoomOutLock_ = nullptr;

@@ -125,3 +125,47 @@ e2e_case_inspector_sections_bold_and_width() {
     e2e_wait_until 10 inspector_rectangle_width_is "$before"
   keys_stop_lumivo
 }
+
+# With a rectangle selected and nothing scrolled, the position section's X field, below the shape
+# section.
+INSPECTOR_X_FIELD_X=1116
+INSPECTOR_X_FIELD_Y=642
+
+inspector_rectangle_x_is() {
+  jq -e --argjson wanted "$1" \
+    '([.annotations[] | select(.type == "rectangle")][0].bounds[0][0] - $wanted) | fabs < 0.5' \
+    "$CANVAS_STATE" >/dev/null 2>&1
+}
+
+# X follows an arrow-key nudge: Up in the X field then steps from the nudged position. A drag
+# over the stroke-width field's number moves it while the field has the focus.
+e2e_case_inspector_x_follows_a_nudge_and_a_focused_field_drags() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key r
+  canvas_drag 400 250 500 320 640 420
+  e2e_check "the rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle"
+  xdotool key ctrl+a
+  local x
+  x=$(jq '.annotations[0].bounds[0][0]' "$CANVAS_STATE")
+  e2e_log "  x before: $x"
+  xdotool key shift+Right
+  e2e_check "Shift+Right stores the rectangle 10 points to the right" \
+    e2e_wait_until 10 inspector_rectangle_x_is "$(jq -n "$x + 10")"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-inspector-x-after-nudge"
+  xdotool mousemove "$INSPECTOR_X_FIELD_X" "$INSPECTOR_X_FIELD_Y" click 1
+  xdotool key Up
+  e2e_check "Up in the X field steps from the nudged X" \
+    e2e_wait_until 10 inspector_rectangle_x_is "$(jq -n "$x + 11")"
+
+  local before
+  before=$(jq '.annotations[0].thickness' "$CANVAS_STATE")
+  local fx=$INSPECTOR_FIELD_X fy=$INSPECTOR_STROKE_FIELD_Y
+  xdotool mousemove "$fx" "$fy" click 1
+  # 20 points at 0.05 a point, over the number being typed: one more.
+  "$E2E_HELPER" drag "$fx,$fy" "$((fx + 2)),$fy" "$((fx + 5)),$fy" "$((fx + 10)),$fy" \
+    "$((fx + 15)),$fy" "$((fx + 20)),$fy"
+  e2e_check "dragging the focused stroke-width field stores width $before + 1" \
+    e2e_wait_until 10 inspector_thickness_is "$(jq -n "$before + 1")"
+  keys_stop_lumivo
+}

@@ -1,6 +1,7 @@
 #include "ui/inspector/DraggableFieldController.h"
 
 #include "commands/ValueCommands.h"
+#include "extensions/NumberFormatting.h"
 #include "support/CategoryLog.h"
 #include "support/PollUntil.h"
 #include "ui/inspector/InspectorTestSupport.h"
@@ -238,9 +239,10 @@ TEST_F(DraggableFieldControllerTest, ATypedNumberIsPreviewedThenCommittedOnceOnR
 TEST_F(DraggableFieldControllerTest, TheValueMapTurnsTypedAndPickedValues)
 {
     DraggableFieldSettings settings = typingSettings(10);
-    settings.valueMap = [](double value, const DraggableValueCommand::OriginalAnnotations& originals) {
-        return value + (originals ? 100 : 1000);
-    };
+    settings.valueMap
+        = [](double value, const DraggableValueCommand::OriginalAnnotations& originals) {
+              return value + (originals ? 100 : 1000);
+          };
     field(settings);
     type("12");
     controller->submit();
@@ -340,20 +342,49 @@ TEST_F(DraggableFieldControllerTest, LeavingAHoveredPresetRestoresAndKeepsTheSes
     EXPECT_FALSE(controller->previewMenuValue());
 }
 
-TEST_F(DraggableFieldControllerTest, PickingTheShownPresetStillCommitsOneStep)
+// A pick commits once, the value shown or another, hovered first or not, on a first field or a
+// second one over the same command.
+TEST_F(DraggableFieldControllerTest, EachPickedPresetCommitsOnce)
 {
-    field(typingSettings());
-    controller->menuItemChosen(10);
-    ASSERT_EQ(recording->commits().size(), 1u);
-    EXPECT_DOUBLE_EQ(recording->commits()[0].value, 10);
-    EXPECT_FALSE(controller->isEditSession());
+    struct Pick {
+        double value;
+        bool hoveredFirst;
+    };
+    for (const Pick pick : { Pick { 10, false }, Pick { 30, false }, Pick { 30, true } }) {
+        SCOPED_TRACE(testing::Message() << pick.value << (pick.hoveredFirst ? " hovered" : ""));
+        recording->calls.clear();
+        field(typingSettings());
+        if (pick.hoveredFirst)
+            controller->menuItemHovered(pick.value);
+        controller->menuItemChosen(pick.value);
+        ASSERT_EQ(recording->commits().size(), 1u);
+        EXPECT_DOUBLE_EQ(recording->commits()[0].value, pick.value);
+        EXPECT_EQ(recording->commits()[0].originals, 1u);
+        EXPECT_EQ(controller->text(), formatted(pick.value));
+        EXPECT_FALSE(controller->isEditSession());
+        EXPECT_FALSE(controller->previewMenuValue());
+    }
+}
 
-    recording->calls.clear();
-    field(typingSettings());
-    controller->menuItemChosen(30);
-    // The pick and the end of the edit both commit, inside one user event.
-    EXPECT_EQ(recording->commits().size(), 2u);
-    EXPECT_EQ(controller->text(), "30");
+// With the real command, each pick is one undo step back to what was there before it.
+TEST_F(DraggableFieldControllerTest, EachPickIsOneUndoStep)
+{
+    registry.registerCommand(std::make_shared<SetStrokeWidthCommand>(*store));
+    const auto pick = [&](double value) {
+        field(withCommand(typingSettings(), QStringLiteral("set_stroke_width")),
+            formatted(thicknessOf(rectangle)));
+        controller->menuItemHovered(value);
+        controller->menuItemChosen(value);
+        endEvent();
+    };
+    pick(4);
+    pick(8);
+    EXPECT_DOUBLE_EQ(thicknessOf(rectangle), 8);
+    store->undo();
+    EXPECT_DOUBLE_EQ(thicknessOf(rectangle), 4);
+    store->undo();
+    EXPECT_DOUBLE_EQ(thicknessOf(rectangle), 10);
+    EXPECT_FALSE(undoManager.canUndo());
 }
 
 TEST_F(DraggableFieldControllerTest, AnUnknownCommandIsLoggedAndChangesNothing)

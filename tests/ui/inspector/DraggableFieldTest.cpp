@@ -9,7 +9,12 @@
 #include "ui/inspector/ToolbarSectionView.h"
 #include "ui/inspector/UnifiedShapeSection.h"
 
+#include "ui/CommandTooltip.h"
+#include "ui/TooltipState.h"
+
 #include <QAction>
+#include <QEnterEvent>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -92,6 +97,29 @@ TEST_F(DraggableFieldTest, APressThatDoesNotMoveFocusesTheTextAndEscapeTakesTheE
     EXPECT_TRUE(recording->commits().empty());
 }
 
+// While the text has the focus a press still places the caret, but one that moves drags the
+// number as anywhere else on the field.
+TEST_F(DraggableFieldTest, APressThatMovesOverTheFocusedTextStillDrags)
+{
+    build();
+    QLineEdit* input = field->input();
+    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(50, 12));
+    ASSERT_TRUE(input->hasFocus());
+    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(1, 12));
+    EXPECT_EQ(input->cursorPosition(), 0);
+    EXPECT_FALSE(field->controller().isDragging());
+
+    QTest::mousePress(input, Qt::LeftButton, {}, QPoint(50, 12));
+    QTest::mouseMove(input, QPoint(57, 12));
+    EXPECT_TRUE(field->controller().isDragging());
+    EXPECT_EQ(input->text(), "17");
+    EXPECT_DOUBLE_EQ(thicknessOf(rectangle), 17);
+    QTest::mouseRelease(input, Qt::LeftButton, {}, QPoint(57, 12));
+    ASSERT_EQ(recording->commits().size(), 1u);
+    EXPECT_DOUBLE_EQ(recording->commits()[0].value, 7);
+    EXPECT_FALSE(input->hasFocus());
+}
+
 TEST_F(DraggableFieldTest, AStepKeyEndsTheEditAsOneCommit)
 {
     // What the key dispatcher does with Up in a focused numeric text.
@@ -116,7 +144,7 @@ TEST_F(DraggableFieldTest, PresetsPreviewOnHoverAndCommitWhenPicked)
     emit field->menu()->hovered(actions[1]);
     EXPECT_DOUBLE_EQ(thicknessOf(rectangle), 4);
     actions[1]->trigger();
-    EXPECT_EQ(recording->commits().size(), 2u);
+    EXPECT_EQ(recording->commits().size(), 1u);
     EXPECT_EQ(field->input()->text(), "4");
     EXPECT_FALSE(field->controller().isEditSession());
 }
@@ -139,6 +167,35 @@ TEST_F(DraggableFieldTest, ADisabledFieldRunsItsClickAndIgnoresDrags)
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(field->menuButton(), nullptr);
     EXPECT_TRUE(recording->calls.empty());
+}
+
+// Disabled, the whole field is drawn at 0.8: its plate darkens a white ground 0.8 times as
+// much as at 0.05 opacity; entering it takes away a tooltip another control left.
+TEST_F(DraggableFieldTest, ADisabledFieldIsFadedAndClearsAnEarlierTooltip)
+{
+    const auto plateDarkening = [&](bool enabled) {
+        DraggableFieldLook look;
+        look.isEnabled = enabled;
+        DraggableField made(*store, registry, {}, look, QString());
+        made.resize(100, 24);
+        QImage image(made.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        made.render(&image, {}, {}, QWidget::DrawChildren);
+        return 255 - qRed(image.pixel(50, 12));
+    };
+    const int enabled = plateDarkening(true);
+    const int disabled = plateDarkening(false);
+    ASSERT_GT(enabled, 10);
+    EXPECT_NEAR(disabled, enabled * 0.5 * 0.8, 1.5);
+
+    DraggableFieldLook look;
+    look.isEnabled = false;
+    field = new DraggableField(*store, registry, {}, look, QString(), &window);
+    TooltipState::shared().setActiveTooltip(
+        CommandTooltip::make(QStringLiteral("Earlier"), std::nullopt, QPointF()));
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), field->mapToGlobal(QPointF(5, 5)));
+    QCoreApplication::sendEvent(field, &enter);
+    EXPECT_FALSE(TooltipState::shared().activeTooltip().has_value());
 }
 
 // The shape section's stroke width field in the real section list.

@@ -163,6 +163,27 @@ TEST_F(ImportExportSectionTest, ResetsShowTheDefaults)
     EXPECT_EQ(section.scaleField()->value(), "1");
 }
 
+// Each value sits on its own plate, its unit beside it in 12-point type.
+TEST_F(ImportExportSectionTest, PaddingAndScaleHaveTheirPlatesAndUnits)
+{
+    placeSelected({ makeRectangle(0, 0) });
+    ExportSection section(peers(), subject());
+    for (const auto& [field, unit] :
+        { std::pair(section.paddingField(), "px"), std::pair(section.scaleField(), "×") }) {
+        SCOPED_TRACE(unit);
+        field->setText(QString());
+        QImage image(field->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        field->render(&image, {}, {}, QWidget::DrawChildren);
+        EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white)); // outside the rounded corner
+        EXPECT_LT(qRed(image.pixel(field->width() / 2, field->height() / 2)), 250);
+        const QLabel* label = section.findChild<QLabel*>(field->objectName() + "Unit");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromUtf8(unit));
+        EXPECT_EQ(label->font().pointSizeF(), 12);
+    }
+}
+
 TEST_F(ImportExportSectionTest, WithNothingSelectedOnlyTheNoteShows)
 {
     placeSelected({});

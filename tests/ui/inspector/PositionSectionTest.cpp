@@ -3,7 +3,12 @@
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/SectionTestSupport.h"
 
+#include <QLineEdit>
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -30,8 +35,8 @@ TEST_F(PositionSectionTest, XAndYShowTheUnionOrTheFirstItemsTurnedCorner)
     EXPECT_EQ(positionOf({ rotated(square, 180) }), Shown("100", "100"));
     EXPECT_EQ(positionOf({ rotated(square, 30) }), Shown("31.7", "-18.3"));
     // Only the second is turned: the first item's own corner, not the union's.
-    EXPECT_EQ(positionOf({ makeRectangle(20, 30), rotated(makeRectangle(0, 0), 45) }),
-        Shown("20", "30"));
+    EXPECT_EQ(
+        positionOf({ makeRectangle(20, 30), rotated(makeRectangle(0, 0), 45) }), Shown("20", "30"));
     EXPECT_EQ(positionOf({}), Shown("", ""));
 }
 
@@ -75,6 +80,39 @@ TEST_F(PositionSectionTest, TypingXOfUnturnedItemsPutsTheirUnionThere)
     EXPECT_EQ(stored(a).bounds.left(), 100);
 }
 
+// Moves that raise no refresh counter: X and Y follow the items all the same.
+TEST_F(PositionSectionTest, XAndYFollowWhateverMovesTheItems)
+{
+    placeSelected({ makeRectangle(400, 100), makeRectangle(500, 150), makeRectangle(700, 120) });
+    PositionSection section(peers(), subject());
+    const auto shown = [&] {
+        return std::pair(section.xField()->input()->text(), section.yField()->input()->text());
+    };
+    struct Move {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Move moves[] = {
+        { "a nudge",
+            [&] {
+                store->moveSelectedAnnotationsDebounced({ 10, 0 });
+            } },
+        { "centring", [&] { store->centerSelectedAnnotationsHorizontally(); } },
+        { "aligning the bottoms", [&] { store->alignSelectedAnnotationsBottom(); } },
+        { "undoing that", [&] { store->undo(); } },
+    };
+    for (const Move& move : moves) {
+        SCOPED_TRACE(move.name);
+        const auto before = shown();
+        move.run();
+        endEvent();
+        EXPECT_NE(shown(), before);
+        EXPECT_EQ(shown(),
+            std::pair(
+                PositionSection::xPosition(subject()), PositionSection::yPosition(subject())));
+    }
+}
+
 TEST_F(PositionSectionTest, ANewSelectionMakesANewRotationField)
 {
     placeSelected({ makeRectangle(0, 0) });
@@ -101,8 +139,8 @@ TEST_F(PositionSectionTest, TheLayerRowHoldsAllFourButtonsOrNone)
     QStringList order;
     for (const ToolbarButton* button : section.findChildren<ToolbarButton*>())
         order << button->objectName();
-    EXPECT_EQ(order,
-        QStringList({ "send_to_back", "bring_to_front", "send_backward", "bring_forward" }));
+    EXPECT_EQ(
+        order, QStringList({ "send_to_back", "bring_to_front", "send_backward", "bring_forward" }));
     QTest::mouseClick(button(section, "bring_forward"), Qt::LeftButton);
     EXPECT_EQ(forward->runs, 1);
 }

@@ -1,0 +1,156 @@
+#include "ui/inspector/RightToolbarSections.h"
+
+#include "extensions/NumberFormatting.h"
+#include "managers/UIManager.h"
+#include "platform/ManualClock.h"
+#include "ui/inspector/DraggableField.h"
+#include "ui/inspector/InspectorSectionTable.h"
+#include "ui/inspector/PositionSection.h"
+#include "ui/inspector/RightToolbarGeometry.h"
+#include "ui/inspector/ScaleSection.h"
+#include "ui/inspector/SectionTestSupport.h"
+#include "ui/inspector/ToolbarSectionView.h"
+#include "ui/inspector/UnifiedShapeSection.h"
+#include "ui/toolbar/ToolbarButton.h"
+
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// The list of the real sections over the real value commands, every section open, with two
+// rectangles of width 4 selected.
+class RightToolbarSectionsTest : public SectionTest {
+protected:
+    RightToolbarSectionsTest()
+    {
+        placeSelected({ first, second });
+        for (const QString& id : UIManager::allSectionIds()) {
+            if (!ui.expandedSections().contains(id))
+                ui.toggleSectionExpansion(id);
+        }
+        InspectorSectionPeers made = peers();
+        made.uiManager = &ui;
+        sections = std::make_unique<RightToolbarSections>(made, inspectorSectionBuilders());
+    }
+
+    template <typename Section> Section& section(const QString& id) const
+    {
+        return *qobject_cast<Section*>(sections->sectionView(id)->content());
+    }
+    int rebuildsBy(const std::function<void()>& change)
+    {
+        const int before = sections->rebuilds();
+        change();
+        endEvent();
+        return sections->rebuilds() - before;
+    }
+    // A preview of the command as a field sends it, against copies of the selected items.
+    void preview(const QString& commandId, double offset)
+    {
+        std::vector<Annotation> copies;
+        for (const Annotation& item : store->annotations()) {
+            if (store->selectedAnnotations().contains(item.id))
+                copies.push_back(item);
+        }
+        auto command
+            = std::dynamic_pointer_cast<DraggableValueCommand>(registry.getCommand(commandId));
+        ASSERT_NE(command, nullptr);
+        command->offsetByValue(offset, offset, {}, true, copies);
+    }
+
+    Annotation first = makeRectangle(400, 100, 40, 20);
+    Annotation second = makeRectangle(500, 150, 40, 20);
+    ManualClock clock;
+    UIManager ui { clock };
+    std::unique_ptr<RightToolbarSections> sections;
+};
+
+// An edit raises up to four refresh counters; the list shows it after one rebuild, as it does
+// for each change of something it watches.
+TEST_F(RightToolbarSectionsTest, EachChangeRebuildsOnceHoweverManyCountersItRaises)
+{
+    struct Change {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Change changes[] = {
+        { "a stroke width step", [&] { preview("set_stroke_width", 1); } },
+        { "a rotation step", [&] { preview("set_rotation", 15); } },
+        { "a corner radius step", [&] { preview("set_corner_radius", 2); } },
+        { "a refresh counter on its own",
+            [&] { store->setShapeNeedsUpdateCounter(store->shapeNeedsUpdateCounter() + 1); } },
+        { "the selection", [&] { store->setSelectedAnnotations({ first.id }); } },
+        { "the tool", [&] { store->assignCurrentTool(AnnotationType::hand); } },
+        { "the indicator", [&] { ui.setIsIndicatorVisible(!ui.isIndicatorVisible()); } },
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        EXPECT_EQ(rebuildsBy(change.run), 1);
+    }
+}
+
+// The one rebuild of an edit runs while the edit's items are written: the texts show the items
+// as the edit leaves them, and the size follows the bounds the edit publishes when it ends.
+TEST_F(RightToolbarSectionsTest, TheRebuildOfAnEditShowsTheEditAsItEnds)
+{
+    preview("set_stroke_width", 2);
+    EXPECT_EQ(section<UnifiedShapeSection>("shape").strokeWidthField()->input()->text(), "6");
+    preview("set_rotation", 90);
+    EXPECT_EQ(section<PositionSection>("position").rotationField()->input()->text(), "90.0");
+    const QRectF turned = store->selectedAnnotationsBounds();
+    const ScaleSection& scale = section<ScaleSection>("scale");
+    EXPECT_EQ(scale.widthField()->input()->text(), formatted(turned.width()));
+    EXPECT_EQ(scale.heightField()->input()->text(), formatted(turned.height()));
+}
+
+// A nudge raises no refresh counter: X follows the items by itself.
+TEST_F(RightToolbarSectionsTest, ANudgeMovesXWithoutARebuild)
+{
+    const QLineEdit* x = section<PositionSection>("position").xField()->input();
+    EXPECT_EQ(x->text(), "400");
+    EXPECT_EQ(rebuildsBy([&] { store->moveSelectedAnnotationsDebounced({ 10, 0 }); }), 0);
+    EXPECT_EQ(x->text(), "410");
+}
+
+// Laid out at the panel's content width, every label and every text button shows its text whole.
+TEST_F(RightToolbarSectionsTest, EveryLabelShowsWholeAtThePanelsWidth)
+{
+    // The panel less its scroll bar and insets.
+    sections->resize(int(RightToolbarGeometry::expandedWidth) - 24, 2000);
+    sections->show();
+    endEvent();
+    const auto textWidth = [](const QString& text, QFont font) {
+        font.setPointSizeF(12);
+        return QFontMetricsF(font).horizontalAdvance(text);
+    };
+    int checked = 0;
+    for (const QLabel* label : sections->findChildren<QLabel*>()) {
+        // Notes wrap; a field's prefix symbol has its own fixed slot.
+        if (!label->isVisibleTo(sections.get()) || label->text().isEmpty() || label->wordWrap()
+            || label->objectName() == QLatin1String("prefix"))
+            continue;
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_GE(label->contentsRect().width() + 0.5,
+            QFontMetricsF(label->font()).horizontalAdvance(label->text()));
+        ++checked;
+    }
+    for (const ToolbarButton* button : sections->findChildren<ToolbarButton*>()) {
+        if (!button->isVisibleTo(sections.get())
+            || button->visualAid().kind() != VisualAid::Kind::text)
+            continue;
+        const QString text = *button->visualAid().name();
+        SCOPED_TRACE(text.toStdString());
+        // The text is drawn 4 points in from each side.
+        EXPECT_GE(button->width() - 8 + 0.5, textWidth(text, button->font()));
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+}
+
+} // namespace
