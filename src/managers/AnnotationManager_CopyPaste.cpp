@@ -11,6 +11,7 @@
 #include "managers/AnnotationManagerLogging.h"
 #include "managers/ExportRenderer.h"
 #include "managers/UndoStep.h"
+#include "models/AnnotationLimits.h"
 #include "platform/Clipboard.h"
 #include "platform/UuidText.h"
 #include "utils/AnnotationGeometry.h"
@@ -36,12 +37,6 @@ bool isPlainPicture(const Annotation& annotation)
         && annotation.cornerRadius == 0 && annotation.fillStyle.leadingOpacity() == 1
         && !annotation.topLeftRadius && !annotation.topRightRadius && !annotation.bottomLeftRadius
         && !annotation.bottomRightRadius && annotation.backgroundImage;
-}
-
-// The first 50 characters of a text for the log, with "..." when there are more.
-QString logExcerpt(const QString& text)
-{
-    return text.size() > 50 ? text.left(50) + QStringLiteral("...") : text;
 }
 
 // What the copy's background rendering hands back to the main thread.
@@ -248,8 +243,7 @@ void AnnotationManager::handleClipboardPaste(QPointF point)
     }
     if (data && data->hasText()) {
         const QString text = data->text();
-        qCDebug(lcAnnotationManager).noquote().nospace()
-            << "📝 Found text on clipboard: '" << logExcerpt(text) << "'";
+        qCDebug(lcAnnotationManager) << "📝 Found text on clipboard, characters:" << text.size();
         handlePastedText(text, point);
         return;
     }
@@ -287,8 +281,8 @@ Annotation AnnotationManager::pastedPictureItem(const Picture& picture, QPointF 
 void AnnotationManager::handlePastedText(const QString& text, QPointF point)
 {
     qCDebug(lcAnnotationManager).noquote().nospace()
-        << "📝 Handling pasted text at location (" << point.x() << ", " << point.y() << "): '"
-        << logExcerpt(text) << "'";
+        << "📝 Handling pasted text at location (" << point.x() << ", " << point.y()
+        << "), characters: " << text.size();
     TextProperties properties;
     properties.text = text;
     properties.fontWeight = FontWeight::regular;
@@ -309,6 +303,14 @@ void AnnotationManager::handlePastedText(const QString& text, QPointF point)
     item.filled = false;
     item.name = text.isEmpty() ? defaultName(AnnotationType::text) : text;
     item.rotation = 0;
+    if (!AnnotationLimits::hasCoordinatesWithinRange(item)) {
+        // Its box would reach past the range: the board could not read it back.
+        const QString message
+            = QStringLiteral("The text could not be added to the board: it is too large.");
+        qCWarning(lcAnnotationManager).noquote() << message;
+        emit userWarning(message);
+        return;
+    }
     qCDebug(lcAnnotationManager).noquote() << "🆕 Pasted text annotation:" << uuidString(item.id);
     addPastedItems({ std::move(item) }, false);
 }

@@ -1,5 +1,6 @@
 #include "managers/BoardManager.h"
 
+#include "appstate/BoardPaths.h"
 #include "managers/BoardListStorage.h"
 #include "managers/BoardManagerLogging.h"
 #include "managers/UndoStep.h"
@@ -243,11 +244,13 @@ void BoardManager::validateBoards()
     std::vector<Board> kept;
     kept.reserve(boards_.size());
     for (const Board& board : boards_) {
-        if (onDisk.contains(board.id))
+        // The listing leaves out links; a board folder reached through one still holds the board.
+        if (onDisk.contains(board.id) || storage_->boardDataExists(board.id))
             kept.push_back(board);
         else
             qCWarning(lcBoardManager).noquote()
-                << QStringLiteral("Dropped board \"%1\": its folder is missing").arg(board.name);
+                << QStringLiteral("Dropped board %1 from the board list: its folder is missing")
+                       .arg(boardIdText(board.id));
     }
     setBoards(std::move(kept));
     const bool selectionListed = selectedBoardId_
@@ -340,7 +343,8 @@ void BoardManager::validateFolderStructure()
         const bool survives = boardPaths.contains(key) || hasDescendant.contains(key)
             || explicitFlags.value(key, false);
         if (survives && !recorded.contains(key)) {
-            qCDebug(lcBoardManager).noquote() << "Creating folder entry for: " + candidate;
+            // Folder names are the user's words: the line tells only that one is made.
+            qCDebug(lcBoardManager) << "Creating folder entry for a folder without a record";
             addRecord(running, components.last(), explicitFlags.value(key, false));
         }
     }

@@ -1,5 +1,6 @@
 #include "managers/BoardManager.h"
 
+#include "appstate/BoardPaths.h"
 #include "managers/BoardListStorage.h"
 #include "managers/BoardManagerLogging.h"
 #include "platform/Clock.h"
@@ -138,22 +139,20 @@ std::optional<Board> BoardManager::createRootBoard(const QString& name)
     return board;
 }
 
+// Boards are logged by id: their names and folders are the user's words.
 void BoardManager::selectDefaultBoard()
 {
     qCDebug(lcBoardManager) << "Starting default board selection...";
     for (const QUuid& recentId : recentBoards_) {
         if (const std::optional<Board> board = getBoard(recentId)) {
-            qCDebug(lcBoardManager).noquote()
-                << QStringLiteral("Selected recent board: %1 in path: %2")
-                       .arg(board->name, board->path);
+            qCDebug(lcBoardManager).noquote() << "Selected recent board:" << boardIdText(board->id);
             setSelectedBoardId(board->id);
             return;
         }
     }
     for (const Board& board : boards_) {
         if (board.path.isEmpty()) {
-            qCDebug(lcBoardManager).noquote()
-                << QStringLiteral("Selected root board: %1").arg(board.name);
+            qCDebug(lcBoardManager).noquote() << "Selected root board:" << boardIdText(board.id);
             setSelectedBoardId(board.id);
             return;
         }
@@ -164,8 +163,7 @@ void BoardManager::selectDefaultBoard()
     }
     const Board first = boards_.front();
     qCDebug(lcBoardManager).noquote()
-        << QStringLiteral("Selected first available board (fallback): %1 in path: %2")
-               .arg(first.name, first.path);
+        << "Selected first available board (fallback):" << boardIdText(first.id);
     setSelectedBoardId(first.id);
 }
 
