@@ -25,8 +25,7 @@ bool isFinite(const QRectF& r)
 double penReach(const QPen& pen)
 {
     const double half = std::max(pen.widthF(), 0.0) / 2;
-    const double factor
-        = pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin
+    const double factor = pen.joinStyle() == Qt::MiterJoin || pen.joinStyle() == Qt::SvgMiterJoin
         ? std::max(pen.miterLimit(), std::sqrt(2.0))
         : std::sqrt(2.0);
     return half * factor;

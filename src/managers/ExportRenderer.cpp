@@ -95,9 +95,9 @@ int bandCount(int rows)
 ExportDrawing drawingOf(const ExportSnapshot& snapshot, QPointF origin, double scale)
 {
     const std::size_t count = snapshot.annotations.size();
-    const int chunks = int(std::clamp<std::size_t>(
-        count / kItemsPerChunk, 1, std::size_t(threadsToUse()) * 4));
-    std::vector<ExportDrawing> parts(std::size_t(chunks), ExportDrawing());
+    const int chunks
+        = int(std::clamp<std::size_t>(count / kItemsPerChunk, 1, std::size_t(threadsToUse()) * 4));
+    std::vector<ExportDrawing> parts(static_cast<std::size_t>(chunks));
     runSharedTasks(
         chunks,
         [&](int chunk) {
@@ -119,12 +119,22 @@ ExportDrawing drawingOf(const ExportSnapshot& snapshot, QPointF origin, double s
 }
 
 // Paints the background and the drawing into the picture, in bands of rows on several threads.
-// A band paints into a view of the picture's memory that ends at its last row, clipped to its
-// first: the transforms, and so every pixel, are those of painting the picture at once, and the
-// rasteriser leaves out whatever lies below the band.
+// Every band paints into a view of the whole picture's memory, clipped to its rows: the device,
+// the transforms, and so every pixel, are those of painting the picture at once. (A view that
+// ends at the band's last row is not enough: the raster engine cuts strokes to the device before
+// it flattens them, and rows near the cut come out slightly different.)
 void paintInBands(QImage& image, const ExportDrawing& drawing, double scale, QSizeF area,
     const QColor& background, int bands)
 {
+    // The background is painted whole, on this thread; a clear background painted over a
+    // transparent picture changes no pixel.
+    if (background.alpha() > 0) {
+        QPainter painter(&image);
+        painter.setRenderHints(
+            QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        painter.scale(scale, scale);
+        painter.fillRect(QRectF(QPointF(0, 0), area), background);
+    }
     uchar* const bits = image.bits();
     const int width = image.width();
     const int height = image.height();
@@ -133,18 +143,13 @@ void paintInBands(QImage& image, const ExportDrawing& drawing, double scale, QSi
         [&](int band) {
             const int top = height * band / bands;
             const int bottom = height * (band + 1) / bands;
-            QImage rows(bits, width, bottom, image.bytesPerLine(), image.format());
+            QImage rows(bits, width, height, image.bytesPerLine(), image.format());
             QPainter painter(&rows);
             painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform
                 | QPainter::TextAntialiasing);
             const QRect clip(0, top, width, bottom - top);
             if (bands > 1)
                 painter.setClipRect(clip);
-            painter.scale(scale, scale);
-            // A clear background painted over a transparent picture changes no pixel.
-            if (background.alpha() > 0)
-                painter.fillRect(QRectF(QPointF(0, 0), area), background);
-            painter.resetTransform();
             drawing.paint(painter, bands > 1 ? clip : QRect());
         },
         bands - 1);

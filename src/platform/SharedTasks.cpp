@@ -29,8 +29,7 @@ struct Shared {
 
 } // namespace
 
-void runSharedTasks(
-    int count, const std::function<void(int)>& task, int helpers, QThreadPool* pool)
+void runSharedTasks(int count, const std::function<void(int)>& task, int helpers, QThreadPool* pool)
 {
     if (count <= 0)
         return;

@@ -9,5 +9,5 @@ class QThreadPool;
 // have run. The calling thread takes tasks just as the helpers do and waits only for tasks
 // already under way, so a call made from a thread of the same pool, or while every thread of
 // the pool is busy, still finishes. Tasks must not throw.
-void runSharedTasks(int count, const std::function<void(int)>& task, int helpers,
-    QThreadPool* pool = nullptr);
+void runSharedTasks(
+    int count, const std::function<void(int)>& task, int helpers, QThreadPool* pool = nullptr);

@@ -336,7 +336,8 @@ TEST(ExportRendererTest, BandsOfRowsPaintTheSamePictureAsOne)
         { { 20, 300 }, { 45, 330 }, { 70, 300 }, { 95, 330 }, { 120, 300 } }, solid(purple), 18));
     items.push_back(strokeItem(AnnotationType::pen, { { 150, 290 }, { 200, 340 }, { 250, 290 } },
         solid(Color { 0.9, 0.1, 0.1, 0.5 }), 24));
-    Annotation sharp = boxItem(AnnotationType::rectangle, { 280, 280, 90, 40 }, 40, solid(blue), 16);
+    Annotation sharp
+        = boxItem(AnnotationType::rectangle, { 280, 280, 90, 40 }, 40, solid(blue), 16);
     sharp.filled = true;
     sharp.fillStyle = gradient(green, yellow, { 0, 0 }, { 1, 1 });
     items.push_back(sharp);
@@ -356,7 +357,7 @@ TEST(ExportRendererTest, BandsOfRowsPaintTheSamePictureAsOne)
     for (const Case& c : cases) {
         const std::optional<QImage> whole = ExportRenderer::render(snapshot, c.options, 1);
         ASSERT_TRUE(whole) << c.name;
-        for (const int bands : { 0, 2, 7, 23, whole->height() / 3 }) {
+        for (const int bands : { 0, 2, 3, 7, 23, 100, whole->height() / 3 }) {
             const std::optional<QImage> banded = ExportRenderer::render(snapshot, c.options, bands);
             ASSERT_TRUE(banded) << c.name;
             ASSERT_EQ(banded->size(), whole->size()) << c.name;
