@@ -31,6 +31,16 @@ double penReach(const QPen& pen)
     return half * factor;
 }
 
+// A copy of the path that shares nothing with it: the raster engine keeps caches inside a path
+// that it fills without a lock, so bands painting at once each paint their own.
+QPainterPath ownCopy(const QPainterPath& path)
+{
+    QPainterPath copy;
+    copy.addPath(path);
+    copy.setFillRule(path.fillRule());
+    return copy;
+}
+
 } // namespace
 
 void ExportDrawing::add(Call&& call, const QRectF& deviceBounds)
@@ -119,7 +129,7 @@ void ExportDrawing::paint(QPainter& painter, const QRect& rows) const
         switch (call.kind) {
         case Call::Kind::fillPath:
             painter.setTransform(call.transform);
-            painter.fillPath(call.path, call.brush);
+            painter.fillPath(rows.isNull() ? call.path : ownCopy(call.path), call.brush);
             break;
         case Call::Kind::fillPolygon:
             painter.setTransform(call.transform);
@@ -129,12 +139,12 @@ void ExportDrawing::paint(QPainter& painter, const QRect& rows) const
             break;
         case Call::Kind::strokePath:
             painter.setTransform(call.transform);
-            painter.strokePath(call.path, call.pen);
+            painter.strokePath(rows.isNull() ? call.path : ownCopy(call.path), call.pen);
             break;
         case Call::Kind::drawImage:
             painter.save();
             painter.setTransform(call.clipTransform);
-            painter.setClipPath(call.path, Qt::IntersectClip);
+            painter.setClipPath(rows.isNull() ? call.path : ownCopy(call.path), Qt::IntersectClip);
             painter.setTransform(call.transform);
             painter.setOpacity(call.opacity);
             painter.drawImage(call.target, *call.image, call.source);
