@@ -1,10 +1,13 @@
 #include "managers/AnnotationManager.h"
+#include "managers/ExportDrawing.h"
+#include "managers/ExportPainter.h"
 #include "platform/UndoManager.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/QtTextMeasurer.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QPainter>
 #include <QRandomGenerator>
 
 #include <cmath>
@@ -97,6 +100,41 @@ void BM_ExportRenderAtScale2(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(ExportRenderer::render(snapshot, options));
 }
-BENCHMARK(BM_ExportRenderAtScale2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExportRenderAtScale2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same painted in one band, on the calling thread (the items' geometry is still built on
+// several): how the picture was painted before it was split into bands.
+void BM_ExportRenderOneBand(benchmark::State& state)
+{
+    const ExportSnapshot snapshot = board().store().exportSnapshot();
+    const ExportOptions options { 40, ExportBackground::clear, 2.0 };
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ExportRenderer::render(snapshot, options, 1));
+}
+BENCHMARK(BM_ExportRenderOneBand)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: Qt's raster engine alone making the picture's painter calls, built beforehand, into
+// a picture of the same size on one thread. Divided by the threads, it is what bands can reach.
+void BM_ExportRasterFloor(benchmark::State& state)
+{
+    const ExportSnapshot snapshot = board().store().exportSnapshot();
+    const ExportOptions options { 40, ExportBackground::clear, 2.0 };
+    const std::optional<QImage> sample = ExportRenderer::render(snapshot, options);
+    ExportDrawing drawing;
+    ExportPainter items(
+        drawing, snapshot.selectionBounds.topLeft() - QPointF(40, 40), options.scale);
+    for (std::size_t i = 0; i < snapshot.annotations.size(); ++i)
+        items.drawAnnotation(snapshot.annotations[i],
+            i < snapshot.texts.size() && snapshot.texts[i] ? &*snapshot.texts[i] : nullptr);
+    QImage picture(sample->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setRenderHints(
+            QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        drawing.paint(painter);
+    }
+}
+BENCHMARK(BM_ExportRasterFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

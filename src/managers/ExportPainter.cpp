@@ -6,7 +6,6 @@
 #include "utils/StrokeOutline.h"
 
 #include <QLinearGradient>
-#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -41,11 +40,15 @@ bool hasCornerRadius(const Annotation& annotation)
 
 } // namespace
 
-ExportPainter::ExportPainter(QPainter& painter, QPointF origin, double scale)
-    : painter_(painter)
+ExportPainter::ExportPainter(ExportDrawing& drawing, QPointF origin, double scale)
+    : drawing_(drawing)
     , origin_(origin)
     , tolerance_(0.2 / std::max(std::abs(scale), 1e-3))
 {
+    // As QPainter::scale makes it.
+    QTransform pictureScale;
+    pictureScale.scale(scale, scale);
+    drawing_.setTransform(pictureScale);
 }
 
 void ExportPainter::fillOpaqueRoundStroke(
@@ -54,13 +57,11 @@ void ExportPainter::fillOpaqueRoundStroke(
     // An opaque stroke is filled in short overlapping pieces: many small outlines rasterise far
     // faster than one long one, and overlaps of an opaque colour do not show.
     constexpr qsizetype kPieceVertices = 32;
-    painter_.setPen(Qt::NoPen);
-    painter_.setBrush(color);
     for (const QPolygonF& line : flattenedSubpaths(path, tolerance_)) {
         for (qsizetype start = 0; start == 0 || start + 1 < line.size(); start += kPieceVertices) {
             const QPolygonF outline
                 = roundStrokeOutline(line.mid(start, kPieceVertices + 1), thickness, tolerance_);
-            painter_.drawPolygon(outline, Qt::WindingFill);
+            drawing_.fillPolygon(outline, color);
         }
     }
 }
@@ -122,7 +123,7 @@ std::vector<QPointF> ExportPainter::local(const std::vector<QPointF>& points) co
 
 void ExportPainter::drawAnnotation(const Annotation& annotation, const ExportText* text)
 {
-    painter_.save();
+    const QTransform before = drawing_.transform();
     switch (annotation.type) {
     case AnnotationType::pen:
         drawPen(annotation);
@@ -150,7 +151,7 @@ void ExportPainter::drawAnnotation(const Annotation& annotation, const ExportTex
             << "⏭️ Skipping annotation type:" << rawValue(annotation.type);
         break;
     }
-    painter_.restore();
+    drawing_.setTransform(before);
 }
 
 void ExportPainter::fillPath(
@@ -159,13 +160,13 @@ void ExportPainter::fillPath(
     QPainterPath area = path;
     area.setFillRule(Qt::WindingFill);
     if (style.isSolid()) {
-        painter_.fillPath(area, style.solidColor().toQColor());
+        drawing_.fillPath(area, style.solidColor().toQColor());
         return;
     }
     const Gradient& gradient = style.gradientValue();
     const std::optional<QGradientStops> stops = createGradient(gradient.colors, gradient.positions);
     if (!stops) {
-        painter_.fillPath(area, fallbackColor(gradient));
+        drawing_.fillPath(area, fallbackColor(gradient));
         return;
     }
     const auto [start, end]
@@ -173,7 +174,7 @@ void ExportPainter::fillPath(
     QLinearGradient paint(start, end);
     paint.setStops(*stops);
     paint.setSpread(QGradient::PadSpread);
-    painter_.fillPath(area, paint);
+    drawing_.fillPath(area, paint);
 }
 
 void ExportPainter::strokePath(const QPainterPath& path, const ColorStyle& style,
@@ -196,12 +197,12 @@ void ExportPainter::strokePath(const QPainterPath& path, const ColorStyle& style
             return;
         }
         if (round && thickness > 0) {
-            painter_.fillPath(roundStrokeArea(path, thickness), color);
+            drawing_.fillPath(roundStrokeArea(path, thickness), color);
             return;
         }
         QPen pen(color, thickness, Qt::SolidLine, cap, join);
         pen.setMiterLimit(kMiterLimit);
-        painter_.strokePath(path, pen);
+        drawing_.strokePath(path, pen);
         return;
     }
     // The gradient painted through the outline of the stroke, always round-capped and joined.
@@ -212,11 +213,11 @@ void ExportPainter::strokePath(const QPainterPath& path, const ColorStyle& style
     paint.setStops(*stops);
     paint.setSpread(QGradient::PadSpread);
     if (thickness > 0) {
-        painter_.fillPath(roundStrokeArea(path, thickness), paint);
+        drawing_.fillPath(roundStrokeArea(path, thickness), paint);
         return;
     }
     QPen pen(QBrush(paint), 0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-    painter_.strokePath(path, pen);
+    drawing_.strokePath(path, pen);
 }
 
 void ExportPainter::drawPen(const Annotation& annotation)
@@ -263,12 +264,14 @@ void ExportPainter::drawCircle(const Annotation& annotation)
     if (annotation.rotation != 0 || annotation.isFlippedHorizontally
         || annotation.isFlippedVertically) {
         // Mirrored about the centre of the box, then turned about it.
-        painter_.translate(center);
+        QTransform turned = drawing_.transform();
+        turned.translate(center.x(), center.y());
         if (annotation.rotation != 0 && std::isfinite(annotation.rotation))
-            painter_.rotate(annotation.rotation);
-        painter_.scale(
+            turned.rotate(annotation.rotation);
+        turned.scale(
             annotation.isFlippedHorizontally ? -1 : 1, annotation.isFlippedVertically ? -1 : 1);
-        painter_.translate(-center);
+        turned.translate(-center.x(), -center.y());
+        drawing_.setTransform(turned);
     }
     const QPainterPath outline = createEllipsePath(box);
     if (annotation.filled)

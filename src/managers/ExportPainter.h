@@ -1,5 +1,6 @@
 #pragma once
 
+#include "managers/ExportDrawing.h"
 #include "models/Annotation.h"
 #include "utils/RoundedShapePath.h"
 #include "utils/TextOutline.h"
@@ -13,8 +14,6 @@
 #include <utility>
 #include <vector>
 
-class QPainter;
-
 // A text item laid out for a picture: fonts are read on the main thread, so the layout is made
 // there and only painted on the picture's thread.
 struct ExportText {
@@ -23,8 +22,9 @@ struct ExportText {
 };
 
 // Paints items into a picture of the selection, one item at a time, in export space: canvas
-// points less the origin of the exported rectangle, y downwards. The painter's transform maps
-// export space onto the picture, so nothing here multiplies by the picture's scale. Shares its
+// points less the origin of the exported rectangle, y downwards. Its painter calls go into a
+// drawing whose transform maps export space onto the picture, so nothing here multiplies by the
+// picture's scale. Shares its
 // geometry with the canvas (pen curves, arrow heads, corner rounding, text layout); it differs
 // where a picture must: a box whose corners are all rounded to the extreme is the ellipse over
 // its four turned corners, a picture is drawn whole into its unturned box, and a solid
@@ -32,11 +32,12 @@ struct ExportText {
 // pictures made at the same time stay apart. Any thread.
 class ExportPainter {
 public:
-    // `scale` is the picture's pixels per point: curves are flattened finely enough for it.
-    ExportPainter(QPainter& painter, QPointF origin, double scale);
+    // `scale` is the picture's pixels per point: curves are flattened finely enough for it. The
+    // drawing's calls are then made under that scale.
+    ExportPainter(ExportDrawing& drawing, QPointF origin, double scale);
 
-    // Paints the item with the painter of its kind, between a save and a restore of the
-    // painter's state. `text` is the laid-out text of a text item.
+    // Paints the item with the painter of its kind; the drawing's transform is as before
+    // afterwards. `text` is the laid-out text of a text item.
     void drawAnnotation(const Annotation& annotation, const ExportText* text = nullptr);
 
     // The stops of a gradient sorted by position, stops at equal positions in list order;
@@ -78,7 +79,7 @@ private:
     QPainterPath roundStrokeArea(const QPainterPath& path, double thickness) const;
     void fillOpaqueRoundStroke(const QPainterPath& path, double thickness, const QColor& color);
 
-    QPainter& painter_;
+    ExportDrawing& drawing_;
     QPointF origin_;
     double tolerance_;
 };

@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QLinearGradient>
-#include <QPainter>
 #include <QTransform>
 
 #include <algorithm>
@@ -33,7 +32,7 @@ void ExportPainter::drawText(const Annotation& annotation, const ExportText* tex
     // The glyphs lie in the text's frame; the frame is mirrored and turned into the canvas.
     QTransform frameToExport = outline.frameToCanvas;
     frameToExport *= QTransform::fromTranslate(-origin_.x(), -origin_.y());
-    painter_.setTransform(frameToExport * painter_.transform());
+    drawing_.setTransform(frameToExport * drawing_.transform());
 
     QPainterPath glyphs;
     glyphs.setFillRule(Qt::WindingFill);
@@ -42,7 +41,7 @@ void ExportPainter::drawText(const Annotation& annotation, const ExportText* tex
 
     const ColorStyle& style = annotation.borderStyle;
     if (style.isSolid()) {
-        painter_.fillPath(glyphs, style.solidColor().toQColor());
+        drawing_.fillPath(glyphs, style.solidColor().toQColor());
         return;
     }
     const Gradient& gradient = style.gradientValue();
@@ -60,7 +59,7 @@ void ExportPainter::drawText(const Annotation& annotation, const ExportText* tex
     QLinearGradient paint(place(gradient.startPoint), place(gradient.endPoint));
     paint.setStops(*stops);
     paint.setSpread(QGradient::PadSpread);
-    painter_.fillPath(glyphs, paint);
+    drawing_.fillPath(glyphs, paint);
 }
 
 void ExportPainter::drawImage(const Annotation& annotation)
@@ -89,21 +88,24 @@ void ExportPainter::drawImage(const Annotation& annotation)
         outline.closeSubpath();
     }
 
-    painter_.save();
-    painter_.setClipPath(outline, Qt::IntersectClip);
-    // Upright in its unturned box about the centre, mirrored by the flips, then turned.
-    painter_.translate(center);
+    // Clipped to the outline; upright in its unturned box about the centre, mirrored by the
+    // flips, then turned.
+    const QTransform outlineTransform = drawing_.transform();
+    QTransform turned = outlineTransform;
+    turned.translate(center.x(), center.y());
     if (annotation.rotation != 0 && std::isfinite(annotation.rotation))
-        painter_.rotate(annotation.rotation);
-    painter_.scale(
+        turned.rotate(annotation.rotation);
+    turned.scale(
         annotation.isFlippedHorizontally ? -1 : 1, annotation.isFlippedVertically ? -1 : 1);
-    painter_.translate(-center);
+    turned.translate(-center.x(), -center.y());
+    drawing_.setTransform(turned);
     const QImage& image = *annotation.backgroundImage;
     const double opacity = fillOpacity(annotation.fillStyle);
-    painter_.setOpacity(std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 1.0);
-    painter_.drawImage(QRectF(center - QPointF(size.width() / 2, size.height() / 2), size), image,
-        QRectF(QPointF(0, 0), QSizeF(image.size())));
-    painter_.restore();
+    drawing_.drawImage(annotation.backgroundImage,
+        QRectF(center - QPointF(size.width() / 2, size.height() / 2), size),
+        QRectF(QPointF(0, 0), QSizeF(image.size())),
+        std::isfinite(opacity) ? std::clamp(opacity, 0.0, 1.0) : 1.0, outline, outlineTransform);
+    drawing_.setTransform(outlineTransform);
 
     if (annotation.thickness > 0)
         strokePath(outline, annotation.borderStyle, adjusted, annotation.thickness, Qt::FlatCap,

@@ -1,8 +1,10 @@
 #include "managers/ExportRenderer.h"
 
 #include "managers/AnnotationManagerLogging.h"
+#include "platform/SharedTasks.h"
 
 #include <QPainter>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +75,86 @@ QImage transparentPicture(int width, int height)
         mapping);
 }
 
+// Items whose geometry is built on one thread, when there are many.
+constexpr std::size_t kItemsPerChunk = 32;
+// Rows of the picture painted on one thread at the least: a band's items that reach past its
+// edges are rasterised again by the next.
+constexpr int kLeastBandRows = 192;
+
+int threadsToUse()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, 16);
+}
+
+int bandCount(int rows)
+{
+    return std::clamp(rows / kLeastBandRows, 1, threadsToUse());
+}
+
+// The painter calls of every item in paint order; their geometry is built on several threads.
+ExportDrawing drawingOf(const ExportSnapshot& snapshot, QPointF origin, double scale)
+{
+    const std::size_t count = snapshot.annotations.size();
+    const int chunks
+        = int(std::clamp<std::size_t>(count / kItemsPerChunk, 1, std::size_t(threadsToUse()) * 4));
+    std::vector<ExportDrawing> parts(static_cast<std::size_t>(chunks));
+    runSharedTasks(
+        chunks,
+        [&](int chunk) {
+            ExportPainter items(parts[std::size_t(chunk)], origin, scale);
+            const std::size_t first = count * std::size_t(chunk) / std::size_t(chunks);
+            const std::size_t last = count * std::size_t(chunk + 1) / std::size_t(chunks);
+            for (std::size_t i = first; i < last; ++i) {
+                const ExportText* text = i < snapshot.texts.size() && snapshot.texts[i]
+                    ? &*snapshot.texts[i]
+                    : nullptr;
+                items.drawAnnotation(snapshot.annotations[i], text);
+            }
+        },
+        threadsToUse() - 1);
+    ExportDrawing drawing;
+    for (ExportDrawing& part : parts)
+        drawing.append(std::move(part));
+    return drawing;
+}
+
+// Paints the background and the drawing into the picture, in bands of rows on several threads.
+// Every band paints into a view of the whole picture's memory, clipped to its rows: the device,
+// the transforms, and so every pixel, are those of painting the picture at once. (A view that
+// ends at the band's last row is not enough: the raster engine cuts strokes to the device before
+// it flattens them, and rows near the cut come out slightly different.)
+void paintInBands(QImage& image, const ExportDrawing& drawing, double scale, QSizeF area,
+    const QColor& background, int bands)
+{
+    // The background is painted whole, on this thread; a clear background painted over a
+    // transparent picture changes no pixel.
+    if (background.alpha() > 0) {
+        QPainter painter(&image);
+        painter.setRenderHints(
+            QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+        painter.scale(scale, scale);
+        painter.fillRect(QRectF(QPointF(0, 0), area), background);
+    }
+    uchar* const bits = image.bits();
+    const int width = image.width();
+    const int height = image.height();
+    runSharedTasks(
+        bands,
+        [&](int band) {
+            const int top = height * band / bands;
+            const int bottom = height * (band + 1) / bands;
+            QImage rows(bits, width, height, image.bytesPerLine(), image.format());
+            QPainter painter(&rows);
+            painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform
+                | QPainter::TextAntialiasing);
+            const QRect clip(0, top, width, bottom - top);
+            if (bands > 1)
+                painter.setClipRect(clip);
+            drawing.paint(painter, bands > 1 ? clip : QRect());
+        },
+        bands - 1);
+}
+
 } // namespace
 
 double ExportRenderer::calculateMinimumVisualPadding(const std::vector<Annotation>& annotations)
@@ -88,6 +170,12 @@ double ExportRenderer::calculateMinimumVisualPadding(const std::vector<Annotatio
 
 std::optional<QImage> ExportRenderer::render(
     const ExportSnapshot& snapshot, const ExportOptions& options)
+{
+    return render(snapshot, options, 0);
+}
+
+std::optional<QImage> ExportRenderer::render(
+    const ExportSnapshot& snapshot, const ExportOptions& options, int bands)
 {
     qCDebug(lcAnnotationManager).noquote()
         << QStringLiteral("🎯 Starting export to PNG with options: padding=%1, background=%2, "
@@ -124,22 +212,10 @@ std::optional<QImage> ExportRenderer::render(
         return std::nullopt;
     }
 
-    QPainter painter(&image);
-    painter.setRenderHints(
-        QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
-    painter.scale(options.scale, options.scale);
-    // A clear background painted over a transparent picture changes no pixel.
-    const QColor background = backgroundColor(snapshot, options.background);
-    if (background.alpha() > 0)
-        painter.fillRect(QRectF(QPointF(0, 0), bounds.size()), background);
-
-    ExportPainter items(painter, bounds.topLeft(), options.scale);
-    for (std::size_t i = 0; i < snapshot.annotations.size(); ++i) {
-        const ExportText* text
-            = i < snapshot.texts.size() && snapshot.texts[i] ? &*snapshot.texts[i] : nullptr;
-        items.drawAnnotation(snapshot.annotations[i], text);
-    }
-    painter.end();
+    const ExportDrawing drawing = drawingOf(snapshot, bounds.topLeft(), options.scale);
+    paintInBands(image, drawing, options.scale, bounds.size(),
+        backgroundColor(snapshot, options.background),
+        bands > 0 ? std::min(bands, image.height()) : bandCount(image.height()));
     qCDebug(lcAnnotationManager).noquote() << "🎉 Export completed successfully";
     return image;
 }

@@ -25,7 +25,8 @@ struct ExportSnapshot {
 
 // Renders a snapshot into a picture. The picture's size in points is the selection's box,
 // grown by the padding, times the scale; it is drawn one pixel per point, each side rounded
-// up. Any thread.
+// up. The items' geometry is built, and the picture painted in bands of rows, on several
+// threads (Qt's shared pool and the calling one); any thread, also one of that pool.
 namespace ExportRenderer {
 
 // The picture's sides are never larger than this many pixels.
@@ -38,5 +39,9 @@ double calculateMinimumVisualPadding(const std::vector<Annotation>& annotations)
 // scale of 0 or less), or a picture that cannot be made (beyond kMaximumSide a side, or out of
 // memory).
 std::optional<QImage> render(const ExportSnapshot& snapshot, const ExportOptions& options);
+// The same painted in this many bands of rows (at most one a row; as many as suit the machine
+// for 0): every count gives the same pixels.
+std::optional<QImage> render(
+    const ExportSnapshot& snapshot, const ExportOptions& options, int bands);
 
 } // namespace ExportRenderer

@@ -322,6 +322,52 @@ TEST(ExportRendererTest, MixedSelectionMatchesItsReferencePictures)
     expectMatchesReference(rendered(snapshot, withPadding(10, 2)), QStringLiteral("mixed_scale2"));
 }
 
+// However many bands of rows the picture is painted in at once, its bytes are those of painting
+// it whole: items reaching across the bands' edges are painted in each band they reach, and
+// nothing outside a band is touched by it. Pen curves swing past their points, thick and
+// translucent strokes and miter corners reach past their outlines, turned text and a turned,
+// clipped picture straddle many edges.
+TEST(ExportRendererTest, BandsOfRowsPaintTheSamePictureAsOne)
+{
+    using namespace StandardColors;
+    std::vector<Annotation> items = mixedSelection();
+    // A zigzag whose smoothed curve overshoots its points' box by several points.
+    items.push_back(strokeItem(AnnotationType::pen,
+        { { 20, 300 }, { 45, 330 }, { 70, 300 }, { 95, 330 }, { 120, 300 } }, solid(purple), 18));
+    items.push_back(strokeItem(AnnotationType::pen, { { 150, 290 }, { 200, 340 }, { 250, 290 } },
+        solid(Color { 0.9, 0.1, 0.1, 0.5 }), 24));
+    Annotation sharp
+        = boxItem(AnnotationType::rectangle, { 280, 280, 90, 40 }, 40, solid(blue), 16);
+    sharp.filled = true;
+    sharp.fillStyle = gradient(green, yellow, { 0, 0 }, { 1, 1 });
+    items.push_back(sharp);
+    items.push_back(strokeItem(AnnotationType::line, { { 10, 350 }, { 400, 352 } }, solid(red), 0));
+    items.push_back(textItem(QStringLiteral("Across"), { 60, 170 }, 48, solid(orange), 70));
+    const ExportSnapshot snapshot = snapshotOf(items);
+
+    struct Case {
+        const char* name;
+        ExportOptions options;
+    };
+    const Case cases[] = {
+        { "scale 1, clear", withPadding(10) },
+        { "scale 2, window colour", withPadding(10, 2, ExportBackground::window) },
+        { "scale 1.37, desktop colour", withPadding(3, 1.37, ExportBackground::desktop) },
+    };
+    for (const Case& c : cases) {
+        const std::optional<QImage> whole = ExportRenderer::render(snapshot, c.options, 1);
+        ASSERT_TRUE(whole) << c.name;
+        for (const int bands : { 0, 2, 3, 7, 23, 100, whole->height() / 3 }) {
+            const std::optional<QImage> banded = ExportRenderer::render(snapshot, c.options, bands);
+            ASSERT_TRUE(banded) << c.name;
+            ASSERT_EQ(banded->size(), whole->size()) << c.name;
+            EXPECT_TRUE(*banded == *whole)
+                << c.name << " in " << bands << " bands: " << differingPixels(*banded, *whole, 0)
+                << " pixels differ";
+        }
+    }
+}
+
 TEST(ExportRendererTest, UnturnedSolidItemsLookAsOnTheCanvas)
 {
     using namespace StandardColors;
