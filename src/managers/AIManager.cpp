@@ -30,6 +30,20 @@ namespace {
 // More objects than this in one answer are left out.
 constexpr size_t maximumAnnotationsPerAnswer = 500;
 
+// How the first debug line of a request starts; the user's prompt follows.
+constexpr QLatin1StringView startingLine { "Starting AI generation with prompt: " };
+
+// What the log keeps of a debug line: the page shows the prompt and the texts the answer wrote
+// in full, the log only how their lines start.
+QString loggedPart(const QString& message)
+{
+    for (const QLatin1StringView start : { startingLine, AIAnnotationFactory::createdTextLine }) {
+        if (message.startsWith(start))
+            return start + QStringLiteral("(not logged)");
+    }
+    return message;
+}
+
 // The description of an error body's "error" → "message", or nothing.
 std::optional<QString> errorBodyMessage(const QByteArray& body)
 {
@@ -76,7 +90,7 @@ void AIManager::executePrompt(const QString& prompt)
     const quint64 run = run_;
     setIsProcessing(true);
     setStatusMessage(QStringLiteral("Preparing..."));
-    addDebugMessage(QStringLiteral("Starting AI generation with prompt: ") + prompt);
+    addDebugMessage(startingLine + prompt);
 
     QWindow* window = peers_.windowManager ? peers_.windowManager->overlayWindowHandle() : nullptr;
     QScreen* screen = window ? window->screen() : nullptr;
@@ -404,7 +418,7 @@ void AIManager::addDebugMessages(const QStringList& messages)
     const QString time = QDateTime::currentDateTime().toString(QStringLiteral("HH:mm:ss.zzz"));
     for (const QString& message : messages) {
         debugMessages_.append(QLatin1Char('[') + time + QStringLiteral("] ") + message);
-        qCDebug(lcAIManager).noquote() << message;
+        qCDebug(lcAIManager).noquote() << loggedPart(message);
     }
     emit debugMessagesChanged();
 }

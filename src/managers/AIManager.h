@@ -111,7 +111,8 @@ private:
     void createAnnotations(const std::vector<nlohmann::json>& objects);
     AIRequest::AppMetadata getAppMetadata(QWindow* window) const;
 
-    // "[HH:mm:ss.zzz] message" lines, published once per call, and the messages to the log.
+    // "[HH:mm:ss.zzz] message" lines, published once per call, and the messages to the log (but
+    // the prompt and the texts the answer wrote).
     void addDebugMessage(const QString& message);
     void addDebugMessages(const QStringList& messages);
     void handleError(const QString& message);

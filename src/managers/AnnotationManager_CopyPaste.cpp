@@ -38,12 +38,6 @@ bool isPlainPicture(const Annotation& annotation)
         && !annotation.bottomRightRadius && annotation.backgroundImage;
 }
 
-// The first 50 characters of a text for the log, with "..." when there are more.
-QString logExcerpt(const QString& text)
-{
-    return text.size() > 50 ? text.left(50) + QStringLiteral("...") : text;
-}
-
 // What the copy's background rendering hands back to the main thread.
 struct RenderedCopy {
     std::optional<QImage> picture;
@@ -248,8 +242,7 @@ void AnnotationManager::handleClipboardPaste(QPointF point)
     }
     if (data && data->hasText()) {
         const QString text = data->text();
-        qCDebug(lcAnnotationManager).noquote().nospace()
-            << "📝 Found text on clipboard: '" << logExcerpt(text) << "'";
+        qCDebug(lcAnnotationManager) << "📝 Found text on clipboard";
         handlePastedText(text, point);
         return;
     }
@@ -287,8 +280,7 @@ Annotation AnnotationManager::pastedPictureItem(const Picture& picture, QPointF 
 void AnnotationManager::handlePastedText(const QString& text, QPointF point)
 {
     qCDebug(lcAnnotationManager).noquote().nospace()
-        << "📝 Handling pasted text at location (" << point.x() << ", " << point.y() << "): '"
-        << logExcerpt(text) << "'";
+        << "📝 Handling pasted text at location (" << point.x() << ", " << point.y() << ")";
     TextProperties properties;
     properties.text = text;
     properties.fontWeight = FontWeight::regular;

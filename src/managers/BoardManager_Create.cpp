@@ -1,5 +1,6 @@
 #include "managers/BoardManager.h"
 
+#include "appstate/BoardPaths.h"
 #include "managers/BoardListStorage.h"
 #include "managers/BoardManagerLogging.h"
 #include "managers/UndoStep.h"
@@ -69,8 +70,7 @@ std::optional<Board> BoardManager::createBoard(const QString& fullPath)
         for (int counter = 2; !isNameAvailable(name, folderPath); ++counter)
             name = QStringLiteral("%1 (%2)").arg(untitled).arg(counter);
     } else if (!isNameAvailable(name, folderPath)) {
-        qCDebug(lcBoardManager).noquote()
-            << QStringLiteral("The name \"%1\" is taken in \"%2\"").arg(name, folderPath);
+        qCDebug(lcBoardManager) << "Refused a new board: its name is taken in its folder";
         return std::nullopt;
     }
 
@@ -82,7 +82,7 @@ std::optional<Board> BoardManager::createBoard(const QString& fullPath)
     // The state first: a listed board always has its folder.
     if (const Expected<void> created = storage_->createBoardState(board.id); !created) {
         qCWarning(lcBoardManager).noquote()
-            << QStringLiteral("Failed to create the state of board \"%1\":").arg(name)
+            << QStringLiteral("Failed to create the state of board %1:").arg(boardIdText(board.id))
             << created.error().message;
         return std::nullopt;
     }
@@ -247,7 +247,8 @@ void BoardManager::validateBoards()
             kept.push_back(board);
         else
             qCWarning(lcBoardManager).noquote()
-                << QStringLiteral("Dropped board \"%1\": its folder is missing").arg(board.name);
+                << QStringLiteral("Dropped board %1: its folder is missing")
+                       .arg(boardIdText(board.id));
     }
     setBoards(std::move(kept));
     const bool selectionListed = selectedBoardId_
@@ -340,7 +341,7 @@ void BoardManager::validateFolderStructure()
         const bool survives = boardPaths.contains(key) || hasDescendant.contains(key)
             || explicitFlags.value(key, false);
         if (survives && !recorded.contains(key)) {
-            qCDebug(lcBoardManager).noquote() << "Creating folder entry for: " + candidate;
+            qCDebug(lcBoardManager) << "Creating a folder entry for a path that boards use";
             addRecord(running, components.last(), explicitFlags.value(key, false));
         }
     }

@@ -1,5 +1,6 @@
 #include "managers/BoardManager.h"
 
+#include "appstate/BoardPaths.h"
 #include "managers/BoardListStorage.h"
 #include "managers/BoardManagerLogging.h"
 #include "platform/Clock.h"
@@ -26,9 +27,7 @@ void BoardManager::loadFolders()
             if (casing.toLower() == key)
                 canonicalCases_.insert(key, casing);
             else
-                qCWarning(lcBoardManager).noquote()
-                    << QStringLiteral("Ignored the stored casing \"%1\" of \"%2\"")
-                           .arg(casing, key);
+                qCWarning(lcBoardManager) << "Ignored a stored casing that spells another path";
         }
     } else {
         warnUser(QStringLiteral("The folder list could not be read. Folders are rebuilt from the "
@@ -124,7 +123,7 @@ std::optional<Board> BoardManager::createRootBoard(const QString& name)
     board.path = QString();
     if (const Expected<void> created = storage_->createBoardState(board.id); !created) {
         qCWarning(lcBoardManager).noquote()
-            << QStringLiteral("Failed to create the state of board \"%1\":").arg(name)
+            << QStringLiteral("Failed to create the state of board %1:").arg(boardIdText(board.id))
             << created.error().message;
         return std::nullopt;
     }
@@ -144,8 +143,7 @@ void BoardManager::selectDefaultBoard()
     for (const QUuid& recentId : recentBoards_) {
         if (const std::optional<Board> board = getBoard(recentId)) {
             qCDebug(lcBoardManager).noquote()
-                << QStringLiteral("Selected recent board: %1 in path: %2")
-                       .arg(board->name, board->path);
+                << QStringLiteral("Selected recent board: %1").arg(boardIdText(board->id));
             setSelectedBoardId(board->id);
             return;
         }
@@ -153,7 +151,7 @@ void BoardManager::selectDefaultBoard()
     for (const Board& board : boards_) {
         if (board.path.isEmpty()) {
             qCDebug(lcBoardManager).noquote()
-                << QStringLiteral("Selected root board: %1").arg(board.name);
+                << QStringLiteral("Selected root board: %1").arg(boardIdText(board.id));
             setSelectedBoardId(board.id);
             return;
         }
@@ -164,8 +162,8 @@ void BoardManager::selectDefaultBoard()
     }
     const Board first = boards_.front();
     qCDebug(lcBoardManager).noquote()
-        << QStringLiteral("Selected first available board (fallback): %1 in path: %2")
-               .arg(first.name, first.path);
+        << QStringLiteral("Selected first available board (fallback): %1")
+               .arg(boardIdText(first.id));
     setSelectedBoardId(first.id);
 }
 

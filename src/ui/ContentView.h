@@ -254,10 +254,12 @@ private:
 
     // ContentView_Drop.cpp
     // Runs the read on a worker thread; its picture is inserted at the canvas point.
-    void readDroppedImage(QPointF point, std::function<Expected<QImage>()> read);
+    // userFile: the dropped file read, which the log leaves out of a refusal.
+    void readDroppedImage(
+        QPointF point, std::function<Expected<QImage>()> read, const QString& userFile = {});
     void insertDroppedImage(const QImage& image, QPointF point);
     // Tells the user (and the log) why a drop was not taken; ends the drop when asked.
-    void refuseDrop(const QString& message, bool endsDrop);
+    void refuseDrop(const QString& message, bool endsDrop, const QString& userFile = {});
     // Empties the sidebars' dragged ids when asked and posts "DragOperationEnded".
     void finishDrop(bool clearsDragState);
 

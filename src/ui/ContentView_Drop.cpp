@@ -11,6 +11,7 @@
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Images.h"
 #include "managers/AnnotationManager.h"
+#include "platform/Logging.h"
 #include "platform/NotificationCenter.h"
 #include "ui/CanvasPanels.h"
 #include "ui/explorer/ExplorerDragPayload.h"
@@ -74,13 +75,13 @@ bool ContentView::handleDropOutsideToolbar(const QMimeData& dropped, QPointF vie
         }
         const QString path = url.toLocalFile();
         if (kDocumentExtensions.contains(QFileInfo(path).suffix())) {
-            qCInfo(lcContentView).noquote()
-                << "Dropped the document" << path << "; importing documents is not available yet";
+            qCInfo(lcContentView) << "Dropped a document; importing documents is not available yet";
             finishDrop(true);
             return true;
         }
         readDroppedImage(
-            point, [path] { return DroppedImageReader::readFile(path, maximumDroppedBytes); });
+            point, [path] { return DroppedImageReader::readFile(path, maximumDroppedBytes); },
+            path);
         return true;
     }
     if (const QString format = DroppedImageReader::pictureFormat(dropped); !format.isEmpty()) {
@@ -117,11 +118,12 @@ bool ContentView::handleDropOutsideToolbar(const QMimeData& dropped, QPointF vie
     return false;
 }
 
-void ContentView::readDroppedImage(QPointF point, std::function<Expected<QImage>()> read)
+void ContentView::readDroppedImage(
+    QPointF point, std::function<Expected<QImage>()> read, const QString& userFile)
 {
     // Reading and decoding take as long as the picture is large: never on the main thread.
     auto* watcher = new QFutureWatcher<Expected<QImage>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, point] {
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, point, userFile] {
         const Expected<QImage> result = watcher->result();
         watcher->deleteLater();
         if (result)
@@ -129,7 +131,7 @@ void ContentView::readDroppedImage(QPointF point, std::function<Expected<QImage>
         else
             refuseDrop(QStringLiteral("The picture could not be added to the board. %1")
                            .arg(result.error().message),
-                false);
+                false, userFile);
         finishDrop(true);
     });
     watcher->setFuture(QtConcurrent::run(std::move(read)));
@@ -145,9 +147,9 @@ void ContentView::insertDroppedImage(const QImage& image, QPointF point)
         store_.handlePastedImage(std::make_shared<const QImage>(image), point);
 }
 
-void ContentView::refuseDrop(const QString& message, bool endsDrop)
+void ContentView::refuseDrop(const QString& message, bool endsDrop, const QString& userFile)
 {
-    qCWarning(lcContentView).noquote() << message;
+    qCWarning(lcContentView).noquote() << Logging::withoutUserFile(message, userFile);
     emit userWarning(message);
     if (endsDrop)
         finishDrop(true);

@@ -4,6 +4,7 @@
 #include "platform/Defaults.h"
 #include "platform/ScreenCapture.h"
 #include "platform/SecretStore.h"
+#include "support/CategoryLog.h"
 #include "support/FakeHttpServer.h"
 #include "support/PollUntil.h"
 
@@ -360,6 +361,23 @@ TEST_F(AIManagerTest, TheCaptureFailingEndsTheRunAtOnce)
     EXPECT_TRUE(logged(QStringLiteral("ERROR: Failed to capture screenshot")));
     manager->executePrompt(QString());
     EXPECT_EQ(manager->debugMessages().size(), 2); // an empty prompt changes nothing
+}
+
+TEST_F(AIManagerTest, ThePageShowsThePromptAndTheAnswersTextsButTheLogHoldsNeitherNorTheKey)
+{
+    const CategoryLog log("app.lumivo.*");
+    run(FakeHttpServer::events(
+            { textDelta(markedAnswer(QStringLiteral(R"([{"type":"text","text":"Kestrel note"}])"))),
+                messageStop }),
+        QStringLiteral("Kestrel sketch"));
+    ASSERT_EQ(store->annotations().size(), 1u);
+    EXPECT_TRUE(logged(QStringLiteral("Starting AI generation with prompt: Kestrel sketch")));
+    EXPECT_TRUE(logged(QStringLiteral("Created text annotation with text: Kestrel note")));
+    const QStringList lines = log.lines();
+    EXPECT_EQ(lines.filter(QStringLiteral("Starting AI generation with prompt: ")).size(), 1);
+    EXPECT_EQ(lines.filter(QStringLiteral("Created text annotation with text: ")).size(), 1);
+    for (const QString& secret : { QStringLiteral("Kestrel"), QStringLiteral("sk-TESTSECRET") })
+        EXPECT_TRUE(lines.filter(secret).isEmpty()) << lines.join('\n').toStdString();
 }
 
 TEST_F(AIManagerTest, TheBatchIsOneUndoStepByIdOnItsOwnBoard)
