@@ -116,9 +116,9 @@ int main(int argc, char** argv)
     std::set_terminate(recordTermination);
     LaunchArguments arguments = LaunchArguments::parse(app.arguments(), QDir::currentPath());
     // The documents' paths are the user's own names: only their number is logged.
-    qCInfo(lcMain) << "Command line: launched at login" << arguments.launchedAtLogin
-                   << "after an update" << arguments.afterUpdate << "documents"
-                   << arguments.documentPaths.size();
+    qCInfo(lcMain) << "Command line:" << arguments.action << "launched at login"
+                   << arguments.launchedAtLogin << "after an update" << arguments.afterUpdate
+                   << "documents" << arguments.documentPaths.size();
     // The copy an update replaced is quitting: its socket and hot keys must go first, or this
     // start would hand itself over to it.
     if (arguments.afterUpdate
