@@ -28,12 +28,7 @@ protected:
     {
         boardStore = std::make_unique<BoardManager>(boardUndo, boardLists, defaults, clock);
         combos = std::make_unique<ComboManager>(queue, timer);
-        CommandRegistryPeers peers;
-        peers.keybindings = &keybindings;
-        peers.annotationManager = store.get();
-        peers.combos = combos.get();
-        registry = std::make_unique<CommandRegistry>(peers);
-        combos->setCommandRegistry(registry.get());
+        registry = makeComboRegistry(*combos, *store, keybindings);
     }
 
     void settle()
