@@ -352,6 +352,20 @@ void ImageCache::clearCache(const QUuid& boardId)
     });
 }
 
+QSet<QString> ImageCache::heldImageIds(const QUuid& boardId)
+{
+    QSet<QString> held;
+    queue_.sync([&] {
+        if (const auto it = boardImages_.find(boardId); it != boardImages_.end()) {
+            for (const auto& [key, contentId] : it->second) {
+                held.insert(key);
+                held.insert(contentId);
+            }
+        }
+    });
+    return held;
+}
+
 void ImageCache::resetForTesting()
 {
     queue_.sync([&] {

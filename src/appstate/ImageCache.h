@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -44,6 +45,10 @@ public:
     // Forgets every picture the board holds (stored, loaded or converted for it), keeping those
     // another board still holds. Removes no file.
     void clearCache(const QUuid& boardId);
+    // Every id under which the board holds a picture: each one stored, read or converted for it
+    // in this run. Whatever may still show one of the board's pictures (its items, the undo
+    // history, the clipboard) got it here, so these are the board's files to keep.
+    QSet<QString> heldImageIds(const QUuid& boardId);
 
     // Empties every map, as at start-up (for tests).
     void resetForTesting();

@@ -85,20 +85,26 @@ Expected<QImage> readWithLimits(QIODevice& device, const QString& what)
     const std::optional<double> pixelRatio = ImageResolution::readPixelRatio(device);
     QImageReader reader(&device);
     reader.setDecideFormatFromContent(true);
-    const QSize size = reader.size();
-    if (size.isValid() && !ImageHandler::isWithinLimits(size)) {
+    const auto tooLarge = [&what](QSize size) {
         return makeImageError(ImageError::imageTooLarge,
             QStringLiteral("%1 is %2 pixels; pictures larger than %3 pixels a side or "
                            "%4 megapixels are refused")
                 .arg(what, sizeText(size))
                 .arg(ImageHandler::maxImageSide)
                 .arg(ImageHandler::maxImagePixels / (1024 * 1024)));
-    }
+    };
+    const QSize size = reader.size();
+    if (size.isValid() && !ImageHandler::isWithinLimits(size))
+        return tooLarge(size);
     QImage image;
     if (!reader.read(&image) || image.isNull()) {
         return makeImageError(ImageError::fileNotFound,
             QStringLiteral("%1 cannot be read: %2").arg(what, reader.errorString()));
     }
+    // A header may give no size, or one that is not the picture's (a bitmap stored bottom-up
+    // with a negative height): the picture read is held to the limits too.
+    if (!ImageHandler::isWithinLimits(image.size()))
+        return tooLarge(image.size());
     image.setDevicePixelRatio(pixelRatio.value_or(1));
     return image;
 }

@@ -40,29 +40,6 @@ std::vector<QPointF> fourOrigins()
     return std::vector<QPointF>(4, QPointF(0, 0));
 }
 
-bool isWithinRange(double value)
-{
-    return AnnotationLimits::isWithinCoordinateRange(value);
-}
-
-bool isWithinRange(const std::optional<double>& value)
-{
-    return !value || isWithinRange(*value);
-}
-
-bool isWithinRange(const std::vector<QPointF>& points)
-{
-    // The largest magnitude first, tested once: a stroke has many points. NaN makes the
-    // comparison false, and std::fmax would skip it, so it is caught on its own.
-    double largest = 0;
-    for (const QPointF& point : points) {
-        if (std::isnan(point.x()) || std::isnan(point.y()))
-            return false;
-        largest = std::max({ largest, std::fabs(point.x()), std::fabs(point.y()) });
-    }
-    return isWithinRange(largest);
-}
-
 std::optional<double> bounded(const std::optional<double>& value, double (*bound)(double))
 {
     return value ? std::optional<double>(bound(*value)) : std::nullopt;
@@ -155,29 +132,22 @@ SerializableAnnotation toSerializable(const Annotation& annotation)
 
 bool hasCoordinatesWithinRange(const SerializableAnnotation& stored)
 {
-    const QRectF& box = stored.bounds;
-    return isWithinRange(stored.points) && isWithinRange(box.x()) && isWithinRange(box.y())
-        && isWithinRange(box.width()) && isWithinRange(box.height())
-        && (!stored.obbPoints || isWithinRange(*stored.obbPoints))
-        && isWithinRange(stored.textWidth) && isWithinRange(stored.textHeight)
-        && isWithinRange(stored.lineHeight) && isWithinRange(stored.cornerRadius)
-        && isWithinRange(stored.topLeftRadius) && isWithinRange(stored.topRightRadius)
-        && isWithinRange(stored.bottomLeftRadius) && isWithinRange(stored.bottomRightRadius);
-}
-
-bool hasCoordinatesWithinRange(const Annotation& annotation)
-{
-    const QRectF& box = annotation.bounds;
-    const std::optional<TextProperties>& text = annotation.textProperties;
-    return isWithinRange(annotation.points) && isWithinRange(box.x()) && isWithinRange(box.y())
-        && isWithinRange(box.width()) && isWithinRange(box.height())
-        && isWithinRange(annotation.obbPoints)
-        && (!text
-            || (isWithinRange(text->width) && isWithinRange(text->height)
-                && isWithinRange(text->lineHeight)))
-        && isWithinRange(annotation.cornerRadius) && isWithinRange(annotation.topLeftRadius)
-        && isWithinRange(annotation.topRightRadius) && isWithinRange(annotation.bottomLeftRadius)
-        && isWithinRange(annotation.bottomRightRadius);
+    // The stored numbers as the item holds them, so that one rule judges both. Copied from the
+    // placeholder, which costs no new id per item read.
+    Annotation item = Annotation::empty();
+    item.points = stored.points;
+    item.bounds = stored.bounds;
+    item.obbPoints = stored.obbPoints.value_or(std::vector<QPointF> {});
+    item.textProperties = TextProperties {};
+    item.textProperties->width = stored.textWidth;
+    item.textProperties->height = stored.textHeight;
+    item.textProperties->lineHeight = stored.lineHeight;
+    item.cornerRadius = stored.cornerRadius;
+    item.topLeftRadius = stored.topLeftRadius;
+    item.topRightRadius = stored.topRightRadius;
+    item.bottomLeftRadius = stored.bottomLeftRadius;
+    item.bottomRightRadius = stored.bottomRightRadius;
+    return AnnotationLimits::hasCoordinatesWithinRange(item);
 }
 
 Annotation annotationFromSerializable(const SerializableAnnotation& stored, const QUuid& boardId)

@@ -57,12 +57,9 @@ SerializableAnnotation toSerializable(const Annotation& annotation);
 // no picture is found). Never fails.
 Annotation annotationFromSerializable(const SerializableAnnotation& stored, const QUuid& boardId);
 
-// Whether every coordinate and length of the stored item (points, bounds, turned corners, text
-// box, line height, corner radii) lies within AnnotationLimits::maximumCoordinate of 0. Readers
-// of stored boards leave out the items that do not.
+// AnnotationLimits::hasCoordinatesWithinRange of the stored numbers. Readers of stored boards
+// leave out the items that fail it.
 bool hasCoordinatesWithinRange(const SerializableAnnotation& stored);
-// The same test of an item about to be stored: false for one the readers would leave out.
-bool hasCoordinatesWithinRange(const Annotation& annotation);
 
 // "ultraLight" … "black"; reading is exact and case-sensitive, anything else is regular.
 QString fontWeightToString(FontWeight weight);

@@ -154,7 +154,10 @@ StatePersistence::~StatePersistence()
 
 void StatePersistence::flush()
 {
-    queue_.flush();
+    // A write that ran meanwhile may have queued a clean-up behind the point waited for.
+    do {
+        queue_.flush();
+    } while (pendingImageCleanups_ > 0 && !queue_.isCurrent());
 }
 
 quint64 StatePersistence::nextSnapshotSequence()
@@ -455,6 +458,7 @@ Expected<SaveOutcome> StatePersistence::writeBoardState(
     boardsWrittenThisRun_.insert(boardId);
     qCInfo(lcStatePersistence).noquote() << "Board state saved successfully for board" << id;
     emit boardStateSaved(boardId, sequence);
+    scheduleDeferredImageCleanup(usedImageIds(state), boardId, sequence);
     return SaveOutcome::written;
 }
 

@@ -55,6 +55,12 @@ enum class SaveOutcome {
 // Snapshots of a board (and of the global state) carry a sequence number taken when they were
 // captured (nextSnapshotSequence()): the writer drops a snapshot only when a newer one of the same
 // file was written already, so a late older save can never replace a newer state.
+//
+// Once a board's state is written, its picture files that the state does not name are parked in
+// "temp/images" (older TIFF files as PNG) by work queued behind the write: only files of that
+// board's Images folder, and never one whose picture the image cache holds for the board (what
+// the board's items, the undo history or the clipboard of this run may still show), nor any while
+// the board folder keeps an earlier state set aside beside its "state.json".
 class StatePersistence : public QObject {
     Q_OBJECT
 public:
@@ -75,7 +81,8 @@ public:
 
     // The serial queue all file work of the stored state runs on.
     SerialQueue& writeQueue() { return queue_; }
-    // Waits until every write queued so far has run (quit).
+    // Waits until every write queued so far has run, with the picture clean-ups they queued
+    // (quit).
     void flush();
 
     // A number larger than every one handed out before; thread-safe.
@@ -87,8 +94,9 @@ public:
 
     // ---- Board and global state ----
 
-    // Writes "boards/<BOARD ID>/state.json". Fails, creating nothing, when the board's folder
-    // does not exist (a board deleted meanwhile is not brought back by a late save).
+    // Writes "boards/<BOARD ID>/state.json", then queues the clean-up of the board's pictures.
+    // Fails, creating nothing, when the board's folder does not exist (a board deleted meanwhile
+    // is not brought back by a late save).
     Expected<SaveOutcome> saveBoardState(
         const BoardState& state, const QUuid& boardId, quint64 sequence);
     Expected<SaveOutcome> saveGlobalState(const GlobalState& state, quint64 sequence);
@@ -115,9 +123,10 @@ public:
     // when complete before the folder is removed. A board without a folder changes nothing.
     // Failures are logged; the folder then stays in place.
     void deleteBoardData(const QUuid& boardId);
-    // Moves the parked folder back, after everything queued before, and waits for it. A folder
-    // of the board that exists is replaced. Fails, changing nothing, when there is no parked
-    // copy or it cannot be moved.
+    // Moves the parked folder back, after everything queued before, and waits for it; its older
+    // TIFF pictures are then read into the image cache (which stores each as PNG beside it). A
+    // folder of the board that exists is replaced. Fails, changing nothing, when there is no
+    // parked copy or it cannot be moved.
     Expected<void> restoreBoardData(const QUuid& boardId);
     // Whether "boards/<BOARD ID>" exists, after everything queued before.
     bool boardDataExists(const QUuid& boardId);
@@ -191,6 +200,13 @@ private:
     Expected<void> restoreParkedImagesStillListed();
     Expected<void> parkBoardFolder(const QUuid& boardId);
     Expected<void> unparkBoardFolder(const QUuid& boardId);
+    void reloadTiffPictures(const QUuid& boardId);
+    // The picture clean-up (StatePersistence_ImageCleanup.cpp).
+    static QSet<QString> usedImageIds(const BoardState& state);
+    void scheduleDeferredImageCleanup(
+        QSet<QString> usedImageIds, const QUuid& boardId, quint64 sequence);
+    void cleanUpBoardImages(
+        const QSet<QString>& usedImageIds, const QUuid& boardId, quint64 sequence);
     void warnUser(const QString& message);
 
     const Clock& clock_;
@@ -198,6 +214,8 @@ private:
     std::atomic<quint64> lastSequence_ { 0 };
     // Set when a failed read could not even be recorded: then no stored file is written.
     std::atomic<bool> writesRefused_ { false };
+    // Picture clean-ups queued and not yet run.
+    std::atomic<int> pendingImageCleanups_ { 0 };
 
     // Touched only by work on queue_.
     std::function<void(const QString&)> fileHook_;

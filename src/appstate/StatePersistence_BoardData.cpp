@@ -1,6 +1,8 @@
 #include "appstate/StatePersistence.h"
 
 #include "appstate/BoardPaths.h"
+#include "appstate/ImageCache.h"
+#include "appstate/ImageHandler.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 
@@ -188,7 +190,29 @@ Expected<void> StatePersistence::unparkBoardFolder(const QUuid& boardId)
     boardsWrittenThisRun_.insert(boardId);
     qCInfo(lcStatePersistence).noquote()
         << "Restored board data from temp for board" << boardIdText(boardId);
+    reloadTiffPictures(boardId);
     return {};
+}
+
+void StatePersistence::reloadTiffPictures(const QUuid& boardId)
+{
+    // Only files the board's items can name; a folder that cannot be read just skips this.
+    const QFileInfoList entries
+        = QDir(boardImagesFolderPath(boardId))
+              .entryInfoList({ QStringLiteral("*.tiff") },
+                  QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::CaseSensitive, QDir::Name);
+    for (const QFileInfo& entry : entries) {
+        if (!ImageHandler::isValidImageId(entry.completeBaseName()))
+            continue;
+        Expected<QImage> image = ImageHandler::loadImageFile(entry.filePath());
+        if (!image)
+            continue;
+        ImageCache::shared().store(
+            std::make_shared<const QImage>(std::move(image).value()), boardId);
+        qCInfo(lcStatePersistence).noquote()
+            << QStringLiteral("Restored image %1 to cache for board %2")
+                   .arg(entry.completeBaseName(), boardIdText(boardId));
+    }
 }
 
 bool StatePersistence::boardDataExists(const QUuid& boardId)

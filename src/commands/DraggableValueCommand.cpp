@@ -3,6 +3,7 @@
 #include "appstate/SerializableAnnotation.h"
 #include "extensions/NumberFormatting.h"
 #include "managers/AnnotationManager.h"
+#include "models/AnnotationLimits.h"
 
 #include <QHash>
 #include <QLoggingCategory>
@@ -102,7 +103,8 @@ bool DraggableValueCommand::applyChange(AnnotationManager& store, bool isPreview
         const AnnotationManager::AnnotationsBatch batch(store);
         change();
         for (const Annotation& annotation : store.annotations()) {
-            if (touched.contains(annotation.id) && !hasCoordinatesWithinRange(annotation)) {
+            if (touched.contains(annotation.id)
+                && !AnnotationLimits::hasCoordinatesWithinRange(annotation)) {
                 stays = false;
                 break;
             }

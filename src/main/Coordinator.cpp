@@ -144,6 +144,9 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     // Queued first on the persistence queue: every board creation and load below runs after it.
     persistence.performStartupCleanup(boardManager_->boardListForStartupCleanup());
     ImageCache::shared();
+    // After the clean-up (the listing waits for it): a listed board whose folder is gone leaves
+    // the list, as nothing drawn on it could be saved; derived folders left empty go too.
+    boardManager_->validateBoards();
 
     // Read once: the UI manager takes its part now, the store the rest when it opens.
     const LoadResult<GlobalState> storedGlobalState = persistence.loadGlobalState();
@@ -232,12 +235,13 @@ void Coordinator::createAnnotationManager(
         viewState_.get());
     annotationManager_->setBoardStates(
         std::make_unique<PersistedBoardStates>(*annotationManager_, persistence, viewState_.get()));
-    annotationManager_->loadState(boardId);
+    const bool hasStoredState = annotationManager_->loadState(boardId).has_value();
     boardManager_->setOpenBoard(annotationManager_.get());
-    // The saver comes after loading, so that opening a board writes nothing.
+    // The saver comes after loading, so that opening a board writes nothing, unless the board
+    // has no stored state yet: then the empty board is written once the quiet time has passed.
     annotationManager_->setSaveSink(std::make_unique<AutoSaveManager>(
         *annotationManager_, persistence, *environment_.clock, viewState_.get()));
-    annotationManager_->setAppStateNeedsUpdate(false);
+    annotationManager_->setAppStateNeedsUpdate(!hasStoredState);
     // The lock is part of the global state that the store saves.
     connect(zoomManager_.get(), &ZoomManager::isZoomOutDisabledChanged, annotationManager_.get(),
         [store = annotationManager_.get()] { store->setAppStateNeedsUpdate(true); });

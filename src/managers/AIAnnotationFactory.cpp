@@ -246,15 +246,19 @@ std::vector<QPointF> shapePoints(const Common& common, const Fields& fields)
     }
 }
 
-bool allWithinRange(const std::vector<QPointF>& points)
+// The item as made and as its board will open it (bounds and turned corners rebuilt) both keep
+// to the range rule, so that what the user sees is saved and reads back.
+bool keepsToRange(const Annotation& annotation, const TextMeasurer& measurer)
 {
-    return std::all_of(points.begin(), points.end(), [](QPointF p) {
-        return AnnotationLimits::isWithinCoordinateRange(p.x())
-            && AnnotationLimits::isWithinCoordinateRange(p.y());
-    });
+    if (!AnnotationLimits::hasCoordinatesWithinRange(annotation))
+        return false;
+    Annotation opened = annotation;
+    recomputeOpenedGeometry(opened, measurer);
+    return AnnotationLimits::hasCoordinatesWithinRange(opened);
 }
 
-Created createShapeAnnotation(const Common& common, const Fields& fields)
+Created createShapeAnnotation(
+    const Common& common, const Fields& fields, const TextMeasurer& measurer)
 {
     Annotation annotation;
     annotation.type = common.kind;
@@ -265,7 +269,7 @@ Created createShapeAnnotation(const Common& common, const Fields& fields)
     annotation.topRightRadius = fields.optionalCoordinate("topRightRadius");
     annotation.bottomLeftRadius = fields.optionalCoordinate("bottomLeftRadius");
     annotation.bottomRightRadius = fields.optionalCoordinate("bottomRightRadius");
-    if (!fields.isValid() || !allWithinRange(annotation.points))
+    if (!fields.isValid())
         return invalidValues(common.kind);
     annotation.fillStyle = annotation.filled ? common.color : Color::clear();
     annotation.borderStyle = common.color;
@@ -277,6 +281,8 @@ Created createShapeAnnotation(const Common& common, const Fields& fields)
     annotation.obbPoints = common.kind == AnnotationType::pen && common.rotation != 0
         ? calculateOBBPoints(annotation)
         : RectRules::cornerPoints(annotation.bounds);
+    if (!keepsToRange(annotation, measurer))
+        return invalidValues(common.kind);
     return { std::move(annotation),
         QStringLiteral("Created %1 annotation").arg(rawValue(common.kind)) };
 }
@@ -314,7 +320,7 @@ Created createTextAnnotation(
     annotation.textProperties = std::move(properties);
     annotation.obbPoints = common.rotation != 0 ? calculateOBBPoints(annotation)
                                                 : RectRules::cornerPoints(annotation.bounds);
-    if (!allWithinRange(annotation.obbPoints))
+    if (!keepsToRange(annotation, measurer))
         return invalidValues(AnnotationType::text);
     QString line = createdTextLine + annotation.textProperties->text;
     return { std::move(annotation), std::move(line) };
@@ -373,7 +379,7 @@ Created createAnnotationFromData(const nlohmann::json& object, const TextMeasure
     common.rotation = AnnotationLimits::rotationWithinOneTurn(fields.number("rotation", 0));
     if (*kind == AnnotationType::text)
         return createTextAnnotation(common, fields, measurer);
-    return createShapeAnnotation(common, fields);
+    return createShapeAnnotation(common, fields, measurer);
 }
 
 } // namespace AIAnnotationFactory

@@ -15,8 +15,9 @@ class TextMeasurer;
 
 // Turns one object of the AI assistant's annotation array into an item. Pure: the caller adds
 // the item to the board. Positions and sizes are canvas points with the origin at the top left.
-// Objects whose numbers are not finite or lie beyond AnnotationLimits::maximumCoordinate are
-// refused; thickness, font size and rotation are brought within AnnotationLimits.
+// Objects whose numbers are not finite, or whose item (as made, and as its board will open it)
+// fails AnnotationLimits::hasCoordinatesWithinRange, are refused; thickness, font size and
+// rotation are brought within AnnotationLimits.
 namespace AIAnnotationFactory {
 
 // More than this many pen points, or text characters, make an object invalid.

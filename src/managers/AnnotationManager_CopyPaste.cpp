@@ -11,6 +11,7 @@
 #include "managers/AnnotationManagerLogging.h"
 #include "managers/ExportRenderer.h"
 #include "managers/UndoStep.h"
+#include "models/AnnotationLimits.h"
 #include "platform/Clipboard.h"
 #include "platform/UuidText.h"
 #include "utils/AnnotationGeometry.h"
@@ -301,6 +302,14 @@ void AnnotationManager::handlePastedText(const QString& text, QPointF point)
     item.filled = false;
     item.name = text.isEmpty() ? defaultName(AnnotationType::text) : text;
     item.rotation = 0;
+    if (!AnnotationLimits::hasCoordinatesWithinRange(item)) {
+        // Its box would reach past the range: the board could not read it back.
+        const QString message
+            = QStringLiteral("The text could not be added to the board: it is too large.");
+        qCWarning(lcAnnotationManager).noquote() << message;
+        emit userWarning(message);
+        return;
+    }
     qCDebug(lcAnnotationManager).noquote() << "🆕 Pasted text annotation:" << uuidString(item.id);
     addPastedItems({ std::move(item) }, false);
 }

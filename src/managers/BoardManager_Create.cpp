@@ -243,11 +243,12 @@ void BoardManager::validateBoards()
     std::vector<Board> kept;
     kept.reserve(boards_.size());
     for (const Board& board : boards_) {
-        if (onDisk.contains(board.id))
+        // The listing leaves out links; a board folder reached through one still holds the board.
+        if (onDisk.contains(board.id) || storage_->boardDataExists(board.id))
             kept.push_back(board);
         else
             qCWarning(lcBoardManager).noquote()
-                << QStringLiteral("Dropped board %1: its folder is missing")
+                << QStringLiteral("Dropped board %1 from the board list: its folder is missing")
                        .arg(boardIdText(board.id));
     }
     setBoards(std::move(kept));
@@ -341,7 +342,8 @@ void BoardManager::validateFolderStructure()
         const bool survives = boardPaths.contains(key) || hasDescendant.contains(key)
             || explicitFlags.value(key, false);
         if (survives && !recorded.contains(key)) {
-            qCDebug(lcBoardManager) << "Creating a folder entry for a path that boards use";
+            // Folder names are the user's words: the line tells only that one is made.
+            qCDebug(lcBoardManager) << "Creating folder entry for a folder without a record";
             addRecord(running, components.last(), explicitFlags.value(key, false));
         }
     }

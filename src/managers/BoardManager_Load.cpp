@@ -137,21 +137,20 @@ std::optional<Board> BoardManager::createRootBoard(const QString& name)
     return board;
 }
 
+// Boards are logged by id: their names and folders are the user's words.
 void BoardManager::selectDefaultBoard()
 {
     qCDebug(lcBoardManager) << "Starting default board selection...";
     for (const QUuid& recentId : recentBoards_) {
         if (const std::optional<Board> board = getBoard(recentId)) {
-            qCDebug(lcBoardManager).noquote()
-                << QStringLiteral("Selected recent board: %1").arg(boardIdText(board->id));
+            qCDebug(lcBoardManager).noquote() << "Selected recent board:" << boardIdText(board->id);
             setSelectedBoardId(board->id);
             return;
         }
     }
     for (const Board& board : boards_) {
         if (board.path.isEmpty()) {
-            qCDebug(lcBoardManager).noquote()
-                << QStringLiteral("Selected root board: %1").arg(boardIdText(board.id));
+            qCDebug(lcBoardManager).noquote() << "Selected root board:" << boardIdText(board.id);
             setSelectedBoardId(board.id);
             return;
         }
@@ -162,8 +161,7 @@ void BoardManager::selectDefaultBoard()
     }
     const Board first = boards_.front();
     qCDebug(lcBoardManager).noquote()
-        << QStringLiteral("Selected first available board (fallback): %1")
-               .arg(boardIdText(first.id));
+        << "Selected first available board (fallback):" << boardIdText(first.id);
     setSelectedBoardId(first.id);
 }
 

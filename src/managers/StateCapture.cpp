@@ -25,13 +25,6 @@ QStringList toStringList(const std::vector<QString>& values)
     return QStringList(values.begin(), values.end());
 }
 
-QString nameForUnnamed(const Annotation& item, const DefaultNameCounter& restoredSoFar)
-{
-    if (item.textProperties)
-        return item.textProperties->text;
-    return restoredSoFar.nextName(item.type);
-}
-
 // The next save writes the board without the items its reader left out: keep the file as it
 // was first, and say so.
 void keepFileWithItemsLeftOut(const AnnotationManager& store, StatePersistence& persistence,
@@ -103,36 +96,13 @@ AnnotationManager::StateCapture makeStateCapture(const ViewStatePeer* view)
     };
 }
 
-std::vector<Annotation> restoredAnnotations(
-    const BoardState& state, const QUuid& boardId, const TextMeasurer& measurer)
-{
-    std::vector<Annotation> restored;
-    restored.reserve(state.annotations.size());
-    // Counted as the items come, so that naming a large board stays one pass.
-    DefaultNameCounter names(restored);
-    for (const SerializableAnnotation& stored : state.annotations) {
-        Annotation item = annotationFromSerializable(stored, boardId);
-        if (item.type != AnnotationType::text) {
-            item.bounds = calculateBounds(item, measurer);
-            item.obbPoints = calculateOBBPoints(item);
-        }
-        if (!stored.name)
-            item.name = nameForUnnamed(item, names);
-        names.add(item);
-        restored.push_back(std::move(item));
-    }
-    return restored;
-}
+namespace {
 
-void restoreFromBoardState(AnnotationManager& store, const BoardState& state, ViewStatePeer* view)
+void openRestored(AnnotationManager& store, std::vector<Annotation> items, const BoardState& state,
+    ViewStatePeer* view)
 {
-    const std::optional<QUuid> boardId = store.currentBoardId();
-    if (!boardId) {
-        qCWarning(lcStateCapture) << "No open board to restore a board state into";
-        return;
-    }
     // One publication for the whole board, however many items it holds.
-    store.setAnnotations(restoredAnnotations(state, *boardId, store.textMeasurer()));
+    store.setAnnotations(std::move(items));
     store.fixLegacyTextAnnotationAnchors();
     store.fixLegacyRectangles();
     store.fixLegacyCircles();
@@ -145,6 +115,19 @@ void restoreFromBoardState(AnnotationManager& store, const BoardState& state, Vi
     store.setIsBackgroundEnabled(state.isBackgroundEnabled);
     if (view)
         view->setZoomLevel(state.zoomScale, state.zoomOffset);
+}
+
+} // namespace
+
+void restoreFromBoardState(AnnotationManager& store, const BoardState& state, ViewStatePeer* view)
+{
+    const std::optional<QUuid> boardId = store.currentBoardId();
+    if (!boardId) {
+        qCWarning(lcStateCapture) << "No open board to restore a board state into";
+        return;
+    }
+    openRestored(
+        store, restoredAnnotations(state, *boardId, store.textMeasurer()).items, state, view);
 }
 
 void restoreFromGlobalState(AnnotationManager& store, const GlobalState& state, ViewStatePeer* view)
@@ -186,9 +169,11 @@ std::optional<BoardState> loadState(AnnotationManager& store, StatePersistence& 
 {
     LoadResult<BoardState> loaded = persistence.loadBoardState(boardId);
     if (loaded.isLoaded()) {
-        if (loaded.value().itemsLeftOut > 0)
-            keepFileWithItemsLeftOut(store, persistence, boardId, loaded.value().itemsLeftOut);
-        restoreFromBoardState(store, loaded.value(), view);
+        const BoardState& state = loaded.value();
+        RestoredAnnotations restored = restoredAnnotations(state, boardId, store.textMeasurer());
+        if (const std::size_t leftOut = state.itemsLeftOut + restored.leftOut; leftOut > 0)
+            keepFileWithItemsLeftOut(store, persistence, boardId, leftOut);
+        openRestored(store, std::move(restored.items), state, view);
         return std::move(loaded).value();
     }
     store.setAnnotations({});

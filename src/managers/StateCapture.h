@@ -3,6 +3,7 @@
 #include "appstate/BoardState.h"
 #include "appstate/GlobalState.h"
 #include "managers/AnnotationManager.h"
+#include "managers/RestoredAnnotations.h"
 #include "models/Annotation.h"
 
 #include <QSizeF>
@@ -52,25 +53,18 @@ GlobalState captureGlobalState(const AnnotationManager& store, const ViewStatePe
 // The store's snapshot hook: fills a save context's board and global states.
 AnnotationManager::StateCapture makeStateCapture(const ViewStatePeer* view);
 
-// The items of a stored board, rebuilt for that board: pictures fetched from the image cache (an
-// item whose picture is found nowhere keeps its stored image id, so saving it again loses
-// nothing), bounds and turned boxes recomputed except for texts, which keep the stored ones, and
-// unnamed items named: a text after its text, any other item "<default name> <n>" numbered on
-// from the highest number among the items before it.
-std::vector<Annotation> restoredAnnotations(
-    const BoardState& state, const QUuid& boardId, const TextMeasurer& measurer);
-
-// Opens a stored board state on the store's current board (which must be set): items (repaired
-// where earlier versions stored them otherwise), then the backdrop (left as it is when the state
-// has none), board colour, backdrop switch and zoom.
+// Opens a stored board state on the store's current board (which must be set): items
+// (restoredAnnotations, repaired where earlier versions stored them otherwise), then the backdrop
+// (left as it is when the state has none), board colour, backdrop switch and zoom.
 void restoreFromBoardState(AnnotationManager& store, const BoardState& state, ViewStatePeer* view);
 // Applies a stored global state; what older files lack takes its default, a tool name that names
 // no tool keeps the current tool, and the expanded folders are left to the UI manager.
 void restoreFromGlobalState(
     AnnotationManager& store, const GlobalState& state, ViewStatePeer* view);
 
-// Loads the board's stored state and opens it; without a readable one (an unreadable file has
-// been set aside by the persistence object) the board opens empty: no items, a hidden backdrop
+// Loads the board's stored state and opens it, keeping the file as it was and telling the user
+// when its reader or restoredAnnotations left items out; without a readable one (an unreadable file
+// has been set aside by the persistence object) the board opens empty: no items, a hidden backdrop
 // of black at half opacity, zoom 1 at (0, 0). The store's current board must be the board.
 // Returns the state that was opened.
 std::optional<BoardState> loadState(AnnotationManager& store, StatePersistence& persistence,

@@ -1,5 +1,7 @@
 #include "models/AnnotationLimits.h"
 
+#include "models/Annotation.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,24 @@ namespace {
 double bounded(double value, double minimum, double maximum)
 {
     return std::isnan(value) ? minimum : std::clamp(value, minimum, maximum);
+}
+
+bool isWithinRange(const std::optional<double>& value)
+{
+    return !value || isWithinCoordinateRange(*value);
+}
+
+bool isWithinRange(const std::vector<QPointF>& points)
+{
+    // The largest magnitude first, tested once: a stroke has many points. NaN makes the
+    // comparison false, and std::fmax would skip it, so it is caught on its own.
+    double largest = 0;
+    for (const QPointF& point : points) {
+        if (std::isnan(point.x()) || std::isnan(point.y()))
+            return false;
+        largest = std::max({ largest, std::fabs(point.x()), std::fabs(point.y()) });
+    }
+    return isWithinCoordinateRange(largest);
 }
 
 } // namespace
@@ -50,6 +70,21 @@ double rotationInFirstTurn(double degrees)
 bool isWithinCoordinateRange(double value)
 {
     return std::fabs(value) <= maximumCoordinate;
+}
+
+bool hasCoordinatesWithinRange(const Annotation& item)
+{
+    const QRectF& box = item.bounds;
+    const std::optional<TextProperties>& text = item.textProperties;
+    return isWithinRange(item.points) && isWithinCoordinateRange(box.x())
+        && isWithinCoordinateRange(box.y()) && isWithinCoordinateRange(box.width())
+        && isWithinCoordinateRange(box.height()) && isWithinRange(item.obbPoints)
+        && (!text
+            || (isWithinRange(text->width) && isWithinRange(text->height)
+                && isWithinRange(text->lineHeight)))
+        && isWithinCoordinateRange(item.cornerRadius) && isWithinRange(item.topLeftRadius)
+        && isWithinRange(item.topRightRadius) && isWithinRange(item.bottomLeftRadius)
+        && isWithinRange(item.bottomRightRadius);
 }
 
 } // namespace AnnotationLimits

@@ -1,5 +1,7 @@
 #pragma once
 
+struct Annotation;
+
 // The ranges an item's numbers are kept in. The value setters keep edits within them and the
 // readers of stored forms bound what they read to them, so that nothing derived from a stored
 // number (an extent, a turn, a font size) can overflow and make the board unsavable.
@@ -24,5 +26,9 @@ double rotationWithinOneTurn(double degrees);
 double rotationInFirstTurn(double degrees);
 // |value| ≤ maximumCoordinate; false for NaN.
 bool isWithinCoordinateRange(double value);
+// The one rule for what an item may hold: every coordinate and length (points, bounds, turned
+// corners, text box, line height, corner radii) within maximumCoordinate of 0. Items are made,
+// read and opened through it, so that an item that opens always saves and reads back.
+bool hasCoordinatesWithinRange(const Annotation& item);
 
 } // namespace AnnotationLimits

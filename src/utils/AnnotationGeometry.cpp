@@ -238,6 +238,14 @@ std::vector<QPointF> calculateOBBPoints(const Annotation& annotation)
     return RectRules::cornerPoints(bounds);
 }
 
+void recomputeOpenedGeometry(Annotation& annotation, const TextMeasurer& measurer)
+{
+    if (annotation.type == AnnotationType::text)
+        return;
+    annotation.bounds = calculateBounds(annotation, measurer);
+    annotation.obbPoints = calculateOBBPoints(annotation);
+}
+
 QRectF calculateSelectedAnnotationsBounds(
     const std::vector<Annotation>& annotations, const QSet<QUuid>& selectedIds)
 {

@@ -55,6 +55,10 @@ QRectF calculateSelectionBounds(const std::vector<Annotation>& annotations);
 // the unturned box. A line or arrow gets a band at least 20 wide along it.
 std::vector<QPointF> calculateOBBPoints(const Annotation& annotation);
 
+// The bounds and turned corners an item gets when its board is opened: recomputed from its
+// points by its kind, except for a text, which keeps its stored box and corners.
+void recomputeOpenedGeometry(Annotation& annotation, const TextMeasurer& measurer);
+
 // The box of the selected items: around the points of shapes and strokes (no thickness) and
 // the turned corners of texts; the zero rectangle when nothing selected has any.
 QRectF calculateSelectedAnnotationsBounds(

@@ -308,3 +308,18 @@ TEST_F(ImageHandlerFiles, OversizedPicturesAreRefusedBeforeDecoding)
     // At the limit, a picture still reads.
     EXPECT_TRUE(ImageHandler::decodeImage(encoded(picture(ImageHandler::maxImageSide, 1), "png")));
 }
+
+// A bitmap stored top-down gives a negative height in its header, which says nothing of its
+// size before it is read: 12 pixels wide and 145,858 high, it passed the check of the header.
+// The picture read is held to the limits as well.
+TEST(ImageHandler, APictureWhoseHeaderHidesItsSizeIsRefusedOnceRead)
+{
+    const QByteArray bitmap(
+        "\x42\x4d\x56\x01\x00\x00\x00\x00\x00\x5a\x36\x00\x00\x00\x28\x00\x00\x00\x0c\x00\x00\x00"
+        "\x3e\xc6\xfd\xff\x01\x00\x18\x00\x00\x00\x00\x00\x00\x00\x00\x00\x20\x01\x00\x00\x00\x06"
+        "\x00\x00\x00\x42\x4d\x49\x0a\x00\x21\xf7\x28\x28\x28\xc8",
+        58);
+    const Expected<QImage> read = ImageHandler::decodeImage(bitmap);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().code, int(ImageError::imageTooLarge));
+}

@@ -1,6 +1,7 @@
 #include "appstate/SerializableAnnotation.h"
 #include "appstate/ImageCache.h"
 #include "appstate/JsonCodec.h"
+#include "models/AnnotationLimits.h"
 
 #include "support/TempHome.h"
 
@@ -289,7 +290,7 @@ TEST(AnnotationCoordinateRange, AnyPointOfAStrokeCounts)
         stroke.type = AnnotationType::pen;
         stroke.points.assign(100, QPointF(5, 5));
         stroke.points[50] = c.point;
-        EXPECT_EQ(hasCoordinatesWithinRange(stroke), c.inRange)
+        EXPECT_EQ(AnnotationLimits::hasCoordinatesWithinRange(stroke), c.inRange)
             << c.point.x() << ", " << c.point.y();
     }
 }

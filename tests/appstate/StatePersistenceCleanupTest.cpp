@@ -62,21 +62,6 @@ protected:
 
     bool orphanExists() const { return QFileInfo::exists(boardFolderPath(orphan)); }
 
-    // A board state with a snip for each picture.
-    static BoardState listing(const std::vector<QString>& imageIds)
-    {
-        BoardState state;
-        for (const QString& imageId : imageIds) {
-            SerializableAnnotation snip;
-            snip.id = QUuid::createUuid();
-            snip.type = QStringLiteral("snip");
-            snip.bounds = QRectF(0, 0, 10, 10);
-            snip.backgroundImageID = imageId;
-            state.annotations.push_back(snip);
-        }
-        return state;
-    }
-
     std::vector<Board> listed;
     QUuid orphan = QUuid::createUuid();
     QString lowerCaseFolder;
@@ -197,10 +182,10 @@ TEST_F(StartupCleanupTest, ParkedPicturesAStoredBoardListsGoBackToThatBoard)
     const QString imagesOfA = boardImagesFolderPath(listed[1].id);
     writeBytes(imagesOfA + '/' + onBoardAlready + ".png", "the board's own");
     ASSERT_TRUE(persistence->saveBoardState(
-        listing({ listedByBoth, listedByA, onBoardAlready }), listed[1].id, 1));
+        stateListing({ listedByBoth, listedByA, onBoardAlready }), listed[1].id, 1));
     const QUuid other = QUuid::createUuid();
     ASSERT_TRUE(persistence->createBoardState(other));
-    ASSERT_TRUE(persistence->saveBoardState(listing({ listedByBoth }), other, 2));
+    ASSERT_TRUE(persistence->saveBoardState(stateListing({ listedByBoth }), other, 2));
     // A state that names a picture only in a text is no listing of it.
     writeBytes(
         boardFolderPath(orphan) + "/state.json", "{\"note\": \"" + listedByNone.toLatin1() + "\"}");
@@ -224,7 +209,7 @@ TEST_F(StartupCleanupTest, APictureThatCannotGoBackKeepsTheParkingFolder)
     const QString id(64, 'e');
     const QString parked = Paths::tempImagesDir() + '/' + id + ".png";
     writeBytes(parked, "parked");
-    ASSERT_TRUE(persistence->saveBoardState(listing({ id }), listed[1].id, 1));
+    ASSERT_TRUE(persistence->saveBoardState(stateListing({ id }), listed[1].id, 1));
     // A file where the Images folder should be.
     QDir(boardImagesFolderPath(listed[1].id)).removeRecursively();
     writeBytes(boardImagesFolderPath(listed[1].id), "in the way");

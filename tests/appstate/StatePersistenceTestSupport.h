@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 // Collects the persistence object's log lines, from whatever thread logs them, while it lives.
 class PersistenceLog {
@@ -59,6 +60,21 @@ private:
     QStringList lines_;
     QtMessageHandler previous_ = nullptr;
 };
+
+// A board state with a snip for each picture.
+inline BoardState stateListing(const std::vector<QString>& imageIds)
+{
+    BoardState state;
+    for (const QString& imageId : imageIds) {
+        SerializableAnnotation snip;
+        snip.id = QUuid::createUuid();
+        snip.type = QStringLiteral("snip");
+        snip.bounds = QRectF(0, 0, 10, 10);
+        snip.backgroundImageID = imageId;
+        state.annotations.push_back(snip);
+    }
+    return state;
+}
 
 // A persistence object of its own in a private home, with its user warnings recorded.
 class StatePersistenceTest : public TempHomeTest {

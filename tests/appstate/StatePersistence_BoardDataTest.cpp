@@ -1,6 +1,9 @@
 #include "StatePersistenceTestSupport.h"
 
 #include "appstate/BoardPaths.h"
+#include "appstate/ImageCache.h"
+#include "appstate/ImageHandler.h"
+#include "platform/UuidText.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -60,6 +63,37 @@ TEST_F(BoardDataTest, RestoringWithoutAParkedCopyFailsAndChangesNothing)
     const auto files = filesUnder(boardFolderPath(board));
     EXPECT_FALSE(persistence->restoreBoardData(board));
     EXPECT_EQ(filesUnder(boardFolderPath(board)), files);
+}
+
+TEST_F(BoardDataTest, ARestoredBoardsTiffPicturesAreReadIntoTheImageCache)
+{
+    ImageCache::shared().resetForTesting();
+    const QUuid board = QUuid::createUuid();
+    ASSERT_TRUE(persistence->createBoardState(board));
+    persistence->flush(); // the clean-up after the first state, before the pictures come
+    QImage image(3, 2, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    const QString tiffId = uuidString(QUuid::createUuid());
+    const QString tiff = boardImagesFolderPath(board) + '/' + tiffId + ".tiff";
+    ASSERT_TRUE(image.save(tiff, "TIFF"));
+    const QString pngId = QString(64, QLatin1Char('a'));
+    writeFile(boardImagesFolderPath(board) + '/' + pngId + ".png", "not read");
+    persistence->deleteBoardData(board);
+    const PersistenceLog log;
+
+    ASSERT_TRUE(persistence->restoreBoardData(board));
+    const Expected<QImage> read = ImageHandler::loadImageFile(tiff);
+    ASSERT_TRUE(read);
+    const QString contentId = ImageCache::shared().getImageId(read.value());
+    EXPECT_EQ(ImageCache::shared().heldImageIds(board), QSet<QString> { contentId });
+    const ImageCache::Picture cached = ImageCache::shared().retrieve(contentId, board);
+    ASSERT_TRUE(cached);
+    EXPECT_EQ(cached->pixelColor(2, 1), QColor(Qt::blue));
+    EXPECT_TRUE(QFileInfo::exists(boardImagesFolderPath(board) + '/' + contentId + ".png"));
+    EXPECT_TRUE(QFileInfo::exists(tiff));
+    EXPECT_TRUE(log.contains(
+        QStringLiteral("Restored image %1 to cache for board %2").arg(tiffId, boardIdText(board))));
+    ImageCache::shared().resetForTesting();
 }
 
 } // namespace

@@ -1,14 +1,17 @@
 #include "CoordinatorTestSupport.h"
 
+#include "appstate/BoardPaths.h"
 #include "appstate/DocumentFile.h"
 #include "commands/CommandRegistry.h"
 #include "managers/AIManager.h"
 #include "managers/AnnotationManager.h"
 #include "managers/AnnotationManagerTestSupport.h"
+#include "managers/AutoSaveManager.h"
 #include "managers/BoardManager.h"
 #include "managers/ZoomManager.h"
 #include "models/Annotation.h"
 #include "platform/TerminationSignals.h"
+#include "support/CategoryLog.h"
 #include "ui/CanvasView.h"
 #include "ui/ContentView.h"
 #include "ui/CustomCursor.h"
@@ -17,6 +20,7 @@
 #include "ui/ZoomableView.h"
 #include "ui/toolbar/BottomToolbarView.h"
 
+#include <QJsonObject>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -103,6 +107,130 @@ TEST_F(CoordinatorTest, TheFirstBoardIsTriedTwiceAndAFailureStopsTheStartUp)
     EXPECT_EQ(coordinator.annotationManager(), nullptr);
     EXPECT_TRUE(coordinator.boardManager().boards().empty());
     EXPECT_TRUE(coordinator.startupError().contains("could not create a board"));
+}
+
+// The board list of an earlier run: the first root board (opened by default) lost its folder,
+// the second has one with a stored state.
+TEST_F(CoordinatorTest, AListedBoardWithoutItsFolderLeavesTheListAndDrawingIsSaved)
+{
+    const QUuid gone = QUuid::createUuid();
+    const QUuid kept = QUuid::createUuid();
+    writeConfigFile("boards.json",
+        QStringLiteral("[{\"createdAt\":700000000,\"id\":\"%1\",\"name\":\"Secret plans\","
+                       "\"path\":\"\"},{\"createdAt\":700000001,\"id\":\"%2\",\"name\":"
+                       "\"Kept\",\"path\":\"\"}]")
+            .arg(boardIdText(gone), boardIdText(kept))
+            .toUtf8());
+    writeConfigFile("boards/" + boardIdText(kept) + "/state.json",
+        "{\"annotations\":[],\"isBackgroundEnabled\":false,\"zoomScale\":1,\"zoomOffset\":[0,0]}");
+    // A derived folder no board lies in, an explicit one, and a letter case of no folder.
+    writeConfigFile("folders.json",
+        "{\"folders\":[{\"id\":\"0C2B7E52-4D4C-4E55-9D70-3B4C7D5A0001\",\"path\":\"\",\"name\":"
+        "\"Derived\",\"createdAt\":0,\"isExplicitlyCreated\":false},{\"id\":\"0C2B7E52-4D4C-"
+        "4E55-9D70-3B4C7D5A0002\",\"path\":\"\",\"name\":\"Asked\",\"createdAt\":0,"
+        "\"isExplicitlyCreated\":true}],\"canonicalCases\":{\"derived\":\"Derived\",\"asked\":"
+        "\"Asked\",\"stale\":\"Stale\"}}");
+    const CategoryLog log("app.lumivo.BoardManager");
+
+    Coordinator coordinator(environment());
+    ASSERT_TRUE(coordinator.isReady());
+    EXPECT_EQ(coordinator.boardManager().boards().size(), 1u);
+    EXPECT_FALSE(coordinator.boardManager().getBoard(gone));
+    EXPECT_EQ(coordinator.boardManager().selectedBoardId(), kept);
+    AnnotationManager& store = *coordinator.annotationManager();
+    EXPECT_EQ(store.currentBoardId(), kept);
+    const QJsonArray stored = storedBoards();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(QUuid(stored.first()["id"].toString()), kept);
+    const QJsonObject folders = QJsonDocument::fromJson(readConfigFile("folders.json")).object();
+    ASSERT_EQ(folders["folders"].toArray().size(), 1);
+    EXPECT_EQ(folders["folders"].toArray().first()["name"].toString(), "Asked");
+    const QJsonObject casings = folders["canonicalCases"].toObject();
+    EXPECT_TRUE(casings.contains("asked"));
+    EXPECT_FALSE(casings.contains("stale"));
+    const QStringList lines = log.lines();
+    EXPECT_TRUE(
+        lines.contains(QStringLiteral("Dropped board %1 from the board list: its folder is missing")
+                           .arg(boardIdText(gone))))
+        << lines.join('\n').toStdString();
+    EXPECT_FALSE(lines.join('\n').contains("Secret plans"));
+
+    store.appendAnnotation(makeRectangle(10, 10));
+    coordinator.flushPendingSaves();
+    const LoadResult<BoardState> saved = persistence.loadBoardState(kept);
+    ASSERT_TRUE(saved.isLoaded());
+    EXPECT_EQ(saved.value().annotations.size(), 1u);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(notifier.shownMessages().isEmpty())
+        << notifier.shownMessages().join('\n').toStdString();
+}
+
+// With no board list, the first board whose folder could not be made is not kept: one that can
+// be saved takes its place.
+TEST_F(CoordinatorTest, AFirstBoardWhoseFolderCouldNotBeMadeIsReplaced)
+{
+    auto storage = std::make_shared<FailingCreation>(persistence, 1);
+    Coordinator coordinator(environment(storage));
+    ASSERT_TRUE(coordinator.isReady());
+    EXPECT_EQ(storage->attempts, 2);
+    ASSERT_EQ(coordinator.boardManager().boards().size(), 1u);
+    const Board board = coordinator.boardManager().boards().front();
+    EXPECT_TRUE(board.name.startsWith("Untitled Board ")) << board.name.toStdString();
+    EXPECT_EQ(coordinator.annotationManager()->currentBoardId(), board.id);
+    EXPECT_TRUE(QFileInfo::exists(StatePersistence::boardStateFilePath(board.id)));
+}
+
+// A board opened at start with no stored state is written once the saver's quiet time has passed
+// without a change; one whose state cannot be read keeps its bytes aside and its pictures.
+TEST_F(CoordinatorTest, ABoardWithoutAStoredStateIsWrittenHalfASecondAfterTheStart)
+{
+    const struct {
+        const char* what;
+        QByteArray state; // empty: no state file
+    } cases[] = {
+        { "no state file", {} },
+        { "an unreadable state file", "{ \"annotations\": [ {" },
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.what);
+        const QUuid id = QUuid::createUuid();
+        const QString folder = "boards/" + boardIdText(id);
+        writeConfigFile("boards.json",
+            QStringLiteral("[{\"createdAt\":700000000,\"id\":\"%1\",\"name\":\"Board\","
+                           "\"path\":\"\"}]")
+                .arg(boardIdText(id))
+                .toUtf8());
+        const QString picture = folder + "/Images/" + QString(64, QLatin1Char('c')) + ".png";
+        writeConfigFile(picture, "a picture of the board");
+        if (!row.state.isEmpty())
+            writeConfigFile(folder + "/state.json", row.state);
+        const QString statePath = StatePersistence::boardStateFilePath(id);
+
+        Coordinator coordinator(environment());
+        ASSERT_TRUE(coordinator.isReady());
+        AnnotationManager& store = *coordinator.annotationManager();
+        ASSERT_EQ(store.currentBoardId(), id);
+        EXPECT_TRUE(store.appStateNeedsUpdate());
+        auto* saver = dynamic_cast<AutoSaveManager*>(store.saveSink());
+        ASSERT_NE(saver, nullptr);
+        clock.advance(0.49);
+        EXPECT_FALSE(saver->fireIfDue());
+        persistence.flush();
+        EXPECT_FALSE(QFileInfo::exists(statePath));
+        clock.advance(0.01);
+        EXPECT_TRUE(saver->fireIfDue());
+        persistence.flush();
+        const LoadResult<BoardState> written = persistence.loadBoardState(id);
+        ASSERT_TRUE(written.isLoaded());
+        EXPECT_TRUE(written.value().annotations.empty());
+        // What the set-aside state names is not known, so its pictures stay; without a state
+        // the picture is unused and parked.
+        const bool unreadable = !row.state.isEmpty();
+        EXPECT_EQ(QFileInfo::exists(home.configDir() + '/' + picture), unreadable);
+        const QStringList setAside = QDir(home.configDir() + '/' + folder)
+                                         .entryList({ QStringLiteral("state.json.unreadable-*") });
+        EXPECT_EQ(setAside.size(), unreadable ? 1 : 0);
+    }
 }
 
 TEST_F(CoordinatorTest, WarningsOfTheStoresReachTheUser)

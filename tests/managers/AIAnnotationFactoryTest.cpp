@@ -1,4 +1,6 @@
 #include "managers/AIAnnotationFactory.h"
+#include "appstate/JsonCodec.h"
+#include "managers/RestoredAnnotations.h"
 #include "models/StandardColors.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 
@@ -123,6 +125,49 @@ TEST(AIAnnotationFactoryTest, HostileNumbersAreRefusedOrBounded)
     const Created thin = make(R"({"type":"rectangle","thickness":-5})");
     ASSERT_TRUE(thin.annotation);
     EXPECT_EQ(thin.annotation->thickness, 0);
+}
+
+// Each point within the range, the shape beyond it: its box, its turned corners, or the band a
+// line gets when its board is opened. Such an item was shown and then lost at the next start;
+// it is refused, and its neighbours just inside are made, saved and opened again whole.
+TEST(AIAnnotationFactoryTest, ShapesThatSpanPastTheRangeAreRefused)
+{
+    struct Case {
+        const char* json;
+        bool made;
+    };
+    const Case cases[] = {
+        { R"({"type":"line","startX":-6000000,"startY":0,"endX":6000000,"endY":0})", false },
+        { R"({"type":"line","startX":-4000000,"startY":0,"endX":4000000,"endY":0})", true },
+        { R"({"type":"pen","rotation":10,"points":[{"x":0,"y":0},{"x":9999990,"y":9999990}]})",
+            false },
+        { R"({"type":"pen","points":[{"x":0,"y":0},{"x":9999990,"y":9999990}]})", true },
+        { R"({"type":"line","startX":0,"startY":0,"endX":10000000,"endY":2})", false },
+        { R"({"type":"arrow","startX":0,"startY":0,"endX":10000000,"endY":2})", false },
+        { R"({"type":"line","startX":0,"startY":0,"endX":9999980,"endY":2})", true },
+        { R"({"type":"rectangle","x":-9000000,"y":0,"width":10000000,"height":5})", true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const Created created = make(c.json);
+        ASSERT_EQ(created.annotation.has_value(), c.made) << created.debugLine.toStdString();
+        if (!c.made) {
+            EXPECT_TRUE(
+                created.debugLine.startsWith(QStringLiteral("Invalid annotation values: ")));
+            continue;
+        }
+        BoardState board;
+        board.annotations = { toSerializable(*created.annotation) };
+        const Expected<QByteArray> saved = encodeJson(board);
+        ASSERT_TRUE(saved);
+        const Expected<BoardState> read = decodeJson<BoardState>(saved.value());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read.value().itemsLeftOut, 0u);
+        const RestoredAnnotations opened = restoredAnnotations(read.value(), QUuid(), measurer);
+        EXPECT_EQ(opened.leftOut, 0u);
+        ASSERT_EQ(opened.items.size(), 1u);
+        EXPECT_EQ(opened.items[0].points, created.annotation->points);
+    }
 }
 
 TEST(AIAnnotationFactoryTest, TextObjects)

@@ -381,6 +381,40 @@ TEST_F(CopyPasteTest, APictureBeyondTheLimitsIsRefusedAndTheBoardIsUnchanged)
     EXPECT_TRUE(store->annotations().empty());
 }
 
+// Text from another program whose box would reach past the coordinate range (so many lines, or
+// pasted so far out) would be shown and then left out when the board is next read: it is
+// refused with a message instead, and the board stays as it was.
+TEST_F(CopyPasteTest, TextWhoseBoxWouldReachPastTheRangeIsRefused)
+{
+    struct Case {
+        const char* what;
+        QString text;
+        QPointF point;
+        bool added;
+    };
+    const Case cases[] = {
+        { "a note", QStringLiteral("note"), QPointF(10, 10), true },
+        { "half a million lines", QString(500000, QLatin1Char('\n')), QPointF(0, 0), false },
+        { "words at the far edge", QStringLiteral("far out"), QPointF(9999999, 0), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store->setAnnotations({});
+        QStringList warnings;
+        const QMetaObject::Connection telling
+            = QObject::connect(store.get(), &AnnotationManager::userWarning,
+                [&warnings](const QString& message) { warnings << message; });
+        store->handlePastedText(c.text, c.point);
+        endEvent();
+        QObject::disconnect(telling);
+        EXPECT_EQ(store->annotations().size(), c.added ? 1u : 0u);
+        ASSERT_EQ(warnings.size(), c.added ? 0 : 1);
+        if (!c.added)
+            EXPECT_EQ(warnings.front(),
+                QStringLiteral("The text could not be added to the board: it is too large."));
+    }
+}
+
 TEST_F(CopyPasteTest, UndoingAPicturePasteParksItsFileAndRedoBringsItBack)
 {
     otherProgramWrites(solid(8, 8, Qt::cyan), std::nullopt);

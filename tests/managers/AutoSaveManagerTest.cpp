@@ -1,7 +1,13 @@
 #include "PersistenceTestSupport.h"
 
+#include "appstate/ImageCache.h"
 #include "appstate/JsonCodec.h"
+#include "appstate/SerializableAnnotation.h"
+#include "platform/Paths.h"
 #include "support/CategoryLog.h"
+
+#include <QDir>
+#include <QImage>
 
 #include <condition_variable>
 #include <mutex>
@@ -182,6 +188,51 @@ TEST_F(AutoSaveManagerTest, ChangesMadeWhileASaveRunsOrRightAfterAFlushAreWritte
     EXPECT_EQ(itemsOnDisk(), 4u);
 }
 
+// The picture of an item deleted, saved without it (which cleans up the board's pictures) and
+// brought back by undo shows again, and its file is where the next start reads it from.
+TEST_F(AutoSaveManagerTest, APictureItemDeletedSavedAndUndoneShowsAgainWithItsFile)
+{
+    ImageCache::shared().resetForTesting();
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    const auto picture = std::make_shared<const QImage>(image);
+    Annotation snip
+        = makeAnnotation(AnnotationType::snip, { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 } });
+    snip.backgroundImage = picture;
+    snip.backgroundImageId = ImageCache::shared().store(picture, boardId);
+    const QString file = boardImagesFolderPath(boardId) + '/' + *snip.backgroundImageId + ".png";
+    store->appendAnnotation(snip);
+    undoManager.closeEventGroup();
+    store->flushPendingSave();
+    settle();
+
+    store->setSelectedAnnotations({ snip.id });
+    store->deleteSelectedAnnotations();
+    undoManager.closeEventGroup();
+    store->flushPendingSave();
+    settle();
+    ASSERT_EQ(itemsOnDisk(), 0u);
+    EXPECT_FALSE(QFileInfo::exists(file));
+
+    store->undo();
+    store->flushPendingSave();
+    settle();
+    ASSERT_EQ(store->annotations().size(), 1u);
+    EXPECT_EQ(store->annotations().front().backgroundImage, picture);
+    EXPECT_EQ(itemsOnDisk(), 1u);
+    EXPECT_TRUE(QFileInfo::exists(file));
+
+    // As the next start reads it: "temp" emptied, nothing in memory.
+    ASSERT_TRUE(QDir(Paths::tempDir()).removeRecursively());
+    ImageCache::shared().resetForTesting();
+    const LoadResult<BoardState> stored = persistence.loadBoardState(boardId);
+    ASSERT_TRUE(stored.isLoaded());
+    const Annotation reread = annotationFromSerializable(stored.value().annotations.at(0), boardId);
+    ASSERT_TRUE(reread.backgroundImage);
+    EXPECT_EQ(reread.backgroundImage->pixelColor(1, 1), QColor(Qt::red));
+    ImageCache::shared().resetForTesting();
+}
+
 TEST_F(AutoSaveManagerTest, QuittingWritesWhatIsStillUnsaved)
 {
     change(0);
@@ -342,6 +393,60 @@ TEST_F(StoredNumbersTest, AnItemTooFarOutIsLeftOutTheUserToldAndTheFileKept)
     ASSERT_EQ(copies.size(), 1);
     EXPECT_TRUE(told[0].contains(copies[0])) << told[0].toStdString();
     EXPECT_EQ(readBytes(boardFolderPath(boardId) + '/' + copies[0]), original);
+}
+
+// Items whose stored numbers lie within the range but whose bounds or turned corners, rebuilt on
+// opening (a line's band is at least 20 wide), reach past it: saved as opened they would be
+// dropped by the next read, so opening leaves them out as the reader does, keeps the file and
+// tells the user. Their neighbours just inside open, save and read back.
+TEST_F(StoredNumbersTest, AnItemThatOpensAlwaysSavesAndReadsBack)
+{
+    struct Case {
+        const char* what;
+        QByteArray item;
+        bool itemKept;
+    };
+    const Case cases[] = {
+        { "line from (0, 0) to (10,000,000, 2)",
+            storedItem(storedId, "line", R"("points":[[0,0],[10000000,2]],"thickness":2)"), false },
+        { "arrow from (0, 0) to (2, -10,000,000)",
+            storedItem(storedId, "arrow", R"("points":[[0,0],[2,-10000000]],"thickness":2)"),
+            false },
+        { "line from (0, 0) to (9,999,980, 2)",
+            storedItem(storedId, "line", R"("points":[[0,0],[9999980,2]],"thickness":2)"), true },
+        { "pen from (0, 0) to (9,999,990, 9,999,990) turned by 10 degrees",
+            storedItem(storedId, "pen",
+                R"("points":[[0,0],[9999990,9999990]],"thickness":2,"rotation":10)"),
+            false },
+        { "pen from (0, 0) to (9,999,990, 9,999,990)",
+            storedItem(storedId, "pen", R"("points":[[0,0],[9999990,9999990]],"thickness":2)"),
+            true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        const QByteArray original = storedBoard({ c.item });
+        writeStateFile(original);
+        QStringList told;
+        const QMetaObject::Connection telling = QObject::connect(
+            &persistence, &StatePersistence::userWarning, &persistence,
+            [&](const QString& message) { told << message; }, Qt::DirectConnection);
+
+        const QUuid added = openEditAndSave();
+        QObject::disconnect(telling);
+        std::vector<QUuid> expected { added };
+        if (c.itemKept)
+            expected.insert(expected.begin(), QUuid::fromString(QLatin1String(storedId)));
+        EXPECT_EQ(idsOnDisk(), expected);
+        EXPECT_EQ(told.size(), c.itemKept ? 0 : 1);
+        const QStringList copies
+            = QDir(boardFolderPath(boardId)).entryList({ QStringLiteral("state.json.original-*") });
+        ASSERT_EQ(copies.size(), c.itemKept ? 0 : 1);
+        if (!c.itemKept) {
+            EXPECT_EQ(readBytes(boardFolderPath(boardId) + '/' + copies[0]), original);
+            QFile::remove(boardFolderPath(boardId) + '/' + copies[0]);
+        }
+    }
 }
 
 } // namespace

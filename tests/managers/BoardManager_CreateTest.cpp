@@ -59,14 +59,20 @@ TEST_F(BoardCreateTest, ValidationDropsBoardsWithoutAFolderAndKeepsAListedSelect
 {
     const Board gone = create("Gone/Plan");
     const Board kept = create("Kept");
+    const Board linked = create("Linked");
     ASSERT_TRUE(boards->createFolder("Empty", ""));
     store->switchBoard(gone.id);
     endEvent();
     QDir(boardFolderPath(gone.id)).removeRecursively();
+    // A folder moved elsewhere and reached through a link still holds its board.
+    const QString elsewhere = home.path() + "/elsewhere";
+    ASSERT_TRUE(QDir().rename(boardFolderPath(linked.id), elsewhere));
+    ASSERT_TRUE(QFile::link(elsewhere, boardFolderPath(linked.id)));
     boards->validateBoards();
     endEvent();
     EXPECT_FALSE(boards->getBoard(gone.id));
     EXPECT_TRUE(boards->getBoard(kept.id));
+    EXPECT_TRUE(boards->getBoard(linked.id));
     ASSERT_TRUE(boards->selectedBoardId());
     EXPECT_TRUE(boards->getBoard(*boards->selectedBoardId()));
     EXPECT_EQ(folderPaths(), QStringList { "Empty" }); // an explicit folder stays

@@ -67,7 +67,7 @@ TEST_F(StateCaptureTest, UnnamedItemsAreNamedAfterTheirTextOrNumberedOn)
         stored(AnnotationType::rectangle, { { 0, 0 }, { 5, 5 } }, QStringLiteral("My box")),
     };
     const std::vector<Annotation> restored
-        = restoredAnnotations(state, boardId, store->textMeasurer());
+        = restoredAnnotations(state, boardId, store->textMeasurer()).items;
     QStringList names;
     for (const Annotation& item : restored)
         names << item.name;
@@ -86,7 +86,7 @@ TEST_F(StateCaptureTest, TextsKeepTheirStoredBoxesAndOtherItemsAreMeasuredAgain)
     state.annotations = { storedText(QStringLiteral("T"), textBox), rectangle };
 
     const std::vector<Annotation> restored
-        = restoredAnnotations(state, boardId, store->textMeasurer());
+        = restoredAnnotations(state, boardId, store->textMeasurer()).items;
     EXPECT_EQ(restored[0].bounds, textBox);
     EXPECT_EQ(restored[0].obbPoints[2], textBox.bottomRight());
     EXPECT_EQ(restored[1].bounds, QRectF(10, 10, 20, 10));

@@ -70,3 +70,81 @@ e2e_case_a_deleted_board_comes_back_with_undo() {
   e2e_check "with its stroke" e2e_wait_until 10 boards_kinds_are "$BOARDS_MAIN" "pen"
   keys_stop_lumivo
 }
+
+e2e_case_a_listed_board_without_its_folder_leaves_the_list() {
+  local gone=6B1C2D3E-0000-4000-8000-0000000000D1 kept=6B1C2D3E-0000-4000-8000-0000000000D2
+  # "Gone" is the first board at the root, the one a start opens; its folder is missing. "Kept"
+  # has a folder but no stored state yet.
+  mkdir -p "$(e2e_config)/boards/$kept"
+  printf '[{"createdAt":700000000,"id":"%s","name":"Gone","path":""},{"createdAt":700000001,"id":"%s","name":"Kept","path":""}]\n' \
+    "$gone" "$kept" >"$(boards_list)"
+  e2e_check "the overlay appears with the focus" keys_start_lumivo || return
+  e2e_check "the board without a folder leaves boards.json" e2e_wait_until 10 boards_unlisted "$gone"
+  e2e_check "the other board stays" boards_listed "$kept"
+  e2e_check "the log tells which board left" \
+    e2e_log_has "Dropped board $gone from the board list: its folder is missing"
+  e2e_check "the board opened, which had no stored state, is written at start" \
+    e2e_wait_until 10 boards_kinds_are "$kept" ""
+  xdotool key p
+  canvas_drag 300 300 400 350 500 320
+  e2e_check "a stroke drawn on it is saved" e2e_wait_until 10 boards_kinds_are "$kept" "pen"
+  e2e_screenshot "$E2E_MODE-board-without-folder-dropped"
+  keys_stop_lumivo
+}
+
+boards_images() { printf '%s/boards/%s/Images' "$(e2e_config)" "$1"; }
+boards_parked() { test -s "$(e2e_config)/temp/images/$1.png" && test ! -e "$(boards_images "$2")/$1.png"; }
+# The middle of the picture item is its orange, as 8-bit hexadecimal.
+boards_picture_shown() {
+  [ "$(import -window root -crop 1x1+600+370 +repage -depth 8 txt:- 2>/dev/null | tail -n 1 | awk '{print $3}')" = "#FF8000" ]
+}
+boards_picture_hidden() { ! boards_picture_shown; }
+
+# One board at the root holding a picture item, in BOARDS_PICTURE_BOARD; its picture's id in
+# BOARDS_PICTURE_ID. Its Images folder also holds a picture no item names, in BOARDS_ORPHAN_ID.
+boards_write_picture_board() {
+  BOARDS_PICTURE_BOARD=6B1C2D3E-0000-4000-8000-0000000000C1
+  local board="$(e2e_config)/boards/$BOARDS_PICTURE_BOARD"
+  local picture="$E2E_WORK/boards-picture.png" orphan="$E2E_WORK/boards-orphan.png"
+  mkdir -p "$board/Images"
+  convert -size 200x140 xc:'#FF8000' -depth 8 "png:$picture"
+  convert -size 10x10 xc:blue -depth 8 "png:$orphan"
+  BOARDS_PICTURE_ID=$(sha256sum "$picture" | cut -d' ' -f1)
+  BOARDS_ORPHAN_ID=$(sha256sum "$orphan" | cut -d' ' -f1)
+  cp "$picture" "$board/Images/$BOARDS_PICTURE_ID.png"
+  cp "$orphan" "$board/Images/$BOARDS_ORPHAN_ID.png"
+  printf '[{"createdAt":700000000,"id":"%s","name":"Pictures","path":""}]\n' "$BOARDS_PICTURE_BOARD" \
+    >"$(boards_list)"
+  local solid='{"color":{"red":0,"green":0,"blue":0,"opacity":1}}' snip
+  snip=$(printf '{"id":"11111111-2222-4333-8444-5555555555C1","type":"snip","fillStyle":%s,"borderStyle":%s,%s,%s}' \
+    "$solid" "$solid" \
+    '"points":[[500,300],[700,300],[700,440],[500,440]],"thickness":0,"cornerRadius":0' \
+    "\"bounds\":[[500,300],[200,140]],\"filled\":false,\"fontWeight\":\"regular\",\"backgroundImageID\":\"$BOARDS_PICTURE_ID\"")
+  printf '{"annotations":[%s],"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]}\n' \
+    "$snip" >"$board/state.json"
+}
+
+e2e_case_a_deleted_picture_comes_back_with_undo() {
+  boards_write_picture_board
+  local board=$BOARDS_PICTURE_BOARD picture=$BOARDS_PICTURE_ID
+  e2e_check "the overlay appears with the focus" keys_start_lumivo || return
+  e2e_check "the picture shows" e2e_wait_until 10 boards_picture_shown
+  e2e_screenshot "$E2E_MODE-picture-shown"
+  xdotool key v mousemove 600 370 click 1
+  xdotool key Delete
+  e2e_check "Delete takes the picture item off the stored board" \
+    e2e_wait_until 10 boards_kinds_are "$board" ""
+  e2e_check "the picture is gone from the screen" e2e_wait_until 10 boards_picture_hidden
+  e2e_check "its file is parked" boards_parked "$picture" "$board"
+  e2e_check "the save parks the picture no item names" \
+    e2e_wait_until 10 boards_parked "$BOARDS_ORPHAN_ID" "$board"
+  e2e_screenshot "$E2E_MODE-picture-deleted"
+  xdotool key ctrl+z
+  e2e_check "Ctrl+Z puts the item back on the stored board" \
+    e2e_wait_until 10 boards_kinds_are "$board" "snip"
+  e2e_check "the picture shows again" e2e_wait_until 10 boards_picture_shown
+  e2e_check "its file is back in the board's folder" test -s "$(boards_images "$board")/$picture.png"
+  e2e_screenshot "$E2E_MODE-picture-undone"
+  keys_stop_lumivo
+  e2e_check "and stays there once the program has ended" test -s "$(boards_images "$board")/$picture.png"
+}

@@ -171,19 +171,22 @@ e2e_case_interrupt_ends_cleanly() {
     e2e_log_has "Application will terminate: writing pending saves"
 }
 
-# Writes a board list of N boards at the root.
+# Writes a board list of N boards at the root, each with its folder (a listed board without one
+# leaves the list at start).
 shell_write_boards() {
-  local count=$1 i hex
+  local count=$1 i hex folders=()
   mkdir -p "$(e2e_config)"
   {
     printf '['
     for ((i = 1; i <= count; i++)); do
       printf -v hex '%012X' "$i"
+      folders+=("$(e2e_config)/boards/5A1B2C3D-0000-4000-8000-$hex")
       [ "$i" -gt 1 ] && printf ','
       printf '{"createdAt":700000000,"id":"5A1B2C3D-0000-4000-8000-%s","name":"Board %d","path":""}' "$hex" "$i"
     done
     printf ']\n'
   } >"$(e2e_config)/boards.json"
+  mkdir -p "${folders[@]}"
 }
 
 e2e_case_startup_time_with_a_thousand_boards() {
