@@ -113,7 +113,7 @@ TEST_F(DocumentSaveTest, AWorkspaceCarriesTheNameOfItsFile)
     dialogs.answer = documentPath(QStringLiteral("Team plans.lumidoc"));
     const CategoryLog log("app.lumivo.SaveWorkspaceCommand");
     saveWorkspace.execute();
-    waitForLog(log, QStringLiteral("  - Total boards: 1"));
+    waitForLog(log, QStringLiteral("Workspace export successful:"));
     EXPECT_TRUE(log.lines().filter(QStringLiteral("Team plans")).isEmpty())
         << log.lines().join('\n').toStdString();
     EXPECT_EQ(dialogs.proposedNames, QStringList { QStringLiteral("workspace.lumidoc") });
@@ -164,7 +164,7 @@ TEST_F(DocumentSaveTest, ABoardThatCannotBeReadIsNamedToTheUser)
     dialogs.answer = documentPath(QStringLiteral("F.lumidoc"));
     const CategoryLog log("app.lumivo.SaveAsCommand");
     saveAs.exportFolder(QStringLiteral("F"), QStringLiteral("F"));
-    waitForLog(log, QStringLiteral("  - Total boards: 1"));
+    waitForLog(log, QStringLiteral("Workspace export successful:"));
     EXPECT_FALSE(warnings.filter(QStringLiteral("\"F/Broken\"")).isEmpty())
         << warnings.join('\n').toStdString();
 }
