@@ -53,6 +53,12 @@ Expected<QByteArray> readBytes(const QString& path)
 
 namespace DocumentFile {
 
+bool hasDocumentExtension(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix == QLatin1String("lumidoc") || suffix == QLatin1String("kestrova");
+}
+
 Expected<SharedImagesExportData> read(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();

@@ -20,6 +20,10 @@ enum ErrorCode : int {
     damaged = 4, // the payload does not decompress or does not decode
 };
 
+// Whether the path names a document by its extension: "lumidoc", or "kestrova" of the earlier
+// product's documents, written exactly so (an upper-case extension is no document's).
+bool hasDocumentExtension(const QString& path);
+
 // The payload of the document at the path. The error's message is meant for the user. Each
 // stage of the file (its bytes, the compressed data, the payload's text) is let go as soon as
 // the next is made.

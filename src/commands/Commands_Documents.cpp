@@ -1,6 +1,7 @@
 #include "commands/Commands_Documents.h"
 
 #include "appstate/DocumentFile.h"
+#include "commands/CommandRegistry.h"
 #include "commands/FileDialogs.h"
 #include "commands/ToggleViewCommand.h"
 #include "managers/AnnotationManager.h"
@@ -27,6 +28,8 @@ Q_LOGGING_CATEGORY(lcOnboarding, "app.lumivo.ImportOnboardingCommand")
 namespace {
 
 const QString documentTitle = QStringLiteral("Lumivo documents (*.lumidoc)");
+// The earlier product's documents open as well.
+const QString openDocumentTitle = QStringLiteral("Lumivo documents (*.lumidoc *.kestrova)");
 const QString documentSuffix = QStringLiteral("lumidoc");
 // Between the steps of fitting the onboarding boards: the canvas shows each board first.
 constexpr int fitStepMs = 10;
@@ -267,7 +270,7 @@ void OpenBoardOrFolderCommand::execute()
         return;
     }
     fileDialogs_->chooseOpenFiles(
-        QStringLiteral("Open lumidoc File"), documentTitle, [this](const QStringList& paths) {
+        QStringLiteral("Open lumidoc File"), openDocumentTitle, [this](const QStringList& paths) {
             if (!paths.isEmpty())
                 importFile(paths.first());
         });
@@ -285,11 +288,35 @@ void OpenBoardOrFolderCommand::importFile(const QString& path, std::function<voi
             qCCritical(lcOpenDocument).noquote()
                 << "Failed to import file:"
                 << Logging::withoutUserFile(imported.error().message, path);
-            emit annotationManager_.userWarning(imported.error().message);
+            emit annotationManager_.userWarning(
+                QStringLiteral("Failed to open file: %1").arg(imported.error().message));
         }
         if (done)
             done(bool(imported));
     });
+}
+
+void OpenBoardOrFolderCommand::importFiles(QStringList paths, std::function<void()> done)
+{
+    if (paths.isEmpty()) {
+        if (done)
+            done();
+        return;
+    }
+    const QString first = paths.takeFirst();
+    importFile(first,
+        [this, rest = std::move(paths), done = std::move(done)](bool) { importFiles(rest, done); });
+}
+
+bool OpenBoardOrFolderCommand::importThroughRegistry(
+    const CommandRegistry& registry, const QStringList& paths, std::function<void()> done)
+{
+    const auto command = registry.commands().value(QStringLiteral("open_board_or_folder"));
+    auto* open = dynamic_cast<OpenBoardOrFolderCommand*>(command.get());
+    if (!open)
+        return false;
+    open->importFiles(paths, std::move(done));
+    return true;
 }
 
 // ---- ImportOnboardingCommand ----

@@ -16,6 +16,7 @@ class AnnotationManager;
 class BoardManager;
 class Clock;
 class CommandPalettePages;
+class CommandRegistry;
 class FileDialogs;
 class UIManager;
 
@@ -75,9 +76,10 @@ private:
     QObject context_;
 };
 
-// Asks for a lumidoc document and imports it into "Imports/Import <MM-dd HH:mm>". The file is
-// read and decoded off the main thread; a document that cannot be read or imported changes
-// nothing, is logged and told to the user.
+// Asks for a lumidoc document (or one of the earlier product's) and imports it into
+// "Imports/Import <MM-dd HH:mm>". Documents dropped on the canvas come in the same way. The file
+// is read and decoded off the main thread; a document that cannot be read or imported changes
+// nothing, is logged and told to the user ("Failed to open file: " and why).
 class OpenBoardOrFolderCommand final : public DescribedCommand {
 public:
     OpenBoardOrFolderCommand(UIManager& uiManager, AnnotationManager& annotationManager,
@@ -85,6 +87,14 @@ public:
     void execute() override;
     // Reads and imports the document; `done` (if any) runs once it is imported or refused.
     void importFile(const QString& path, std::function<void(bool)> done = {});
+    // Imports the documents one after another, in order, each as importFile() does; `done` (if
+    // any) runs once the last is imported or refused.
+    void importFiles(QStringList paths, std::function<void()> done = {});
+
+    // Finds "open_board_or_folder" in the registry and imports the documents through it.
+    // Returns false, importing nothing, when the registry has no such command.
+    static bool importThroughRegistry(
+        const CommandRegistry& registry, const QStringList& paths, std::function<void()> done);
 
 private:
     AnnotationManager& annotationManager_;

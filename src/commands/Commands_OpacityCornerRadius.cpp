@@ -6,13 +6,10 @@ namespace {
 
 constexpr double transparencyStep = 0.05;
 
-// A flat swatch from one opacity to another, left to right, in the primary colour.
+// A swatch from one opacity to another, left to right, in the primary colour.
 VisualAid opacitySwatch(double from, double to)
 {
-    const Color primary = Color::black();
-    return VisualAid::gradient({ { primary.red, primary.green, primary.blue, from },
-                                   { primary.red, primary.green, primary.blue, to } },
-        QPointF(0, 0.5), QPointF(1, 0.5));
+    return VisualAid::primaryGradient({ from, to }, QPointF(0, 0.5), QPointF(1, 0.5));
 }
 
 DescribedCommand::Description describe(

@@ -16,11 +16,13 @@ class VisualAid {
 public:
     enum class Kind { color, gradient, thickness, scale, cornerRadius, tool, icon, text, custom };
 
-    // A linear gradient between unit points.
+    // A linear gradient between unit points. A gradient in the primary colour takes only the
+    // opacities of its stops: the colour is the appearance's own, as the glyphs beside it.
     struct Gradient {
         std::vector<Color> colors;
         QPointF startPoint;
         QPointF endPoint;
+        bool isInPrimaryColor = false;
         bool operator==(const Gradient&) const = default;
     };
     // A drawing tool, and whether it draws filled shapes.
@@ -34,6 +36,16 @@ public:
     static VisualAid gradient(std::vector<Color> colors, QPointF startPoint, QPointF endPoint)
     {
         return VisualAid(Kind::gradient, Gradient { std::move(colors), startPoint, endPoint });
+    }
+    // A gradient in the primary colour, through the opacities.
+    static VisualAid primaryGradient(
+        const std::vector<double>& opacities, QPointF startPoint, QPointF endPoint)
+    {
+        std::vector<Color> colors;
+        for (const double opacity : opacities)
+            colors.push_back({ 0, 0, 0, opacity });
+        return VisualAid(
+            Kind::gradient, Gradient { std::move(colors), startPoint, endPoint, true });
     }
     static VisualAid thickness(double width) { return VisualAid(Kind::thickness, width); }
     static VisualAid scale(double factor) { return VisualAid(Kind::scale, factor); }

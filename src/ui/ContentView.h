@@ -14,9 +14,11 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QWidget>
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -174,8 +176,8 @@ public:
     void updateColorsAtPoint(QPointF viewPoint);
 
     // ---- Drops (ContentView_Drop.cpp) ----
-    // Whether the data holds something the canvas takes: files, a picture or text, and is not
-    // the board explorer's drag of its rows.
+    // Whether the data holds something the canvas takes: files or links, a picture or text, and
+    // is not the board explorer's drag of its rows.
     static bool acceptsDrop(const QMimeData& dropped);
     // Takes the drop at a view point: true when the data holds something the canvas takes;
     // the work finishes later on the main thread and ends with "DragOperationEnded".
@@ -253,10 +255,18 @@ private:
     void colorsSampled(const ColorGrid& grid, const Color& centre);
 
     // ContentView_Drop.cpp
-    // Runs the read on a worker thread; its picture is inserted at the canvas point.
-    // userFile: the dropped file read, which the log leaves out of a refusal.
-    void readDroppedImage(
-        QPointF point, std::function<Expected<QImage>()> read, const QString& userFile = {});
+    // A picture to read, and the file the user dropped it from (none for dropped bytes), which
+    // the log leaves out of a refusal.
+    struct PictureRead {
+        std::function<Expected<QImage>()> read;
+        QString userFile;
+    };
+    // Local files dropped at a canvas point: the pictures inserted, then the documents imported.
+    void dropFiles(const QStringList& files, QPointF point);
+    // Runs the reads on a worker thread, one after another; each picture read is inserted at
+    // the canvas point, each failure told. Then `then` runs on the main thread.
+    void takeDroppedPictures(
+        QPointF point, std::deque<PictureRead> reads, std::function<void()> then);
     void insertDroppedImage(const QImage& image, QPointF point);
     // Tells the user (and the log) why a drop was not taken; ends the drop when asked.
     void refuseDrop(const QString& message, bool endsDrop, const QString& userFile = {});

@@ -1,14 +1,18 @@
-// Drops on the canvas: picture files and picture data become picture items of their own size
-// centred on the drop point, a layer id dragged out of the layers list ends that drag, and
-// documents are handed on and plain text becomes a text item. Files are read and pictures decoded
-// off the main thread; what cannot be taken is told to the user. Every drop ends with
-// "DragOperationEnded".
+// Drops on the canvas. What a drop carries is taken in this order, the first kind it holds
+// deciding: files on this computer (documents are imported as Ctrl+O imports them, any other
+// file is read as a picture), then picture data (a picture dragged out of a web browser comes
+// with its link and its data), then text (a link's text among it). A layer id dragged out of
+// the layers list ends that drag. Pictures become picture items of their own size centred on the
+// drop point; files are read and pictures decoded off the main thread; what cannot be taken is
+// told to the user. Every drop ends with "DragOperationEnded", once its work is done.
 
 #include "ui/ContentView.h"
 
+#include "appstate/DocumentFile.h"
 #include "appstate/ImageHandler.h"
 #include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
+#include "commands/Commands_Documents.h"
 #include "commands/Commands_Images.h"
 #include "managers/AnnotationManager.h"
 #include "platform/Logging.h"
@@ -17,19 +21,16 @@
 #include "ui/explorer/ExplorerDragPayload.h"
 #include "utils/DroppedImageReader.h"
 
-#include <QFileInfo>
-#include <QFutureWatcher>
+#include <QFuture>
 #include <QLoggingCategory>
 #include <QMimeData>
-#include <QUrl>
+#include <QPointer>
 #include <QUuid>
-#include <QtConcurrent>
+#include <QtConcurrent/QtConcurrentRun>
 
 Q_DECLARE_LOGGING_CATEGORY(lcContentView)
 
 namespace {
-
-const QStringList kDocumentExtensions { QStringLiteral("lumidoc"), QStringLiteral("kestrova") };
 
 // A UUID in its standard textual form, 8-4-4-4-12 hexadecimal digits.
 bool isUuidText(const QString& text)
@@ -51,6 +52,10 @@ bool holdsText(const QMimeData& data)
     return false;
 }
 
+const QString linkOnly = QStringLiteral(
+    "A link alone cannot be dropped on the canvas: drop a file on this computer, a picture or "
+    "text.");
+
 } // namespace
 
 bool ContentView::acceptsDrop(const QMimeData& dropped)
@@ -65,76 +70,105 @@ bool ContentView::acceptsDrop(const QMimeData& dropped)
 bool ContentView::handleDropOutsideToolbar(const QMimeData& dropped, QPointF viewPoint)
 {
     const QPointF point = transformedPoint(viewPoint);
-    // The kinds are tried in this order; the first the drop holds decides.
-    if (dropped.hasUrls()) {
-        const QUrl url = dropped.urls().constFirst();
-        if (!url.isLocalFile()) {
-            refuseDrop(
-                QStringLiteral("Only files on this computer can be dropped on the canvas."), true);
-            return true;
-        }
-        const QString path = url.toLocalFile();
-        if (kDocumentExtensions.contains(QFileInfo(path).suffix())) {
-            qCInfo(lcContentView) << "Dropped a document; importing documents is not available yet";
-            finishDrop(true);
-            return true;
-        }
-        readDroppedImage(
-            point, [path] { return DroppedImageReader::readFile(path, maximumDroppedBytes); },
-            path);
+    if (const QStringList files = DroppedImageReader::localFiles(dropped); !files.isEmpty()) {
+        dropFiles(files, point);
         return true;
     }
+    const auto finish = [this] { finishDrop(true); };
     if (const QString format = DroppedImageReader::pictureFormat(dropped); !format.isEmpty()) {
-        readDroppedImage(point, [bytes = dropped.data(format)] {
+        takeDroppedPictures(point, { { [bytes = dropped.data(format)] {
             return DroppedImageReader::decode(bytes, maximumDroppedBytes);
-        });
+        } } },
+            finish);
         return true;
     }
     if (dropped.hasImage()) {
         // A picture handed over within this program, already in memory.
         const QImage image = qvariant_cast<QImage>(dropped.imageData());
-        readDroppedImage(point, [image]() -> Expected<QImage> {
+        takeDroppedPictures(point, { { [image]() -> Expected<QImage> {
             if (image.isNull())
                 return makeImageError(ImageError::conversionFailed,
                     QStringLiteral("The dropped picture holds no image."));
             return ImageHandler::fitWithinLimits(image);
-        });
+        } } },
+            finish);
         return true;
     }
-    if (holdsText(dropped)) {
-        const QString text = dropped.text();
-        if (isUuidText(text)) {
-            handleLayerDrop(text);
-        } else if (text.isEmpty()) {
-            // A drag whose source gave no text leaves nothing behind, not an empty text item.
-            finishDrop(true);
-        } else {
-            store_.handlePastedText(text, point);
-            finishDrop(true);
-        }
-        return true;
+    const QString text = holdsText(dropped) ? dropped.text() : QString();
+    if (isUuidText(text)) {
+        handleLayerDrop(text);
+    } else if (!text.isEmpty()) {
+        store_.handlePastedText(text, point);
+        finishDrop(true);
+    } else if (holdsText(dropped)) {
+        // A drag whose source gave no text leaves nothing behind, not an empty text item.
+        finishDrop(true);
+    } else if (dropped.hasUrls()) {
+        // Links to elsewhere without a picture or a text of their own.
+        refuseDrop(linkOnly, true);
+    } else {
+        finishDrop(false);
+        return false;
     }
-    finishDrop(false);
-    return false;
+    return true;
 }
 
-void ContentView::readDroppedImage(
-    QPointF point, std::function<Expected<QImage>()> read, const QString& userFile)
+void ContentView::dropFiles(const QStringList& files, QPointF point)
 {
-    // Reading and decoding take as long as the picture is large: never on the main thread.
-    auto* watcher = new QFutureWatcher<Expected<QImage>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, point, userFile] {
-        const Expected<QImage> result = watcher->result();
-        watcher->deleteLater();
-        if (result)
-            insertDroppedImage(*result, point);
-        else
-            refuseDrop(QStringLiteral("The picture could not be added to the board. %1")
-                           .arg(result.error().message),
-                false, userFile);
-        finishDrop(true);
+    QStringList documents;
+    std::deque<PictureRead> pictures;
+    for (const QString& path : files) {
+        if (DocumentFile::hasDocumentExtension(path)) {
+            documents << path;
+        } else {
+            pictures.push_back(
+                { [path] { return DroppedImageReader::readFile(path, maximumDroppedBytes); },
+                    path });
+        }
+    }
+    // The pictures first, onto the board they were dropped on: a board document opens the
+    // board it brings once it is imported.
+    takeDroppedPictures(point, std::move(pictures), [this, documents] {
+        if (documents.isEmpty()) {
+            finishDrop(true);
+            return;
+        }
+        QPointer<ContentView> self(this);
+        const auto imported = [self] {
+            if (self)
+                self->finishDrop(true);
+        };
+        if (!peers_.commandRegistry
+            || !OpenBoardOrFolderCommand::importThroughRegistry(
+                *peers_.commandRegistry, documents, imported)) {
+            refuseDrop(QStringLiteral("Documents cannot be opened here."), true);
+        }
     });
-    watcher->setFuture(QtConcurrent::run(std::move(read)));
+}
+
+void ContentView::takeDroppedPictures(
+    QPointF point, std::deque<PictureRead> reads, std::function<void()> then)
+{
+    if (reads.empty()) {
+        then();
+        return;
+    }
+    // Reading and decoding take as long as the picture is large: never on the main thread. One
+    // picture at a time, so that no more than one is held at once.
+    PictureRead read = std::move(reads.front());
+    reads.pop_front();
+    QtConcurrent::run(std::move(read.read))
+        .then(this,
+            [this, point, userFile = read.userFile, reads = std::move(reads),
+                then = std::move(then)](const Expected<QImage>& result) {
+                if (result)
+                    insertDroppedImage(*result, point);
+                else
+                    refuseDrop(QStringLiteral("The picture could not be added to the board. %1")
+                                   .arg(result.error().message),
+                        false, userFile);
+                takeDroppedPictures(point, reads, then);
+            });
 }
 
 void ContentView::insertDroppedImage(const QImage& image, QPointF point)

@@ -28,7 +28,8 @@ double bounded(double value, double limit)
     return std::isfinite(value) ? std::clamp(value, 0.0, limit) : 0.0;
 }
 
-void paintGradientDisc(QPainter& painter, const VisualAid::Gradient& gradient, const QRectF& disc)
+void paintGradientDisc(QPainter& painter, const VisualAid::Gradient& gradient, const QRectF& disc,
+    const QColor& primary)
 {
     // Four colours say all a glyph this small can say.
     const std::size_t count = std::min<std::size_t>(gradient.colors.size(), 4);
@@ -39,9 +40,15 @@ void paintGradientDisc(QPainter& painter, const VisualAid::Gradient& gradient, c
             disc.left() + unit.x() * disc.width(), disc.top() + unit.y() * disc.height());
     };
     QLinearGradient paint(at(gradient.startPoint), at(gradient.endPoint));
-    for (std::size_t i = 0; i < count; ++i)
-        paint.setColorAt(
-            count == 1 ? 0.0 : double(i) / double(count - 1), gradient.colors[i].toQColor());
+    for (std::size_t i = 0; i < count; ++i) {
+        QColor stop = gradient.colors[i].toQColor();
+        if (gradient.isInPrimaryColor) {
+            const double opacity = stop.alphaF() * primary.alphaF();
+            stop = primary;
+            stop.setAlphaF(float(opacity));
+        }
+        paint.setColorAt(count == 1 ? 0.0 : double(i) / double(count - 1), stop);
+    }
     painter.setPen(Qt::NoPen);
     painter.setBrush(paint);
     painter.drawEllipse(disc);
@@ -101,7 +108,7 @@ void paint(QPainter& painter, const VisualAid& visualAid, const QRectF& frame,
         painter.drawEllipse(disc);
         break;
     case VisualAid::Kind::gradient:
-        paintGradientDisc(painter, *visualAid.gradientValue(), disc);
+        paintGradientDisc(painter, *visualAid.gradientValue(), disc, primary);
         break;
     case VisualAid::Kind::thickness: {
         const double side = std::min(bounded(*visualAid.number(), 1000), frame.height());

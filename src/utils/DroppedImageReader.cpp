@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QMimeData>
+#include <QUrl>
 
 namespace {
 
@@ -39,6 +40,16 @@ Expected<QImage> DroppedImageReader::decode(const QByteArray& data, qint64 maxim
     if (data.size() > maximumBytes)
         return tooLarge(QStringLiteral("The dropped picture"), data.size(), maximumBytes);
     return ImageHandler::decodeImage(data);
+}
+
+QStringList DroppedImageReader::localFiles(const QMimeData& data)
+{
+    QStringList paths;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
 }
 
 QString DroppedImageReader::pictureFormat(const QMimeData& data)

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <QStringList>
 
 class QMimeData;
 
@@ -21,6 +22,9 @@ inline constexpr qint64 maximumBytes = qint64(256) * 1024 * 1024;
 Expected<QImage> readFile(const QString& path, qint64 maximumBytes);
 Expected<QImage> decode(const QByteArray& data, qint64 maximumBytes);
 
+// The paths of the files on this computer that the data names, in its order; links to
+// elsewhere are left out.
+QStringList localFiles(const QMimeData& data);
 // The first picture type the data offers as bytes ("image/png", …); empty when it offers none.
 QString pictureFormat(const QMimeData& data);
 // The picture the data holds: the bytes of its first picture type decoded as decode() does,

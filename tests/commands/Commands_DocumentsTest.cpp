@@ -189,16 +189,18 @@ TEST_F(DocumentSaveTest, ADocumentThatCannotBeReadIsLoggedToldAndChangesNothing)
     const QStringList before = boardPaths();
     const CategoryLog log("app.lumivo.OpenBoardOrFolderCommand");
     dialogs.answer = path;
-    bool finished = false;
-    open.importFile(path, [&](bool imported) {
-        finished = true;
-        EXPECT_FALSE(imported);
-    });
-    ASSERT_TRUE(pollUntil([&] { return finished; }));
+    open.execute();
+    ASSERT_TRUE(pollUntil([&] { return !warnings.isEmpty(); }));
+    // Either kind of document may be chosen.
+    ASSERT_EQ(dialogs.openFilters.size(), 1);
+    EXPECT_TRUE(dialogs.openFilters.front().contains(QStringLiteral("*.lumidoc")));
+    EXPECT_TRUE(dialogs.openFilters.front().contains(QStringLiteral("*.kestrova")));
     EXPECT_EQ(boardPaths(), before);
     EXPECT_TRUE(folderPaths().isEmpty());
     EXPECT_FALSE(log.lines().filter(QStringLiteral("Failed to import file: ")).isEmpty());
-    EXPECT_EQ(warnings.size(), 1);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings.front(),
+        QStringLiteral("Failed to open file: The file \"bad.lumidoc\" is not a Lumivo document."));
 }
 
 // ---- Onboarding ----

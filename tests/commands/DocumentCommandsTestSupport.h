@@ -25,16 +25,18 @@ public:
         if (!answer.isEmpty())
             chosen(answer);
     }
-    void chooseOpenFiles(
-        const QString&, const QString&, std::function<void(const QStringList&)> chosen) override
+    void chooseOpenFiles(const QString&, const QString& nameFilter,
+        std::function<void(const QStringList&)> chosen) override
     {
         ++openRequests;
+        openFilters << nameFilter;
         if (!answer.isEmpty())
             chosen({ answer });
     }
 
     QString answer;
     QStringList proposedNames;
+    QStringList openFilters;
     int openRequests = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "commands/Commands_Images.h"
 #include "commands/InMemoryKeybindingsSource.h"
 #include "platform/NotificationCenter.h"
+#include "support/CategoryLog.h"
 #include "ui/explorer/ExplorerDragPayload.h"
 
 #include <QBuffer>
@@ -114,6 +115,79 @@ TEST_F(DropTest, PictureDataIsTakenLikeAFile)
     EXPECT_EQ(store->annotations().front().bounds, QRectF(90, 95, 20, 10));
 }
 
+TEST_F(DropTest, ADropFromElsewhereTakesAFileThenItsPictureThenItsText)
+{
+    // A web browser's drag carries the link with the picture's data or the link's text.
+    const QUrl link(QStringLiteral("https://example.com/photo.png"));
+    const QString localPicture = writeFile(QStringLiteral("local.png"), png(QSize(40, 30)));
+    struct Case {
+        const char* name;
+        QList<QUrl> urls;
+        QByteArray picture;
+        QString text;
+        QRectF pictureBounds; // empty: no picture expected
+        QString itemText; // empty: no text expected
+    };
+    const Case cases[] = {
+        { "link with picture and text", { link }, png(QSize(20, 10)), QStringLiteral("photo"),
+            QRectF(90, 95, 20, 10), {} },
+        { "link with text", { link }, {}, QStringLiteral("Example page"), {},
+            QStringLiteral("Example page") },
+        { "local file before picture data", { QUrl::fromLocalFile(localPicture), link },
+            png(QSize(20, 10)), {}, QRectF(80, 85, 40, 30), {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy warnings(view.get(), &ContentView::userWarning);
+        QMimeData data;
+        data.setUrls(c.urls);
+        if (!c.picture.isEmpty())
+            data.setData(QStringLiteral("image/png"), c.picture);
+        if (!c.text.isEmpty())
+            data.setText(c.text);
+        ASSERT_TRUE(ContentView::acceptsDrop(data));
+        EXPECT_TRUE(dropAndWait(data));
+        EXPECT_EQ(warnings.count(), 0);
+        ASSERT_EQ(store->annotations().size(), 1u);
+        const Annotation& item = store->annotations().front();
+        if (!c.pictureBounds.isEmpty()) {
+            EXPECT_EQ(item.type, AnnotationType::snip);
+            EXPECT_EQ(item.bounds, c.pictureBounds);
+        } else {
+            ASSERT_TRUE(item.textProperties);
+            EXPECT_EQ(item.textProperties->text, c.itemText);
+        }
+        store->undo();
+        ASSERT_TRUE(store->annotations().empty());
+    }
+}
+
+TEST_F(DropTest, ALinkWithNothingOfItsOwnIsRefusedAndTold)
+{
+    QMimeData data;
+    data.setUrls({ QUrl(QStringLiteral("https://example.com/page")) });
+    QSignalSpy warnings(view.get(), &ContentView::userWarning);
+    EXPECT_TRUE(dropAndWait(data));
+    ASSERT_EQ(warnings.count(), 1);
+    EXPECT_TRUE(warnings.front().front().toString().contains(QLatin1String("link")));
+    EXPECT_TRUE(store->annotations().empty());
+    EXPECT_EQ(dragsEnded, 1);
+}
+
+TEST_F(DropTest, SeveralPictureFilesBecomeItemsInTheirOrder)
+{
+    QMimeData data;
+    data.setUrls({ QUrl::fromLocalFile(writeFile(QStringLiteral("a.png"), png(QSize(40, 30)))),
+        QUrl::fromLocalFile(writeFile(QStringLiteral("b.png"), png(QSize(20, 10)))),
+        QUrl::fromLocalFile(writeFile(QStringLiteral("c.png"), png(QSize(10, 20)))) });
+    EXPECT_TRUE(dropAndWait(data));
+    ASSERT_EQ(store->annotations().size(), 3u);
+    EXPECT_EQ(store->annotations()[0].bounds, QRectF(80, 85, 40, 30));
+    EXPECT_EQ(store->annotations()[1].bounds, QRectF(90, 95, 20, 10));
+    EXPECT_EQ(store->annotations()[2].bounds, QRectF(95, 90, 10, 20));
+    EXPECT_EQ(dragsEnded, 1);
+}
+
 TEST_F(DropTest, APictureThatCannotBeTakenIsToldAndTheBoardStaysAsItWas)
 {
     const Annotation kept = draw(makeRectangle(0, 0));
@@ -180,11 +254,14 @@ TEST_F(DropTest, EveryDropEndsTheCanvasDrag)
     EXPECT_FALSE(store->isDragging());
 }
 
-TEST_F(DropTest, DroppedTextBecomesOneTextItemUndoneInOneStep)
+TEST_F(DropTest, DroppedTextBecomesOneTextItemUndoneInOneStepAndStaysOutOfTheLog)
 {
+    const CategoryLog log("app.lumivo.AnnotationManager");
     QMimeData data;
     data.setText(QStringLiteral("two\nlines"));
     EXPECT_TRUE(dropAndWait(data));
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("two")).isEmpty())
+        << log.lines().join('\n').toStdString();
     ASSERT_EQ(store->annotations().size(), 1u);
     const Annotation& text = store->annotations().front();
     ASSERT_TRUE(text.textProperties);
@@ -218,8 +295,7 @@ TEST_F(DropTest, ExplorerRowsAreRefusedWhileOtherTextIsTaken)
         = QStringLiteral("6F1C2D3E-0000-4000-8000-000000000001||||board||||Work/UI/Sketch");
     QMimeData explorerRow;
     explorerRow.setText(boardText);
-    explorerRow.setData(
-        QString::fromLatin1(ExplorerDragPayload::itemsMimeType), QByteArray("[]"));
+    explorerRow.setData(QString::fromLatin1(ExplorerDragPayload::itemsMimeType), QByteArray("[]"));
     EXPECT_FALSE(ContentView::acceptsDrop(explorerRow));
 
     QMimeData otherText;

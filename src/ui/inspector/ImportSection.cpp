@@ -15,26 +15,18 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
-#include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <memory>
 
 namespace {
 
-QStringList localFiles(const QMimeData& data)
-{
-    QStringList paths;
-    for (const QUrl& url : data.urls()) {
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    }
-    return paths;
-}
-
+// Files on this computer or picture data; a link to elsewhere (a picture dragged out of a web
+// browser comes with its link) is no picture of its own.
 bool offersPicture(const QMimeData& data)
 {
-    return data.hasUrls() || data.hasImage() || !DroppedImageReader::pictureFormat(data).isEmpty();
+    return !DroppedImageReader::localFiles(data).isEmpty() || data.hasImage()
+        || !DroppedImageReader::pictureFormat(data).isEmpty();
 }
 
 // A copy of the drop's picture that outlives the drop and may be read on another thread.
@@ -70,12 +62,12 @@ void ImportSection::importDropped(const QMimeData& data)
     auto command = std::dynamic_pointer_cast<ImportImageCommand>(*found);
     if (!command)
         return;
-    const QStringList files = localFiles(data);
+    const QStringList files = DroppedImageReader::localFiles(data);
     if (!files.isEmpty()) {
         command->importFiles(files);
         return;
     }
-    if (data.hasUrls() || !offersPicture(data))
+    if (!offersPicture(data))
         return;
     std::shared_ptr<QMimeData> copy = pictureCopy(data);
     QPointer<AnnotationManager> store = peers_.annotationManager;
@@ -85,8 +77,8 @@ void ImportSection::importDropped(const QMimeData& data)
         if (image) {
             command->importImage(*image);
         } else if (store) {
-            emit store->userWarning(QStringLiteral("The picture could not be imported. %1")
-                                        .arg(image.error().message));
+            emit store->userWarning(
+                QStringLiteral("The picture could not be imported. %1").arg(image.error().message));
         }
     });
 }

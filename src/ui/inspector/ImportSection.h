@@ -6,8 +6,9 @@ class QMimeData;
 
 // The import section: a dashed drop zone for pictures that opens the image chooser
 // ("import_image") when clicked. Dropped local files are read off the main thread and
-// inserted by the import command; picture data without files is decoded off the main thread
-// and inserted. Every drop is taken; what cannot be read is told to the user.
+// inserted by the import command; picture data without local files (a picture dragged out of a
+// web browser, which also carries its link) is decoded off the main thread and inserted. Every
+// drop is taken; what cannot be read is told to the user.
 class ImportSection final : public InspectorSection {
     Q_OBJECT
 public:
@@ -20,6 +21,7 @@ public:
     bool isDragging() const { return isDragging_; }
 
     // Imports what the drop offers: its local files when it has any, else its picture data.
+    // Links to elsewhere are not read.
     void importDropped(const QMimeData& data);
 
 protected:

@@ -59,3 +59,58 @@ e2e_case_saving_a_board_and_opening_it_in_a_fresh_home() {
   e2e_screenshot "$E2E_MODE-imported-board"
   keys_stop_lumivo
 }
+
+# The boards of boards.json in import folders, one "PATH/NAME" a line, sorted.
+documents_imported_boards() {
+  jq -r '.[] | select(.path | startswith("Imports/Import ")) | "\(.path)/\(.name)"' \
+    "$(e2e_config)/boards.json" 2>/dev/null | sort
+}
+documents_imported_count_is() { [ "$(documents_imported_boards | grep -c .)" = "$1" ]; }
+documents_lists_digest() { (cd "$(e2e_config)" && md5sum boards.json folders.json 2>/dev/null); }
+documents_warning_shown() { xdotool search --onlyvisible --name '^Lumivo warning$' >/dev/null 2>&1; }
+
+# A file manager drags a picture and two documents (the older extension among them) onto the
+# canvas in one drop: the picture lands on the open board, both documents are imported as
+# Ctrl+O imports them. Then a damaged and a too large document in one drop: both are told in
+# one message and nothing changes.
+e2e_case_documents_dropped_on_the_canvas() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  local picture="$E2E_WORK/drop-picture.png" first="$E2E_WORK/dropped.lumidoc"
+  local second="$E2E_WORK/older.kestrova" answer
+  convert -size 160x100 gradient:'#30a050-#3050d0' "$picture"
+  cp "$E2E_DOCUMENT" "$first"
+  cp "$E2E_DOCUMENT" "$second"
+  answer=$("$E2E_HELPER" offer-drop 640 400 text/uri-list \
+    "file://$picture"$'\r\n'"file://$first"$'\r\n'"file://$second"$'\r\n')
+  e2e_check "the canvas takes the drop" [ "$answer" = dropped ]
+  e2e_check "both documents are imported" e2e_wait_until 15 documents_imported_count_is 2
+  e2e_log "  imported: $(documents_imported_boards | tr '\n' ';')"
+  e2e_check "the picture lands on the board the drop was made on" \
+    e2e_wait_until 10 jq -e '[.annotations[] | select(.type == "snip")] | length == 1' "$CANVAS_STATE"
+  e2e_check "centred on the drop point at its own size" \
+    jq -e '[.annotations[] | select(.type == "snip")][0].bounds == [[560, 350], [160, 100]]' \
+    "$CANVAS_STATE" >/dev/null
+  e2e_check "nothing was refused" bash -c "! grep -qF 'Failed to import file' '$(e2e_log_file)'"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-documents-dropped"
+
+  local damaged="$E2E_WORK/damaged-drop.lumidoc" huge="$E2E_WORK/huge-drop.lumidoc" before
+  printf 'not a document' >"$damaged"
+  truncate -s 600M "$huge"
+  before=$(documents_lists_digest)
+  answer=$("$E2E_HELPER" offer-drop 640 400 text/uri-list \
+    "file://$damaged"$'\r\n'"file://$huge"$'\r\n')
+  e2e_check "the canvas takes the second drop" [ "$answer" = dropped ]
+  e2e_check "the documents that cannot be opened are told" \
+    e2e_wait_until 10 documents_warning_shown
+  e2e_check "the damaged one as Ctrl+O tells it" \
+    e2e_wait_until 10 e2e_log_has "Telling the user: Failed to open file: The file \"damaged-drop.lumidoc\""
+  # The second joins the box the first opened (the screenshot shows both).
+  e2e_check "the too large one too" \
+    e2e_wait_until 10 e2e_log_has "Failed to import file: The file \"huge-drop.lumidoc\" is larger than"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-documents-drop-refused"
+  e2e_check "no board or folder changed" test "$before" = "$(documents_lists_digest)"
+  rm -f "$huge"
+  keys_stop_lumivo
+}

@@ -19,10 +19,9 @@ shortcuts_saves_above() { [ "$(shortcuts_saves)" -gt "$1" ]; }
 
 # Where the page puts things on the 1280 × 800 screen, the palette being 1000 × 700 at its top
 # centre: the search field, and the first row of the right column (a search for "Global Hotkey"
-# leaves one group, which the right column takes) with the record button its hover shows.
+# leaves one group, which the right column takes).
 SHORTCUTS_FIELD=(640 70)
 SHORTCUTS_ROW=(900 161)
-SHORTCUTS_RECORD=(968 161)
 
 # Opens the page with Shift+/ and leaves the row of "toggle_window_visibility" alone on it.
 shortcuts_open_hot_key_row() {
@@ -43,13 +42,6 @@ shortcuts_press() {
   xdotool "${down[@]}" "${up[@]}"
 }
 
-# The pixel at the point is dark (the centre of a shown record button).
-shortcuts_dark_at() {
-  local luminance
-  luminance=$(import -window root -crop "1x1+$1+$2" -format '%[fx:int(255*luminance)]' info: 2>/dev/null)
-  [ -n "$luminance" ] && [ "$luminance" -lt 64 ]
-}
-
 # The x of the first dark pixel on the row Y from X rightwards over WIDTH points; empty if none.
 shortcuts_first_dark_x() {
   import -window root -crop "$3x1+$1+$2" +repage -colorspace Gray -depth 8 txt:- 2>/dev/null |
@@ -66,14 +58,44 @@ shortcuts_dark_left_of() {
 shortcuts_recordings() { grep -c 'Recording a shortcut for' "$(e2e_log_file)" 2>/dev/null; }
 shortcuts_recordings_above() { [ "$(shortcuts_recordings)" -gt "$1" ]; }
 
+# The hover's buttons stand left of where the caps began, the record button first; it has
+# settled when two readings of its left edge agree (the row lays the buttons out as they show,
+# and a click on a moving row can land on the remove button beside it).
+# The first dark x on the row reads the same twice.
+shortcuts_row_settled() {
+  local x
+  x=$(shortcuts_first_dark_x 850 "${SHORTCUTS_ROW[1]}" 260)
+  [ -n "$x" ] && [ "$x" = "$SHORTCUTS_BUTTON_X" ] && return 0
+  SHORTCUTS_BUTTON_X=$x
+  return 1
+}
+shortcuts_record_button_settled() {
+  local x
+  x=$(shortcuts_first_dark_x 850 "${SHORTCUTS_ROW[1]}" 260)
+  if [ -n "$x" ] && [ "$x" -lt "$(($1 - 20))" ] && [ "$x" = "$SHORTCUTS_BUTTON_X" ]; then
+    return 0
+  fi
+  SHORTCUTS_BUTTON_X=$x
+  return 1
+}
+
 # Hovers the row, clicks its record button once the hover shows it, and presses the keys ("super alt
 # shift f"); a screenshot of the recording when a name is given.
 shortcuts_record() {
-  local recordings
+  local recordings caps_x
   recordings=$(shortcuts_recordings)
+  # Away from the row first, so that its hover, if shown, goes and the caps stand alone.
+  xdotool mousemove 640 400
+  SHORTCUTS_BUTTON_X=
+  e2e_wait_until 5 shortcuts_row_settled
+  caps_x=$SHORTCUTS_BUTTON_X
   xdotool mousemove "${SHORTCUTS_ROW[@]}"
-  e2e_wait_until 5 shortcuts_dark_at "${SHORTCUTS_RECORD[@]}" || return 1
-  xdotool mousemove "${SHORTCUTS_RECORD[@]}"
+  SHORTCUTS_BUTTON_X=
+  e2e_wait_until 5 shortcuts_record_button_settled "${caps_x:-1100}" || {
+    e2e_log "  the record button did not settle: caps at ${caps_x:-none}, last ${SHORTCUTS_BUTTON_X:-none}"
+    return 1
+  }
+  xdotool mousemove "$((SHORTCUTS_BUTTON_X + 7))" "${SHORTCUTS_ROW[1]}"
   [ -z "${2:-}" ] || e2e_screenshot "$2-hover"
   xdotool click 1
   e2e_wait_until 5 shortcuts_recordings_above "$recordings" || return 1
@@ -130,7 +152,7 @@ e2e_case_shortcuts_page_records_the_show_hide_hot_key() {
 }
 
 e2e_case_shortcuts_a_hot_key_another_program_holds_is_stored_and_told() {
-  local fifo="$E2E_WORK/grab-g-input"
+  local fifo="$E2E_WORK/grab-g-input-$E2E_MODE"
   mkfifo "$fifo"
   "$E2E_HELPER" grab-super-alt 34 <"$fifo" >"$E2E_WORK/grab-g.out" 2>&1 &
   local grabber=$!

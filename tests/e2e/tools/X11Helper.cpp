@@ -17,7 +17,7 @@
 //       before the next is sent, faster than a busy program takes them.
 //   e2e_x11_helper offer-drop X Y TYPE DATA [TYPE DATA]...
 //       drags the data from this client onto the window under (X, Y), as another program would
-//       (XdndSource.h).
+//       (XdndSource.h); a DATA of "@PATH" offers the bytes of that file.
 #include "XdndSource.h"
 
 #include <xcb/xcb.h>

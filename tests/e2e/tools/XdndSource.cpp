@@ -168,6 +168,24 @@ xcb_timestamp_t stampedTypeList(xcb_connection_t* c, xcb_window_t source, const 
     }
 }
 
+// The whole content of a file, for data that cannot stand in an argument (a picture).
+std::optional<std::string> fileBytes(const char* path)
+{
+    std::FILE* file = std::fopen(path, "rb");
+    if (!file)
+        return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    size_t read = 0;
+    while ((read = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, read);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        return std::nullopt;
+    return bytes;
+}
+
 } // namespace
 
 int offerDrop(xcb_connection_t* c, int x, int y, int pairCount, char** pairs)
@@ -180,7 +198,16 @@ int offerDrop(xcb_connection_t* c, int x, int y, int pairCount, char** pairs)
     Offer offer;
     for (int i = 0; i < pairCount; i += 2) {
         offer.types.push_back(atomNamed(c, pairs[i]));
-        offer.bytes.emplace_back(pairs[i + 1]);
+        if (pairs[i + 1][0] != '@') {
+            offer.bytes.emplace_back(pairs[i + 1]);
+            continue;
+        }
+        std::optional<std::string> bytes = fileBytes(pairs[i + 1] + 1);
+        if (!bytes) {
+            std::fprintf(stderr, "cannot read %s\n", pairs[i + 1] + 1);
+            return 2;
+        }
+        offer.bytes.push_back(std::move(*bytes));
     }
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, int16_t(x), int16_t(y), 0);

@@ -5,6 +5,8 @@
 #include "ui/inspector/SectionTestSupport.h"
 #include "ui/inspector/ToolbarTextField.h"
 
+#include <QBuffer>
+#include <QDragEnterEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -70,8 +72,8 @@ protected:
 TEST_F(ImportExportSectionTest, DroppedPictureFilesAreInsertedInOrder)
 {
     ImportSection section(peers(), subject());
-    section.importDropped(*filesDrop({ writePicture("a.png"), writePicture("b.png"),
-        writePicture("c.png") }));
+    section.importDropped(
+        *filesDrop({ writePicture("a.png"), writePicture("b.png"), writePicture("c.png") }));
     EXPECT_TRUE(waitForItems(3));
 }
 
@@ -102,10 +104,44 @@ TEST_F(ImportExportSectionTest, PictureDataWithoutFilesIsInserted)
     EXPECT_TRUE(waitForItems(1));
 }
 
+TEST_F(ImportExportSectionTest, ABrowsersPictureIsReadFromItsDataButALinkAloneIsNoPicture)
+{
+    ImportSection section(peers(), subject());
+    const QUrl link(QStringLiteral("https://example.com/photo.png"));
+    QImage picture(30, 20, QImage::Format_ARGB32);
+    picture.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+
+    QMimeData linkOnly;
+    linkOnly.setUrls({ link });
+    QMimeData withPicture;
+    withPicture.setUrls({ link });
+    withPicture.setData(QStringLiteral("image/png"), png);
+    const std::pair<QMimeData*, bool> drags[] = { { &linkOnly, false }, { &withPicture, true } };
+    for (const auto& [data, taken] : drags) {
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&section, &enter);
+        EXPECT_EQ(enter.isAccepted(), taken);
+        QDragLeaveEvent leave;
+        QCoreApplication::sendEvent(&section, &leave);
+    }
+
+    QSignalSpy warnings(store.get(), &AnnotationManager::userWarning);
+    section.importDropped(linkOnly);
+    section.importDropped(withPicture);
+    ASSERT_TRUE(waitForItems(1));
+    EXPECT_EQ(store->annotations().front().backgroundImage->size(), QSize(30, 20));
+    EXPECT_EQ(warnings.count(), 0);
+}
+
 TEST_F(ImportExportSectionTest, CommittedPaddingAndScaleKeepWithinTheirRanges)
 {
-    const std::pair<QString, std::optional<double>> paddings[] = { { "-5", 0 }, { "2000", 2000 },
-        { "12.5", 12.5 }, { "nan", std::nullopt }, { "inf", std::nullopt }, { "abc", std::nullopt } };
+    const std::pair<QString, std::optional<double>> paddings[]
+        = { { "-5", 0 }, { "2000", 2000 }, { "12.5", 12.5 }, { "nan", std::nullopt },
+              { "inf", std::nullopt }, { "abc", std::nullopt } };
     for (const auto& [text, padding] : paddings)
         EXPECT_EQ(ExportSection::committedPadding(text), padding) << text.toStdString();
     const std::pair<QString, std::optional<double>> scales[] = { { "25", 10 }, { "0.01", 0.1 },
