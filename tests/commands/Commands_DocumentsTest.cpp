@@ -164,7 +164,7 @@ TEST_F(DocumentSaveTest, ABoardThatCannotBeReadIsNamedToTheUser)
     dialogs.answer = documentPath(QStringLiteral("F.lumidoc"));
     const CategoryLog log("app.lumivo.SaveAsCommand");
     saveAs.exportFolder(QStringLiteral("F"), QStringLiteral("F"));
-    waitForLog(log, QStringLiteral("Workspace export successful:"));
+    waitForLog(log, QStringLiteral("  - Total boards: 1"));
     EXPECT_FALSE(warnings.filter(QStringLiteral("\"F/Broken\"")).isEmpty())
         << warnings.join('\n').toStdString();
 }
