@@ -2,6 +2,7 @@
 
 #include "appstate/JsonCodec.h"
 #include "platform/AtomicFile.h"
+#include "platform/Logging.h"
 #include "utils/CompressedExportData.h"
 
 #include <QFile>
@@ -65,7 +66,7 @@ bool hasDocumentExtension(const QString& path)
 Expected<SharedImagesExportData> read(const QString& path)
 {
     const QString name = QFileInfo(path).fileName();
-    qCDebug(lcDocumentFile).noquote() << "Reading data from URL:" << path;
+    qCDebug(lcDocumentFile) << "Reading a document";
     Expected<QByteArray> bytes = readBytes(path);
     if (!bytes)
         return bytes.error();
@@ -76,7 +77,7 @@ Expected<SharedImagesExportData> read(const QString& path)
     *bytes = QByteArray();
     if (!container) {
         qCWarning(lcDocumentFile).noquote()
-            << path << "is not a document:" << container.error().message;
+            << "Not a document:" << Logging::withoutUserFile(container.error().message, path);
         return documentError(
             notADocument, QStringLiteral("The file \"%1\" is not a Lumivo document.").arg(name));
     }
@@ -93,7 +94,8 @@ Expected<SharedImagesExportData> read(const QString& path)
     *json = QByteArray();
     if (!payload) {
         qCWarning(lcDocumentFile).noquote()
-            << "The content of" << path << "does not decode:" << payload.error().message;
+            << "The document's content does not decode:"
+            << Logging::withoutUserFile(payload.error().message, path);
         return documentError(damaged,
             QStringLiteral("The file \"%1\" is damaged: its content is not a board, folder or "
                            "workspace.")

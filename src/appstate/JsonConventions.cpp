@@ -213,7 +213,12 @@ Json parseDocument(const QByteArray& data)
     try {
         return Json::parse(data.constData(), data.constData() + data.size());
     } catch (const Json::exception& error) {
-        throwDataCorrupted(std::string("not valid JSON: ") + error.what());
+        // The parser quotes the text it read last: that is the file's or the answer's own
+        // words (a text item, a name), which no record may hold. Where it stopped stays.
+        std::string reason = error.what();
+        if (const std::size_t quoted = reason.find("; last read:"); quoted != std::string::npos)
+            reason.erase(quoted);
+        throwDataCorrupted("not valid JSON: " + reason);
     }
 }
 

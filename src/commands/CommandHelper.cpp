@@ -3,6 +3,7 @@
 #include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
 #include "managers/AnnotationManager.h"
+#include "models/Combo.h"
 
 #include <QLoggingCategory>
 
@@ -29,7 +30,8 @@ bool execute(const QString& commandId, AnnotationManager& annotationManager,
 {
     const CommandRegistry::CommandPointer command = commandRegistry.getCommand(commandId);
     if (!command) {
-        qCWarning(lcCommandHelper).noquote() << "No command is registered as" << commandId;
+        qCWarning(lcCommandHelper).noquote()
+            << "No command is registered as" << loggedCommandId(commandId);
         return false;
     }
     return execute(*command, annotationManager, isPreview, onSuccess);

@@ -126,7 +126,7 @@ void CreateFolderCommand::execute()
 {
     hideShownPalette(commandPaletteManager_);
     const QString folder = determineCurrentFolder();
-    qCDebug(lcCreateFolderCommand).noquote() << "Creating new folder in path: " + folder;
+    qCDebug(lcCreateFolderCommand) << "Creating new folder in the current folder";
     const QStringList siblings = boardManager_.getSubfolders(folder);
     const QString name = ExplorerUtils::firstFreeName(
         QStringLiteral("New Folder"), [&siblings](const QString& candidate) {
@@ -138,10 +138,10 @@ void CreateFolderCommand::execute()
     qCDebug(lcCreateFolderCommand).noquote() << "Generated unique folder name: " + name;
     if (const Expected<void> created = boardManager_.createFolder(name, folder); !created) {
         qCWarning(lcCreateFolderCommand).noquote()
-            << "Failed to create folder at path: " + fullPath;
+            << "Failed to create folder: error" << created.error().code;
         return;
     }
-    qCDebug(lcCreateFolderCommand).noquote() << "Created folder at path: " + fullPath;
+    qCDebug(lcCreateFolderCommand) << "Created the folder";
 
     if (!uiManager_.isUIVisible())
         uiManager_.setIsUIVisible(true);
@@ -162,7 +162,7 @@ void CreateFolderCommand::execute(const QString& path, const QString& name)
     const QString fullPath = joinedPath(path, name);
     if (const Expected<void> created = boardManager_.createFolder(name, path); !created) {
         qCWarning(lcCreateFolderCommand).noquote()
-            << "Failed to create folder at path: " + fullPath;
+            << "Failed to create folder: error" << created.error().code;
         return;
     }
     uiManager_.expandAllParentFolders(fullPath);

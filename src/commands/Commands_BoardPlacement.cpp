@@ -36,10 +36,7 @@ void DuplicateBoardCommand::execute()
         return;
     }
     qCDebug(lcDuplicateBoardCommand) << "Starting board duplication:";
-    qCDebug(lcDuplicateBoardCommand).noquote() << QStringLiteral("  Source board: '%1' (ID: %2)")
-                                                      .arg(source->name, uuidString(source->id));
-    qCDebug(lcDuplicateBoardCommand).noquote()
-        << QStringLiteral("  Source path: '%1'").arg(source->path);
+    qCDebug(lcDuplicateBoardCommand).noquote() << "  Source board ID:" << uuidString(source->id);
 
     // The source itself holds its own name, so the copy's name is always numbered.
     const QString name
@@ -47,10 +44,6 @@ void DuplicateBoardCommand::execute()
               return !boardManager_.isNameAvailable(candidate, source->path);
           });
     const QString fullPath = joinedPath(source->path, name);
-    qCDebug(lcDuplicateBoardCommand).noquote()
-        << QStringLiteral("  Generated new name: '%1'").arg(name);
-    qCDebug(lcDuplicateBoardCommand).noquote()
-        << QStringLiteral("  Full new path: '%1'").arg(fullPath);
 
     const std::optional<QUuid> copy = ExplorerUtils::copyBoard(source->id, fullPath, boardManager_);
     if (!copy) {

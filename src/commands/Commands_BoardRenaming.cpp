@@ -90,8 +90,7 @@ void RenameBoardCommand::chooseBoardToRename()
 
 bool RenameBoardCommand::execute(const QUuid& boardId, const QString& newName)
 {
-    qCDebug(lcRenameBoardCommand).noquote()
-        << "Executing rename of board " + uuidString(boardId) + " to " + newName;
+    qCDebug(lcRenameBoardCommand).noquote() << "Executing rename of board " + uuidString(boardId);
     const std::optional<Board> board = boardManager_.getBoard(boardId);
     if (!board || !boardManager_.isNameAvailable(newName, board->path, NameType::board, boardId)) {
         qCDebug(lcRenameBoardCommand) << "Rename validation failed";

@@ -8,6 +8,7 @@
 #include "managers/BoardManager.h"
 #include "managers/ExplorerItem.h"
 #include "managers/UIManager.h"
+#include "platform/Logging.h"
 
 #include <QFileInfo>
 #include <QFuture>
@@ -127,8 +128,8 @@ void SaveAsCommand::execute()
 
 void SaveAsCommand::reportFailure(const QString& what, const QString& path, const Error& error)
 {
-    qCCritical(lcSaveAs).noquote()
-        << QStringLiteral("Failed to export %1: %2").arg(what, error.message);
+    qCCritical(lcSaveAs).noquote() << QStringLiteral("Failed to export %1: %2")
+                                          .arg(what, Logging::withoutUserFile(error.message, path));
     emit annotationManager_.userWarning(
         QStringLiteral("The file %1 was not written: %2").arg(path, error.message));
 }
@@ -230,18 +231,18 @@ void SaveWorkspaceAsCommand::execute()
             payload.exportData.type = ExportType::workspace;
             payload.exportData.workspace = WorkspaceExportData { { name, collected.folder } };
             writeDocument(&context_, std::move(payload), path,
-                [this, name, path, folder = collected.folder](
+                [this, path, folder = collected.folder](
                     const Expected<DocumentWriteResult>& result) {
                     if (!result) {
                         qCCritical(lcSaveWorkspace).noquote()
-                            << "Failed to export workspace:" << result.error().message;
+                            << "Failed to export workspace:"
+                            << Logging::withoutUserFile(result.error().message, path);
                         emit annotationManager_.userWarning(
                             QStringLiteral("The file %1 was not written: %2")
                                 .arg(path, result.error().message));
                         return;
                     }
                     qCInfo(lcSaveWorkspace) << "Workspace export successful:";
-                    qCInfo(lcSaveWorkspace).noquote() << "  - Workspace name:" << name;
                     logStatistics(lcSaveWorkspace(), *result, folder);
                 });
         });
@@ -284,12 +285,13 @@ void OpenBoardOrFolderCommand::importFile(const QString& path, std::function<voi
     // Reading and decoding take as long as the file is large: never on the main thread.
     QtConcurrent::run([path] {
         return DocumentFile::read(path);
-    }).then(&context_, [this, done](const Expected<SharedImagesExportData>& payload) {
+    }).then(&context_, [this, done, path](const Expected<SharedImagesExportData>& payload) {
         const Expected<void> imported
             = payload ? importService_.importPayload(*payload) : Expected<void>(payload.error());
         if (!imported) {
             qCCritical(lcOpenDocument).noquote()
-                << "Failed to import file:" << imported.error().message;
+                << "Failed to import file:"
+                << Logging::withoutUserFile(imported.error().message, path);
             emit annotationManager_.userWarning(
                 QStringLiteral("Failed to open file: %1").arg(imported.error().message));
         }

@@ -8,6 +8,7 @@
 #include "managers/ExportRenderer.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/Logging.h"
 #include "utils/DroppedImageReader.h"
 
 #include <QDateTime>
@@ -153,11 +154,11 @@ void ExportToPNGCommand::save(const QImage& image)
                 return written ? QString() : written.error().message;
             }).then(&context_, [this, path](const QString& failure) {
                 if (failure.isEmpty()) {
-                    qCInfo(lcImageCommands).noquote() << "Saved the picture to" << path;
+                    qCInfo(lcImageCommands) << "Saved the picture";
                     return;
                 }
                 qCWarning(lcImageCommands).noquote()
-                    << "Failed to write the picture to" << path << ":" << failure;
+                    << "Failed to write the picture:" << Logging::withoutUserFile(failure, path);
                 emit annotationManager_.userWarning(
                     QStringLiteral("The picture was not saved to %1. %2").arg(path, failure));
             });
@@ -201,26 +202,34 @@ void ImportImageCommand::execute()
 
 void ImportImageCommand::importFiles(const QStringList& paths)
 {
-    using Read = std::pair<std::vector<QImage>, QStringList>;
+    struct Read {
+        std::vector<QImage> images;
+        QStringList failures; // for the user
+        QStringList loggedFailures; // the same without the files' names
+    };
     QtConcurrent::run([paths]() -> Read {
         Read result;
         for (const QString& path : paths) {
             Expected<QImage> image
                 = DroppedImageReader::readFile(path, DroppedImageReader::maximumBytes);
-            if (image)
-                result.first.push_back(std::move(*image));
-            else
-                result.second.push_back(image.error().message);
+            if (image) {
+                result.images.push_back(std::move(*image));
+            } else {
+                result.failures.push_back(image.error().message);
+                result.loggedFailures.push_back(
+                    Logging::withoutUserFile(image.error().message, path));
+            }
         }
         return result;
     }).then(&context_, [this](const Read& read) {
-        for (const QImage& image : read.first)
+        for (const QImage& image : read.images)
             importImage(image);
-        if (!read.second.isEmpty()) {
-            qCWarning(lcImageCommands).noquote() << "Pictures left out:" << read.second.join(u' ');
+        if (!read.failures.isEmpty()) {
+            qCWarning(lcImageCommands).noquote()
+                << "Pictures left out:" << read.loggedFailures.join(u' ');
             emit annotationManager_.userWarning(
                 QStringLiteral("Some pictures could not be imported. %1")
-                    .arg(read.second.join(QLatin1Char(' '))));
+                    .arg(read.failures.join(QLatin1Char(' '))));
         }
     });
 }

@@ -17,14 +17,6 @@ QString joined(const QString& parent, const QString& name)
     return parent.isEmpty() ? name : parent + QLatin1Char('/') + name;
 }
 
-QString quotedList(const QStringList& names)
-{
-    QStringList quoted;
-    for (const QString& name : names)
-        quoted << QLatin1Char('"') + name + QLatin1Char('"');
-    return QLatin1Char('[') + quoted.join(QStringLiteral(", ")) + QLatin1Char(']');
-}
-
 } // namespace
 
 CopyExplorerItemCommand::CopyExplorerItemCommand(BoardManager& boardManager, UIManager& uiManager)
@@ -47,15 +39,11 @@ bool CopyExplorerItemCommand::execute(const ExplorerItem& sourceItem, const QStr
 bool CopyExplorerItemCommand::copyBoard(const Board& board, const QString& targetPath)
 {
     qCDebug(lcCopyExplorerItem) << "Starting board copy operation:";
-    qCDebug(lcCopyExplorerItem).noquote()
-        << QStringLiteral("  Source board: '%1' (ID: %2)").arg(board.name, uuidString(board.id));
-    qCDebug(lcCopyExplorerItem).noquote() << QStringLiteral("  Target path: '%1'").arg(targetPath);
+    qCDebug(lcCopyExplorerItem).noquote() << "  Source board ID:" << uuidString(board.id);
     const QString name = ExplorerUtils::firstFreeName(board.name, [&](const QString& candidate) {
         return !boardManager_.isNameAvailable(candidate, targetPath);
     });
     const QString fullPath = joined(targetPath, name);
-    qCDebug(lcCopyExplorerItem).noquote() << QStringLiteral("  Generated new name: '%1'").arg(name);
-    qCDebug(lcCopyExplorerItem).noquote() << QStringLiteral("  Full new path: '%1'").arg(fullPath);
     const std::optional<QUuid> copy = ExplorerUtils::copyBoard(board.id, fullPath, boardManager_);
     if (!copy)
         return false;
@@ -67,28 +55,18 @@ bool CopyExplorerItemCommand::copyBoard(const Board& board, const QString& targe
 bool CopyExplorerItemCommand::copyFolder(
     const QString& path, const QString& name, const QString& targetPath)
 {
-    qCDebug(lcCopyExplorerItem) << "Starting folder copy operation:";
-    qCDebug(lcCopyExplorerItem).noquote() << QStringLiteral("  Source folder path: '%1'").arg(path);
-    qCDebug(lcCopyExplorerItem).noquote() << QStringLiteral("  Source folder name: '%1'").arg(name);
-    qCDebug(lcCopyExplorerItem).noquote() << QStringLiteral("  Target path: '%1'").arg(targetPath);
+    qCDebug(lcCopyExplorerItem) << "Starting folder copy operation";
     // Folder paths ignore letter case: "A" copied into "a/B" would copy its own copy without end.
     if (!path.isEmpty() && targetPath.toLower().startsWith(path.toLower() + QLatin1Char('/'))) {
         qCDebug(lcCopyExplorerItem) << "  Cannot copy folder into its own hierarchy";
-        qCDebug(lcCopyExplorerItem).noquote()
-            << QStringLiteral("  Target path '%1' is within source folder '%2'")
-                   .arg(targetPath, path);
         return false;
     }
 
     // What the source holds now: the copy must not pick up what it creates itself.
     const QStringList subfolders = boardManager_.getSubfolders(path);
     const QList<Board> boards = boardManager_.getBoardsInFolder(path, false);
-    QStringList boardNames;
-    for (const Board& board : boards)
-        boardNames << board.name;
-    qCDebug(lcCopyExplorerItem) << "  Captured initial state:";
-    qCDebug(lcCopyExplorerItem).noquote() << "    Subfolders:" << quotedList(subfolders);
-    qCDebug(lcCopyExplorerItem).noquote() << "    Boards:" << quotedList(boardNames);
+    qCDebug(lcCopyExplorerItem) << "  Captured initial state:" << subfolders.size() << "subfolders,"
+                                << boards.size() << "boards";
 
     const bool sameLocation = targetPath == path;
     QString effectiveTarget = targetPath;
@@ -100,31 +78,22 @@ bool CopyExplorerItemCommand::copyFolder(
     }
     qCDebug(lcCopyExplorerItem).noquote()
         << "  Is copying to same location:" << (sameLocation ? "true" : "false");
-    qCDebug(lcCopyExplorerItem).noquote()
-        << QStringLiteral("  Using effective target path: '%1'").arg(effectiveTarget);
 
     const QString newName = ExplorerUtils::firstFreeName(name, [&](const QString& candidate) {
         return boardManager_.getSubfolders(effectiveTarget)
             .contains(candidate, Qt::CaseInsensitive);
     });
     const QString newPath = joined(effectiveTarget, newName);
-    qCDebug(lcCopyExplorerItem).noquote()
-        << QStringLiteral("  Generated new name: '%1'").arg(newName);
-    qCDebug(lcCopyExplorerItem).noquote() << QStringLiteral("  Full new path: '%1'").arg(newPath);
     boardManager_.createFolder(newName, effectiveTarget);
 
     for (const Board& board : boards) {
         const QString boardPath = newPath + QLatin1Char('/') + board.name;
-        qCDebug(lcCopyExplorerItem).noquote()
-            << QStringLiteral("  Copying board '%1' to '%2'").arg(board.fullPath(), boardPath);
+        qCDebug(lcCopyExplorerItem).noquote() << "  Copying board" << uuidString(board.id);
         ExplorerUtils::copyBoard(board.id, boardPath, boardManager_);
     }
-    qCDebug(lcCopyExplorerItem).noquote()
-        << "Copying captured subfolders:" << quotedList(subfolders);
+    qCDebug(lcCopyExplorerItem) << "Copying" << subfolders.size() << "captured subfolders";
     for (const QString& subfolder : subfolders) {
         const QString subfolderPath = joined(path, subfolder);
-        qCDebug(lcCopyExplorerItem).noquote()
-            << QStringLiteral("  Copying subfolder: '%1' to '%2'").arg(subfolderPath, newPath);
         copyFolder(subfolderPath, subfolder, newPath);
     }
     return true;

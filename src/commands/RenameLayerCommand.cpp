@@ -56,8 +56,8 @@ void RenameLayerCommand::execute()
     if (!topMost)
         return;
     const Annotation annotation = annotationManager_.annotations()[size_t(*topMost)];
-    qCDebug(lcRenameLayerCommand).noquote() << "Starting rename for annotation: " + annotation.name
-            + " (ID: " + uuidString(annotation.id) + ")";
+    qCDebug(lcRenameLayerCommand).noquote()
+        << "Starting rename for annotation: " + uuidString(annotation.id);
     uiManager_.setFocusedElement(FocusedElement::layersExplorer);
     uiManager_.setLayersFocus(annotation.id);
     if (annotationManager_.currentTool() != AnnotationType::move)

@@ -8,6 +8,8 @@
 #include "managers/BoardManager.h"
 #include "models/Annotation.h"
 #include "models/Board.h"
+#include "platform/Logging.h"
+#include "platform/UuidText.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -73,7 +75,7 @@ void SaveAsSketchCommand::execute()
 
 void SaveAsSketchCommand::exportBoardToSketch(const Board& board)
 {
-    qCInfo(lcSaveAsSketch).noquote() << "Starting Sketch export for board: " + board.name;
+    qCInfo(lcSaveAsSketch).noquote() << "Starting Sketch export for board: " + uuidString(board.id);
     Expected<SketchPackage> package = buildBoardPackage(board);
     if (!package) {
         qCCritical(lcSaveAsSketch).noquote()
@@ -81,13 +83,12 @@ void SaveAsSketchCommand::exportBoardToSketch(const Board& board)
         return;
     }
     offer(std::move(*package), proposedFileName(board.name, QStringLiteral("-debug")),
-        QStringLiteral("Sketch export successful: "));
+        QStringLiteral("Sketch export successful"));
 }
 
 void SaveAsSketchCommand::exportFolderToSketch(const QString& path, const QString& name)
 {
-    qCInfo(lcSaveAsSketch).noquote()
-        << "Starting Sketch folder export for: " + name + " at path: " + path;
+    qCInfo(lcSaveAsSketch) << "Starting Sketch folder export";
     Expected<SketchPackage> package = buildFolderPackage(path, name);
     if (!package) {
         qCCritical(lcSaveAsSketch).noquote()
@@ -95,7 +96,7 @@ void SaveAsSketchCommand::exportFolderToSketch(const QString& path, const QStrin
         return;
     }
     offer(std::move(*package), proposedFileName(name, QStringLiteral("-folder-debug")),
-        QStringLiteral("Folder Sketch export successful: "));
+        QStringLiteral("Folder Sketch export successful"));
 }
 
 Expected<SketchPackage> SaveAsSketchCommand::buildBoardPackage(const Board& board)
@@ -136,7 +137,7 @@ Expected<SketchPackage> SaveAsSketchCommand::buildFolderPackage(
 {
     const QList<Board> boards = boardManager_.getBoardsInFolder(path, true);
     if (boards.isEmpty()) {
-        qCWarning(lcSaveAsSketch).noquote() << "No boards found in folder: " + path;
+        qCWarning(lcSaveAsSketch) << "No boards found in the folder";
         return Error { QStringLiteral("SaveAsSketchCommand"), 1,
             QStringLiteral("No boards found in folder") };
     }
@@ -249,7 +250,7 @@ std::optional<QRectF> SaveAsSketchCommand::windowRect() const
 }
 
 void SaveAsSketchCommand::offer(
-    SketchPackage package, const QString& proposedName, const QString& successPrefix)
+    SketchPackage package, const QString& proposedName, const QString& successLine)
 {
     QStringList names;
     for (const SketchPackage::Entry& entry : package.entries)
@@ -261,16 +262,17 @@ void SaveAsSketchCommand::offer(
     }
     fileDialogs_->chooseSaveFileWithOverlayHidden(QStringLiteral("Save as Sketch File"),
         proposedName, QStringLiteral("Sketch document (*.sketch)"), QStringLiteral("sketch"),
-        [this, package = std::move(package), successPrefix](const QString& path) {
+        [this, package = std::move(package), successLine](const QString& path) {
             QtConcurrent::run([writer = archiveWriter_, package, path] {
                 const Expected<void> written = writer(path, package);
                 return written ? QString() : written.error().message;
-            }).then(&context_, [this, path, successPrefix](const QString& failure) {
+            }).then(&context_, [this, path, successLine](const QString& failure) {
                 if (failure.isEmpty()) {
-                    qCInfo(lcSaveAsSketch).noquote() << successPrefix + path;
+                    qCInfo(lcSaveAsSketch).noquote() << successLine;
                     return;
                 }
-                qCCritical(lcSaveAsSketch).noquote() << "Failed to create Sketch file: " + failure;
+                qCCritical(lcSaveAsSketch).noquote()
+                    << "Failed to create Sketch file: " + Logging::withoutUserFile(failure, path);
                 emit annotationManager_.userWarning(
                     QStringLiteral("The Sketch file was not written to %1. %2").arg(path, failure));
             });

@@ -56,7 +56,7 @@ private:
     SketchLayers::ImageMap exportPictures(
         const std::vector<Annotation>& annotations, SketchPackage& package, PictureCache& cache);
     std::optional<QRectF> windowRect() const;
-    void offer(SketchPackage package, const QString& proposedName, const QString& successPrefix);
+    void offer(SketchPackage package, const QString& proposedName, const QString& successLine);
 
     AnnotationManager& annotationManager_;
     BoardManager& boardManager_;

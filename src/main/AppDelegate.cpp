@@ -57,8 +57,7 @@ AppDelegate::AppDelegate(LaunchArguments arguments, StatePersistence& persistenc
     qCInfo(lcAppDelegate) << "App starting up";
     if (!arguments_.documentPaths.isEmpty()) {
         pendingPaths_ = arguments_.documentPaths;
-        qCInfo(lcAppDelegate).noquote()
-            << "Added command line files to pending:" << pendingPaths_.join(QStringLiteral(", "));
+        qCInfo(lcAppDelegate) << "Added" << pendingPaths_.size() << "command line files to pending";
     }
 }
 
@@ -186,8 +185,7 @@ void AppDelegate::handleInitialLaunch()
 
 void AppDelegate::openFiles(const QStringList& paths)
 {
-    qCInfo(lcAppDelegate).noquote()
-        << "Received open request for URLs:" << paths.join(QStringLiteral(", "));
+    qCInfo(lcAppDelegate) << "Received open request for" << paths.size() << "URLs";
     if (isInitialized_ && coordinator_) {
         qCInfo(lcAppDelegate) << "App initialized, processing URLs immediately";
         coordinator_->openDocuments(paths);

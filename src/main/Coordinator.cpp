@@ -36,6 +36,7 @@
 #include "platform/GlobalHotKeys.h"
 #include "platform/GnomeCustomKeybindings.h"
 #include "platform/InstallRoot.h"
+#include "platform/Logging.h"
 #include "platform/LoginItemManager.h"
 #include "platform/PointerScreen.h"
 #include "platform/ScreenCapture.h"
@@ -687,8 +688,7 @@ void Coordinator::togglePassthrough()
 
 void Coordinator::openDocuments(const QStringList& paths)
 {
-    qCDebug(lcCoordinator).noquote()
-        << "Coordinator received request to open files:" << paths.join(QStringLiteral(", "));
+    qCDebug(lcCoordinator) << "Coordinator received request to open" << paths.size() << "files";
     if (!windowManager_->isVisible()) {
         qCDebug(lcCoordinator) << "Making window visible";
         windowManager_->showWindow();
@@ -710,7 +710,8 @@ void Coordinator::openDocuments(const QStringList& paths)
 void Coordinator::documentRead(const QString& path, const Expected<SharedImagesExportData>& result)
 {
     if (!result) {
-        qCCritical(lcCoordinator).noquote() << "Failed to open file:" << result.error().message;
+        qCCritical(lcCoordinator).noquote()
+            << "Failed to open file:" << Logging::withoutUserFile(result.error().message, path);
         if (environment_.notifier)
             environment_.notifier->showError(
                 QStringLiteral("Failed to open file"), result.error().message);
@@ -720,10 +721,11 @@ void Coordinator::documentRead(const QString& path, const Expected<SharedImagesE
     const ExportType type = result->exportData.type;
     qCDebug(lcCoordinator).noquote() << "Successfully decoded file. Type:" << rawValue(type);
     qCInfo(lcCoordinator).noquote()
-        << QStringLiteral("Received the document %1 (%2)").arg(path, rawValue(type));
+        << QStringLiteral("Received the document (%1)").arg(rawValue(type));
     ImportService importer(*uiManager_, *boardManager_, *annotationManager_, *environment_.clock);
     if (const Expected<void> imported = importer.importPayload(*result); !imported) {
-        qCCritical(lcCoordinator).noquote() << "Failed to open file:" << imported.error().message;
+        qCCritical(lcCoordinator).noquote()
+            << "Failed to open file:" << Logging::withoutUserFile(imported.error().message, path);
         if (environment_.notifier)
             environment_.notifier->showError(
                 QStringLiteral("Failed to open file"), imported.error().message);

@@ -6,7 +6,7 @@
 #include "commands/DefaultKeybindings.h"
 #include "managers/AnnotationManager.h"
 #include "managers/KeybindingsManager.h"
-#include "models/ShortcutText.h"
+#include "models/Combo.h"
 #include "platform/KeyCodes.h"
 #include "ui/NumberFieldStep.h"
 
@@ -115,34 +115,24 @@ KeyDispatcher::KeyDispatcher(KeyDispatcherPeers peers, QObject* parent)
 
 KeyboardManagerDelegate::Outcome KeyDispatcher::keyboardManager(KeyboardManager&, QKeyEvent& event)
 {
-    if (peers_.keybindings->isRecordingHotKey()) {
-        qCDebug(lcKeyDispatcher) << "hotkey being recorded";
+    if (peers_.keybindings->isRecordingHotKey())
         return Outcome::passOn;
     }
     if (NumberFieldStep::stepFocusedField(event))
         return Outcome::consume;
-    if (isEditingText() && !(peers_.panels && peers_.panels->isCommandPaletteFocused())) {
-        qCDebug(lcKeyDispatcher) << "we're editing text! Shortcuts don't work now";
+    if (isEditingText() && !(peers_.panels && peers_.panels->isCommandPaletteFocused()))
         return Outcome::passOn;
-    }
-    qCDebug(lcKeyDispatcher) << "we're not editing text! Shortcuts work now";
     scheduleCursorRefresh();
 
     std::optional<Keybinding> pressed = Keybinding::fromKeyEvent(event);
-    if (!pressed) {
-        qCDebug(lcKeyDispatcher) << "The key has no key code";
+    if (!pressed)
         return Outcome::passOn;
-    }
     pressed = forwardDeleteAsBackspace(*pressed);
     KeyDispatchPanels* panels = peers_.panels;
-    if (panels && panels->isBoardExplorerFocused() && panels->boardExplorerReserves(*pressed)) {
-        qCDebug(lcKeyDispatcher) << "board explorer will handle this";
+    if (panels && panels->isBoardExplorerFocused() && panels->boardExplorerReserves(*pressed))
         return Outcome::passOn;
-    }
-    if (panels && panels->isLayersExplorerFocused() && panels->layersExplorerReserves(*pressed)) {
-        qCDebug(lcKeyDispatcher) << "layers explorer will handle this";
+    if (panels && panels->isLayersExplorerFocused() && panels->layersExplorerReserves(*pressed))
         return Outcome::passOn;
-    }
 
     CommandRegistry& registry = *peers_.commandRegistry;
     const std::vector<CommandRegistry::CommandPointer> conflicts = registry.getConflicts(*pressed);
@@ -153,10 +143,10 @@ KeyboardManagerDelegate::Outcome KeyDispatcher::keyboardManager(KeyboardManager&
         } else {
             QStringList ids;
             for (const CommandRegistry::CommandPointer& command : conflicts)
-                ids.append(command->id());
+                ids.append(loggedCommandId(command->id()));
             qCWarning(lcKeyDispatcher).noquote()
-                << "The shortcut" << shortcutText(*pressed) << "belongs to"
-                << ids.join(QStringLiteral(", ")) << "; none of them runs";
+                << "One shortcut belongs to" << ids.join(QStringLiteral(", "))
+                << "; none of them runs";
         }
         return Outcome::consume;
     }
@@ -164,17 +154,12 @@ KeyboardManagerDelegate::Outcome KeyDispatcher::keyboardManager(KeyboardManager&
     if (handleHighPriorityShortcutPressed(event, *pressed) == Outcome::consume)
         return Outcome::consume;
 
-    if (panels && panels->isCommandPaletteShown()) {
-        qCDebug(lcKeyDispatcher)
-            << "... keybinding isn't high priority. Command palette will take care of it";
+    if (panels && panels->isCommandPaletteShown())
         return Outcome::passOn;
-    }
 
     const CommandRegistry::CommandPointer command = registry.getCommand(*pressed);
-    if (!command) {
-        qCDebug(lcKeyDispatcher) << "Keybinding not registered";
+    if (!command)
         return Outcome::passOn;
-    }
     if (command->id() == KeybindingsManager::globalHotKeyCommandId)
         return Outcome::consume;
     run(*command);
@@ -202,7 +187,7 @@ void KeyDispatcher::run(BaseCommand& command)
             && !keepsLayersFocus)
             panels->clearExplorerFocus();
     }
-    qCDebug(lcKeyDispatcher).noquote() << "handled via command!" << command.id();
+    qCDebug(lcKeyDispatcher).noquote() << "handled via command!" << loggedCommandId(command.id());
     peers_.annotationManager->executeCommand(command);
     if (peers_.updateCursor)
         peers_.updateCursor();

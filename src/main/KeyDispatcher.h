@@ -66,7 +66,7 @@ struct KeyDispatcherPeers {
 // 10. the command bound to the key runs, except "toggle_window_visibility", whose key is
 //     consumed (showing and hiding belongs to the global hot key); a focused explorer loses the
 //     focus, except the layers explorer for the layer-order commands.
-// Main thread only.
+// Only a command a key runs is logged (by its id), never the key itself. Main thread only.
 class KeyDispatcher : public QObject, public KeyboardManagerDelegate {
     Q_OBJECT
 public:

@@ -114,9 +114,11 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     Logging::install();
     std::set_terminate(recordTermination);
-    qCInfo(lcMain).noquote() << "Command line arguments:" << app.arguments().join(QLatin1Char(' '));
-
     LaunchArguments arguments = LaunchArguments::parse(app.arguments(), QDir::currentPath());
+    // The documents' paths are the user's own names: only their number is logged.
+    qCInfo(lcMain) << "Command line:" << arguments.action << "launched at login"
+                   << arguments.launchedAtLogin << "after an update" << arguments.afterUpdate
+                   << "documents" << arguments.documentPaths.size();
     // The copy an update replaced is quitting: its socket and hot keys must go first, or this
     // start would hand itself over to it.
     if (arguments.afterUpdate

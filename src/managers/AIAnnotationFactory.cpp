@@ -322,8 +322,7 @@ Created createTextAnnotation(
                                                 : RectRules::cornerPoints(annotation.bounds);
     if (!keepsToRange(annotation, measurer))
         return invalidValues(AnnotationType::text);
-    QString line
-        = QStringLiteral("Created text annotation with text: ") + annotation.textProperties->text;
+    QString line = createdTextLine + annotation.textProperties->text;
     return { std::move(annotation), std::move(line) };
 }
 

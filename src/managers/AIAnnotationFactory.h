@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QLatin1StringView>
 #include <QString>
 
 #include <optional>
@@ -22,6 +23,9 @@ namespace AIAnnotationFactory {
 // More than this many pen points, or text characters, make an object invalid.
 inline constexpr size_t maximumPenPoints = 10000;
 inline constexpr qsizetype maximumTextLength = 10000;
+
+// How the debug line of a text item starts; the item's text follows.
+inline constexpr QLatin1StringView createdTextLine { "Created text annotation with text: " };
 
 struct Created {
     std::optional<Annotation> annotation;

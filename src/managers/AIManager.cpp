@@ -32,6 +32,20 @@ namespace {
 // More objects than this in one answer are left out.
 constexpr size_t maximumAnnotationsPerAnswer = 500;
 
+// How the first debug line of a request starts; the user's prompt follows.
+constexpr QLatin1StringView startingLine { "Starting AI generation with prompt: " };
+
+// What the log keeps of a debug line: the page shows the prompt and the texts the answer wrote
+// in full, the log only how their lines start.
+QString loggedPart(const QString& message)
+{
+    for (const QLatin1StringView start : { startingLine, AIAnnotationFactory::createdTextLine }) {
+        if (message.startsWith(start))
+            return start + QStringLiteral("(not logged)");
+    }
+    return message;
+}
+
 // The description of an error body's "error" → "message", or nothing.
 std::optional<QString> errorBodyMessage(const QByteArray& body)
 {
@@ -132,8 +146,7 @@ void AIManager::executePrompt(const QString& prompt)
     runs_.push_back(std::move(run));
     setIsProcessing(true);
     setStatusMessage(QStringLiteral("Preparing..."));
-    addDebugMessage(QStringLiteral("Starting AI generation with prompt: ") + prompt,
-        QStringLiteral("Starting AI generation with a prompt of %1 characters").arg(prompt.size()));
+    addDebugMessage(startingLine + prompt);
 
     QWindow* window = peers_.windowManager ? peers_.windowManager->overlayWindowHandle() : nullptr;
     QScreen* screen = window ? window->screen() : nullptr;
@@ -470,15 +483,9 @@ AIRequest::AppMetadata AIManager::getAppMetadata(QWindow* window) const
     return metadata;
 }
 
-void AIManager::addDebugMessage(const QString& message, const std::optional<QString>& logged)
+void AIManager::addDebugMessage(const QString& message)
 {
-    if (!logged) {
-        addDebugMessages({ message });
-        return;
-    }
-    debugMessages_.append(debugLine(message));
-    qCDebug(lcAIManager).noquote() << *logged;
-    emit debugMessagesChanged();
+    addDebugMessages({ message });
 }
 
 void AIManager::addDebugMessages(const QStringList& messages)
@@ -487,7 +494,7 @@ void AIManager::addDebugMessages(const QStringList& messages)
         return;
     for (const QString& message : messages) {
         debugMessages_.append(debugLine(message));
-        qCDebug(lcAIManager).noquote() << message;
+        qCDebug(lcAIManager).noquote() << loggedPart(message);
     }
     emit debugMessagesChanged();
 }

@@ -129,9 +129,9 @@ private:
     void createAnnotations(const std::vector<nlohmann::json>& objects);
     AIRequest::AppMetadata getAppMetadata(QWindow* window) const;
 
-    // "[HH:mm:ss.zzz] message" lines, published once per call, and the messages to the log
-    // (`logged` in place of a line that holds what the user typed).
-    void addDebugMessage(const QString& message, const std::optional<QString>& logged = {});
+    // "[HH:mm:ss.zzz] message" lines, published once per call, and the messages to the log (but
+    // the prompt and the texts the answer wrote).
+    void addDebugMessage(const QString& message);
     void addDebugMessages(const QStringList& messages);
     void handleError(const QString& message);
 

@@ -4,6 +4,7 @@
 
 #include "commands/BaseCommand.h"
 #include "managers/AnnotationManagerLogging.h"
+#include "models/Combo.h"
 
 namespace {
 
@@ -13,7 +14,10 @@ constexpr qsizetype maximumRecentCommands = 3;
 
 bool AnnotationManager::executeCommand(BaseCommand& command)
 {
-    qCDebug(lcAnnotationManager).noquote() << "executing" << command.name();
+    // A combo made by the user is named as the user typed: the log shows its id instead.
+    const QString loggedId = loggedCommandId(command.id());
+    qCDebug(lcAnnotationManager).noquote()
+        << "executing" << (loggedId == command.id() ? command.name() : loggedId);
     command.execute();
     if (!command.commandGroup().contains(CommandGroup::InvisibleToUser))
         addRecentCommand(command.id());

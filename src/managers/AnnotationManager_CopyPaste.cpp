@@ -243,7 +243,7 @@ void AnnotationManager::handleClipboardPaste(QPointF point)
     }
     if (data && data->hasText()) {
         const QString text = data->text();
-        qCDebug(lcAnnotationManager) << "📝 Found text on clipboard, characters:" << text.size();
+        qCDebug(lcAnnotationManager) << "📝 Found text on clipboard";
         handlePastedText(text, point);
         return;
     }
@@ -281,8 +281,7 @@ Annotation AnnotationManager::pastedPictureItem(const Picture& picture, QPointF 
 void AnnotationManager::handlePastedText(const QString& text, QPointF point)
 {
     qCDebug(lcAnnotationManager).noquote().nospace()
-        << "📝 Handling pasted text at location (" << point.x() << ", " << point.y()
-        << "), characters: " << text.size();
+        << "📝 Handling pasted text at location (" << point.x() << ", " << point.y() << ")";
     TextProperties properties;
     properties.text = text;
     properties.fontWeight = FontWeight::regular;

@@ -3,7 +3,7 @@
 #include "managers/AnnotationManager.h"
 
 #include "managers/AnnotationManagerLogging.h"
-#include "models/DebugText.h"
+#include "platform/UuidText.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
 #include "utils/TextFont.h"
@@ -13,12 +13,13 @@
 
 namespace {
 
+// The items by id: their descriptions would carry what the user wrote.
 QString describe(const std::vector<Annotation>& annotations)
 {
-    QStringList parts;
+    QStringList ids;
     for (const Annotation& annotation : annotations)
-        parts << annotation.description();
-    return QLatin1Char('[') + parts.join(QStringLiteral(", ")) + QLatin1Char(']');
+        ids << uuidString(annotation.id);
+    return QLatin1Char('[') + ids.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
 // The step of one line height change for a font whose base line height is b.

@@ -70,8 +70,7 @@ std::optional<Board> BoardManager::createBoard(const QString& fullPath)
         for (int counter = 2; !isNameAvailable(name, folderPath); ++counter)
             name = QStringLiteral("%1 (%2)").arg(untitled).arg(counter);
     } else if (!isNameAvailable(name, folderPath)) {
-        qCDebug(lcBoardManager).noquote()
-            << QStringLiteral("The name \"%1\" is taken in \"%2\"").arg(name, folderPath);
+        qCDebug(lcBoardManager) << "Refused a new board: its name is taken in its folder";
         return std::nullopt;
     }
 
@@ -83,7 +82,7 @@ std::optional<Board> BoardManager::createBoard(const QString& fullPath)
     // The state first: a listed board always has its folder.
     if (const Expected<void> created = storage_->createBoardState(board.id); !created) {
         qCWarning(lcBoardManager).noquote()
-            << QStringLiteral("Failed to create the state of board \"%1\":").arg(name)
+            << QStringLiteral("Failed to create the state of board %1:").arg(boardIdText(board.id))
             << created.error().message;
         return std::nullopt;
     }

@@ -293,8 +293,8 @@ void BoardManager::undoDeleteFolder(DeletedFolderState& state)
     for (const Board& board : state.boards) {
         if (const Expected<void> restored = storage_->restoreBoardData(board.id); !restored)
             qCWarning(lcBoardManager).noquote()
-                << QStringLiteral("The folder of board \"%1\" could not be brought back:")
-                       .arg(board.name)
+                << QStringLiteral("The folder of board %1 could not be brought back:")
+                       .arg(boardIdText(board.id))
                 << restored.error().message;
         boards.push_back(board);
     }

@@ -1,5 +1,6 @@
 #include "managers/BoardManager.h"
 
+#include "appstate/BoardPaths.h"
 #include "appstate/ImageHandler.h"
 #include "appstate/ImageHasher.h"
 #include "managers/BoardListStorage.h"
@@ -66,8 +67,8 @@ Expected<BoardCollectionResult> BoardManager::collectBoardForExport(const Board&
         const QString why
             = state.isMissing() ? QStringLiteral("it has no saved state") : state.error().message;
         qCWarning(lcBoardManager).noquote()
-            << QStringLiteral("Failed to collect board data for export of \"%1\": %2")
-                   .arg(board.name, why);
+            << QStringLiteral("Failed to collect board data for export of %1: %2")
+                   .arg(boardIdText(board.id), why);
         return Error { QStringLiteral("BoardManager"), 5,
             QStringLiteral("The board \"%1\" could not be read: %2").arg(board.name, why) };
     }
@@ -89,8 +90,8 @@ FolderCollectionResult BoardManager::collectFolderHierarchy(const QString& path)
         const LoadResult<BoardState> state = storage_->loadBoardState(board.id);
         if (!state.isLoaded()) {
             qCWarning(lcBoardManager).noquote()
-                << QStringLiteral("Left board \"%1\" out of the export: its state cannot be read")
-                       .arg(board.fullPath());
+                << QStringLiteral("Left board %1 out of the export: its state cannot be read")
+                       .arg(boardIdText(board.id));
             result.leftOut.push_back(board);
             continue;
         }

@@ -27,9 +27,7 @@ void BoardManager::loadFolders()
             if (casing.toLower() == key)
                 canonicalCases_.insert(key, casing);
             else
-                qCWarning(lcBoardManager).noquote()
-                    << QStringLiteral("Ignored the stored casing \"%1\" of \"%2\"")
-                           .arg(casing, key);
+                qCWarning(lcBoardManager) << "Ignored a stored casing that spells another path";
         }
     } else {
         warnUser(QStringLiteral("The folder list could not be read. Folders are rebuilt from the "
@@ -125,7 +123,7 @@ std::optional<Board> BoardManager::createRootBoard(const QString& name)
     board.path = QString();
     if (const Expected<void> created = storage_->createBoardState(board.id); !created) {
         qCWarning(lcBoardManager).noquote()
-            << QStringLiteral("Failed to create the state of board \"%1\":").arg(name)
+            << QStringLiteral("Failed to create the state of board %1:").arg(boardIdText(board.id))
             << created.error().message;
         return std::nullopt;
     }

@@ -8,9 +8,10 @@
 
 namespace {
 
-Error refusal(const QString& message)
+// The message names the folders; the log gets only the reason.
+Error refusal(const char* reason, const QString& message)
 {
-    qCInfo(lcBoardManager).noquote() << message;
+    qCInfo(lcBoardManager) << "Refused a move:" << reason;
     return Error { QStringLiteral("BoardManager"), 4, message };
 }
 
@@ -29,26 +30,24 @@ QString destinationOf(const QString& path, const QString& newParentPath)
 
 Expected<void> BoardManager::moveFolder(const QString& path, const QString& newParentPath)
 {
-    qCDebug(lcBoardManager).noquote()
-        << QStringLiteral("Starting to move folder from %1 to %2").arg(path, newParentPath);
     const QString canonical = getCanonicalPath(path);
     QStringList parts = canonical.split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (parts.isEmpty())
-        return refusal(QStringLiteral("There is no folder \"%1\".").arg(path));
+        return refusal("no such folder", QStringLiteral("There is no folder \"%1\".").arg(path));
     const QString name = parts.takeLast();
     const QString oldParent = parts.join(QLatin1Char('/'));
     if (!getSubfolders(oldParent).contains(name, Qt::CaseInsensitive))
-        return refusal(QStringLiteral("There is no folder \"%1\".").arg(path));
+        return refusal("no such folder", QStringLiteral("There is no folder \"%1\".").arg(path));
     const QString destination = getCanonicalPath(newParentPath);
     if (isUnder(destination.toLower(), canonical.toLower()))
-        return refusal(
+        return refusal("into itself",
             QStringLiteral("The folder \"%1\" cannot be moved into itself.").arg(canonical));
     for (const QString& component : newParentPath.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
         if (const std::optional<QString> problem = nameProblem(component))
-            return refusal(*problem);
+            return refusal("the name is not allowed", *problem);
     }
     if (const std::optional<QString> clash = folderNameClash(destination, name, canonical))
-        return refusal(*clash);
+        return refusal("the name is taken there", *clash);
 
     const Change change(*this);
     const FolderMoveState state { canonical, oldParent, destination };
@@ -71,8 +70,7 @@ void BoardManager::performFolderMove(const FolderMoveState& state)
 {
     const QString& from = state.path;
     const QString to = destinationOf(from, state.newParentPath);
-    qCDebug(lcBoardManager).noquote()
-        << QStringLiteral("Moving folder from %1 to %2").arg(from, to);
+    qCDebug(lcBoardManager) << "Moving a folder";
     const Change change(*this);
     std::vector<Folder> folders = folders_;
 
@@ -148,7 +146,7 @@ Expected<void> BoardManager::moveBoard(const QUuid& boardId, const QString& newP
 {
     const std::optional<Board> board = getBoard(boardId);
     if (!board)
-        return refusal(QStringLiteral("No board has that id."));
+        return refusal("no such board", QStringLiteral("No board has that id."));
     const Change change(*this);
     const QString oldPath = board->path;
     performBoardMove(boardId, newPath);

@@ -3,14 +3,16 @@
 #include "managers/BoardManagerLogging.h"
 #include "managers/UndoStep.h"
 #include "platform/Clock.h"
+#include "platform/UuidText.h"
 
 #include <algorithm>
 
 namespace {
 
-Error refusal(const QString& message)
+// The message names the board or folder; the log gets only the reason.
+Error refusal(const char* reason, const QString& message)
 {
-    qCInfo(lcBoardManager).noquote() << message;
+    qCInfo(lcBoardManager) << "Refused a rename:" << reason;
     return Error { QStringLiteral("BoardManager"), 3, message };
 }
 
@@ -56,11 +58,11 @@ Expected<void> BoardManager::renameBoard(const QUuid& boardId, const QString& ne
 {
     const std::optional<Board> board = getBoard(boardId);
     if (!board)
-        return refusal(QStringLiteral("No board has that id."));
+        return refusal("no such board", QStringLiteral("No board has that id."));
     if (const std::optional<QString> problem = nameProblem(newName))
-        return refusal(*problem);
+        return refusal("the name is not allowed", *problem);
     if (!isNameAvailable(newName, board->path, NameType::board, boardId))
-        return refusal(
+        return refusal("the name is taken there",
             QStringLiteral("Another board in this folder is named \"%1\".").arg(newName));
 
     const Change change(*this);
@@ -103,18 +105,16 @@ std::optional<QString> BoardManager::folderNameClash(
 Expected<void> BoardManager::renameFolderPath(const QString& path, const QString& newName,
     const QSet<QString>& expandedPaths, bool wasExpanded)
 {
-    qCDebug(lcBoardManager).noquote()
-        << QStringLiteral("Starting folder rename from '%1' to '%2'").arg(path, newName);
     if (const std::optional<QString> problem = nameProblem(newName))
-        return refusal(*problem);
+        return refusal("the name is not allowed", *problem);
     const QString canonical = getCanonicalPath(path);
     const qsizetype slash = canonical.lastIndexOf(QLatin1Char('/'));
     const QString parentPath = slash < 0 ? QString() : canonical.left(slash);
     const QString oldName = canonical.mid(slash + 1);
     if (oldName.isEmpty() || !getSubfolders(parentPath).contains(oldName, Qt::CaseInsensitive))
-        return refusal(QStringLiteral("There is no folder \"%1\".").arg(path));
+        return refusal("no such folder", QStringLiteral("There is no folder \"%1\".").arg(path));
     if (const std::optional<QString> clash = folderNameClash(parentPath, newName, canonical))
-        return refusal(*clash);
+        return refusal("the name is taken there", *clash);
 
     const Change change(*this);
     if (!folderRecord(canonical))
@@ -122,7 +122,8 @@ Expected<void> BoardManager::renameFolderPath(const QString& path, const QString
     const std::optional<Folder> record = folderRecord(canonical);
     if (!record) {
         qCCritical(lcBoardManager) << "Failed to create explicit folder during rename";
-        return refusal(QStringLiteral("The folder \"%1\" could not be renamed.").arg(path));
+        return refusal("no folder record",
+            QStringLiteral("The folder \"%1\" could not be renamed.").arg(path));
     }
 
     FolderRenameState state;
@@ -154,9 +155,7 @@ Expected<void> BoardManager::renameFolderPath(const QString& path, const QString
 
 void BoardManager::performFolderRename(const FolderRenameState& state)
 {
-    qCDebug(lcBoardManager).noquote()
-        << QStringLiteral("Performing folder rename from '%1' to '%2' in path '%3'")
-               .arg(state.oldName, state.newName, state.path);
+    qCDebug(lcBoardManager).noquote() << "Renaming folder" << uuidString(state.folderId);
     const Change change(*this);
     const QString oldFull = joinedPath(state.path, state.oldName);
     const QString newFull = joinedPath(state.path, state.newName);

@@ -148,7 +148,7 @@ void ComboManager::loadCombos()
     }
     for (const QString& id : std::as_const(missing)) {
         qCWarning(lcComboManager).noquote()
-            << QStringLiteral("Found reference to non-existent combo '%1'").arg(id);
+            << QStringLiteral("Found reference to non-existent combo '%1'").arg(loggedComboId(id));
         cleanupComboReferences(id);
     }
     emit combosChanged();
@@ -242,7 +242,8 @@ void ComboManager::deleteCombo(const Combo& combo, WriteDone done)
     if (commandRegistry_)
         commandRegistry_->unregisterCommand(commandIdOf(id));
     qCInfo(lcComboManager).noquote()
-        << QStringLiteral("Deleted combo '%1' and cleaned up all references").arg(id);
+        << QStringLiteral("Deleted combo '%1' and cleaned up all references")
+               .arg(loggedComboId(id));
 }
 
 void ComboManager::cleanupComboReferences(const QString& deletedComboId)
@@ -252,7 +253,7 @@ void ComboManager::cleanupComboReferences(const QString& deletedComboId)
         if (combo.commands.removeAll(reference) > 0) {
             qCInfo(lcComboManager).noquote()
                 << QStringLiteral("Removed reference to combo '%1' from combo '%2'")
-                       .arg(deletedComboId, combo.id);
+                       .arg(loggedComboId(deletedComboId), loggedComboId(combo.id));
         }
     }
 }

@@ -46,7 +46,7 @@ struct ComboManager::Run {
 void ComboManager::executeCombo(
     const Combo& combo, CommandRegistry& registry, AnnotationManager& annotationManager)
 {
-    qCDebug(lcComboManager).noquote() << "Executing combo:" << combo.name;
+    qCDebug(lcComboManager).noquote() << "Executing combo:" << loggedComboId(combo.id);
     QStringList chain = activeChain_;
     chain.append(combo.id);
     runStep(std::make_shared<Run>(Run { combo, registry, annotationManager, chain }), 0);
@@ -61,7 +61,7 @@ void ComboManager::runStep(const std::shared_ptr<Run>& run, qsizetype index)
         if (id.startsWith(comboPrefix) && run->chain.contains(id.mid(comboPrefix.size()))) {
             qCInfo(lcComboManager).noquote()
                 << QStringLiteral("Skipped combo '%1': already running in this chain")
-                       .arg(id.mid(comboPrefix.size()));
+                       .arg(loggedComboId(id.mid(comboPrefix.size())));
             continue;
         }
         const CommandRegistry::CommandPointer command = run->registry.getCommand(id);

@@ -3,6 +3,7 @@
 #include "appstate/KeybindingsFile.h"
 #include "commands/DefaultKeybindings.h"
 #include "managers/ComboManager.h"
+#include "models/Combo.h"
 #include "models/ShortcutText.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBackup.h"
@@ -182,7 +183,8 @@ void KeybindingsManager::removeKeybindingsForDeletedCombos()
     sorted.sort();
     for (const QString& id : std::as_const(sorted)) {
         keybindings_.remove(id);
-        qCInfo(lcKeybindingsManager).noquote() << "Removed keybinding for deleted combo:" << id;
+        qCInfo(lcKeybindingsManager).noquote()
+            << "Removed keybinding for deleted combo:" << loggedCommandId(id);
     }
     overridesChanged();
     saveKeybindings();

@@ -1,8 +1,5 @@
 #include "managers/KeyboardManager.h"
 
-#include "models/ShortcutText.h"
-#include "platform/KeyCodes.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLoggingCategory>
@@ -43,14 +40,6 @@ bool KeyboardManager::eventFilter(QObject* watched, QEvent* event)
 
 bool KeyboardManager::handleKeyEvent(QKeyEvent& event)
 {
-    if (lcKeyboardManager().isDebugEnabled()) {
-        const std::optional<quint16> keyCode = KeyCode::fromKeyEvent(event);
-        const QString modifiers
-            = shortcutText(KeyCode::modifierFlags(event.modifiers()), QString());
-        qCDebug(lcKeyboardManager).noquote().nospace()
-            << "Key pressed: " << (keyCode ? QString::number(*keyCode) : QStringLiteral("none"))
-            << ", modifiers: " << modifiers;
-    }
     if (!delegate_)
         return true;
     return delegate_->keyboardManager(*this, event) == KeyboardManagerDelegate::Outcome::consume;

@@ -22,7 +22,8 @@ public:
 // consumed. Qt's own shortcuts do not see keys first: every shortcut override is accepted, so
 // the key comes as a press and goes through the delegate like any other. Key releases and
 // modifier changes pass untouched, and so does every key while a modal dialog or a menu (a
-// popup) is open. Main thread only.
+// popup) is open. Nothing of a press is logged: the keys may be text typed into a field. Main
+// thread only.
 //
 // Linux has no key-press sounds to silence, and no desktop setting is touched.
 class KeyboardManager : public QObject {

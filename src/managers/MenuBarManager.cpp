@@ -5,6 +5,7 @@
 #include "commands/CommandRegistry.h"
 #include "managers/AnnotationManager.h"
 #include "managers/KeybindingsManager.h"
+#include "models/Combo.h"
 #include "platform/KeyCodes.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
@@ -321,10 +322,10 @@ void MenuBarManager::executeCommand(const QString& commandId)
     if (!annotationManager_ || !commandRegistry_.getCommand(commandId)) {
         qCCritical(lcMenuBarManager).noquote()
             << "Failed to execute command:"
-            << (commandId.isEmpty() ? QStringLiteral("nil") : commandId);
+            << (commandId.isEmpty() ? QStringLiteral("nil") : loggedCommandId(commandId));
         return;
     }
-    qCDebug(lcMenuBarManager).noquote() << "Executing command:" << commandId;
+    qCDebug(lcMenuBarManager).noquote() << "Executing command:" << loggedCommandId(commandId);
     CommandHelper::execute(commandId, *annotationManager_, commandRegistry_);
 }
 

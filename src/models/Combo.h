@@ -12,3 +12,9 @@ struct Combo {
 
     bool operator==(const Combo&) const = default;
 };
+
+// The combos page makes a combo's id from the name typed for it and a UUID: the log shows such an
+// id by its UUID alone ("…_<UUID>"). Other ids (the built-in combos') are shown as they are.
+QString loggedComboId(const QString& comboId);
+// A command id as the log shows it: a combo's by loggedComboId(), any other as it is.
+QString loggedCommandId(const QString& commandId);

@@ -174,6 +174,19 @@ void appendToLogFile(const QString& message)
     writeLineLocked(s, fileLine(message));
 }
 
+QString withoutUserFile(const QString& text, const QString& path)
+{
+    if (path.isEmpty())
+        return text;
+    const QString placeholder = QStringLiteral("<file>");
+    QString result = text;
+    result.replace(path, placeholder);
+    const QString name = QFileInfo(path).fileName();
+    if (!name.isEmpty())
+        result.replace(name, placeholder);
+    return result;
+}
+
 void setLogFilePath(const QString& path)
 {
     LogState& s = state();

@@ -255,7 +255,12 @@ private:
     void colorsSampled(const ColorGrid& grid, const Color& centre);
 
     // ContentView_Drop.cpp
-    using PictureRead = std::function<Expected<QImage>()>;
+    // A picture to read, and the file the user dropped it from (none for dropped bytes), which
+    // the log leaves out of a refusal.
+    struct PictureRead {
+        std::function<Expected<QImage>()> read;
+        QString userFile;
+    };
     // Local files dropped at a canvas point: the pictures inserted, then the documents imported.
     void dropFiles(const QStringList& files, QPointF point);
     // Runs the reads on a worker thread, one after another; each picture read is inserted at
@@ -264,7 +269,7 @@ private:
         QPointF point, std::deque<PictureRead> reads, std::function<void()> then);
     void insertDroppedImage(const QImage& image, QPointF point);
     // Tells the user (and the log) why a drop was not taken; ends the drop when asked.
-    void refuseDrop(const QString& message, bool endsDrop);
+    void refuseDrop(const QString& message, bool endsDrop, const QString& userFile = {});
     // Empties the sidebars' dragged ids when asked and posts "DragOperationEnded".
     void finishDrop(bool clearsDragState);
 

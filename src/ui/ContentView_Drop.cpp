@@ -15,6 +15,7 @@
 #include "commands/Commands_Documents.h"
 #include "commands/Commands_Images.h"
 #include "managers/AnnotationManager.h"
+#include "platform/Logging.h"
 #include "platform/NotificationCenter.h"
 #include "ui/CanvasPanels.h"
 #include "ui/explorer/ExplorerDragPayload.h"
@@ -75,21 +76,21 @@ bool ContentView::handleDropOutsideToolbar(const QMimeData& dropped, QPointF vie
     }
     const auto finish = [this] { finishDrop(true); };
     if (const QString format = DroppedImageReader::pictureFormat(dropped); !format.isEmpty()) {
-        takeDroppedPictures(point, { [bytes = dropped.data(format)] {
+        takeDroppedPictures(point, { { [bytes = dropped.data(format)] {
             return DroppedImageReader::decode(bytes, maximumDroppedBytes);
-        } },
+        } } },
             finish);
         return true;
     }
     if (dropped.hasImage()) {
         // A picture handed over within this program, already in memory.
         const QImage image = qvariant_cast<QImage>(dropped.imageData());
-        takeDroppedPictures(point, { [image]() -> Expected<QImage> {
+        takeDroppedPictures(point, { { [image]() -> Expected<QImage> {
             if (image.isNull())
                 return makeImageError(ImageError::conversionFailed,
                     QStringLiteral("The dropped picture holds no image."));
             return ImageHandler::fitWithinLimits(image);
-        } },
+        } } },
             finish);
         return true;
     }
@@ -121,7 +122,8 @@ void ContentView::dropFiles(const QStringList& files, QPointF point)
             documents << path;
         } else {
             pictures.push_back(
-                [path] { return DroppedImageReader::readFile(path, maximumDroppedBytes); });
+                { [path] { return DroppedImageReader::readFile(path, maximumDroppedBytes); },
+                    path });
         }
     }
     // The pictures first, onto the board they were dropped on: a board document opens the
@@ -155,16 +157,16 @@ void ContentView::takeDroppedPictures(
     // picture at a time, so that no more than one is held at once.
     PictureRead read = std::move(reads.front());
     reads.pop_front();
-    QtConcurrent::run(std::move(read))
+    QtConcurrent::run(std::move(read.read))
         .then(this,
-            [this, point, reads = std::move(reads), then = std::move(then)](
-                const Expected<QImage>& result) {
+            [this, point, userFile = read.userFile, reads = std::move(reads),
+                then = std::move(then)](const Expected<QImage>& result) {
                 if (result)
                     insertDroppedImage(*result, point);
                 else
                     refuseDrop(QStringLiteral("The picture could not be added to the board. %1")
                                    .arg(result.error().message),
-                        false);
+                        false, userFile);
                 takeDroppedPictures(point, reads, then);
             });
 }
@@ -179,9 +181,9 @@ void ContentView::insertDroppedImage(const QImage& image, QPointF point)
         store_.handlePastedImage(std::make_shared<const QImage>(image), point);
 }
 
-void ContentView::refuseDrop(const QString& message, bool endsDrop)
+void ContentView::refuseDrop(const QString& message, bool endsDrop, const QString& userFile)
 {
-    qCWarning(lcContentView).noquote() << message;
+    qCWarning(lcContentView).noquote() << Logging::withoutUserFile(message, userFile);
     emit userWarning(message);
     if (endsDrop)
         finishDrop(true);

@@ -32,6 +32,7 @@ void UserNotifier::warn(const QString& message)
     }
     shownMessages_.append(message);
     if (warningBox_) {
+        qCInfo(lcUserNotifier) << "Telling the user one more warning in the open box";
         warningBox_->setText(warningBox_->text() + QStringLiteral("\n\n") + message);
     } else {
         warningBox_ = openBox(QStringLiteral("Lumivo warning"), message, QString());
@@ -49,7 +50,8 @@ void UserNotifier::showError(const QString& message, const QString& informativeT
 QMessageBox* UserNotifier::openBox(
     const QString& title, const QString& text, const QString& details)
 {
-    qCInfo(lcUserNotifier).noquote() << "Telling the user:" << text << details;
+    // The texts may name the user's boards and files: whoever raised them logged the cause.
+    qCInfo(lcUserNotifier).noquote() << "Telling the user in a box titled" << title;
     auto* box = new QMessageBox(QMessageBox::Warning, title, text, QMessageBox::Ok, parentWindow_);
     box->setInformativeText(details);
     box->setAttribute(Qt::WA_DeleteOnClose);

@@ -10,6 +10,7 @@ class QWidget;
 
 // Tells the user, in message boxes above the overlay, what they must hear of: warnings the
 // stores raise (a file set aside, a save that failed) and errors of operations they asked for.
+// The log gets the box's title alone (a program text), never the message.
 // The boxes are window-modal to the overlay but never stop the event loop. Warnings that come
 // while a warning box is open join it; warnings that come before the overlay exists wait for
 // it. Main thread only; connect signals of other threads to warn() with a queued connection.

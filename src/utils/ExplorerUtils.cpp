@@ -123,7 +123,6 @@ NameAndColorSuffix ExplorerUtils::splitNameAndColorSuffix(const QString& name)
 
 QString ExplorerUtils::parseAndIncrementNumberPrefix(const QString& name)
 {
-    qCDebug(lcExplorerUtils).noquote() << QStringLiteral("Parsing name: '%1'").arg(name);
     const QString noPrefix = QStringLiteral("1. ") + name;
     const FirstWord split = splitFirstWord(name);
     if (split.word.isEmpty())

@@ -35,13 +35,12 @@ QString folderNameFrom(const QString& name)
     return cleaned.trimmed().isEmpty() ? QStringLiteral("Folder") : cleaned;
 }
 
-QString listed(const std::set<QUuid>& ids, const std::set<QString>& paths)
+// The boards by id; folders, known only by their names, by their number.
+QString listed(const std::set<QUuid>& ids)
 {
     QStringList items;
     for (const QUuid& id : ids)
         items << uuidString(id);
-    for (const QString& path : paths)
-        items << QLatin1Char('"') + path + QLatin1Char('"');
     return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
@@ -209,8 +208,8 @@ std::optional<Board> ImportService::importBoard(
     storeImages(data, images, *board, state);
     if (const Expected<void> saved = boardManager_.saveStoredState(state, board->id); !saved) {
         qCWarning(lcImportService).noquote()
-            << QStringLiteral("Failed to save the imported board '%1': %2")
-                   .arg(board->fullPath(), saved.error().message);
+            << QStringLiteral("Failed to save the imported board %1: %2")
+                   .arg(uuidString(board->id), saved.error().message);
     }
     return board;
 }
@@ -257,8 +256,7 @@ void ImportService::storeImages(
 void ImportService::importBoardAndOpen(
     const BoardExportData& data, const SharedImages& images, const QString& intoPath)
 {
-    qCDebug(lcImportService).noquote()
-        << QStringLiteral("Importing board '%1' into '%2'").arg(data.board.name, intoPath);
+    qCDebug(lcImportService) << "Importing a board";
     const std::optional<Board> board = importBoard(data, images, intoPath);
     if (!board)
         return;
@@ -303,8 +301,7 @@ void ImportService::importFolder(
     const FolderExportData& data, const SharedImages& images, const QString& intoPath)
 {
     const QString name = freeFolderName(folderNameFrom(data.folder.name), intoPath);
-    qCDebug(lcImportService).noquote() << QStringLiteral("Importing folder '%1' into '%2'")
-                                              .arg(data.folder.name, joined(intoPath, name));
+    qCDebug(lcImportService) << "Importing a folder";
     Tracked tracked;
     placeFolderTree(data.folder, name, intoPath, images, tracked);
     finishTreeImport(tracked);
@@ -314,23 +311,21 @@ void ImportService::importWorkspace(const WorkspaceExportData& data, const Share
 {
     const QString importPath = datedImportPath();
     const QString name = folderNameFrom(data.workspace.name);
-    const QString workspacePath = joined(importPath, name);
     boardManager_.createFolder(importRootFolder, QString());
     boardManager_.createFolder(importPath.mid(importRootFolder.size() + 1), importRootFolder);
     Tracked tracked;
     tracked.folderPaths.insert(importPath);
     placeFolderTree(data.workspace.rootFolder, name, importPath, images, tracked);
     finishTreeImport(tracked);
-    qCInfo(lcImportService).noquote() << QStringLiteral("Imported workspace '%1' into %2")
-                                             .arg(data.workspace.name, workspacePath);
+    qCInfo(lcImportService) << "Imported a workspace";
 }
 
 void ImportService::finishTreeImport(const Tracked& tracked)
 {
     qCInfo(lcImportService).noquote()
-        << "Before structure rebuild - Boards to highlight:" << listed(tracked.boardIds, {});
+        << "Before structure rebuild - Boards to highlight:" << listed(tracked.boardIds);
     qCInfo(lcImportService).noquote()
-        << "Before structure rebuild - Folders to highlight:" << listed({}, tracked.folderPaths);
+        << "Before structure rebuild - Folders to highlight:" << tracked.folderPaths.size();
     boardManager_.rebuildAndPersistFolderStructure();
     std::set<QString> expanded = uiManager_.expandedFolders();
     for (const QString& path : tracked.folderPaths) {
@@ -342,9 +337,9 @@ void ImportService::finishTreeImport(const Tracked& tracked)
     }
     uiManager_.setExpandedFolders(std::move(expanded));
     qCInfo(lcImportService).noquote()
-        << "After structure rebuild - Boards to highlight:" << listed(tracked.boardIds, {});
+        << "After structure rebuild - Boards to highlight:" << listed(tracked.boardIds);
     qCInfo(lcImportService).noquote()
-        << "After structure rebuild - Folders to highlight:" << listed({}, tracked.folderPaths);
+        << "After structure rebuild - Folders to highlight:" << tracked.folderPaths.size();
     highlight(tracked.boardIds, tracked.folderPaths);
 }
 

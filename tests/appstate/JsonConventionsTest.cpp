@@ -191,6 +191,33 @@ TEST(JsonConventions, DeeplyNestedDocumentsAreRefusedBeforeParsing)
     EXPECT_TRUE(decodeJson<BoardState>(bracketsInText));
 }
 
+// A document that is not JSON is refused saying where, never quoting the text read there: that
+// text is the user's (an item's words, an answer about the screen) and the reason is logged.
+TEST(JsonConventions, NotJsonIsRefusedWithoutQuotingTheText)
+{
+    const char* const words = "Quokka memo 8271";
+    const struct Case {
+        const char* what;
+        std::string json;
+    } cases[] = {
+        { "a string left open", std::string(R"({"text":")") + words },
+        { "a line break inside a string", std::string(R"({"text":")") + words + "\n\"}" },
+        { "a bad escape", std::string(R"({"text":")") + words + R"(\q"})" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            jsoncodec::parseDocument(QByteArray::fromStdString(c.json));
+            ADD_FAILURE() << "parsed";
+        } catch (const jsoncodec::JsonCodecError& error) {
+            const std::string reason = error.what();
+            EXPECT_NE(reason.find("not valid JSON: "), std::string::npos) << reason;
+            EXPECT_NE(reason.find("parse error at line "), std::string::npos) << reason;
+            EXPECT_EQ(reason.find("Quokka"), std::string::npos) << reason;
+        }
+    }
+}
+
 // A number that is not finite cannot be written: the whole write fails, naming the field, and
 // no bytes come out to be written anywhere.
 TEST(JsonConventions, NonFiniteNumbersAreRefusedOnWriting)

@@ -113,7 +113,9 @@ TEST_F(DocumentSaveTest, AWorkspaceCarriesTheNameOfItsFile)
     dialogs.answer = documentPath(QStringLiteral("Team plans.lumidoc"));
     const CategoryLog log("app.lumivo.SaveWorkspaceCommand");
     saveWorkspace.execute();
-    waitForLog(log, QStringLiteral("  - Workspace name: Team plans"));
+    waitForLog(log, QStringLiteral("Workspace export successful:"));
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("Team plans")).isEmpty())
+        << log.lines().join('\n').toStdString();
     EXPECT_EQ(dialogs.proposedNames, QStringList { QStringLiteral("workspace.lumidoc") });
     const Expected<SharedImagesExportData> written = DocumentFile::read(dialogs.answer);
     ASSERT_TRUE(written && written->exportData.workspace);

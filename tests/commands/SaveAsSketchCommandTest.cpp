@@ -164,7 +164,7 @@ TEST_F(SaveAsSketchCommandTest, ABoardWithoutPicturesGivesExactlyTheDocumentFile
     EXPECT_EQ(dialogs.proposed, QStringLiteral("Plan-debug.sketch"));
     EXPECT_EQ(dialogs.suffix, QStringLiteral("sketch"));
     const QString path = destination.filePath(QStringLiteral("plan.sketch"));
-    saveTo(path, QStringLiteral("Sketch export successful: "));
+    saveTo(path, QStringLiteral("Sketch export successful"));
 
     const auto entries = readArchive(path);
     const QStringList names = namesOf(entries);
@@ -263,7 +263,7 @@ TEST_F(SaveAsSketchCommandTest, AFolderWithoutBoardsLogsWhyAndOpensNoDialog)
     ASSERT_TRUE(boards->createFolder(QStringLiteral("Deeper"), QStringLiteral("Empty")));
     command.exportFolderToSketch(QStringLiteral("Empty"), QStringLiteral("Empty"));
     EXPECT_EQ(dialogs.asked, 0);
-    EXPECT_EQ(log.count(QStringLiteral("No boards found in folder: Empty")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("No boards found in the folder")), 1);
     EXPECT_EQ(
         log.count(QStringLiteral("Error during folder Sketch export: No boards found in folder")),
         1);
@@ -284,7 +284,7 @@ TEST_F(SaveAsSketchCommandTest, AFolderExportHasAPagePerBoardAndEndsOnTheFolders
     EXPECT_EQ(order.last().id, deep.id);
     EXPECT_EQ(dialogs.proposed, QStringLiteral("Work-folder-debug.sketch"));
     const QString path = destination.filePath(QStringLiteral("work.sketch"));
-    saveTo(path, QStringLiteral("Folder Sketch export successful: "));
+    saveTo(path, QStringLiteral("Folder Sketch export successful"));
 
     const auto entries = readArchive(path);
     QStringList pageNames;
@@ -351,10 +351,10 @@ TEST_F(SaveAsSketchCommandTest, WritesSampleDocumentsThatOpen)
 
     command.exportBoardToSketch(plan);
     const QString boardPath = folder + QStringLiteral("/board.sketch");
-    saveTo(boardPath, QStringLiteral("Sketch export successful: "));
+    saveTo(boardPath, QStringLiteral("Sketch export successful"));
     command.exportFolderToSketch(QStringLiteral("Samples"), QStringLiteral("Samples"));
     const QString folderPath = folder + QStringLiteral("/folder.sketch");
-    saveTo(folderPath, QStringLiteral("Folder Sketch export successful: "));
+    saveTo(folderPath, QStringLiteral("Folder Sketch export successful"));
 
     for (const QString& path : { boardPath, folderPath }) {
         for (const auto& [name, data] : readArchive(path)) {

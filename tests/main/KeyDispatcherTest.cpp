@@ -5,6 +5,8 @@
 #include "managers/AnnotationManagerTestSupport.h"
 #include "managers/KeybindingsManager.h"
 #include "platform/SerialQueue.h"
+#include "platform/UuidText.h"
+#include "support/CategoryLog.h"
 #include "support/FakeGlobalHotKeys.h"
 #include "support/TempHome.h"
 
@@ -91,6 +93,13 @@ protected:
     {
         QKeyEvent event(QEvent::KeyPress, p.key, p.modifiers, p.evdev + 8, 0, 0, p.text);
         return dispatcher->keyboardManager(monitor, event);
+    }
+
+    // Keys as the window system delivers them to the window, one character at a time.
+    void typeText(const char* text)
+    {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(window.windowHandle(), *c);
     }
 
     static constexpr auto passOn = KeyboardManagerDelegate::Outcome::passOn;
@@ -351,6 +360,62 @@ TEST_F(KeyDispatcherTest, CommandsRunFromKeysAreReported)
     EXPECT_EQ(cursorRefreshes, 1);
     // Both keys refresh the cursor once more, a moment later.
     EXPECT_TRUE(QTest::qWaitFor([&cursorRefreshes] { return cursorRefreshes == 3; }));
+}
+
+TEST_F(KeyDispatcherTest, OnlyTheCommandsKeysRanReachTheLog)
+{
+    const auto undo = add("undo");
+    add("change_tool_rectangle");
+    // A combo made on the combos page: its id begins with the name the user typed.
+    const QString uuid = uuidString(QUuid::createUuid());
+    const QString combo = QStringLiteral("combo_private_plans_") + uuid;
+    add(combo);
+    registry.updateCommandKeybinding(combo, Keybinding::fromKeyCode(97, {})); // F6
+    monitor.setDelegate(dispatcher.get());
+    const CategoryLog log("app.lumivo.*");
+    // What the presses logged, a line each (ending a recording registers the hot keys again).
+    const auto logged = [&log] {
+        QStringList lines = log.lines();
+        lines.removeIf([](const QString& line) {
+            return line.startsWith(QStringLiteral("Registered the global shortcut"));
+        });
+        return lines.join(u'\n').toStdString();
+    };
+
+    // Typed where text goes: a field, the palette's search field, the text of an item.
+    lineEdit.setFocus();
+    typeText("sk-QWERTY");
+    panels.paletteShown = true;
+    panels.searchField = &searchField;
+    searchField.setFocus();
+    typeText("i>draw");
+    canvas.setFocus();
+    store->setCurrentlyEditingTextAnnotation(QUuid::createUuid());
+    EXPECT_EQ(press(plainR), passOn);
+    store->setCurrentlyEditingTextAnnotation(std::nullopt);
+    panels.paletteShown = false;
+    // Pressed on the canvas while recording, without a key code, or bound to nothing.
+    keybindings.setIsRecordingHotKey(true);
+    EXPECT_EQ(press(ctrlZ), passOn);
+    keybindings.setIsRecordingHotKey(false);
+    EXPECT_EQ(press({ KEY_PRINT, Qt::Key_Print }), passOn);
+    EXPECT_EQ(press({ KEY_Q, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q") }), passOn);
+    EXPECT_EQ(lineEdit.text(), QStringLiteral("sk-QWERTY"));
+    EXPECT_EQ(searchField.text(), QStringLiteral("i>draw"));
+    EXPECT_EQ(logged(), "");
+
+    // A key that runs a command leaves its id, a user's combo by its UUID alone.
+    EXPECT_EQ(press(ctrlZ), consume);
+    EXPECT_EQ(press({ KEY_F6, Qt::Key_F6 }), consume);
+    EXPECT_EQ(undo->runs, 1);
+    const QString loggedCombo = QStringLiteral("combo_…_") + uuid;
+    EXPECT_EQ(logged(),
+        (QStringList { QStringLiteral("handled via command! undo"),
+             QStringLiteral("executing Name of undo"),
+             QStringLiteral("handled via command! ") + loggedCombo,
+             QStringLiteral("executing ") + loggedCombo })
+            .join(u'\n')
+            .toStdString());
 }
 
 } // namespace

@@ -454,6 +454,23 @@ TEST_F(AIManagerTest, ThePromptIsShownButNeverLogged)
         EXPECT_FALSE(line.contains(QStringLiteral("private"))) << line.toStdString();
 }
 
+TEST_F(AIManagerTest, ThePageShowsThePromptAndTheAnswersTextsButTheLogHoldsNeitherNorTheKey)
+{
+    const CategoryLog log("app.lumivo.*");
+    run(FakeHttpServer::events(
+            { textDelta(markedAnswer(QStringLiteral(R"([{"type":"text","text":"Kestrel note"}])"))),
+                messageStop }),
+        QStringLiteral("Kestrel sketch"));
+    ASSERT_EQ(store->annotations().size(), 1u);
+    EXPECT_TRUE(logged(QStringLiteral("Starting AI generation with prompt: Kestrel sketch")));
+    EXPECT_TRUE(logged(QStringLiteral("Created text annotation with text: Kestrel note")));
+    const QStringList lines = log.lines();
+    EXPECT_EQ(lines.filter(QStringLiteral("Starting AI generation with prompt: ")).size(), 1);
+    EXPECT_EQ(lines.filter(QStringLiteral("Created text annotation with text: ")).size(), 1);
+    for (const QString& secret : { QStringLiteral("Kestrel"), QStringLiteral("sk-TESTSECRET") })
+        EXPECT_TRUE(lines.filter(secret).isEmpty()) << lines.join('\n').toStdString();
+}
+
 TEST_F(AIManagerTest, TheBatchIsOneUndoStepByIdOnItsOwnBoard)
 {
     const Annotation before = draw(makeRectangle(0, 0));

@@ -74,12 +74,7 @@ protected:
 
     CommandRegistry& makeRegistry()
     {
-        CommandRegistryPeers peers;
-        peers.keybindings = &keybindings;
-        peers.annotationManager = store.get();
-        peers.combos = combos.get();
-        registry = std::make_unique<CommandRegistry>(peers);
-        combos->setCommandRegistry(registry.get());
+        registry = makeComboRegistry(*combos, *store, keybindings);
         return *registry;
     }
 

@@ -28,12 +28,7 @@ protected:
     ComboRunsTest()
     {
         combos = std::make_unique<ComboManager>(queue, timer);
-        CommandRegistryPeers peers;
-        peers.keybindings = &keybindings;
-        peers.annotationManager = store.get();
-        peers.combos = combos.get();
-        registry = std::make_unique<CommandRegistry>(peers);
-        combos->setCommandRegistry(registry.get());
+        registry = makeComboRegistry(*combos, *store, keybindings);
         for (const char* id : { "escape", "change_color_red", "set_transparency_level_6",
                  "change_tool_pen", "set_size_level_7", "import_image", "a", "b" })
             record(id);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "commands/BaseCommand.h"
+#include "commands/CommandRegistry.h"
+#include "managers/ComboManager.h"
 #include "managers/ComboStepTimer.h"
 
 #include <QPointer>
@@ -11,6 +13,19 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+// A registry on the store that holds the combos' commands, and the combos told of it.
+inline std::unique_ptr<CommandRegistry> makeComboRegistry(
+    ComboManager& combos, AnnotationManager& store, KeybindingsSource& keybindings)
+{
+    CommandRegistryPeers peers;
+    peers.keybindings = &keybindings;
+    peers.annotationManager = &store;
+    peers.combos = &combos;
+    auto registry = std::make_unique<CommandRegistry>(peers);
+    combos.setCommandRegistry(registry.get());
+    return registry;
+}
 
 // A step timer whose time moves only when the test says so.
 class FakeStepTimer final : public ComboStepTimer {

@@ -33,10 +33,19 @@ QStringList CategoryLog::lines() const
     return lines_;
 }
 
+bool CategoryLog::matches(const char* category) const
+{
+    if (!category)
+        return false;
+    if (category_.endsWith(".*"))
+        return QByteArray(category).startsWith(category_.chopped(1));
+    return category_ == category;
+}
+
 void CategoryLog::handle(QtMsgType, const QMessageLogContext& context, const QString& message)
 {
     CategoryLog* log = current;
-    if (!log || !context.category || log->category_ != context.category)
+    if (!log || !log->matches(context.category))
         return;
     const std::scoped_lock lock(log->mutex_);
     log->lines_ << message;

@@ -8,6 +8,7 @@
 #include <mutex>
 
 // Collects the lines one logging category logs, from any thread, while it lives. One at a time.
+// A name ending in ".*" ("app.lumivo.*") collects every category below it.
 class CategoryLog {
 public:
     explicit CategoryLog(const char* category);
@@ -20,6 +21,7 @@ public:
     QStringList lines() const;
 
 private:
+    bool matches(const char* category) const;
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
 
     const QByteArray category_;

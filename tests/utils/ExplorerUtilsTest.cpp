@@ -93,11 +93,12 @@ TEST(ExplorerUtilsTest, RaisesTheLastNumberOfAPrefixOrPutsOneInFront)
     }
 }
 
-TEST(ExplorerUtilsTest, LogsEachNameParsed)
+TEST(ExplorerUtilsTest, ParsingANameLogsNothingOfIt)
 {
     const CategoryLog log("app.lumivo.ExplorerUtils");
     ExplorerUtils::parseAndIncrementNumberPrefix(QStringLiteral("3. Foo"));
-    EXPECT_EQ(log.lines(), QStringList { QStringLiteral("Parsing name: '3. Foo'") });
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("Foo")).isEmpty())
+        << log.lines().join('\n').toStdString();
 }
 
 struct FreeNameCase {

@@ -3,6 +3,7 @@
 #include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
 #include "managers/KeybindingsManager.h"
+#include "models/Combo.h"
 #include "models/ShortcutText.h"
 #include "platform/KeyCodes.h"
 #include "ui/shortcuts/KeyRecordingGuard.h"
@@ -136,7 +137,8 @@ void ShortcutRecorder::startRecording()
         activeRecorder_->endRecording(false);
     activeRecorder_ = this;
     isRecording_ = true;
-    qCInfo(lcShortcutRecorder).noquote() << "Recording a shortcut for" << command_->id();
+    qCInfo(lcShortcutRecorder).noquote()
+        << "Recording a shortcut for" << loggedCommandId(command_->id());
     keybindingsManager_.setIsRecordingHotKey(true);
     intermediateModifiers_ = ModifierFlags();
     intermediateKeycode_.reset();
@@ -227,7 +229,8 @@ void ShortcutRecorder::commit(quint16 keyCode)
 {
     const Keybinding binding = Keybinding::fromKeyCode(keyCode, intermediateModifiers_);
     const QString id = command_->id();
-    qCInfo(lcShortcutRecorder).noquote() << "Recorded" << binding.displayString() << "for" << id;
+    qCInfo(lcShortcutRecorder).noquote()
+        << "Recorded" << binding.displayString() << "for" << loggedCommandId(id);
     keybindingsManager_.updateKeybinding(id, binding);
     currentKeybinding_ = binding;
     commandRegistry_.updateCommandKeybinding(id, binding);

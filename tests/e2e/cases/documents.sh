@@ -103,11 +103,14 @@ e2e_case_documents_dropped_on_the_canvas() {
   e2e_check "the canvas takes the second drop" [ "$answer" = dropped ]
   e2e_check "the documents that cannot be opened are told" \
     e2e_wait_until 10 documents_warning_shown
+  # The box names the files (the screenshot shows both, the second joining the box the first
+  # opened); the log tells why without their names.
   e2e_check "the damaged one as Ctrl+O tells it" \
-    e2e_wait_until 10 e2e_log_has "Telling the user: Failed to open file: The file \"damaged-drop.lumidoc\""
-  # The second joins the box the first opened (the screenshot shows both).
+    e2e_wait_until 10 e2e_log_has "Failed to import file: The file \"<file>\" is not a Lumivo document"
   e2e_check "the too large one too" \
-    e2e_wait_until 10 e2e_log_has "Failed to import file: The file \"huge-drop.lumidoc\" is larger than"
+    e2e_wait_until 10 e2e_log_has "Failed to import file: The file \"<file>\" is larger than"
+  e2e_check "the log names neither file" \
+    bash -c "! grep -qF -e damaged-drop -e huge-drop '$(e2e_log_file)'"
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-documents-drop-refused"
   e2e_check "no board or folder changed" test "$before" = "$(documents_lists_digest)"

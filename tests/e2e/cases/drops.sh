@@ -36,7 +36,7 @@ e2e_case_drops_from_a_browser_give_the_picture_or_the_text() {
   e2e_check "a link alone is taken" [ "$answer" = dropped ]
   e2e_check "and refused with a message" \
     e2e_wait_until 10 xdotool search --onlyvisible --name '^Lumivo warning$'
-  e2e_check "which says why" e2e_log_has "Telling the user: A link alone cannot be dropped"
+  e2e_check "which says why" e2e_log_has "A link alone cannot be dropped"
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-drops-link-refused"
   e2e_check "it adds nothing" test "$(jq '.annotations | length' "$CANVAS_STATE")" = "$items"

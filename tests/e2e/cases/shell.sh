@@ -132,7 +132,7 @@ e2e_case_documents_reach_the_running_program() {
   (cd "$E2E_WORK" && e2e_run_lumivo welcome.lumidoc)
   e2e_check "a later start with a document ends with status 0" test $? -eq 0
   e2e_check "the running program decodes the document" \
-    e2e_wait_until 10 e2e_log_has "Received the document $E2E_WORK/welcome.lumidoc"
+    e2e_wait_until 10 e2e_log_has "Received the document ("
   e2e_check "and imports its board" e2e_wait_until 10 shell_has_boards 2
   # From here on only the damaged document arrives: the lists must stay as they are.
   before=$(shell_lists_digest)
@@ -142,6 +142,8 @@ e2e_case_documents_reach_the_running_program() {
   e2e_check "the damaged document is reported to the user" \
     e2e_wait_until 10 xdotool search --onlyvisible --name '^Failed to open file'
   e2e_check "the failure is logged" e2e_log_has "Failed to open file: "
+  e2e_check "the log names neither file the user opened" \
+    bash -c "! grep -qF -e welcome.lumidoc -e damaged.lumidoc '$(e2e_log_file)'"
   e2e_screenshot "$E2E_MODE-failed-to-open"
   e2e_check "the first program still runs" kill -0 "$E2E_LUMIVO_PID"
   e2e_check "no board or folder changed" test "$before" = "$(shell_lists_digest)"

@@ -122,7 +122,7 @@ e2e_case_without_a_tray_the_user_is_told_once() {
   e2e_check "the user is told how to reach the program" \
     e2e_wait_until 10 xdotool search --onlyvisible --name '^Lumivo warning$'
   e2e_check "it is told once" \
-    test "$(grep -c 'Telling the user: This desktop shows no system tray' "$(e2e_log_file)")" -eq 1
+    test "$(grep -c 'This desktop shows no system tray' "$(e2e_log_file)")" -eq 1
   e2e_screenshot "$E2E_MODE-no-tray"
   e2e_wait_until 10 keys_hot_keys_registered
   xdotool key super+alt+f
