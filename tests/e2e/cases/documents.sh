@@ -135,8 +135,9 @@ e2e_case_saving_the_workspace_hides_the_overlay_while_its_dialog_is_open() {
   e2e_check "the document is written with the .lumidoc suffix" \
     e2e_wait_until 10 test -s "$document.lumidoc"
   e2e_check "the overlay is shown again" e2e_wait_until 10 e2e_overlay_shown
-  e2e_check "the export is logged with the workspace's name" \
-    e2e_wait_until 10 e2e_log_has "Workspace name: workspace-$E2E_MODE"
+  e2e_check "the export is logged, without the workspace's name" \
+    e2e_wait_until 10 e2e_log_has "Workspace export successful:"
+  e2e_check "the name is in no record" bash -c "! grep -qF 'workspace-$E2E_MODE' '$(e2e_log_file)'"
 
   # Open takes one document, of either extension.
   cp "$document.lumidoc" "$E2E_WORK/earlier-$E2E_MODE.kestrova"
