@@ -445,7 +445,8 @@ private:
     bool sortedBoardsNeedUpdate_ = true;
     // Dropped with the board indexes, whenever the board records change.
     std::shared_ptr<const BoardSearchIndex> searchIndex_;
-    QHash<QString, std::vector<BoardSearchResult>> searchCache_;
+    // Shared, so that an answer handed on stays whole whatever the cache does meanwhile.
+    QHash<QString, std::shared_ptr<const std::vector<BoardSearchResult>>> searchCache_;
     qint64 lastCacheUpdateCounter_ = -1;
     quint64 latestSearch_ = 0;
     QList<SortedBoard> cachedSortedBoards_;

@@ -1,12 +1,12 @@
 #include "managers/BoardManager.h"
 
 #include <QFutureWatcher>
-#include <QPointer>
 #include <QtConcurrent>
 
 #include <algorithm>
 #include <cstdint>
-#include <iterator>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -37,7 +37,7 @@ const std::vector<BoardSearchResult>* BoardManager::cachedSearch(const QString& 
         lastCacheUpdateCounter_ = folderUpdateCounter_;
     }
     const auto found = searchCache_.constFind(query);
-    return found == searchCache_.cend() ? nullptr : &*found;
+    return found == searchCache_.cend() ? nullptr : found->get();
 }
 
 namespace {
@@ -45,37 +45,88 @@ namespace {
 using Results = std::vector<BoardSearchResult>;
 using Index = std::shared_ptr<const BoardSearchIndex>;
 
-// The index's boards in runs of boardsPerTask, one task each.
-std::vector<std::pair<std::size_t, std::size_t>> slices(const BoardSearchIndex& index)
-{
-    std::vector<std::pair<std::size_t, std::size_t>> parts;
-    for (std::size_t start = 0; start < index.size(); start += boardsPerTask)
-        parts.emplace_back(start, std::min(index.size(), start + boardsPerTask));
-    return parts;
-}
+// A run of boardsPerTask boards and what its worker found there.
+struct Slice {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    Results found; // best first; equal scores in board order
+    Results copy; // the same again, when the run makes copies
+};
 
-// The slices' answers in board order, best first; equal scores keep that order. The order is
-// found on small keys and each result moved once, as a query can match every board.
-Results merged(std::vector<Results> parts)
-{
-    struct Key {
-        int score;
-        std::uint32_t part;
-        std::uint32_t index;
-    };
-    std::vector<Key> keys;
-    for (std::size_t part = 0; part < parts.size(); ++part) {
-        for (std::size_t index = 0; index < parts[part].size(); ++index)
-            keys.push_back({ parts[part][index].score, std::uint32_t(part), std::uint32_t(index) });
+// One query scored over the whole index on the thread pool, a slice per task. Everything a
+// worker reads is the run's own or immutable, so the store may change meanwhile.
+struct SearchRun {
+    SearchRun(Index searched, const QString& query, QSet<QUuid> recentBoards, bool makeCopies)
+        : index(std::move(searched))
+        , prepared(index->prepare(query))
+        , recent(std::move(recentBoards))
+        , copies(makeCopies)
+    {
+        for (std::size_t start = 0; start < index->size(); start += boardsPerTask)
+            slices.push_back({ start, std::min(index->size(), start + boardsPerTask), {}, {} });
     }
-    std::stable_sort(
-        keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.score > b.score; });
-    Results all;
-    all.reserve(keys.size());
-    for (const Key& key : keys)
-        all.push_back(std::move(parts[key.part][key.index]));
-    return all;
-}
+
+    // A worker's part: the slice's matches sorted, and copied when asked, so that the main
+    // thread only moves results.
+    void score(Slice& slice) const
+    {
+        slice.found = index->scoreRange(prepared, slice.begin, slice.end, recent);
+        std::stable_sort(slice.found.begin(), slice.found.end(),
+            [](const BoardSearchResult& a, const BoardSearchResult& b) {
+                return a.score > b.score;
+            });
+        if (copies)
+            slice.copy = slice.found;
+    }
+
+    // Every slice's matches, best first; equal scores keep the order of the boards. With
+    // `copy`, the slices' copies are merged into it the same way.
+    Results merge(Results* copy)
+    {
+        struct Head {
+            int score;
+            std::uint32_t slice;
+            std::uint32_t next;
+        };
+        // A heap whose top is the best head: the higher score, then the earlier slice.
+        const auto worse = [](const Head& a, const Head& b) {
+            return a.score != b.score ? a.score < b.score : a.slice > b.slice;
+        };
+        std::vector<Head> heads;
+        std::size_t total = 0;
+        for (std::size_t i = 0; i < slices.size(); ++i) {
+            total += slices[i].found.size();
+            if (!slices[i].found.empty())
+                heads.push_back({ slices[i].found.front().score, std::uint32_t(i), 0 });
+        }
+        std::make_heap(heads.begin(), heads.end(), worse);
+        Results all;
+        all.reserve(total);
+        if (copy)
+            copy->reserve(total);
+        while (!heads.empty()) {
+            std::pop_heap(heads.begin(), heads.end(), worse);
+            Head& head = heads.back();
+            Slice& slice = slices[head.slice];
+            all.push_back(std::move(slice.found[head.next]));
+            if (copy)
+                copy->push_back(std::move(slice.copy[head.next]));
+            if (++head.next == slice.found.size()) {
+                heads.pop_back();
+                continue;
+            }
+            head.score = slice.found[head.next].score;
+            std::push_heap(heads.begin(), heads.end(), worse);
+        }
+        return all;
+    }
+
+    const Index index;
+    const BoardSearchIndex::Query prepared;
+    const QSet<QUuid> recent;
+    const bool copies;
+    std::vector<Slice> slices;
+};
 
 } // namespace
 
@@ -97,15 +148,13 @@ std::vector<BoardSearchResult> BoardManager::searchBoardsNow(const QString& quer
     }
     if (const Results* cached = cachedSearch(query))
         return *cached;
-    const BoardSearchIndex& index = searchIndex();
-    const BoardSearchIndex::Query prepared = index.prepare(query);
-    const QSet<QUuid>& recent = recentBoardsSet_;
-    Results results = merged(QtConcurrent::blockingMapped<std::vector<Results>>(
-        slices(index), [&index, &prepared, &recent](std::pair<std::size_t, std::size_t> part) {
-            return index.scoreRange(prepared, part.first, part.second, recent);
-        }));
-    searchCache_.insert(query, results);
-    return results;
+    searchIndex();
+    // The cache keeps one answer and the caller gets the copy the workers made.
+    SearchRun run(searchIndex_, query, recentBoardsSet_, true);
+    QtConcurrent::blockingMap(run.slices, [&run](Slice& slice) { run.score(slice); });
+    Results answer;
+    searchCache_.insert(query, std::make_shared<const Results>(run.merge(&answer)));
+    return answer;
 }
 
 void BoardManager::searchBoards(
@@ -116,16 +165,13 @@ void BoardManager::searchBoards(
         done(searchBoardsNow(query));
         return;
     }
-    // The worker threads share the index, which never changes, and get copies of the rest; the
-    // store's state stays on the main thread.
+    // The workers share the run with this side; the store's state stays on the main thread.
     searchIndex();
-    const Index index = searchIndex_;
-    const auto prepared = std::make_shared<const BoardSearchIndex::Query>(index->prepare(query));
+    const auto run = std::make_shared<SearchRun>(searchIndex_, query, recentBoardsSet_, false);
     const qint64 counter = folderUpdateCounter_;
-    const QSet<QUuid> recent = recentBoardsSet_;
-    auto* watcher = new QFutureWatcher<Results>(this);
+    auto* watcher = new QFutureWatcher<void>(this);
     connect(watcher, &QFutureWatcherBase::finished, this,
-        [this, watcher, query, ticket, counter, done = std::move(done)] {
+        [this, watcher, run, query, ticket, counter, done = std::move(done)] {
             watcher->deleteLater();
             if (ticket != latestSearch_)
                 return; // a newer search was started
@@ -133,15 +179,10 @@ void BoardManager::searchBoards(
                 searchBoards(query, done); // the boards changed while it ran
                 return;
             }
-            QList<Results> parts = watcher->future().results();
-            const Results results = merged(std::vector<Results>(
-                std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end())));
             cachedSearch(query);
-            searchCache_.insert(query, results);
-            done(results);
+            const auto answer = std::make_shared<const Results>(run->merge(nullptr));
+            searchCache_.insert(query, answer);
+            done(*answer);
         });
-    watcher->setFuture(QtConcurrent::mapped(
-        slices(*index), [index, prepared, recent](std::pair<std::size_t, std::size_t> part) {
-            return index->scoreRange(*prepared, part.first, part.second, recent);
-        }));
+    watcher->setFuture(QtConcurrent::map(run->slices, [run](Slice& slice) { run->score(slice); }));
 }

@@ -197,4 +197,51 @@ TEST_F(BoardManagerTest, AStaleSearchIsDroppedAndTheNewestAnswered)
     EXPECT_EQ(answered, std::vector<QString> { "ga 1" });
 }
 
+// Many boards are scored in slices on the thread pool: however the search is asked, the answer is
+// that of scoring each board alone (a recent one 500 higher), best first and, within a score, in
+// the order of the boards.
+TEST_F(BoardManagerTest, ManyBoardsComeBestFirstAndInBoardOrderWithinAScore)
+{
+    std::vector<Board> boards;
+    for (int i = 0; i < 1500; ++i)
+        boards.push_back(boardAt(QStringLiteral("Team %1/Week %2").arg(i % 7).arg(i % 11),
+            QStringLiteral("Plan %1").arg(i % 13)));
+    storeBoards(boards);
+    storeRecents({ boards[900].id, boards[3].id });
+    make();
+    // Each answer in words: board, score, recent and the matched characters.
+    const auto described = [](const std::vector<BoardSearchResult>& results) {
+        QStringList lines;
+        for (const BoardSearchResult& result : results)
+            lines.append(QStringLiteral("%1 %2 %3 %4")
+                             .arg(result.board.id.toString())
+                             .arg(result.score)
+                             .arg(int(result.isRecent))
+                             .arg(marked(result.board.fullPath(), result.matches)));
+        return lines;
+    };
+    for (const QString query : { "plan", "team week", "p1", "w 1", "zz" }) {
+        SCOPED_TRACE(query.toStdString());
+        std::vector<BoardSearchResult> expected;
+        for (const Board& board : manager->boards()) {
+            std::optional<BoardSearchResult> found = BoardManager::searchBoard(query, board);
+            if (!found)
+                continue;
+            found->isRecent = manager->recentBoardsSet().contains(board.id);
+            found->score += found->isRecent ? 500 : 0;
+            expected.push_back(std::move(*found));
+        }
+        std::stable_sort(expected.begin(), expected.end(),
+            [](const auto& a, const auto& b) { return a.score > b.score; });
+
+        std::optional<std::vector<BoardSearchResult>> answered;
+        manager->searchBoards(query, [&](const auto& results) { answered = results; });
+        ASSERT_TRUE(pollUntil([&] { return answered.has_value(); }));
+        EXPECT_EQ(described(*answered), described(expected));
+        manager->invalidateCaches();
+        EXPECT_EQ(described(manager->searchBoardsNow(query)), described(expected));
+        EXPECT_EQ(described(manager->searchBoardsNow(query)), described(expected)) << "cached";
+    }
+}
+
 } // namespace
