@@ -78,30 +78,45 @@ void X11ScreenCapture::captureBelow(QWindow* window, const QRect& rect, Completi
     window->hide();
     QTimer::singleShot(settleMilliseconds, this,
         [this, guarded = QPointer<QWindow>(window), rect, done = std::move(done)]() mutable {
-            grabWhenUnmapped(guarded, true, rect, std::move(done), maximumChecks - 1);
+            grabWhenUnmapped(guarded, rect, std::move(done), maximumChecks - 1);
         });
 }
 
 void X11ScreenCapture::grabWhenUnmapped(
-    QPointer<QWindow> window, bool restore, QRect rect, Completion done, int checksLeft)
+    QPointer<QWindow> window, QRect rect, Completion done, int checksLeft)
 {
     if (window && isMapped(*window)) {
         if (checksLeft > 0) {
             QTimer::singleShot(settleMilliseconds, this,
-                [this, window, restore, rect, done = std::move(done), checksLeft]() mutable {
-                    grabWhenUnmapped(window, restore, rect, std::move(done), checksLeft - 1);
+                [this, window, rect, done = std::move(done), checksLeft]() mutable {
+                    grabWhenUnmapped(window, rect, std::move(done), checksLeft - 1);
                 });
             return;
         }
         // A picture now would show the window itself.
-        if (restore)
-            bringBack(window);
+        bringBack(window);
         done(ScreenCaptureError::make(ScreenCaptureError::windowStillShown,
             QStringLiteral("The window system kept the window on the screen")));
         return;
     }
+    grabWhenSettled(window, rect, std::move(done), std::nullopt, maximumLooks - 1);
+}
+
+void X11ScreenCapture::grabWhenSettled(QPointer<QWindow> window, QRect rect, Completion done,
+    std::optional<QImage> previous, int looksLeft)
+{
     Expected<QImage> picture = grabRoot(rect);
-    if (restore && window)
+    // A window below that has not repainted yet shows its background: the picture changes once
+    // it has.
+    if (picture && looksLeft > 0 && (!previous || *previous != *picture)) {
+        QTimer::singleShot(settleMilliseconds, this,
+            [this, window, rect, done = std::move(done), seen = std::move(*picture),
+                looksLeft]() mutable {
+                grabWhenSettled(window, rect, std::move(done), std::move(seen), looksLeft - 1);
+            });
+        return;
+    }
+    if (window)
         bringBack(window);
     done(std::move(picture));
 }

@@ -6,22 +6,28 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <optional>
+
 struct xcb_connection_t;
 
 // Screen capture on an X11 display, through the X connection of the application.
 //
-// captureBelow() unmaps the window and waits, without blocking the event loop, for a short
-// settling time in which the windows below repaint the uncovered area; it then asks the X server
-// whether the window is unmapped (a round trip, so every earlier request has been carried out)
-// and only then grabs the root window. While the server still reports the window mapped it asks
-// again a few times before giving up with windowStillShown.
+// captureBelow() unmaps the window and, without blocking the event loop, asks the X server
+// whether it is unmapped (a round trip, so every earlier request has been carried out), asking
+// again a settling time later while the server still reports it mapped, up to maximumChecks
+// times before giving up with windowStillShown. The windows below then repaint the uncovered
+// area in their own time: pictures of it are taken a settling time apart until two in a row are
+// alike (at most maximumLooks; the last one is given), and the window is shown again.
 class X11ScreenCapture final : public QObject, public ScreenCapture {
     Q_OBJECT
 public:
-    // Time the uncovered windows get to repaint before each look at the server.
+    // Time between two looks at the server or at the screen.
     static constexpr int settleMilliseconds = 15;
     // Looks at the server before giving up on a window that stays mapped.
     static constexpr int maximumChecks = 20;
+    // Pictures taken at most while the uncovered area still changes (a playing video never
+    // settles; the window stays off the screen for as short a time as can be).
+    static constexpr int maximumLooks = 6;
 
     // Nothing when the application has no X11 connection.
     static std::unique_ptr<X11ScreenCapture> create();
@@ -34,8 +40,10 @@ private:
     explicit X11ScreenCapture(xcb_connection_t* connection);
 
     // Grabs once the window is confirmed unmapped, or looks again after the settling time.
-    void grabWhenUnmapped(
-        QPointer<QWindow> window, bool restore, QRect rect, Completion done, int checksLeft);
+    void grabWhenUnmapped(QPointer<QWindow> window, QRect rect, Completion done, int checksLeft);
+    // Takes pictures until one is alike the one before, then shows the window again.
+    void grabWhenSettled(QPointer<QWindow> window, QRect rect, Completion done,
+        std::optional<QImage> previous, int looksLeft);
     bool isMapped(const QWindow& window) const;
 
     xcb_connection_t* connection_;

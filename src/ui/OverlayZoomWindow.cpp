@@ -40,6 +40,13 @@ QPointF OverlayZoomWindow::pointerPosition() const
 void OverlayZoomWindow::captureBelow(PictureDone done)
 {
     OverlayWindow* window = windowManager_.window();
+    if (window && !window->backdrop().isNull()) {
+        // No compositor: the overlay shows its backdrop, the screen just before it appeared, and
+        // that is the screen below as the user sees it. Hiding the overlay to look again would
+        // flash the screen and catch windows that have not repainted yet.
+        done(std::make_shared<const QImage>(window->backdrop()));
+        return;
+    }
     if (!window || !capture_) {
         done(nullptr);
         return;

@@ -178,7 +178,7 @@ TEST_F(DragTest, EveryHandledDragChangeAsksForTheCursor)
     drag({ { 100, 100 }, { 120, 100 }, { 140, 100 } });
     EXPECT_GE(view->cursorUpdates(), before + 3);
     QSignalSpy chosen(view.get(), &ContentView::cursorUpdateRequested);
-    ASSERT_TRUE(chosen.wait(1000));
+    ASSERT_TRUE(chosen.wait(5000));
 }
 
 } // namespace

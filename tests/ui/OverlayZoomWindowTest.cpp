@@ -80,4 +80,26 @@ TEST(OverlayZoomWindow, TheWindowsFrameAndTheScreenBelowItsArea)
     EXPECT_TRUE(called);
 }
 
+// Without a compositor the overlay shows its backdrop, the screen just before it appeared: that
+// is the picture of the screen below, and the overlay is not taken off the screen to look again.
+TEST(OverlayZoomWindow, WithoutACompositorTheBackdropIsTheScreenBelow)
+{
+    WindowManager windows(false);
+    FakeCapture capture;
+    windows.setScreenCapture(&capture);
+    windows.setCompositorCheck([] { return false; });
+    OverlayZoomWindow overlay(windows, &capture);
+    windows.setupWindow(new QWidget);
+    OverlayWindow* window = windows.window();
+    ASSERT_FALSE(window->backdrop().isNull()) << "the backdrop was taken as the overlay appeared";
+    capture.askedWindow = nullptr;
+
+    std::shared_ptr<const QImage> taken;
+    overlay.captureBelow([&](std::shared_ptr<const QImage> picture) { taken = picture; });
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(*taken, window->backdrop());
+    EXPECT_EQ(capture.askedWindow, nullptr) << "the overlay was hidden for another picture";
+    EXPECT_TRUE(window->isVisible());
+}
+
 } // namespace

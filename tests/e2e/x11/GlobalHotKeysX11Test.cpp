@@ -5,7 +5,6 @@
 #include "platform/X11WindowSystem.h"
 #include "support/PollUntil.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
@@ -31,16 +30,6 @@ constexpr quint16 keyG = 5;
 void xdotoolKey(const QString& keys)
 {
     ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), { QStringLiteral("key"), keys }), 0);
-}
-
-// Lets every event the server has sent so far reach the application, then a little more time
-// for a press that should have no effect.
-void settle()
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 150)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 // Every request sent so far on the connection has been carried out by the server.
@@ -118,23 +107,32 @@ TEST_F(GlobalHotKeysX11Test, TheComboRunsWhateverWindowHasTheFocusAndWhateverThe
     ASSERT_TRUE(pollUntil([&] { return presses == 1; }));
     for (const char* lock : { "Num_Lock", "Caps_Lock" }) {
         SCOPED_TRACE(lock);
+        const int expected = presses + 1;
         xdotoolKey(QString::fromLatin1(lock));
         xdotoolKey(QStringLiteral("super+alt+f"));
-        const int expected = presses + 1;
         EXPECT_TRUE(pollUntil([&] { return presses == expected; }));
         xdotoolKey(QString::fromLatin1(lock));
     }
 
-    // Neither the plain key nor Super alone with it is the combination.
+    // Neither the plain key nor Super alone with it is the combination. The server hands the
+    // keys over in order, so once the combination pressed after them has counted, they would
+    // have counted too.
     xdotoolKey(QStringLiteral("f"));
     xdotoolKey(QStringLiteral("super+f"));
-    settle();
-    EXPECT_EQ(presses, 3);
+    xdotoolKey(QStringLiteral("super+alt+f"));
+    ASSERT_TRUE(pollUntil([&] { return presses >= 4; }));
+    EXPECT_EQ(presses, 4);
 
+    // Paused, a press does nothing: another combination pressed after it marks when it would
+    // have counted.
+    int marks = 0;
+    std::unique_ptr<HotKey> mark = registerCounting(keyG, marks);
+    ASSERT_TRUE(mark);
     hotKey->setPaused(true);
     xdotoolKey(QStringLiteral("super+alt+f"));
-    settle();
-    EXPECT_EQ(presses, 3);
+    xdotoolKey(QStringLiteral("super+alt+g"));
+    ASSERT_TRUE(pollUntil([&] { return marks == 1; }));
+    EXPECT_EQ(presses, 4);
     // Paused, it is still held.
     OtherClient client;
     EXPECT_FALSE(client.grabSuperAltWith(KEY_F));

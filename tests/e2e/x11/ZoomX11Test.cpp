@@ -25,6 +25,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -44,6 +45,19 @@ QImage screenPicture()
 {
     return QGuiApplication::primaryScreen()->grabWindow(0).toImage().convertToFormat(
         QImage::Format_RGB32);
+}
+
+// The screen once two looks at it in a row are alike: every window on it drawn (the window
+// manager's frames too). Empty when it does not settle.
+QImage settledScreenPicture()
+{
+    QImage previous;
+    QImage current;
+    const bool settled = waitFor([&] {
+        current = screenPicture();
+        return std::exchange(previous, current) == current;
+    });
+    return settled ? current : QImage();
 }
 
 bool isClose(QRgb a, QRgb b)
@@ -126,7 +140,8 @@ protected:
 
 TEST_F(ZoomX11Test, TheZoomedOverlayShowsTheScreenBelowMagnified)
 {
-    const QImage before = screenPicture();
+    const QImage before = settledScreenPicture();
+    ASSERT_FALSE(before.isNull()) << "the screen did not settle";
     keep(before, QStringLiteral("before"));
 
     std::unique_ptr<ScreenCapture> capture = ScreenCapture::create();
