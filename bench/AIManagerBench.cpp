@@ -6,6 +6,8 @@
 #include "platform/SecretStore.h"
 #include "platform/UndoManager.h"
 #include "support/FakeHttpServer.h"
+#include "support/FakeOverlayWindow.h"
+#include "support/FakeScreenCapture.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 
@@ -23,20 +25,6 @@
 #include <memory>
 
 namespace {
-
-class InstantCapture final : public ScreenCapture {
-public:
-    bool isAvailable() const override { return true; }
-    void captureBelow(QWindow*, const QRect&, Completion done) override { done(picture); }
-    void captureWindow(QWindow*, const QRect&, Completion done) override { done(picture); }
-    QImage picture;
-};
-
-class BenchWindow final : public OverlayWindowSource {
-public:
-    QWindow* overlayWindowHandle() const override { return window.get(); }
-    std::unique_ptr<QWindow> window = std::make_unique<QWindow>();
-};
 
 // A store, a manager and a local server, as the program wires them.
 struct Rig {
@@ -77,8 +65,8 @@ struct Rig {
     std::unique_ptr<AnnotationManager> store;
     FakeHttpServer server;
     std::unique_ptr<SecretStore> secrets;
-    InstantCapture capture;
-    BenchWindow window;
+    FakeScreenCapture capture;
+    FakeOverlayWindow window;
     std::unique_ptr<AIManager> manager;
 };
 

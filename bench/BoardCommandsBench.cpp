@@ -48,7 +48,7 @@ struct NavigationBench {
     Defaults defaults { dir.filePath(QStringLiteral("defaults.conf")) };
     ManualClock clock;
     UndoManager undoManager;
-    BoardManager boards { undoManager, std::make_shared<LargeWorkspaceLists>(), defaults, clock };
+    BoardManager boards { undoManager, largeWorkspaceLists(), defaults, clock };
     UIManager ui { clock };
     std::unique_ptr<AnnotationManager> store;
     std::unique_ptr<SwitchToNextBoardCommand> command;

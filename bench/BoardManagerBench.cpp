@@ -1,8 +1,8 @@
-#include "managers/BoardListStorage.h"
 #include "managers/BoardManager.h"
 #include "platform/Defaults.h"
 #include "platform/ManualClock.h"
 #include "platform/UndoManager.h"
+#include "support/MemoryBoardLists.h"
 
 #include <QTemporaryDir>
 
@@ -18,51 +18,31 @@ constexpr int subfoldersPerFolder = 10; // 1,000 folders
 constexpr int boardsPerFolder = 10; // 10,000 boards
 
 // The lists as a large workspace holds them, kept in memory so that only the store is measured.
-class WorkspaceLists final : public BoardListStorage {
-public:
-    WorkspaceLists()
-    {
-        for (int top = 0; top < topFolderCount; ++top) {
-            const QString project = QStringLiteral("Project %1").arg(top);
-            Folder folder;
-            folder.name = project;
-            data.folders.push_back(folder);
-            for (int sub = 0; sub < subfoldersPerFolder; ++sub) {
-                // Board paths in a casing of their own, as older data has them.
-                const QString path = QStringLiteral("project %1/Sprint %2").arg(top).arg(sub);
-                for (int b = 0; b < boardsPerFolder; ++b) {
-                    Board board;
-                    board.name = b % 3 == 0 ? QStringLiteral("%1.%2 Plan.blue").arg(b).arg(sub)
-                                            : QStringLiteral("Sketch %1").arg(b * 7);
-                    board.path = path;
-                    boards.push_back(board);
-                }
+std::shared_ptr<MemoryBoardLists> workspaceLists()
+{
+    auto lists = std::make_shared<MemoryBoardLists>();
+    FolderData data;
+    std::vector<Board> boards;
+    for (int top = 0; top < topFolderCount; ++top) {
+        Folder folder;
+        folder.name = QStringLiteral("Project %1").arg(top);
+        data.folders.push_back(folder);
+        for (int sub = 0; sub < subfoldersPerFolder; ++sub) {
+            // Board paths in a casing of their own, as older data has them.
+            const QString path = QStringLiteral("project %1/Sprint %2").arg(top).arg(sub);
+            for (int b = 0; b < boardsPerFolder; ++b) {
+                Board board;
+                board.name = b % 3 == 0 ? QStringLiteral("%1.%2 Plan.blue").arg(b).arg(sub)
+                                        : QStringLiteral("Sketch %1").arg(b * 7);
+                board.path = path;
+                boards.push_back(board);
             }
         }
     }
-
-    LoadResult<std::vector<Board>> loadBoards() override
-    {
-        return LoadResult<std::vector<Board>>::loaded(boards);
-    }
-    LoadResult<FolderData> loadFolders() override { return LoadResult<FolderData>::loaded(data); }
-    void saveBoards(std::vector<Board>) override { }
-    void saveFolders(FolderData) override { }
-    Expected<void> createBoardState(const QUuid&) override { return {}; }
-    std::vector<BoardFolderEntry> listBoardFolders() override { return {}; }
-    bool boardDataExists(const QUuid&) override { return true; }
-    void deleteBoardData(const QUuid&) override { }
-    Expected<void> restoreBoardData(const QUuid&) override { return {}; }
-    LoadResult<BoardState> loadBoardState(const QUuid&) override
-    {
-        return LoadResult<BoardState>::missing();
-    }
-    Expected<void> saveBoardState(const BoardState&, const QUuid&) override { return {}; }
-    std::optional<QImage> loadImage(const QString&, const QUuid&) override { return std::nullopt; }
-
-    std::vector<Board> boards;
-    FolderData data;
-};
+    lists->storedBoards = std::move(boards);
+    lists->storedFolders = std::move(data);
+    return lists;
+}
 
 struct Workspace {
     Workspace()
@@ -74,7 +54,7 @@ struct Workspace {
     Defaults defaults { dir.filePath(QStringLiteral("defaults.conf")) };
     ManualClock clock;
     UndoManager undoManager;
-    std::shared_ptr<WorkspaceLists> lists = std::make_shared<WorkspaceLists>();
+    std::shared_ptr<MemoryBoardLists> lists = workspaceLists();
     BoardManager manager;
 };
 
@@ -85,12 +65,16 @@ void BM_BoardManagerLoad(benchmark::State& state)
     Defaults defaults { dir.filePath(QStringLiteral("defaults.conf")) };
     ManualClock clock;
     UndoManager undoManager;
-    const auto lists = std::make_shared<WorkspaceLists>();
+    // Each start reads the lists as they were first: a start may write them back repaired.
+    const std::shared_ptr<const MemoryBoardLists> stored = workspaceLists();
     for (auto _ : state) {
+        state.PauseTiming();
+        const auto lists = std::make_shared<MemoryBoardLists>(*stored);
+        state.ResumeTiming();
         BoardManager manager(undoManager, lists, defaults, clock);
         benchmark::DoNotOptimize(manager.boards().data());
     }
-    state.SetItemsProcessed(state.iterations() * qint64(lists->boards.size()));
+    state.SetItemsProcessed(state.iterations() * qint64(stored->storedBoards->size()));
 }
 BENCHMARK(BM_BoardManagerLoad)->Unit(benchmark::kMillisecond);
 

@@ -3,9 +3,9 @@
 #include "managers/StoreCanvasEditing.h"
 #include "managers/UIManager.h"
 #include "managers/ZoomManager.h"
-#include "managers/ZoomWindow.h"
 #include "platform/Clock.h"
 #include "platform/UndoManager.h"
+#include "support/FakeZoomWindow.h"
 #include "ui/ContentView.h"
 #include "ui/UIManagerCanvasPanels.h"
 #include "utils/AnnotationGeometry.h"
@@ -29,14 +29,6 @@ namespace {
 constexpr int kItemCount = 100'000;
 const QSizeF kViewSize(1920, 1080);
 const QRectF kArea(-2000, -1500, 6000, 4000);
-
-class BenchZoomWindow final : public ZoomWindow {
-public:
-    std::optional<QSizeF> frameSize() const override { return kViewSize; }
-    bool hasContentView() const override { return true; }
-    QPointF pointerPosition() const override { return {}; }
-    void captureBelow(PictureDone done) override { done(nullptr); }
-};
 
 std::vector<Annotation> makeBoard()
 {
@@ -101,6 +93,8 @@ std::vector<Annotation> makeBoard()
 struct Canvas {
     Canvas()
     {
+        window.frame = kViewSize;
+        window.picture = nullptr; // no picture of the screen below
         AnnotationManagerPeers storePeers;
         storePeers.undoManager = &undoManager;
         storePeers.zoom = &zoom;
@@ -119,7 +113,7 @@ struct Canvas {
     }
 
     UndoManager undoManager;
-    BenchZoomWindow window;
+    FakeZoomWindow window;
     ZoomManager zoom { window, Clock::system() };
     UIManager uiManager { Clock::system() };
     CommandPaletteManager palette { uiManager };

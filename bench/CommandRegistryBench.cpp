@@ -3,6 +3,7 @@
 #include "commands/DefaultKeybindings.h"
 #include "commands/InMemoryKeybindingsSource.h"
 #include "platform/KeyCodes.h"
+#include "support/TestCommand.h"
 
 #include <QKeyEvent>
 
@@ -17,36 +18,20 @@ namespace {
 
 constexpr int commandCount = 250;
 
-class BenchCommand final : public BaseCommand {
-public:
-    explicit BenchCommand(QString id)
-        : id_(std::move(id))
-    {
-    }
-    QString id() const override { return id_; }
-    QString name() const override { return id_; }
-    QString description() const override { return {}; }
-    CommandGroup commandGroup() const override { return CommandGroup { CommandGroup::Views }; }
-    void execute() override { }
-
-private:
-    QString id_;
-};
-
 // The registry as the program fills it: every command of the default table, and more with
 // shortcuts of their own (Ctrl+Alt with a letter or digit) up to 250 commands.
 struct FilledRegistry {
     FilledRegistry()
     {
         for (const QString& id : DefaultKeybindings::keybindings().keys())
-            registry.registerCommand(std::make_shared<BenchCommand>(id));
+            registry.registerCommand(std::make_shared<TestCommand>(id, id));
         const ModifierFlags extraModifiers(ModifierFlags::command | ModifierFlags::option
             | ModifierFlags::control | ModifierFlags::shift);
         for (quint16 code = 0; registry.commands().size() < commandCount; ++code) {
             if (KeyCode::keyCodeToString(code) == QLatin1String("Unknown"))
                 continue;
             const QString id = QStringLiteral("extra_command_%1").arg(code);
-            auto command = std::make_shared<BenchCommand>(id);
+            auto command = std::make_shared<TestCommand>(id, id);
             command->setKeybinding(Keybinding::fromKeyCode(code, extraModifiers));
             registry.registerCommand(command);
         }

@@ -7,6 +7,7 @@
 #include "managers/AnnotationManager.h"
 #include "platform/ManualClock.h"
 #include "platform/UndoManager.h"
+#include "support/TestCommand.h"
 #include "ui/contextmenu/UnifiedContextMenuModifier.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 
@@ -16,24 +17,6 @@
 #include <vector>
 
 namespace {
-
-class MenuCommand final : public BaseCommand {
-public:
-    MenuCommand(QString id, qint64 group)
-        : id_(std::move(id))
-        , group_(group)
-    {
-    }
-    QString id() const override { return id_; }
-    QString name() const override { return id_; }
-    QString description() const override { return {}; }
-    CommandGroup commandGroup() const override { return CommandGroup { group_ }; }
-    void execute() override { }
-
-private:
-    QString id_;
-    qint64 group_;
-};
 
 // A board of 100,000 items with 5,000 selected (the last of them a text, so that the text
 // submenu is built), and a registry holding the selection menu's commands in their groups.
@@ -88,7 +71,8 @@ struct SelectedBoard {
             { "toggle_snap_guides", G::CanvasManagement },
         };
         for (const auto& [id, group] : ids)
-            registry.registerCommand(std::make_shared<MenuCommand>(QString::fromLatin1(id), group));
+            registry.registerCommand(std::make_shared<TestCommand>(
+                QString::fromLatin1(id), QString::fromLatin1(id), CommandGroup { group }));
     }
 
     UndoManager undoManager;

@@ -14,6 +14,8 @@
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/UndoManager.h"
+#include "support/RecordingOpenBoard.h"
+#include "support/TempHome.h"
 #include "utils/ImportService.h"
 
 #include <QFile>
@@ -52,19 +54,10 @@ void resetPeak()
         clear.write("5");
 }
 
-class NoCanvas final : public OpenBoard {
-public:
-    std::optional<QUuid> openBoardId() const override { return std::nullopt; }
-    void flushOpenBoard() override { }
-    void openBoardDirectly(const QUuid&) override { }
-    void switchBoard(const QUuid&) override { }
-};
-
-// A private configuration folder holding the workspace.
+// A private home holding the workspace.
 struct Workspace {
     Workspace()
     {
-        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
         ImageCache::shared().resetForTesting();
         boards = std::make_unique<BoardManager>(
             undo, std::make_shared<PersistedBoardLists>(persistence), defaults, Clock::system());
@@ -103,12 +96,11 @@ struct Workspace {
         boards.reset();
         persistence.flush();
         ImageCache::shared().resetForTesting();
-        qunsetenv("XDG_CONFIG_HOME");
     }
 
-    QTemporaryDir dir;
+    TempHome home;
     StatePersistence persistence { Clock::system() };
-    Defaults defaults { dir.filePath(QStringLiteral("defaults.conf")) };
+    Defaults defaults { home.path() + QStringLiteral("/defaults.conf") };
     UndoManager undo;
     std::unique_ptr<BoardManager> boards;
     std::vector<std::shared_ptr<const QImage>> pictures;
@@ -135,7 +127,7 @@ void report(benchmark::State& state, qint64 baselineKb, qint64 pictureBytes)
 void BM_SaveWorkspaceDocument(benchmark::State& state)
 {
     Workspace workspace;
-    const QString path = workspace.dir.filePath(QStringLiteral("bench.lumidoc"));
+    const QString path = workspace.home.path() + QStringLiteral("/bench.lumidoc");
     for (auto _ : state) {
         resetPeak();
         const qint64 baseline = statusKb("VmRSS");
@@ -151,12 +143,12 @@ BENCHMARK(BM_SaveWorkspaceDocument)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_ImportWorkspaceDocument(benchmark::State& state)
 {
     Workspace workspace;
-    const QString path = workspace.dir.filePath(QStringLiteral("bench.lumidoc"));
+    const QString path = workspace.home.path() + QStringLiteral("/bench.lumidoc");
     if (!saveWorkspace(workspace, path))
         state.SkipWithError("the document was not written");
     workspace.persistence.flush();
     UIManager ui(Clock::system());
-    NoCanvas canvas;
+    RecordingOpenBoard canvas;
     for (auto _ : state) {
         ImageCache::shared().resetForTesting();
         resetPeak();

@@ -57,7 +57,7 @@ struct ExplorerBench {
     Defaults defaults { dir.filePath(QStringLiteral("defaults.conf")) };
     ManualClock clock;
     UndoManager undoManager;
-    BoardManager boards { undoManager, std::make_shared<LargeWorkspaceLists>(), defaults, clock };
+    BoardManager boards { undoManager, largeWorkspaceLists(), defaults, clock };
     UIManager ui { clock };
     LeftToolbarManager left { ui };
     InMemoryKeybindingsSource keybindings;

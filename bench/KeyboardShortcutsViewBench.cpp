@@ -3,6 +3,7 @@
 #include "managers/KeybindingsManager.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/SerialQueue.h"
+#include "support/TestCommand.h"
 #include "ui/shortcuts/KeyboardShortcutsView.h"
 
 #include <QCoreApplication>
@@ -18,26 +19,6 @@
 
 namespace {
 
-class GroupedCommand final : public BaseCommand {
-public:
-    GroupedCommand(QString id, QString name, qint64 group)
-        : id_(std::move(id))
-        , name_(std::move(name))
-        , group_(group)
-    {
-    }
-    QString id() const override { return id_; }
-    QString name() const override { return name_; }
-    QString description() const override { return {}; }
-    CommandGroup commandGroup() const override { return CommandGroup(group_); }
-    void execute() override { }
-
-private:
-    QString id_;
-    QString name_;
-    qint64 group_;
-};
-
 struct ShortcutsPageBench {
     ShortcutsPageBench()
     {
@@ -51,9 +32,9 @@ struct ShortcutsPageBench {
             QStringLiteral("Toggle"), QStringLiteral("Move"), QStringLiteral("Align") };
         for (int i = 0; i < 250; ++i) {
             registry.registerCommand(
-                std::make_shared<GroupedCommand>(QStringLiteral("command_%1").arg(i),
+                std::make_shared<TestCommand>(QStringLiteral("command_%1").arg(i),
                     verbs.at(i % verbs.size()) + QStringLiteral(" Item ") + QString::number(i),
-                    groups.at(std::size_t(i) % groups.size())));
+                    CommandGroup { groups.at(std::size_t(i) % groups.size()) }));
         }
         page = std::make_unique<KeyboardShortcutsView>(registry, nullptr, keybindings);
         page->resize(1000, 617);

@@ -8,6 +8,7 @@
 #include "platform/Defaults.h"
 #include "platform/ManualClock.h"
 #include "platform/UndoManager.h"
+#include "support/FakePalettePages.h"
 #include "ui/palette/BoardSearch.h"
 
 #include <QLoggingCategory>
@@ -18,13 +19,6 @@
 #include <memory>
 
 namespace {
-
-class ShownPalette final : public CommandPalettePages {
-public:
-    CommandPaletteContent content() const override { return CommandPaletteContent::boardSelection; }
-    void show(CommandPaletteContent) override { }
-    void hide() override { }
-};
 
 // The board page over 10,000 boards in 1,000 folders. The store has answered every query of the
 // typed text already, so what is measured is the page's own work per keystroke: taking the
@@ -52,10 +46,10 @@ struct BoardPageBench {
     Defaults defaults { dir.filePath(QStringLiteral("defaults.conf")) };
     ManualClock clock;
     UndoManager undoManager;
-    BoardManager boards { undoManager, std::make_shared<LargeWorkspaceLists>(), defaults, clock };
+    BoardManager boards { undoManager, largeWorkspaceLists(), defaults, clock };
     InMemoryKeybindingsSource keybindings;
     CommandRegistry registry { CommandRegistryPeers { &keybindings } };
-    ShownPalette palette;
+    FakePalettePages palette { CommandPaletteContent::boardSelection };
     std::unique_ptr<AnnotationManager> store;
     std::unique_ptr<BoardSearch> page;
     QStringList keystrokes;

@@ -5,6 +5,7 @@
 #include "commands/InMemoryKeybindingsSource.h"
 #include "managers/AnnotationManager.h"
 #include "platform/UndoManager.h"
+#include "support/TestCommand.h"
 #include "ui/palette/CommandSearch.h"
 #include "ui/palette/FontFamilySearch.h"
 #include "ui/palette/LayerSearch.h"
@@ -37,24 +38,6 @@ QString twoWordName(const QStringList& first, const QStringList& second, int i)
         + QLatin1Char(' ') + QString::number(i);
 }
 
-class BenchCommand final : public BaseCommand {
-public:
-    BenchCommand(QString id, QString name)
-        : id_(std::move(id))
-        , name_(std::move(name))
-    {
-    }
-    QString id() const override { return id_; }
-    QString name() const override { return name_; }
-    QString description() const override { return {}; }
-    CommandGroup commandGroup() const override { return CommandGroup { CommandGroup::Views }; }
-    void execute() override { }
-
-private:
-    QString id_;
-    QString name_;
-};
-
 // A store on no board (nothing is saved) and a registry of 1,000 commands.
 struct PaletteBench {
     PaletteBench()
@@ -70,7 +53,7 @@ struct PaletteBench {
             QStringLiteral("Opacity"), QStringLiteral("Board"), QStringLiteral("Layer"),
             QStringLiteral("Text"), QStringLiteral("View"), QStringLiteral("Sans Shape") };
         for (int i = 0; i < 1000; ++i)
-            registry.registerCommand(std::make_shared<BenchCommand>(
+            registry.registerCommand(std::make_shared<TestCommand>(
                 QStringLiteral("command_%1").arg(i), twoWordName(verbs, nouns, i)));
         store->setRecentCommands({ QStringLiteral("command_3"), QStringLiteral("command_500") });
     }

@@ -8,6 +8,7 @@
 #include "platform/GlobalHotKeys.h"
 #include "platform/SerialQueue.h"
 #include "platform/UndoManager.h"
+#include "support/TestCommand.h"
 #include "ui/palette/CommandPaletteView.h"
 #include "ui/palette/PalettePageTable.h"
 #include "ui/palette/PaletteSearchPages.h"
@@ -27,24 +28,6 @@
 
 namespace {
 
-class NamedCommand final : public BaseCommand {
-public:
-    NamedCommand(QString id, QString name)
-        : id_(std::move(id))
-        , name_(std::move(name))
-    {
-    }
-    QString id() const override { return id_; }
-    QString name() const override { return name_; }
-    QString description() const override { return {}; }
-    CommandGroup commandGroup() const override { return CommandGroup { CommandGroup::Views }; }
-    void execute() override { }
-
-private:
-    QString id_;
-    QString name_;
-};
-
 // A store on no board, 250 commands and 1,000 font families, and an overlay-sized host.
 struct PaletteViewBench {
     PaletteViewBench()
@@ -57,7 +40,7 @@ struct PaletteViewBench {
             QStringLiteral("Toggle"), QStringLiteral("Move"), QStringLiteral("Align") };
         for (int i = 0; i < 250; ++i) {
             registry.registerCommand(
-                std::make_shared<NamedCommand>(QStringLiteral("command_%1").arg(i),
+                std::make_shared<TestCommand>(QStringLiteral("command_%1").arg(i),
                     verbs.at(i % verbs.size()) + QStringLiteral(" Item ") + QString::number(i)));
         }
         PaletteSearchPages::registerPages(pages, &keybindings);

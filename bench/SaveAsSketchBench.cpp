@@ -15,6 +15,8 @@
 #include "platform/Defaults.h"
 #include "platform/ManualClock.h"
 #include "platform/UndoManager.h"
+#include "support/FakeView.h"
+#include "support/TempHome.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 
@@ -34,33 +36,6 @@ constexpr int kBoards = 50;
 constexpr int kItemsPerBoard = 200;
 constexpr int kPictures = 20;
 constexpr int kPicturesPerBoard = 10;
-
-class BenchView final : public ViewStatePeer, public ZoomState {
-public:
-    ViewSettings viewSettings() const override { return settings; }
-    void setViewSettings(const ViewSettings& value) override { settings = value; }
-    void setZoomLevel(double, const QSizeF&) override { }
-    double zoomScale() const override { return 1; }
-    QSizeF zoomOffset() const override { return { 0, 0 }; }
-    ViewSettings settings;
-};
-
-// A private home whose environment the program's paths follow while it lives.
-class PrivateHome {
-public:
-    PrivateHome()
-    {
-        const QString root = dir.path();
-        for (const char* sub : { ".config", ".local/share", ".cache", "tmp" })
-            QDir(root).mkpath(QString::fromLatin1(sub));
-        qputenv("HOME", root.toUtf8());
-        qputenv("XDG_CONFIG_HOME", (root + "/.config").toUtf8());
-        qputenv("XDG_DATA_HOME", (root + "/.local/share").toUtf8());
-        qputenv("XDG_CACHE_HOME", (root + "/.cache").toUtf8());
-        qputenv("TMPDIR", (root + "/tmp").toUtf8());
-    }
-    QTemporaryDir dir;
-};
 
 QImage picture(int index)
 {
@@ -165,14 +140,14 @@ struct Workspace {
         persistence.flush();
     }
 
-    PrivateHome home;
+    TempHome home;
     ManualClock clock;
     StatePersistence persistence { clock };
-    Defaults defaults { home.dir.path() + QStringLiteral("/defaults.conf") };
+    Defaults defaults { home.path() + QStringLiteral("/defaults.conf") };
     UndoManager undoManager;
     std::shared_ptr<PersistedBoardLists> storage
         = std::make_shared<PersistedBoardLists>(persistence);
-    BenchView view;
+    FakeView view;
     std::unique_ptr<BoardManager> boards;
     std::unique_ptr<AnnotationManager> store;
     UIManager uiManager { clock };
@@ -251,7 +226,7 @@ void BM_SketchFolderExportZipAndWrite(benchmark::State& state)
         state.SkipWithError("the build failed");
         return;
     }
-    const QString target = w.home.dir.filePath(QStringLiteral("bench.sketch"));
+    const QString target = w.home.path() + QStringLiteral("/bench.sketch");
     for (auto _ : state) {
         if (!SketchArchive::write(target, *package)) {
             state.SkipWithError("the write failed");

@@ -1,10 +1,15 @@
 // The stored board's codec on large boards, each figure beside its floor measured in the same
-// run: the JSON library parsing and dumping the same bytes, and the whole save and load through
-// the persistence object (with the atomic write and the read of the file).
+// run: the JSON library parsing and dumping the same bytes, the disk writing and reading the
+// same file, and the whole save and load through the persistence object (with the atomic write
+// and the read of the file). The codec spreads long arrays over the thread pool, so the figures
+// that include it are wall times with the processor time of the whole process beside them.
 #include "appstate/BoardState.h"
 #include "appstate/JsonCodec.h"
 #include "appstate/StatePersistence.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/FileReading.h"
+#include "support/TempHome.h"
 
 #include <QTemporaryDir>
 
@@ -150,7 +155,10 @@ void BM_GoalBoardEncode(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * goalBoardJson().size());
     state.counters["json_MB"] = double(goalBoardJson().size()) / 1e6;
 }
-BENCHMARK(BM_GoalBoardEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoalBoardEncode)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The encoding a save does: each piece of text is handed on as it is written, never joined.
 void BM_GoalBoardEncodeStreamed(benchmark::State& state)
@@ -165,7 +173,10 @@ void BM_GoalBoardEncodeStreamed(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * goalBoardJson().size());
 }
-BENCHMARK(BM_GoalBoardEncodeStreamed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoalBoardEncodeStreamed)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_GoalBoardDecode(benchmark::State& state)
 {
@@ -176,24 +187,51 @@ void BM_GoalBoardDecode(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * goalBoardJson().size());
 }
-BENCHMARK(BM_GoalBoardDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoalBoardDecode)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
-// A private configuration folder with one board in it, for the whole save and load.
+// A private home with one board in it, for the whole save and load.
 struct SavedBoard {
-    SavedBoard()
-    {
-        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
-        persistence.createBoardState(boardId);
-    }
-    ~SavedBoard()
-    {
-        persistence.flush();
-        qunsetenv("XDG_CONFIG_HOME");
-    }
-    QTemporaryDir dir;
+    SavedBoard() { persistence.createBoardState(boardId); }
+    ~SavedBoard() { persistence.flush(); }
+    TempHome home;
     StatePersistence persistence { Clock::system() };
     QUuid boardId = QUuid::createUuid();
 };
+
+// Floor of the save: the disk taking the same bytes through the atomic writer, in one block.
+void BM_GoalBoardFloorDiskWrite(benchmark::State& state)
+{
+    SavedBoard saved;
+    const QString path = StatePersistence::boardStateFilePath(saved.boardId);
+    const QByteArray& json = goalBoardJson();
+    for (auto _ : state) {
+        if (!writeFileAtomically(path, json))
+            state.SkipWithError("the write failed");
+    }
+    state.SetBytesProcessed(state.iterations() * json.size());
+}
+BENCHMARK(BM_GoalBoardFloorDiskWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Floor of the load: reading the same file whole.
+void BM_GoalBoardFloorDiskRead(benchmark::State& state)
+{
+    SavedBoard saved;
+    const QString path = StatePersistence::boardStateFilePath(saved.boardId);
+    const QByteArray& json = goalBoardJson();
+    if (!writeFileAtomically(path, json))
+        state.SkipWithError("the write failed");
+    for (auto _ : state) {
+        const Expected<QByteArray> bytes
+            = readWholeFile(path, StatePersistence::defaultMaxStoredFileSize);
+        if (!bytes || bytes->size() != json.size())
+            state.SkipWithError("the read failed");
+    }
+    state.SetBytesProcessed(state.iterations() * json.size());
+}
+BENCHMARK(BM_GoalBoardFloorDiskRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole save: encoding, then the atomic write of the file (on the persistence queue).
 void BM_GoalBoardSave(benchmark::State& state)
@@ -207,7 +245,7 @@ void BM_GoalBoardSave(benchmark::State& state)
             state.SkipWithError("the save failed");
     }
 }
-BENCHMARK(BM_GoalBoardSave)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GoalBoardSave)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The whole load: reading the file, then decoding it.
 void BM_GoalBoardLoad(benchmark::State& state)
@@ -222,7 +260,7 @@ void BM_GoalBoardLoad(benchmark::State& state)
             state.SkipWithError("the load failed");
     }
 }
-BENCHMARK(BM_GoalBoardLoad)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GoalBoardLoad)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_BoardStateEncode(benchmark::State& state)
 {
@@ -237,7 +275,10 @@ void BM_BoardStateEncode(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["json_MB"] = double(bytes) / 1e6;
 }
-BENCHMARK(BM_BoardStateEncode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardStateEncode)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_BoardStateDecode(benchmark::State& state)
 {
@@ -249,6 +290,9 @@ void BM_BoardStateDecode(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * itemCount);
     state.SetBytesProcessed(state.iterations() * json.size());
 }
-BENCHMARK(BM_BoardStateDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardStateDecode)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 } // namespace

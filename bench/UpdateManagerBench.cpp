@@ -3,6 +3,7 @@
 #include "platform/ManualClock.h"
 
 #include "support/FakeHttpServer.h"
+#include "support/TempHome.h"
 #include "support/ZipWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -106,10 +107,7 @@ BENCHMARK(BM_UpdateStallFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_UpdateDownloadVerifyUnpackSwap(benchmark::State& state)
 {
     QLoggingCategory::setFilterRules(QStringLiteral("app.lumivo.*=false"));
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
-    qputenv("TMPDIR", home.path().toUtf8());
+    TempHome home;
     const QString root = home.path() + QStringLiteral("/apps");
     QDir().mkpath(root + QStringLiteral("/Lumivo/bin"));
     QFile(root + QStringLiteral("/Lumivo/.self-contained")).open(QIODevice::WriteOnly);

@@ -1,8 +1,8 @@
 #include "managers/AnnotationManager.h"
 #include "managers/ZoomManager.h"
-#include "managers/ZoomWindow.h"
 #include "platform/ManualClock.h"
 #include "platform/UndoManager.h"
+#include "support/FakeZoomWindow.h"
 #include "ui/ZoomableView.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/FixedMetricsTextMeasurer.h"
@@ -18,21 +18,6 @@
 namespace {
 
 constexpr QSize screenSize(1920, 1080);
-
-// A 1920 × 1080 overlay whose screen below is a plain picture.
-class BenchWindow final : public ZoomWindow {
-public:
-    std::optional<QSizeF> frameSize() const override { return QSizeF(screenSize); }
-    bool hasContentView() const override { return true; }
-    QPointF pointerPosition() const override { return { 960, 540 }; }
-    void captureBelow(PictureDone done) override { done(picture); }
-
-    std::shared_ptr<const QImage> picture = [] {
-        QImage image(screenSize, QImage::Format_ARGB32_Premultiplied);
-        image.fill(QColor(90, 120, 160));
-        return std::make_shared<const QImage>(std::move(image));
-    }();
-};
 
 std::vector<Annotation> rectangles(int count)
 {
@@ -57,7 +42,11 @@ std::vector<Annotation> rectangles(int count)
 void BM_ZoomAnimationTick(benchmark::State& state)
 {
     UndoManager undoManager;
-    BenchWindow window;
+    // A 1920 × 1080 overlay whose screen below is a plain picture.
+    FakeZoomWindow window;
+    window.frame = QSizeF(screenSize);
+    window.pointer = QPointF(960, 540);
+    window.picture = FakeZoomWindow::makePicture(screenSize);
     ManualClock clock;
     ZoomManager zoom(window, clock);
     AnnotationManagerPeers peers;

@@ -4,25 +4,12 @@
 #include "commands/ToggleViewCommand.h"
 #include "managers/BoardOperationsTestSupport.h"
 #include "managers/UIManager.h"
+#include "support/FakePalettePages.h"
 
 #include <QDate>
 #include <QTime>
 
 #include <algorithm>
-
-// Records the palette's hides; shows a page when told.
-class RecordingPalette final : public CommandPalettePages {
-public:
-    CommandPaletteContent content() const override { return shown; }
-    void show(CommandPaletteContent page) override { shown = page; }
-    void hide() override
-    {
-        shown = CommandPaletteContent::hidden;
-        ++hides;
-    }
-    CommandPaletteContent shown = CommandPaletteContent::hidden;
-    int hides = 0;
-};
 
 // The board store, the UI state and an open annotation store on the real files of a private
 // home, wired as the program wires them: the store's board switch moves the explorer's cursor.
@@ -118,7 +105,7 @@ protected:
         = std::make_shared<PersistedBoardLists>(persistence);
     FakeView view;
     UIManager ui { clock };
-    RecordingPalette palette;
+    FakePalettePages palette;
     std::unique_ptr<BoardManager> boards;
     std::unique_ptr<AnnotationManager> store;
     Board mainBoard;

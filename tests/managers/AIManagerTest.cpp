@@ -6,6 +6,8 @@
 #include "platform/SecretStore.h"
 #include "support/CategoryLog.h"
 #include "support/FakeHttpServer.h"
+#include "support/FakeOverlayWindow.h"
+#include "support/FakeScreenCapture.h"
 #include "support/PollUntil.h"
 
 #include <QCryptographicHash>
@@ -20,33 +22,6 @@ namespace {
 
 using Json = nlohmann::json;
 using Reply = FakeHttpServer::Reply;
-
-// A capture that answers with its picture at once, or holds the completion until told.
-class FakeScreenCapture final : public ScreenCapture {
-public:
-    bool isAvailable() const override { return true; }
-    void captureBelow(QWindow* window, const QRect& rect, Completion done) override
-    {
-        windows.push_back(window);
-        if (holds) {
-            held = std::move(done);
-            return;
-        }
-        done(picture);
-    }
-    void captureWindow(QWindow*, const QRect&, Completion done) override { done(picture); }
-
-    QImage picture;
-    bool holds = false;
-    Completion held;
-    std::vector<QWindow*> windows;
-};
-
-class FakeWindow final : public OverlayWindowSource {
-public:
-    QWindow* overlayWindowHandle() const override { return window.get(); }
-    std::unique_ptr<QWindow> window = std::make_unique<QWindow>();
-};
 
 QByteArray textDelta(const QString& text)
 {
@@ -123,7 +98,7 @@ protected:
     Defaults defaults;
     FakeHttpServer server;
     FakeScreenCapture capture;
-    FakeWindow window;
+    FakeOverlayWindow window;
     std::unique_ptr<SecretStore> secrets;
     std::unique_ptr<AIManager> manager;
     QStringList statuses;

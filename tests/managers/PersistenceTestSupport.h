@@ -7,6 +7,7 @@
 #include "managers/AutoSaveManager.h"
 #include "managers/StateCapture.h"
 #include "platform/ManualClock.h"
+#include "support/FakeView.h"
 #include "support/TempHome.h"
 
 #include <QCoreApplication>
@@ -16,26 +17,6 @@
 #include <memory>
 #include <optional>
 #include <vector>
-
-// The UI and zoom managers as far as saving and restoring reach them, with the zoom calls kept.
-class FakeView final : public ViewStatePeer, public ZoomState {
-public:
-    ViewSettings viewSettings() const override { return settings; }
-    void setViewSettings(const ViewSettings& value) override { settings = value; }
-    void setZoomLevel(double scale, const QSizeF& offset) override
-    {
-        zoom = scale;
-        offsetValue = offset;
-        zoomCalls.push_back({ scale, offset });
-    }
-    double zoomScale() const override { return zoom; }
-    QSizeF zoomOffset() const override { return offsetValue; }
-
-    ViewSettings settings;
-    double zoom = 1;
-    QSizeF offsetValue { 0, 0 };
-    std::vector<std::pair<double, QSizeF>> zoomCalls;
-};
 
 // A store on an open board, in a private home, with its own persistence object on a manual clock.
 class PersistenceTest : public TempHomeTest {

@@ -12,6 +12,7 @@
 #include "platform/Defaults.h"
 #include "platform/ManualClock.h"
 #include "platform/UndoManager.h"
+#include "support/RecordingOpenBoard.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -19,22 +20,6 @@
 
 #include <memory>
 #include <vector>
-
-// The canvas as the importer reaches it: the boards it was asked to open.
-class RecordingOpenBoard final : public OpenBoard {
-public:
-    std::optional<QUuid> openBoardId() const override { return open; }
-    void flushOpenBoard() override { }
-    void openBoardDirectly(const QUuid& boardId) override { open = boardId; }
-    void switchBoard(const QUuid& boardId) override
-    {
-        open = boardId;
-        switched.push_back(boardId);
-    }
-
-    std::optional<QUuid> open;
-    std::vector<QUuid> switched;
-};
 
 // A board store on the persistence object's files in a private home, with the explorer state.
 class StoreOnDisk : public TempHomeTest {

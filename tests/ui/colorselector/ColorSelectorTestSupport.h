@@ -4,25 +4,12 @@
 #include "commands/ToggleViewCommand.h"
 #include "managers/ColorTestSupport.h"
 #include "platform/ManualClock.h"
+#include "support/FakePalettePages.h"
 #include "ui/colorselector/ColorSelectorModel.h"
 
 #include <memory>
 #include <optional>
 #include <vector>
-
-// A palette that records what it is asked to do.
-class RecordingPalettePages final : public CommandPalettePages {
-public:
-    CommandPaletteContent content() const override { return shown; }
-    void show(CommandPaletteContent content) override { shown = content; }
-    void hide() override
-    {
-        shown = CommandPaletteContent::hidden;
-        ++hides;
-    }
-    CommandPaletteContent shown = CommandPaletteContent::colorSelector;
-    int hides = 0;
-};
 
 // A store with the colour commands, a manual clock for the model's deferred steps, and helpers
 // to open a colour change.
@@ -80,6 +67,6 @@ protected:
     }
 
     ManualClock clock;
-    RecordingPalettePages pages;
+    FakePalettePages pages { CommandPaletteContent::colorSelector };
     std::unique_ptr<ColorSelectorModel> model;
 };

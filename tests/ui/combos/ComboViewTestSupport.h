@@ -64,7 +64,7 @@ protected:
     FakeWindowControl windowControl;
     FakeZoomWindow zoomWindow;
     ZoomManager zoom { zoomWindow, clock };
-    FakePalettePages pages;
+    FakePalettePages pages { CommandPaletteContent::layerSearch };
     CommandRegistry registry { CommandRegistryPeers {
         &keybindings, store.get(), nullptr, &combos } };
 };

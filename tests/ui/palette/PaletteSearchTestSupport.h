@@ -11,6 +11,7 @@
 #include "platform/ManualClock.h"
 #include "platform/SerialQueue.h"
 #include "support/FakeGlobalHotKeys.h"
+#include "support/FakePalettePages.h"
 #include "support/FakeZoomWindow.h"
 #include "support/TempHome.h"
 
@@ -24,21 +25,6 @@ public:
     void toggleWindow() override { }
     bool isPassthroughMode() const override { return false; }
     void setIsPassthroughMode(bool) override { }
-};
-
-// The palette as its searches and page toggles reach it.
-class FakePalettePages final : public CommandPalettePages {
-public:
-    CommandPaletteContent content() const override { return shown; }
-    void show(CommandPaletteContent content) override { shown = content; }
-    void hide() override
-    {
-        shown = CommandPaletteContent::hidden;
-        ++hides;
-    }
-
-    CommandPaletteContent shown = CommandPaletteContent::layerSearch;
-    int hides = 0;
 };
 
 // Every command of the program registered around a store on an open board.
@@ -60,7 +46,7 @@ protected:
     FakeWindowControl windowControl;
     FakeZoomWindow zoomWindow;
     ZoomManager zoom { zoomWindow, clock };
-    FakePalettePages pages;
+    FakePalettePages pages { CommandPaletteContent::layerSearch };
     CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
 };
 
