@@ -84,7 +84,8 @@ TEST(OverlayZoomWindow, TheWindowsFrameAndTheScreenBelowItsArea)
 // is the picture of the screen below, and the overlay is not taken off the screen to look again.
 TEST(OverlayZoomWindow, WithoutACompositorTheBackdropIsTheScreenBelow)
 {
-    WindowManager windows(false);
+    UIManager windowUi(Clock::system());
+    WindowManager windows(false, windowUi);
     FakeCapture capture;
     windows.setScreenCapture(&capture);
     windows.setCompositorCheck([] { return false; });
