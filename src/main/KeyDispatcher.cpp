@@ -117,7 +117,6 @@ KeyboardManagerDelegate::Outcome KeyDispatcher::keyboardManager(KeyboardManager&
 {
     if (peers_.keybindings->isRecordingHotKey())
         return Outcome::passOn;
-    }
     if (NumberFieldStep::stepFocusedField(event))
         return Outcome::consume;
     if (isEditingText() && !(peers_.panels && peers_.panels->isCommandPaletteFocused()))
