@@ -14,7 +14,13 @@ for tool in dbus-run-session "$frontend"; do
 done
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# The document portal, which the portal starts, may still hold its mount in the runtime folder
+# when the bus has gone: let it go before removing the folder, and never fail the run on that.
+cleanup() {
+  fusermount3 -uz "$work/run/doc" 2>/dev/null || fusermount -uz "$work/run/doc" 2>/dev/null || true
+  rm -rf "$work" 2>/dev/null || true
+}
+trap cleanup EXIT
 mkdir -p "$work/portals" "$work/pictures" "$work/home" "$work/run"
 chmod 700 "$work/run"
 cat >"$work/portals/lumivotest.portal" <<PORTAL
