@@ -16,7 +16,7 @@
 
 // A picture of a selection of 1,000 mixed items spanning 1920 × 1080, at scale 2: half pens of
 // 100 points, the rest rectangles, circles, lines, arrows and texts, one in ten with gradient
-// paint. Goals: rendering ≤ 250 ms; the main thread held (the snapshot) ≤ 5 ms.
+// paint. Goals: rendering ≤ 150 ms wall; the main thread held (the snapshot) ≤ 5 ms.
 
 namespace {
 
