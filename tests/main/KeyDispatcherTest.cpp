@@ -373,11 +373,13 @@ TEST_F(KeyDispatcherTest, OnlyTheCommandsKeysRanReachTheLog)
     registry.updateCommandKeybinding(combo, Keybinding::fromKeyCode(97, {})); // F6
     monitor.setDelegate(dispatcher.get());
     const CategoryLog log("app.lumivo.*");
-    // What the presses logged, a line each (ending a recording registers the hot keys again).
+    // What the presses logged, a line each (ending a recording registers the hot keys again, and
+    // the keybindings' save of the binding above may end at any time in between).
     const auto logged = [&log] {
         QStringList lines = log.lines();
         lines.removeIf([](const QString& line) {
-            return line.startsWith(QStringLiteral("Registered the global shortcut"));
+            return line.startsWith(QStringLiteral("Registered the global shortcut"))
+                || line == QStringLiteral("Keybindings saved");
         });
         return lines.join(u'\n').toStdString();
     };
