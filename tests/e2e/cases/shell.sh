@@ -211,17 +211,6 @@ e2e_case_overlay_window_on_the_x_server() {
   env -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=xcb HOME="$E2E_HOME" E2E_OUTPUT="$E2E_OUTPUT" \
     E2E_MODE="$E2E_MODE" "$X11_TESTS" >"$E2E_WORK/x11-tests.log" 2>&1
   local status=$?
-  # The zoom without a compositor now and then shows the screen unmagnified (an open fault): when
-  # it alone failed, it runs once more, and the log says so.
-  local zoom=ZoomX11Test.TheZoomedOverlayShowsTheScreenBelowMagnified
-  if [ "$status" -ne 0 ] && [ "$(grep -c '^\[  FAILED  \] [A-Za-z]' "$E2E_WORK/x11-tests.log")" -eq 2 ] &&
-    grep -q "^\[  FAILED  \] $zoom" "$E2E_WORK/x11-tests.log"; then
-    e2e_log "  $zoom failed once; run again"
-    grep -E 'Failure|Expected|actual' "$E2E_WORK/x11-tests.log" >&2
-    env -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=xcb HOME="$E2E_HOME" E2E_OUTPUT="$E2E_OUTPUT" \
-      E2E_MODE="$E2E_MODE" "$X11_TESTS" --gtest_filter="$zoom" >"$E2E_WORK/x11-tests.log" 2>&1
-    status=$?
-  fi
   [ "$status" -eq 0 ] || grep -E '^\[  FAILED|Failure|Expected|Which is|actual' "$E2E_WORK/x11-tests.log" >&2
   e2e_check "the overlay window tests pass (passthrough clicks, focus, backdrop, zoom)" test "$status" -eq 0
 }

@@ -67,15 +67,20 @@ bool isClose(QRgb a, QRgb b)
         && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
 }
 
-bool hasDarkPixel(const QImage& picture, const QRect& area)
+// The logo drawn: black strokes on white. The root is black, so dark points alone would be seen
+// before the logo's window is.
+bool showsLogo(const QImage& picture, const QRect& area)
 {
+    bool dark = false;
+    bool light = false;
     for (int y = area.top(); y <= area.bottom(); y += 4) {
         for (int x = area.left(); x <= area.right(); x += 4) {
-            if (qGray(picture.pixel(x, y)) < 64)
-                return true;
+            const int gray = qGray(picture.pixel(x, y));
+            dark = dark || gray < 64;
+            light = light || gray > 192;
         }
     }
-    return false;
+    return dark && light;
 }
 
 void keep(const QImage& picture, const QString& name)
@@ -123,7 +128,7 @@ protected:
         logo.start(QStringLiteral("xlogo"),
             { QStringLiteral("-geometry"), QStringLiteral("300x300+60+60") });
         ASSERT_TRUE(logo.waitForStarted());
-        ASSERT_TRUE(waitFor([] { return hasDarkPixel(screenPicture(), QRect(60, 60, 300, 300)); }))
+        ASSERT_TRUE(waitFor([] { return showsLogo(screenPicture(), QRect(60, 60, 300, 300)); }))
             << "xlogo did not appear";
     }
 
