@@ -66,6 +66,21 @@ e2e_stop_all() {
   E2E_PIDS=()
 }
 
+# e2e_stop_case_processes N: stops the processes tracked after the first N, newest first, but
+# the tray host and the compositor, which a case may restart for the cases after it.
+e2e_stop_case_processes() {
+  local i pid kept=("${E2E_PIDS[@]:0:$1}")
+  for ((i = ${#E2E_PIDS[@]} - 1; i >= $1; i--)); do
+    pid=${E2E_PIDS[$i]}
+    if [ "$pid" = "${E2E_TRAY_PID:-}" ] || [ "$pid" = "${E2E_COMPOSITOR_PID:-}" ]; then
+      kept+=("$pid")
+    else
+      e2e_stop "$pid" || true
+    fi
+  done
+  E2E_PIDS=("${kept[@]}")
+}
+
 # e2e_start_display WIDTHxHEIGHT: Xvfb on the first free display; sets DISPLAY.
 e2e_start_display() {
   local size=${1:-1280x800}

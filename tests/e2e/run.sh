@@ -55,7 +55,12 @@ for E2E_MODE in compositor plain; do
     E2E_CASE="$E2E_MODE/${case#e2e_case_}"
     e2e_new_home
     case_started=$(e2e_now_ms)
+    tracked=${#E2E_PIDS[@]}
     "$case"
+    # What a case started (a window of another program, a fake service, a bus) ends with it: a
+    # window left behind would take the focus from a later case.
+    e2e_stop_case_processes "$tracked"
+    E2E_EXTRA_ENV=()
     e2e_log "  ($E2E_CASE took $(($(e2e_now_ms) - case_started)) ms)"
   done
 done
