@@ -659,8 +659,10 @@ void Coordinator::updateCursor()
         [this] {
             if (!annotationManager_ || !canvasPanels_)
                 return;
-            CustomCursor::createAndSetCursor(
-                *canvasPanels_, *annotationManager_, *zoomManager_, std::nullopt, Color::clear());
+            // The pointer's last place on the canvas: without it the move tool would show the
+            // arrow over a handle or a picked item until the pointer moves again.
+            CustomCursor::createAndSetCursor(*canvasPanels_, *annotationManager_, *zoomManager_,
+                annotationManager_->lastCursorPosition, Color::clear());
             if (const CanvasCursor::Pointer& current = CustomCursor::current())
                 CustomCursor::set(current);
         },

@@ -415,8 +415,16 @@ TEST_F(CoordinatorTest, TheCanvasCursorIsChosenOnShowingAndEmptiedOnHidingAndPas
     ASSERT_TRUE(pollUntil([] { return CustomCursor::current() != nullptr; }));
     const double side = store.currentStrokeThickness() + 8;
     EXPECT_EQ(CustomCursor::current()->size(), QSizeF(side, side)) << "the pen's disc";
-    // Without a pointer position the move tool shows the arrow.
+    // The move tool's cursor follows the pointer's last place on the canvas: the open hand over
+    // a picked item, the arrow beside it.
     store.setCurrentTool(AnnotationType::move, false);
+    store.appendAnnotation(makeRectangle(100, 100, 200, 100));
+    store.selectAllAnnotations();
+    store.lastCursorPosition = QPointF(150, 150);
+    coordinator.updateCursor();
+    EXPECT_TRUE(pollUntil(
+        [] { return CustomCursor::current() == CanvasCursor::standard(Qt::OpenHandCursor); }));
+    store.lastCursorPosition = QPointF(700, 500);
     coordinator.updateCursor();
     EXPECT_TRUE(pollUntil([] { return CustomCursor::current() == CanvasCursor::arrow(); }));
 
