@@ -120,6 +120,11 @@ e2e_case_untitled_board_without_slashes() {
   shell_stop_lumivo
 }
 
+shell_has_import_folder() {
+  jq -e '.folders | any(.path == "Imports" and (.name | startswith("Import ")))' \
+    "$(e2e_config)/folders.json" >/dev/null 2>&1
+}
+
 shell_lists_digest() { (cd "$(e2e_config)" && md5sum boards.json folders.json 2>/dev/null); }
 
 e2e_case_documents_reach_the_running_program() {
@@ -134,6 +139,8 @@ e2e_case_documents_reach_the_running_program() {
   e2e_check "the running program decodes the document" \
     e2e_wait_until 10 e2e_log_has "Received the document ("
   e2e_check "and imports its board" e2e_wait_until 10 shell_has_boards 2
+  # The folders it is filed in are saved after the board.
+  e2e_check "into a folder of the imports" e2e_wait_until 10 shell_has_import_folder
   # From here on only the damaged document arrives: the lists must stay as they are.
   before=$(shell_lists_digest)
 
