@@ -28,6 +28,16 @@ std::vector<Annotation> smallBoard()
         strokeItem(AnnotationType::line, { { 30, 90 }, { 170, 90 } }, solid(green), 6) };
 }
 
+// The small board with a text and a gradient arrow across the view.
+std::vector<Annotation> boardWithTextAndArrow()
+{
+    std::vector<Annotation> items = smallBoard();
+    items.push_back(textItem(QStringLiteral("Note"), { 120, 95 }, 18, solid(Color::white())));
+    items.push_back(
+        strokeItem(AnnotationType::arrow, { { 5, 110 }, { 195, 5 } }, gradient(red, blue), 5));
+    return items;
+}
+
 // A window that keeps what was painted: the renderer repaints only what it reports.
 class Window {
 public:
@@ -267,10 +277,7 @@ TEST(CanvasRendererTest, PanningShiftsThePictureAndPaintsOnlyWhatCameIntoView)
         { "further than the view", 1, { 500, 0 }, 1, 1 },
         { "zoomed at 2, by 10", 1, { 10, 10 }, 2, 1 },
     };
-    std::vector<Annotation> items = smallBoard();
-    items.push_back(textItem(QStringLiteral("Note"), { 120, 95 }, 18, solid(Color::white())));
-    items.push_back(
-        strokeItem(AnnotationType::arrow, { { 5, 110 }, { 195, 5 } }, gradient(red, blue), 5));
+    std::vector<Annotation> items = boardWithTextAndArrow();
     for (const Case& c : cases) {
         CanvasRenderer renderer;
         Window window(kView, c.ratio);
@@ -310,10 +317,7 @@ TEST(CanvasRendererTest, ZoomStepsSettleToAFreshPicture)
         { "zooming again before the picture is ready", 1.2, { -20, -12 }, false, true },
         { "moving an item before the picture is ready", 1.0, { 0, 0 }, true },
     };
-    std::vector<Annotation> items = smallBoard();
-    items.push_back(textItem(QStringLiteral("Note"), { 120, 95 }, 18, solid(Color::white())));
-    items.push_back(
-        strokeItem(AnnotationType::arrow, { { 5, 110 }, { 195, 5 } }, gradient(red, blue), 5));
+    std::vector<Annotation> items = boardWithTextAndArrow();
     for (const double ratio : { 1.0, 1.5 }) {
         CanvasRenderer renderer;
         std::atomic<int> ready { 0 };
@@ -378,10 +382,7 @@ TEST(CanvasRendererTest, ZoomingBackAcrossADetailStepReusesTheGeometryItLeft)
         { "two levels back, no longer kept", 1.0, false, -1 },
         { "back after the pen moved", 1.5, true, 1 },
     };
-    std::vector<Annotation> items = smallBoard();
-    items.push_back(textItem(QStringLiteral("Note"), { 120, 95 }, 18, solid(Color::white())));
-    items.push_back(
-        strokeItem(AnnotationType::arrow, { { 5, 110 }, { 195, 5 } }, gradient(red, blue), 5));
+    std::vector<Annotation> items = boardWithTextAndArrow();
     for (const double ratio : { 1.0, 1.5 }) {
         CanvasRenderer renderer;
         Window window(kView, ratio);
