@@ -257,6 +257,7 @@ template <typename Step> void runViewSteps(benchmark::State& state, Step step, b
     double pixels = 0;
     paintFrame(renderer, scene, state, pixels);
     pixels = 0;
+    const std::uint64_t built = renderer.shapesBuilt();
     int frame = 0;
     for (auto _ : state) {
         step(scene.viewport, frame++);
@@ -265,6 +266,8 @@ template <typename Step> void runViewSteps(benchmark::State& state, Step step, b
             settle(renderer, ready, scene, state, pixels);
     }
     reportPixels(state, pixels);
+    state.counters["shapes_built"] = benchmark::Counter(
+        double(renderer.shapesBuilt() - built), benchmark::Counter::kAvgIterations);
 }
 
 // A view the cached picture cannot follow: it moves by half a pixel each frame (the items'

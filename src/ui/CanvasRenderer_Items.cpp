@@ -19,8 +19,8 @@ constexpr std::size_t kItemsBuiltInParallel = 64;
 // Items compared on one thread when the board is compared on several.
 constexpr std::size_t kItemsPerCompareChunk = 1024;
 constexpr std::size_t kMostCompareChunks = 8;
-// The most memory the geometry of levels of detail not shown may take: a board of 10,000
-// items, half of them pen strokes, keeps about 40 MB.
+// The most memory the geometry of levels of detail not shown may take: the items in view of a
+// board of 10,000 (4,000 of them pen strokes) keep under 40 MB.
 constexpr std::size_t kMostKeptDetailBytes = 64u << 20;
 
 // Bitwise equality: the cache asks "is this exactly what was painted", which is cheaper to
