@@ -1,5 +1,7 @@
 #include "models/Annotation.h"
 #include "models/StandardColors.h"
+#include "platform/SharedTasks.h"
+#include "ui/AnnotationShapes.h"
 #include "ui/CanvasRenderer.h"
 #include "ui/CanvasScene.h"
 #include "utils/AnnotationGeometry.h"
@@ -10,9 +12,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QSemaphore>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -190,6 +194,57 @@ void BM_CanvasFrameFloor(benchmark::State& state)
 }
 BENCHMARK(BM_CanvasFrameFloor)->Unit(benchmark::kMillisecond);
 
+// The raster engine's share of a sharp picture: the outlines every item in view fills (its
+// fill, stroke pieces and glyphs, each in a plain colour), filled in bands of rows on as many
+// threads as the renderer paints its bands on, with the geometry already built. What a
+// settled step costs beyond this is the renderer's own.
+void BM_CanvasItemsRasterFloor(benchmark::State& state)
+{
+    const QRectF view(QPointF(0, 0), kViewSize);
+    std::vector<AnnotationShapes> shapes;
+    for (const Annotation& item : board()) {
+        if (item.bounds.adjusted(-20, -20, 20, 20).intersects(view))
+            shapes.push_back(AnnotationShapes::build(item, 0.3));
+    }
+    QImage picture(kViewSize.toSize(), QImage::Format_ARGB32_Premultiplied);
+    const int bands = std::clamp(QThread::idealThreadCount(), 1, 8);
+    const auto paintBand = [&](int band) {
+        const int top = picture.height() * band / bands;
+        const int bottom = picture.height() * (band + 1) / bands;
+        QImage rows(picture.bits() + qsizetype(top) * picture.bytesPerLine(), picture.width(),
+            bottom - top, picture.bytesPerLine(), picture.format());
+        rows.fill(Qt::transparent);
+        QPainter painter(&rows);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(0, -top);
+        painter.setBrush(QColor(200, 40, 40));
+        const QRectF area(0, top - 1, picture.width(), bottom - top + 2);
+        const auto fill = [&](const FillArea& piece, const QRectF& reach) {
+            if (!piece.isEmpty() && piece.bounds.intersects(reach))
+                piece.fill(painter);
+        };
+        for (const AnnotationShapes& item : shapes) {
+            if (!item.contentBounds.adjusted(-1, -1, 1, 1).intersects(area))
+                continue;
+            fill(item.fillArea, area);
+            for (const FillArea& piece : item.strokePieces)
+                fill(piece, area);
+            if (item.glyphPieces.empty())
+                continue;
+            painter.save();
+            painter.setTransform(item.text.frameToCanvas, true);
+            const QRectF inFrame = item.text.frameToCanvas.inverted().mapRect(area);
+            for (const FillArea& glyph : item.glyphPieces)
+                fill(glyph, inFrame);
+            painter.restore();
+        }
+    };
+    QThreadPool threads;
+    for (auto _ : state)
+        runSharedTasks(bands, paintBand, bands, &threads);
+}
+BENCHMARK(BM_CanvasItemsRasterFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Paints a frame after each change of the view by `step`; when `settled`, each step also waits
 // until its sharp picture is shown.
 template <typename Step> void runViewSteps(benchmark::State& state, Step step, bool settled)
@@ -202,6 +257,7 @@ template <typename Step> void runViewSteps(benchmark::State& state, Step step, b
     double pixels = 0;
     paintFrame(renderer, scene, state, pixels);
     pixels = 0;
+    const std::uint64_t built = renderer.shapesBuilt();
     int frame = 0;
     for (auto _ : state) {
         step(scene.viewport, frame++);
@@ -210,6 +266,8 @@ template <typename Step> void runViewSteps(benchmark::State& state, Step step, b
             settle(renderer, ready, scene, state, pixels);
     }
     reportPixels(state, pixels);
+    state.counters["shapes_built"] = benchmark::Counter(
+        double(renderer.shapesBuilt() - built), benchmark::Counter::kAvgIterations);
 }
 
 // A view the cached picture cannot follow: it moves by half a pixel each frame (the items'

@@ -117,6 +117,22 @@ std::vector<FillArea> miterStroke(
     return pieces;
 }
 
+std::size_t bytesOf(const std::vector<QPolygonF>& polygons)
+{
+    std::size_t bytes = polygons.size() * sizeof(QPolygonF);
+    for (const QPolygonF& polygon : polygons)
+        bytes += std::size_t(polygon.capacity()) * sizeof(QPointF);
+    return bytes;
+}
+
+std::size_t bytesOf(const std::vector<FillArea>& areas)
+{
+    std::size_t bytes = areas.size() * sizeof(FillArea);
+    for (const FillArea& area : areas)
+        bytes += bytesOf(area.contours);
+    return bytes;
+}
+
 QRectF boundsOf(const std::vector<OutlinePolyline>& outline)
 {
     QRectF bounds;
@@ -221,5 +237,11 @@ AnnotationShapes AnnotationShapes::build(
             shapes.contentBounds = shapes.contentBounds.united(line.boundingRect());
     }
     shapes.outlineBounds = boundsOf(shapes.outline);
+    shapes.memoryBytes = sizeof(AnnotationShapes) + bytesOf(shapes.pathLines)
+        + bytesOf(shapes.fillArea.contours) + bytesOf(shapes.strokePieces)
+        + bytesOf(shapes.glyphPieces);
+    for (const OutlinePolyline& line : shapes.outline)
+        shapes.memoryBytes
+            += sizeof(OutlinePolyline) + std::size_t(line.points.capacity()) * sizeof(QPointF);
     return shapes;
 }

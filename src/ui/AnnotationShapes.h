@@ -7,6 +7,7 @@
 #include <QPolygonF>
 #include <QRectF>
 
+#include <cstddef>
 #include <vector>
 
 // How an item's content is painted.
@@ -52,6 +53,8 @@ struct AnnotationShapes {
     // of no width along the path) and of the selection outline.
     QRectF contentBounds;
     QRectF outlineBounds;
+    // Roughly the memory the flattened outlines take, in bytes.
+    std::size_t memoryBytes = 0;
 
     // The geometry of the item; curves stay within `tolerance` canvas units of the exact ones.
     // A text is laid out with fonts (main thread) unless its laid-out glyphs are given, as

@@ -33,7 +33,8 @@ class QPainter;
 // frame is a pure function of the CanvasScene it is given.
 //
 // Speed: each item's geometry is built once and kept until the item changes (or the zoom
-// crosses a power of two, which changes how finely curves are drawn); the committed items live
+// crosses a power of two, which changes how finely curves are drawn: the level left is kept
+// too, within a memory cap, for a zoom back across the same step); the committed items live
 // in a cached image that is redrawn only where items or their flags changed (all of it when
 // the zoom changes; a pan by whole device pixels shifts it and paints only the strips that came
 // into view), in bands on several threads when the area is large; what changes every
@@ -96,6 +97,10 @@ private:
         bool showsOverlay = false;
         std::shared_ptr<const AnnotationShapes> shapes;
         double shapesTolerance = 0;
+        // The geometry of the level of detail shown before, so that a zoom back across the
+        // same step builds nothing; dropped first when kept levels outgrow their cap.
+        std::shared_ptr<const AnnotationShapes> otherShapes;
+        double otherTolerance = 0;
         QRectF paintBounds; // canvas
         QRectF viewBounds; // view, grown for antialiasing
     };
@@ -156,10 +161,11 @@ private:
     Entry makeEntry(const Annotation& annotation);
     // Builds the geometry of the entries at these indices at the current level of detail.
     void buildShapes(const std::vector<std::size_t>& indices);
-    // Builds geometry at this detail for entries that have some of another detail (a text keeps
-    // its laid-out glyphs); any thread. Many are built on the pool (Qt's shared one by default).
-    static void rebuildShapes(std::span<Entry> entries, const std::vector<std::size_t>& indices,
-        double tolerance, QThreadPool* pool = nullptr);
+    // Brings entries that have geometry of another detail to this one (see bringToDetail);
+    // any thread. Many are done on the pool (Qt's shared one by default). Returns how many
+    // were built.
+    static std::size_t rebuildShapes(std::span<Entry> entries,
+        const std::vector<std::size_t>& indices, double tolerance, QThreadPool* pool = nullptr);
     // Builds and places new entries, and adds the areas they paint.
     void placeFresh(const std::vector<std::size_t>& fresh, std::vector<QRectF>& changed);
     // Recomputes an entry's overlay flag and its paint and view bounds.
@@ -170,6 +176,12 @@ private:
     void placeAll();
     // The entry's geometry at the current level of detail, built when missing or stale.
     const AnnotationShapes& shapesOf(Entry& entry);
+    // Gives the entry geometry at this detail: the level it kept when it is that one, else
+    // built anew (a text keeps its laid-out glyphs); the level it had is kept. Returns whether
+    // geometry was built. Any thread, for an entry with geometry or not a text.
+    static bool bringToDetail(Entry& entry, double tolerance);
+    // Drops kept levels of detail until they take at most kMostKeptDetailBytes.
+    void capKeptDetail();
     // Builds, on this thread, the geometry that painting the region needs.
     void prepareShapes(const QRegion& region);
     // Paints the prepared entries that fall in the view rectangle; safe to call from several

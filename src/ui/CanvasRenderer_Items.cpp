@@ -4,6 +4,7 @@
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -18,6 +19,9 @@ constexpr std::size_t kItemsBuiltInParallel = 64;
 // Items compared on one thread when the board is compared on several.
 constexpr std::size_t kItemsPerCompareChunk = 1024;
 constexpr std::size_t kMostCompareChunks = 8;
+// The most memory the geometry of levels of detail not shown may take: the items in view of a
+// board of 10,000 (4,000 of them pen strokes) keep under 40 MB.
+constexpr std::size_t kMostKeptDetailBytes = 64u << 20;
 
 // Bitwise equality: the cache asks "is this exactly what was painted", which is cheaper to
 // answer than the model's own equality and never mistakes a change for none.
@@ -124,14 +128,37 @@ double CanvasRenderer::detailTolerance() const
 
 const AnnotationShapes& CanvasRenderer::shapesOf(Entry& entry)
 {
-    const double tolerance = detailTolerance();
-    if (!entry.shapes || entry.shapesTolerance != tolerance) {
-        entry.shapes = std::make_shared<const AnnotationShapes>(
-            AnnotationShapes::build(*entry.annotation, tolerance));
-        entry.shapesTolerance = tolerance;
+    if (bringToDetail(entry, detailTolerance()))
         ++shapesBuilt_;
-    }
     return *entry.shapes;
+}
+
+bool CanvasRenderer::bringToDetail(Entry& entry, double tolerance)
+{
+    if (entry.shapes && entry.shapesTolerance == tolerance)
+        return false;
+    std::swap(entry.shapes, entry.otherShapes);
+    std::swap(entry.shapesTolerance, entry.otherTolerance);
+    if (entry.shapes && entry.shapesTolerance == tolerance)
+        return false;
+    // The geometry just put aside holds the text laid out for this item, when it has one.
+    const AnnotationShapes* laidOut = entry.otherShapes ? entry.otherShapes.get() : nullptr;
+    entry.shapes = std::make_shared<const AnnotationShapes>(
+        AnnotationShapes::build(*entry.annotation, tolerance, laidOut ? &laidOut->text : nullptr));
+    entry.shapesTolerance = tolerance;
+    return true;
+}
+
+void CanvasRenderer::capKeptDetail()
+{
+    std::size_t kept = 0;
+    for (Entry& entry : entries_) {
+        if (!entry.otherShapes)
+            continue;
+        kept += entry.otherShapes->memoryBytes;
+        if (kept > kMostKeptDetailBytes)
+            entry.otherShapes.reset();
+    }
 }
 
 void CanvasRenderer::place(Entry& entry)
@@ -274,38 +301,39 @@ void CanvasRenderer::buildShapes(const std::vector<std::size_t>& indices)
     // laid out before included, is plain geometry, built on several threads when there is much.
     const double tolerance = detailTolerance();
     std::vector<std::size_t> geometry;
+    std::size_t built = 0;
     for (const std::size_t index : indices) {
         Entry& entry = entries_[index];
         if (entry.annotation->type == AnnotationType::text && !entry.shapes) {
-            entry.shapes = std::make_shared<const AnnotationShapes>(
-                AnnotationShapes::build(*entry.annotation, tolerance));
-            entry.shapesTolerance = tolerance;
+            bringToDetail(entry, tolerance);
+            ++built;
         } else {
             geometry.push_back(index);
         }
     }
-    rebuildShapes(entries_, geometry, tolerance);
-    shapesBuilt_ += indices.size();
+    built += rebuildShapes(entries_, geometry, tolerance);
+    shapesBuilt_ += built;
+    if (!indices.empty())
+        capKeptDetail();
 }
 
-void CanvasRenderer::rebuildShapes(std::span<Entry> entries,
+std::size_t CanvasRenderer::rebuildShapes(std::span<Entry> entries,
     const std::vector<std::size_t>& indices, double tolerance, QThreadPool* pool)
 {
-    const auto build = [&](std::size_t index) {
-        Entry& entry = entries[index];
-        // An entry keeps its shapes only while its item is unchanged: the text laid out then
-        // still holds.
-        const TextOutline* laidOut = entry.shapes ? &entry.shapes->text : nullptr;
-        entry.shapes = std::make_shared<const AnnotationShapes>(
-            AnnotationShapes::build(*entry.annotation, tolerance, laidOut));
-        entry.shapesTolerance = tolerance;
+    // An entry keeps its shapes only while its item is unchanged: the text laid out then, and
+    // the geometry of other levels, still hold.
+    std::atomic<std::size_t> built { 0 };
+    const auto bring = [&](std::size_t index) {
+        if (bringToDetail(entries[index], tolerance))
+            built.fetch_add(1, std::memory_order_relaxed);
     };
     if (indices.size() < kItemsBuiltInParallel) {
         for (const std::size_t index : indices)
-            build(index);
+            bring(index);
     } else {
-        QtConcurrent::blockingMap(pool ? pool : QThreadPool::globalInstance(), indices, build);
+        QtConcurrent::blockingMap(pool ? pool : QThreadPool::globalInstance(), indices, bring);
     }
+    return built.load();
 }
 
 void CanvasRenderer::syncStates(std::vector<QRectF>& changed)

@@ -32,8 +32,7 @@ void CanvasRenderer::startRepaint()
                              bands = &repaintBandThreads_, ready = onSharpPictureReady_] {
         // A job dropped while it waited for the worker does nothing.
         if (!job->cancelled.load()) {
-            rebuildShapes(job->entries, stale, tolerance, bands);
-            job->shapesBuilt = stale.size();
+            job->shapesBuilt = rebuildShapes(job->entries, stale, tolerance, bands);
         }
         if (!job->cancelled.load()) {
             job->layer.fit(job->viewport);
@@ -68,9 +67,13 @@ bool CanvasRenderer::adoptRepaint()
         return false;
     for (std::size_t k = 0; k < job->indices.size(); ++k) {
         Entry& entry = entries_[job->indices[k]];
-        entry.shapes = job->entries[k].shapes;
-        entry.shapesTolerance = job->entries[k].shapesTolerance;
+        const Entry& painted = job->entries[k];
+        entry.shapes = painted.shapes;
+        entry.shapesTolerance = painted.shapesTolerance;
+        entry.otherShapes = painted.otherShapes;
+        entry.otherTolerance = painted.otherTolerance;
     }
+    capKeptDetail();
     shapesBuilt_ += job->shapesBuilt;
     replacedLayersPixels_ = replacedLayersPixels_ + layer_.pixelsPainted() - job->layerPixelsBefore;
     spareLayer_ = std::move(layer_);

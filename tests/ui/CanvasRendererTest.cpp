@@ -28,6 +28,16 @@ std::vector<Annotation> smallBoard()
         strokeItem(AnnotationType::line, { { 30, 90 }, { 170, 90 } }, solid(green), 6) };
 }
 
+// The small board with a text and a gradient arrow across the view.
+std::vector<Annotation> boardWithTextAndArrow()
+{
+    std::vector<Annotation> items = smallBoard();
+    items.push_back(textItem(QStringLiteral("Note"), { 120, 95 }, 18, solid(Color::white())));
+    items.push_back(
+        strokeItem(AnnotationType::arrow, { { 5, 110 }, { 195, 5 } }, gradient(red, blue), 5));
+    return items;
+}
+
 // A window that keeps what was painted: the renderer repaints only what it reports.
 class Window {
 public:
@@ -267,10 +277,7 @@ TEST(CanvasRendererTest, PanningShiftsThePictureAndPaintsOnlyWhatCameIntoView)
         { "further than the view", 1, { 500, 0 }, 1, 1 },
         { "zoomed at 2, by 10", 1, { 10, 10 }, 2, 1 },
     };
-    std::vector<Annotation> items = smallBoard();
-    items.push_back(textItem(QStringLiteral("Note"), { 120, 95 }, 18, solid(Color::white())));
-    items.push_back(
-        strokeItem(AnnotationType::arrow, { { 5, 110 }, { 195, 5 } }, gradient(red, blue), 5));
+    std::vector<Annotation> items = boardWithTextAndArrow();
     for (const Case& c : cases) {
         CanvasRenderer renderer;
         Window window(kView, c.ratio);
@@ -310,10 +317,7 @@ TEST(CanvasRendererTest, ZoomStepsSettleToAFreshPicture)
         { "zooming again before the picture is ready", 1.2, { -20, -12 }, false, true },
         { "moving an item before the picture is ready", 1.0, { 0, 0 }, true },
     };
-    std::vector<Annotation> items = smallBoard();
-    items.push_back(textItem(QStringLiteral("Note"), { 120, 95 }, 18, solid(Color::white())));
-    items.push_back(
-        strokeItem(AnnotationType::arrow, { { 5, 110 }, { 195, 5 } }, gradient(red, blue), 5));
+    std::vector<Annotation> items = boardWithTextAndArrow();
     for (const double ratio : { 1.0, 1.5 }) {
         CanvasRenderer renderer;
         std::atomic<int> ready { 0 };
@@ -354,6 +358,59 @@ TEST(CanvasRendererTest, ZoomStepsSettleToAFreshPicture)
             const std::uint64_t settled = renderer.layerPixelsPainted();
             EXPECT_TRUE(window.show(renderer, scene).isEmpty()) << step.name;
             EXPECT_EQ(renderer.layerPixelsPainted(), settled) << step.name << ": nothing left";
+        }
+    }
+}
+
+// A zoom back across a step of detail takes the geometry of the level it left instead of
+// building it again; an item changed meanwhile is built anew. Every settled picture equals a
+// fresh one.
+TEST(CanvasRendererTest, ZoomingBackAcrossADetailStepReusesTheGeometryItLeft)
+{
+    struct Step {
+        const char* name;
+        double scale; // about the view's middle
+        bool moveThePen = false; // first, at the last step's zoom
+        int built = 0; // items whose geometry is built; -1 for all in view
+    };
+    const Step steps[] = {
+        { "a finer detail", 1.5, false, -1 },
+        { "back", 1.0 },
+        { "the finer detail again", 1.5 },
+        { "finer still", 3.0, false, -1 },
+        { "back one level", 1.5 },
+        { "two levels back, no longer kept", 1.0, false, -1 },
+        { "back after the pen moved", 1.5, true, 1 },
+    };
+    std::vector<Annotation> items = boardWithTextAndArrow();
+    for (const double ratio : { 1.0, 1.5 }) {
+        CanvasRenderer renderer;
+        Window window(kView, ratio);
+        std::uint64_t revision = 1;
+        CanvasScene scene = sceneOf(items, kView, revision);
+        scene.viewport.devicePixelRatio = ratio;
+        window.show(renderer, scene);
+        for (const Step& step : steps) {
+            if (step.moveThePen) {
+                for (QPointF& point : items[1].points)
+                    point += QPointF(4, 3);
+                items[1] = placed(items[1]);
+                scene.annotations = items;
+                scene.annotationsRevision = ++revision;
+                window.show(renderer, scene);
+            }
+            const std::uint64_t before = renderer.shapesBuilt();
+            scene.viewport.zoomScale = step.scale;
+            scene.viewport.zoomOffset = QSizeF(
+                kView.width() * (1 - step.scale) / 2, kView.height() * (1 - step.scale) / 2);
+            window.settle(renderer, scene);
+            const std::uint64_t built = renderer.shapesBuilt() - before;
+            if (step.built < 0)
+                EXPECT_GT(built, 0u) << step.name << " at ratio " << ratio;
+            else
+                EXPECT_EQ(built, std::uint64_t(step.built)) << step.name << " at ratio " << ratio;
+            EXPECT_EQ(differingPixels(window.image(), freshRender(scene), 0), 0)
+                << step.name << " at ratio " << ratio;
         }
     }
 }
