@@ -5,6 +5,7 @@
 // that include it are wall times with the processor time of the whole process beside them.
 #include "appstate/BoardState.h"
 #include "appstate/JsonCodec.h"
+#include "appstate/JsonNumberText.h"
 #include "appstate/StatePersistence.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -14,6 +15,10 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <charconv>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -191,6 +196,65 @@ BENCHMARK(BM_GoalBoardDecode)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+
+// The coordinates of the goal board's pen strokes, the numbers most of its text is made of.
+const std::vector<double>& goalBoardCoordinates()
+{
+    static const std::vector<double> numbers = [] {
+        std::vector<double> all;
+        for (const SerializableAnnotation& a : goalBoard().annotations) {
+            for (const QPointF& point : a.points) {
+                all.push_back(point.x());
+                all.push_back(point.y());
+            }
+        }
+        return all;
+    }();
+    return numbers;
+}
+
+// The text the stored files have for each coordinate.
+void BM_GoalBoardNumberText(benchmark::State& state)
+{
+    const std::vector<double>& numbers = goalBoardCoordinates();
+    char text[jsoncodec::maxNumberText];
+    for (auto _ : state) {
+        for (const double number : numbers)
+            benchmark::DoNotOptimize(jsoncodec::writeNumberText(text, number));
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(numbers.size()));
+}
+BENCHMARK(BM_GoalBoardNumberText)->Unit(benchmark::kMillisecond);
+
+// Beside it, the standard library's shortest text of the same numbers: each reads back to the
+// same double, but some are other digits than the stored files have ("differing" counts them),
+// so that the stored form keeps the text above.
+void BM_GoalBoardNumberTextStandardLibrary(benchmark::State& state)
+{
+    const std::vector<double>& numbers = goalBoardCoordinates();
+    char text[jsoncodec::maxNumberText];
+    for (auto _ : state) {
+        for (const double number : numbers)
+            benchmark::DoNotOptimize(std::to_chars(text, text + sizeof text, number).ptr);
+    }
+    state.SetItemsProcessed(state.iterations() * qint64(numbers.size()));
+    qint64 differing = 0;
+    char stored[jsoncodec::maxNumberText];
+    for (const double number : numbers) {
+        const std::string_view standard(text, std::to_chars(text, text + sizeof text, number).ptr);
+        const std::string_view kept(stored, jsoncodec::writeNumberText(stored, number));
+        double readBack = 0;
+        std::from_chars(standard.data(), standard.data() + standard.size(), readBack);
+        if (readBack != number)
+            state.SkipWithError("a number does not read back");
+        // Whole numbers differ only by the ".0" the stored form adds.
+        if (kept != standard && kept != std::string(standard) + ".0")
+            ++differing;
+    }
+    state.counters["differing"] = double(differing);
+    state.counters["numbers"] = double(numbers.size());
+}
+BENCHMARK(BM_GoalBoardNumberTextStandardLibrary)->Unit(benchmark::kMillisecond);
 
 // A private home with one board in it, for the whole save and load.
 struct SavedBoard {

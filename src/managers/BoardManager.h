@@ -361,7 +361,7 @@ private:
     // ---- Caches (BoardManager_Queries.cpp) ----
     void checkFolderCaches();
     // The cached answer to a query, when the boards have not changed since it was made.
-    const std::vector<BoardSearchResult>* cachedSearch(const QString& query);
+    const BoardSearchAnswer* cachedSearch(const QString& query);
     // The boards as the search reads them, made again after the board list changed.
     const BoardSearchIndex& searchIndex();
 
@@ -446,7 +446,7 @@ private:
     // Dropped with the board indexes, whenever the board records change.
     std::shared_ptr<const BoardSearchIndex> searchIndex_;
     // Shared, so that an answer handed on stays whole whatever the cache does meanwhile.
-    QHash<QString, std::shared_ptr<const std::vector<BoardSearchResult>>> searchCache_;
+    QHash<QString, std::shared_ptr<const BoardSearchAnswer>> searchCache_;
     qint64 lastCacheUpdateCounter_ = -1;
     quint64 latestSearch_ = 0;
     QList<SortedBoard> cachedSortedBoards_;

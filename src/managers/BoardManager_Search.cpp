@@ -30,7 +30,7 @@ std::optional<BoardSearchResult> BoardManager::searchBoard(const QString& query,
     return index.score(index.prepare(query), 0);
 }
 
-const std::vector<BoardSearchResult>* BoardManager::cachedSearch(const QString& query)
+const BoardSearchAnswer* BoardManager::cachedSearch(const QString& query)
 {
     if (lastCacheUpdateCounter_ != folderUpdateCounter_) {
         searchCache_.clear();
@@ -43,45 +43,45 @@ const std::vector<BoardSearchResult>* BoardManager::cachedSearch(const QString& 
 namespace {
 
 using Results = std::vector<BoardSearchResult>;
+using Hit = BoardSearchIndex::Hit;
 using Index = std::shared_ptr<const BoardSearchIndex>;
 
 // A run of boardsPerTask boards and what its worker found there.
 struct Slice {
     std::size_t begin = 0;
     std::size_t end = 0;
-    Results found; // best first; equal scores in board order
-    Results copy; // the same again, when the run makes copies
+    std::vector<Hit> hits; // best first; equal scores in board order
+    std::vector<std::uint32_t> matched; // the places of the hits' true flags
+    Results found; // the hits as results
 };
 
 // One query scored over the whole index on the thread pool, a slice per task. Everything a
 // worker reads is the run's own or immutable, so the store may change meanwhile.
 struct SearchRun {
-    SearchRun(Index searched, const QString& query, QSet<QUuid> recentBoards, bool makeCopies)
+    SearchRun(Index searched, const QString& query, QSet<QUuid> recentBoards)
         : index(std::move(searched))
         , prepared(index->prepare(query))
         , recent(std::move(recentBoards))
-        , copies(makeCopies)
     {
         for (std::size_t start = 0; start < index->size(); start += boardsPerTask)
-            slices.push_back({ start, std::min(index->size(), start + boardsPerTask), {}, {} });
+            slices.push_back({ start, std::min(index->size(), start + boardsPerTask), {}, {}, {} });
     }
 
-    // A worker's part: the slice's matches sorted, and copied when asked, so that the main
-    // thread only moves results.
+    // A worker's part: the slice's matches sorted in short, then made into results, so that the
+    // main thread only moves them.
     void score(Slice& slice) const
     {
-        slice.found = index->scoreRange(prepared, slice.begin, slice.end, recent);
-        std::stable_sort(slice.found.begin(), slice.found.end(),
-            [](const BoardSearchResult& a, const BoardSearchResult& b) {
-                return a.score > b.score;
-            });
-        if (copies)
-            slice.copy = slice.found;
+        slice.hits = index->hitsInRange(prepared, slice.begin, slice.end, recent, slice.matched);
+        std::stable_sort(slice.hits.begin(), slice.hits.end(),
+            [](const Hit& a, const Hit& b) { return a.score > b.score; });
+        slice.found.reserve(slice.hits.size());
+        for (const Hit& hit : slice.hits)
+            slice.found.push_back(index->result(hit, slice.matched));
     }
 
-    // Every slice's matches, best first; equal scores keep the order of the boards. With
-    // `copy`, the slices' copies are merged into it the same way.
-    Results merge(Results* copy)
+    // Every slice's matches, best first; equal scores keep the order of the boards. `answer`
+    // gets the same in short, for the cache.
+    Results merge(BoardSearchAnswer& answer)
     {
         struct Head {
             int score;
@@ -95,36 +95,39 @@ struct SearchRun {
         std::vector<Head> heads;
         std::size_t total = 0;
         for (std::size_t i = 0; i < slices.size(); ++i) {
-            total += slices[i].found.size();
-            if (!slices[i].found.empty())
-                heads.push_back({ slices[i].found.front().score, std::uint32_t(i), 0 });
+            total += slices[i].hits.size();
+            if (!slices[i].hits.empty())
+                heads.push_back({ slices[i].hits.front().score, std::uint32_t(i), 0 });
         }
         std::make_heap(heads.begin(), heads.end(), worse);
         Results all;
         all.reserve(total);
-        if (copy)
-            copy->reserve(total);
+        answer.index = index;
+        answer.hits.reserve(total);
+        answer.runOfHit.reserve(total);
         while (!heads.empty()) {
             std::pop_heap(heads.begin(), heads.end(), worse);
             Head& head = heads.back();
             Slice& slice = slices[head.slice];
             all.push_back(std::move(slice.found[head.next]));
-            if (copy)
-                copy->push_back(std::move(slice.copy[head.next]));
-            if (++head.next == slice.found.size()) {
+            answer.hits.push_back(slice.hits[head.next]);
+            answer.runOfHit.push_back(head.slice);
+            if (++head.next == slice.hits.size()) {
                 heads.pop_back();
                 continue;
             }
-            head.score = slice.found[head.next].score;
+            head.score = slice.hits[head.next].score;
             std::push_heap(heads.begin(), heads.end(), worse);
         }
+        answer.matched.reserve(slices.size());
+        for (Slice& slice : slices)
+            answer.matched.push_back(std::move(slice.matched));
         return all;
     }
 
     const Index index;
     const BoardSearchIndex::Query prepared;
     const QSet<QUuid> recent;
-    const bool copies;
     std::vector<Slice> slices;
 };
 
@@ -146,15 +149,15 @@ std::vector<BoardSearchResult> BoardManager::searchBoardsNow(const QString& quer
                 { entry.board, {}, entry.isRecent ? recentEmptyQueryScore : 0, entry.isRecent });
         return listed;
     }
-    if (const Results* cached = cachedSearch(query))
-        return *cached;
+    if (const BoardSearchAnswer* cached = cachedSearch(query))
+        return cached->results();
     searchIndex();
-    // The cache keeps one answer and the caller gets the copy the workers made.
-    SearchRun run(searchIndex_, query, recentBoardsSet_, true);
+    SearchRun run(searchIndex_, query, recentBoardsSet_);
     QtConcurrent::blockingMap(run.slices, [&run](Slice& slice) { run.score(slice); });
-    Results answer;
-    searchCache_.insert(query, std::make_shared<const Results>(run.merge(&answer)));
-    return answer;
+    auto answer = std::make_shared<BoardSearchAnswer>();
+    Results results = run.merge(*answer);
+    searchCache_.insert(query, std::move(answer));
+    return results;
 }
 
 void BoardManager::searchBoards(
@@ -167,7 +170,7 @@ void BoardManager::searchBoards(
     }
     // The workers share the run with this side; the store's state stays on the main thread.
     searchIndex();
-    const auto run = std::make_shared<SearchRun>(searchIndex_, query, recentBoardsSet_, false);
+    const auto run = std::make_shared<SearchRun>(searchIndex_, query, recentBoardsSet_);
     const qint64 counter = folderUpdateCounter_;
     auto* watcher = new QFutureWatcher<void>(this);
     connect(watcher, &QFutureWatcherBase::finished, this,
@@ -180,9 +183,10 @@ void BoardManager::searchBoards(
                 return;
             }
             cachedSearch(query);
-            const auto answer = std::make_shared<const Results>(run->merge(nullptr));
-            searchCache_.insert(query, answer);
-            done(*answer);
+            auto answer = std::make_shared<BoardSearchAnswer>();
+            const Results results = run->merge(*answer);
+            searchCache_.insert(query, std::move(answer));
+            done(results);
         });
     watcher->setFuture(QtConcurrent::map(run->slices, [run](Slice& slice) { run->score(slice); }));
 }

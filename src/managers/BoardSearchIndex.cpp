@@ -2,6 +2,8 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int exactNameBonus = 50000;
@@ -153,15 +155,17 @@ BoardSearchIndex::FuzzyMatch BoardSearchIndex::match(const Text& pattern, const 
     if (takenCount == t.size())
         score += isNameComponent ? 3000 : 1000;
 
-    // The whole span of the text is rewritten, so a later match replaces an earlier one's marks.
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < t.size(); ++i) {
-        const bool hit = next < takenCount && taken[next] == i;
-        if (hit)
-            ++next;
-        const std::size_t at = std::size_t(startOffset) + i;
-        if (at < matches.size())
-            matches[at] = hit;
+    // The whole span of the text is rewritten, so a later match replaces an earlier one's marks:
+    // cleared a word at a time, then the taken characters set.
+    const auto size = qsizetype(matches.size());
+    const qsizetype spanBegin = std::clamp<qsizetype>(startOffset, 0, size);
+    const qsizetype spanEnd = std::clamp<qsizetype>(startOffset + qsizetype(t.size()), 0, size);
+    if (spanBegin < spanEnd)
+        std::fill(matches.begin() + spanBegin, matches.begin() + spanEnd, false);
+    for (std::size_t k = 0; k < takenCount; ++k) {
+        const qsizetype at = startOffset + qsizetype(taken[k]);
+        if (at >= 0 && at < size)
+            matches[std::size_t(at)] = true;
     }
     return { true, score };
 }
@@ -239,12 +243,13 @@ std::optional<BoardSearchResult> BoardSearchIndex::score(
     return BoardSearchResult { entry.board, std::move(matches), *score };
 }
 
-std::vector<BoardSearchResult> BoardSearchIndex::scoreRange(
-    const Query& query, std::size_t begin, std::size_t end, const QSet<QUuid>& recent) const
+std::vector<BoardSearchIndex::Hit> BoardSearchIndex::hitsInRange(const Query& query,
+    std::size_t begin, std::size_t end, const QSet<QUuid>& recent,
+    std::vector<std::uint32_t>& matched) const
 {
-    std::vector<BoardSearchResult> found;
-    found.reserve(end - begin);
-    // One set of flags for the whole range; only a match gets a copy of its own.
+    std::vector<Hit> hits;
+    hits.reserve(end - begin);
+    // One set of flags for the whole range; only the places of a match's true ones are kept.
     std::vector<bool> matches;
     for (std::size_t i = begin; i < end; ++i) {
         const Entry& entry = entries_[i];
@@ -252,8 +257,32 @@ std::vector<BoardSearchResult> BoardSearchIndex::scoreRange(
             const bool isRecent = recent.contains(entry.board.id);
             if (isRecent)
                 *score += recentBonus;
-            found.push_back({ entry.board, matches, *score, isRecent });
+            const std::size_t matchedAt = matched.size();
+            for (std::size_t at = 0; at < matches.size(); ++at) {
+                if (matches[at])
+                    matched.push_back(std::uint32_t(at));
+            }
+            hits.push_back(
+                { i, matches.size(), matchedAt, matched.size() - matchedAt, *score, isRecent });
         }
     }
-    return found;
+    return hits;
+}
+
+BoardSearchResult BoardSearchIndex::result(
+    const Hit& hit, const std::vector<std::uint32_t>& matched) const
+{
+    std::vector<bool> flags(hit.flagCount);
+    for (std::size_t i = hit.matchedAt; i < hit.matchedAt + hit.matchedCount; ++i)
+        flags[matched[i]] = true;
+    return { entries_[hit.index].board, std::move(flags), hit.score, hit.isRecent };
+}
+
+std::vector<BoardSearchResult> BoardSearchAnswer::results() const
+{
+    std::vector<BoardSearchResult> made;
+    made.reserve(hits.size());
+    for (std::size_t i = 0; i < hits.size(); ++i)
+        made.push_back(index->result(hits[i], matched[runOfHit[i]]));
+    return made;
 }

@@ -8,6 +8,8 @@
 #include <QUuid>
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -55,9 +57,23 @@ public:
     Query prepare(const QString& query) const;
     // The board at that index against the query, as BoardManager::searchBoard describes it.
     std::optional<BoardSearchResult> score(const Query& query, std::size_t index) const;
-    // The matching boards of [begin, end), in order, each recent one 500 points higher.
-    std::vector<BoardSearchResult> scoreRange(
-        const Query& query, std::size_t begin, std::size_t end, const QSet<QUuid>& recent) const;
+    // A matching board in short, as a search keeps it until results are asked for: the board's
+    // place in the index, its score (a recent one 500 points higher), its number of flags and
+    // where the places of its true flags lie in the places kept beside it.
+    struct Hit {
+        std::size_t index = 0;
+        std::size_t flagCount = 0;
+        std::size_t matchedAt = 0;
+        std::size_t matchedCount = 0;
+        int score = 0;
+        bool isRecent = false;
+    };
+    // The matching boards of [begin, end), in order; the places of each one's true flags are
+    // added to `matched`.
+    std::vector<Hit> hitsInRange(const Query& query, std::size_t begin, std::size_t end,
+        const QSet<QUuid>& recent, std::vector<std::uint32_t>& matched) const;
+    // The result a hit of this index stands for, with its true flags at the places in `matched`.
+    BoardSearchResult result(const Hit& hit, const std::vector<std::uint32_t>& matched) const;
 
     // The text read with the given cluster codes, which gain any cluster new to them.
     static Text read(const QString& text, ClusterCodes& clusters);
@@ -85,4 +101,16 @@ private:
 
     std::vector<Entry> entries_;
     ClusterCodes clusters_;
+};
+
+// A search's answer in short, as the cache keeps it: the matching boards best first, read from
+// the index they were scored in, with the matched places of each run of boards they came from.
+// Made into results each time it is handed out, so that a search makes its results once.
+struct BoardSearchAnswer {
+    std::shared_ptr<const BoardSearchIndex> index;
+    std::vector<BoardSearchIndex::Hit> hits;
+    std::vector<std::uint32_t> runOfHit; // which of `matched` holds each hit's places
+    std::vector<std::vector<std::uint32_t>> matched;
+
+    std::vector<BoardSearchResult> results() const;
 };

@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/BackgroundSync.h"
 #include "platform/FileDescriptor.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <sys/stat.h>
 #include <system_error>
@@ -300,12 +302,20 @@ Expected<void> createFolders(const QString& path)
     return {};
 }
 
+// From this size on, what is written is synced in the background while the rest comes: the
+// last sync of a large file would otherwise wait for all of it at once.
+constexpr qint64 backgroundSyncFrom = 2 * 1024 * 1024;
+
 struct AtomicFileWriter::Temporary {
     explicit Temporary(const QByteArray& target)
         : file(target)
     {
     }
+    // The system error of a background sync that failed, or 0; none runs afterwards.
+    int finishBackgroundSync() { return sync ? sync->finish() : 0; }
+
     TemporaryFile file;
+    std::optional<BackgroundSync> sync; // declared after the file: stopped before it is closed
 };
 
 AtomicFileWriter::AtomicFileWriter(QString path)
@@ -363,6 +373,11 @@ Expected<void> AtomicFileWriter::append(QByteArrayView data)
     // for; only a hint, whose failure the sync makes up for.
     ::sync_file_range(fd, written_, data.size(), SYNC_FILE_RANGE_WRITE);
     written_ += data.size();
+    if (written_ >= backgroundSyncFrom) {
+        if (!temporary_->sync)
+            temporary_->sync.emplace(fd);
+        temporary_->sync->request();
+    }
     return {};
 }
 
@@ -371,6 +386,10 @@ Expected<void> AtomicFileWriter::commit()
     if (!temporary_)
         return failure(
             cannotWrite, QStringLiteral("Cannot write \"%1\": the file is not open").arg(path_));
+    // A failure the background met would not be reported to the sync below.
+    if (const int error = temporary_->finishBackgroundSync(); error != 0)
+        return failure(
+            cannotWrite, QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(error)));
     if (PendingSyncs::instance().defers(finalName_, replacesFile_))
         return commitDeferred();
     if (::fdatasync(temporary_->file.descriptor().get()) != 0)

@@ -19,7 +19,8 @@
 Expected<void> writeFileAtomically(const QString& path, const QByteArray& data);
 
 // The same write, for data that comes in pieces while it is being made: each piece goes to the
-// temporary file as it comes, and the disk starts on it at once. Nothing is in place until
+// temporary file as it comes, and the disk starts on it at once (a large file is synced in the
+// background as it grows, a failure there failing the commit). Nothing is in place until
 // commit() succeeds; destroyed before that, the writer removes its temporary file and the target
 // stays as it was. Each step fails as writeFileAtomically() would, with the same errors.
 //

@@ -173,6 +173,32 @@ TEST_F(AtomicFileTest, PiecesArePlacedOnlyWhenCommitted)
     EXPECT_EQ(entries(pathIn("board")), QStringList { "state.json" });
 }
 
+// A large file, synced in the background while its pieces come, is placed whole; given up
+// halfway, it leaves the old file and no temporary file.
+TEST_F(AtomicFileTest, ALargeFileWrittenInPiecesIsPlacedWhole)
+{
+    const QString path = pathIn("board/state.json");
+    ASSERT_TRUE(writeFileAtomically(path, "old").hasValue());
+    QByteArray expected;
+    for (int i = 0; i < 40; ++i)
+        expected += QByteArray(256 * 1024, char('a' + i % 26));
+    {
+        AtomicFileWriter file(path);
+        ASSERT_TRUE(file.open().hasValue());
+        ASSERT_TRUE(file.append(QByteArrayView(expected).first(5 * 1024 * 1024)).hasValue());
+    }
+    EXPECT_EQ(read(path), "old");
+    EXPECT_EQ(entries(pathIn("board")), QStringList { "state.json" });
+
+    AtomicFileWriter file(path);
+    ASSERT_TRUE(file.open().hasValue());
+    for (qsizetype at = 0; at < expected.size(); at += 256 * 1024)
+        ASSERT_TRUE(file.append(QByteArrayView(expected).sliced(at, 256 * 1024)).hasValue());
+    ASSERT_TRUE(file.commit().hasValue());
+    EXPECT_EQ(read(path), expected);
+    EXPECT_EQ(entries(pathIn("board")), QStringList { "state.json" });
+}
+
 } // namespace
 
 // Writes inside a batch are in place as soon as they return, new files and files written over
