@@ -92,6 +92,7 @@ ExplorerRowLook FolderTreeView::lookOf(const ExplorerItem& item) const
     const QString scrollId = item.scrollId();
     look.showsError = rowErrors_.value(scrollId, false);
     look.isRenaming = renamingId_ == scrollId && renameField_;
+    look.nameScroll = nameScrolls_.value(key, 0);
     if (item.isBoard()) {
         const Board& board = item.asBoard();
         look.isHovered = hoveredPath_ == board.fullPath();
@@ -172,10 +173,12 @@ QWidget* FolderTreeView::makeRenameField(QWidget* parent, const QModelIndex& ind
     ExplorerText::Callbacks callbacks;
     if (shown.isBoard()) {
         const Board board = shown.asBoard();
-        callbacks.onRename
-            = [this, board](const QString& name) { return controller_.commitBoardRename(board, name); };
-        callbacks.validate
-            = [this, board](const QString& name) { return controller_.isValidBoardName(board, name); };
+        callbacks.onRename = [this, board](const QString& name) {
+            return controller_.commitBoardRename(board, name);
+        };
+        callbacks.validate = [this, board](const QString& name) {
+            return controller_.isValidBoardName(board, name);
+        };
     } else {
         const ExplorerFolder folder = shown.asFolder();
         callbacks.onRename = [this, folder, scrollId](const QString& name) {
@@ -214,7 +217,8 @@ void FolderTreeView::scrollToItemId(const QString& scrollId)
 
 // ---- Menus ----
 
-std::vector<ContextMenuEntry> FolderTreeView::menuEntries(const std::vector<ExplorerMenuEntry>& rows)
+std::vector<ContextMenuEntry> FolderTreeView::menuEntries(
+    const std::vector<ExplorerMenuEntry>& rows)
 {
     std::vector<ContextMenuEntry> entries;
     for (const ExplorerMenuEntry& row : rows) {

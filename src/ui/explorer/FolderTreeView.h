@@ -68,6 +68,7 @@ public:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -114,6 +115,7 @@ private:
     std::optional<QString> renamingId_; // the row's scroll id
     std::optional<QString> typedName_; // kept over a reset of the rows
     QHash<QString, bool> rowErrors_;
+    QHash<QString, double> nameScrolls_; // names scrolled sideways, by row key
     QHash<QString, std::shared_ptr<ClickGesture>> gestures_;
     std::optional<ExplorerItem> clickedItem_;
     int clickedRow_ = -1;
