@@ -276,3 +276,41 @@ e2e_case_explorer_board_dropped_on_a_board_row_goes_to_the_root() {
   e2e_check "Untitled stays at the root" explorer_path_is "Untitled" ""
   keys_stop_lumivo
 }
+
+# explorer_name_area ROW: a digest of the pixels of the row's name, right of a root board's icon.
+explorer_name_area() {
+  import -window root -crop "150x16+100+$(($(explorer_row_y "$1") - 8))" +repage rgb:- 2>/dev/null | md5sum
+}
+explorer_name_area_is() { [ "$(explorer_name_area "$1")" = "$2" ]; }
+explorer_name_area_is_not() { ! explorer_name_area_is "$1" "$2"; }
+
+# A name longer than its row scrolls sideways under the wheel's sideways turns and back.
+e2e_case_explorer_long_name_scrolls_sideways() {
+  e2e_check "the overlay appears" canvas_start || return
+  e2e_wait_until 10 boards_count_is 1
+  e2e_check "a click on Main Board's row is handled" explorer_click_row 0 board || return
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key ctrl+n
+  e2e_wait_until 10 boards_count_is 2
+  e2e_check "the new board's name field opens" explorer_await_name_field "$mark" || return
+  xdotool type "Quarterly planning notes for the whole design team 👍🏽 and friends"
+  xdotool key Return
+  e2e_check "the long name is stored" \
+    e2e_wait_until 10 explorer_path_is "Quarterly planning notes" ""
+  # The rows: Main Board, then the new board.
+  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 1)"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-explorer-long-name"
+  local start
+  start=$(explorer_name_area 1)
+  # Button 7 turns the wheel sideways to the right.
+  xdotool click --repeat 4 7
+  e2e_check "the name has scrolled sideways" e2e_wait_until 10 explorer_name_area_is_not 1 "$start"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-explorer-long-name-scrolled"
+  xdotool click --repeat 40 6
+  e2e_check "turned back, it shows its start again" \
+    e2e_wait_until 10 explorer_name_area_is 1 "$start"
+  keys_stop_lumivo
+}
