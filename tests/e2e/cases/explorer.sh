@@ -240,27 +240,29 @@ e2e_case_explorer_deleting_a_board_hands_the_keys_to_its_neighbour() {
 }
 
 # A board in a folder dropped on a board row at the root goes to the root.
-e2e_case_explorer_board_dropped_on_a_board_row_goes_to_the_root() {
-  e2e_check "the overlay appears" canvas_start || return
+explorer_board_dropped_on_a_board_row_in() {
+  local appearance=$1
+  [ "$appearance" = dark ] && looks_use_dark_appearance
+  e2e_check "the overlay appears ($appearance)" canvas_start || return 1
   e2e_wait_until 10 boards_count_is 1
   xdotool key ctrl+n
-  e2e_check "Ctrl+N adds a board" e2e_wait_until 10 boards_count_is 2 || return
-  e2e_check "a click on Main Board's row is handled" explorer_click_row 0 board || return
+  e2e_check "Ctrl+N adds a board" e2e_wait_until 10 boards_count_is 2 || return 1
+  e2e_check "a click on Main Board's row is handled" explorer_click_row 0 board || return 1
   xdotool key ctrl+x
   local mark
   mark=$(e2e_log_mark)
   xdotool key ctrl+shift+n
-  e2e_wait_until 10 explorer_has_folder "New Folder" || return
-  explorer_await_name_field "$mark" || return
+  e2e_wait_until 10 explorer_has_folder "New Folder" || return 1
+  explorer_await_name_field "$mark" || return 1
   explorer_key_closing_name_field Return
   # The folder's row, at the top: the click opens it and the paste goes into it.
-  e2e_check "a click on the folder's row is handled" explorer_click_row 0 folder || return
+  e2e_check "a click on the folder's row is handled" explorer_click_row 0 folder || return 1
   xdotool key ctrl+v
   e2e_check "Main Board is pasted into New Folder" \
-    e2e_wait_until 10 explorer_path_is "Main Board" "New Folder" || return
+    e2e_wait_until 10 explorer_path_is "Main Board" "New Folder" || return 1
   xdotool mousemove 700 500
   e2e_wait_screen_settled
-  e2e_screenshot "$E2E_MODE-explorer-before-board-row-drop"
+  e2e_screenshot "$E2E_MODE-explorer-before-board-row-drop-$appearance"
   # Row 0 the open folder, row 1 Main Board in it, row 2 the root's Untitled board.
   local from to i
   from=$(explorer_row_y 1)
@@ -270,11 +272,18 @@ e2e_case_explorer_board_dropped_on_a_board_row_goes_to_the_root() {
     xdotool mousemove "$EXPLORER_ROW_X" $((from + i))
   done
   e2e_wait_screen_settled
-  e2e_screenshot "$E2E_MODE-explorer-over-a-board-row"
+  e2e_screenshot "$E2E_MODE-explorer-over-a-board-row-$appearance"
   xdotool mouseup 1
   e2e_check "Main Board is stored at the root" e2e_wait_until 10 explorer_path_is "Main Board" ""
   e2e_check "Untitled stays at the root" explorer_path_is "Untitled" ""
   keys_stop_lumivo
+  E2E_EXTRA_ENV=()
+}
+
+e2e_case_explorer_board_dropped_on_a_board_row_goes_to_the_root() {
+  explorer_board_dropped_on_a_board_row_in light
+  e2e_new_home
+  explorer_board_dropped_on_a_board_row_in dark
 }
 
 # explorer_name_area ROW: a digest of the pixels of the row's name, right of a root board's icon.

@@ -171,21 +171,32 @@ e2e_case_palette_footer_switches_pages_and_the_panel_can_be_dragged() {
 }
 
 # The settings page drags the panel from its background; its controls keep their presses.
-e2e_case_palette_dragged_by_the_settings_page_background() {
-  e2e_check "the overlay appears with the focus" palette_start || return
+palette_dragged_by_the_settings_page_background_in() {
+  local appearance=$1
+  [ "$appearance" = dark ] && looks_use_dark_appearance
+  e2e_check "the overlay appears with the focus ($appearance)" palette_start || return 1
   xdotool key ctrl+comma
-  e2e_check "Ctrl+, shows the settings page" \
+  e2e_check "Ctrl+, shows the settings page ($appearance)" \
     e2e_wait_until 10 e2e_log_has "Showing command palette with content: settings"
-  e2e_check "the 600-wide page covers the middle" e2e_wait_until 10 palette_plate_at 640 400
+  e2e_check "the 600-wide page covers the middle ($appearance)" \
+    e2e_wait_until 10 palette_plate_at 640 400
   e2e_wait_screen_settled
-  e2e_screenshot "$E2E_MODE-palette-settings"
+  e2e_screenshot "$E2E_MODE-palette-settings-$appearance"
   # Pressed on the page's background right of its rows, moved 300 left and 60 down.
   "$E2E_HELPER" drag 900,560 890,566 700,600 600,620
-  e2e_check "the panel has moved left" e2e_wait_until 10 palette_plate_at 100 400
-  e2e_check "its old right edge shows the canvas" e2e_wait_until 10 palette_canvas_at 920 400
+  e2e_check "the panel has moved left ($appearance)" e2e_wait_until 10 palette_plate_at 100 400
+  e2e_check "its old right edge shows the canvas ($appearance)" \
+    e2e_wait_until 10 palette_canvas_at 920 400
   e2e_wait_screen_settled
-  e2e_screenshot "$E2E_MODE-palette-settings-dragged"
+  e2e_screenshot "$E2E_MODE-palette-settings-dragged-$appearance"
   keys_stop_lumivo
+  E2E_EXTRA_ENV=()
+}
+
+e2e_case_palette_dragged_by_the_settings_page_background() {
+  palette_dragged_by_the_settings_page_background_in light
+  e2e_new_home
+  palette_dragged_by_the_settings_page_background_in dark
 }
 
 # palette_bluish X Y: the pixel's blue is well above its red (a blue layer over the row).
