@@ -143,8 +143,8 @@ void ExplorerRowDelegate::paint(
 void ExplorerRowDelegate::paintBackground(QPainter& painter, const QRectF& rect,
     const ExplorerItem& item, const ExplorerRowLook& look) const
 {
-    if (look.isImported)
-        painter.fillRect(rect, with(kYellow, 0.2));
+    if (look.importLevel > 0)
+        painter.fillRect(rect, with(kYellow, 0.2 * look.importLevel));
     if (look.isHovered)
         painter.fillRect(rect, with(kGray, 0.4));
     if (const QColor fill = selectionFill(look, item.isBoard()); fill.alpha() > 0)
@@ -154,9 +154,9 @@ void ExplorerRowDelegate::paintBackground(QPainter& painter, const QRectF& rect,
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
     }
-    if (look.isDropTarget && item.isFolder()) {
-        painter.fillRect(rect, with(kBlue, 0.1));
-        painter.setPen(QPen(kBlue, 2));
+    if (look.dropLevel > 0 && item.isFolder()) {
+        painter.fillRect(rect, with(kBlue, 0.1 * look.dropLevel));
+        painter.setPen(QPen(with(kBlue, look.dropLevel), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect.adjusted(1, 1, -1, -1));
     }

@@ -25,6 +25,8 @@ struct ExplorerRowLook {
     bool isDimmed = false; // dragged or cut: the whole row at half opacity
     bool isRenaming = false; // the row's field stands where its name is
     double nameScroll = 0; // how far a name too long for the row is scrolled sideways
+    double importLevel = 0; // how far the import highlight has faded in, 0 to 1
+    double dropLevel = 0; // folders: how far the drop highlight has faded in, 0 to 1
     QSet<QString> activePaths; // the folders whose guide lines are lit
 };
 
