@@ -137,10 +137,18 @@ e2e_case_palette_passthrough_hides_it_and_brings_it_back() {
 }
 
 # Whether the screen's pixel is the palette's light plate rather than the grey canvas.
+# The palette's plate is light (red at least 192) or, with PALETTE_APPEARANCE dark, dark gray
+# (red from 24 to 63); the canvas is mid-gray, or black without a compositor.
+PALETTE_APPEARANCE=light
 palette_plate_at() {
-  local pixel
+  local pixel red
   pixel=$(canvas_pixel "$1" "$2")
-  [ "$((16#${pixel:1:2}))" -ge 192 ]
+  red=$((16#${pixel:1:2}))
+  if [ "$PALETTE_APPEARANCE" = dark ]; then
+    [ "$red" -ge 24 ] && [ "$red" -lt 64 ]
+  else
+    [ "$red" -ge 192 ]
+  fi
 }
 
 palette_canvas_at() { ! palette_plate_at "$1" "$2"; }
@@ -174,6 +182,7 @@ e2e_case_palette_footer_switches_pages_and_the_panel_can_be_dragged() {
 palette_dragged_by_the_settings_page_background_in() {
   local appearance=$1
   [ "$appearance" = dark ] && looks_use_dark_appearance
+  PALETTE_APPEARANCE=$appearance
   e2e_check "the overlay appears with the focus ($appearance)" palette_start || return 1
   xdotool key ctrl+comma
   e2e_check "Ctrl+, shows the settings page ($appearance)" \
@@ -191,6 +200,7 @@ palette_dragged_by_the_settings_page_background_in() {
   e2e_screenshot "$E2E_MODE-palette-settings-dragged-$appearance"
   keys_stop_lumivo
   E2E_EXTRA_ENV=()
+  PALETTE_APPEARANCE=light
 }
 
 e2e_case_palette_dragged_by_the_settings_page_background() {
