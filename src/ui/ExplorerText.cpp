@@ -3,11 +3,13 @@
 #include "extensions/StringExtensions.h"
 #include "ui/AdaptiveBackground.h"
 #include "ui/ExplorerTextRules.h"
+#include "ui/WholeClusterText.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPainter>
+#include <QWheelEvent>
 
 Q_LOGGING_CATEGORY(lcExplorerText, "app.lumivo.ExplorerText")
 
@@ -112,8 +114,9 @@ void ExplorerText::submit()
 {
     if (!field_)
         return;
-    const auto outcome = ExplorerTextRules::submit(field_->text(), text_, showsError_,
-        callbacks_.onRename, callbacks_.onExitRename ? callbacks_.onExitRename : [] { });
+    const auto outcome = ExplorerTextRules::submit(
+        field_->text(), text_, showsError_, callbacks_.onRename,
+        callbacks_.onExitRename ? callbacks_.onExitRename : [] {});
     if (outcome == ExplorerTextRules::SubmitOutcome::exited && field_)
         field_->clearFocus();
 }
@@ -123,7 +126,7 @@ void ExplorerText::exitCommand()
     bool showsError = showsError_;
     QPointer<QLineEdit> field = field_;
     ExplorerTextRules::exitCommand(
-        showsError, callbacks_.onExitRename ? callbacks_.onExitRename : [] { });
+        showsError, callbacks_.onExitRename ? callbacks_.onExitRename : [] {});
     if (field)
         field->clearFocus();
     setShowsError(showsError);
@@ -162,10 +165,23 @@ void ExplorerText::paintEvent(QPaintEvent*)
     if (field_)
         return;
     QPainter painter(this);
-    painter.setFont(font());
-    painter.setPen(
-        AdaptiveBackground::primaryTextColor(AdaptiveBackground::colorSchemeOf(palette())));
-    // A long name is clipped, not shortened.
-    painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        unsuffixed(text_));
+    // A long name is not shortened: it scrolls sideways, whole characters at its edges.
+    const QString shown = unsuffixed(text_);
+    scroll_ = std::min(scroll_, WholeClusterText::maxScroll(shown, font(), width()));
+    WholeClusterText::paint(painter, rect(), shown, font(),
+        AdaptiveBackground::primaryTextColor(AdaptiveBackground::colorSchemeOf(palette())),
+        scroll_);
+}
+
+void ExplorerText::wheelEvent(QWheelEvent* event)
+{
+    const double maxScroll = WholeClusterText::maxScroll(unsuffixed(text_), font(), width());
+    const double scroll = WholeClusterText::scrolledBy(scroll_, event->angleDelta(), maxScroll);
+    if (field_ || event->angleDelta().x() == 0 || scroll == scroll_) {
+        event->ignore();
+        return;
+    }
+    scroll_ = scroll;
+    update();
+    event->accept();
 }

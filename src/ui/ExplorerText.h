@@ -12,6 +12,7 @@
 class Clock;
 
 // The name of an explorer row: a one-line 12-point label of the name without its colour suffix
+// (a name longer than the row scrolls sideways by the wheel, never showing part of a character)
 // or, while renaming, a borderless field seeded with the full name, focused 0.05 s later with
 // its text selected. The field checks each change with validate (showsErrorChanged tells the
 // row), commits on Return and cancels on Escape by ExplorerTextRules; only the owner ends rename
@@ -53,6 +54,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -67,5 +69,6 @@ private:
     Callbacks callbacks_;
     bool showsError_ = false;
     QPointer<QLineEdit> field_;
+    double scroll_ = 0; // how far the label is scrolled sideways
     DelayedSteps steps_;
 };

@@ -297,3 +297,40 @@ TEST_F(CompositionTest, AFocusChangeResetsTheDragUnlessTheColourSelectorIsOpen)
 }
 
 } // namespace
+
+// The palette stays above the bottom toolbar, whichever changes last: the toolbar built anew
+// for a new tool, or the palette's own content.
+TEST_F(CompositionTest, ThePaletteStaysAboveTheBottomToolbar)
+{
+    UIManager ui(clock);
+    InMemoryKeybindingsSource keybindings;
+    CommandRegistry registry(CommandRegistryPeers { &keybindings });
+    registry.registerCommand(std::make_shared<ChangeToolCommand>(QStringLiteral("change_tool_pen"),
+        QStringLiteral("Pen"), AnnotationType::pen, false, *store));
+    view.reset();
+    ContentViewPeers peers = viewPeers();
+    peers.uiManager = &ui;
+    peers.commandRegistry = &registry;
+    peers.keybindings = &keybindings;
+    view = std::make_unique<ContentView>(std::move(peers));
+    view->commandPalette().setContentBuilder([](QWidget* parent) { return new QWidget(parent); });
+    view->resize(1000, 800);
+    view->show();
+    auto* toolbar = view->bottomToolbar().content();
+    ASSERT_TRUE(toolbar);
+    const auto paletteIsAbove = [&] {
+        QWidget* palette = view->commandPalette().content();
+        QWidget* bar = view->bottomToolbar().content();
+        if (!palette || !bar)
+            return false;
+        palette->setGeometry(bar->geometry().adjusted(-10, -10, 10, 10));
+        QWidget* top = view->childAt(bar->geometry().center());
+        return top && (top == palette || palette->isAncestorOf(top));
+    };
+    panels.setPalette(true, false, false);
+    EXPECT_TRUE(paletteIsAbove()) << "shown";
+    store->setCurrentTool(AnnotationType::rectangle, false);
+    EXPECT_TRUE(paletteIsAbove()) << "after the toolbar is built anew";
+    ui.setFocusToggle(!ui.focusToggle());
+    EXPECT_TRUE(paletteIsAbove()) << "after the focus toggle";
+}

@@ -5,6 +5,7 @@
 #include "ui/AdaptiveBackground.h"
 #include "ui/ExplorerText.h"
 #include "ui/SymbolImages.h"
+#include "ui/WholeClusterText.h"
 #include "ui/explorer/BoardExplorerController.h"
 
 #include <QPainter>
@@ -55,6 +56,12 @@ double ExplorerRowDelegate::nameLeft(const ExplorerItem& item)
     if (item.isBoard())
         return boardIconLeft(depth) + glyphFrame + contentSpacing;
     return folderChevronLeft(depth) + 2 * (glyphFrame + contentSpacing);
+}
+
+QRectF ExplorerRowDelegate::nameFrame(const QRectF& row, const ExplorerItem& item)
+{
+    const double left = row.left() + nameLeft(item);
+    return QRectF(left, row.top(), std::max(0.0, row.right() - left - 4), row.height());
 }
 
 double ExplorerRowDelegate::guideLeft(int level)
@@ -125,12 +132,10 @@ void ExplorerRowDelegate::paint(
             folderIconSide, folderIconColor(name), rect);
     }
     if (!look.isRenaming) {
-        painter->setFont(ExplorerText::textFont(option.font));
-        painter->setPen(AdaptiveBackground::primaryTextColor(
-            AdaptiveBackground::colorSchemeOf(option.palette)));
-        const double left = rect.left() + nameLeft(*item);
-        painter->drawText(QRectF(left, rect.top(), rect.right() - left - 4, rect.height()),
-            Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, unsuffixed(name));
+        WholeClusterText::paint(*painter, nameFrame(rect, *item), unsuffixed(name),
+            ExplorerText::textFont(option.font),
+            AdaptiveBackground::primaryTextColor(AdaptiveBackground::colorSchemeOf(option.palette)),
+            look.nameScroll);
     }
     painter->restore();
 }
@@ -138,8 +143,8 @@ void ExplorerRowDelegate::paint(
 void ExplorerRowDelegate::paintBackground(QPainter& painter, const QRectF& rect,
     const ExplorerItem& item, const ExplorerRowLook& look) const
 {
-    if (look.isImported)
-        painter.fillRect(rect, with(kYellow, 0.2));
+    if (look.importLevel > 0)
+        painter.fillRect(rect, with(kYellow, 0.2 * look.importLevel));
     if (look.isHovered)
         painter.fillRect(rect, with(kGray, 0.4));
     if (const QColor fill = selectionFill(look, item.isBoard()); fill.alpha() > 0)
@@ -149,9 +154,9 @@ void ExplorerRowDelegate::paintBackground(QPainter& painter, const QRectF& rect,
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
     }
-    if (look.isDropTarget && item.isFolder()) {
-        painter.fillRect(rect, with(kBlue, 0.1));
-        painter.setPen(QPen(kBlue, 2));
+    if (look.dropLevel > 0 && item.isFolder()) {
+        painter.fillRect(rect, with(kBlue, 0.1 * look.dropLevel));
+        painter.setPen(QPen(with(kBlue, look.dropLevel), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect.adjusted(1, 1, -1, -1));
     }
@@ -175,15 +180,18 @@ void ExplorerRowDelegate::paintGlyph(QPainter& painter, const QString& symbol, d
     double side, const QColor& color, const QRectF& rect) const
 {
     const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QString key = QStringLiteral("%1|%2|%3|%4").arg(symbol).arg(side).arg(
-        color.name(QColor::HexArgb)).arg(ratio);
+    const QString key = QStringLiteral("%1|%2|%3|%4")
+                            .arg(symbol)
+                            .arg(side)
+                            .arg(color.name(QColor::HexArgb))
+                            .arg(ratio);
     auto found = glyphs_.find(key);
     if (found == glyphs_.end())
         found = glyphs_.insert(key, SymbolImages::render(symbol, side, color, ratio));
     if (found->isNull())
         return;
-    const QPointF topLeft(rect.left() + left + (glyphFrame - side) / 2,
-        rect.top() + (rect.height() - side) / 2);
+    const QPointF topLeft(
+        rect.left() + left + (glyphFrame - side) / 2, rect.top() + (rect.height() - side) / 2);
     painter.drawImage(QRectF(topLeft, QSizeF(side, side)), *found);
 }
 
@@ -201,6 +209,6 @@ void ExplorerRowDelegate::updateEditorGeometry(
         return;
     const QRect rect = option.rect;
     const int left = rect.left() + int(nameLeft(*item));
-    editor->setGeometry(left, rect.top() + 2, std::max(0, rect.right() - left - 4),
-        rect.height() - 4);
+    editor->setGeometry(
+        left, rect.top() + 2, std::max(0, rect.right() - left - 4), rect.height() - 4);
 }

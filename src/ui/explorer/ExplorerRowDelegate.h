@@ -24,6 +24,9 @@ struct ExplorerRowLook {
     bool isDropTarget = false; // folders: a drag is over the row
     bool isDimmed = false; // dragged or cut: the whole row at half opacity
     bool isRenaming = false; // the row's field stands where its name is
+    double nameScroll = 0; // how far a name too long for the row is scrolled sideways
+    double importLevel = 0; // how far the import highlight has faded in, 0 to 1
+    double dropLevel = 0; // folders: how far the drop highlight has faded in, 0 to 1
     QSet<QString> activePaths; // the folders whose guide lines are lit
 };
 
@@ -53,6 +56,8 @@ public:
     static double boardIconLeft(int depth);
     static double folderChevronLeft(int depth);
     static double nameLeft(const ExplorerItem& item);
+    // Where the item's name is drawn in a row of that rectangle.
+    static QRectF nameFrame(const QRectF& row, const ExplorerItem& item);
     // The x of the guide line of a level (1 and up), and how many a row draws.
     static double guideLeft(int level);
     static int guideCount(const ExplorerItem& item);

@@ -2,6 +2,7 @@
 
 #include "managers/BoardManager.h"
 #include "managers/UIManager.h"
+#include "platform/Clock.h"
 #include "platform/KeyCodes.h"
 #include "platform/UuidText.h"
 #include "ui/ClickGesture.h"
@@ -12,6 +13,7 @@
 #include "ui/explorer/FolderTreeModel.h"
 
 #include <QLineEdit>
+#include <QTimer>
 
 FolderTreeView::FolderTreeView(
     BoardExplorerController& controller, FolderTreePeers peers, QWidget* parent)
@@ -62,6 +64,11 @@ FolderTreeView::FolderTreeView(
     for (auto changed : { &UIManager::focusedElementChanged, &UIManager::globalDragStateChanged,
              &UIManager::recentlyImportedItemsChanged, &UIManager::clipboardStateChanged })
         connect(&ui, changed, this, &FolderTreeView::repaintRows);
+    fadeTimer_ = new QTimer(this);
+    fadeTimer_->setInterval(16);
+    connect(fadeTimer_, &QTimer::timeout, this, &FolderTreeView::runFades);
+    connect(&ui, &UIManager::recentlyImportedItemsChanged, this, &FolderTreeView::syncImportFades);
+    syncImportFades();
     connect(&ui, &UIManager::navigationFocusChanged, this, [this] {
         repaintRows();
         steps_.after(scrollDelay, [this] { scrollToCursor(); });
@@ -73,6 +80,34 @@ FolderTreeView::FolderTreeView(
 }
 
 FolderTreeView::~FolderTreeView() = default;
+
+void FolderTreeView::syncImportFades()
+{
+    const std::set<QString> imported = peers_.uiManager->recentlyImportedItems();
+    const double now = peers_.clock->uptime();
+    for (const QString& key : imported)
+        importFades_.set(key, true, now);
+    for (const QString& key : std::as_const(fadedImports_)) {
+        if (!imported.contains(key))
+            importFades_.set(key, false, now);
+    }
+    fadedImports_ = imported;
+    runFades();
+}
+
+void FolderTreeView::runFades()
+{
+    const double now = peers_.clock->uptime();
+    viewport()->update();
+    if (importFades_.isFading(now) || dropFades_.isFading(now)) {
+        if (!fadeTimer_->isActive())
+            fadeTimer_->start();
+        return;
+    }
+    fadeTimer_->stop();
+    importFades_.prune(now);
+    dropFades_.prune(now);
+}
 
 QString FolderTreeView::keyOf(const ExplorerItem& item) const
 {
@@ -86,12 +121,14 @@ ExplorerRowLook FolderTreeView::lookOf(const ExplorerItem& item) const
     ExplorerRowLook look;
     look.isExplorerFocused = ui.focusedElement() == FocusedElement::boardExplorer;
     look.isImported = ui.recentlyImportedItems().contains(key);
+    look.importLevel = importFades_.level(key, peers_.clock->uptime());
     look.isDimmed = ui.globalDragState().contains(key);
     look.isCursor = ui.navigationFocus() == item;
     look.isItemFocused = look.isCursor && look.isExplorerFocused;
     const QString scrollId = item.scrollId();
     look.showsError = rowErrors_.value(scrollId, false);
     look.isRenaming = renamingId_ == scrollId && renameField_;
+    look.nameScroll = nameScrolls_.value(key, 0);
     if (item.isBoard()) {
         const Board& board = item.asBoard();
         look.isHovered = hoveredPath_ == board.fullPath();
@@ -102,6 +139,7 @@ ExplorerRowLook FolderTreeView::lookOf(const ExplorerItem& item) const
         look.isHovered = hoveredPath_ == path;
         look.isSelected = controller_.selectedFolderPaths().contains(path);
         look.isDropTarget = dropTargetPath_ == path;
+        look.dropLevel = dropFades_.level(path, peers_.clock->uptime());
     }
     if (!activePaths_)
         activePaths_ = controller_.activePaths(hoveredPath_);
@@ -172,10 +210,12 @@ QWidget* FolderTreeView::makeRenameField(QWidget* parent, const QModelIndex& ind
     ExplorerText::Callbacks callbacks;
     if (shown.isBoard()) {
         const Board board = shown.asBoard();
-        callbacks.onRename
-            = [this, board](const QString& name) { return controller_.commitBoardRename(board, name); };
-        callbacks.validate
-            = [this, board](const QString& name) { return controller_.isValidBoardName(board, name); };
+        callbacks.onRename = [this, board](const QString& name) {
+            return controller_.commitBoardRename(board, name);
+        };
+        callbacks.validate = [this, board](const QString& name) {
+            return controller_.isValidBoardName(board, name);
+        };
     } else {
         const ExplorerFolder folder = shown.asFolder();
         callbacks.onRename = [this, folder, scrollId](const QString& name) {
@@ -214,7 +254,8 @@ void FolderTreeView::scrollToItemId(const QString& scrollId)
 
 // ---- Menus ----
 
-std::vector<ContextMenuEntry> FolderTreeView::menuEntries(const std::vector<ExplorerMenuEntry>& rows)
+std::vector<ContextMenuEntry> FolderTreeView::menuEntries(
+    const std::vector<ExplorerMenuEntry>& rows)
 {
     std::vector<ContextMenuEntry> entries;
     for (const ExplorerMenuEntry& row : rows) {

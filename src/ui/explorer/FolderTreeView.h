@@ -3,6 +3,7 @@
 #include "commands/DelayedSteps.h"
 #include "managers/ExplorerItem.h"
 #include "ui/ExplorerText.h"
+#include "ui/FadeLevels.h"
 #include "ui/contextmenu/ContextMenu.h"
 #include "ui/explorer/ExplorerRowDelegate.h"
 
@@ -14,9 +15,11 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class BoardExplorerController;
+class QTimer;
 class BoardManager;
 class ClickGesture;
 class Clock;
@@ -44,6 +47,8 @@ class FolderTreeView final : public QListView {
     Q_OBJECT
 public:
     static constexpr double scrollDelay = 0.15; // seconds
+    static constexpr double importFadeDuration = 2.0; // seconds, ease-in-out
+    static constexpr double dropFadeDuration = 0.35; // seconds, ease-in-out
 
     FolderTreeView(
         BoardExplorerController& controller, FolderTreePeers peers, QWidget* parent = nullptr);
@@ -68,6 +73,7 @@ public:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -99,6 +105,12 @@ private:
     void startRowDrag(const ExplorerItem& item);
     bool takesDrag(const QMimeData& offered) const;
     void setDropTarget(std::optional<QString> path);
+
+    // FolderTreeView.cpp
+    // Starts the import fades of the items that came into or left the imported set.
+    void syncImportFades();
+    // Repaints while a fade runs.
+    void runFades();
     void forwardDrop(QDropEvent& event);
 
     BoardExplorerController& controller_;
@@ -106,6 +118,10 @@ private:
     FolderTreeModel* model_ = nullptr;
     ExplorerRowDelegate* delegate_ = nullptr;
     DelayedSteps steps_;
+    FadeLevels importFades_ { importFadeDuration };
+    FadeLevels dropFades_ { dropFadeDuration };
+    std::set<QString> fadedImports_; // the imported set the fades were last started for
+    QTimer* fadeTimer_ = nullptr;
 
     mutable std::optional<QSet<QString>> activePaths_; // worked out once per repaint
     std::optional<QString> hoveredPath_;
@@ -114,6 +130,7 @@ private:
     std::optional<QString> renamingId_; // the row's scroll id
     std::optional<QString> typedName_; // kept over a reset of the rows
     QHash<QString, bool> rowErrors_;
+    QHash<QString, double> nameScrolls_; // names scrolled sideways, by row key
     QHash<QString, std::shared_ptr<ClickGesture>> gestures_;
     std::optional<ExplorerItem> clickedItem_;
     int clickedRow_ = -1;

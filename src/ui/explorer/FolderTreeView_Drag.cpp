@@ -3,6 +3,7 @@
 
 #include "ui/explorer/FolderTreeView.h"
 
+#include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 #include "ui/explorer/BoardExplorerController.h"
 #include "ui/explorer/ExplorerDragPayload.h"
@@ -95,8 +96,14 @@ void FolderTreeView::setDropTarget(std::optional<QString> path)
 {
     if (path == dropTargetPath_)
         return;
+    const double now = peers_.clock->uptime();
+    if (dropTargetPath_)
+        dropFades_.set(*dropTargetPath_, false, now);
+    if (path)
+        dropFades_.set(*path, true, now);
     dropTargetPath_ = std::move(path);
     repaintRows();
+    runFades();
 }
 
 void FolderTreeView::dragEnterEvent(QDragEnterEvent* event)

@@ -2,8 +2,10 @@
 
 #include "ui/explorer/FolderTreeView.h"
 
+#include "extensions/StringExtensions.h"
 #include "managers/UIManager.h"
 #include "ui/ClickGesture.h"
+#include "ui/WholeClusterText.h"
 #include "ui/explorer/BoardExplorerController.h"
 #include "ui/explorer/FolderTreeModel.h"
 
@@ -11,12 +13,35 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 bool FolderTreeView::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Leave)
         hoverAt(nullptr);
     return QListView::viewportEvent(event);
+}
+
+void FolderTreeView::wheelEvent(QWheelEvent* event)
+{
+    // A sideways turn over a row whose name is too long scrolls that name; the rest scrolls
+    // the tree.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    const ExplorerItem* item = index.isValid() ? model_->itemAt(index.row()) : nullptr;
+    if (item && event->angleDelta().x() != 0) {
+        const QString key = keyOf(*item);
+        const QRectF frame = ExplorerRowDelegate::nameFrame(visualRect(index), *item);
+        const double maxScroll = WholeClusterText::maxScroll(
+            unsuffixed(item->isBoard() ? item->asBoard().name : item->asFolder().name),
+            ExplorerText::textFont(font()), frame.width());
+        const double scroll = WholeClusterText::scrolledBy(
+            nameScrolls_.value(key, 0), event->angleDelta(), maxScroll);
+        nameScrolls_.insert(key, scroll);
+        viewport()->update(visualRect(index));
+        event->accept();
+        return;
+    }
+    QListView::wheelEvent(event);
 }
 
 void FolderTreeView::mousePressEvent(QMouseEvent* event)

@@ -7,6 +7,7 @@
 #include "ui/TooltipState.h"
 
 #include <QEnterEvent>
+#include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -28,6 +29,9 @@ constexpr double kSpacing = 4;
 constexpr double kPrefixWidth = 12;
 constexpr double kMenuButtonWidth = 10;
 constexpr double kCornerRadius = 4;
+constexpr double kTextPointSize = 12;
+// A value too wide for its field is drawn smaller, down to this size, rather than cut.
+constexpr double kSmallestTextPointSize = 6;
 
 // A disabled field is drawn at this opacity, its custom prefix at half of it.
 constexpr float kDisabledOpacity = 0.8f;
@@ -73,7 +77,7 @@ DraggableField::DraggableField(AnnotationManager& annotationManager,
         plain.setColor(QPalette::Text, faded(secondaryColor(*this)));
     input_->setPalette(plain);
     QFont small = input_->font();
-    small.setPointSizeF(12);
+    small.setPointSizeF(kTextPointSize);
     input_->setFont(small);
     input_->installEventFilter(this);
     row->addWidget(input_, 1);
@@ -102,6 +106,7 @@ DraggableField::DraggableField(AnnotationManager& annotationManager,
     });
     controller_->show(text);
     showLocalText(controller_->localText());
+    fitText();
 }
 
 DraggableField::~DraggableField()
@@ -200,6 +205,26 @@ void DraggableField::showLocalText(const QString& text)
     isSyncing_ = true;
     input_->setText(text);
     isSyncing_ = false;
+    fitText();
+}
+
+void DraggableField::fitText()
+{
+    const QString shown = input_->text().isEmpty() ? input_->placeholderText() : input_->text();
+    const QMargins margins = input_->textMargins();
+    // A line edit keeps 2 pixels on each side of its text, and the caret takes one more.
+    const double room
+        = input_->contentsRect().width() - margins.left() - margins.right() - 2 * 2 - 1;
+    QFont font = input_->font();
+    font.setPointSizeF(kTextPointSize);
+    // Sizes do not scale glyphs evenly (hinting): step down until the text fits.
+    while (room > 0 && font.pointSizeF() > kSmallestTextPointSize
+        && QFontMetricsF(font).horizontalAdvance(shown) > room)
+        font.setPointSizeF(std::max(kSmallestTextPointSize, font.pointSizeF() - 0.5));
+    if (font != input_->font())
+        input_->setFont(font);
+    if (!input_->hasFocus())
+        input_->setCursorPosition(0);
 }
 
 void DraggableField::applyFocus(bool focused)
@@ -221,6 +246,10 @@ bool DraggableField::eventFilter(QObject* watched, QEvent* event)
             break;
         case QEvent::FocusOut:
             controller_->setFocused(false);
+            fitText();
+            break;
+        case QEvent::Resize:
+            fitText();
             break;
         case QEvent::KeyPress:
             if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

@@ -70,6 +70,9 @@ private:
     QWidget* makePrefix();
     void buildMenu();
     void showLocalText(const QString& text);
+    // Sets the text a size that shows it whole in its room (12 points, smaller only when it
+    // would not fit), from its first character.
+    void fitText();
     // The colour at the field's opacity (0.8 while disabled).
     QColor faded(QColor colour) const;
     void applyFocus(bool focused);

@@ -72,7 +72,11 @@ DraggableField* ScaleSection::makeField(
     auto* field = new DraggableField(
         *peers_.annotationManager, *peers_.commandRegistry, settings, look, text, this);
     field->setObjectName(commandId);
-    field->setFixedWidth(int(textFieldWidth));
+    // The width and height share their row's whole width: a size takes more room than a scale.
+    if (isScale)
+        field->setFixedWidth(int(textFieldWidth));
+    else
+        field->setMinimumWidth(int(textFieldWidth));
     return field;
 }
 

@@ -4,6 +4,7 @@
 #include "models/Annotation.h"
 #include "ui/AdaptiveBackground.h"
 #include "ui/ExplorerText.h"
+#include "ui/WholeClusterText.h"
 #include "ui/layers/LayerIcon.h"
 #include "ui/layers/LayersListModel.h"
 
@@ -78,6 +79,12 @@ double LayerRowDelegate::textOffset()
     return leadingPadding + iconPadding + LayerIcon::kSide + iconPadding;
 }
 
+QRectF LayerRowDelegate::nameFrame(const QRectF& row)
+{
+    return QRectF(row.left() + textOffset(), row.top(), std::max(0.0, row.width() - textOffset()),
+        row.height());
+}
+
 QSize LayerRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     if (index.data(LayersListModel::IsDropZoneRole).toBool()) {
@@ -130,13 +137,10 @@ void LayerRowDelegate::paint(
     paintLayerIcon(*painter, *annotation);
     painter->restore();
     if (!look.isRenaming) {
-        painter->setFont(ExplorerText::textFont(option.font));
-        painter->setPen(AdaptiveBackground::primaryTextColor(
-            AdaptiveBackground::colorSchemeOf(option.palette)));
-        const QRectF text(
-            rect.left() + textOffset(), rect.top(), rect.width() - textOffset(), rect.height());
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-            unsuffixed(annotation->name));
+        WholeClusterText::paint(*painter, nameFrame(rect), unsuffixed(annotation->name),
+            ExplorerText::textFont(option.font),
+            AdaptiveBackground::primaryTextColor(AdaptiveBackground::colorSchemeOf(option.palette)),
+            look.nameScroll);
     }
     painter->restore();
 }

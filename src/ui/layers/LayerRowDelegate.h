@@ -20,6 +20,7 @@ struct LayerRowLook {
     bool showsError = false; // the name typed in the row's field is refused
     bool isExplorerFocused = false; // the layers explorer has the keyboard focus
     bool isRenaming = false; // the row's field stands where its name is
+    double nameScroll = 0; // how far a name too long for the row is scrolled sideways
 };
 
 // The background of a row; the first case that holds decides.
@@ -63,6 +64,8 @@ public:
     static int rowHeight(const QFont& font);
     // Where the name starts, from the row's left edge.
     static double textOffset();
+    // Where a layer's name is drawn in a row of that rectangle.
+    static QRectF nameFrame(const QRectF& row);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
         const QModelIndex& index) const override;

@@ -2,6 +2,7 @@
 
 #include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
+#include "extensions/StringExtensions.h"
 #include "managers/AnnotationManager.h"
 #include "managers/UIManager.h"
 #include "platform/KeyCodes.h"
@@ -9,6 +10,7 @@
 #include "ui/ClickGesture.h"
 #include "ui/ExplorerLine.h"
 #include "ui/ExplorerText.h"
+#include "ui/WholeClusterText.h"
 #include "ui/contextmenu/ContextMenu.h"
 #include "ui/layers/LayerRowDelegate.h"
 #include "ui/layers/LayersListModel.h"
@@ -31,6 +33,7 @@
 #include <QScrollBar>
 #include <QStyleOptionViewItem>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QWindow>
 
 LayersExplorerView::LayersExplorerView(LayersExplorerViewPeers peers, QWidget* parent)
@@ -209,6 +212,7 @@ LayerRowLook LayersExplorerView::lookOf(const QUuid& id, int row) const
     look.isLocalHovered = hoveredRow_ == id;
     look.showsError = rowErrors_.value(id, false);
     look.isRenaming = renamingId_ == id && renameField_;
+    look.nameScroll = nameScrolls_.value(id, 0);
     return look;
 }
 
@@ -318,6 +322,8 @@ bool LayersExplorerView::eventFilter(QObject* watched, QEvent* event)
     case QEvent::Leave:
         hoverAt(std::nullopt);
         return false;
+    case QEvent::Wheel:
+        return wheelOnList(static_cast<QWheelEvent&>(*event));
     case QEvent::ContextMenu: {
         auto& menu = static_cast<QContextMenuEvent&>(*event);
         const QModelIndex index = list_->indexAt(menu.pos());
@@ -336,6 +342,26 @@ bool LayersExplorerView::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+bool LayersExplorerView::wheelOnList(QWheelEvent& event)
+{
+    // A sideways turn over a row whose name is too long scrolls that name; the rest scrolls
+    // the list.
+    const QModelIndex index = list_->indexAt(event.position().toPoint());
+    const Annotation* annotation
+        = index.isValid() && !model_->isDropZone(index.row()) ? annotationAt(index.row()) : nullptr;
+    if (!annotation || event.angleDelta().x() == 0)
+        return false;
+    const QRectF frame = LayerRowDelegate::nameFrame(list_->visualRect(index));
+    const double maxScroll = WholeClusterText::maxScroll(
+        unsuffixed(annotation->name), ExplorerText::textFont(list_->font()), frame.width());
+    nameScrolls_.insert(annotation->id,
+        WholeClusterText::scrolledBy(
+            nameScrolls_.value(annotation->id, 0), event.angleDelta(), maxScroll));
+    list_->viewport()->update(list_->visualRect(index));
+    event.accept();
+    return true;
 }
 
 bool LayersExplorerView::pressOnList(QMouseEvent& event)

@@ -18,6 +18,7 @@ class LayerRowDelegate;
 class LayersListModel;
 class QLabel;
 class QListView;
+class QWheelEvent;
 class ToolbarButton;
 struct LayerRowLook;
 
@@ -71,6 +72,7 @@ private:
     QWidget* makeRenameField(QWidget* parent, const QModelIndex& index);
 
     // The list's viewport.
+    bool wheelOnList(QWheelEvent& event);
     bool pressOnList(QMouseEvent& event);
     bool moveOnList(QMouseEvent& event);
     bool releaseOnList(QMouseEvent& event);
@@ -95,6 +97,7 @@ private:
     QPointer<ExplorerText> renameField_;
     std::optional<QUuid> renamingId_;
     QHash<QUuid, bool> rowErrors_;
+    QHash<QUuid, double> nameScrolls_; // names scrolled sideways
     std::optional<QUuid> hoveredRow_;
     QHash<QUuid, std::shared_ptr<ClickGesture>> gestures_;
     std::optional<QPoint> pressPoint_;

@@ -2,6 +2,7 @@
 
 #include "extensions/StringExtensions.h"
 #include "ui/VisualAidView.h"
+#include "ui/WholeClusterText.h"
 #include "ui/layers/LayerIcon.h"
 
 #include <QFontMetricsF>
@@ -162,9 +163,12 @@ double paintHighlightedText(QPainter& painter, const QRectF& frame, const QStrin
     }
     line.setLineWidth(1e6);
     layout.endLayout();
-    const double width = std::min<double>(line.naturalTextWidth(), frame.width());
+    // Too long a text ends with its last character that fits whole.
+    const bool fits = line.naturalTextWidth() <= frame.width();
+    const double width = fits ? line.naturalTextWidth()
+                              : WholeClusterText::wholeClusters(line, text, 0, frame.width()).right;
     painter.save();
-    painter.setClipRect(QRectF(frame.left(), frame.top(), width + 1, frame.height()));
+    painter.setClipRect(QRectF(frame.left(), frame.top(), width + (fits ? 1 : 0), frame.height()));
     painter.setPen(color);
     layout.draw(&painter, QPointF(frame.left(), frame.center().y() - line.height() / 2));
     painter.restore();

@@ -240,27 +240,29 @@ e2e_case_explorer_deleting_a_board_hands_the_keys_to_its_neighbour() {
 }
 
 # A board in a folder dropped on a board row at the root goes to the root.
-e2e_case_explorer_board_dropped_on_a_board_row_goes_to_the_root() {
-  e2e_check "the overlay appears" canvas_start || return
+explorer_board_dropped_on_a_board_row_in() {
+  local appearance=$1
+  [ "$appearance" = dark ] && looks_use_dark_appearance
+  e2e_check "the overlay appears ($appearance)" canvas_start || return 1
   e2e_wait_until 10 boards_count_is 1
   xdotool key ctrl+n
-  e2e_check "Ctrl+N adds a board" e2e_wait_until 10 boards_count_is 2 || return
-  e2e_check "a click on Main Board's row is handled" explorer_click_row 0 board || return
+  e2e_check "Ctrl+N adds a board" e2e_wait_until 10 boards_count_is 2 || return 1
+  e2e_check "a click on Main Board's row is handled" explorer_click_row 0 board || return 1
   xdotool key ctrl+x
   local mark
   mark=$(e2e_log_mark)
   xdotool key ctrl+shift+n
-  e2e_wait_until 10 explorer_has_folder "New Folder" || return
-  explorer_await_name_field "$mark" || return
+  e2e_wait_until 10 explorer_has_folder "New Folder" || return 1
+  explorer_await_name_field "$mark" || return 1
   explorer_key_closing_name_field Return
   # The folder's row, at the top: the click opens it and the paste goes into it.
-  e2e_check "a click on the folder's row is handled" explorer_click_row 0 folder || return
+  e2e_check "a click on the folder's row is handled" explorer_click_row 0 folder || return 1
   xdotool key ctrl+v
   e2e_check "Main Board is pasted into New Folder" \
-    e2e_wait_until 10 explorer_path_is "Main Board" "New Folder" || return
+    e2e_wait_until 10 explorer_path_is "Main Board" "New Folder" || return 1
   xdotool mousemove 700 500
   e2e_wait_screen_settled
-  e2e_screenshot "$E2E_MODE-explorer-before-board-row-drop"
+  e2e_screenshot "$E2E_MODE-explorer-before-board-row-drop-$appearance"
   # Row 0 the open folder, row 1 Main Board in it, row 2 the root's Untitled board.
   local from to i
   from=$(explorer_row_y 1)
@@ -270,9 +272,54 @@ e2e_case_explorer_board_dropped_on_a_board_row_goes_to_the_root() {
     xdotool mousemove "$EXPLORER_ROW_X" $((from + i))
   done
   e2e_wait_screen_settled
-  e2e_screenshot "$E2E_MODE-explorer-over-a-board-row"
+  e2e_screenshot "$E2E_MODE-explorer-over-a-board-row-$appearance"
   xdotool mouseup 1
   e2e_check "Main Board is stored at the root" e2e_wait_until 10 explorer_path_is "Main Board" ""
   e2e_check "Untitled stays at the root" explorer_path_is "Untitled" ""
+  keys_stop_lumivo
+  E2E_EXTRA_ENV=()
+}
+
+e2e_case_explorer_board_dropped_on_a_board_row_goes_to_the_root() {
+  explorer_board_dropped_on_a_board_row_in light
+  e2e_new_home
+  explorer_board_dropped_on_a_board_row_in dark
+}
+
+# explorer_name_area ROW: a digest of the pixels of the row's name, right of a root board's icon.
+explorer_name_area() {
+  import -window root -crop "150x16+100+$(($(explorer_row_y "$1") - 8))" +repage rgb:- 2>/dev/null | md5sum
+}
+explorer_name_area_is() { [ "$(explorer_name_area "$1")" = "$2" ]; }
+explorer_name_area_is_not() { ! explorer_name_area_is "$1" "$2"; }
+
+# A name longer than its row scrolls sideways under the wheel's sideways turns and back.
+e2e_case_explorer_long_name_scrolls_sideways() {
+  e2e_check "the overlay appears" canvas_start || return
+  e2e_wait_until 10 boards_count_is 1
+  e2e_check "a click on Main Board's row is handled" explorer_click_row 0 board || return
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key ctrl+n
+  e2e_wait_until 10 boards_count_is 2
+  e2e_check "the new board's name field opens" explorer_await_name_field "$mark" || return
+  xdotool type "Quarterly planning notes for the whole design team 👍🏽 and friends"
+  xdotool key Return
+  e2e_check "the long name is stored" \
+    e2e_wait_until 10 explorer_path_is "Quarterly planning notes" ""
+  # The rows: Main Board, then the new board.
+  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 1)"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-explorer-long-name"
+  local start
+  start=$(explorer_name_area 1)
+  # Button 7 turns the wheel sideways to the right.
+  xdotool click --repeat 4 7
+  e2e_check "the name has scrolled sideways" e2e_wait_until 10 explorer_name_area_is_not 1 "$start"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-explorer-long-name-scrolled"
+  xdotool click --repeat 40 6
+  e2e_check "turned back, it shows its start again" \
+    e2e_wait_until 10 explorer_name_area_is 1 "$start"
   keys_stop_lumivo
 }

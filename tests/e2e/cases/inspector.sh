@@ -169,3 +169,79 @@ e2e_case_inspector_x_follows_a_nudge_and_a_focused_field_drags() {
     e2e_wait_until 10 inspector_thickness_is "$(jq -n "$before + 1")"
   keys_stop_lumivo
 }
+
+# With a rectangle alone selected, the preset button at the right end of the stroke-width field.
+INSPECTOR_STROKE_PRESETS_X=1228
+
+# inspector_pick_stroke_preset DOWNS: opens the stroke-width field's presets and picks the one
+# that many rows down, by the keyboard.
+inspector_pick_stroke_preset() {
+  xdotool mousemove "$INSPECTOR_STROKE_PRESETS_X" "$INSPECTOR_STROKE_FIELD_Y" click 1
+  e2e_wait_screen_settled
+  xdotool key --repeat "$1" Down
+  xdotool key Return
+}
+
+# Each preset picked is one undo step, the second one picked on the field built anew after the
+# first: one Ctrl+Z takes back the whole pick.
+e2e_case_inspector_a_picked_preset_is_one_undo_step() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key r
+  canvas_drag 400 250 500 320 640 420
+  e2e_check "the rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle"
+  xdotool key ctrl+a
+  local before
+  before=$(jq '.annotations[0].thickness' "$CANVAS_STATE")
+  e2e_log "  stroke width before: $before"
+  # The presets: 0.1, 0.2, 0.25, 0.5, 1, 1.5, 2, 3, 4.
+  inspector_pick_stroke_preset 5
+  e2e_check "the first pick stores width 1" e2e_wait_until 10 inspector_thickness_is 1
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-inspector-first-preset"
+  inspector_pick_stroke_preset 9
+  e2e_check "the second pick stores width 4" e2e_wait_until 10 inspector_thickness_is 4
+  xdotool mousemove 700 600
+  xdotool key ctrl+z
+  e2e_check "one Ctrl+Z gives back the first pick's width" \
+    e2e_wait_until 10 inspector_thickness_is 1
+  xdotool key ctrl+z
+  e2e_check "a second Ctrl+Z gives back the width before" \
+    e2e_wait_until 10 inspector_thickness_is "$before"
+  keys_stop_lumivo
+}
+
+# With the zoom off, the zoom section's offset fields are disabled; the dark boards button above
+# them shows a tooltip.
+INSPECTOR_DARK_BOARDS_X=1148
+INSPECTOR_DARK_BOARDS_Y=182
+INSPECTOR_ZOOM_X_FIELD_X=1100
+INSPECTOR_ZOOM_X_FIELD_Y=318
+
+# inspector_tooltip_area: a digest of where a tooltip shows, under the dark boards button.
+inspector_tooltip_area() {
+  import -window root \
+    -crop "150x50+$((INSPECTOR_DARK_BOARDS_X - 60))+$((INSPECTOR_DARK_BOARDS_Y + 14))" \
+    +repage rgb:- 2>/dev/null | md5sum
+}
+inspector_tooltip_area_is() { [ "$(inspector_tooltip_area)" = "$1" ]; }
+inspector_tooltip_area_is_not() { ! inspector_tooltip_area_is "$1"; }
+
+# Entering a disabled field (drawn at 0.8) takes away the tooltip another control showed.
+e2e_case_inspector_a_disabled_field_clears_an_earlier_tooltip() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool mousemove 700 600
+  e2e_wait_screen_settled
+  local plain
+  plain=$(inspector_tooltip_area)
+  xdotool mousemove "$INSPECTOR_DARK_BOARDS_X" "$INSPECTOR_DARK_BOARDS_Y"
+  e2e_check "resting on the dark boards button shows its tooltip" \
+    e2e_wait_until 10 inspector_tooltip_area_is_not "$plain"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-inspector-button-tooltip"
+  xdotool mousemove "$INSPECTOR_ZOOM_X_FIELD_X" "$INSPECTOR_ZOOM_X_FIELD_Y"
+  e2e_check "entering the disabled offset field takes the tooltip away" \
+    e2e_wait_until 10 inspector_tooltip_area_is "$plain"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-inspector-disabled-field-entered"
+  keys_stop_lumivo
+}

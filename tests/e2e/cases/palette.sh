@@ -137,10 +137,18 @@ e2e_case_palette_passthrough_hides_it_and_brings_it_back() {
 }
 
 # Whether the screen's pixel is the palette's light plate rather than the grey canvas.
+# The palette's plate is light (red at least 192) or, with PALETTE_APPEARANCE dark, dark gray
+# (red from 24 to 63); the canvas is mid-gray, or black without a compositor.
+PALETTE_APPEARANCE=light
 palette_plate_at() {
-  local pixel
+  local pixel red
   pixel=$(canvas_pixel "$1" "$2")
-  [ "$((16#${pixel:1:2}))" -ge 192 ]
+  red=$((16#${pixel:1:2}))
+  if [ "$PALETTE_APPEARANCE" = dark ]; then
+    [ "$red" -ge 24 ] && [ "$red" -lt 64 ]
+  else
+    [ "$red" -ge 192 ]
+  fi
 }
 
 palette_canvas_at() { ! palette_plate_at "$1" "$2"; }
@@ -171,21 +179,34 @@ e2e_case_palette_footer_switches_pages_and_the_panel_can_be_dragged() {
 }
 
 # The settings page drags the panel from its background; its controls keep their presses.
-e2e_case_palette_dragged_by_the_settings_page_background() {
-  e2e_check "the overlay appears with the focus" palette_start || return
+palette_dragged_by_the_settings_page_background_in() {
+  local appearance=$1
+  [ "$appearance" = dark ] && looks_use_dark_appearance
+  PALETTE_APPEARANCE=$appearance
+  e2e_check "the overlay appears with the focus ($appearance)" palette_start || return 1
   xdotool key ctrl+comma
-  e2e_check "Ctrl+, shows the settings page" \
+  e2e_check "Ctrl+, shows the settings page ($appearance)" \
     e2e_wait_until 10 e2e_log_has "Showing command palette with content: settings"
-  e2e_check "the 600-wide page covers the middle" e2e_wait_until 10 palette_plate_at 640 400
+  e2e_check "the 600-wide page covers the middle ($appearance)" \
+    e2e_wait_until 10 palette_plate_at 640 400
   e2e_wait_screen_settled
-  e2e_screenshot "$E2E_MODE-palette-settings"
+  e2e_screenshot "$E2E_MODE-palette-settings-$appearance"
   # Pressed on the page's background right of its rows, moved 300 left and 60 down.
   "$E2E_HELPER" drag 900,560 890,566 700,600 600,620
-  e2e_check "the panel has moved left" e2e_wait_until 10 palette_plate_at 100 400
-  e2e_check "its old right edge shows the canvas" e2e_wait_until 10 palette_canvas_at 920 400
+  e2e_check "the panel has moved left ($appearance)" e2e_wait_until 10 palette_plate_at 100 400
+  e2e_check "its old right edge shows the canvas ($appearance)" \
+    e2e_wait_until 10 palette_canvas_at 920 400
   e2e_wait_screen_settled
-  e2e_screenshot "$E2E_MODE-palette-settings-dragged"
+  e2e_screenshot "$E2E_MODE-palette-settings-dragged-$appearance"
   keys_stop_lumivo
+  E2E_EXTRA_ENV=()
+  PALETTE_APPEARANCE=light
+}
+
+e2e_case_palette_dragged_by_the_settings_page_background() {
+  palette_dragged_by_the_settings_page_background_in light
+  e2e_new_home
+  palette_dragged_by_the_settings_page_background_in dark
 }
 
 # palette_bluish X Y: the pixel's blue is well above its red (a blue layer over the row).

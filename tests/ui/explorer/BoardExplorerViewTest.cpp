@@ -252,6 +252,12 @@ TEST_F(BoardExplorerViewTest, RowsShowSelectionOpenBoardCutAndImportAsTheStateIs
     ui.setRecentlyImportedItems({ uuidString(other.id) });
     EXPECT_TRUE(look(boardId(plan)).isDimmed);
     EXPECT_TRUE(look(boardId(other)).isImported);
+    // The import highlight fades in over 2 s, ease-in-out.
+    EXPECT_DOUBLE_EQ(look(boardId(other)).importLevel, 0);
+    clock.advance(1);
+    EXPECT_NEAR(look(boardId(other)).importLevel, 0.5, 1e-9);
+    clock.advance(1);
+    EXPECT_DOUBLE_EQ(look(boardId(other)).importLevel, 1);
     ui.setFocusedElement(FocusedElement::none);
     const QImage image = paint();
     // Yellow 0.2 under the open board's gray 0.4, at the row's empty end.
@@ -459,6 +465,10 @@ TEST_F(BoardExplorerViewTest, OneOfTwoSelectedBoardsDroppedOnAFolderMovesBothAnd
     EXPECT_TRUE(dragOver(*dragged, folderRow, false));
     EXPECT_EQ(tree().dropTargetPath(), QStringLiteral("Folder"));
     EXPECT_TRUE(look(folderId(QStringLiteral("Folder"))).isDropTarget);
+    // The drop highlight fades in.
+    EXPECT_DOUBLE_EQ(look(folderId(QStringLiteral("Folder"))).dropLevel, 0);
+    clock.advance(FolderTreeView::dropFadeDuration);
+    EXPECT_DOUBLE_EQ(look(folderId(QStringLiteral("Folder"))).dropLevel, 1);
 
     EXPECT_TRUE(dragOver(*dragged, folderRow, true));
     EXPECT_TRUE(boardNamed(QStringLiteral("Folder/One")));

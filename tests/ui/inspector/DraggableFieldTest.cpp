@@ -14,7 +14,9 @@
 
 #include <QAction>
 #include <QEnterEvent>
+#include <QFontMetricsF>
 #include <QImage>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -228,3 +230,42 @@ TEST_F(DraggableFieldTest, TheStrokeWidthFieldLivesThroughTheRebuildsItsDragCaus
 }
 
 } // namespace
+
+// A value too wide for its field at 12 points is drawn smaller: it shows whole, from its first
+// character, never cut at its left ("ixed", ".00") or right; one that fits keeps 12 points.
+TEST_F(DraggableFieldTest, AValueShowsWholeInItsField)
+{
+    struct Case {
+        QString text;
+        QString placeholder;
+        int width;
+    };
+    const std::vector<Case> cases {
+        { QStringLiteral("1.00"), QString(), 80 },
+        { QStringLiteral("Mixed"), QString(), 85 },
+        { QStringLiteral("267.64"), QString(), 86 },
+        { QString(), QStringLiteral("Auto"), 85 },
+        { QStringLiteral("10"), QString(), 200 },
+    };
+    for (const Case& c : cases) {
+        DraggableFieldLook look;
+        look.prefixSymbol = QStringLiteral("W");
+        look.placeholder = c.placeholder;
+        look.menuValues = { 1, 2 };
+        DraggableFieldSettings settings;
+        settings.commandId = QStringLiteral("set_recorded");
+        DraggableField made(*store, registry, settings, look, c.text);
+        made.setFixedWidth(c.width);
+        made.show();
+        made.layout()->activate();
+        const QLineEdit& input = *made.input();
+        const QString shown = c.text.isEmpty() ? c.placeholder : c.text;
+        const double needed
+            = QFontMetricsF(input.font()).horizontalAdvance(shown) + input.textMargins().left() + 4;
+        EXPECT_LE(needed, input.contentsRect().width() - 1)
+            << shown.toStdString() << " at " << input.font().pointSizeF();
+        EXPECT_EQ(input.cursorPosition(), 0) << shown.toStdString();
+        if (c.width == 200)
+            EXPECT_DOUBLE_EQ(input.font().pointSizeF(), 12);
+    }
+}
