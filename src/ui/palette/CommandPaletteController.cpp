@@ -494,7 +494,7 @@ void CommandPaletteController::hoverFontFamily(int index)
     applyFontFamily(families[size_t(index)].name, true);
 }
 
-void CommandPaletteController::applyFontFamily(const QString& family, bool isPreview)
+void CommandPaletteController::applyFontFamily(QString family, bool isPreview)
 {
     if (isPreview)
         fontFamilySearch_.applyFontFamily(family, true);

@@ -111,7 +111,7 @@ public:
     void chooseFontFamily(int index);
     // The pointer entered a font row: its family is previewed.
     void hoverFontFamily(int index);
-    void applyFontFamily(const QString& family, bool isPreview);
+    void applyFontFamily(QString family, bool isPreview);
     void cancelFontFamilyPreview();
     // The pointer entered a layer row: its item is highlighted on the canvas.
     void hoverLayer(int index);

@@ -112,7 +112,7 @@ std::vector<FontInfo> FontFamilySearch::filteredFontFamilies(const QString& quer
     return results;
 }
 
-void FontFamilySearch::applyFontFamily(const QString& family, bool isPreview)
+void FontFamilySearch::applyFontFamily(QString family, bool isPreview)
 {
     if (!isPreview) {
         commitFontFamily(family);
@@ -144,7 +144,7 @@ void FontFamilySearch::cancelFontFamilyPreview()
     annotationManager_.restoreFontFamilies(std::exchange(originalFontFamilies_, {}));
 }
 
-void FontFamilySearch::commitFontFamily(const QString& family)
+void FontFamilySearch::commitFontFamily(QString family)
 {
     cancelFontFamilyPreview();
     const CommandRegistry::CommandPointer command

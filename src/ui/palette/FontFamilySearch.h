@@ -47,14 +47,15 @@ public:
     // name), equal scores in name order.
     std::vector<FontInfo> filteredFontFamilies(const QString& query) const;
 
-    // A preview or a commit of the family on the selected texts.
-    void applyFontFamily(const QString& family, bool isPreview);
+    // A preview or a commit of the family on the selected texts. The family is taken by value:
+    // callers pass names from the palette's list, which a change of the recent families drops.
+    void applyFontFamily(QString family, bool isPreview);
     // Puts back the families the previews replaced and forgets them; nothing without a preview.
     void cancelFontFamilyPreview();
     // Cancels the preview, then applies the family as one undo step through "apply_font_family"
     // (nothing is applied when that command is missing) and forgets the remembered families.
     // Hiding the palette is left to the caller.
-    void commitFontFamily(const QString& family);
+    void commitFontFamily(QString family);
 
     // The family each previewed text had before the first preview, by item id.
     const QHash<QUuid, QString>& originalFontFamilies() const { return originalFontFamilies_; }
