@@ -75,14 +75,69 @@ bool DraggableValueCommand::recordsStep(
     return !isPreview && originalAnnotations && !originalAnnotations->empty();
 }
 
+namespace {
+
+// Where the originals lie on the board when they are exactly the selected items, as in an edit
+// that nothing has disturbed since it began: every id on the board once, as many originals as
+// selected ids, each original selected and lying above the one before (so none is counted
+// twice). Then no set of ids is needed to find the items an edit touches.
+std::optional<std::vector<size_t>> positionsOfSelectedOriginals(
+    const AnnotationManager& store, const std::vector<Annotation>& originals)
+{
+    const QSet<QUuid>& selection = store.selectedAnnotations();
+    if (originals.empty() || qsizetype(originals.size()) != selection.size()
+        || !store.hasUniqueIds())
+        return std::nullopt;
+    std::vector<size_t> positions;
+    positions.reserve(originals.size());
+    for (const Annotation& original : originals) {
+        const std::optional<qsizetype> index = store.indexOfAnnotation(original.id);
+        if (!index || (!positions.empty() && size_t(*index) <= positions.back())
+            || !selection.contains(original.id))
+            return std::nullopt;
+        positions.push_back(size_t(*index));
+    }
+    return positions;
+}
+
+// The item with the original's id: at its known position unless the change moved it.
+const Annotation* itemOf(
+    const AnnotationManager& store, const Annotation& original, size_t position)
+{
+    const std::vector<Annotation>& items = store.annotations();
+    if (position < items.size() && items[position].id == original.id)
+        return &items[position];
+    const std::optional<qsizetype> index = store.indexOfAnnotation(original.id);
+    return index ? &items[size_t(*index)] : nullptr;
+}
+
+} // namespace
+
 bool DraggableValueCommand::applyChange(AnnotationManager& store, bool isPreview,
     const OriginalAnnotations& originalAnnotations, const QString& actionName,
     const std::function<void()>& change, RangeCheck check)
 {
+    // Set when the originals are the selection: their items are then found by position.
+    std::optional<std::vector<size_t>> positions;
+    if (originalAnnotations && (check == RangeCheck::coordinates || !isPreview))
+        positions = positionsOfSelectedOriginals(store, *originalAnnotations);
     bool stays = true;
     if (check == RangeCheck::none) {
         const AnnotationManager::AnnotationsBatch batch(store); // one publication per call
         change();
+    } else if (positions) {
+        const AnnotationManager::AnnotationsBatch batch(store);
+        change();
+        for (size_t i = 0; i < positions->size() && stays; ++i) {
+            const Annotation* item = itemOf(store, (*originalAnnotations)[i], (*positions)[i]);
+            stays = !item || AnnotationLimits::hasCoordinatesWithinRange(*item);
+        }
+        if (!stays) {
+            for (const Annotation& original : *originalAnnotations) {
+                store.updateAnnotation(
+                    original.id, [&original](Annotation& stored) { stored = original; });
+            }
+        }
     } else {
         // A refused change returns the items to where the edit began: the originals, and
         // copies of what was selected without one (copying every item would cost more than
@@ -129,6 +184,16 @@ bool DraggableValueCommand::applyChange(AnnotationManager& store, bool isPreview
     }
     if (!recordsStep(isPreview, originalAnnotations))
         return true;
+    if (positions) {
+        std::vector<Annotation> modified;
+        modified.reserve(positions->size());
+        for (size_t i = 0; i < positions->size(); ++i) {
+            if (const Annotation* item = itemOf(store, (*originalAnnotations)[i], (*positions)[i]))
+                modified.push_back(*item);
+        }
+        store.registerUndoForGroupChanges(*originalAnnotations, std::move(modified), actionName);
+        return true;
+    }
     QSet<QUuid> originalIds;
     for (const Annotation& original : *originalAnnotations)
         originalIds.insert(original.id);

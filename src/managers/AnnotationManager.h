@@ -174,6 +174,8 @@ public:
     // The paint-order index of the first item with that id.
     std::optional<qsizetype> indexOfAnnotation(const QUuid& id) const;
     bool containsAnnotation(const QUuid& id) const { return indexOfAnnotation(id).has_value(); }
+    // Whether no two items share an id.
+    bool hasUniqueIds() const;
 
     // ---- Save trigger (AnnotationManager_Save.cpp) ----
 

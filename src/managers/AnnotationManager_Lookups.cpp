@@ -13,6 +13,13 @@ std::optional<qsizetype> AnnotationManager::indexOfAnnotation(const QUuid& id) c
     return found.value();
 }
 
+bool AnnotationManager::hasUniqueIds() const
+{
+    if (indexIsStale_)
+        rebuildIndex();
+    return indexById_.size() == qsizetype(annotations_.size());
+}
+
 std::optional<Annotation> AnnotationManager::getAnnotationById(const QUuid& id) const
 {
     const std::optional<qsizetype> index = indexOfAnnotation(id);

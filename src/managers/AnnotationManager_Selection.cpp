@@ -41,8 +41,15 @@ bool selectSide(AnnotationManager& store, QSet<QUuid>& shown, const QSet<QUuid>&
 
 void AnnotationManager::updateSelectedAnnotationsBounds()
 {
-    setSelectedAnnotationsBounds(
-        calculateSelectedAnnotationsBounds(annotations_, selectedAnnotations_));
+    // Found through the index (the first item of each id), which runs every publication: a
+    // walk of the whole board with a set of the ids seen would cost three lookups per item.
+    std::vector<const Annotation*> selected;
+    selected.reserve(size_t(selectedAnnotations_.size()));
+    for (const QUuid& id : selectedAnnotations_) {
+        if (const std::optional<qsizetype> index = indexOfAnnotation(id))
+            selected.push_back(&annotations_[size_t(*index)]);
+    }
+    setSelectedAnnotationsBounds(calculateSelectedAnnotationsBounds(selected));
 }
 
 void AnnotationManager::changeSelection(QSet<QUuid> newSelection)

@@ -21,15 +21,14 @@ bool isWithinRange(const std::optional<double>& value)
 
 bool isWithinRange(const std::vector<QPointF>& points)
 {
-    // The largest magnitude first, tested once: a stroke has many points. NaN makes the
-    // comparison false, and std::fmax would skip it, so it is caught on its own.
-    double largest = 0;
+    // Every coordinate tested without a branch, so that the loop over a stroke's many points
+    // runs in vector registers; NaN fails the comparison as it should.
+    bool within = true;
     for (const QPointF& point : points) {
-        if (std::isnan(point.x()) || std::isnan(point.y()))
-            return false;
-        largest = std::max({ largest, std::fabs(point.x()), std::fabs(point.y()) });
+        within &= std::fabs(point.x()) <= maximumCoordinate;
+        within &= std::fabs(point.y()) <= maximumCoordinate;
     }
-    return isWithinCoordinateRange(largest);
+    return within;
 }
 
 } // namespace

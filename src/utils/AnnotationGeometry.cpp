@@ -246,6 +246,38 @@ void recomputeOpenedGeometry(Annotation& annotation, const TextMeasurer& measure
     annotation.obbPoints = calculateOBBPoints(annotation);
 }
 
+namespace {
+
+// Adds what an item contributes to the selection's box.
+void addSelectionExtent(Extent& extent, const Annotation& annotation)
+{
+    switch (annotation.type) {
+    case AnnotationType::pen:
+    case AnnotationType::rectangle:
+    case AnnotationType::circle:
+    case AnnotationType::line:
+    case AnnotationType::arrow:
+    case AnnotationType::snip:
+        for (const QPointF& point : annotation.points)
+            extent.add(point);
+        return;
+    case AnnotationType::text: {
+        const QRectF bounds = RectRules::standardized(annotation.bounds);
+        for (const QPointF& corner : RectRules::corners(bounds))
+            extent.add(annotation.rotation == 0 ? corner
+                                                : roundedToHundredths(rotatedPoint(
+                                                    corner, bounds.center(), annotation.rotation)));
+        return;
+    }
+    case AnnotationType::move:
+    case AnnotationType::eraser:
+    case AnnotationType::hand:
+        return;
+    }
+}
+
+} // namespace
+
 QRectF calculateSelectedAnnotationsBounds(
     const std::vector<Annotation>& annotations, const QSet<QUuid>& selectedIds)
 {
@@ -258,29 +290,15 @@ QRectF calculateSelectedAnnotationsBounds(
         if (!selectedIds.contains(annotation.id) || counted.contains(annotation.id))
             continue;
         counted.insert(annotation.id);
-        switch (annotation.type) {
-        case AnnotationType::pen:
-        case AnnotationType::rectangle:
-        case AnnotationType::circle:
-        case AnnotationType::line:
-        case AnnotationType::arrow:
-        case AnnotationType::snip:
-            for (const QPointF& point : annotation.points)
-                extent.add(point);
-            break;
-        case AnnotationType::text: {
-            const QRectF bounds = RectRules::standardized(annotation.bounds);
-            for (const QPointF& corner : RectRules::corners(bounds))
-                extent.add(annotation.rotation == 0 ? corner
-                                                    : roundedToHundredths(rotatedPoint(corner,
-                                                        bounds.center(), annotation.rotation)));
-            break;
-        }
-        case AnnotationType::move:
-        case AnnotationType::eraser:
-        case AnnotationType::hand:
-            break;
-        }
+        addSelectionExtent(extent, annotation);
     }
+    return extent.rect();
+}
+
+QRectF calculateSelectedAnnotationsBounds(const std::vector<const Annotation*>& selectedItems)
+{
+    Extent extent;
+    for (const Annotation* annotation : selectedItems)
+        addSelectionExtent(extent, *annotation);
     return extent.rect();
 }

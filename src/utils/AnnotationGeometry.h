@@ -63,3 +63,5 @@ void recomputeOpenedGeometry(Annotation& annotation, const TextMeasurer& measure
 // the turned corners of texts; the zero rectangle when nothing selected has any.
 QRectF calculateSelectedAnnotationsBounds(
     const std::vector<Annotation>& annotations, const QSet<QUuid>& selectedIds);
+// The same box over the selected items already found, each once (in any order).
+QRectF calculateSelectedAnnotationsBounds(const std::vector<const Annotation*>& selectedItems);

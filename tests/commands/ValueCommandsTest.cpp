@@ -436,6 +436,55 @@ TEST_F(ValueCommandsTest, NumbersThatAreNotFiniteOrCarryItemsOffTheCanvasChangeN
     }
 }
 
+// However the selection stands to the originals when a scale runs, every touched item is
+// scaled and checked: a scale that throws one beyond the canvas puts back all of them, and one
+// that stays is one step.
+TEST_F(ValueCommandsTest, ScaleChecksAndRecordsEveryTouchedItemHoweverTheSelectionStands)
+{
+    const Annotation left = makeRectangle(0, 0, 20, 10);
+    const Annotation right = makeRectangle(100, 0, 20, 10);
+    const struct {
+        const char* name;
+        std::vector<Annotation> board;
+        // Run after the originals are taken.
+        std::function<void()> disturb;
+    } cases[] = {
+        { "the originals are the selection", { left, right }, [] {} },
+        { "one original gone since", { left, right },
+            [&] {
+                store->removeAnnotations({ right.id });
+                store->setSelectedAnnotations({ left.id });
+            } },
+        { "the order changed since", { left, right },
+            [&] {
+                store->setAnnotations({ stored(right), stored(left) });
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const double factor : { 1e9, 2.0 }) {
+            store->setAnnotations(c.board);
+            store->setSelectedAnnotations({ left.id, right.id });
+            const Originals originals = beginEdit();
+            c.disturb();
+            undoManager.removeAllActions(store.get());
+            const std::vector<Annotation> before = store->annotations();
+            setRelativeScale.executeSetValue(factor, none, true, originals);
+            setRelativeScale.executeSetValue(factor, none, false, originals);
+            if (factor > 2) {
+                endEvent();
+                EXPECT_EQ(store->annotations(), before);
+                EXPECT_FALSE(undoManager.canUndo());
+                continue;
+            }
+            EXPECT_EQ(stored(left).bounds.width(), 40);
+            for (const QUuid& id : store->selectedAnnotations())
+                EXPECT_EQ(store->getAnnotationById(id)->bounds.height(), 20);
+            EXPECT_TRUE(oneStepBetween(before));
+        }
+    }
+}
+
 TEST_F(ValueCommandsTest, RunningAnyValueCommandByIdDoesNothingAndIsNotRemembered)
 {
     UpdateZoomOffsetCommand updateZoomOffset { zoom };

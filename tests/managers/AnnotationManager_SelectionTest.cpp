@@ -1,4 +1,5 @@
 #include "AnnotationManagerTestSupport.h"
+#include "utils/AnnotationGeometry.h"
 
 namespace {
 
@@ -140,6 +141,29 @@ TEST_F(SelectionTest, SelectionBoundsFollowTheSelection)
     EXPECT_EQ(store->selectedAnnotationsBounds(), QRectF(20, 0, 10, 10));
     store->clearSelection();
     EXPECT_EQ(store->selectedAnnotationsBounds(), QRectF());
+}
+
+// The store finds the selected items through its index: the box is the one the whole board
+// gives, counting only the first item of an id, for any selection.
+TEST_F(SelectionTest, SelectionBoundsCountTheFirstItemOfEachSelectedId)
+{
+    const Annotation square = makeRectangle(0, 0, 10, 10);
+    Annotation twin = makeRectangle(500, 500, 10, 10);
+    twin.id = square.id;
+    const Annotation pen = makeAnnotation(AnnotationType::pen, { { -5, 2 }, { 3, 40 } });
+    const std::vector<Annotation> board { square, pen, twin };
+    store->setAnnotations(board);
+    const QSet<QUuid> selections[] = { { square.id }, { pen.id }, { square.id, pen.id },
+        { QUuid::createUuid() }, { pen.id, QUuid::createUuid() } };
+    for (const QSet<QUuid>& selected : selections) {
+        store->setSelectedAnnotations(selected);
+        store->updateSelectedAnnotationsBounds();
+        EXPECT_EQ(store->selectedAnnotationsBounds(),
+            calculateSelectedAnnotationsBounds(board, selected));
+    }
+    store->setSelectedAnnotations({ square.id, pen.id });
+    store->updateSelectedAnnotationsBounds();
+    EXPECT_EQ(store->selectedAnnotationsBounds(), QRectF(-5, 0, 15, 40));
 }
 
 TEST_F(SelectionTest, SelectionChangesDoNotSave)

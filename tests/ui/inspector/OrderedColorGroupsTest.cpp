@@ -44,6 +44,22 @@ TEST(OrderedColorGroupsTest, GroupsByBorderStyleInPaintOrder)
     EXPECT_TRUE(groupsOf({}).empty());
 }
 
+// Colours that show the same hex text are one group, whether they follow one another or not.
+TEST(OrderedColorGroupsTest, NeighboursJoinTheGroupTheirColourJoinedBefore)
+{
+    using Groups = std::vector<std::pair<ColorStyle, size_t>>;
+    const Color nearRed { 1, 0.001, 0, 1 };
+    EXPECT_EQ(groupsOf({ styled(red), styled(nearRed), styled(nearRed), styled(red) }),
+        (Groups { { red, 4 } }));
+    EXPECT_EQ(groupsOf({ styled(red), styled(blue), styled(nearRed), styled(nearRed), styled(blue),
+                  styled(blue) }),
+        (Groups { { red, 3 }, { blue, 3 } }));
+    const ColorStyle gradient
+        = ColorStyle::gradient({ red, blue }, { 0, 1 }, { 0, 0.5 }, { 1, 0.5 });
+    EXPECT_EQ(groupsOf({ styled(gradient), styled(gradient), styled(red), styled(gradient) }),
+        (Groups { { gradient, 3 }, { red, 1 } }));
+}
+
 TEST(OrderedColorGroupsTest, ALineIdentityChangesWithItsItems)
 {
     const Annotation a = styled(red);
