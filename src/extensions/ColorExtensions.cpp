@@ -106,23 +106,16 @@ Color rgbFromHsb(const Hsb& hsb, double opacity)
     return { red + minimum, green + minimum, blue + minimum, opacity };
 }
 
-ColorComponents components(const Color& color)
-{
-    return { color.red, color.green, color.blue, color.opacity };
-}
-
-int channelByte(double component)
-{
-    if (std::isnan(component))
-        return 0;
-    return static_cast<int>(std::clamp(std::round(component * 255), 0.0, 255.0));
-}
-
 QString hexString(const Color& color)
 {
     const ColorComponents c = components(color);
     return QString::asprintf(
         "#%02X%02X%02X", channelByte(c.red), channelByte(c.green), channelByte(c.blue));
+}
+
+Color Color::fromHex(const QString& hex)
+{
+    return colorFromHex(hex);
 }
 
 Color colorFromHex(const QString& text)

@@ -1,7 +1,5 @@
 #include "models/Color.h"
 
-#include "extensions/ColorExtensions.h"
-
 #include <QColor>
 
 #include <algorithm>
@@ -17,9 +15,16 @@ float paintable(double component)
 
 } // namespace
 
-Color Color::fromHex(const QString& hex)
+ColorComponents components(const Color& color)
 {
-    return colorFromHex(hex);
+    return { color.red, color.green, color.blue, color.opacity };
+}
+
+int channelByte(double component)
+{
+    if (std::isnan(component))
+        return 0;
+    return static_cast<int>(std::clamp(std::round(component * 255), 0.0, 255.0));
 }
 
 QColor Color::toQColor() const

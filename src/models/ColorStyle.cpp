@@ -1,6 +1,5 @@
 #include "models/ColorStyle.h"
 
-#include "extensions/ColorExtensions.h"
 #include "extensions/NumberFormatting.h"
 
 #include <QHash>
