@@ -1,8 +1,8 @@
-#include "managers/AIAnswerReader.h"
-#include "managers/AIManager.h"
+#include "services/AIAnswerReader.h"
+#include "services/AIManager.h"
 #include "support/AIManagerTestState.h"
-#include "ui/StreamingTextView.h"
 #include "ui/palette/AIPromptView.h"
+#include "ui/widgets/StreamingTextView.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "managers/AnalyticsManager.h"
 #include "platform/Defaults.h"
+#include "services/AnalyticsManager.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 
 #include "commands/CommandRegistry.h"
 #include "commands/InMemoryKeybindingsSource.h"
-#include "managers/AnnotationManager.h"
 #include "platform/UndoManager.h"
+#include "store/AnnotationManager.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 
 #include <memory>

@@ -1,12 +1,12 @@
 #include "LargeWorkspaceLists.h"
 
 #include "commands/Commands_BoardNavigation.h"
-#include "managers/AnnotationManager.h"
-#include "managers/BoardManager.h"
-#include "managers/UIManager.h"
 #include "platform/Defaults.h"
 #include "platform/ManualClock.h"
 #include "platform/UndoManager.h"
+#include "store/AnnotationManager.h"
+#include "store/BoardManager.h"
+#include "store/UIManager.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

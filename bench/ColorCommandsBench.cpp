@@ -3,9 +3,9 @@
 
 #include "commands/Commands_Color.h"
 #include "commands/Commands_ColorConversion.h"
-#include "managers/AnnotationManager.h"
 #include "models/StandardColors.h"
 #include "platform/UndoManager.h"
+#include "store/AnnotationManager.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 

@@ -1,5 +1,5 @@
-#include "managers/AnnotationManager.h"
 #include "platform/UndoManager.h"
+#include "store/AnnotationManager.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 

@@ -7,16 +7,16 @@
 #include "appstate/ImageCache.h"
 #include "appstate/ImageHandler.h"
 #include "appstate/StatePersistence.h"
-#include "managers/AnnotationManagerPeers.h"
-#include "managers/BoardListStorage.h"
-#include "managers/BoardManager.h"
-#include "managers/UIManager.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/UndoManager.h"
+#include "store/AnnotationManagerPeers.h"
+#include "store/BoardListStorage.h"
+#include "store/BoardManager.h"
+#include "store/ImportService.h"
+#include "store/UIManager.h"
 #include "support/RecordingOpenBoard.h"
 #include "support/TempHome.h"
-#include "utils/ImportService.h"
 
 #include <QFile>
 #include <QImage>

@@ -4,13 +4,13 @@
 
 #include "commands/CommandRegistry.h"
 #include "commands/InMemoryKeybindingsSource.h"
-#include "managers/AnnotationManager.h"
-#include "managers/BoardManager.h"
-#include "managers/LeftToolbarManager.h"
-#include "managers/UIManager.h"
 #include "platform/Defaults.h"
 #include "platform/ManualClock.h"
 #include "platform/UndoManager.h"
+#include "store/AnnotationManager.h"
+#include "store/BoardManager.h"
+#include "store/LeftToolbarManager.h"
+#include "store/UIManager.h"
 #include "ui/explorer/BoardExplorerController.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "managers/AnnotationManager.h"
-#include "managers/ExportDrawing.h"
-#include "managers/ExportPainter.h"
 #include "platform/UndoManager.h"
+#include "store/AnnotationManager.h"
+#include "store/ExportDrawing.h"
+#include "store/ExportPainter.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/QtTextMeasurer.h"
 

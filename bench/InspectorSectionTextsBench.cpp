@@ -3,8 +3,8 @@
 
 #include "BenchStore.h"
 #include "MixedItems.h"
-#include "managers/AnnotationManager.h"
 #include "platform/UndoManager.h"
+#include "store/AnnotationManager.h"
 #include "ui/inspector/LayoutInputs.h"
 #include "ui/inspector/PositionSection.h"
 #include "ui/inspector/ScaleSection.h"

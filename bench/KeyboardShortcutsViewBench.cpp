@@ -1,8 +1,8 @@
 #include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
-#include "managers/KeybindingsManager.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/SerialQueue.h"
+#include "services/KeybindingsManager.h"
 #include "support/TestCommand.h"
 #include "ui/shortcuts/KeyboardShortcutsView.h"
 

@@ -2,11 +2,11 @@
 
 #include "commands/CommandRegistry.h"
 #include "commands/InMemoryKeybindingsSource.h"
-#include "managers/AnnotationManager.h"
-#include "managers/LeftToolbarManager.h"
-#include "managers/UIManager.h"
 #include "platform/ManualClock.h"
 #include "platform/UndoManager.h"
+#include "store/AnnotationManager.h"
+#include "store/LeftToolbarManager.h"
+#include "store/UIManager.h"
 #include "ui/layers/LayersExplorerController.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 

@@ -1,8 +1,8 @@
 // Drag and resize steps with snapping and marquees on large boards: what one pointer event
 // costs.
 
-#include "managers/AnnotationManager.h"
 #include "platform/UndoManager.h"
+#include "store/AnnotationManager.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 

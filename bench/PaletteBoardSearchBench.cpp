@@ -3,11 +3,11 @@
 #include "commands/CommandRegistry.h"
 #include "commands/InMemoryKeybindingsSource.h"
 #include "commands/ToggleViewCommand.h"
-#include "managers/AnnotationManager.h"
-#include "managers/BoardManager.h"
 #include "platform/Defaults.h"
 #include "platform/ManualClock.h"
 #include "platform/UndoManager.h"
+#include "store/AnnotationManager.h"
+#include "store/BoardManager.h"
 #include "support/FakePalettePages.h"
 #include "ui/palette/BoardSearch.h"
 

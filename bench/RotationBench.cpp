@@ -2,8 +2,8 @@
 // 100 points: one preview step (goal: a frame, 16 ms), beside its floor.
 
 #include "MixedItems.h"
-#include "managers/AnnotationManager.h"
 #include "platform/UndoManager.h"
+#include "store/AnnotationManager.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 

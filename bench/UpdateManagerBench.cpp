@@ -1,6 +1,6 @@
-#include "managers/UpdateManager.h"
 #include "platform/Defaults.h"
 #include "platform/ManualClock.h"
+#include "services/UpdateManager.h"
 
 #include "support/FakeHttpServer.h"
 #include "support/TempHome.h"

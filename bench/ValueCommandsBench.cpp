@@ -4,8 +4,8 @@
 
 #include "MixedItems.h"
 #include "commands/ValueCommands.h"
-#include "managers/AnnotationManager.h"
 #include "platform/UndoManager.h"
+#include "store/AnnotationManager.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 

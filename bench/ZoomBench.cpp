@@ -1,9 +1,9 @@
-#include "managers/AnnotationManager.h"
-#include "managers/ZoomManager.h"
 #include "platform/ManualClock.h"
 #include "platform/UndoManager.h"
+#include "store/AnnotationManager.h"
+#include "store/ZoomManager.h"
 #include "support/FakeZoomWindow.h"
-#include "ui/ZoomableView.h"
+#include "ui/canvas/ZoomableView.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 

@@ -4,8 +4,8 @@
 #include "FuzzProperties.h"
 
 #include "appstate/SerializableAnnotation.h"
-#include "managers/AIAnnotationExtraction.h"
-#include "managers/AIAnnotationFactory.h"
+#include "services/AIAnnotationExtraction.h"
+#include "services/AIAnnotationFactory.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -4,8 +4,8 @@
 // at once or one by one, and never more text than its limit.
 #include "FuzzSupport.h"
 
-#include "managers/AIAnswerReader.h"
 #include "platform/LineSplitter.h"
+#include "services/AIAnswerReader.h"
 
 #include <QList>
 

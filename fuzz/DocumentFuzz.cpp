@@ -4,8 +4,8 @@
 // within bounds that save and read back whole.
 #include "FuzzProperties.h"
 
+#include "appstate/CompressedExportData.h"
 #include "appstate/DocumentFile.h"
-#include "utils/CompressedExportData.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 #include "FuzzProperties.h"
 
 #include "appstate/SerializableAnnotation.h"
-#include "managers/RestoredAnnotations.h"
 #include "models/AnnotationLimits.h"
+#include "store/RestoredAnnotations.h"
 
 #include <cmath>
 

@@ -4,6 +4,7 @@
 
 #include "appstate/BoardJson.h"
 #include "appstate/CombosFile.h"
+#include "appstate/CompressedExportData.h"
 #include "appstate/FolderData.h"
 #include "appstate/GlobalState.h"
 #include "appstate/JsonCodec.h"
@@ -11,14 +12,13 @@
 #include "appstate/SerializableAnnotation.h"
 #include "appstate/SerializableColorStyle.h"
 #include "extensions/ColorExtensions.h"
-#include "managers/AIAnnotationExtraction.h"
-#include "managers/VersionInfo.h"
 #include "platform/lzfse/Lzfse.h"
+#include "services/AIAnnotationExtraction.h"
+#include "services/VersionInfo.h"
 #include "ui/colorselector/ColorTextFormats.h"
 #include "ui/explorer/ExplorerDragPayload.h"
 #include "ui/explorer/ExplorerMultiItemClipboard.h"
 #include "utils/AnnotationGeometry.h"
-#include "utils/CompressedExportData.h"
 #include "utils/RectRules.h"
 
 #include <QBuffer>

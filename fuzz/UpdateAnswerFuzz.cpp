@@ -1,7 +1,7 @@
 // The update service's answer: what decodes encodes and decodes again to the same answer.
 #include "FuzzSupport.h"
 
-#include "managers/VersionInfo.h"
+#include "services/VersionInfo.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -1,8 +1,8 @@
 // Packs the JSON of a document's payload into a lumidoc document, checking it on the way:
 //   lumivo_pack_document PAYLOAD.json OUTPUT.lumidoc
+#include "appstate/CompressedExportData.h"
 #include "appstate/JsonCodec.h"
 #include "platform/AtomicFile.h"
-#include "utils/CompressedExportData.h"
 
 #include <QFile>
 

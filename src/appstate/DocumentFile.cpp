@@ -1,9 +1,9 @@
 #include "appstate/DocumentFile.h"
 
+#include "appstate/CompressedExportData.h"
 #include "appstate/JsonCodec.h"
 #include "platform/AtomicFile.h"
 #include "platform/Logging.h"
-#include "utils/CompressedExportData.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
-#include "managers/AnnotationManager.h"
 #include "models/Combo.h"
+#include "store/AnnotationManager.h"
 
 #include <QLoggingCategory>
 

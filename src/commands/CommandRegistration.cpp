@@ -32,10 +32,10 @@
 #include "commands/ToggleDesktopIconsCommand.h"
 #include "commands/ValueCommands.h"
 #include "commands/ZoomCommands.h"
-#include "managers/AnnotationManager.h"
 #include "models/StandardColors.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
+#include "store/AnnotationManager.h"
 
 #include <QString>
 

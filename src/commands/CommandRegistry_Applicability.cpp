@@ -3,9 +3,9 @@
 #include "commands/CommandRegistry.h"
 
 #include "commands/BaseCommand.h"
-#include "managers/AnnotationManager.h"
-#include "managers/BoardManager.h"
 #include "platform/UndoManager.h"
+#include "store/AnnotationManager.h"
+#include "store/BoardManager.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

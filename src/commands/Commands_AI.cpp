@@ -1,7 +1,7 @@
 #include "commands/Commands_AI.h"
 
 #include "commands/CommandRegistry.h"
-#include "managers/AnnotationManager.h"
+#include "store/AnnotationManager.h"
 
 ToggleAICommand::ToggleAICommand(CommandPalettePages* commandPaletteManager)
     : ToggleViewCommand(DescribedCommand::describeWithIcon("toggle_ai", "Show/Hide AI Prompt",

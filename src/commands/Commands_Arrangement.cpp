@@ -1,6 +1,6 @@
 #include "commands/Commands_Arrangement.h"
 
-#include "managers/AnnotationManager.h"
+#include "store/AnnotationManager.h"
 
 BringToFrontCommand::BringToFrontCommand(AnnotationManager& annotationManager)
     : DescribedCommand(DescribedCommand::describeWithIcon("bring_to_front", "Bring to Front",

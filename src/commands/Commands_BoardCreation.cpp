@@ -1,12 +1,12 @@
 #include "commands/Commands_BoardCreation.h"
 
 #include "commands/ToggleViewCommand.h"
-#include "managers/AnnotationManager.h"
-#include "managers/BoardManager.h"
-#include "managers/UIManager.h"
 #include "models/Folder.h"
 #include "platform/Clock.h"
-#include "utils/ExplorerUtils.h"
+#include "store/AnnotationManager.h"
+#include "store/BoardManager.h"
+#include "store/ExplorerUtils.h"
+#include "store/UIManager.h"
 
 #include <QLoggingCategory>
 

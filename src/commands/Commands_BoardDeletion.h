@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/DescribedCommand.h"
-#include "managers/ExplorerItem.h"
+#include "store/ExplorerItem.h"
 
 #include <QObject>
 #include <QString>

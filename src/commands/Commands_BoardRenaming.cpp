@@ -1,10 +1,10 @@
 #include "commands/Commands_BoardRenaming.h"
 
 #include "commands/ToggleViewCommand.h"
-#include "managers/BoardManager.h"
-#include "managers/UIManager.h"
 #include "models/Folder.h"
 #include "platform/UuidText.h"
+#include "store/BoardManager.h"
+#include "store/UIManager.h"
 
 #include <QLoggingCategory>
 

@@ -1,8 +1,8 @@
 #include "commands/Commands_Canvas.h"
 
-#include "managers/AnnotationManager.h"
-#include "managers/UIManager.h"
 #include "models/ColorStyle.h"
+#include "store/AnnotationManager.h"
+#include "store/UIManager.h"
 
 ClearAnnotationsCommand::ClearAnnotationsCommand(AnnotationManager& annotationManager)
     : DescribedCommand(

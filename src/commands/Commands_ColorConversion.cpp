@@ -1,9 +1,9 @@
 #include "commands/Commands_ColorConversion.h"
 
 #include "extensions/ColorExtensions.h"
-#include "managers/AnnotationManager.h"
-#include "managers/ChangeColorContext.h"
 #include "platform/UndoManager.h"
+#include "store/AnnotationManager.h"
+#include "store/ChangeColorContext.h"
 
 #include <QLoggingCategory>
 #include <QSet>

@@ -4,11 +4,11 @@
 #include "commands/CommandRegistry.h"
 #include "commands/FileDialogs.h"
 #include "commands/ToggleViewCommand.h"
-#include "managers/AnnotationManager.h"
-#include "managers/BoardManager.h"
-#include "managers/ExplorerItem.h"
-#include "managers/UIManager.h"
 #include "platform/Logging.h"
+#include "store/AnnotationManager.h"
+#include "store/BoardManager.h"
+#include "store/ExplorerItem.h"
+#include "store/UIManager.h"
 
 #include <QFileInfo>
 #include <QFuture>

@@ -3,7 +3,7 @@
 #include "appstate/ExportData.h"
 #include "commands/DescribedCommand.h"
 #include "platform/Error.h"
-#include "utils/ImportService.h"
+#include "store/ImportService.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "commands/Commands_Edit.h"
 
 #include "commands/DefaultKeybindings.h"
-#include "managers/AnnotationManager.h"
+#include "store/AnnotationManager.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include "commands/CommandRegistry.h"
 #include "commands/FileDialogs.h"
 #include "commands/ToggleViewCommand.h"
-#include "managers/AnnotationManager.h"
-#include "managers/ExportRenderer.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/Logging.h"
+#include "store/AnnotationManager.h"
+#include "store/ExportRenderer.h"
 #include "utils/DroppedImageReader.h"
 
 #include <QDateTime>

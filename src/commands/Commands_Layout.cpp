@@ -1,6 +1,6 @@
 #include "commands/Commands_Layout.h"
 
-#include "managers/AnnotationManager.h"
+#include "store/AnnotationManager.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "commands/Commands_PaletteToggles.h"
 
-#include "managers/AnnotationManager.h"
+#include "store/AnnotationManager.h"
 
 #include <algorithm>
 

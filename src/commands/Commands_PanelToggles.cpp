@@ -1,8 +1,8 @@
 #include "commands/Commands_PanelToggles.h"
 
-#include "managers/AnnotationManager.h"
-#include "managers/BoardManager.h"
-#include "managers/UIManager.h"
+#include "store/AnnotationManager.h"
+#include "store/BoardManager.h"
+#include "store/UIManager.h"
 
 #include <set>
 

@@ -1,6 +1,6 @@
 #include "commands/Commands_Rotation.h"
 
-#include "managers/AnnotationManager.h"
+#include "store/AnnotationManager.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
 

@@ -1,6 +1,6 @@
 #include "commands/Commands_Size.h"
 
-#include "managers/AnnotationManager.h"
+#include "store/AnnotationManager.h"
 
 namespace {
 

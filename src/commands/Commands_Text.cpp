@@ -1,6 +1,6 @@
 #include "commands/Commands_Text.h"
 
-#include "managers/AnnotationManager.h"
+#include "store/AnnotationManager.h"
 
 namespace {
 

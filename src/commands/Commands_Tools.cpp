@@ -1,6 +1,6 @@
 #include "commands/Commands_Tools.h"
 
-#include "managers/AnnotationManager.h"
+#include "store/AnnotationManager.h"
 
 ChangeToolCommand::ChangeToolCommand(const QString& id, const QString& name, AnnotationType tool,
     bool isFilled, AnnotationManager& annotationManager)

@@ -1,7 +1,7 @@
 #include "commands/ZoomCommands.h"
 
-#include "managers/AnnotationManager.h"
-#include "managers/ZoomManager.h"
+#include "store/AnnotationManager.h"
+#include "store/ZoomManager.h"
 #include "utils/AnnotationGeometry.h"
 
 #include <algorithm>

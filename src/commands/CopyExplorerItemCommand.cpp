@@ -1,9 +1,9 @@
 #include "commands/CopyExplorerItemCommand.h"
 
-#include "managers/BoardManager.h"
-#include "managers/ExplorerItem.h"
 #include "platform/UuidText.h"
-#include "utils/ExplorerUtils.h"
+#include "store/BoardManager.h"
+#include "store/ExplorerItem.h"
+#include "store/ExplorerUtils.h"
 
 #include <QLoggingCategory>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #include "commands/DraggableValueCommand.h"
 
 #include "appstate/SerializableAnnotation.h"
-#include "extensions/NumberFormatting.h"
-#include "managers/AnnotationManager.h"
 #include "models/AnnotationLimits.h"
+#include "platform/NumberFormatting.h"
+#include "store/AnnotationManager.h"
 
 #include <QHash>
 #include <QLoggingCategory>

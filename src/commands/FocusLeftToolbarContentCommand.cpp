@@ -1,9 +1,9 @@
 #include "commands/FocusLeftToolbarContentCommand.h"
 
 #include "commands/ToggleViewCommand.h"
-#include "managers/AnnotationManager.h"
-#include "managers/BoardManager.h"
-#include "managers/UIManager.h"
+#include "store/AnnotationManager.h"
+#include "store/BoardManager.h"
+#include "store/UIManager.h"
 
 FocusBoardExplorerCommand::FocusBoardExplorerCommand(AnnotationManager& annotationManager,
     UIManager& uiManager, BoardManager& boardManager, CommandPalettePages* commandPaletteManager,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commands/DescribedCommand.h"
-#include "managers/LeftToolbarManager.h"
+#include "store/LeftToolbarManager.h"
 
 class AnnotationManager;
 class BoardManager;

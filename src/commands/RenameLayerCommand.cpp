@@ -1,10 +1,10 @@
 #include "commands/RenameLayerCommand.h"
 
 #include "commands/ToggleViewCommand.h"
-#include "managers/AnnotationManager.h"
-#include "managers/LeftToolbarManager.h"
-#include "managers/UIManager.h"
 #include "platform/UuidText.h"
+#include "store/AnnotationManager.h"
+#include "store/LeftToolbarManager.h"
+#include "store/UIManager.h"
 
 #include <QLoggingCategory>
 

@@ -4,12 +4,12 @@
 #include "commands/FileDialogs.h"
 #include "commands/SketchDocument.h"
 #include "commands/SketchStyle.h"
-#include "managers/AnnotationManager.h"
-#include "managers/BoardManager.h"
 #include "models/Annotation.h"
 #include "models/Board.h"
 #include "platform/Logging.h"
 #include "platform/UuidText.h"
+#include "store/AnnotationManager.h"
+#include "store/BoardManager.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>

@@ -3,9 +3,9 @@
 
 #include "commands/ValueCommands.h"
 
-#include "extensions/NumberFormatting.h"
-#include "managers/AnnotationManager.h"
 #include "models/AnnotationLimits.h"
+#include "platform/NumberFormatting.h"
+#include "store/AnnotationManager.h"
 
 #include <QLoggingCategory>
 

@@ -2,9 +2,9 @@
 
 #include "commands/ValueCommands.h"
 
-#include "extensions/NumberFormatting.h"
-#include "managers/AnnotationManager.h"
 #include "models/AnnotationLimits.h"
+#include "platform/NumberFormatting.h"
+#include "store/AnnotationManager.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
 #include "utils/RectRules.h"

@@ -3,8 +3,8 @@
 
 #include "commands/ValueCommands.h"
 
-#include "extensions/NumberFormatting.h"
-#include "managers/ZoomManager.h"
+#include "platform/NumberFormatting.h"
+#include "store/ZoomManager.h"
 
 #include <QLoggingCategory>
 

@@ -3,8 +3,8 @@
 #include "appstate/ExportData.h"
 #include "appstate/GlobalState.h"
 #include "appstate/LoadResult.h"
-#include "managers/MenuBarManager.h"
 #include "platform/Error.h"
+#include "services/MenuBarManager.h"
 
 #include <QObject>
 #include <QPointer>

@@ -4,11 +4,11 @@
 #include "commands/ComboCommandSource.h"
 #include "commands/CommandRegistry.h"
 #include "commands/DefaultKeybindings.h"
-#include "managers/AnnotationManager.h"
-#include "managers/KeybindingsManager.h"
 #include "models/Combo.h"
 #include "platform/KeyCodes.h"
-#include "ui/NumberFieldStep.h"
+#include "services/KeybindingsManager.h"
+#include "store/AnnotationManager.h"
+#include "ui/widgets/NumberFieldStep.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

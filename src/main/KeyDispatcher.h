@@ -1,7 +1,7 @@
 #pragma once
 
-#include "managers/KeyboardManager.h"
 #include "models/Keybinding.h"
+#include "services/KeyboardManager.h"
 
 #include <QObject>
 #include <QString>

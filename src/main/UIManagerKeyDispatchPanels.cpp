@@ -1,7 +1,7 @@
 #include "main/UIManagerKeyDispatchPanels.h"
 
-#include "managers/CommandPaletteManager.h"
-#include "managers/UIManager.h"
+#include "services/CommandPaletteManager.h"
+#include "store/UIManager.h"
 #include "ui/explorer/BoardExplorerController.h"
 #include "ui/layers/LayersExplorerController.h"
 #include "ui/palette/CommandPaletteView.h"

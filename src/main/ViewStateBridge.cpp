@@ -1,7 +1,7 @@
 #include "main/ViewStateBridge.h"
 
-#include "managers/UIManager.h"
-#include "managers/ZoomManager.h"
+#include "store/UIManager.h"
+#include "store/ZoomManager.h"
 
 ViewStateBridge::ViewStateBridge(UIManager& uiManager, ZoomManager& zoomManager)
     : uiManager_(uiManager)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "managers/StateCapture.h"
+#include "store/StateCapture.h"
 
 class UIManager;
 class ZoomManager;

@@ -1,6 +1,6 @@
 #include "models/ColorStyle.h"
 
-#include "extensions/NumberFormatting.h"
+#include "platform/NumberFormatting.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "models/DebugText.h"
 
-#include "extensions/NumberFormatting.h"
+#include "platform/NumberFormatting.h"
 
 namespace debugtext {
 

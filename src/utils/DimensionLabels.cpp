@@ -1,6 +1,6 @@
 #include "utils/DimensionLabels.h"
 
-#include "extensions/NumberFormatting.h"
+#include "platform/NumberFormatting.h"
 #include "utils/GeometryMath.h"
 
 #include <cmath>

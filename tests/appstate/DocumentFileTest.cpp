@@ -1,8 +1,8 @@
 #include "appstate/DocumentFile.h"
+#include "appstate/CompressedExportData.h"
 #include "appstate/JsonCodec.h"
+#include "platform/CompressionUtils.h"
 #include "support/TempHome.h"
-#include "utils/CompressedExportData.h"
-#include "utils/CompressionUtils.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "appstate/ExportData.h"
+#include "appstate/CompressedExportData.h"
 #include "appstate/ImageHasher.h"
 #include "appstate/JsonCodec.h"
-#include "utils/CompressedExportData.h"
 
 #include <QRandomGenerator>
 

@@ -3,7 +3,7 @@
 #include "commands/DelayedSteps.h"
 #include "commands/ToggleViewCommand.h"
 #include "managers/BoardOperationsTestSupport.h"
-#include "managers/UIManager.h"
+#include "store/UIManager.h"
 #include "support/FakePalettePages.h"
 
 #include <QDate>

@@ -3,9 +3,9 @@
 #include "commands/CommandRegistry.h"
 #include "commands/CommandTestSupport.h"
 #include "managers/AnnotationManagerTestSupport.h"
-#include "managers/CommandPaletteManager.h"
-#include "managers/UIManager.h"
 #include "platform/ManualClock.h"
+#include "services/CommandPaletteManager.h"
+#include "store/UIManager.h"
 
 #include <gtest/gtest.h>
 

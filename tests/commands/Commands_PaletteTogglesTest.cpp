@@ -1,9 +1,9 @@
 #include "commands/Commands_PaletteToggles.h"
 
 #include "managers/AnnotationManagerTestSupport.h"
-#include "managers/CommandPaletteManager.h"
-#include "managers/UIManager.h"
 #include "platform/ManualClock.h"
+#include "services/CommandPaletteManager.h"
+#include "store/UIManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "commands/Commands_PanelToggles.h"
 
 #include "managers/AnnotationManagerTestSupport.h"
-#include "managers/BoardManager.h"
 #include "managers/BoardManagerTestSupport.h"
-#include "managers/UIManager.h"
 #include "platform/Defaults.h"
 #include "platform/ManualClock.h"
+#include "store/BoardManager.h"
+#include "store/UIManager.h"
 
 #include <QTemporaryDir>
 

@@ -2,8 +2,8 @@
 
 #include "commands/DefaultKeybindings.h"
 #include "managers/AnnotationManagerTestSupport.h"
-#include "managers/ZoomManager.h"
 #include "platform/ManualClock.h"
+#include "store/ZoomManager.h"
 #include "support/FakeZoomWindow.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "commands/CopyExplorerItemCommand.h"
 
 #include "managers/BoardManagerTestSupport.h"
-#include "managers/ExplorerItem.h"
-#include "managers/UIManager.h"
+#include "store/ExplorerItem.h"
+#include "store/UIManager.h"
 #include "support/TempHome.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 
 #include "appstate/BoardPaths.h"
 #include "commands/FileDialogs.h"
-#include "managers/AnnotationManager.h"
-#include "managers/AutoSaveManager.h"
-#include "managers/StateCapture.h"
+#include "store/AnnotationManager.h"
+#include "store/AutoSaveManager.h"
+#include "store/StateCapture.h"
 #include "support/PollUntil.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 

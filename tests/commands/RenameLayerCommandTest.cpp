@@ -2,7 +2,7 @@
 
 #include "BoardCommandsTestSupport.h"
 
-#include "managers/LeftToolbarManager.h"
+#include "store/LeftToolbarManager.h"
 
 namespace {
 

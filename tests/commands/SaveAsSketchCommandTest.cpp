@@ -3,7 +3,7 @@
 #include "commands/FileDialogs.h"
 #include "managers/BoardManagerTestSupport.h"
 #include "managers/BoardOperationsTestSupport.h"
-#include "managers/UIManager.h"
+#include "store/UIManager.h"
 #include "support/CategoryLog.h"
 #include "support/PollUntil.h"
 

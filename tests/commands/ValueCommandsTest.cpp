@@ -1,8 +1,8 @@
 #include "commands/ValueCommands.h"
 
 #include "managers/AnnotationManagerEditTestSupport.h"
-#include "managers/ZoomManager.h"
 #include "platform/ManualClock.h"
+#include "store/ZoomManager.h"
 #include "support/CategoryLog.h"
 #include "support/FakeZoomWindow.h"
 #include "utils/RectRules.h"

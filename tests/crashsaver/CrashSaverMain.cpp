@@ -20,11 +20,11 @@
 
 #include "appstate/JsonCodec.h"
 #include "appstate/StatePersistence.h"
-#include "managers/AnnotationManager.h"
-#include "managers/AutoSaveManager.h"
-#include "managers/StateCapture.h"
 #include "platform/Clock.h"
 #include "platform/UndoManager.h"
+#include "store/AnnotationManager.h"
+#include "store/AutoSaveManager.h"
+#include "store/StateCapture.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "extensions/NumberFormatting.h"
+#include "platform/NumberFormatting.h"
 
 #include <gtest/gtest.h>
 

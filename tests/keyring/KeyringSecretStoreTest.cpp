@@ -1,13 +1,13 @@
 // Runs against a real secret service: run-keyring-tests.sh starts a private session bus and an
 // unlocked keyring daemon in a temporary home, and runs the "NoBus" cases with no bus at all.
 
-#include "managers/AIManager.h"
-#include "managers/AnnotationManager.h"
 #include "platform/Defaults.h"
 #include "platform/Logging.h"
 #include "platform/ScreenCapture.h"
 #include "platform/SecretStore.h"
 #include "platform/UndoManager.h"
+#include "services/AIManager.h"
+#include "store/AnnotationManager.h"
 #include "support/FakeHttpServer.h"
 #include "support/PollUntil.h"
 #include "utils/FixedMetricsTextMeasurer.h"

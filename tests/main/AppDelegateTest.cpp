@@ -2,7 +2,7 @@
 
 #include "main/AppDelegate.h"
 #include "platform/LoginItemManager.h"
-#include "ui/WindowManager.h"
+#include "ui/window/WindowManager.h"
 
 #include <QSignalSpy>
 

@@ -2,14 +2,14 @@
 
 #include "appstate/StatePersistence.h"
 #include "main/Coordinator.h"
-#include "managers/BoardListStorage.h"
-#include "managers/ComboManager.h"
 #include "platform/Defaults.h"
 #include "platform/ManualClock.h"
+#include "services/ComboManager.h"
+#include "store/BoardListStorage.h"
 #include "support/FakeGlobalHotKeys.h"
 #include "support/PollUntil.h"
 #include "support/TempHome.h"
-#include "ui/UserNotifier.h"
+#include "ui/window/UserNotifier.h"
 
 #include <QCoreApplication>
 #include <QDir>

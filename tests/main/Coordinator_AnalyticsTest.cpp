@@ -3,13 +3,13 @@
 #include "CoordinatorTestSupport.h"
 
 #include "main/AppDelegate.h"
-#include "managers/AnalyticsManager.h"
-#include "managers/MetricsManager.h"
 #include "platform/LoginItemManager.h"
 #include "platform/SecretStore.h"
+#include "services/AnalyticsManager.h"
+#include "services/MetricsManager.h"
 #include "support/FakeHttpServer.h"
-#include "ui/OverlayWindow.h"
-#include "ui/WindowManager.h"
+#include "ui/window/OverlayWindow.h"
+#include "ui/window/WindowManager.h"
 
 #include <QKeyEvent>
 #include <QNetworkAccessManager>

@@ -1,14 +1,14 @@
 #include "CoordinatorTestSupport.h"
 
-#include "managers/AnnotationManager.h"
-#include "managers/CommandPaletteManager.h"
-#include "managers/UIManager.h"
 #include "platform/KeyCodes.h"
 #include "platform/ScreenCapture.h"
-#include "ui/OverlayWindow.h"
-#include "ui/StatusTrayIcon.h"
-#include "ui/WindowManager.h"
+#include "services/CommandPaletteManager.h"
+#include "store/AnnotationManager.h"
+#include "store/UIManager.h"
 #include "ui/settings/SettingsView.h"
+#include "ui/window/OverlayWindow.h"
+#include "ui/window/StatusTrayIcon.h"
+#include "ui/window/WindowManager.h"
 
 #include <QMenu>
 #include <QPalette>

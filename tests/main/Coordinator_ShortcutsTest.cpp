@@ -3,13 +3,13 @@
 #include "CoordinatorTestSupport.h"
 
 #include "commands/CommandRegistry.h"
-#include "managers/AnnotationManager.h"
-#include "managers/KeybindingsManager.h"
 #include "models/Annotation.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/NotificationCenter.h"
-#include "ui/OverlayWindow.h"
-#include "ui/WindowManager.h"
+#include "services/KeybindingsManager.h"
+#include "store/AnnotationManager.h"
+#include "ui/window/OverlayWindow.h"
+#include "ui/window/WindowManager.h"
 
 #include <QKeyEvent>
 #include <QWindow>

@@ -1,4 +1,4 @@
-#include "managers/AIAnnotationExtraction.h"
+#include "services/AIAnnotationExtraction.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "managers/AIAnnotationFactory.h"
+#include "services/AIAnnotationFactory.h"
 #include "appstate/JsonCodec.h"
-#include "managers/RestoredAnnotations.h"
 #include "models/StandardColors.h"
+#include "store/RestoredAnnotations.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 
 #include <gtest/gtest.h>

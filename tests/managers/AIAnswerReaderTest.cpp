@@ -1,4 +1,4 @@
-#include "managers/AIAnswerReader.h"
+#include "services/AIAnswerReader.h"
 #include "platform/LineSplitter.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "AnnotationManagerTestSupport.h"
 
-#include "managers/AIManager.h"
 #include "platform/Defaults.h"
 #include "platform/ScreenCapture.h"
 #include "platform/SecretStore.h"
+#include "services/AIManager.h"
 #include "support/CategoryLog.h"
 #include "support/FakeHttpServer.h"
 #include "support/FakeOverlayWindow.h"

@@ -1,4 +1,4 @@
-#include "managers/AIRequest.h"
+#include "services/AIRequest.h"
 
 #include <QCryptographicHash>
 

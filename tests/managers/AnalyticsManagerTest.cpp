@@ -1,4 +1,4 @@
-#include "managers/AnalyticsManager.h"
+#include "services/AnalyticsManager.h"
 
 #include "platform/Defaults.h"
 #include "support/CategoryLog.h"

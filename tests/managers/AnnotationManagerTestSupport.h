@@ -1,8 +1,8 @@
 #pragma once
 
-#include "managers/AnnotationManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
+#include "store/AnnotationManager.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 

@@ -1,7 +1,7 @@
 #include "AnnotationManagerTestSupport.h"
 
-#include "managers/SnapPositionFinder.h"
 #include "platform/ManualClock.h"
+#include "store/SnapPositionFinder.h"
 #include "utils/RectRules.h"
 
 #include <cmath>

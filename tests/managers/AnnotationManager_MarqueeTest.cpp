@@ -1,6 +1,6 @@
 #include "managers/AnnotationManagerTestSupport.h"
 
-#include "managers/AnnotationPicker.h"
+#include "store/AnnotationPicker.h"
 #include "utils/MarqueeHitTest.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "AnnotationManagerTestSupport.h"
 
-#include "managers/SaveContext.h"
-#include "managers/SaveScheduler.h"
 #include "platform/ManualClock.h"
 #include "platform/SerialQueue.h"
+#include "store/SaveContext.h"
+#include "store/SaveScheduler.h"
 
 #include <QCoreApplication>
 

@@ -2,10 +2,10 @@
 
 #include "appstate/ImageHandler.h"
 #include "appstate/StatePersistence.h"
-#include "managers/AutoSaveManager.h"
-#include "managers/StateCapture.h"
 #include "platform/ManualClock.h"
 #include "platform/ScreenCapture.h"
+#include "store/AutoSaveManager.h"
+#include "store/StateCapture.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

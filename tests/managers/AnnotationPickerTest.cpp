@@ -1,4 +1,4 @@
-#include "managers/AnnotationPicker.h"
+#include "store/AnnotationPicker.h"
 
 #include "managers/AnnotationManagerTestSupport.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "managers/BoardManager.h"
 #include "platform/Defaults.h"
 #include "platform/ManualClock.h"
 #include "platform/UndoManager.h"
+#include "store/BoardManager.h"
 #include "support/MemoryBoardLists.h"
 
 #include <QDateTime>

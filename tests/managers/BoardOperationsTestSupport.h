@@ -3,10 +3,10 @@
 #include "PersistenceTestSupport.h"
 
 #include "appstate/BoardPaths.h"
-#include "managers/BoardListStorage.h"
-#include "managers/BoardManager.h"
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
+#include "store/BoardListStorage.h"
+#include "store/BoardManager.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -5,7 +5,7 @@
 #include "commands/Commands_Canvas.h"
 #include "commands/Commands_Color.h"
 #include "commands/InMemoryKeybindingsSource.h"
-#include "managers/ChangeColorContext.h"
+#include "store/ChangeColorContext.h"
 
 #include <memory>
 #include <vector>

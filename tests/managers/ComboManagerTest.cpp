@@ -1,13 +1,13 @@
-#include "managers/ComboManager.h"
+#include "services/ComboManager.h"
 
 #include "AnnotationManagerTestSupport.h"
 #include "ComboTestSupport.h"
 #include "appstate/CombosFile.h"
-#include "commands/ComboCommand.h"
 #include "commands/CommandRegistry.h"
 #include "commands/InMemoryKeybindingsSource.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SerialQueue.h"
+#include "services/ComboCommand.h"
 #include "support/CategoryLog.h"
 #include "support/TempHome.h"
 

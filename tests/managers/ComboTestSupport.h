@@ -2,8 +2,8 @@
 
 #include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
-#include "managers/ComboManager.h"
-#include "managers/ComboStepTimer.h"
+#include "services/ComboManager.h"
+#include "services/ComboStepTimer.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "managers/CommandPaletteManager.h"
+#include "services/CommandPaletteManager.h"
 
-#include "managers/UIManager.h"
 #include "platform/ManualClock.h"
+#include "store/UIManager.h"
 #include "support/CategoryLog.h"
 
 #include <QLoggingCategory>

@@ -1,6 +1,6 @@
 #include "AnnotationManagerTestSupport.h"
 
-#include "managers/DrawingSnapPositionFinder.h"
+#include "store/DrawingSnapPositionFinder.h"
 
 #include <QWindow>
 

@@ -1,5 +1,5 @@
-#include "managers/GradientDragType.h"
-#include "managers/GradientHitTestResult.h"
+#include "store/GradientDragType.h"
+#include "store/GradientHitTestResult.h"
 
 #include <gtest/gtest.h>
 

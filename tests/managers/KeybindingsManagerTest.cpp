@@ -1,11 +1,11 @@
-#include "managers/KeybindingsManager.h"
+#include "services/KeybindingsManager.h"
 
 #include "commands/DefaultKeybindings.h"
-#include "managers/ComboManager.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/KeyCodes.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SerialQueue.h"
+#include "services/ComboManager.h"
 #include "support/FakeGlobalHotKeys.h"
 #include "support/TempHome.h"
 

@@ -1,4 +1,4 @@
-#include "managers/KeyboardManager.h"
+#include "services/KeyboardManager.h"
 
 #include <QAction>
 #include <QDialog>

@@ -1,7 +1,7 @@
-#include "managers/LeftToolbarManager.h"
+#include "store/LeftToolbarManager.h"
 
-#include "managers/UIManager.h"
 #include "platform/ManualClock.h"
+#include "store/UIManager.h"
 #include "support/CategoryLog.h"
 
 #include <QSignalSpy>

@@ -1,4 +1,4 @@
-#include "managers/MetricsManager.h"
+#include "services/MetricsManager.h"
 
 #include "platform/Defaults.h"
 #include "support/CategoryLog.h"

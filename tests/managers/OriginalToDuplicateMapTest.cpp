@@ -1,4 +1,4 @@
-#include "managers/OriginalToDuplicateMap.h"
+#include "store/OriginalToDuplicateMap.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "appstate/BoardPaths.h"
 #include "appstate/StatePersistence.h"
-#include "managers/AutoSaveManager.h"
-#include "managers/StateCapture.h"
 #include "platform/ManualClock.h"
+#include "store/AutoSaveManager.h"
+#include "store/StateCapture.h"
 #include "support/FakeView.h"
 #include "support/TempHome.h"
 

@@ -1,4 +1,4 @@
-#include "managers/SaveScheduler.h"
+#include "store/SaveScheduler.h"
 
 #include "platform/ManualClock.h"
 #include "platform/SerialQueue.h"

@@ -1,4 +1,4 @@
-#include "managers/UIManager.h"
+#include "store/UIManager.h"
 
 #include "appstate/GlobalState.h"
 #include "platform/ManualClock.h"

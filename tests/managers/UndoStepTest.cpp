@@ -1,4 +1,4 @@
-#include "managers/UndoStep.h"
+#include "store/UndoStep.h"
 
 #include "platform/UndoManager.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "managers/UpdateManager.h"
 #include "platform/Defaults.h"
 #include "platform/ManualClock.h"
 #include "platform/Paths.h"
+#include "services/UpdateManager.h"
 
 #include "support/FakeHttpServer.h"
 #include "support/PollUntil.h"

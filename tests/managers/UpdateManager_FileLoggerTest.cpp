@@ -1,6 +1,6 @@
-#include "managers/UpdateManager.h"
 #include "platform/ManualClock.h"
 #include "platform/Paths.h"
+#include "services/UpdateManager.h"
 
 #include "support/TempHome.h"
 

@@ -5,9 +5,9 @@
 #include "ComboTestSupport.h"
 #include "commands/CommandRegistry.h"
 #include "commands/InMemoryKeybindingsSource.h"
-#include "managers/ComboManager.h"
 #include "platform/SerialQueue.h"
 #include "platform/UuidText.h"
+#include "services/ComboManager.h"
 #include "support/CategoryLog.h"
 #include "support/TempHome.h"
 

@@ -1,4 +1,4 @@
-#include "managers/VersionInfo.h"
+#include "services/VersionInfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "managers/ZoomManager.h"
+#include "store/ZoomManager.h"
 
 #include "platform/ManualClock.h"
 #include "support/FakeZoomWindow.h"

@@ -1,11 +1,11 @@
 // The portal clients against the real xdg-desktop-portal on a private session bus, whose calls
 // reach the fake backend of tests/portal (run-portal-tests.sh starts both).
-#include "managers/KeybindingsManager.h"
 #include "platform/DesktopShortcutRoute.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PortalGlobalShortcuts.h"
 #include "platform/PortalScreenCapture.h"
 #include "platform/SerialQueue.h"
+#include "services/KeybindingsManager.h"
 #include "support/FakeGlobalHotKeys.h"
 #include "support/PollUntil.h"
 #include "support/TempHome.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "managers/AIManager.h"
+#include "services/AIManager.h"
 
 // Sets what an AI manager publishes, as a run would, for tests of the views that show it.
 class AIManagerTestState {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/CanvasPanels.h"
+#include "ui/canvas/CanvasPanels.h"
 
 // The panel state as plain values that a test sets.
 class CanvasPanelState final : public CanvasPanels {

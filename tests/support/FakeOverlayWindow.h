@@ -1,6 +1,6 @@
 #pragma once
 
-#include "managers/OverlayWindowSource.h"
+#include "store/OverlayWindowSource.h"
 
 #include <QWindow>
 

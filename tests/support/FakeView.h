@@ -1,7 +1,7 @@
 #pragma once
 
-#include "managers/AnnotationManagerPeers.h"
-#include "managers/StateCapture.h"
+#include "store/AnnotationManagerPeers.h"
+#include "store/StateCapture.h"
 
 #include <QSizeF>
 

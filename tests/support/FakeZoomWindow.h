@@ -1,6 +1,6 @@
 #pragma once
 
-#include "managers/ZoomWindow.h"
+#include "store/ZoomWindow.h"
 
 #include <QColor>
 #include <QImage>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "managers/BoardListStorage.h"
+#include "store/BoardListStorage.h"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "managers/AnnotationManagerPeers.h"
+#include "store/AnnotationManagerPeers.h"
 
 #include <QUuid>
 

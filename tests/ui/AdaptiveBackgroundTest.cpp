@@ -1,4 +1,4 @@
-#include "ui/AdaptiveBackground.h"
+#include "ui/widgets/AdaptiveBackground.h"
 
 #include <QPalette>
 

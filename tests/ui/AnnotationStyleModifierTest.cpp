@@ -1,7 +1,7 @@
-#include "ui/AnnotationStyleModifier.h"
+#include "ui/canvas/AnnotationStyleModifier.h"
 
 #include "CanvasTestSupport.h"
-#include "ui/FillArea.h"
+#include "ui/canvas/FillArea.h"
 
 #include <QPainter>
 

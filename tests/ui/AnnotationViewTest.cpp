@@ -1,4 +1,4 @@
-#include "ui/AnnotationView.h"
+#include "ui/canvas/AnnotationView.h"
 
 #include "CanvasTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "ui/CanvasEventBridge.h"
+#include "ui/canvas/CanvasEventBridge.h"
 
 #include "platform/NotificationCenter.h"
 

@@ -2,7 +2,7 @@
 #include "GoldenImage.h"
 
 #include "models/SnapGuide.h"
-#include "ui/CanvasRenderer.h"
+#include "ui/canvas/CanvasRenderer.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "ui/CanvasRenderer.h"
+#include "ui/canvas/CanvasRenderer.h"
 
 #include "CanvasTestSupport.h"
-#include "ui/CanvasBackground.h"
+#include "ui/canvas/CanvasBackground.h"
 
 #include <QDeadlineTimer>
 #include <QPainter>

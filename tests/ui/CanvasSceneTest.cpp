@@ -1,9 +1,9 @@
-#include "ui/CanvasScene.h"
+#include "ui/canvas/CanvasScene.h"
 
 #include "CanvasTestSupport.h"
-#include "managers/AnnotationManager.h"
 #include "platform/UndoManager.h"
-#include "ui/CanvasViewport.h"
+#include "store/AnnotationManager.h"
+#include "ui/canvas/CanvasViewport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/CheckerboardPattern.h"
+#include "ui/widgets/CheckerboardPattern.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/ChromeContainer.h"
+#include "ui/canvas/ChromeContainer.h"
 
 #include <QCoreApplication>
 #include <QEvent>

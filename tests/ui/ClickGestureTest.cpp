@@ -1,4 +1,4 @@
-#include "ui/ClickGesture.h"
+#include "ui/explorershared/ClickGesture.h"
 
 #include "platform/ManualClock.h"
 

@@ -1,9 +1,9 @@
 #include "CanvasTestSupport.h"
 #include "GoldenImage.h"
 
-#include "managers/GradientHitTestResult.h"
-#include "ui/GradientControlsLayer.h"
-#include "ui/MagnifiedColorPicker.h"
+#include "store/GradientHitTestResult.h"
+#include "ui/canvas/GradientControlsLayer.h"
+#include "ui/canvas/MagnifiedColorPicker.h"
 
 #include <QImage>
 #include <QPainter>

@@ -3,13 +3,13 @@
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Tools.h"
 #include "commands/InMemoryKeybindingsSource.h"
-#include "managers/UIManager.h"
-#include "ui/CustomCursor.h"
-#include "ui/IndicatorView.h"
-#include "ui/MagnifiedColorPicker.h"
-#include "ui/OverlayWindow.h"
-#include "ui/WindowManager.h"
+#include "store/UIManager.h"
+#include "ui/canvas/IndicatorView.h"
+#include "ui/canvas/MagnifiedColorPicker.h"
+#include "ui/cursors/CustomCursor.h"
 #include "ui/toolbar/BottomToolbarView.h"
+#include "ui/window/OverlayWindow.h"
+#include "ui/window/WindowManager.h"
 
 #include <QPainter>
 

@@ -1,15 +1,15 @@
 #pragma once
 
 #include "managers/AnnotationManagerTestSupport.h"
-#include "managers/StoreCanvasEditing.h"
-#include "managers/ZoomManager.h"
 #include "platform/ManualClock.h"
+#include "store/StoreCanvasEditing.h"
+#include "store/ZoomManager.h"
 #include "support/CanvasPanelState.h"
 #include "support/FakeZoomWindow.h"
 #include "support/PollUntil.h"
-#include "ui/CanvasView.h"
-#include "ui/ContentView.h"
-#include "ui/ZoomableView.h"
+#include "ui/canvas/CanvasView.h"
+#include "ui/canvas/ContentView.h"
+#include "ui/canvas/ZoomableView.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

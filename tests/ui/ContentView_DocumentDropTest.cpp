@@ -10,13 +10,13 @@
 #include "commands/Commands_Documents.h"
 #include "commands/Commands_Images.h"
 #include "commands/InMemoryKeybindingsSource.h"
-#include "managers/StoreCanvasEditing.h"
-#include "managers/ZoomManager.h"
 #include "platform/NotificationCenter.h"
+#include "store/StoreCanvasEditing.h"
+#include "store/ZoomManager.h"
 #include "support/CanvasPanelState.h"
 #include "support/FakeZoomWindow.h"
-#include "ui/CanvasView.h"
-#include "ui/ContentView.h"
+#include "ui/canvas/CanvasView.h"
+#include "ui/canvas/ContentView.h"
 
 #include <QBuffer>
 #include <QDropEvent>

@@ -1,8 +1,8 @@
 #include "ui/ContentViewTestSupport.h"
 
-#include "managers/UIManager.h"
-#include "ui/MagnifiedColorPicker.h"
-#include "ui/WindowManager.h"
+#include "store/UIManager.h"
+#include "ui/canvas/MagnifiedColorPicker.h"
+#include "ui/window/WindowManager.h"
 
 #include <gtest/gtest.h>
 

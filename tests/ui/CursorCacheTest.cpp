@@ -1,4 +1,4 @@
-#include "ui/CursorCache.h"
+#include "ui/cursors/CursorCache.h"
 
 #include <gtest/gtest.h>
 

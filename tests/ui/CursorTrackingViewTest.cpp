@@ -1,5 +1,5 @@
-#include "ui/CursorTrackingView.h"
-#include "ui/CustomCursor.h"
+#include "ui/cursors/CursorTrackingView.h"
+#include "ui/cursors/CustomCursor.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -1,9 +1,9 @@
 #include "managers/AnnotationManagerTestSupport.h"
-#include "managers/ZoomManager.h"
 #include "platform/ManualClock.h"
+#include "store/ZoomManager.h"
 #include "support/CanvasPanelState.h"
 #include "support/FakeZoomWindow.h"
-#include "ui/CustomCursor.h"
+#include "ui/cursors/CustomCursor.h"
 
 #include <QWidget>
 

@@ -1,5 +1,5 @@
 #include "managers/AnnotationManagerTestSupport.h"
-#include "ui/CustomCursor.h"
+#include "ui/cursors/CustomCursor.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "ui/ExplorerTextRules.h"
+#include "ui/explorershared/ExplorerTextRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "CanvasTestSupport.h"
 
-#include "managers/ExportRenderer.h"
+#include "store/ExportRenderer.h"
 #include "support/CategoryLog.h"
-#include "ui/CanvasRenderer.h"
+#include "ui/canvas/CanvasRenderer.h"
 #include "utils/AnnotationPaths.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 #include "utils/QtTextMeasurer.h"

@@ -1,4 +1,4 @@
-#include "ui/FadeLevels.h"
+#include "ui/widgets/FadeLevels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/MagnifiedColorPicker.h"
+#include "ui/canvas/MagnifiedColorPicker.h"
 
 #include <gtest/gtest.h>
 

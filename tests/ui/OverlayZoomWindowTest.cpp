@@ -1,10 +1,10 @@
-#include "ui/OverlayZoomWindow.h"
+#include "ui/window/OverlayZoomWindow.h"
 
-#include "managers/UIManager.h"
 #include "platform/Clock.h"
 #include "platform/ScreenCapture.h"
-#include "ui/OverlayWindow.h"
-#include "ui/WindowManager.h"
+#include "store/UIManager.h"
+#include "ui/window/OverlayWindow.h"
+#include "ui/window/WindowManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/SelectionBox.h"
+#include "ui/canvas/SelectionBox.h"
 
 #include "CanvasTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "ui/SnapGuideLayer.h"
+#include "ui/canvas/SnapGuideLayer.h"
 
 #include "CanvasTestSupport.h"
 

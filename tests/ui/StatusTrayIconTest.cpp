@@ -1,6 +1,6 @@
-#include "ui/StatusTrayIcon.h"
+#include "ui/window/StatusTrayIcon.h"
 
-#include "managers/MenuBarManager.h"
+#include "services/MenuBarManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/StreamingTextView.h"
+#include "ui/widgets/StreamingTextView.h"
 
 #include "support/PollUntil.h"
 

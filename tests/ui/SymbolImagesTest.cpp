@@ -1,4 +1,4 @@
-#include "ui/SymbolImages.h"
+#include "ui/widgets/SymbolImages.h"
 #include "support/CategoryLog.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ui/TextViewCoordinator.h"
+#include "ui/canvas/TextViewCoordinator.h"
 
 #include "managers/AnnotationManagerTestSupport.h"
 #include "platform/ManualClock.h"

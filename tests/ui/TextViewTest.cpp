@@ -1,7 +1,7 @@
-#include "ui/TextView.h"
+#include "ui/canvas/TextView.h"
 
 #include "ContentViewTestSupport.h"
-#include "ui/TextCaretView.h"
+#include "ui/canvas/TextCaretView.h"
 #include "utils/TextMeasurer.h"
 
 #include "CanvasTestSupport.h"

@@ -1,6 +1,6 @@
-#include "ui/CommandTooltip.h"
-#include "ui/TooltipOverlay.h"
-#include "ui/TooltipState.h"
+#include "ui/widgets/CommandTooltip.h"
+#include "ui/widgets/TooltipOverlay.h"
+#include "ui/widgets/TooltipState.h"
 
 #include <QLabel>
 #include <QWidget>

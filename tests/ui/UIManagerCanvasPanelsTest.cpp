@@ -1,8 +1,8 @@
-#include "ui/UIManagerCanvasPanels.h"
+#include "ui/canvas/UIManagerCanvasPanels.h"
 
-#include "managers/CommandPaletteManager.h"
-#include "managers/UIManager.h"
 #include "platform/ManualClock.h"
+#include "services/CommandPaletteManager.h"
+#include "store/UIManager.h"
 
 #include <QSignalSpy>
 

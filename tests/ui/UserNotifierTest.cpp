@@ -1,4 +1,4 @@
-#include "ui/UserNotifier.h"
+#include "ui/window/UserNotifier.h"
 
 #include <QMessageBox>
 #include <QWidget>

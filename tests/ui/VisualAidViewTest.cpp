@@ -1,4 +1,4 @@
-#include "ui/VisualAidView.h"
+#include "ui/widgets/VisualAidView.h"
 
 #include "commands/Commands_OpacityCornerRadius.h"
 #include "managers/AnnotationManagerTestSupport.h"

@@ -1,4 +1,4 @@
-#include "ui/WholeClusterText.h"
+#include "ui/widgets/WholeClusterText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "ui/WindowManager.h"
-#include "managers/UIManager.h"
+#include "ui/window/WindowManager.h"
 #include "platform/Clock.h"
 #include "platform/ScreenCapture.h"
-#include "ui/OverlayWindow.h"
+#include "store/UIManager.h"
+#include "ui/window/OverlayWindow.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

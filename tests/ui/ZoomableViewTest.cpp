@@ -1,8 +1,8 @@
-#include "ui/ZoomableView.h"
+#include "ui/canvas/ZoomableView.h"
 
 #include "managers/AnnotationManagerTestSupport.h"
-#include "managers/ZoomManager.h"
 #include "platform/ManualClock.h"
+#include "store/ZoomManager.h"
 #include "support/FakeZoomWindow.h"
 #include "support/PollUntil.h"
 

@@ -1,6 +1,6 @@
-#include "utils/CompressedExportData.h"
+#include "appstate/CompressedExportData.h"
 #include "appstate/JsonCodec.h"
-#include "utils/CompressionUtils.h"
+#include "platform/CompressionUtils.h"
 
 #include <gtest/gtest.h>
 

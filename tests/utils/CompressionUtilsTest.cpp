@@ -1,4 +1,4 @@
-#include "utils/CompressionUtils.h"
+#include "platform/CompressionUtils.h"
 
 #include <QDir>
 #include <QFile>

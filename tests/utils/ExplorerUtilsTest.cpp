@@ -1,4 +1,4 @@
-#include "utils/ExplorerUtils.h"
+#include "store/ExplorerUtils.h"
 
 #include "appstate/BoardPaths.h"
 #include "appstate/ImageCache.h"

@@ -1,14 +1,14 @@
-#include "utils/ImportService.h"
+#include "store/ImportService.h"
 
 #include "ImportServiceTestSupport.h"
 
 #include "appstate/BoardPaths.h"
+#include "appstate/CompressedExportData.h"
 #include "appstate/JsonCodec.h"
 #include "platform/AtomicFile.h"
+#include "platform/CompressionUtils.h"
 #include "platform/UuidText.h"
 #include "support/CategoryLog.h"
-#include "utils/CompressedExportData.h"
-#include "utils/CompressionUtils.h"
 
 #include <QDirIterator>
 #include <QFile>

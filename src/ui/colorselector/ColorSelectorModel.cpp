@@ -1,8 +1,8 @@
 #include "ui/colorselector/ColorSelectorModel.h"
 
 #include "commands/ToggleViewCommand.h"
-#include "managers/AnnotationManager.h"
-#include "managers/ChangeColorContext.h"
+#include "store/AnnotationManager.h"
+#include "store/ChangeColorContext.h"
 #include "ui/colorselector/ColorSelectorLogging.h"
 
 #include <QMetaMethod>

@@ -3,8 +3,8 @@
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Color.h"
 #include "extensions/ColorExtensions.h"
-#include "managers/AnnotationManager.h"
-#include "managers/ChangeColorContext.h"
+#include "store/AnnotationManager.h"
+#include "store/ChangeColorContext.h"
 #include "ui/colorselector/ColorSelectorLogging.h"
 #include "ui/colorselector/ColorSwatches.h"
 

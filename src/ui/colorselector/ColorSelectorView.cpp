@@ -2,10 +2,9 @@
 
 #include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
-#include "managers/AnnotationManager.h"
-#include "managers/ChangeColorContext.h"
-#include "managers/KeybindingsManager.h"
-#include "ui/TooltipState.h"
+#include "services/KeybindingsManager.h"
+#include "store/AnnotationManager.h"
+#include "store/ChangeColorContext.h"
 #include "ui/colorselector/ColorSelectorModel.h"
 #include "ui/colorselector/ColorSlider.h"
 #include "ui/colorselector/ColorSquare.h"
@@ -14,6 +13,7 @@
 #include "ui/colorselector/GradientBar.h"
 #include "ui/toolbar/CommandButton.h"
 #include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/TooltipState.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

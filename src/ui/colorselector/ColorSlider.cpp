@@ -1,7 +1,7 @@
 #include "ui/colorselector/ColorSlider.h"
 
-#include "ui/CustomCursor.h"
 #include "ui/colorselector/ColorSelectorModel.h"
+#include "ui/cursors/CustomCursor.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>

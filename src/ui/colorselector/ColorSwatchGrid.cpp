@@ -1,9 +1,9 @@
 #include "ui/colorselector/ColorSwatchGrid.h"
 
-#include "ui/AdaptiveBackground.h"
-#include "ui/CommandTooltip.h"
-#include "ui/CustomCursor.h"
-#include "ui/TooltipState.h"
+#include "ui/cursors/CustomCursor.h"
+#include "ui/widgets/AdaptiveBackground.h"
+#include "ui/widgets/CommandTooltip.h"
+#include "ui/widgets/TooltipState.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>

@@ -1,9 +1,9 @@
 #include "ui/colorselector/CornerRadiusEditorModel.h"
 
 #include "commands/ToggleViewCommand.h"
-#include "extensions/NumberFormatting.h"
-#include "managers/AnnotationManager.h"
+#include "platform/NumberFormatting.h"
 #include "platform/UndoManager.h"
+#include "store/AnnotationManager.h"
 
 #include <QLoggingCategory>
 

@@ -1,10 +1,10 @@
 #include "ui/colorselector/GradientBar.h"
 
-#include "managers/AnnotationManager.h"
-#include "managers/ChangeColorContext.h"
 #include "models/StandardColors.h"
-#include "ui/CustomCursor.h"
+#include "store/AnnotationManager.h"
+#include "store/ChangeColorContext.h"
 #include "ui/colorselector/ColorSelectorModel.h"
+#include "ui/cursors/CustomCursor.h"
 
 #include <QLinearGradient>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "ui/combos/ComboView.h"
 
-#include "managers/ComboManager.h"
+#include "services/ComboManager.h"
 #include "ui/combos/ComboWidgets.h"
 #include "ui/combos/ExistingComboRow.h"
 #include "ui/combos/NewComboRow.h"

@@ -1,6 +1,6 @@
 #include "ui/combos/ComboWidgets.h"
 
-#include "ui/SymbolImages.h"
+#include "ui/widgets/SymbolImages.h"
 
 #include <QFrame>
 #include <QLabel>

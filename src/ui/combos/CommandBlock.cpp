@@ -2,9 +2,9 @@
 
 #include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
-#include "ui/VisualAidView.h"
 #include "ui/combos/ComboWidgets.h"
 #include "ui/combos/CommandSearchView.h"
+#include "ui/widgets/VisualAidView.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>

@@ -2,11 +2,11 @@
 
 #include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
-#include "managers/KeybindingsManager.h"
-#include "ui/KeyCapsView.h"
-#include "ui/VisualAidView.h"
+#include "services/KeybindingsManager.h"
 #include "ui/combos/ComboWidgets.h"
 #include "ui/palette/PaletteRowPainter.h"
+#include "ui/widgets/KeyCapsView.h"
+#include "ui/widgets/VisualAidView.h"
 
 #include <QAbstractListModel>
 #include <QHBoxLayout>

@@ -2,13 +2,13 @@
 
 #include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
-#include "managers/ComboManager.h"
-#include "managers/KeybindingsManager.h"
-#include "ui/VisualAidView.h"
+#include "services/ComboManager.h"
+#include "services/KeybindingsManager.h"
 #include "ui/combos/ComboWidgets.h"
 #include "ui/combos/CommandBlock.h"
 #include "ui/combos/IconField.h"
 #include "ui/shortcuts/ConfigurableKeybindingView.h"
+#include "ui/widgets/VisualAidView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "ui/combos/IconField.h"
 
-#include "ui/SymbolImages.h"
 #include "ui/combos/ComboWidgets.h"
+#include "ui/widgets/SymbolImages.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "ui/combos/NewComboRow.h"
 
-#include "managers/ComboManager.h"
 #include "platform/UuidText.h"
+#include "services/ComboManager.h"
 #include "ui/combos/ComboWidgets.h"
 #include "ui/combos/CommandBlock.h"
 #include "ui/combos/IconField.h"

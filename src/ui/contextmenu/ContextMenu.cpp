@@ -2,7 +2,7 @@
 
 #include "models/Keybinding.h"
 #include "platform/KeyCodes.h"
-#include "ui/StatusTrayIcon.h"
+#include "ui/window/StatusTrayIcon.h"
 
 #include <QFontDatabase>
 #include <QKeyEvent>

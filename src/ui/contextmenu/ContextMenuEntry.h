@@ -1,7 +1,7 @@
 #pragma once
 
-#include "managers/MenuBarManager.h"
 #include "models/Annotation.h"
+#include "services/MenuBarManager.h"
 
 #include <QColor>
 #include <QString>

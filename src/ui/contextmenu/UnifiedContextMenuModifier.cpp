@@ -5,7 +5,7 @@
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
 #include "commands/DelayedSteps.h"
-#include "managers/AnnotationManager.h"
+#include "store/AnnotationManager.h"
 
 UnifiedContextMenuModifier::UnifiedContextMenuModifier(AnnotationManager& annotationManager,
     const CommandRegistry& commandRegistry, QSet<QUuid> selectedAnnotations,

@@ -2,7 +2,7 @@
 
 #include "ui/contextmenu/UnifiedContextMenuModifier.h"
 
-#include "managers/AnnotationManager.h"
+#include "store/AnnotationManager.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "ui/explorer/BoardExplorerController.h"
 
 #include "commands/CommandRegistry.h"
-#include "managers/AnnotationManager.h"
-#include "managers/BoardManager.h"
-#include "managers/UIManager.h"
 #include "platform/NotificationCenter.h"
+#include "store/AnnotationManager.h"
+#include "store/BoardManager.h"
+#include "store/UIManager.h"
 
 #include <QKeyEvent>
 

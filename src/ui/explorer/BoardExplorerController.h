@@ -2,12 +2,12 @@
 
 #include "commands/CommandRegistry.h"
 #include "commands/DelayedSteps.h"
-#include "managers/ExplorerItem.h"
 #include "models/Keybinding.h"
-#include "ui/ExplorerKeyMonitor.h"
+#include "store/ExplorerItem.h"
 #include "ui/explorer/ExplorerDragPayload.h"
 #include "ui/explorer/ExplorerMenuEntry.h"
 #include "ui/explorer/ExplorerMultiItemClipboard.h"
+#include "ui/explorershared/ExplorerKeyMonitor.h"
 
 #include <QHash>
 #include <QList>

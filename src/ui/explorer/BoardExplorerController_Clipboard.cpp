@@ -5,10 +5,10 @@
 
 #include "commands/Commands_BoardPlacement.h"
 #include "commands/CopyExplorerItemCommand.h"
-#include "managers/AnnotationManager.h"
-#include "managers/BoardManager.h"
-#include "managers/UIManager.h"
 #include "platform/UuidText.h"
+#include "store/AnnotationManager.h"
+#include "store/BoardManager.h"
+#include "store/UIManager.h"
 
 namespace {
 

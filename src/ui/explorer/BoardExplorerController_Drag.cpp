@@ -4,10 +4,10 @@
 #include "ui/explorer/BoardExplorerController.h"
 
 #include "commands/Commands_BoardPlacement.h"
-#include "managers/BoardManager.h"
-#include "managers/UIManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UuidText.h"
+#include "store/BoardManager.h"
+#include "store/UIManager.h"
 
 #include <QMimeData>
 

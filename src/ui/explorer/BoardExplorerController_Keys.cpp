@@ -5,12 +5,12 @@
 
 #include "commands/Commands_BoardCreation.h"
 #include "commands/FocusLeftToolbarContentCommand.h"
-#include "managers/AnnotationManager.h"
-#include "managers/BoardManager.h"
-#include "managers/LeftToolbarManager.h"
-#include "managers/UIManager.h"
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
+#include "store/AnnotationManager.h"
+#include "store/BoardManager.h"
+#include "store/LeftToolbarManager.h"
+#include "store/UIManager.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -8,10 +8,10 @@
 #include "commands/Commands_BoardDeletion.h"
 #include "commands/Commands_Documents.h"
 #include "commands/ToggleViewCommand.h"
-#include "managers/AnnotationManager.h"
-#include "managers/BoardManager.h"
-#include "managers/UIManager.h"
 #include "platform/Clock.h"
+#include "store/AnnotationManager.h"
+#include "store/BoardManager.h"
+#include "store/UIManager.h"
 
 #include <QLocale>
 

@@ -9,12 +9,12 @@
 #include "commands/Commands_Documents.h"
 #include "commands/CopyExplorerItemCommand.h"
 #include "commands/SaveAsSketchCommand.h"
-#include "managers/AnnotationManager.h"
-#include "managers/BoardManager.h"
-#include "managers/UIManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UuidText.h"
-#include "ui/ExplorerTextRules.h"
+#include "store/AnnotationManager.h"
+#include "store/BoardManager.h"
+#include "store/UIManager.h"
+#include "ui/explorershared/ExplorerTextRules.h"
 
 #include <QLoggingCategory>
 

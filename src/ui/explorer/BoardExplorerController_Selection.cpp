@@ -4,9 +4,9 @@
 #include "ui/explorer/BoardExplorerController.h"
 
 #include "commands/Commands_BoardNavigation.h"
-#include "managers/AnnotationManager.h"
-#include "managers/BoardManager.h"
-#include "managers/UIManager.h"
+#include "store/AnnotationManager.h"
+#include "store/BoardManager.h"
+#include "store/UIManager.h"
 
 #include <QGuiApplication>
 

@@ -3,8 +3,8 @@
 #include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
 #include "platform/NotificationCenter.h"
-#include "ui/ExplorerLine.h"
 #include "ui/explorer/FolderTreeView.h"
+#include "ui/explorershared/ExplorerLine.h"
 #include "ui/toolbar/CommandButton.h"
 #include "ui/toolbar/ToolbarButton.h"
 

@@ -1,12 +1,12 @@
 #include "ui/explorer/ExplorerRowDelegate.h"
 
 #include "extensions/StringExtensions.h"
-#include "managers/ExplorerItem.h"
-#include "ui/AdaptiveBackground.h"
-#include "ui/ExplorerText.h"
-#include "ui/SymbolImages.h"
-#include "ui/WholeClusterText.h"
+#include "store/ExplorerItem.h"
+#include "ui/widgets/WholeClusterText.h"
 #include "ui/explorer/BoardExplorerController.h"
+#include "ui/explorershared/ExplorerText.h"
+#include "ui/widgets/AdaptiveBackground.h"
+#include "ui/widgets/SymbolImages.h"
 
 #include <QPainter>
 

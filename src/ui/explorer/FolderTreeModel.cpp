@@ -1,7 +1,7 @@
 #include "ui/explorer/FolderTreeModel.h"
 
-#include "managers/BoardManager.h"
-#include "managers/UIManager.h"
+#include "store/BoardManager.h"
+#include "store/UIManager.h"
 
 FolderTreeModel::FolderTreeModel(UIManager& ui, BoardManager& boards, QObject* parent)
     : QAbstractListModel(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "managers/ExplorerItem.h"
+#include "store/ExplorerItem.h"
 
 #include <QAbstractListModel>
 #include <QList>

@@ -1,16 +1,16 @@
 #include "ui/explorer/FolderTreeView.h"
 
-#include "managers/BoardManager.h"
-#include "managers/UIManager.h"
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
 #include "platform/UuidText.h"
-#include "ui/ClickGesture.h"
-#include "ui/ExplorerText.h"
+#include "store/BoardManager.h"
+#include "store/UIManager.h"
 #include "ui/contextmenu/ContextMenu.h"
 #include "ui/contextmenu/ContextMenuEntry.h"
 #include "ui/explorer/BoardExplorerController.h"
 #include "ui/explorer/FolderTreeModel.h"
+#include "ui/explorershared/ClickGesture.h"
+#include "ui/explorershared/ExplorerText.h"
 
 #include <QLineEdit>
 #include <QTimer>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "commands/DelayedSteps.h"
-#include "managers/ExplorerItem.h"
-#include "ui/ExplorerText.h"
-#include "ui/FadeLevels.h"
+#include "store/ExplorerItem.h"
+#include "ui/widgets/FadeLevels.h"
 #include "ui/contextmenu/ContextMenu.h"
 #include "ui/explorer/ExplorerRowDelegate.h"
+#include "ui/explorershared/ExplorerText.h"
 
 #include <QHash>
 #include <QListView>

@@ -3,11 +3,11 @@
 #include "ui/explorer/FolderTreeView.h"
 
 #include "extensions/StringExtensions.h"
-#include "managers/UIManager.h"
-#include "ui/ClickGesture.h"
-#include "ui/WholeClusterText.h"
+#include "store/UIManager.h"
+#include "ui/widgets/WholeClusterText.h"
 #include "ui/explorer/BoardExplorerController.h"
 #include "ui/explorer/FolderTreeModel.h"
+#include "ui/explorershared/ClickGesture.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

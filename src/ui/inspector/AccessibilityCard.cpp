@@ -1,6 +1,6 @@
 #include "ui/inspector/AccessibilityCard.h"
 
-#include "extensions/NumberFormatting.h"
+#include "platform/NumberFormatting.h"
 
 namespace {
 

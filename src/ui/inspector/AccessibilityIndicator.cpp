@@ -1,8 +1,8 @@
 #include "ui/inspector/AccessibilityIndicator.h"
 
-#include "ui/SymbolImages.h"
-#include "ui/TooltipState.h"
 #include "ui/inspector/AccessibilityTooltip.h"
+#include "ui/widgets/SymbolImages.h"
+#include "ui/widgets/TooltipState.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
 #include "ui/inspector/AccessibilitySection.h"
 
-#include "managers/AnnotationManager.h"
-#include "ui/SymbolImages.h"
+#include "store/AnnotationManager.h"
 #include "ui/inspector/RecentColorsSplitView.h"
+#include "ui/widgets/SymbolImages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "ui/inspector/AccessibilityTooltip.h"
 
 #include "models/StandardColors.h"
-#include "ui/AdaptiveBackground.h"
-#include "ui/SymbolImages.h"
+#include "ui/widgets/AdaptiveBackground.h"
+#include "ui/widgets/SymbolImages.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "ui/inspector/ColorEntries.h"
 
 #include "extensions/ColorExtensions.h"
-#include "extensions/NumberFormatting.h"
 #include "extensions/StringExtensions.h"
+#include "platform/NumberFormatting.h"
 
 #include <QLocale>
 #include <QRegularExpression>

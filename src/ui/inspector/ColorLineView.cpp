@@ -1,9 +1,9 @@
 #include "ui/inspector/ColorLineView.h"
 
-#include "managers/AnnotationManager.h"
-#include "managers/ChangeColorContext.h"
-#include "managers/CommandPaletteManager.h"
-#include "managers/UIManager.h"
+#include "services/CommandPaletteManager.h"
+#include "store/AnnotationManager.h"
+#include "store/ChangeColorContext.h"
+#include "store/UIManager.h"
 #include "ui/inspector/ColorInputView.h"
 #include "ui/inspector/ColorSwatchButton.h"
 

@@ -1,6 +1,6 @@
 #include "ui/inspector/CurrentColorSection.h"
 
-#include "managers/AnnotationManager.h"
+#include "store/AnnotationManager.h"
 #include "ui/inspector/ColorLineView.h"
 
 #include <QVBoxLayout>

@@ -1,10 +1,10 @@
 #include "ui/inspector/DraggableField.h"
 
-#include "extensions/NumberFormatting.h"
-#include "ui/AdaptiveBackground.h"
-#include "ui/CommandTooltip.h"
-#include "ui/SymbolImages.h"
-#include "ui/TooltipState.h"
+#include "platform/NumberFormatting.h"
+#include "ui/widgets/AdaptiveBackground.h"
+#include "ui/widgets/CommandTooltip.h"
+#include "ui/widgets/SymbolImages.h"
+#include "ui/widgets/TooltipState.h"
 
 #include <QEnterEvent>
 #include <QFontMetricsF>

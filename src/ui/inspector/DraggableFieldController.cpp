@@ -2,8 +2,8 @@
 
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
-#include "extensions/NumberFormatting.h"
-#include "managers/AnnotationManager.h"
+#include "platform/NumberFormatting.h"
+#include "store/AnnotationManager.h"
 
 #include <QHash>
 #include <QLoggingCategory>

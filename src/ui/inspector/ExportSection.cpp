@@ -2,7 +2,7 @@
 
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Images.h"
-#include "extensions/NumberFormatting.h"
+#include "platform/NumberFormatting.h"
 #include "ui/inspector/InspectorRows.h"
 #include "ui/inspector/ToolbarTextField.h"
 #include "ui/toolbar/CommandButton.h"

@@ -3,8 +3,8 @@
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Images.h"
-#include "managers/AnnotationManager.h"
-#include "ui/SymbolImages.h"
+#include "store/AnnotationManager.h"
+#include "ui/widgets/SymbolImages.h"
 #include "utils/DroppedImageReader.h"
 
 #include <QDragEnterEvent>

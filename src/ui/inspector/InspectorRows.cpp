@@ -3,7 +3,7 @@
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
 #include "commands/DraggableValueCommand.h"
-#include "managers/AnnotationManager.h"
+#include "store/AnnotationManager.h"
 #include "ui/inspector/InspectorSection.h"
 #include "ui/toolbar/CommandButton.h"
 #include "ui/toolbar/ToolbarButton.h"

@@ -2,7 +2,7 @@
 
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
-#include "managers/AnnotationManager.h"
+#include "store/AnnotationManager.h"
 #include "ui/inspector/InspectorRows.h"
 #include "ui/inspector/LayoutInputs.h"
 #include "ui/toolbar/ToolbarButton.h"

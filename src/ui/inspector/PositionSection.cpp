@@ -1,7 +1,7 @@
 #include "ui/inspector/PositionSection.h"
 
-#include "extensions/NumberFormatting.h"
-#include "managers/AnnotationManager.h"
+#include "platform/NumberFormatting.h"
+#include "store/AnnotationManager.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorRows.h"
 #include "ui/inspector/SingleValue.h"

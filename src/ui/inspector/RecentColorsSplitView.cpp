@@ -3,15 +3,15 @@
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Color.h"
 #include "extensions/ColorExtensions.h"
-#include "managers/AnnotationManager.h"
-#include "managers/ChangeColorContext.h"
-#include "managers/CommandPaletteManager.h"
-#include "managers/UIManager.h"
 #include "models/StandardColors.h"
-#include "ui/TooltipState.h"
+#include "services/CommandPaletteManager.h"
+#include "store/AnnotationManager.h"
+#include "store/ChangeColorContext.h"
+#include "store/UIManager.h"
 #include "ui/inspector/AccessibilityIndicator.h"
 #include "ui/inspector/AccessibilityTooltip.h"
 #include "ui/inspector/StyleSwatch.h"
+#include "ui/widgets/TooltipState.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,11 +1,11 @@
 #include "ui/inspector/RightToolbarSections.h"
 
-#include "managers/AnnotationManager.h"
-#include "managers/CommandPaletteManager.h"
-#include "managers/UIManager.h"
-#include "managers/ZoomManager.h"
-#include "ui/AdaptiveBackground.h"
+#include "services/CommandPaletteManager.h"
+#include "store/AnnotationManager.h"
+#include "store/UIManager.h"
+#include "store/ZoomManager.h"
 #include "ui/inspector/ToolbarSectionView.h"
+#include "ui/widgets/AdaptiveBackground.h"
 
 #include <QPainter>
 #include <QResizeEvent>

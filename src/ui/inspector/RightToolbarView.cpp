@@ -3,12 +3,12 @@
 #include "commands/BaseCommand.h"
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
-#include "managers/AnnotationManager.h"
-#include "managers/UIManager.h"
-#include "ui/AdaptiveBackground.h"
+#include "store/AnnotationManager.h"
+#include "store/UIManager.h"
 #include "ui/inspector/RightToolbarGeometry.h"
 #include "ui/toolbar/CommandButton.h"
 #include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/AdaptiveBackground.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

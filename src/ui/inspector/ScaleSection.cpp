@@ -1,7 +1,7 @@
 #include "ui/inspector/ScaleSection.h"
 
-#include "extensions/NumberFormatting.h"
-#include "managers/AnnotationManager.h"
+#include "platform/NumberFormatting.h"
+#include "store/AnnotationManager.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorRows.h"
 #include "utils/AnnotationGeometry.h"

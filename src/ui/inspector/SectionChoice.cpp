@@ -1,6 +1,6 @@
 #include "ui/inspector/SectionChoice.h"
 
-#include "managers/AnnotationManager.h"
+#include "store/AnnotationManager.h"
 
 #include <QHash>
 

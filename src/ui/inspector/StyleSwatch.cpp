@@ -1,7 +1,7 @@
 #include "ui/inspector/StyleSwatch.h"
 
 #include "extensions/ColorExtensions.h"
-#include "ui/CheckerboardPattern.h"
+#include "ui/widgets/CheckerboardPattern.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "ui/inspector/TextSection.h"
 
-#include "extensions/NumberFormatting.h"
-#include "managers/AnnotationManager.h"
-#include "managers/CommandPaletteManager.h"
+#include "platform/NumberFormatting.h"
+#include "services/CommandPaletteManager.h"
+#include "store/AnnotationManager.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorRows.h"
 #include "ui/inspector/SingleValue.h"

@@ -1,9 +1,9 @@
 #include "ui/inspector/ToolbarSectionView.h"
 
-#include "managers/AnnotationManager.h"
-#include "managers/UIManager.h"
-#include "ui/AdaptiveBackground.h"
-#include "ui/SymbolImages.h"
+#include "store/AnnotationManager.h"
+#include "store/UIManager.h"
+#include "ui/widgets/AdaptiveBackground.h"
+#include "ui/widgets/SymbolImages.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "ui/inspector/WindowSection.h"
 
-#include "managers/AnnotationManager.h"
-#include "managers/UIManager.h"
+#include "store/AnnotationManager.h"
+#include "store/UIManager.h"
 #include "ui/inspector/BackgroundColorRow.h"
 #include "ui/inspector/InspectorRows.h"
 #include "ui/toolbar/ToolbarButton.h"

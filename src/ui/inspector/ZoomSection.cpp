@@ -1,8 +1,8 @@
 #include "ui/inspector/ZoomSection.h"
 
-#include "extensions/NumberFormatting.h"
-#include "managers/AnnotationManager.h"
-#include "managers/ZoomManager.h"
+#include "platform/NumberFormatting.h"
+#include "store/AnnotationManager.h"
+#include "store/ZoomManager.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorRows.h"
 #include "ui/toolbar/ToolbarButton.h"

@@ -1,7 +1,7 @@
 #include "ui/layers/LayerIcon.h"
 
-#include "ui/SymbolImages.h"
 #include "ui/layers/LayerIconShapes.h"
+#include "ui/widgets/SymbolImages.h"
 
 #include <QFont>
 #include <QPaintDevice>

@@ -2,11 +2,11 @@
 
 #include "extensions/StringExtensions.h"
 #include "models/Annotation.h"
-#include "ui/AdaptiveBackground.h"
-#include "ui/ExplorerText.h"
-#include "ui/WholeClusterText.h"
+#include "ui/widgets/WholeClusterText.h"
+#include "ui/explorershared/ExplorerText.h"
 #include "ui/layers/LayerIcon.h"
 #include "ui/layers/LayersListModel.h"
+#include "ui/widgets/AdaptiveBackground.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,10 +1,10 @@
 #include "ui/layers/LayersExplorerController.h"
 
-#include "managers/AnnotationManager.h"
-#include "managers/LeftToolbarManager.h"
-#include "managers/UIManager.h"
 #include "platform/NotificationCenter.h"
-#include "ui/ExplorerKeyMonitor.h"
+#include "store/AnnotationManager.h"
+#include "store/LeftToolbarManager.h"
+#include "store/UIManager.h"
+#include "ui/explorershared/ExplorerKeyMonitor.h"
 #include "ui/layers/ReversedLayers.h"
 
 #include <QKeyEvent>

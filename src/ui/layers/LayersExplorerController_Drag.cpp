@@ -3,10 +3,10 @@
 
 #include "ui/layers/LayersExplorerController.h"
 
-#include "managers/AnnotationManager.h"
-#include "managers/UIManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UuidText.h"
+#include "store/AnnotationManager.h"
+#include "store/UIManager.h"
 #include "ui/layers/LayerDragText.h"
 
 #include <QMimeData>

@@ -5,13 +5,13 @@
 
 #include "commands/Commands_Edit.h"
 #include "commands/FocusLeftToolbarContentCommand.h"
-#include "managers/AnnotationManager.h"
-#include "managers/LeftToolbarManager.h"
-#include "managers/UIManager.h"
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
 #include "platform/UuidText.h"
-#include "ui/ExplorerKeyMonitor.h"
+#include "store/AnnotationManager.h"
+#include "store/LeftToolbarManager.h"
+#include "store/UIManager.h"
+#include "ui/explorershared/ExplorerKeyMonitor.h"
 #include "ui/layers/ReversedLayers.h"
 
 #include <QApplication>

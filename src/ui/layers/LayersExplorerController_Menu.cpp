@@ -4,8 +4,8 @@
 #include "ui/layers/LayersExplorerController.h"
 
 #include "commands/CommandHelper.h"
-#include "managers/AnnotationManager.h"
-#include "managers/UIManager.h"
+#include "store/AnnotationManager.h"
+#include "store/UIManager.h"
 #include "ui/contextmenu/UnifiedContextMenuModifier.h"
 
 namespace {

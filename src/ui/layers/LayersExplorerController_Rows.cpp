@@ -5,8 +5,8 @@
 
 #include "commands/BaseCommand.h"
 #include "commands/CommandHelper.h"
-#include "managers/AnnotationManager.h"
-#include "managers/UIManager.h"
+#include "store/AnnotationManager.h"
+#include "store/UIManager.h"
 
 bool LayersExplorerController::isRowDragged(const QUuid& id) const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/ExplorerText.h"
+#include "ui/explorershared/ExplorerText.h"
 #include "ui/layers/LayersExplorerController.h"
 
 #include <QHash>

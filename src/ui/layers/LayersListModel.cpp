@@ -1,6 +1,6 @@
 #include "ui/layers/LayersListModel.h"
 
-#include "managers/AnnotationManager.h"
+#include "store/AnnotationManager.h"
 
 LayersListModel::LayersListModel(AnnotationManager& store, QObject* parent)
     : QAbstractListModel(parent)

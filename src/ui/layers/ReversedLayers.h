@@ -1,6 +1,6 @@
 #pragma once
 
-#include "managers/AnnotationManager.h"
+#include "store/AnnotationManager.h"
 
 #include <QUuid>
 

@@ -1,6 +1,6 @@
 #include "ui/layers/SidebarRenaming.h"
 
-#include "managers/UIManager.h"
+#include "store/UIManager.h"
 
 #include <algorithm>
 

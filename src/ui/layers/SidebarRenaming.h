@@ -1,7 +1,7 @@
 #pragma once
 
-#include "managers/ExplorerItem.h"
 #include "models/Board.h"
+#include "store/ExplorerItem.h"
 
 #include <QString>
 

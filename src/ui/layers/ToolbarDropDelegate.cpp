@@ -3,10 +3,10 @@
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_BoardPlacement.h"
 #include "commands/DelayedSteps.h"
-#include "managers/AnnotationManager.h"
-#include "managers/BoardManager.h"
-#include "managers/UIManager.h"
 #include "platform/NotificationCenter.h"
+#include "store/AnnotationManager.h"
+#include "store/BoardManager.h"
+#include "store/UIManager.h"
 #include "ui/explorer/ExplorerDragPayload.h"
 #include "ui/layers/LayerDragText.h"
 

@@ -1,12 +1,12 @@
 #include "ui/palette/AIPromptView.h"
 
-#include "managers/AIManager.h"
-#include "ui/ActivitySpinner.h"
-#include "ui/AdaptiveBackground.h"
-#include "ui/DisclosureGroup.h"
-#include "ui/StreamingTextView.h"
-#include "ui/SymbolImages.h"
+#include "services/AIManager.h"
 #include "ui/palette/AIPromptViewParts.h"
+#include "ui/widgets/ActivitySpinner.h"
+#include "ui/widgets/AdaptiveBackground.h"
+#include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/StreamingTextView.h"
+#include "ui/widgets/SymbolImages.h"
 
 #include <QClipboard>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "ui/palette/AIPromptViewParts.h"
 
-#include "ui/AdaptiveBackground.h"
-#include "ui/SymbolImages.h"
+#include "ui/widgets/AdaptiveBackground.h"
+#include "ui/widgets/SymbolImages.h"
 
 #include <QFontDatabase>
 #include <QLabel>

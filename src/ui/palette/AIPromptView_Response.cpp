@@ -1,10 +1,10 @@
 #include "ui/palette/AIPromptView.h"
 
-#include "managers/AIManager.h"
-#include "ui/ActivitySpinner.h"
-#include "ui/DisclosureGroup.h"
-#include "ui/StreamingTextView.h"
+#include "services/AIManager.h"
 #include "ui/palette/AIPromptViewParts.h"
+#include "ui/widgets/ActivitySpinner.h"
+#include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/StreamingTextView.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

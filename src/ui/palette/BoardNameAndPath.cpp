@@ -1,6 +1,6 @@
 #include "ui/palette/BoardNameAndPath.h"
 
-#include "managers/BoardSearchIndex.h"
+#include "store/BoardSearchIndex.h"
 
 #include <algorithm>
 

@@ -3,8 +3,8 @@
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_BoardNavigation.h"
 #include "commands/ToggleViewCommand.h"
-#include "managers/AnnotationManager.h"
-#include "managers/BoardManager.h"
+#include "store/AnnotationManager.h"
+#include "store/BoardManager.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "managers/BoardSearchIndex.h"
 #include "platform/Debouncer.h"
+#include "store/BoardSearchIndex.h"
 #include "ui/palette/CreateBoardDisplayInfo.h"
 
 #include <QObject>

@@ -3,8 +3,8 @@
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_BoardCreation.h"
 #include "commands/ToggleViewCommand.h"
-#include "managers/BoardManager.h"
 #include "models/Folder.h"
+#include "store/BoardManager.h"
 
 #include <QStringList>
 

@@ -1,11 +1,11 @@
 #include "ui/palette/CommandPaletteController.h"
 
-#include "managers/AIManager.h"
-#include "managers/AnnotationManager.h"
-#include "managers/ChangeColorContext.h"
-#include "managers/CommandPaletteManager.h"
-#include "managers/KeybindingsManager.h"
 #include "platform/Clock.h"
+#include "services/AIManager.h"
+#include "services/CommandPaletteManager.h"
+#include "services/KeybindingsManager.h"
+#include "store/AnnotationManager.h"
+#include "store/ChangeColorContext.h"
 #include "ui/palette/BoardSearch.h"
 #include "ui/palette/PaletteSearchModes.h"
 

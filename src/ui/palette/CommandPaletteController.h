@@ -1,8 +1,8 @@
 #pragma once
 
 #include "commands/ToggleViewCommand.h"
-#include "managers/BoardSearchIndex.h"
 #include "models/Keybinding.h"
+#include "store/BoardSearchIndex.h"
 #include "ui/palette/CommandSearch.h"
 #include "ui/palette/CreateBoardDisplayInfo.h"
 #include "ui/palette/FontFamilySearch.h"

@@ -1,14 +1,14 @@
 #include "ui/palette/CommandPaletteView.h"
 
-#include "managers/CommandPaletteManager.h"
 #include "models/ShortcutText.h"
-#include "ui/AdaptiveBackground.h"
-#include "ui/NumberFieldStep.h"
+#include "services/CommandPaletteManager.h"
 #include "ui/palette/CommandPaletteFooter.h"
 #include "ui/palette/PalettePageTable.h"
 #include "ui/palette/PaletteSearchRow.h"
 #include "ui/palette/PaletteShadow.h"
 #include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/AdaptiveBackground.h"
+#include "ui/widgets/NumberFieldStep.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,7 +3,7 @@
 #include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
 #include "extensions/StringExtensions.h"
-#include "managers/AnnotationManager.h"
+#include "store/AnnotationManager.h"
 
 #include <QSet>
 

@@ -2,7 +2,7 @@
 
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Text.h"
-#include "managers/AnnotationManager.h"
+#include "store/AnnotationManager.h"
 #include "utils/NaturalOrder.h"
 
 #include <QCollatorSortKey>

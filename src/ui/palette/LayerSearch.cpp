@@ -3,8 +3,8 @@
 #include "commands/CommandRegistry.h"
 #include "commands/ToggleViewCommand.h"
 #include "commands/ZoomCommands.h"
-#include "managers/AnnotationManager.h"
-#include "managers/ZoomManager.h"
+#include "store/AnnotationManager.h"
+#include "store/ZoomManager.h"
 #include "ui/palette/PaletteFuzzyScorer.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "ui/palette/PaletteResultList.h"
 
-#include "ui/AdaptiveBackground.h"
 #include "ui/palette/CommandPaletteController.h"
 #include "ui/palette/PaletteRowPainter.h"
+#include "ui/widgets/AdaptiveBackground.h"
 
 #include <QAbstractListModel>
 #include <QCursor>

@@ -1,9 +1,9 @@
 #include "ui/palette/PaletteRowPainter.h"
 
 #include "extensions/StringExtensions.h"
-#include "ui/VisualAidView.h"
-#include "ui/WholeClusterText.h"
+#include "ui/widgets/WholeClusterText.h"
 #include "ui/layers/LayerIcon.h"
+#include "ui/widgets/VisualAidView.h"
 
 #include <QFontMetricsF>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/AdaptiveBackground.h"
 #include "ui/palette/PaletteRow.h"
+#include "ui/widgets/AdaptiveBackground.h"
 
 #include <QColor>
 #include <QFont>

@@ -3,7 +3,7 @@
 #include "commands/BaseCommand.h"
 #include "commands/KeybindingsSource.h"
 #include "extensions/StringExtensions.h"
-#include "managers/BoardSearchIndex.h"
+#include "store/BoardSearchIndex.h"
 #include "ui/palette/BoardNameAndPath.h"
 #include "ui/palette/ColoredHighlightedText.h"
 #include "ui/palette/ColoredPathText.h"

@@ -1,11 +1,11 @@
 #include "ui/palette/PaletteSearchRow.h"
 
-#include "ui/AdaptiveBackground.h"
-#include "ui/VisualAidView.h"
 #include "ui/palette/CommandPaletteController.h"
 #include "ui/palette/CommandPaletteView.h"
 #include "ui/palette/PalettePageTable.h"
 #include "ui/palette/PaletteRowPainter.h"
+#include "ui/widgets/AdaptiveBackground.h"
+#include "ui/widgets/VisualAidView.h"
 
 #include <QFocusEvent>
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
 #include "ui/settings/DesktopShortcutsPanel.h"
 
-#include "managers/KeybindingsManager.h"
 #include "models/ShortcutText.h"
 #include "platform/DesktopShortcutRoute.h"
+#include "services/KeybindingsManager.h"
 
 #include <QLabel>
 #include <QPointer>

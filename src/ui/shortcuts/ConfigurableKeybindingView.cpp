@@ -1,9 +1,9 @@
 #include "ui/shortcuts/ConfigurableKeybindingView.h"
 
-#include "managers/KeybindingsManager.h"
-#include "ui/KeyCapsView.h"
-#include "ui/SymbolImages.h"
+#include "services/KeybindingsManager.h"
 #include "ui/shortcuts/ShortcutRecorder.h"
+#include "ui/widgets/KeyCapsView.h"
+#include "ui/widgets/SymbolImages.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

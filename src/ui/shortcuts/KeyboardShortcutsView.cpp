@@ -1,10 +1,10 @@
 #include "ui/shortcuts/KeyboardShortcutsView.h"
 
 #include "commands/BaseCommand.h"
-#include "managers/KeybindingsManager.h"
-#include "ui/SymbolImages.h"
+#include "services/KeybindingsManager.h"
 #include "ui/shortcuts/CommandGroupView.h"
 #include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/SymbolImages.h"
 
 #include <QHBoxLayout>
 #include <QHash>

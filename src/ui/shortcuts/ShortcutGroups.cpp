@@ -1,7 +1,7 @@
 #include "ui/shortcuts/ShortcutGroups.h"
 
 #include "commands/BaseCommand.h"
-#include "managers/KeybindingsManager.h"
+#include "services/KeybindingsManager.h"
 #include "ui/shortcuts/ShortcutRecorder.h"
 
 #include <QHash>

@@ -2,10 +2,10 @@
 
 #include "commands/BaseCommand.h"
 #include "commands/CommandHelper.h"
-#include "managers/KeybindingsManager.h"
-#include "ui/VisualAidView.h"
+#include "services/KeybindingsManager.h"
 #include "ui/shortcuts/ConfigurableKeybindingView.h"
 #include "ui/shortcuts/ShortcutRecorder.h"
+#include "ui/widgets/VisualAidView.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

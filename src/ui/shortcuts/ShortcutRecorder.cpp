@@ -2,10 +2,10 @@
 
 #include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
-#include "managers/KeybindingsManager.h"
 #include "models/Combo.h"
 #include "models/ShortcutText.h"
 #include "platform/KeyCodes.h"
+#include "services/KeybindingsManager.h"
 #include "ui/shortcuts/KeyRecordingGuard.h"
 
 #include <QKeyEvent>

@@ -5,11 +5,11 @@
 #include "commands/Commands_Tools.h"
 #include "commands/KeybindingsSource.h"
 #include "extensions/ColorExtensions.h"
-#include "managers/AnnotationManager.h"
-#include "managers/UIManager.h"
-#include "ui/AdaptiveBackground.h"
+#include "store/AnnotationManager.h"
+#include "store/UIManager.h"
 #include "ui/toolbar/CommandButton.h"
 #include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/AdaptiveBackground.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
 #include "commands/KeybindingsSource.h"
-#include "managers/AnnotationManager.h"
+#include "store/AnnotationManager.h"
 #include "ui/toolbar/ToolbarButton.h"
 
 #include <QPointer>

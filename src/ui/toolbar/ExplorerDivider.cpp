@@ -1,8 +1,8 @@
 #include "ui/toolbar/ExplorerDivider.h"
 
-#include "managers/UIManager.h"
-#include "ui/AdaptiveBackground.h"
+#include "store/UIManager.h"
 #include "ui/layers/SidebarGeometry.h"
+#include "ui/widgets/AdaptiveBackground.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -4,12 +4,11 @@
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
 #include "commands/DelayedSteps.h"
-#include "managers/AnnotationManager.h"
-#include "managers/BoardManager.h"
-#include "managers/LeftToolbarManager.h"
-#include "managers/UIManager.h"
 #include "platform/NotificationCenter.h"
-#include "ui/AdaptiveBackground.h"
+#include "store/AnnotationManager.h"
+#include "store/BoardManager.h"
+#include "store/LeftToolbarManager.h"
+#include "store/UIManager.h"
 #include "ui/layers/LayersExplorerView.h"
 #include "ui/layers/SidebarRenaming.h"
 #include "ui/layers/ToolbarDropDelegate.h"
@@ -17,6 +16,7 @@
 #include "ui/toolbar/ExplorerDivider.h"
 #include "ui/toolbar/ResizeHandle.h"
 #include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/AdaptiveBackground.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -1,9 +1,9 @@
 #include "ui/toolbar/ToolbarButton.h"
 
-#include "ui/AdaptiveBackground.h"
-#include "ui/CommandTooltip.h"
-#include "ui/TooltipState.h"
-#include "ui/VisualAidView.h"
+#include "ui/widgets/AdaptiveBackground.h"
+#include "ui/widgets/CommandTooltip.h"
+#include "ui/widgets/TooltipState.h"
+#include "ui/widgets/VisualAidView.h"
 
 #include <QEnterEvent>
 #include <QFont>

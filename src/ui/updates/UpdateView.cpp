@@ -1,6 +1,6 @@
 #include "ui/updates/UpdateView.h"
 
-#include "managers/UpdateManager.h"
+#include "services/UpdateManager.h"
 #include "ui/settings/ToggleRow.h"
 #include "ui/updates/FeatureItem.h"
 

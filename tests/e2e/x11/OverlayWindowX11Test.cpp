@@ -1,12 +1,12 @@
 // Runs on a real X server with a window manager (the end-to-end harness starts both): the
 // overlay window itself, as the X server and the window manager see it.
-#include "managers/UIManager.h"
 #include "platform/Clock.h"
 #include "platform/ScreenCapture.h"
 #include "platform/X11WindowSystem.h"
+#include "store/UIManager.h"
 #include "support/PollUntil.h"
-#include "ui/OverlayWindow.h"
-#include "ui/WindowManager.h"
+#include "ui/window/OverlayWindow.h"
+#include "ui/window/WindowManager.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>

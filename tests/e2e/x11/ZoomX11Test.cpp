@@ -1,18 +1,18 @@
 // Runs on a real X server with a window manager (the end-to-end harness starts both, with and
 // without a compositor): the overlay zoomed over another program's window shows the screen below
 // it magnified. The pictures go to E2E_OUTPUT, when set, for a developer to look at.
-#include "managers/AnnotationManager.h"
-#include "managers/StoreCanvasEditing.h"
-#include "managers/UIManager.h"
-#include "managers/ZoomManager.h"
 #include "platform/Clock.h"
 #include "platform/ScreenCapture.h"
 #include "platform/UndoManager.h"
+#include "store/AnnotationManager.h"
+#include "store/StoreCanvasEditing.h"
+#include "store/UIManager.h"
+#include "store/ZoomManager.h"
 #include "support/CanvasPanelState.h"
-#include "ui/ContentView.h"
-#include "ui/OverlayWindow.h"
-#include "ui/OverlayZoomWindow.h"
-#include "ui/WindowManager.h"
+#include "ui/canvas/ContentView.h"
+#include "ui/window/OverlayWindow.h"
+#include "ui/window/OverlayZoomWindow.h"
+#include "ui/window/WindowManager.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

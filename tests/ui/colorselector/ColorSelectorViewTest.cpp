@@ -1,15 +1,15 @@
 #include "ColorSelectorViewTestSupport.h"
 
 #include "support/PollUntil.h"
-#include "ui/CommandTooltip.h"
-#include "ui/NumberFieldStep.h"
-#include "ui/TooltipState.h"
 #include "ui/colorselector/ColorSlider.h"
 #include "ui/colorselector/ColorSquare.h"
 #include "ui/colorselector/ColorSwatchGrid.h"
 #include "ui/colorselector/ColorTextRow.h"
 #include "ui/colorselector/GradientBar.h"
 #include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/CommandTooltip.h"
+#include "ui/widgets/NumberFieldStep.h"
+#include "ui/widgets/TooltipState.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -2,12 +2,12 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/UuidText.h"
-#include "ui/ExplorerText.h"
 #include "ui/contextmenu/ContextMenu.h"
 #include "ui/explorer/BoardExplorerView.h"
 #include "ui/explorer/ExplorerDragPayload.h"
 #include "ui/explorer/FolderTreeModel.h"
 #include "ui/explorer/FolderTreeView.h"
+#include "ui/explorershared/ExplorerText.h"
 #include "ui/toolbar/ToolbarButton.h"
 
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include "commands/FocusLeftToolbarContentCommand.h"
 #include "commands/InMemoryKeybindingsSource.h"
 #include "commands/SaveAsSketchCommand.h"
-#include "managers/LeftToolbarManager.h"
+#include "store/LeftToolbarManager.h"
 #include "ui/explorer/BoardExplorerController.h"
 
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
 #include "ColorSectionsTestSupport.h"
 
-#include "ui/TooltipState.h"
 #include "ui/inspector/AccessibilityIndicator.h"
 #include "ui/inspector/AccessibilitySection.h"
 #include "ui/inspector/AccessibilityTooltip.h"
 #include "ui/inspector/RecentColorsSplitView.h"
+#include "ui/widgets/TooltipState.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "managers/ColorTestSupport.h"
-#include "managers/CommandPaletteManager.h"
-#include "managers/UIManager.h"
 #include "platform/ManualClock.h"
+#include "services/CommandPaletteManager.h"
+#include "store/UIManager.h"
 #include "ui/inspector/InspectorSection.h"
 #include "ui/inspector/SectionChoice.h"
 

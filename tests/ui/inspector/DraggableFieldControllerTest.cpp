@@ -1,7 +1,7 @@
 #include "ui/inspector/DraggableFieldController.h"
 
 #include "commands/ValueCommands.h"
-#include "extensions/NumberFormatting.h"
+#include "platform/NumberFormatting.h"
 #include "support/CategoryLog.h"
 #include "support/PollUntil.h"
 #include "ui/inspector/InspectorTestSupport.h"

@@ -1,16 +1,16 @@
 #include "ui/inspector/DraggableField.h"
 
 #include "commands/ValueCommands.h"
-#include "managers/UIManager.h"
 #include "platform/ManualClock.h"
+#include "store/UIManager.h"
 #include "ui/inspector/InspectorSectionTable.h"
 #include "ui/inspector/InspectorTestSupport.h"
 #include "ui/inspector/RightToolbarSections.h"
 #include "ui/inspector/ToolbarSectionView.h"
 #include "ui/inspector/UnifiedShapeSection.h"
 
-#include "ui/CommandTooltip.h"
-#include "ui/TooltipState.h"
+#include "ui/widgets/CommandTooltip.h"
+#include "ui/widgets/TooltipState.h"
 
 #include <QAction>
 #include <QEnterEvent>

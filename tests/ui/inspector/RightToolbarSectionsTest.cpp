@@ -1,8 +1,8 @@
 #include "ui/inspector/RightToolbarSections.h"
 
-#include "extensions/NumberFormatting.h"
-#include "managers/UIManager.h"
 #include "platform/ManualClock.h"
+#include "platform/NumberFormatting.h"
+#include "store/UIManager.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorSectionTable.h"
 #include "ui/inspector/PositionSection.h"

@@ -1,10 +1,10 @@
 #include "ui/inspector/RightToolbarView.h"
 
 #include "commands/CommandTestSupport.h"
-#include "managers/UIManager.h"
 #include "platform/ManualClock.h"
-#include "ui/inspector/InspectorTestSupport.h"
+#include "store/UIManager.h"
 #include "ui/inspector/InspectorSectionTable.h"
+#include "ui/inspector/InspectorTestSupport.h"
 #include "ui/inspector/RightToolbarGeometry.h"
 #include "ui/inspector/ToolbarSectionView.h"
 #include "ui/toolbar/ToolbarButton.h"

@@ -1,7 +1,7 @@
 #include "ui/inspector/ZoomSection.h"
 
-#include "managers/ZoomManager.h"
 #include "platform/ManualClock.h"
+#include "store/ZoomManager.h"
 #include "support/FakeZoomWindow.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/SectionTestSupport.h"

@@ -8,9 +8,9 @@
 #include "commands/Commands_Edit.h"
 #include "commands/FocusLeftToolbarContentCommand.h"
 #include "commands/InMemoryKeybindingsSource.h"
-#include "managers/LeftToolbarManager.h"
 #include "models/StandardColors.h"
 #include "platform/UuidText.h"
+#include "store/LeftToolbarManager.h"
 #include "ui/layers/LayersExplorerController.h"
 
 #include <QKeyEvent>

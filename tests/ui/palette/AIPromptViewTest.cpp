@@ -1,10 +1,10 @@
 #include "ui/palette/AIPromptView.h"
 
-#include "managers/AIManager.h"
+#include "services/AIManager.h"
 #include "support/AIManagerTestState.h"
-#include "ui/ActivitySpinner.h"
-#include "ui/DisclosureGroup.h"
-#include "ui/StreamingTextView.h"
+#include "ui/widgets/ActivitySpinner.h"
+#include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/StreamingTextView.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
 #include "ui/palette/BoardNameAndPath.h"
 
-#include "managers/BoardManager.h"
+#include "store/BoardManager.h"
 
 #include <gtest/gtest.h>
 

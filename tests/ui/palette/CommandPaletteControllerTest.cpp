@@ -1,8 +1,8 @@
 #include "ui/palette/CommandPaletteController.h"
 
 #include "PaletteSearchTestSupport.h"
-#include "managers/AIManager.h"
-#include "managers/CommandPaletteManager.h"
+#include "services/AIManager.h"
+#include "services/CommandPaletteManager.h"
 #include "support/AIManagerTestState.h"
 
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 
 #include "PaletteViewTestSupport.h"
 #include "models/StandardColors.h"
-#include "ui/SymbolImages.h"
 #include "ui/palette/PaletteResultList.h"
+#include "ui/widgets/SymbolImages.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -2,7 +2,6 @@
 
 #include "commands/CommandRegistry.h"
 #include "commands/CommandTestSupport.h"
-#include "managers/KeybindingsManager.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopShortcutRoute.h"
 #include "platform/GnomeCustomKeybindings.h"
@@ -11,6 +10,7 @@
 #include "platform/ScreenCapture.h"
 #include "platform/SecretStore.h"
 #include "platform/SerialQueue.h"
+#include "services/KeybindingsManager.h"
 #include "support/FakeGlobalHotKeys.h"
 #include "support/PollUntil.h"
 #include "support/TempHome.h"

@@ -1,7 +1,7 @@
 #include "ui/shortcuts/KeyboardShortcutsView.h"
 
 #include "ShortcutsTestSupport.h"
-#include "managers/AnnotationManager.h"
+#include "store/AnnotationManager.h"
 #include "support/PollUntil.h"
 #include "ui/palette/PaletteSearchTestSupport.h"
 #include "ui/shortcuts/CommandGroupView.h"

@@ -2,8 +2,8 @@
 
 #include "commands/CommandRegistry.h"
 #include "commands/CommandTestSupport.h"
-#include "managers/KeybindingsManager.h"
 #include "platform/SerialQueue.h"
+#include "services/KeybindingsManager.h"
 #include "support/FakeGlobalHotKeys.h"
 #include "support/TempHome.h"
 

@@ -4,11 +4,11 @@
 #include "commands/Commands_Tools.h"
 #include "commands/InMemoryKeybindingsSource.h"
 #include "managers/AnnotationManagerTestSupport.h"
-#include "managers/UIManager.h"
 #include "platform/ManualClock.h"
-#include "ui/CommandTooltip.h"
-#include "ui/TooltipState.h"
+#include "store/UIManager.h"
 #include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/CommandTooltip.h"
+#include "ui/widgets/TooltipState.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>

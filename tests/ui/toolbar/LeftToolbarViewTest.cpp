@@ -2,7 +2,7 @@
 #include "commands/BoardCommandsTestSupport.h"
 #include "commands/CommandRegistry.h"
 #include "commands/InMemoryKeybindingsSource.h"
-#include "managers/LeftToolbarManager.h"
+#include "store/LeftToolbarManager.h"
 #include "ui/toolbar/ExplorerDivider.h"
 #include "ui/toolbar/ResizeHandle.h"
 #include "ui/toolbar/ToolbarButton.h"

@@ -1,0 +1,184 @@
+#include "store/AnnotationManager.h"
+
+#include "platform/Clock.h"
+#include "platform/UndoManager.h"
+#include "store/AnnotationManagerLogging.h"
+#include "store/AnnotationPicker.h"
+#include "store/DrawingSnapPositionFinder.h"
+#include "utils/QtTextMeasurer.h"
+
+#include <QDate>
+#include <QTime>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <limits>
+
+Q_LOGGING_CATEGORY(lcAnnotationManager, "app.lumivo.AnnotationManager")
+
+const ColorStyle& Constants::defaultStyle()
+{
+    static const ColorStyle yellow(Color { 1.0, 204 / 255.0, 0.0, 1.0 });
+    return yellow;
+}
+
+AnnotationManager::AnnotationManager(
+    AnnotationManagerPeers peers, std::optional<QUuid> initialBoardId, QObject* parent)
+    : QObject(parent)
+    , undoManager_(peers.undoManager)
+    , clock_(peers.clock ? peers.clock : &Clock::system())
+    , textMeasurer_(peers.textMeasurer ? std::move(peers.textMeasurer)
+                                       : std::make_shared<const QtTextMeasurer>())
+    , zoom_(peers.zoom)
+    , boardSelection_(peers.boardSelection)
+    , explorerNavigation_(peers.explorerNavigation)
+    , commandPalette_(peers.commandPalette)
+    , currentBoardId_(initialBoardId)
+    , currentStyle_(Constants::defaultStyle())
+    , backgroundColor_(Color { 0, 0, 0, 0.5 })
+{
+    // New lines and shapes snap to the board's items by the store's own rules.
+    snapPositionFinder_ = std::make_shared<const DrawingSnapPositionFinder>(*this);
+    Q_ASSERT_X(undoManager_, "AnnotationManager", "an undo manager is required");
+    lastCopyTime = QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    qCDebug(lcAnnotationManager) << "AnnotationManager initialized";
+    // The history is kept whole for the life of the program.
+    undoManager_->setLevelsOfUndo(std::numeric_limits<qint64>::max());
+    picker_ = std::make_unique<AnnotationPicker>(*this);
+}
+
+AnnotationManager::~AnnotationManager()
+{
+    qCDebug(lcAnnotationManager) << "AnnotationManager being deallocated";
+    // The saver captures from this store: let it write what is pending while the store is whole.
+    if (saveSink_)
+        saveSink_->flush();
+    // The undo manager drops the steps of a target once it is destroyed.
+}
+
+double AnnotationManager::zoomScale() const
+{
+    return zoom_ ? zoom_->zoomScale() : 1.0;
+}
+
+QSizeF AnnotationManager::zoomOffset() const
+{
+    return zoom_ ? zoom_->zoomOffset() : QSizeF(0, 0);
+}
+
+// ---- Items ----
+
+void AnnotationManager::setAnnotations(std::vector<Annotation> annotations)
+{
+    annotations_ = std::move(annotations);
+    indexIsStale_ = true;
+    annotationsWritten();
+}
+
+qsizetype AnnotationManager::updateAnnotationsConcurrently(
+    const QSet<QUuid>& ids, const std::function<void(Annotation&)>& edit)
+{
+    std::vector<Annotation*> targets;
+    targets.reserve(size_t(ids.size()));
+    for (const QUuid& id : ids) {
+        if (const std::optional<qsizetype> index = indexOfAnnotation(id))
+            targets.push_back(&annotations_[size_t(*index)]);
+    }
+    if (targets.empty())
+        return 0;
+    // Below this many items a thread costs more than it saves.
+    constexpr size_t concurrentFrom = 256;
+    if (targets.size() < concurrentFrom) {
+        for (Annotation* target : targets)
+            edit(*target);
+    } else {
+        QtConcurrent::blockingMap(targets, [&edit](Annotation* target) { edit(*target); });
+    }
+    annotationsWritten();
+    return qsizetype(targets.size());
+}
+
+void AnnotationManager::appendAnnotation(Annotation annotation)
+{
+    // An id already present keeps pointing at its first item, as lookups promise.
+    if (!indexIsStale_ && !indexById_.contains(annotation.id))
+        indexById_.insert(annotation.id, qsizetype(annotations_.size()));
+    annotations_.push_back(std::move(annotation));
+    annotationsWritten();
+}
+
+void AnnotationManager::insertAnnotation(qsizetype index, Annotation annotation)
+{
+    const qsizetype at = std::clamp<qsizetype>(index, 0, qsizetype(annotations_.size()));
+    annotations_.insert(annotations_.begin() + at, std::move(annotation));
+    indexIsStale_ = true;
+    annotationsWritten();
+}
+
+std::optional<AnnotationManager::IndexedAnnotation> AnnotationManager::takeAnnotation(
+    const QUuid& id)
+{
+    const std::optional<qsizetype> index = indexOfAnnotation(id);
+    if (!index)
+        return std::nullopt;
+    IndexedAnnotation taken { std::move(annotations_[size_t(*index)]), *index };
+    annotations_.erase(annotations_.begin() + *index);
+    indexIsStale_ = true;
+    annotationsWritten();
+    return taken;
+}
+
+qsizetype AnnotationManager::removeAnnotations(const QSet<QUuid>& ids)
+{
+    if (ids.isEmpty())
+        return 0;
+    const auto removed = std::erase_if(
+        annotations_, [&ids](const Annotation& annotation) { return ids.contains(annotation.id); });
+    if (removed == 0)
+        return 0;
+    indexIsStale_ = true;
+    annotationsWritten();
+    return qsizetype(removed);
+}
+
+AnnotationManager::AnnotationsBatch::AnnotationsBatch(AnnotationManager& manager)
+    : manager_(manager)
+{
+    ++manager_.batchDepth_;
+}
+
+AnnotationManager::AnnotationsBatch::~AnnotationsBatch()
+{
+    if (--manager_.batchDepth_ > 0 || !manager_.batchWroteAnnotations_)
+        return;
+    manager_.batchWroteAnnotations_ = false;
+    // Publishing the batch's writes is no write of its own: a run of previews made inside a
+    // caller's batch goes on.
+    --manager_.annotationWrites_;
+    manager_.annotationsWritten();
+}
+
+void AnnotationManager::annotationsWritten()
+{
+    ++annotationWrites_;
+    ++revision_;
+    // Only the drag's own moves keep the boxes it snaps to.
+    if (!isTranslatingSelection_)
+        moveSnapTargets_.reset();
+    if (batchDepth_ > 0) {
+        batchWroteAnnotations_ = true;
+        return;
+    }
+    emit annotationsChanged();
+    updateSelectedAnnotationsBounds();
+    setAppStateNeedsUpdate(true);
+}
+
+void AnnotationManager::rebuildIndex() const
+{
+    indexById_.clear();
+    indexById_.reserve(qsizetype(annotations_.size()));
+    for (qsizetype i = qsizetype(annotations_.size()) - 1; i >= 0; --i)
+        indexById_.insert(annotations_[size_t(i)].id, i); // the first item with an id wins
+    indexIsStale_ = false;
+}

@@ -1,0 +1,1341 @@
+#pragma once
+
+#include "models/Annotation.h"
+#include "models/AnnotationLimits.h"
+#include "models/AnnotationType.h"
+#include "models/Color.h"
+#include "models/ColorStyle.h"
+#include "models/ExportBackground.h"
+#include "models/ExportOptions.h"
+#include "models/ResizeHandle.h"
+#include "models/SnapGuide.h"
+#include "models/TextProperties.h"
+#include "store/AnnotationManagerPeers.h"
+#include "store/AnnotationSaveSink.h"
+#include "store/ExportRenderer.h"
+#include "store/GradientDragType.h"
+#include "store/GradientHitTestResult.h"
+#include "store/OriginalToDuplicateMap.h"
+#include "store/SnapPositionFinder.h"
+#include "store/UndoStep.h"
+
+#include <QDateTime>
+#include <QFuture>
+#include <QHash>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QRectF>
+#include <QSet>
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class AnnotationPicker;
+class BaseCommand;
+class ChangeColorContext;
+class Clipboard;
+struct SaveContext;
+class Clock;
+class CommandRegistry;
+class TextMeasurer;
+class UndoManager;
+// Removal, text creation and snips.
+class Debouncer;
+class QImage;
+class QWindow;
+class ScreenCapture;
+class SerialQueue;
+
+// The style new items take until the user picks another: solid yellow.
+struct Constants {
+    static const ColorStyle& defaultStyle();
+};
+
+// What a drawing drag remembers while it runs, apart from the item being drawn. It belongs to
+// that item: createNewAnnotation starts it afresh and it is reset whenever the item is
+// committed or dropped, so nothing of one drag reaches the next.
+struct DrawingGesture {
+    std::optional<QPointF> shapeStartPoint; // the fixed corner of a box being drawn
+    std::optional<QPointF> shiftStartPoint; // the anchor of a Shift-held pen segment
+    std::optional<QPointF> lastPoint; // the previous pen position, for the pointer's speed
+    double lastPointTimestamp = 0; // clock uptime of the last pen point
+};
+
+// The text being edited in place and its properties when editing began.
+struct TextEditingSession {
+    QUuid id;
+    TextProperties initialTextProperties;
+};
+
+// The one observable store of the open board: its items in paint order (the first at the
+// bottom), the selection, the tool and style for new items, the recents, the view switches, the
+// interaction state the canvas and the editing operations share, the undo history and the save
+// trigger. Everything else reads it and changes it through its operations, on the main thread.
+//
+// Every published property has a <name>Changed() signal, emitted on every assignment, also of an
+// equal value. Writing the items publishes them once per operation and then runs their change
+// handling once: the selection bounds are recomputed and a save is requested.
+//
+// The class is defined in one file per concern: AnnotationManager.cpp (construction, the items
+// and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
+// _Validation, _Commands, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo,
+// _SelectionEdits, _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _TextStyle,
+// _TextLayout, _Duplication, _MoveSnap, _Resize, _ResizeSnap, _AxisResize, _Rotation,
+// _LayerOrder, _Marquee, _Align, _FlipScale, _Boards, _LegacyRepair and _CopyPaste.
+//
+// It provides the board store the open board (OpenBoard). The canvas reaches its handles, its
+// marquee, its gradient controls and its colour change through StoreCanvasEditing.
+class AnnotationManager : public QObject, public OpenBoard {
+    Q_OBJECT
+public:
+    // ---- Construction and peers (AnnotationManager.cpp) ----
+
+    // Opens the given board (none: no board is open, and nothing is saved until one is).
+    explicit AnnotationManager(AnnotationManagerPeers peers,
+        std::optional<QUuid> initialBoardId = std::nullopt, QObject* parent = nullptr);
+    // Saves what is still unsaved before the store goes away.
+    ~AnnotationManager() override;
+
+    UndoManager& undoManager() const { return *undoManager_; }
+    const Clock& clock() const { return *clock_; }
+    const TextMeasurer& textMeasurer() const { return *textMeasurer_; }
+    // The canvas zoom, 1 and (0, 0) while no zoom manager is attached.
+    double zoomScale() const;
+    QSizeF zoomOffset() const;
+
+    // ---- Items of the open board (AnnotationManager.cpp) ----
+
+    // An item and where it lies in the paint order.
+    struct IndexedAnnotation {
+        Annotation annotation;
+        qsizetype index = 0;
+    };
+
+    const std::vector<Annotation>& annotations() const { return annotations_; }
+    // Every write below publishes the list once and runs its change handling once; inside an
+    // AnnotationsBatch that happens once, when the outermost batch ends.
+    void setAnnotations(std::vector<Annotation> annotations);
+    // Edits the list in place; the edit may insert, remove, reorder and change items.
+    template <typename Edit> void mutateAnnotations(Edit&& edit);
+    // Edits the item with that id in place (its id must stay); false, publishing nothing, when
+    // no item has it. Constant time apart from the publication.
+    template <typename Edit> bool updateAnnotation(const QUuid& id, Edit&& edit);
+    // Edits the items with those ids in place, large sets on several threads at once, and
+    // publishes once: the edit must touch nothing but the item it is given (nor its id). The
+    // number of items edited.
+    qsizetype updateAnnotationsConcurrently(
+        const QSet<QUuid>& ids, const std::function<void(Annotation&)>& edit);
+    void appendAnnotation(Annotation annotation);
+    // Inserts at the index, kept within 0 … count.
+    void insertAnnotation(qsizetype index, Annotation annotation);
+    // Removes the item with that id and hands it back with its former index.
+    std::optional<IndexedAnnotation> takeAnnotation(const QUuid& id);
+    // Removes every item whose id is in the set, keeping the order of the rest; the count removed.
+    qsizetype removeAnnotations(const QSet<QUuid>& ids);
+
+    // Makes the writes made while it lives one publication: an operation on k of n items costs
+    // one pass over the list, not k. Batches nest.
+    class AnnotationsBatch {
+    public:
+        explicit AnnotationsBatch(AnnotationManager& manager);
+        ~AnnotationsBatch();
+        AnnotationsBatch(const AnnotationsBatch&) = delete;
+        AnnotationsBatch& operator=(const AnnotationsBatch&) = delete;
+
+    private:
+        AnnotationManager& manager_;
+    };
+
+    // Revisions, for views that follow the store: a view that read it at one revision need not
+    // read it again while the revision stays. The items' revision is raised by every write to
+    // the items. The store's is raised by those writes and by every publication of its state,
+    // except a refresh counter raised inside a batch, which only announces the batch's writes:
+    // an operation that raises several counters thus changes the revision once.
+    quint64 annotationsRevision() const { return annotationWrites_; }
+    quint64 revision() const { return revision_; }
+
+    // Which item lies under a canvas point, through a bounds index that follows the items.
+    const AnnotationPicker& annotationPicker() const { return *picker_; }
+
+    // ---- Lookups (AnnotationManager_Lookups.cpp) ----
+
+    // The first item with that id, as a copy.
+    std::optional<Annotation> getAnnotationById(const QUuid& id) const;
+    // The one selected item when it is a line or an arrow.
+    std::optional<Annotation> getSingleLineOrArrow() const;
+    // The paint-order index of the first item with that id.
+    std::optional<qsizetype> indexOfAnnotation(const QUuid& id) const;
+    bool containsAnnotation(const QUuid& id) const { return indexOfAnnotation(id).has_value(); }
+    // Whether no two items share an id.
+    bool hasUniqueIds() const;
+
+    // ---- Save trigger (AnnotationManager_Save.cpp) ----
+
+    bool appStateNeedsUpdate() const { return appStateNeedsUpdate_; }
+    // Setting true asks the saver to save the open board once the edits pause; with no open
+    // board, or false, it only stores the flag.
+    void setAppStateNeedsUpdate(bool needsUpdate);
+    // The store takes ownership of its saver.
+    void setSaveSink(std::unique_ptr<AnnotationSaveSink> saveSink);
+    AnnotationSaveSink* saveSink() const { return saveSink_.get(); }
+    // Fills the stored forms of a snapshot (the persistence layer provides it).
+    using StateCapture = std::function<void(const AnnotationManager&, SaveContext&)>;
+    void setStateCapture(StateCapture capture);
+    // A snapshot for saving the given board; nothing when it is no longer the open board.
+    std::optional<SaveContext> captureStateContext(const QUuid& boardId) const;
+    // Writes anything unsaved now (quit, board switch).
+    void flushPendingSave();
+
+    std::optional<QUuid> currentBoardId() const { return currentBoardId_; }
+    // Mirrors the id into the board store and moves the explorer's focus onto the board.
+    void setCurrentBoardId(const std::optional<QUuid>& boardId);
+    // The board store's record of the board; nothing without a board store or such a board.
+    std::optional<Board> boardWithId(const QUuid& boardId) const;
+
+    // ---- Boards (AnnotationManager_Boards.cpp) ----
+
+    // How stored board states are read and applied; the store takes ownership.
+    void setBoardStates(std::unique_ptr<BoardStates> boardStates);
+    // Opens another listed board as one undo step: the open board's unsaved changes are written
+    // first, the selection is emptied, and the target's stored state is opened (empty when it has
+    // none; then there is no undo step). Undo opens the board left as it was at the switch,
+    // redo the target as it was read. Refused, changing nothing (logged), for the open board, an
+    // id that no listed board has, or without an open board.
+    void switchBoard(const QUuid& boardId) override;
+    // Opens the board's stored state; nothing without board states.
+    std::optional<BoardState> loadState(const QUuid& boardId);
+    std::optional<QUuid> openBoardId() const override { return currentBoardId_; }
+    void flushOpenBoard() override { flushPendingSave(); }
+    void openBoardDirectly(const QUuid& boardId) override;
+
+    // ---- Repair of items stored by earlier versions (AnnotationManager_LegacyRepair.cpp) ----
+
+    // Run in this order on every board put on the canvas; each publishes once when it changes
+    // something and marks the board for saving. A text item's first point becomes the anchor its
+    // bounds, alignment and flips call for (a text without points is left alone). Rectangles
+    // and snips get exactly four corners and snips are filled; a snip without a picture is
+    // removed only when its picture file is absent: one whose file exists but cannot be read
+    // keeps its image id and draws nothing. Circles with fewer than four points get the corners
+    // of their box, turned with the item. Gradients whose stop positions do not fit their
+    // colours get equally spaced ones, also in the drawing style, backdrop and recent colours.
+    void fixLegacyTextAnnotationAnchors();
+    void fixLegacyRectangles();
+    void fixLegacyCircles();
+    void fixLegacyGradients();
+    static std::vector<QPointF> normalizeRectanglePoints(
+        const std::vector<QPointF>& points, const QRectF& bounds);
+    static std::vector<double> createEquallyDistributedPositions(int count);
+    static ColorStyle migrateGradientIfNeeded(const ColorStyle& style);
+
+    // ---- Undo and redo (AnnotationManager_Undo.cpp) ----
+
+    // Run the newest undo (redo) step and then validateState(); with nothing to run, only log.
+    void undo();
+    void redo();
+    // Makes the commit of the newly added item with that id one step: undo removes that item,
+    // wherever it lies by then, and redo puts it back at its place.
+    void registerUndo(const QUuid& annotationId);
+    void registerRedo(const Annotation& annotation, qsizetype index);
+
+    // ---- State validation (AnnotationManager_Validation.cpp) ----
+
+    // Brings the selection, the drawing in progress and the text edit in line with the items
+    // after an undo or redo; drops items without points.
+    void validateState();
+    // The highlighted items, in paint order.
+    std::vector<Annotation> getHighlightedAnnotations() const;
+
+    // ---- Commands (AnnotationManager_Commands.cpp) ----
+
+    // Runs the command and records it among the recent commands unless it is invisible to the
+    // user. Always true.
+    bool executeCommand(BaseCommand& command);
+    // Moves the id to the front of the recent commands, keeping at most three more than before.
+    void addRecentCommand(const QString& commandId);
+
+    // ---- Tools (AnnotationManager_Tools.cpp) ----
+
+    // Switches the tool, tidying what belonged to the one being left (colour pick, the
+    // selection of the move tool, the text edit, the drawing in progress).
+    void setCurrentTool(AnnotationType tool, bool filled);
+    void togglePresentationMode();
+
+    // ---- Selection (AnnotationManager_Selection.cpp) ----
+
+    void updateSelectedAnnotationsBounds();
+    void selectAnnotation(const Annotation& annotation);
+    void addToSelectedAnnotations(const Annotation& annotation);
+    void toggleAnnotationSelection(const Annotation& annotation);
+    void selectAllAnnotations();
+    void selectAnnotationsByType(const std::vector<AnnotationType>& types);
+    void clearSelection();
+    void selectNextAnnotation();
+    void selectPreviousAnnotation();
+    // One undoable selection change; undo restores the old set (minus items gone since).
+    void registerUndoForSelection(const QSet<QUuid>& oldSelection, const QSet<QUuid>& newSelection);
+
+    // ---- Colours (AnnotationManager_Colors.cpp) ----
+
+    // Moves the style (or an equal entry) to the front of the recent colours; at most 30 are
+    // kept, and a longer list restored from storage loses one entry per call.
+    void addToRecentColors(const ColorStyle& style);
+    // Sets the current style; one undo step unless a preview.
+    void updateCurrentStyle(const ColorStyle& newStyle, bool isPreview);
+    // In colour-pick mode, commits the colour to the colour change in progress (and puts its
+    // hex text on the clipboard) and leaves the mode. Otherwise makes the colour (with the
+    // current opacity when asked) the current style and the border of every selected item,
+    // and the fill of every selected item but a snip, as one undo step.
+    void setCurrentColor(const Color& color, bool preserveOpacity);
+    // Gives the current style and both styles of every selected item that opacity, one step.
+    void setOpacity(double opacity);
+    // One undo step restoring the current style and the given items whole, by id (items gone
+    // since are skipped); its redo puts the later values back.
+    void registerUndoForColorStyleChange(const ColorStyle& oldCurrentStyle,
+        const ColorStyle& newCurrentStyle, const std::vector<Annotation>& originalAnnotations,
+        const std::vector<Annotation>& modifiedAnnotations);
+    // The border and fill of one item: all that a change of colours alters, so all its undo
+    // step needs to keep.
+    struct ItemColors {
+        QUuid id;
+        ColorStyle borderStyle;
+        ColorStyle fillStyle;
+    };
+    // The colours of the items whose ids are in the set, in paint order.
+    std::vector<ItemColors> itemColors(const QSet<QUuid>& ids) const;
+    // Writes each entry's colours into the item with its id, one publication; items gone since
+    // are skipped.
+    void restoreItemColors(const std::vector<ItemColors>& colors);
+    // The same step for a change of the items' colours alone: only those are put back.
+    void registerUndoForColorStyleChange(const ColorStyle& oldCurrentStyle,
+        const ColorStyle& newCurrentStyle, std::vector<ItemColors> originalColors,
+        std::vector<ItemColors> modifiedColors);
+
+    // Makes a linear gradient the current style and both styles of the selected items, one
+    // step. Positions are validated (ColorStyle::validatedPositions); with preserveOpacity
+    // every stop takes the current style's opacity.
+    void setCurrentGradient(const std::vector<Color>& colors,
+        const std::optional<std::vector<double>>& positions, UnitPoint startPoint,
+        UnitPoint endPoint, bool preserveOpacity);
+    // Writes the gradient into both styles of the given items (absent: the current style and
+    // the selected items), stops as passed, one undo step for the items when any is found.
+    void updateGradient(const std::vector<Color>& colors,
+        const std::optional<std::vector<double>>& positions, UnitPoint startPoint,
+        UnitPoint endPoint, const std::optional<std::vector<QUuid>>& annotationIds);
+
+    // Colour-pick mode: entering it with nothing selected and another tool than move switches
+    // to move and selects the topmost item; a colour change is prepared unless the colour
+    // selector is shown (it keeps its own).
+    void toggleColorPickMode();
+    // Leaves colour-pick mode; the colour change goes too unless the colour selector shows it.
+    void exitColorPickMode();
+    // A colour change over the given items, not stored in changeColorContext.
+    std::shared_ptr<ChangeColorContext> createChangeColorContext(const ColorStyle& style,
+        const std::vector<QUuid>& annotationIds, int focusedStopIndex, bool updateCurrentColor);
+
+    // The board backdrop: black (white) board colour or none, the backdrop switch and its
+    // colour, each one undo step (a colour preview none).
+    void toggleBlackboard();
+    void toggleWhiteboard();
+    void undoBlackboardChange(const std::optional<Color>& oldColor);
+    void undoWhiteboardChange(const std::optional<Color>& oldColor);
+    void toggleBackground();
+    void updateBackgroundColor(const ColorStyle& colorStyle, bool isPreview);
+    // The undo step of a backdrop colour change: puts the style back, its redo the one replaced.
+    void registerUndoForBackgroundColor(const ColorStyle& previousStyle);
+
+    // ---- Gradient controls on the canvas (AnnotationManager_GradientControls.cpp) ----
+
+    // The gradient control of the one selected item under the canvas point: a stop marker
+    // (lowest index first), the start handle, the end handle, then the band on the markers'
+    // side of the axis. Sizes are screen points divided by the zoom, with floors.
+    std::optional<GradientHitTestResult> hitTestGradientControls(QPointF point) const;
+    // Record the hovered control, writing only on a change.
+    void setGradientHover(const std::optional<GradientHitTestResult>& result);
+    void clearGradientHover();
+    // A control is dragged, lies under lastCursorPosition, or is hovered.
+    bool isInteractingWithGradientControls() const;
+
+    // A press on a control, the pointer while it is held, the release. The release is a click
+    // within 2/zoom points (a stop opens the colour selector, the band adds a stop, a handle is
+    // put back) or else ends the drag as one undo step "gradient change" (stops put in order).
+    // The release answers false when no gradient drag was in progress.
+    void startGradientDrag(const GradientHitTestResult& result);
+    void handleGradientControlDrag(QPointF point);
+    bool handleGradientDragEnd(QPointF startLocation, QPointF endLocation);
+    void handleGradientClick(const QUuid& annotationId, const GradientDragType& dragType);
+    // Live moves, without undo: an end point follows the pointer (unclamped unit point); a
+    // stop takes the pointer's projection on the axis, within 0…1, unsorted.
+    void updateGradientStartPoint(const QUuid& annotationId, QPointF newPoint);
+    void updateGradientEndPoint(const QUuid& annotationId, QPointF newPoint);
+    void updateGradientStopPosition(const QUuid& annotationId, int stopIndex, QPointF newPoint);
+    // Sorts the item's stops by position (stable) and answers the tracked stop's new index.
+    int finalizeGradientStopOrder(const QUuid& annotationId, int trackingStopIndex);
+    // One step "gradient change" from originalAnnotations to the selection now; empties the
+    // snapshot.
+    void registerUndoForGradientChange(const QUuid& annotationId);
+
+    // ---- Gradient stops (AnnotationManager_GradientStops.cpp) ----
+
+    // A click on the item's axis: a new colour change on the item, a stop added there and the
+    // colour selector opened on the stop found within 0.01 of the position.
+    void handleGradientLineClick(const QUuid& annotationId, double position);
+    // Adds a stop, coloured as the gradient is there, to the gradient the colour change edits
+    // (its items' or the current style), one undo step; focuses the new stop.
+    void addColorStopToGradient(double position);
+    // Removes a stop of that gradient, one undo step; a gradient of two becomes the solid
+    // colour of the other stop. The colour change is replaced by one on the result.
+    void removeColorStopFromGradient(int stopIndex);
+
+    // ---- Text editing (AnnotationManager_TextEditing.cpp) ----
+
+    // Opens the in-place edit of a text item on the board: another open edit is closed first
+    // (without selecting it), the item becomes the whole selection and the move tool is active.
+    // A turned item is measured again about its centre. Anything but a text on the board is
+    // refused with a warning.
+    void startEditingText(const Annotation& annotation);
+    // Stores a new text and measures the item again (an unturned one keeps its anchor, a turned
+    // one its centre; a fixed width or height stays). With registerUndo and a changed text, one
+    // undo step goes back to the text before this call; with preserveFocus the edit is opened
+    // on the item when it is not the one being edited.
+    void updateAnnotationText(
+        const QUuid& annotationId, const QString& text, bool registerUndo, bool preserveFocus);
+    // Ends the in-place edit: an emptied text leaves the board (undo brings it back at its
+    // index as it was when the edit began); any other text gets its name from its text and an
+    // undo step that opens the edit again. Selects the edited item alone when asked.
+    void stopEditingText(bool selectEditedAnnotation);
+    // Measures the text at that index again about its unchanged centre; no undo step.
+    void updateTextBoundsPreservingRotation(qsizetype index);
+
+    // ---- Text style (AnnotationManager_TextStyle.cpp) ----
+    // Each changes the selected texts as one undo step, keeps each text in place and raises
+    // textNeedsUpdateCounter; with no text selected it only logs and raises the counter.
+
+    // Applies the edit to the properties of each selected text; a fixed width or height stays.
+    void applyTextStyleChange(
+        const QString& actionName, const std::function<void(TextProperties&)>& styleChange);
+    // All on (every selected text exactly bold, italic, underlined) turns them off, else on.
+    void toggleBoldForSelectedAnnotations();
+    void toggleItalicForSelectedAnnotations();
+    void toggleUnderlineForSelectedAnnotations();
+    // Sets the alignment for new texts and of the selected texts; each box stays where it is
+    // and the anchor moves to the edge the alignment holds.
+    void alignSelectedText(TextAlignment alignment);
+    // A commit records the family among the recent ones, makes it the current family and
+    // changes the selected texts, all as one undo step; a preview only changes the texts.
+    void applyFontFamilyToSelectedText(const QString& fontFamily, bool isPreview);
+    // Puts back the families a preview replaced (by id); no undo step.
+    void restoreFontFamilies(const QHash<QUuid, QString>& fontFamilies);
+    static constexpr qsizetype maximumRecentFontFamilies = 10;
+
+    // ---- Text box sizing and line height (AnnotationManager_TextLayout.cpp) ----
+
+    // Auto size: width and height follow the text. Auto height: the present box width becomes
+    // the fixed wrap width. Fixed size: the present box is frozen. A turned text keeps the
+    // middle of its top edge (bottom edge when flipped vertically).
+    void autoSizeSelectedText();
+    void autoHeightSelectedText();
+    void fixSizeSelectedText();
+    // One step (5 % of the font's base line height, at least 1) up or down, never below 0;
+    // or a given line height (none: automatic), a preview without an undo step.
+    void increaseLineHeightForSelectedAnnotations();
+    void decreaseLineHeightForSelectedAnnotations();
+    void setLineHeightForSelectedAnnotations(std::optional<double> lineHeight, bool isPreview);
+
+    // ---- Drawing (AnnotationManager_Drawing.cpp) ----
+
+    // A drawing drag of the canvas, in canvas coordinates: start (nothing is being drawn),
+    // every later pointer position, release. The release commits the item on top of the board
+    // as one undo step; the item is not selected.
+    void createNewAnnotation(QPointF point);
+    void updateExistingAnnotation(QPointF point);
+    void endAnnotation();
+    // The per-kind steps of updateExistingAnnotation.
+    void handlePenAnnotation(QPointF newPoint);
+    void handleLineAnnotation(QPointF newPoint); // lines and arrows
+    void handleCircleAnnotation(QPointF newPoint); // rectangles, ellipses and snips
+    // The least distance between the fixed points of a pen stroke at this pointer speed
+    // (canvas points per second): larger when fast, zoomed out or thick.
+    double calculateAdaptiveMinimumDistance(double speed) const;
+    // The state of the drawing drag in progress.
+    const DrawingGesture& drawingGesture() const { return drawingGesture_; }
+    // How drawn points snap to other items: the store's own DrawingSnapPositionFinder unless
+    // another is set; without a finder they stay under the pointer.
+    void setSnapPositionFinder(std::shared_ptr<const SnapPositionFinder> finder);
+
+    // ---- EditUndo (AnnotationManager_EditUndo.cpp) ----
+
+    // One undo step for an edit already made to existing items, given their values before and
+    // after it. Items are put back by id, wherever they lie; items gone since are skipped. The
+    // action name only goes to the log. Undo keeps the selection of that moment and redo
+    // selects it again.
+    void registerUndoForGroupChanges(std::vector<Annotation> originalItems,
+        std::vector<Annotation> modifiedItems, const QString& actionName);
+    // The same for an edit of the selection's properties; neither side touches the selection.
+    void registerUndoForSelectedAnnotations(const std::vector<Annotation>& oldAnnotations,
+        const std::vector<Annotation>& newAnnotations);
+    void registerRedoForSelectedAnnotations(const std::vector<Annotation>& oldAnnotations,
+        const std::vector<Annotation>& newAnnotations);
+
+    // ---- SelectionEdits (AnnotationManager_SelectionEdits.cpp) ----
+
+    // Changes one item value in place.
+    using AnnotationEdit = std::function<void(Annotation&)>;
+    // Applies the edit to each of the given items (absent: the selected ones; an id listed
+    // twice counts once) with one publication, recomputes their geometry when asked (a text is
+    // measured again), records one undo step when asked, and then raises each flagged refresh
+    // counter by one. Ids not on the board are skipped; with no ids at all nothing happens.
+    void applyToSelectedAnnotations(const AnnotationEdit& edit, bool needsBoundsRecalculation,
+        const std::optional<std::vector<QUuid>>& annotationIds, bool registerUndo,
+        bool updateTextCounter, bool updateShapeCounter, bool updateColorCounter);
+    // The corner radius of every selected item one up, or one down but never below 0.
+    void increaseCornerRadius();
+    void decreaseCornerRadius();
+
+    // ---- Setters (AnnotationManager_Setters.cpp) ----
+
+    // Each sets one value of the selected items within its limits (text size 0.2 … 1000,
+    // stroke width 0 … 1000, corner radius from 0, width and height from 1) as one undo step.
+    // A preview changes the items without a step; the commit that ends a run of previews of
+    // the same value on the same items undoes to the values before the first preview. Values
+    // that are not finite are ignored. With nothing selected, text size and stroke width set
+    // the current tool's default instead.
+    void setTextSize(double size, bool isPreview);
+    void increaseTextSize();
+    void decreaseTextSize();
+    void setStrokeWidth(double width, bool isPreview);
+    void increaseStrokeWidth();
+    void decreaseStrokeWidth();
+    // Rectangles and snips: one radius for all four corners.
+    void setCornerRadius(double radius, bool isPreview);
+    // The unturned width (height) of each given item (absent: the selected ones); the left
+    // (bottom) edge stays. Nothing happens while nothing is selected.
+    void setSelectionWidth(
+        double width, const std::optional<std::vector<QUuid>>& annotationIds, bool isPreview);
+    void setSelectionHeight(
+        double height, const std::optional<std::vector<QUuid>>& annotationIds, bool isPreview);
+    // Text size 3 × size for texts, stroke width for stroked items, as two steps when both are
+    // selected; with nothing selected, the current tool's default.
+    void setSize(double size);
+    void increaseSize();
+    void decreaseSize();
+    // Keeps copies of the selected items, in paint order, in originalAnnotations: the state a
+    // drag or value edit starts from.
+    void UpdateOriginalAnnotations();
+
+    // ---- Removal (AnnotationManager_Removal.cpp) ----
+
+    // The eraser at a canvas point: every item under it leaves the board, as one undo step.
+    void handleEraserAnnotation(QPointF point);
+    // Removes the item with that item's id as one undo step; nothing when none has it.
+    void deleteAnnotation(const Annotation& annotation);
+    // Plain list edits without an undo step: an index outside the list is refused with a
+    // warning; an insertion index is kept within 0 … count.
+    void removeAnnotation(qsizetype index);
+    void addAnnotation(const Annotation& annotation, qsizetype index);
+    // The undo step of a removal the caller has made, given the item and its former index;
+    // nothing is recorded while an undo or redo runs. Undo puts the item back at its index,
+    // redo takes it away again by id, wherever it lies by then.
+    void registerUndoForAnnotationDeletion(const Annotation& annotation, qsizetype index);
+    void registerRedoForAnnotationDeletion(const Annotation& annotation);
+    // Removes the selected items and empties the selection, as one step; nothing when no
+    // selected item is on the board.
+    void deleteSelectedAnnotations();
+    // The undo step of removing several items, each with its former index (ascending). Undo
+    // puts each back at its own index; redo takes them away again by id.
+    void registerUndoForMultipleAnnotationDeletion(std::vector<IndexedAnnotation> removed);
+    void registerRedoForMultipleAnnotationDeletion(const std::vector<Annotation>& annotations);
+    // Empties the board and drops the item being drawn and the selection, as one step; undo
+    // puts the former items back, below any that came without a step of their own since.
+    void clearAnnotations();
+
+    // ---- Snip image files (AnnotationManager_SnipImages.cpp) ----
+
+    // Move the picture files of snips that leave the board into the parking folder, and back
+    // into the open board's Images folder when they return. Only snips holding a picture take
+    // part. A file that an item staying on the board still uses is never parked, and bringing
+    // back never removes a file. Failures go to the log; the items are not touched.
+    void handleSnipImagesForDeletion(const std::vector<Annotation>& annotations);
+    void handleSnipImagesForRestoration(const std::vector<Annotation>& annotations);
+    // The serial queue the file moves run on (and are waited for), so that they keep their
+    // order with the saves; without one they run on the calling thread.
+    void setImageFileQueue(SerialQueue* queue);
+    // Writes the picture of every snip whose file is missing from the board's Images folder,
+    // under the item's own image id (a picture without one under its content id). Runs on the
+    // saver's queue before the board is written; nothing is written for a board whose folder
+    // is gone. Failures go to the log.
+    static void ensureImagesStored(
+        const QUuid& boardId, const std::vector<Annotation>& annotations);
+
+    // ---- Snips (AnnotationManager_Snips.cpp) ----
+
+    using Picture = std::shared_ptr<const QImage>;
+    // Places the picture in the rectangle as a new snip on top of the board, stores it with the
+    // board and selects the snip alone, as one undo step. Refused without an open board. A
+    // picture beyond what the picture readers accept is scaled down to fit first (userWarning()).
+    void createSnipAnnotation(const QRectF& rect, Picture image);
+    // Ends the snip tool: the rectangle being drawn becomes a snip holding a picture of what
+    // the screen shows below it, selected, with the move tool, as one undo step. Returns before
+    // the snip exists; does nothing unless a snip is being drawn.
+    void finalizeSnipAnnotation();
+    // Undo takes the snip away (parking its picture file), redo puts it back on top.
+    void registerUndoForSnip(const Annotation& snip);
+    // A picture of the screen where the canvas rectangle is shown at the current zoom: with the
+    // background window, what lies below the overlay; otherwise the overlay's own pixels. Its
+    // size is the rectangle's on-screen size; a capture beyond what the picture readers accept
+    // is scaled down to fit at that size (userWarning()). Gives nothing (logged) when there is
+    // no capture, no overlay or no picture.
+    void captureScreen(
+        const QRectF& bounds, ExportBackground background, std::function<void(Picture)> done);
+    // The screen capture and the overlay window that shows the canvas. Neither is owned; the
+    // capture must outlive the store, the overlay may go first.
+    void setScreenCapture(ScreenCapture* capture, QWindow* overlay);
+    // The overlay window that shows the canvas, if there is one.
+    QWindow* overlayWindow() const;
+
+    // ---- Pictures of the selection (AnnotationManager_ExportImport.cpp) ----
+
+    // The selected items, their laid-out texts and what a background needs, as the picture
+    // thread will paint them. Main thread.
+    ExportSnapshot exportSnapshot() const;
+    // Renders the selected items into a picture on the thread pool, from a snapshot taken now
+    // (so later edits do not reach it). The future holds the picture, or none when nothing is
+    // selected, the size is not positive or the picture cannot be made (logged).
+    QFuture<std::optional<QImage>> exportSelectedToPNG(const ExportOptions& options) const;
+
+    // ---- Copy and paste (AnnotationManager_CopyPaste.cpp) ----
+
+    // The system clipboard the copy writes and the paste reads: the one set (not owned, it must
+    // outlive the store), else one the store makes over the application's clipboard.
+    void setClipboard(Clipboard* clipboard);
+    Clipboard& clipboard();
+    // Keeps the selected items (paint order, same ids) as the internal copy and puts their
+    // picture on the clipboard: a lone plain picture item as its stored picture, at once;
+    // anything else rendered from a snapshot taken now, on the thread pool, written when done
+    // (padding 0, clear background, copyScale()). Nothing selected empties the internal copy and
+    // leaves the clipboard alone. lastClipboardChangeCount follows every write.
+    void copySelectedAnnotations();
+    // 1.4 up to 800,000 square points of selection box, 1.2 up to 2,000,000, 1.0 beyond.
+    static double copyScale(const QRectF& selectionBounds);
+    // At lastCursorPosition: the internal copy while the clipboard still holds our last write,
+    // else what the clipboard holds.
+    void pasteAnnotations();
+    // Copies of the internal copy under new ids, their box centred on the point, on top of the
+    // board and selected, as one undo step.
+    void pasteInternalCopiedAnnotations(QPointF point);
+    // A picture on the clipboard (read within the picture limits; a refused one is told to the
+    // user), else its plain text, becomes an item at the point as one undo step.
+    void handleClipboardPaste(QPointF point);
+    // A text item in the system font, size 24, its box starting at the point, selected alone,
+    // as one undo step.
+    void handlePastedText(const QString& text, QPointF point);
+    // A picture item of the picture's size in points centred on the point, as createSnipAnnotation
+    // places it.
+    void handlePastedImage(const Picture& image, QPointF point);
+
+    // ---- Text creation (AnnotationManager_TextCreation.cpp) ----
+
+    // Places an empty text item with the current text settings on top of the board, centred
+    // on the point's line, as one undo step, and returns it. It is neither selected nor opened
+    // in the editor. Undo takes it away by id; redo brings it back selected and asks for the
+    // editor again 0.05 s later.
+    Annotation createEmptyTextAnnotation(QPointF point);
+    static constexpr double textEditorReopenDelay = 0.05;
+    // Opens the editor on the text a redo brought back, once the delay has passed by the
+    // store's clock. The store's own timer calls it; tests driving a ManualClock call it after
+    // advancing. Returns whether the due reopening ran.
+    bool reopenTextEditorIfDue();
+
+    // ---- Duplication (AnnotationManager_Duplication.cpp) ----
+
+    // Copies the selected items where they lie, on top of the board, and selects the copies,
+    // as one undo step.
+    void duplicateSelection();
+    // Option pressed or released during a move drag: the copies follow the pointer while it
+    // is held, the source items again once it is released.
+    void handleOptionKeyForDuplication(bool isOptionKeyPressed);
+    void duplicateSelectedAnnotations();
+    void cancelDuplication();
+    void finishDuplication();
+    // The undo step of an Option-drag, given the copies: undo takes them away by id and
+    // selects their source items; redo puts them back on top and selects them.
+    void registerUndoForDuplication(std::vector<Annotation> duplicatedAnnotations);
+    void registerRedoForDuplication(const std::vector<Annotation>& duplicatedAnnotations,
+        const std::vector<QUuid>& originalIds);
+
+    // ---- Moving and nudging (AnnotationManager_MoveSnap.cpp) ----
+
+    // The move primitive: moves the selected items (points, bounds and turned boxes) by the
+    // offset, unrounded, as one publication and without an undo step. Nothing when neither
+    // component exceeds 0.1 in size, without a selection, or for an offset that is not finite.
+    void moveSelectedAnnotations(QPointF offset);
+    // Moves the stored item with that item's id (not the values given) by the offset, without
+    // an undo step; nothing when no item has the id.
+    void moveAnnotation(const Annotation& annotation, QPointF offset);
+    // One drag step of the selection: the offset snaps to the items around it (unless the snap
+    // guides are off or Command is held), the selection moves, and activeSnapGuides shows why
+    // (only with the move tool). Steps of at most 0.1 on both axes do nothing while snapping.
+    // The unselected items' boxes are read once per drag, not at every step.
+    void moveSelectedAnnotationsWithSnap(QPointF offset);
+    // One arrow-key nudge: the selection moves at once by any offset. Nudges less than
+    // debounceInterval apart form a burst, recorded as one step "move" from the selection just
+    // before its first nudge; the burst ends when the interval passes, and earlier when anything
+    // else registers an undo step, undoes or redoes, or the selection changes. A burst whose
+    // offsets sum to zero records nothing.
+    void moveSelectedAnnotationsDebounced(QPointF offset);
+    // Ends the burst whose quiet time has passed by the store's clock; the store's own timer
+    // calls it, tests driving a ManualClock call it after advancing. Whether it ended one.
+    bool endNudgeBurstIfDue();
+    // Ends the burst of nudges now, recording its step.
+    void endNudgeBurst();
+    bool isNudging() const { return nudgeBurst_.has_value(); }
+    // Moves the item being drawn, and the corner it grows from, by the offset.
+    void moveCurrentAnnotation(QPointF offset);
+    // Ends a move drag as one undo step: the copies of an Option-drag, or else, when the points
+    // of a selected item differ from its snapshot in originalAnnotations, the group change
+    // "move"; then a moved text's anchor is put back on its box. Duplicating ends either way,
+    // and the snapshot is emptied.
+    void finishMoving();
+
+    // ---- Resizing the selection by its handles (AnnotationManager_Resize.cpp) ----
+
+    // The selection handle under a canvas point (8 screen points wide, corners before edges);
+    // a lone selected line or arrow offers its start point as topLeft and its end as
+    // bottomRight. none in presentation mode, without a selection or with another tool.
+    ResizeHandle getResizeHandleAtPoint(QPointF point) const;
+    // A resize drag with currentResizeHandle: start, every step with the pointer's displacement
+    // since the start, end. A step scales the snapshot of the selection inside the box around
+    // it (proportionally with Shift or Control, stroke widths, radii and font sizes too with
+    // Control, mirrored past the opposite edge), or moves the dragged end of a lone line or
+    // arrow; an axis of zero size, or a displacement that is not finite, is left unscaled.
+    // The end, also of a resize of one turned item, records one undo step "resize".
+    void startResizing(QPointF point);
+    void handleResize(QPointF translation);
+    void endResizing();
+
+    // ---- Snapping of resizes (AnnotationManager_ResizeSnap.cpp) ----
+
+    // The displacement adjusted so that each edge the handle moves lands on the nearest edge of
+    // an unselected item or on the window centre, with one guide per snapped edge (as
+    // SnapPosition::point); unchanged with Command held or the guides switched off.
+    SnapPosition findSnapPositionForResize(ResizeHandle handle, QPointF translation) const;
+    // The size of the overlay window the canvas is shown in; nothing without one.
+    std::optional<QSizeF> overlayWindowSize() const;
+
+    // ---- Handles of turned items and resizing along their axes (_AxisResize.cpp) ----
+
+    // The resize handle (corners, then side middles) of a selected item turned by other than a
+    // multiple of 90 degrees under the point, searching from the bottom of the paint order;
+    // never a line's or arrow's. Handles are squares 8 screen points wide, not turned.
+    std::optional<ResizeHandleInfo> getAnnotationResizeHandleAtPoint(QPointF point) const;
+    // The rotation ring (8 to 16 screen points out) of such an item's corner under the point,
+    // searching from the top of the paint order.
+    std::optional<std::pair<QUuid, RotationHandle>> getAnnotationRotationHandleAtPoint(
+        QPointF point) const;
+    // A resize drag of one turned item by its own handle, each step with the pointer's
+    // displacement since the start, measured along the item's axes; the side (or corner)
+    // opposite the handle stays. Shift or Control keep proportions, Control also scales the
+    // stroke width, corner radius and font size; past the opposite side the axis mirrors (a
+    // shape then turns by 180 degrees). A pen stroke's points follow the box; an axis of zero
+    // size keeps its scale. Ends with endResizing().
+    void startAnnotationResize(const ResizeHandleInfo& info, QPointF initialPoint);
+    void handleAnnotationResize(QPointF translation);
+
+    // ---- Rotation (AnnotationManager_Rotation.cpp) ----
+
+    // The selection's rotation ring (8 to 16 screen points out from a corner of its box) under
+    // the point; while rotating, the handle the rotation started with. A lone line or arrow has
+    // none.
+    RotationHandle getRotationHandleAtPoint(QPointF point) const;
+    // A rotation drag: of the item whose own rotation handle is hovered about its centre, else
+    // of the selection about the centre of its box. Every step turns the snapshot by the angle
+    // the pointer has swept since the start (with Shift, to a multiple of 15 degrees for the
+    // item, or the first selected one); the end records one undo step "rotate". Turns are kept
+    // in [0, 360) (a line's or arrow's is the angle of its ends); one that is not finite
+    // becomes 0.
+    void startRotation(QPointF point);
+    void handleRotation(QPointF point);
+    void endRotation();
+
+    // ---- Align, centre, distribute (AnnotationManager_Align.cpp) ----
+
+    // An item's id and its bounds at one moment: the undo record of the moves below.
+    struct AnnotationPosition {
+        QUuid id;
+        QRectF bounds;
+    };
+    using PositionList = std::vector<AnnotationPosition>;
+
+    // Each moves the selected items by their stored bounds (rotated ones too) as one undo step,
+    // and moves nothing, recording nothing, when the selection is already in place (within
+    // 1.0) or there is nothing to do; the reason goes to the log.
+    // Centring moves the selection as one block onto the centre of the screen that shows the
+    // overlay window, in window coordinates (no zoom or pan); without that window it does nothing.
+    void centerSelectedAnnotationsVertically();
+    void centerSelectedAnnotationsHorizontally();
+    // Aligning puts every item's centre on the centre line of the selection's box.
+    void alignSelectedAnnotationsVertically();
+    void alignSelectedAnnotationsHorizontally();
+    // Spaces three or more items with equal gaps; the outermost two stay. A middle item within
+    // 1.0 (inclusive) of its place counts as placed.
+    void distributeSelectedAnnotationsHorizontally();
+    void distributeSelectedAnnotationsVertically();
+    // Lines the items up on one edge of the selection's box (left: the smallest x).
+    void alignSelectedAnnotationsLeft();
+    void alignSelectedAnnotationsRight();
+    void alignSelectedAnnotationsTop();
+    void alignSelectedAnnotationsBottom();
+    // One undo step for moves already made: undo translates each listed item still on the
+    // board back to the origin of its old bounds, redo to that of its new ones. Sizes and the
+    // selection are never touched; the action only goes to the log.
+    void registerUndoForAlignment(
+        PositionList oldPositions, PositionList newPositions, const QString& action);
+
+    // ---- Flip, scale and fit (AnnotationManager_FlipScale.cpp) ----
+
+    // Mirror the selection about the centre line of its box as one undo step: each item's
+    // geometry is mirrored, its flag for that axis toggled and its rotation r becomes 180 − r
+    // in [0, 360) (0 for one that is not finite). Nothing for an empty selection.
+    void flipSelectedAnnotationsHorizontally();
+    void flipSelectedAnnotationsVertically();
+    // Scales the selection about its box's centre (geometry, stroke widths, corner radii, text
+    // size and fixed text box; not rotation, flags or colours) as one undo step. A factor that
+    // is not positive and finite, or one that would carry an item beyond the coordinate range,
+    // is refused (logged) and changes nothing.
+    void scaleSelectedAnnotations(double factor);
+    // Scales so that the selection's box gets this height; nothing for a box without height.
+    void scaleSelectedAnnotationsToHeight(double height);
+    // Scales the selection to fill the overlay window in its tighter direction and centres it
+    // there (window coordinates, no zoom or pan), as one undo step "fit to screen". Without the
+    // window, or for a selection of no size, nothing changes. The text views are refreshed
+    // either way.
+    void fitSelectedAnnotationsToScreen();
+
+    // ---- Layer order (AnnotationManager_LayerOrder.cpp) ----
+
+    // Moves the item at `from` (the items at `indices`) into the gap before the item at `to`
+    // (`to` = count: on top), as one undo step. Invalid indices are refused with a warning;
+    // an index given twice counts once.
+    void reorderAnnotation(qsizetype from, qsizetype to);
+    void reorderAnnotations(std::vector<qsizetype> indices, qsizetype to);
+    // The undo step of a change of order, given the whole list before and after it. Undo and
+    // redo put the current items into the recorded order of ids, keeping their current values;
+    // items added since keep their places.
+    void registerUndoForReorder(const std::vector<Annotation>& oldState,
+        const std::vector<Annotation>& newState, const QString& actionName);
+    void registerRedoForReorder(const std::vector<Annotation>& oldState,
+        const std::vector<Annotation>& newState, const QString& actionName);
+    // The paint order of the selected items, each change one undo step that restores the whole
+    // order (the selection is not part of it); nothing changes, and nothing is recorded, when
+    // the items already stand where they would go. To the front and to the back move the
+    // selected items above (below) all others, keeping their order, and empty a selection
+    // none of whose ids is on the board. Forward (backward) moves each selected item one place
+    // past its unselected neighbour above (below); a run of selected items moves as a block.
+    void bringSelectedAnnotationsToFront();
+    void sendSelectedAnnotationsToBack();
+    void bringSelectedAnnotationsForward();
+    void sendSelectedAnnotationsBackward();
+    // Gives the item the name as it stands, without an undo step; false when no item has the id.
+    bool renameAnnotation(const QUuid& id, const QString& name);
+
+    // ---- Marquee (AnnotationManager_Marquee.cpp) ----
+
+    // Replaces the selection with (or adds to it) the items the marquee touches, as one
+    // selection step; the selection is assigned even when it stays the same. When the marquee
+    // touches nothing and Command is up, the smallest unfilled rectangle or circle around it
+    // is taken. Clearing the selection records no step; an empty board changes nothing but
+    // the selection.
+    void selectAnnotationsInRect(const QRectF& rect, bool addToSelection, bool isCommandPressed);
+    // Publishes the ids of the items the marquee touches, only when they changed. Command
+    // makes no difference.
+    void updateHighlightedAnnotations(const QRectF& rect, bool isCommandPressed);
+    // The paint-order indices, ascending, of the items the marquee touches: the bounds index
+    // picks the candidates, and a large set of them is tested in parallel to completion.
+    std::vector<std::size_t> annotationsTouchedBy(const QRectF& rect) const;
+    // From this many candidates on, they are tested in parallel.
+    static constexpr std::size_t parallelMarqueeCandidates = 2048;
+
+    // ---- Published state (AnnotationManager_Properties.cpp) ----
+
+    const std::optional<Annotation>& currentAnnotation() const { return currentAnnotation_; }
+    // Emptying it ends the drawing, however it ends: the drag state is reset with it.
+    void setCurrentAnnotation(std::optional<Annotation> annotation);
+    // Edits the item being drawn in place (publishing once); nothing while none is drawn.
+    template <typename Edit> void updateCurrentAnnotation(Edit&& edit);
+
+    const QSet<QUuid>& selectedAnnotations() const { return selectedAnnotations_; }
+    void setSelectedAnnotations(QSet<QUuid> ids);
+    QRectF selectedAnnotationsBounds() const { return selectedAnnotationsBounds_; }
+    void setSelectedAnnotationsBounds(const QRectF& bounds);
+    const QSet<QUuid>& highlightedAnnotations() const { return highlightedAnnotations_; }
+    void setHighlightedAnnotations(QSet<QUuid> ids);
+
+    AnnotationType currentTool() const { return currentTool_; }
+    // A plain assignment of the tool (the canvas's temporary hand tool): only the observer runs.
+    void assignCurrentTool(AnnotationType tool);
+    bool isFilled() const { return isFilled_; }
+    void setIsFilled(bool filled);
+    const ColorStyle& currentStyle() const { return currentStyle_; }
+    void setCurrentStyle(ColorStyle style);
+    double currentStrokeThickness() const { return currentStrokeThickness_; }
+    void setCurrentStrokeThickness(double thickness);
+    const QString& currentFontFamily() const { return currentFontFamily_; }
+    void setCurrentFontFamily(QString family);
+    TextAlignment currentTextAlignment() const { return currentTextAlignment_; }
+    void setCurrentTextAlignment(TextAlignment alignment);
+
+    const QStringList& recentCommands() const { return recentCommands_; }
+    void setRecentCommands(QStringList commandIds);
+    const std::vector<ColorStyle>& recentColors() const { return recentColors_; }
+    void setRecentColors(std::vector<ColorStyle> styles);
+    const QStringList& recentFontFamilies() const { return recentFontFamilies_; }
+    void setRecentFontFamilies(QStringList families);
+    const std::vector<Annotation>& copiedAnnotations() const { return copiedAnnotations_; }
+    void setCopiedAnnotations(std::vector<Annotation> annotations);
+
+    const ColorStyle& backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(ColorStyle style);
+    const std::optional<Color>& blackboardColor() const { return blackboardColor_; }
+    void setBlackboardColor(std::optional<Color> color);
+    bool isBackgroundEnabled() const { return isBackgroundEnabled_; }
+    void setIsBackgroundEnabled(bool enabled);
+    bool areSnapGuidesEnabled() const { return areSnapGuidesEnabled_; }
+    void setAreSnapGuidesEnabled(bool enabled);
+    bool areDimensionLabelsEnabled() const { return areDimensionLabelsEnabled_; }
+    void setAreDimensionLabelsEnabled(bool enabled);
+    bool isPresentationModeEnabled() const { return isPresentationModeEnabled_; }
+    void setIsPresentationModeEnabled(bool enabled);
+    const std::vector<SnapGuide>& activeSnapGuides() const { return activeSnapGuides_; }
+    void setActiveSnapGuides(std::vector<SnapGuide> guides);
+    double snapThreshold() const { return snapThreshold_; }
+    void setSnapThreshold(double threshold);
+
+    const std::optional<QUuid>& currentlyEditingTextAnnotation() const
+    {
+        return currentlyEditingTextAnnotation_;
+    }
+    void setCurrentlyEditingTextAnnotation(std::optional<QUuid> id);
+    bool isInColorPickMode() const { return isInColorPickMode_; }
+    void setIsInColorPickMode(bool enabled);
+
+    int colorNeedsUpdateCounter() const { return colorNeedsUpdateCounter_; }
+    void setColorNeedsUpdateCounter(int value);
+    int textNeedsUpdateCounter() const { return textNeedsUpdateCounter_; }
+    void setTextNeedsUpdateCounter(int value);
+    int shapeNeedsUpdateCounter() const { return shapeNeedsUpdateCounter_; }
+    void setShapeNeedsUpdateCounter(int value);
+    int unfinalizeCornerRadiusChange() const { return unfinalizeCornerRadiusChange_; }
+    void setUnfinalizeCornerRadiusChange(int value);
+    bool textFocusToggle() const { return textFocusToggle_; }
+    void setTextFocusToggle(bool value);
+
+    const std::optional<QPointF>& currentPreviewPoint() const { return currentPreviewPoint_; }
+    void setCurrentPreviewPoint(std::optional<QPointF> point);
+    bool isDragging() const { return isDragging_; }
+    void setIsDragging(bool dragging);
+    bool isShiftKeyPressed() const { return isShiftKeyPressed_; }
+    void setIsShiftKeyPressed(bool pressed);
+    bool isControlKeyPressed() const { return isControlKeyPressed_; }
+    void setIsControlKeyPressed(bool pressed);
+    bool isCommandKeyPressed() const { return isCommandKeyPressed_; }
+    void setIsCommandKeyPressed(bool pressed);
+    bool isDuplicating() const { return isDuplicating_; }
+    void setIsDuplicating(bool duplicating);
+
+    ResizeHandle currentResizeHandle() const { return currentResizeHandle_; }
+    void setCurrentResizeHandle(ResizeHandle handle);
+    bool isResizing() const { return isResizing_; }
+    void setIsResizing(bool resizing);
+    bool isRotating() const { return isRotating_; }
+    void setIsRotating(bool rotating);
+    using AnnotationRotationHandle = std::pair<QUuid, RotationHandle>;
+    const std::optional<AnnotationRotationHandle>& currentAnnotationRotationHandle() const
+    {
+        return currentAnnotationRotationHandle_;
+    }
+    // Assigned (and announced) only when the item differs; the corner is not compared.
+    void setCurrentAnnotationRotationHandle(std::optional<AnnotationRotationHandle> handle);
+    const std::optional<ResizeHandleInfo>& currentAnnotationResizeHandle() const
+    {
+        return currentAnnotationResizeHandle_;
+    }
+    // Assigned (and announced) only when the value differs.
+    void setCurrentAnnotationResizeHandle(std::optional<ResizeHandleInfo> handle);
+    const std::optional<QPointF>& resizeHandleInitialPosition() const
+    {
+        return resizeHandleInitialPosition_;
+    }
+    void setResizeHandleInitialPosition(std::optional<QPointF> position);
+
+    const std::optional<GradientHitTestResult>& hoveredGradientControl() const
+    {
+        return hoveredGradientControl_;
+    }
+    void setHoveredGradientControl(std::optional<GradientHitTestResult> control);
+    bool isDraggingGradientControl() const { return isDraggingGradientControl_; }
+    void setIsDraggingGradientControl(bool dragging);
+    const std::optional<GradientDragType>& gradientDragType() const { return gradientDragType_; }
+    void setGradientDragType(std::optional<GradientDragType> type);
+    const std::optional<QUuid>& gradientDragAnnotationId() const
+    {
+        return gradientDragAnnotationId_;
+    }
+    void setGradientDragAnnotationId(std::optional<QUuid> id);
+    const std::optional<int>& gradientDragStopIndex() const { return gradientDragStopIndex_; }
+    void setGradientDragStopIndex(std::optional<int> index);
+
+    // ---- Plain state (no observers; read and written by the operations and the canvas) ----
+
+    // Stroke and text limits of the value steps.
+    static constexpr double minimumTextSize = AnnotationLimits::minimumTextSize;
+    static constexpr double maximumTextSize = AnnotationLimits::maximumTextSize;
+    static constexpr double minimumLineWidth = AnnotationLimits::minimumLineWidth;
+    static constexpr double maximumLineWidth = AnnotationLimits::maximumLineWidth;
+    // Quiet time after the last arrow-key nudge before the nudges become one undo step.
+    static constexpr double debounceInterval = 1.0;
+
+    double currentFontSize = 24.0;
+    QPointF lastCursorPosition; // canvas coordinates
+    std::optional<QRectF> initialResizeRect;
+    std::optional<QPointF> initialRotationPoint;
+    std::optional<double> initialRotationAngle;
+    RotationHandle rotationHandle = RotationHandle::none;
+    std::optional<QUuid> rotatingAnnotationId;
+    QSizeF accumulatedOffset;
+    // Copies of the affected items when a drag or value edit began.
+    std::vector<Annotation> originalAnnotations;
+    // Each duplicated item's latest copy, and back; kept for the life of the store.
+    OriginalToDuplicateMap originalAnnotationsToDuplicateMap;
+    std::optional<TextEditingSession> textEditingSession;
+    CommandRegistry* commandRegistry = nullptr; // set by the composition root
+    std::shared_ptr<ChangeColorContext> changeColorContext;
+    QDateTime lastCopyTime; // the distant past until the first copy
+    int lastClipboardChangeCount = 0; // the clipboard's change count after the last copy
+
+signals:
+    void annotationsChanged();
+    void currentAnnotationChanged();
+    void selectedAnnotationsChanged();
+    void selectedAnnotationsBoundsChanged();
+    void highlightedAnnotationsChanged();
+    void currentToolChanged();
+    void isFilledChanged();
+    void currentStyleChanged();
+    void currentStrokeThicknessChanged();
+    void currentFontFamilyChanged();
+    void currentTextAlignmentChanged();
+    void recentCommandsChanged();
+    void recentColorsChanged();
+    void recentFontFamiliesChanged();
+    void copiedAnnotationsChanged();
+    void backgroundColorChanged();
+    void blackboardColorChanged();
+    void isBackgroundEnabledChanged();
+    void areSnapGuidesEnabledChanged();
+    void areDimensionLabelsEnabledChanged();
+    void isPresentationModeEnabledChanged();
+    void activeSnapGuidesChanged();
+    void snapThresholdChanged();
+    void currentlyEditingTextAnnotationChanged();
+    void isInColorPickModeChanged();
+    void colorNeedsUpdateCounterChanged();
+    void textNeedsUpdateCounterChanged();
+    void shapeNeedsUpdateCounterChanged();
+    void unfinalizeCornerRadiusChangeChanged();
+    void textFocusToggleChanged();
+    void currentPreviewPointChanged();
+    void isDraggingChanged();
+    void isShiftKeyPressedChanged();
+    void isControlKeyPressedChanged();
+    void isCommandKeyPressedChanged();
+    void isDuplicatingChanged();
+    void currentResizeHandleChanged();
+    void isResizingChanged();
+    void isRotatingChanged();
+    void currentAnnotationRotationHandleChanged();
+    void currentAnnotationResizeHandleChanged();
+    void resizeHandleInitialPositionChanged();
+    void hoveredGradientControlChanged();
+    void isDraggingGradientControlChanged();
+    void gradientDragTypeChanged();
+    void gradientDragAnnotationIdChanged();
+    void gradientDragStopIndexChanged();
+    // Something the user must hear of (a picture scaled down to be kept); logged too.
+    void userWarning(const QString& message);
+
+private:
+    // Stores the value and announces it (every assignment, also of an equal value).
+    template <typename T> void publish(T& field, T value, void (AnnotationManager::*changed)());
+    // The same for a refresh counter (see revision()).
+    void announce(int& counter, int value, void (AnnotationManager::*changed)());
+    // After every write of the items: one publication and the change handling, or, inside a
+    // batch, a note to do so when it ends.
+    void annotationsWritten();
+    void rebuildIndex() const;
+    // Selects exactly these ids and records the change as one undoable step.
+    void changeSelection(QSet<QUuid> newSelection);
+
+    // ---- Drawing, EditUndo, SelectionEdits and Setters: private helpers ----
+
+    // The items an edit went through: before it in paint order, after it in target order.
+    struct EditedVersions {
+        std::vector<Annotation> oldVersions;
+        std::vector<Annotation> newVersions;
+    };
+    // The value setters whose previews are gathered into one step with their commit.
+    enum class PreviewedValue { textSize, strokeWidth, cornerRadius, width, height };
+    // Previews of one value since the last commit: each item it reached, as it was before the
+    // first preview that reached it.
+    struct PreviewRun {
+        PreviewedValue value;
+        QHash<QUuid, Annotation> beforeFirstPreview;
+        // The board's write count once the last preview was made.
+        quint64 writesAfterLastPreview = 0;
+    };
+
+    // The given ids (absent: the selection), each once, in their first order.
+    std::vector<QUuid> editTargets(const std::optional<std::vector<QUuid>>& annotationIds) const;
+    // Applies the edit to the targets found on the board, with one publication; the versions
+    // are gathered only when asked for.
+    EditedVersions editAnnotations(const std::vector<QUuid>& targetIds, const AnnotationEdit& edit,
+        bool needsBoundsRecalculation, bool keepVersions = true);
+    void raiseRefreshCounters(bool text, bool shape, bool color);
+    // Writes the stored values back over the items with their ids, one publication in all.
+    void restoreAnnotations(const std::vector<Annotation>& annotations);
+    // Undo puts the old values back, redo the new ones.
+    UndoStep selectedAnnotationsStep(const std::vector<Annotation>& oldAnnotations,
+        const std::vector<Annotation>& newAnnotations);
+    // A value setter's pass through the edit pipeline: a preview joins the run of previews, a
+    // commit records one step from before the run (or from before this call).
+    void applyPreviewableEdit(PreviewedValue value, const AnnotationEdit& edit,
+        bool needsBoundsRecalculation, const std::optional<std::vector<QUuid>>& annotationIds,
+        bool isPreview);
+
+    // ---- Colours: private helpers ----
+
+    // Copies, with their ids, of the items whose ids are listed, in paint order.
+    std::vector<Annotation> annotationCopies(const std::optional<std::vector<QUuid>>& ids) const;
+    // A colour-style step whose sides set the current style and then run their restore.
+    void registerColorStyleStep(const ColorStyle& oldCurrentStyle,
+        const ColorStyle& newCurrentStyle, std::function<void()> restoreOriginals,
+        std::function<void()> restoreModifieds);
+    // The colour selector on one stop of the item: selects it unless it already is, replaces
+    // the colour change and leaves colour-pick mode; a warning for a stop it does not have.
+    void openColorSelectorForGradientStop(const QUuid& annotationId, int stopIndex);
+    // The gradient the colour change's stop operations edit: its first item's border, the
+    // board's first item when that one is gone, else the current style.
+    ColorStyle styleToUpdate(const ChangeColorContext& context) const;
+    // Writes the style into border and fill of the colour change's items, found in `targets`
+    // (or, without any, into the current style, which also follows the items when the change
+    // says so).
+    void applyStopEdit(const ChangeColorContext& context, bool hasTargets,
+        const ColorStyle& newStyle, bool currentStyleIsPreview, const QString& itemsMessage,
+        const QString& styleMessage);
+    void writeGradient(const QUuid& annotationId, const std::function<void(Gradient&)>& change);
+    void restoreOriginalGradientState(const QUuid& annotationId);
+    void resetGradientDragState();
+    void toggleBoardColor(const Color& target);
+
+    // Puts the items into the arranged order as one reorder step with that name.
+    void applyArrangement(std::vector<Annotation> arranged, const QString& actionName);
+
+    // ---- Moving: private helpers and state ----
+
+    // The selected items as they stand, in paint order.
+    std::vector<Annotation> selectedAnnotationCopies() const;
+    // Translates the selected items with one publication, keeping the drag's snap targets.
+    void translateSelection(QPointF offset);
+    // The unselected items' boxes (read once per drag) and the view they are seen through.
+    struct MoveSnapState;
+    MoveSnapState moveSnapState();
+
+    // The selection before a burst of nudges and after its latest nudge.
+    struct NudgeBurst {
+        std::vector<Annotation> before;
+        std::vector<Annotation> after;
+    };
+    std::optional<NudgeBurst> nudgeBurst_;
+    Debouncer* nudgeBurstEnd_ = nullptr; // made on first use, a child of the store
+    // The unselected items' boxes of the drag in progress; any other change of the items or of
+    // the selection forgets them.
+    std::shared_ptr<const std::vector<QRectF>> moveSnapTargets_;
+    bool isTranslatingSelection_ = false;
+
+    std::shared_ptr<const SnapPositionFinder> snapPositionFinder_;
+    DrawingGesture drawingGesture_;
+    std::optional<PreviewRun> previewRun_;
+
+    // ---- Align: private helpers ----
+
+    // The board's items whose id is selected, in paint order.
+    std::vector<Annotation> selectedAnnotationsInPaintOrder() const;
+    // Moves each of the items, in order, by the offset asked of its current bounds, and
+    // records the moves as one alignment step.
+    void moveAndRecordAlignment(const std::vector<Annotation>& items,
+        const std::function<QPointF(const QRectF&)>& offsetFor, const QString& action);
+    // The centre of the screen showing the overlay window, in the window's coordinates.
+    std::optional<QPointF> screenCentreInWindow() const;
+    // Centring moves along the given axis; aligning puts the centres on a line of the given
+    // direction (a vertical line: the items move along x).
+    void centerSelectedAnnotations(Qt::Orientation movement);
+    void alignSelectedAnnotationCentres(Qt::Orientation line);
+    enum class Edge { left, right, top, bottom };
+    void alignSelectedAnnotationsToEdge(Edge edge);
+    void distributeSelectedAnnotations(Qt::Orientation orientation);
+
+    // ---- FlipScale: private helpers ----
+
+    void flipSelectedAnnotations(Qt::Orientation orientation);
+
+    // ---- Removal, snips and text creation: private helpers and state ----
+
+    void registerUndoForTextAnnotationCreation(const Annotation& annotation, qsizetype index);
+    void scheduleTextEditorReopen(const QUuid& id);
+
+    // ---- Text editing, style and layout: private helpers ----
+
+    // The selected text items in paint order.
+    std::vector<Annotation> selectedTextAnnotations() const;
+    void registerUndoForTextChange(const QUuid& id, const QString& oldText);
+    void registerUndoForTextReopen(const QUuid& id, const QString& text);
+    void addToRecentFontFamilies(const QString& fontFamily);
+    void setCurrentFontFamilyUndoably(const QString& fontFamily);
+    enum class TextBoxMode { autoSize, autoHeight };
+    void applyTextBoxMode(TextBoxMode mode);
+    void stepLineHeight(bool up);
+
+    // ---- Copy and paste: private helpers ----
+
+    // The picture item a pasted picture becomes, centred on the point; stored for the open board.
+    Annotation pastedPictureItem(const Picture& picture, QPointF point);
+    // Appends the items on top in one change, selects them alone and records the paste's step.
+    void addPastedItems(std::vector<Annotation> items, bool parksPictures);
+    // Puts the picture on the clipboard (PNG and Qt's image types) and records the change count.
+    void writePictureToClipboard(const QImage& picture, const QByteArray& png);
+
+    ScreenCapture* screenCapture_ = nullptr;
+    QPointer<QWindow> overlayWindow_;
+    QPointer<Clipboard> clipboard_;
+    SerialQueue* imageFileQueue_ = nullptr;
+    Debouncer* textEditorReopen_ = nullptr; // made on first use, a child of the store
+    std::optional<QUuid> textEditorReopenId_;
+
+    // Peers.
+    UndoManager* undoManager_ = nullptr;
+    const Clock* clock_ = nullptr;
+    std::shared_ptr<const TextMeasurer> textMeasurer_;
+    const ZoomState* zoom_ = nullptr;
+    BoardSelection* boardSelection_ = nullptr;
+    ExplorerNavigation* explorerNavigation_ = nullptr;
+    CommandPaletteState* commandPalette_ = nullptr;
+    std::unique_ptr<AnnotationSaveSink> saveSink_;
+    StateCapture stateCapture_;
+
+    std::unique_ptr<AnnotationPicker> picker_;
+
+    // Items, their id index (rebuilt lazily after writes that move items) and batching.
+    std::vector<Annotation> annotations_;
+    mutable QHash<QUuid, qsizetype> indexById_;
+    mutable bool indexIsStale_ = false;
+    int batchDepth_ = 0;
+    bool batchWroteAnnotations_ = false;
+    // Raised by every write to the items, so that a run of previews can tell cheaply whether
+    // anything else wrote to them since its last preview.
+    quint64 annotationWrites_ = 0;
+    quint64 revision_ = 0;
+
+    std::optional<QUuid> currentBoardId_;
+    std::unique_ptr<BoardStates> boardStates_;
+    bool appStateNeedsUpdate_ = false;
+
+    std::optional<Annotation> currentAnnotation_;
+    QSet<QUuid> selectedAnnotations_;
+    QRectF selectedAnnotationsBounds_;
+    QSet<QUuid> highlightedAnnotations_;
+    AnnotationType currentTool_ = AnnotationType::pen;
+    bool isFilled_ = false;
+    ColorStyle currentStyle_;
+    double currentStrokeThickness_ = 8.0;
+    QString currentFontFamily_ = QStringLiteral("System Font");
+    TextAlignment currentTextAlignment_ = TextAlignment::leading;
+    QStringList recentCommands_;
+    std::vector<ColorStyle> recentColors_;
+    QStringList recentFontFamilies_;
+    std::vector<Annotation> copiedAnnotations_;
+    ColorStyle backgroundColor_;
+    std::optional<Color> blackboardColor_;
+    bool isBackgroundEnabled_ = false;
+    bool areSnapGuidesEnabled_ = true;
+    bool areDimensionLabelsEnabled_ = false;
+    bool isPresentationModeEnabled_ = false;
+    std::vector<SnapGuide> activeSnapGuides_;
+    double snapThreshold_ = 5.0;
+    std::optional<QUuid> currentlyEditingTextAnnotation_;
+    bool isInColorPickMode_ = false;
+    int colorNeedsUpdateCounter_ = 0;
+    int textNeedsUpdateCounter_ = 0;
+    int shapeNeedsUpdateCounter_ = 0;
+    int unfinalizeCornerRadiusChange_ = 0;
+    bool textFocusToggle_ = false;
+    std::optional<QPointF> currentPreviewPoint_;
+    bool isDragging_ = false;
+    bool isShiftKeyPressed_ = false;
+    bool isControlKeyPressed_ = false;
+    bool isCommandKeyPressed_ = false;
+    bool isDuplicating_ = false;
+    ResizeHandle currentResizeHandle_ = ResizeHandle::none;
+    bool isResizing_ = false;
+    bool isRotating_ = false;
+    std::optional<AnnotationRotationHandle> currentAnnotationRotationHandle_;
+    std::optional<ResizeHandleInfo> currentAnnotationResizeHandle_;
+    std::optional<QPointF> resizeHandleInitialPosition_;
+    std::optional<GradientHitTestResult> hoveredGradientControl_;
+    bool isDraggingGradientControl_ = false;
+    std::optional<GradientDragType> gradientDragType_;
+    std::optional<QUuid> gradientDragAnnotationId_;
+    std::optional<int> gradientDragStopIndex_;
+};
+
+template <typename T>
+void AnnotationManager::publish(T& field, T value, void (AnnotationManager::*changed)())
+{
+    field = std::move(value);
+    ++revision_;
+    emit(this->*changed)();
+}
+
+template <typename Edit> void AnnotationManager::mutateAnnotations(Edit&& edit)
+{
+    std::forward<Edit>(edit)(annotations_);
+    indexIsStale_ = true;
+    annotationsWritten();
+}
+
+template <typename Edit> bool AnnotationManager::updateAnnotation(const QUuid& id, Edit&& edit)
+{
+    const std::optional<qsizetype> index = indexOfAnnotation(id);
+    if (!index)
+        return false;
+    Annotation& annotation = annotations_[size_t(*index)];
+    std::forward<Edit>(edit)(annotation);
+    if (annotation.id != id)
+        indexIsStale_ = true; // not meant to happen, but the index must not lie
+    annotationsWritten();
+    return true;
+}
+
+template <typename Edit> void AnnotationManager::updateCurrentAnnotation(Edit&& edit)
+{
+    if (!currentAnnotation_)
+        return;
+    std::forward<Edit>(edit)(*currentAnnotation_);
+    ++revision_;
+    emit currentAnnotationChanged();
+}

@@ -1,0 +1,84 @@
+#include "store/AnnotationManager.h"
+
+#include "appstate/BoardPaths.h"
+#include "platform/UndoManager.h"
+#include "store/AnnotationManagerLogging.h"
+
+namespace {
+
+// One switch: the board left as it was at the switch, the board opened as it was read.
+struct BoardAction {
+    QUuid fromBoardId;
+    QUuid toBoardId;
+    BoardState fromState;
+    BoardState toState;
+};
+
+} // namespace
+
+void AnnotationManager::setBoardStates(std::unique_ptr<BoardStates> boardStates)
+{
+    boardStates_ = std::move(boardStates);
+}
+
+std::optional<BoardState> AnnotationManager::loadState(const QUuid& boardId)
+{
+    if (!boardStates_)
+        return std::nullopt;
+    return boardStates_->loadState(boardId);
+}
+
+void AnnotationManager::openBoardDirectly(const QUuid& boardId)
+{
+    if (currentBoardId_ != boardId)
+        flushPendingSave();
+    setCurrentBoardId(boardId);
+    loadState(boardId);
+}
+
+void AnnotationManager::switchBoard(const QUuid& boardId)
+{
+    if (currentBoardId_ == boardId)
+        return;
+    if (!boardStates_ || !currentBoardId_) {
+        qCWarning(lcAnnotationManager) << "No board is open to switch from";
+        return;
+    }
+    if (!boardWithId(boardId)) {
+        qCWarning(lcAnnotationManager).noquote()
+            << QStringLiteral("Refused to open board %1: no listed board has that id")
+                   .arg(boardIdText(boardId));
+        return;
+    }
+    // The board left is on disk as it is now before anything else is read.
+    flushPendingSave();
+    const QUuid fromBoardId = *currentBoardId_;
+    const BoardState fromState = boardStates_->captureBoardState();
+    setSelectedAnnotations({});
+    setCurrentBoardId(boardId);
+    const std::optional<BoardState> toState = loadState(boardId);
+    if (!toState)
+        return; // an empty board: nothing to go back to but what the history holds already
+
+    const auto open = [this](const QUuid& target, const BoardState& state) {
+        if (!boardWithId(target)) {
+            qCWarning(lcAnnotationManager).noquote()
+                << QStringLiteral("Did not reopen board %1: it is no longer listed")
+                       .arg(boardIdText(target));
+            return;
+        }
+        flushPendingSave();
+        setCurrentBoardId(target);
+        boardStates_->restoreFromBoardState(state);
+    };
+    const BoardAction action { fromBoardId, boardId, fromState, *toState };
+    registerUndoStep(*undoManager_, this,
+        { [open, action] {
+             open(action.fromBoardId, action.fromState);
+             return true;
+         },
+            [open, action] {
+                open(action.toBoardId, action.toState);
+                return true;
+            } });
+}

@@ -1,0 +1,329 @@
+// Copy and paste: the internal copy of the selection with its picture on the system clipboard,
+// pasting that copy at the pointer, and pasting pictures and text other programs put on the
+// clipboard. Every paste is one undo step that acts only on the items it added, and only on the
+// board it added them to.
+
+#include "store/AnnotationManager.h"
+
+#include "appstate/ImageCache.h"
+#include "appstate/ImageHandler.h"
+#include "models/AnnotationLimits.h"
+#include "platform/Clipboard.h"
+#include "platform/UuidText.h"
+#include "store/AddedItemsStep.h"
+#include "store/AnnotationManagerLogging.h"
+#include "store/ExportRenderer.h"
+#include "store/UndoStep.h"
+#include "utils/AnnotationGeometry.h"
+#include "utils/DroppedImageReader.h"
+#include "utils/RectRules.h"
+#include "utils/TextMeasurer.h"
+
+#include <QFutureWatcher>
+#include <QMimeData>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+// A picture item that goes to the clipboard as its stored picture: nothing drawn around or over
+// it, fully opaque, and holding its picture.
+bool isPlainPicture(const Annotation& annotation)
+{
+    return annotation.type == AnnotationType::snip && annotation.thickness == 0
+        && annotation.cornerRadius == 0 && annotation.fillStyle.leadingOpacity() == 1
+        && !annotation.topLeftRadius && !annotation.topRightRadius && !annotation.bottomLeftRadius
+        && !annotation.bottomRightRadius && annotation.backgroundImage;
+}
+
+// What the copy's background rendering hands back to the main thread.
+struct RenderedCopy {
+    std::optional<QImage> picture;
+    QByteArray png;
+};
+
+} // namespace
+
+void AnnotationManager::setClipboard(Clipboard* clipboard)
+{
+    clipboard_ = clipboard;
+}
+
+Clipboard& AnnotationManager::clipboard()
+{
+    if (!clipboard_)
+        clipboard_ = new Clipboard(this);
+    return *clipboard_;
+}
+
+double AnnotationManager::copyScale(const QRectF& selectionBounds)
+{
+    const double area = selectionBounds.width() * selectionBounds.height();
+    if (area > 2'000'000)
+        return 1.0;
+    if (area > 800'000)
+        return 1.2;
+    return 1.4;
+}
+
+void AnnotationManager::copySelectedAnnotations()
+{
+    qCDebug(lcAnnotationManager) << "📋 Starting copy of selected annotations...";
+    std::vector<Annotation> selected = selectedAnnotationsInPaintOrder();
+    qCDebug(lcAnnotationManager).noquote().nospace()
+        << "📝 Found " << selected.size() << " selected annotations to copy";
+
+    if (selected.size() == 1 && isPlainPicture(selected.front())) {
+        qCDebug(lcAnnotationManager)
+            << "🖼️ Copying single snip annotation image to system clipboard";
+        const QImage& picture = *selected.front().backgroundImage;
+        const Expected<QByteArray> png = ImageHandler::convertToPreferredFormat(picture);
+        writePictureToClipboard(picture, png ? *png : QByteArray());
+        setCopiedAnnotations(std::move(selected));
+        qCDebug(lcAnnotationManager)
+            << "✅ Successfully copied single snip annotation image to system clipboard";
+        return;
+    }
+    if (selected.empty()) {
+        qCDebug(lcAnnotationManager) << "📋 No selection to copy";
+        setCopiedAnnotations({});
+        lastClipboardChangeCount = clipboard().changeCount();
+        return;
+    }
+
+    const size_t count = selected.size();
+    qCDebug(lcAnnotationManager).noquote().nospace()
+        << "📋 Copying " << count << " annotations as PNG export...";
+    setCopiedAnnotations(std::move(selected));
+    // The picture shows the selection as it is now: a cut removes the items right after.
+    ExportSnapshot snapshot = exportSnapshot();
+    const double scale = copyScale(snapshot.selectionBounds);
+    const ExportOptions options { 0, ExportBackground::clear, scale };
+    const QRectF& box = snapshot.selectionBounds;
+    const char* size = scale == 1.0 ? "1x scale for large"
+        : scale == 1.2              ? "1.2x scale for medium"
+                                    : "1.4x scale for small";
+    qCDebug(lcAnnotationManager).noquote().nospace()
+        << "🔧 Using " << size << " content ("
+        << QString::number(box.width() * box.height() / 1e6, 'f', 1) << "MP)";
+    auto* watcher = new QFutureWatcher<RenderedCopy>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        const RenderedCopy rendered = watcher->result();
+        watcher->deleteLater();
+        if (!rendered.picture) {
+            qCWarning(lcAnnotationManager)
+                << "⚠️ Clipboard export failed - PNG generation returned nil";
+            return;
+        }
+        writePictureToClipboard(*rendered.picture, rendered.png);
+        qCDebug(lcAnnotationManager).noquote().nospace()
+            << "✅ Successfully placed PNG export on clipboard (changeCount: "
+            << lastClipboardChangeCount << ")";
+    });
+    watcher->setFuture(QtConcurrent::run([snapshot = std::move(snapshot), options] {
+        RenderedCopy rendered;
+        rendered.picture = ExportRenderer::render(snapshot, options);
+        if (!rendered.picture) {
+            qCCritical(lcAnnotationManager) << "❌ Failed to export selection to PNG for clipboard";
+            return rendered;
+        }
+        if (const Expected<QByteArray> png
+            = ImageHandler::convertToPreferredFormat(*rendered.picture))
+            rendered.png = *png;
+        return rendered;
+    }));
+    qCDebug(lcAnnotationManager).noquote().nospace()
+        << "✅ Started async export of " << count << " annotations to clipboard as PNG";
+}
+
+void AnnotationManager::writePictureToClipboard(const QImage& picture, const QByteArray& png)
+{
+    auto* data = new QMimeData;
+    if (!png.isEmpty())
+        data->setData(QStringLiteral("image/png"), png);
+    data->setImageData(picture);
+    lastClipboardChangeCount = clipboard().write(data);
+}
+
+void AnnotationManager::pasteAnnotations()
+{
+    Clipboard& board = clipboard();
+    const int count = board.changeCount();
+    qCDebug(lcAnnotationManager).noquote().nospace()
+        << "📋 Clipboard state: changeCount=" << count << ", lastCount=" << lastClipboardChangeCount
+        << ", changed=" << (count != lastClipboardChangeCount ? "true" : "false");
+    if (!copiedAnnotations_.empty() && board.holdsOwnWrite(lastClipboardChangeCount)) {
+        qCDebug(lcAnnotationManager).noquote().nospace()
+            << "📋 Pasting internal copied annotations (" << copiedAnnotations_.size() << " items)";
+        pasteInternalCopiedAnnotations(lastCursorPosition);
+        return;
+    }
+    qCDebug(lcAnnotationManager) << "📋 Handling clipboard paste (external content)";
+    handleClipboardPaste(lastCursorPosition);
+}
+
+void AnnotationManager::pasteInternalCopiedAnnotations(QPointF point)
+{
+    if (copiedAnnotations_.empty())
+        return;
+    const QPointF centre = calculateSelectionBounds(copiedAnnotations_).center();
+    const QPointF offset(point.x() - centre.x(), point.y() - centre.y());
+    qCDebug(lcAnnotationManager).noquote().nospace()
+        << "📐 Calculated offset: (" << offset.x() << ", " << offset.y() << ")";
+
+    // Numbered over the board before the paste: pasted items of one kind share a number.
+    const DefaultNameCounter names(annotations_);
+    std::vector<Annotation> items;
+    items.reserve(copiedAnnotations_.size());
+    for (const Annotation& source : copiedAnnotations_) {
+        Annotation item = Annotation::copy(source, false);
+        for (QPointF& p : item.points)
+            p += offset;
+        item.bounds = source.bounds.translated(offset);
+        item.name
+            = source.textProperties ? source.textProperties->text : names.nextName(source.type);
+        item.obbPoints = calculateOBBPoints(item);
+        if (source.type == AnnotationType::snip && source.backgroundImage && currentBoardId_) {
+            // The picture goes with the board it is pasted on.
+            item.backgroundImageId
+                = ImageCache::shared().store(source.backgroundImage, *currentBoardId_);
+            qCDebug(lcAnnotationManager).noquote()
+                << "📁 Stored image for pasted snip annotation:" << *item.backgroundImageId;
+        }
+        items.push_back(std::move(item));
+    }
+    const size_t count = items.size();
+    addPastedItems(std::move(items), false);
+    qCDebug(lcAnnotationManager).noquote().nospace()
+        << "✅ Pasted " << count << " annotations with undo support";
+}
+
+void AnnotationManager::addPastedItems(std::vector<Annotation> items, bool parksPictures)
+{
+    auto pasted = std::make_shared<AddedItems>();
+    pasted->boardId = currentBoardId_;
+    pasted->startIndex = qsizetype(annotations_.size());
+    pasted->previousSelection = selectedAnnotations_;
+    pasted->ids = idsOf(items);
+    pasted->parksPictures = parksPictures;
+    mutateAnnotations([&items](std::vector<Annotation>& annotations) {
+        annotations.insert(annotations.end(), items.begin(), items.end());
+    });
+    pasted->items = std::move(items);
+    setSelectedAnnotations(pasted->ids);
+    registerUndoStep(*undoManager_, this, addedItemsStep(*this, std::move(pasted)));
+}
+
+void AnnotationManager::handleClipboardPaste(QPointF point)
+{
+    const QMimeData* data = clipboard().contents();
+    if (data && (data->hasImage() || !DroppedImageReader::pictureFormat(*data).isEmpty())) {
+        qCDebug(lcAnnotationManager) << "📋 Clipboard offers" << data->formats();
+        Expected<QImage> read
+            = DroppedImageReader::readPicture(*data, DroppedImageReader::maximumBytes);
+        if (!read) {
+            const QString message
+                = QStringLiteral("The picture could not be added to the board. %1")
+                      .arg(read.error().message);
+            qCWarning(lcAnnotationManager).noquote() << message;
+            emit userWarning(message);
+            return;
+        }
+        const Picture picture = std::make_shared<const QImage>(std::move(read).value());
+        qCDebug(lcAnnotationManager)
+            << "🖼️ Found image on clipboard, size:" << picture->deviceIndependentSize();
+        Annotation item = pastedPictureItem(picture, point);
+        qCDebug(lcAnnotationManager).noquote()
+            << "🆕 Pasted image annotation:" << uuidString(item.id);
+        addPastedItems({ std::move(item) }, true);
+        return;
+    }
+    if (data && data->hasText()) {
+        const QString text = data->text();
+        qCDebug(lcAnnotationManager) << "📝 Found text on clipboard";
+        handlePastedText(text, point);
+        return;
+    }
+    qCWarning(lcAnnotationManager) << "❌ No supported content found on clipboard";
+}
+
+Annotation AnnotationManager::pastedPictureItem(const Picture& picture, QPointF point)
+{
+    const QSizeF size = picture->deviceIndependentSize();
+    const QRectF box(point.x() - size.width() * 0.5, point.y() - size.height() * 0.5, size.width(),
+        size.height());
+    Annotation item;
+    item.type = AnnotationType::snip;
+    item.fillStyle = currentStyle_.withOpacity(1);
+    item.borderStyle = item.fillStyle;
+    item.bounds = box;
+    item.points = RectRules::cornerPoints(box);
+    item.obbPoints = item.points;
+    item.thickness = 0;
+    item.cornerRadius = 0;
+    item.backgroundImage = picture;
+    item.filled = true;
+    item.name = nextDefaultName(annotations_, AnnotationType::snip);
+    item.rotation = 0;
+    if (currentBoardId_) {
+        item.backgroundImageId = ImageCache::shared().store(picture, *currentBoardId_);
+        qCDebug(lcAnnotationManager).noquote()
+            << "📁 Stored image with ID:" << *item.backgroundImageId;
+    } else {
+        qCWarning(lcAnnotationManager) << "⚠️ No current board ID for image storage";
+    }
+    return item;
+}
+
+void AnnotationManager::handlePastedText(const QString& text, QPointF point)
+{
+    qCDebug(lcAnnotationManager).noquote().nospace()
+        << "📝 Handling pasted text at location (" << point.x() << ", " << point.y() << ")";
+    TextProperties properties;
+    properties.text = text;
+    properties.fontWeight = FontWeight::regular;
+    properties.fontSize = 24;
+    properties.alignment = TextAlignment::leading;
+    properties.fontFamily = QStringLiteral("System Font");
+
+    Annotation item;
+    item.type = AnnotationType::text;
+    item.fillStyle = currentStyle_;
+    item.borderStyle = currentStyle_;
+    item.bounds = calculateTextBounds(*textMeasurer_, point, properties, false, false);
+    item.points = { point };
+    item.obbPoints = RectRules::cornerPoints(item.bounds);
+    item.textProperties = std::move(properties);
+    item.thickness = currentStrokeThickness_;
+    item.cornerRadius = 0;
+    item.filled = false;
+    item.name = text.isEmpty() ? defaultName(AnnotationType::text) : text;
+    item.rotation = 0;
+    if (!AnnotationLimits::hasCoordinatesWithinRange(item)) {
+        // Its box would reach past the range: the board could not read it back.
+        const QString message
+            = QStringLiteral("The text could not be added to the board: it is too large.");
+        qCWarning(lcAnnotationManager).noquote() << message;
+        emit userWarning(message);
+        return;
+    }
+    qCDebug(lcAnnotationManager).noquote() << "🆕 Pasted text annotation:" << uuidString(item.id);
+    addPastedItems({ std::move(item) }, false);
+}
+
+void AnnotationManager::handlePastedImage(const Picture& image, QPointF point)
+{
+    if (!image)
+        return;
+    const QSizeF size = image->deviceIndependentSize();
+    qCDebug(lcAnnotationManager).noquote().nospace()
+        << "🖼️ Handling pasted image at location: (" << point.x() << ", " << point.y()
+        << "), size: " << size.width() << " x " << size.height();
+    createSnipAnnotation(QRectF(point.x() - size.width() * 0.5, point.y() - size.height() * 0.5,
+                             size.width(), size.height()),
+        image);
+    qCDebug(lcAnnotationManager) << "✅ Created snip annotation from pasted image";
+}

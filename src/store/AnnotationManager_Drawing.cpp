@@ -1,0 +1,340 @@
+// The store's side of a drawing drag: the item being drawn lives in currentAnnotation, is
+// reshaped on every pointer move (pen strokes thinned by speed, zoom and width; lines and
+// shapes snapped and Shift-constrained) and is committed on top of the board on release.
+
+#include "store/AnnotationManager.h"
+
+#include "platform/Clock.h"
+#include "store/AnnotationManagerLogging.h"
+#include "store/SnapPositionFinder.h"
+#include "utils/AnnotationGeometry.h"
+#include "utils/GeometryMath.h"
+#include "utils/RectRules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double snipStrokeThickness = 0.5;
+// The on-screen corner radius of a new rectangle.
+constexpr double newRectangleScreenRadius = 5;
+
+// The pen's minimum distance between fixed points.
+constexpr double penSpeedScale = 1500; // points per second at which the distance is largest
+constexpr double penZoomFactorCap = 5;
+constexpr double penSpeedExponent = 0.7;
+constexpr double penSpeedSlope = 3.2;
+constexpr double penBaseDistance = 0.8;
+constexpr double penThicknessThreshold = 4;
+constexpr double penThicknessFactor = 0.25;
+
+// The kinds drawn from two end points or two corners, which snap to other items.
+bool isSnappingTool(AnnotationType type)
+{
+    switch (type) {
+    case AnnotationType::line:
+    case AnnotationType::arrow:
+    case AnnotationType::rectangle:
+    case AnnotationType::circle:
+    case AnnotationType::snip:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The kinds drawn as a box from a fixed corner.
+bool isBoxTool(AnnotationType type)
+{
+    return type == AnnotationType::rectangle || type == AnnotationType::circle
+        || type == AnnotationType::snip;
+}
+
+// The tools that leave nothing on the board.
+bool isToolOnly(AnnotationType type)
+{
+    return type == AnnotationType::move || type == AnnotationType::eraser
+        || type == AnnotationType::hand;
+}
+
+double distanceBetween(QPointF a, QPointF b)
+{
+    return std::hypot(b.x() - a.x(), b.y() - a.y());
+}
+
+// Shift makes a square: the longer side in both directions, each keeping its sign (a
+// difference of 0 counts as positive).
+QPointF squareCorner(QPointF start, QPointF end)
+{
+    const double dx = end.x() - start.x();
+    const double dy = end.y() - start.y();
+    const double side = std::max(std::abs(dx), std::abs(dy));
+    return { start.x() + (dx < 0 ? -side : side), start.y() + (dy < 0 ? -side : side) };
+}
+
+std::vector<QPointF> boxCorners(QPointF a, QPointF b)
+{
+    const QRectF box(QPointF(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+        QPointF(std::max(a.x(), b.x()), std::max(a.y(), b.y())));
+    return RectRules::cornerPoints(box);
+}
+
+// A click without a drag leaves one point; it becomes a small visible item of the unit's size.
+std::vector<QPointF> widenedSinglePoint(AnnotationType type, QPointF point, double unit)
+{
+    const double x = point.x();
+    const double y = point.y();
+    switch (type) {
+    case AnnotationType::pen:
+        return { point, { x + unit, y } };
+    case AnnotationType::line:
+    case AnnotationType::arrow:
+        return { point, { x + 2 * unit, y + unit } };
+    case AnnotationType::rectangle:
+    case AnnotationType::snip:
+        return boxCorners(point, { x + 3 * unit, y + 2 * unit });
+    case AnnotationType::circle:
+        return boxCorners(point, { x + 3 * unit, y + 3 * unit });
+    case AnnotationType::text:
+    case AnnotationType::move:
+    case AnnotationType::eraser:
+    case AnnotationType::hand:
+        break;
+    }
+    return { point };
+}
+
+} // namespace
+
+void AnnotationManager::setSnapPositionFinder(std::shared_ptr<const SnapPositionFinder> finder)
+{
+    snapPositionFinder_ = std::move(finder);
+}
+
+void AnnotationManager::createNewAnnotation(QPointF point)
+{
+    const AnnotationType tool = currentTool_;
+    qCDebug(lcAnnotationManager).noquote().nospace()
+        << "⚡ creating new annotation! current tool: " << rawValue(tool);
+
+    // A new drawing replaces the selection; the item drawn will not be selected either.
+    if (!selectedAnnotations_.isEmpty()) {
+        setSelectedAnnotations({});
+        setSelectedAnnotationsBounds(QRectF());
+    }
+
+    QPointF start = point;
+    if (isSnappingTool(tool) && snapPositionFinder_) {
+        SnapPosition snapped = snapPositionFinder_->findSnapPositionForInitialPoint(point);
+        start = snapped.point;
+        setActiveSnapGuides(std::move(snapped.guides));
+    } else {
+        setActiveSnapGuides({});
+    }
+    drawingGesture_ = {};
+    // The press's time, for the speed of the first move.
+    drawingGesture_.lastPointTimestamp = clock_->uptime();
+    if (isBoxTool(tool))
+        drawingGesture_.shapeStartPoint = start;
+
+    Annotation annotation;
+    annotation.type = tool;
+    annotation.name = nextDefaultName(annotations_, tool);
+    annotation.points = isBoxTool(tool) ? std::vector<QPointF>(4, start) : std::vector { start };
+    annotation.thickness
+        = tool == AnnotationType::snip ? snipStrokeThickness : currentStrokeThickness_;
+    annotation.bounds
+        = calculateBounds(tool, annotation.points, annotation.thickness, *textMeasurer_);
+    annotation.obbPoints = RectRules::cornerPoints(annotation.bounds);
+    annotation.fillStyle = isFilled_ ? currentStyle_ : ColorStyle(Color::clear());
+    annotation.borderStyle = currentStyle_;
+    annotation.filled = isFilled_;
+    // The same radius on screen at any zoom, in whole canvas points.
+    annotation.cornerRadius = tool == AnnotationType::rectangle
+        ? std::round(newRectangleScreenRadius / usableZoomScale(zoomScale()))
+        : 0.0;
+    setCurrentAnnotation(std::move(annotation));
+}
+
+void AnnotationManager::updateExistingAnnotation(QPointF point)
+{
+    if (!isSnappingTool(currentTool_))
+        setActiveSnapGuides({});
+    switch (currentTool_) {
+    case AnnotationType::pen:
+        handlePenAnnotation(point);
+        break;
+    case AnnotationType::line:
+    case AnnotationType::arrow:
+        handleLineAnnotation(point);
+        break;
+    case AnnotationType::rectangle:
+    case AnnotationType::circle:
+    case AnnotationType::snip:
+        handleCircleAnnotation(point);
+        break;
+    case AnnotationType::eraser:
+        handleEraserAnnotation(point);
+        break;
+    case AnnotationType::text:
+    case AnnotationType::move:
+    case AnnotationType::hand:
+        break;
+    }
+}
+
+double AnnotationManager::calculateAdaptiveMinimumDistance(double speed) const
+{
+    const double zoom = usableZoomScale(zoomScale());
+    const double thickness
+        = currentAnnotation_ ? currentAnnotation_->thickness : currentStrokeThickness_;
+    const double zoomFactor = std::min(1 / zoom, penZoomFactorCap);
+    const double speedFactor = speed > 0 ? std::min(speed / penSpeedScale, 1.0) : 0.0;
+    const double thicknessFactor = thickness > penThicknessThreshold
+        ? std::sqrt((thickness - penThicknessThreshold) * penThicknessFactor) + 1
+        : 1.0;
+    return zoomFactor * (std::pow(speedFactor, penSpeedExponent) * penSpeedSlope + penBaseDistance)
+        * thicknessFactor;
+}
+
+void AnnotationManager::handlePenAnnotation(QPointF newPoint)
+{
+    if (!currentAnnotation_ || currentAnnotation_->points.empty()) {
+        updateCurrentAnnotation(
+            [newPoint](Annotation& annotation) { annotation.points = { newPoint }; });
+        drawingGesture_.lastPointTimestamp = clock_->uptime();
+        return;
+    }
+
+    DrawingGesture& gesture = drawingGesture_;
+    const double now = clock_->uptime();
+    const double elapsed = now - gesture.lastPointTimestamp;
+    const double speed = gesture.lastPoint && gesture.lastPointTimestamp > 0 && elapsed > 0
+        ? distanceBetween(newPoint, *gesture.lastPoint) / elapsed
+        : 0.0;
+    const double minimumDistance = calculateAdaptiveMinimumDistance(speed);
+
+    std::vector<QPointF> points = currentAnnotation_->points;
+    if (points.size() == 1) {
+        // The second point is taken wherever it lies: a stroke needs two to be seen. Far enough
+        // from the first (at the speed since the press) it is fixed at once, so that the next
+        // move cannot take its place: a quick stroke keeps its first corner.
+        const double distance = distanceBetween(newPoint, points.front());
+        const double firstSpeed = elapsed > 0 ? distance / elapsed : 0.0;
+        points.push_back(newPoint);
+        if (distance >= calculateAdaptiveMinimumDistance(firstSpeed))
+            points.push_back(newPoint);
+        updateCurrentAnnotation(
+            [&points](Annotation& annotation) { annotation.points = std::move(points); });
+        gesture.lastPoint = newPoint;
+        gesture.lastPointTimestamp = now;
+        return;
+    }
+
+    // The last point follows the pointer; it is fixed once it lies far enough from the last
+    // fixed point, and a new live point follows on.
+    const QPointF anchor = points[points.size() - 2];
+    if (isShiftKeyPressed_) {
+        if (!gesture.shiftStartPoint)
+            gesture.shiftStartPoint = anchor;
+        const QPointF constrained = constrainedToAngleStep(*gesture.shiftStartPoint, newPoint);
+        points.back() = constrained;
+        if (distanceBetween(constrained, anchor) >= minimumDistance)
+            points.push_back(constrained);
+    } else if (gesture.shiftStartPoint) {
+        // Shift was just released: the pointer position is fixed and the stroke goes on freely.
+        points.back() = newPoint;
+        points.push_back(newPoint);
+        gesture.shiftStartPoint.reset();
+    } else {
+        points.back() = newPoint;
+        if (distanceBetween(newPoint, anchor) >= minimumDistance)
+            points.push_back(newPoint);
+    }
+
+    updateCurrentAnnotation([this, &points](Annotation& annotation) {
+        annotation.points = std::move(points);
+        annotation.bounds = calculateBounds(annotation, *textMeasurer_);
+        annotation.obbPoints = calculateOBBPoints(annotation);
+    });
+    gesture.lastPoint = newPoint;
+    gesture.lastPointTimestamp = now;
+}
+
+void AnnotationManager::handleLineAnnotation(QPointF newPoint)
+{
+    if (!currentAnnotation_ || currentAnnotation_->points.empty())
+        return;
+    const QPointF start = currentAnnotation_->points.front();
+    QPointF end = newPoint;
+    if (snapPositionFinder_) {
+        SnapPosition snapped = snapPositionFinder_->findSnapPositionForLine(start, newPoint);
+        end = snapped.point;
+        setActiveSnapGuides(std::move(snapped.guides));
+    } else {
+        setActiveSnapGuides({});
+    }
+    if (isShiftKeyPressed_)
+        end = constrainedToAngleStep(start, end);
+
+    updateCurrentAnnotation([this, start, end](Annotation& annotation) {
+        annotation.points = { start, end };
+        annotation.rotation
+            = std::atan2(end.y() - start.y(), end.x() - start.x()) * 180 / std::numbers::pi;
+        annotation.bounds = calculateBounds(annotation, *textMeasurer_);
+        annotation.obbPoints = calculateOBBPoints(annotation);
+    });
+}
+
+void AnnotationManager::handleCircleAnnotation(QPointF newPoint)
+{
+    if (!drawingGesture_.shapeStartPoint || !currentAnnotation_)
+        return;
+    const QPointF start = *drawingGesture_.shapeStartPoint;
+    QPointF end = newPoint;
+    if (snapPositionFinder_) {
+        SnapPosition snapped = snapPositionFinder_->findSnapPositionForShape(start, newPoint);
+        end = snapped.point;
+        setActiveSnapGuides(std::move(snapped.guides));
+    } else {
+        setActiveSnapGuides({});
+    }
+    if (isShiftKeyPressed_)
+        end = squareCorner(start, end);
+
+    updateCurrentAnnotation([this, start, end](Annotation& annotation) {
+        annotation.points = boxCorners(start, end);
+        annotation.bounds = calculateBounds(annotation, *textMeasurer_);
+        annotation.obbPoints = calculateOBBPoints(annotation);
+    });
+}
+
+void AnnotationManager::endAnnotation()
+{
+    setActiveSnapGuides({});
+    qCDebug(lcAnnotationManager) << "Annotation ended";
+    setCurrentPreviewPoint(std::nullopt);
+
+    if (!currentAnnotation_) {
+        qCDebug(lcAnnotationManager) << "endAnnotation called but no current annotation";
+        return;
+    }
+
+    Annotation annotation = *currentAnnotation_;
+    if (annotation.points.size() == 1) {
+        const double unit = 1 / std::max(usableZoomScale(zoomScale()), 1.0);
+        annotation.points = widenedSinglePoint(annotation.type, annotation.points.front(), unit);
+    }
+    // A drag of the eraser, move or hand tool draws nothing: there is nothing to commit.
+    if (!annotation.points.empty() && !isToolOnly(annotation.type)) {
+        annotation.bounds = calculateBounds(annotation, *textMeasurer_);
+        annotation.obbPoints = calculateOBBPoints(annotation);
+        const QUuid id = annotation.id;
+        appendAnnotation(std::move(annotation));
+        registerUndo(id);
+    }
+
+    setCurrentAnnotation(std::nullopt); // and with it the drag state
+}

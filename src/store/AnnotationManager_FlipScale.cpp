@@ -1,0 +1,286 @@
+// Mirroring, scaling and fitting the selection to the window, each as one undo step.
+
+#include "store/AnnotationManager.h"
+
+#include "models/AnnotationLimits.h"
+#include "platform/NumberFormatting.h"
+#include "store/AnnotationManagerLogging.h"
+#include "utils/AnnotationGeometry.h"
+#include "utils/GeometryMath.h"
+#include "utils/RectRules.h"
+#include "utils/TextMeasurer.h"
+
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool isBox(const Annotation& annotation)
+{
+    const AnnotationType type = annotation.type;
+    return (type == AnnotationType::rectangle || type == AnnotationType::snip
+               || type == AnnotationType::circle)
+        && annotation.points.size() >= 4;
+}
+
+double mirrored(double value, double line)
+{
+    return line - (value - line);
+}
+
+// Stroke width and corner radii follow the size; absent radii stay absent.
+void scaleStrokeAndCorners(Annotation& annotation, double factor)
+{
+    annotation.thickness = AnnotationLimits::boundedLineWidth(annotation.thickness * factor);
+    annotation.cornerRadius *= factor;
+    for (std::optional<double>* radius : { &annotation.topLeftRadius, &annotation.topRightRadius,
+             &annotation.bottomLeftRadius, &annotation.bottomRightRadius }) {
+        if (*radius)
+            **radius *= factor;
+    }
+}
+
+void scaleTextProperties(TextProperties& properties, double factor)
+{
+    properties.fontSize = AnnotationLimits::boundedTextSize(properties.fontSize * factor);
+    if (properties.width)
+        *properties.width *= factor;
+    if (properties.height)
+        *properties.height *= factor;
+}
+
+// Everything but a text: the points about the centre, then the box from them.
+void scaleShape(Annotation& annotation, QPointF center, double factor)
+{
+    annotation.points = scalePoints(annotation.points, center, factor);
+    scaleStrokeAndCorners(annotation, factor);
+    if (isBox(annotation)) {
+        annotation.bounds = calculateExactBounds(annotation.points);
+        annotation.obbPoints = calculateOBBPoints(annotation);
+    } else {
+        annotation.bounds = scaledRect(annotation.bounds, center, factor);
+        annotation.obbPoints = scalePoints(annotation.obbPoints, center, factor);
+    }
+}
+
+// The box around everything of the items that scaling carries along: points, boxes and
+// turned corners.
+QRectF extentOf(const std::vector<Annotation>& annotations)
+{
+    std::optional<QRectF> extent;
+    const auto take = [&extent](const QRectF& rect) {
+        extent = extent ? RectRules::united(*extent, rect) : RectRules::standardized(rect);
+    };
+    for (const Annotation& annotation : annotations) {
+        take(annotation.bounds);
+        if (!annotation.points.empty())
+            take(calculateExactBounds(annotation.points));
+        if (!annotation.obbPoints.empty())
+            take(calculateExactBounds(annotation.obbPoints));
+    }
+    return extent.value_or(QRectF());
+}
+
+// Whether the items stay within the coordinate range once scaled about the centre and moved.
+bool staysInRange(
+    const std::vector<Annotation>& annotations, QPointF center, double factor, QPointF shift = {})
+{
+    const QRectF scaled = scaledRect(extentOf(annotations), center, factor).translated(shift);
+    using AnnotationLimits::isWithinCoordinateRange;
+    return isWithinCoordinateRange(scaled.left()) && isWithinCoordinateRange(scaled.right())
+        && isWithinCoordinateRange(scaled.top()) && isWithinCoordinateRange(scaled.bottom());
+}
+
+bool isUsableFactor(double factor)
+{
+    return std::isfinite(factor) && factor > 0;
+}
+
+} // namespace
+
+void AnnotationManager::flipSelectedAnnotationsHorizontally()
+{
+    flipSelectedAnnotations(Qt::Horizontal);
+}
+
+void AnnotationManager::flipSelectedAnnotationsVertically()
+{
+    flipSelectedAnnotations(Qt::Vertical);
+}
+
+void AnnotationManager::flipSelectedAnnotations(Qt::Orientation orientation)
+{
+    if (selectedAnnotations_.isEmpty())
+        return;
+    const std::vector<Annotation> before = selectedAnnotationsInPaintOrder();
+    if (before.empty())
+        return; // only ids of items gone since: an empty step would undo nothing
+    const bool horizontal = orientation == Qt::Horizontal;
+    const QRectF box = RectRules::standardized(calculateSelectionBounds(before));
+    const double line = horizontal ? box.center().x() : box.center().y();
+
+    const auto flip = [&](Annotation& annotation) {
+        bool& flag = horizontal ? annotation.isFlippedHorizontally : annotation.isFlippedVertically;
+        flag = !flag;
+        annotation.rotation = AnnotationLimits::rotationInFirstTurn(180 - annotation.rotation);
+        if (annotation.type == AnnotationType::text) {
+            // The box keeps its size and moves to its mirrored place; the anchor follows it.
+            const QRectF textBox = RectRules::standardized(annotation.bounds);
+            const double middle = horizontal ? textBox.center().x() : textBox.center().y();
+            const double shift = mirrored(middle, line) - middle;
+            const QPointF offset = horizontal ? QPointF(shift, 0) : QPointF(0, shift);
+            annotation.bounds.translate(offset);
+            for (QPointF& point : annotation.obbPoints)
+                point += offset;
+            if (!annotation.points.empty()) {
+                QPointF& anchor = annotation.points.front();
+                if (horizontal)
+                    anchor.setX(mirrored(anchor.x(), line));
+                else
+                    anchor.setY(mirrored(anchor.y(), line));
+            }
+            normalizeTextAnchorPoint(annotation);
+            return;
+        }
+        for (QPointF& point : annotation.points) {
+            if (horizontal)
+                point.setX(mirrored(point.x(), line));
+            else
+                point.setY(mirrored(point.y(), line));
+        }
+        annotation.bounds = calculateBounds(annotation, *textMeasurer_);
+        annotation.obbPoints = calculateOBBPoints(annotation);
+    };
+    {
+        const AnnotationsBatch batch(*this);
+        for (const Annotation& item : before)
+            updateAnnotation(item.id, flip);
+    }
+    registerUndoForGroupChanges(before, selectedAnnotationsInPaintOrder(),
+        horizontal ? QStringLiteral("flip horizontally") : QStringLiteral("flip vertically"));
+}
+
+void AnnotationManager::scaleSelectedAnnotations(double factor)
+{
+    if (selectedAnnotations_.isEmpty())
+        return;
+    if (!isUsableFactor(factor)) {
+        qCWarning(lcAnnotationManager).noquote()
+            << "Refusing to scale by" << roundTripText(factor) << ": not a positive number";
+        return;
+    }
+    const std::vector<Annotation> selected = selectedAnnotationsInPaintOrder();
+    const QPointF center = RectRules::standardized(calculateSelectionBounds(selected)).center();
+    if (!staysInRange(selected, center, factor)) {
+        qCWarning(lcAnnotationManager).noquote()
+            << "Refusing to scale by" << roundTripText(factor) << ": items would leave the canvas";
+        return;
+    }
+    const TextMeasurer& measurer = *textMeasurer_;
+    const auto scale = [center, factor, &measurer](Annotation& annotation) {
+        if (annotation.type != AnnotationType::text) {
+            scaleShape(annotation, center, factor);
+            return;
+        }
+        annotation.thickness = AnnotationLimits::boundedLineWidth(annotation.thickness * factor);
+        if (annotation.points.empty() || !annotation.textProperties)
+            return;
+        // The measured box of the scaled text, centred where the old box's centre goes.
+        scaleTextProperties(*annotation.textProperties, factor);
+        const QSizeF size
+            = calculateTextBounds(measurer, annotation.points.front(), *annotation.textProperties,
+                annotation.isFlippedHorizontally, annotation.isFlippedVertically)
+                  .size();
+        const QPointF middle
+            = center + (RectRules::standardized(annotation.bounds).center() - center) * factor;
+        annotation.bounds = QRectF(middle - QPointF(size.width() / 2, size.height() / 2), size);
+        annotation.obbPoints = calculateOBBPoints(annotation);
+        annotation.points.front() = center + (annotation.points.front() - center) * factor;
+    };
+    applyToSelectedAnnotations(scale, true, std::nullopt, true, true, true, true);
+    raiseRefreshCounters(true, false, false);
+}
+
+void AnnotationManager::scaleSelectedAnnotationsToHeight(double height)
+{
+    if (selectedAnnotations_.isEmpty())
+        return;
+    const double boxHeight
+        = RectRules::standardized(calculateSelectionBounds(selectedAnnotationsInPaintOrder()))
+              .height();
+    if (!(boxHeight > 0))
+        return;
+    scaleSelectedAnnotations(height / boxHeight);
+}
+
+void AnnotationManager::fitSelectedAnnotationsToScreen()
+{
+    if (selectedAnnotations_.isEmpty())
+        return;
+    const std::vector<Annotation> before = selectedAnnotationsInPaintOrder();
+    const QRectF box = RectRules::standardized(calculateSelectionBounds(before));
+    const QPointF center = box.center();
+    const QWindow* window = overlayWindow_.data();
+    if (!window || !window->screen()) {
+        raiseRefreshCounters(true, false, false);
+        return;
+    }
+    const QRectF target(0, 0, window->width(), window->height());
+    // A zero side gives an infinite ratio, so the other side decides; with both zero there is
+    // no factor at all.
+    const double factor = std::min(target.height() / box.height(), target.width() / box.width());
+    const QPointF shift = target.center() - center;
+    if (!isUsableFactor(factor) || !staysInRange(before, center, factor, shift)) {
+        qCWarning(lcAnnotationManager).noquote()
+            << "Cannot fit a selection of" << roundTripText(box.width()) << "x"
+            << roundTripText(box.height()) << "to the screen";
+        raiseRefreshCounters(true, false, false);
+        return;
+    }
+
+    const auto scale = [center, factor](Annotation& annotation) {
+        if (annotation.type != AnnotationType::text) {
+            scaleShape(annotation, center, factor);
+            return;
+        }
+        annotation.thickness = AnnotationLimits::boundedLineWidth(annotation.thickness * factor);
+        if (annotation.textProperties)
+            scaleTextProperties(*annotation.textProperties, factor);
+        annotation.bounds = scaledRect(annotation.bounds, center, factor);
+        annotation.obbPoints = scalePoints(annotation.obbPoints, center, factor);
+        // One anchor, put on its box once the box is in place.
+        const QPointF anchor
+            = annotation.points.empty() ? annotation.bounds.center() : annotation.points.front();
+        annotation.points = { center + (anchor - center) * factor };
+    };
+    QPointF offset;
+    {
+        const AnnotationsBatch batch(*this);
+        for (const Annotation& item : before)
+            updateAnnotation(item.id, scale);
+        // The scaled box's centre can differ from the old one where bounds were recomputed.
+        const QPointF scaledCenter
+            = RectRules::standardized(calculateSelectionBounds(selectedAnnotationsInPaintOrder()))
+                  .center();
+        offset = target.center() - scaledCenter;
+        for (const Annotation& item : before) {
+            updateAnnotation(item.id, [offset](Annotation& annotation) {
+                for (QPointF& point : annotation.points)
+                    point += offset;
+                annotation.bounds.translate(offset);
+                for (QPointF& point : annotation.obbPoints)
+                    point += offset;
+                normalizeTextAnchorPoint(annotation);
+            });
+        }
+    }
+    registerUndoForGroupChanges(
+        before, selectedAnnotationsInPaintOrder(), QStringLiteral("fit to screen"));
+    qCDebug(lcAnnotationManager).noquote()
+        << QStringLiteral("Fitted annotations to screen. Scale: %1, Offset: (%2, %3)")
+               .arg(roundTripText(factor), roundTripText(offset.x()), roundTripText(offset.y()));
+    raiseRefreshCounters(true, false, false);
+}

@@ -1,0 +1,322 @@
+// The gradient controls of the one selected item on the canvas: which control lies under a
+// point, the hovered control, and dragging the end handles and the stops.
+
+#include "store/AnnotationManager.h"
+
+#include "store/AnnotationManagerLogging.h"
+#include "utils/GradientControlsGeometry.h"
+#include "utils/GradientHelper.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool withinSquare(QPointF point, QPointF centre, double reach)
+{
+    return std::abs(point.x() - centre.x()) <= reach && std::abs(point.y() - centre.y()) <= reach;
+}
+
+} // namespace
+
+std::optional<GradientHitTestResult> AnnotationManager::hitTestGradientControls(QPointF p) const
+{
+    if (isPresentationModeEnabled_ || selectedAnnotations_.size() != 1)
+        return std::nullopt;
+    const QUuid id = *selectedAnnotations_.cbegin();
+    const std::optional<qsizetype> index = indexOfAnnotation(id);
+    if (!index)
+        return std::nullopt;
+    const Annotation& annotation = annotations_[size_t(*index)];
+    if (!annotation.borderStyle.isGradient())
+        return std::nullopt;
+    const Gradient& gradient = annotation.borderStyle.gradientValue();
+
+    const QPointF start = mapUnitPointToOBB(gradient.startPoint, annotation.obbPoints);
+    const QPointF end = mapUnitPointToOBB(gradient.endPoint, annotation.obbPoints);
+    const QPointF axis = end - start;
+    const double length = std::hypot(axis.x(), axis.y());
+    const QPointF normal = length > 0 ? QPointF(-axis.y(), axis.x()) / length : QPointF();
+    const GradientControlSizes sizes = GradientControlSizes::at(zoomScale());
+
+    const std::size_t stops = std::min(gradient.colors.size(), gradient.positions.size());
+    for (std::size_t i = 0; i < stops; ++i) {
+        QPointF centre = start + axis * gradient.positions[i];
+        if (length > 0)
+            centre += normal * sizes.stopDistance;
+        if (withinSquare(p, centre, sizes.stopSide / 2 + 1))
+            return GradientHitTestResult::colorStop(id, int(i));
+    }
+    if (withinSquare(p, start, sizes.endHandle / 2 + 1))
+        return GradientHitTestResult::startHandle(id);
+    if (withinSquare(p, end, sizes.endHandle / 2 + 1))
+        return GradientHitTestResult::endHandle(id);
+    if (length > 0
+        && distanceFromPointToLine(p, start, end) <= sizes.stopSide / 2 + sizes.stopDistance) {
+        const double side
+            = ((p.y() - start.y()) * axis.x() - (p.x() - start.x()) * axis.y()) / length;
+        if (side >= 0) {
+            const double position = QPointF::dotProduct(p - start, axis) / (length * length);
+            return GradientHitTestResult::gradientLine(id, std::clamp(position, 0.0, 1.0));
+        }
+    }
+    return std::nullopt;
+}
+
+void AnnotationManager::setGradientHover(const std::optional<GradientHitTestResult>& result)
+{
+    if (hoveredGradientControl_ != result)
+        setHoveredGradientControl(result);
+}
+
+void AnnotationManager::clearGradientHover()
+{
+    if (hoveredGradientControl_)
+        setHoveredGradientControl(std::nullopt);
+}
+
+bool AnnotationManager::isInteractingWithGradientControls() const
+{
+    return isDraggingGradientControl_ || hitTestGradientControls(lastCursorPosition).has_value()
+        || hoveredGradientControl_.has_value();
+}
+
+// ---- Drags ----
+
+void AnnotationManager::startGradientDrag(const GradientHitTestResult& result)
+{
+    setIsDraggingGradientControl(true);
+    switch (result.kind) {
+    case GradientHitTestResult::Kind::colorStop:
+        setGradientDragType(GradientDragType::colorStop(result.stopIndex));
+        setGradientDragAnnotationId(result.annotationId);
+        setGradientDragStopIndex(result.stopIndex);
+        break;
+    case GradientHitTestResult::Kind::startHandle:
+        setGradientDragType(GradientDragType::startHandle());
+        setGradientDragAnnotationId(result.annotationId);
+        break;
+    case GradientHitTestResult::Kind::endHandle:
+        setGradientDragType(GradientDragType::endHandle());
+        setGradientDragAnnotationId(result.annotationId);
+        break;
+    case GradientHitTestResult::Kind::gradientLine:
+        setGradientDragType(GradientDragType::gradientLine(result.position));
+        setGradientDragAnnotationId(result.annotationId);
+        break;
+    }
+    UpdateOriginalAnnotations();
+    qCDebug(lcAnnotationManager).noquote() << "Started gradient drag: "
+            + (gradientDragType_ ? gradientDragType_->description() : QStringLiteral("unknown"));
+}
+
+void AnnotationManager::handleGradientControlDrag(QPointF point)
+{
+    if (!gradientDragAnnotationId_ || !gradientDragType_)
+        return;
+    const QUuid id = *gradientDragAnnotationId_;
+    switch (gradientDragType_->kind) {
+    case GradientDragType::Kind::colorStop:
+        updateGradientStopPosition(id, gradientDragType_->index, point);
+        break;
+    case GradientDragType::Kind::startHandle:
+        updateGradientStartPoint(id, point);
+        break;
+    case GradientDragType::Kind::endHandle:
+        updateGradientEndPoint(id, point);
+        break;
+    case GradientDragType::Kind::gradientLine:
+        break;
+    }
+}
+
+void AnnotationManager::writeGradient(
+    const QUuid& annotationId, const std::function<void(Gradient&)>& change)
+{
+    updateAnnotation(annotationId, [&change](Annotation& annotation) {
+        if (!annotation.borderStyle.isGradient())
+            return;
+        Gradient gradient = annotation.borderStyle.gradientValue();
+        change(gradient);
+        annotation.borderStyle = ColorStyle(gradient);
+        annotation.fillStyle = ColorStyle(std::move(gradient));
+    });
+}
+
+void AnnotationManager::updateGradientStartPoint(const QUuid& annotationId, QPointF newPoint)
+{
+    const std::optional<Annotation> annotation = getAnnotationById(annotationId);
+    if (!annotation || !annotation->borderStyle.isGradient())
+        return;
+    const UnitPoint unit = mapWorldPointToUnitPoint(newPoint, annotation->obbPoints);
+    writeGradient(annotationId, [unit](Gradient& gradient) { gradient.startPoint = unit; });
+}
+
+void AnnotationManager::updateGradientEndPoint(const QUuid& annotationId, QPointF newPoint)
+{
+    const std::optional<Annotation> annotation = getAnnotationById(annotationId);
+    if (!annotation || !annotation->borderStyle.isGradient())
+        return;
+    const UnitPoint unit = mapWorldPointToUnitPoint(newPoint, annotation->obbPoints);
+    writeGradient(annotationId, [unit](Gradient& gradient) { gradient.endPoint = unit; });
+}
+
+void AnnotationManager::updateGradientStopPosition(
+    const QUuid& annotationId, int stopIndex, QPointF newPoint)
+{
+    const std::optional<Annotation> annotation = getAnnotationById(annotationId);
+    if (!annotation || !annotation->borderStyle.isGradient())
+        return;
+    const Gradient& gradient = annotation->borderStyle.gradientValue();
+    if (stopIndex < 0 || size_t(stopIndex) >= gradient.positions.size())
+        return;
+    const QPointF start = mapUnitPointToOBB(gradient.startPoint, annotation->obbPoints);
+    const QPointF end = mapUnitPointToOBB(gradient.endPoint, annotation->obbPoints);
+    const QPointF axis = end - start;
+    const double lengthSquared = QPointF::dotProduct(axis, axis);
+    const double position = lengthSquared > 0
+        ? std::clamp(QPointF::dotProduct(newPoint - start, axis) / lengthSquared, 0.0, 1.0)
+        : 0.0;
+    writeGradient(annotationId, [stopIndex, position](Gradient& changed) {
+        changed.positions[size_t(stopIndex)] = position;
+    });
+    setColorNeedsUpdateCounter(colorNeedsUpdateCounter_ + 1);
+}
+
+bool AnnotationManager::handleGradientDragEnd(QPointF startLocation, QPointF endLocation)
+{
+    if (!isDraggingGradientControl_)
+        return false;
+    const double threshold = 2 / zoomScale();
+    if (gradientDragType_ && gradientDragAnnotationId_) {
+        const GradientDragType dragType = *gradientDragType_;
+        const QUuid id = *gradientDragAnnotationId_;
+        const bool isClick = std::abs(endLocation.x() - startLocation.x()) <= threshold
+            && std::abs(endLocation.y() - startLocation.y()) <= threshold;
+        if (isClick) {
+            handleGradientClick(id, dragType);
+        } else {
+            switch (dragType.kind) {
+            case GradientDragType::Kind::colorStop: {
+                qCDebug(lcAnnotationManager).noquote()
+                    << "Finished dragging gradient color stop for annotation "
+                        + id.toString(QUuid::WithoutBraces);
+                const int index = finalizeGradientStopOrder(id, dragType.index);
+                if (commandPalette_ && commandPalette_->isShowingColorSelector())
+                    openColorSelectorForGradientStop(id, index);
+                registerUndoForGradientChange(id);
+                break;
+            }
+            case GradientDragType::Kind::gradientLine:
+                qCDebug(lcAnnotationManager) << "Gradient line interaction completed";
+                break;
+            case GradientDragType::Kind::startHandle:
+            case GradientDragType::Kind::endHandle:
+                qCDebug(lcAnnotationManager).noquote()
+                    << "Finished dragging gradient handle for annotation "
+                        + id.toString(QUuid::WithoutBraces);
+                registerUndoForGradientChange(id);
+                break;
+            }
+        }
+    } else {
+        qCWarning(lcAnnotationManager) << "Missing gradient drag information during drag end";
+    }
+    resetGradientDragState();
+    return true;
+}
+
+void AnnotationManager::handleGradientClick(
+    const QUuid& annotationId, const GradientDragType& dragType)
+{
+    const QString idText = annotationId.toString(QUuid::WithoutBraces);
+    switch (dragType.kind) {
+    case GradientDragType::Kind::colorStop:
+        qCDebug(lcAnnotationManager).noquote()
+            << QStringLiteral("Clicked on gradient color stop %1 for annotation ")
+                    .arg(dragType.index)
+                + idText;
+        restoreOriginalGradientState(annotationId);
+        openColorSelectorForGradientStop(annotationId, dragType.index);
+        break;
+    case GradientDragType::Kind::gradientLine:
+        qCDebug(lcAnnotationManager).noquote()
+            << QStringLiteral("Clicked on gradient line at position %1 for annotation ")
+                    .arg(dragType.newStopPosition)
+                + idText;
+        handleGradientLineClick(annotationId, dragType.newStopPosition);
+        break;
+    case GradientDragType::Kind::startHandle:
+    case GradientDragType::Kind::endHandle:
+        qCDebug(lcAnnotationManager)
+            << "Clicked on gradient start/end handle - restoring original position";
+        restoreOriginalGradientState(annotationId);
+        break;
+    }
+}
+
+int AnnotationManager::finalizeGradientStopOrder(const QUuid& annotationId, int trackingStopIndex)
+{
+    const std::optional<Annotation> annotation = getAnnotationById(annotationId);
+    if (!annotation || !annotation->borderStyle.isGradient())
+        return 0;
+    const Gradient& gradient = annotation->borderStyle.gradientValue();
+    const double tracked
+        = trackingStopIndex >= 0 && size_t(trackingStopIndex) < gradient.positions.size()
+        ? gradient.positions[size_t(trackingStopIndex)]
+        : 0.0;
+    const std::size_t count = std::min(gradient.colors.size(), gradient.positions.size());
+    std::vector<std::pair<double, Color>> stops;
+    stops.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
+        stops.emplace_back(gradient.positions[i], gradient.colors[i]);
+    std::stable_sort(
+        stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    writeGradient(annotationId, [&stops](Gradient& sorted) {
+        sorted.colors.clear();
+        sorted.positions.clear();
+        for (const auto& [position, color] : stops) {
+            sorted.positions.push_back(position);
+            sorted.colors.push_back(color);
+        }
+    });
+    for (std::size_t i = 0; i < stops.size(); ++i) {
+        if (std::abs(stops[i].first - tracked) < 0.0001)
+            return int(i);
+    }
+    return 0;
+}
+
+void AnnotationManager::registerUndoForGradientChange(const QUuid&)
+{
+    registerUndoForGroupChanges(
+        originalAnnotations, selectedAnnotationCopies(), QStringLiteral("gradient change"));
+    originalAnnotations.clear();
+}
+
+void AnnotationManager::restoreOriginalGradientState(const QUuid& annotationId)
+{
+    const auto original = std::find_if(originalAnnotations.begin(), originalAnnotations.end(),
+        [&annotationId](const Annotation& copy) { return copy.id == annotationId; });
+    const bool restored = original != originalAnnotations.end()
+        && updateAnnotation(annotationId, [&original](Annotation& annotation) {
+               annotation.borderStyle = original->borderStyle;
+               annotation.fillStyle = original->fillStyle;
+           });
+    if (restored) {
+        qCDebug(lcAnnotationManager).noquote() << "Restored original gradient state for annotation "
+                + annotationId.toString(QUuid::WithoutBraces);
+    } else {
+        qCWarning(lcAnnotationManager).noquote()
+            << "Could not find original annotation state for gradient "
+                + annotationId.toString(QUuid::WithoutBraces);
+    }
+}
+
+void AnnotationManager::resetGradientDragState()
+{
+    setIsDraggingGradientControl(false);
+    setGradientDragType(std::nullopt);
+    setGradientDragAnnotationId(std::nullopt);
+    setGradientDragStopIndex(std::nullopt);
+}

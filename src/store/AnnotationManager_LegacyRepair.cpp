@@ -1,0 +1,262 @@
+#include "store/AnnotationManager.h"
+
+#include "appstate/BoardPaths.h"
+#include "appstate/ParkedImages.h"
+#include "store/AnnotationManagerLogging.h"
+#include "utils/AnnotationGeometry.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+QPointF textAnchor(const Annotation& item)
+{
+    const QRectF& b = item.bounds;
+    double x = b.left();
+    switch (item.textProperties->alignment) {
+    case TextAlignment::leading:
+        x = item.isFlippedHorizontally ? b.right() : b.left();
+        break;
+    case TextAlignment::center:
+        x = b.center().x();
+        break;
+    case TextAlignment::trailing:
+        x = item.isFlippedHorizontally ? b.left() : b.right();
+        break;
+    }
+    return { x, item.isFlippedVertically ? b.bottom() : b.top() };
+}
+
+// Whether the snip's picture file is nowhere: not in the board's Images folder, not parked.
+bool pictureFileIsAbsent(const Annotation& snip, const std::optional<QUuid>& boardId)
+{
+    if (!snip.backgroundImageId || snip.backgroundImageId->isEmpty())
+        return true;
+    const QString& id = *snip.backgroundImageId;
+    if (boardId) {
+        const QString stem = boardImagesFolderPath(*boardId) + QLatin1Char('/') + id;
+        if (QFileInfo::exists(stem + QStringLiteral(".png"))
+            || QFileInfo::exists(stem + QStringLiteral(".tiff")))
+            return false;
+    }
+    return !QFileInfo::exists(ParkedImages::path(id));
+}
+
+bool gradientNeedsMigration(const ColorStyle& style)
+{
+    if (!style.isGradient())
+        return false;
+    const Gradient& gradient = style.gradientValue();
+    return gradient.positions.empty() || gradient.positions.size() != gradient.colors.size()
+        || std::all_of(gradient.positions.cbegin(), gradient.positions.cend(),
+            [](double p) { return p == 0; });
+}
+
+double roundedToHundredths(double value)
+{
+    return std::round(value * 100) / 100;
+}
+
+} // namespace
+
+void AnnotationManager::fixLegacyTextAnnotationAnchors()
+{
+    std::vector<std::pair<std::size_t, QPointF>> moves;
+    for (std::size_t i = 0; i < annotations_.size(); ++i) {
+        const Annotation& item = annotations_[i];
+        // A text without points has nothing to anchor: it is left as it is.
+        if (item.type != AnnotationType::text || !item.textProperties || item.points.empty())
+            continue;
+        const QPointF anchor = textAnchor(item);
+        const QPointF first = item.points.front();
+        if (std::abs(first.x() - anchor.x()) > 1.0 || std::abs(first.y() - anchor.y()) > 1.0)
+            moves.emplace_back(i, anchor);
+    }
+    if (moves.empty())
+        return;
+    mutateAnnotations([&moves](std::vector<Annotation>& items) {
+        for (const auto& [index, anchor] : moves)
+            items[index].points.front() = anchor;
+    });
+    setAppStateNeedsUpdate(true);
+}
+
+std::vector<QPointF> AnnotationManager::normalizeRectanglePoints(
+    const std::vector<QPointF>& points, const QRectF& bounds)
+{
+    const auto corners = [](double minX, double minY, double maxX, double maxY) {
+        return std::vector<QPointF> { { minX, minY }, { maxX, minY }, { maxX, maxY },
+            { minX, maxY } };
+    };
+    switch (points.size()) {
+    case 0:
+        if (bounds == QRectF())
+            return corners(0, 0, 100, 100);
+        return corners(bounds.left(), bounds.top(), bounds.right(), bounds.bottom());
+    case 1: {
+        const QPointF p = points[0];
+        return corners(p.x(), p.y(), p.x() + 100, p.y() + 100);
+    }
+    case 2: {
+        const QPointF p0 = points[0];
+        const QPointF p1 = points[1];
+        const double minX = p1.x() < p0.x() ? p1.x() : p0.x();
+        const double maxX = p1.x() < p0.x() ? p0.x() : p1.x();
+        const double minY = p1.y() < p0.y() ? p1.y() : p0.y();
+        const double maxY = p1.y() < p0.y() ? p0.y() : p1.y();
+        return corners(minX, minY, maxX, maxY);
+    }
+    case 3:
+        return { points[0], points[1], points[2], points[0] + points[2] - points[1] };
+    default:
+        return { points.begin(), points.begin() + 4 };
+    }
+}
+
+void AnnotationManager::fixLegacyRectangles()
+{
+    bool changed = false;
+    QSet<QUuid> removed;
+    std::vector<Annotation> items = annotations_;
+    for (Annotation& item : items) {
+        if (item.type != AnnotationType::rectangle && item.type != AnnotationType::snip)
+            continue;
+        if (item.points.size() != 4) {
+            qCDebug(lcAnnotationManager).noquote()
+                << QStringLiteral("Fixed legacy %1 %2: normalized from %3 to 4 points")
+                       .arg(item.type == AnnotationType::snip ? "snip" : "rectangle",
+                           item.id.toString(QUuid::WithoutBraces).toUpper())
+                       .arg(item.points.size());
+            item.points = normalizeRectanglePoints(item.points, item.bounds);
+            changed = true;
+        }
+        if (item.type != AnnotationType::snip)
+            continue;
+        if (!item.filled) {
+            item.filled = true;
+            changed = true;
+        }
+        // A picture that exists but cannot be read is kept by its id: removing the item would
+        // lose it for good at the next save.
+        if (!item.backgroundImage && pictureFileIsAbsent(item, currentBoardId_)) {
+            qCCritical(lcAnnotationManager).noquote()
+                << "Marking invalid snip" << item.id.toString(QUuid::WithoutBraces).toUpper()
+                << "for removal - no image";
+            removed.insert(item.id);
+        }
+    }
+    if (!changed && removed.isEmpty())
+        return;
+    std::erase_if(items, [&removed](const Annotation& item) { return removed.contains(item.id); });
+    setAnnotations(std::move(items));
+    setAppStateNeedsUpdate(true);
+}
+
+void AnnotationManager::fixLegacyCircles()
+{
+    std::vector<Annotation> items = annotations_;
+    bool changed = false;
+    for (Annotation& item : items) {
+        if (item.type != AnnotationType::circle || item.points.size() >= 4)
+            continue;
+        QPointF a;
+        QPointF b;
+        if (item.points.size() >= 2) {
+            a = item.points[0];
+            b = item.points[1];
+        } else if (item.points.size() == 1) {
+            a = item.points[0];
+            b = a + QPointF(10, 10);
+        } else {
+            a = item.bounds.topLeft();
+            b = item.bounds.bottomRight();
+        }
+        const double minX = std::min(a.x(), b.x());
+        const double maxX = std::max(a.x(), b.x());
+        const double minY = std::min(a.y(), b.y());
+        const double maxY = std::max(a.y(), b.y());
+        std::vector<QPointF> corners { { minX, minY }, { maxX, minY }, { maxX, maxY },
+            { minX, maxY } };
+        if (item.rotation != 0) {
+            const QPointF c((minX + maxX) * 0.5, (minY + maxY) * 0.5);
+            const double theta = item.rotation * std::numbers::pi / 180;
+            for (QPointF& p : corners) {
+                const QPointF d = p - c;
+                p = {
+                    roundedToHundredths(c.x() + d.x() * std::cos(theta) - d.y() * std::sin(theta)),
+                    roundedToHundredths(c.y() + d.x() * std::sin(theta) + d.y() * std::cos(theta))
+                };
+            }
+        }
+        item.points = corners;
+        item.bounds = calculateExactBounds(item.points);
+        item.obbPoints = calculateOBBPoints(item);
+        qCDebug(lcAnnotationManager).noquote()
+            << "Fixed legacy circle" << item.id.toString(QUuid::WithoutBraces).toUpper()
+            << ": converted to 4 points";
+        changed = true;
+    }
+    if (!changed)
+        return;
+    setAnnotations(std::move(items));
+    setAppStateNeedsUpdate(true);
+}
+
+std::vector<double> AnnotationManager::createEquallyDistributedPositions(int count)
+{
+    if (count < 1)
+        return {};
+    if (count == 1)
+        return { 0.0 };
+    std::vector<double> positions;
+    const double step = 1.0 / (count - 1);
+    for (int i = 0; i < count; ++i)
+        positions.push_back(std::min(step * i, 1.0));
+    return positions;
+}
+
+ColorStyle AnnotationManager::migrateGradientIfNeeded(const ColorStyle& style)
+{
+    if (!gradientNeedsMigration(style))
+        return style;
+    const Gradient& gradient = style.gradientValue();
+    qCDebug(lcAnnotationManager).noquote()
+        << QStringLiteral("Migrating legacy gradient: %1 colors, creating equal positions")
+               .arg(gradient.colors.size());
+    Gradient migrated = gradient;
+    migrated.positions = createEquallyDistributedPositions(int(gradient.colors.size()));
+    return ColorStyle(migrated);
+}
+
+void AnnotationManager::fixLegacyGradients()
+{
+    qCDebug(lcAnnotationManager) << "Checking for legacy gradients to migrate...";
+    const auto needsMigration = gradientNeedsMigration;
+    const bool itemsNeed
+        = std::any_of(annotations_.cbegin(), annotations_.cend(), [&](const Annotation& item) {
+              return needsMigration(item.borderStyle) || needsMigration(item.fillStyle);
+          });
+    if (itemsNeed) {
+        mutateAnnotations([](std::vector<Annotation>& items) {
+            for (Annotation& item : items) {
+                item.borderStyle = migrateGradientIfNeeded(item.borderStyle);
+                item.fillStyle = migrateGradientIfNeeded(item.fillStyle);
+            }
+        });
+        setAppStateNeedsUpdate(true);
+    }
+    if (needsMigration(currentStyle_))
+        setCurrentStyle(migrateGradientIfNeeded(currentStyle_));
+    if (needsMigration(backgroundColor_))
+        setBackgroundColor(migrateGradientIfNeeded(backgroundColor_));
+    if (std::any_of(recentColors_.cbegin(), recentColors_.cend(), needsMigration)) {
+        std::vector<ColorStyle> recent = recentColors_;
+        for (ColorStyle& style : recent)
+            style = migrateGradientIfNeeded(style);
+        setRecentColors(std::move(recent));
+    }
+}

@@ -1,0 +1,41 @@
+// Read-only queries by id. The id index makes them constant time; it is rebuilt once after a
+// write that moved items.
+
+#include "store/AnnotationManager.h"
+
+std::optional<qsizetype> AnnotationManager::indexOfAnnotation(const QUuid& id) const
+{
+    if (indexIsStale_)
+        rebuildIndex();
+    const auto found = indexById_.constFind(id);
+    if (found == indexById_.constEnd())
+        return std::nullopt;
+    return found.value();
+}
+
+bool AnnotationManager::hasUniqueIds() const
+{
+    if (indexIsStale_)
+        rebuildIndex();
+    return indexById_.size() == qsizetype(annotations_.size());
+}
+
+std::optional<Annotation> AnnotationManager::getAnnotationById(const QUuid& id) const
+{
+    const std::optional<qsizetype> index = indexOfAnnotation(id);
+    if (!index)
+        return std::nullopt;
+    return annotations_[size_t(*index)];
+}
+
+std::optional<Annotation> AnnotationManager::getSingleLineOrArrow() const
+{
+    if (selectedAnnotations_.size() != 1)
+        return std::nullopt;
+    std::optional<Annotation> annotation = getAnnotationById(*selectedAnnotations_.cbegin());
+    if (!annotation)
+        return std::nullopt;
+    if (annotation->type != AnnotationType::line && annotation->type != AnnotationType::arrow)
+        return std::nullopt;
+    return annotation;
+}

@@ -1,0 +1,85 @@
+// The marquee: what it touches, the live highlight while it is drawn and the selection it
+// makes when it is released.
+
+#include "store/AnnotationManager.h"
+
+#include "store/AnnotationManagerLogging.h"
+#include "store/AnnotationPicker.h"
+#include "utils/MarqueeHitTest.h"
+#include "utils/RectRules.h"
+
+#include <algorithm>
+
+namespace {
+
+// The smallest unfilled rectangle or circle (by the area of its bounds, the lower one first
+// on a tie) that holds the whole marquee; snips never count.
+std::optional<QUuid> smallestShapeAround(const std::vector<Annotation>& annotations,
+    const std::vector<std::size_t>& candidates, const QRectF& marquee)
+{
+    std::optional<QUuid> smallest;
+    double smallestArea = 0;
+    for (const std::size_t index : candidates) {
+        const Annotation& annotation = annotations[index];
+        if (annotation.filled)
+            continue;
+        const bool holds = (annotation.type == AnnotationType::circle
+                               && isSelectionRectContainedInCircle(marquee, annotation))
+            || (annotation.type == AnnotationType::rectangle
+                && isSelectionRectContainedInRectangle(marquee, annotation));
+        const QRectF bounds = RectRules::standardized(annotation.bounds);
+        const double area = bounds.width() * bounds.height();
+        if (holds && (!smallest || area < smallestArea)) {
+            smallest = annotation.id;
+            smallestArea = area;
+        }
+    }
+    return smallest;
+}
+
+} // namespace
+
+std::vector<std::size_t> AnnotationManager::annotationsTouchedBy(const QRectF& rect) const
+{
+    const QRectF marquee = RectRules::standardized(rect);
+    const std::vector<std::size_t> candidates = picker_->candidatesIn(marquee);
+    const MarqueeExecution execution = candidates.size() >= parallelMarqueeCandidates
+        ? MarqueeExecution::parallel
+        : MarqueeExecution::sequential;
+    return annotationsTouchedByMarquee(annotations_, candidates, marquee, execution);
+}
+
+void AnnotationManager::selectAnnotationsInRect(
+    const QRectF& rect, bool addToSelection, bool isCommandPressed)
+{
+    if (annotations_.empty()) {
+        if (!addToSelection)
+            setSelectedAnnotations({});
+        return;
+    }
+    const QRectF marquee = RectRules::standardized(rect);
+    QSet<QUuid> hits;
+    for (const std::size_t index : annotationsTouchedBy(marquee))
+        hits.insert(annotations_[index].id);
+    // A marquee drawn inside an unfilled shape's border picks that shape.
+    if (hits.isEmpty() && !isCommandPressed) {
+        if (const std::optional<QUuid> around
+            = smallestShapeAround(annotations_, picker_->candidatesIn(marquee), marquee))
+            hits.insert(*around);
+    }
+    const QSet<QUuid> oldSelection = selectedAnnotations_;
+    setSelectedAnnotations(addToSelection ? oldSelection | hits : hits);
+    qCDebug(lcAnnotationManager) << "Selected" << selectedAnnotations_.size()
+                                 << "annotations in the marquee";
+    if (!selectedAnnotations_.isEmpty())
+        registerUndoForSelection(oldSelection, selectedAnnotations_);
+}
+
+void AnnotationManager::updateHighlightedAnnotations(const QRectF& rect, bool)
+{
+    QSet<QUuid> hits;
+    for (const std::size_t index : annotationsTouchedBy(rect))
+        hits.insert(annotations_[index].id);
+    if (hits != highlightedAnnotations_)
+        setHighlightedAnnotations(std::move(hits));
+}

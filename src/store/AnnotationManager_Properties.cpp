@@ -1,0 +1,314 @@
+// Published state of the store and the observers that keep dependent state in step: every
+// assignment is announced, also of an equal value, and the observers run after each one.
+
+#include "store/AnnotationManager.h"
+
+#include "platform/NotificationCenter.h"
+#include "platform/NumberFormatting.h"
+#include "store/AnnotationManagerLogging.h"
+
+namespace {
+
+void postAnnotationStateChanged()
+{
+    NotificationCenter::instance().post(QString(NotificationName::annotationStateChanged));
+}
+
+} // namespace
+
+// ---- Properties with observers ----
+
+void AnnotationManager::setSelectedAnnotations(QSet<QUuid> ids)
+{
+    if (ids != selectedAnnotations_) {
+        // A burst of nudges records the items it moved before others start to move.
+        endNudgeBurst();
+        moveSnapTargets_.reset();
+    }
+    publish(selectedAnnotations_, std::move(ids), &AnnotationManager::selectedAnnotationsChanged);
+    postAnnotationStateChanged();
+    // A text edit lasts only while its item is the whole selection.
+    if (currentlyEditingTextAnnotation_
+        && !(selectedAnnotations_.size() == 1
+            && selectedAnnotations_.contains(*currentlyEditingTextAnnotation_)))
+        stopEditingText(false);
+    updateSelectedAnnotationsBounds();
+}
+
+void AnnotationManager::assignCurrentTool(AnnotationType tool)
+{
+    publish(currentTool_, tool, &AnnotationManager::currentToolChanged);
+    postAnnotationStateChanged();
+    updateSelectedAnnotationsBounds();
+}
+
+void AnnotationManager::setCurrentStyle(ColorStyle style)
+{
+    publish(currentStyle_, std::move(style), &AnnotationManager::currentStyleChanged);
+    setAppStateNeedsUpdate(true);
+    setColorNeedsUpdateCounter(colorNeedsUpdateCounter_ + 1);
+}
+
+void AnnotationManager::setCurrentStrokeThickness(double thickness)
+{
+    publish(currentStrokeThickness_, thickness, &AnnotationManager::currentStrokeThicknessChanged);
+    qCDebug(lcAnnotationManager).noquote()
+        << "Stoke thickness changed to" << roundTripText(thickness);
+    updateSelectedAnnotationsBounds();
+    setAppStateNeedsUpdate(true);
+}
+
+void AnnotationManager::setCurrentTextAlignment(TextAlignment alignment)
+{
+    publish(currentTextAlignment_, alignment, &AnnotationManager::currentTextAlignmentChanged);
+    setAppStateNeedsUpdate(true);
+}
+
+void AnnotationManager::setCopiedAnnotations(std::vector<Annotation> annotations)
+{
+    publish(
+        copiedAnnotations_, std::move(annotations), &AnnotationManager::copiedAnnotationsChanged);
+    setAppStateNeedsUpdate(true);
+}
+
+void AnnotationManager::setRecentFontFamilies(QStringList families)
+{
+    publish(
+        recentFontFamilies_, std::move(families), &AnnotationManager::recentFontFamiliesChanged);
+    setAppStateNeedsUpdate(true);
+}
+
+void AnnotationManager::setIsBackgroundEnabled(bool enabled)
+{
+    publish(isBackgroundEnabled_, enabled, &AnnotationManager::isBackgroundEnabledChanged);
+    setAppStateNeedsUpdate(true);
+}
+
+void AnnotationManager::setAreSnapGuidesEnabled(bool enabled)
+{
+    publish(areSnapGuidesEnabled_, enabled, &AnnotationManager::areSnapGuidesEnabledChanged);
+    setAppStateNeedsUpdate(true);
+}
+
+void AnnotationManager::setAreDimensionLabelsEnabled(bool enabled)
+{
+    publish(
+        areDimensionLabelsEnabled_, enabled, &AnnotationManager::areDimensionLabelsEnabledChanged);
+    setAppStateNeedsUpdate(true);
+}
+
+void AnnotationManager::setIsPresentationModeEnabled(bool enabled)
+{
+    publish(
+        isPresentationModeEnabled_, enabled, &AnnotationManager::isPresentationModeEnabledChanged);
+    setAppStateNeedsUpdate(true);
+}
+
+void AnnotationManager::setBlackboardColor(std::optional<Color> color)
+{
+    publish(blackboardColor_, std::move(color), &AnnotationManager::blackboardColorChanged);
+    setAppStateNeedsUpdate(true);
+}
+
+// ---- Properties that are only announced ----
+
+void AnnotationManager::setCurrentAnnotation(std::optional<Annotation> annotation)
+{
+    if (!annotation)
+        drawingGesture_ = {};
+    publish(
+        currentAnnotation_, std::move(annotation), &AnnotationManager::currentAnnotationChanged);
+}
+
+void AnnotationManager::setSelectedAnnotationsBounds(const QRectF& bounds)
+{
+    publish(
+        selectedAnnotationsBounds_, bounds, &AnnotationManager::selectedAnnotationsBoundsChanged);
+}
+
+void AnnotationManager::setHighlightedAnnotations(QSet<QUuid> ids)
+{
+    publish(
+        highlightedAnnotations_, std::move(ids), &AnnotationManager::highlightedAnnotationsChanged);
+}
+
+void AnnotationManager::setIsFilled(bool filled)
+{
+    publish(isFilled_, filled, &AnnotationManager::isFilledChanged);
+}
+
+void AnnotationManager::setCurrentFontFamily(QString family)
+{
+    publish(currentFontFamily_, std::move(family), &AnnotationManager::currentFontFamilyChanged);
+}
+
+void AnnotationManager::setRecentCommands(QStringList commandIds)
+{
+    publish(recentCommands_, std::move(commandIds), &AnnotationManager::recentCommandsChanged);
+}
+
+void AnnotationManager::setRecentColors(std::vector<ColorStyle> styles)
+{
+    publish(recentColors_, std::move(styles), &AnnotationManager::recentColorsChanged);
+}
+
+void AnnotationManager::setBackgroundColor(ColorStyle style)
+{
+    publish(backgroundColor_, std::move(style), &AnnotationManager::backgroundColorChanged);
+}
+
+void AnnotationManager::setActiveSnapGuides(std::vector<SnapGuide> guides)
+{
+    publish(activeSnapGuides_, std::move(guides), &AnnotationManager::activeSnapGuidesChanged);
+}
+
+void AnnotationManager::setSnapThreshold(double threshold)
+{
+    publish(snapThreshold_, threshold, &AnnotationManager::snapThresholdChanged);
+}
+
+void AnnotationManager::setCurrentlyEditingTextAnnotation(std::optional<QUuid> id)
+{
+    publish(currentlyEditingTextAnnotation_, std::move(id),
+        &AnnotationManager::currentlyEditingTextAnnotationChanged);
+}
+
+void AnnotationManager::setIsInColorPickMode(bool enabled)
+{
+    publish(isInColorPickMode_, enabled, &AnnotationManager::isInColorPickModeChanged);
+}
+
+void AnnotationManager::announce(int& counter, int value, void (AnnotationManager::*changed)())
+{
+    counter = value;
+    // On its own a counter stands for a change the store publishes no other way.
+    if (batchDepth_ == 0)
+        ++revision_;
+    emit(this->*changed)();
+}
+
+void AnnotationManager::setColorNeedsUpdateCounter(int value)
+{
+    announce(colorNeedsUpdateCounter_, value, &AnnotationManager::colorNeedsUpdateCounterChanged);
+}
+
+void AnnotationManager::setTextNeedsUpdateCounter(int value)
+{
+    announce(textNeedsUpdateCounter_, value, &AnnotationManager::textNeedsUpdateCounterChanged);
+}
+
+void AnnotationManager::setShapeNeedsUpdateCounter(int value)
+{
+    announce(shapeNeedsUpdateCounter_, value, &AnnotationManager::shapeNeedsUpdateCounterChanged);
+}
+
+void AnnotationManager::setUnfinalizeCornerRadiusChange(int value)
+{
+    publish(unfinalizeCornerRadiusChange_, value,
+        &AnnotationManager::unfinalizeCornerRadiusChangeChanged);
+}
+
+void AnnotationManager::setTextFocusToggle(bool value)
+{
+    publish(textFocusToggle_, value, &AnnotationManager::textFocusToggleChanged);
+}
+
+void AnnotationManager::setCurrentPreviewPoint(std::optional<QPointF> point)
+{
+    publish(currentPreviewPoint_, std::move(point), &AnnotationManager::currentPreviewPointChanged);
+}
+
+void AnnotationManager::setIsDragging(bool dragging)
+{
+    publish(isDragging_, dragging, &AnnotationManager::isDraggingChanged);
+}
+
+void AnnotationManager::setIsShiftKeyPressed(bool pressed)
+{
+    publish(isShiftKeyPressed_, pressed, &AnnotationManager::isShiftKeyPressedChanged);
+}
+
+void AnnotationManager::setIsControlKeyPressed(bool pressed)
+{
+    publish(isControlKeyPressed_, pressed, &AnnotationManager::isControlKeyPressedChanged);
+}
+
+void AnnotationManager::setIsCommandKeyPressed(bool pressed)
+{
+    publish(isCommandKeyPressed_, pressed, &AnnotationManager::isCommandKeyPressedChanged);
+}
+
+void AnnotationManager::setIsDuplicating(bool duplicating)
+{
+    publish(isDuplicating_, duplicating, &AnnotationManager::isDuplicatingChanged);
+}
+
+void AnnotationManager::setCurrentResizeHandle(ResizeHandle handle)
+{
+    publish(currentResizeHandle_, handle, &AnnotationManager::currentResizeHandleChanged);
+}
+
+void AnnotationManager::setIsResizing(bool resizing)
+{
+    publish(isResizing_, resizing, &AnnotationManager::isResizingChanged);
+}
+
+void AnnotationManager::setIsRotating(bool rotating)
+{
+    publish(isRotating_, rotating, &AnnotationManager::isRotatingChanged);
+}
+
+void AnnotationManager::setCurrentAnnotationRotationHandle(
+    std::optional<AnnotationRotationHandle> handle)
+{
+    const auto idOf = [](const std::optional<AnnotationRotationHandle>& value) {
+        return value ? std::optional(value->first) : std::nullopt;
+    };
+    if (idOf(handle) == idOf(currentAnnotationRotationHandle_))
+        return;
+    publish(currentAnnotationRotationHandle_, std::move(handle),
+        &AnnotationManager::currentAnnotationRotationHandleChanged);
+}
+
+void AnnotationManager::setCurrentAnnotationResizeHandle(std::optional<ResizeHandleInfo> handle)
+{
+    if (handle == currentAnnotationResizeHandle_)
+        return;
+    publish(currentAnnotationResizeHandle_, std::move(handle),
+        &AnnotationManager::currentAnnotationResizeHandleChanged);
+}
+
+void AnnotationManager::setResizeHandleInitialPosition(std::optional<QPointF> position)
+{
+    publish(resizeHandleInitialPosition_, std::move(position),
+        &AnnotationManager::resizeHandleInitialPositionChanged);
+}
+
+void AnnotationManager::setHoveredGradientControl(std::optional<GradientHitTestResult> control)
+{
+    publish(hoveredGradientControl_, std::move(control),
+        &AnnotationManager::hoveredGradientControlChanged);
+}
+
+void AnnotationManager::setIsDraggingGradientControl(bool dragging)
+{
+    publish(
+        isDraggingGradientControl_, dragging, &AnnotationManager::isDraggingGradientControlChanged);
+}
+
+void AnnotationManager::setGradientDragType(std::optional<GradientDragType> type)
+{
+    publish(gradientDragType_, std::move(type), &AnnotationManager::gradientDragTypeChanged);
+}
+
+void AnnotationManager::setGradientDragAnnotationId(std::optional<QUuid> id)
+{
+    publish(gradientDragAnnotationId_, std::move(id),
+        &AnnotationManager::gradientDragAnnotationIdChanged);
+}
+
+void AnnotationManager::setGradientDragStopIndex(std::optional<int> index)
+{
+    publish(
+        gradientDragStopIndex_, std::move(index), &AnnotationManager::gradientDragStopIndexChanged);
+}

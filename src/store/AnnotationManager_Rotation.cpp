@@ -1,0 +1,292 @@
+// Turning the selection, or one turned item by its own ring, about a pivot: every step turns
+// the snapshot taken at the start by the angle the pointer has swept, so no error builds up
+// over a long drag; the end tidies the geometry and records one undo step.
+
+#include "store/AnnotationManager.h"
+
+#include "store/AnnotationManagerLogging.h"
+#include "utils/AnnotationGeometry.h"
+#include "utils/GeometryMath.h"
+#include "utils/RectRules.h"
+#include "utils/TextMeasurer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+namespace {
+
+constexpr double ringInnerScreenRadius = 8;
+constexpr double ringOuterScreenRadius = 16;
+// Shift turns in steps of this many degrees.
+constexpr double shiftRotationStep = 15;
+
+double toDegrees(double radians)
+{
+    return radians * 180 / std::numbers::pi;
+}
+
+double angleFrom(QPointF center, QPointF point)
+{
+    return std::atan2(point.y() - center.y(), point.x() - center.x());
+}
+
+const Annotation* findById(const std::vector<Annotation>& annotations, const QUuid& id)
+{
+    const auto found = std::find_if(annotations.begin(), annotations.end(),
+        [&id](const Annotation& annotation) { return annotation.id == id; });
+    return found == annotations.end() ? nullptr : &*found;
+}
+
+// The first item of each id, for turning many items without a scan per item.
+QHash<QUuid, const Annotation*> firstById(const std::vector<Annotation>& annotations)
+{
+    QHash<QUuid, const Annotation*> byId;
+    byId.reserve(qsizetype(annotations.size()));
+    for (auto it = annotations.rbegin(); it != annotations.rend(); ++it)
+        byId.insert(it->id, &*it);
+    return byId;
+}
+
+// The centre of the union of the snapshot's selected items' boxes (calculateSelectionBounds),
+// without copying the items.
+QPointF selectionPivot(const std::vector<Annotation>& snapshot, const QSet<QUuid>& selected)
+{
+    std::optional<QRectF> united;
+    for (const Annotation& annotation : snapshot) {
+        if (selected.contains(annotation.id))
+            united = united ? RectRules::united(*united, annotation.bounds) : annotation.bounds;
+    }
+    return united.value_or(QRectF()).center();
+}
+
+// The change that brings the reference's turn to a multiple of 15 degrees (halves away from
+// zero). The reference is taken within one turn, which gives the same change.
+double snappedToShiftStep(double delta, double referenceRotation)
+{
+    const double reference = normalizedDegrees(referenceRotation);
+    return std::round((delta + reference) / shiftRotationStep) * shiftRotationStep - reference;
+}
+
+// The snapshot turned by delta degrees about the pivot, written into the item.
+void applyRotation(Annotation& annotation, const Annotation& original, double delta, QPointF pivot)
+{
+    const auto turned = [turn = PointTurn(pivot, delta)](
+                            QPointF point) { return roundedToHundredths(turn(point)); };
+    switch (original.type) {
+    case AnnotationType::pen:
+    case AnnotationType::rectangle:
+    case AnnotationType::circle:
+    case AnnotationType::snip:
+    case AnnotationType::line:
+    case AnnotationType::arrow: {
+        const QRectF bounds = turnPointsInto(original.points, pivot, delta, annotation.points);
+        const bool isLineOrArrow
+            = original.type == AnnotationType::line || original.type == AnnotationType::arrow;
+        if (!isLineOrArrow) {
+            annotation.rotation = normalizedDegrees(normalizedDegrees(original.rotation) + delta);
+        } else if (annotation.points.size() >= 2) {
+            const QPointF span = annotation.points[1] - annotation.points[0];
+            annotation.rotation = toDegrees(std::atan2(span.y(), span.x()));
+        }
+        annotation.bounds = bounds;
+        annotation.obbPoints = calculateOBBPoints(annotation);
+        break;
+    }
+    case AnnotationType::text: {
+        annotation.rotation = normalizedDegrees(normalizedDegrees(original.rotation) + delta);
+        if (!original.points.empty())
+            annotation.points = { turned(original.points.front()) };
+        const QRectF box = original.bounds.normalized();
+        const QPointF center = turned(box.center());
+        annotation.bounds = QRectF(
+            center.x() - box.width() / 2, center.y() - box.height() / 2, box.width(), box.height());
+        annotation.obbPoints = calculateOBBPoints(annotation);
+        break;
+    }
+    case AnnotationType::move:
+    case AnnotationType::eraser:
+    case AnnotationType::hand:
+        break;
+    }
+}
+
+} // namespace
+
+RotationHandle AnnotationManager::getRotationHandleAtPoint(QPointF point) const
+{
+    if (isPresentationModeEnabled_ || selectedAnnotations_.isEmpty()
+        || currentTool_ != AnnotationType::move)
+        return RotationHandle::none;
+    if (isRotating_)
+        return rotationHandle;
+    if (getSingleLineOrArrow())
+        return RotationHandle::none;
+    const double zoom = usableZoomScale(zoomScale());
+    const double inner = ringInnerScreenRadius / zoom;
+    const double outer = ringOuterScreenRadius / zoom;
+    const QRectF box = selectedAnnotationsBounds_.normalized();
+    const std::pair<RotationHandle, QPointF> corners[] = {
+        { RotationHandle::topLeft, box.topLeft() },
+        { RotationHandle::topRight, box.topRight() },
+        { RotationHandle::bottomLeft, box.bottomLeft() },
+        { RotationHandle::bottomRight, box.bottomRight() },
+    };
+    for (const auto& [handle, corner] : corners) {
+        const double distance = std::hypot(point.x() - corner.x(), point.y() - corner.y());
+        if (inner < distance && distance <= outer)
+            return handle;
+    }
+    return RotationHandle::none;
+}
+
+void AnnotationManager::startRotation(QPointF point)
+{
+    if (!currentAnnotationRotationHandle_) {
+        rotatingAnnotationId.reset();
+        if (selectedAnnotations_.isEmpty())
+            return;
+        setActiveSnapGuides({});
+        UpdateOriginalAnnotations();
+        setIsRotating(true);
+        initialRotationPoint = point;
+        const QPointF pivot = selectionPivot(originalAnnotations, selectedAnnotations_);
+        initialRotationAngle = angleFrom(pivot, point);
+        qCDebug(lcAnnotationManager).nospace()
+            << "Starting selection rotation operation. Center: " << pivot
+            << ", Initial angle: " << *initialRotationAngle;
+        return;
+    }
+    const QUuid id = currentAnnotationRotationHandle_->first;
+    const std::optional<Annotation> annotation = getAnnotationById(id);
+    if (!annotation)
+        return;
+    setActiveSnapGuides({});
+    UpdateOriginalAnnotations();
+    setIsRotating(true);
+    initialRotationPoint = point;
+    const QPointF pivot = annotation->bounds.normalized().center();
+    initialRotationAngle = angleFrom(pivot, point);
+    rotatingAnnotationId = id;
+    qCDebug(lcAnnotationManager).nospace()
+        << "Starting individual annotation rotation. Center: " << pivot
+        << ", Initial angle: " << *initialRotationAngle;
+}
+
+void AnnotationManager::handleRotation(QPointF point)
+{
+    if (!isRotating_ || !initialRotationPoint || !initialRotationAngle)
+        return;
+    if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
+        return;
+
+    bool wroteItems = false;
+    const Annotation* single
+        = rotatingAnnotationId ? findById(originalAnnotations, *rotatingAnnotationId) : nullptr;
+    if (single && containsAnnotation(single->id)) {
+        const Annotation original = *single;
+        const QPointF pivot = original.bounds.normalized().center();
+        double delta = toDegrees(angleFrom(pivot, point) - *initialRotationAngle);
+        if (isShiftKeyPressed_)
+            delta = snappedToShiftStep(delta, original.rotation);
+        if (std::isfinite(delta)) {
+            wroteItems = updateAnnotation(original.id,
+                [&](Annotation& annotation) { applyRotation(annotation, original, delta, pivot); });
+        }
+    } else {
+        // Also when the item turned alone has gone: the selection turns about its pivot.
+        if (selectedAnnotations_.isEmpty()) {
+            setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
+            setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+            return;
+        }
+        const QPointF pivot = selectionPivot(originalAnnotations, selectedAnnotations_);
+        double delta = toDegrees(angleFrom(pivot, point) - *initialRotationAngle);
+        if (isShiftKeyPressed_) {
+            // The first member the selection yields is the reference for the whole gesture.
+            const QUuid reference = *selectedAnnotations_.begin();
+            const Annotation* referenceOriginal = findById(originalAnnotations, reference);
+            if (referenceOriginal && containsAnnotation(reference))
+                delta = snappedToShiftStep(delta, referenceOriginal->rotation);
+        }
+        if (std::isfinite(delta)) {
+            const QHash<QUuid, const Annotation*> originals = firstById(originalAnnotations);
+            QSet<QUuid> turning;
+            turning.reserve(selectedAnnotations_.size());
+            for (const QUuid& id : selectedAnnotations_) {
+                if (originals.contains(id))
+                    turning.insert(id);
+            }
+            const AnnotationsBatch batch(*this);
+            wroteItems = updateAnnotationsConcurrently(turning, [&](Annotation& annotation) {
+                applyRotation(annotation, *originals.value(annotation.id), delta, pivot);
+            }) > 0;
+        }
+    }
+    // A write outside any batch has brought the selection's box up to date already; computing
+    // it again would go over every point once more.
+    if (!wroteItems || batchDepth_ > 0)
+        updateSelectedAnnotationsBounds();
+    setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
+    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+}
+
+void AnnotationManager::endRotation()
+{
+    if (!isRotating_)
+        return;
+    {
+        const AnnotationsBatch batch(*this);
+        for (const QUuid& id : selectedAnnotations_) {
+            const std::optional<Annotation> annotation = getAnnotationById(id);
+            if (!annotation)
+                continue;
+            const bool hasCorners = annotation->points.size() >= 4;
+            switch (annotation->type) {
+            case AnnotationType::text:
+                updateAnnotation(id, [](Annotation& text) { normalizeTextAnchorPoint(text); });
+                break;
+            case AnnotationType::circle:
+                if (!hasCorners)
+                    break;
+                updateAnnotation(id, [](Annotation& circle) {
+                    for (QPointF& point : circle.points)
+                        point = roundedToHundredths(point);
+                    circle.bounds = calculateExactBounds(circle.points);
+                    circle.obbPoints = calculateOBBPoints(circle);
+                });
+                break;
+            case AnnotationType::rectangle:
+            case AnnotationType::snip:
+                if (!hasCorners)
+                    break;
+                [[fallthrough]];
+            case AnnotationType::pen:
+                updateAnnotation(id, [](Annotation& shape) {
+                    shape.bounds = calculateExactBounds(shape.points);
+                    shape.obbPoints = calculateOBBPoints(shape);
+                });
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    updateSelectedAnnotationsBounds();
+    std::vector<Annotation> modified;
+    for (const Annotation& annotation : annotations_) {
+        if (selectedAnnotations_.contains(annotation.id))
+            modified.push_back(annotation);
+    }
+    registerUndoForGroupChanges(originalAnnotations, modified, QStringLiteral("rotate"));
+    qCDebug(lcAnnotationManager) << "Ending rotation operation";
+    setIsRotating(false);
+    initialRotationPoint.reset();
+    initialRotationAngle.reset();
+    rotationHandle = RotationHandle::none;
+    rotatingAnnotationId.reset();
+    setActiveSnapGuides({});
+    setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
+    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+}

@@ -1,0 +1,476 @@
+// The value setters of the selection: text size, stroke width, corner radius, width and height,
+// the combined size, and the snapshot that drags and value edits start from. Each keeps its
+// value within its limits and runs through the edit pipeline; with nothing selected, text size
+// and stroke width set the default of the current tool instead.
+
+#include "store/AnnotationManager.h"
+
+#include "store/AnnotationManagerLogging.h"
+#include "utils/AnnotationGeometry.h"
+#include "utils/GeometryMath.h"
+#include "utils/RectRules.h"
+#include "utils/TextMeasurer.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+enum class Dimension { width, height };
+
+// Values come from fields and commands; one that is not a number would end up in the stored
+// board, which could then no longer be written.
+bool isUsableValue(double value, const char* operation)
+{
+    if (std::isfinite(value))
+        return true;
+    qCWarning(lcAnnotationManager).noquote()
+        << "Ignoring a value that is not a finite number in" << operation;
+    return false;
+}
+
+bool isTextWithProperties(const Annotation& annotation)
+{
+    return annotation.type == AnnotationType::text && annotation.textProperties.has_value();
+}
+
+// The box with its width (height) set: the left edge stays for a width, the bottom edge for a
+// height.
+QRectF resizedBox(const QRectF& box, Dimension dimension, double value)
+{
+    if (dimension == Dimension::width)
+        return { box.left(), box.top(), value, box.height() };
+    return { box.left(), box.bottom() - value, box.width(), value };
+}
+
+// Stretches the points of a stroke from the fixed edge of its box; a box without extent in
+// that direction leaves them where they are.
+void stretchPoints(
+    std::vector<QPointF>& points, const QRectF& box, Dimension dimension, double value)
+{
+    if (dimension == Dimension::width) {
+        if (!(box.width() > 0))
+            return;
+        const double factor = value / box.width();
+        for (QPointF& point : points)
+            point.setX(box.left() + factor * (point.x() - box.left()));
+        return;
+    }
+    if (!(box.height() > 0))
+        return;
+    const double factor = value / box.height();
+    for (QPointF& point : points)
+        point.setY(box.bottom() - factor * (box.bottom() - point.y()));
+}
+
+void resizeText(
+    Annotation& annotation, Dimension dimension, double value, const TextMeasurer& measurer)
+{
+    if (!annotation.textProperties)
+        return;
+    if (dimension == Dimension::width)
+        annotation.textProperties->width = value;
+    else
+        annotation.textProperties->height = value;
+    const QPointF anchor = annotation.points.empty() ? QPointF() : annotation.points.front();
+    annotation.bounds = calculateTextBounds(measurer, anchor, *annotation.textProperties,
+        annotation.isFlippedHorizontally, annotation.isFlippedVertically);
+    annotation.obbPoints = calculateOBBPoints(annotation);
+}
+
+// The second end moves along the axis, keeping the direction the line points in.
+void resizeLine(
+    Annotation& annotation, Dimension dimension, double value, const TextMeasurer& measurer)
+{
+    if (annotation.points.size() < 2)
+        return;
+    const QPointF start = annotation.points[0];
+    QPointF& end = annotation.points[1];
+    if (dimension == Dimension::width)
+        end.setX(start.x() <= end.x() ? start.x() + value : start.x() - value);
+    else
+        end.setY(start.y() <= end.y() ? start.y() + value : start.y() - value);
+    annotation.bounds = calculateBounds(annotation, measurer);
+    annotation.obbPoints = calculateOBBPoints(annotation);
+}
+
+// An unturned item gets its new box directly; its points follow by kind.
+void resizeUnturnedBox(Annotation& annotation, Dimension dimension, double value)
+{
+    const QRectF box = RectRules::standardized(annotation.bounds);
+    const QRectF newBox = resizedBox(box, dimension, value);
+    annotation.bounds = newBox;
+    if (isZeroOrFullTurn(annotation.rotation))
+        annotation.obbPoints = RectRules::cornerPoints(newBox);
+    switch (annotation.type) {
+    case AnnotationType::pen:
+        stretchPoints(annotation.points, box, dimension, value);
+        break;
+    case AnnotationType::rectangle:
+    case AnnotationType::circle:
+    case AnnotationType::snip:
+        annotation.points = RectRules::cornerPoints(newBox);
+        break;
+    default:
+        break; // tools keep their points
+    }
+}
+
+// A turned stroke or shape is resized along its own axes: its points are turned back about the
+// centre of its bounds, resized there like an unturned item, and turned forward again about
+// the same centre, so that the edge that stays put stays put on screen too.
+void resizeTurnedShape(
+    Annotation& annotation, Dimension dimension, double value, const TextMeasurer& measurer)
+{
+    const QPointF center = RectRules::standardized(annotation.bounds).center();
+    std::vector<QPointF> ownPoints;
+    ownPoints.reserve(annotation.points.size());
+    const PointTurn unturn(center, -annotation.rotation);
+    for (const QPointF& point : annotation.points)
+        ownPoints.push_back(unturn(point));
+    const QRectF ownBox = calculateDefaultBounds(ownPoints, 0);
+    if (annotation.type == AnnotationType::pen)
+        stretchPoints(ownPoints, ownBox, dimension, value);
+    else
+        ownPoints = RectRules::cornerPoints(resizedBox(ownBox, dimension, value));
+    annotation.points.clear();
+    const PointTurn turn(center, annotation.rotation);
+    for (const QPointF& point : ownPoints)
+        annotation.points.push_back(turn(point));
+    annotation.bounds = calculateBounds(annotation, measurer);
+    annotation.obbPoints = calculateOBBPoints(annotation);
+}
+
+void resizeAnnotation(
+    Annotation& annotation, Dimension dimension, double value, const TextMeasurer& measurer)
+{
+    switch (annotation.type) {
+    case AnnotationType::text:
+        resizeText(annotation, dimension, value, measurer);
+        return;
+    case AnnotationType::line:
+    case AnnotationType::arrow:
+        resizeLine(annotation, dimension, value, measurer);
+        return;
+    case AnnotationType::pen:
+    case AnnotationType::rectangle:
+    case AnnotationType::circle:
+    case AnnotationType::snip:
+        if (!isZeroOrFullTurn(annotation.rotation) && !annotation.points.empty()) {
+            resizeTurnedShape(annotation, dimension, value, measurer);
+            return;
+        }
+        resizeUnturnedBox(annotation, dimension, value);
+        return;
+    case AnnotationType::move:
+    case AnnotationType::eraser:
+    case AnnotationType::hand:
+        resizeUnturnedBox(annotation, dimension, value);
+        return;
+    }
+}
+
+// Keeps the values of the targets the run has not reached yet (the first item of an id).
+void keepValuesBeforeRun(QHash<QUuid, Annotation>& kept, const std::vector<Annotation>& items,
+    const std::vector<QUuid>& targets)
+{
+    QSet<QUuid> unseen;
+    for (const QUuid& id : targets) {
+        if (!kept.contains(id))
+            unseen.insert(id);
+    }
+    for (const Annotation& annotation : items) {
+        if (unseen.remove(annotation.id))
+            kept.insert(annotation.id, annotation);
+        if (unseen.isEmpty())
+            return;
+    }
+}
+
+bool hasSelectedAnnotationOf(const AnnotationManager& store, bool (*kindMatches)(AnnotationType))
+{
+    const QSet<QUuid>& selection = store.selectedAnnotations();
+    return std::any_of(
+        store.annotations().begin(), store.annotations().end(), [&](const Annotation& annotation) {
+            return selection.contains(annotation.id) && kindMatches(annotation.type);
+        });
+}
+
+bool isTextKind(AnnotationType type)
+{
+    return type == AnnotationType::text;
+}
+
+} // namespace
+
+void AnnotationManager::applyPreviewableEdit(PreviewedValue value, const AnnotationEdit& edit,
+    bool needsBoundsRecalculation, const std::optional<std::vector<QUuid>>& annotationIds,
+    bool isPreview)
+{
+    const std::vector<QUuid> targets = editTargets(annotationIds);
+    if (targets.empty())
+        return;
+    // A run goes on only while nothing else wrote to the items since its last preview.
+    if (previewRun_
+        && (previewRun_->value != value
+            || previewRun_->writesAfterLastPreview != annotationWrites_))
+        previewRun_.reset();
+    if (isPreview) {
+        // A preview copies only the items its run has not reached before.
+        if (!previewRun_)
+            previewRun_ = PreviewRun { value, {}, 0 };
+        keepValuesBeforeRun(previewRun_->beforeFirstPreview, annotations_, targets);
+        editAnnotations(targets, edit, needsBoundsRecalculation, false);
+        previewRun_->writesAfterLastPreview = annotationWrites_;
+        raiseRefreshCounters(true, true, true);
+        return;
+    }
+    EditedVersions versions = editAnnotations(targets, edit, needsBoundsRecalculation);
+    // The commit's step takes each item back to where it was before the run first reached it.
+    std::vector<Annotation> before = std::move(versions.oldVersions);
+    if (previewRun_) {
+        for (Annotation& annotation : before) {
+            const auto kept = previewRun_->beforeFirstPreview.constFind(annotation.id);
+            if (kept != previewRun_->beforeFirstPreview.constEnd())
+                annotation = *kept;
+        }
+    }
+    previewRun_.reset();
+    registerUndoForSelectedAnnotations(before, versions.newVersions);
+    raiseRefreshCounters(true, true, true);
+}
+
+// ---- Text size ----
+
+void AnnotationManager::setTextSize(double size, bool isPreview)
+{
+    if (!isUsableValue(size, "setTextSize"))
+        return;
+    const double clamped = std::clamp(size, minimumTextSize, maximumTextSize);
+    if (!selectedAnnotations_.isEmpty()) {
+        applyPreviewableEdit(
+            PreviewedValue::textSize,
+            [clamped](Annotation& annotation) {
+                if (isTextWithProperties(annotation))
+                    annotation.textProperties->fontSize = clamped;
+            },
+            true, std::nullopt, isPreview);
+        setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+        return;
+    }
+    if (currentTool_ == AnnotationType::text) {
+        currentFontSize = clamped;
+        updateSelectedAnnotationsBounds();
+        setAppStateNeedsUpdate(true);
+        setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+    }
+    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+}
+
+void AnnotationManager::increaseTextSize()
+{
+    if (!selectedAnnotations_.isEmpty()) {
+        applyToSelectedAnnotations(
+            [](Annotation& annotation) {
+                if (isTextWithProperties(annotation))
+                    annotation.textProperties->fontSize
+                        = std::min(annotation.textProperties->fontSize + 1, maximumTextSize);
+            },
+            true, std::nullopt, true, true, true, true);
+        setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+        return;
+    }
+    // With nothing selected: the default of the text tool, when it is the current one.
+    setTextSize(std::min(currentFontSize + 1, maximumTextSize), false);
+}
+
+void AnnotationManager::decreaseTextSize()
+{
+    if (!selectedAnnotations_.isEmpty()) {
+        applyToSelectedAnnotations(
+            [](Annotation& annotation) {
+                if (isTextWithProperties(annotation))
+                    annotation.textProperties->fontSize
+                        = std::max(annotation.textProperties->fontSize - 1, minimumTextSize);
+            },
+            true, std::nullopt, true, true, true, true);
+        setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+        return;
+    }
+    setTextSize(std::max(currentFontSize - 1, minimumTextSize), false);
+}
+
+// ---- Stroke width ----
+
+void AnnotationManager::setStrokeWidth(double width, bool isPreview)
+{
+    if (!isUsableValue(width, "setStrokeWidth"))
+        return;
+    const double clamped = std::clamp(width, minimumLineWidth, maximumLineWidth);
+    if (!selectedAnnotations_.isEmpty()) {
+        applyPreviewableEdit(
+            PreviewedValue::strokeWidth,
+            [clamped](Annotation& annotation) {
+                if (isStrokedKind(annotation.type))
+                    annotation.thickness = clamped;
+            },
+            true, std::nullopt, isPreview);
+        setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
+        return;
+    }
+    if (isStrokedKind(currentTool_))
+        setCurrentStrokeThickness(clamped);
+    setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
+}
+
+void AnnotationManager::increaseStrokeWidth()
+{
+    if (!selectedAnnotations_.isEmpty()) {
+        applyToSelectedAnnotations(
+            [](Annotation& annotation) {
+                if (isStrokedKind(annotation.type))
+                    annotation.thickness = std::min(annotation.thickness + 1, maximumLineWidth);
+            },
+            true, std::nullopt, true, true, true, true);
+        setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
+        return;
+    }
+    // With nothing selected: the default of the current tool, when it draws strokes.
+    setStrokeWidth(std::min(currentStrokeThickness_ + 1, maximumLineWidth), false);
+}
+
+void AnnotationManager::decreaseStrokeWidth()
+{
+    if (!selectedAnnotations_.isEmpty()) {
+        applyToSelectedAnnotations(
+            [](Annotation& annotation) {
+                if (isStrokedKind(annotation.type))
+                    annotation.thickness = std::max(annotation.thickness - 1, minimumLineWidth);
+            },
+            true, std::nullopt, true, true, true, true);
+        setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
+        return;
+    }
+    setStrokeWidth(std::max(currentStrokeThickness_ - 1, minimumLineWidth), false);
+}
+
+// ---- Corner radius ----
+
+void AnnotationManager::setCornerRadius(double radius, bool isPreview)
+{
+    if (!isUsableValue(radius, "setCornerRadius"))
+        return;
+    // A negative radius draws nothing sensible; stored ones still read as they are.
+    const double clamped = std::max(radius, 0.0);
+    applyPreviewableEdit(
+        PreviewedValue::cornerRadius,
+        [clamped](Annotation& annotation) {
+            if (annotation.type != AnnotationType::rectangle
+                && annotation.type != AnnotationType::snip)
+                return;
+            annotation.topLeftRadius.reset();
+            annotation.topRightRadius.reset();
+            annotation.bottomLeftRadius.reset();
+            annotation.bottomRightRadius.reset();
+            annotation.cornerRadius = clamped;
+        },
+        false, std::nullopt, isPreview);
+    setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
+}
+
+// ---- Width and height ----
+
+void AnnotationManager::setSelectionWidth(
+    double width, const std::optional<std::vector<QUuid>>& annotationIds, bool isPreview)
+{
+    if (!isUsableValue(width, "setSelectionWidth") || selectedAnnotations_.isEmpty())
+        return;
+    const double value = std::max(width, 1.0);
+    applyPreviewableEdit(
+        PreviewedValue::width,
+        [value, measurer = textMeasurer_](Annotation& annotation) {
+            resizeAnnotation(annotation, Dimension::width, value, *measurer);
+        },
+        false, annotationIds, isPreview);
+    setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
+    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+}
+
+void AnnotationManager::setSelectionHeight(
+    double height, const std::optional<std::vector<QUuid>>& annotationIds, bool isPreview)
+{
+    if (!isUsableValue(height, "setSelectionHeight") || selectedAnnotations_.isEmpty())
+        return;
+    const double value = std::max(height, 1.0);
+    applyPreviewableEdit(
+        PreviewedValue::height,
+        [value, measurer = textMeasurer_](Annotation& annotation) {
+            resizeAnnotation(annotation, Dimension::height, value, *measurer);
+        },
+        false, annotationIds, isPreview);
+    setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
+    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+}
+
+// ---- Size: text size or stroke width, whichever applies ----
+
+void AnnotationManager::setSize(double size)
+{
+    if (!isUsableValue(size, "setSize"))
+        return;
+    if (!selectedAnnotations_.isEmpty()) {
+        if (hasSelectedAnnotationOf(*this, isTextKind))
+            setTextSize(3 * size, false);
+        if (hasSelectedAnnotationOf(*this, isStrokedKind))
+            setStrokeWidth(size, false);
+        return;
+    }
+    if (currentTool_ == AnnotationType::text)
+        setTextSize(3 * size, false);
+    else if (isStrokedKind(currentTool_))
+        setStrokeWidth(size, false);
+}
+
+void AnnotationManager::increaseSize()
+{
+    if (!selectedAnnotations_.isEmpty()) {
+        if (hasSelectedAnnotationOf(*this, isTextKind))
+            increaseTextSize();
+        if (hasSelectedAnnotationOf(*this, isStrokedKind))
+            increaseStrokeWidth();
+        return;
+    }
+    if (currentTool_ == AnnotationType::text)
+        increaseTextSize();
+    else if (isStrokedKind(currentTool_))
+        increaseStrokeWidth();
+}
+
+void AnnotationManager::decreaseSize()
+{
+    if (!selectedAnnotations_.isEmpty()) {
+        if (hasSelectedAnnotationOf(*this, isTextKind))
+            decreaseTextSize();
+        if (hasSelectedAnnotationOf(*this, isStrokedKind))
+            decreaseStrokeWidth();
+        return;
+    }
+    if (currentTool_ == AnnotationType::text)
+        decreaseTextSize();
+    else if (isStrokedKind(currentTool_))
+        decreaseStrokeWidth();
+}
+
+// ---- Snapshot ----
+
+void AnnotationManager::UpdateOriginalAnnotations()
+{
+    std::vector<Annotation> copies;
+    for (const Annotation& annotation : annotations_) {
+        if (selectedAnnotations_.contains(annotation.id))
+            copies.push_back(Annotation::copy(annotation, true));
+    }
+    originalAnnotations = std::move(copies);
+}

@@ -1,0 +1,165 @@
+#include "store/ExplorerUtils.h"
+
+#include "appstate/BoardPaths.h"
+#include "appstate/ImageCache.h"
+#include "store/BoardManager.h"
+#include "utils/DroppedImageReader.h"
+
+#include <QDir>
+#include <QLoggingCategory>
+#include <QStringList>
+
+#include <limits>
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcExplorerUtils, "app.lumivo.ExplorerUtils")
+
+namespace {
+
+// A name split at its first run of whitespace: the first word and what follows the one
+// whitespace character after it.
+struct FirstWord {
+    QString word;
+    std::optional<QString> rest;
+};
+
+FirstWord splitFirstWord(const QString& name)
+{
+    qsizetype start = 0;
+    while (start < name.size() && name.at(start).isSpace())
+        ++start;
+    qsizetype end = start;
+    while (end < name.size() && !name.at(end).isSpace())
+        ++end;
+    FirstWord split { name.mid(start, end - start), std::nullopt };
+    if (end + 1 < name.size())
+        split.rest = name.mid(end + 1);
+    return split;
+}
+
+bool onlyDigitsAndDots(const QString& word)
+{
+    for (const QChar c : word) {
+        if (c != QLatin1Char('.') && (c < QLatin1Char('0') || c > QLatin1Char('9')))
+            return false;
+    }
+    return true;
+}
+
+// The prefix with its last number raised, or nothing when the word is no number prefix.
+std::optional<QString> incrementedPrefix(QString word)
+{
+    if (word.endsWith(QLatin1Char('.')))
+        word.chop(1);
+    if (!onlyDigitsAndDots(word))
+        return std::nullopt;
+    QStringList pieces = word.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    if (pieces.isEmpty())
+        return std::nullopt;
+    qint64 last = 0;
+    for (const QString& piece : pieces) {
+        bool fits = false;
+        last = piece.toLongLong(&fits, 10);
+        if (!fits)
+            return std::nullopt;
+    }
+    if (last == std::numeric_limits<qint64>::max())
+        return std::nullopt;
+    pieces.last() = QString::number(last + 1);
+    return pieces.join(QLatin1Char('.'));
+}
+
+void copyImages(const QUuid& from, const QUuid& to)
+{
+    const QString target = boardImagesFolderPath(to);
+    if (!QDir().mkpath(target)) {
+        qCCritical(lcExplorerUtils).noquote()
+            << "Failed to copy board images: the folder" << target << "cannot be created";
+        return;
+    }
+    const QDir source(boardImagesFolderPath(from));
+    if (!source.exists()) {
+        qCCritical(lcExplorerUtils).noquote()
+            << "Failed to copy board images: the folder" << source.path() << "does not exist";
+        return;
+    }
+    const QFileInfoList files = source.entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo& file : files) {
+        const QString extension = file.suffix().toLower();
+        if (extension != QLatin1String("png") && extension != QLatin1String("tiff"))
+            continue;
+        const Expected<QImage> image
+            = DroppedImageReader::readFile(file.filePath(), DroppedImageReader::maximumBytes);
+        if (!image) {
+            qCWarning(lcExplorerUtils).noquote() << "Skipped picture" << file.fileName()
+                                                 << "of the copied board:" << image.error().message;
+            continue;
+        }
+        ImageCache::shared().store(std::make_shared<const QImage>(image.value()), to);
+    }
+}
+
+} // namespace
+
+bool ExplorerUtils::isColorWord(const QString& word)
+{
+    static const QStringList words { QStringLiteral("red"), QStringLiteral("green"),
+        QStringLiteral("blue"), QStringLiteral("yellow"), QStringLiteral("orange"),
+        QStringLiteral("purple"), QStringLiteral("pink"), QStringLiteral("gray"),
+        QStringLiteral("grey") };
+    return words.contains(word);
+}
+
+NameAndColorSuffix ExplorerUtils::splitNameAndColorSuffix(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return { name, QString() };
+    const QString last = name.mid(dot + 1);
+    if (!isColorWord(last.toLower()))
+        return { name, QString() };
+    return { name.left(dot), name.mid(dot) };
+}
+
+QString ExplorerUtils::parseAndIncrementNumberPrefix(const QString& name)
+{
+    const QString noPrefix = QStringLiteral("1. ") + name;
+    const FirstWord split = splitFirstWord(name);
+    if (split.word.isEmpty())
+        return noPrefix;
+    const std::optional<QString> prefix = incrementedPrefix(split.word);
+    if (!prefix)
+        return noPrefix;
+    return split.rest ? *prefix + QStringLiteral(". ") + *split.rest : *prefix + QLatin1Char('.');
+}
+
+QString ExplorerUtils::firstFreeName(
+    const QString& wanted, const std::function<bool(const QString&)>& isTaken)
+{
+    const NameAndColorSuffix split = splitNameAndColorSuffix(wanted);
+    QString base = split.baseName;
+    QString candidate = wanted;
+    while (isTaken(candidate)) {
+        base = parseAndIncrementNumberPrefix(base);
+        candidate = base + split.colorSuffix;
+    }
+    return candidate;
+}
+
+std::optional<QUuid> ExplorerUtils::copyBoard(
+    const QUuid& from, const QString& to, BoardManager& boardManager)
+{
+    const std::optional<Board> board = boardManager.createBoard(to);
+    if (!board)
+        return std::nullopt;
+    const LoadResult<BoardState> state = boardManager.loadStoredState(from);
+    if (state.isLoaded()) {
+        if (const Expected<void> saved = boardManager.saveStoredState(state.value(), board->id);
+            !saved) {
+            qCWarning(lcExplorerUtils).noquote()
+                << "Failed to copy the state of the board:" << saved.error().message;
+        }
+    }
+    copyImages(from, board->id);
+    return board->id;
+}

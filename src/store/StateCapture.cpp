@@ -1,0 +1,215 @@
+#include "store/StateCapture.h"
+
+#include "appstate/BoardPaths.h"
+#include "appstate/SerializableAnnotation.h"
+#include "appstate/SerializableColorStyle.h"
+#include "appstate/StatePersistence.h"
+#include "extensions/ColorExtensions.h"
+#include "models/AnnotationLimits.h"
+#include "store/SaveContext.h"
+#include "utils/AnnotationGeometry.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcStateCapture, "app.lumivo.AnnotationManager.state")
+
+namespace {
+
+std::vector<QString> toVector(const QStringList& list)
+{
+    return { list.begin(), list.end() };
+}
+
+QStringList toStringList(const std::vector<QString>& values)
+{
+    return QStringList(values.begin(), values.end());
+}
+
+// The next save writes the board without the items its reader left out: keep the file as it
+// was first, and say so.
+void keepFileWithItemsLeftOut(const AnnotationManager& store, StatePersistence& persistence,
+    const QUuid& boardId, std::size_t itemsLeftOut)
+{
+    const std::optional<Board> board = store.boardWithId(boardId);
+    const QString boardName = board ? board->name : boardIdText(boardId);
+    const QString items = itemsLeftOut == 1 ? QStringLiteral("1 item")
+                                            : QStringLiteral("%1 items").arg(itemsLeftOut);
+    const QString reason
+        = QStringLiteral("Board \"%1\": %2 left out, lying farther than %3 points from the origin.")
+              .arg(boardName, items, QString::number(AnnotationLimits::maximumCoordinate, 'f', 0));
+    qCWarning(lcStateCapture).noquote() << reason;
+    persistence.keepOriginalBoardState(boardId, reason);
+}
+
+} // namespace
+
+BoardState captureBoardState(const AnnotationManager& store)
+{
+    BoardState state;
+    state.annotations.reserve(store.annotations().size());
+    for (const Annotation& annotation : store.annotations())
+        state.annotations.push_back(toSerializable(annotation));
+    state.backgroundColor = toSerializable(store.backgroundColor());
+    state.isBackgroundEnabled = store.isBackgroundEnabled();
+    state.zoomScale = store.zoomScale();
+    state.zoomOffset = store.zoomOffset();
+    if (store.blackboardColor())
+        state.blackboardColor = hexString(*store.blackboardColor());
+    return state;
+}
+
+GlobalState captureGlobalState(const AnnotationManager& store, const ViewStatePeer* view)
+{
+    const ViewSettings settings = view ? view->viewSettings() : ViewSettings {};
+    GlobalState state;
+    state.currentTool = rawValue(store.currentTool());
+    state.currentStyle = toSerializable(store.currentStyle());
+    state.lineThickness = store.currentStrokeThickness();
+    state.recentCommands = toVector(store.recentCommands());
+    state.isUIVisible = settings.isUIVisible;
+    state.isRightToolbarPinned = settings.isRightToolbarPinned;
+    state.isLeftToolbarPinned = settings.isLeftToolbarPinned;
+    state.isBottomToolbarPinned = settings.isBottomToolbarPinned;
+    state.expandedSections = settings.expandedSections;
+    state.expandedFolders = settings.expandedFolders;
+    state.currentFontFamily = store.currentFontFamily();
+    state.recentFontFamilies = toVector(store.recentFontFamilies());
+    std::vector<SerializableColorStyle> recentColors;
+    recentColors.reserve(store.recentColors().size());
+    for (const ColorStyle& style : store.recentColors())
+        recentColors.push_back(toSerializable(style));
+    state.recentColors = std::move(recentColors);
+    state.currentTextAlignment = textAlignmentToString(store.currentTextAlignment());
+    state.areSnapGuidesEnabled = store.areSnapGuidesEnabled();
+    state.areDimensionLabelsEnabled = store.areDimensionLabelsEnabled();
+    state.isIndicatorVisible = settings.isIndicatorVisible;
+    state.isPresentationModeEnabled = store.isPresentationModeEnabled();
+    state.isZoomOutDisabled = settings.isZoomOutDisabled;
+    return state;
+}
+
+AnnotationManager::StateCapture makeStateCapture(const ViewStatePeer* view)
+{
+    return [view](const AnnotationManager& store, SaveContext& context) {
+        context.boardState = captureBoardState(store);
+        context.globalState = captureGlobalState(store, view);
+    };
+}
+
+namespace {
+
+void openRestored(AnnotationManager& store, std::vector<Annotation> items, const BoardState& state,
+    ViewStatePeer* view)
+{
+    // One publication for the whole board, however many items it holds.
+    store.setAnnotations(std::move(items));
+    store.fixLegacyTextAnnotationAnchors();
+    store.fixLegacyRectangles();
+    store.fixLegacyCircles();
+    store.fixLegacyGradients();
+    if (state.backgroundColor)
+        store.setBackgroundColor(colorStyleFromSerializable(*state.backgroundColor));
+    store.setBlackboardColor(state.blackboardColor
+            ? std::optional<Color>(colorFromHex(*state.blackboardColor))
+            : std::nullopt);
+    store.setIsBackgroundEnabled(state.isBackgroundEnabled);
+    if (view)
+        view->setZoomLevel(state.zoomScale, state.zoomOffset);
+}
+
+} // namespace
+
+void restoreFromBoardState(AnnotationManager& store, const BoardState& state, ViewStatePeer* view)
+{
+    const std::optional<QUuid> boardId = store.currentBoardId();
+    if (!boardId) {
+        qCWarning(lcStateCapture) << "No open board to restore a board state into";
+        return;
+    }
+    openRestored(
+        store, restoredAnnotations(state, *boardId, store.textMeasurer()).items, state, view);
+}
+
+void restoreFromGlobalState(AnnotationManager& store, const GlobalState& state, ViewStatePeer* view)
+{
+    if (const std::optional<AnnotationType> tool = state.currentToolType())
+        store.assignCurrentTool(*tool);
+    store.setCurrentStyle(colorStyleFromSerializable(state.currentStyle));
+    // A stored width outside what the store allows would be unusable; keep it within.
+    store.setCurrentStrokeThickness(AnnotationLimits::boundedLineWidth(state.lineThickness));
+    store.setRecentCommands(toStringList(state.recentCommands));
+    store.setCurrentFontFamily(state.fontFamilyOrDefault());
+    store.setRecentFontFamilies(
+        toStringList(state.recentFontFamilies.value_or(std::vector<QString> {})));
+    std::vector<ColorStyle> recentColors;
+    for (const SerializableColorStyle& style :
+        state.recentColors.value_or(std::vector<SerializableColorStyle> {}))
+        recentColors.push_back(colorStyleFromSerializable(style));
+    store.setRecentColors(std::move(recentColors));
+    store.setCurrentTextAlignment(state.textAlignmentOrDefault());
+    store.setAreSnapGuidesEnabled(state.snapGuidesEnabledOrDefault());
+    store.setAreDimensionLabelsEnabled(state.dimensionLabelsEnabledOrDefault());
+    store.setIsPresentationModeEnabled(state.presentationModeEnabledOrDefault());
+    if (!view)
+        return;
+    ViewSettings settings = view->viewSettings();
+    settings.isZoomOutDisabled = state.zoomOutDisabledOrDefault();
+    settings.isUIVisible = state.isUIVisible;
+    settings.isRightToolbarPinned = state.rightToolbarPinnedOrDefault();
+    settings.isLeftToolbarPinned = state.leftToolbarPinnedOrDefault();
+    settings.isBottomToolbarPinned = state.bottomToolbarPinnedOrDefault();
+    if (state.expandedSections)
+        settings.expandedSections = *state.expandedSections;
+    settings.isIndicatorVisible = state.indicatorVisibleOrDefault();
+    view->setViewSettings(settings);
+}
+
+std::optional<BoardState> loadState(AnnotationManager& store, StatePersistence& persistence,
+    const QUuid& boardId, ViewStatePeer* view)
+{
+    LoadResult<BoardState> loaded = persistence.loadBoardState(boardId);
+    if (loaded.isLoaded()) {
+        const BoardState& state = loaded.value();
+        RestoredAnnotations restored = restoredAnnotations(state, boardId, store.textMeasurer());
+        if (const std::size_t leftOut = state.itemsLeftOut + restored.leftOut; leftOut > 0)
+            keepFileWithItemsLeftOut(store, persistence, boardId, leftOut);
+        openRestored(store, std::move(restored.items), state, view);
+        return std::move(loaded).value();
+    }
+    store.setAnnotations({});
+    store.setBackgroundColor(ColorStyle(Color { 0, 0, 0, 0.5 }));
+    store.setIsBackgroundEnabled(false);
+    if (view)
+        view->setZoomLevel(1, QSizeF(0, 0));
+    return std::nullopt;
+}
+
+void loadGlobalState(AnnotationManager& store, StatePersistence& persistence, ViewStatePeer* view)
+{
+    const LoadResult<GlobalState> loaded = persistence.loadGlobalState();
+    restoreFromGlobalState(
+        store, loaded.isLoaded() ? loaded.value() : StatePersistence::defaultGlobalState(), view);
+}
+
+PersistedBoardStates::PersistedBoardStates(
+    AnnotationManager& store, StatePersistence& persistence, ViewStatePeer* view)
+    : store_(store)
+    , persistence_(persistence)
+    , view_(view)
+{
+}
+
+std::optional<BoardState> PersistedBoardStates::loadState(const QUuid& boardId)
+{
+    return ::loadState(store_, persistence_, boardId, view_);
+}
+
+void PersistedBoardStates::restoreFromBoardState(const BoardState& state)
+{
+    ::restoreFromBoardState(store_, state, view_);
+}
+
+BoardState PersistedBoardStates::captureBoardState() const
+{
+    return ::captureBoardState(store_);
+}

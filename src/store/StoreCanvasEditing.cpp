@@ -1,0 +1,120 @@
+#include "store/StoreCanvasEditing.h"
+
+#include "store/AnnotationManager.h"
+#include "store/ChangeColorContext.h"
+
+std::optional<GradientHitTestResult> StoreCanvasEditing::hitTestGradientControls(
+    QPointF point) const
+{
+    return store_.hitTestGradientControls(point);
+}
+
+bool StoreCanvasEditing::isInteractingWithGradientControls() const
+{
+    return store_.isInteractingWithGradientControls();
+}
+
+void StoreCanvasEditing::setGradientHover(const GradientHitTestResult& result)
+{
+    store_.setGradientHover(result);
+}
+
+void StoreCanvasEditing::clearGradientHover()
+{
+    store_.clearGradientHover();
+}
+
+void StoreCanvasEditing::startGradientDrag(const GradientHitTestResult& result)
+{
+    store_.startGradientDrag(result);
+}
+
+void StoreCanvasEditing::handleGradientControlDrag(QPointF point)
+{
+    store_.handleGradientControlDrag(point);
+}
+
+bool StoreCanvasEditing::handleGradientDragEnd(QPointF startLocation, QPointF endLocation)
+{
+    return store_.handleGradientDragEnd(startLocation, endLocation);
+}
+
+std::optional<ResizeHandleInfo> StoreCanvasEditing::getAnnotationResizeHandleAtPoint(
+    QPointF point) const
+{
+    return store_.getAnnotationResizeHandleAtPoint(point);
+}
+
+std::optional<std::pair<QUuid, RotationHandle>>
+StoreCanvasEditing::getAnnotationRotationHandleAtPoint(QPointF point) const
+{
+    return store_.getAnnotationRotationHandleAtPoint(point);
+}
+
+ResizeHandle StoreCanvasEditing::getResizeHandleAtPoint(QPointF point) const
+{
+    return store_.getResizeHandleAtPoint(point);
+}
+
+RotationHandle StoreCanvasEditing::getRotationHandleAtPoint(QPointF point) const
+{
+    return store_.getRotationHandleAtPoint(point);
+}
+
+void StoreCanvasEditing::startAnnotationResize(const ResizeHandleInfo& info, QPointF initialPoint)
+{
+    store_.startAnnotationResize(info, initialPoint);
+}
+
+void StoreCanvasEditing::handleAnnotationResize(QPointF translation)
+{
+    store_.handleAnnotationResize(translation);
+}
+
+void StoreCanvasEditing::startResizing(QPointF point)
+{
+    store_.startResizing(point);
+}
+
+void StoreCanvasEditing::handleResize(QPointF translation)
+{
+    store_.handleResize(translation);
+}
+
+void StoreCanvasEditing::endResizing()
+{
+    store_.endResizing();
+}
+
+void StoreCanvasEditing::startRotation(QPointF point)
+{
+    store_.startRotation(point);
+}
+
+void StoreCanvasEditing::handleRotation(QPointF point)
+{
+    store_.handleRotation(point);
+}
+
+void StoreCanvasEditing::endRotation()
+{
+    store_.endRotation();
+}
+
+void StoreCanvasEditing::updateHighlightedAnnotations(const QRectF& rect, bool isCommandPressed)
+{
+    store_.updateHighlightedAnnotations(rect, isCommandPressed);
+}
+
+void StoreCanvasEditing::selectAnnotationsInRect(
+    const QRectF& rect, bool addToSelection, bool isCommandPressed)
+{
+    store_.selectAnnotationsInRect(rect, addToSelection, isCommandPressed);
+}
+
+void StoreCanvasEditing::updateColor(const Color& color, bool isPreview)
+{
+    // Held while it runs: committing may replace the store's colour change.
+    if (const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext)
+        context->updateColor(color, isPreview);
+}

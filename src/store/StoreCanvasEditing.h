@@ -1,0 +1,52 @@
+#pragma once
+
+#include "store/CanvasEditing.h"
+
+class AnnotationManager;
+
+// The canvas's editing operations as the store provides them: its handles, resizing and
+// rotating by them, the marquee, the gradient controls of the selected item and the colour
+// picked on screen. The store must outlive it. Main thread.
+class StoreCanvasEditing : public CanvasEditing {
+public:
+    explicit StoreCanvasEditing(AnnotationManager& store)
+        : store_(store)
+    {
+    }
+
+    std::optional<GradientHitTestResult> hitTestGradientControls(QPointF point) const override;
+    bool isInteractingWithGradientControls() const override;
+    void setGradientHover(const GradientHitTestResult& result) override;
+    void clearGradientHover() override;
+    void startGradientDrag(const GradientHitTestResult& result) override;
+    void handleGradientControlDrag(QPointF point) override;
+    bool handleGradientDragEnd(QPointF startLocation, QPointF endLocation) override;
+
+    std::optional<ResizeHandleInfo> getAnnotationResizeHandleAtPoint(QPointF point) const override;
+    std::optional<std::pair<QUuid, RotationHandle>> getAnnotationRotationHandleAtPoint(
+        QPointF point) const override;
+    ResizeHandle getResizeHandleAtPoint(QPointF point) const override;
+    RotationHandle getRotationHandleAtPoint(QPointF point) const override;
+
+    void startAnnotationResize(const ResizeHandleInfo& info, QPointF initialPoint) override;
+    void handleAnnotationResize(QPointF translation) override;
+    void startResizing(QPointF point) override;
+    void handleResize(QPointF translation) override;
+    void endResizing() override;
+    void startRotation(QPointF point) override;
+    void handleRotation(QPointF point) override;
+    void endRotation() override;
+
+    void updateHighlightedAnnotations(const QRectF& rect, bool isCommandPressed) override;
+    void selectAnnotationsInRect(
+        const QRectF& rect, bool addToSelection, bool isCommandPressed) override;
+
+    // Through the store's colour change in progress; nothing without one.
+    void updateColor(const Color& color, bool isPreview) override;
+
+protected:
+    AnnotationManager& store() const { return store_; }
+
+private:
+    AnnotationManager& store_;
+};

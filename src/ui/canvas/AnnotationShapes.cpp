@@ -1,0 +1,247 @@
+#include "ui/canvas/AnnotationShapes.h"
+
+#include "utils/AnnotationPaths.h"
+#include "utils/RoundedShapePath.h"
+#include "utils/StrokeOutline.h"
+
+#include <QPainterPath>
+#include <QTransform>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr double kMiterLimit = 10;
+
+QPolygonF polygonOf(const std::vector<QPointF>& points, std::size_t count)
+{
+    QPolygonF polygon;
+    polygon.reserve(qsizetype(count));
+    for (std::size_t i = 0; i < count && i < points.size(); ++i)
+        polygon.append(points[i]);
+    return polygon;
+}
+
+// A rectangle of the bounds' size turned about its centre, optionally with the circle of the
+// smaller side inside it: the outline of items whose geometry is their box.
+std::vector<OutlinePolyline> turnedBoundsOutline(
+    const Annotation& annotation, bool withCircle, double tolerance)
+{
+    const QRectF& bounds = annotation.bounds;
+    QTransform place;
+    place.translate(bounds.center().x(), bounds.center().y());
+    place.rotate(std::isfinite(annotation.rotation) ? annotation.rotation : 0);
+    const QRectF local(-bounds.width() / 2, -bounds.height() / 2, bounds.width(), bounds.height());
+    std::vector<OutlinePolyline> outline { { place.map(QPolygonF(local)), true } };
+    if (withCircle) {
+        const double radius = std::min(bounds.width(), bounds.height()) / 2;
+        QPainterPath circle;
+        circle.addEllipse(QPointF(0, 0), radius, radius);
+        for (const QPolygonF& line : flattenedSubpaths(place.map(circle), tolerance))
+            outline.push_back({ line, true });
+    }
+    return outline;
+}
+
+// The outline of a line or arrow: its first two points, and an arrow's head strokes (the one
+// at +30° first).
+std::vector<OutlinePolyline> lineOutline(const Annotation& annotation)
+{
+    const auto& points = annotation.points;
+    if (points.size() < 2)
+        return {};
+    std::vector<OutlinePolyline> outline { { QPolygonF({ points[0], points[1] }), false } };
+    if (annotation.type == AnnotationType::arrow) {
+        if (const auto wings = arrowHeadEnds(points.front(), points.back(), annotation.thickness)) {
+            outline.push_back({ QPolygonF({ points.back(), wings->second }), false });
+            outline.push_back({ QPolygonF({ points.back(), wings->first }), false });
+        }
+    }
+    return outline;
+}
+
+double strokeWidthOf(const Annotation& annotation)
+{
+    return std::isfinite(annotation.thickness) && annotation.thickness > 0 ? annotation.thickness
+                                                                           : 0.0;
+}
+
+// Vertices per piece of an opaque stroke: round caps where two pieces meet make exactly the
+// round join between them.
+constexpr qsizetype kPieceVertices = 16;
+
+bool isOpaque(const ColorStyle& style)
+{
+    if (style.isSolid())
+        return style.solidColor().opacity >= 1;
+    const auto& colors = style.gradientValue().colors;
+    return std::all_of(
+        colors.begin(), colors.end(), [](const Color& color) { return color.opacity >= 1; });
+}
+
+// Open subpaths stroked with round caps and joins.
+std::vector<FillArea> roundStroke(
+    const std::vector<QPolygonF>& lines, double width, double tolerance, bool opaque)
+{
+    std::vector<QPolygonF> outlines;
+    for (const QPolygonF& line : lines) {
+        if (!opaque || line.size() <= kPieceVertices) {
+            outlines.push_back(roundStrokeOutline(line, width, tolerance));
+            continue;
+        }
+        for (qsizetype start = 0; start + 1 < line.size(); start += kPieceVertices)
+            outlines.push_back(
+                roundStrokeOutline(line.mid(start, kPieceVertices + 1), width, tolerance));
+    }
+    std::vector<FillArea> pieces;
+    if (opaque) {
+        for (QPolygonF& outline : outlines)
+            pieces.emplace_back(std::vector<QPolygonF> { std::move(outline) });
+    } else {
+        pieces.emplace_back(std::move(outlines));
+    }
+    return pieces;
+}
+
+// Closed subpaths stroked with miter joins, one ring each.
+std::vector<FillArea> miterStroke(
+    const std::vector<QPolygonF>& lines, double width, double tolerance)
+{
+    std::vector<QPolygonF> outlines;
+    for (const QPolygonF& line : lines)
+        outlines.push_back(miterStrokeOutline(line, width, kMiterLimit, tolerance));
+    std::vector<FillArea> pieces;
+    pieces.emplace_back(std::move(outlines));
+    return pieces;
+}
+
+std::size_t bytesOf(const std::vector<QPolygonF>& polygons)
+{
+    std::size_t bytes = polygons.size() * sizeof(QPolygonF);
+    for (const QPolygonF& polygon : polygons)
+        bytes += std::size_t(polygon.capacity()) * sizeof(QPointF);
+    return bytes;
+}
+
+std::size_t bytesOf(const std::vector<FillArea>& areas)
+{
+    std::size_t bytes = areas.size() * sizeof(FillArea);
+    for (const FillArea& area : areas)
+        bytes += bytesOf(area.contours);
+    return bytes;
+}
+
+QRectF boundsOf(const std::vector<OutlinePolyline>& outline)
+{
+    QRectF bounds;
+    for (const OutlinePolyline& line : outline)
+        bounds = bounds.united(line.points.boundingRect());
+    return bounds;
+}
+
+} // namespace
+
+AnnotationShapes AnnotationShapes::build(
+    const Annotation& annotation, double tolerance, const TextOutline* laidOutText)
+{
+    AnnotationShapes shapes;
+    const auto& points = annotation.points;
+    const double width = strokeWidthOf(annotation);
+    QPainterPath path;
+    switch (annotation.type) {
+    case AnnotationType::pen:
+        shapes.kind = ContentKind::strokedPath;
+        path = smoothPath(points, tolerance);
+        shapes.outline = { { polygonOf(points, points.size()), false } };
+        break;
+    case AnnotationType::line:
+        shapes.kind = ContentKind::strokedPath;
+        path = straightLinePath(points);
+        shapes.outline = lineOutline(annotation);
+        break;
+    case AnnotationType::arrow:
+        shapes.kind = ContentKind::strokedPath;
+        path = arrowPath(points, annotation.thickness);
+        shapes.outline = lineOutline(annotation);
+        break;
+    case AnnotationType::circle:
+        shapes.takesResizeHandles = true;
+        if (points.size() < 4) {
+            shapes.outline = turnedBoundsOutline(annotation, true, tolerance);
+            break;
+        }
+        shapes.kind = ContentKind::shape;
+        path = bezierEllipsePath(points);
+        shapes.outline = { { polygonOf(points, 4), true } };
+        for (const QPolygonF& line : flattenedSubpaths(path, tolerance))
+            shapes.outline.push_back({ line, true });
+        break;
+    case AnnotationType::rectangle:
+    case AnnotationType::snip:
+        path = createRoundedPath(points, annotation.cornerRadius, requestedCornerRadii(annotation));
+        if (annotation.type == AnnotationType::rectangle)
+            shapes.kind = ContentKind::shape;
+        else
+            shapes.kind = annotation.backgroundImage ? ContentKind::snipImage
+                                                     : ContentKind::snipPlaceholder;
+        if (points.size() >= 4) {
+            shapes.outline = { { polygonOf(points, 4), true } };
+            shapes.takesResizeHandles = true;
+        }
+        break;
+    case AnnotationType::text: {
+        shapes.kind = ContentKind::text;
+        shapes.text = laidOutText ? *laidOutText : textOutline(annotation);
+        QRectF glyphBounds;
+        for (const QPainterPath& glyph : shapes.text.glyphs) {
+            shapes.glyphPieces.emplace_back(flattenedSubpaths(glyph, tolerance));
+            glyphBounds = glyphBounds.united(shapes.glyphPieces.back().bounds);
+        }
+        shapes.contentBounds = shapes.text.frameToCanvas.mapRect(glyphBounds);
+        shapes.outline = turnedBoundsOutline(annotation, false, tolerance);
+        shapes.takesResizeHandles = true;
+        break;
+    }
+    case AnnotationType::move:
+    case AnnotationType::eraser:
+    case AnnotationType::hand:
+        shapes.outline = turnedBoundsOutline(annotation, false, tolerance);
+        break;
+    }
+
+    shapes.pathLines = flattenedSubpaths(path, tolerance);
+    switch (shapes.kind) {
+    case ContentKind::strokedPath:
+        shapes.strokePieces
+            = roundStroke(shapes.pathLines, width, tolerance, isOpaque(annotation.borderStyle));
+        break;
+    case ContentKind::shape:
+    case ContentKind::snipImage:
+    case ContentKind::snipPlaceholder:
+        shapes.fillArea = FillArea(shapes.pathLines);
+        shapes.contentBounds = shapes.fillArea.bounds;
+        if (shapes.kind != ContentKind::snipPlaceholder)
+            shapes.strokePieces = miterStroke(shapes.pathLines, width, tolerance);
+        break;
+    case ContentKind::text:
+    case ContentKind::nothing:
+        break;
+    }
+    for (const FillArea& piece : shapes.strokePieces)
+        shapes.contentBounds = shapes.contentBounds.united(piece.bounds);
+    if (shapes.strokePieces.empty() && shapes.kind != ContentKind::text) {
+        // A stroke of no width is Qt's thinnest line along the path.
+        for (const QPolygonF& line : shapes.pathLines)
+            shapes.contentBounds = shapes.contentBounds.united(line.boundingRect());
+    }
+    shapes.outlineBounds = boundsOf(shapes.outline);
+    shapes.memoryBytes = sizeof(AnnotationShapes) + bytesOf(shapes.pathLines)
+        + bytesOf(shapes.fillArea.contours) + bytesOf(shapes.strokePieces)
+        + bytesOf(shapes.glyphPieces);
+    for (const OutlinePolyline& line : shapes.outline)
+        shapes.memoryBytes
+            += sizeof(OutlinePolyline) + std::size_t(line.points.capacity()) * sizeof(QPointF);
+    return shapes;
+}

@@ -1,0 +1,136 @@
+#include "ui/canvas/CanvasEventBridge.h"
+
+#include "platform/NotificationCenter.h"
+
+#include <QMouseEvent>
+#include <QVariantMap>
+#include <QWheelEvent>
+
+namespace {
+
+// One notch of a wheel, in eighths of a degree, and the delta it stands for.
+constexpr double kAngleUnitsPerNotch = 120;
+constexpr double kDeltaPerNotch = 10;
+
+void post(QLatin1StringView name, const QVariantMap& userInfo = {})
+{
+    NotificationCenter::instance().post(QString(name), userInfo);
+}
+
+} // namespace
+
+CanvasEventBridge::CanvasEventBridge(Transform toCanvas)
+    : toCanvas_(std::move(toCanvas))
+{
+}
+
+std::optional<CustomDragValue> CanvasEventBridge::createDragValue(QPointF viewPoint) const
+{
+    if (!startLocation_)
+        return std::nullopt;
+    return CustomDragValue::between(toCanvas_(*startLocation_), toCanvas_(viewPoint));
+}
+
+void CanvasEventBridge::start(QPointF viewPoint)
+{
+    startLocation_ = viewPoint;
+    isDragging_ = true;
+}
+
+void CanvasEventBridge::changed(QPointF viewPoint) const
+{
+    if (const std::optional<CustomDragValue> value = createDragValue(viewPoint);
+        value && handleDragChanged)
+        handleDragChanged(*value);
+}
+
+void CanvasEventBridge::end(QPointF viewPoint)
+{
+    const std::optional<CustomDragValue> value = createDragValue(viewPoint);
+    isDragging_ = false;
+    startLocation_.reset();
+    if (value && handleDragEnded)
+        handleDragEnded(*value);
+}
+
+bool CanvasEventBridge::mousePress(const QMouseEvent& event)
+{
+    const QPointF point = event.position();
+    switch (event.button()) {
+    case Qt::LeftButton:
+        if (passesPressOn && passesPressOn(point))
+            return false;
+        start(point);
+        changed(point);
+        return true;
+    case Qt::MiddleButton:
+        isMiddleMousePressed_ = true;
+        start(point);
+        // The canvas switches to its temporary hand tool before the drag reaches it.
+        post(NotificationName::middleMouseDown, { { QStringLiteral("location"), point } });
+        changed(point);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CanvasEventBridge::mouseDoubleClick(const QMouseEvent& event)
+{
+    // Qt delivers the second press itself before this: it has started its drag already.
+    if (event.button() != Qt::LeftButton || !isDragging_)
+        return false;
+    isDoubleClickPending_ = true;
+    return true;
+}
+
+bool CanvasEventBridge::mouseMove(const QMouseEvent& event)
+{
+    if (!isDragging_ || !startLocation_)
+        return false;
+    changed(event.position());
+    return true;
+}
+
+bool CanvasEventBridge::mouseRelease(const QMouseEvent& event)
+{
+    const QPointF point = event.position();
+    switch (event.button()) {
+    case Qt::LeftButton:
+        if (!isDragging_ && !isDoubleClickPending_)
+            return false;
+        end(point);
+        if (isDoubleClickPending_) {
+            isDoubleClickPending_ = false;
+            if (handleDoubleTap)
+                handleDoubleTap();
+        }
+        return true;
+    case Qt::MiddleButton:
+        if (!isMiddleMousePressed_)
+            return false;
+        end(point);
+        isMiddleMousePressed_ = false;
+        post(NotificationName::middleMouseUp);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CanvasEventBridge::wheel(const QWheelEvent& event)
+{
+    if (!event.modifiers().testFlag(Qt::ControlModifier))
+        return false;
+    post(NotificationName::commandScrollWheel,
+        { { QStringLiteral("deltaY"), commandScrollDelta(event) },
+            { QStringLiteral("location"), event.position() } });
+    return true;
+}
+
+double CanvasEventBridge::commandScrollDelta(const QWheelEvent& event)
+{
+    if (!event.pixelDelta().isNull())
+        return -double(event.pixelDelta().y());
+    return -double(event.angleDelta().y()) / kAngleUnitsPerNotch * kDeltaPerNotch;
+}

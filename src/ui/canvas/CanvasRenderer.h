@@ -1,0 +1,249 @@
+#pragma once
+
+#include "ui/canvas/AnnotationShapes.h"
+#include "ui/canvas/AnnotationView.h"
+#include "ui/canvas/CanvasBackground.h"
+#include "ui/canvas/CanvasScene.h"
+#include "ui/canvas/CommittedLayer.h"
+#include "ui/canvas/GradientControlsLayer.h"
+#include "ui/canvas/SelectionBox.h"
+#include "ui/canvas/SnapGuideLayer.h"
+#include "utils/DimensionLabels.h"
+
+#include <QHash>
+#include <QImage>
+#include <QRegion>
+#include <QThreadPool>
+#include <QUuid>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+class QPainter;
+
+// Paints the canvas of one view, layer by layer from back to front: the backdrop and board
+// colours, the zoom background, every item of the board in paint order with its selection
+// overlay, the item being drawn, the marquee, the gray selection box, the text being edited
+// (above later items), the snap guides and the dimension labels. It decides nothing: every
+// frame is a pure function of the CanvasScene it is given.
+//
+// Speed: each item's geometry is built once and kept until the item changes (or the zoom
+// crosses a power of two, which changes how finely curves are drawn: the level left is kept
+// too, within a memory cap, for a zoom back across the same step); the committed items live
+// in a cached image that is redrawn only where items or their flags changed (all of it when
+// the zoom changes; a pan by whole device pixels shifts it and paints only the strips that came
+// into view), in bands on several threads when the area is large; what changes every
+// frame (the stroke being drawn, the selection box, the guides, the labels) is painted over
+// that image; items outside the view are skipped. While a zoom animation runs, the last image
+// is scaled instead of painted anew (a pan it can shift is shown as a pan). A zoom step or a pan
+// by a fraction of a device pixel, with nothing else changed, shows the last image moved and
+// scaled at once and paints the sharp one on a worker thread; a later frame shows it, unless
+// the view or the items changed meanwhile, in which case it is dropped.
+//
+// Use: update() with each new scene, then repaint (only) the region it returns with paint().
+// The region's edges fall on whole device pixels; paint() replaces the pixels it covers rather
+// than blending over what the window held, unless asked to paint over them. Main thread.
+class CanvasRenderer {
+public:
+    CanvasRenderer();
+    ~CanvasRenderer();
+    CanvasRenderer(const CanvasRenderer&) = delete;
+    CanvasRenderer& operator=(const CanvasRenderer&) = delete;
+
+    // Takes in the scene and returns the part of the view (logical coordinates) whose picture
+    // changed since the last update, empty when nothing did.
+    QRegion update(const CanvasScene& scene);
+    // How paint() treats what the device holds: replaced (a window of its own), or painted
+    // over (a widget above its parents' pictures, which Qt has already painted there).
+    enum class Compositing { replace, over };
+
+    // Paints the region of the view as of the last update, with the painter in view
+    // coordinates on a device of the viewport's pixel ratio.
+    void paint(QPainter& painter, const QRegion& region,
+        Compositing compositing = Compositing::replace) const;
+
+    // The whole picture of a scene, at the viewport's size and pixel ratio, over transparency,
+    // painted sharp at once.
+    QImage render(const CanvasScene& scene);
+
+    // Called on the worker thread when a sharp picture painted there is ready: the owner then
+    // asks for a frame, whose update() shows it.
+    void setOnSharpPictureReady(std::function<void()> ready)
+    {
+        onSharpPictureReady_ = std::move(ready);
+    }
+    // Whether the picture shown stands in for a sharp one being painted on the worker thread.
+    bool isSharpPicturePending() const { return repaint_ != nullptr; }
+
+    // How many items' geometry has been built so far (for tests of the cache).
+    std::uint64_t shapesBuilt() const { return shapesBuilt_; }
+    // How many device pixels of the committed items' picture have been painted anew so far.
+    std::uint64_t layerPixelsPainted() const
+    {
+        return replacedLayersPixels_ + layer_.pixelsPainted();
+    }
+
+private:
+    // What is kept of one item.
+    // Shared and never changed once made, so that a worker thread may paint a copy of the list.
+    struct Entry {
+        std::shared_ptr<const Annotation> annotation; // the value last painted
+        AnnotationViewState state;
+        bool showsOverlay = false;
+        std::shared_ptr<const AnnotationShapes> shapes;
+        double shapesTolerance = 0;
+        // The geometry of the level of detail shown before, so that a zoom back across the
+        // same step builds nothing; dropped first when kept levels outgrow their cap.
+        std::shared_ptr<const AnnotationShapes> otherShapes;
+        double otherTolerance = 0;
+        QRectF paintBounds; // canvas
+        QRectF viewBounds; // view, grown for antialiasing
+    };
+
+    // The inputs of every item's flags.
+    struct StateInputs {
+        QSet<QUuid> selected;
+        QSet<QUuid> highlighted;
+        std::optional<QUuid> hovered;
+        std::optional<QUuid> editing;
+        bool hoverable = false;
+        bool isMoving = false;
+        bool isPresentationModeEnabled = false;
+        bool operator==(const StateInputs&) const = default;
+    };
+
+    // The layers painted over the cached image, each from the scene alone.
+    struct Overlay {
+        std::optional<Annotation> current;
+        std::optional<QRectF> marquee;
+        std::optional<SelectionBox> selectionBox;
+        std::optional<QUuid> editedText;
+        std::optional<TextCaret> textCaret;
+        // While an input method composes: the edited text as shown, and its geometry.
+        std::optional<Annotation> composedText;
+        std::shared_ptr<const AnnotationShapes> composedShapes;
+        SnapGuideLayer guides;
+        GradientControlsLayer gradientControls;
+        std::vector<CanvasLabel> labels;
+        bool operator==(const Overlay& other) const;
+    };
+
+    // A sharp picture of the committed items painted on the worker thread.
+    struct Repaint {
+        CanvasViewport viewport;
+        std::uint64_t generation = 0; // of the items and their flags it was started for
+        std::vector<Entry> entries; // those in view, their geometry brought to the detail
+        std::vector<std::size_t> indices; // of the entries in the renderer's list
+        CommittedLayer layer; // the last picture replaced, when there is one: its memory is reused
+        std::uint64_t layerPixelsBefore = 0; // what that layer had painted
+        std::uint64_t shapesBuilt = 0;
+        std::atomic<bool> cancelled { false };
+        std::atomic<bool> done { false };
+    };
+
+    QRegion update(const CanvasScene& scene, bool mayPaintInBackground);
+
+    // ---- Items (CanvasRenderer_Items.cpp) ----
+    static StateInputs stateInputsOf(const CanvasScene& scene);
+    static AnnotationViewState stateOf(const StateInputs& inputs, const QUuid& id);
+    // For each item, whether it paints as its entry at the same index did.
+    std::vector<char> comparedInParallel(std::span<const Annotation> items) const;
+    // Brings the entries in step with the items; adds the canvas areas that changed.
+    void syncItems(std::span<const Annotation> items, std::vector<QRectF>& changed);
+    // Recomputes every item's flags; adds the areas of items whose picture changed with them.
+    void syncStates(std::vector<QRectF>& changed);
+    // An entry of the item with its flags, without geometry yet.
+    Entry makeEntry(const Annotation& annotation);
+    // Builds the geometry of the entries at these indices at the current level of detail.
+    void buildShapes(const std::vector<std::size_t>& indices);
+    // Brings entries that have geometry of another detail to this one (see bringToDetail);
+    // any thread. Many are done on the pool (Qt's shared one by default). Returns how many
+    // were built.
+    static std::size_t rebuildShapes(std::span<Entry> entries,
+        const std::vector<std::size_t>& indices, double tolerance, QThreadPool* pool = nullptr);
+    // Builds and places new entries, and adds the areas they paint.
+    void placeFresh(const std::vector<std::size_t>& fresh, std::vector<QRectF>& changed);
+    // Recomputes an entry's overlay flag and its paint and view bounds.
+    void place(Entry& entry);
+    // Recomputes an entry's view bounds alone, which is all a pan changes.
+    void placeInView(Entry& entry) const;
+    // Places every entry in the current view, unless they already are.
+    void placeAll();
+    // The entry's geometry at the current level of detail, built when missing or stale.
+    const AnnotationShapes& shapesOf(Entry& entry);
+    // Gives the entry geometry at this detail: the level it kept when it is that one, else
+    // built anew (a text keeps its laid-out glyphs); the level it had is kept. Returns whether
+    // geometry was built. Any thread, for an entry with geometry or not a text.
+    static bool bringToDetail(Entry& entry, double tolerance);
+    // Drops kept levels of detail until they take at most kMostKeptDetailBytes.
+    void capKeptDetail();
+    // Builds, on this thread, the geometry that painting the region needs.
+    void prepareShapes(const QRegion& region);
+    // Paints the prepared entries that fall in the view rectangle; safe to call from several
+    // threads at once for separate parts of the picture. Stops early once cancelled.
+    static void paintEntries(QPainter& painter, const QRectF& viewRect,
+        std::span<const Entry> entries, const CanvasViewport& viewport, bool presentation,
+        const std::atomic<bool>* cancelled = nullptr);
+    // The finest detail pen strokes are drawn with at the current zoom, in canvas units.
+    double detailTolerance() const;
+
+    // ---- Sharp picture on the worker thread (CanvasRenderer_Repaint.cpp) ----
+    // Starts painting the sharp picture of the current view, unless that is already under way.
+    void startRepaint();
+    // Stops and forgets the repaint under way, if any.
+    void dropRepaint();
+    // Takes the finished repaint's picture and geometry when they are still those of the current
+    // view and items; drops it otherwise. Returns whether it was taken.
+    bool adoptRepaint();
+
+    // ---- Overlay (CanvasRenderer_Overlay.cpp) ----
+    Overlay overlayOf(const CanvasScene& scene) const;
+    // The view area the current overlay paints.
+    QRegion overlayRegion() const;
+    // The edited text with the text an input method composes (the overlay has one).
+    AnnotationView composedTextView(const Entry& editedText) const;
+    // When the only change is a pen stroke being drawn that grew at its end: the area of its
+    // changed end.
+    std::optional<QRegion> strokeGrowthRegion(const Overlay& before, const Overlay& after) const;
+    void paintOverlay(QPainter& painter) const;
+    AnnotationView currentView() const;
+
+    QRegion viewRegionOf(const QRectF& canvasRect) const;
+
+    CanvasViewport viewport_;
+    std::optional<CanvasViewport> placedViewport_; // that the entries' view bounds are of
+    bool hasFrame_ = false;
+    bool isScaledFrame_ = false; // a zoom animation shows the last picture scaled
+    std::uint64_t revision_ = 0;
+
+    std::vector<Entry> entries_;
+    QHash<QUuid, std::size_t> indexById_;
+    StateInputs stateInputs_;
+
+    CommittedLayer layer_;
+    Overlay overlay_;
+    AnnotationShapes currentShapes_;
+    CanvasBackground background_;
+    CanvasAppearance appearance_;
+    std::uint64_t shapesBuilt_ = 0;
+    std::uint64_t replacedLayersPixels_ = 0;
+    // Raised whenever the items or their flags may have changed.
+    std::uint64_t generation_ = 0;
+
+    std::function<void()> onSharpPictureReady_;
+    std::shared_ptr<Repaint> repaint_;
+    // The picture the worker's last one replaced, for the next to paint into: a new picture of
+    // the view's size costs more in first touches of its memory than painting it.
+    CommittedLayer spareLayer_;
+    // One worker: a newer repaint waits for a dropped one to notice it was dropped. Destroyed
+    // first, waiting for the worker to end.
+    QThreadPool repaintThread_;
+    // The worker's bands: Qt's shared pool stays free for this thread's own large fills and
+    // scaled pictures, which the raster engine splits across it and waits for.
+    QThreadPool repaintBandThreads_;
+};

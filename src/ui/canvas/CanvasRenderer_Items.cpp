@@ -1,0 +1,385 @@
+#include "ui/canvas/CanvasRenderer.h"
+
+#include <QPainter>
+#include <QtConcurrent/QtConcurrentMap>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+// How far, in device pixels, flattened curves may stray from the exact ones.
+constexpr double kDetailTolerancePixels = 0.3;
+// Below this many items, building their geometry on several threads costs more than it saves.
+constexpr std::size_t kItemsBuiltInParallel = 64;
+// Items compared on one thread when the board is compared on several.
+constexpr std::size_t kItemsPerCompareChunk = 1024;
+constexpr std::size_t kMostCompareChunks = 8;
+// The most memory the geometry of levels of detail not shown may take: the items in view of a
+// board of 10,000 (4,000 of them pen strokes) keep under 40 MB.
+constexpr std::size_t kMostKeptDetailBytes = 64u << 20;
+
+// Bitwise equality: the cache asks "is this exactly what was painted", which is cheaper to
+// answer than the model's own equality and never mistakes a change for none.
+template <typename T> bool sameBits(const T& a, const T& b)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool samePoints(const std::vector<QPointF>& a, const std::vector<QPointF>& b)
+{
+    return a.size() == b.size()
+        && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(QPointF)) == 0);
+}
+
+bool sameColor(const Color& a, const Color& b)
+{
+    return sameBits(a.red, b.red) && sameBits(a.green, b.green) && sameBits(a.blue, b.blue)
+        && sameBits(a.opacity, b.opacity);
+}
+
+bool sameStyle(const ColorStyle& a, const ColorStyle& b)
+{
+    if (a.isSolid() != b.isSolid())
+        return false;
+    if (a.isSolid())
+        return sameColor(a.solidColor(), b.solidColor());
+    const Gradient& g = a.gradientValue();
+    const Gradient& h = b.gradientValue();
+    return std::equal(g.colors.begin(), g.colors.end(), h.colors.begin(), h.colors.end(), sameColor)
+        && g.positions.size() == h.positions.size()
+        && (g.positions.empty()
+            || std::memcmp(
+                   g.positions.data(), h.positions.data(), g.positions.size() * sizeof(double))
+                == 0)
+        && sameBits(g.startPoint.x, h.startPoint.x) && sameBits(g.startPoint.y, h.startPoint.y)
+        && sameBits(g.endPoint.x, h.endPoint.x) && sameBits(g.endPoint.y, h.endPoint.y);
+}
+
+bool sameRadius(const std::optional<double>& a, const std::optional<double>& b)
+{
+    return a.has_value() == b.has_value() && (!a || sameBits(*a, *b));
+}
+
+// Whether the item paints exactly as the cached copy did: every field the picture depends on
+// is bitwise the same (the name and the picture's file id are not painted).
+bool paintsAsBefore(const Annotation& cached, const Annotation& item)
+{
+    return cached.id == item.id && cached.type == item.type
+        && samePoints(cached.points, item.points) && sameBits(cached.thickness, item.thickness)
+        && sameBits(cached.bounds, item.bounds) && samePoints(cached.obbPoints, item.obbPoints)
+        && sameBits(cached.rotation, item.rotation) && cached.filled == item.filled
+        && sameStyle(cached.borderStyle, item.borderStyle)
+        && sameStyle(cached.fillStyle, item.fillStyle)
+        && sameBits(cached.cornerRadius, item.cornerRadius)
+        && sameRadius(cached.topLeftRadius, item.topLeftRadius)
+        && sameRadius(cached.topRightRadius, item.topRightRadius)
+        && sameRadius(cached.bottomLeftRadius, item.bottomLeftRadius)
+        && sameRadius(cached.bottomRightRadius, item.bottomRightRadius)
+        && cached.isFlippedHorizontally == item.isFlippedHorizontally
+        && cached.isFlippedVertically == item.isFlippedVertically
+        && cached.backgroundImage == item.backgroundImage
+        && cached.textProperties == item.textProperties;
+}
+
+} // namespace
+
+CanvasRenderer::StateInputs CanvasRenderer::stateInputsOf(const CanvasScene& scene)
+{
+    // While the selection is dragged, no item shows itself selected, highlighted or hovered.
+    StateInputs inputs;
+    inputs.isMoving = scene.interaction.isMoving;
+    if (!inputs.isMoving) {
+        inputs.selected = scene.selectedAnnotations;
+        inputs.highlighted = scene.highlightedAnnotations;
+    }
+    inputs.hoverable = !inputs.isMoving
+        && (scene.currentTool == AnnotationType::move
+            || scene.currentTool == AnnotationType::eraser)
+        && !scene.interaction.isDrawingSelectionRect;
+    if (inputs.hoverable)
+        inputs.hovered = scene.interaction.hoveredAnnotation;
+    inputs.editing = scene.currentlyEditingTextAnnotation;
+    inputs.isPresentationModeEnabled = scene.isPresentationModeEnabled;
+    return inputs;
+}
+
+AnnotationViewState CanvasRenderer::stateOf(const StateInputs& inputs, const QUuid& id)
+{
+    AnnotationViewState state;
+    state.isHovered = inputs.hovered == id;
+    state.isSelected = inputs.selected.contains(id);
+    state.isHighlighted = inputs.highlighted.contains(id);
+    state.isEditing = inputs.editing == id;
+    return state;
+}
+
+double CanvasRenderer::detailTolerance() const
+{
+    // Steps of whole powers of two, so that zooming rebuilds geometry only now and then.
+    const double pixelsPerUnit = viewport_.scale() * viewport_.pixelRatio();
+    return kDetailTolerancePixels / std::exp2(std::ceil(std::log2(pixelsPerUnit)));
+}
+
+const AnnotationShapes& CanvasRenderer::shapesOf(Entry& entry)
+{
+    if (bringToDetail(entry, detailTolerance()))
+        ++shapesBuilt_;
+    return *entry.shapes;
+}
+
+bool CanvasRenderer::bringToDetail(Entry& entry, double tolerance)
+{
+    if (entry.shapes && entry.shapesTolerance == tolerance)
+        return false;
+    std::swap(entry.shapes, entry.otherShapes);
+    std::swap(entry.shapesTolerance, entry.otherTolerance);
+    if (entry.shapes && entry.shapesTolerance == tolerance)
+        return false;
+    // The geometry just put aside holds the text laid out for this item, when it has one.
+    const AnnotationShapes* laidOut = entry.otherShapes ? entry.otherShapes.get() : nullptr;
+    entry.shapes = std::make_shared<const AnnotationShapes>(
+        AnnotationShapes::build(*entry.annotation, tolerance, laidOut ? &laidOut->text : nullptr));
+    entry.shapesTolerance = tolerance;
+    return true;
+}
+
+void CanvasRenderer::capKeptDetail()
+{
+    std::size_t kept = 0;
+    for (Entry& entry : entries_) {
+        if (!entry.otherShapes)
+            continue;
+        kept += entry.otherShapes->memoryBytes;
+        if (kept > kMostKeptDetailBytes)
+            entry.otherShapes.reset();
+    }
+}
+
+void CanvasRenderer::place(Entry& entry)
+{
+    // Bounds barely depend on the detail: geometry of another level of detail will do.
+    const AnnotationShapes& shapes = entry.shapes ? *entry.shapes : shapesOf(entry);
+    const AnnotationView view(*entry.annotation, shapes, entry.state, viewport_.scale(),
+        stateInputs_.isPresentationModeEnabled);
+    entry.showsOverlay = view.hasOverlay();
+    entry.paintBounds = view.paintBounds();
+    placeInView(entry);
+}
+
+void CanvasRenderer::placeInView(Entry& entry) const
+{
+    entry.viewBounds = viewport_.toView(entry.paintBounds).adjusted(-1, -1, 1, 1);
+}
+
+void CanvasRenderer::placeAll()
+{
+    if (placedViewport_ == viewport_)
+        return;
+    // Bounds are in view coordinates; outline widths and handle sizes follow the zoom.
+    const bool zoomed = !placedViewport_ || placedViewport_->scale() != viewport_.scale();
+    for (Entry& entry : entries_) {
+        if (zoomed)
+            place(entry);
+        else
+            placeInView(entry);
+    }
+    placedViewport_ = viewport_;
+}
+
+CanvasRenderer::Entry CanvasRenderer::makeEntry(const Annotation& annotation)
+{
+    Entry entry;
+    entry.annotation = std::make_shared<const Annotation>(annotation);
+    entry.state = stateOf(stateInputs_, annotation.id);
+    return entry;
+}
+
+std::vector<char> CanvasRenderer::comparedInParallel(std::span<const Annotation> items) const
+{
+    // Reading every point of a large board is bound by memory, which several cores read
+    // faster than one.
+    std::vector<char> unchanged(items.size(), 0);
+    const auto compare = [&](const std::pair<std::size_t, std::size_t>& range) {
+        for (std::size_t i = range.first; i < range.second; ++i)
+            unchanged[i] = paintsAsBefore(*entries_[i].annotation, items[i]) ? 1 : 0;
+    };
+    const std::size_t chunks
+        = std::clamp<std::size_t>(items.size() / kItemsPerCompareChunk, 1, kMostCompareChunks);
+    if (chunks == 1) {
+        compare({ 0, items.size() });
+        return unchanged;
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    for (std::size_t i = 0; i < chunks; ++i)
+        ranges.emplace_back(items.size() * i / chunks, items.size() * (i + 1) / chunks);
+    QtConcurrent::blockingMap(ranges, compare);
+    return unchanged;
+}
+
+void CanvasRenderer::syncItems(std::span<const Annotation> items, std::vector<QRectF>& changed)
+{
+    // The usual edit keeps every item in its place: compare in place.
+    bool sameOrder = items.size() == entries_.size();
+    for (std::size_t i = 0; sameOrder && i < items.size(); ++i)
+        sameOrder = items[i].id == entries_[i].annotation->id;
+    if (sameOrder) {
+        const std::vector<char> unchanged = comparedInParallel(items);
+        std::vector<std::size_t> fresh;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (unchanged[i])
+                continue;
+            changed.push_back(entries_[i].paintBounds);
+            entries_[i] = makeEntry(items[i]);
+            fresh.push_back(i);
+        }
+        placeFresh(fresh, changed);
+        return;
+    }
+
+    std::vector<Entry> next;
+    next.reserve(items.size());
+    QHash<QUuid, std::size_t> nextIndex;
+    nextIndex.reserve(qsizetype(items.size()));
+    std::vector<bool> kept(entries_.size(), false);
+    // An item that now lies above one that used to lie above it changes the picture where it
+    // is: it is repainted.
+    std::size_t highestOldIndex = 0;
+    bool keptAny = false;
+    std::vector<std::size_t> fresh;
+    for (const Annotation& item : items) {
+        const auto found = indexById_.constFind(item.id);
+        if (found != indexById_.constEnd() && !kept[*found]) {
+            const std::size_t oldIndex = *found;
+            Entry& old = entries_[oldIndex];
+            kept[oldIndex] = true;
+            const bool reordered = keptAny && oldIndex < highestOldIndex;
+            highestOldIndex = std::max(highestOldIndex, oldIndex);
+            keptAny = true;
+            if (paintsAsBefore(*old.annotation, item)) {
+                if (reordered)
+                    changed.push_back(old.paintBounds);
+                next.push_back(std::move(old));
+            } else {
+                changed.push_back(old.paintBounds);
+                fresh.push_back(next.size());
+                next.push_back(makeEntry(item));
+            }
+        } else {
+            fresh.push_back(next.size());
+            next.push_back(makeEntry(item));
+        }
+        if (!nextIndex.contains(item.id))
+            nextIndex.insert(item.id, next.size() - 1);
+    }
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!kept[i])
+            changed.push_back(entries_[i].paintBounds);
+    }
+    entries_ = std::move(next);
+    indexById_ = std::move(nextIndex);
+    placeFresh(fresh, changed);
+}
+
+void CanvasRenderer::placeFresh(const std::vector<std::size_t>& fresh, std::vector<QRectF>& changed)
+{
+    buildShapes(fresh);
+    for (const std::size_t index : fresh) {
+        place(entries_[index]);
+        changed.push_back(entries_[index].paintBounds);
+    }
+}
+
+void CanvasRenderer::buildShapes(const std::vector<std::size_t>& indices)
+{
+    // Laying a text out takes fonts, which belong to this thread; everything else, a text
+    // laid out before included, is plain geometry, built on several threads when there is much.
+    const double tolerance = detailTolerance();
+    std::vector<std::size_t> geometry;
+    std::size_t built = 0;
+    for (const std::size_t index : indices) {
+        Entry& entry = entries_[index];
+        if (entry.annotation->type == AnnotationType::text && !entry.shapes) {
+            bringToDetail(entry, tolerance);
+            ++built;
+        } else {
+            geometry.push_back(index);
+        }
+    }
+    built += rebuildShapes(entries_, geometry, tolerance);
+    shapesBuilt_ += built;
+    if (!indices.empty())
+        capKeptDetail();
+}
+
+std::size_t CanvasRenderer::rebuildShapes(std::span<Entry> entries,
+    const std::vector<std::size_t>& indices, double tolerance, QThreadPool* pool)
+{
+    // An entry keeps its shapes only while its item is unchanged: the text laid out then, and
+    // the geometry of other levels, still hold.
+    std::atomic<std::size_t> built { 0 };
+    const auto bring = [&](std::size_t index) {
+        if (bringToDetail(entries[index], tolerance))
+            built.fetch_add(1, std::memory_order_relaxed);
+    };
+    if (indices.size() < kItemsBuiltInParallel) {
+        for (const std::size_t index : indices)
+            bring(index);
+    } else {
+        QtConcurrent::blockingMap(pool ? pool : QThreadPool::globalInstance(), indices, bring);
+    }
+    return built.load();
+}
+
+void CanvasRenderer::syncStates(std::vector<QRectF>& changed)
+{
+    for (Entry& entry : entries_) {
+        const AnnotationViewState state = stateOf(stateInputs_, entry.annotation->id);
+        const bool showsOverlay = !stateInputs_.isPresentationModeEnabled
+            && (state.isSelected || state.isHighlighted || state.isHovered || state.isEditing);
+        if (state == entry.state && showsOverlay == entry.showsOverlay)
+            continue;
+        changed.push_back(entry.paintBounds);
+        entry.state = state;
+        place(entry);
+        changed.push_back(entry.paintBounds);
+    }
+}
+
+void CanvasRenderer::prepareShapes(const QRegion& region)
+{
+    const QRectF area = region.boundingRect();
+    const double tolerance = detailTolerance();
+    std::vector<std::size_t> stale;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& entry = entries_[i];
+        if (!entry.state.isEditing && entry.viewBounds.intersects(area)
+            && (!entry.shapes || entry.shapesTolerance != tolerance))
+            stale.push_back(i);
+    }
+    buildShapes(stale);
+}
+
+void CanvasRenderer::paintEntries(QPainter& painter, const QRectF& viewRect,
+    std::span<const Entry> entries, const CanvasViewport& viewport, bool presentation,
+    const std::atomic<bool>* cancelled)
+{
+    const double zoomScale = viewport.scale();
+    // Grown by a pixel: antialiasing reaches that far past an outline.
+    const QRectF area = viewport.toCanvas(viewRect.adjusted(-1, -1, 1, 1));
+    for (const Entry& entry : entries) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            return;
+        // The text being edited is painted above the items after it, with the overlay.
+        if (entry.state.isEditing || !entry.shapes || !entry.viewBounds.intersects(viewRect))
+            continue;
+        AnnotationView view(*entry.annotation, *entry.shapes, entry.state, zoomScale, presentation);
+        view.limitTo(area);
+        view.paint(painter);
+    }
+}

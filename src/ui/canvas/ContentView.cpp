@@ -1,0 +1,395 @@
+// The composition of the overlay's root view: its layers, the state its frames are painted
+// from, the key monitor and notification observers it installs, and its reactions to the panels,
+// the store and the window around it.
+
+#include "ui/canvas/ContentView.h"
+
+#include "platform/NotificationCenter.h"
+#include "store/AnnotationManager.h"
+#include "store/AnnotationPicker.h"
+#include "store/CanvasEditing.h"
+#include "store/UIManager.h"
+#include "store/ZoomManager.h"
+#include "ui/canvas/CanvasPanels.h"
+#include "ui/canvas/CanvasView.h"
+#include "ui/canvas/IndicatorView.h"
+#include "ui/canvas/MagnifiedColorPicker.h"
+#include "ui/canvas/TextView.h"
+#include "ui/canvas/ZoomableView.h"
+#include "ui/cursors/CursorTrackingView.h"
+#include "ui/cursors/CustomCursor.h"
+#include "ui/inspector/InspectorSectionTable.h"
+#include "ui/inspector/RightToolbarView.h"
+#include "ui/toolbar/BottomToolbarView.h"
+#include "ui/toolbar/LeftToolbarView.h"
+#include "ui/widgets/TooltipOverlay.h"
+#include "ui/window/OverlayWindow.h"
+#include "ui/window/WindowManager.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QMouseEvent>
+
+Q_LOGGING_CATEGORY(lcContentView, "app.lumivo.ContentView")
+
+namespace {
+
+// The offset of the top chrome with and without a visible menu bar.
+constexpr double kTopOffsetWithMenuBar = 50;
+constexpr double kTopOffsetWithoutMenuBar = 25;
+
+} // namespace
+
+ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
+    : QWidget(parent)
+    , peers_(std::move(peers))
+    , store_(*peers_.annotationManager)
+    , zoom_(*peers_.zoomManager)
+    , panels_(*peers_.panels)
+    , editing_(*peers_.editing)
+    , picker_(&store_.annotationPicker())
+    , sampler_(std::make_unique<ColorSampler>(
+          peers_.grabScreen ? peers_.grabScreen : ColorSampler::screenGrab()))
+    , tooltipOverlay_(*this)
+    , leftToolbar_(*this)
+    , rightToolbar_(*this)
+    , bottomToolbar_(*this)
+    , commandPalette_(*this)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+
+    zoomableView_ = new ZoomableView(zoom_, *peers_.clock, this);
+    zoomableView_->setAnnotationManager(&store_);
+    canvasView_ = new CanvasView(store_, *zoomableView_);
+    zoomableView_->setContent(canvasView_);
+    canvasView_->interaction = [this] {
+        CanvasInteraction interaction;
+        if (hoveredAnnotation_)
+            interaction.hoveredAnnotation = hoveredAnnotation_->id;
+        interaction.isDrawingSelectionRect = isDrawingSelectionRect_;
+        interaction.selectionRect = selectionRect_;
+        interaction.isMoving = isMoving();
+        interaction.isShiftKeyPressed = isShiftKeyPressed_;
+        interaction.isCommandKeyPressed = isCommandKeyPressed_;
+        interaction.textCaret = textView_->caret();
+        return interaction;
+    };
+    textView_ = new TextView(store_, *peers_.clock, *canvasView_, [this] {
+        CanvasViewport viewport;
+        viewport.zoomScale = zoomableView_->scale();
+        viewport.zoomOffset = zoomableView_->offset();
+        return viewport.canvasToView();
+    });
+    connect(textView_, &TextView::caretChanged, canvasView_, &CanvasView::requestFrame);
+    canvasView_->surroundings = [this] {
+        CanvasSurroundings surroundings;
+        surroundings.capturedBackgroundImage = zoom_.capturedBackgroundImage();
+        surroundings.isPassthroughMode = isPassthroughMode();
+        surroundings.windowFrameSize = window() ? QSizeF(window()->size()) : QSizeF(size());
+        surroundings.isPerformanceModeActive = zoom_.isPerformanceModeActive();
+        return surroundings;
+    };
+
+    CanvasEventBridge& bridge = canvasView_->bridge();
+    bridge.handleDragChanged = [this](const CustomDragValue& value) { handleDragChanged(value); };
+    bridge.handleDragEnded = [this](const CustomDragValue& value) { handleDragEnded(value); };
+    bridge.handleDoubleTap = [this] { handleDoubleTap(); };
+    // While the pointer rests on the text being edited, presses belong to its editor.
+    bridge.passesPressOn = [this](QPointF) {
+        const std::optional<QUuid>& editing = store_.currentlyEditingTextAnnotation();
+        return editing && hoveredAnnotation_ && hoveredAnnotation_->id == *editing;
+    };
+    cursorTracking_ = new CursorTrackingView(*canvasView_);
+    cursorTracking_->updateCursor = [this] { updateCursor(); };
+    cursorTracking_->onMouseMoved
+        = [this](const QMouseEvent& event) { handleMouseMoved(event.position()); };
+    canvasView_->acceptsDrop = [](const QMimeData& dropped) { return acceptsDrop(dropped); };
+    canvasView_->onDrop = [this](const QMimeData& dropped, QPointF viewPoint) {
+        return handleDropOutsideToolbar(dropped, viewPoint);
+    };
+    canvasView_->onContextMenu
+        = [this](QPoint globalPoint) { return showContextMenu(globalPoint); };
+
+    if (peers_.uiManager && peers_.commandRegistry)
+        bottomToolbar_.setContentBuilder([this](QWidget* host) { return makeBottomToolbar(host); });
+    if (peers_.uiManager && peers_.commandRegistry && peers_.leftToolbarManager)
+        leftToolbar_.setContentBuilder([this](QWidget* host) { return makeLeftToolbar(host); });
+    if (peers_.uiManager && peers_.commandRegistry)
+        rightToolbar_.setContentBuilder([this](QWidget* host) { return makeRightToolbar(host); });
+
+    magnifier_ = new MagnifiedColorPicker(this);
+    indicator_ = new IndicatorView(store_, peers_.commandRegistry, this);
+    connect(sampler_.get(), &ColorSampler::sampled, this, &ContentView::colorsSampled);
+
+    // The store, the zoom and the window around the canvas.
+    connect(&store_, &AnnotationManager::isInColorPickModeChanged, this, [this] {
+        if (store_.isInColorPickMode()) {
+            const QSizeF offset = zoom_.zoomOffset();
+            updateColorsAtPoint(store_.lastCursorPosition * zoom_.zoomScale()
+                + QPointF(offset.width(), offset.height()));
+        }
+        refreshChrome();
+    });
+    for (auto changed : { &AnnotationManager::currentToolChanged,
+             &AnnotationManager::isFilledChanged, &AnnotationManager::currentStyleChanged })
+        connect(&store_, changed, this, &ContentView::refreshChrome);
+    connect(&zoom_, &ZoomManager::capturedBackgroundImageChanged, this, &ContentView::requestFrame);
+    connect(&zoom_, &ZoomManager::isPerformanceModeActiveChanged, this, &ContentView::requestFrame);
+    if (peers_.windowManager) {
+        connect(peers_.windowManager, &WindowManager::isPassthroughModeChanged, this, [this] {
+            refreshChrome();
+            requestFrame();
+        });
+    }
+    if (peers_.uiManager) {
+        connect(peers_.uiManager, &UIManager::isIndicatorVisibleChanged, this,
+            &ContentView::refreshChrome);
+    }
+    connect(&panels_, &CanvasPanels::isUIHoveredChanged, this, &ContentView::uiHoverChanged);
+    connect(&panels_, &CanvasPanels::isUIVisibleChanged, this, &ContentView::refreshChrome);
+    connect(
+        &panels_, &CanvasPanels::focusedElementChanged, this, &ContentView::focusedElementChanged);
+    connect(&panels_, &CanvasPanels::isAnnotatingChanged, this, &ContentView::annotatingChanged);
+    connect(&panels_, &CanvasPanels::paletteChanged, this, &ContentView::paletteChanged);
+
+    // The key monitor and the observers live as long as the view.
+    QCoreApplication::instance()->installEventFilter(this);
+    NotificationCenter& center = NotificationCenter::instance();
+    center.observe(QString(NotificationName::dragOperationEnded), this,
+        [this](const QVariantMap&) { resetDragState(); });
+    center.observe(QString(NotificationName::middleMouseDown), this,
+        [this](const QVariantMap& userInfo) { handleMiddleMouseDown(userInfo); });
+    center.observe(QString(NotificationName::middleMouseUp), this,
+        [this](const QVariantMap&) { handleMiddleMouseUp(); });
+    center.observe(QString(NotificationName::commandScrollWheel), this,
+        [this](const QVariantMap& userInfo) { handleCommandScrollWheel(userInfo); });
+
+    refreshChrome();
+}
+
+ContentView::~ContentView()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+}
+
+QPointF ContentView::transformedPoint(QPointF viewPoint) const
+{
+    return zoomableView_->mapToCanvas(viewPoint);
+}
+
+std::optional<Annotation> ContentView::annotationUnderCursor(QPointF point) const
+{
+    return picker_->annotationAt(point);
+}
+
+bool ContentView::isPassthroughMode() const
+{
+    return peers_.windowManager && peers_.windowManager->isPassthroughMode();
+}
+
+void ContentView::requestFrame()
+{
+    canvasView_->requestFrame();
+}
+
+void ContentView::refreshChrome()
+{
+    const bool passthrough = isPassthroughMode();
+    const bool uiVisible = panels_.isUIVisible() && !passthrough;
+    tooltipOverlay_.setInputs({ uiVisible });
+    leftToolbar_.setInputs({ uiVisible });
+    rightToolbar_.setInputs({ uiVisible });
+    bottomToolbar_.setInputs({ uiVisible, store_.isInColorPickMode(), store_.currentTool(),
+        store_.isFilled(), store_.currentStyle() });
+    commandPalette_.setInputs({ panels_.isPaletteShown(), passthrough });
+
+    indicator_->setState(passthrough, topOffset_);
+    indicator_->setVisible(!peers_.uiManager || peers_.uiManager->isIndicatorVisible());
+    // The palette stays above the toolbars, whichever was built last.
+    if (QWidget* palette = commandPalette_.content())
+        palette->raise();
+    // The tooltip stays above the panels that show it.
+    for (TooltipOverlay* tooltips : findChildren<TooltipOverlay*>(Qt::FindDirectChildrenOnly))
+        tooltips->raise();
+    magnifier_->setVisible(
+        store_.isInColorPickMode() && !panels_.isUIHovered() && !panels_.isPaletteHovered());
+    // The loupe and the dot stay above every panel.
+    magnifier_->raise();
+    indicator_->raise();
+}
+
+void ContentView::layoutChrome()
+{
+    zoomableView_->setGeometry(rect());
+    const QSize loupe = magnifier_->sizeHint();
+    magnifier_->setGeometry(int(magnifierInset - loupe.width() / 2.0),
+        int(height() - magnifierInset - loupe.width() / 2.0), loupe.width(), loupe.height());
+    indicator_->setState(isPassthroughMode(), topOffset_);
+}
+
+void ContentView::checkMenuBarVisibility()
+{
+    const QWidget* overlay = window();
+    if (!overlay || overlay == this)
+        return;
+    // The desktop's panels stay visible unless the overlay is in full-screen state.
+    isMenuBarVisible_ = !overlay->isFullScreen();
+    topOffset_ = isMenuBarVisible_ ? kTopOffsetWithMenuBar : kTopOffsetWithoutMenuBar;
+    qCDebug(lcContentView).noquote()
+        << "is menu bar visible:" << (isMenuBarVisible_ ? "true" : "false");
+    refreshChrome();
+}
+
+void ContentView::uiHoverChanged(bool hovered)
+{
+    if (!hovered)
+        updateCursor();
+    refreshChrome();
+}
+
+void ContentView::focusedElementChanged()
+{
+    if (!panels_.isPaletteShowingColorSelector())
+        resetDragState();
+    resetKeyPresses();
+}
+
+void ContentView::annotatingChanged(bool annotating)
+{
+    if (!annotating)
+        return;
+    // Working on the canvas takes the keyboard focus from the panels.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+                focused->clearFocus();
+        },
+        Qt::QueuedConnection);
+}
+
+void ContentView::paletteChanged()
+{
+    if (!panels_.isPaletteShown())
+        updateCursor();
+    refreshChrome();
+}
+
+void ContentView::updateCursor()
+{
+    if (isPassthroughMode() || zoom_.isPerformanceModeActive())
+        return;
+    ++cursorUpdates_;
+    // Chosen from the state after the current event: several requests make one choice.
+    if (isCursorUpdatePending_)
+        return;
+    isCursorUpdatePending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            isCursorUpdatePending_ = false;
+            chooseCursor();
+            emit cursorUpdateRequested();
+        },
+        Qt::QueuedConnection);
+}
+
+void ContentView::chooseCursor()
+{
+    // The state may have changed since the request.
+    if (isPassthroughMode() || zoom_.isPerformanceModeActive())
+        return;
+    CustomCursor::setDevicePixelRatio(devicePixelRatioF());
+    CustomCursor::createAndSetCursor(
+        panels_, store_, zoom_, store_.lastCursorPosition, colorUnderCursor_);
+}
+
+QWidget* ContentView::makeBottomToolbar(QWidget* parent)
+{
+    BottomToolbarPeers peers;
+    peers.annotationManager = &store_;
+    peers.uiManager = peers_.uiManager;
+    peers.commandRegistry = peers_.commandRegistry;
+    peers.clock = peers_.clock;
+    peers.keybindings = peers_.keybindings;
+    peers.windowSize = [this]() -> std::optional<QSizeF> {
+        const OverlayWindow* overlay
+            = peers_.windowManager ? peers_.windowManager->window() : nullptr;
+        if (!overlay)
+            return std::nullopt;
+        return QSizeF(overlay->size());
+    };
+    return new BottomToolbarView(std::move(peers), parent);
+}
+
+QWidget* ContentView::makeLeftToolbar(QWidget* parent)
+{
+    LeftToolbarPeers peers;
+    peers.annotationManager = &store_;
+    peers.uiManager = peers_.uiManager;
+    peers.commandRegistry = peers_.commandRegistry;
+    peers.leftToolbarManager = peers_.leftToolbarManager;
+    peers.clock = peers_.clock;
+    peers.boardManager = peers_.boardManager;
+    peers.keybindings = peers_.keybindings;
+    peers.boardExplorer = peers_.boardExplorer;
+    peers.windowSize = [this]() -> std::optional<QSizeF> {
+        const OverlayWindow* overlay
+            = peers_.windowManager ? peers_.windowManager->window() : nullptr;
+        if (!overlay)
+            return std::nullopt;
+        return QSizeF(overlay->size());
+    };
+    return new LeftToolbarView(std::move(peers), parent);
+}
+
+QWidget* ContentView::makeRightToolbar(QWidget* parent)
+{
+    RightToolbarPeers peers;
+    peers.sections.annotationManager = &store_;
+    peers.sections.uiManager = peers_.uiManager;
+    peers.sections.commandRegistry = peers_.commandRegistry;
+    peers.sections.commandPaletteManager = peers_.commandPaletteManager;
+    peers.sections.zoomManager = &zoom_;
+    peers.sections.keybindings = peers_.keybindings;
+    peers.clock = peers_.clock;
+    peers.sectionBuilders = inspectorSectionBuilders();
+    peers.windowSize = [this]() -> std::optional<QSizeF> {
+        const OverlayWindow* overlay
+            = peers_.windowManager ? peers_.windowManager->window() : nullptr;
+        if (!overlay)
+            return std::nullopt;
+        return QSizeF(overlay->size());
+    };
+    return new RightToolbarView(std::move(peers), parent);
+}
+
+void ContentView::setupOnFirstShow()
+{
+    if (hasBeenShown_)
+        return;
+    hasBeenShown_ = true;
+    updateCursor();
+    checkMenuBarVisibility();
+}
+
+void ContentView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    setupOnFirstShow();
+}
+
+void ContentView::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // Keys released and drags ended while the overlay is away must not stay recorded.
+    resetKeyPresses();
+    resetDragState();
+}
+
+void ContentView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    layoutChrome();
+}

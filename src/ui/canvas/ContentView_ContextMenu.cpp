@@ -1,0 +1,20 @@
+// The right-click menu of the canvas.
+
+#include "ui/canvas/ContentView.h"
+
+#include "store/AnnotationManager.h"
+#include "ui/canvas/CanvasPanels.h"
+#include "ui/canvas/CanvasView.h"
+#include "ui/contextmenu/ContextMenu.h"
+#include "ui/contextmenu/UnifiedContextMenuModifier.h"
+
+bool ContentView::showContextMenu(QPoint globalPoint)
+{
+    if (!peers_.commandRegistry || panels_.isUIHovered())
+        return false;
+    const UnifiedContextMenuModifier modifier(store_, *peers_.commandRegistry,
+        store_.selectedAnnotations(), hoveredAnnotation_, canvasView_->delayedSteps());
+    auto* menu = new ContextMenu(modifier.contextMenu(), this);
+    menu->popup(globalPoint);
+    return true;
+}

@@ -1,0 +1,322 @@
+// The drag pipeline: what a press starts with each tool, what each drag change does, what the
+// release commits, double clicks, and the reset that ends every drag. A release always ends
+// its drag, wherever the pointer is, so nothing of one drag reaches the next.
+
+#include "ui/canvas/ContentView.h"
+
+#include "extensions/ColorExtensions.h"
+#include "store/AnnotationManager.h"
+#include "store/CanvasEditing.h"
+#include "store/ZoomManager.h"
+#include "ui/canvas/CanvasPanels.h"
+#include "ui/canvas/CanvasView.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QTimer>
+
+Q_DECLARE_LOGGING_CATEGORY(lcContentView)
+
+namespace {
+
+// After a release, the text tool places its text once the release has been handled.
+constexpr int kTextPlacementDelayMilliseconds = 10;
+
+bool isShapeDrawnFromCorners(AnnotationType type)
+{
+    return type == AnnotationType::rectangle || type == AnnotationType::circle
+        || type == AnnotationType::line || type == AnnotationType::arrow;
+}
+
+QPointF asPoint(const QSizeF& size)
+{
+    return { size.width(), size.height() };
+}
+
+} // namespace
+
+void ContentView::handleDragChanged(const CustomDragValue& value)
+{
+    // Over the toolbars only a marquee goes on growing.
+    if (panels_.isUIHovered() && !isDrawingSelectionRect_)
+        return;
+    handleDragStep(value);
+    updateCursor();
+    requestFrame();
+}
+
+void ContentView::handleDragStep(const CustomDragValue& value)
+{
+    if (store_.isDraggingGradientControl()) {
+        editing_.handleGradientControlDrag(value.location);
+        return;
+    }
+    if (store_.isResizing() && store_.currentAnnotationResizeHandle()) {
+        editing_.handleAnnotationResize(value.location - value.startLocation);
+        return;
+    }
+    if (store_.isRotating()) {
+        editing_.handleRotation(value.location);
+        return;
+    }
+    if (store_.isResizing() && dragStartLocation_) {
+        editing_.handleResize(value.location - *dragStartLocation_);
+        return;
+    }
+    if (panels_.hasFocusedElement()) {
+        // The drag starts afresh below, with the keyboard focus back on the canvas.
+        resetDragState();
+        panels_.clearFocusedElement();
+    }
+    if (panels_.isPaletteShown()) {
+        if (panels_.isPaletteHovered())
+            return;
+        if (panels_.isPaletteShowingColorSelector() && store_.isInColorPickMode()) {
+            commitPickedColor(false);
+            return;
+        }
+        if (!(panels_.isPaletteShowingColorSelector()
+                && editing_.isInteractingWithGradientControls()))
+            panels_.hidePalette();
+    }
+
+    const AnnotationType tool = store_.currentTool();
+    if (!panels_.isAnnotating() && tool != AnnotationType::move)
+        panels_.setIsAnnotating(true);
+    if (tool == AnnotationType::text) {
+        // The text tool starts no drag: its release places the text.
+        store_.lastCursorPosition = value.location;
+        return;
+    }
+    if (!store_.isDragging()) {
+        handleDragStart(value);
+        store_.lastCursorPosition = value.location;
+        return;
+    }
+    if (isSpaceKeyPressed_ && store_.currentAnnotation()) {
+        // Space held: the shape under construction follows the pointer instead of growing.
+        store_.moveCurrentAnnotation(value.location - store_.lastCursorPosition);
+        store_.lastCursorPosition = value.location;
+        return;
+    }
+    if (store_.currentAnnotation() && isShapeDrawnFromCorners(store_.currentAnnotation()->type)) {
+        createOrExtend(value.location);
+        return;
+    }
+
+    switch (tool) {
+    case AnnotationType::move:
+        if (isDrawingSelectionRect_) {
+            updateSelectionRect(value);
+            store_.setActiveSnapGuides({});
+        } else if (!store_.selectedAnnotations().isEmpty()) {
+            const QPointF offset = initialDragOffset_
+                ? value.location - *initialDragOffset_ - store_.selectedAnnotationsBounds().center()
+                : value.location - store_.lastCursorPosition;
+            store_.moveSelectedAnnotationsWithSnap(offset);
+        } else {
+            store_.setActiveSnapGuides({});
+        }
+        break;
+    case AnnotationType::hand: {
+        const double scale = zoom_.zoomScale();
+        const QPointF base = initialDragOffset_.value_or(asPoint(zoom_.zoomOffset()));
+        const QPointF target = base + asPoint(value.translation) * scale;
+        zoom_.setZoomLevel(scale, zoom_.clampOffset(QSizeF(target.x(), target.y())));
+        break;
+    }
+    case AnnotationType::eraser:
+        if (isSignificantDraggingCursor())
+            createOrExtend(value.location);
+        break;
+    default:
+        createOrExtend(value.location);
+        break;
+    }
+    store_.lastCursorPosition = value.location;
+}
+
+void ContentView::createOrExtend(QPointF point)
+{
+    if (!store_.currentAnnotation())
+        store_.createNewAnnotation(point);
+    else
+        store_.updateExistingAnnotation(point);
+    store_.lastCursorPosition = point;
+}
+
+void ContentView::handleDragStart(const CustomDragValue& value)
+{
+    qCDebug(lcContentView) << "⚡ drag start";
+    if (panels_.isUIHovered())
+        return;
+    store_.setIsDragging(true);
+    dragStartLocation_ = value.startLocation;
+
+    const QPointF point = value.startLocation;
+    const AnnotationType tool = store_.currentTool();
+    if (tool == AnnotationType::hand) {
+        initialDragOffset_ = asPoint(zoom_.zoomOffset());
+        return;
+    }
+    // Handles win over the tool.
+    if (const std::optional<GradientHitTestResult> control
+        = editing_.hitTestGradientControls(point)) {
+        qCDebug(lcContentView) << "starting gradient drag";
+        editing_.startGradientDrag(*control);
+        return;
+    }
+    if (const std::optional<ResizeHandleInfo> handle
+        = editing_.getAnnotationResizeHandleAtPoint(point)) {
+        editing_.startAnnotationResize(*handle, point);
+        return;
+    }
+    const bool hasSelection = !store_.selectedAnnotations().isEmpty();
+    if (store_.currentResizeHandle() != ResizeHandle::none && hasSelection) {
+        editing_.startResizing(point);
+        return;
+    }
+    if ((store_.rotationHandle != RotationHandle::none || store_.currentAnnotationRotationHandle())
+        && hasSelection) {
+        editing_.startRotation(point);
+        return;
+    }
+    if (tool != AnnotationType::move) {
+        createOrExtend(point);
+        return;
+    }
+    handleMoveDragStart(value);
+}
+
+void ContentView::handleDragEnded(const CustomDragValue& value)
+{
+    qCDebug(lcContentView) << "⚡ drag end";
+    const AnnotationType tool = store_.currentTool();
+    if (editing_.handleGradientDragEnd(value.startLocation, value.location)
+        || tool == AnnotationType::hand || store_.isResizing() || store_.isRotating()
+        || panels_.isPaletteShown()) {
+        dragEndCleanUp();
+        return;
+    }
+    switch (tool) {
+    case AnnotationType::text:
+        // No text is placed under the toolbars.
+        if (!panels_.isUIHovered()) {
+            QTimer::singleShot(
+                kTextPlacementDelayMilliseconds, this, [this, location = value.location] {
+                    store_.startEditingText(store_.createEmptyTextAnnotation(location));
+                });
+        }
+        break;
+    case AnnotationType::eraser:
+        if (hoveredAnnotation_)
+            store_.deleteAnnotation(*hoveredAnnotation_);
+        store_.endAnnotation();
+        break;
+    case AnnotationType::move:
+        handleMoveDragEnded(value);
+        break;
+    case AnnotationType::snip:
+        store_.finalizeSnipAnnotation();
+        break;
+    default:
+        store_.endAnnotation();
+        break;
+    }
+    dragEndCleanUp();
+}
+
+void ContentView::dragEndCleanUp()
+{
+    store_.setActiveSnapGuides({});
+    updateCursor();
+    if (store_.isResizing()) {
+        qCDebug(lcContentView) << "Ending resize operation";
+        editing_.endResizing();
+    }
+    if (store_.isRotating()) {
+        qCDebug(lcContentView) << "Ending rotate operation";
+        editing_.endRotation();
+    }
+    resetDragState();
+    requestFrame();
+}
+
+void ContentView::handleDoubleTap()
+{
+    qCDebug(lcContentView) << "handling double tap";
+    if (store_.currentTool() != AnnotationType::move)
+        return;
+    const std::optional<Annotation> hit = annotationUnderCursor(store_.lastCursorPosition);
+    if (hit && hit->type == AnnotationType::text) {
+        resetDragState();
+        store_.startEditingText(*hit);
+    }
+}
+
+void ContentView::endDrawingInProgress()
+{
+    const std::optional<Annotation>& current = store_.currentAnnotation();
+    if (!current)
+        return;
+    // A snip needs the release that frames it; any other drawing is kept as drawn so far.
+    if (current->type == AnnotationType::snip)
+        store_.setCurrentAnnotation(std::nullopt);
+    else
+        store_.endAnnotation();
+}
+
+void ContentView::resetDragState()
+{
+    qCDebug(lcContentView) << "resetting drag state";
+    endDrawingInProgress();
+    isDrawingSelectionRect_ = false;
+    store_.setIsDragging(false);
+    dragStartLocation_.reset();
+    initialDragOffset_.reset();
+    selectionRect_.reset();
+    store_.setCurrentAnnotationResizeHandle(std::nullopt);
+    store_.setHighlightedAnnotations({});
+    if (!store_.isResizing())
+        store_.UpdateOriginalAnnotations();
+    if (store_.isDuplicating())
+        store_.finishDuplication();
+    if (!isSpaceKeyPressed_ && savedToolBeforeSpacePress_)
+        restoreTemporaryHandTool(true);
+    requestFrame();
+}
+
+void ContentView::updateSelectionRect(const CustomDragValue& value)
+{
+    if (!dragStartLocation_)
+        return;
+    const QPointF a = *dragStartLocation_;
+    const QPointF b = value.location;
+    selectionRect_ = QRectF(std::min(a.x(), b.x()), std::min(a.y(), b.y()), std::abs(b.x() - a.x()),
+        std::abs(b.y() - a.y()));
+    editing_.updateHighlightedAnnotations(*selectionRect_, isCommandKeyPressed_);
+}
+
+void ContentView::commitPickedColor(bool recordsWithoutContext)
+{
+    const Color color = colorUnderCursor_;
+    const bool hasContext = store_.changeColorContext != nullptr;
+    if (hasContext) {
+        editing_.updateColor(color, false);
+        QGuiApplication::clipboard()->setText(hexString(color));
+    }
+    if (hasContext || recordsWithoutContext)
+        store_.addToRecentColors(ColorStyle(color));
+    store_.exitColorPickMode();
+}
+
+void ContentView::setHoveredAnnotation(std::optional<Annotation> annotation)
+{
+    hoveredAnnotation_ = std::move(annotation);
+    if (hoveredAnnotation_)
+        store_.setHighlightedAnnotations({ hoveredAnnotation_->id });
+    else
+        store_.setHighlightedAnnotations({});
+    requestFrame();
+}

@@ -1,0 +1,127 @@
+// Pointer moves without a button: where the pointer is, which gradient control, handle or item
+// lies under it, and, in colour-pick mode, the colours around it.
+
+#include "ui/canvas/ContentView.h"
+
+#include "store/AnnotationManager.h"
+#include "store/AnnotationPicker.h"
+#include "store/CanvasEditing.h"
+#include "ui/canvas/CanvasPanels.h"
+#include "ui/canvas/MagnifiedColorPicker.h"
+
+namespace {
+
+// The kinds whose own border colour is picked where the pointer lies on them.
+bool picksBorderColor(const Annotation& annotation)
+{
+    switch (annotation.type) {
+    case AnnotationType::circle:
+    case AnnotationType::arrow:
+    case AnnotationType::line:
+    case AnnotationType::pen:
+        return annotation.borderStyle.isSolid();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void ContentView::handleMouseMoved(QPointF viewPoint)
+{
+    if (!window() || isPassthroughMode())
+        return;
+    const QPointF point = transformedPoint(viewPoint);
+    store_.lastCursorPosition = point;
+
+    if (isOptionKeyPressed_) {
+        clearHandleHover();
+        editing_.clearGradientHover();
+        trackHoveredAnnotation(point);
+        updateCursor();
+        return;
+    }
+
+    bool onGradientControl = false;
+    if (panels_.isPaletteShowingColorSelector() || store_.selectedAnnotations().size() == 1) {
+        if (const std::optional<GradientHitTestResult> control
+            = editing_.hitTestGradientControls(point)) {
+            clearHandleHover();
+            editing_.setGradientHover(*control);
+            onGradientControl = true;
+        } else {
+            editing_.clearGradientHover();
+        }
+    }
+    if (!onGradientControl) {
+        // The first handle found wins; the others are cleared.
+        std::optional<ResizeHandleInfo> annotationResize
+            = editing_.getAnnotationResizeHandleAtPoint(point);
+        std::optional<std::pair<QUuid, RotationHandle>> annotationRotation;
+        ResizeHandle resize = ResizeHandle::none;
+        RotationHandle rotation = RotationHandle::none;
+        if (!annotationResize) {
+            annotationRotation = editing_.getAnnotationRotationHandleAtPoint(point);
+            if (!annotationRotation) {
+                resize = editing_.getResizeHandleAtPoint(point);
+                if (resize == ResizeHandle::none)
+                    rotation = editing_.getRotationHandleAtPoint(point);
+            }
+        }
+        if (store_.currentAnnotationResizeHandle() != annotationResize)
+            store_.setCurrentAnnotationResizeHandle(annotationResize);
+        if (store_.currentAnnotationRotationHandle() != annotationRotation)
+            store_.setCurrentAnnotationRotationHandle(annotationRotation);
+        if (store_.currentResizeHandle() != resize)
+            store_.setCurrentResizeHandle(resize);
+        store_.rotationHandle = rotation;
+    }
+
+    trackHoveredAnnotation(point);
+    if (store_.isInColorPickMode())
+        updateColorsAtPoint(viewPoint);
+    updateCursor();
+}
+
+void ContentView::clearHandleHover()
+{
+    if (store_.currentAnnotationResizeHandle())
+        store_.setCurrentAnnotationResizeHandle(std::nullopt);
+    if (store_.currentAnnotationRotationHandle())
+        store_.setCurrentAnnotationRotationHandle(std::nullopt);
+    if (store_.currentResizeHandle() != ResizeHandle::none)
+        store_.setCurrentResizeHandle(ResizeHandle::none);
+    store_.rotationHandle = RotationHandle::none;
+}
+
+void ContentView::trackHoveredAnnotation(QPointF point)
+{
+    const AnnotationType tool = store_.currentTool();
+    const bool tracks = (tool == AnnotationType::move || tool == AnnotationType::eraser)
+        && !panels_.isUIHovered();
+    const std::optional<std::size_t> index = tracks ? picker_->indexAt(point) : std::nullopt;
+    if (!index) {
+        if (hoveredAnnotation_)
+            setHoveredAnnotation(std::nullopt);
+        return;
+    }
+    // Set again when the item under the pointer changed, even if it is the same one.
+    const Annotation& hit = store_.annotations()[*index];
+    if (!hoveredAnnotation_ || !(*hoveredAnnotation_ == hit))
+        setHoveredAnnotation(hit);
+}
+
+void ContentView::updateColorsAtPoint(QPointF viewPoint)
+{
+    std::optional<Color> centre;
+    if (hoveredAnnotation_ && picksBorderColor(*hoveredAnnotation_))
+        centre = hoveredAnnotation_->borderStyle.solidColor();
+    sampler_->request(mapToGlobal(viewPoint).toPoint(), centre);
+}
+
+void ContentView::colorsSampled(const ColorGrid& grid, const Color& centre)
+{
+    surroundingColors_ = grid;
+    colorUnderCursor_ = centre;
+    magnifier_->setColors(grid, centre);
+}

@@ -1,0 +1,222 @@
+#include "ui/canvas/TextView.h"
+
+#include "store/AnnotationManager.h"
+#include "ui/canvas/GradientCapableTextView.h"
+#include "ui/canvas/TextCaretView.h"
+#include "ui/canvas/TextViewCoordinator.h"
+#include "utils/QtTextMeasurer.h"
+#include "utils/TextFont.h"
+#include "utils/TextMeasurer.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QMouseEvent>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextOption>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+QString textOf(const Annotation& annotation)
+{
+    return annotation.textProperties ? annotation.textProperties->text : QString();
+}
+
+// The document wraps like the painted text, so that moving by lines with the arrow keys goes
+// where the eye expects.
+void layOutLikeThePaintedText(QTextDocument& document, const TextProperties& properties)
+{
+    const QFont font = createFont(properties);
+    const double scale = QtTextMeasurer::layoutScale(font);
+    document.setDefaultFont(QtTextMeasurer::layoutFont(font));
+    document.setDocumentMargin(0);
+    QTextOption option = document.defaultTextOption();
+    option.setUseDesignMetrics(true);
+    if (properties.width && std::isfinite(*properties.width)) {
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        document.setTextWidth(std::max(*properties.width, 0.0) / scale);
+    } else {
+        option.setWrapMode(QTextOption::NoWrap);
+        document.setTextWidth(-1);
+    }
+    document.setDefaultTextOption(option);
+}
+
+} // namespace
+
+TextView::TextView(AnnotationManager& store, const Clock& clock, QWidget& canvas,
+    std::function<QTransform()> canvasToView)
+    : QObject(&canvas)
+    , store_(store)
+    , clock_(clock)
+    , canvas_(canvas)
+    , canvasToView_(std::move(canvasToView))
+{
+    connect(&store, &AnnotationManager::currentlyEditingTextAnnotationChanged, this,
+        &TextView::followEditing);
+    connect(&store, &AnnotationManager::annotationsChanged, this, &TextView::followStoredText);
+    connect(&store, &AnnotationManager::textNeedsUpdateCounterChanged, this,
+        &TextView::followStoredText);
+    canvas.installEventFilter(this);
+}
+
+bool TextView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != &canvas_ || !editor_)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Resize:
+        // The editor covers the canvas, so that the canvas's points are its own.
+        editor_->setGeometry(canvas_.rect());
+        break;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        // The pointer stays with the canvas, which the press reached first; the drag of a press
+        // the editor took is the editor's.
+        if (editor_->isSelecting()) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            QWidget* target = editor_->viewport();
+            QMouseEvent forwarded(mouse->type(), target->mapFrom(&canvas_, mouse->position()),
+                mouse->scenePosition(), mouse->globalPosition(), mouse->button(), mouse->buttons(),
+                mouse->modifiers(), mouse->pointingDevice());
+            QCoreApplication::sendEvent(target, &forwarded);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+TextView::~TextView()
+{
+    close();
+}
+
+std::optional<TextCaret> TextView::caret() const
+{
+    if (!editor_ || !coordinator_)
+        return std::nullopt;
+    const QTextCursor cursor = editor_->textCursor();
+    return TextCaret { cursor.position(), cursor.anchor(), editor_->preeditText(),
+        editor_->preeditCursor() };
+}
+
+void TextView::followEditing()
+{
+    const std::optional<QUuid>& editing = store_.currentlyEditingTextAnnotation();
+    if (coordinator_ && (!editing || *editing != coordinator_->annotationId()))
+        close();
+    if (editing && !coordinator_)
+        open(*editing);
+}
+
+void TextView::open(const QUuid& id)
+{
+    const std::optional<Annotation> text = store_.getAnnotationById(id);
+    if (!text)
+        return;
+    coordinator_ = std::make_unique<TextViewCoordinator>(store_, clock_, id, textOf(*text));
+    auto* editor = new GradientCapableTextView(store_, &canvas_);
+    editor_ = editor;
+    editor->setGeometry(canvas_.rect());
+    editor->caretViewRect = [this] { return caretViewRect(); };
+    editor->positionAt = [this](QPointF viewPoint) { return positionAt(viewPoint); };
+    TextViewCoordinator* coordinator = coordinator_.get();
+    editor->onReturn = [this, coordinator] { coordinator->commit(editedText()); };
+    editor->onEscape = [coordinator] { coordinator->cancel(); };
+    editor->onFocusIn = [coordinator] { coordinator->textDidBeginEditing(); };
+    editor->onCaretChanged = [this] { emit caretChanged(); };
+    if (text->textProperties)
+        layOutLikeThePaintedText(*editor->document(), *text->textProperties);
+    showText(textOf(*text));
+    // Connected once the document holds the text: setting it up is no typing.
+    connect(editor, &QTextEdit::textChanged, this, [this] {
+        if (!coordinator_ || !editor_ || coordinator_->ignoreUpdates)
+            return;
+        // Any key that changes the document takes the placeholder's place.
+        showsPlaceholder_ = false;
+        coordinator_->textDidChange(editor_->toPlainText());
+    });
+    editor->show();
+    editor->setFocus(Qt::OtherFocusReason);
+    emit caretChanged();
+}
+
+void TextView::close()
+{
+    coordinator_.reset();
+    showsPlaceholder_ = false;
+    if (editor_) {
+        // Closing may run inside the editor's own key handling.
+        editor_->hide();
+        editor_->deleteLater();
+        editor_.clear();
+        emit caretChanged();
+    }
+}
+
+void TextView::followStoredText()
+{
+    if (!coordinator_ || !editor_)
+        return;
+    const std::optional<Annotation> text = store_.getAnnotationById(coordinator_->annotationId());
+    if (!text)
+        return;
+    if (text->textProperties) {
+        coordinator_->ignoreUpdates = true;
+        layOutLikeThePaintedText(*editor_->document(), *text->textProperties);
+        coordinator_->ignoreUpdates = false;
+    }
+    const QString stored = textOf(*text);
+    if (stored != editedText())
+        showText(stored);
+}
+
+void TextView::showText(const QString& text)
+{
+    coordinator_->ignoreUpdates = true;
+    showsPlaceholder_ = text.isEmpty();
+    editor_->setPlainText(showsPlaceholder_ ? QStringLiteral(" ") : text);
+    QTextCursor cursor = editor_->textCursor();
+    if (showsPlaceholder_) {
+        cursor.setPosition(0);
+        cursor.setPosition(1, QTextCursor::KeepAnchor);
+    } else {
+        cursor.movePosition(QTextCursor::End);
+    }
+    editor_->setTextCursor(cursor);
+    coordinator_->noteTextFromStore(text);
+    coordinator_->ignoreUpdates = false;
+}
+
+QString TextView::editedText() const
+{
+    return showsPlaceholder_ || !editor_ ? QString() : editor_->toPlainText();
+}
+
+QRectF TextView::caretViewRect() const
+{
+    const std::optional<TextCaret> current = caret();
+    if (!current)
+        return {};
+    const std::optional<Annotation> text = store_.getAnnotationById(coordinator_->annotationId());
+    if (!text)
+        return {};
+    return canvasToView_().map(TextCaretView(*text, *current).caretPolygon()).boundingRect();
+}
+
+int TextView::positionAt(QPointF viewPoint) const
+{
+    const std::optional<Annotation> text
+        = coordinator_ ? store_.getAnnotationById(coordinator_->annotationId()) : std::nullopt;
+    if (!text)
+        return 0;
+    bool invertible = false;
+    const QTransform toCanvas = canvasToView_().inverted(&invertible);
+    return invertible ? TextCaretView::positionAt(*text, toCanvas.map(viewPoint)) : 0;
+}

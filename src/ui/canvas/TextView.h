@@ -1,0 +1,67 @@
+#pragma once
+
+#include "ui/canvas/CanvasScene.h"
+#include "ui/canvas/GradientCapableTextView.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QTransform>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AnnotationManager;
+class Clock;
+class TextViewCoordinator;
+class QWidget;
+
+// The in-place text editor of the canvas: while the store edits a text item, a
+// GradientCapableTextView holds its text and takes the keyboard, and a TextViewCoordinator
+// reports the typing to the store. The document follows the store when the store changes the
+// text (undo, redo); the canvas paints the item and caret() over it. A press on the edited text
+// reaches the editor through the canvas's host; the moves and release that follow stay with the
+// canvas, and this view hands them to the editor while it drags a selection. An empty text shows
+// one selected space while it is edited, so that the first key replaces it. Main thread.
+class TextView : public QObject {
+    Q_OBJECT
+public:
+    // The store and the clock must outlive the view; the canvas is the editor's parent.
+    // canvasToView maps canvas points to the canvas widget's points.
+    TextView(AnnotationManager& store, const Clock& clock, QWidget& canvas,
+        std::function<QTransform()> canvasToView);
+    ~TextView() override;
+
+    // The caret of the open edit; nothing while none is open.
+    std::optional<TextCaret> caret() const;
+    GradientCapableTextView* editor() const { return editor_; }
+    TextViewCoordinator* coordinator() const { return coordinator_.get(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+signals:
+    // The caret, the selection or the composed text moved.
+    void caretChanged();
+
+private:
+    void followEditing();
+    void followStoredText();
+    void open(const QUuid& id);
+    void close();
+    // Writes the text into the document without reporting it as typing; caret at the end. An
+    // empty text shows one selected space instead, which the first key typed replaces.
+    void showText(const QString& text);
+    // The edited text: the document's, without the placeholder space.
+    QString editedText() const;
+    QRectF caretViewRect() const;
+    int positionAt(QPointF viewPoint) const;
+
+    AnnotationManager& store_;
+    const Clock& clock_;
+    QWidget& canvas_;
+    std::function<QTransform()> canvasToView_;
+    QPointer<GradientCapableTextView> editor_;
+    std::unique_ptr<TextViewCoordinator> coordinator_;
+    bool showsPlaceholder_ = false;
+};

@@ -1,0 +1,316 @@
+#include "ui/window/WindowManager.h"
+
+#include "extensions/ScreenExtensions.h"
+#include "platform/PointerScreen.h"
+#include "platform/ScreenCapture.h"
+#include "platform/X11WindowSystem.h"
+#include "store/UIManager.h"
+#include "ui/cursors/CustomCursor.h"
+#include "ui/window/OverlayWindow.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+
+Q_LOGGING_CATEGORY(lcWindowManager, "app.lumivo.WindowManager")
+
+WindowManager::WindowManager(bool launchedAtLogin, UIManager& uiManager, QObject* parent)
+    : QObject(parent)
+    , launchedAtLogin_(launchedAtLogin)
+    , uiManager_(uiManager)
+{
+}
+
+WindowManager::~WindowManager()
+{
+    delete window_;
+}
+
+void WindowManager::useWaylandSession(std::unique_ptr<PointerScreen> pointerScreen)
+{
+    isWaylandSession_ = true;
+    pointerScreen_ = std::move(pointerScreen);
+}
+
+OverlayWindow* WindowManager::window() const
+{
+    return window_;
+}
+
+QWindow* WindowManager::overlayWindowHandle() const
+{
+    return window_ ? window_->windowHandle() : nullptr;
+}
+
+bool WindowManager::isVisible() const
+{
+    return window_ && window_->isVisible();
+}
+
+bool WindowManager::isUsableFrame(const QRectF& frame)
+{
+    return frame.width() > 0 && frame.height() > 0 && std::isfinite(frame.x())
+        && std::isfinite(frame.y()) && std::isfinite(frame.width())
+        && std::isfinite(frame.height());
+}
+
+QString WindowManager::frameText(const QRectF& frame)
+{
+    return QStringLiteral("(%1, %2, %3, %4)")
+        .arg(frame.x(), 0, 'f', 1)
+        .arg(frame.y(), 0, 'f', 1)
+        .arg(frame.width(), 0, 'f', 1)
+        .arg(frame.height(), 0, 'f', 1);
+}
+
+QScreen* WindowManager::chooseScreen() const
+{
+    if (isWaylandSession_) {
+        if (QScreen* screen = pointerScreen_ ? pointerScreen_->screen() : nullptr)
+            return screen;
+    } else if (QScreen* screen = activeScreen()) {
+        return screen;
+    }
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        return primary;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return screens.isEmpty() ? nullptr : screens.first();
+}
+
+QRectF WindowManager::screenFrame(QScreen* screen) const
+{
+    if (screenFrameSource_)
+        return screenFrameSource_(screen);
+    return screen ? QRectF(screen->geometry()) : fallbackFrame;
+}
+
+void WindowManager::setupWindow(QWidget* contentView)
+{
+    delete window_;
+    window_ = new OverlayWindow();
+    window_->setGeometry(screenFrame(chooseScreen()).toAlignedRect());
+    connect(window_, &OverlayWindow::resignedKey, this, [this] {
+        if (window_)
+            window_->unsetCursor();
+        CustomCursor::clearCurrent();
+        qCInfo(lcWindowManager) << "Window resigned key";
+    });
+    configureWindow();
+    window_->setContentView(contentView);
+    qCInfo(lcWindowManager) << "Window setup complete";
+}
+
+void WindowManager::configureWindow()
+{
+    if (!window_)
+        return;
+    window_->setTransparentForInput(isPassthroughMode_);
+    window_->setMouseTracking(!isPassthroughMode_);
+    if (launchedAtLogin_) {
+        window_->hide();
+        return;
+    }
+    orderFront();
+    window_->activateWindow();
+}
+
+bool WindowManager::hasCompositor() const
+{
+    if (compositorCheck_)
+        return compositorCheck_();
+    if (isWaylandSession_)
+        return true;
+    return !X11WindowSystem::isAvailable() || X11WindowSystem::hasCompositingManager();
+}
+
+void WindowManager::refreshBackdrop()
+{
+    if (hasCompositor()) {
+        window_->setBackdrop(QImage());
+        return;
+    }
+    if (!toldNoCompositor_) {
+        toldNoCompositor_ = true;
+        qCWarning(lcWindowManager) << "No compositing manager runs: the overlay cannot be "
+                                      "see-through and shows a picture of the screen taken "
+                                      "before it appears. Start one (xcompmgr, picom, or the "
+                                      "desktop's own) to see the live screen below it.";
+    }
+    // A shown window already covers the screen: its picture would show only itself.
+    if (window_->isVisible() || !screenCapture_)
+        return;
+    QPointer<OverlayWindow> window = window_;
+    screenCapture_->captureBelow(
+        window_->windowHandle(), window_->geometry(), [window](Expected<QImage> picture) {
+            if (!window)
+                return;
+            if (picture) {
+                window->setBackdrop(std::move(*picture));
+            } else {
+                qCWarning(lcWindowManager).noquote()
+                    << "Could not capture the screen below the overlay:" << picture.error().message;
+            }
+        });
+}
+
+void WindowManager::orderFront()
+{
+    if (!window_->isVisible()) {
+        refreshBackdrop();
+        // Properties of an unmapped window: the window manager reads them when it maps it.
+        window_->winId();
+        X11WindowSystem::placeOnAllWorkspaces(window_->windowHandle());
+    }
+    window_->show();
+    window_->raise();
+}
+
+void WindowManager::placeWindow(QScreen* screen)
+{
+    const QRectF frame = screenFrame(screen);
+    if (isUsableFrame(frame)) {
+        qCDebug(lcWindowManager).noquote() << "Setting window frame to screen:" << frameText(frame);
+        window_->setGeometry(frame.toAlignedRect());
+    } else {
+        qCCritical(lcWindowManager).noquote() << "Invalid screen dimensions:" << frameText(frame);
+        window_->setGeometry(fallbackFrame.toRect());
+        if (QScreen* primary = QGuiApplication::primaryScreen())
+            window_->move(primary->geometry().center() - window_->rect().center());
+        qCInfo(lcWindowManager).noquote() << "Using fallback frame:" << frameText(fallbackFrame);
+    }
+    const QRectF placed = window_->geometry();
+    if (placed.width() <= 0 || placed.height() <= 0) {
+        qCCritical(lcWindowManager).noquote()
+            << "Window frame invalid after setting:" << frameText(placed);
+        const QRectF emergency((frame.width() - fallbackFrame.width()) * 0.5,
+            (frame.height() - fallbackFrame.height()) * 0.5, fallbackFrame.width(),
+            fallbackFrame.height());
+        window_->setGeometry(emergency.toAlignedRect());
+        qCInfo(lcWindowManager).noquote()
+            << "Applied emergency safe frame:" << frameText(emergency);
+    }
+}
+
+void WindowManager::showWindow()
+{
+    qCDebug(lcWindowManager) << "showWindow called";
+    if (!window_) {
+        qCCritical(lcWindowManager) << "Window is nil, cannot show window";
+        return;
+    }
+    QScreen* screen = chooseScreen();
+    if (!screen) {
+        qCCritical(lcWindowManager) << "No screens available";
+        return;
+    }
+    placeWindow(screen);
+    if (!isPassthroughMode_)
+        capturePreviouslyActiveWindow();
+    orderFront();
+    if (!isPassthroughMode_) {
+        window_->activateWindow();
+        QTimer::singleShot(0, this, [this] {
+            if (onWindowBecameVisible)
+                onWindowBecameVisible();
+        });
+    }
+    if (!window_->isVisible()) {
+        qCCritical(lcWindowManager) << "Window failed to become visible";
+        orderFront();
+        window_->activateWindow();
+        return;
+    }
+    qCInfo(lcWindowManager).noquote()
+        << "Window displayed successfully on screen:" << screen->name();
+}
+
+void WindowManager::capturePreviouslyActiveWindow()
+{
+    const std::optional<quint32> active = X11WindowSystem::activeWindow();
+    if (!active || isOwnWindow(*active)) {
+        previouslyActiveWindow_.reset();
+        return;
+    }
+    previouslyActiveWindow_ = active;
+    qCDebug(lcWindowManager).noquote()
+        << QStringLiteral("Captured previous app: 0x%1").arg(*active, 0, 16);
+}
+
+bool WindowManager::isOwnWindow(quint32 window) const
+{
+    // The overlay and the dialogs that open above it.
+    const QWidgetList widgets = QApplication::topLevelWidgets();
+    return std::any_of(widgets.begin(), widgets.end(), [this, window](const QWidget* widget) {
+        return (widget == window_ || widget->parentWidget() == window_) && widget->internalWinId()
+            && quint32(widget->internalWinId()) == window;
+    });
+}
+
+void WindowManager::hideWindow()
+{
+    if (window_) {
+        window_->hide();
+        window_->unsetCursor();
+    }
+    CustomCursor::clearCurrent();
+    qCInfo(lcWindowManager) << "Window hidden";
+    if (previouslyActiveWindow_ && X11WindowSystem::activeWindow() != previouslyActiveWindow_)
+        X11WindowSystem::requestActivation(*previouslyActiveWindow_);
+}
+
+void WindowManager::toggleWindow()
+{
+    if (isVisible()) {
+        hideWindow();
+        return;
+    }
+    showWindow();
+    // Flipped once the window covers its new screen: a toolbar left outside it is brought back.
+    uiManager_.setFocusToggle(!uiManager_.focusToggle());
+}
+
+void WindowManager::activateWindow()
+{
+    if (!window_)
+        return;
+    if (launchedAtLogin_) {
+        window_->hide();
+        return;
+    }
+    orderFront();
+    window_->activateWindow();
+    window_->setFocus(Qt::OtherFocusReason);
+}
+
+void WindowManager::setIsPassthroughMode(bool passthrough)
+{
+    isPassthroughMode_ = passthrough;
+    updatePassthroughMode();
+    emit isPassthroughModeChanged(passthrough);
+}
+
+void WindowManager::updatePassthroughMode()
+{
+    if (!window_)
+        return;
+    if (isPassthroughMode_) {
+        window_->setTransparentForInput(true);
+        window_->unsetCursor();
+        CustomCursor::clearCurrent();
+        // Giving the focus back to the window that had it takes it from the overlay.
+        if (previouslyActiveWindow_)
+            X11WindowSystem::requestActivation(*previouslyActiveWindow_);
+        qCInfo(lcWindowManager) << "Passthrough on";
+        return;
+    }
+    previouslyActiveWindow_ = X11WindowSystem::activeWindow();
+    window_->setTransparentForInput(false);
+    orderFront();
+    window_->activateWindow();
+    qCInfo(lcWindowManager) << "Passthrough off";
+}

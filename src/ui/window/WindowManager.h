@@ -1,0 +1,111 @@
+#pragma once
+
+#include "commands/WindowControl.h"
+#include "store/OverlayWindowSource.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class OverlayWindow;
+class PointerScreen;
+class QScreen;
+class QWidget;
+class ScreenCapture;
+class UIManager;
+
+// Owns the overlay window and everything about showing, hiding and activating it: the screen it
+// covers (the one under the pointer) and the frames used when that screen's frame is unusable;
+// the window that was active before the overlay took the focus, activated again when the
+// overlay hides or passthrough turns on; and passthrough mode, in which pointer input falls
+// through to the windows below and the overlay does not take the focus.
+//
+// Without a compositing manager a translucent window cannot show what lies behind it: each
+// show then first captures the screen and shows that picture below the content (logged once).
+// Main thread only.
+class WindowManager : public QObject, public WindowControl, public OverlayWindowSource {
+    Q_OBJECT
+public:
+    // A launch at login keeps the window out of sight when it is set up and activated. The UI
+    // state must outlive the manager: each show by toggling flips its focus toggle, so that the
+    // panels check their places against the screen the overlay now covers.
+    WindowManager(bool launchedAtLogin, UIManager& uiManager, QObject* parent = nullptr);
+    ~WindowManager() override;
+
+    OverlayWindow* window() const;
+    // The overlay's window handle; null before setupWindow().
+    QWindow* overlayWindowHandle() const override;
+    bool isVisible() const;
+
+    // The capture that gives the backdrop where no compositor runs (not owned; may be null).
+    void setScreenCapture(ScreenCapture* capture) { screenCapture_ = capture; }
+    // Whether translucency shows what lies behind; by default asks the X server (always true
+    // elsewhere, where nothing could be captured).
+    void setCompositorCheck(std::function<bool()> check) { compositorCheck_ = std::move(check); }
+    // A Wayland session (through XWayland): the desktop composites every window, and the
+    // pointer's position XWayland reports is stale over native windows, so the overlay opens on
+    // the screen the source reports for the pointer, else on the primary one (never by
+    // QCursor::pos()). The source may be null.
+    void useWaylandSession(std::unique_ptr<PointerScreen> pointerScreen);
+    // The frame of the screen the overlay is placed on; by default the screen's geometry.
+    void setScreenFrameSource(std::function<QRectF(QScreen*)> source)
+    {
+        screenFrameSource_ = std::move(source);
+    }
+
+    // Creates the window around the view (the window owns it), configures it and, unless this
+    // is a launch at login, shows it.
+    void setupWindow(QWidget* contentView);
+    void configureWindow();
+    void showWindow();
+    void hideWindow();
+    void toggleWindow() override;
+    // End of start-up: shows (or, at a launch at login, hides) and activates the window.
+    void activateWindow();
+
+    bool isPassthroughMode() const override { return isPassthroughMode_; }
+    // Every assignment, also of the value it has, applies the mode again.
+    void setIsPassthroughMode(bool passthrough) override;
+    void updatePassthroughMode();
+
+    // Runs on the next turn of the event loop after each show that is not in passthrough mode.
+    std::function<void()> onWindowBecameVisible;
+
+    // The X11 window that had the focus before the overlay took it.
+    std::optional<quint32> previouslyActiveWindow() const { return previouslyActiveWindow_; }
+
+    // The fallback frame of an unusable screen frame, and its test.
+    static constexpr QRectF fallbackFrame { 0, 0, 1200, 800 };
+    static bool isUsableFrame(const QRectF& frame);
+    // "(x, y, width, height)" with one decimal each, as log lines give frames.
+    static QString frameText(const QRectF& frame);
+
+signals:
+    void isPassthroughModeChanged(bool passthrough);
+
+private:
+    QScreen* chooseScreen() const;
+    QRectF screenFrame(QScreen* screen) const;
+    void placeWindow(QScreen* screen);
+    bool hasCompositor() const;
+    void refreshBackdrop();
+    void orderFront();
+    void capturePreviouslyActiveWindow();
+    bool isOwnWindow(quint32 window) const;
+
+    const bool launchedAtLogin_;
+    UIManager& uiManager_;
+    QPointer<OverlayWindow> window_;
+    ScreenCapture* screenCapture_ = nullptr;
+    std::function<bool()> compositorCheck_;
+    std::function<QRectF(QScreen*)> screenFrameSource_;
+    bool isWaylandSession_ = false;
+    std::unique_ptr<PointerScreen> pointerScreen_;
+    std::optional<quint32> previouslyActiveWindow_;
+    bool isPassthroughMode_ = false;
+    bool toldNoCompositor_ = false;
+};
