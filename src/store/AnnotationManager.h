@@ -1,5 +1,40 @@
 #pragma once
 
+// A map of the store, in the order a reader needs it. Each group below is a "---- Name ----"
+// section of the class, implemented in the file named beside it (AnnotationManager_<Concern>.cpp
+// unless said otherwise); private helpers follow the same groups at the end of the class.
+//
+//   The store and its state
+//     Construction and peers, items of the open board ..... AnnotationManager.cpp
+//     Published state (one signal per property) ............ _Properties.cpp
+//     Plain state shared with the canvas ................... (members, no file)
+//     Lookups of items by id, kind and place ............... _Lookups.cpp
+//     Tools, selection ..................................... _Tools.cpp, _Selection.cpp
+//   Making items
+//     Drawing, text creation ............................... _Drawing.cpp, _TextCreation.cpp
+//     Snips and their image files .......................... _Snips.cpp, _SnipImages.cpp
+//     Duplication, copy and paste .......................... _Duplication.cpp, _CopyPaste.cpp
+//   Changing items
+//     Setters, edits of the selection ...................... _Setters.cpp, _SelectionEdits.cpp
+//     Colours, gradient controls and stops ................. _Colors.cpp, _GradientControls.cpp,
+//                                                            _GradientStops.cpp
+//     Text editing, style, box sizing and line height ...... _TextEditing.cpp, _TextStyle.cpp,
+//                                                            _TextLayout.cpp
+//   Geometry
+//     Moving and nudging with snapping ..................... _MoveSnap.cpp
+//     Resizing by handles, its snapping, along turned axes . _Resize.cpp, _ResizeSnap.cpp,
+//                                                            _AxisResize.cpp
+//     Rotation, flip, scale and fit ........................ _Rotation.cpp, _FlipScale.cpp
+//     Align, centre, distribute; layer order; marquee ...... _Align.cpp, _LayerOrder.cpp,
+//                                                            _Marquee.cpp
+//   Removal ................................................ _Removal.cpp
+//   History: undo and redo, the edit steps ................. _Undo.cpp, _EditUndo.cpp
+//   Keeping the board
+//     Save trigger, boards ................................. _Save.cpp, _Boards.cpp
+//     Repair of older items, state validation .............. _LegacyRepair.cpp, _Validation.cpp
+//     Pictures of the selection ............................ _ExportImport.cpp
+//   Running commands and the recent ones ................... _Commands.cpp
+
 #include "models/Annotation.h"
 #include "models/AnnotationLimits.h"
 #include "models/AnnotationType.h"
