@@ -88,14 +88,38 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     : QObject(parent)
     , environment_(std::move(environment))
 {
-    StatePersistence& persistence = *environment_.persistence;
-    UserNotifier* notifier = environment_.notifier;
-    // Warnings of the persistence object come from its queue's thread.
-    if (notifier) {
-        connect(&persistence, &StatePersistence::userWarning, notifier, &UserNotifier::warn,
-            Qt::QueuedConnection);
-    }
+    forwardPersistenceWarnings();
+    createOnlineServices();
+    createShortcutsAndCombos();
+    createBoardStore();
+    // Read once: the UI manager takes its part now, the store the rest when it opens.
+    const LoadResult<GlobalState> storedGlobalState = environment_.persistence->loadGlobalState();
+    createInterfaceState(storedGlobalState);
 
+    if (!boardManager_->selectedBoardId() && !createFirstBoard())
+        return;
+    if (const std::optional<QUuid> boardId = boardManager_->selectedBoardId())
+        createAnnotationManager(*boardId, storedGlobalState);
+    if (!annotationManager_)
+        return;
+    createCommandRegistry();
+    createAIManager();
+    readAnalyticsSecret();
+    createKeyDispatcher();
+}
+
+void Coordinator::forwardPersistenceWarnings()
+{
+    // Warnings of the persistence object come from its queue's thread.
+    if (environment_.notifier) {
+        connect(environment_.persistence, &StatePersistence::userWarning, environment_.notifier,
+            &UserNotifier::warn, Qt::QueuedConnection);
+    }
+}
+
+void Coordinator::createOnlineServices()
+{
+    UserNotifier* notifier = environment_.notifier;
     analyticsManager_
         = std::make_unique<AnalyticsManager>(*environment_.defaults, environment_.analyticsTicks);
     metricsManager_ = std::make_unique<MetricsManager>(*environment_.defaults);
@@ -114,13 +138,17 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
                     notifier->warn(message);
             });
     }
+}
 
+void Coordinator::createShortcutsAndCombos()
+{
+    UserNotifier* notifier = environment_.notifier;
     if (!environment_.hotKeys) {
         ownHotKeys_ = GlobalHotKeys::create();
         environment_.hotKeys = ownHotKeys_.get();
     }
-    keybindingsManager_
-        = std::make_unique<KeybindingsManager>(*environment_.hotKeys, persistence.writeQueue());
+    keybindingsManager_ = std::make_unique<KeybindingsManager>(
+        *environment_.hotKeys, environment_.persistence->writeQueue());
     if (notifier) {
         connect(keybindingsManager_.get(), &KeybindingsManager::userWarning, notifier,
             &UserNotifier::warn);
@@ -131,15 +159,21 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     if (notifier)
         connect(combos_, &ComboManager::userWarning, notifier, &UserNotifier::warn);
     keybindingsManager_->setComboStore(combos_);
+}
 
+void Coordinator::createBoardStore()
+{
+    StatePersistence& persistence = *environment_.persistence;
     undoManager_ = std::make_unique<UndoManager>();
     std::shared_ptr<BoardListStorage> storage = environment_.boardStorage
         ? environment_.boardStorage
         : std::make_shared<PersistedBoardLists>(persistence);
     boardManager_ = std::make_unique<BoardManager>(
         *undoManager_, storage, *environment_.defaults, *environment_.clock);
-    if (notifier)
-        connect(boardManager_.get(), &BoardManager::userWarning, notifier, &UserNotifier::warn);
+    if (environment_.notifier) {
+        connect(boardManager_.get(), &BoardManager::userWarning, environment_.notifier,
+            &UserNotifier::warn);
+    }
 
     // Queued first on the persistence queue: every board creation and load below runs after it.
     persistence.performStartupCleanup(boardManager_->boardListForStartupCleanup());
@@ -147,9 +181,10 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     // After the clean-up (the listing waits for it): a listed board whose folder is gone leaves
     // the list, as nothing drawn on it could be saved; derived folders left empty go too.
     boardManager_->validateBoards();
+}
 
-    // Read once: the UI manager takes its part now, the store the rest when it opens.
-    const LoadResult<GlobalState> storedGlobalState = persistence.loadGlobalState();
+void Coordinator::createInterfaceState(const LoadResult<GlobalState>& storedGlobalState)
+{
     uiManager_ = std::make_unique<UIManager>(*environment_.clock);
     uiManager_->loadGlobalState(storedGlobalState);
     commandPaletteManager_ = std::make_unique<CommandPaletteManager>(*uiManager_);
@@ -162,13 +197,6 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     zoomWindow_ = std::make_unique<OverlayZoomWindow>(*windowManager_, environment_.screenCapture);
     zoomManager_ = std::make_unique<ZoomManager>(*zoomWindow_, *environment_.clock);
     viewState_ = std::make_unique<ViewStateBridge>(*uiManager_, *zoomManager_);
-
-    if (!boardManager_->selectedBoardId() && !createFirstBoard())
-        return;
-    if (const std::optional<QUuid> boardId = boardManager_->selectedBoardId())
-        createAnnotationManager(*boardId, storedGlobalState);
-    if (annotationManager_)
-        createCommandRegistry();
 }
 
 Coordinator::~Coordinator()
@@ -274,7 +302,10 @@ void Coordinator::createCommandRegistry()
     menuBarManager_ = std::make_unique<MenuBarManager>(
         *commandRegistry_, *keybindingsManager_, annotationManager_.get(), *this);
     annotationManager_->commandRegistry = commandRegistry_.get();
-    createAIManager();
+}
+
+void Coordinator::readAnalyticsSecret()
+{
     // The keyring answers later; until then a batch has no secret and is not sent.
     environment_.secretStore->read(QString::fromLatin1(SecretStore::analyticsSecret),
         [analytics = QPointer<AnalyticsManager>(analyticsManager_.get())](
@@ -282,7 +313,10 @@ void Coordinator::createCommandRegistry()
             if (analytics)
                 analytics->setApiSecret(std::move(secret));
         });
+}
 
+void Coordinator::createKeyDispatcher()
+{
     KeyDispatcherPeers dispatch;
     dispatch.keybindings = keybindingsManager_.get();
     dispatch.annotationManager = annotationManager_.get();

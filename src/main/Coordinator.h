@@ -178,14 +178,30 @@ signals:
     void documentChecked(const QString& path, const QString& exportType);
 
 private:
+    // The phases of building, in the order the constructor runs them.
+    void forwardPersistenceWarnings();
+    // Analytics, metrics and updates.
+    void createOnlineServices();
+    // The user's shortcuts (and the route of the global ones) and the combos.
+    void createShortcutsAndCombos();
+    // The undo manager and the board list, after the start-up clean-up of the stored state.
+    void createBoardStore();
+    // The interface state, the palette's manager, the window and the zoom.
+    void createInterfaceState(const LoadResult<GlobalState>& storedGlobalState);
     bool createFirstBoard();
     void createAnnotationManager(const QUuid& boardId, const LoadResult<GlobalState>& global);
-    // The overlay's content: the canvas view with its zoom, toolbars and indicator.
-    QWidget* makeContentView();
-    QWidget* makeBoardExplorer(QWidget* parent);
+    // The key monitor, the registry with every command and what they act on, the menu bar.
     void createCommandRegistry();
     // The AI assistant, with the keyring for its key unless the environment brings a store.
     void createAIManager();
+    // Asks the keyring for the analytics secret.
+    void readAnalyticsSecret();
+    // Makes the key dispatcher the delegate of the key monitor.
+    void createKeyDispatcher();
+
+    // The overlay's content: the canvas view with its zoom, toolbars and indicator.
+    QWidget* makeContentView();
+    QWidget* makeBoardExplorer(QWidget* parent);
     // The palette's pages: the four searches and the settings.
     void registerPalettePages();
     void resetSomeThingsOnClose();
