@@ -1,16 +1,8 @@
 #include "ui/widgets/FadeLevels.h"
 
+#include "ui/widgets/Easing.h"
+
 #include <algorithm>
-#include <cmath>
-
-namespace {
-
-double easeInOut(double t)
-{
-    return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
-}
-
-} // namespace
 
 FadeLevels::FadeLevels(double duration)
     : duration_(duration)
