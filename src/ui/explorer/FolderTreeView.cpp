@@ -46,6 +46,7 @@ FolderTreeView::FolderTreeView(
     viewport()->setAutoFillBackground(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    rowScroller_ = new RowScroller(*this, *peers_.clock, this);
 
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         if (renameField_ && renameField_->field())
@@ -193,7 +194,7 @@ void FolderTreeView::syncRenameField()
     if (row >= 0 && !renameField_) {
         renamingId_ = wanted;
         openPersistentEditor(model_->index(row));
-        scrollTo(model_->index(row), QAbstractItemView::PositionAtCenter);
+        rowScroller_->centre(model_->index(row), false);
         if (renameField_ && typedName_ && renameField_->field())
             renameField_->field()->setText(*typedName_);
     }
@@ -249,7 +250,7 @@ void FolderTreeView::scrollToItemId(const QString& scrollId)
 {
     const int row = rowOfScrollId(scrollId);
     if (row >= 0)
-        scrollTo(model_->index(row), QAbstractItemView::PositionAtCenter);
+        rowScroller_->centre(model_->index(row), true);
 }
 
 // ---- Menus ----

@@ -2,10 +2,11 @@
 
 #include "commands/DelayedSteps.h"
 #include "store/ExplorerItem.h"
-#include "ui/widgets/FadeLevels.h"
 #include "ui/contextmenu/ContextMenu.h"
 #include "ui/explorer/ExplorerRowDelegate.h"
 #include "ui/explorershared/ExplorerText.h"
+#include "ui/widgets/FadeLevels.h"
+#include "ui/widgets/RowScroller.h"
 
 #include <QHash>
 #include <QListView>
@@ -41,8 +42,8 @@ struct FolderTreePeers {
 // (the payload marked on the next turn; "DragOperationEnded" once the drag is over), drops on
 // folder rows (into the folder) and elsewhere on the tree, board rows included (to the root),
 // and the rows' menus. The row being renamed holds an
-// ExplorerText. The cursor's row is scrolled to the centre 0.15 s after the cursor moves, at
-// once when a rename starts. Main thread only.
+// ExplorerText. The cursor's row glides to the centre 0.15 s after the cursor moves (RowScroller),
+// and is centred at once when a rename starts. Main thread only.
 class FolderTreeView final : public QListView {
     Q_OBJECT
 public:
@@ -65,6 +66,8 @@ public:
     ContextMenu* openMenu() const { return openMenu_; }
     // The delayed scroll; tests run it after moving their clock.
     DelayedSteps& delayedSteps() { return steps_; }
+    // The glide that brings the cursor's row into view; tests step it after moving their clock.
+    RowScroller& rowScroller() { return *rowScroller_; }
     void repaintRows();
 
     // The explorer's menu rows as the menu shows them: dividers and absent items dropped where
@@ -118,6 +121,7 @@ private:
     FolderTreeModel* model_ = nullptr;
     ExplorerRowDelegate* delegate_ = nullptr;
     DelayedSteps steps_;
+    RowScroller* rowScroller_ = nullptr;
     FadeLevels importFades_ { importFadeDuration };
     FadeLevels dropFades_ { dropFadeDuration };
     std::set<QString> fadedImports_; // the imported set the fades were last started for

@@ -7,7 +7,6 @@
 #include "platform/NotificationCenter.h"
 #include "store/AnnotationManager.h"
 #include "store/UIManager.h"
-#include "ui/widgets/WholeClusterText.h"
 #include "ui/contextmenu/ContextMenu.h"
 #include "ui/explorershared/ClickGesture.h"
 #include "ui/explorershared/ExplorerLine.h"
@@ -17,6 +16,8 @@
 #include "ui/layers/ReversedLayers.h"
 #include "ui/toolbar/CommandButton.h"
 #include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/RowScroller.h"
+#include "ui/widgets/WholeClusterText.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -93,6 +94,7 @@ LayersExplorerView::LayersExplorerView(LayersExplorerViewPeers peers, QWidget* p
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->viewport()->installEventFilter(this);
+    rowScroller_ = new RowScroller(*list_, *peers_.controller.clock, this);
     columns->addWidget(list_, 1);
     outer->addWidget(content_, 1);
 
@@ -282,12 +284,7 @@ QWidget* LayersExplorerView::makeRenameField(QWidget* parent, const QModelIndex&
 
 void LayersExplorerView::scrollToLayer(const QUuid& id, bool animated)
 {
-    const QModelIndex index = model_->indexOf(id);
-    if (!index.isValid())
-        return;
-    // The list scrolls at once, animated or not.
-    Q_UNUSED(animated);
-    list_->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    rowScroller_->centre(model_->indexOf(id), animated);
 }
 
 // ---- Shown and hidden ----

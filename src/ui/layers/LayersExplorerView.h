@@ -19,6 +19,7 @@ class LayersListModel;
 class QLabel;
 class QListView;
 class QWheelEvent;
+class RowScroller;
 class ToolbarButton;
 struct LayerRowLook;
 
@@ -47,6 +48,8 @@ public:
     QLabel* emptyText() const { return emptyText_; }
     QWidget* sideColumn() const { return sideColumn_; }
     QListView* list() const { return list_; }
+    // The glide that brings a layer's row into view; tests step it after moving their clock.
+    RowScroller& rowScroller() const { return *rowScroller_; }
     LayersListModel& model() const { return *model_; }
     // The side column's buttons top to bottom, and how many dividers it holds.
     QList<ToolbarButton*> sideButtons() const;
@@ -92,6 +95,7 @@ private:
     QWidget* content_ = nullptr;
     QWidget* sideColumn_ = nullptr;
     QListView* list_ = nullptr;
+    RowScroller* rowScroller_ = nullptr;
     int sideDividers_ = 0;
 
     QPointer<ExplorerText> renameField_;

@@ -339,28 +339,47 @@ TEST_F(BoardExplorerViewTest, HoveringChangesNothingWhileTheDividerIsDragged)
     EXPECT_EQ(viewport()->cursor().shape(), Qt::PointingHandCursor);
 }
 
-TEST_F(BoardExplorerViewTest, TheCursorsRowIsCentredAQuarterSecondLaterARenamedOneAtOnce)
+// The glide starts 0.15 s after the cursor moves and ends centred; a rename centres at once,
+// ending a glide under way.
+TEST_F(BoardExplorerViewTest, TheCursorsRowGlidesToTheCentreAfterAPauseARenamedOneComesAtOnce)
 {
     std::vector<Board> made;
     for (int i = 0; i < 60; ++i)
         made.push_back(create(QStringLiteral("Board %1").arg(i, 2, 10, QChar(u'0'))));
     build();
     QCoreApplication::processEvents();
-    const auto centredOn = [&](const Board& board) {
-        return std::abs(rectOf(boardId(board)).center().y() - viewport()->height() / 2) <= 22;
+    const auto offCentre = [&](const Board& board) {
+        return std::abs(rectOf(boardId(board)).center().y() - viewport()->height() / 2);
     };
+    const auto glide = [&](double seconds) {
+        wait(tree().delayedSteps(), seconds);
+        tree().rowScroller().step();
+    };
+    const double d = RowScroller::glideDuration;
     ui.setNavigationFocus(ExplorerItem::board(made.at(45)));
-    EXPECT_FALSE(centredOn(made.at(45)));
-    wait(tree().delayedSteps(), 0.1);
-    EXPECT_FALSE(centredOn(made.at(45)));
-    wait(tree().delayedSteps(), 0.05);
-    EXPECT_TRUE(centredOn(made.at(45)));
+    const int start = offCentre(made.at(45));
+    EXPECT_GT(start, 22);
+    glide(0.1);
+    EXPECT_EQ(offCentre(made.at(45)), start);
+    glide(0.05);
+    EXPECT_EQ(offCentre(made.at(45)), start) << "the glide starts where the list stands";
+    EXPECT_TRUE(tree().rowScroller().isGliding());
+    glide(d / 2);
+    EXPECT_NEAR(offCentre(made.at(45)), start / 2.0, 2) << "half way at half the time";
+    glide(d / 2);
+    EXPECT_LE(offCentre(made.at(45)), 11);
+    EXPECT_FALSE(tree().rowScroller().isGliding());
 
     const auto shown
         = [&](const Board& board) { return viewport()->rect().contains(rectOf(boardId(board))); };
+    ui.setNavigationFocus(ExplorerItem::board(made.at(59)));
+    glide(0.15 + d / 4);
+    ASSERT_TRUE(tree().rowScroller().isGliding());
     EXPECT_FALSE(shown(made.at(5)));
     ui.setRenamingState(RenamingState { RenamableItem::board(made.at(5).id) });
     EXPECT_TRUE(shown(made.at(5))) << "near the top, the tree scrolls as far as it goes";
+    glide(d);
+    EXPECT_TRUE(shown(made.at(5))) << "the glide ended with the rename";
 }
 
 // ---- Menus ----

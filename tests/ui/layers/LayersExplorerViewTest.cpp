@@ -4,6 +4,7 @@
 #include "ui/layers/LayerRowDelegate.h"
 #include "ui/layers/LayersListModel.h"
 #include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/RowScroller.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -238,6 +241,58 @@ TEST_F(LayersExplorerViewTest, TheModelRepaintsChangedRowsAndResetsOnlyForOtherI
     addLayers(QStringLiteral("d"));
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(view->model().layerCount(), 4);
+}
+
+// A new cursor (after 0.15 s) and a single selected layer (after 0.1 s) glide their row to the
+// centre; a rename brings its row at once.
+TEST_F(LayersExplorerViewTest, TheCursorsOrSelectedRowGlidesToTheCentreARenamedOneComesAtOnce)
+{
+    const QString names
+        = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ01234567");
+    addLayers(names);
+    build();
+    QCoreApplication::processEvents();
+    const auto offCentre
+        = [&](QChar name) { return std::abs(centreOf(name).y() - viewport()->height() / 2); };
+    const auto glide = [&](double seconds) {
+        wait(view->controller().delayedSteps(), seconds);
+        view->rowScroller().step();
+    };
+    const double d = RowScroller::glideDuration;
+    struct Case {
+        const char* name;
+        std::function<void(QChar)> move;
+        double pause;
+        QChar target;
+    };
+    const std::vector<Case> cases {
+        { "cursor", [&](QChar name) { ui.setLayersFocus(layer(name).id); }, 0.15, u'k' },
+        { "selection", [&](QChar name) { select(QString(name)); }, 0.1, u'p' },
+    };
+    for (const Case& c : cases) {
+        const int start = offCentre(c.target);
+        ASSERT_GT(start, 40) << c.name;
+        c.move(c.target);
+        glide(c.pause - 0.01);
+        EXPECT_EQ(offCentre(c.target), start) << c.name << ": not yet";
+        glide(0.01);
+        EXPECT_TRUE(view->rowScroller().isGliding()) << c.name;
+        glide(d / 2);
+        EXPECT_NEAR(offCentre(c.target), start / 2.0, 2) << c.name << ": half way";
+        glide(d / 2);
+        EXPECT_LE(
+            offCentre(c.target), view->list()->visualRect(view->model().index(0)).height() / 2)
+            << c.name;
+        EXPECT_FALSE(view->rowScroller().isGliding()) << c.name;
+    }
+
+    const auto shown = [&](QChar name) {
+        return viewport()->rect().contains(
+            view->list()->visualRect(view->model().index(row(name))));
+    };
+    ASSERT_FALSE(shown(u'a'));
+    ui.setRenamingState(RenamingState { RenamableItem::annotation(layer(u'a').id) });
+    EXPECT_TRUE(shown(u'a'));
 }
 
 } // namespace
