@@ -193,10 +193,11 @@ e2e_case_explorer_screenshot_of_nested_folders_a_cut_board_and_a_rename() {
 }
 
 # Three boards at the root, Alpha, Beta and Gamma, each with an empty stored state.
-explorer_write_three_boards() {
+# explorer_write_boards NAME...: stores boards of these names at the root, in that order.
+explorer_write_boards() {
   local list="" id name n=1
-  for name in Alpha Beta Gamma; do
-    id=$(printf '7A1C2D3E-0000-4000-8000-00000000000%d' "$n")
+  for name in "$@"; do
+    id=$(printf '7A1C2D3E-0000-4000-8000-%012d' "$n")
     mkdir -p "$(e2e_config)/boards/$id"
     printf '{"annotations":[],"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]}\n' \
       >"$(e2e_config)/boards/$id/state.json"
@@ -205,6 +206,7 @@ explorer_write_three_boards() {
   done
   printf '[%s]\n' "$list" >"$(boards_list)"
 }
+explorer_write_three_boards() { explorer_write_boards Alpha Beta Gamma; }
 
 e2e_case_explorer_deleting_a_board_hands_the_keys_to_its_neighbour() {
   explorer_write_three_boards
@@ -321,5 +323,42 @@ e2e_case_explorer_long_name_scrolls_sideways() {
   xdotool click --repeat 40 6
   e2e_check "turned back, it shows its start again" \
     e2e_wait_until 10 explorer_name_area_is 1 "$start"
+  keys_stop_lumivo
+}
+
+# explorer_cursor_row_top: the y of the first pixel in the rows' column drawn in the cursor's
+# full blue frame (#007AFF), or nothing when no cursor frame is on screen.
+explorer_cursor_row_top() {
+  import -window root -crop "1x740+$EXPLORER_ROW_X+50" +repage -depth 8 txt:- 2>/dev/null |
+    awk -F'[,:]' '/#007AFF/ { print $2 + 50; exit }'
+}
+# explorer_cursor_row_within TOP BOTTOM: the cursor's frame is on screen between the two ys.
+explorer_cursor_row_within() {
+  local top
+  top=$(explorer_cursor_row_top)
+  [ -n "$top" ] && [ "$top" -ge "$1" ] && [ "$top" -le "$2" ]
+}
+
+# Arrow keys walk the cursor down a list longer than the pane (rows 0 to 21 show); the list
+# glides so that the cursor's row stands in the middle of the pane.
+e2e_case_explorer_arrow_keys_scroll_the_cursors_row_into_view() {
+  local names=() n
+  for n in $(seq -w 0 39); do names+=("Board $n"); done
+  explorer_write_boards "${names[@]}"
+  e2e_check "the overlay appears" keys_start_lumivo || return
+  e2e_check "a click on the first row is handled" explorer_click_row 0 board || return
+  xdotool mousemove 700 500
+  e2e_check "the cursor stands on the first row" \
+    e2e_wait_until 10 explorer_cursor_row_within 50 "$EXPLORER_ROW0_Y"
+  local first
+  first=$(explorer_name_area 0)
+  xdotool key --delay 40 --repeat 20 Down
+  e2e_check "the list has scrolled" e2e_wait_until 10 explorer_name_area_is_not 0 "$first"
+  # Unscrolled, row 20's frame would stand at y 494, at the pane's foot; centred, near 281.
+  e2e_check "the cursor's row stands in the middle of the pane" \
+    e2e_wait_until 10 explorer_cursor_row_within 260 300
+  e2e_wait_screen_settled
+  e2e_log "  the cursor's frame stands at y $(explorer_cursor_row_top)"
+  e2e_screenshot "$E2E_MODE-explorer-cursor-scrolled-into-view"
   keys_stop_lumivo
 }
