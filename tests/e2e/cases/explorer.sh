@@ -326,16 +326,19 @@ e2e_case_explorer_long_name_scrolls_sideways() {
   keys_stop_lumivo
 }
 
-# explorer_cursor_row_top: the y of the first pixel in the rows' column drawn in the cursor's
-# full blue frame (#007AFF), or nothing when no cursor frame is on screen.
+# explorer_cursor_row_top [X FROM TO]: the y of the first pixel of the column at X (the board
+# rows' column unless told), from y FROM to TO, drawn in the cursor's full blue frame (#007AFF);
+# nothing when no cursor frame is on screen there.
 explorer_cursor_row_top() {
-  import -window root -crop "1x740+$EXPLORER_ROW_X+50" +repage -depth 8 txt:- 2>/dev/null |
-    awk -F'[,:]' '/#007AFF/ { print $2 + 50; exit }'
+  local x=${1:-$EXPLORER_ROW_X} from=${2:-50} to=${3:-790}
+  import -window root -crop "1x$((to - from))+$x+$from" +repage -depth 8 txt:- 2>/dev/null |
+    awk -F'[,:]' -v from="$from" '/#007AFF/ { print $2 + from; exit }'
 }
-# explorer_cursor_row_within TOP BOTTOM: the cursor's frame is on screen between the two ys.
+# explorer_cursor_row_within TOP BOTTOM [X FROM TO]: the cursor's frame is on screen between the
+# two ys.
 explorer_cursor_row_within() {
   local top
-  top=$(explorer_cursor_row_top)
+  top=$(explorer_cursor_row_top "${@:3}")
   [ -n "$top" ] && [ "$top" -ge "$1" ] && [ "$top" -le "$2" ]
 }
 

@@ -120,3 +120,31 @@ e2e_case_sidebar_pin_button_is_saved() {
   e2e_check "a second click pins it again" e2e_wait_until 10 sidebar_pinned_is true
   keys_stop_lumivo
 }
+
+# Arrow keys walk the layers list's cursor down a list longer than its pane; the list glides so
+# that the cursor's row shows.
+e2e_case_sidebar_arrow_keys_scroll_the_cursors_layer_into_view() {
+  canvas_start || return
+  local x y kinds=""
+  for y in 150 350; do
+    for x in 300 400 500 600 700 800; do
+      xdotool key r
+      canvas_drag "$x" "$y" $((x + 30)) $((y + 30)) $((x + 60)) $((y + 60))
+      kinds="$kinds${kinds:+ }rectangle"
+    done
+  done
+  e2e_check "twelve rectangles are drawn" e2e_wait_until 20 canvas_stored_kinds_are "$kinds" || return
+  e2e_check "a click on the top row selects its item" \
+    sidebar_select_row 0 "$(sidebar_id_at 11)" || return
+  xdotool mousemove 700 500
+  e2e_check "the cursor stands on the top row" e2e_wait_until 10 explorer_cursor_row_within \
+    $((SIDEBAR_ROW0_Y - 20)) "$SIDEBAR_ROW0_Y" "$SIDEBAR_ROW_X" 540 790
+  xdotool key --delay 40 --repeat 10 Down
+  # Unscrolled, row 10 would stand below the display's foot.
+  e2e_check "the cursor's row shows in the pane" e2e_wait_until 10 explorer_cursor_row_within \
+    600 750 "$SIDEBAR_ROW_X" 540 790
+  e2e_wait_screen_settled
+  e2e_log "  the cursor's frame stands at y $(explorer_cursor_row_top "$SIDEBAR_ROW_X" 540 790)"
+  e2e_screenshot "$E2E_MODE-sidebar-cursor-scrolled-into-view"
+  keys_stop_lumivo
+}
