@@ -45,6 +45,27 @@ protected:
             return panel;
         };
     }
+
+    // The view anew and on screen with its toolbars, from a registry that knows the pen, and a
+    // palette that is a bare widget: it paints nothing, so whatever lies under it shows, as
+    // through a thin plate.
+    void buildWithToolbars(
+        UIManager& ui, CommandRegistry& registry, InMemoryKeybindingsSource& keybindings)
+    {
+        registry.registerCommand(
+            std::make_shared<ChangeToolCommand>(QStringLiteral("change_tool_pen"),
+                QStringLiteral("Pen"), AnnotationType::pen, false, *store));
+        view.reset();
+        ContentViewPeers peers = viewPeers();
+        peers.uiManager = &ui;
+        peers.commandRegistry = &registry;
+        peers.keybindings = &keybindings;
+        view = std::make_unique<ContentView>(std::move(peers));
+        view->commandPalette().setContentBuilder(
+            [](QWidget* parent) { return new QWidget(parent); });
+        view->resize(1000, 800);
+        view->show();
+    }
 };
 
 TEST_F(CompositionTest, TheScreenBelowIsShownMagnifiedWhileZoomed)
@@ -305,17 +326,7 @@ TEST_F(CompositionTest, ThePaletteStaysAboveTheBottomToolbar)
     UIManager ui(clock);
     InMemoryKeybindingsSource keybindings;
     CommandRegistry registry(CommandRegistryPeers { &keybindings });
-    registry.registerCommand(std::make_shared<ChangeToolCommand>(QStringLiteral("change_tool_pen"),
-        QStringLiteral("Pen"), AnnotationType::pen, false, *store));
-    view.reset();
-    ContentViewPeers peers = viewPeers();
-    peers.uiManager = &ui;
-    peers.commandRegistry = &registry;
-    peers.keybindings = &keybindings;
-    view = std::make_unique<ContentView>(std::move(peers));
-    view->commandPalette().setContentBuilder([](QWidget* parent) { return new QWidget(parent); });
-    view->resize(1000, 800);
-    view->show();
+    buildWithToolbars(ui, registry, keybindings);
     auto* toolbar = view->bottomToolbar().content();
     ASSERT_TRUE(toolbar);
     const auto paletteIsAbove = [&] {
@@ -333,4 +344,45 @@ TEST_F(CompositionTest, ThePaletteStaysAboveTheBottomToolbar)
     EXPECT_TRUE(paletteIsAbove()) << "after the toolbar is built anew";
     ui.setFocusToggle(!ui.focusToggle());
     EXPECT_TRUE(paletteIsAbove()) << "after the focus toggle";
+}
+
+TEST_F(CompositionTest, TheToolbarDoesNotShowThroughThePaletteOverIt)
+{
+    UIManager ui(clock);
+    InMemoryKeybindingsSource keybindings;
+    CommandRegistry registry(CommandRegistryPeers { &keybindings });
+    buildWithToolbars(ui, registry, keybindings);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    QWidget* bar = view->bottomToolbar().content();
+    ASSERT_TRUE(bar);
+    const QRect barRect = bar->geometry();
+    // On the toolbar's plate, left of its first button.
+    const QPoint point(barRect.left() + 4, barRect.center().y());
+    bar->hide();
+    const QColor canvasOnly = seenAt(point);
+    bar->show();
+    const QColor withBar = seenAt(point);
+    ASSERT_NE(withBar, canvasOnly) << "the toolbar paints the point";
+
+    const auto coverPoint = [&] {
+        QWidget* palette = view->commandPalette().content();
+        if (palette)
+            palette->setGeometry(QRect(point, QSize(120, 120)).translated(-20, -60));
+        return palette != nullptr;
+    };
+    panels.setPalette(true, false, false);
+    ASSERT_TRUE(coverPoint());
+    EXPECT_EQ(seenAt(point), canvasOnly) << "covered";
+
+    view->commandPalette().content()->move(0, 0);
+    EXPECT_EQ(seenAt(point), withBar) << "uncovered when the palette moves away";
+
+    store->setCurrentTool(AnnotationType::rectangle, false);
+    ASSERT_TRUE(view->bottomToolbar().content());
+    ASSERT_NE(view->bottomToolbar().content(), bar);
+    ASSERT_TRUE(coverPoint());
+    EXPECT_EQ(seenAt(point), canvasOnly) << "the toolbar built anew";
+
+    panels.setPalette(false, false, false);
+    EXPECT_EQ(seenAt(point), withBar) << "whole again when the palette closes";
 }

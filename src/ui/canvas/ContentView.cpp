@@ -12,6 +12,7 @@
 #include "store/ZoomManager.h"
 #include "ui/canvas/CanvasPanels.h"
 #include "ui/canvas/CanvasView.h"
+#include "ui/canvas/CoveredPanels.h"
 #include "ui/canvas/IndicatorView.h"
 #include "ui/canvas/MagnifiedColorPicker.h"
 #include "ui/canvas/TextView.h"
@@ -20,6 +21,7 @@
 #include "ui/cursors/CustomCursor.h"
 #include "ui/inspector/InspectorSectionTable.h"
 #include "ui/inspector/RightToolbarView.h"
+#include "ui/palette/CommandPaletteView.h"
 #include "ui/toolbar/BottomToolbarView.h"
 #include "ui/toolbar/LeftToolbarView.h"
 #include "ui/widgets/TooltipOverlay.h"
@@ -117,6 +119,7 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
     if (peers_.uiManager && peers_.commandRegistry)
         rightToolbar_.setContentBuilder([this](QWidget* host) { return makeRightToolbar(host); });
 
+    coveredPanels_ = new CoveredPanels(CommandPaletteView::cornerRadius, this);
     magnifier_ = new MagnifiedColorPicker(this);
     indicator_ = new IndicatorView(store_, peers_.commandRegistry, this);
     connect(sampler_.get(), &ColorSampler::sampled, this, &ContentView::colorsSampled);
@@ -209,6 +212,10 @@ void ContentView::refreshChrome()
     // The palette stays above the toolbars, whichever was built last.
     if (QWidget* palette = commandPalette_.content())
         palette->raise();
+    // The palette's plate is translucent: the toolbars under it are masked off, or they would
+    // show through it as if drawn over it.
+    coveredPanels_->track(commandPalette_.content(),
+        { leftToolbar_.content(), rightToolbar_.content(), bottomToolbar_.content() });
     // The tooltip stays above the panels that show it.
     for (TooltipOverlay* tooltips : findChildren<TooltipOverlay*>(Qt::FindDirectChildrenOnly))
         tooltips->raise();

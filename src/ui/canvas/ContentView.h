@@ -38,6 +38,7 @@ class CursorTrackingView;
 class IndicatorView;
 class KeybindingsSource;
 class MagnifiedColorPicker;
+class CoveredPanels;
 class QKeyEvent;
 class QMimeData;
 class UIManager;
@@ -287,6 +288,7 @@ private:
     CursorTrackingView* cursorTracking_ = nullptr;
     IndicatorView* indicator_ = nullptr;
     MagnifiedColorPicker* magnifier_ = nullptr;
+    CoveredPanels* coveredPanels_ = nullptr;
     ChromeContainer<ToolbarInputs> tooltipOverlay_;
     ChromeContainer<ToolbarInputs> leftToolbar_;
     ChromeContainer<ToolbarInputs> rightToolbar_;

@@ -229,7 +229,7 @@ void CommandPaletteView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    shape.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
     AdaptiveBackground::paint(painter, shape, AdaptiveBackground::colorSchemeOf(palette()));
     QColor outline(142, 142, 147);
     outline.setAlphaF(0.2f);

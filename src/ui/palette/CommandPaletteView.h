@@ -46,6 +46,8 @@ class CommandPaletteView : public QWidget {
     Q_OBJECT
 public:
     static constexpr double dragThreshold = 10;
+    // The corners of the plate.
+    static constexpr double cornerRadius = 8;
 
     explicit CommandPaletteView(CommandPaletteViewPeers peers, QWidget* parent = nullptr);
     ~CommandPaletteView() override;

@@ -153,6 +153,18 @@ palette_plate_at() {
 
 palette_canvas_at() { ! palette_plate_at "$1" "$2"; }
 
+# palette_pixels_alike X1 Y1 X2 Y2: the two screen pixels differ by at most 6 in each channel.
+palette_pixels_alike() {
+  local first second channel
+  first=$(canvas_pixel "$1" "$2")
+  second=$(canvas_pixel "$3" "$4")
+  e2e_log "  the pixels at $1,$2 and $3,$4: $first $second"
+  for channel in 1 3 5; do
+    local difference=$((16#${first:channel:2} - 16#${second:channel:2}))
+    [ "${difference#-}" -le 6 ] || return 1
+  done
+}
+
 # The footer's font button switches the page; the panel dragged by its search row stays where it
 # was put when it is shown again.
 e2e_case_palette_footer_switches_pages_and_the_panel_can_be_dragged() {
@@ -191,6 +203,13 @@ palette_dragged_by_the_settings_page_background_in() {
     e2e_wait_until 10 palette_plate_at 640 400
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-palette-settings-$appearance"
+  # The page's footer lies over the bottom toolbar's colour swatches (blue, green, purple): the
+  # plate there is as even as beside them, with no swatch showing through it.
+  local swatch
+  for swatch in 360 388 472; do
+    e2e_check "the palette hides the toolbar's swatch at $swatch ($appearance)" \
+      e2e_wait_until 10 palette_pixels_alike "$swatch" 678 346 678
+  done
   # Pressed on the page's background right of its rows, moved 300 left and 60 down.
   "$E2E_HELPER" drag 900,560 890,566 700,600 600,620
   e2e_check "the panel has moved left ($appearance)" e2e_wait_until 10 palette_plate_at 100 400
