@@ -1,7 +1,7 @@
-#include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
-#include "commands/DefaultKeybindings.h"
 #include "commands/InMemoryKeybindingsSource.h"
+#include "models/BaseCommand.h"
+#include "models/DefaultKeybindings.h"
 #include "platform/KeyCodes.h"
 #include "support/TestCommand.h"
 

@@ -1,9 +1,9 @@
 #include "MixedItems.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
 #include "commands/DelayedSteps.h"
 #include "commands/InMemoryKeybindingsSource.h"
+#include "models/BaseCommand.h"
 #include "platform/ManualClock.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"

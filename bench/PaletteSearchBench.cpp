@@ -1,8 +1,8 @@
 #include "MixedItems.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
 #include "commands/InMemoryKeybindingsSource.h"
+#include "models/BaseCommand.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
 #include "support/TestCommand.h"

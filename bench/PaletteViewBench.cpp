@@ -1,5 +1,5 @@
-#include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
+#include "models/BaseCommand.h"
 #include "platform/Clock.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/SerialQueue.h"

@@ -1,7 +1,7 @@
 #include "commands/CommandHelper.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
+#include "models/BaseCommand.h"
 #include "models/Combo.h"
 #include "store/AnnotationManager.h"
 

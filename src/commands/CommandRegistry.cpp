@@ -1,8 +1,8 @@
 #include "commands/CommandRegistry.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/ComboCommandSource.h"
 #include "commands/KeybindingsSource.h"
+#include "models/BaseCommand.h"
 #include "platform/NotificationCenter.h"
 
 #include <QLoggingCategory>

@@ -2,7 +2,7 @@
 
 #include "commands/CommandRegistry.h"
 
-#include "commands/BaseCommand.h"
+#include "models/BaseCommand.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
 #include "store/BoardManager.h"

@@ -1,6 +1,6 @@
 #include "commands/Commands_Edit.h"
 
-#include "commands/DefaultKeybindings.h"
+#include "models/DefaultKeybindings.h"
 #include "store/AnnotationManager.h"
 
 namespace {

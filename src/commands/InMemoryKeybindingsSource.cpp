@@ -1,6 +1,6 @@
 #include "commands/InMemoryKeybindingsSource.h"
 
-#include "commands/DefaultKeybindings.h"
+#include "models/DefaultKeybindings.h"
 #include "platform/NotificationCenter.h"
 
 #include <utility>

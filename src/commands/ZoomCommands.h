@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commands/BaseCommand.h"
 #include "models/Annotation.h"
+#include "models/BaseCommand.h"
 
 #include <QRectF>
 #include <QString>

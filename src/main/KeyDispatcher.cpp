@@ -1,10 +1,10 @@
 #include "main/KeyDispatcher.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/ComboCommandSource.h"
 #include "commands/CommandRegistry.h"
-#include "commands/DefaultKeybindings.h"
+#include "models/BaseCommand.h"
 #include "models/Combo.h"
+#include "models/DefaultKeybindings.h"
 #include "platform/KeyCodes.h"
 #include "services/KeybindingsManager.h"
 #include "store/AnnotationManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/BaseCommand.h"
+#include "models/BaseCommand.h"
 #include "models/Combo.h"
 
 class AnnotationManager;

@@ -1,7 +1,7 @@
 #include "services/ComboManager.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
+#include "models/BaseCommand.h"
 #include "services/ComboStepTimer.h"
 #include "store/AnnotationManager.h"
 

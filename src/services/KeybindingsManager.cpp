@@ -1,8 +1,8 @@
 #include "services/KeybindingsManager.h"
 
 #include "appstate/KeybindingsFile.h"
-#include "commands/DefaultKeybindings.h"
 #include "models/Combo.h"
+#include "models/DefaultKeybindings.h"
 #include "models/ShortcutText.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBackup.h"

@@ -1,8 +1,8 @@
 #include "services/MenuBarManager.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
+#include "models/BaseCommand.h"
 #include "models/Combo.h"
 #include "platform/KeyCodes.h"
 #include "platform/NotificationCenter.h"

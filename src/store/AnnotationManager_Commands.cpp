@@ -2,7 +2,7 @@
 
 #include "store/AnnotationManager.h"
 
-#include "commands/BaseCommand.h"
+#include "models/BaseCommand.h"
 #include "models/Combo.h"
 #include "store/AnnotationManagerLogging.h"
 

@@ -1,6 +1,6 @@
 #include "CommandTestSupport.h"
 
-#include "commands/DefaultKeybindings.h"
+#include "models/DefaultKeybindings.h"
 #include "platform/NotificationCenter.h"
 
 #include <QKeyEvent>

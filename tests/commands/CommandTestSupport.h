@@ -1,9 +1,9 @@
 #pragma once
 
-#include "commands/BaseCommand.h"
 #include "commands/ComboCommandSource.h"
 #include "commands/CommandRegistry.h"
 #include "commands/InMemoryKeybindingsSource.h"
+#include "models/BaseCommand.h"
 #include "support/TestCommand.h"
 
 #include <QString>

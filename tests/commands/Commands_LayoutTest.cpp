@@ -1,7 +1,7 @@
 #include "commands/Commands_Layout.h"
 
-#include "commands/DefaultKeybindings.h"
 #include "managers/AnnotationManagerTestSupport.h"
+#include "models/DefaultKeybindings.h"
 
 #include <QWindow>
 

@@ -1,7 +1,7 @@
 #include "commands/Commands_Size.h"
 
-#include "commands/DefaultKeybindings.h"
 #include "managers/AnnotationManagerEditTestSupport.h"
+#include "models/DefaultKeybindings.h"
 
 #include <gtest/gtest.h>
 

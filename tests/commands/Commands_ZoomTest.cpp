@@ -1,7 +1,7 @@
 #include "commands/ZoomCommands.h"
 
-#include "commands/DefaultKeybindings.h"
 #include "managers/AnnotationManagerTestSupport.h"
+#include "models/DefaultKeybindings.h"
 #include "platform/ManualClock.h"
 #include "store/ZoomManager.h"
 #include "support/FakeZoomWindow.h"

@@ -1,6 +1,6 @@
 #include "commands/ToggleDesktopIconsCommand.h"
 
-#include "commands/DefaultKeybindings.h"
+#include "models/DefaultKeybindings.h"
 #include "platform/DesktopIcons.h"
 #include "support/TempHome.h"
 

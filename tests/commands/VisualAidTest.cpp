@@ -1,4 +1,4 @@
-#include "commands/VisualAid.h"
+#include "models/VisualAid.h"
 
 #include <gtest/gtest.h>
 

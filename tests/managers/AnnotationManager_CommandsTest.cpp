@@ -1,6 +1,6 @@
 #include "AnnotationManagerTestSupport.h"
 
-#include "commands/BaseCommand.h"
+#include "models/BaseCommand.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
+#include "models/BaseCommand.h"
 #include "services/ComboManager.h"
 #include "services/ComboStepTimer.h"
 

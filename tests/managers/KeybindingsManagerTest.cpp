@@ -1,6 +1,6 @@
 #include "services/KeybindingsManager.h"
 
-#include "commands/DefaultKeybindings.h"
+#include "models/DefaultKeybindings.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/KeyCodes.h"
 #include "platform/NotificationCenter.h"

@@ -10,10 +10,10 @@
 
 #include "appstate/DocumentFile.h"
 #include "appstate/ImageHandler.h"
-#include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Documents.h"
 #include "commands/Commands_Images.h"
+#include "models/BaseCommand.h"
 #include "platform/Logging.h"
 #include "platform/NotificationCenter.h"
 #include "store/AnnotationManager.h"

@@ -1,7 +1,7 @@
 #include "ui/canvas/IndicatorView.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
+#include "models/BaseCommand.h"
 #include "store/AnnotationManager.h"
 
 #include <QEnterEvent>

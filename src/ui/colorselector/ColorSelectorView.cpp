@@ -1,7 +1,7 @@
 #include "ui/colorselector/ColorSelectorView.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
+#include "models/BaseCommand.h"
 #include "services/KeybindingsManager.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
@@ -75,7 +75,8 @@ ColorSelectorView::ColorSelectorView(ColorSelectorViewPeers peers, QWidget* pare
     pickerColumn->setContentsMargins(0, 8, 0, 0);
     pickerColumn->setSpacing(12);
 
-    square_ = new ColorSquare(*model_, [this] { return store_.zoomScale(); }, picker);
+    square_ = new ColorSquare(
+        *model_, [this] { return store_.zoomScale(); }, picker);
     pickerColumn->addWidget(square_, 0, Qt::AlignLeft);
 
     auto* hueRowWidget = new QWidget(picker);
@@ -112,10 +113,10 @@ ColorSelectorView::ColorSelectorView(ColorSelectorViewPeers peers, QWidget* pare
     auto* coloursColumn = new QVBoxLayout(colours);
     coloursColumn->setContentsMargins(0, 0, 0, 0);
     coloursColumn->setSpacing(16);
-    const auto select = [this](const ColorStyle& style) {
-        model_->applyAndFinalizeAnnotationColorStyle(style);
-    };
-    boardColors_ = new ColorSwatchGrid(&ColorSelectorModel::createBoardTooltipText, select, colours);
+    const auto select
+        = [this](const ColorStyle& style) { model_->applyAndFinalizeAnnotationColorStyle(style); };
+    boardColors_
+        = new ColorSwatchGrid(&ColorSelectorModel::createBoardTooltipText, select, colours);
     recentColors_ = new ColorSwatchGrid(
         [this](const ColorStyle& style) { return model_->createTooltipText(style); }, select,
         colours);
@@ -242,8 +243,7 @@ void ColorSelectorView::buildModeParts()
     } else {
         convertButton_ = new ToolbarButton([this] { model_->convertSolidColorToGradient(0); },
             QStringLiteral("Convert to Gradient"), std::nullopt, false,
-            VisualAid::icon(QStringLiteral("paintpalette")), ToolbarButton::Style {},
-            convertSlot_);
+            VisualAid::icon(QStringLiteral("paintpalette")), ToolbarButton::Style {}, convertSlot_);
     }
     convertButton_->setProperty("paletteDraggable", false);
     putInSlot(convertSlot_, convertButton_);

@@ -1,7 +1,7 @@
 #include "ui/combos/CommandBlock.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
+#include "models/BaseCommand.h"
 #include "ui/combos/ComboWidgets.h"
 #include "ui/combos/CommandSearchView.h"
 #include "ui/widgets/VisualAidView.h"

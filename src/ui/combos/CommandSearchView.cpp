@@ -1,7 +1,7 @@
 #include "ui/combos/CommandSearchView.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
+#include "models/BaseCommand.h"
 #include "services/KeybindingsManager.h"
 #include "ui/combos/ComboWidgets.h"
 #include "ui/palette/PaletteRowPainter.h"

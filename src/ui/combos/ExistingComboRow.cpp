@@ -1,7 +1,7 @@
 #include "ui/combos/ExistingComboRow.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
+#include "models/BaseCommand.h"
 #include "services/ComboManager.h"
 #include "services/KeybindingsManager.h"
 #include "ui/combos/ComboWidgets.h"

@@ -1,7 +1,7 @@
 #include "ui/explorer/BoardExplorerView.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
+#include "models/BaseCommand.h"
 #include "platform/NotificationCenter.h"
 #include "ui/explorer/FolderTreeView.h"
 #include "ui/explorershared/ExplorerLine.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/VisualAid.h"
+#include "models/VisualAid.h"
 
 #include <QHBoxLayout>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "ui/inspector/RightToolbarView.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
+#include "models/BaseCommand.h"
 #include "store/AnnotationManager.h"
 #include "store/UIManager.h"
 #include "ui/inspector/RightToolbarGeometry.h"

@@ -3,8 +3,8 @@
 
 #include "ui/layers/LayersExplorerController.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandHelper.h"
+#include "models/BaseCommand.h"
 #include "store/AnnotationManager.h"
 #include "store/UIManager.h"
 

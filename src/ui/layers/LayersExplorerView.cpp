@@ -1,8 +1,8 @@
 #include "ui/layers/LayersExplorerView.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
 #include "extensions/StringExtensions.h"
+#include "models/BaseCommand.h"
 #include "platform/KeyCodes.h"
 #include "platform/NotificationCenter.h"
 #include "store/AnnotationManager.h"

@@ -1,8 +1,8 @@
 #include "ui/palette/CommandSearch.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
 #include "extensions/StringExtensions.h"
+#include "models/BaseCommand.h"
 #include "store/AnnotationManager.h"
 
 #include <QSet>

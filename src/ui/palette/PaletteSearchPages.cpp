@@ -1,8 +1,8 @@
 #include "ui/palette/PaletteSearchPages.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/KeybindingsSource.h"
 #include "extensions/StringExtensions.h"
+#include "models/BaseCommand.h"
 #include "store/BoardSearchIndex.h"
 #include "ui/palette/BoardNameAndPath.h"
 #include "ui/palette/ColoredHighlightedText.h"

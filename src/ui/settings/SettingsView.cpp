@@ -1,8 +1,8 @@
 #include "ui/settings/SettingsView.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
+#include "models/BaseCommand.h"
 #include "models/ShortcutText.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopShortcutRoute.h"

@@ -1,6 +1,6 @@
 #include "ui/shortcuts/CommandGroupView.h"
 
-#include "commands/BaseCommand.h"
+#include "models/BaseCommand.h"
 #include "ui/shortcuts/ShortcutItemView.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "ui/shortcuts/KeyboardShortcutsView.h"
 
-#include "commands/BaseCommand.h"
+#include "models/BaseCommand.h"
 #include "services/KeybindingsManager.h"
 #include "ui/shortcuts/CommandGroupView.h"
 #include "ui/toolbar/ToolbarButton.h"

@@ -1,6 +1,6 @@
 #include "ui/shortcuts/ShortcutGroups.h"
 
-#include "commands/BaseCommand.h"
+#include "models/BaseCommand.h"
 #include "services/KeybindingsManager.h"
 #include "ui/shortcuts/ShortcutRecorder.h"
 

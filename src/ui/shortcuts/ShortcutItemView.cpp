@@ -1,7 +1,7 @@
 #include "ui/shortcuts/ShortcutItemView.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandHelper.h"
+#include "models/BaseCommand.h"
 #include "services/KeybindingsManager.h"
 #include "ui/shortcuts/ConfigurableKeybindingView.h"
 #include "ui/shortcuts/ShortcutRecorder.h"

@@ -1,7 +1,7 @@
 #include "ui/shortcuts/ShortcutRecorder.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
+#include "models/BaseCommand.h"
 #include "models/Combo.h"
 #include "models/ShortcutText.h"
 #include "platform/KeyCodes.h"

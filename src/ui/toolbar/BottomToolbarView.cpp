@@ -1,10 +1,10 @@
 #include "ui/toolbar/BottomToolbarView.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Tools.h"
 #include "commands/KeybindingsSource.h"
 #include "extensions/ColorExtensions.h"
+#include "models/BaseCommand.h"
 #include "store/AnnotationManager.h"
 #include "store/UIManager.h"
 #include "ui/toolbar/CommandButton.h"

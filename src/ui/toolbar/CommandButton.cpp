@@ -1,9 +1,9 @@
 #include "ui/toolbar/CommandButton.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
 #include "commands/KeybindingsSource.h"
+#include "models/BaseCommand.h"
 #include "store/AnnotationManager.h"
 #include "ui/toolbar/ToolbarButton.h"
 
@@ -21,7 +21,8 @@ VisualAid visualAidOf(const BaseCommand& command)
     return command.visualAid().value_or(VisualAid::icon(QStringLiteral("command")));
 }
 
-std::optional<Keybinding> shortcutOf(const BaseCommand& command, const KeybindingsSource* keybindings)
+std::optional<Keybinding> shortcutOf(
+    const BaseCommand& command, const KeybindingsSource* keybindings)
 {
     if (keybindings)
         return keybindings->getKeybinding(command.id());

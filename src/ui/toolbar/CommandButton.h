@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commands/VisualAid.h"
 #include "models/Keybinding.h"
+#include "models/VisualAid.h"
 
 #include <functional>
 #include <optional>
@@ -34,7 +34,8 @@ double widthFor(const VisualAid& visualAid);
 // The command's own glyph, or the generic command symbol when it has none.
 VisualAid visualAidOf(const BaseCommand& command);
 // The shortcut the user has now: the keybindings' when given, else the command's built-in one.
-std::optional<Keybinding> shortcutOf(const BaseCommand& command, const KeybindingsSource* keybindings);
+std::optional<Keybinding> shortcutOf(
+    const BaseCommand& command, const KeybindingsSource* keybindings);
 
 // A button that runs the command by id through CommandHelper (nothing once the store is gone or
 // the id is no longer registered), named after it, with its shortcut, in the standard highlights.

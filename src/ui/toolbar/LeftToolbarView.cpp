@@ -1,9 +1,9 @@
 #include "ui/toolbar/LeftToolbarView.h"
 
-#include "commands/BaseCommand.h"
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
 #include "commands/DelayedSteps.h"
+#include "models/BaseCommand.h"
 #include "platform/NotificationCenter.h"
 #include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
@@ -59,8 +59,8 @@ LeftToolbarView::LeftToolbarView(LeftToolbarPeers peers, QWidget* parent)
         dropSteps_ = std::make_unique<DelayedSteps>(*peers_.clock);
     lastAnnotating_ = ui_->isAnnotating();
 
-    for (auto changed : { &UIManager::isLeftToolbarPinnedChanged,
-             &UIManager::isLeftToolbarExpandedChanged }) {
+    for (auto changed :
+        { &UIManager::isLeftToolbarPinnedChanged, &UIManager::isLeftToolbarExpandedChanged }) {
         connect(ui_, changed, this, [this] {
             if (isExpanded() != builtExpanded_) {
                 const QRect from = geometry();
@@ -74,8 +74,8 @@ LeftToolbarView::LeftToolbarView(LeftToolbarPeers peers, QWidget* parent)
     connect(ui_, &UIManager::leftToolbarPositionChanged, this, &LeftToolbarView::place);
     connect(ui_, &UIManager::leftToolbarWidthChanged, this, &LeftToolbarView::place);
     connect(ui_, &UIManager::isAnnotatingChanged, this, &LeftToolbarView::annotatingChanged);
-    connect(ui_, &UIManager::renamingStateChanged, this,
-        &LeftToolbarView::handleRenamingStateChange);
+    connect(
+        ui_, &UIManager::renamingStateChanged, this, &LeftToolbarView::handleRenamingStateChange);
     connect(&opening_, &SpringAnimation::valueChanged, this,
         [this](const QVariant& frame) { setFrame(frame.toRectF()); });
     if (parent)
@@ -105,10 +105,8 @@ SidebarGeometry LeftToolbarView::geometryNow() const
 QRectF LeftToolbarView::panelRect() const
 {
     const SidebarGeometry geometry = geometryNow();
-    const QPointF topLeft
-        = geometry.panelTopLeft(QPointF(dragState_.width(), dragState_.height()));
-    const double height
-        = isExpanded() ? geometry.panelHeight() : SidebarGeometry::collapsedHeight;
+    const QPointF topLeft = geometry.panelTopLeft(QPointF(dragState_.width(), dragState_.height()));
+    const double height = isExpanded() ? geometry.panelHeight() : SidebarGeometry::collapsedHeight;
     return QRectF(topLeft, QSizeF(geometry.effectiveWidth(), height));
 }
 
@@ -153,7 +151,8 @@ void LeftToolbarView::buildContent()
 
     const SidebarGeometry geometry = geometryNow();
     if (peers_.boardExplorer)
-        boardPane_ = peers_.boardExplorer(content, geometry.explorerHeights(boardExplorerRatio_).board);
+        boardPane_
+            = peers_.boardExplorer(content, geometry.explorerHeights(boardExplorerRatio_).board);
     if (!boardPane_)
         boardPane_ = new QWidget(content);
     divider_ = new ExplorerDivider(
@@ -208,7 +207,8 @@ void LeftToolbarView::buildHeader()
         toggleButton_ = new ToolbarButton(
             [store = store_, ui = ui_, registry] {
                 if (store)
-                    CommandHelper::execute(QStringLiteral("toggle_left_toolbar"), *store, *registry);
+                    CommandHelper::execute(
+                        QStringLiteral("toggle_left_toolbar"), *store, *registry);
                 // The pointer no longer counts as over the interface.
                 if (ui && ui->isUIHovered())
                     ui->setIsUIHovered(false);
@@ -227,7 +227,8 @@ void LeftToolbarView::updatePinButton()
         return;
     const bool pinned = ui_->isLeftToolbarPinned();
     pinButton_->setActive(pinned);
-    pinButton_->setVisualAid(VisualAid::icon(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin")));
+    pinButton_->setVisualAid(
+        VisualAid::icon(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin")));
     pinButton_->setGlyphRotation(pinned ? 0 : -90);
 }
 
@@ -259,8 +260,7 @@ void LeftToolbarView::layoutContent()
     content_->setGeometry(0, 0, int(std::lround(width)), int(std::lround(height)));
     const double columnWidth = width - 10;
     const SidebarGeometry::ExplorerHeights split = geometry.explorerHeights(boardExplorerRatio_);
-    const double stack
-        = headerHeight + split.board + ExplorerDivider::height + split.layers;
+    const double stack = headerHeight + split.board + ExplorerDivider::height + split.layers;
     double y = std::max(0.0, (height - stack) / 2);
     const auto put = [&](QWidget* widget, double h) {
         if (widget)
@@ -275,8 +275,8 @@ void LeftToolbarView::layoutContent()
     put(divider_, ExplorerDivider::height);
     put(layersExplorer_, split.layers);
     if (resizeHandle_)
-        resizeHandle_->setGeometry(int(std::lround(columnWidth)), 0,
-            int(ResizeHandle::handleWidth), int(std::lround(height)));
+        resizeHandle_->setGeometry(int(std::lround(columnWidth)), 0, int(ResizeHandle::handleWidth),
+            int(std::lround(height)));
 }
 
 void LeftToolbarView::resetPosition()
@@ -293,7 +293,12 @@ void LeftToolbarView::handleHoverState(bool hovering)
     // Handled on the next turn, not inside the event that reported it.
     QPointer<LeftToolbarView> self = this;
     QMetaObject::invokeMethod(
-        this, [self, hovering] { if (self) self->applyHover(hovering); }, Qt::QueuedConnection);
+        this,
+        [self, hovering] {
+            if (self)
+                self->applyHover(hovering);
+        },
+        Qt::QueuedConnection);
 }
 
 void LeftToolbarView::applyHover(bool hovering)

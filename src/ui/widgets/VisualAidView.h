@@ -1,7 +1,7 @@
 #pragma once
 
-#include "commands/VisualAid.h"
 #include "models/AnnotationType.h"
+#include "models/VisualAid.h"
 
 #include <QColor>
 #include <QRectF>

@@ -1,7 +1,7 @@
 #include "ui/combos/CommandSearchView.h"
 
 #include "ComboViewTestSupport.h"
-#include "commands/BaseCommand.h"
+#include "models/BaseCommand.h"
 
 #include <QLineEdit>
 #include <QListView>

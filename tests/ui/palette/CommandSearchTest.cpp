@@ -2,7 +2,7 @@
 
 #include "PaletteSearchTestSupport.h"
 
-#include "commands/BaseCommand.h"
+#include "models/BaseCommand.h"
 
 #include <gtest/gtest.h>
 

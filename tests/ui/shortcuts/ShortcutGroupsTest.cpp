@@ -1,7 +1,7 @@
 #include "ui/shortcuts/ShortcutGroups.h"
 
 #include "ShortcutsTestSupport.h"
-#include "commands/BaseCommand.h"
+#include "models/BaseCommand.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "commands/CommandGroup.h"
-#include "commands/VisualAid.h"
+#include "models/CommandGroup.h"
 #include "models/Keybinding.h"
+#include "models/VisualAid.h"
 
 #include <QString>
 

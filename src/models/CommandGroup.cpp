@@ -1,4 +1,4 @@
-#include "commands/CommandGroup.h"
+#include "models/CommandGroup.h"
 
 #include <QLatin1StringView>
 

@@ -1,4 +1,4 @@
-#include "commands/DefaultKeybindings.h"
+#include "models/DefaultKeybindings.h"
 
 #include <utility>
 

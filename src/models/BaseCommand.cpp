@@ -1,6 +1,6 @@
-#include "commands/BaseCommand.h"
+#include "models/BaseCommand.h"
 
-#include "commands/DefaultKeybindings.h"
+#include "models/DefaultKeybindings.h"
 
 Keybinding BaseCommand::keybinding() const
 {
