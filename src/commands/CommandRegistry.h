@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/Keybinding.h"
+#include "store/ColorEditCommands.h"
 
 #include <QHash>
 #include <QObject>
@@ -37,7 +38,7 @@ struct CommandRegistryPeers {
 // Every change of the commands drops the sorted list; that and every change of the user's
 // shortcuts ("KeybindingsChangedNotification") drops the conflict index, which is rebuilt on
 // the next question. "CombosChangedNotification" rebuilds the combo commands.
-class CommandRegistry {
+class CommandRegistry : public ColorEditCommands {
 public:
     using CommandPointer = std::shared_ptr<BaseCommand>;
 
@@ -108,6 +109,13 @@ public:
     // Whether "paste" has something to paste: the store's own copies, else anything (of any
     // format) on the system clipboard.
     static bool canPaste(const AnnotationManager& annotationManager);
+
+    // The colour edits' commands, "set_background_color" and "update_color", run through the
+    // store's one path for commands.
+    bool runBackgroundColor(const Color& color, bool isPreview) override;
+    bool hasItemsColor() const override;
+    void runItemsColor(const std::vector<QUuid>& ids, const Color& color, double opacity,
+        bool updateCurrentStyle, bool isPreview) override;
 
 private:
     // Enters the command under the shortcut as pressed, removing the entry its id had.

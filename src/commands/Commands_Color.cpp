@@ -1,5 +1,6 @@
 #include "commands/Commands_Color.h"
 
+#include "commands/CommandRegistry.h"
 #include "extensions/ColorExtensions.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"

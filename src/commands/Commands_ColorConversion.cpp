@@ -113,7 +113,7 @@ const Annotation* firstInPaintOrder(const AnnotationManager& store, const std::v
 void replaceContext(
     AnnotationManager& store, const ChangeColorContext& old, const ColorStyle& style)
 {
-    auto replacement = std::make_shared<ChangeColorContext>(store, store.commandRegistry, style,
+    auto replacement = std::make_shared<ChangeColorContext>(store, store.colorEditCommands, style,
         old.annotationIds(), std::nullopt, false, 0, old.updateCurrentColorWithSelections());
     replacement->originalAnnotationStyles = old.originalAnnotationStyles;
     store.changeColorContext = std::move(replacement);
@@ -225,7 +225,7 @@ void ConvertToGradientCommand::execute()
     const ColorStyle gradient = derivedGradient(first->borderStyle.solidColor());
     convertAnnotations(store, ids, gradientAt(gradient), false);
     store.changeColorContext = std::make_shared<ChangeColorContext>(
-        store, store.commandRegistry, gradient, ids, std::nullopt, false, 0, false);
+        store, store.colorEditCommands, gradient, ids, std::nullopt, false, 0, false);
     qCInfo(lcConvertToGradient).noquote()
         << QStringLiteral("Successfully converted %1 selected annotations to gradient")
                .arg(ids.size());
@@ -285,7 +285,7 @@ void ConvertToSolidCommand::execute()
         const Color color = solidFrom(first->borderStyle.gradientValue().colors, nullptr);
         convertAnnotations(store, ids, solidAt(color), false);
         store.changeColorContext = std::make_shared<ChangeColorContext>(
-            store, store.commandRegistry, ColorStyle(color), ids, std::nullopt, false, 0, false);
+            store, store.colorEditCommands, ColorStyle(color), ids, std::nullopt, false, 0, false);
         qCInfo(lcConvertToSolid).noquote()
             << QStringLiteral("Successfully converted %1 selected annotations to solid color")
                    .arg(ids.size());

@@ -302,6 +302,7 @@ void Coordinator::createCommandRegistry()
     menuBarManager_ = std::make_unique<MenuBarManager>(
         *commandRegistry_, *keybindingsManager_, annotationManager_.get(), *this);
     annotationManager_->commandRegistry = commandRegistry_.get();
+    annotationManager_->colorEditCommands = commandRegistry_.get();
 }
 
 void Coordinator::readAnalyticsSecret()

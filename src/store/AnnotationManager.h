@@ -79,6 +79,7 @@ class ChangeColorContext;
 class Clipboard;
 struct SaveContext;
 class Clock;
+class ColorEditCommands;
 class CommandRegistry;
 class TextMeasurer;
 class UndoManager;
@@ -1050,6 +1051,7 @@ public:
     OriginalToDuplicateMap originalAnnotationsToDuplicateMap;
     std::optional<TextEditingSession> textEditingSession;
     CommandRegistry* commandRegistry = nullptr; // set by the composition root
+    ColorEditCommands* colorEditCommands = nullptr; // the registry, set by the composition root
     std::shared_ptr<ChangeColorContext> changeColorContext;
     QDateTime lastCopyTime; // the distant past until the first copy
     int lastClipboardChangeCount = 0; // the clipboard's change count after the last copy

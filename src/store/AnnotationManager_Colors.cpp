@@ -257,7 +257,7 @@ void AnnotationManager::toggleColorPickMode()
         targets = previous->annotationIds();
     else if (!selectedAnnotations_.isEmpty())
         targets = selectedIdsInPaintOrder(*this);
-    changeColorContext = std::make_shared<ChangeColorContext>(*this, commandRegistry, currentStyle_,
+    changeColorContext = std::make_shared<ChangeColorContext>(*this, colorEditCommands, currentStyle_,
         std::move(targets), std::nullopt, false, previous ? previous->focusedStopIndex : 0,
         previous ? previous->updateCurrentColorWithSelections() : true);
 }
@@ -274,7 +274,7 @@ std::shared_ptr<ChangeColorContext> AnnotationManager::createChangeColorContext(
     const ColorStyle& style, const std::vector<QUuid>& annotationIds, int focusedStopIndex,
     bool updateCurrentColor)
 {
-    return std::make_shared<ChangeColorContext>(*this, commandRegistry, style, annotationIds,
+    return std::make_shared<ChangeColorContext>(*this, colorEditCommands, style, annotationIds,
         std::nullopt, false, focusedStopIndex, updateCurrentColor);
 }
 

@@ -1,10 +1,8 @@
 #include "store/ChangeColorContext.h"
 
-#include "commands/CommandRegistry.h"
-#include "commands/Commands_Canvas.h"
-#include "commands/Commands_Color.h"
 #include "extensions/ColorExtensions.h"
 #include "store/AnnotationManager.h"
+#include "store/ColorEditCommands.h"
 #include "store/UndoStep.h"
 
 #include <QLoggingCategory>
@@ -62,13 +60,6 @@ ColorStyle backdropStyle(const ColorStyle& style)
     return ColorStyle(first);
 }
 
-template <typename Command> Command* registered(CommandRegistry* registry, const char* id)
-{
-    if (!registry)
-        return nullptr;
-    return dynamic_cast<Command*>(registry->commands().value(QString::fromUtf8(id)).get());
-}
-
 } // namespace
 
 std::vector<QUuid> selectedIdsInPaintOrder(const AnnotationManager& store)
@@ -85,13 +76,13 @@ std::vector<QUuid> selectedIdsInPaintOrder(const AnnotationManager& store)
 }
 
 ChangeColorContext::ChangeColorContext(AnnotationManager& annotationManager,
-    CommandRegistry* commandRegistry, const ColorStyle& originalStyle,
+    ColorEditCommands* commands, const ColorStyle& originalStyle,
     std::optional<std::vector<QUuid>> annotationIds,
     std::optional<std::vector<QUuid>> colorSubsetIds, bool isBackground, int focusedStopIndex,
     bool updateCurrentColorWithSelections)
     : focusedStopIndex(focusedStopIndex)
     , annotationManager_(annotationManager)
-    , commandRegistry_(commandRegistry)
+    , commands_(commands)
     , originalStyle_(isBackground ? backdropStyle(originalStyle) : originalStyle)
     , annotationIds_(std::move(annotationIds))
     , colorSubsetIds_(std::move(colorSubsetIds))
@@ -189,12 +180,8 @@ void ChangeColorContext::updateBackground(const Color& color, bool isPreview)
 {
     qCDebug(lcChangeColorContext).noquote() << "Updating background color to: " + text(color)
             + QStringLiteral(", isPreview: ") + (isPreview ? "true" : "false");
-    if (auto* command
-        = registered<SetBackgroundColorCommand>(commandRegistry_, "set_background_color")) {
-        annotationManager_.executeCommand(*command);
-        command->execute(color, isPreview);
+    if (commands_ && commands_->runBackgroundColor(color, isPreview))
         return;
-    }
     annotationManager_.updateBackgroundColor(ColorStyle(color), isPreview);
 }
 
@@ -228,9 +215,8 @@ void ChangeColorContext::updateColor(const Color& color, bool isPreview)
             }
         }
     }
-    auto* command = registered<UpdateColorCommand>(commandRegistry_, "update_color");
-    if (!command) {
-        qCWarning(lcChangeColorContext) << "Failed to get UpdateColorCommand";
+    if (!commands_ || !commands_->hasItemsColor()) {
+        qCWarning(lcChangeColorContext) << "The items colour command is not registered";
         return;
     }
 
@@ -269,7 +255,7 @@ void ChangeColorContext::updateColor(const Color& color, bool isPreview)
             qCDebug(lcChangeColorContext).noquote()
                 << QStringLiteral("Updating solid color for %1 specific annotations")
                        .arg(subset.size());
-            command->executeUpdateSpecificAnnotationsColor(
+            commands_->runItemsColor(
                 subset, color, opacity, updateCurrentColorWithSelections_, isPreview);
             return;
         }
@@ -298,7 +284,7 @@ void ChangeColorContext::updateColor(const Color& color, bool isPreview)
         return;
     }
     if (first->borderStyle.isSolid()) {
-        command->executeUpdateSpecificAnnotationsColor(
+        commands_->runItemsColor(
             targets, color, opacity, updateCurrentColorWithSelections_, isPreview);
         updateCurrentStyleStep(color, isPreview);
         return;

@@ -10,7 +10,7 @@
 #include <vector>
 
 class AnnotationManager;
-class CommandRegistry;
+class ColorEditCommands;
 
 // The selected ids as the colour edits list them: those of items on the board in paint order,
 // then any others.
@@ -24,7 +24,7 @@ std::vector<QUuid> selectedIdsInPaintOrder(const AnnotationManager& store);
 // holds at most one, in changeColorContext. Main thread only; it must not outlive the store.
 class ChangeColorContext {
 public:
-    ChangeColorContext(AnnotationManager& annotationManager, CommandRegistry* commandRegistry,
+    ChangeColorContext(AnnotationManager& annotationManager, ColorEditCommands* commands,
         const ColorStyle& originalStyle, std::optional<std::vector<QUuid>> annotationIds,
         std::optional<std::vector<QUuid>> colorSubsetIds, bool isBackground, int focusedStopIndex,
         bool updateCurrentColorWithSelections);
@@ -66,7 +66,7 @@ private:
     bool stopIsValid(int count) const { return focusedStopIndex >= 0 && focusedStopIndex < count; }
 
     AnnotationManager& annotationManager_;
-    CommandRegistry* commandRegistry_ = nullptr;
+    ColorEditCommands* commands_ = nullptr; // none: items keep their colours
     ColorStyle originalStyle_;
     std::optional<std::vector<QUuid>> annotationIds_;
     std::optional<std::vector<QUuid>> colorSubsetIds_;

@@ -30,6 +30,7 @@ protected:
         registry->registerCommand(std::make_shared<UpdateColorCommand>(*store));
         registry->registerCommand(std::make_shared<SetBackgroundColorCommand>(*store));
         store->commandRegistry = registry.get();
+        store->colorEditCommands = registry.get();
     }
     ~ColorStoreTest() override { store->changeColorContext.reset(); }
 

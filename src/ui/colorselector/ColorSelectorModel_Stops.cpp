@@ -104,7 +104,7 @@ void ColorSelectorModel::updateGradientStopFocus(int index)
     if (!indexWithin(index, gradientColors_.size()))
         return;
     if (const std::shared_ptr<ChangeColorContext> old = store_.changeColorContext) {
-        auto replacement = std::make_shared<ChangeColorContext>(store_, store_.commandRegistry,
+        auto replacement = std::make_shared<ChangeColorContext>(store_, store_.colorEditCommands,
             ColorStyle::gradient(
                 gradientColors_, gradientPositions_, gradientStartPoint_, gradientEndPoint_),
             old->annotationIds(), std::nullopt, false, index,

@@ -228,7 +228,7 @@ void ColorSelectorModel::refreshColorContext(const ColorStyle& style)
     const std::shared_ptr<ChangeColorContext> old = store_.changeColorContext;
     if (!old)
         return;
-    auto replacement = std::make_shared<ChangeColorContext>(store_, store_.commandRegistry, style,
+    auto replacement = std::make_shared<ChangeColorContext>(store_, store_.colorEditCommands, style,
         old->annotationIds(), std::nullopt, old->isBackground(),
         style.isGradient() ? 0 : old->focusedStopIndex, old->updateCurrentColorWithSelections());
     replacement->originalAnnotationStyles = old->originalAnnotationStyles;

@@ -168,7 +168,7 @@ void RecentColorsSplitView::openColorPicker(const ColorStyle& style)
     if (!store.selectedAnnotations().isEmpty())
         ids = selectedIdsInPaintOrder(store);
     store.changeColorContext = std::make_shared<ChangeColorContext>(
-        store, store.commandRegistry, style, ids, std::nullopt, false, 0, true);
+        store, store.colorEditCommands, style, ids, std::nullopt, false, 0, true);
     if (!peers_.commandPaletteManager)
         return;
     if (peers_.commandPaletteManager->content() == CommandPaletteContent::colorSelector)

@@ -32,6 +32,7 @@ protected:
         managers.clock = &clock;
         registerCommands(registry, managers);
         store->commandRegistry = &registry;
+        store->colorEditCommands = &registry;
         PaletteSearchPages::registerPages(pages, &keybindings);
         host.resize(1200, 900);
         host.show();
