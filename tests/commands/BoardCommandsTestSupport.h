@@ -2,7 +2,7 @@
 
 #include "commands/DelayedSteps.h"
 #include "commands/ToggleViewCommand.h"
-#include "managers/BoardOperationsTestSupport.h"
+#include "store/BoardOperationsTestSupport.h"
 #include "store/UIManager.h"
 #include "support/FakePalettePages.h"
 

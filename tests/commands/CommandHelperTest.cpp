@@ -1,7 +1,7 @@
 #include "CommandTestSupport.h"
 
 #include "commands/CommandHelper.h"
-#include "managers/AnnotationManagerTestSupport.h"
+#include "store/AnnotationManagerTestSupport.h"
 
 namespace {
 

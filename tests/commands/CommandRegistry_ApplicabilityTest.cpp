@@ -1,7 +1,7 @@
 #include "CommandTestSupport.h"
 
-#include "managers/AnnotationManagerTestSupport.h"
-#include "managers/BoardManagerTestSupport.h"
+#include "store/AnnotationManagerTestSupport.h"
+#include "store/BoardManagerTestSupport.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -2,9 +2,9 @@
 
 #include "commands/CommandRegistry.h"
 #include "commands/CommandTestSupport.h"
-#include "managers/AnnotationManagerTestSupport.h"
 #include "platform/ManualClock.h"
 #include "services/CommandPaletteManager.h"
+#include "store/AnnotationManagerTestSupport.h"
 #include "store/UIManager.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "commands/Commands_ColorConversion.h"
 
 #include "extensions/ColorExtensions.h"
-#include "managers/ColorTestSupport.h"
 #include "models/StandardColors.h"
+#include "store/ColorTestSupport.h"
 
 #include <QColor>
 

@@ -1,7 +1,7 @@
 #include "commands/Commands_Color.h"
 
-#include "managers/ColorTestSupport.h"
 #include "models/StandardColors.h"
+#include "store/ColorTestSupport.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "DocumentCommandsTestSupport.h"
 
 #include "appstate/DocumentFile.h"
-#include "managers/AnnotationManagerTestSupport.h"
 #include "platform/AtomicFile.h"
 #include "platform/UuidText.h"
+#include "store/AnnotationManagerTestSupport.h"
 #include "support/CategoryLog.h"
 
 #include <QFile>

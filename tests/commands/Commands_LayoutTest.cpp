@@ -1,7 +1,7 @@
 #include "commands/Commands_Layout.h"
 
-#include "managers/AnnotationManagerTestSupport.h"
 #include "models/DefaultKeybindings.h"
+#include "store/AnnotationManagerTestSupport.h"
 
 #include <QWindow>
 

@@ -1,8 +1,8 @@
 #include "commands/Commands_PaletteToggles.h"
 
-#include "managers/AnnotationManagerTestSupport.h"
 #include "platform/ManualClock.h"
 #include "services/CommandPaletteManager.h"
+#include "store/AnnotationManagerTestSupport.h"
 #include "store/UIManager.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "commands/Commands_PanelToggles.h"
 
-#include "managers/AnnotationManagerTestSupport.h"
-#include "managers/BoardManagerTestSupport.h"
 #include "platform/Defaults.h"
 #include "platform/ManualClock.h"
+#include "store/AnnotationManagerTestSupport.h"
 #include "store/BoardManager.h"
+#include "store/BoardManagerTestSupport.h"
 #include "store/UIManager.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "commands/Commands_Rotation.h"
 
-#include "managers/AnnotationManagerTestSupport.h"
+#include "store/AnnotationManagerTestSupport.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "commands/Commands_Size.h"
 
-#include "managers/AnnotationManagerEditTestSupport.h"
 #include "models/DefaultKeybindings.h"
+#include "store/AnnotationManagerEditTestSupport.h"
 
 #include <gtest/gtest.h>
 

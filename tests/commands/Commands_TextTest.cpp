@@ -1,6 +1,6 @@
 #include "commands/Commands_Text.h"
 
-#include "managers/AnnotationManagerTestSupport.h"
+#include "store/AnnotationManagerTestSupport.h"
 #include "utils/TextMeasurer.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "commands/ZoomCommands.h"
 
-#include "managers/AnnotationManagerTestSupport.h"
 #include "models/DefaultKeybindings.h"
 #include "platform/ManualClock.h"
+#include "store/AnnotationManagerTestSupport.h"
 #include "store/ZoomManager.h"
 #include "support/FakeZoomWindow.h"
 

@@ -1,6 +1,6 @@
 #include "commands/CopyExplorerItemCommand.h"
 
-#include "managers/BoardManagerTestSupport.h"
+#include "store/BoardManagerTestSupport.h"
 #include "store/ExplorerItem.h"
 #include "store/UIManager.h"
 #include "support/TempHome.h"

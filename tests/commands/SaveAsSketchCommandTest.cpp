@@ -1,8 +1,8 @@
 #include "commands/SaveAsSketchCommand.h"
 
 #include "commands/FileDialogs.h"
-#include "managers/BoardManagerTestSupport.h"
-#include "managers/BoardOperationsTestSupport.h"
+#include "store/BoardManagerTestSupport.h"
+#include "store/BoardOperationsTestSupport.h"
 #include "store/UIManager.h"
 #include "support/CategoryLog.h"
 #include "support/PollUntil.h"

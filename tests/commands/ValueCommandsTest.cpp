@@ -1,7 +1,7 @@
 #include "commands/ValueCommands.h"
 
-#include "managers/AnnotationManagerEditTestSupport.h"
 #include "platform/ManualClock.h"
+#include "store/AnnotationManagerEditTestSupport.h"
 #include "store/ZoomManager.h"
 #include "support/CategoryLog.h"
 #include "support/FakeZoomWindow.h"

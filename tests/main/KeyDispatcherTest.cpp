@@ -2,10 +2,10 @@
 
 #include "commands/CommandRegistry.h"
 #include "commands/CommandTestSupport.h"
-#include "managers/AnnotationManagerTestSupport.h"
 #include "platform/SerialQueue.h"
 #include "platform/UuidText.h"
 #include "services/KeybindingsManager.h"
+#include "store/AnnotationManagerTestSupport.h"
 #include "support/CategoryLog.h"
 #include "support/FakeGlobalHotKeys.h"
 #include "support/TempHome.h"

@@ -2,11 +2,11 @@
 
 #include "commands/CommandRegistry.h"
 #include "commands/CommandTestSupport.h"
-#include "managers/AnnotationManagerTestSupport.h"
 #include "platform/ManualClock.h"
 #include "platform/SerialQueue.h"
 #include "services/CommandPaletteManager.h"
 #include "services/KeybindingsManager.h"
+#include "store/AnnotationManagerTestSupport.h"
 #include "store/UIManager.h"
 #include "support/FakeGlobalHotKeys.h"
 #include "support/TempHome.h"

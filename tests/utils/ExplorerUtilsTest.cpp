@@ -2,7 +2,7 @@
 
 #include "appstate/BoardPaths.h"
 #include "appstate/ImageCache.h"
-#include "managers/BoardManagerTestSupport.h"
+#include "store/BoardManagerTestSupport.h"
 #include "support/CategoryLog.h"
 #include "support/TempHome.h"
 

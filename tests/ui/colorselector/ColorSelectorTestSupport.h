@@ -2,8 +2,8 @@
 
 #include "commands/Commands_ColorConversion.h"
 #include "commands/ToggleViewCommand.h"
-#include "managers/ColorTestSupport.h"
 #include "platform/ManualClock.h"
+#include "store/ColorTestSupport.h"
 #include "support/FakePalettePages.h"
 #include "ui/colorselector/ColorSelectorModel.h"
 

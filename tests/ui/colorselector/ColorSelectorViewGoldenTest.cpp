@@ -1,5 +1,5 @@
 #include "ColorSelectorViewTestSupport.h"
-#include "ui/GoldenImage.h"
+#include "ui/canvas/GoldenImage.h"
 
 // Pictures of the colour page, compared with the references in tests/fixtures/colorselector.
 
@@ -20,8 +20,7 @@ TEST_F(ColorSelectorViewTest, GoldenPageOnASolidColour)
 
 TEST_F(ColorSelectorViewTest, GoldenPageOnAThreeStopGradient)
 {
-    const ColorStyle threeStops
-        = gradientOf({ red, { 0, 0.8, 0, 0.5 }, blue }, { 0.1, 0.5, 0.9 });
+    const ColorStyle threeStops = gradientOf({ red, { 0, 0.8, 0, 0.5 }, blue }, { 0.1, 0.5, 0.9 });
     const Annotation item = place(threeStops);
     store->setSelectedAnnotations({ item.id });
     openContext(threeStops, std::vector<QUuid> { item.id }, 1);

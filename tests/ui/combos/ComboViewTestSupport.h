@@ -2,11 +2,11 @@
 
 #include "commands/CommandRegistration.h"
 #include "commands/CommandRegistry.h"
-#include "managers/AnnotationManagerTestSupport.h"
 #include "platform/ManualClock.h"
 #include "platform/SerialQueue.h"
 #include "services/ComboManager.h"
 #include "services/KeybindingsManager.h"
+#include "store/AnnotationManagerTestSupport.h"
 #include "store/UIManager.h"
 #include "store/ZoomManager.h"
 #include "support/FakeGlobalHotKeys.h"

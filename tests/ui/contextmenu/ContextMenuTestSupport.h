@@ -2,8 +2,8 @@
 
 #include "commands/CommandTestSupport.h"
 #include "commands/DelayedSteps.h"
-#include "managers/AnnotationManagerTestSupport.h"
 #include "platform/ManualClock.h"
+#include "store/AnnotationManagerTestSupport.h"
 #include "ui/contextmenu/UnifiedContextMenuModifier.h"
 
 #include <QClipboard>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "managers/ColorTestSupport.h"
 #include "platform/ManualClock.h"
 #include "services/CommandPaletteManager.h"
+#include "store/ColorTestSupport.h"
 #include "store/UIManager.h"
 #include "ui/inspector/InspectorSection.h"
 #include "ui/inspector/SectionChoice.h"

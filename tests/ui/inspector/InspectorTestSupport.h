@@ -3,7 +3,7 @@
 #include "commands/CommandRegistry.h"
 #include "commands/DraggableValueCommand.h"
 #include "commands/InMemoryKeybindingsSource.h"
-#include "managers/AnnotationManagerTestSupport.h"
+#include "store/AnnotationManagerTestSupport.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "ui/inspector/SectionChoice.h"
 
-#include "managers/AnnotationManagerEditTestSupport.h"
+#include "store/AnnotationManagerEditTestSupport.h"
 
 #include <gtest/gtest.h>
 

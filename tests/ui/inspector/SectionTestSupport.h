@@ -4,7 +4,7 @@
 #include "commands/CommandTestSupport.h"
 #include "commands/InMemoryKeybindingsSource.h"
 #include "commands/ValueCommands.h"
-#include "managers/AnnotationManagerEditTestSupport.h"
+#include "store/AnnotationManagerEditTestSupport.h"
 #include "ui/inspector/InspectorSection.h"
 #include "ui/toolbar/ToolbarButton.h"
 
@@ -33,7 +33,8 @@ protected:
     }
 
     // Puts the items on the board, selects them and forgets any history.
-    void placeSelected(const std::vector<Annotation>& items, const std::vector<Annotation>& others = {})
+    void placeSelected(
+        const std::vector<Annotation>& items, const std::vector<Annotation>& others = {})
     {
         std::vector<Annotation> all = items;
         all.insert(all.end(), others.begin(), others.end());
@@ -63,7 +64,10 @@ protected:
     {
         return section.findChild<Button*>(id);
     }
-    const Annotation& stored(const Annotation& item) const { return *store->getAnnotationById(item.id); }
+    const Annotation& stored(const Annotation& item) const
+    {
+        return *store->getAnnotationById(item.id);
+    }
     static Annotation rotated(Annotation item, double degrees)
     {
         item.rotation = degrees;

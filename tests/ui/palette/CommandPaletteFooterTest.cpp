@@ -6,7 +6,7 @@
 #include "commands/Commands_Color.h"
 #include "commands/Commands_PaletteToggles.h"
 #include "commands/InMemoryKeybindingsSource.h"
-#include "managers/AnnotationManagerTestSupport.h"
+#include "store/AnnotationManagerTestSupport.h"
 #include "ui/toolbar/ToolbarButton.h"
 
 #include <QTest>

@@ -2,7 +2,7 @@
 #include "commands/CommandRegistry.h"
 #include "commands/CommandTestSupport.h"
 #include "commands/InMemoryKeybindingsSource.h"
-#include "managers/AnnotationManagerTestSupport.h"
+#include "store/AnnotationManagerTestSupport.h"
 #include "ui/toolbar/ToolbarButton.h"
 
 #include <QTest>
@@ -32,7 +32,8 @@ protected:
         registry.registerCommand(command);
         return command;
     }
-    std::unique_ptr<ToolbarButton> make(const BaseCommand& command, CommandButtonOptions options = {})
+    std::unique_ptr<ToolbarButton> make(
+        const BaseCommand& command, CommandButtonOptions options = {})
     {
         return std::unique_ptr<ToolbarButton>(CommandButton::make(
             command, { store.get(), &registry, &keybindings }, std::move(options), nullptr));

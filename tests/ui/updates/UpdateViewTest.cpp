@@ -1,7 +1,7 @@
 #include "ui/updates/UpdateView.h"
 #include "ui/updates/FeatureItem.h"
 
-#include "managers/UpdateManagerTestSupport.h"
+#include "services/UpdateManagerTestSupport.h"
 
 #include <QPushButton>
 

@@ -1,7 +1,7 @@
 #include "ui/canvas/TextViewCoordinator.h"
 
-#include "managers/AnnotationManagerTestSupport.h"
 #include "platform/ManualClock.h"
+#include "store/AnnotationManagerTestSupport.h"
 #include "utils/TextMeasurer.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "managers/AnnotationManagerTestSupport.h"
+#include "store/AnnotationManagerTestSupport.h"
 #include "ui/cursors/CustomCursor.h"
 
 #include <QPainter>

@@ -18,9 +18,9 @@ namespace {
 // A turned rectangle whose border runs red, a translucent green and blue along its long side.
 Annotation gradientItem()
 {
-    const ColorStyle border = ColorStyle::gradient(
-        { { 1, 0, 0, 1 }, { 0, 0.8, 0, 0.35 }, { 0, 0, 1, 1 } }, { 0, 0.45, 1 }, { 0, 0.5 },
-        { 1, 0.5 });
+    const ColorStyle border
+        = ColorStyle::gradient({ { 1, 0, 0, 1 }, { 0, 0.8, 0, 0.35 }, { 0, 0, 1, 1 } },
+            { 0, 0.45, 1 }, { 0, 0.5 }, { 1, 0.5 });
     return boxItem(AnnotationType::rectangle, { 40, 60, 160, 60 }, 15, border, 4);
 }
 

@@ -1,4 +1,4 @@
-#include "ui/ContentViewTestSupport.h"
+#include "ui/canvas/ContentViewTestSupport.h"
 
 #include "appstate/ImageResolution.h"
 #include "commands/CommandRegistry.h"

@@ -3,12 +3,12 @@
 #include "commands/CommandRegistration.h"
 #include "commands/CommandRegistry.h"
 #include "commands/WindowControl.h"
-#include "managers/AnnotationManagerTestSupport.h"
 #include "platform/KeyCodes.h"
 #include "platform/ManualClock.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SerialQueue.h"
 #include "services/KeybindingsManager.h"
+#include "store/AnnotationManagerTestSupport.h"
 #include "store/UIManager.h"
 #include "store/ZoomManager.h"
 #include "support/FakeGlobalHotKeys.h"
@@ -160,7 +160,8 @@ TEST_F(MenuBarManagerTest, ItemsWithoutACommandAreLeftAloneAndUnregisteredOnesHi
     EXPECT_EQ(item(QStringLiteral("Cut")).keyEquivalent.key, "x");
     EXPECT_FALSE(item(QStringLiteral("Duplicate")).isHidden) << "runs its registered command";
     EXPECT_FALSE(item(QStringLiteral("Show/Hide UI"), true).isHidden);
-    EXPECT_FALSE(item(QStringLiteral("Check for Updates"), true).isHidden) << "runs its registered command";
+    EXPECT_FALSE(item(QStringLiteral("Check for Updates"), true).isHidden)
+        << "runs its registered command";
     EXPECT_FALSE(item(QStringLiteral("Reset View"), true).isHidden);
     EXPECT_FALSE(item(QStringLiteral("Settings"), true).isHidden) << "runs the page's toggle";
     EXPECT_TRUE(item(QStringLiteral("Join us on Discord"), true).isHidden) << "no link is known";

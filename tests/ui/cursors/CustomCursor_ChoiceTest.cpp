@@ -1,5 +1,5 @@
-#include "managers/AnnotationManagerTestSupport.h"
 #include "platform/ManualClock.h"
+#include "store/AnnotationManagerTestSupport.h"
 #include "store/ZoomManager.h"
 #include "support/CanvasPanelState.h"
 #include "support/FakeZoomWindow.h"

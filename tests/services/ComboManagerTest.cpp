@@ -1,6 +1,5 @@
 #include "services/ComboManager.h"
 
-#include "AnnotationManagerTestSupport.h"
 #include "ComboTestSupport.h"
 #include "appstate/CombosFile.h"
 #include "commands/CommandRegistry.h"
@@ -8,6 +7,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/SerialQueue.h"
 #include "services/ComboCommand.h"
+#include "store/AnnotationManagerTestSupport.h"
 #include "support/CategoryLog.h"
 #include "support/TempHome.h"
 

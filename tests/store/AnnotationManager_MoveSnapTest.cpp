@@ -1,4 +1,4 @@
-#include "managers/AnnotationManagerTestSupport.h"
+#include "store/AnnotationManagerTestSupport.h"
 
 #include "platform/ManualClock.h"
 

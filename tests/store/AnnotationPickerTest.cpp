@@ -1,6 +1,6 @@
 #include "store/AnnotationPicker.h"
 
-#include "managers/AnnotationManagerTestSupport.h"
+#include "store/AnnotationManagerTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 
 #include "AnnotationManagerTestSupport.h"
 #include "BoardManagerTestSupport.h"
-#include "ComboTestSupport.h"
 #include "commands/CommandRegistry.h"
 #include "commands/InMemoryKeybindingsSource.h"
 #include "platform/SerialQueue.h"
 #include "platform/UuidText.h"
 #include "services/ComboManager.h"
+#include "services/ComboTestSupport.h"
 #include "support/CategoryLog.h"
 #include "support/TempHome.h"
 

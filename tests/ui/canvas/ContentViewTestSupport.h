@@ -1,7 +1,7 @@
 #pragma once
 
-#include "managers/AnnotationManagerTestSupport.h"
 #include "platform/ManualClock.h"
+#include "store/AnnotationManagerTestSupport.h"
 #include "store/StoreCanvasEditing.h"
 #include "store/ZoomManager.h"
 #include "support/CanvasPanelState.h"

@@ -1,7 +1,7 @@
 #include "ui/canvas/ZoomableView.h"
 
-#include "managers/AnnotationManagerTestSupport.h"
 #include "platform/ManualClock.h"
+#include "store/AnnotationManagerTestSupport.h"
 #include "store/ZoomManager.h"
 #include "support/FakeZoomWindow.h"
 #include "support/PollUntil.h"

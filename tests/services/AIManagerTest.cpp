@@ -1,4 +1,4 @@
-#include "AnnotationManagerTestSupport.h"
+#include "store/AnnotationManagerTestSupport.h"
 
 #include "platform/Defaults.h"
 #include "platform/ScreenCapture.h"

@@ -1,4 +1,4 @@
-#include "ui/ContentViewTestSupport.h"
+#include "ui/canvas/ContentViewTestSupport.h"
 
 #include "commands/CommandRegistry.h"
 #include "commands/InMemoryKeybindingsSource.h"

@@ -1,11 +1,11 @@
 #include "services/ComboManager.h"
 
-#include "AnnotationManagerTestSupport.h"
 #include "ComboTestSupport.h"
 #include "commands/CommandRegistry.h"
 #include "commands/InMemoryKeybindingsSource.h"
 #include "platform/SerialQueue.h"
 #include "services/ComboCommand.h"
+#include "store/AnnotationManagerTestSupport.h"
 #include "support/CategoryLog.h"
 #include "support/TempHome.h"
 

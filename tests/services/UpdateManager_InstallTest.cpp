@@ -1,4 +1,4 @@
-#include "managers/UpdateManagerTestSupport.h"
+#include "services/UpdateManagerTestSupport.h"
 
 #include "support/ReadOnlyFolder.h"
 #include "support/ZipWriter.h"

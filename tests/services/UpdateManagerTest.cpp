@@ -1,4 +1,4 @@
-#include "managers/UpdateManagerTestSupport.h"
+#include "services/UpdateManagerTestSupport.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/ContentViewTestSupport.h"
+#include "ui/canvas/ContentViewTestSupport.h"
 
 #include "store/UIManager.h"
 #include "ui/canvas/MagnifiedColorPicker.h"

@@ -1,7 +1,7 @@
 #include "ui/widgets/VisualAidView.h"
 
 #include "commands/Commands_OpacityCornerRadius.h"
-#include "managers/AnnotationManagerTestSupport.h"
+#include "store/AnnotationManagerTestSupport.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "ui/ContentViewTestSupport.h"
+#include "ui/canvas/ContentViewTestSupport.h"
 
 #include <QKeyEvent>
 #include <QWheelEvent>

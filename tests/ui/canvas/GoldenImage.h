@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/CanvasTestSupport.h"
+#include "ui/canvas/CanvasTestSupport.h"
 
 #include <QColor>
 #include <QDir>
@@ -46,8 +46,7 @@ inline void expectMatchesGolden(const QImage& rendered, const QString& name)
     const QImage reference(path);
     ASSERT_FALSE(reference.isNull()) << "missing reference picture " << path.toStdString();
     const qsizetype differing = differingPixels(picture, reference, kGoldenChannelTolerance);
-    const qsizetype allowed
-        = qsizetype(kGoldenDifferingShare * picture.width() * picture.height());
+    const qsizetype allowed = qsizetype(kGoldenDifferingShare * picture.width() * picture.height());
     const QString actual = QFileInfo(name).fileName() + QStringLiteral(".actual.png");
     if (differing > allowed)
         picture.save(actual);

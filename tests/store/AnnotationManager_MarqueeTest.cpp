@@ -1,4 +1,4 @@
-#include "managers/AnnotationManagerTestSupport.h"
+#include "store/AnnotationManagerTestSupport.h"
 
 #include "store/AnnotationPicker.h"
 #include "utils/MarqueeHitTest.h"
