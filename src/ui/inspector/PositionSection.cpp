@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -198,17 +199,23 @@ std::optional<QPointF> PositionSection::shownPosition(const std::vector<const An
 {
     if (items.empty())
         return std::nullopt;
-    // The union's corner, unless some item is turned.
+    // The union's corner, unless some item is turned. One item gives its own corner as it is.
     const Annotation& first = *items.front();
     if (first.rotation != 0)
         return turnedCorner(first);
-    QRectF united = first.bounds;
+    if (items.size() == 1)
+        return first.bounds.topLeft();
+    // The least left and top of the standardized boxes, taken in the order RectRules::united
+    // takes them, without the rest of the union.
+    QPointF corner = RectRules::standardized(first.bounds).topLeft();
     for (size_t i = 1; i < items.size(); ++i) {
-        if (items[i]->rotation != 0)
+        const Annotation& item = *items[i];
+        if (item.rotation != 0)
             return turnedCorner(first);
-        united = RectRules::united(united, items[i]->bounds);
+        const QPointF topLeft = RectRules::standardized(item.bounds).topLeft();
+        corner = QPointF(std::min(corner.x(), topLeft.x()), std::min(corner.y(), topLeft.y()));
     }
-    return united.topLeft();
+    return corner;
 }
 
 QString PositionSection::xPosition(const SectionSubject& subject)
