@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -58,6 +59,60 @@ QPointF turnedCorner(const Annotation& item)
     const double radians = item.rotation * std::numbers::pi / 180;
     return QPointF(centre.x() + dx * std::cos(radians) - dy * std::sin(radians),
         centre.y() + dx * std::sin(radians) + dy * std::cos(radians));
+}
+
+// What the section shows of the items, read in one walk: the point X and Y show (when asked),
+// and the rotations (when asked).
+struct PositionValues {
+    std::optional<QPointF> shown;
+    SingleValue<double> rotations;
+};
+
+PositionValues positionValues(
+    const std::vector<const Annotation*>& items, bool readsShown, bool readsRotations)
+{
+    PositionValues values;
+    if (items.empty())
+        return values;
+    // The union's corner, unless some item is turned. One item gives its own corner as it is.
+    const Annotation& first = *items.front();
+    bool shownKnown = !readsShown;
+    if (readsShown && first.rotation != 0) {
+        values.shown = turnedCorner(first);
+        shownKnown = true;
+    } else if (readsShown && items.size() == 1) {
+        values.shown = first.bounds.topLeft();
+        shownKnown = true;
+    }
+    // Else the least left and top of the standardized boxes, taken in the order
+    // RectRules::united takes them, without the rest of the union.
+    QPointF corner = RectRules::standardized(first.bounds).topLeft();
+    bool rotationsKnown = !readsRotations || !values.rotations.add(first.rotation);
+    for (size_t i = 1; i < items.size() && !(shownKnown && rotationsKnown); ++i) {
+        const Annotation& item = *items[i];
+        if (!rotationsKnown)
+            rotationsKnown = !values.rotations.add(item.rotation);
+        if (shownKnown)
+            continue;
+        if (item.rotation != 0) {
+            values.shown = turnedCorner(first);
+            shownKnown = true;
+            continue;
+        }
+        const QPointF topLeft = RectRules::standardized(item.bounds).topLeft();
+        corner = QPointF(std::min(corner.x(), topLeft.x()), std::min(corner.y(), topLeft.y()));
+    }
+    if (!shownKnown)
+        values.shown = corner;
+    return values;
+}
+
+// One rotation with one decimal, "Mixed" for several, empty for none.
+QString rotationText(const SingleValue<double>& rotations)
+{
+    if (rotations.isEmpty())
+        return {};
+    return rotations.isMixed() ? QStringLiteral("Mixed") : fixedDecimals(*rotations.value(), 1);
 }
 
 } // namespace
@@ -134,7 +189,7 @@ DraggableField* PositionSection::makeAxisField(const QString& axis)
     return field;
 }
 
-void PositionSection::makeRotationField(const SectionSubject& subject)
+void PositionSection::makeRotationField(const QString& text)
 {
     delete rotation_;
     DraggableFieldSettings settings;
@@ -151,8 +206,8 @@ void PositionSection::makeRotationField(const SectionSubject& subject)
         look.menuValues.push_back(degrees);
     look.tooltipText
         = QStringLiteral("Set rotation angle in degrees. Edit or drag left/right to change.");
-    rotation_ = new DraggableField(*peers_.annotationManager, *peers_.commandRegistry, settings,
-        look, currentRotation(subject), this);
+    rotation_ = new DraggableField(
+        *peers_.annotationManager, *peers_.commandRegistry, settings, look, text, this);
     rotation_->setObjectName(QStringLiteral("rotationField"));
     rotation_->setFixedWidth(int(textFieldWidth));
     rotationRow_->addWidget(rotation_);
@@ -163,13 +218,14 @@ void PositionSection::refresh(const SectionSubject& subject)
     if (!takesNewItems(subject))
         return;
     ids_ = subject.ids;
-    showPosition(shownPosition(subject.items));
+    const PositionValues values = positionValues(subject.items, true, true);
+    showPosition(values.shown);
     // A new selection drops whatever the rotation field held.
     if (!rotation_ || subject.ids != rotationIds_) {
         rotationIds_ = subject.ids;
-        makeRotationField(subject);
+        makeRotationField(rotationText(values.rotations));
     } else {
-        rotation_->setText(currentRotation(subject));
+        rotation_->setText(rotationText(values.rotations));
     }
 }
 
@@ -196,19 +252,7 @@ void PositionSection::followItems()
 
 std::optional<QPointF> PositionSection::shownPosition(const std::vector<const Annotation*>& items)
 {
-    if (items.empty())
-        return std::nullopt;
-    // The union's corner, unless some item is turned.
-    const Annotation& first = *items.front();
-    if (first.rotation != 0)
-        return turnedCorner(first);
-    QRectF united = first.bounds;
-    for (size_t i = 1; i < items.size(); ++i) {
-        if (items[i]->rotation != 0)
-            return turnedCorner(first);
-        united = RectRules::united(united, items[i]->bounds);
-    }
-    return united.topLeft();
+    return positionValues(items, true, false).shown;
 }
 
 QString PositionSection::xPosition(const SectionSubject& subject)
@@ -225,12 +269,5 @@ QString PositionSection::yPosition(const SectionSubject& subject)
 
 QString PositionSection::currentRotation(const SectionSubject& subject)
 {
-    SingleValue<double> rotations;
-    for (const Annotation* item : subject.items) {
-        if (!rotations.add(item->rotation))
-            break;
-    }
-    if (rotations.isEmpty())
-        return {};
-    return rotations.isMixed() ? QStringLiteral("Mixed") : fixedDecimals(*rotations.value(), 1);
+    return rotationText(positionValues(subject.items, false, true).rotations);
 }

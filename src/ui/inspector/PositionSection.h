@@ -45,7 +45,7 @@ private:
     DraggableField* makeAxisField(const QString& axis);
     void showPosition(const std::optional<QPointF>& position);
     void followItems();
-    void makeRotationField(const SectionSubject& subject);
+    void makeRotationField(const QString& text);
 
     InspectorSectionPeers peers_;
     DraggableField* x_ = nullptr;

@@ -16,6 +16,7 @@ RightToolbarSections::RightToolbarSections(
     : QWidget(parent)
     , peers_(std::move(peers))
     , builders_(std::move(builders))
+    , subjects_(*peers_.annotationManager)
 {
     setObjectName(QStringLiteral("inspectorSections"));
     column_ = new QVBoxLayout(this);
@@ -35,6 +36,10 @@ void RightToolbarSections::watch()
         if (peers_.annotationManager->revision() != builtRevision_)
             setupSections();
     };
+    // Ahead of the rebuild that the same publications set off.
+    for (auto published : { &AnnotationManager::selectedAnnotationsChanged,
+             &AnnotationManager::highlightedAnnotationsChanged })
+        connect(store, published, this, [this] { subjects_.idsPublished(); });
     for (auto changed :
         { &AnnotationManager::currentStyleChanged, &AnnotationManager::isBackgroundEnabledChanged,
             &AnnotationManager::areSnapGuidesEnabledChanged,
@@ -61,7 +66,7 @@ void RightToolbarSections::setupSections()
 {
     ++rebuilds_;
     builtRevision_ = peers_.annotationManager->revision();
-    const SectionSubject subject = SectionSubject::of(*peers_.annotationManager);
+    const SectionSubject subject = subjects_.read();
     const QStringList ids = SectionChoice::sectionIds(subject);
 
     // Sections that left the list go; their open state stays in the UI state.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/inspector/InspectorSection.h"
+#include "ui/inspector/SectionSubjectReader.h"
 
 #include <QHash>
 #include <QPointer>
@@ -58,6 +59,7 @@ private:
 
     InspectorSectionPeers peers_;
     Builders builders_;
+    SectionSubjectReader subjects_;
     QVBoxLayout* column_ = nullptr;
     QStringList order_;
     QHash<QString, Entry> entries_;

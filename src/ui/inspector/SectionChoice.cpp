@@ -40,9 +40,7 @@ bool isDrawingTool(AnnotationType tool)
 
 SectionSubject SectionSubject::of(const AnnotationManager& store)
 {
-    SectionSubject subject;
-    subject.ids = store.selectedAnnotations().isEmpty() ? store.highlightedAnnotations()
-                                                        : store.selectedAnnotations();
+    SectionSubject subject = withoutItems(store, idsOf(store));
     if (!subject.ids.isEmpty()) {
         subject.items.reserve(size_t(subject.ids.size()));
         for (const Annotation& item : store.annotations()) {
@@ -50,6 +48,19 @@ SectionSubject SectionSubject::of(const AnnotationManager& store)
                 subject.items.push_back(&item);
         }
     }
+    return subject;
+}
+
+QSet<QUuid> SectionSubject::idsOf(const AnnotationManager& store)
+{
+    return store.selectedAnnotations().isEmpty() ? store.highlightedAnnotations()
+                                                 : store.selectedAnnotations();
+}
+
+SectionSubject SectionSubject::withoutItems(const AnnotationManager& store, QSet<QUuid> ids)
+{
+    SectionSubject subject;
+    subject.ids = std::move(ids);
     subject.itemsRevision = store.annotationsRevision();
     subject.currentTool = store.currentTool();
     subject.isEditingText = store.currentlyEditingTextAnnotation().has_value();

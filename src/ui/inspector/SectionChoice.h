@@ -26,6 +26,10 @@ struct SectionSubject {
     bool isEditingText = false;
 
     static SectionSubject of(const AnnotationManager& store);
+    // S alone.
+    static QSet<QUuid> idsOf(const AnnotationManager& store);
+    // The subject of those ids without its items.
+    static SectionSubject withoutItems(const AnnotationManager& store, QSet<QUuid> ids);
 };
 
 namespace SectionChoice {

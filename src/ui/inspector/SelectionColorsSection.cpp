@@ -18,7 +18,8 @@ SelectionColorsSection::SelectionColorsSection(
 
 void SelectionColorsSection::refresh(const SectionSubject& subject)
 {
-    if (!takesNewItems(subject))
+    // A drag of a width or an angle writes every item but leaves the colours as they were.
+    if (!takesNewItems(subject) || isGroupedAlready(subject))
         return;
     const std::vector<OrderedColorGroup> groups = subject.ids.isEmpty()
         ? std::vector<OrderedColorGroup>()
@@ -43,6 +44,34 @@ void SelectionColorsSection::refresh(const SectionSubject& subject)
         gone->deleteLater();
     }
     linesByIdentity_ = kept;
+    noteGrouped(subject);
+}
+
+bool SelectionColorsSection::isGroupedAlready(const SectionSubject& subject) const
+{
+    if (!grouped_ || grouped_->size() != subject.items.size())
+        return false;
+    for (size_t i = 0; i < subject.items.size(); ++i) {
+        const Annotation& item = *subject.items[i];
+        const GroupedItem& was = (*grouped_)[i];
+        if (item.id != was.id || !item.borderStyle.isSolid()
+            || !(item.borderStyle.solidColor() == was.color))
+            return false;
+    }
+    return true;
+}
+
+void SelectionColorsSection::noteGrouped(const SectionSubject& subject)
+{
+    grouped_.emplace();
+    grouped_->reserve(subject.items.size());
+    for (const Annotation* item : subject.items) {
+        if (!item->borderStyle.isSolid()) {
+            grouped_.reset();
+            return;
+        }
+        grouped_->push_back({ item->id, item->borderStyle.solidColor() });
+    }
 }
 
 QList<ColorLineView*> SelectionColorsSection::lines() const

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "models/Color.h"
 #include "ui/inspector/InspectorSection.h"
 
 #include <QHash>
 #include <QString>
+#include <QUuid>
+
+#include <optional>
+#include <vector>
 
 class ColorLineView;
 class QVBoxLayout;
@@ -22,7 +27,18 @@ public:
     QList<ColorLineView*> lines() const;
 
 private:
+    // An item as its colour was grouped: solid border colours only.
+    struct GroupedItem {
+        QUuid id;
+        Color color;
+    };
+    // Whether the items are those last grouped, in the same order, each with the same solid
+    // border colour value for value: the groups would come out as they stand.
+    bool isGroupedAlready(const SectionSubject& subject) const;
+    void noteGrouped(const SectionSubject& subject);
+
     InspectorSectionPeers peers_;
+    std::optional<std::vector<GroupedItem>> grouped_; // none: not known (or a gradient)
     QVBoxLayout* column_ = nullptr;
     QHash<QString, ColorLineView*> linesByIdentity_;
 };

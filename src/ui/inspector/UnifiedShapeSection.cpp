@@ -28,6 +28,51 @@ QString valuesText(const SingleValue<double>& values)
     return values.isMixed() ? QStringLiteral("Mixed") : formatted(*values.value());
 }
 
+// The stroke widths of the stroked items and the radii of the corner items, read in one walk.
+struct ShapeValues {
+    SingleValue<double> widths;
+    SingleValue<double> radii;
+    SingleValue<double> corners; // every corner, one without its own radius taking the item's
+    bool anyOwnCorner = false;
+    bool hasCornerItems = false;
+
+    QString cornerText() const { return valuesText(anyOwnCorner ? corners : radii); }
+    // Whether no later item can change the corner text.
+    bool isCornerTextKnown() const
+    {
+        return corners.isMixed() && (anyOwnCorner || radii.isMixed());
+    }
+};
+
+enum class Reading { widths = 1, corners = 2, both = 3 };
+
+ShapeValues shapeValues(const SectionSubject& subject, Reading reading)
+{
+    const bool readsWidths = int(reading) & int(Reading::widths);
+    const bool readsCorners = int(reading) & int(Reading::corners);
+    ShapeValues values;
+    bool widthsKnown = !readsWidths;
+    bool cornersKnown = !readsCorners;
+    for (const Annotation* item : subject.items) {
+        if (!widthsKnown && isStrokedKind(item->type))
+            widthsKnown = !values.widths.add(item->thickness);
+        if (!cornersKnown && isCornerKind(item->type)) {
+            values.hasCornerItems = true;
+            const double radius = item->cornerRadius;
+            values.radii.add(radius);
+            for (const std::optional<double>* corner : { &item->topLeftRadius,
+                     &item->topRightRadius, &item->bottomLeftRadius, &item->bottomRightRadius }) {
+                values.anyOwnCorner |= corner->has_value();
+                values.corners.add(corner->value_or(radius));
+            }
+            cornersKnown = values.isCornerTextKnown();
+        }
+        if (widthsKnown && cornersKnown)
+            break;
+    }
+    return values;
+}
+
 } // namespace
 
 UnifiedShapeSection::UnifiedShapeSection(
@@ -94,9 +139,12 @@ void UnifiedShapeSection::refresh(const SectionSubject& subject)
         return;
     // With nothing selected the stroke width is that of new items, which is no item's.
     if (takesNewItems(subject) || subject.ids.isEmpty()) {
-        strokeWidth_->setText(currentStrokeWidth(*peers_.annotationManager, subject));
-        cornerRadius_->setText(cornerRadiusText(subject));
-        cornerRow_->setVisible(hasCornerItems(subject));
+        const ShapeValues values = shapeValues(subject, Reading::both);
+        strokeWidth_->setText(subject.ids.isEmpty()
+                ? formatted(peers_.annotationManager->currentStrokeThickness())
+                : valuesText(values.widths));
+        cornerRadius_->setText(values.cornerText());
+        cornerRow_->setVisible(values.hasCornerItems);
     }
     if (editorButton_ && peers_.commandPaletteManager) {
         editorButton_->setActive(
@@ -109,12 +157,7 @@ QString UnifiedShapeSection::currentStrokeWidth(
 {
     if (subject.ids.isEmpty())
         return formatted(store.currentStrokeThickness());
-    SingleValue<double> widths;
-    for (const Annotation* item : subject.items) {
-        if (isStrokedKind(item->type) && !widths.add(item->thickness))
-            break;
-    }
-    return valuesText(widths);
+    return valuesText(shapeValues(subject, Reading::widths).widths);
 }
 
 bool UnifiedShapeSection::hasCornerItems(const SectionSubject& subject)
@@ -125,24 +168,7 @@ bool UnifiedShapeSection::hasCornerItems(const SectionSubject& subject)
 
 QString UnifiedShapeSection::cornerRadiusText(const SectionSubject& subject)
 {
-    // Both readings at once: the items' radii, and their four corners in case one has its own.
-    SingleValue<double> radii;
-    SingleValue<double> corners;
-    bool anyOwnCorner = false;
-    for (const Annotation* item : subject.items) {
-        if (!isCornerKind(item->type))
-            continue;
-        const double radius = item->cornerRadius;
-        radii.add(radius);
-        for (const std::optional<double>& corner : { item->topLeftRadius, item->topRightRadius,
-                 item->bottomLeftRadius, item->bottomRightRadius }) {
-            anyOwnCorner |= corner.has_value();
-            corners.add(corner.value_or(radius));
-        }
-        if (anyOwnCorner && corners.isMixed())
-            break;
-    }
-    return valuesText(anyOwnCorner ? corners : radii);
+    return shapeValues(subject, Reading::corners).cornerText();
 }
 
 void UnifiedShapeSection::resetStrokeWidth()

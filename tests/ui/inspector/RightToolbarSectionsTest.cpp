@@ -3,6 +3,7 @@
 #include "platform/ManualClock.h"
 #include "platform/NumberFormatting.h"
 #include "store/UIManager.h"
+#include "ui/inspector/ColorLineView.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorSectionTable.h"
 #include "ui/inspector/PositionSection.h"
@@ -13,6 +14,8 @@
 #include "ui/inspector/UnifiedShapeSection.h"
 #include "ui/toolbar/ToolbarButton.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -62,6 +67,29 @@ protected:
             = std::dynamic_pointer_cast<DraggableValueCommand>(registry.getCommand(commandId));
         ASSERT_NE(command, nullptr);
         command->offsetByValue(offset, offset, {}, true, copies);
+    }
+
+    // What the list shows: each field's name, text and state, each colour line, each row that
+    // is shown; sorted, as a fresh list makes its widgets in another order.
+    static std::vector<std::string> shown(RightToolbarSections& list)
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList texts;
+        for (const DraggableField* field : list.findChildren<DraggableField*>()) {
+            if (field->isVisibleTo(&list)) {
+                texts << field->objectName() + QLatin1Char('=') + field->input()->text()
+                        + (field->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
+            }
+        }
+        for (const ColorLineView* line : list.findChildren<ColorLineView*>()) {
+            if (line->isVisibleTo(&list))
+                texts << QStringLiteral("line ") + line->objectName();
+        }
+        texts.sort();
+        std::vector<std::string> lines;
+        for (const QString& text : texts)
+            lines.push_back(text.toStdString());
+        return lines;
     }
 
     Annotation first = makeRectangle(400, 100, 40, 20);
@@ -107,6 +135,68 @@ TEST_F(RightToolbarSectionsTest, TheRebuildOfAnEditShowsTheEditAsItEnds)
     const ScaleSection& scale = section<ScaleSection>("scale");
     EXPECT_EQ(scale.widthField()->input()->text(), formatted(turned.width()));
     EXPECT_EQ(scale.heightField()->input()->text(), formatted(turned.height()));
+}
+
+// The list reuses what it read at the last step (the ids, the items' places, the colour groups)
+// and each section skips what did not change: after every step it shows what a list made afresh
+// over the store as it then stands shows.
+TEST_F(RightToolbarSectionsTest, EveryStepShowsWhatAFreshListShows)
+{
+    Annotation pen = makeAnnotation(AnnotationType::pen, { { 0, 100 }, { 30, 130 } });
+    pen.thickness = 7;
+    Annotation third = makeRectangle(600, 300, 10, 60);
+    third.borderStyle = ColorStyle(Color { 0.1, 0.8, 0.2, 1 });
+    third.cornerRadius = 6;
+    placeSelected({ first, pen, second, third });
+    sections->setupSections();
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Step steps[] = {
+        { "a width drag step", [&] { preview("set_stroke_width", 1); } },
+        { "another width drag step", [&] { preview("set_stroke_width", 3); } },
+        { "a rotation drag step", [&] { preview("set_rotation", 15); } },
+        { "another rotation drag step", [&] { preview("set_rotation", 40); } },
+        { "a corner radius step", [&] { preview("set_corner_radius", 2); } },
+        { "a move",
+            [&] {
+                store->moveSelectedAnnotations({ 25, -10 });
+            } },
+        { "an undo", [&] { store->undo(); } },
+        { "a colour",
+            [&] {
+                store->setCurrentColor(Color { 0.9, 0.1, 0.1, 1 }, false);
+            } },
+        { "an undo of the colour", [&] { store->undo(); } },
+        { "a selection change mid-way",
+            [&] {
+                store->setSelectedAnnotations({ first.id, third.id });
+            } },
+        { "a width step on the new selection", [&] { preview("set_stroke_width", 2); } },
+        { "the order", [&] { store->bringSelectedAnnotationsToFront(); } },
+        { "a width step after the order", [&] { preview("set_stroke_width", 1); } },
+        { "an item put below them, then a width step",
+            [&] {
+                store->insertAnnotation(0, makeRectangle(0, 0));
+                preview("set_stroke_width", 1);
+            } },
+        { "a selected item gone, then a width step",
+            [&] {
+                store->removeAnnotations({ third.id });
+                preview("set_stroke_width", 1);
+            } },
+        { "nothing selected", [&] { store->setSelectedAnnotations({}); } },
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.run();
+        endEvent();
+        InspectorSectionPeers made = peers();
+        made.uiManager = &ui;
+        RightToolbarSections fresh(made, inspectorSectionBuilders());
+        EXPECT_EQ(shown(*sections), shown(fresh));
+    }
 }
 
 // A nudge raises no refresh counter: X follows the items by itself.
