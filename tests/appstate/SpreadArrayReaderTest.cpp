@@ -1,6 +1,6 @@
+#include "appstate/SpreadArrayReader.h"
 #include "appstate/BoardState.h"
 #include "appstate/JsonCodec.h"
-#include "appstate/SpreadArrayReader.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ using jsoncodec::ArraySpread;
 SerializableAnnotation mixedItem(int i)
 {
     SerializableAnnotation a;
-    a.id = QUuid::fromString(QStringLiteral("0a6e8a51-4b1c-4e3a-9d0b-%1").arg(i, 12, 10, QChar('0')));
+    a.id = QUuid::fromString(
+        QStringLiteral("0a6e8a51-4b1c-4e3a-9d0b-%1").arg(i, 12, 10, QChar('0')));
     a.type = QStringLiteral("pen");
     a.fillStyle = SerializableColorStyle::color({ 0.2, 0.4, 0.6, 1 });
     a.borderStyle = SerializableColorStyle::color({ 1, 0.1 * (i % 10), 0, 0.8 });
@@ -27,9 +28,9 @@ SerializableAnnotation mixedItem(int i)
         a.points.emplace_back(i + p * 1.37, i * 0.5 + p * 0.913);
     switch (i % 4) {
     case 1:
-        a.borderStyle = SerializableColorStyle::gradient(
-            { { { 1, 0, 0, 1 }, { 0, 1, 0, 1 }, { 0, 0, 1, 1 } }, { 0, 0.5 }, { 1, 0.5 },
-                { 0.1, 0.5, 0.9 } });
+        a.borderStyle
+            = SerializableColorStyle::gradient({ { { 1, 0, 0, 1 }, { 0, 1, 0, 1 }, { 0, 0, 1, 1 } },
+                { 0, 0.5 }, { 1, 0.5 }, { 0.1, 0.5, 0.9 } });
         break;
     case 2:
         a.type = QStringLiteral("text");
@@ -109,11 +110,16 @@ TEST(SpreadArrayReader, GivesWhatReadingInOrderGives)
         { "indented, with no guessed starts", pretty },
         { "empty", "[]" },
         { "one item", itemsText(mixedItems(1)) },
-        { "a wrong kind in the 57th item", replaced(text, "\"thickness\":3.0", "\"thickness\":\"3\"", 57) },
-        { "a required member missing in the last item", replaced(text, "\"type\":", "\"kind\":", 119) },
-        { "a syntax fault in the 80th item", replaced(text, "\"filled\":false", "\"filled\":fals", 80) },
-        { "a syntax fault in the first item", replaced(text, "{\"borderStyle\"", "{\"borderStyle\"x", 0) },
-        { "a missing comma between items", replaced(text, "},{\"borderStyle\"", "}{\"borderStyle\"", 40) },
+        { "a wrong kind in the 57th item",
+            replaced(text, "\"thickness\":3.0", "\"thickness\":\"3\"", 57) },
+        { "a required member missing in the last item",
+            replaced(text, "\"type\":", "\"kind\":", 119) },
+        { "a syntax fault in the 80th item",
+            replaced(text, "\"filled\":false", "\"filled\":fals", 80) },
+        { "a syntax fault in the first item",
+            replaced(text, "{\"borderStyle\"", "{\"borderStyle\"x", 0) },
+        { "a missing comma between items",
+            replaced(text, "},{\"borderStyle\"", "}{\"borderStyle\"", 40) },
         { "a text cut in the middle", text.substr(0, text.size() / 2) },
         { "text after the array", text + "]" },
         { "a number too large", replaced(text, "\"thickness\":3.0", "\"thickness\":3e999", 99) },
