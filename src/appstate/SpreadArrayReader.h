@@ -12,7 +12,9 @@
 #include "appstate/JsonConventions.h"
 #include "platform/SharedTasks.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <vector>
 
 namespace jsoncodec {
@@ -89,9 +91,9 @@ std::vector<T> readSpreadArray(JsonReader& in, const ArraySpread& options = {})
             [&](int index) {
                 spread::Part<T>& part = read[std::size_t(index)];
                 const std::size_t next = std::size_t(index) + 1;
-                JsonReader reader = in;
-                reader.rewind({ part.start, verified.depth });
                 try {
+                    JsonReader reader = in;
+                    reader.rewind({ part.start, verified.depth });
                     part.closed = spread::readInOrder(
                         reader, part.values, next < read.size() ? read[next].start : textEnd);
                     part.end = reader.mark();
