@@ -160,6 +160,21 @@ template <typename T> T decodeValue(const Json& json)
     }
 }
 
+// The values as a JSON array; a fault names the index of the value.
+template <typename T> void writeArray(JsonWriter& out, const std::vector<T>& values)
+{
+    out.beginArray();
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        try {
+            writeValue(out, values[i]);
+        } catch (JsonCodecError& error) {
+            error.prependIndex(i);
+            throw;
+        }
+    }
+    out.endArray();
+}
+
 template <> struct JsonCodec<double> {
     static Json encode(double value); // throws for NaN and infinity
     static double decode(const Json& json); // any JSON number
@@ -264,19 +279,7 @@ template <typename T> struct JsonCodec<std::vector<T>> {
         }
         return values;
     }
-    static void write(JsonWriter& out, const std::vector<T>& values)
-    {
-        out.beginArray();
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            try {
-                writeValue(out, values[i]);
-            } catch (JsonCodecError& error) {
-                error.prependIndex(i);
-                throw;
-            }
-        }
-        out.endArray();
-    }
+    static void write(JsonWriter& out, const std::vector<T>& values) { writeArray(out, values); }
     static std::vector<T> read(JsonReader& in)
     {
         std::vector<T> values;

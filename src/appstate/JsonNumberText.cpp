@@ -2,18 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace jsoncodec {
 
 namespace {
-
-// The library writes fixed notation down to 1e-4 and up to 15 digits before the point.
-constexpr int smallestFixedExponent = -4;
-constexpr int largestFixedExponent = 15;
 
 // Half the distances from a positive normal double to its neighbours below and above, from its
 // bits (plain arithmetic, with no call into the maths library, as this runs for every number).
@@ -71,6 +69,28 @@ std::uint64_t threeDecimalDigits(double magnitude)
     return std::uint64_t(thousandths);
 }
 
+// ".0", ".001" … ".999" without trailing zeros, for each number of thousandths.
+struct FractionText {
+    char text[4];
+    unsigned char size;
+};
+
+constexpr std::array<FractionText, 1000> fractionTexts = [] {
+    std::array<FractionText, 1000> texts {};
+    for (unsigned n = 0; n < 1000; ++n) {
+        FractionText& fraction = texts[n];
+        fraction.text[0] = '.';
+        const char digits[3] = { char('0' + n / 100), char('0' + n / 10 % 10), char('0' + n % 10) };
+        unsigned size = 3;
+        while (size > 1 && digits[size - 1] == '0')
+            --size;
+        for (unsigned i = 0; i < size; ++i)
+            fraction.text[1 + i] = digits[i];
+        fraction.size = static_cast<unsigned char>(1 + size);
+    }
+    return texts;
+}();
+
 } // namespace
 
 char* writeNumberText(char* first, double value)
@@ -78,17 +98,14 @@ char* writeNumberText(char* first, double value)
     const std::uint64_t thousandths = threeDecimalDigits(std::fabs(value));
     if (thousandths == 0)
         return nlohmann::detail::to_chars(first, first + maxNumberText, value);
+    // Below 1e12 the library writes such a number in fixed notation without trailing zeros
+    // ("0.05", "12.0", "1234.375"): the whole part, then the thousandths' own text.
     if (value < 0)
         *first++ = '-';
-    std::uint64_t digits = thousandths;
-    int exponent = -3;
-    while (digits % 10 == 0) {
-        digits /= 10;
-        ++exponent;
-    }
-    char* const end = std::to_chars(first, first + maxNumberText - 1, digits).ptr;
-    return nlohmann::detail::dtoa_impl::format_buffer(
-        first, int(end - first), exponent, smallestFixedExponent, largestFixedExponent);
+    char* const end = std::to_chars(first, first + maxNumberText - 1, thousandths / 1000).ptr;
+    const FractionText& fraction = fractionTexts[thousandths % 1000];
+    std::memcpy(end, fraction.text, sizeof fraction.text);
+    return end + fraction.size;
 }
 
 } // namespace jsoncodec

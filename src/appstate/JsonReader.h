@@ -74,6 +74,8 @@ public:
     };
     Mark mark();
     void rewind(Mark mark);
+    // The end of the whole text.
+    const char* textEnd() const { return end_; }
     // A byte order mark may open the text; call once, before reading.
     void skipByteOrderMark();
 

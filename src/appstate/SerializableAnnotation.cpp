@@ -2,6 +2,7 @@
 
 #include "appstate/ImageCache.h"
 #include "appstate/JsonMembers.h"
+#include "appstate/SpreadArrayReader.h"
 #include "models/AnnotationLimits.h"
 
 #include <algorithm>
@@ -249,6 +250,27 @@ SerializableAnnotation JsonCodec<SerializableAnnotation>::read(JsonReader& in)
     a.fontSize = bounded(a.fontSize, AnnotationLimits::boundedTextSize);
     a.rotation = bounded(a.rotation, AnnotationLimits::rotationWithinOneTurn);
     return a;
+}
+
+void JsonCodec<std::vector<SerializableAnnotation>>::write(
+    JsonWriter& out, const std::vector<SerializableAnnotation>& items)
+{
+    writeArray(out, items);
+}
+
+std::vector<SerializableAnnotation> JsonCodec<std::vector<SerializableAnnotation>>::read(
+    JsonReader& in)
+{
+    // Only a member of the document's own object: little text follows its array then, so that
+    // guessed part starts past the array's end cost little.
+    if (in.mark().depth == 1)
+        return readSpreadArray<SerializableAnnotation>(in);
+    std::vector<SerializableAnnotation> items;
+    in.beginArray("an array");
+    bool first = true;
+    if (in.nextElement(first))
+        spread::readInOrder(in, items, in.textEnd());
+    return items;
 }
 
 } // namespace jsoncodec

@@ -77,4 +77,11 @@ template <> struct JsonCodec<SerializableAnnotation> {
     static SerializableAnnotation read(JsonReader& in);
 };
 
+// A board's items. The items of a whole document's own array (a stored board) are read on
+// several threads when there are many (SpreadArrayReader.h), with the same values and faults.
+template <> struct JsonCodec<std::vector<SerializableAnnotation>> {
+    static void write(JsonWriter& out, const std::vector<SerializableAnnotation>& items);
+    static std::vector<SerializableAnnotation> read(JsonReader& in);
+};
+
 } // namespace jsoncodec

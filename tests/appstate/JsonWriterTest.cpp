@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -23,7 +24,10 @@ BoardState richBoard()
     a.fillStyle = SerializableColorStyle::color({ 0.1, 1e-7, 1e21, -0.0 });
     a.borderStyle = SerializableColorStyle::gradient(
         { { { 1, 0, 0, 1 }, { 0, 0.5, 1, 0.25 } }, { 0, 0.5 }, { 1, 0.5 }, { 0, 1 } });
-    a.points = { { 1.0 / 3.0, -2.5 }, { 12345.125, 5e-324 }, { 1e-7, 0 } };
+    // Awkward numbers beside plain coordinates: shortest forms, subnormals and those just off a
+    // short decimal (large whole numbers are in the zoom offset, past the coordinates' range).
+    a.points = { { 1.0 / 3.0, -2.5 }, { 12345.125, 5e-324 }, { 1e-7, 0 }, { 0.1 + 0.2, -0.0 },
+        { 2.2250738585072014e-308 / 3, 9999999.999 }, { std::nextafter(0.001, 1.0), -0.05 } };
     a.thickness = 3;
     a.bounds = QRectF(10, 20, 100.75, 50);
     a.obbPoints = std::vector<QPointF>(4, QPointF(0.1, 0.2));
@@ -47,7 +51,7 @@ BoardState richBoard()
     state.backgroundColor = SerializableColorStyle::color({ 1, 1, 1, 1 });
     state.isBackgroundEnabled = true;
     state.zoomScale = 1.5;
-    state.zoomOffset = QSizeF(-12, 7.25);
+    state.zoomOffset = QSizeF(9007199254740993.0, -123456789012.5);
     state.blackboardColor = QStringLiteral("#112233");
     return state;
 }
