@@ -21,7 +21,8 @@ bool SelectedOriginalsPositions::stillHold(
     selection_ = store.selectedAnnotations(); // shared again after an equal one replaced it
     const std::vector<Annotation>& items = store.annotations();
     for (size_t i = 0; i < positions_.size(); ++i) {
-        if (positions_[i] >= items.size() || items[positions_[i]].id != originals[i].id)
+        if (ids_[i] != originals[i].id || positions_[i] >= items.size()
+            || items[positions_[i]].id != ids_[i])
             return false;
     }
     return true;
@@ -31,17 +32,20 @@ bool SelectedOriginalsPositions::search(
     const AnnotationManager& store, const std::vector<Annotation>& originals)
 {
     positions_.clear();
+    ids_.clear();
     selection_ = store.selectedAnnotations();
     if (originals.empty() || qsizetype(originals.size()) != selection_.size()
         || !store.hasUniqueIds())
         return false;
     positions_.reserve(originals.size());
+    ids_.reserve(originals.size());
     for (const Annotation& original : originals) {
         const std::optional<qsizetype> index = store.indexOfAnnotation(original.id);
         if (!index || (!positions_.empty() && size_t(*index) <= positions_.back())
             || !selection_.contains(original.id))
             return false;
         positions_.push_back(size_t(*index));
+        ids_.push_back(original.id);
     }
     return true;
 }

@@ -22,12 +22,14 @@ public:
         const AnnotationManager& store, const std::vector<Annotation>& originals);
 
 private:
-    // Whether the positions found last still hold: the selection is the one they were found
-    // for and each still holds its original's id.
+    // Whether the positions found last still hold: the originals have the ids they were found
+    // for, in the same order, the selection is the one they were found for, and each position
+    // still holds its original's id.
     bool stillHold(const AnnotationManager& store, const std::vector<Annotation>& originals);
     bool search(const AnnotationManager& store, const std::vector<Annotation>& originals);
 
     std::vector<size_t> positions_;
+    std::vector<QUuid> ids_; // the originals' ids they were found for
     // The selection they were found for: shared with the store's while it stays, so that
     // comparing them costs nothing.
     QSet<QUuid> selection_;

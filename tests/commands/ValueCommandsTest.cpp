@@ -586,6 +586,22 @@ TEST_F(ValueCommandsTest, EditsByPositionEqualEditsById)
     }
 }
 
+// A drag step remembers where the originals lay; a step after the items moved within the board
+// must not scale an item from another's original.
+TEST_F(ValueCommandsTest, AStepAfterTheItemsWereReorderedScalesEachFromItsOwnOriginal)
+{
+    const Annotation left = makeRectangle(0, 0, 20, 10);
+    const Annotation right = makeRectangle(100, 0, 20, 10);
+    placeSelected({ left, right });
+    const Originals originals = beginEdit();
+    setRelativeScale.offsetByValue(1, 1, none, true, originals);
+    store->setAnnotations({ stored(right), stored(left) });
+    setRelativeScale.offsetByValue(1, 2, none, true, originals);
+    // About the centre (60, 5) of the originals' box, three times as large.
+    EXPECT_EQ(stored(left).bounds, QRectF(-120, -10, 60, 30));
+    EXPECT_EQ(stored(right).bounds, QRectF(180, -10, 60, 30));
+}
+
 TEST_F(ValueCommandsTest, RunningAnyValueCommandByIdDoesNothingAndIsNotRemembered)
 {
     UpdateZoomOffsetCommand updateZoomOffset { zoom };
