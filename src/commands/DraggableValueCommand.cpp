@@ -77,29 +77,6 @@ bool DraggableValueCommand::recordsStep(
 
 namespace {
 
-// Where the originals lie on the board when they are exactly the selected items, as in an edit
-// that nothing has disturbed since it began: every id on the board once, as many originals as
-// selected ids, each original selected and lying above the one before (so none is counted
-// twice). Then no set of ids is needed to find the items an edit touches.
-std::optional<std::vector<size_t>> positionsOfSelectedOriginals(
-    const AnnotationManager& store, const std::vector<Annotation>& originals)
-{
-    const QSet<QUuid>& selection = store.selectedAnnotations();
-    if (originals.empty() || qsizetype(originals.size()) != selection.size()
-        || !store.hasUniqueIds())
-        return std::nullopt;
-    std::vector<size_t> positions;
-    positions.reserve(originals.size());
-    for (const Annotation& original : originals) {
-        const std::optional<qsizetype> index = store.indexOfAnnotation(original.id);
-        if (!index || (!positions.empty() && size_t(*index) <= positions.back())
-            || !selection.contains(original.id))
-            return std::nullopt;
-        positions.push_back(size_t(*index));
-    }
-    return positions;
-}
-
 // The item with the original's id: at its known position unless the change moved it.
 const Annotation* itemOf(
     const AnnotationManager& store, const Annotation& original, size_t position)
@@ -113,22 +90,52 @@ const Annotation* itemOf(
 
 } // namespace
 
+void raiseRefreshCounters(AnnotationManager& store)
+{
+    store.setTextNeedsUpdateCounter(store.textNeedsUpdateCounter() + 1);
+    store.setShapeNeedsUpdateCounter(store.shapeNeedsUpdateCounter() + 1);
+    store.setColorNeedsUpdateCounter(store.colorNeedsUpdateCounter() + 1);
+}
+
 bool DraggableValueCommand::applyChange(AnnotationManager& store, bool isPreview,
     const OriginalAnnotations& originalAnnotations, const QString& actionName,
     const std::function<void()>& change, RangeCheck check)
 {
-    // Set when the originals are the selection: their items are then found by position.
-    std::optional<std::vector<size_t>> positions;
-    if (originalAnnotations && (check == RangeCheck::coordinates || !isPreview))
-        positions = positionsOfSelectedOriginals(store, *originalAnnotations);
+    return applyChange(
+        store, isPreview, originalAnnotations, actionName,
+        [&change](const std::vector<size_t>*) {
+            change();
+            return RangeTest::notRun;
+        },
+        check, false);
+}
+
+bool DraggableValueCommand::applyChange(AnnotationManager& store, bool isPreview,
+    const OriginalAnnotations& originalAnnotations, const QString& actionName,
+    const PositionedChange& change, RangeCheck check)
+{
+    return applyChange(store, isPreview, originalAnnotations, actionName, change, check, true);
+}
+
+bool DraggableValueCommand::applyChange(AnnotationManager& store, bool isPreview,
+    const OriginalAnnotations& originalAnnotations, const QString& actionName,
+    const PositionedChange& change, RangeCheck check, bool isPositioned)
+{
+    // Set when the originals are the selection: their items are then found by position. A
+    // change that cannot use them needs them only for a range test or an undo step.
+    const std::vector<size_t>* positions = nullptr;
+    if (originalAnnotations && (check == RangeCheck::coordinates || !isPreview || isPositioned))
+        positions = originalsPositions_.find(store, *originalAnnotations);
     bool stays = true;
     if (check == RangeCheck::none) {
         const AnnotationManager::AnnotationsBatch batch(store); // one publication per call
-        change();
+        change(positions);
     } else if (positions) {
         const AnnotationManager::AnnotationsBatch batch(store);
-        change();
-        for (size_t i = 0; i < positions->size() && stays; ++i) {
+        const RangeTest tested = change(positions);
+        if (tested != RangeTest::notRun)
+            stays = tested == RangeTest::passed;
+        for (size_t i = 0; tested == RangeTest::notRun && i < positions->size() && stays; ++i) {
             const Annotation* item = itemOf(store, (*originalAnnotations)[i], (*positions)[i]);
             stays = !item || AnnotationLimits::hasCoordinatesWithinRange(*item);
         }
@@ -156,7 +163,7 @@ bool DraggableValueCommand::applyChange(AnnotationManager& store, bool isPreview
                 before.push_back(annotation);
         }
         const AnnotationManager::AnnotationsBatch batch(store);
-        change();
+        change(nullptr);
         for (const Annotation& annotation : store.annotations()) {
             if (touched.contains(annotation.id)
                 && !AnnotationLimits::hasCoordinatesWithinRange(annotation)) {

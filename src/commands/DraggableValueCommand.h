@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/DescribedCommand.h"
+#include "commands/SelectedOriginalsPositions.h"
 #include "models/Annotation.h"
 
 #include <QString>
@@ -61,12 +62,34 @@ protected:
     // within their limits (stroke width, text size) can skip that test, and its snapshot.
     // Returns whether the change stayed.
     enum class RangeCheck { coordinates, none };
-    static bool applyChange(AnnotationManager& store, bool isPreview,
+    bool applyChange(AnnotationManager& store, bool isPreview,
         const OriginalAnnotations& originalAnnotations, const QString& actionName,
         const std::function<void()>& change, RangeCheck check = RangeCheck::coordinates);
+    // The same for a change that can edit each item from its original in one pass: it is given
+    // the selected items' positions on the board when the originals are exactly the selection
+    // (null otherwise) and says whether it tested the touched items' range itself.
+    enum class RangeTest { notRun, passed, failed };
+    using PositionedChange = std::function<RangeTest(const std::vector<size_t>* positions)>;
+    bool applyChange(AnnotationManager& store, bool isPreview,
+        const OriginalAnnotations& originalAnnotations, const QString& actionName,
+        const PositionedChange& change, RangeCheck check = RangeCheck::coordinates);
+    static RangeTest rangeTestOf(bool passed)
+    {
+        return passed ? RangeTest::passed : RangeTest::failed;
+    }
     // Whether the commit records a step: not a preview, and originals given.
     static bool recordsStep(bool isPreview, const OriginalAnnotations& originalAnnotations);
+
+private:
+    bool applyChange(AnnotationManager& store, bool isPreview,
+        const OriginalAnnotations& originalAnnotations, const QString& actionName,
+        const PositionedChange& change, RangeCheck check, bool isPositioned);
+
+    SelectedOriginalsPositions originalsPositions_;
 };
+
+// Raises the text, shape and colour refresh counters, as applyToSelectedAnnotations does.
+void raiseRefreshCounters(AnnotationManager& store);
 
 // Optional numbers as they are logged: "Optional(12.0)" or "nil".
 QString optionalNumberText(const std::optional<double>& value);

@@ -160,8 +160,9 @@ protected:
         const OriginalAnnotations& originalAnnotations) override;
 
 private:
-    void setWidth(double width);
-    void offsetWidth(double offset);
+    // Positions: those of the selected items when the originals are exactly the selection.
+    void setWidth(double width, const std::vector<size_t>* positions);
+    void offsetWidth(double offset, const std::vector<size_t>* positions);
 
     AnnotationManager& annotationManager_;
 };

@@ -287,21 +287,37 @@ void SetRelativeScaleCommand::scale(double factor, bool isPreview,
     if (store.selectedAnnotations().isEmpty() || !originalAnnotations
         || originalAnnotations->empty())
         return;
-    QHash<QUuid, const Annotation*> originalsById;
-    for (const Annotation& original : *originalAnnotations)
-        originalsById.insert(original.id, &original);
-    const QPointF center
-        = RectRules::standardized(calculateSelectionBounds(*originalAnnotations)).center();
+    const std::vector<Annotation>& originals = *originalAnnotations;
+    const QPointF center = RectRules::standardized(calculateSelectionBounds(originals)).center();
     const double bounded = std::max(factor, 0.01);
-    applyChange(store, isPreview, originalAnnotations, actionName, [&] {
-        store.applyToSelectedAnnotations(
-            [&](Annotation& annotation) {
-                const Annotation* original = originalsById.value(annotation.id);
-                // An item selected after the edit began has no original: it scales as it is.
-                scaleAbout(annotation, original ? *original : annotation, center, bounded);
-            },
-            true, std::nullopt, false, true, true, true);
-        store.setShapeNeedsUpdateCounter(store.shapeNeedsUpdateCounter() + 1);
-        store.setTextNeedsUpdateCounter(store.textNeedsUpdateCounter() + 1);
-    });
+    applyChange(store, isPreview, originalAnnotations, actionName,
+        [&](const std::vector<size_t>* positions) {
+            RangeTest tested = RangeTest::notRun;
+            if (positions) {
+                // The originals are the selection: each item scales from the original of its
+                // rank, tested while it is at hand.
+                tested = rangeTestOf(store.updateSelectionAtPositions(
+                    *positions,
+                    [&](Annotation& annotation, size_t rank) {
+                        scaleAbout(annotation, originals[rank], center, bounded);
+                    },
+                    true, AnnotationLimits::hasCoordinatesWithinRange));
+                raiseRefreshCounters(store);
+            } else {
+                QHash<QUuid, const Annotation*> originalsById;
+                for (const Annotation& original : originals)
+                    originalsById.insert(original.id, &original);
+                store.applyToSelectedAnnotations(
+                    [&](Annotation& annotation) {
+                        const Annotation* original = originalsById.value(annotation.id);
+                        // An item selected after the edit began has no original: it scales as
+                        // it is.
+                        scaleAbout(annotation, original ? *original : annotation, center, bounded);
+                    },
+                    true, std::nullopt, false, true, true, true);
+            }
+            store.setShapeNeedsUpdateCounter(store.shapeNeedsUpdateCounter() + 1);
+            store.setTextNeedsUpdateCounter(store.textNeedsUpdateCounter() + 1);
+            return tested;
+        });
 }

@@ -52,6 +52,19 @@ void applyToSelection(AnnotationManager& store, const AnnotationManager::Annotat
     store.applyToSelectedAnnotations(rule, true, std::nullopt, false, true, true, true);
 }
 
+// The same with the selected items' positions when they are known: one pass per item.
+void applyToSelection(AnnotationManager& store, const AnnotationManager::AnnotationEdit& rule,
+    const std::vector<size_t>* positions)
+{
+    if (!positions) {
+        applyToSelection(store, rule);
+        return;
+    }
+    store.updateSelectionAtPositions(
+        *positions, [&rule](Annotation& annotation, size_t) { rule(annotation); }, true, {});
+    raiseRefreshCounters(store);
+}
+
 void raiseShapeCounter(AnnotationManager& store)
 {
     store.setShapeNeedsUpdateCounter(store.shapeNeedsUpdateCounter() + 1);
@@ -126,7 +139,11 @@ void SetStrokeWidthCommand::setValue(double value, const ValueContext&, bool isP
                .arg(roundTripText(value), flagText(isPreview));
     applyChange(
         annotationManager_, isPreview, originalAnnotations, QStringLiteral("Set Stroke Width"),
-        [&] { setWidth(value); }, RangeCheck::none);
+        [&](const std::vector<size_t>* positions) {
+            setWidth(value, positions);
+            return RangeTest::notRun;
+        },
+        RangeCheck::none);
 }
 
 void SetStrokeWidthCommand::offsetValue(double offset, double, const ValueContext&, bool isPreview,
@@ -137,10 +154,14 @@ void SetStrokeWidthCommand::offsetValue(double offset, double, const ValueContex
                .arg(roundTripText(offset), flagText(isPreview));
     applyChange(
         annotationManager_, isPreview, originalAnnotations, QStringLiteral("Offset Stroke Width"),
-        [&] { offsetWidth(isPreview ? offset : 0); }, RangeCheck::none);
+        [&](const std::vector<size_t>* positions) {
+            offsetWidth(isPreview ? offset : 0, positions);
+            return RangeTest::notRun;
+        },
+        RangeCheck::none);
 }
 
-void SetStrokeWidthCommand::setWidth(double width)
+void SetStrokeWidthCommand::setWidth(double width, const std::vector<size_t>* positions)
 {
     AnnotationManager& store = annotationManager_;
     const double bounded = AnnotationLimits::boundedLineWidth(width);
@@ -148,26 +169,35 @@ void SetStrokeWidthCommand::setWidth(double width)
         store.setCurrentStrokeThickness(bounded);
         return;
     }
-    applyToSelection(store, [bounded](Annotation& annotation) {
-        if (hasStroke(annotation))
-            annotation.thickness = bounded;
-    });
+    applyToSelection(
+        store,
+        [bounded](Annotation& annotation) {
+            if (hasStroke(annotation))
+                annotation.thickness = bounded;
+        },
+        positions);
     raiseShapeCounter(store);
 }
 
-void SetStrokeWidthCommand::offsetWidth(double offset)
+void SetStrokeWidthCommand::offsetWidth(double offset, const std::vector<size_t>* positions)
 {
     AnnotationManager& store = annotationManager_;
     std::set<double> widths;
     if (store.selectedAnnotations().isEmpty()) {
         widths.insert(store.currentStrokeThickness());
+    } else if (positions) {
+        for (const size_t position : *positions) {
+            const Annotation& annotation = store.annotations()[position];
+            if (hasStroke(annotation))
+                widths.insert(annotation.thickness);
+        }
     } else {
         for (const Annotation* annotation : selectedWhere(store, hasStroke))
             widths.insert(annotation->thickness);
     }
     if (widths.size() < 2) {
         const double width = widths.empty() ? store.currentStrokeThickness() : *widths.begin();
-        setWidth(width + offset);
+        setWidth(width + offset, positions);
         return;
     }
     // Different widths each move by the step, each stopping at the limits by itself.

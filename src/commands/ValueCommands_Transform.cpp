@@ -64,6 +64,27 @@ void turnFromOriginal(Annotation& annotation, const Annotation& original, double
     }
 }
 
+// Turns each selected item that has an original (one selected after the edit began has nothing
+// to turn from), finding the originals by id.
+void turnSelectedFromOriginals(AnnotationManager& store,
+    const DraggableValueCommand::OriginalAnnotations& originalAnnotations, double degrees)
+{
+    QHash<QUuid, const Annotation*> originalsById;
+    if (originalAnnotations) {
+        for (const Annotation& original : *originalAnnotations)
+            originalsById.insert(original.id, &original);
+    }
+    QSet<QUuid> turning;
+    turning.reserve(store.selectedAnnotations().size());
+    for (const QUuid& id : store.selectedAnnotations()) {
+        if (originalsById.contains(id))
+            turning.insert(id);
+    }
+    store.updateAnnotationsConcurrently(turning, [&](Annotation& annotation) {
+        turnFromOriginal(annotation, *originalsById.value(annotation.id), degrees);
+    });
+}
+
 } // namespace
 
 // ---- Position ----
@@ -175,24 +196,25 @@ void SetRotationCommand::rotateTo(
     AnnotationManager& store = annotationManager_;
     if (store.selectedAnnotations().isEmpty())
         return;
-    QHash<QUuid, const Annotation*> originalsById;
-    if (originalAnnotations) {
-        for (const Annotation& original : *originalAnnotations)
-            originalsById.insert(original.id, &original);
-    }
-    applyChange(store, isPreview, originalAnnotations, QStringLiteral("Set Rotation"), [&] {
-        QSet<QUuid> turning;
-        turning.reserve(store.selectedAnnotations().size());
-        for (const QUuid& id : store.selectedAnnotations()) {
-            // One selected after the edit began has nothing to turn from.
-            if (originalsById.contains(id))
-                turning.insert(id);
-        }
-        store.updateAnnotationsConcurrently(turning, [&](Annotation& annotation) {
-            turnFromOriginal(annotation, *originalsById.value(annotation.id), degrees);
+    applyChange(store, isPreview, originalAnnotations, QStringLiteral("Set Rotation"),
+        [&](const std::vector<size_t>* positions) {
+            RangeTest tested = RangeTest::notRun;
+            if (positions) {
+                // The originals are the selection: each item turns from the original of its
+                // rank, tested while it is at hand.
+                const std::vector<Annotation>& originals = *originalAnnotations;
+                tested = rangeTestOf(store.updateSelectionAtPositions(
+                    *positions,
+                    [&](Annotation& annotation, size_t rank) {
+                        turnFromOriginal(annotation, originals[rank], degrees);
+                    },
+                    false, AnnotationLimits::hasCoordinatesWithinRange));
+            } else {
+                turnSelectedFromOriginals(store, originalAnnotations, degrees);
+            }
+            // The selection's bounds follow when the batch of the change ends.
+            store.setShapeNeedsUpdateCounter(store.shapeNeedsUpdateCounter() + 1);
+            store.setTextNeedsUpdateCounter(store.textNeedsUpdateCounter() + 1);
+            return tested;
         });
-        // The selection's bounds follow when the batch of the change ends.
-        store.setShapeNeedsUpdateCounter(store.shapeNeedsUpdateCounter() + 1);
-        store.setTextNeedsUpdateCounter(store.textNeedsUpdateCounter() + 1);
-    });
 }

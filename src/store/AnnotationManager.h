@@ -531,6 +531,18 @@ public:
     void applyToSelectedAnnotations(const AnnotationEdit& edit, bool needsBoundsRecalculation,
         const std::optional<std::vector<QUuid>>& annotationIds, bool registerUndo,
         bool updateTextCounter, bool updateShapeCounter, bool updateColorCounter);
+    // Edits the items at the positions, which must be exactly the selected items (each within
+    // the list, once, in ascending order), in one pass per item and, for large selections, on
+    // several threads, publishing once. Each item gets the edit (with its rank among the
+    // positions), then, when asked, the geometry applyToSelectedAnnotations gives it (a text is
+    // measured on this thread), then the test. Its share of the selection's box is taken while
+    // it is at hand, so that the publication need not walk the items again. The edit must
+    // touch nothing but the item it is given (nor its id). Whether every item passed the test
+    // (true without one).
+    using PositionedEdit = std::function<void(Annotation&, size_t rank)>;
+    using ItemTest = std::function<bool(const Annotation&)>;
+    bool updateSelectionAtPositions(const std::vector<size_t>& positions,
+        const PositionedEdit& edit, bool needsBoundsRecalculation, const ItemTest& test);
     // The corner radius of every selected item one up, or one down but never below 0.
     void increaseCornerRadius();
     void decreaseCornerRadius();
@@ -1143,6 +1155,9 @@ private:
     // are gathered only when asked for.
     EditedVersions editAnnotations(const std::vector<QUuid>& targetIds, const AnnotationEdit& edit,
         bool needsBoundsRecalculation, bool keepVersions = true);
+    // An edited item's bounds and turned box laid out again from its points (a text measured
+    // again, keeping its anchor, when it was one before the edit).
+    void layOutEditedGeometry(Annotation& edited, bool wasText) const;
     void raiseRefreshCounters(bool text, bool shape, bool color);
     // Writes the stored values back over the items with their ids, one publication in all.
     void restoreAnnotations(const std::vector<Annotation>& annotations);
@@ -1295,6 +1310,13 @@ private:
     std::optional<Annotation> currentAnnotation_;
     QSet<QUuid> selectedAnnotations_;
     QRectF selectedAnnotationsBounds_;
+    // The selection's box gathered by updateSelectionAtPositions, and the write count it
+    // holds for: the publication of that write takes it instead of walking the items again.
+    struct GatheredSelectionBounds {
+        QRectF bounds;
+        quint64 atWrite = 0;
+    };
+    std::optional<GatheredSelectionBounds> gatheredSelectionBounds_;
     QSet<QUuid> highlightedAnnotations_;
     AnnotationType currentTool_ = AnnotationType::pen;
     bool isFilled_ = false;

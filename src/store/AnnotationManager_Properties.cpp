@@ -21,6 +21,7 @@ void postAnnotationStateChanged()
 void AnnotationManager::setSelectedAnnotations(QSet<QUuid> ids)
 {
     if (ids != selectedAnnotations_) {
+        gatheredSelectionBounds_.reset(); // gathered over other items
         // A burst of nudges records the items it moved before others start to move.
         endNudgeBurst();
         moveSnapTargets_.reset();

@@ -41,6 +41,14 @@ bool selectSide(AnnotationManager& store, QSet<QUuid>& shown, const QSet<QUuid>&
 
 void AnnotationManager::updateSelectedAnnotationsBounds()
 {
+    // Gathered by the write being published, and still true: no other write since.
+    if (gatheredSelectionBounds_ && gatheredSelectionBounds_->atWrite == annotationWrites_) {
+        const QRectF bounds = gatheredSelectionBounds_->bounds;
+        gatheredSelectionBounds_.reset();
+        setSelectedAnnotationsBounds(bounds);
+        return;
+    }
+    gatheredSelectionBounds_.reset();
     // Found through the index (the first item of each id), which runs every publication: a
     // walk of the whole board with a set of the ids seen would cost three lookups per item.
     std::vector<const Annotation*> selected;

@@ -7,7 +7,10 @@
 #include "utils/AnnotationGeometry.h"
 #include "utils/TextMeasurer.h"
 
+#include <QtConcurrent/QtConcurrentMap>
+
 #include <algorithm>
+#include <thread>
 
 std::vector<QUuid> AnnotationManager::editTargets(
     const std::optional<std::vector<QUuid>>& annotationIds) const
@@ -45,20 +48,24 @@ AnnotationManager::EditedVersions AnnotationManager::editAnnotations(
         updateAnnotation(id, [&](Annotation& edited) {
             const bool wasText = edited.type == AnnotationType::text;
             edit(edited);
-            if (needsBoundsRecalculation) {
-                if (wasText) {
-                    // Measured again from its stored properties, keeping its anchor in place.
-                    updateTextBoundsPreservingPosition(edited, std::nullopt, *textMeasurer_);
-                } else {
-                    edited.bounds = calculateBounds(edited, *textMeasurer_);
-                    edited.obbPoints = calculateOBBPoints(edited);
-                }
-            }
+            if (needsBoundsRecalculation)
+                layOutEditedGeometry(edited, wasText);
             if (keepVersions)
                 versions.newVersions.push_back(edited);
         });
     }
     return versions;
+}
+
+void AnnotationManager::layOutEditedGeometry(Annotation& edited, bool wasText) const
+{
+    if (wasText) {
+        // Measured again from its stored properties, keeping its anchor in place.
+        updateTextBoundsPreservingPosition(edited, std::nullopt, *textMeasurer_);
+    } else {
+        edited.bounds = calculateBounds(edited, *textMeasurer_);
+        edited.obbPoints = calculateOBBPoints(edited);
+    }
 }
 
 void AnnotationManager::raiseRefreshCounters(bool text, bool shape, bool color)
@@ -83,6 +90,78 @@ void AnnotationManager::applyToSelectedAnnotations(const AnnotationEdit& edit,
     if (registerUndo)
         registerUndoForSelectedAnnotations(versions.oldVersions, versions.newVersions);
     raiseRefreshCounters(updateTextCounter, updateShapeCounter, updateColorCounter);
+}
+
+namespace {
+
+// What one run of positions leaves behind: its share of the selection's box, whether all its
+// items passed the test, and the texts to measure on the main thread (rank, whether a text
+// before the edit).
+struct PositionRunResult {
+    SelectionExtent box;
+    bool passed = true;
+    std::vector<std::pair<size_t, bool>> texts;
+};
+
+// Below this many items a thread costs more than it saves.
+constexpr size_t concurrentFrom = 256;
+
+} // namespace
+
+bool AnnotationManager::updateSelectionAtPositions(const std::vector<size_t>& positions,
+    const PositionedEdit& edit, bool needsBoundsRecalculation, const ItemTest& test)
+{
+    Q_ASSERT(qsizetype(positions.size()) == selectedAnnotations_.size());
+    if (positions.empty())
+        return true;
+    // Runs of consecutive ranks, several per thread so that an unlucky run does not hold the
+    // others up; united in rank order afterwards.
+    const size_t runCount = positions.size() < concurrentFrom
+        ? 1
+        : std::min(
+            positions.size() / 64, size_t(std::max(1u, std::thread::hardware_concurrency())) * 4);
+    std::vector<PositionRunResult> results(runCount);
+    const auto runEdits = [&](PositionRunResult& result) {
+        const size_t run = size_t(&result - results.data());
+        const size_t first = positions.size() * run / runCount;
+        const size_t end = positions.size() * (run + 1) / runCount;
+        for (size_t rank = first; rank < end; ++rank) {
+            Annotation& item = annotations_[positions[rank]];
+            const bool wasText = item.type == AnnotationType::text;
+            edit(item, rank);
+            if (needsBoundsRecalculation) {
+                // Measuring a text is left to the main thread.
+                if (wasText || item.type == AnnotationType::text) {
+                    result.texts.emplace_back(rank, wasText);
+                    continue;
+                }
+                layOutEditedGeometry(item, false);
+            }
+            result.passed = (!test || test(item)) && result.passed;
+            result.box.add(item);
+        }
+    };
+    if (runCount == 1)
+        runEdits(results.front());
+    else
+        QtConcurrent::blockingMap(results, runEdits);
+
+    bool passed = true;
+    SelectionExtent box;
+    for (PositionRunResult& result : results) {
+        passed = passed && result.passed;
+        box.unite(result.box);
+        for (const auto& [rank, wasText] : result.texts) {
+            Annotation& item = annotations_[positions[rank]];
+            layOutEditedGeometry(item, wasText);
+            passed = (!test || test(item)) && passed;
+            box.add(item);
+        }
+    }
+    // The publication of this write (now, or when the batch ends) takes the box gathered here.
+    gatheredSelectionBounds_ = GatheredSelectionBounds { box.rect(), annotationWrites_ + 1 };
+    annotationsWritten();
+    return passed;
 }
 
 void AnnotationManager::increaseCornerRadius()

@@ -246,10 +246,18 @@ void recomputeOpenedGeometry(Annotation& annotation, const TextMeasurer& measure
     annotation.obbPoints = calculateOBBPoints(annotation);
 }
 
-namespace {
+void SelectionExtent::add(QPointF point)
+{
+    // The same comparisons as Extent::add, so that a box gathered in parts equals one gathered
+    // in a single pass.
+    minX_ = std::min(minX_, point.x());
+    minY_ = std::min(minY_, point.y());
+    maxX_ = std::max(maxX_, point.x());
+    maxY_ = std::max(maxY_, point.y());
+    isEmpty_ = false;
+}
 
-// Adds what an item contributes to the selection's box.
-void addSelectionExtent(Extent& extent, const Annotation& annotation)
+void SelectionExtent::add(const Annotation& annotation)
 {
     switch (annotation.type) {
     case AnnotationType::pen:
@@ -259,14 +267,14 @@ void addSelectionExtent(Extent& extent, const Annotation& annotation)
     case AnnotationType::arrow:
     case AnnotationType::snip:
         for (const QPointF& point : annotation.points)
-            extent.add(point);
+            add(point);
         return;
     case AnnotationType::text: {
         const QRectF bounds = RectRules::standardized(annotation.bounds);
         for (const QPointF& corner : RectRules::corners(bounds))
-            extent.add(annotation.rotation == 0 ? corner
-                                                : roundedToHundredths(rotatedPoint(
-                                                    corner, bounds.center(), annotation.rotation)));
+            add(annotation.rotation == 0 ? corner
+                                         : roundedToHundredths(rotatedPoint(
+                                             corner, bounds.center(), annotation.rotation)));
         return;
     }
     case AnnotationType::move:
@@ -276,29 +284,43 @@ void addSelectionExtent(Extent& extent, const Annotation& annotation)
     }
 }
 
-} // namespace
+void SelectionExtent::unite(const SelectionExtent& other)
+{
+    if (other.isEmpty_)
+        return;
+    minX_ = std::min(minX_, other.minX_);
+    minY_ = std::min(minY_, other.minY_);
+    maxX_ = std::max(maxX_, other.maxX_);
+    maxY_ = std::max(maxY_, other.maxY_);
+    isEmpty_ = false;
+}
+
+QRectF SelectionExtent::rect() const
+{
+    return isEmpty_ ? QRectF() : QRectF(minX_, minY_, maxX_ - minX_, maxY_ - minY_);
+}
 
 QRectF calculateSelectedAnnotationsBounds(
     const std::vector<Annotation>& annotations, const QSet<QUuid>& selectedIds)
 {
     if (selectedIds.isEmpty())
         return {};
-    Extent extent;
+    SelectionExtent box;
     QSet<QUuid> counted; // only the first item with a selected id counts
     counted.reserve(selectedIds.size());
     for (const Annotation& annotation : annotations) {
         if (!selectedIds.contains(annotation.id) || counted.contains(annotation.id))
             continue;
         counted.insert(annotation.id);
-        addSelectionExtent(extent, annotation);
+        box.add(annotation);
     }
-    return extent.rect();
+    return box.rect();
 }
 
 QRectF calculateSelectedAnnotationsBounds(const std::vector<const Annotation*>& selectedItems)
 {
-    Extent extent;
+    SelectionExtent box;
     for (const Annotation* annotation : selectedItems)
-        addSelectionExtent(extent, *annotation);
-    return extent.rect();
+        box.add(*annotation);
+    return box.rect();
 }

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QUuid>
 
+#include <limits>
 #include <vector>
 
 class TextMeasurer;
@@ -59,8 +60,26 @@ std::vector<QPointF> calculateOBBPoints(const Annotation& annotation);
 // points by its kind, except for a text, which keeps its stored box and corners.
 void recomputeOpenedGeometry(Annotation& annotation, const TextMeasurer& measurer);
 
-// The box of the selected items: around the points of shapes and strokes (no thickness) and
-// the turned corners of texts; the zero rectangle when nothing selected has any.
+// The running box of the selected items, gathered item by item (in any order, or in parts that
+// are then united): around the points of shapes and strokes (no thickness) and the turned
+// corners of texts; the zero rectangle when nothing added has any.
+class SelectionExtent {
+public:
+    void add(const Annotation& annotation);
+    void unite(const SelectionExtent& other);
+    QRectF rect() const;
+
+private:
+    void add(QPointF point);
+
+    double minX_ = std::numeric_limits<double>::infinity();
+    double minY_ = std::numeric_limits<double>::infinity();
+    double maxX_ = -std::numeric_limits<double>::infinity();
+    double maxY_ = -std::numeric_limits<double>::infinity();
+    bool isEmpty_ = true;
+};
+
+// The box of the selected items (see SelectionExtent).
 QRectF calculateSelectedAnnotationsBounds(
     const std::vector<Annotation>& annotations, const QSet<QUuid>& selectedIds);
 // The same box over the selected items already found, each once (in any order).

@@ -5,6 +5,7 @@
 #include "store/ZoomManager.h"
 #include "support/CategoryLog.h"
 #include "support/FakeZoomWindow.h"
+#include "utils/AnnotationGeometry.h"
 #include "utils/RectRules.h"
 
 #include <QLoggingCategory>
@@ -19,6 +20,12 @@ namespace {
 
 using Originals = DraggableValueCommand::OriginalAnnotations;
 const ValueContext none;
+
+// QRectF's own == is fuzzy.
+bool sameBox(const QRectF& a, const QRectF& b)
+{
+    return a.x() == b.x() && a.y() == b.y() && a.width() == b.width() && a.height() == b.height();
+}
 
 // The value commands over a store with an overlay window and a zoom manager without animation.
 // Each test drives them as the numeric field does: originals taken when the edit begins, then
@@ -483,6 +490,116 @@ TEST_F(ValueCommandsTest, ScaleChecksAndRecordsEveryTouchedItemHoweverTheSelecti
             EXPECT_TRUE(oneStepBetween(before));
         }
     }
+}
+
+// An edit whose originals are still the selection reaches each item by its position, in one
+// pass per item on several threads; one whose items were reordered since finds them by id. Both
+// must leave every kind of item, the undo step and the selection's box exactly alike.
+TEST_F(ValueCommandsTest, EditsByPositionEqualEditsById)
+{
+    // Enough items of each kind for the pass to run on several threads.
+    std::vector<Annotation> kinds;
+    for (int copy = 0; copy < 50; ++copy) {
+        const double x = copy * 37.13;
+        kinds.push_back(makeAnnotation(AnnotationType::pen,
+            { { x + 0.3, 1.7 }, { x + 5.11, 9.2 }, { x + 12.06, 4.4 }, { x - 0.02, 3 } }));
+        Annotation turned = makeRectangle(x, 40.5, 23.3, 11.7);
+        turnPointsInto(
+            turned.points, RectRules::standardized(turned.bounds).center(), 33.3, turned.points);
+        turned.rotation = 33.3;
+        turned.bounds = calculateRectangleBounds(turned);
+        turned.obbPoints = calculateOBBPoints(turned);
+        kinds.push_back(turned);
+        kinds.push_back(makeAnnotation(AnnotationType::arrow, { { x, 80 }, { x + 30.7, 91.3 } }));
+        kinds.push_back(makeText(store->textMeasurer(), { x, 120.25 }, "note", 13));
+        Annotation snip = makeRectangle(x, 150, 19.9, 14.1);
+        snip.type = AnnotationType::snip;
+        snip.filled = true;
+        kinds.push_back(snip);
+        kinds.push_back(makeAnnotation(
+            AnnotationType::circle, { { x, 190 }, { x + 9, 190 }, { x + 9, 201 }, { x, 201 } }));
+    }
+    const struct {
+        const char* name;
+        std::function<void(const Originals&)> drag;
+    } cases[] = {
+        { "rotation",
+            [&](const Originals& o) {
+                setRotation.executeSetValue(17.5, none, true, o);
+                setRotation.executeSetValue(-61.25, none, true, o);
+                setRotation.executeSetValue(-61.25, none, false, o);
+            } },
+        { "relative scale",
+            [&](const Originals& o) {
+                setRelativeScale.offsetByValue(0.2, 0.2, none, true, o);
+                setRelativeScale.offsetByValue(0.17, 0.37, none, true, o);
+                setRelativeScale.offsetByValue(0.37, 0.37, none, false, o);
+            } },
+        { "stroke width",
+            [&](const Originals& o) {
+                setStrokeWidth.offsetByValue(1.5, 1.5, none, true, o);
+                setStrokeWidth.offsetByValue(0.25, 1.75, none, true, o);
+                setStrokeWidth.offsetByValue(1.75, 1.75, none, false, o);
+            } },
+        { "width",
+            [&](const Originals& o) {
+                setWidth.offsetByValue(3.5, 3.5, none, true, o);
+                setWidth.offsetByValue(3.5, 3.5, none, false, o);
+            } },
+    };
+    // The items by id after the drag, after its undo, and the selection's box after the drag.
+    struct Outcome {
+        QHash<QUuid, Annotation> after;
+        QHash<QUuid, Annotation> undone;
+        QRectF selectionBox;
+    };
+    const auto byId = [](const std::vector<Annotation>& items) {
+        QHash<QUuid, Annotation> found;
+        for (const Annotation& item : items)
+            found.insert(item.id, item);
+        return found;
+    };
+    const auto run = [&](const auto& drag, bool reorder) {
+        placeSelected(kinds);
+        const Originals originals = beginEdit();
+        if (reorder)
+            store->setAnnotations({ store->annotations().rbegin(), store->annotations().rend() });
+        drag(originals);
+        endEvent();
+        Outcome outcome { byId(store->annotations()), {}, store->selectedAnnotationsBounds() };
+        EXPECT_TRUE(sameBox(outcome.selectionBox,
+            calculateSelectedAnnotationsBounds(
+                store->annotations(), store->selectedAnnotations())));
+        store->undo();
+        outcome.undone = byId(store->annotations());
+        return outcome;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome byPosition = run(c.drag, false);
+        const Outcome byLookup = run(c.drag, true);
+        EXPECT_NE(byPosition.after, byId(kinds));
+        EXPECT_EQ(byPosition.after, byLookup.after);
+        EXPECT_EQ(byPosition.undone, byId(kinds));
+        EXPECT_EQ(byLookup.undone, byId(kinds));
+        EXPECT_TRUE(sameBox(byPosition.selectionBox, byLookup.selectionBox));
+    }
+}
+
+// A drag step remembers where the originals lay; a step after the items moved within the board
+// must not scale an item from another's original.
+TEST_F(ValueCommandsTest, AStepAfterTheItemsWereReorderedScalesEachFromItsOwnOriginal)
+{
+    const Annotation left = makeRectangle(0, 0, 20, 10);
+    const Annotation right = makeRectangle(100, 0, 20, 10);
+    placeSelected({ left, right });
+    const Originals originals = beginEdit();
+    setRelativeScale.offsetByValue(1, 1, none, true, originals);
+    store->setAnnotations({ stored(right), stored(left) });
+    setRelativeScale.offsetByValue(1, 2, none, true, originals);
+    // About the centre (60, 5) of the originals' box, three times as large.
+    EXPECT_EQ(stored(left).bounds, QRectF(-120, -10, 60, 30));
+    EXPECT_EQ(stored(right).bounds, QRectF(180, -10, 60, 30));
 }
 
 TEST_F(ValueCommandsTest, RunningAnyValueCommandByIdDoesNothingAndIsNotRemembered)

@@ -113,6 +113,61 @@ TEST_F(SelectionEditsTest, GeometryIsRecomputedByKind)
     EXPECT_EQ(item(rectangle).obbPoints, calculateOBBPoints(item(rectangle)));
 }
 
+// The selection edited by position is the same edit as by id, published once, with the
+// selection's box taken from the pass and the test's verdict over every item; a write after it
+// in the same batch makes the box be walked again.
+TEST_F(SelectionEditsTest, EditsByPositionEqualEditsByIdAndGatherTheSelectionsBox)
+{
+    // Enough items for the pass to run on several threads, a text in each share.
+    std::vector<Annotation> board;
+    for (int copy = 0; copy < 100; ++copy) {
+        for (Annotation item : { rectangle, pen, text, line }) {
+            item.id = QUuid::createUuid();
+            for (QPointF& point : item.points)
+                point += QPointF(copy * 3.1, copy * -1.7);
+            board.push_back(item);
+        }
+    }
+    const auto edit = [](Annotation& annotation) {
+        for (QPointF& point : annotation.points)
+            point = point * 1.5 + QPointF(0.013, -0.07);
+        if (annotation.textProperties)
+            annotation.textProperties->fontSize += 1;
+    };
+    store->setAnnotations(board);
+    store->selectAllAnnotations();
+    store->applyToSelectedAnnotations(edit, true, std::nullopt, false, false, false, false);
+    const std::vector<Annotation> editedById = store->annotations();
+    const QRectF boxById = store->selectedAnnotationsBounds();
+
+    store->setAnnotations(board);
+    std::vector<size_t> positions(board.size());
+    for (size_t i = 0; i < positions.size(); ++i)
+        positions[i] = i;
+    SignalCount published(*store, &AnnotationManager::annotationsChanged);
+    const QUuid refused = board[301].id;
+    const bool passed = store->updateSelectionAtPositions(
+        positions, [&](Annotation& annotation, size_t) { edit(annotation); }, true,
+        [&](const Annotation& annotation) { return annotation.id != refused; });
+    EXPECT_FALSE(passed);
+    EXPECT_EQ(published(), 1);
+    EXPECT_EQ(store->annotations(), editedById);
+    const QRectF box = store->selectedAnnotationsBounds();
+    EXPECT_TRUE(box.x() == boxById.x() && box.y() == boxById.y() && box.width() == boxById.width()
+        && box.height() == boxById.height());
+
+    {
+        const AnnotationManager::AnnotationsBatch batch(*store);
+        EXPECT_TRUE(store->updateSelectionAtPositions(positions,
+            [](Annotation& annotation, size_t) { annotation.points[0].rx() += 1; }, false, {}));
+        store->updateAnnotation(
+            board[0].id, [](Annotation& annotation) { annotation.points[0].rx() -= 5000; });
+    }
+    EXPECT_EQ(store->selectedAnnotationsBounds(),
+        calculateSelectedAnnotationsBounds(store->annotations(), store->selectedAnnotations()));
+    EXPECT_EQ(published(), 2);
+}
+
 TEST_F(SelectionEditsTest, WithoutRecalculationTheGeometryStaysAsTheEditLeftIt)
 {
     store->setSelectedAnnotations({ rectangle.id });
