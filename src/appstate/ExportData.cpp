@@ -107,7 +107,7 @@ ExportType JsonCodec<ExportType>::read(JsonReader& in)
     const QString text = JsonCodec<QString>::read(in);
     if (const auto type = exportTypeFromRawValue(text))
         return *type;
-    throwDataCorrupted("not a document type: \"" + text.toStdString() + "\"");
+    throwDataCorrupted("not a document type");
 }
 
 void JsonCodec<BoardExportData>::write(JsonWriter& out, const BoardExportData& data)

@@ -345,7 +345,7 @@ QUuid JsonCodec<QUuid>::decode(const Json& json)
         throwTypeMismatch("a UUID string", json);
     const std::string& text = json.get_ref<const std::string&>();
     if (!isUuidText(text))
-        throwDataCorrupted("not a UUID: \"" + text + "\"");
+        throwDataCorrupted("not a UUID");
     return QUuid::fromString(QLatin1String(text.data(), qsizetype(text.size())));
 }
 
@@ -612,9 +612,8 @@ void JsonCodec<QUuid>::write(JsonWriter& out, const QUuid& value)
 QUuid JsonCodec<QUuid>::read(JsonReader& in)
 {
     const std::string_view text = in.readString("a UUID string");
-    const std::string copy(text);
-    if (!isUuidText(copy))
-        throwDataCorrupted("not a UUID: \"" + copy + "\"");
+    if (!isUuidText(std::string(text)))
+        throwDataCorrupted("not a UUID");
     return QUuid::fromString(QLatin1String(text.data(), qsizetype(text.size())));
 }
 

@@ -1,5 +1,6 @@
 #include "appstate/BoardJson.h"
 #include "appstate/BoardState.h"
+#include "appstate/ExportData.h"
 #include "appstate/GlobalState.h"
 #include "appstate/JsonCodec.h"
 
@@ -216,6 +217,23 @@ TEST(JsonConventions, NotJsonIsRefusedWithoutQuotingTheText)
             EXPECT_EQ(reason.find("Quokka"), std::string::npos) << reason;
         }
     }
+}
+
+// A field that holds text of the wrong form is named, never quoted: the reason is logged.
+TEST(JsonConventions, AFieldOfTheWrongFormIsNamedWithoutQuotingIt)
+{
+    const QByteArray board
+        = minimalBoardState("[" + storedItem().replace("0A6E8A51-4B1C", "Quokka memo 8271") + "]");
+    const Expected<BoardState> state = decodeJson<BoardState>(board);
+    ASSERT_FALSE(state);
+    EXPECT_TRUE(state.error().message.startsWith("annotations[0].id: not a UUID"))
+        << state.error().message.toStdString();
+    EXPECT_FALSE(state.error().message.contains("Quokka")) << state.error().message.toStdString();
+
+    const Expected<ExportType> document = decodeJson<ExportType>(R"("Quokka memo 8271")");
+    ASSERT_FALSE(document);
+    EXPECT_FALSE(document.error().message.contains("Quokka"))
+        << document.error().message.toStdString();
 }
 
 // A number that is not finite cannot be written: the whole write fails, naming the field, and

@@ -88,7 +88,8 @@ TEST_F(ImportExportSectionTest, WhatCannotBeReadIsLeftOutAndTold)
     for (const QStringList& files : refused) {
         warnings.clear();
         section.importDropped(*filesDrop(files));
-        EXPECT_TRUE(warnings.wait(5000));
+        // A file that is no picture is told at once; one that cannot be read, after reading.
+        EXPECT_TRUE(!warnings.isEmpty() || warnings.wait(5000));
         EXPECT_TRUE(store->annotations().empty());
     }
 }
@@ -203,7 +204,7 @@ TEST_F(ImportExportSectionTest, APictureTooLargeToMakeIsTold)
     EXPECT_EQ(section.padding(), 2000);
     EXPECT_EQ(section.scale(), 10);
     section.exportSelection();
-    ASSERT_TRUE(warnings.wait(10000));
+    ASSERT_TRUE(!warnings.isEmpty() || warnings.wait(10000));
     EXPECT_TRUE(warnings.front().front().toString().contains("could not be made"));
 }
 
