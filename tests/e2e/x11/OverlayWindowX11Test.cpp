@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -73,6 +74,13 @@ protected:
     void showOverBelow(WindowManager& manager)
     {
         manager.hideWindow();
+        // The window manager moves the focus off the hidden overlay on its own; the window below
+        // takes it only after that, or the window manager's move would undo it.
+        const quint32 overlayId = quint32(manager.window()->winId());
+        ASSERT_TRUE(pollUntil([overlayId] {
+            const std::optional<quint32> active = X11WindowSystem::activeWindow();
+            return !active || *active != overlayId;
+        }));
         below.activateWindow();
         ASSERT_TRUE(pollUntil(
             [this] { return X11WindowSystem::activeWindow() == quint32(below.winId()); }));

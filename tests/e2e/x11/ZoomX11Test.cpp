@@ -145,9 +145,15 @@ protected:
 
 TEST_F(ZoomX11Test, TheZoomedOverlayShowsTheScreenBelowMagnified)
 {
-    const QImage before = settledScreenPicture();
-    ASSERT_FALSE(before.isNull()) << "the screen did not settle";
+    // The logo may be seen and then taken away a moment while the window manager frames it:
+    // the picture to magnify is a settled one that shows it.
+    QImage before;
+    const bool logoSettled = waitFor([&before] {
+        before = settledScreenPicture();
+        return !before.isNull() && showsLogo(before, QRect(60, 60, 300, 300));
+    });
     keep(before, QStringLiteral("before"));
+    ASSERT_TRUE(logoSettled) << "the screen did not settle with the logo on it";
 
     std::unique_ptr<ScreenCapture> capture = ScreenCapture::create();
     UIManager windowUi(Clock::system());
