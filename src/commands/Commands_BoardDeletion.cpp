@@ -40,8 +40,8 @@ void ExplorerFocusAfterDeletion::focusLater(const ExplorerItem& row)
     QMetaObject::invokeMethod(
         &context_,
         [this] {
-            if (const std::optional<ExplorerItem> row = std::exchange(pending_, std::nullopt))
-                focus(*row);
+            if (const std::optional<ExplorerItem> next = std::exchange(pending_, std::nullopt))
+                focus(*next);
         },
         Qt::QueuedConnection);
 }

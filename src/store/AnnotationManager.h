@@ -335,8 +335,8 @@ public:
     // One undo step restoring the current style and the given items whole, by id (items gone
     // since are skipped); its redo puts the later values back.
     void registerUndoForColorStyleChange(const ColorStyle& oldCurrentStyle,
-        const ColorStyle& newCurrentStyle, const std::vector<Annotation>& originalAnnotations,
-        const std::vector<Annotation>& modifiedAnnotations);
+        const ColorStyle& newCurrentStyle, const std::vector<Annotation>& itemsBefore,
+        const std::vector<Annotation>& itemsAfter);
     // The border and fill of one item: all that a change of colours alters, so all its undo
     // step needs to keep.
     struct ItemColors {

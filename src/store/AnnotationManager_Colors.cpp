@@ -135,12 +135,12 @@ void AnnotationManager::restoreItemColors(const std::vector<ItemColors>& colors)
 }
 
 void AnnotationManager::registerUndoForColorStyleChange(const ColorStyle& oldCurrentStyle,
-    const ColorStyle& newCurrentStyle, const std::vector<Annotation>& originalAnnotations,
-    const std::vector<Annotation>& modifiedAnnotations)
+    const ColorStyle& newCurrentStyle, const std::vector<Annotation>& itemsBefore,
+    const std::vector<Annotation>& itemsAfter)
 {
     // Shared, not copied: the step's handlers are copied as the history moves them.
-    const auto originals = std::make_shared<const std::vector<Annotation>>(originalAnnotations);
-    const auto modifieds = std::make_shared<const std::vector<Annotation>>(modifiedAnnotations);
+    const auto originals = std::make_shared<const std::vector<Annotation>>(itemsBefore);
+    const auto modifieds = std::make_shared<const std::vector<Annotation>>(itemsAfter);
     registerColorStyleStep(
         oldCurrentStyle, newCurrentStyle, [this, originals] { restoreAnnotations(*originals); },
         [this, modifieds] { restoreAnnotations(*modifieds); });

@@ -78,9 +78,9 @@ std::vector<QUuid> selectedIdsInPaintOrder(const AnnotationManager& store)
 ChangeColorContext::ChangeColorContext(AnnotationManager& annotationManager,
     ColorEditCommands* commands, const ColorStyle& originalStyle,
     std::optional<std::vector<QUuid>> annotationIds,
-    std::optional<std::vector<QUuid>> colorSubsetIds, bool isBackground, int focusedStopIndex,
+    std::optional<std::vector<QUuid>> colorSubsetIds, bool isBackground, int stopIndex,
     bool updateCurrentColorWithSelections)
-    : focusedStopIndex(focusedStopIndex)
+    : focusedStopIndex(stopIndex)
     , annotationManager_(annotationManager)
     , commands_(commands)
     , originalStyle_(isBackground ? backdropStyle(originalStyle) : originalStyle)
