@@ -203,17 +203,20 @@ TEST_F(AtomicFileTest, ALargeFileWrittenInPiecesIsPlacedWhole)
     EXPECT_EQ(entries(pathIn("board")), QStringList { "state.json" });
 }
 
-// The descriptors of this process that name a removed file at `path`.
+// The descriptors of this process that name a removed file of `path`: a file renamed over
+// shows the name of the temporary file that replaced it.
 QStringList removedFilesHeld(const QString& path)
 {
     QStringList held;
-    const QByteArray removed = QFile::encodeName(path) + " (deleted)";
+    const QByteArray name = QFile::encodeName(path);
     const QString fds = QStringLiteral("/proc/self/fd");
-    for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+    for (const QString& fd :
+        QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         char target[4096];
         const ssize_t size
             = ::readlink(QFile::encodeName(fds + '/' + fd).constData(), target, sizeof target);
-        if (size > 0 && QByteArray(target, size) == removed)
+        const QByteArray link(target, size > 0 ? size : 0);
+        if (link.startsWith(name) && link.endsWith(" (deleted)"))
             held << fd;
     }
     return held;
