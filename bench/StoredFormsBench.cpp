@@ -12,6 +12,7 @@
 #include "platform/FileReading.h"
 #include "support/TempHome.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,8 @@
 #include <charconv>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -278,6 +281,26 @@ void BM_GoalBoardFloorDiskWrite(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * json.size());
 }
 BENCHMARK(BM_GoalBoardFloorDiskWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Floor of what the disk does besides: freeing a file of the same size that a save writes over
+// (on a file system that discards freed blocks, a wait for the disk). The atomic writer leaves
+// this to another thread, after the save.
+void BM_GoalBoardFloorFileRemoval(benchmark::State& state)
+{
+    SavedBoard saved;
+    const QString path = StatePersistence::boardStateFilePath(saved.boardId) + ".old";
+    const QByteArray encodedPath = QFile::encodeName(path);
+    const QByteArray& json = goalBoardJson();
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!writeFileAtomically(path, json))
+            state.SkipWithError("the write failed");
+        state.ResumeTiming();
+        if (::unlink(encodedPath.constData()) != 0)
+            state.SkipWithError("the removal failed");
+    }
+}
+BENCHMARK(BM_GoalBoardFloorFileRemoval)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Floor of the load: reading the same file whole.
 void BM_GoalBoardFloorDiskRead(benchmark::State& state)

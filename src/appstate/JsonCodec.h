@@ -60,13 +60,15 @@ template <typename T> Expected<QByteArray> encodeJson(const T& value)
     });
 }
 
-// The same text, given to `sink` in pieces as it is written, for a file to take as it comes.
-// On an error the sink may have had part of the text.
+// The same text, given to `sink` in pieces as it is written, for a file to take as it comes: a
+// long array of items is made on several threads (SpreadArrayWriter.h), and the sink is called
+// on the calling thread only. On an error the sink may have had part of the text.
 template <typename T>
 Expected<void> encodeJsonInto(const T& value, const jsoncodec::JsonWriter::Sink& sink)
 {
     return jsoncodec::guardEncoding<void>([&] {
         jsoncodec::JsonWriter out(sink);
+        out.setThreads(0);
         jsoncodec::writeValue(out, value);
         out.flush();
     });

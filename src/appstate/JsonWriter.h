@@ -58,6 +58,11 @@ public:
     // A value already in JSON form.
     void raw(std::string_view json);
 
+    // The threads a long array of items may be written on, the calling one included (0: as
+    // many as the machine has); 1, in order, unless set. The text is the same.
+    void setThreads(int threads) { threads_ = threads; }
+    int threads() const { return threads_; }
+
     // Everything written, in one block; the writer is empty afterwards.
     QByteArray take();
     // Gives what is still held to the sink.
@@ -102,6 +107,7 @@ private:
     char* end_ = nullptr;
     Sink sink_;
     bool needsComma_ = false;
+    int threads_ = 1;
 };
 
 } // namespace jsoncodec

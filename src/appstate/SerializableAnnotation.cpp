@@ -3,6 +3,7 @@
 #include "appstate/ImageCache.h"
 #include "appstate/JsonMembers.h"
 #include "appstate/SpreadArrayReader.h"
+#include "appstate/SpreadArrayWriter.h"
 #include "models/AnnotationLimits.h"
 
 #include <algorithm>
@@ -255,7 +256,7 @@ SerializableAnnotation JsonCodec<SerializableAnnotation>::read(JsonReader& in)
 void JsonCodec<std::vector<SerializableAnnotation>>::write(
     JsonWriter& out, const std::vector<SerializableAnnotation>& items)
 {
-    writeArray(out, items);
+    writeSpreadArray(out, items, { .threads = out.threads() });
 }
 
 std::vector<SerializableAnnotation> JsonCodec<std::vector<SerializableAnnotation>>::read(

@@ -78,7 +78,9 @@ template <> struct JsonCodec<SerializableAnnotation> {
 };
 
 // A board's items. The items of a whole document's own array (a stored board) are read on
-// several threads when there are many (SpreadArrayReader.h), with the same values and faults.
+// several threads when there are many (SpreadArrayReader.h), with the same values and faults;
+// many items are written on as many threads as the writer allows (SpreadArrayWriter.h), with
+// the same text and faults.
 template <> struct JsonCodec<std::vector<SerializableAnnotation>> {
     static void write(JsonWriter& out, const std::vector<SerializableAnnotation>& items);
     static std::vector<SerializableAnnotation> read(JsonReader& in);

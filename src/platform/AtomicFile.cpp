@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/BackgroundClose.h"
 #include "platform/BackgroundSync.h"
 #include "platform/FileDescriptor.h"
 
@@ -306,6 +307,29 @@ Expected<void> createFolders(const QString& path)
 // last sync of a large file would otherwise wait for all of it at once.
 constexpr qint64 backgroundSyncFrom = 2 * 1024 * 1024;
 
+// From this size on, a file written over is freed in the background (see holdReplacedFile()).
+constexpr qint64 backgroundReleaseFrom = 2 * 1024 * 1024;
+
+namespace {
+
+// A descriptor that keeps the large regular file at `name` in existence after it is renamed
+// over, or -1. Renaming over the last name of a file frees its blocks within the rename, and a
+// file system that discards freed blocks makes that wait for the disk: for a file of many
+// megabytes as long as writing it did. Held, the file is freed only when the descriptor is
+// closed, which the writer leaves to another thread. O_PATH opens neither data nor device, so
+// that a pipe or a file the process may not read is no obstacle.
+int holdReplacedFile(const QByteArray& name)
+{
+    FileDescriptor file(::open(name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status { };
+    if (!file.isOpen() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)
+        || status.st_size < backgroundReleaseFrom)
+        return -1;
+    return file.release();
+}
+
+} // namespace
+
 struct AtomicFileWriter::Temporary {
     explicit Temporary(const QByteArray& target)
         : file(target)
@@ -323,7 +347,11 @@ AtomicFileWriter::AtomicFileWriter(QString path)
 {
 }
 
-AtomicFileWriter::~AtomicFileWriter() = default;
+AtomicFileWriter::~AtomicFileWriter()
+{
+    // After the last sync: the old file is freed while the caller goes on.
+    closeInBackground(replaced_);
+}
 
 Expected<void> AtomicFileWriter::open()
 {
@@ -410,9 +438,11 @@ Expected<void> AtomicFileWriter::placeTemporary()
     if (const int error = temporary.descriptor().close(); error != 0)
         return failure(
             cannotWrite, QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(error)));
+    FileDescriptor replaced(holdReplacedFile(finalName_));
     if (::rename(temporary.name().constData(), finalName_.constData()) != 0)
         return failure(cannotCommit,
             QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(errno)));
+    replaced_ = replaced.release();
     temporary.markPlaced();
     temporary_.reset();
     return {};

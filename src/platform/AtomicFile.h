@@ -16,6 +16,8 @@
 // left by a process killed mid-write is removed at the next write of it. On failure the old file
 // is left whole and the Error (domain "AtomicFile") names the path and the reason; only when the
 // last step, syncing the folder, fails (cannotSync) is the new file in place but not yet safe.
+// A large file written over is freed on another thread afterwards, as its disk space may take
+// long to give back.
 Expected<void> writeFileAtomically(const QString& path, const QByteArray& data);
 
 // The same write, for data that comes in pieces while it is being made: each piece goes to the
@@ -55,6 +57,7 @@ private:
     std::unique_ptr<Temporary> temporary_;
     qint64 written_ = 0;
     bool replacesFile_ = false; // the target existed when the write began
+    int replaced_ = -1; // the large file renamed over, held until the writer is done
 };
 
 // Many new files written at once, synced in one pass at the end instead of one at a time. While

@@ -27,6 +27,13 @@ public:
         fd_ = -1;
         return result == 0 ? 0 : errno;
     }
+    // Gives up ownership: the caller closes what is returned.
+    int release()
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
 
 private:
     int fd_;

@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include "support/PollUntil.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -9,7 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -197,6 +201,63 @@ TEST_F(AtomicFileTest, ALargeFileWrittenInPiecesIsPlacedWhole)
     ASSERT_TRUE(file.commit().hasValue());
     EXPECT_EQ(read(path), expected);
     EXPECT_EQ(entries(pathIn("board")), QStringList { "state.json" });
+}
+
+// The descriptors of this process that name a removed file of `path`: a file renamed over
+// shows the name of the temporary file that replaced it.
+QStringList removedFilesHeld(const QString& path)
+{
+    QStringList held;
+    const QByteArray name = QFile::encodeName(path);
+    const QString fds = QStringLiteral("/proc/self/fd");
+    for (const QString& fd :
+        QDir(fds).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const ssize_t size
+            = ::readlink(QFile::encodeName(fds + '/' + fd).constData(), target, sizeof target);
+        const QByteArray link(target, size > 0 ? size : 0);
+        if (link.startsWith(name) && link.endsWith(" (deleted)"))
+            held << fd;
+    }
+    return held;
+}
+
+// A large file written over is freed after the write, not within it; whatever stood at the
+// target, what the write leaves behind is the new file and, soon, nothing of the old one.
+TEST_F(AtomicFileTest, WhatWasWrittenOverIsLetGoAfterTheWrite)
+{
+    const QByteArray large(3 * 1024 * 1024, 'o');
+    const QString folder = pathIn("board");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> make;
+    } targets[] = {
+        { "a large file",
+            [&](const QString& p) { return writeFileAtomically(p, large).hasValue(); } },
+        { "a large file nobody may read",
+            [&](const QString& p) {
+                return writeFileAtomically(p, large).hasValue()
+                    && QFile::setPermissions(p, QFile::WriteOwner);
+            } },
+        { "a small file",
+            [](const QString& p) { return writeFileAtomically(p, "old").hasValue(); } },
+        { "a pipe", [](const QString& p) { return ::mkfifo(QFile::encodeName(p), 0600) == 0; } },
+    };
+    for (const auto& target : targets) {
+        const QString path = folder + "/state.json";
+        QFile::remove(path);
+        ASSERT_TRUE(target.make(path)) << target.what;
+        for (const QByteArray& content :
+            { QByteArray(5 * 1024 * 1024, 'n'), QByteArray("short") }) {
+            const Expected<void> written = writeFileAtomically(path, content);
+            ASSERT_TRUE(written.hasValue()) << target.what;
+            EXPECT_EQ(read(path), content) << target.what;
+        }
+        EXPECT_EQ(entries(folder), QStringList { "state.json" }) << target.what;
+        EXPECT_TRUE(pollUntil([&] { return removedFilesHeld(path).isEmpty(); }))
+            << target.what << ": still held " << removedFilesHeld(path).join(' ').toStdString();
+    }
 }
 
 } // namespace
