@@ -26,8 +26,9 @@ BoardState JsonCodec<BoardState>::read(JsonReader& in)
 {
     BoardState state;
     boardStateMembers.read(in, state);
+    StoredRangeCheck withinRange;
     state.itemsLeftOut = std::erase_if(state.annotations,
-        [](const SerializableAnnotation& item) { return !hasCoordinatesWithinRange(item); });
+        [&withinRange](const SerializableAnnotation& item) { return !withinRange(item); });
     return state;
 }
 

@@ -4,7 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace jsoncodec {
 
@@ -22,7 +24,7 @@ bool isHexDigit(char c)
 }
 
 // 8-4-4-4-12 hexadecimal digits of either case, joined by hyphens.
-bool isUuidText(const std::string& text)
+bool isUuidText(std::string_view text)
 {
     if (text.size() != 36)
         return false;
@@ -450,6 +452,32 @@ namespace jsoncodec {
 
 namespace {
 
+// Stored records repeat a few short texts in every item (kinds, weights, alignments, font
+// names). The texts read last on this thread are kept, one to a slot chosen by their bytes:
+// a text read again shares the kept one instead of taking room of its own and being converted
+// again. Longer texts, rarely repeated, are converted each time.
+QString sharedShortText(std::string_view text)
+{
+    constexpr std::size_t longestShared = 32;
+    if (text.empty() || text.size() > longestShared)
+        return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    struct Slot {
+        std::size_t size = 0;
+        char bytes[longestShared] = {};
+        QString text;
+    };
+    thread_local std::array<Slot, 64> kept;
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const std::size_t index = (text.size() * 7 + byte(0) * 3 + byte(text.size() - 1)) % kept.size();
+    Slot& slot = kept[index];
+    if (slot.size != text.size() || std::memcmp(slot.bytes, text.data(), text.size()) != 0) {
+        slot.text = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        slot.size = text.size();
+        std::memcpy(slot.bytes, text.data(), text.size());
+    }
+    return slot.text;
+}
+
 double readFiniteNumber(JsonReader& in)
 {
     return in.readNumber("a number").toDouble();
@@ -600,8 +628,7 @@ void JsonCodec<QString>::write(JsonWriter& out, const QString& value)
 
 QString JsonCodec<QString>::read(JsonReader& in)
 {
-    const std::string_view text = in.readString("a string");
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    return sharedShortText(in.readString("a string"));
 }
 
 void JsonCodec<QUuid>::write(JsonWriter& out, const QUuid& value)
@@ -612,7 +639,7 @@ void JsonCodec<QUuid>::write(JsonWriter& out, const QUuid& value)
 QUuid JsonCodec<QUuid>::read(JsonReader& in)
 {
     const std::string_view text = in.readString("a UUID string");
-    if (!isUuidText(std::string(text)))
+    if (!isUuidText(text))
         throwDataCorrupted("not a UUID");
     return QUuid::fromString(QLatin1String(text.data(), qsizetype(text.size())));
 }

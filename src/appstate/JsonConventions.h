@@ -28,6 +28,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace jsoncodec {
@@ -282,9 +283,31 @@ template <typename T> struct JsonCodec<std::vector<T>> {
     static void write(JsonWriter& out, const std::vector<T>& values) { writeArray(out, values); }
     static std::vector<T> read(JsonReader& in)
     {
-        std::vector<T> values;
+        if constexpr (std::is_trivially_copyable_v<T>) {
+            // Points and the like are gathered in room this thread keeps, then copied once into
+            // a list of their exact number: a stroke's points would otherwise grow through many
+            // blocks, each copied into the next.
+            thread_local std::vector<T> gathered;
+            gathered.clear();
+            readElements(in, gathered);
+            std::vector<T> values(gathered.begin(), gathered.end());
+            if (gathered.capacity() > keptElements)
+                gathered = {};
+            return values;
+        } else {
+            std::vector<T> values;
+            readElements(in, values);
+            return values;
+        }
+    }
+
+private:
+    // Room kept between reads, in elements.
+    static constexpr std::size_t keptElements = 64 * 1024;
+
+    static void readElements(JsonReader& in, std::vector<T>& values)
+    {
         in.beginArray("an array");
-        values.reserve(8); // a stroke's points would otherwise grow through many small blocks
         bool first = true;
         while (in.nextElement(first)) {
             try {
@@ -294,7 +317,6 @@ template <typename T> struct JsonCodec<std::vector<T>> {
                 throw;
             }
         }
-        return values;
     }
 };
 

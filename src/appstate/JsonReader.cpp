@@ -114,36 +114,11 @@ const char* kindName(JsonKind kind)
     return "number";
 }
 
-double JsonNumber::toDouble() const
-{
-    switch (form) {
-    case Form::unsignedInteger:
-        return double(unsignedValue);
-    case Form::signedInteger:
-        return double(signedValue);
-    case Form::floating:
-        break;
-    }
-    return floatValue;
-}
-
 JsonReader::JsonReader(const char* data, std::size_t size)
     : begin_(data)
     , p_(data)
     , end_(data + size)
 {
-}
-
-JsonReader::Mark JsonReader::mark()
-{
-    skipWhitespace();
-    return { p_, depth_ };
-}
-
-void JsonReader::rewind(Mark mark)
-{
-    p_ = mark.position;
-    depth_ = mark.depth;
 }
 
 void JsonReader::skipByteOrderMark()

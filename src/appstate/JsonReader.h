@@ -56,7 +56,18 @@ struct JsonNumber {
     std::int64_t signedValue = 0;
     double floatValue = 0;
 
-    double toDouble() const;
+    double toDouble() const
+    {
+        switch (form) {
+        case Form::unsignedInteger:
+            return double(unsignedValue);
+        case Form::signedInteger:
+            return double(signedValue);
+        case Form::floating:
+            break;
+        }
+        return floatValue;
+    }
 };
 
 class JsonReader {
@@ -72,8 +83,16 @@ public:
         const char* position;
         int depth;
     };
-    Mark mark();
-    void rewind(Mark mark);
+    Mark mark()
+    {
+        skipWhitespace();
+        return { p_, depth_ };
+    }
+    void rewind(Mark mark)
+    {
+        p_ = mark.position;
+        depth_ = mark.depth;
+    }
     // The end of the whole text.
     const char* textEnd() const { return end_; }
     // A byte order mark may open the text; call once, before reading.

@@ -132,15 +132,23 @@ SerializableAnnotation toSerializable(const Annotation& annotation)
     return stored;
 }
 
-bool hasCoordinatesWithinRange(const SerializableAnnotation& stored)
+StoredRangeCheck::StoredRangeCheck()
+    : item_(Annotation::empty()) // copied from the placeholder, which costs no new id
 {
-    // The stored numbers as the item holds them, so that one rule judges both. Copied from the
-    // placeholder, which costs no new id per item read.
-    Annotation item = Annotation::empty();
-    item.points = stored.points;
+    item_.textProperties = TextProperties {};
+}
+
+bool StoredRangeCheck::operator()(const SerializableAnnotation& stored)
+{
+    // The stored numbers as the item holds them, so that one rule judges both. The lists are
+    // copied into the room the item kept from the one before.
+    Annotation& item = item_;
+    item.points.assign(stored.points.begin(), stored.points.end());
     item.bounds = stored.bounds;
-    item.obbPoints = stored.obbPoints.value_or(std::vector<QPointF> {});
-    item.textProperties = TextProperties {};
+    if (stored.obbPoints)
+        item.obbPoints.assign(stored.obbPoints->begin(), stored.obbPoints->end());
+    else
+        item.obbPoints.clear();
     item.textProperties->width = stored.textWidth;
     item.textProperties->height = stored.textHeight;
     item.textProperties->lineHeight = stored.lineHeight;
@@ -150,6 +158,11 @@ bool hasCoordinatesWithinRange(const SerializableAnnotation& stored)
     item.bottomLeftRadius = stored.bottomLeftRadius;
     item.bottomRightRadius = stored.bottomRightRadius;
     return AnnotationLimits::hasCoordinatesWithinRange(item);
+}
+
+bool hasCoordinatesWithinRange(const SerializableAnnotation& stored)
+{
+    return StoredRangeCheck()(stored);
 }
 
 Annotation annotationFromSerializable(const SerializableAnnotation& stored, const QUuid& boardId)

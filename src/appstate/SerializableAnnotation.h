@@ -61,6 +61,17 @@ Annotation annotationFromSerializable(const SerializableAnnotation& stored, cons
 // leave out the items that fail it.
 bool hasCoordinatesWithinRange(const SerializableAnnotation& stored);
 
+// The same test for many items in a row: one item is kept to judge them all, so that their
+// lists are copied into room it already has instead of new room each.
+class StoredRangeCheck {
+public:
+    StoredRangeCheck();
+    bool operator()(const SerializableAnnotation& stored);
+
+private:
+    Annotation item_;
+};
+
 // "ultraLight" … "black"; reading is exact and case-sensitive, anything else is regular.
 QString fontWeightToString(FontWeight weight);
 FontWeight stringToFontWeight(const QString& text);

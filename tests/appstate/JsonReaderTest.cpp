@@ -57,6 +57,13 @@ TEST(JsonReader, AcceptsExactlyWhatTheLibraryAccepts)
         { "zero with a fraction", "0.0", true },
         { "negative zero", "-0", true },
         { "leading zero", "01", false },
+        { "leading zero before many digits", "[0123456789012345, 1]", false },
+        { "negative leading zero", "[-0123456789, 1]", false },
+        { "leading plus before many digits", "[+123456789012, 1]", false },
+        { "point without digits before more text", "[1.         ,1]", false },
+        { "two points", "[1.5.5          ,1]", false },
+        { "digits up to a letter", "[12345678x9012]", false },
+        { "a number too large for a double among others", "[3e999, 1, 2, 3, 4]", false },
         { "leading plus", "+1", false },
         { "bare point", ".5", false },
         { "point without digits", "1.", false },
@@ -236,9 +243,10 @@ TEST(JsonReader, ReadsEscapedNamesAndMapsInNameOrder)
         folders.error().message.toStdString(), "canonicalCases.c: expected a string, found number");
 }
 
-// Numbers are read to the very value and form the library gives them: whole numbers keep their
-// integer form while they fit 64 bits, the rest are the double nearest to the text.
-TEST(JsonReader, ReadsEveryNumberAsTheLibraryDoes)
+namespace {
+
+// Awkward numbers, then many of up to twenty digits with the point anywhere.
+std::vector<std::string> numberTexts()
 {
     std::vector<std::string> texts = { "0", "-0", "0.0", "-0.0", "7", "-7", "1.5", "0.1",
         "0.30000000000000004", "1234.5600000000002", "9007199254740992", "9007199254740993",
@@ -246,7 +254,11 @@ TEST(JsonReader, ReadsEveryNumberAsTheLibraryDoes)
         "-9223372036854775808", "-9223372036854775809", "1234567890123456789",
         "12345678901234567890", "123456789012345678901", "0.1234567890123456789", "1e3", "1.5E-3",
         "-2.5e+2", "0.000001", "1.7976931348623157e308", "4.9e-324",
-        "123.4560000000000000000000001", "1000000000000000000000.5" };
+        "123.4560000000000000000000001", "1000000000000000000000.5", "1e308", "-1e308",
+        "1.7976931348623158e308", "2.2250738585072011e-308", "2.2250738585072014e-308",
+        "4.9406564584124654e-324", "2.4703282292062327e-324", "2.4703282292062328e-324",
+        "0.5000000000000000555", "9007199254740993.5", "12345678.12345678", "87654321", "123456789",
+        "0.000000001", "99999999.99999999", "1234567812345678123456781234567812" };
     std::mt19937_64 random(7);
     for (int i = 0; i < 20000; ++i) {
         const std::uint64_t digits = random() >> (random() % 64);
@@ -257,23 +269,98 @@ TEST(JsonReader, ReadsEveryNumberAsTheLibraryDoes)
             text.insert(text.size() - point, ".");
         texts.push_back(text);
     }
-    for (const std::string& text : texts) {
+    return texts;
+}
+
+void expectSameNumber(const jsoncodec::JsonNumber& number, const nlohmann::json& library)
+{
+    using Form = jsoncodec::JsonNumber::Form;
+    if (library.is_number_unsigned()) {
+        ASSERT_EQ(number.form, Form::unsignedInteger);
+        EXPECT_EQ(number.unsignedValue, library.get<std::uint64_t>());
+    } else if (library.is_number_integer()) {
+        ASSERT_EQ(number.form, Form::signedInteger);
+        EXPECT_EQ(number.signedValue, library.get<std::int64_t>());
+    } else {
+        ASSERT_EQ(number.form, Form::floating);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(number.floatValue),
+            std::bit_cast<std::uint64_t>(library.get<double>()));
+    }
+}
+
+} // namespace
+
+// Numbers are read to the very value and form the library gives them: whole numbers keep their
+// integer form while they fit 64 bits, the rest are the double nearest to the text.
+TEST(JsonReader, ReadsEveryNumberAsTheLibraryDoes)
+{
+    for (const std::string& text : numberTexts()) {
         SCOPED_TRACE(text);
-        const nlohmann::json library = nlohmann::json::parse(text);
         jsoncodec::JsonReader in(text);
         const jsoncodec::JsonNumber number = in.readNumber("a number");
         in.finish();
-        using Form = jsoncodec::JsonNumber::Form;
-        if (library.is_number_unsigned()) {
-            ASSERT_EQ(number.form, Form::unsignedInteger);
-            EXPECT_EQ(number.unsignedValue, library.get<std::uint64_t>());
-        } else if (library.is_number_integer()) {
-            ASSERT_EQ(number.form, Form::signedInteger);
-            EXPECT_EQ(number.signedValue, library.get<std::int64_t>());
-        } else {
-            ASSERT_EQ(number.form, Form::floating);
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(number.floatValue),
-                std::bit_cast<std::uint64_t>(library.get<double>()));
+        expectSameNumber(number, nlohmann::json::parse(text));
+    }
+}
+
+// Inside a file more text follows each number, and its digits are taken several at a time:
+// the values, and where each number ends, stay those of the text read alone.
+TEST(JsonReader, ReadsNumbersAlikeWhateverFollowsThem)
+{
+    const std::string tails[] = { "]", ",1]", " ]", ",-0.5,12345678901]", "]         ", ",\"x\"]" };
+    for (const std::string& text : numberTexts()) {
+        for (const std::string& tail : tails) {
+            const std::string array = "[" + text + tail;
+            SCOPED_TRACE(array);
+            const nlohmann::json library = nlohmann::json::parse(array);
+            jsoncodec::JsonReader in(array);
+            in.beginArray("an array");
+            bool first = true;
+            for (const nlohmann::json& element : library) {
+                ASSERT_TRUE(in.nextElement(first));
+                if (element.is_string())
+                    EXPECT_EQ(in.readString("a string"), element.get<std::string>());
+                else
+                    expectSameNumber(in.readNumber("a number"), element);
+            }
+            EXPECT_FALSE(in.nextElement(first));
+            in.finish();
         }
+    }
+}
+
+// Texts that look alike (one length, first and last bytes alike) and lists read one after
+// another on one thread each come back whole, whatever was read before them.
+TEST(JsonReader, ReadsRepeatedTextsAndListsInTurnAsTheyAre)
+{
+    const std::string texts
+        = R"(["pen","pan","pen","","é€😀","a\"b",)"
+          R"("0123456789012345678901234567890x","0123456789012345678901234567890xy"])";
+    jsoncodec::JsonReader in(texts);
+    const std::vector<QString> read = jsoncodec::JsonCodec<std::vector<QString>>::read(in);
+    const std::vector<QString> expected = { "pen", "pan", "pen", "", QString::fromUtf8("é€😀"),
+        "a\"b", "0123456789012345678901234567890x", "0123456789012345678901234567890xy" };
+    EXPECT_EQ(read, expected);
+
+    struct Case {
+        const char* label;
+        std::size_t count;
+    };
+    const Case cases[] = { { "more than is kept", 70000 }, { "a few after many", 3 }, { "none", 0 },
+        { "a stroke", 100 } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::vector<QPointF> points;
+        std::string text = "[";
+        for (std::size_t i = 0; i < c.count; ++i) {
+            points.emplace_back(double(i) + 0.25, -double(i));
+            text += (i ? "," : "") + std::string("[") + std::to_string(i) + ".25,-"
+                + std::to_string(i) + "]";
+        }
+        text += "]";
+        jsoncodec::JsonReader pointsIn(text);
+        const std::vector<QPointF> got = jsoncodec::JsonCodec<std::vector<QPointF>>::read(pointsIn);
+        EXPECT_EQ(got, points);
+        EXPECT_EQ(got.capacity(), points.size());
     }
 }
