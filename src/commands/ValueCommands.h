@@ -27,10 +27,18 @@ protected:
         const OriginalAnnotations& originalAnnotations) override;
 
 private:
+    // The extent an original's item takes after the offset: its own (a text's fixed one, 0
+    // when it has none) plus the offset, at least 1.
+    double targetWithOffset(double totalOffset, const Annotation& original) const;
     QHash<QUuid, double> targetsWithOffset(
         double totalOffset, const std::vector<Annotation>& originals) const;
     // Gives each listed item still on the board its target, with one publication.
     void applyTargets(const QHash<QUuid, double>& targets);
+    // The same for the originals' items at their positions, each with the target of its rank;
+    // whether they all passed the range test.
+    bool applyTargetsAtPositions(
+        const std::vector<size_t>& positions, const std::vector<double>& targets);
+    void raiseExtentCounters();
     void setSelectionExtent(double value, const std::optional<std::vector<QUuid>>& ids);
 
     Axis axis_;

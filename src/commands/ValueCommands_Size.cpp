@@ -128,40 +128,57 @@ void SetExtentCommand::offsetValue(double offset, double totalOffset, const Valu
         qCCritical(extentLog(axis_)) << "Original annotations missing for offset operation";
         return;
     }
-    QHash<QUuid, double> targets = targetsWithOffset(totalOffset, *originalAnnotations);
-    if (!isPreview) {
-        // The commit changes only the items still selected; its step covers every original.
-        for (auto it = targets.begin(); it != targets.end();) {
-            if (annotationManager_.selectedAnnotations().contains(it.key()))
-                ++it;
-            else
-                it = targets.erase(it);
-        }
-    }
+    const std::vector<Annotation>& originals = *originalAnnotations;
     applyChange(annotationManager_, isPreview, originalAnnotations,
         axis_ == Axis::width ? QStringLiteral("Offset Width") : QStringLiteral("Offset Height"),
-        [&] { applyTargets(targets); });
+        [&](const std::vector<size_t>* positions) {
+            if (positions) {
+                // The originals are the selection: each item takes the target of its rank.
+                std::vector<double> targets;
+                targets.reserve(originals.size());
+                for (const Annotation& original : originals)
+                    targets.push_back(targetWithOffset(totalOffset, original));
+                return rangeTestOf(applyTargetsAtPositions(*positions, targets));
+            }
+            QHash<QUuid, double> targets = targetsWithOffset(totalOffset, originals);
+            if (!isPreview) {
+                // The commit changes only the items still selected; its step covers every
+                // original.
+                for (auto it = targets.begin(); it != targets.end();) {
+                    if (annotationManager_.selectedAnnotations().contains(it.key()))
+                        ++it;
+                    else
+                        it = targets.erase(it);
+                }
+            }
+            applyTargets(targets);
+            return RangeTest::notRun;
+        });
+}
+
+double SetExtentCommand::targetWithOffset(double totalOffset, const Annotation& original) const
+{
+    double base = 0;
+    if (original.type == AnnotationType::text) {
+        if (original.textProperties) {
+            const std::optional<double>& fixed = axis_ == Axis::width
+                ? original.textProperties->width
+                : original.textProperties->height;
+            base = fixed.value_or(0);
+        }
+    } else {
+        const QRectF box = RectRules::standardized(original.bounds);
+        base = axis_ == Axis::width ? box.width() : box.height();
+    }
+    return std::max(base + totalOffset, 1.0);
 }
 
 QHash<QUuid, double> SetExtentCommand::targetsWithOffset(
     double totalOffset, const std::vector<Annotation>& originals) const
 {
     QHash<QUuid, double> targets;
-    for (const Annotation& original : originals) {
-        double base = 0;
-        if (original.type == AnnotationType::text) {
-            if (original.textProperties) {
-                const std::optional<double>& fixed = axis_ == Axis::width
-                    ? original.textProperties->width
-                    : original.textProperties->height;
-                base = fixed.value_or(0);
-            }
-        } else {
-            const QRectF box = RectRules::standardized(original.bounds);
-            base = axis_ == Axis::width ? box.width() : box.height();
-        }
-        targets.insert(original.id, std::max(base + totalOffset, 1.0));
-    }
+    for (const Annotation& original : originals)
+        targets.insert(original.id, targetWithOffset(totalOffset, original));
     return targets;
 }
 
@@ -176,6 +193,23 @@ void SetExtentCommand::applyTargets(const QHash<QUuid, double>& targets)
     }
     for (auto it = idsByTarget.cbegin(); it != idsByTarget.cend(); ++it)
         setSelectionExtent(it.key(), it.value());
+    raiseExtentCounters();
+}
+
+bool SetExtentCommand::applyTargetsAtPositions(
+    const std::vector<size_t>& positions, const std::vector<double>& targets)
+{
+    const bool passed = axis_ == Axis::width
+        ? annotationManager_.previewSelectionWidthsAtPositions(
+            positions, targets, AnnotationLimits::hasCoordinatesWithinRange)
+        : annotationManager_.previewSelectionHeightsAtPositions(
+            positions, targets, AnnotationLimits::hasCoordinatesWithinRange);
+    raiseExtentCounters();
+    return passed;
+}
+
+void SetExtentCommand::raiseExtentCounters()
+{
     annotationManager_.setTextNeedsUpdateCounter(annotationManager_.textNeedsUpdateCounter() + 1);
     annotationManager_.setShapeNeedsUpdateCounter(annotationManager_.shapeNeedsUpdateCounter() + 1);
 }

@@ -569,6 +569,16 @@ public:
         double width, const std::optional<std::vector<QUuid>>& annotationIds, bool isPreview);
     void setSelectionHeight(
         double height, const std::optional<std::vector<QUuid>>& annotationIds, bool isPreview);
+    // A preview giving each selected item its own width (height): the item at positions[rank]
+    // (exactly the selected items, as updateSelectionAtPositions takes them) gets
+    // targets[rank]. It leaves the items, the run of previews and the refresh counters as
+    // previewing each group of items sharing a target through setSelectionWidth (Height) would,
+    // in one pass per item (a text measured on this thread); an item whose target is not finite
+    // is left as it is. Whether every item passed the test (true without one).
+    bool previewSelectionWidthsAtPositions(const std::vector<size_t>& positions,
+        const std::vector<double>& targets, const ItemTest& test);
+    bool previewSelectionHeightsAtPositions(const std::vector<size_t>& positions,
+        const std::vector<double>& targets, const ItemTest& test);
     // Text size 3 × size for texts, stroke width for stroked items, as two steps when both are
     // selected; with nothing selected, the current tool's default.
     void setSize(double size);
@@ -1147,6 +1157,9 @@ private:
         QHash<QUuid, Annotation> beforeFirstPreview;
         // The board's write count once the last preview was made.
         quint64 writesAfterLastPreview = 0;
+        // A selection whose items are all kept: shared with the store's while it stays, so that
+        // a step over the same selection need not look each item up.
+        QSet<QUuid> keptSelection;
     };
 
     // The given ids (absent: the selection), each once, in their first order.
@@ -1169,6 +1182,19 @@ private:
     void applyPreviewableEdit(PreviewedValue value, const AnnotationEdit& edit,
         bool needsBoundsRecalculation, const std::optional<std::vector<QUuid>>& annotationIds,
         bool isPreview);
+    // The preview of previewSelectionWidthsAtPositions for either dimension.
+    bool previewExtentsAtPositions(PreviewedValue value, const std::vector<size_t>& positions,
+        const std::vector<double>& targets, const ItemTest& test);
+    // Keeps, in the run, the selected items at the positions it has not reached yet.
+    void keepSelectionBeforeRun(
+        PreviewRun& run, const std::vector<size_t>& positions, const std::vector<double>& targets);
+    // Ends the run of previews unless it is of this value and nothing wrote to the items since
+    // its last preview.
+    void endStalePreviewRun(PreviewedValue value);
+    // updateSelectionAtPositions, with the whole edit of a text made on this thread when the
+    // edit measures texts.
+    bool editSelectionAtPositions(const std::vector<size_t>& positions, const PositionedEdit& edit,
+        bool needsBoundsRecalculation, const ItemTest& test, bool editMeasuresTexts);
 
     // ---- Colours: private helpers ----
 

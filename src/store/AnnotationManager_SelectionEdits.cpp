@@ -94,13 +94,20 @@ void AnnotationManager::applyToSelectedAnnotations(const AnnotationEdit& edit,
 
 namespace {
 
+// A text left to the main thread: its rank, whether it was a text before the edit, and whether
+// the edit is still to be made.
+struct DeferredText {
+    size_t rank;
+    bool wasText;
+    bool awaitsEdit;
+};
+
 // What one run of positions leaves behind: its share of the selection's box, whether all its
-// items passed the test, and the texts to measure on the main thread (rank, whether a text
-// before the edit).
+// items passed the test, and the texts left to the main thread.
 struct PositionRunResult {
     SelectionExtent box;
     bool passed = true;
-    std::vector<std::pair<size_t, bool>> texts;
+    std::vector<DeferredText> texts;
 };
 
 // Below this many items a thread costs more than it saves.
@@ -110,6 +117,13 @@ constexpr size_t concurrentFrom = 256;
 
 bool AnnotationManager::updateSelectionAtPositions(const std::vector<size_t>& positions,
     const PositionedEdit& edit, bool needsBoundsRecalculation, const ItemTest& test)
+{
+    return editSelectionAtPositions(positions, edit, needsBoundsRecalculation, test, false);
+}
+
+bool AnnotationManager::editSelectionAtPositions(const std::vector<size_t>& positions,
+    const PositionedEdit& edit, bool needsBoundsRecalculation, const ItemTest& test,
+    bool editMeasuresTexts)
 {
     Q_ASSERT(qsizetype(positions.size()) == selectedAnnotations_.size());
     if (positions.empty())
@@ -128,11 +142,15 @@ bool AnnotationManager::updateSelectionAtPositions(const std::vector<size_t>& po
         for (size_t rank = first; rank < end; ++rank) {
             Annotation& item = annotations_[positions[rank]];
             const bool wasText = item.type == AnnotationType::text;
+            // Measuring a text is left to the main thread.
+            if (wasText && editMeasuresTexts) {
+                result.texts.push_back({ rank, wasText, true });
+                continue;
+            }
             edit(item, rank);
             if (needsBoundsRecalculation) {
-                // Measuring a text is left to the main thread.
                 if (wasText || item.type == AnnotationType::text) {
-                    result.texts.emplace_back(rank, wasText);
+                    result.texts.push_back({ rank, wasText, false });
                     continue;
                 }
                 layOutEditedGeometry(item, false);
@@ -151,9 +169,12 @@ bool AnnotationManager::updateSelectionAtPositions(const std::vector<size_t>& po
     for (PositionRunResult& result : results) {
         passed = passed && result.passed;
         box.unite(result.box);
-        for (const auto& [rank, wasText] : result.texts) {
-            Annotation& item = annotations_[positions[rank]];
-            layOutEditedGeometry(item, wasText);
+        for (const DeferredText& text : result.texts) {
+            Annotation& item = annotations_[positions[text.rank]];
+            if (text.awaitsEdit)
+                edit(item, text.rank);
+            if (needsBoundsRecalculation)
+                layOutEditedGeometry(item, text.wasText);
             passed = (!test || test(item)) && passed;
             box.add(item);
         }

@@ -212,15 +212,11 @@ void AnnotationManager::applyPreviewableEdit(PreviewedValue value, const Annotat
     const std::vector<QUuid> targets = editTargets(annotationIds);
     if (targets.empty())
         return;
-    // A run goes on only while nothing else wrote to the items since its last preview.
-    if (previewRun_
-        && (previewRun_->value != value
-            || previewRun_->writesAfterLastPreview != annotationWrites_))
-        previewRun_.reset();
+    endStalePreviewRun(value);
     if (isPreview) {
         // A preview copies only the items its run has not reached before.
         if (!previewRun_)
-            previewRun_ = PreviewRun { value, {}, 0 };
+            previewRun_ = PreviewRun { value, {}, 0, {} };
         keepValuesBeforeRun(previewRun_->beforeFirstPreview, annotations_, targets);
         editAnnotations(targets, edit, needsBoundsRecalculation, false);
         previewRun_->writesAfterLastPreview = annotationWrites_;
@@ -240,6 +236,15 @@ void AnnotationManager::applyPreviewableEdit(PreviewedValue value, const Annotat
     previewRun_.reset();
     registerUndoForSelectedAnnotations(before, versions.newVersions);
     raiseRefreshCounters(true, true, true);
+}
+
+void AnnotationManager::endStalePreviewRun(PreviewedValue value)
+{
+    // A run goes on only while nothing else wrote to the items since its last preview.
+    if (previewRun_
+        && (previewRun_->value != value
+            || previewRun_->writesAfterLastPreview != annotationWrites_))
+        previewRun_.reset();
 }
 
 // ---- Text size ----
@@ -412,6 +417,89 @@ void AnnotationManager::setSelectionHeight(
         false, annotationIds, isPreview);
     setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
     setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+}
+
+bool AnnotationManager::previewSelectionWidthsAtPositions(
+    const std::vector<size_t>& positions, const std::vector<double>& targets, const ItemTest& test)
+{
+    return previewExtentsAtPositions(PreviewedValue::width, positions, targets, test);
+}
+
+bool AnnotationManager::previewSelectionHeightsAtPositions(
+    const std::vector<size_t>& positions, const std::vector<double>& targets, const ItemTest& test)
+{
+    return previewExtentsAtPositions(PreviewedValue::height, positions, targets, test);
+}
+
+bool AnnotationManager::previewExtentsAtPositions(PreviewedValue value,
+    const std::vector<size_t>& positions, const std::vector<double>& targets, const ItemTest& test)
+{
+    Q_ASSERT(positions.size() == targets.size());
+    if (selectedAnnotations_.isEmpty() || positions.empty())
+        return true;
+    const Dimension dimension
+        = value == PreviewedValue::width ? Dimension::width : Dimension::height;
+    // Each distinct usable target stands for one call of setSelectionWidth (Height).
+    std::vector<double> distinctTargets;
+    distinctTargets.reserve(targets.size());
+    for (const double target : targets) {
+        if (std::isfinite(target))
+            distinctTargets.push_back(target);
+    }
+    const auto unusable = std::find_if_not(
+        targets.begin(), targets.end(), [](double target) { return std::isfinite(target); });
+    if (unusable != targets.end()) {
+        isUsableValue(*unusable,
+            dimension == Dimension::width ? "previewSelectionWidthsAtPositions"
+                                          : "previewSelectionHeightsAtPositions");
+    }
+    std::sort(distinctTargets.begin(), distinctTargets.end());
+    distinctTargets.erase(
+        std::unique(distinctTargets.begin(), distinctTargets.end()), distinctTargets.end());
+    if (distinctTargets.empty())
+        return true;
+
+    endStalePreviewRun(value);
+    if (!previewRun_)
+        previewRun_ = PreviewRun { value, {}, 0, {} };
+    keepSelectionBeforeRun(*previewRun_, positions, targets);
+
+    const TextMeasurer& measurer = *textMeasurer_;
+    const bool passed = editSelectionAtPositions(
+        positions,
+        [&](Annotation& annotation, size_t rank) {
+            if (std::isfinite(targets[rank]))
+                resizeAnnotation(annotation, dimension, std::max(targets[rank], 1.0), measurer);
+        },
+        false, test, true);
+    if (previewRun_)
+        previewRun_->writesAfterLastPreview = annotationWrites_;
+    for (size_t group = 0; group < distinctTargets.size(); ++group) {
+        raiseRefreshCounters(true, true, true);
+        setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
+        setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+    }
+    return passed;
+}
+
+void AnnotationManager::keepSelectionBeforeRun(
+    PreviewRun& run, const std::vector<size_t>& positions, const std::vector<double>& targets)
+{
+    if (!run.keptSelection.isEmpty() && run.keptSelection == selectedAnnotations_) {
+        run.keptSelection = selectedAnnotations_; // shared again after an equal one replaced it
+        return;
+    }
+    // An item whose target is not finite is not edited, so the run does not reach it.
+    bool keptAll = true;
+    for (size_t rank = 0; rank < positions.size(); ++rank) {
+        const Annotation& item = annotations_[positions[rank]];
+        if (!std::isfinite(targets[rank]))
+            keptAll = false;
+        else if (!run.beforeFirstPreview.contains(item.id))
+            run.beforeFirstPreview.insert(item.id, item);
+    }
+    if (keptAll)
+        run.keptSelection = selectedAnnotations_;
 }
 
 // ---- Size: text size or stroke width, whichever applies ----

@@ -13,8 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -83,6 +85,34 @@ protected:
         Annotation rectangle = makeRectangle(x, 0, 40, 20);
         rectangle.rotation = rotation;
         return rectangle;
+    }
+
+    // Enough items of each kind for an edit by position to run on several threads.
+    std::vector<Annotation> manyOfEachKind() const
+    {
+        std::vector<Annotation> kinds;
+        for (int copy = 0; copy < 50; ++copy) {
+            const double x = copy * 37.13;
+            kinds.push_back(makeAnnotation(AnnotationType::pen,
+                { { x + 0.3, 1.7 }, { x + 5.11, 9.2 }, { x + 12.06, 4.4 }, { x - 0.02, 3 } }));
+            Annotation turned = makeRectangle(x, 40.5, 23.3, 11.7);
+            turnPointsInto(turned.points, RectRules::standardized(turned.bounds).center(), 33.3,
+                turned.points);
+            turned.rotation = 33.3;
+            turned.bounds = calculateRectangleBounds(turned);
+            turned.obbPoints = calculateOBBPoints(turned);
+            kinds.push_back(turned);
+            kinds.push_back(
+                makeAnnotation(AnnotationType::arrow, { { x, 80 }, { x + 30.7, 91.3 } }));
+            kinds.push_back(makeText(store->textMeasurer(), { x, 120.25 }, "note", 13));
+            Annotation snip = makeRectangle(x, 150, 19.9, 14.1);
+            snip.type = AnnotationType::snip;
+            snip.filled = true;
+            kinds.push_back(snip);
+            kinds.push_back(makeAnnotation(AnnotationType::circle,
+                { { x, 190 }, { x + 9, 190 }, { x + 9, 201 }, { x, 201 } }));
+        }
+        return kinds;
     }
 
     QWindow overlay;
@@ -497,28 +527,7 @@ TEST_F(ValueCommandsTest, ScaleChecksAndRecordsEveryTouchedItemHoweverTheSelecti
 // must leave every kind of item, the undo step and the selection's box exactly alike.
 TEST_F(ValueCommandsTest, EditsByPositionEqualEditsById)
 {
-    // Enough items of each kind for the pass to run on several threads.
-    std::vector<Annotation> kinds;
-    for (int copy = 0; copy < 50; ++copy) {
-        const double x = copy * 37.13;
-        kinds.push_back(makeAnnotation(AnnotationType::pen,
-            { { x + 0.3, 1.7 }, { x + 5.11, 9.2 }, { x + 12.06, 4.4 }, { x - 0.02, 3 } }));
-        Annotation turned = makeRectangle(x, 40.5, 23.3, 11.7);
-        turnPointsInto(
-            turned.points, RectRules::standardized(turned.bounds).center(), 33.3, turned.points);
-        turned.rotation = 33.3;
-        turned.bounds = calculateRectangleBounds(turned);
-        turned.obbPoints = calculateOBBPoints(turned);
-        kinds.push_back(turned);
-        kinds.push_back(makeAnnotation(AnnotationType::arrow, { { x, 80 }, { x + 30.7, 91.3 } }));
-        kinds.push_back(makeText(store->textMeasurer(), { x, 120.25 }, "note", 13));
-        Annotation snip = makeRectangle(x, 150, 19.9, 14.1);
-        snip.type = AnnotationType::snip;
-        snip.filled = true;
-        kinds.push_back(snip);
-        kinds.push_back(makeAnnotation(
-            AnnotationType::circle, { { x, 190 }, { x + 9, 190 }, { x + 9, 201 }, { x, 201 } }));
-    }
+    const std::vector<Annotation> kinds = manyOfEachKind();
     const struct {
         const char* name;
         std::function<void(const Originals&)> drag;
@@ -583,6 +592,147 @@ TEST_F(ValueCommandsTest, EditsByPositionEqualEditsById)
         EXPECT_EQ(byPosition.undone, byId(kinds));
         EXPECT_EQ(byLookup.undone, byId(kinds));
         EXPECT_TRUE(sameBox(byPosition.selectionBox, byLookup.selectionBox));
+    }
+}
+
+// A width or height drag reaches its items by position while its originals are the selection
+// in board order, and by id otherwise (here: the same originals handed over in reverse). However
+// the drag is disturbed between steps, both must leave the items, the signals in their order,
+// the selection's box and the undo step exactly alike.
+TEST_F(ValueCommandsTest, ExtentDragsByPositionEqualDragsByIdHoweverDisturbed)
+{
+    std::vector<Annotation> items = manyOfEachKind();
+    Annotation fixedText = makeText(store->textMeasurer(), { 5, 230 }, "a fixed box", 11);
+    fixedText.textProperties->width = 47.5;
+    updateTextBoundsPreservingPosition(fixedText, std::nullopt, store->textMeasurer());
+    items.push_back(fixedText);
+    const Annotation spare = makeRectangle(900, 900, 12.5, 7); // not selected when the drag begins
+    items.push_back(spare);
+
+    SetHeightCommand setHeight { *store };
+    using Script = std::function<void(SetExtentCommand&, bool isWidth, const Originals&)>;
+    const auto step
+        = [](SetExtentCommand& command, double total, bool isPreview, const Originals& originals) {
+              command.offsetByValue(total, total, none, isPreview, originals);
+          };
+    const auto reselect = [&](const std::function<void(QSet<QUuid>&)>& change) {
+        QSet<QUuid> selection = store->selectedAnnotations();
+        change(selection);
+        store->setSelectedAnnotations(selection);
+    };
+    const struct {
+        const char* name;
+        Script drag;
+    } cases[] = {
+        { "undisturbed",
+            [&](SetExtentCommand& c, bool, const Originals& o) {
+                step(c, 3.5, true, o);
+                step(c, -1.25, true, o);
+                step(c, 6.75, true, o);
+                step(c, 6.75, false, o);
+            } },
+        { "items reordered between steps",
+            [&](SetExtentCommand& c, bool, const Originals& o) {
+                step(c, 3.5, true, o);
+                store->setAnnotations(
+                    { store->annotations().rbegin(), store->annotations().rend() });
+                step(c, 5, true, o);
+                step(c, 5, false, o);
+            } },
+        { "an item deselected between steps",
+            [&](SetExtentCommand& c, bool, const Originals& o) {
+                step(c, 3.5, true, o);
+                reselect([&](QSet<QUuid>& selection) { selection.remove(items[3].id); });
+                step(c, 5, true, o);
+                step(c, 5, false, o);
+            } },
+        { "an item selected between steps",
+            [&](SetExtentCommand& c, bool, const Originals& o) {
+                step(c, 3.5, true, o);
+                reselect([&](QSet<QUuid>& selection) { selection.insert(spare.id); });
+                step(c, 5, true, o);
+                step(c, 5, false, o);
+            } },
+        { "a step refused, then the drag goes on",
+            [&](SetExtentCommand& c, bool, const Originals& o) {
+                step(c, 3.5, true, o);
+                step(c, 1e300, true, o);
+                step(c, 5, true, o);
+                step(c, 5, false, o);
+            } },
+        { "previews committed by the store",
+            [&](SetExtentCommand& c, bool isWidth, const Originals& o) {
+                step(c, 3.5, true, o);
+                step(c, 8, true, o);
+                // Its step goes back to where the first preview found the items.
+                if (isWidth)
+                    store->setSelectionWidth(64, std::nullopt, false);
+                else
+                    store->setSelectionHeight(64, std::nullopt, false);
+            } },
+    };
+    struct Outcome {
+        std::vector<Annotation> after;
+        std::string signalsSeen;
+        QRectF selectionBox;
+        std::vector<Annotation> undone;
+        std::vector<Annotation> redone;
+    };
+    const auto run
+        = [&](SetExtentCommand& command, bool isWidth, const Script& drag, bool inBoardOrder) {
+              placeSelected(items);
+              reselect([&](QSet<QUuid>& selection) { selection.remove(spare.id); });
+              Originals originals = beginEdit();
+              if (!inBoardOrder)
+                  std::reverse(originals->begin(), originals->end());
+              Outcome outcome;
+              {
+                  QObject receiver;
+                  const auto record = [&](AnnotationManager* sender,
+                                          void (AnnotationManager::*signal)(), char mark) {
+                      QObject::connect(sender, signal, &receiver,
+                          [&outcome, mark] { outcome.signalsSeen += mark; });
+                  };
+                  record(store.get(), &AnnotationManager::annotationsChanged, 'a');
+                  record(store.get(), &AnnotationManager::textNeedsUpdateCounterChanged, 't');
+                  record(store.get(), &AnnotationManager::shapeNeedsUpdateCounterChanged, 's');
+                  record(store.get(), &AnnotationManager::colorNeedsUpdateCounterChanged, 'c');
+                  drag(command, isWidth, originals);
+                  endEvent();
+              }
+              outcome.after = store->annotations();
+              outcome.selectionBox = store->selectedAnnotationsBounds();
+              store->undo();
+              outcome.undone = store->annotations();
+              store->redo();
+              outcome.redone = store->annotations();
+              return outcome;
+          };
+    const struct {
+        const char* name;
+        SetExtentCommand& command;
+        bool isWidth;
+    } axes[] = { { "width", setWidth, true }, { "height", setHeight, false } };
+    for (const auto& axis : axes) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(axis.name) + ": " + c.name);
+            const Outcome byPosition = run(axis.command, axis.isWidth, c.drag, true);
+            const Outcome byId = run(axis.command, axis.isWidth, c.drag, false);
+            EXPECT_NE(byPosition.after, byPosition.undone);
+            EXPECT_EQ(byPosition.after, byId.after);
+            EXPECT_EQ(byPosition.signalsSeen, byId.signalsSeen);
+            EXPECT_TRUE(sameBox(byPosition.selectionBox, byId.selectionBox));
+            EXPECT_EQ(byPosition.undone, byId.undone);
+            EXPECT_EQ(byPosition.redone, byPosition.after);
+            // Every step goes back to the items as the drag found them.
+            std::vector<Annotation> undone = byPosition.undone;
+            std::vector<Annotation> placed = items;
+            const auto byIdOrder
+                = [](const Annotation& a, const Annotation& b) { return a.id < b.id; };
+            std::sort(undone.begin(), undone.end(), byIdOrder);
+            std::sort(placed.begin(), placed.end(), byIdOrder);
+            EXPECT_EQ(undone, placed);
+        }
     }
 }
 
