@@ -69,4 +69,41 @@ void BM_RotationRingPreviewFloor(benchmark::State& state)
 }
 BENCHMARK(BM_RotationRingPreviewFloor)->Unit(benchmark::kMillisecond);
 
+// The arithmetic of a turn on one thread, the share of a preview step that grows with the
+// points: each item's points turned from its original about its centre, its box and turned
+// corners found again, and the selection's box gathered; beside its floor, the points written
+// from the originals with nothing turned.
+void BM_TurnArithmeticOneThread(benchmark::State& state)
+{
+    const std::vector<Annotation> originals = mixedItems(itemCount);
+    std::vector<Annotation> items = originals;
+    double degrees = 0;
+    for (auto _ : state) {
+        degrees += 1;
+        SelectionExtent box;
+        for (size_t i = 0; i < items.size(); ++i) {
+            Annotation& item = items[i];
+            item.bounds = turnPointsInto(
+                originals[i].points, originals[i].bounds.center(), degrees, item.points);
+            item.rotation = degrees;
+            calculateOBBPointsInto(item, item.obbPoints);
+            box.add(item);
+        }
+        benchmark::DoNotOptimize(box.rect());
+    }
+}
+BENCHMARK(BM_TurnArithmeticOneThread)->Unit(benchmark::kMillisecond);
+
+void BM_TurnArithmeticFloor(benchmark::State& state)
+{
+    const std::vector<Annotation> originals = mixedItems(itemCount);
+    std::vector<Annotation> items = originals;
+    for (auto _ : state) {
+        for (size_t i = 0; i < items.size(); ++i)
+            items[i].points = originals[i].points;
+        benchmark::DoNotOptimize(items.data());
+    }
+}
+BENCHMARK(BM_TurnArithmeticFloor)->Unit(benchmark::kMillisecond);
+
 } // namespace

@@ -48,7 +48,7 @@ void turnFromOriginal(Annotation& annotation, const Annotation& original, double
     case AnnotationType::arrow:
     case AnnotationType::pen:
         annotation.bounds = turnPointsInto(annotation.points, center, turn, annotation.points);
-        annotation.obbPoints = calculateOBBPoints(annotation);
+        calculateOBBPointsInto(annotation, annotation.obbPoints);
         if (annotation.type == AnnotationType::pen)
             annotation.rotation = 0; // a stroke carries its turn in its points
         return;

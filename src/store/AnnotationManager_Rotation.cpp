@@ -91,7 +91,7 @@ void applyRotation(Annotation& annotation, const Annotation& original, double de
             annotation.rotation = toDegrees(std::atan2(span.y(), span.x()));
         }
         annotation.bounds = bounds;
-        annotation.obbPoints = calculateOBBPoints(annotation);
+        calculateOBBPointsInto(annotation, annotation.obbPoints);
         break;
     }
     case AnnotationType::text: {

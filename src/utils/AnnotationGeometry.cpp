@@ -1,10 +1,12 @@
 #include "utils/AnnotationGeometry.h"
 
 #include "utils/GeometryMath.h"
+#include "utils/PointExtent.h"
 #include "utils/RectRules.h"
 #include "utils/TextMeasurer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -13,33 +15,12 @@ namespace {
 // Lines and arrows are at least this wide across when boxed.
 constexpr double kMinimumLineBandWidth = 20;
 
-// Running minimum and maximum of points, and how many there were.
-struct Extent {
-    double minX = std::numeric_limits<double>::infinity();
-    double minY = std::numeric_limits<double>::infinity();
-    double maxX = -std::numeric_limits<double>::infinity();
-    double maxY = -std::numeric_limits<double>::infinity();
-    std::size_t count = 0;
-
-    void add(QPointF point)
-    {
-        minX = std::min(minX, point.x());
-        minY = std::min(minY, point.y());
-        maxX = std::max(maxX, point.x());
-        maxY = std::max(maxY, point.y());
-        ++count;
-    }
-    QRectF rect() const
-    {
-        return count == 0 ? QRectF() : QRectF(minX, minY, maxX - minX, maxY - minY);
-    }
-};
+using Extent = PointExtent;
 
 Extent extentOf(const std::vector<QPointF>& points)
 {
     Extent extent;
-    for (const QPointF& point : points)
-        extent.add(point);
+    extent.add(points);
     return extent;
 }
 
@@ -83,21 +64,22 @@ QRectF boxByKind(AnnotationType type, const Extent& extent, double thickness)
     return defaultBox(extent, thickness);
 }
 
-std::vector<QPointF> turnedCorners(const QRectF& rect, QPointF center, double degrees)
+using Corners = std::array<QPointF, 4>;
+
+Corners turnedCorners(const QRectF& rect, QPointF center, double degrees)
 {
-    std::vector<QPointF> result;
-    result.reserve(4);
-    for (const QPointF& corner : RectRules::corners(rect))
-        result.push_back(roundedToHundredths(rotatedPoint(corner, center, degrees)));
-    return result;
+    const PointTurn turn(center, degrees);
+    const std::array<QPointF, 4> corners = RectRules::corners(rect);
+    return { roundedToHundredths(turn(corners[0])), roundedToHundredths(turn(corners[1])),
+        roundedToHundredths(turn(corners[2])), roundedToHundredths(turn(corners[3])) };
 }
 
 // A band along the line from its first to its second point, half the (at least 20 wide)
 // stroke on each side; a square of 20 on the start when the line has no length.
-std::vector<QPointF> lineBand(const std::vector<QPointF>& points, double thickness)
+Corners lineBand(const std::vector<QPointF>& points, double thickness)
 {
     if (points.size() < 2)
-        return std::vector<QPointF>(4, QPointF());
+        return {};
     const QPointF start = points[0];
     const QPointF end = points[1];
     const double dx = end.x() - start.x();
@@ -117,15 +99,47 @@ std::vector<QPointF> lineBand(const std::vector<QPointF>& points, double thickne
 // A turned item boxed in its own frame: its points turned back about the centre of its stored
 // bounds, boxed by its kind's rule, and the box's corners turned forward again. The turned-back
 // points are only measured, never kept.
-std::vector<QPointF> boxInOwnFrame(const Annotation& annotation, const QRectF& bounds)
+Corners boxInOwnFrame(const Annotation& annotation, const QRectF& bounds)
 {
     const QPointF center = bounds.center();
-    const PointTurn unturn(center, -annotation.rotation);
     Extent unturned;
-    for (const QPointF& point : annotation.points)
-        unturned.add(roundedToHundredths(unturn(point)));
+    addTurnedRounded(annotation.points, PointTurn(center, -annotation.rotation), unturned);
     const QRectF ownBox = boxByKind(annotation.type, unturned, annotation.thickness);
     return turnedCorners(ownBox, center, annotation.rotation);
+}
+
+// Without a list of its own, so that an item's corners are written without an allocation.
+Corners obbCorners(const Annotation& annotation)
+{
+    const QRectF bounds = RectRules::standardized(annotation.bounds);
+    const bool isUnturned = isZeroOrFullTurn(annotation.rotation);
+    switch (annotation.type) {
+    case AnnotationType::line:
+    case AnnotationType::arrow:
+        return lineBand(annotation.points, annotation.thickness);
+    case AnnotationType::text:
+        if (isUnturned)
+            return RectRules::corners(bounds);
+        return turnedCorners(bounds, bounds.center(), annotation.rotation);
+    case AnnotationType::rectangle:
+    case AnnotationType::snip:
+    case AnnotationType::circle:
+        if (isUnturned)
+            return RectRules::corners(bounds);
+        // A turned shape keeps its turned corners as its points.
+        if (annotation.points.size() >= 4)
+            return { annotation.points[0], annotation.points[1], annotation.points[2],
+                annotation.points[3] };
+        return boxInOwnFrame(annotation, bounds);
+    case AnnotationType::pen:
+    case AnnotationType::move:
+    case AnnotationType::eraser:
+    case AnnotationType::hand:
+        if (isUnturned)
+            return RectRules::corners(bounds);
+        return boxInOwnFrame(annotation, bounds);
+    }
+    return RectRules::corners(bounds);
 }
 
 } // namespace
@@ -153,14 +167,9 @@ QRectF calculateDefaultBounds(const Annotation& annotation)
 QRectF turnPointsInto(const std::vector<QPointF>& points, QPointF center, double degrees,
     std::vector<QPointF>& turned)
 {
-    const PointTurn turn(center, degrees);
     turned.resize(points.size());
     Extent extent;
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const QPointF point = roundedToHundredths(turn(points[i]));
-        turned[i] = point;
-        extent.add(point);
-    }
+    turnRoundedInto(points, PointTurn(center, degrees), turned, extent);
     return exactBox(extent);
 }
 
@@ -208,34 +217,14 @@ QRectF calculateSelectionBounds(const std::vector<Annotation>& annotations)
 
 std::vector<QPointF> calculateOBBPoints(const Annotation& annotation)
 {
-    const QRectF bounds = RectRules::standardized(annotation.bounds);
-    const bool isUnturned = isZeroOrFullTurn(annotation.rotation);
-    switch (annotation.type) {
-    case AnnotationType::line:
-    case AnnotationType::arrow:
-        return lineBand(annotation.points, annotation.thickness);
-    case AnnotationType::text:
-        if (isUnturned)
-            return RectRules::cornerPoints(bounds);
-        return turnedCorners(bounds, bounds.center(), annotation.rotation);
-    case AnnotationType::rectangle:
-    case AnnotationType::snip:
-    case AnnotationType::circle:
-        if (isUnturned)
-            return RectRules::cornerPoints(bounds);
-        // A turned shape keeps its turned corners as its points.
-        if (annotation.points.size() >= 4)
-            return { annotation.points.begin(), annotation.points.begin() + 4 };
-        return boxInOwnFrame(annotation, bounds);
-    case AnnotationType::pen:
-    case AnnotationType::move:
-    case AnnotationType::eraser:
-    case AnnotationType::hand:
-        if (isUnturned)
-            return RectRules::cornerPoints(bounds);
-        return boxInOwnFrame(annotation, bounds);
-    }
-    return RectRules::cornerPoints(bounds);
+    const Corners corners = obbCorners(annotation);
+    return { corners.begin(), corners.end() };
+}
+
+void calculateOBBPointsInto(const Annotation& annotation, std::vector<QPointF>& corners)
+{
+    const Corners found = obbCorners(annotation);
+    corners.assign(found.begin(), found.end());
 }
 
 void recomputeOpenedGeometry(Annotation& annotation, const TextMeasurer& measurer)
@@ -244,17 +233,6 @@ void recomputeOpenedGeometry(Annotation& annotation, const TextMeasurer& measure
         return;
     annotation.bounds = calculateBounds(annotation, measurer);
     annotation.obbPoints = calculateOBBPoints(annotation);
-}
-
-void SelectionExtent::add(QPointF point)
-{
-    // The same comparisons as Extent::add, so that a box gathered in parts equals one gathered
-    // in a single pass.
-    minX_ = std::min(minX_, point.x());
-    minY_ = std::min(minY_, point.y());
-    maxX_ = std::max(maxX_, point.x());
-    maxY_ = std::max(maxY_, point.y());
-    isEmpty_ = false;
 }
 
 void SelectionExtent::add(const Annotation& annotation)
@@ -266,15 +244,13 @@ void SelectionExtent::add(const Annotation& annotation)
     case AnnotationType::line:
     case AnnotationType::arrow:
     case AnnotationType::snip:
-        for (const QPointF& point : annotation.points)
-            add(point);
+        extent_.add(annotation.points);
         return;
     case AnnotationType::text: {
         const QRectF bounds = RectRules::standardized(annotation.bounds);
+        const PointTurn turn(bounds.center(), annotation.rotation);
         for (const QPointF& corner : RectRules::corners(bounds))
-            add(annotation.rotation == 0 ? corner
-                                         : roundedToHundredths(rotatedPoint(
-                                             corner, bounds.center(), annotation.rotation)));
+            extent_.add(annotation.rotation == 0 ? corner : roundedToHundredths(turn(corner)));
         return;
     }
     case AnnotationType::move:
@@ -286,18 +262,18 @@ void SelectionExtent::add(const Annotation& annotation)
 
 void SelectionExtent::unite(const SelectionExtent& other)
 {
-    if (other.isEmpty_)
+    if (other.extent_.count == 0)
         return;
-    minX_ = std::min(minX_, other.minX_);
-    minY_ = std::min(minY_, other.minY_);
-    maxX_ = std::max(maxX_, other.maxX_);
-    maxY_ = std::max(maxY_, other.maxY_);
-    isEmpty_ = false;
+    extent_.minX = std::min(extent_.minX, other.extent_.minX);
+    extent_.minY = std::min(extent_.minY, other.extent_.minY);
+    extent_.maxX = std::max(extent_.maxX, other.extent_.maxX);
+    extent_.maxY = std::max(extent_.maxY, other.extent_.maxY);
+    extent_.count += other.extent_.count;
 }
 
 QRectF SelectionExtent::rect() const
 {
-    return isEmpty_ ? QRectF() : QRectF(minX_, minY_, maxX_ - minX_, maxY_ - minY_);
+    return extent_.rect();
 }
 
 QRectF calculateSelectedAnnotationsBounds(

@@ -2,13 +2,13 @@
 
 #include "models/Annotation.h"
 #include "models/AnnotationType.h"
+#include "utils/PointExtent.h"
 
 #include <QPointF>
 #include <QRectF>
 #include <QSet>
 #include <QUuid>
 
-#include <limits>
 #include <vector>
 
 class TextMeasurer;
@@ -55,6 +55,9 @@ QRectF calculateSelectionBounds(const std::vector<Annotation>& annotations);
 // The four corners of an item's turned box, top-left, top-right, bottom-right, bottom-left of
 // the unturned box. A line or arrow gets a band at least 20 wide along it.
 std::vector<QPointF> calculateOBBPoints(const Annotation& annotation);
+// The same corners written into `corners`, reusing its storage; `corners` may be the item's
+// own obbPoints.
+void calculateOBBPointsInto(const Annotation& annotation, std::vector<QPointF>& corners);
 
 // The bounds and turned corners an item gets when its board is opened: recomputed from its
 // points by its kind, except for a text, which keeps its stored box and corners.
@@ -70,13 +73,7 @@ public:
     QRectF rect() const;
 
 private:
-    void add(QPointF point);
-
-    double minX_ = std::numeric_limits<double>::infinity();
-    double minY_ = std::numeric_limits<double>::infinity();
-    double maxX_ = -std::numeric_limits<double>::infinity();
-    double maxY_ = -std::numeric_limits<double>::infinity();
-    bool isEmpty_ = true;
+    PointExtent extent_;
 };
 
 // The box of the selected items (see SelectionExtent).

@@ -52,6 +52,9 @@ public:
         const double dy = point.y() - center_.y();
         return { center_.x() + dx * cosine_ - dy * sine_, center_.y() + dx * sine_ + dy * cosine_ };
     }
+    QPointF center() const { return center_; }
+    double cosine() const { return cosine_; }
+    double sine() const { return sine_; }
 
 private:
     QPointF center_;
