@@ -5,17 +5,22 @@
 WL_SIZE_W=1280
 WL_SIZE_H=800
 
-# Runs a command as the session's user (nobody when this script runs as root) with the
-# environment every program of the session gets; VAR=value words may come first.
-wl_run() {
-  local user=()
+# The words that run a command as the session's user (nobody when this script runs as root)
+# with the environment every program of the session gets; VAR=value words may come first. A
+# program started in the background as `"${WL_AS_SESSION[@]}" program … &` is itself the
+# process `$!` names (a function or subshell would stand between), so stopping that pid stops it.
+wl_as_session() {
+  WL_AS_SESSION=()
   if [ "$(id -u)" -eq 0 ]; then
-    user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+    WL_AS_SESSION=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
   fi
-  "${user[@]}" env -i PATH=/usr/bin:/bin HOME="$E2E_WORK/session-home" XDG_RUNTIME_DIR="$E2E_WORK/run" \
-    DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/bus" XDG_DESKTOP_PORTAL_DIR="$E2E_WORK/portals" \
-    XDG_CURRENT_DESKTOP=lumivotest FAKE_PORTAL_PICTURES="$E2E_WORK/pictures" LANG=C.UTF-8 "$@"
+  WL_AS_SESSION+=(env -i PATH=/usr/bin:/bin HOME="$E2E_WORK/session-home" XDG_RUNTIME_DIR="$E2E_WORK/run"
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/bus" XDG_DESKTOP_PORTAL_DIR="$E2E_WORK/portals"
+    XDG_CURRENT_DESKTOP=lumivotest FAKE_PORTAL_PICTURES="$E2E_WORK/pictures" LANG=C.UTF-8)
 }
+
+# Runs a command as the session's user and waits for it.
+wl_run() { "${WL_AS_SESSION[@]}" "$@"; }
 
 wl_prepare_user() {
   # The session's user owns the work folder, its runtime folder and its homes.
@@ -28,6 +33,7 @@ wl_prepare_user() {
   fi
   chmod 700 "$E2E_WORK/run"
   chmod 755 "$E2E_WORK"
+  wl_as_session
 }
 
 
@@ -47,11 +53,11 @@ DBusName=org.freedesktop.impl.portal.desktop.lumivotest
 Interfaces=org.freedesktop.impl.portal.Screenshot;org.freedesktop.impl.portal.Access;
 UseIn=lumivotest
 PORTAL
-  wl_run dbus-daemon --session --nofork --address="unix:path=$E2E_WORK/bus" \
+  "${WL_AS_SESSION[@]}" dbus-daemon --session --nofork --address="unix:path=$E2E_WORK/bus" \
     >"$E2E_WORK/dbus.log" 2>&1 &
   e2e_track $!
   e2e_wait_until 10 test -S "$E2E_WORK/bus" || { e2e_log "the session bus did not start"; return 1; }
-  wl_run "$WL_FAKE_PORTAL" org.freedesktop.impl.portal.desktop.lumivotest \
+  "${WL_AS_SESSION[@]}" "$WL_FAKE_PORTAL" org.freedesktop.impl.portal.desktop.lumivotest \
     >"$E2E_WORK/fake-portal.log" 2>&1 &
   e2e_track $!
   e2e_wait_until 30 wl_bus_has org.freedesktop.impl.portal.desktop.lumivotest \
@@ -74,7 +80,7 @@ focus_follows_mouse no
 bindsym Mod4+Mod1+f exec $E2E_WORK/lumivo-command --toggle
 bindsym Mod4+Mod1+a exec $E2E_WORK/lumivo-command --passthrough
 CONFIG
-  wl_run WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
+  "${WL_AS_SESSION[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
     WLR_XWAYLAND="$E2E_WORK/xwayland" sway ${WL_SWAY_DEBUG:+-d} -c "$E2E_WORK/sway.config" >"$E2E_WORK/sway.log" 2>&1 &
   e2e_track $!
   e2e_wait_until 20 wl_sway_up || { e2e_log "sway did not start"; return 1; }
@@ -137,7 +143,7 @@ wl_focused_app() { wl_swaymsg -t get_tree | jq -r '[.. | objects | select(.focus
 
 # A native Wayland window (foot) titled "native", showing a block of text; pid in WL_FOOT_PID.
 wl_start_native_window() {
-  wl_run WAYLAND_DISPLAY=wayland-1 foot --title native --app-id native \
+  "${WL_AS_SESSION[@]}" WAYLAND_DISPLAY=wayland-1 foot --title native --app-id native \
     sh -c 'printf "\033[44m%s\033[0m\n" "a native Wayland window"; exec cat' >"$E2E_WORK/foot.log" 2>&1 &
   WL_FOOT_PID=$!
   e2e_track "$WL_FOOT_PID"
@@ -150,7 +156,7 @@ wl_start_input() {
   mkfifo "$E2E_WORK/input"
   : >"$E2E_WORK/input-done"
   chmod 666 "$E2E_WORK/input" "$E2E_WORK/input-done"
-  wl_run WAYLAND_DISPLAY=wayland-1 "$WL_INPUT" "$WL_SIZE_W" "$WL_SIZE_H" \
+  "${WL_AS_SESSION[@]}" WAYLAND_DISPLAY=wayland-1 "$WL_INPUT" "$WL_SIZE_W" "$WL_SIZE_H" \
     <"$E2E_WORK/input" >"$E2E_WORK/input-done" 2>"$E2E_WORK/input.log" &
   e2e_track $!
   exec {WL_INPUT_FD}>"$E2E_WORK/input"
