@@ -150,6 +150,11 @@ wl_start_native_window() {
   e2e_wait_until 10 wl_native_shown
 }
 wl_native_shown() { [ -n "$(wl_node native)" ]; }
+# The native window has drawn its first frame: its line of text stands out from its background
+# (sway lists the window before the window has put anything on the screen).
+wl_native_drawn() {
+  wl_grab && [ "$(wl_pixel "$E2E_WORK/shot.png" 100 3)" != "$(wl_pixel "$E2E_WORK/shot.png" 640 400)" ]
+}
 
 # The virtual keyboard and pointer, alive for the whole session, fed one command a line.
 wl_start_input() {
@@ -173,9 +178,9 @@ wl_key() { wl_input key "$@"; }
 wl_click() { wl_input click "$1" "$2"; }
 wl_drag() { wl_input drag "$1" "$2" "$3" "$4"; }
 
+wl_grab() { wl_run WAYLAND_DISPLAY=wayland-1 grim "$E2E_WORK/shot.png"; }
 wl_screenshot() {
-  wl_run WAYLAND_DISPLAY=wayland-1 grim "$E2E_WORK/shot.png" \
-    && cp "$E2E_WORK/shot.png" "$E2E_OUTPUT/$1.png" && e2e_log "  screenshot $E2E_OUTPUT/$1.png"
+  wl_grab && cp "$E2E_WORK/shot.png" "$E2E_OUTPUT/$1.png" && e2e_log "  screenshot $E2E_OUTPUT/$1.png"
 }
 
 # The colour of a pixel of a screenshot, as "r,g,b".

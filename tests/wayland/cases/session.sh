@@ -26,6 +26,7 @@ wl_start_and_wait_for_overlay() {
 
 wl_case_overlay_covers_the_screen_and_shows_the_window_below() {
   e2e_check "a native window is shown" wl_start_native_window || return
+  e2e_check "it has drawn itself" e2e_wait_until 10 wl_native_drawn || return
   wl_screenshot "wayland-before-overlay"
   local before="$E2E_OUTPUT/wayland-before-overlay.png"
   e2e_check "the overlay appears" wl_start_and_wait_for_overlay || return
