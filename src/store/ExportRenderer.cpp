@@ -77,18 +77,28 @@ QImage transparentPicture(int width, int height)
 
 // Items whose geometry is built on one thread, when there are many.
 constexpr std::size_t kItemsPerChunk = 32;
-// Rows of the picture painted on one thread at the least: a band's items that reach past its
+// Rows of the picture painted as one band at the least: a band's items that reach past its
 // edges are rasterised again by the next.
 constexpr int kLeastBandRows = 192;
+// Bands a thread paints at the most. A large picture painted in more bands than threads is
+// painted sooner: a band's rows stay in the cache while its items are painted over them, and a
+// thread that finishes early takes another band.
+constexpr int kMostBandsPerThread = 4;
 
 int threadsToUse()
 {
     return std::clamp(QThread::idealThreadCount(), 1, 16);
 }
 
+// As many bands as rows allow, up to the threads, and beyond them only in whole rounds of one
+// band a thread, so that no thread is left painting a last band alone.
 int bandCount(int rows)
 {
-    return std::clamp(rows / kLeastBandRows, 1, threadsToUse());
+    const int threads = threadsToUse();
+    const int most = std::max(rows / kLeastBandRows, 1);
+    if (most <= threads)
+        return most;
+    return threads * std::min(most / threads, kMostBandsPerThread);
 }
 
 // The painter calls of every item in paint order; their geometry is built on several threads.
@@ -152,7 +162,7 @@ void paintInBands(QImage& image, const ExportDrawing& drawing, double scale, QSi
                 painter.setClipRect(clip);
             drawing.paint(painter, bands > 1 ? clip : QRect());
         },
-        bands - 1);
+        std::min(bands, threadsToUse()) - 1);
 }
 
 } // namespace
