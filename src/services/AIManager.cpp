@@ -242,14 +242,14 @@ void AIManager::prepared(quint64 number, AIRequest::Prepared request)
     run->stage = Stage::readingKey;
     peers_.secretStore->read(QString::fromLatin1(SecretStore::aiApiKey),
         [this, guard = QPointer<AIManager>(this), number, url](std::optional<QString> key) {
-            Run* run = guard ? findRun(number) : nullptr;
-            if (!run || run->stage != Stage::readingKey)
+            Run* waiting = guard ? findRun(number) : nullptr;
+            if (!waiting || waiting->stage != Stage::readingKey)
                 return;
             if (!key) {
-                failRun(*run, QStringLiteral("API request failed: No API key is set (Settings)"));
+                failRun(*waiting, QStringLiteral("API request failed: No API key is set (Settings)"));
                 return;
             }
-            send(*run, url, *key);
+            send(*waiting, url, *key);
         });
 }
 
@@ -269,15 +269,15 @@ void AIManager::send(Run& run, const QUrl& url, const QString& apiKey)
     limits.transferTimeoutMs = transferTimeoutMs_;
     HttpLineStream::Callbacks callbacks;
     callbacks.headersReceived = [this, number] {
-        if (Run* run = findRun(number); run && isShown(run))
+        if (Run* current = findRun(number); current && isShown(current))
             setStatusMessage(QStringLiteral("Receiving response..."));
     };
     callbacks.linesReceived
         = [this, number](const QList<QByteArray>& lines) { linesReceived(number, lines); };
     callbacks.finished = [this, number] {
-        if (Run* run = findRun(number)) {
-            endReading(*run);
-            finishRun(*run);
+        if (Run* current = findRun(number)) {
+            endReading(*current);
+            finishRun(*current);
         }
     };
     callbacks.failed

@@ -68,9 +68,9 @@ QImage transparentPicture(int width, int height)
         static_cast<uchar*>(pixels), width, height, bytesPerLine,
         QImage::Format_ARGB32_Premultiplied,
         [](void* info) {
-            auto* mapping = static_cast<Mapping*>(info);
-            ::munmap(mapping->address, mapping->size);
-            delete mapping;
+            auto* held = static_cast<Mapping*>(info);
+            ::munmap(held->address, held->size);
+            delete held;
         },
         mapping);
 }

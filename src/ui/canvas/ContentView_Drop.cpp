@@ -78,7 +78,7 @@ bool ContentView::handleDropOutsideToolbar(const QMimeData& dropped, QPointF vie
     if (const QString format = DroppedImageReader::pictureFormat(dropped); !format.isEmpty()) {
         takeDroppedPictures(point, { { [bytes = dropped.data(format)] {
             return DroppedImageReader::decode(bytes, maximumDroppedBytes);
-        } } },
+        }, QString() } },
             finish);
         return true;
     }
@@ -90,7 +90,7 @@ bool ContentView::handleDropOutsideToolbar(const QMimeData& dropped, QPointF vie
                 return makeImageError(ImageError::conversionFailed,
                     QStringLiteral("The dropped picture holds no image."));
             return ImageHandler::fitWithinLimits(image);
-        } } },
+        }, QString() } },
             finish);
         return true;
     }

@@ -54,7 +54,7 @@ ImportSection::ImportSection(
     setMinimumWidth(100);
 }
 
-void ImportSection::importDropped(const QMimeData& data)
+void ImportSection::importDropped(const QMimeData& dropped)
 {
     const auto found = peers_.commandRegistry->commands().constFind(QStringLiteral("import_image"));
     if (found == peers_.commandRegistry->commands().constEnd())
@@ -62,14 +62,14 @@ void ImportSection::importDropped(const QMimeData& data)
     auto command = std::dynamic_pointer_cast<ImportImageCommand>(*found);
     if (!command)
         return;
-    const QStringList files = DroppedImageReader::localFiles(data);
+    const QStringList files = DroppedImageReader::localFiles(dropped);
     if (!files.isEmpty()) {
         command->importFiles(files);
         return;
     }
-    if (!offersPicture(data))
+    if (!offersPicture(dropped))
         return;
-    std::shared_ptr<QMimeData> copy = pictureCopy(data);
+    std::shared_ptr<QMimeData> copy = pictureCopy(dropped);
     QPointer<AnnotationManager> store = peers_.annotationManager;
     QtConcurrent::run([copy] {
         return DroppedImageReader::readPicture(*copy, DroppedImageReader::maximumBytes);

@@ -22,7 +22,7 @@ public:
 
     // Imports what the drop offers: its local files when it has any, else its picture data.
     // Links to elsewhere are not read.
-    void importDropped(const QMimeData& data);
+    void importDropped(const QMimeData& dropped);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

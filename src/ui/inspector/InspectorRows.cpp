@@ -22,8 +22,8 @@ namespace {
 // as narrow as the row needs, down to nothing.
 class RowGap final : public QSpacerItem {
 public:
-    RowGap(int width, QWidget* part)
-        : QSpacerItem(width, 0, QSizePolicy::Maximum, QSizePolicy::Minimum)
+    RowGap(int gap, QWidget* part)
+        : QSpacerItem(gap, 0, QSizePolicy::Maximum, QSizePolicy::Minimum)
         , part_(part)
     {
     }

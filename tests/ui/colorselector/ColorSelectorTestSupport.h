@@ -1,11 +1,14 @@
 #pragma once
 
+// The model first: its text fields' names (red, green, blue) would otherwise shadow the colour
+// store's colours of those names.
+#include "ui/colorselector/ColorSelectorModel.h"
+
 #include "commands/Commands_ColorConversion.h"
 #include "commands/ToggleViewCommand.h"
 #include "platform/ManualClock.h"
 #include "store/ColorTestSupport.h"
 #include "support/FakePalettePages.h"
-#include "ui/colorselector/ColorSelectorModel.h"
 
 #include <memory>
 #include <optional>
