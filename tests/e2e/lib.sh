@@ -15,13 +15,15 @@ e2e_log() { printf '%s\n' "$*" >&2; }
 # Milliseconds since the epoch.
 e2e_now_ms() { date +%s%3N; }
 
-# e2e_wait_until SECONDS COMMAND...: runs the command until it succeeds; fails at the deadline.
+# e2e_wait_until SECONDS COMMAND...: runs the command until it succeeds; fails at the deadline,
+# saying what it waited for.
 e2e_wait_until() {
   local seconds=$1
   shift
   local deadline=$(($(e2e_now_ms) + seconds * 1000))
   until "$@" >/dev/null 2>&1; do
     if [ "$(e2e_now_ms)" -ge "$deadline" ]; then
+      e2e_log "  (waited ${seconds} s in vain for: $*)"
       return 1
     fi
     sleep 0.01
@@ -89,7 +91,7 @@ e2e_start_display() {
   Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp -noreset 5>"$fdfile" \
     >"$E2E_WORK/xvfb.log" 2>&1 &
   e2e_track $!
-  e2e_wait_until 10 test -s "$fdfile" || { e2e_log "Xvfb did not start"; return 1; }
+  e2e_wait_until 30 test -s "$fdfile" || { e2e_log "Xvfb did not start"; return 1; }
   export DISPLAY=":$(tr -d '\n' <"$fdfile")"
   e2e_log "X server on $DISPLAY"
 }
@@ -105,7 +107,7 @@ e2e_start_window_manager() {
     >"$E2E_WORK/openbox-rc.xml"
   openbox --sm-disable --config-file "$E2E_WORK/openbox-rc.xml" >"$E2E_WORK/openbox.log" 2>&1 &
   e2e_track $!
-  e2e_wait_until 10 e2e_has_window_manager || { e2e_log "openbox did not start"; return 1; }
+  e2e_wait_until 30 e2e_has_window_manager || { e2e_log "openbox did not start"; return 1; }
 }
 
 e2e_has_compositor() { xwininfo -root -children | grep -q '"xcompmgr"'; }
@@ -115,7 +117,7 @@ e2e_start_compositor() {
   xcompmgr >"$E2E_WORK/xcompmgr.log" 2>&1 &
   E2E_COMPOSITOR_PID=$!
   e2e_track "$E2E_COMPOSITOR_PID"
-  e2e_wait_until 10 e2e_has_compositor || { e2e_log "xcompmgr did not start"; return 1; }
+  e2e_wait_until 30 e2e_has_compositor || { e2e_log "xcompmgr did not start"; return 1; }
 }
 
 e2e_stop_compositor() {
@@ -133,7 +135,7 @@ e2e_start_tray_host() {
     --SetPartialStrut false >"$E2E_WORK/trayer.log" 2>&1 &
   E2E_TRAY_PID=$!
   e2e_track "$E2E_TRAY_PID"
-  e2e_wait_until 10 e2e_has_tray_host || { e2e_log "trayer did not start"; return 1; }
+  e2e_wait_until 30 e2e_has_tray_host || { e2e_log "trayer did not start"; return 1; }
 }
 
 e2e_stop_tray_host() {

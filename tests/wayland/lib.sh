@@ -115,7 +115,7 @@ LAUNCH
 wl_start_lumivo() {
   rm -f "$E2E_WORK/lumivo.pid"
   wl_swaymsg exec "$E2E_WORK/lumivo-start $*" >/dev/null
-  e2e_wait_until 10 test -s "$E2E_WORK/lumivo.pid" || return 1
+  e2e_wait_until 30 test -s "$E2E_WORK/lumivo.pid" || return 1
   WL_LUMIVO_PID=$(cat "$E2E_WORK/lumivo.pid")
 }
 
@@ -147,7 +147,8 @@ wl_start_native_window() {
     sh -c 'printf "\033[44m%s\033[0m\n" "a native Wayland window"; exec cat' >"$E2E_WORK/foot.log" 2>&1 &
   WL_FOOT_PID=$!
   e2e_track "$WL_FOOT_PID"
-  e2e_wait_until 10 wl_native_shown
+  # On two cores busy with another end-to-end run, foot took more than ten seconds to show.
+  e2e_wait_until 60 wl_native_shown
 }
 wl_native_shown() { [ -n "$(wl_node native)" ]; }
 # The native window has drawn its first frame: its line of text stands out from its background

@@ -55,7 +55,7 @@ e2e_case_saving_a_board_and_opening_it_in_a_fresh_home() {
   e2e_log "  imported $imported"
   e2e_check "its picture is in the board's Images folder" \
     e2e_wait_until 10 bash -c "ls '$(e2e_config)/boards/$id/Images/'*.png >/dev/null 2>&1"
-  e2e_wait_until 10 e2e_overlay_shown
+  e2e_wait_until 30 e2e_overlay_shown
   e2e_screenshot "$E2E_MODE-imported-board"
   keys_stop_lumivo
 }
@@ -134,7 +134,7 @@ e2e_case_saving_the_workspace_hides_the_overlay_while_its_dialog_is_open() {
   xdotool key Return
   e2e_check "the document is written with the .lumidoc suffix" \
     e2e_wait_until 10 test -s "$document.lumidoc"
-  e2e_check "the overlay is shown again" e2e_wait_until 10 e2e_overlay_shown
+  e2e_check "the overlay is shown again" e2e_wait_until 30 e2e_overlay_shown
   e2e_check "the export is logged, without the workspace's name" \
     e2e_wait_until 10 e2e_log_has "Workspace export successful:"
   e2e_check "the name is in no record" bash -c "! grep -qF 'workspace-$E2E_MODE' '$(e2e_log_file)'"

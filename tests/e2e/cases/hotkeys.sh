@@ -10,7 +10,7 @@ keys_overlay_hidden() { ! e2e_overlay_shown; }
 # KEYS_OVERLAY.
 keys_start_lumivo() {
   e2e_start_lumivo "$@"
-  e2e_wait_until 10 e2e_overlay_shown || return 1
+  e2e_wait_until 30 e2e_overlay_shown || return 1
   KEYS_OVERLAY=$(e2e_overlay_window)
   e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY" && e2e_wait_until 10 keys_hot_keys_registered
 }
@@ -129,7 +129,7 @@ e2e_case_a_hot_key_another_program_holds_is_reported() {
   e2e_check "another program holds Super+Alt+F" e2e_wait_until 5 grep -q grabbed "$E2E_WORK/grab.out"
 
   e2e_start_lumivo
-  e2e_check "the overlay appears" e2e_wait_until 10 e2e_overlay_shown
+  e2e_check "the overlay appears" e2e_wait_until 30 e2e_overlay_shown
   e2e_check "the unavailable shortcut is logged" \
     e2e_wait_until 10 e2e_log_has "to show and hide the overlay is unavailable"
   e2e_check "the user is told in a warning" \

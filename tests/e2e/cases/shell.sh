@@ -39,7 +39,7 @@ shell_has_boards() { [ "$(shell_board_count)" = "$1" ]; }
 # Starts the program and waits for its overlay; the window is in SHELL_OVERLAY.
 shell_start_with_overlay() {
   e2e_start_lumivo "$@"
-  e2e_wait_until 10 e2e_overlay_shown
+  e2e_wait_until 30 e2e_overlay_shown
   SHELL_OVERLAY=$(e2e_overlay_window)
   [ -n "$SHELL_OVERLAY" ]
 }
@@ -201,7 +201,7 @@ e2e_case_startup_time_with_a_thousand_boards() {
   local started shown
   started=$(e2e_now_ms)
   e2e_start_lumivo
-  e2e_wait_until 10 e2e_overlay_shown
+  e2e_wait_until 30 e2e_overlay_shown
   shown=$(e2e_now_ms)
   local elapsed=$((shown - started)) reported
   e2e_wait_until 5 e2e_log_has "Overlay shown"

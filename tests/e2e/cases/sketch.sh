@@ -55,7 +55,7 @@ e2e_case_saving_a_board_as_a_sketch_document() {
   xdotool key Return
   e2e_check "the archive is written with the .sketch suffix" \
     e2e_wait_until 10 test -s "$target.sketch"
-  e2e_check "the overlay is shown again" e2e_wait_until 10 e2e_overlay_shown
+  e2e_check "the overlay is shown again" e2e_wait_until 30 e2e_overlay_shown
   local entries
   entries=$(sketch_entries "$target.sketch")
   e2e_log "  entries: $entries"

@@ -118,7 +118,7 @@ e2e_case_without_a_tray_the_user_is_told_once() {
   [ "$E2E_MODE" = compositor ] || return 0
   e2e_stop_tray_host
   e2e_start_lumivo
-  e2e_check "the overlay appears without a tray" e2e_wait_until 10 e2e_overlay_shown
+  e2e_check "the overlay appears without a tray" e2e_wait_until 30 e2e_overlay_shown
   e2e_check "the user is told how to reach the program" \
     e2e_wait_until 10 xdotool search --onlyvisible --name '^Lumivo warning$'
   e2e_check "it is told once" \

@@ -15,7 +15,8 @@ wl_overlay_focused() { [ "$(wl_swaymsg -t get_tree | jq -r '[.. | objects | sele
 # system tray is closed through sway first.
 wl_start_and_wait_for_overlay() {
   wl_start_lumivo "$@" || return 1
-  e2e_wait_until 15 wl_overlay_shown || return 1
+  # A start on two loaded cores takes far longer than on a quiet machine.
+  e2e_wait_until 60 wl_overlay_shown || return 1
   if e2e_wait_until 5 wl_warning_shown; then
     wl_swaymsg '[title="^Lumivo warning"] kill' >/dev/null
     e2e_wait_until 5 wl_no_warning || return 1
@@ -26,7 +27,7 @@ wl_start_and_wait_for_overlay() {
 
 wl_case_overlay_covers_the_screen_and_shows_the_window_below() {
   e2e_check "a native window is shown" wl_start_native_window || return
-  e2e_check "it has drawn itself" e2e_wait_until 10 wl_native_drawn || return
+  e2e_check "it has drawn itself" e2e_wait_until 30 wl_native_drawn || return
   wl_screenshot "wayland-before-overlay"
   local before="$E2E_OUTPUT/wayland-before-overlay.png"
   e2e_check "the overlay appears" wl_start_and_wait_for_overlay || return
