@@ -1,4 +1,5 @@
 #include "appstate/ImageCache.h"
+#include "ImageFileTestSupport.h"
 #include "appstate/BoardPaths.h"
 #include "appstate/ImageHandler.h"
 #include "appstate/ImageHasher.h"
@@ -32,23 +33,6 @@ Picture makePicture(QRgb color, int width = 12, int height = 9)
     image.fill(color);
     image.setPixel(1, 1, qRgb(9, 8, 7));
     return std::make_shared<const QImage>(image);
-}
-
-QByteArray encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(QImageWriter(&buffer, format).write(image));
-    return bytes;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 QStringList pngFiles(const QString& folder)

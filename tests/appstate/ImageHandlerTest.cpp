@@ -1,4 +1,5 @@
 #include "appstate/ImageHandler.h"
+#include "ImageFileTestSupport.h"
 
 #include "support/TempHome.h"
 
@@ -24,23 +25,6 @@ QImage picture(int width = 40, int height = 30, QImage::Format format = QImage::
     painter.setPen(QColor(10, 120, 250));
     painter.drawLine(0, 0, width - 1, height - 1);
     return image;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(QImageWriter(&buffer, format).write(image)) << format;
-    return bytes;
 }
 
 // A picture file whose header claims a size far beyond what is accepted; its pixels are never

@@ -1,4 +1,5 @@
 #include "StatePersistenceTestSupport.h"
+#include "ImageFileTestSupport.h"
 
 #include "appstate/BoardPaths.h"
 #include "appstate/ImageCache.h"
@@ -24,14 +25,6 @@ std::map<QString, QByteArray> filesUnder(const QString& folder)
         files[QDir(folder).relativeFilePath(path)] = file.readAll();
     }
     return files;
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 TEST_F(BoardDataTest, AParkedBoardComesBackWithTheSameFilesAndReplacesAFolderInTheWay)
