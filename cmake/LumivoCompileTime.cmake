@@ -81,5 +81,10 @@ function(lumivo_use_unity target)
   if(LUMIVO_UNITY)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMIVO_UNITY_BATCH_SIZE})
+    # g++ takes a test file included into a batch for a header, and a test's fixture in an
+    # unnamed namespace for a type a header should not hide.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()

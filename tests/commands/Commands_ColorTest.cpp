@@ -183,13 +183,13 @@ TEST_F(ColorSelectorCommandTest, SelectionOfOneBorderStyleStartsFromIt)
         { { a.id, c.id }, ColorStyle(green) },
         { { QUuid::createUuid() }, ColorStyle(green) },
     };
-    for (const auto& c : cases) {
+    for (const auto& row : cases) {
         store->changeColorContext.reset();
-        store->setSelectedAnnotations(c.selection);
+        store->setSelectedAnnotations(row.selection);
         toggle();
-        EXPECT_EQ(store->changeColorContext->originalStyle(), c.expected);
+        EXPECT_EQ(store->changeColorContext->originalStyle(), row.expected);
         const std::vector<QUuid>& ids = *store->changeColorContext->annotationIds();
-        EXPECT_EQ(QSet<QUuid>(ids.begin(), ids.end()), c.selection);
+        EXPECT_EQ(QSet<QUuid>(ids.begin(), ids.end()), row.selection);
         EXPECT_FALSE(store->changeColorContext->updateCurrentColorWithSelections());
         pages.shown = CommandPaletteContent::hidden;
     }

@@ -50,8 +50,8 @@ protected:
     CoordinatorEnvironment environmentTickedByHand()
     {
         CoordinatorEnvironment env = environmentWithSecrets();
-        env.analyticsTicks = [this](AnalyticsManager&, std::function<void()> tick) {
-            this->tick = std::move(tick);
+        env.analyticsTicks = [this](AnalyticsManager&, std::function<void()> handed) {
+            tick = std::move(handed);
         };
         return env;
     }

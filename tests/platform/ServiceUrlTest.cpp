@@ -31,8 +31,9 @@ TEST(ServiceUrlTest, HttpsAlwaysAndPlainHttpOnlyToALiteralLoopbackWhileAllowed)
         const std::optional<QString> refusal
             = ServiceUrl::refusal(QUrl(QString::fromLatin1(c.url)), c.allowLoopback);
         EXPECT_EQ(!refusal, c.accepted) << c.url;
-        if (refusal)
+        if (refusal) {
             EXPECT_EQ(*refusal, QStringLiteral("The endpoint must be an https URL"));
+        }
     }
 }
 

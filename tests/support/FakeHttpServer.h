@@ -25,8 +25,8 @@ public:
         };
         int status = 200;
         QByteArray contentType = "text/event-stream";
-        QList<QByteArray> extraHeaders; // "Name: value"
-        QList<QByteArray> chunks; // sent one by one
+        QList<QByteArray> extraHeaders {}; // "Name: value"
+        QList<QByteArray> chunks {}; // sent one by one
         int delayMs = 0; // before each chunk after the first
         Ending ending = Ending::complete;
     };
