@@ -10,6 +10,11 @@ option(LUMIVO_WERROR "Fail the build on a warning in the project's own code" OFF
 
 if(LUMIVO_WERROR)
   list(APPEND LUMIVO_WARNINGS -Werror)
+  # g++ 12 warns of overlapping copies inside the standard library's own string concatenation
+  # ("a" + std::string(...)) at -O2; it stays a warning.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND LUMIVO_WARNINGS -Wno-error=restrict)
+  endif()
 endif()
 
 # A precompiled header is only used by a compile whose macros and options match the one that
