@@ -1,9 +1,10 @@
 # What keeps a build from scratch short: most of a source file's compile time is spent reading
-# Qt's, the standard library's and GoogleTest's headers, so they are read once per family of
-# targets (precompiled headers), and the tests are compiled several files at a time (unity
+# Qt's, the standard library's and GoogleTest's headers, so the libraries read them once per
+# family (precompiled headers), and the tests are compiled several files at a time (unity
 # builds; a test file whose helpers clash with another's is marked SKIP_UNITY_BUILD_INCLUSION).
+# A batch of tests reads its headers once already: a precompiled header saved it nothing.
 
-option(LUMIVO_PCH "Precompile the Qt, standard and test headers most sources include" ON)
+option(LUMIVO_PCH "Precompile the Qt and standard headers most library sources include" ON)
 option(LUMIVO_UNITY "Compile the tests several files at a time" ON)
 set(LUMIVO_UNITY_BATCH_SIZE 8 CACHE STRING "Test files compiled together")
 option(LUMIVO_WERROR "Fail the build on a warning in the project's own code" OFF)
@@ -42,11 +43,6 @@ set(LUMIVO_PCH_HEADERS
 set(LUMIVO_WIDGETS_PCH_HEADERS ${LUMIVO_PCH_HEADERS}
   <QWidget> <QLabel> <QHBoxLayout> <QVBoxLayout> <QMouseEvent> <QKeyEvent>)
 
-# The tests add GoogleTest, GoogleMock and Qt's test helpers.
-set(LUMIVO_TEST_PCH_HEADERS ${LUMIVO_WIDGETS_PCH_HEADERS}
-  <gtest/gtest.h> <gmock/gmock.h> <QTest> <QSignalSpy> <QTemporaryDir> <QCoreApplication>
-  <QApplication>)
-
 # The layers below the widgets share the precompiled header of the lowest, lumivo_platform; the
 # widgets and the application that of lumivo_ui.
 function(lumivo_use_library_pch target)
@@ -62,23 +58,6 @@ function(lumivo_use_library_pch target)
   else()
     target_precompile_headers(${target} REUSE_FROM lumivo_ui)
   endif()
-endfunction()
-
-# The test programs share one precompiled header, made by a target of its own in tests/ with the
-# macros every test program has (the Qt modules, the log context, the test case folder).
-function(lumivo_use_test_pch target)
-  if(NOT LUMIVO_PCH)
-    return()
-  endif()
-  if(NOT TARGET lumivo_test_pch)
-    set(source "${PROJECT_BINARY_DIR}/lumivo_test_pch.cpp")
-    file(CONFIGURE OUTPUT "${source}" CONTENT "// Makes the tests' precompiled header.\n")
-    add_library(lumivo_test_pch OBJECT "${source}")
-    target_link_libraries(lumivo_test_pch PRIVATE lumivo_test_support lumivo_platform)
-    target_compile_options(lumivo_test_pch PRIVATE ${LUMIVO_WARNINGS})
-    target_precompile_headers(lumivo_test_pch PRIVATE ${LUMIVO_TEST_PCH_HEADERS})
-  endif()
-  target_precompile_headers(${target} REUSE_FROM lumivo_test_pch)
 endfunction()
 
 # Compiles the target's sources in batches.

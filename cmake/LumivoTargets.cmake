@@ -79,7 +79,6 @@ function(lumivo_add_test_folder folder)
     target_link_libraries(${target} PRIVATE GTest::gtest_main GTest::gmock ${ARG_LINK})
   else()
     target_link_libraries(${target} PRIVATE lumivo_test_support ${ARG_LINK})
-    lumivo_use_test_pch(${target})
   endif()
   add_test(NAME ${name} COMMAND ${target})
   set_tests_properties(${name} PROPERTIES
