@@ -49,8 +49,8 @@ protected:
     std::unique_ptr<AnalyticsManager> makeManager(const QString& secret = QStringLiteral("S"))
     {
         auto manager = std::make_unique<AnalyticsManager>(
-            defaults, [this](AnalyticsManager&, std::function<void()> tick) {
-                this->tick = std::move(tick);
+            defaults, [this](AnalyticsManager&, std::function<void()> handed) {
+                tick = std::move(handed);
             });
         manager->setApiSecret(secret);
         return manager;
@@ -223,8 +223,9 @@ TEST_F(AnalyticsManagerTest, AnUnusableConfigurationSendsNothingAndNeverLogsTheS
         EXPECT_EQ(startedRequests(*manager), 0);
         ASSERT_EQ(log.lines().size(), 1);
         EXPECT_TRUE(log.lines().front().contains(c.logged)) << log.lines().front().toStdString();
-        if (c.secret.size() > 1)
+        if (c.secret.size() > 1) {
             EXPECT_FALSE(log.lines().front().contains(c.secret));
+        }
     }
 }
 

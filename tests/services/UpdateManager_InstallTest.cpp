@@ -183,8 +183,9 @@ TEST_F(UpdateInstallTest, PackagesThatCannotBeInstalledAreRefused)
         EXPECT_TRUE(manager->errorMessage().startsWith(QStringLiteral("Update failed: ")));
         EXPECT_EQ(
             events.params(QStringLiteral("installation_failed"))["stage"], c.stage.toStdString());
-        if (c.stage == QStringLiteral("mount_dmg"))
+        if (c.stage == QStringLiteral("mount_dmg")) {
             EXPECT_TRUE(events.names().contains(QStringLiteral("mount_dmg_failed")));
+        }
         EXPECT_FALSE(QFile::exists(outside));
         expectInstallUntouched();
     }

@@ -409,9 +409,10 @@ TEST_F(CopyPasteTest, TextWhoseBoxWouldReachPastTheRangeIsRefused)
         QObject::disconnect(telling);
         EXPECT_EQ(store->annotations().size(), c.added ? 1u : 0u);
         ASSERT_EQ(warnings.size(), c.added ? 0 : 1);
-        if (!c.added)
+        if (!c.added) {
             EXPECT_EQ(warnings.front(),
                 QStringLiteral("The text could not be added to the board: it is too large."));
+        }
     }
 }
 

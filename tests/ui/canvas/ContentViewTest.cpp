@@ -330,13 +330,13 @@ TEST_F(CompositionTest, ThePaletteStaysAboveTheBottomToolbar)
     auto* toolbar = view->bottomToolbar().content();
     ASSERT_TRUE(toolbar);
     const auto paletteIsAbove = [&] {
-        QWidget* palette = view->commandPalette().content();
+        QWidget* shownPalette = view->commandPalette().content();
         QWidget* bar = view->bottomToolbar().content();
-        if (!palette || !bar)
+        if (!shownPalette || !bar)
             return false;
-        palette->setGeometry(bar->geometry().adjusted(-10, -10, 10, 10));
+        shownPalette->setGeometry(bar->geometry().adjusted(-10, -10, 10, 10));
         QWidget* top = view->childAt(bar->geometry().center());
-        return top && (top == palette || palette->isAncestorOf(top));
+        return top && (top == shownPalette || shownPalette->isAncestorOf(top));
     };
     panels.setPalette(true, false, false);
     EXPECT_TRUE(paletteIsAbove()) << "shown";
@@ -365,10 +365,10 @@ TEST_F(CompositionTest, TheToolbarDoesNotShowThroughThePaletteOverIt)
     ASSERT_NE(withBar, canvasOnly) << "the toolbar paints the point";
 
     const auto coverPoint = [&] {
-        QWidget* palette = view->commandPalette().content();
-        if (palette)
-            palette->setGeometry(QRect(point, QSize(120, 120)).translated(-20, -60));
-        return palette != nullptr;
+        QWidget* shownPalette = view->commandPalette().content();
+        if (shownPalette)
+            shownPalette->setGeometry(QRect(point, QSize(120, 120)).translated(-20, -60));
+        return shownPalette != nullptr;
     };
     panels.setPalette(true, false, false);
     ASSERT_TRUE(coverPoint());

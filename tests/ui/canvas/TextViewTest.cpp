@@ -175,8 +175,9 @@ TEST_F(TextViewTest, AnEmptyTextLeftWithoutTypingGoesAway)
         EXPECT_FALSE(store->currentlyEditingTextAnnotation()) << c.what;
         const std::optional<Annotation> left = store->getAnnotationById(text.id);
         EXPECT_EQ(left.has_value(), !c.stored.isEmpty()) << c.what;
-        if (left)
+        if (left) {
             EXPECT_EQ(left->textProperties->text, c.stored) << c.what;
+        }
         store->clearAnnotations();
         endEvent();
     }
