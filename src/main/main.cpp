@@ -1,5 +1,6 @@
 #include "appstate/StatePersistence.h"
 #include "main/AppDelegate.h"
+#include "platform/AppIdentity.h"
 #include "platform/Defaults.h"
 #include "platform/Logging.h"
 #include "platform/LoginItemManager.h"
@@ -110,6 +111,9 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("lumivo"));
     QApplication::setOrganizationName(QStringLiteral("lumivo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lumivo"));
+    // Ties the windows to the installed desktop entry: its name and icon in the task switcher,
+    // and the id the compositor and the portals know the program by.
+    QGuiApplication::setDesktopFileName(QString(AppIdentity::applicationId));
     // An accessory program: no window closing ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     Logging::install();
