@@ -6,6 +6,7 @@
 #include "platform/LoginItemManager.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
+#include "ui/window/ApplicationIcon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -114,6 +115,7 @@ int main(int argc, char** argv)
     // Ties the windows to the installed desktop entry: its name and icon in the task switcher,
     // and the id the compositor and the portals know the program by.
     QGuiApplication::setDesktopFileName(QString(AppIdentity::applicationId));
+    QApplication::setWindowIcon(applicationIcon());
     // An accessory program: no window closing ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     Logging::install();
