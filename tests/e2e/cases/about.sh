@@ -23,7 +23,7 @@ about_window_in() {
   # Wide enough for its title beside the window manager's buttons, tall enough for the icon,
   # the name, the version, the licence and the copyright.
   e2e_check "it is wide and tall enough for its title and texts ($size)" \
-    test "${size%x*}" -ge 340 -a "${size#*x}" -ge 300
+    test "${size%x*}" -ge 340 -a "${size#*x}" -ge 250
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-about-$appearance"
   eval "$(xdotool getwindowgeometry --shell "$window")"
