@@ -61,6 +61,7 @@
 #include "ui/updates/UpdateView.h"
 #include "ui/widgets/TooltipOverlay.h"
 #include "ui/widgets/TooltipState.h"
+#include "ui/window/AboutDialog.h"
 #include "ui/window/OverlayFileDialogs.h"
 #include "ui/window/OverlayWindow.h"
 #include "ui/window/OverlayZoomWindow.h"
@@ -615,9 +616,7 @@ void Coordinator::performStandardAction(MenuAction action, const QString& link)
 {
     switch (action) {
     case MenuAction::about: {
-        auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("About Lumivo"),
-            QStringLiteral("Lumivo"), QMessageBox::Ok, windowManager_->window());
-        box->setInformativeText(QStringLiteral("Draw annotations over your screen."));
+        auto* box = new AboutDialog(windowManager_->window());
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
         return;

@@ -1,10 +1,12 @@
 #include "appstate/StatePersistence.h"
 #include "main/AppDelegate.h"
+#include "platform/AppIdentity.h"
 #include "platform/Defaults.h"
 #include "platform/Logging.h"
 #include "platform/LoginItemManager.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
+#include "ui/window/ApplicationIcon.h"
 
 #include <QApplication>
 #include <QDir>
@@ -110,6 +112,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("lumivo"));
     QApplication::setOrganizationName(QStringLiteral("lumivo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Lumivo"));
+    // Ties the windows to the installed desktop entry: its name and icon in the task switcher,
+    // and the id the compositor and the portals know the program by.
+    QGuiApplication::setDesktopFileName(QString(AppIdentity::applicationId));
+    QApplication::setWindowIcon(applicationIcon());
     // An accessory program: no window closing ends it.
     QApplication::setQuitOnLastWindowClosed(false);
     Logging::install();

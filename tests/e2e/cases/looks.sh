@@ -120,13 +120,7 @@ looks_tray_glyphs_painted() {
 
 looks_tray_menu_in() {
   local appearance=$1
-  [ "$appearance" = dark ] && looks_use_dark_appearance
-  e2e_check "the overlay appears ($appearance)" keys_start_lumivo || return 1
-  e2e_check "the tray icon appears in the tray" e2e_wait_until 10 tray_icon_shown
-  # In passthrough the clicks reach the panel below the overlay.
-  xdotool key super+alt+a
-  e2e_wait_until 5 e2e_log_has "Passthrough on"
-  e2e_check "the tray menu opens" tray_open_menu
+  tray_start_and_open_menu_in "$appearance" || return 1
   xdotool mousemove 10 790
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-looks-tray-menu-$appearance"

@@ -28,6 +28,18 @@ tray_open_menu() {
   return 1
 }
 
+# Starts the program (with the dark appearance when asked), turns passthrough on so that clicks
+# reach the panel below the overlay, and opens the tray menu.
+tray_start_and_open_menu_in() {
+  local appearance=$1
+  [ "$appearance" = dark ] && looks_use_dark_appearance
+  e2e_check "the overlay appears ($appearance)" keys_start_lumivo || return 1
+  e2e_check "the tray icon appears in the tray" e2e_wait_until 10 tray_icon_shown
+  xdotool key super+alt+a
+  e2e_wait_until 5 e2e_log_has "Passthrough on"
+  e2e_check "the tray menu opens" tray_open_menu
+}
+
 # Opens the tray menu and chooses the item UP presses from the bottom; with a NAME, takes a
 # screenshot of the open menu first.
 tray_choose_from_bottom() {
