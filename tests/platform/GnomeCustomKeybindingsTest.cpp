@@ -156,7 +156,7 @@ TEST(GnomeCustomKeybindingsText, CommandLinesSplitAsAShellWould)
         { "/usr/bin/lumivo --toggle", QStringList { "/usr/bin/lumivo", "--toggle" } },
         { "  a   b ", QStringList { "a", "b" } },
         { R"('/opt/My Apps/lumivo' --toggle)", QStringList { "/opt/My Apps/lumivo", "--toggle" } },
-        { R"("/opt/a "b" \$c\d" x)", QStringList { R"(/opt/a "b" $c\d)", "x" } },
+        { R"("/opt/a \"b\" \$c\d" x)", QStringList { R"(/opt/a "b" $c\d)", "x" } },
         { R"(/opt/My\ Apps/lumivo)", QStringList { "/opt/My Apps/lumivo" } },
         { R"(a'b'"c")", QStringList { "abc" } },
         { "", QStringList() },
