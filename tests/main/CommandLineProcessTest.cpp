@@ -29,8 +29,8 @@ struct Received {
 struct ProcessCase {
     QStringList arguments;
     int status;
-    QString output; // what standard output starts with
-    QString error; // what standard error holds (nothing when empty)
+    QString output = {}; // what standard output starts with
+    QString error = {}; // what standard error holds (nothing when empty)
     std::optional<Received> handedOver = std::nullopt; // what the running program receives
 };
 
@@ -92,12 +92,14 @@ protected:
         const Run result = run(c.arguments);
         EXPECT_EQ(result.status, c.status);
         EXPECT_TRUE(result.output.startsWith(c.output)) << qPrintable(result.output);
-        if (c.error.isEmpty())
+        if (c.error.isEmpty()) {
             EXPECT_TRUE(result.error.isEmpty()) << qPrintable(result.error);
-        else
+        } else {
             EXPECT_TRUE(result.error.contains(c.error)) << qPrintable(result.error);
-        if (c.status != 0)
+        }
+        if (c.status != 0) {
             EXPECT_TRUE(result.output.isEmpty()) << qPrintable(result.output);
+        }
         EXPECT_EQ(filesInHome(), QStringList());
         ASSERT_EQ(received.size(), before + (c.handedOver ? 1 : 0));
         if (c.handedOver) {
@@ -150,17 +152,17 @@ TEST_F(CommandLineProcessTest, ALaterStartHandsOverWithoutStartingItsOwnGui)
     SingleInstance running(serverName());
     ASSERT_EQ(running.start({}), SingleInstance::Role::primary);
     QSignalSpy received(&running, &SingleInstance::received);
-    const QString work = QDir(this->work.path()).canonicalPath();
+    const QString folder = QDir(work.path()).canonicalPath();
     const ProcessCase cases[] = {
         { { "--toggle" }, 0, {}, {}, Received { Action::toggleWindow, {} } },
         { { "--passthrough" }, 0, {}, {}, Received { Action::togglePassthrough, {} } },
         { {}, 0, {}, {}, Received { Action::open, {} } },
         { { "--", "-name.lumidoc" }, 0, {}, {},
-            Received { Action::open, { work + QStringLiteral("/-name.lumidoc") } } },
+            Received { Action::open, { folder + QStringLiteral("/-name.lumidoc") } } },
         { { "./-name.lumidoc", "b.lumidoc" }, 0, {}, {},
             Received { Action::open,
-                { work + QStringLiteral("/-name.lumidoc"),
-                    work + QStringLiteral("/b.lumidoc") } } },
+                { folder + QStringLiteral("/-name.lumidoc"),
+                    folder + QStringLiteral("/b.lumidoc") } } },
     };
     for (const ProcessCase& c : cases)
         check(c, received);
