@@ -17,33 +17,12 @@
 #include "ui/window/UserNotifier.h"
 #include "ui/window/WindowManager.h"
 
-#include <QDir>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcAppDelegate, "app.lumivo.AppDelegate")
-
-LaunchArguments LaunchArguments::parse(
-    const QStringList& arguments, const QString& workingDirectory)
-{
-    LaunchArguments parsed;
-    const QDir base(workingDirectory);
-    for (const QString& argument : arguments.mid(1)) {
-        if (argument == LoginItemManager::launchedAtLoginArgument)
-            parsed.launchedAtLogin = true;
-        else if (argument == UpdateManager::afterUpdateArgument)
-            parsed.afterUpdate = true;
-        else if (argument == toggleArgument)
-            parsed.action = SingleInstance::Action::toggleWindow;
-        else if (argument == passthroughArgument)
-            parsed.action = SingleInstance::Action::togglePassthrough;
-        else if (!argument.isEmpty())
-            parsed.documentPaths.append(QDir::cleanPath(base.absoluteFilePath(argument)));
-    }
-    return parsed;
-}
 
 AppDelegate::AppDelegate(LaunchArguments arguments, StatePersistence& persistence,
     Defaults& defaults, LoginItemManager& loginItems, QObject* parent)
@@ -113,6 +92,7 @@ void AppDelegate::initializeApp(bool showWindow)
     }
     coordinator_->zoomManager().resetZoom();
     coordinator_->start();
+    repointLoginItem();
     if (arguments_.afterUpdate) {
         // The copy this one replaced was kept aside until now.
         const UpdateManager* updates = &coordinator_->updateManager();
@@ -120,6 +100,14 @@ void AppDelegate::initializeApp(bool showWindow)
             [root = updates->installRoot(), name = updates->currentAppName()] {
                 UpdateManager::removeReplacedCopies(root, name);
             });
+    }
+}
+
+void AppDelegate::repointLoginItem()
+{
+    if (const Expected<bool> repointed = loginItems_.repointEntry(); !repointed) {
+        notifier_->warn(QStringLiteral("Launch at login still starts another copy of Lumivo: %1")
+                            .arg(repointed.error().message));
     }
 }
 

@@ -20,8 +20,7 @@ class UserNotifier;
 // carries the launch-at-login marker, whether an update started this copy in place of the one
 // before, and what a later start asks of the running program: "--toggle" shows or hides the
 // overlay and "--passthrough" switches passthrough, as the two global hot keys do (desktops
-// whose own shortcuts run them reach the commands from any window). No other option is
-// recognised.
+// whose own shortcuts run them reach the commands from any window). CommandLine reads them.
 struct LaunchArguments {
     static constexpr QLatin1StringView toggleArgument { "--toggle" };
     static constexpr QLatin1StringView passthroughArgument { "--passthrough" };
@@ -30,10 +29,6 @@ struct LaunchArguments {
     bool launchedAtLogin = false;
     bool afterUpdate = false;
     SingleInstance::Action action = SingleInstance::Action::open;
-
-    // From the process's arguments (the first is the program); relative paths are taken from
-    // the working directory.
-    static LaunchArguments parse(const QStringList& arguments, const QString& workingDirectory);
 };
 
 // Owns what happens before the composition root exists and around it: the one-time migration,
@@ -77,6 +72,8 @@ private:
     void showAfterStart(bool showWindow);
     void finishStart(bool showWindow);
     void handleInitialLaunch();
+    // The launch-at-login entry this program wrote starts this copy from now on.
+    void repointLoginItem();
 
     LaunchArguments arguments_;
     StatePersistence& persistence_;

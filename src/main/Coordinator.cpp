@@ -22,6 +22,7 @@
 #include "platform/Logging.h"
 #include "platform/LoginItemManager.h"
 #include "platform/PointerScreen.h"
+#include "platform/ProgramPath.h"
 #include "platform/ScreenCapture.h"
 #include "platform/SecretStore.h"
 #include "platform/UndoManager.h"
@@ -56,6 +57,7 @@
 #include "ui/palette/CommandPaletteView.h"
 #include "ui/palette/PalettePageTable.h"
 #include "ui/palette/PaletteSearchPages.h"
+#include "ui/settings/DesktopShortcutsPanel.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/shortcuts/KeyboardShortcutsView.h"
 #include "ui/updates/UpdateView.h"
@@ -481,6 +483,8 @@ void Coordinator::startShortcutRoute()
         ownGnomeKeybindings_ = std::make_unique<GnomeCustomKeybindings>();
         environment_.gnomeKeybindings = ownGnomeKeybindings_.get();
     }
+    if (environment_.gnomeKeybindings)
+        repointGnomeShortcuts();
     connect(environment_.shortcutRoute, &DesktopShortcutRoute::activated, this,
         [this](const QString& id) { keybindingsManager_->pressHotKey(id); });
     QList<PortalGlobalShortcuts::Shortcut> shortcuts;
@@ -492,6 +496,23 @@ void Coordinator::startShortcutRoute()
             binding ? desktopShortcutText(*binding, DesktopNotation::portal) : QString() });
     }
     environment_.shortcutRoute->start(std::move(shortcuts));
+}
+
+void Coordinator::repointGnomeShortcuts()
+{
+    const QStringList ids {
+        DesktopShortcutsPanel::gnomeEntryId(QString(KeybindingsManager::globalHotKeyCommandId)),
+        DesktopShortcutsPanel::gnomeEntryId(
+            QString(KeybindingsManager::passthroughHotKeyCommandId)),
+    };
+    environment_.gnomeKeybindings->repoint(ids,
+        environment_.program.isEmpty() ? ProgramPath::current() : environment_.program,
+        [](bool ok, int repointed) {
+            if (!ok)
+                qCWarning(lcCoordinator) << "GNOME's shortcuts of Lumivo could not be read";
+            else if (repointed > 0)
+                qCInfo(lcCoordinator) << repointed << "GNOME shortcuts now run this copy";
+        });
 }
 
 void Coordinator::showWindow()
@@ -519,6 +540,7 @@ void Coordinator::registerPalettePages()
             peers.hasSystemTray = environment_.systemTrayCheck;
             peers.shortcutRoute = environment_.shortcutRoute;
             peers.gnomeKeybindings = environment_.gnomeKeybindings;
+            peers.program = environment_.program;
             auto* view = new SettingsView(std::move(peers), parent);
             if (environment_.notifier) {
                 connect(

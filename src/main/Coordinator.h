@@ -66,6 +66,8 @@ struct CoordinatorEnvironment {
     DesktopShortcutRoute* shortcutRoute = nullptr;
     // Not owned; gsettings' when absent and the desktop is GNOME, none elsewhere.
     GnomeCustomKeybindings* gnomeKeybindings = nullptr;
+    // The program the desktop's shortcuts run; ProgramPath::current() when empty.
+    QString program;
     LoginItemManager* loginItems = nullptr; // not owned; the shared one when absent
     SecretStore* secretStore = nullptr; // not owned; the desktop keyring's when absent
     ComboManager* combos = nullptr; // not owned; the shared one when absent
@@ -208,6 +210,8 @@ private:
     // Chooses how the desktop reaches the two global commands while other programs have the
     // keyboard, and runs them from there.
     void startShortcutRoute();
+    // GNOME's shortcuts that Lumivo wrote run this copy from now on.
+    void repointGnomeShortcuts();
     void setupMenus();
     // Says once how to reach the program when the desktop has no system tray.
     void tellWhenNoSystemTray();

@@ -1,5 +1,6 @@
 #include "appstate/StatePersistence.h"
 #include "main/AppDelegate.h"
+#include "main/CommandLine.h"
 #include "platform/AppIdentity.h"
 #include "platform/Defaults.h"
 #include "platform/Logging.h"
@@ -19,10 +20,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <exception>
 #include <optional>
 #include <unistd.h>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcMain, "app.lumivo.main")
 
@@ -98,13 +101,67 @@ protected:
     }
 };
 
+// The process's arguments as the rest of the program reads them.
+QStringList processArguments(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
+
+// What a command line asks when it asks for no start: a text and the exit status; nothing
+// for a start.
+std::optional<int> answerWithoutStarting(const CommandLine& commandLine)
+{
+    switch (commandLine.request) {
+    case CommandLine::Request::run:
+        return std::nullopt;
+    case CommandLine::Request::help:
+        std::fputs(qPrintable(CommandLine::usage()), stdout);
+        return EXIT_SUCCESS;
+    case CommandLine::Request::version:
+        std::fputs(qPrintable(CommandLine::versionText()), stdout);
+        return EXIT_SUCCESS;
+    case CommandLine::Request::invalid:
+        std::fprintf(stderr, "lumivo: %s\nTry 'lumivo --help' for more information.\n",
+            qPrintable(commandLine.error));
+        return CommandLine::usageErrorStatus;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const CommandLine commandLine
+        = CommandLine::parse(processArguments(argc, argv), QDir::currentPath());
+    if (const std::optional<int> status = answerWithoutStarting(commandLine))
+        return *status;
+    LaunchArguments arguments = commandLine.arguments;
+    // A later start hands its command line to the running program before anything of its own
+    // starts (no GUI, no log): a desktop's hot key that runs "lumivo --toggle" answers sooner.
+    // The copy an update started waits for its predecessor to go instead.
+    if (!arguments.afterUpdate
+        && SingleInstance::send(SingleInstance::defaultServerName(), arguments.action,
+            arguments.documentPaths, SingleInstance::handOverTimeoutMilliseconds))
+        return EXIT_SUCCESS;
+
     if (!chooseX11Platform())
         return EXIT_FAILURE;
-    QApplication app(argc, argv);
+    // Qt sees the options alone: a document named like one of Qt's own options ("-style")
+    // stays a document.
+    std::vector<char*> qtArguments { argv[0] };
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0)
+            break;
+        if (argv[i][0] == '-')
+            qtArguments.push_back(argv[i]);
+    }
+    int qtArgumentCount = int(qtArguments.size());
+    qtArguments.push_back(nullptr);
+    QApplication app(qtArgumentCount, qtArguments.data());
     // Every pointer position the X server reports while the main thread is busy reaches the
     // canvas: merged moves would cut the corners off a quick stroke. (Set once the application
     // exists: its construction turns the merging on.)
@@ -120,7 +177,6 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     Logging::install();
     std::set_terminate(recordTermination);
-    LaunchArguments arguments = LaunchArguments::parse(app.arguments(), QDir::currentPath());
     // The documents' paths are the user's own names: only their number is logged.
     qCInfo(lcMain) << "Command line:" << arguments.action << "launched at login"
                    << arguments.launchedAtLogin << "after an update" << arguments.afterUpdate

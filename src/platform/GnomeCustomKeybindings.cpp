@@ -1,5 +1,6 @@
 #include "platform/GnomeCustomKeybindings.h"
 
+#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QProcess>
@@ -7,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcGnomeKeybindings, "app.lumivo.GnomeCustomKeybindings")
 
@@ -115,6 +117,51 @@ QString GnomeCustomKeybindings::commandLineText(const QStringList& command)
         words.append(word);
     }
     return words.join(u' ');
+}
+
+std::optional<QStringList> GnomeCustomKeybindings::splitCommandLine(const QString& text)
+{
+    QStringList words;
+    QString word;
+    bool inWord = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (ch == u' ' || ch == u'\t' || ch == u'\n') {
+            if (inWord)
+                words.append(std::exchange(word, QString()));
+            inWord = false;
+            continue;
+        }
+        inWord = true;
+        if (ch == u'\\') {
+            if (++i < text.size())
+                word += text.at(i);
+        } else if (ch == u'\'') {
+            const qsizetype close = text.indexOf(u'\'', i + 1);
+            if (close < 0)
+                return std::nullopt;
+            word += text.mid(i + 1, close - i - 1);
+            i = close;
+        } else if (ch == u'"') {
+            for (++i;; ++i) {
+                if (i >= text.size())
+                    return std::nullopt;
+                const QChar inner = text.at(i);
+                if (inner == u'"')
+                    break;
+                // Inside double quotes a backslash escapes only these.
+                if (inner == u'\\' && i + 1 < text.size()
+                    && QStringView(u"$`\"\\\n").contains(text.at(i + 1)))
+                    ++i;
+                word += text.at(i);
+            }
+        } else {
+            word += ch;
+        }
+    }
+    if (inWord)
+        words.append(word);
+    return words;
 }
 
 void GnomeCustomKeybindings::run(
@@ -290,4 +337,54 @@ void GnomeCustomKeybindings::remove(const QStringList& ids, Done done)
             return steps;
         },
         std::move(done));
+}
+
+void GnomeCustomKeybindings::repoint(const QStringList& ids, const QString& program,
+    std::function<void(bool ok, int repointed)> done)
+{
+    if (busy_) {
+        done(false, 0);
+        return;
+    }
+    busy_ = true;
+    readList([this, ids, program, done](bool ok, const QStringList& list, const QString&) {
+        if (!ok) {
+            busy_ = false;
+            done(false, 0);
+            return;
+        }
+        QStringList listed;
+        for (const QString& id : ids) {
+            if (list.contains(entryPath(id)))
+                listed.append(id);
+        }
+        repointCommands(listed, program, {}, done);
+    });
+}
+
+void GnomeCustomKeybindings::repointCommands(QStringList ids, QString program,
+    QList<QStringList> steps, std::function<void(bool ok, int repointed)> done)
+{
+    if (ids.isEmpty()) {
+        const int repointed = int(steps.size());
+        runAll(std::move(steps),
+            [done, repointed](bool ok, const QString&) { done(ok, ok ? repointed : 0); });
+        return;
+    }
+    const QString schemaAtPath
+        = QStringLiteral("%1:%2").arg(QString::fromLatin1(entrySchema), entryPath(ids.takeFirst()));
+    run({ QStringLiteral("get"), schemaAtPath, QStringLiteral("command") },
+        [this, schemaAtPath, ids, program, steps, done](bool ok, const QString& output) mutable {
+            const std::optional<QStringList> value
+                = ok ? parseStringArray(u'[' + output + u']') : std::nullopt;
+            const std::optional<QStringList> command
+                = value && value->size() == 1 ? splitCommandLine(value->first()) : std::nullopt;
+            if (command && !command->isEmpty() && command->first() != program
+                && QFileInfo(command->first()).fileName() == QLatin1String("lumivo")) {
+                const QStringList repointed = QStringList { program } + command->mid(1);
+                steps.append({ QStringLiteral("set"), schemaAtPath, QStringLiteral("command"),
+                    quoted(commandLineText(repointed)) });
+            }
+            repointCommands(std::move(ids), std::move(program), std::move(steps), std::move(done));
+        });
 }

@@ -47,6 +47,13 @@ public:
     // Removes the entries of these ids from the list and resets their keys.
     void remove(const QStringList& ids, Done done);
 
+    // Points the command of each listed entry of these ids that runs another copy of Lumivo (a
+    // program named "lumivo" other than `program`) at `program`, keeping its arguments and its
+    // keys; an entry the user took out of the list or gave another program stays as it is.
+    // `done` gets how many were written anew.
+    void repoint(const QStringList& ids, const QString& program,
+        std::function<void(bool ok, int repointed)> done);
+
     bool isBusy() const { return busy_; }
 
     // The texts of a GVariant array of strings as gsettings prints it ("['/a/', '/b/']", "@as []");
@@ -56,6 +63,9 @@ public:
     static QString stringArrayText(const QStringList& texts);
     // A command line as GNOME runs it (split like a shell would, without a shell).
     static QString commandLineText(const QStringList& command);
+    // The words of such a command line: quotes (single and double) and backslashes as a shell
+    // reads them; nothing for a text with a quote left open.
+    static std::optional<QStringList> splitCommandLine(const QString& text);
 
 private:
     void run(
@@ -66,6 +76,9 @@ private:
     void readBindings(QStringList ids, QList<Entry> present,
         std::function<void(bool ok, QList<Entry> present)> done);
     void readList(std::function<void(bool ok, QStringList list, QString error)> next);
+    // Reads the commands of these ids, then writes anew those that run another copy.
+    void repointCommands(QStringList ids, QString program, QList<QStringList> steps,
+        std::function<void(bool ok, int repointed)> done);
 
     QString program_;
     bool busy_ = false;

@@ -7,8 +7,13 @@
 
 InstallRoot InstallRoot::forExecutable(const QString& executablePath)
 {
-    InstallRoot result { {}, QString(defaultAppName), false };
+    InstallRoot result { {}, QString(defaultAppName), false, false };
     const QFileInfo binary(executablePath);
+    const QString absolute = QDir::cleanPath(binary.absoluteFilePath());
+    result.isPackaged = absolute.startsWith(QStringLiteral("/usr/"))
+        && !absolute.startsWith(QStringLiteral("/usr/local/"));
+    if (result.isPackaged)
+        return result;
     QDir binFolder = binary.absoluteDir();
     if (binFolder.dirName() != u"bin")
         return result;

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Defaults.h"
+#include "platform/ProgramPath.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -26,7 +27,89 @@ Error loginItemError(const QString& message)
     return Error { QStringLiteral("LoginItem"), 1, message };
 }
 
+// The entry's text for a program. Entries written before carried neither TryExec nor Icon.
+enum class EntryForm { current, withoutTryExecAndIcon };
+
+QString entryText(const QString& program, EntryForm form)
+{
+    const QString tryExecAndIcon = form == EntryForm::current
+        ? QStringLiteral("TryExec=%1\nIcon=%2\n")
+              .arg(desktopEntryStringValue(program), LoginItemManager::iconName)
+        : QString();
+    return QStringLiteral("[Desktop Entry]\n"
+                          "Type=Application\n"
+                          "Name=Lumivo\n"
+                          "Comment=Draw annotations over the screen\n"
+                          "Exec=%1 %2\n"
+                          "%3"
+                          "Terminal=false\n"
+                          "X-GNOME-Autostart-enabled=true\n")
+        .arg(desktopEntryExecArgument(program), LoginItemManager::launchedAtLoginArgument,
+            tryExecAndIcon);
+}
+
+// The program of an Exec argument as desktopEntryExecArgument() wrote it; nothing when the text
+// has another form.
+std::optional<QString> unquoteExecArgument(const QString& text)
+{
+    QString value;
+    // The key's own escapes first, then the quoting of the argument.
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if ((ch == u'\\' || ch == u'%') && i + 1 < text.size() && text.at(i + 1) == ch)
+            ++i;
+        value += ch;
+    }
+    if (value.size() >= 2 && value.startsWith(u'"') && value.endsWith(u'"')) {
+        QString unquoted;
+        for (qsizetype i = 1; i + 1 < value.size(); ++i) {
+            if (value.at(i) == u'\\' && i + 2 < value.size())
+                ++i;
+            unquoted += value.at(i);
+        }
+        value = unquoted;
+    }
+    if (value.isEmpty() || desktopEntryExecArgument(value) != text)
+        return std::nullopt;
+    return value;
+}
+
+// Whether the user turned the entry off (the desktop's own switches) while keeping the file.
+bool isTurnedOff(const QString& text)
+{
+    static const QRegularExpression off(
+        QStringLiteral("^(Hidden\\s*=\\s*true|X-GNOME-Autostart-enabled\\s*=\\s*false)\\s*$"),
+        QRegularExpression::MultilineOption);
+    return off.match(text).hasMatch();
+}
+
+constexpr qint64 maximumEntryBytes = 64 * 1024;
+
 } // namespace
+
+QString desktopEntryStringValue(const QString& text)
+{
+    QString escaped;
+    for (const QChar ch : text) {
+        switch (ch.unicode()) {
+        case u'\\':
+            escaped += QStringLiteral("\\\\");
+            break;
+        case u'\n':
+            escaped += QStringLiteral("\\n");
+            break;
+        case u'\t':
+            escaped += QStringLiteral("\\t");
+            break;
+        case u'\r':
+            escaped += QStringLiteral("\\r");
+            break;
+        default:
+            escaped += ch;
+        }
+    }
+    return escaped;
+}
 
 QString desktopEntryExecArgument(const QString& argument)
 {
@@ -62,7 +145,7 @@ LoginItemManager::LoginItemManager(
 LoginItemManager& LoginItemManager::shared()
 {
     static LoginItemManager manager(
-        Defaults::shared(), QCoreApplication::applicationFilePath(), QCoreApplication::arguments());
+        Defaults::shared(), ProgramPath::current(), QCoreApplication::arguments());
     return manager;
 }
 
@@ -85,14 +168,46 @@ bool LoginItemManager::isLoginItemEnabled() const
 
 QString LoginItemManager::desktopEntry() const
 {
-    return QStringLiteral("[Desktop Entry]\n"
-                          "Type=Application\n"
-                          "Name=Lumivo\n"
-                          "Comment=Draw annotations over the screen\n"
-                          "Exec=%1 %2\n"
-                          "Terminal=false\n"
-                          "X-GNOME-Autostart-enabled=true\n")
-        .arg(desktopEntryExecArgument(executablePath_), launchedAtLoginArgument);
+    return entryText(executablePath_, EntryForm::current);
+}
+
+std::optional<QString> LoginItemManager::programOfOwnEntry(const QString& text)
+{
+    static const QRegularExpression execLine(
+        QStringLiteral("^Exec=(.*) %1$")
+            .arg(QRegularExpression::escape(QString(launchedAtLoginArgument))),
+        QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch exec = execLine.match(text);
+    if (!exec.hasMatch())
+        return std::nullopt;
+    const std::optional<QString> program = unquoteExecArgument(exec.captured(1));
+    if (!program)
+        return std::nullopt;
+    for (const EntryForm form : { EntryForm::current, EntryForm::withoutTryExecAndIcon }) {
+        if (text == entryText(*program, form))
+            return program;
+    }
+    return std::nullopt;
+}
+
+Expected<bool> LoginItemManager::repointEntry()
+{
+    const QString path = autostartFilePath();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString text = QString::fromUtf8(file.read(maximumEntryBytes + 1));
+    file.close();
+    if (text.size() > maximumEntryBytes || isTurnedOff(text) || !programOfOwnEntry(text)
+        || text == desktopEntry())
+        return false;
+    if (Expected<void> written = writeFileAtomically(path, desktopEntry().toUtf8()); !written) {
+        qCWarning(lcLoginItemManager).noquote()
+            << "Failed to point launch at login at this copy:" << written.error().message;
+        return written.error();
+    }
+    qCInfo(lcLoginItemManager) << "Launch at login now starts this copy of the program";
+    return true;
 }
 
 Expected<void> LoginItemManager::setLoginItemEnabled(bool enabled)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class Defaults;
 
 // Launch at login as an XDG autostart entry, "$XDG_CONFIG_HOME/autostart/lumivo.desktop"
@@ -16,11 +18,14 @@ class Defaults;
 class LoginItemManager {
 public:
     static constexpr QLatin1StringView launchedAtLoginArgument { "--launched-at-login" };
+    // The entry's icon: the program's application id.
+    static constexpr QLatin1StringView iconName { "io.lumivo.Lumivo" };
 
     // The entry starts the program at executablePath; arguments are this process's.
     LoginItemManager(Defaults& defaults, QString executablePath, QStringList arguments);
 
-    // For the running program: its own executable and command line, the shared defaults.
+    // For the running program: its path as ProgramPath names it, its command line, the shared
+    // defaults.
     static LoginItemManager& shared();
 
     // "$XDG_CONFIG_HOME/autostart/lumivo.desktop", read afresh from the environment.
@@ -36,6 +41,14 @@ public:
     // The text of the entry.
     QString desktopEntry() const;
 
+    // Points an entry this program wrote (in this form or an earlier one) at executablePath when
+    // it names another program (a copy moved, removed or installed elsewhere) or lacks what the
+    // entry has now; an entry the user wrote or turned off stays as it is. True when it was
+    // written anew.
+    Expected<bool> repointEntry();
+    // The program an entry of this program's own starts; nothing for another entry.
+    static std::optional<QString> programOfOwnEntry(const QString& text);
+
 private:
     Defaults& defaults_;
     QString executablePath_;
@@ -45,3 +58,5 @@ private:
 // An argument as it must stand on a desktop entry's Exec line (quoted when it needs to be, with
 // the entry's own escapes applied).
 QString desktopEntryExecArgument(const QString& argument);
+// A text as it must stand as the value of a desktop entry's string key (its escapes applied).
+QString desktopEntryStringValue(const QString& text);

@@ -1,6 +1,10 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/LocalSocketClient.h"
+
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -132,26 +136,33 @@ SingleInstance::Role SingleInstance::start(Action action, const QStringList& pat
     return Role::failed;
 }
 
+QString SingleInstance::socketPath(const QString& serverName)
+{
+    // QLocalServer's rule: a name that is not a path is a socket in the temporary folder.
+    if (serverName.startsWith(u'/'))
+        return serverName;
+    return QDir::cleanPath(QDir::tempPath()) + u'/' + serverName;
+}
+
 bool SingleInstance::send(
     const QString& serverName, Action action, const QStringList& paths, int timeoutMs)
 {
-    QLocalSocket socket;
-    socket.connectToServer(serverName);
-    if (!socket.waitForConnected(timeoutMs))
+    const QByteArray path = QFile::encodeName(socketPath(serverName));
+    const LocalSocketClient::Result result
+        = LocalSocketClient::exchange(path, encodeMessage(action, paths), timeoutMs);
+    switch (result.outcome) {
+    case LocalSocketClient::Outcome::answered:
+        return result.answer == acknowledgement;
+    case LocalSocketClient::Outcome::nobodyListens:
         return false;
-    socket.write(encodeMessage(action, paths));
-    if (!socket.waitForBytesWritten(timeoutMs)) {
+    case LocalSocketClient::Outcome::notTaken:
         qCWarning(lcSingleInstance) << "The running instance did not take the message";
         return false;
+    case LocalSocketClient::Outcome::notAnswered:
+        qCWarning(lcSingleInstance) << "The running instance did not answer";
+        return false;
     }
-    while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(timeoutMs)) {
-            qCWarning(lcSingleInstance) << "The running instance did not answer";
-            return false;
-        }
-    }
-    char answer = 0;
-    return socket.getChar(&answer) && answer == acknowledgement;
+    return false;
 }
 
 bool SingleInstance::listen(bool replaceStaleSocket)

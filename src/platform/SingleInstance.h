@@ -50,7 +50,12 @@ public:
     Role start(Action action, const QStringList& paths);
     Role start(const QStringList& paths) { return start(Action::open, paths); }
 
-    // A later start's message, sent to the running instance; true once it answered.
+    // The socket's file: the name itself when it is a path, else in the temporary folder.
+    static QString socketPath(const QString& serverName);
+
+    // A later start's message, sent to the running instance; true once it answered. It needs
+    // no application object nor event loop (plain blocking socket calls), so a later start can
+    // hand over before starting anything else.
     static bool send(
         const QString& serverName, Action action, const QStringList& paths, int timeoutMs);
     static bool sendPaths(const QString& serverName, const QStringList& paths, int timeoutMs)

@@ -83,6 +83,8 @@ public:
     const InstallRoot& installRoot() const { return installRoot_; }
     // Whether this copy can replace itself (otherwise the page says how to update it).
     bool canInstallUpdates() const { return installRoot_.canUpdate; }
+    // Whether the system's package manager installed this copy and so brings its updates.
+    bool isPackaged() const { return installRoot_.isPackaged; }
 
     // Checks when due (automatic checks on and 24 hours since the last request); otherwise
     // calls the completion with false before returning.

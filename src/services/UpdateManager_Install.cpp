@@ -44,38 +44,40 @@ UpdateManager::InstallOutcome UpdateManager::installUpdate(
     sendEvent(QStringLiteral("installation_started"),
         nlohmann::json { { "latest_version", latestVersion.toStdString() } });
 
-    log.log(QStringLiteral("💿 Attempting to mount DMG"));
+    log.log(QStringLiteral("💿 Unpacking the update package"));
     Expected<PackageMounter::MountPoint> mounted = PackageMounter::mount(file);
     if (!mounted) {
         const QString reason = mounted.error().message;
-        qCCritical(lcUpdateManager).noquote() << "Failed to mount DMG:" << reason;
+        qCCritical(lcUpdateManager).noquote() << "Failed to unpack the update package:" << reason;
         sendEvent(QStringLiteral("mount_dmg_failed"),
             nlohmann::json { { "error", reason.toStdString() } });
-        log.log(QStringLiteral("❌ ERROR Failed to mount DMG"));
-        return fail(QStringLiteral("mount_dmg"), QStringLiteral("Failed to mount DMG: ") + reason,
-            QStringLiteral("Failed to mount DMG"));
+        log.log(QStringLiteral("❌ ERROR Failed to unpack the update package"));
+        return fail(QStringLiteral("mount_dmg"),
+            QStringLiteral("Failed to unpack the update package: ") + reason,
+            QStringLiteral("Failed to unpack the update package"));
     }
     PackageMounter::MountPoint mountPoint = std::move(*mounted);
     const QDir volume(mountPoint->path());
-    log.log(QStringLiteral("✅ Successfully mounted DMG at: ") + volume.path());
-    log.log(QStringLiteral("📂 Examining DMG contents"));
-    log.log(QStringLiteral("📂 DMG contents: ")
+    log.log(QStringLiteral("✅ Unpacked the update package at: ") + volume.path());
+    log.log(QStringLiteral("📂 Examining the package's contents"));
+    log.log(QStringLiteral("📂 Package contents: ")
         + volume.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Unsorted)
               .join(QStringLiteral(", ")));
 
     const bool newExists = QFileInfo::exists(volume.filePath(newAppName));
     const bool oldExists = QFileInfo::exists(volume.filePath(earlierAppName));
-    log.log(QStringLiteral("🔍 DMG App Detection - new app exists: ") + yesNo(newExists)
-        + QStringLiteral(", old app exists: ") + yesNo(oldExists));
+    log.log(QStringLiteral("🔍 Copies in the package - under the current name: ") + yesNo(newExists)
+        + QStringLiteral(", under the earlier name: ") + yesNo(oldExists));
     if (!newExists && !oldExists) {
-        log.log(QStringLiteral("❌ ERROR No app found in DMG"));
+        log.log(QStringLiteral("❌ ERROR No copy of Lumivo found in the update package"));
         PackageMounter::unmount(mountPoint);
-        return fail(QStringLiteral("find_app"), QStringLiteral("Could not find app in DMG"),
-            QStringLiteral("No app found in DMG"));
+        return fail(QStringLiteral("find_app"),
+            QStringLiteral("Could not find Lumivo in the update package"),
+            QStringLiteral("No copy of Lumivo found in the update package"));
     }
     const QString appName = newExists ? newAppName : earlierAppName;
-    log.log(newExists ? QStringLiteral("🔄 Using new app format (Lumivo)")
-                      : QStringLiteral("🔄 Using old app format (Lumivo.Studio)"));
+    log.log(newExists ? QStringLiteral("🔄 Using the copy under the current name")
+                      : QStringLiteral("🔄 Using the copy under the earlier name"));
     outcome.isNameChange = newExists && currentAppName() != newAppName;
     const QString source = volume.filePath(appName);
     outcome.destination = installRoot_.appPath(appName);
@@ -111,9 +113,9 @@ UpdateManager::InstallOutcome UpdateManager::installUpdate(
     outcome.oldCopy = *replaced;
     log.log(QStringLiteral("✅ Successfully copied new version to: ") + outcome.destination);
 
-    log.log(QStringLiteral("💿 Unmounting DMG"));
+    log.log(QStringLiteral("💿 Removing the unpacked package"));
     PackageMounter::unmount(mountPoint);
-    log.log(QStringLiteral("✅ Successfully unmounted DMG"));
+    log.log(QStringLiteral("✅ Removed the unpacked package"));
     outcome.justUpdatedKey = QStringLiteral("JustUpdated") + appName;
     defaults_.setBool(outcome.justUpdatedKey, true);
     log.log(QStringLiteral("💾 Set update key: ") + outcome.justUpdatedKey);

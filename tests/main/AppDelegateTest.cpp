@@ -8,32 +8,6 @@
 
 namespace {
 
-TEST(LaunchArguments, PathsAreMadeAbsoluteAndTheMarkerIsRecognised)
-{
-    const LaunchArguments parsed = LaunchArguments::parse(
-        { "/usr/bin/lumivo", "a.lumidoc", "--launched-at-login", "/abs/b.lumidoc", "../c.lumidoc" },
-        "/home/user/docs");
-    EXPECT_TRUE(parsed.launchedAtLogin);
-    EXPECT_EQ(parsed.documentPaths,
-        QStringList({ "/home/user/docs/a.lumidoc", "/abs/b.lumidoc", "/home/user/c.lumidoc" }));
-    EXPECT_FALSE(LaunchArguments::parse({ "/usr/bin/lumivo" }, "/").launchedAtLogin);
-}
-
-TEST(LaunchArguments, TheHotKeyOptionsAskForTheirCommandsAndAreNoPaths)
-{
-    using Action = SingleInstance::Action;
-    const std::pair<QStringList, Action> cases[] = {
-        { { "/usr/bin/lumivo" }, Action::open },
-        { { "/usr/bin/lumivo", "--toggle" }, Action::toggleWindow },
-        { { "/usr/bin/lumivo", "--passthrough" }, Action::togglePassthrough },
-    };
-    for (const auto& [arguments, action] : cases) {
-        const LaunchArguments parsed = LaunchArguments::parse(arguments, "/home/user");
-        EXPECT_EQ(parsed.action, action) << qPrintable(arguments.join(u' '));
-        EXPECT_TRUE(parsed.documentPaths.isEmpty());
-    }
-}
-
 class AppDelegateTest : public CoordinatorTest {
 protected:
     std::unique_ptr<AppDelegate> start(LaunchArguments arguments)

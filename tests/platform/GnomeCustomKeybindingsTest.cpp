@@ -107,6 +107,72 @@ TEST_F(GnomeCustomKeybindingsTest, AListWithAnEntryThatIsNoSettingsPathIsNeverWr
     EXPECT_EQ(list(), odd);
 }
 
+TEST_F(GnomeCustomKeybindingsTest, EntriesRunningAnotherCopyArePointedAtThisOneAndNoOthers)
+{
+    const QString entrySchema = QString::fromLatin1(GnomeCustomKeybindings::entrySchema);
+    const QString own = QStringLiteral(
+        "/org/gnome/settings-daemon/plugins/media-keys/custom-keybindings/custom0/");
+    const auto repoint = [&] {
+        std::optional<int> repointed;
+        keybindings.repoint({ "toggle", "passthrough" }, QStringLiteral("/usr/bin/lumivo"),
+            [&](bool ok, int count) {
+                EXPECT_TRUE(ok);
+                repointed = count;
+            });
+        EXPECT_TRUE(pollUntil([&] { return repointed.has_value(); }, 20000));
+        return repointed.value_or(-1);
+    };
+    // Written by a copy in a folder with a quote in its name (GNOME quotes it for the shell).
+    ASSERT_TRUE(finish([&](auto done) { keybindings.add(entries, done); }));
+    // The user's own shortcut that runs Lumivo is not one of Lumivo's entries.
+    gsettings({ "set", entrySchema + u':' + own, "command", "'/home/u/old/lumivo --toggle'" });
+    // The user took the passthrough entry out of GNOME's list.
+    gsettings({ "set", listSchema, "custom-keybindings",
+        QStringLiteral("['%1', '%2']").arg(own, GnomeCustomKeybindings::entryPath("toggle")) });
+    gsettings({ "set", entrySchema + u':' + GnomeCustomKeybindings::entryPath("passthrough"),
+        "command", "'/home/u/old/lumivo --passthrough'" });
+
+    EXPECT_EQ(repoint(), 1);
+    EXPECT_EQ(entryKey("toggle", "command"), QStringLiteral("'/usr/bin/lumivo --toggle'"));
+    EXPECT_EQ(entryKey("toggle", "binding"), QStringLiteral("'<Super><Alt>f'"));
+    EXPECT_EQ(
+        entryKey("passthrough", "command"), QStringLiteral("'/home/u/old/lumivo --passthrough'"));
+    EXPECT_EQ(gsettings({ "get", entrySchema + u':' + own, "command" }),
+        QStringLiteral("'/home/u/old/lumivo --toggle'"));
+    EXPECT_EQ(list(),
+        QStringLiteral("['%1', '%2']").arg(own, GnomeCustomKeybindings::entryPath("toggle")));
+
+    // Once it runs this copy, or when the user gave it another program, it stays.
+    EXPECT_EQ(repoint(), 0);
+    gsettings({ "set", entrySchema + u':' + GnomeCustomKeybindings::entryPath("toggle"), "command",
+        "'/usr/bin/other-tool --lumivo'" });
+    EXPECT_EQ(repoint(), 0);
+    EXPECT_EQ(entryKey("toggle", "command"), QStringLiteral("'/usr/bin/other-tool --lumivo'"));
+}
+
+TEST(GnomeCustomKeybindingsText, CommandLinesSplitAsAShellWould)
+{
+    const std::pair<const char*, std::optional<QStringList>> cases[] = {
+        { "/usr/bin/lumivo --toggle", QStringList { "/usr/bin/lumivo", "--toggle" } },
+        { "  a   b ", QStringList { "a", "b" } },
+        { R"('/opt/My Apps/lumivo' --toggle)", QStringList { "/opt/My Apps/lumivo", "--toggle" } },
+        { R"("/opt/a \"b\" \$c\d" x)", QStringList { R"(/opt/a "b" $c\d)", "x" } },
+        { R"(/opt/My\ Apps/lumivo)", QStringList { "/opt/My Apps/lumivo" } },
+        { R"(a'b'"c")", QStringList { "abc" } },
+        { "", QStringList() },
+        { "'open", std::nullopt },
+        { "\"open", std::nullopt },
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(GnomeCustomKeybindings::splitCommandLine(QString::fromUtf8(text)), expected)
+            << text;
+    // What commandLineText writes splits back into the same words.
+    const QStringList words { "/opt/Lumivo It's/lumivo", "--toggle", "a\"b" };
+    EXPECT_EQ(
+        GnomeCustomKeybindings::splitCommandLine(GnomeCustomKeybindings::commandLineText(words)),
+        words);
+}
+
 TEST(GnomeCustomKeybindingsText, StringArraysReadAsGsettingsPrintsThem)
 {
     const std::pair<const char*, std::optional<QStringList>> cases[] = {

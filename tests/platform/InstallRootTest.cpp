@@ -43,4 +43,22 @@ TEST_F(TempHomeTest, InstallRootReadsTheSelfContainedLayout)
     }
 }
 
+TEST(InstallRoot, ACopyUnderUsrOutsideUsrLocalIsThePackageManagers)
+{
+    const std::pair<const char*, bool> cases[] = {
+        { "/usr/bin/lumivo", true },
+        { "/usr/lib/lumivo/bin/lumivo", true },
+        { "/usr/local/bin/lumivo", false },
+        { "/opt/Lumivo/bin/lumivo", false },
+        { "/home/user/lumivo/build/src/lumivo", false },
+        { "/usr/../home/user/lumivo", false },
+    };
+    for (const auto& [binary, packaged] : cases) {
+        SCOPED_TRACE(binary);
+        const InstallRoot copy = InstallRoot::forExecutable(QString::fromLatin1(binary));
+        EXPECT_EQ(copy.isPackaged, packaged);
+        EXPECT_FALSE(copy.canUpdate);
+    }
+}
+
 } // namespace

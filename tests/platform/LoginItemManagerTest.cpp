@@ -94,6 +94,79 @@ TEST_F(LoginItemManagerTest, ALaunchAtLoginIsExactlyOneWithTheMarker)
     }
 }
 
+void writeEntry(const QString& text)
+{
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(LoginItemManager::autostartFilePath()).path()));
+    QFile entry(LoginItemManager::autostartFilePath());
+    ASSERT_TRUE(entry.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    entry.write(text.toUtf8());
+}
+
+// The entry as a copy at this path wrote it before entries carried TryExec and Icon.
+QString earlierEntry(const QString& execArgument)
+{
+    return QStringLiteral("[Desktop Entry]\nType=Application\nName=Lumivo\n"
+                          "Comment=Draw annotations over the screen\n"
+                          "Exec=%1 --launched-at-login\nTerminal=false\n"
+                          "X-GNOME-Autostart-enabled=true\n")
+        .arg(execArgument);
+}
+
+TEST_F(LoginItemManagerTest, TheEntryNamesTheProgramToTryAndItsIcon)
+{
+    ASSERT_TRUE(manager.setLoginItemEnabled(true));
+    const QString entry = readEntry();
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nTryExec=/opt/lumivo/bin/lumivo\n")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nIcon=io.lumivo.Lumivo\n")));
+    EXPECT_EQ(LoginItemManager::programOfOwnEntry(entry), QStringLiteral("/opt/lumivo/bin/lumivo"));
+}
+
+TEST_F(LoginItemManagerTest, AnEntryOfAnotherCopyIsPointedAtThisOneAndTheUsersOwnLeftAlone)
+{
+    LoginItemManager elsewhere { defaults, QStringLiteral("/home/u/My \"Apps\"/lumivo"), {} };
+    const QString otherCopy = elsewhere.desktopEntry();
+    const QString thisCopy = manager.desktopEntry();
+    struct Case {
+        const char* name;
+        QString entry;
+        bool repointed;
+    };
+    const Case cases[] = {
+        { "another copy's entry", otherCopy, true },
+        { "an entry of a copy from before TryExec", earlierEntry("/home/u/checkout/lumivo"), true },
+        { "this copy's entry from before TryExec", earlierEntry("/opt/lumivo/bin/lumivo"), true },
+        { "this copy's entry", thisCopy, false },
+        { "turned off by the user", otherCopy + QStringLiteral("Hidden=true\n"), false },
+        { "turned off in GNOME",
+            QString(otherCopy).replace(QStringLiteral("X-GNOME-Autostart-enabled=true"),
+                QStringLiteral("X-GNOME-Autostart-enabled=false")),
+            false },
+        { "the user's own entry",
+            QStringLiteral("[Desktop Entry]\nType=Application\nName=Lumivo\n"
+                           "Exec=/home/u/bin/lumivo --launched-at-login\n"),
+            false },
+        { "changed by the user",
+            QString(otherCopy).replace(QStringLiteral("Name=Lumivo"), QStringLiteral("Name=Ink")),
+            false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeEntry(c.entry);
+        const Expected<bool> repointed = manager.repointEntry();
+        ASSERT_TRUE(repointed);
+        EXPECT_EQ(repointed.value(), c.repointed);
+        EXPECT_EQ(readEntry(), c.repointed ? thisCopy : c.entry);
+    }
+    EXPECT_FALSE(defaults.contains(DefaultsKey::registeredAsLoginItem));
+
+    // No entry (launch at login turned off) stays none.
+    ASSERT_TRUE(QFile::remove(LoginItemManager::autostartFilePath()));
+    const Expected<bool> none = manager.repointEntry();
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none.value());
+    EXPECT_FALSE(QFileInfo::exists(LoginItemManager::autostartFilePath()));
+}
+
 TEST(DesktopEntryExecArgument, QuotesAndEscapesWhatTheEntryWouldReadOtherwise)
 {
     const struct {

@@ -67,10 +67,15 @@ protected:
 
     void makeManager(const QString& runningName)
     {
+        makeManagerRunning(root + u'/' + runningName + QStringLiteral("/bin/lumivo"));
+    }
+
+    // A manager of the copy whose binary is at this path.
+    void makeManagerRunning(const QString& executable)
+    {
         manager.reset();
-        manager = std::make_unique<UpdateManager>(defaults, clock,
-            InstallRoot::forExecutable(root + u'/' + runningName + QStringLiteral("/bin/lumivo")),
-            QStringLiteral("0.2.1"));
+        manager = std::make_unique<UpdateManager>(
+            defaults, clock, InstallRoot::forExecutable(executable), QStringLiteral("0.2.1"));
         manager->setEventSink(
             [this](const QString& name, const std::optional<nlohmann::json>& params) {
                 events.add(name, params);

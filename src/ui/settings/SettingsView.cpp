@@ -8,6 +8,7 @@
 #include "platform/DesktopShortcutRoute.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/LoginItemManager.h"
+#include "platform/ProgramPath.h"
 #include "platform/ScreenCapture.h"
 #include "platform/X11WindowSystem.h"
 #include "services/KeybindingsManager.h"
@@ -171,8 +172,7 @@ QWidget* SettingsView::makeHotKey()
     if (peers_.shortcutRoute) {
         desktopShortcuts_ = new DesktopShortcutsPanel(*peers_.shortcutRoute, *peers_.keybindings,
             peers_.gnomeKeybindings,
-            peers_.program.isEmpty() ? QCoreApplication::applicationFilePath() : peers_.program,
-            box);
+            peers_.program.isEmpty() ? ProgramPath::current() : peers_.program, box);
         connect(desktopShortcuts_, &DesktopShortcutsPanel::stateChanged, this,
             &SettingsView::checkHotKeys);
         connect(desktopShortcuts_, &DesktopShortcutsPanel::userWarning, this,

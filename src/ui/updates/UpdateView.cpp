@@ -146,6 +146,9 @@ void UpdateView::rebuildStatus()
     statusLayout_->addWidget(headline(QStringLiteral("Status"), status_));
     statusLayout_->addWidget(
         label(QStringLiteral("Current version: ") + manager_.currentVersion(), status_));
+    if (manager_.isPackaged())
+        statusLayout_->addWidget(
+            label(QString::fromLatin1(packagedCopyText), status_, secondaryStyle));
 
     const std::optional<QString> latest = manager_.latestVersion();
     if (isChecking_) {
@@ -161,8 +164,10 @@ void UpdateView::rebuildStatus()
             statusLayout_->addWidget(
                 progressRow(QStringLiteral("Installing..."), 0, true, status_));
         } else if (!manager_.canInstallUpdates()) {
-            statusLayout_->addWidget(
-                label(QString::fromLatin1(managedCopyText), status_, secondaryStyle));
+            // A packaged copy was told above where its updates come from.
+            if (!manager_.isPackaged())
+                statusLayout_->addWidget(
+                    label(QString::fromLatin1(managedCopyText), status_, secondaryStyle));
         } else {
             statusLayout_->addWidget(makeUpdateRow());
             // Where the button landed, once shown and laid out (the end-to-end cases click it

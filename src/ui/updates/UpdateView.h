@@ -16,12 +16,16 @@ class UpdateManager;
 // checks for updates each time it is made, whatever the switch says. What the last successful
 // check found stays shown, "Update Now" included; a check of its own that fails is told in red
 // below it (not while no service is set: then nothing is asked), as is an update attempt that
-// failed. Main thread only.
+// failed. A copy the system's package manager installed is never offered a download: the page
+// says that its updates come from the package manager. Main thread only.
 class UpdateView : public QWidget {
     Q_OBJECT
 public:
     static constexpr const char* managedCopyText
         = "This copy is managed outside Lumivo: update it the way it was installed.";
+    static constexpr const char* packagedCopyText
+        = "This copy was installed by the system's package manager: updates come from it "
+          "(with the system's other updates, or apt upgrade).";
 
     // `openLink` opens a feature's link (the caller hides the overlay so the browser shows).
     UpdateView(UpdateManager& manager, std::function<void(const QUrl&)> openLink,

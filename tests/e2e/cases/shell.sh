@@ -157,6 +157,52 @@ e2e_case_documents_reach_the_running_program() {
   shell_stop_lumivo
 }
 
+shell_visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
+
+# shell_run_options ARGS...: a later start in E2E_HOME, its standard output and error kept apart
+# in E2E_WORK/cli.out and cli.err; its exit status in SHELL_STATUS.
+shell_run_options() {
+  env -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_RUNTIME_DIR \
+    -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE \
+    HOME="$E2E_HOME" "$LUMIVO" "$@" >"$E2E_WORK/cli.out" 2>"$E2E_WORK/cli.err"
+  SHELL_STATUS=$?
+}
+
+e2e_case_command_line_options_answer_without_reaching_the_program() {
+  e2e_check "the overlay appears" shell_start_with_overlay || return
+  local windows mark entry expected stream text arguments quiet
+  windows=$(shell_visible_windows)
+  mark=$(e2e_log_mark)
+  # status|stream that holds the text|the text|the arguments
+  local cases=(
+    "0|out|Usage: lumivo|--help"
+    "0|out|Usage: lumivo|-h"
+    "0|out|Lumivo 0.|--version"
+    "0|out|Lumivo 0.|-v"
+    "2|err|lumivo: unknown option '--bogus'|--bogus"
+    "2|err|unknown option '-name.lumidoc'|-name.lumidoc"
+  )
+  for entry in "${cases[@]}"; do
+    IFS='|' read -r expected stream text arguments <<<"$entry"
+    # shellcheck disable=SC2086
+    shell_run_options $arguments
+    e2e_check "lumivo $arguments ends with status $expected (was $SHELL_STATUS)" \
+      test "$SHELL_STATUS" -eq "$expected"
+    e2e_check "lumivo $arguments prints \"$text\" on standard $stream" \
+      grep -qF -- "$text" "$E2E_WORK/cli.$stream"
+    quiet=$([ "$stream" = out ] && echo err || echo out)
+    e2e_check "and nothing on standard $quiet" test ! -s "$E2E_WORK/cli.$quiet"
+  done
+  e2e_check "the running program received nothing" \
+    bash -c "! tail -n +$((mark + 1)) '$(e2e_log_file)' | grep -q 'from a later start'"
+  e2e_check "no window opened" test "$(shell_visible_windows)" = "$windows"
+  e2e_screenshot "$E2E_MODE-command-line-options"
+  shell_run_options --toggle
+  e2e_check "lumivo --toggle still hides the overlay" \
+    e2e_wait_until 10 bash -c '! xdotool search --onlyvisible --name "^Lumivo$"'
+  shell_stop_lumivo
+}
+
 e2e_case_launch_at_login_keeps_the_overlay_hidden() {
   e2e_start_lumivo --launched-at-login
   e2e_check "the program knows it was launched at login" \

@@ -133,3 +133,38 @@ e2e_case_updates_page_keeps_its_last_answer_when_a_check_fails() {
   e2e_screenshot "$E2E_MODE-updates-check-failed"
   keys_stop_lumivo
 }
+
+# updates_packaged_copy: LUMIVO_PACKAGED starts a copy of the built program as the package
+# manager installs one, under /usr: a private mount namespace shows a temporary folder as
+# /usr/games to it alone, so nothing of the system changes. Fails where that cannot be made (not
+# root, no unshare).
+updates_packaged_copy() {
+  local copy
+  copy=$(mktemp -d "$E2E_WORK/packaged.XXXXXX")
+  cp "$LUMIVO" "$copy/lumivo"
+  LUMIVO_PACKAGED="$copy/start"
+  cat >"$LUMIVO_PACKAGED" <<SCRIPT
+#!/usr/bin/env bash
+exec unshare --mount --propagation private bash -c 'mount --bind "\$0" /usr/games && exec /usr/games/lumivo "\$@"' "$copy" "\$@"
+SCRIPT
+  chmod +x "$LUMIVO_PACKAGED"
+  unshare --mount --propagation private bash -c "mount --bind '$copy' /usr/games" 2>/dev/null
+}
+
+e2e_case_updates_a_packaged_copy_is_sent_to_the_package_manager() {
+  updates_packaged_copy || { e2e_log "  skipped: a copy under /usr needs root and unshare"; return; }
+  updates_start_site || { e2e_check "the local service starts" false; return; }
+  UPDATES_CHECKSUM=0000
+  updates_publish 99.0.0
+  printf '[General]\nhasShownOnboardingV2=true\nServiceOrigin=%s\nAllowHttpLoopback=true\n' \
+    "$UPDATES_ORIGIN" >"$(e2e_config)/defaults.conf"
+  LUMIVO="$LUMIVO_PACKAGED" e2e_start_lumivo
+  e2e_check "the overlay appears" e2e_wait_until 10 e2e_overlay_shown || return
+  # The start's check finds 99.0.0 and opens the page, which offers no download.
+  e2e_check "the start's check opens the updates page" e2e_wait_until 15 \
+    e2e_log_has "Showing command palette with content: updates"
+  e2e_wait_screen_settled
+  e2e_check "no Update Now is offered" bash -c "! grep -q 'Update Now offered at' '$(e2e_log_file)'"
+  e2e_screenshot "$E2E_MODE-updates-packaged"
+  e2e_stop "$E2E_LUMIVO_PID"
+}

@@ -126,6 +126,31 @@ TEST_F(UpdateViewTest, ACopyManagedElsewhereIsNotOfferedTheUpdate)
     EXPECT_EQ(page->updateButton(), nullptr);
 }
 
+TEST_F(UpdateViewTest, APackagedCopyIsToldItsUpdatesComeFromThePackageManager)
+{
+    const QString packaged = QString::fromLatin1(UpdateView::packagedCopyText);
+    makeManagerRunning(QStringLiteral("/usr/bin/lumivo"));
+    server.setReplies({ json(versionAnswer(QStringLiteral("0.2.1"), {}, {})),
+        json(versionAnswer(
+            QStringLiteral("0.3.0"), QStringLiteral("https://example.org/p.zip"), {})) });
+
+    auto page = openPage();
+    ASSERT_TRUE(
+        pollUntil([&] { return showsText(*page, QStringLiteral("✓ You're up to date!")); }));
+    EXPECT_TRUE(showsText(*page, packaged));
+
+    page = openPage();
+    ASSERT_TRUE(pollUntil(
+        [&] { return showsText(*page, QStringLiteral("A new version (0.3.0) is available!")); }));
+    EXPECT_TRUE(showsText(*page, packaged));
+    EXPECT_FALSE(showsText(*page, QString::fromLatin1(UpdateView::managedCopyText)));
+    EXPECT_EQ(page->updateButton(), nullptr);
+    // Nothing downloads it either.
+    manager->downloadAndInstallUpdate();
+    EXPECT_FALSE(manager->isDownloading());
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
 TEST_F(UpdateViewTest, AFailedUpdateIsShownInRedUntilTheNextAttempt)
 {
     server.setReplies({ json(versionAnswer(QStringLiteral("0.3.0"), {}, {})) });
