@@ -236,6 +236,7 @@ TEST_F(ImageCleanupTest, OrphanedPngsAndSetAsideStatesDecideWhatIsParked)
         ASSERT_TRUE(QDir(Paths::tempImagesDir()).removeRecursively());
         const QUuid caseBoard = QUuid::createUuid();
         ASSERT_TRUE(persistence->createBoardState(caseBoard));
+        persistence->flush(); // the clean-up after the first, empty state has run
         const QString images = boardImagesFolderPath(caseBoard) + '/';
         for (const QString& name : c.pictures) {
             const QString suffix = QFileInfo(name).suffix().toUpper();

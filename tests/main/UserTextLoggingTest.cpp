@@ -200,7 +200,7 @@ TEST_F(UserTextLoggingTest, NoRecordHoldsWhatTheUserTypedOrNamed)
             } },
         { "recording a shortcut",
             [this] {
-                const auto command = makeCommand(QStringLiteral("kestrel_test_command"));
+                const auto command = makeCommand(QStringLiteral("audit_test_command"));
                 shortcutRegistry.registerCommand(command);
                 ShortcutRecorder recorder(command, shortcutKeybindings, shortcutRegistry,
                     ShortcutRecorder::initialKeybinding(shortcutKeybindings, *command));
@@ -221,8 +221,8 @@ TEST_F(UserTextLoggingTest, NoRecordHoldsWhatTheUserTypedOrNamed)
                 selector.appear();
                 selectorClock.advance(0.001);
                 selector.delayedSteps().runDueSteps();
-                selector.setFocused(TextField::hex, true);
-                selector.editText(TextField::hex, QStringLiteral("4B7A2C"));
+                selector.setFocused(ColorSelectorModel::TextField::hex, true);
+                selector.editText(ColorSelectorModel::TextField::hex, QStringLiteral("4B7A2C"));
                 selector.copyCurrentColorToClipboard();
                 EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("#4B7A2C"));
             },
