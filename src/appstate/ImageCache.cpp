@@ -305,8 +305,8 @@ ImageCache::Picture ImageCache::scanFolder(const QString& id, const QUuid& board
     const QDir dir(folder);
     if (!dir.exists()) {
         qCCritical(lcImageCache).noquote()
-            << QStringLiteral("Fallback retrieval failed: the folder \"%1\" does not exist")
-                   .arg(folder);
+            << QStringLiteral("Fallback retrieval failed: board %1 has no Images folder")
+                   .arg(boardIdText(boardId));
         return nullptr;
     }
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);

@@ -6,6 +6,7 @@
 #include "appstate/ImageHandler.h"
 #include "appstate/JsonCodec.h"
 #include "appstate/ParkedImages.h"
+#include "appstate/StoredFileLogging.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/FileReading.h"
@@ -143,7 +144,7 @@ StatePersistence::StatePersistence(const Clock& clock, qint64 maxStoredFileSize,
     queue_.async([] {
         if (const Expected<void> made = createFolders(Paths::configDir()); !made)
             qCCritical(lcStatePersistence).noquote()
-                << "Error creating root directory:" << describe(made.error());
+                << "Error creating root directory:" << loggedReason(made.error());
     });
 }
 
@@ -274,19 +275,19 @@ QString StatePersistence::setAside(const QString& path, const Error& error)
     if (QFile::rename(path, target)) {
         protectedPaths_.erase(path);
         if (const Expected<void> synced = syncFolder(QFileInfo(path).absolutePath()); !synced)
-            qCWarning(lcStatePersistence).noquote() << describe(synced.error());
+            qCWarning(lcStatePersistence).noquote() << loggedReason(synced.error());
         qCCritical(lcStatePersistence).noquote()
-            << QStringLiteral("Could not read \"%1\" (%2); kept it as \"%3\"")
-                   .arg(path, describe(error), target);
+            << QStringLiteral("Could not read %1 (%2); kept it as %3")
+                   .arg(loggedStoredFile(path), loggedReason(error), loggedStoredFile(target));
         warnUser(QStringLiteral("Lumivo could not read \"%1\" (%2). The file was kept as \"%3\", "
                                 "and Lumivo goes on without it.")
                      .arg(path, describe(error), target));
         return target;
     }
     protect(path);
-    qCCritical(lcStatePersistence).noquote() << QStringLiteral(
-        "Could not read \"%1\" (%2) nor move it aside; it will not be written over")
-                                                    .arg(path, describe(error));
+    qCCritical(lcStatePersistence).noquote()
+        << QStringLiteral("Could not read %1 (%2) nor move it aside; it will not be written over")
+               .arg(loggedStoredFile(path), loggedReason(error));
     warnUser(QStringLiteral("Lumivo could not read \"%1\" (%2) and could not move it aside. "
                             "It is left as it is and will not be written over; changes to it are "
                             "not saved.")
@@ -299,18 +300,20 @@ QString StatePersistence::keepOriginal(const QString& path, const QString& reaso
     // Nothing may replace the file until its copy is safe.
     const bool protectedHere = protectedPaths_.insert(path).second;
     const Expected<QString> copy = copyOfOriginal(path, clock_.now(), maxStoredFileSize_);
+    // The reason names the board as the user knows it, for the user alone.
     if (copy) {
         if (protectedHere)
             protectedPaths_.erase(path);
         qCWarning(lcStatePersistence).noquote()
-            << QStringLiteral("%1 Kept \"%2\" as \"%3\"").arg(reason, path, copy.value());
+            << QStringLiteral("Kept %1 as \"%2\" before it is written over")
+                   .arg(loggedStoredFile(path), QFileInfo(copy.value()).fileName());
         warnUser(
             QStringLiteral("%1 The file as it was is kept as \"%2\".").arg(reason, copy.value()));
         return copy.value();
     }
     qCCritical(lcStatePersistence).noquote()
-        << QStringLiteral("%1 Could not keep a copy of \"%2\" (%3); it will not be written over")
-               .arg(reason, path, describe(copy.error()));
+        << QStringLiteral("Could not keep a copy of %1 (%2); it will not be written over")
+               .arg(loggedStoredFile(path), loggedReason(copy.error()));
     warnUser(QStringLiteral("%1 Lumivo could not keep a copy of \"%2\" (%3), so the file is left "
                             "as it is and changes to it are not saved.")
                  .arg(reason, path, describe(copy.error())));
@@ -322,8 +325,8 @@ void StatePersistence::keepInPlace(const QString& path, const Error& error)
     // First, so that nothing can replace the file even if telling of it fails.
     protect(path);
     qCCritical(lcStatePersistence).noquote()
-        << QStringLiteral("Could not read \"%1\" (%2); it will not be written over in this run")
-               .arg(path, describe(error));
+        << QStringLiteral("Could not read %1 (%2); it will not be written over in this run")
+               .arg(loggedStoredFile(path), loggedReason(error));
     warnUser(QStringLiteral("Lumivo could not read \"%1\" (%2). The file is left as it is and is "
                             "not written over; changes to it are not saved until Lumivo is "
                             "started again.")
@@ -389,7 +392,7 @@ Expected<void> StatePersistence::writeEncoded(const QString& path, const Encoder
 
 Error StatePersistence::saveFailed(const QString& path, const QString& what, const Error& error)
 {
-    qCCritical(lcStatePersistence).noquote() << what + QStringLiteral(": ") + describe(error);
+    qCCritical(lcStatePersistence).noquote() << what + QStringLiteral(": ") + loggedReason(error);
     reportWriteFailure(path, describe(error));
     return error;
 }
@@ -502,7 +505,7 @@ LoadResult<BoardState> StatePersistence::loadBoardState(const QUuid& boardId)
     else if (result.isUnreadable())
         qCCritical(lcStatePersistence).noquote()
             << QStringLiteral("Error loading board state for board %1: %2")
-                   .arg(id, describe(result.error()));
+                   .arg(id, loggedReason(result.error()));
     return result;
 }
 
@@ -511,7 +514,7 @@ LoadResult<GlobalState> StatePersistence::loadGlobalState()
     LoadResult<GlobalState> result = loadQueued<GlobalState>(globalStateFilePath());
     if (result.isUnreadable())
         qCCritical(lcStatePersistence).noquote()
-            << "Error loading global state:" << describe(result.error());
+            << "Error loading global state:" << loggedReason(result.error());
     return result;
 }
 
@@ -542,8 +545,8 @@ QString StatePersistence::keepOriginalBoardState(const QUuid& boardId, const QSt
             // Without a copy the file must stay as it is.
             protect(path);
             qCCritical(lcStatePersistence).noquote()
-                << QStringLiteral("%1 Could not keep a copy of \"%2\" (%3)")
-                       .arg(reason, path, failure);
+                << QStringLiteral("Could not keep a copy of %1 (%2)")
+                       .arg(loggedStoredFile(path), failure);
             return QString();
         },
         [] { return QString(); });
@@ -601,7 +604,7 @@ std::optional<QImage> StatePersistence::loadImage(
     Expected<QImage> image = ImageHandler::loadImage(boardImagesFolderPath(boardId), imageId);
     if (!image) {
         qCCritical(lcStatePersistence).noquote()
-            << "Failed to load image:" << describe(image.error());
+            << "Failed to load image:" << loggedReason(image.error());
         return std::nullopt;
     }
     return std::move(image).value();
@@ -632,7 +635,7 @@ void StatePersistence::saveFolders(FolderData data)
 template <typename T> void StatePersistence::queueListWrite(const QString& path, T value)
 {
     queue_.async([this, path, value = std::move(value)] {
-        const QString what = QStringLiteral("Error saving \"%1\"").arg(path);
+        const QString what = QStringLiteral("Error saving %1").arg(loggedStoredFile(path));
         try {
             Expected<QByteArray> bytes = encodeJson(value);
             const Expected<void> outcome
@@ -665,13 +668,14 @@ void StatePersistence::runStartupCleanup(const std::optional<QSet<QUuid>>& liste
     const QFileInfo tempInfo(temp);
     if (tempInfo.exists() || tempInfo.isSymLink()) {
         if (const Expected<void> kept = restoreParkedImagesStillListed(); !kept)
-            return fail(describe(kept.error()));
+            return fail(loggedReason(kept.error()));
         if (!removeEntry(temp))
-            return fail(QStringLiteral("cannot delete \"%1\"").arg(temp));
+            return fail(QStringLiteral("cannot delete %1").arg(loggedStoredFile(temp)));
         qCInfo(lcStatePersistence) << "Cleaned up temp directory";
     }
     if (!createFolders(Paths::tempImagesDir()))
-        return fail(QStringLiteral("cannot create \"%1\"").arg(Paths::tempImagesDir()));
+        return fail(
+            QStringLiteral("cannot create %1").arg(loggedStoredFile(Paths::tempImagesDir())));
 
     // Board folders go only when it is certain that no board owns them.
     if (!listedIds) {
@@ -699,7 +703,7 @@ void StatePersistence::runStartupCleanup(const std::optional<QSet<QUuid>>& liste
 
     const QDir boards(Paths::boardsDir());
     if (!boards.exists())
-        return fail(QStringLiteral("the folder \"%1\" does not exist").arg(boards.path()));
+        return fail(QStringLiteral("the boards folder does not exist"));
     const QFileInfoList entries = boards.entryInfoList(
         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& entry : entries) {
@@ -707,7 +711,7 @@ void StatePersistence::runStartupCleanup(const std::optional<QSet<QUuid>>& liste
         if (!id || owned.contains(*id))
             continue;
         if (!removeEntry(entry.filePath()))
-            return fail(QStringLiteral("cannot delete \"%1\"").arg(entry.filePath()));
+            return fail(QStringLiteral("cannot delete %1").arg(loggedStoredFile(entry.filePath())));
         qCInfo(lcStatePersistence).noquote()
             << "Removed orphaned board directory:" << entry.fileName();
         ImageCache::shared().clearCache(*id);

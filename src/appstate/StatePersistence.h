@@ -57,10 +57,12 @@ enum class SaveOutcome {
 // file was written already, so a late older save can never replace a newer state.
 //
 // Once a board's state is written, its picture files that the state does not name are parked in
-// "temp/images" (older TIFF files as PNG) by work queued behind the write: only files of that
-// board's Images folder, and never one whose picture the image cache holds for the board (what
-// the board's items, the undo history or the clipboard of this run may still show), nor any while
-// the board folder keeps an earlier state set aside beside its "state.json".
+// "temp/images" (older TIFF files as PNG) by work queued behind the write, and so are the other
+// PNG files of its Images folder that it does not name, under their own names: only files of
+// that board's Images folder, and never one whose picture the image cache holds for the board
+// (what the board's items, the undo history or the clipboard of this run may still show), nor one
+// that a state set aside beside its "state.json" names (should the user put that state back).
+// When a set-aside state cannot be read, every picture of the board stays.
 class StatePersistence : public QObject {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "appstate/BoardPaths.h"
 #include "appstate/ImageCache.h"
 #include "appstate/ImageHandler.h"
+#include "appstate/StoredFileLogging.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 
@@ -119,7 +120,7 @@ void StatePersistence::deleteBoardData(const QUuid& boardId)
         if (const Expected<void> parked = parkBoardFolder(boardId); !parked)
             qCCritical(lcStatePersistence).noquote()
                 << QStringLiteral("Error handling board data for board %1: %2")
-                       .arg(boardIdText(boardId), parked.error().message);
+                       .arg(boardIdText(boardId), loggedReason(parked.error()));
     });
 }
 
@@ -128,17 +129,18 @@ Expected<void> StatePersistence::parkBoardFolder(const QUuid& boardId)
     const QString folder = boardFolderPath(boardId);
     const QString parked = parkedBoardFolderPath(boardId);
     qCInfo(lcStatePersistence).noquote()
-        << QStringLiteral("Attempting to move board data from %1 to %2").arg(folder, parked);
+        << QStringLiteral("Attempting to move board data from %1 to %2")
+               .arg(loggedStoredFile(folder), loggedStoredFile(parked));
     if (Expected<void> made = createFolders(Paths::tempDir()); !made)
         return made;
     if (!QFileInfo(folder).isDir()) {
         qCCritical(lcStatePersistence).noquote()
-            << QStringLiteral("Board directory does not exist at %1").arg(folder);
+            << QStringLiteral("Board directory does not exist at %1").arg(loggedStoredFile(folder));
         return {};
     }
     if (exists(parked)) {
         qCInfo(lcStatePersistence).noquote()
-            << QStringLiteral("Removing existing temp data at %1").arg(parked);
+            << QStringLiteral("Removing existing temp data at %1").arg(loggedStoredFile(parked));
         if (!discard(parked))
             return boardDataError(cannotPark, QStringLiteral("cannot remove \"%1\"").arg(parked));
     }
@@ -157,7 +159,7 @@ Expected<void> StatePersistence::restoreBoardData(const QUuid& boardId)
     if (!*outcome)
         qCCritical(lcStatePersistence).noquote()
             << QStringLiteral("Error restoring board data for board %1: %2")
-                   .arg(boardIdText(boardId), outcome->error().message);
+                   .arg(boardIdText(boardId), loggedReason(outcome->error()));
     return *outcome;
 }
 

@@ -8,6 +8,7 @@
 #include "appstate/ImageCache.h"
 #include "appstate/ImageHandler.h"
 #include "appstate/ParkedImages.h"
+#include "appstate/StoredFileLogging.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileReading.h"
 #include "platform/Paths.h"
@@ -20,6 +21,7 @@
 #include <atomic>
 #include <map>
 #include <utility>
+#include <vector>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStatePersistence)
 
@@ -59,23 +61,66 @@ std::map<QString, PictureFiles> pictureFilesIn(const QFileInfoList& entries)
     return files;
 }
 
-// Whether the board folder keeps an earlier state beside "state.json": one set aside as
-// unreadable, or the original of a repaired one. The pictures such a file names are not known.
-bool keepsEarlierState(const QString& boardFolder)
+// The states set aside beside "state.json": ones that could not be read, and the originals of
+// repaired ones. The user may put one back, so the pictures it names stay with the board.
+QFileInfoList setAsideStates(const QString& boardFolder)
 {
-    return !QDir(boardFolder)
-                .entryList({ QStringLiteral("state.json.unreadable-*"),
-                               QStringLiteral("state.json.original-*") },
-                    QDir::Files | QDir::Hidden | QDir::System)
-                .isEmpty();
+    return QDir(boardFolder)
+        .entryInfoList(
+            { QStringLiteral("state.json.unreadable-*"), QStringLiteral("state.json.original-*") },
+            QDir::Files | QDir::Hidden | QDir::System);
+}
+
+// Those of the candidate ids that the set-aside states name, or why one of them cannot be read.
+// A set-aside state may be damaged, or of a form no reader knows, so it is not decoded: an id
+// counts as named when its text is anywhere in the file, in any letter case of its hex digits.
+// That may keep a picture too many, never one too few.
+Expected<QSet<QString>> idsNamedBySetAsideStates(
+    const QFileInfoList& states, const QSet<QString>& candidates, qint64 maxStateSize)
+{
+    QSet<QString> named;
+    for (const QFileInfo& state : states) {
+        const Expected<QByteArray> bytes = readWholeFile(state.filePath(), maxStateSize);
+        if (!bytes)
+            return bytes.error();
+        for (const QString& id : candidates) {
+            if (named.contains(id))
+                continue;
+            const QByteArray text = id.toUtf8();
+            if (bytes->contains(text) || bytes->contains(text.toLower())
+                || bytes->contains(text.toUpper()))
+                named.insert(id);
+        }
+    }
+    return named;
+}
+
+// The regular PNG files of the folder whose names are no image id the board's state names, by
+// name without the extension: files put there by hand or by older versions.
+std::vector<QFileInfo> orphanedPngFiles(const QFileInfoList& entries, const QSet<QString>& kept)
+{
+    std::vector<QFileInfo> orphans;
+    for (const QFileInfo& entry : entries) {
+        if (entry.isSymLink() || !entry.isFile() || entry.suffix().toLower() != QLatin1String("png")
+            || kept.contains(entry.completeBaseName()))
+            continue;
+        orphans.push_back(entry);
+    }
+    return orphans;
+}
+
+// A picture file as the log names it: by its image id, or "<file>" when its name is none (it may
+// be a name the user gave it).
+QString loggedPictureName(const QString& name)
+{
+    return ImageHandler::isValidImageId(name) ? name : QStringLiteral("<file>");
 }
 
 Expected<void> removeFile(const QString& path)
 {
     QFile file(path);
     if (!file.remove())
-        return cleanupError(
-            QStringLiteral("cannot remove \"%1\": %2").arg(path, file.errorString()));
+        return cleanupError(QStringLiteral("cannot remove the file: %1").arg(file.errorString()));
     return {};
 }
 
@@ -138,6 +183,27 @@ Expected<void> parkPicture(
     return moved;
 }
 
+// Parks a PNG file that is no picture the board's state names under its own name; one parked
+// already makes it a duplicate, which goes.
+void parkOrphanedPng(const QFileInfo& file)
+{
+    const QString name = loggedPictureName(file.completeBaseName());
+    const QString target = Paths::tempImagesDir() + QLatin1Char('/') + file.fileName();
+    const bool parkedAlready = QFileInfo::exists(target) || QFileInfo(target).isSymLink();
+    const Expected<void> done
+        = parkedAlready ? removeFile(file.filePath()) : moveFile(file.filePath(), target);
+    if (!done) {
+        qCCritical(lcStatePersistence).noquote()
+            << QStringLiteral("Error handling orphaned PNG %1: %2")
+                   .arg(name, loggedReason(done.error()));
+    } else if (parkedAlready) {
+        qCDebug(lcStatePersistence).noquote()
+            << QStringLiteral("Removed orphaned PNG: %1 since it exists in temp").arg(name);
+    } else {
+        qCDebug(lcStatePersistence).noquote() << "Moved orphaned PNG to temp:" << name;
+    }
+}
+
 } // namespace
 
 QSet<QString> StatePersistence::usedImageIds(const BoardState& state)
@@ -173,41 +239,51 @@ void StatePersistence::cleanUpBoardImages(
     if (const auto written = writtenBoardSequences_.find(boardId);
         written != writtenBoardSequences_.end() && written->second > sequence)
         return;
-    const QString folder = boardImagesFolderPath(boardId);
-    const QFileInfo folderInfo(folder);
-    if (!folderInfo.exists() && !folderInfo.isSymLink()) {
-        qCDebug(lcStatePersistence).noquote() << "No pictures to clean up for board" << id;
-        return;
-    }
     const auto fail = [&id](const QString& reason) {
         qCCritical(lcStatePersistence).noquote()
             << QStringLiteral("Error during image cleanup for board %1: %2").arg(id, reason);
     };
+    if (const Expected<void> made = createFolders(Paths::tempImagesDir()); !made)
+        return fail(loggedReason(made.error()));
+    const QString folder = boardImagesFolderPath(boardId);
+    const QFileInfo folderInfo(folder);
+    if (!folderInfo.exists() && !folderInfo.isSymLink())
+        return fail(QStringLiteral("the board has no Images folder"));
     if (folderInfo.isSymLink() || !folderInfo.isDir())
-        return fail(QStringLiteral("\"%1\" is not a folder").arg(folder));
-    if (keepsEarlierState(boardFolderPath(boardId))) {
-        qCDebug(lcStatePersistence).noquote()
-            << "Left the pictures of board" << id
-            << "in place: its folder keeps an earlier state whose pictures are not known";
-        return;
-    }
+        return fail(QStringLiteral("the board's Images folder is not a folder"));
     const QDir dir(folder);
     if (!dir.isReadable())
-        return fail(QStringLiteral("cannot list \"%1\"").arg(folder));
-    const std::map<QString, PictureFiles> files = pictureFilesIn(
-        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+        return fail(QStringLiteral("the board's Images folder cannot be listed"));
+    constexpr QDir::Filters everyEntry
+        = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System;
+    const QFileInfoList entries = dir.entryInfoList(everyEntry);
+    const std::map<QString, PictureFiles> files = pictureFilesIn(entries);
     // Asked after listing: a picture stored for the board meanwhile is held by now.
-    const QSet<QString> kept = usedImageIds + ImageCache::shared().heldImageIds(boardId);
+    QSet<QString> kept = usedImageIds + ImageCache::shared().heldImageIds(boardId);
+    QSet<QString> candidates;
+    for (const auto& [imageId, pictures] : files)
+        candidates.insert(imageId);
+    for (const QFileInfo& orphan : orphanedPngFiles(entries, kept))
+        candidates.insert(orphan.completeBaseName());
+    candidates -= kept;
+    if (const QFileInfoList states = setAsideStates(boardFolderPath(boardId));
+        !states.isEmpty() && !candidates.isEmpty()) {
+        const Expected<QSet<QString>> named
+            = idsNamedBySetAsideStates(states, candidates, maxStoredFileSize_);
+        if (!named) {
+            // What it names cannot be known: every picture may be one it needs.
+            qCInfo(lcStatePersistence).noquote()
+                << QStringLiteral("Left the pictures of board %1 in place: a state set aside in "
+                                  "its folder cannot be read (%2)")
+                       .arg(id, loggedReason(named.error()));
+            return;
+        }
+        kept += named.value();
+    }
 
-    bool parkingFolderMade = false;
     for (const auto& [imageId, pictures] : files) {
         if (kept.contains(imageId))
             continue;
-        if (!parkingFolderMade) {
-            if (const Expected<void> made = createFolders(Paths::tempImagesDir()); !made)
-                return fail(made.error().message);
-            parkingFolderMade = true;
-        }
         const QString target = ParkedImages::path(imageId);
         // The PNG first, so that a TIFF of the same picture finds it parked and just goes.
         for (const auto& [file, isTiff] :
@@ -217,7 +293,15 @@ void StatePersistence::cleanUpBoardImages(
             if (const Expected<void> parked = parkPicture(file, isTiff, imageId, target); !parked)
                 qCCritical(lcStatePersistence).noquote()
                     << QStringLiteral("Error handling unused image %1: %2")
-                           .arg(imageId, parked.error().message);
+                           .arg(imageId, loggedReason(parked.error()));
         }
     }
+
+    // Listed afresh: the PNG files named by no image id, and what the first pass could not park,
+    // tried once more under its own name.
+    const QDir again(folder);
+    if (!again.isReadable())
+        return fail(QStringLiteral("the board's Images folder cannot be listed"));
+    for (const QFileInfo& orphan : orphanedPngFiles(again.entryInfoList(everyEntry), kept))
+        parkOrphanedPng(orphan);
 }

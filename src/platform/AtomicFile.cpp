@@ -29,15 +29,36 @@ namespace {
 
 using namespace AtomicFileError;
 
-Error failure(Code code, const QString& message)
+// What failed, `what` holding "%1" where the path goes. The error names the path, for the caller
+// to tell the user; the log line says "<file>" (or "<folder>") instead, as the path may be one
+// the user chose and named.
+Error failure(Code code, const QString& what, const QString& path, const QString& reason,
+    QLatin1String placeholder = QLatin1String("<file>"))
 {
-    qCWarning(lcAtomicFile).noquote() << message;
-    return Error { domain, code, message };
+    const QString tail = reason.isEmpty() ? QString() : QStringLiteral(": ") + reason;
+    qCWarning(lcAtomicFile).noquote() << what.arg(placeholder) + tail;
+    return Error { domain, code, what.arg(QLatin1Char('"') + path + QLatin1Char('"')) + tail };
+}
+
+Error folderFailure(Code code, const QString& what, const QString& path, const QString& reason)
+{
+    return failure(code, what, path, reason, QLatin1String("<folder>"));
 }
 
 QString systemReason(int error)
 {
     return QString::fromStdString(std::generic_category().message(error));
+}
+
+QString cannotWriteText()
+{
+    return QStringLiteral("Cannot write %1");
+}
+
+// The folder's own failure is logged where it happened, with its reason.
+QString folderNotSynced()
+{
+    return QStringLiteral("its folder cannot be synced");
 }
 
 // ---- Temporary files: "NAME." followed by six letters or digits ----
@@ -98,8 +119,7 @@ public:
             if (!isTemporaryNameOf(name, fileName) || names_.count(folder + '/' + name) != 0)
                 continue;
             if (::unlinkat(::dirfd(dir), entry->d_name, 0) == 0)
-                qCInfo(lcAtomicFile).noquote()
-                    << "Removed the stray temporary file" << QFile::decodeName(folder + '/' + name);
+                qCInfo(lcAtomicFile) << "Removed a stray temporary file of <file>";
         }
         ::closedir(dir);
     }
@@ -260,15 +280,15 @@ Expected<void> syncFolder(const QString& path)
     const QByteArray name = QFile::encodeName(path);
     const FileDescriptor folder(::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.isOpen())
-        return failure(cannotSync,
-            QStringLiteral("Cannot sync the folder \"%1\": %2").arg(path, systemReason(errno)));
+        return folderFailure(
+            cannotSync, QStringLiteral("Cannot sync the folder %1"), path, systemReason(errno));
     if (::fsync(folder.get()) != 0) {
         const int error = errno;
         // A file system that cannot sync folders at all leaves nothing more to do.
         if (error == EINVAL || error == ENOTSUP)
             return {};
-        return failure(cannotSync,
-            QStringLiteral("Cannot sync the folder \"%1\": %2").arg(path, systemReason(error)));
+        return folderFailure(
+            cannotSync, QStringLiteral("Cannot sync the folder %1"), path, systemReason(error));
     }
     return {};
 }
@@ -285,9 +305,8 @@ Expected<void> createFolders(const QString& path)
     }
     for (const QString& next : missing) {
         if (::mkdir(QFile::encodeName(next).constData(), 0777) != 0 && errno != EEXIST) {
-            return failure(cannotCreateFolder,
-                QStringLiteral("Cannot create the folder \"%1\": %2")
-                    .arg(next, systemReason(errno)));
+            return folderFailure(cannotCreateFolder, QStringLiteral("Cannot create the folder %1"),
+                next, systemReason(errno));
         }
         // Also when another thread made it meanwhile: it must be on disk before this returns,
         // or before the open batch finishes.
@@ -298,8 +317,8 @@ Expected<void> createFolders(const QString& path)
             return synced.error();
     }
     if (!QFileInfo(folder).isDir())
-        return failure(cannotCreateFolder,
-            QStringLiteral("Cannot create the folder \"%1\": a file is in the way").arg(folder));
+        return folderFailure(cannotCreateFolder, QStringLiteral("Cannot create the folder %1"),
+            folder, QStringLiteral("a file is in the way"));
     return {};
 }
 
@@ -357,18 +376,15 @@ Expected<void> AtomicFileWriter::open()
 {
     const QFileInfo target(path_);
     if (path_.isEmpty() || target.fileName().isEmpty())
-        return failure(
-            invalidPath, QStringLiteral("Cannot write \"%1\": not a file path").arg(path_));
+        return failure(invalidPath, cannotWriteText(), path_, QStringLiteral("not a file path"));
     if (target.isDir())
-        return failure(
-            invalidPath, QStringLiteral("Cannot write \"%1\": it is a folder").arg(path_));
+        return failure(invalidPath, cannotWriteText(), path_, QStringLiteral("it is a folder"));
 
     const QFileInfo finalFile(finalPathOf(target));
     folder_ = finalFile.absolutePath();
     if (!createFolders(folder_)) {
-        return failure(cannotCreateFolder,
-            QStringLiteral("Cannot write \"%1\": cannot create the folder \"%2\"")
-                .arg(path_, folder_));
+        return failure(cannotCreateFolder, cannotWriteText(), path_,
+            QStringLiteral("its folder cannot be created"));
     }
     finalName_ = QFile::encodeName(finalFile.absoluteFilePath());
     ActiveTemporaries::instance().removeStrays(
@@ -378,8 +394,7 @@ Expected<void> AtomicFileWriter::open()
     if (!temporary_->file.isOpen()) {
         const int error = temporary_->file.openError();
         temporary_.reset();
-        return failure(
-            cannotOpen, QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(error)));
+        return failure(cannotOpen, cannotWriteText(), path_, systemReason(error));
     }
     struct stat existing { };
     replacesFile_ = ::stat(finalName_.constData(), &existing) == 0;
@@ -392,11 +407,10 @@ Expected<void> AtomicFileWriter::append(QByteArrayView data)
 {
     if (!temporary_)
         return failure(
-            cannotWrite, QStringLiteral("Cannot write \"%1\": the file is not open").arg(path_));
+            cannotWrite, cannotWriteText(), path_, QStringLiteral("the file is not open"));
     const int fd = temporary_->file.descriptor().get();
     if (const int error = writeAll(fd, data); error != 0)
-        return failure(
-            cannotWrite, QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(error)));
+        return failure(cannotWrite, cannotWriteText(), path_, systemReason(error));
     // The disk starts on these bytes now, so that the sync at the end has little left to wait
     // for; only a hint, whose failure the sync makes up for.
     ::sync_file_range(fd, written_, data.size(), SYNC_FILE_RANGE_WRITE);
@@ -413,22 +427,19 @@ Expected<void> AtomicFileWriter::commit()
 {
     if (!temporary_)
         return failure(
-            cannotWrite, QStringLiteral("Cannot write \"%1\": the file is not open").arg(path_));
+            cannotWrite, cannotWriteText(), path_, QStringLiteral("the file is not open"));
     // A failure the background met would not be reported to the sync below.
     if (const int error = temporary_->finishBackgroundSync(); error != 0)
-        return failure(
-            cannotWrite, QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(error)));
+        return failure(cannotWrite, cannotWriteText(), path_, systemReason(error));
     if (PendingSyncs::instance().defers(finalName_, replacesFile_))
         return commitDeferred();
     if (::fdatasync(temporary_->file.descriptor().get()) != 0)
-        return failure(
-            cannotWrite, QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(errno)));
+        return failure(cannotWrite, cannotWriteText(), path_, systemReason(errno));
     if (Expected<void> placed = placeTemporary(); !placed)
         return placed;
 
     if (Expected<void> synced = syncFolder(folder_); !synced)
-        return failure(cannotSync,
-            QStringLiteral("Cannot write \"%1\": %2").arg(path_, synced.error().message));
+        return failure(cannotSync, cannotWriteText(), path_, folderNotSynced());
     return {};
 }
 
@@ -436,12 +447,10 @@ Expected<void> AtomicFileWriter::placeTemporary()
 {
     TemporaryFile& temporary = temporary_->file;
     if (const int error = temporary.descriptor().close(); error != 0)
-        return failure(
-            cannotWrite, QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(error)));
+        return failure(cannotWrite, cannotWriteText(), path_, systemReason(error));
     FileDescriptor replaced(holdReplacedFile(finalName_));
     if (::rename(temporary.name().constData(), finalName_.constData()) != 0)
-        return failure(cannotCommit,
-            QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(errno)));
+        return failure(cannotCommit, cannotWriteText(), path_, systemReason(errno));
     replaced_ = replaced.release();
     temporary.markPlaced();
     temporary_.reset();
@@ -456,11 +465,9 @@ Expected<void> AtomicFileWriter::commitDeferred()
         return {};
     // The batch finished meanwhile: synced here, as it would have been.
     if (const int error = syncFile(finalName_); error != 0)
-        return failure(
-            cannotSync, QStringLiteral("Cannot write \"%1\": %2").arg(path_, systemReason(error)));
+        return failure(cannotSync, cannotWriteText(), path_, systemReason(error));
     if (Expected<void> synced = syncFolder(folder_); !synced)
-        return failure(cannotSync,
-            QStringLiteral("Cannot write \"%1\": %2").arg(path_, synced.error().message));
+        return failure(cannotSync, cannotWriteText(), path_, folderNotSynced());
     return {};
 }
 
@@ -487,9 +494,8 @@ Expected<void> SyncBatch::finish()
     Expected<void> outcome;
     for (const QByteArray& file : files) {
         if (const int error = syncFile(file); error != 0 && outcome)
-            outcome = failure(cannotSync,
-                QStringLiteral("Cannot sync \"%1\": %2")
-                    .arg(QFile::decodeName(file), systemReason(error)));
+            outcome = failure(cannotSync, QStringLiteral("Cannot sync %1"), QFile::decodeName(file),
+                systemReason(error));
     }
     for (const QByteArray& folder : folders) {
         const QString path = QFile::decodeName(folder);

@@ -2,6 +2,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/Defaults.h"
+#include "platform/Logging.h"
 #include "platform/ProgramPath.h"
 
 #include <QCoreApplication>
@@ -203,7 +204,8 @@ Expected<bool> LoginItemManager::repointEntry()
         return false;
     if (Expected<void> written = writeFileAtomically(path, desktopEntry().toUtf8()); !written) {
         qCWarning(lcLoginItemManager).noquote()
-            << "Failed to point launch at login at this copy:" << written.error().message;
+            << "Failed to point launch at login at this copy:"
+            << Logging::withoutUserFile(written.error().message, path);
         return written.error();
     }
     qCInfo(lcLoginItemManager) << "Launch at login now starts this copy of the program";
@@ -218,17 +220,21 @@ Expected<void> LoginItemManager::setLoginItemEnabled(bool enabled)
     if (enabled) {
         if (Expected<void> written = writeFileAtomically(path, desktopEntry().toUtf8()); !written) {
             qCWarning(lcLoginItemManager).noquote()
-                << "Failed to enable launch at login:" << written.error().message;
+                << "Failed to enable launch at login:"
+                << Logging::withoutUserFile(written.error().message, path);
             return written.error();
         }
     } else if (!QFile::remove(path) && QFileInfo::exists(path)) {
         const QString message = QStringLiteral("\"%1\" could not be removed").arg(path);
-        qCWarning(lcLoginItemManager).noquote() << "Failed to disable launch at login:" << message;
+        qCWarning(lcLoginItemManager).noquote()
+            << "Failed to disable launch at login:" << Logging::withoutUserFile(message, path);
         return loginItemError(message);
     }
     defaults_.setBool(DefaultsKey::registeredAsLoginItem, enabled);
+    // The entry's path holds the user's home folder: the log names it by its kind.
     qCInfo(lcLoginItemManager).noquote()
-        << (enabled ? "Launch at login enabled:" : "Launch at login disabled:") << path;
+        << (enabled ? "Launch at login enabled: the autostart entry is written"
+                    : "Launch at login disabled: the autostart entry is removed");
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "appstate/CombosFile.h"
 #include "appstate/StatePersistence.h"
 #include "commands/CommandRegistry.h"
+#include "models/BuiltInCombos.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileBackup.h"
 #include "platform/FileReading.h"
@@ -29,14 +30,6 @@ constexpr qint64 copyLimit = 64 << 20;
 
 const QString comboPrefix = QStringLiteral("combo_");
 
-Combo highlighter(const char* id, const char* name, const char* colorCommand)
-{
-    return Combo { QString::fromUtf8(id), QString::fromUtf8(name),
-        { QStringLiteral("escape"), QString::fromUtf8(colorCommand),
-            QStringLiteral("combo_change_tool_to_highlighter") },
-        QStringLiteral("highlighter") };
-}
-
 } // namespace
 
 ComboManager& ComboManager::shared()
@@ -48,18 +41,7 @@ ComboManager& ComboManager::shared()
 
 const std::vector<Combo>& ComboManager::defaultCombos()
 {
-    static const std::vector<Combo> combos {
-        Combo { QStringLiteral("change_tool_to_highlighter"),
-            QStringLiteral("Change Tool to Marker"),
-            { QStringLiteral("set_transparency_level_6"), QStringLiteral("change_tool_pen"),
-                QStringLiteral("set_size_level_7") },
-            QStringLiteral("highlighter") },
-        highlighter("red_highlighter", "Red highlighter", "change_color_red"),
-        highlighter("yellow_highlighter", "Yellow highlighter", "change_color_yellow"),
-        highlighter("green_highlighter", "Green highlighter", "change_color_green"),
-        highlighter("blue_highlighter", "Blue highlighter", "change_color_blue"),
-    };
-    return combos;
+    return builtInCombos();
 }
 
 QString ComboManager::combosFilePath()
@@ -94,8 +76,7 @@ void ComboManager::loadCombos()
 {
     const QString path = combosFilePath();
     if (!QFileInfo::exists(path)) {
-        qCInfo(lcComboManager).noquote()
-            << "No combos file found at" << path + QStringLiteral(", using default combos");
+        qCInfo(lcComboManager) << "No combos file found, using default combos";
         postCombosChangedLater();
         return;
     }
@@ -157,7 +138,7 @@ void ComboManager::loadCombos()
     qCInfo(lcComboManager).noquote()
         << QStringLiteral("Loaded and validated %1 custom combos from %2")
                .arg(content->combos.size())
-               .arg(path);
+               .arg(QFileInfo(path).fileName());
     postCombosChangedLater();
 }
 

@@ -97,7 +97,8 @@ void restoreFiles(const QUuid& boardId, const std::vector<SnipPicture>& pictures
         qCDebug(lcAnnotationManager).noquote() << "Restoring snip image to board:" << id;
         if (!QDir().mkpath(folder)) {
             qCCritical(lcAnnotationManager).noquote()
-                << "Failed to restore snip image: cannot create" << folder;
+                << "Failed to restore snip image: cannot create the Images folder of board"
+                << boardIdText(boardId);
             continue;
         }
         const QString boardFile = StatePersistence::getImageFilePath(id, boardId);

@@ -69,10 +69,8 @@ void AnnotationManager::startEditingText(const Annotation& annotation)
 void AnnotationManager::updateAnnotationText(
     const QUuid& annotationId, const QString& text, bool registerUndo, bool preserveFocus)
 {
-    // What the user typed never reaches the log: only its length.
-    qCDebug(lcAnnotationManager).noquote().nospace()
-        << "⚠️ Updating annotation text for: " << uuidString(annotationId) << " to "
-        << text.size() << " characters";
+    // Called at every keystroke: no line here, as even the text's length, step by step, would
+    // tell what was typed.
     const std::optional<qsizetype> index = indexOfAnnotation(annotationId);
     if (!index || annotations_[size_t(*index)].type != AnnotationType::text) {
         qCWarning(lcAnnotationManager).noquote()
@@ -125,9 +123,8 @@ void AnnotationManager::updateAnnotationText(
     if (preserveFocus && !wasEditing)
         startEditingText(changed);
     if (registerUndo && text != oldText) {
-        qCDebug(lcAnnotationManager).noquote().nospace()
-            << "⚠️ Registering undo for text update from " << oldText.size() << " to "
-            << text.size() << " characters";
+        qCDebug(lcAnnotationManager).noquote()
+            << "⚠️ Registering undo for the text update of" << uuidString(annotationId);
         registerUndoForTextChange(annotationId, oldText);
     }
 }
@@ -141,9 +138,7 @@ void AnnotationManager::stopEditingText(bool selectEditedAnnotation)
         const std::optional<qsizetype> index = indexOfAnnotation(*editedId);
         if (index && annotations_[size_t(*index)].textProperties) {
             const QString finalText = annotations_[size_t(*index)].textProperties->text;
-            qCDebug(lcAnnotationManager).noquote().nospace()
-                << "⚠️ Capturing final text state before exit: " << finalText.size()
-                << " characters";
+            qCDebug(lcAnnotationManager) << "⚠️ Capturing final text state before exit";
             updateAnnotation(
                 *editedId, [&finalText](Annotation& annotation) { annotation.name = finalText; });
         }

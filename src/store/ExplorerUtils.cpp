@@ -2,6 +2,7 @@
 
 #include "appstate/BoardPaths.h"
 #include "appstate/ImageCache.h"
+#include "platform/Logging.h"
 #include "store/BoardManager.h"
 #include "utils/DroppedImageReader.h"
 
@@ -91,8 +92,9 @@ void copyImages(const QUuid& from, const QUuid& to)
         const Expected<QImage> image
             = DroppedImageReader::readFile(file.filePath(), DroppedImageReader::maximumBytes);
         if (!image) {
-            qCWarning(lcExplorerUtils).noquote() << "Skipped picture" << file.fileName()
-                                                 << "of the copied board:" << image.error().message;
+            qCWarning(lcExplorerUtils).noquote()
+                << "Skipped a picture of the copied board:"
+                << Logging::withoutUserFile(image.error().message, file.filePath());
             continue;
         }
         ImageCache::shared().store(std::make_shared<const QImage>(image.value()), to);

@@ -31,14 +31,16 @@ void keepFileWithItemsLeftOut(const AnnotationManager& store, StatePersistence& 
     const QUuid& boardId, std::size_t itemsLeftOut)
 {
     const std::optional<Board> board = store.boardWithId(boardId);
-    const QString boardName = board ? board->name : boardIdText(boardId);
     const QString items = itemsLeftOut == 1 ? QStringLiteral("1 item")
                                             : QStringLiteral("%1 items").arg(itemsLeftOut);
-    const QString reason
-        = QStringLiteral("Board \"%1\": %2 left out, lying farther than %3 points from the origin.")
-              .arg(boardName, items, QString::number(AnnotationLimits::maximumCoordinate, 'f', 0));
-    qCWarning(lcStateCapture).noquote() << reason;
-    persistence.keepOriginalBoardState(boardId, reason);
+    const QString why
+        = QStringLiteral("%1 left out, lying farther than %2 points from the origin.")
+              .arg(items, QString::number(AnnotationLimits::maximumCoordinate, 'f', 0));
+    // The user is told the board's name; the log names it by its id.
+    const QString id = boardIdText(boardId);
+    qCWarning(lcStateCapture).noquote() << QStringLiteral("Board %1: %2").arg(id, why);
+    persistence.keepOriginalBoardState(
+        boardId, QStringLiteral("Board \"%1\": %2").arg(board ? board->name : id, why));
 }
 
 } // namespace

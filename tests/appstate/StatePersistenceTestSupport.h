@@ -16,6 +16,7 @@
 
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 // Collects the persistence object's log lines, from whatever thread logs them, while it lives.
@@ -31,11 +32,13 @@ public:
         qInstallMessageHandler(previous_);
         current() = nullptr;
     }
-    bool contains(const QString& text) const
+    bool contains(const QString& text) const { return contains(text, QtDebugMsg); }
+    // Whether a line of at least that level ("critical" the highest) holds the text.
+    bool contains(const QString& text, QtMsgType atLeast) const
     {
         const std::scoped_lock lock(mutex_);
-        for (const QString& line : lines_) {
-            if (line.contains(text))
+        for (const auto& [type, line] : lines_) {
+            if (severity(type) >= severity(atLeast) && line.contains(text))
                 return true;
         }
         return false;
@@ -47,17 +50,33 @@ private:
         static PersistenceLog* instance = nullptr;
         return instance;
     }
-    static void handle(QtMsgType, const QMessageLogContext& context, const QString& message)
+    static int severity(QtMsgType type)
+    {
+        switch (type) {
+        case QtDebugMsg:
+            return 0;
+        case QtInfoMsg:
+            return 1;
+        case QtWarningMsg:
+            return 2;
+        case QtCriticalMsg:
+            return 3;
+        case QtFatalMsg:
+            return 4;
+        }
+        return 0;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
         PersistenceLog* log = current();
         if (!log || QLatin1String(context.category) != QLatin1String("app.lumivo.StatePersistence"))
             return;
         const std::scoped_lock lock(log->mutex_);
-        log->lines_ << message;
+        log->lines_.emplace_back(type, message);
     }
 
     mutable std::mutex mutex_;
-    QStringList lines_;
+    std::vector<std::pair<QtMsgType, QString>> lines_;
     QtMessageHandler previous_ = nullptr;
 };
 

@@ -31,6 +31,7 @@ TEST_F(BoardDataTest, AParkedBoardComesBackWithTheSameFilesAndReplacesAFolderInT
 {
     const QUuid board = QUuid::createUuid();
     ASSERT_TRUE(persistence->createBoardState(board));
+    persistence->flush(); // the clean-up after the first state, before the picture comes
     writeFile(boardImagesFolderPath(board) + "/picture.png", "pixels");
     const auto files = filesUnder(boardFolderPath(board));
 

@@ -4,11 +4,15 @@
 #include "appstate/ImageCache.h"
 #include "appstate/ImageHandler.h"
 #include "appstate/ParkedImages.h"
+#include "platform/Paths.h"
 #include "platform/UuidText.h"
 
 #include <QImage>
 
+#include <map>
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -109,7 +113,8 @@ TEST_F(ImageCleanupTest, AfterASaveThePicturesItDoesNotNameAreParked)
         { "a picture parked already goes from the board", boardFile(parkedBefore + ".png"), false },
         { "a picture with an upper-case extension is parked", ParkedImages::path(upperCase), true },
         { "a TIFF that cannot be read stays", boardFile(brokenTiff + ".tiff"), true },
-        { "a file not named by an image id stays", boardFile("notes.png"), true },
+        { "a PNG not named by an image id leaves the board", boardFile("notes.png"), false },
+        { "and is parked under its own name", Paths::tempImagesDir() + "/notes.png", true },
         { "a link stays", boardFile(linked + ".png"), true },
         { "what it links to stays", home.path() + "/elsewhere.png", true },
         { "a picture the cache holds for the board stays", boardFile(held + ".png"), true },
@@ -168,26 +173,114 @@ TEST_F(ImageCleanupTest, NoPictureIsParkedByAWriteThatFailedWasSupersededOrWasFo
     EXPECT_TRUE(QFileInfo::exists(ParkedImages::path(pasted)));
 }
 
-TEST_F(ImageCleanupTest, AFolderKeepingAnEarlierStateOrHavingNoPicturesIsLeftAlone)
+// A board folder per case: the files of its Images folder and beside its state, the pictures
+// parked before, and what the saved state names; then what stays, what is parked and what the
+// clean-up logs.
+TEST_F(ImageCleanupTest, OrphanedPngsAndSetAsideStatesDecideWhatIsParked)
 {
-    const PersistenceLog log;
-    const QString unused = contentId('9');
-    writePicture(boardFile(unused + ".png"), Qt::red, "PNG");
-    for (const char* kept :
-        { "state.json.unreadable-20250102T103000Z", "state.json.original-20250102T103000Z" }) {
-        const QString path = boardFolderPath(board) + '/' + kept;
-        writeBytes(path, "{ the pictures this names are not known");
-        ASSERT_TRUE(saveNaming({}));
-        persistence->flush();
-        EXPECT_TRUE(QFileInfo::exists(boardFile(unused + ".png"))) << kept;
-        QFile::remove(path);
-    }
+    const QString a = contentId('a');
+    const QString b = contentId('b');
+    const QString uuid = newUuidId();
+    const QString original = QStringLiteral("state.json.original-20250102T103000Z");
+    const QString unreadable = QStringLiteral("state.json.unreadable-20250102T103000Z");
+    const auto stateNaming = [](const QString& imageId) {
+        return R"({"annotations":[{"type":"snip","backgroundImageID":")" + imageId.toUtf8()
+            + R"(","points":[[20000000,0]]}],"zoomScale":1,"zoomOffset":[0,0]})";
+    };
+    struct Case {
+        const char* what;
+        QStringList pictures; // in the Images folder
+        std::map<QString, QByteArray> besideState; // set-aside states and their text
+        QStringList parkedBefore;
+        QStringList named; // by the saved state
+        QStringList staying; // in the Images folder afterwards
+        QStringList parked; // in "temp/images" afterwards
+        QString logged; // "%1" the board's id
+        QtMsgType loggedAtLeast = QtDebugMsg;
+        bool withoutImagesFolder = false;
+        QString unreadableBesideState; // a set-aside state that cannot be read
+    };
+    const Case cases[] = {
+        { "a PNG named by no image id is parked under its own name",
+            { a + ".png", "Kestrel notes.png", "readme.txt" }, {}, {}, { a },
+            { a + ".png", "readme.txt" }, { "Kestrel notes.png" },
+            "Moved orphaned PNG to temp: <file>" },
+        { "in any letter case of its extension", { "Notes.PNG" }, {}, {}, {}, {}, { "Notes.PNG" },
+            "Moved orphaned PNG to temp: <file>" },
+        { "one parked already goes", { "notes.png" }, {}, { "notes.png" }, {}, {}, { "notes.png" },
+            "Removed orphaned PNG: <file> since it exists in temp" },
+        { "one that the state names stays", { "notes.png" }, {}, {}, { "notes" }, { "notes.png" },
+            {}, "" },
+        { "the pictures a kept original names stay, the others are parked",
+            { a + ".png", b + ".png", "notes.png" }, { { original, stateNaming(a) } }, {}, {},
+            { a + ".png" }, { b + ".png", "notes.png" }, "Moved unused PNG to temp: " + b },
+        { "a damaged set-aside state keeps what its text names", { a + ".png", b + ".png" },
+            { { unreadable,
+                R"({"annotations":[{"backgroundImageID":")" + b.toUtf8() + R"(","ty)" } },
+            {}, {}, { b + ".png" }, { a + ".png" }, "Moved unused PNG to temp: " + a },
+        { "in another letter case too", { uuid + ".png", a + ".tiff" },
+            { { unreadable,
+                "[\"" + uuid.toLower().toUtf8() + "\", \"" + a.toUpper().toUtf8() + "\"" } },
+            {}, {}, { uuid + ".png", a + ".tiff" }, {}, "" },
+        { "a set-aside state that cannot be read keeps every picture", { a + ".png", "notes.png" },
+            {}, {}, {}, { a + ".png", "notes.png" }, {},
+            "Left the pictures of board %1 in place: a state set aside in its folder cannot be "
+            "read",
+            QtInfoMsg, false, unreadable },
+        { "a board without an Images folder is an error", {}, {}, {}, {}, {}, {},
+            "Error during image cleanup for board %1: the board has no Images folder",
+            QtCriticalMsg, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(Paths::tempImagesDir()).removeRecursively());
+        const QUuid caseBoard = QUuid::createUuid();
+        ASSERT_TRUE(persistence->createBoardState(caseBoard));
+        persistence->flush(); // the clean-up after the first, empty state has run
+        const QString images = boardImagesFolderPath(caseBoard) + '/';
+        for (const QString& name : c.pictures) {
+            const QString suffix = QFileInfo(name).suffix().toUpper();
+            if (suffix == "PNG" || suffix == "TIFF")
+                writePicture(images + name, Qt::red, suffix.toLatin1().constData());
+            else
+                writeBytes(images + name, "no picture");
+        }
+        for (const auto& [name, text] : c.besideState)
+            writeBytes(boardFolderPath(caseBoard) + '/' + name, text);
+        if (!c.unreadableBesideState.isEmpty())
+            ASSERT_EQ(::mkfifo(QFile::encodeName(
+                                   boardFolderPath(caseBoard) + '/' + c.unreadableBesideState)
+                                   .constData(),
+                          0600),
+                0);
+        for (const QString& name : c.parkedBefore)
+            writeBytes(Paths::tempImagesDir() + '/' + name, "parked before");
+        if (c.withoutImagesFolder)
+            ASSERT_TRUE(QDir(images).removeRecursively());
+        const PersistenceLog log;
 
-    ASSERT_TRUE(QDir(boardImagesFolderPath(board)).removeRecursively());
-    ASSERT_TRUE(saveNaming({ unused }));
-    persistence->flush();
-    EXPECT_FALSE(log.contains("Error during image cleanup"));
-    EXPECT_FALSE(QFileInfo::exists(boardImagesFolderPath(board)));
+        ASSERT_TRUE(persistence->saveBoardState(stateListing({ c.named.cbegin(), c.named.cend() }),
+            caseBoard, persistence->nextSnapshotSequence()));
+        persistence->flush();
+
+        QStringList staying = QDir(images).entryList(QDir::Files | QDir::System, QDir::Name);
+        QStringList expectedStaying = c.staying;
+        expectedStaying.sort();
+        EXPECT_EQ(staying, expectedStaying);
+        for (const QString& name : c.parked)
+            EXPECT_TRUE(QFileInfo::exists(Paths::tempImagesDir() + '/' + name))
+                << name.toStdString();
+        for (const QString& name : c.parkedBefore)
+            EXPECT_EQ(readBytes(Paths::tempImagesDir() + '/' + name), "parked before");
+        for (const auto& [name, text] : c.besideState)
+            EXPECT_EQ(readBytes(boardFolderPath(caseBoard) + '/' + name), text);
+        if (!c.logged.isEmpty()) {
+            const QString line
+                = c.logged.contains("%1") ? c.logged.arg(boardIdText(caseBoard)) : c.logged;
+            EXPECT_TRUE(log.contains(line, c.loggedAtLeast)) << line.toStdString();
+        }
+        EXPECT_FALSE(log.contains("Kestrel")) << "a file's own name stays out of the log";
+    }
 }
 
 } // namespace

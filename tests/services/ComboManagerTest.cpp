@@ -186,11 +186,13 @@ TEST_F(ComboManagerTest, LoadingKeepsWhatItCanAndTellsWhatItCannot)
         if (c.loggedCount >= 0) {
             EXPECT_EQ(log.count(QStringLiteral("Loaded and validated %1 custom combos from %2")
                                     .arg(c.loggedCount)
-                                    .arg(path())),
+                                    .arg(QStringLiteral("combos.json"))),
                 1);
         }
         if (c.rewritten) {
-            EXPECT_EQ(log.count(QStringLiteral("Found reference to non-existent combo 'gone'")), 1);
+            // An id without a UUID may be the name the user typed: the log shows a digest of it.
+            EXPECT_EQ(
+                log.count(QStringLiteral("Found reference to non-existent combo '…#283bb9de'")), 1);
             EXPECT_EQ(stored().back().commands, QStringList());
         }
         if (c.userTold) {

@@ -145,7 +145,10 @@ TEST_F(ComboRunsTest, AComboThatReachesItselfRunsOnceAndSaysSo)
 
     const Log expected { at(0, "a"), at(100, "b") };
     EXPECT_EQ(log, expected);
-    EXPECT_EQ(skips.count(QStringLiteral("Skipped combo 'ca': already running in this chain")), 1);
+    // "ca" has no UUID, so the log names it by a digest of it.
+    EXPECT_EQ(
+        skips.count(QStringLiteral("Skipped combo '…#69590970': already running in this chain")),
+        1);
     EXPECT_TRUE(timer->idle());
 
     log.clear();

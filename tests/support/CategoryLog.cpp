@@ -35,6 +35,9 @@ QStringList CategoryLog::lines() const
 
 bool CategoryLog::matches(const char* category) const
 {
+    // A record logged without a category of its own comes as the "default" one.
+    if (category_ == "*")
+        return true;
     if (!category)
         return false;
     if (category_.endsWith(".*"))

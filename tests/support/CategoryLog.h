@@ -8,7 +8,8 @@
 #include <mutex>
 
 // Collects the lines one logging category logs, from any thread, while it lives. One at a time.
-// A name ending in ".*" ("app.lumivo.*") collects every category below it.
+// A name ending in ".*" ("app.lumivo.*") collects every category below it, and "*" every record
+// whatever its category (Qt's own ones and records without one included).
 class CategoryLog {
 public:
     explicit CategoryLog(const char* category);

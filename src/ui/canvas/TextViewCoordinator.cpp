@@ -37,9 +37,8 @@ void TextViewCoordinator::textDidChange(const QString& text)
 void TextViewCoordinator::commit(const QString& text)
 {
     if (text != lastText_) {
-        // The text itself stays out of the log.
-        qCDebug(lcTextViewCoordinator).noquote().nospace()
-            << "⚠️ Forcing registration of final text state: " << text.size() << " characters";
+        // Neither the text nor its length reaches the log.
+        qCDebug(lcTextViewCoordinator) << "⚠️ Forcing registration of final text state";
         lastText_ = text;
         store_.updateAnnotationText(annotationId_, text, true, true);
     }

@@ -73,8 +73,8 @@ ColorSelectorModel::ColorSelectorModel(AnnotationManager& annotationManager,
     texts_[std::size_t(TextField::hex)] = hexDigits({ hue_, saturation_, brightness_ });
     texts_[std::size_t(TextField::opacity)] = opacityPercentText(opacity_);
     lastSeenContext_ = context;
-    qCInfo(lcColorSelector).noquote() << "ColorSelectorView initialized with hex: #" + hexText()
-            + ", opacity: " + QString::number(opacity_ * 100) + "%";
+    // The colour shown is the user's choice: the log says only that the selector is ready.
+    qCInfo(lcColorSelector) << "ColorSelectorView initialized";
     connectToStore();
 }
 

@@ -232,5 +232,6 @@ void ColorSelectorModel::copyCurrentColorToClipboard()
             brightnessText(), cssText() });
     if (QClipboard* clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
-    qCInfo(lcColorSelector).noquote() << "Copied to clipboard: " + text;
+    // What was copied stays out of the log: the clipboard is the user's.
+    qCInfo(lcColorSelector) << "Copied the colour to the clipboard";
 }

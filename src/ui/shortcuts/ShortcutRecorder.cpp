@@ -229,8 +229,8 @@ void ShortcutRecorder::commit(quint16 keyCode)
 {
     const Keybinding binding = Keybinding::fromKeyCode(keyCode, intermediateModifiers_);
     const QString id = command_->id();
-    qCInfo(lcShortcutRecorder).noquote()
-        << "Recorded" << binding.displayString() << "for" << loggedCommandId(id);
+    // The keys pressed are the user's own: the log says only that some were recorded.
+    qCInfo(lcShortcutRecorder).noquote() << "Recorded a shortcut for" << loggedCommandId(id);
     keybindingsManager_.updateKeybinding(id, binding);
     currentKeybinding_ = binding;
     commandRegistry_.updateCommandKeybinding(id, binding);

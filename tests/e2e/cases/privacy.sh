@@ -1,7 +1,8 @@
 # End-to-end case of what the program keeps of what the user types: a key typed into the
 # settings page's "AI API Key" row, a text typed into a text item and a board name typed into
 # the palette. None reaches the log (neither as text nor as the codes of its keys, in order);
-# without a keyring the key is held for the run only and no file holds it; the text and the name
+# without a keyring the key is held for the run only and no file holds it, neither as text nor as
+# the codes of its keys; the text and the name
 # are only in the board files that keep them.
 
 PRIVACY_KEY="sk-test-QWERTY12345"
@@ -35,8 +36,8 @@ privacy_codes() {
 # its start and its source line at its end are no part of it.
 privacy_holds_code_run() {
   local numbers column
-  numbers=" $(sed -E 's/^[0-9T:.Z+-]+:? //; s/ \([^()]*:[0-9]+(, .*)?\)$//' "$1" 2>/dev/null \
-    | grep -oE '[0-9]+' | tr '\n' ' ')"
+  numbers=" $(LC_ALL=C sed -E 's/^[0-9T:.Z+-]+:? //; s/ \([^()]*:[0-9]+(, .*)?\)$//' "$1" 2>/dev/null \
+    | LC_ALL=C grep -aoE '[0-9]+' | tr '\n' ' ')"
   for column in 1 2 3; do
     [[ "$numbers" == *" $(privacy_codes "$2" "$column") "* ]] && return 0
   done
@@ -58,6 +59,14 @@ privacy_no_record_holds() {
 # The files under HOME that hold the text, one a line, relative to the configuration folder.
 privacy_files_holding() {
   grep -rlF -- "$1" "$E2E_HOME" 2>/dev/null | sed "s|^$(e2e_config)/||" | sort
+}
+
+# The files under HOME whose numbers hold the codes of the text's keys in order, one a line.
+privacy_files_holding_codes() {
+  local file
+  while IFS= read -r -d '' file; do
+    privacy_holds_code_run "$file" "$1" && printf '%s\n' "${file#"$E2E_HOME"/}"
+  done < <(find "$E2E_HOME" -type f -print0)
 }
 
 privacy_text_stored() {
@@ -106,6 +115,8 @@ e2e_case_privacy_typed_texts_reach_no_log_and_the_key_no_file() {
     e2e_check "no record holds \"$typed\" nor its keys' codes in order" privacy_no_record_holds "$typed"
   done
   e2e_check "no file holds the key" test -z "$(privacy_files_holding "$PRIVACY_KEY")"
+  e2e_check "no file under HOME holds the key's codes in order" \
+    test -z "$(privacy_files_holding_codes "$PRIVACY_KEY")"
   e2e_check "only the board's state holds the text" \
     test "$(privacy_files_holding "$PRIVACY_TEXT")" = "boards/$(basename "$(dirname "$CANVAS_STATE")")/state.json"
   e2e_check "only the board list holds the name" \

@@ -118,8 +118,8 @@ e2e_case_shortcuts_page_records_the_show_hide_hot_key() {
   saved=$(shortcuts_saves)
   e2e_check "recording starts from the row's record button" \
     shortcuts_record "super alt f" "$E2E_MODE-shortcuts-recording"
-  e2e_check "the row records Super+Alt+F" \
-    e2e_wait_until 10 e2e_log_has "Recorded ⌃F for toggle_window_visibility"
+  e2e_check "the row records a shortcut, keeping its keys out of the log" \
+    e2e_wait_until 10 e2e_log_has "Recorded a shortcut for toggle_window_visibility"
   e2e_check "and the hot keys are registered again" \
     e2e_wait_until 10 shortcuts_registrations_above "$registered"
   e2e_check "the hot key itself did not hide the overlay" e2e_overlay_shown
