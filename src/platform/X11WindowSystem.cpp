@@ -274,8 +274,8 @@ void repickPointer()
         probe, 0, 0, 0, nullptr);
     xcb_map_window(c, probe);
     xcb_flush(c);
-    // Gone at once, mutter would never have shown it.
-    constexpr int shownMs = 100;
+    // Gone at once, mutter would never have shown it; a busy mutter needs a while.
+    constexpr int shownMs = 300;
     QTimer::singleShot(shownMs, qGuiApp, [probe] {
         if (xcb_connection_t* later = connection()) {
             xcb_destroy_window(later, probe);

@@ -31,7 +31,7 @@ void placeOnAllWorkspaces(QWindow* window);
 // again with every later frame.
 void renewEmptyInputShape(QWindow* window);
 
-// Maps a one-pixel window outside the screen for a tenth of a second. mutter finds the window
+// Maps a one-pixel window outside the screen for 0.3 s. mutter finds the window
 // under the pointer again when a window appears; until then it keeps the one it found while the
 // pointer stays inside it, whatever became of that window's input shape.
 void repickPointer();

@@ -10,14 +10,18 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <iterator>
+
 namespace {
 
 // How long a frame waits after its renewed input shape: mutter must have read the shape's change
 // before the frame reaches it, or the frame gives the window the pointer again.
 constexpr int shapeLeadMs = 30;
-// After a change of the flag: the frame that carries the new shape (it waits shapeLeadMs more
-// while the window takes no input) has reached mutter.
-constexpr int repickAfterMs = 150;
+// After a change of the flag, when mutter is asked to find the window under the pointer again:
+// once the frame that carries the new shape (it waits shapeLeadMs more while the window takes no
+// input) has reached mutter, and twice more for a busy mutter (measured on a loaded machine: one
+// look at 150 ms missed a change in about one of four).
+constexpr int repickAtMs[] = { 150, 500, 1000 };
 
 } // namespace
 
@@ -72,10 +76,13 @@ void OverlayWindow::settleInputRegion()
 {
     // mutter applies the changed shape with the next frame; one pixel's worth is enough.
     QTimer::singleShot(shapeLeadMs, this, [this] { update(QRect(0, 0, 1, 1)); });
-    QTimer::singleShot(repickAfterMs, this, [this] {
-        X11WindowSystem::repickPointer();
-        emit inputRegionSettled();
-    });
+    for (const int at : repickAtMs) {
+        QTimer::singleShot(at, this, [this, last = at == std::end(repickAtMs)[-1]] {
+            X11WindowSystem::repickPointer();
+            if (last)
+                emit inputRegionSettled();
+        });
+    }
 }
 
 bool OverlayWindow::event(QEvent* event)
