@@ -61,6 +61,7 @@ void OverlayWindow::setBackdrop(QImage picture)
 
 void OverlayWindow::setTransparentForInput(bool transparent)
 {
+    const bool changed = transparent != isTransparentForInput();
     Qt::WindowFlags flags = windowFlags();
     flags.setFlag(Qt::WindowTransparentForInput, transparent);
     // QWidget::setWindowFlags would hide and recreate a shown window; the native window takes
@@ -68,7 +69,7 @@ void OverlayWindow::setTransparentForInput(bool transparent)
     overrideWindowFlags(flags);
     if (QWindow* handle = windowHandle())
         handle->setFlags(flags);
-    if (mutterRules_)
+    if (mutterRules_ && changed)
         settleInputRegion();
 }
 

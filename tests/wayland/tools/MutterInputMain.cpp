@@ -17,7 +17,7 @@
 #include <QDBusObjectPath>
 #include <QDBusReply>
 
-#include <linux/input-event-codes.h>
+#include "KeyCombination.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -30,29 +30,6 @@
 namespace {
 
 const QString service = QStringLiteral("org.gnome.Mutter.RemoteDesktop");
-
-const std::map<std::string, uint>& keyCodes()
-{
-    static const std::map<std::string, uint> codes = [] {
-        std::map<std::string, uint> table {
-            { "super", KEY_LEFTMETA },
-            { "alt", KEY_LEFTALT },
-            { "ctrl", KEY_LEFTCTRL },
-            { "shift", KEY_LEFTSHIFT },
-            { "escape", KEY_ESC },
-            { "return", KEY_ENTER },
-            { "space", KEY_SPACE },
-        };
-        const char* rows[] = { "qwertyuiop", "asdfghjkl", "zxcvbnm" };
-        const uint firsts[] = { KEY_Q, KEY_A, KEY_Z };
-        for (int row = 0; row < 3; ++row) {
-            for (int i = 0; rows[row][i]; ++i)
-                table[std::string(1, rows[row][i])] = firsts[row] + uint(i);
-        }
-        return table;
-    }();
-    return codes;
-}
 
 class Session {
 public:
@@ -75,7 +52,7 @@ public:
         return true;
     }
 
-    void key(uint code, bool pressed) { call(QStringLiteral("NotifyKeyboardKeycode"), { code, pressed }); }
+    void key(uint32_t code, bool pressed) { call(QStringLiteral("NotifyKeyboardKeycode"), { uint(code), pressed }); }
 
     void button(bool pressed)
     {
@@ -93,27 +70,6 @@ private:
     double height_;
     QDBusInterface session_;
 };
-
-std::vector<uint> parseCombination(const std::string& combination)
-{
-    std::vector<uint> keys;
-    size_t start = 0;
-    while (start <= combination.size()) {
-        const size_t end = combination.find('+', start);
-        const std::string name
-            = combination.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        const auto found = keyCodes().find(name);
-        if (found == keyCodes().end()) {
-            std::fprintf(stderr, "mutter-input: unknown key %s\n", name.c_str());
-            return {};
-        }
-        keys.push_back(found->second);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return keys;
-}
 
 } // namespace
 
@@ -145,8 +101,8 @@ int main(int argc, char** argv)
             continue;
         if (words[0] == "key") {
             for (size_t i = 1; i < words.size(); ++i) {
-                const std::vector<uint> keys = parseCombination(words[i]);
-                for (const uint key : keys)
+                const std::vector<uint32_t> keys = testinput::parseCombination(words[i]);
+                for (const uint32_t key : keys)
                     session.key(key, true);
                 for (auto key = keys.rbegin(); key != keys.rend(); ++key)
                     session.key(*key, false);
