@@ -197,6 +197,9 @@ void Coordinator::createInterfaceState(const LoadResult<GlobalState>& storedGlob
     windowManager_->setScreenCapture(environment_.screenCapture);
     if (DesktopSession::current().isWayland)
         windowManager_->useWaylandSession(PointerScreen::create(DesktopSession::current()));
+    if (DesktopSession::current().isWayland
+        && DesktopSession::current().desktop == DesktopSession::Desktop::gnome)
+        windowManager_->useMutterXWaylandRules();
     zoomWindow_ = std::make_unique<OverlayZoomWindow>(*windowManager_, environment_.screenCapture);
     zoomManager_ = std::make_unique<ZoomManager>(*zoomWindow_, *environment_.clock);
     viewState_ = std::make_unique<ViewStateBridge>(*uiManager_, *zoomManager_);

@@ -5,6 +5,9 @@
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
+#include <QTimer>
+
+#include <xcb/shape.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -242,6 +245,43 @@ QStringList clientClassNames()
             names.append(name);
     }
     return names;
+}
+
+void renewEmptyInputShape(QWindow* window)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !window)
+        return;
+    static bool outside = false;
+    outside = !outside;
+    const xcb_rectangle_t pixelOutside { -1, -1, 1, 1 };
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+        xcb_window_t(window->winId()), 0, 0, outside ? 1 : 0, &pixelOutside);
+    xcb_flush(c);
+}
+
+void repickPointer()
+{
+    xcb_connection_t* c = connection();
+    if (!c)
+        return;
+    const xcb_window_t probe = xcb_generate_id(c);
+    const uint32_t overrideRedirect = 1;
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, rootWindow(c), -1, -1, 1, 1, 0,
+        XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
+        &overrideRedirect);
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
+        probe, 0, 0, 0, nullptr);
+    xcb_map_window(c, probe);
+    xcb_flush(c);
+    // Gone at once, mutter would never have shown it; a busy mutter needs a while.
+    constexpr int shownMs = 300;
+    QTimer::singleShot(shownMs, qGuiApp, [probe] {
+        if (xcb_connection_t* later = connection()) {
+            xcb_destroy_window(later, probe);
+            xcb_flush(later);
+        }
+    });
 }
 
 void requestActivation(quint32 window)

@@ -24,6 +24,18 @@ bool hasCompositingManager();
 // asks the window manager for them.
 void placeOnAllWorkspaces(QWindow* window);
 
+// Takes all pointer input from the window (an empty input shape), in a shape other than the one
+// it had: an empty one and a one-pixel one outside the window take turns, so that every call is
+// a change the window manager hears of. mutter 43 applies an XWayland window's input shape only
+// with the first frame the window draws after a change, and gives the whole window the pointer
+// again with every later frame.
+void renewEmptyInputShape(QWindow* window);
+
+// Maps a one-pixel window outside the screen for 0.3 s. mutter finds the window
+// under the pointer again when a window appears; until then it keeps the one it found while the
+// pointer stays inside it, whatever became of that window's input shape.
+void repickPointer();
+
 // The window the window manager reports active (_NET_ACTIVE_WINDOW of the root), or nothing.
 std::optional<quint32> activeWindow();
 

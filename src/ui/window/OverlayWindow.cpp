@@ -1,10 +1,29 @@
 #include "ui/window/OverlayWindow.h"
 
+#include "platform/X11WindowSystem.h"
+
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QWindow>
+
+#include <iterator>
+
+namespace {
+
+// How long a frame waits after its renewed input shape: mutter must have read the shape's change
+// before the frame reaches it, or the frame gives the window the pointer again.
+constexpr int shapeLeadMs = 30;
+// After a change of the flag, when mutter is asked to find the window under the pointer again:
+// once the frame that carries the new shape (it waits shapeLeadMs more while the window takes no
+// input) has reached mutter, and twice more for a busy mutter (measured on a loaded machine: one
+// look at 150 ms missed a change in about one of four).
+constexpr int repickAtMs[] = { 150, 500, 1000 };
+
+} // namespace
 
 OverlayWindow::OverlayWindow(QWidget* parent)
     : QWidget(parent, overlayFlags)
@@ -12,6 +31,13 @@ OverlayWindow::OverlayWindow(QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_NoSystemBackground);
     setWindowTitle(QStringLiteral("Lumivo"));
+}
+
+void OverlayWindow::useMutterXWaylandRules()
+{
+    mutterRules_ = true;
+    setWindowFlags((overlayFlags & ~Qt::WindowType_Mask) | Qt::Window);
+    setWindowState(windowState() | Qt::WindowFullScreen);
 }
 
 void OverlayWindow::setContentView(QWidget* contentView)
@@ -35,6 +61,7 @@ void OverlayWindow::setBackdrop(QImage picture)
 
 void OverlayWindow::setTransparentForInput(bool transparent)
 {
+    const bool changed = transparent != isTransparentForInput();
     Qt::WindowFlags flags = windowFlags();
     flags.setFlag(Qt::WindowTransparentForInput, transparent);
     // QWidget::setWindowFlags would hide and recreate a shown window; the native window takes
@@ -42,6 +69,44 @@ void OverlayWindow::setTransparentForInput(bool transparent)
     overrideWindowFlags(flags);
     if (QWindow* handle = windowHandle())
         handle->setFlags(flags);
+    if (mutterRules_ && changed)
+        settleInputRegion();
+}
+
+void OverlayWindow::settleInputRegion()
+{
+    // mutter applies the changed shape with the next frame; one pixel's worth is enough.
+    QTimer::singleShot(shapeLeadMs, this, [this] { update(QRect(0, 0, 1, 1)); });
+    for (const int at : repickAtMs) {
+        QTimer::singleShot(at, this, [this, last = at == std::end(repickAtMs)[-1]] {
+            X11WindowSystem::repickPointer();
+            if (last)
+                emit inputRegionSettled();
+        });
+    }
+}
+
+bool OverlayWindow::event(QEvent* event)
+{
+    if (event->type() == QEvent::UpdateRequest && mutterRules_ && !drawingHeldFrame_
+        && isTransparentForInput()) {
+        if (!frameHeld_) {
+            frameHeld_ = true;
+            X11WindowSystem::renewEmptyInputShape(windowHandle());
+            QTimer::singleShot(shapeLeadMs, this, &OverlayWindow::drawHeldFrame);
+        }
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void OverlayWindow::drawHeldFrame()
+{
+    frameHeld_ = false;
+    drawingHeldFrame_ = true;
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(this, &request);
+    drawingHeldFrame_ = false;
 }
 
 bool OverlayWindow::isTransparentForInput() const

@@ -18,6 +18,15 @@ public:
 
     explicit OverlayWindow(QWidget* parent = nullptr);
 
+    // Under mutter through XWayland, before the window is first shown. mutter places a tool
+    // window below its top bar and lets only a full-screen one cover the whole output: the
+    // window becomes a normal one in the full-screen state (still without a taskbar entry: it
+    // asks to be skipped). And mutter 43 holds an XWayland window's input shape only until the
+    // window's next frame: while the window takes no input, each frame waits for a renewed
+    // shape, and every change of the flag ends with mutter finding the window under the
+    // pointer again (inputRegionSettled).
+    void useMutterXWaylandRules();
+
     // The view that fills the window; the window takes ownership. Null: none.
     void setContentView(QWidget* contentView);
     QWidget* contentView() const { return contentView_; }
@@ -33,8 +42,11 @@ public:
 signals:
     // The window lost the keyboard focus to another window.
     void resignedKey();
+    // Under mutter's rules: the pointer input follows the last setTransparentForInput.
+    void inputRegionSettled();
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -43,6 +55,12 @@ protected:
     void leaveEvent(QEvent* event) override;
 
 private:
+    void drawHeldFrame();
+    void settleInputRegion();
+
     QPointer<QWidget> contentView_;
     QImage backdrop_;
+    bool mutterRules_ = false;
+    bool frameHeld_ = false;
+    bool drawingHeldFrame_ = false;
 };

@@ -93,6 +93,12 @@ void WindowManager::setupWindow(QWidget* contentView)
 {
     delete window_;
     window_ = new OverlayWindow();
+    if (mutterRules_) {
+        window_->useMutterXWaylandRules();
+        connect(window_, &OverlayWindow::inputRegionSettled, this, [] {
+            qCInfo(lcWindowManager) << "Pointer input follows passthrough";
+        });
+    }
     window_->setGeometry(screenFrame(chooseScreen()).toAlignedRect());
     connect(window_, &OverlayWindow::resignedKey, this, [this] {
         if (window_)

@@ -51,6 +51,9 @@ public:
     // the screen the source reports for the pointer, else on the primary one (never by
     // QCursor::pos()). The source may be null.
     void useWaylandSession(std::unique_ptr<PointerScreen> pointerScreen);
+    // GNOME under Wayland (mutter through XWayland): the overlay follows mutter's rules for full
+    // screen and for input shapes (OverlayWindow::useMutterXWaylandRules). Before setupWindow.
+    void useMutterXWaylandRules() { mutterRules_ = true; }
     // The frame of the screen the overlay is placed on; by default the screen's geometry.
     void setScreenFrameSource(std::function<QRectF(QScreen*)> source)
     {
@@ -104,6 +107,7 @@ private:
     std::function<bool()> compositorCheck_;
     std::function<QRectF(QScreen*)> screenFrameSource_;
     bool isWaylandSession_ = false;
+    bool mutterRules_ = false;
     std::unique_ptr<PointerScreen> pointerScreen_;
     std::optional<quint32> previouslyActiveWindow_;
     bool isPassthroughMode_ = false;

@@ -5,9 +5,11 @@
 #include "ui/window/OverlayWindow.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +34,14 @@ public:
         done(ScreenCaptureError::make(ScreenCaptureError::noWindow, "unused"));
     }
     int captures = 0;
+};
+
+class PaintCounter final : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
 TEST(WindowManager, AnUnusableScreenFrameGivesTheFallbackFrame)
@@ -92,6 +102,46 @@ TEST(WindowManager, PassthroughLetsInputThroughWithoutHidingAndIsAppliedOnEveryA
     manager.setIsPassthroughMode(false);
     EXPECT_FALSE(manager.window()->isTransparentForInput());
     EXPECT_TRUE(manager.isVisible());
+}
+
+TEST(WindowManager, UnderMutterTheOverlayIsFullScreenAndItsFramesWaitInPassthrough)
+{
+    UIManager windowUi(Clock::system());
+    WindowManager manager(false, windowUi);
+    manager.useMutterXWaylandRules();
+    auto* content = new PaintCounter;
+    manager.setupWindow(content);
+    OverlayWindow* window = manager.window();
+    // mutter lets only a full-screen window cover its top bar, and keeps a tool window below it.
+    EXPECT_EQ(window->windowType(), Qt::Window);
+    EXPECT_TRUE(window->windowState().testFlag(Qt::WindowFullScreen));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+
+    QSignalSpy settled(window, &OverlayWindow::inputRegionSettled);
+    manager.setIsPassthroughMode(true);
+    ASSERT_TRUE(settled.wait(5000)) << "the pointer input never followed passthrough on";
+    EXPECT_TRUE(window->isTransparentForInput());
+
+    // A frame asked for in passthrough is drawn only after the renewed input shape.
+    const int before = content->paints;
+    content->update();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(content->paints, before);
+    QElapsedTimer waited;
+    waited.start();
+    while (content->paints == before && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    EXPECT_GT(content->paints, before) << "the held frame was never drawn";
+
+    manager.setIsPassthroughMode(false);
+    ASSERT_TRUE(settled.wait(5000)) << "the pointer input never followed passthrough off";
+    EXPECT_FALSE(window->isTransparentForInput());
+    // Outside passthrough a frame is drawn at once.
+    const int shown = content->paints;
+    content->update();
+    QCoreApplication::processEvents();
+    EXPECT_GT(content->paints, shown);
 }
 
 TEST(WindowManager, OnlyAShowOutsidePassthroughRunsTheVisibleCallbackOnTheNextTurn)

@@ -14,6 +14,8 @@
 #include "virtual-keyboard-unstable-v1-client-protocol.h"
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
+#include "KeyCombination.h"
+
 #include <wayland-client.h>
 #include <xkbcommon/xkbcommon.h>
 
@@ -60,38 +62,6 @@ uint32_t now()
     return uint32_t(ts.tv_sec * 1000 + ts.tv_nsec / 1000000);
 }
 
-const std::map<std::string, uint32_t>& keyCodes()
-{
-    static const std::map<std::string, uint32_t> codes = [] {
-        std::map<std::string, uint32_t> table {
-            { "super", KEY_LEFTMETA },
-            { "alt", KEY_LEFTALT },
-            { "ctrl", KEY_LEFTCTRL },
-            { "shift", KEY_LEFTSHIFT },
-            { "escape", KEY_ESC },
-            { "return", KEY_ENTER },
-            { "space", KEY_SPACE },
-            { "tab", KEY_TAB },
-            { "backspace", KEY_BACKSPACE },
-            { "comma", KEY_COMMA },
-        };
-        const char* letters = "qwertyuiop";
-        for (int i = 0; letters[i]; ++i)
-            table[std::string(1, letters[i])] = KEY_Q + uint32_t(i);
-        const char* middle = "asdfghjkl";
-        for (int i = 0; middle[i]; ++i)
-            table[std::string(1, middle[i])] = KEY_A + uint32_t(i);
-        const char* bottom = "zxcvbnm";
-        for (int i = 0; bottom[i]; ++i)
-            table[std::string(1, bottom[i])] = KEY_Z + uint32_t(i);
-        for (int i = 1; i <= 9; ++i)
-            table[std::to_string(i)] = KEY_1 + uint32_t(i - 1);
-        table["0"] = KEY_0;
-        return table;
-    }();
-    return codes;
-}
-
 // The keyboard's state: the compositor takes a virtual keyboard's modifiers only from its
 // modifiers requests, so they are worked out here as a keyboard would.
 xkb_state* keyState = nullptr;
@@ -126,27 +96,6 @@ void sendKey(wl_display* display, zwp_virtual_keyboard_v1* keyboard, uint32_t ke
         xkb_state_serialize_mods(keyState, XKB_STATE_MODS_LOCKED),
         xkb_state_serialize_layout(keyState, XKB_STATE_LAYOUT_EFFECTIVE));
     wl_display_roundtrip(display);
-}
-
-std::vector<uint32_t> parseCombination(const std::string& combination)
-{
-    std::vector<uint32_t> keys;
-    size_t start = 0;
-    while (start <= combination.size()) {
-        const size_t end = combination.find('+', start);
-        const std::string name
-            = combination.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        const auto found = keyCodes().find(name);
-        if (found == keyCodes().end()) {
-            std::fprintf(stderr, "wayland-input: unknown key %s\n", name.c_str());
-            return {};
-        }
-        keys.push_back(found->second);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return keys;
 }
 
 void pointTo(
@@ -206,7 +155,7 @@ int main(int argc, char** argv)
             continue;
         if (words[0] == "key") {
             for (size_t i = 1; i < words.size(); ++i) {
-                const std::vector<uint32_t> keys = parseCombination(words[i]);
+                const std::vector<uint32_t> keys = testinput::parseCombination(words[i]);
                 for (const uint32_t key : keys)
                     sendKey(display, keyboard, key, true);
                 for (auto key = keys.rbegin(); key != keys.rend(); ++key)

@@ -1,0 +1,87 @@
+# End-to-end cases under GNOME on Wayland: the overlay covers the whole output, top bar
+# included, and passthrough lets every click reach the native window below it, and none once it
+# is off.
+
+gn_overlay_is() { gn_window_is Lumivo "$1"; }
+gn_warning_shown() { gn_window_shown 'Lumivo warning — Lumivo'; }
+gn_no_warning() { ! gn_warning_shown; }
+
+# Starts the program over the native window and waits for its overlay; the message that the
+# desktop has no system tray is closed first.
+gn_start_and_wait_for_overlay() {
+  gn_start_lumivo "$@"
+  e2e_wait_until 20 gn_window_shown Lumivo || return 1
+  if e2e_wait_until 5 gn_warning_shown; then
+    gn_eval "global.get_window_actors().map(a => a.meta_window).find(w => w.get_title() === 'Lumivo warning — Lumivo').delete(global.get_current_time())" >/dev/null
+    e2e_wait_until 5 gn_no_warning || return 1
+  fi
+  e2e_wait_until 5 e2e_log_has "Overlay shown"
+}
+
+gn_case_overlay_covers_the_whole_output() {
+  e2e_check "a native window is shown" gn_start_native_window || return
+  e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
+  e2e_check "it covers the whole output (was $(gn_window_rect Lumivo))" \
+    e2e_wait_until 5 test "$(gn_window_rect Lumivo)" = "0,0,$GN_SIZE_W,$GN_SIZE_H"
+  e2e_check "the top bar is out of the way (the output is in full screen)" \
+    e2e_wait_until 5 gn_eval_true '!Main.layoutManager.panelBox.visible && global.display.get_monitor_in_fullscreen(0)'
+  e2e_check "it stays above other windows" gn_overlay_is 'w.is_above()'
+  e2e_check "it is on every workspace" gn_overlay_is 'w.is_on_all_workspaces()'
+  e2e_check "it has no entry among the desktop's windows" gn_overlay_is 'w.skip_taskbar'
+  e2e_check "it has the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
+  gn_stop_native_window
+}
+
+gn_eval_true() { [ "$(gn_eval "$1")" = true ]; }
+
+# Clicks at three points of the native window; waits for its count of presses to reach the
+# number given.
+gn_click_three_times() {
+  gn_click 600 500
+  gn_click 900 650
+  gn_click 1300 800
+}
+gn_native_has_presses() { [ "$(gn_native_presses)" -eq "$1" ]; }
+
+gn_case_passthrough_clicks_reach_the_native_window_below() {
+  e2e_check "a native window is shown" gn_start_native_window || return
+  e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
+  gn_activate Lumivo
+  # A stroke first: the overlay draws frames after its input shape was set.
+  gn_drag 700 400 1000 450
+  e2e_check "the stroke stays on the overlay" gn_native_has_presses 0
+  local mark
+  mark=$(e2e_log_mark)
+  gn_run_lumivo --passthrough
+  e2e_check "lumivo --passthrough turns passthrough on" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough on"
+  e2e_check "the pointer input follows it" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Pointer input follows passthrough"
+  local round expected=0
+  for round in 1 2 3; do
+    # The overlay with the keyboard, as after it was shown.
+    gn_activate Lumivo
+    gn_click_three_times
+    expected=$((expected + 3))
+    e2e_check "round $round: every click reaches the native window ($(gn_native_presses) of $expected in all)" \
+      e2e_wait_until 5 gn_native_has_presses "$expected"
+  done
+
+  mark=$(e2e_log_mark)
+  gn_run_lumivo --passthrough
+  e2e_check "lumivo --passthrough turns it off again" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough off"
+  e2e_wait_until 10 e2e_log_has_since "$mark" "Pointer input follows passthrough"
+  : >"$E2E_WORK/clicks"
+  gn_click_three_times
+  # Then one click through passthrough: the native window gets its clicks in order, so once it
+  # has this one, any of the three before that had reached it would be counted too.
+  mark=$(e2e_log_mark)
+  gn_run_lumivo --passthrough
+  e2e_wait_until 10 e2e_log_has_since "$mark" "Pointer input follows passthrough"
+  gn_click 800 600
+  e2e_wait_until 5 gn_native_has_presses 1
+  e2e_check "with passthrough off, no click reached it (it had $(gn_native_presses) press, the one after)" \
+    gn_native_has_presses 1
+  gn_stop_native_window
+}

@@ -1,0 +1,171 @@
+# Helpers of the end-to-end tests under GNOME: a private session bus and system bus, headless
+# gnome-shell with XWayland as an unprivileged user, a test extension that lets Eval answer,
+# input through mutter's remote desktop API (mutter-input), a native Wayland window that records
+# the clicks it gets (click-window), and the program started as the desktop would.
+
+GN_SIZE_W=1920
+GN_SIZE_H=1080
+
+# The words that run a command as the session's user (nobody when this script runs as root)
+# with the session's environment; VAR=value words may follow.
+gn_as_session() {
+  GN_AS_SESSION=()
+  if [ "$(id -u)" -eq 0 ]; then
+    GN_AS_SESSION=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+  fi
+  GN_AS_SESSION+=(env -i PATH=/usr/bin:/bin HOME="$E2E_WORK/session-home" XDG_RUNTIME_DIR="$E2E_WORK/run"
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/bus" DBUS_SYSTEM_BUS_ADDRESS="unix:path=$E2E_WORK/system-bus"
+    XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland GSETTINGS_BACKEND=keyfile LANG=C.UTF-8)
+}
+gn_run() { "${GN_AS_SESSION[@]}" "$@"; }
+
+gn_prepare_user() {
+  mkdir -p "$E2E_WORK/run" "$E2E_WORK/session-home/.config/glib-2.0/settings" \
+    "$E2E_WORK/session-home/.local/share/gnome-shell/extensions"
+  cp -r "$GN_HERE/extension" \
+    "$E2E_WORK/session-home/.local/share/gnome-shell/extensions/lumivo-test-session@lumivo.test"
+  # The shell's settings (a key file, no dconf): the test extension on, no welcome tour.
+  cat >"$E2E_WORK/session-home/.config/glib-2.0/settings/keyfile" <<SETTINGS
+[org/gnome/shell]
+enabled-extensions=['lumivo-test-session@lumivo.test']
+welcome-dialog-last-shown-version='999'
+SETTINGS
+  touch "$E2E_WORK/lumivo.log" "$E2E_WORK/lumivo-commands.log"
+  chmod 666 "$E2E_WORK/lumivo.log" "$E2E_WORK/lumivo-commands.log"
+  if [ "$(id -u)" -eq 0 ]; then
+    chown -R nobody:nogroup "$E2E_WORK"
+    # mutter starts XWayland only where every user may make a socket (the usual mode of the
+    # folder, which another program may have made otherwise).
+    mkdir -p /tmp/.X11-unix
+    chmod 1777 /tmp/.X11-unix
+  fi
+  chmod 700 "$E2E_WORK/run"
+  chmod 755 "$E2E_WORK"
+  gn_as_session
+}
+
+# org.gnome.Shell.Eval of a JavaScript expression; prints its value as JSON text.
+gn_eval() {
+  local reply
+  reply=$(gn_run gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+    --method org.gnome.Shell.Eval "$1" 2>/dev/null) || return 1
+  case $reply in
+    "(true, '"*) reply=${reply#"(true, '"}; printf '%s\n' "${reply%"')"}" ;;
+    *) return 1 ;;
+  esac
+}
+gn_shell_answers() { [ "$(gn_eval '1 + 1')" = 2 ]; }
+
+gn_buses_up() { test -S "$E2E_WORK/bus" && test -S "$E2E_WORK/system-bus"; }
+
+gn_start_session() {
+  local bus
+  for bus in bus system-bus; do
+    "${GN_AS_SESSION[@]}" dbus-daemon --session --nofork --address="unix:path=$E2E_WORK/$bus" \
+      >"$E2E_WORK/$bus.log" 2>&1 &
+    e2e_track $!
+  done
+  e2e_wait_until 10 gn_buses_up || { e2e_log "the buses did not start"; return 1; }
+  local started
+  started=$(e2e_now_ms)
+  "${GN_AS_SESSION[@]}" gnome-shell --headless --wayland --virtual-monitor "${GN_SIZE_W}x$GN_SIZE_H" \
+    >"$E2E_WORK/gnome-shell.log" 2>&1 &
+  e2e_track $!
+  e2e_wait_until 60 gn_shell_answers || { e2e_log "gnome-shell did not start"; return 1; }
+  e2e_log "gnome-shell up in $(($(e2e_now_ms) - started)) ms"
+  # What mutter gives the programs it starts: its XWayland display and that display's key.
+  GN_DISPLAY=$(gn_eval "imports.gi.GLib.getenv('DISPLAY')" | tr -d '"')
+  GN_XAUTHORITY=$(gn_eval "imports.gi.GLib.getenv('XAUTHORITY')" | tr -d '"')
+  [ -n "$GN_DISPLAY" ] || { e2e_log "mutter names no XWayland display"; return 1; }
+  e2e_log "XWayland on $GN_DISPLAY"
+  # The shell opens its overview at start; leave it.
+  gn_eval 'Main.overview.hide()' >/dev/null
+  gn_start_input || { e2e_log "mutter's remote desktop session did not start"; return 1; }
+}
+
+# mutter-input, alive for the whole session, fed one command a line.
+gn_start_input() {
+  mkfifo "$E2E_WORK/input"
+  : >"$E2E_WORK/input-done"
+  chmod 666 "$E2E_WORK/input" "$E2E_WORK/input-done"
+  "${GN_AS_SESSION[@]}" "$GN_INPUT" "$GN_SIZE_W" "$GN_SIZE_H" \
+    <"$E2E_WORK/input" >"$E2E_WORK/input-done" 2>"$E2E_WORK/input.log" &
+  e2e_track $!
+  exec {GN_INPUT_FD}>"$E2E_WORK/input"
+  GN_INPUT_SENT=0
+  gn_input key shift
+}
+gn_input_done() { [ "$(grep -c done "$E2E_WORK/input-done")" -ge "$GN_INPUT_SENT" ]; }
+gn_input() {
+  echo "$*" >&"$GN_INPUT_FD"
+  GN_INPUT_SENT=$((GN_INPUT_SENT + 1))
+  e2e_wait_until 10 gn_input_done
+}
+gn_click() { gn_input click "$1" "$2"; }
+gn_drag() { gn_input drag "$1" "$2" "$3" "$4"; }
+
+# "x,y,width,height" of the first window with that title, as mutter places it.
+gn_window_rect() {
+  gn_eval "(() => { const w = global.get_window_actors().map(a => a.meta_window).find(w => w.get_title() === '$1'); if (!w) return ''; const r = w.get_frame_rect(); return [r.x, r.y, r.width, r.height].join(','); })()" | tr -d '"'
+}
+gn_window_shown() { [ -n "$(gn_window_rect "$1")" ]; }
+gn_window_gone() { ! gn_window_shown "$1"; }
+# A JavaScript condition on the window with that title (as w) holds.
+gn_window_is() {
+  [ "$(gn_eval "(() => { const w = global.get_window_actors().map(a => a.meta_window).find(w => w.get_title() === '$1'); return !!w && ($2); })()")" = true ]
+}
+gn_focused_title() { gn_eval "global.display.focus_window ? global.display.focus_window.get_title() : ''" | tr -d '"'; }
+gn_activate() {
+  gn_eval "Main.activateWindow(global.get_window_actors().map(a => a.meta_window).find(w => w.get_title() === '$1'))" >/dev/null
+  e2e_wait_until 5 gn_is_focused "$1"
+}
+gn_is_focused() { [ "$(gn_focused_title)" = "$1" ]; }
+
+# The native Wayland window (Qt on its wayland platform), maximized, recording presses in
+# E2E_WORK/clicks; its pid in GN_CLICK_PID.
+gn_start_native_window() {
+  : >"$E2E_WORK/clicks"
+  chmod 666 "$E2E_WORK/clicks"
+  "${GN_AS_SESSION[@]}" WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=wayland "$GN_CLICK_WINDOW" \
+    "$E2E_WORK/clicks" >"$E2E_WORK/click-window.log" 2>&1 &
+  GN_CLICK_PID=$!
+  e2e_track "$GN_CLICK_PID"
+  e2e_wait_until 15 gn_window_shown native
+}
+gn_stop_native_window() {
+  e2e_stop "$GN_CLICK_PID"
+  e2e_wait_until 10 gn_window_gone native
+}
+gn_native_presses() { grep -c '^press' "$E2E_WORK/clicks"; }
+
+gn_new_home() {
+  E2E_HOME=$(mktemp -d "$E2E_WORK/home.XXXXXX")
+  mkdir -p "$(e2e_config)"
+  printf '[General]\nhasShownOnboardingV2=true\nDisableCheckForUpdates=true\n' >"$(e2e_config)/defaults.conf"
+  if [ "$(id -u)" -eq 0 ]; then
+    chown -R nobody:nogroup "$E2E_HOME"
+  fi
+}
+
+gn_lumivo_env() {
+  printf '%s\n' WAYLAND_DISPLAY=wayland-0 DISPLAY="$GN_DISPLAY" XAUTHORITY="$GN_XAUTHORITY" HOME="$E2E_HOME"
+}
+
+# Starts the program as the desktop would; its pid in GN_LUMIVO_PID.
+gn_start_lumivo() {
+  local environment
+  mapfile -t environment < <(gn_lumivo_env)
+  "${GN_AS_SESSION[@]}" "${environment[@]}" "$LUMIVO" "$@" >>"$E2E_WORK/lumivo.log" 2>&1 &
+  GN_LUMIVO_PID=$!
+}
+# A later start with these arguments, as another client would run it; waits for its end.
+gn_run_lumivo() {
+  local environment
+  mapfile -t environment < <(gn_lumivo_env)
+  gn_run "${environment[@]}" "$LUMIVO" "$@" >>"$E2E_WORK/lumivo-commands.log" 2>&1
+}
+gn_stop_lumivo() {
+  [ -n "${GN_LUMIVO_PID:-}" ] || return 0
+  e2e_stop "$GN_LUMIVO_PID"
+  GN_LUMIVO_PID=""
+}

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# End-to-end tests under GNOME on Wayland: the real program through XWayland under a headless
+# gnome-shell (mutter), with input through mutter's remote desktop API and a native Wayland
+# window below the overlay. Everything runs as an unprivileged user (nobody when started as
+# root), each bus private.
+#   run.sh LUMIVO MUTTER_INPUT CLICK_WINDOW OUTPUT_DIR
+# Prints "N passed, N failed"; fails on any failure.
+set -uo pipefail
+GN_HERE=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../../e2e/lib.sh
+source "$GN_HERE/../../e2e/lib.sh"
+# shellcheck source=lib.sh
+source "$GN_HERE/lib.sh"
+# shellcheck source=cases.sh
+source "$GN_HERE/cases.sh"
+
+if [ $# -ne 4 ]; then
+  echo "usage: run.sh LUMIVO MUTTER_INPUT CLICK_WINDOW OUTPUT_DIR" >&2
+  exit 2
+fi
+for tool in gnome-shell Xwayland dbus-daemon gdbus; do
+  command -v "$tool" >/dev/null || {
+    echo "gnome e2e: $tool is missing (scripts/install-deps installs it)" >&2; exit 1; }
+done
+LUMIVO=$(realpath "$1")
+GN_INPUT=$(realpath "$2")
+GN_CLICK_WINDOW=$(realpath "$3")
+E2E_OUTPUT=$(realpath -m "$4")
+
+mkdir -p "$E2E_OUTPUT"
+E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/lumivo-gnome-e2e.XXXXXX")
+trap 'e2e_stop_all; for f in "$E2E_WORK"/*.log; do cp "$f" "$E2E_OUTPUT/gnome-$(basename "$f")"; done 2>/dev/null; rm -rf "$E2E_WORK"' EXIT
+# The session's user may not reach the build folder: it runs copies.
+mkdir -p "$E2E_WORK/bin"
+cp "$LUMIVO" "$GN_INPUT" "$GN_CLICK_WINDOW" "$E2E_WORK/bin/"
+LUMIVO="$E2E_WORK/bin/$(basename "$LUMIVO")"
+GN_INPUT="$E2E_WORK/bin/$(basename "$GN_INPUT")"
+GN_CLICK_WINDOW="$E2E_WORK/bin/$(basename "$GN_CLICK_WINDOW")"
+gn_prepare_user || exit 1
+
+started=$(e2e_now_ms)
+gn_start_session || exit 1
+E2E_MODE=gnome
+for case in $(declare -F | awk '{print $3}' | grep '^gn_case_' | grep -e "${E2E_ONLY:-}"); do
+  E2E_CASE="$E2E_MODE/${case#gn_case_}"
+  gn_new_home
+  case_started=$(e2e_now_ms)
+  "$case"
+  gn_stop_lumivo
+  e2e_log "  ($E2E_CASE took $(($(e2e_now_ms) - case_started)) ms)"
+done
+
+e2e_log "gnome e2e took $(($(e2e_now_ms) - started)) ms"
+echo "$E2E_PASSED passed, $E2E_FAILED failed"
+[ "$E2E_FAILED" -eq 0 ]
