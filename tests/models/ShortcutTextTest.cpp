@@ -62,7 +62,7 @@ TEST(ShortcutText, EveryShortcutShowsItsModifiersInOneOrderThenItsKeysCap)
             { "Super", "Alt", "↩" } },
         { "a key stored by its name", Keybinding(QStringLiteral("space"), ModifierFlags(command)),
             { "Ctrl", "Space" } },
-        { "escape", Keybinding(QStringLiteral("Esc"), {}), { "⎋" } },
+        { "escape", Keybinding::fromKeyCode(53, {}), { "⎋" } },
         { "a key symbol", Keybinding::fromKeyCode(125, {}), { "↓" } },
         { "home", Keybinding::fromKeyCode(115, ModifierFlags(control)), { "Super", "Alt", "Home" } },
         { "page up", Keybinding::fromKeyCode(116, ModifierFlags(option)), { "Alt", "Page ↑" } },
