@@ -55,11 +55,9 @@ QString shortcutText(ModifierFlags modifiers, const QString& keyText)
 
 QStringList shortcutKeyCaps(const Keybinding& keybinding)
 {
-    if (keybinding.isEmpty())
-        return {};
     const std::optional<quint16> keyCode = keybinding.keyCode();
-    return shortcutKeyCaps(keybinding.modifiers(),
-        keyCode ? KeyCode::keyCodeToString(*keyCode) : keybinding.mapping().character);
+    return shortcutKeyCaps(
+        keybinding.modifiers(), keyCode ? KeyCode::keyCodeToString(*keyCode) : QString());
 }
 
 QString shortcutText(const Keybinding& keybinding)

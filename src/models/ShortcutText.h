@@ -18,8 +18,10 @@
 QStringList shortcutKeyCaps(ModifierFlags modifiers, const QString& keyText);
 // The caps joined by "+": "Ctrl+Shift+Z"; empty for no modifiers and no key.
 QString shortcutText(ModifierFlags modifiers, const QString& keyText);
-// The cap text of the binding's key code (its display character when it has none) with its
-// modifiers; empty for the empty binding.
+// The one way a binding is shown, wherever a shortcut appears (the shortcuts page, the palette,
+// tooltips, menus, the settings page): its modifiers as above, then the cap text of its key
+// code. A binding without a key code (a stored key text no key has) shows its modifiers alone;
+// the empty binding shows nothing.
 QStringList shortcutKeyCaps(const Keybinding& keybinding);
 QString shortcutText(const Keybinding& keybinding);
 

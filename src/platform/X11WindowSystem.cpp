@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QRegion>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
 
@@ -60,6 +61,11 @@ xcb_atom_t atom(xcb_connection_t* c, const QByteArray& name)
     Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
         c, xcb_intern_atom(c, 0, uint16_t(name.size()), name.constData()), nullptr));
     return reply ? reply->atom : XCB_NONE;
+}
+
+QByteArray blurBehindRegionName()
+{
+    return QByteArrayLiteral("_KDE_NET_WM_BLUR_BEHIND_REGION");
 }
 
 bool isMapped(xcb_connection_t* c, xcb_window_t window)
@@ -147,6 +153,54 @@ bool hasCompositingManager()
     Reply<xcb_get_selection_owner_reply_t> reply(
         xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr));
     return reply && reply->owner != XCB_NONE;
+}
+
+bool offersBlurBehind()
+{
+    xcb_connection_t* c = connection();
+    if (!c || !hasCompositingManager())
+        return false;
+    // Only an atom that exists can name a property of the root.
+    const QByteArray name = blurBehindRegionName();
+    Reply<xcb_intern_atom_reply_t> named(xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 1, uint16_t(name.size()), name.constData()), nullptr));
+    if (!named || named->atom == XCB_NONE)
+        return false;
+    Reply<xcb_list_properties_reply_t> listed(
+        xcb_list_properties_reply(c, xcb_list_properties(c, rootWindow(c)), nullptr));
+    if (!listed)
+        return false;
+    const xcb_atom_t* atoms = xcb_list_properties_atoms(listed.get());
+    const int count = xcb_list_properties_atoms_length(listed.get());
+    return std::find(atoms, atoms + count, named->atom) != atoms + count;
+}
+
+void setBlurBehindRegion(QWindow* window, const QRegion& region)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !window)
+        return;
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t property = atom(c, blurBehindRegionName());
+    if (property == XCB_NONE)
+        return;
+    if (region.isEmpty()) {
+        xcb_delete_property(c, id, property);
+    } else {
+        const double ratio = window->devicePixelRatio();
+        std::vector<quint32> values;
+        for (const QRect& rect : region) {
+            const QRect pixels = QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio,
+                rect.height() * ratio)
+                                     .toAlignedRect();
+            values.insert(values.end(),
+                { quint32(pixels.x()), quint32(pixels.y()), quint32(pixels.width()),
+                    quint32(pixels.height()) });
+        }
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, property, XCB_ATOM_CARDINAL, 32,
+            quint32(values.size()), values.data());
+    }
+    xcb_flush(c);
 }
 
 void placeOnAllWorkspaces(QWindow* window)

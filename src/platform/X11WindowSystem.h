@@ -5,6 +5,7 @@
 
 #include <optional>
 
+class QRegion;
 class QWindow;
 
 // What the overlay asks of the X11 window manager and compositor, through the application's own
@@ -17,6 +18,16 @@ bool isAvailable();
 // Whether a compositing manager runs on the default screen: the selection "_NET_WM_CM_S<n>" has
 // an owner. Without one, a translucent window cannot show what lies behind it.
 bool hasCompositingManager();
+
+// Whether the compositor blurs what lies behind a window on request: a compositing manager runs
+// and the root window carries the property "_KDE_NET_WM_BLUR_BEHIND_REGION", by which KWin's
+// blur effect says it is loaded.
+bool offersBlurBehind();
+// Asks the compositor to blur what lies behind these parts of the window (logical coordinates,
+// scaled by the window's pixel ratio): "_KDE_NET_WM_BLUR_BEHIND_REGION", a list of x, y, width
+// and height. An empty region removes the property, so nothing is blurred. Set whatever the
+// compositor: one that does not blur ignores it.
+void setBlurBehindRegion(QWindow* window, const QRegion& region);
 
 // Puts the window on every workspace and off the taskbar and the pager: _NET_WM_DESKTOP
 // 0xFFFFFFFF and the states sticky, skip-taskbar and skip-pager (window managers honour one or

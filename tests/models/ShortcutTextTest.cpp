@@ -31,11 +31,59 @@ TEST(ShortcutText, LinuxNamesInAFixedOrder)
     }
 }
 
-TEST(ShortcutText, ABindingShowsItsDisplayCharacter)
+// Every place that shows a shortcut (the shortcuts page and its recording, the palette's rows
+// and header, tooltips, menus, the settings page) shows these caps.
+TEST(ShortcutText, EveryShortcutShowsItsModifiersInOneOrderThenItsKeysCap)
 {
-    EXPECT_EQ(shortcutText(Keybinding(QStringLiteral("/"), ModifierFlags(ModifierFlags::command))),
-        "Ctrl+/");
-    EXPECT_TRUE(shortcutKeyCaps(Keybinding()).isEmpty());
+    constexpr quint64 command = ModifierFlags::command;
+    constexpr quint64 control = ModifierFlags::control;
+    constexpr quint64 option = ModifierFlags::option;
+    constexpr quint64 shift = ModifierFlags::shift;
+    constexpr quint64 function = ModifierFlags::function;
+    const struct {
+        const char* label;
+        Keybinding binding;
+        QStringList caps;
+    } cases[] = {
+        { "command, shift and P", Keybinding(QStringLiteral("P"), ModifierFlags(command | shift)),
+            { "Ctrl", "Shift", "P" } },
+        { "every modifier",
+            Keybinding(QStringLiteral("a"),
+                ModifierFlags(command | control | option | shift | function)),
+            { "Ctrl", "Super", "Alt", "Shift", "Fn", "A" } },
+        { "control and option hold Alt once",
+            Keybinding(QStringLiteral("H"), ModifierFlags(control | option)),
+            { "Super", "Alt", "H" } },
+        { "option and command", Keybinding(QStringLiteral("P"), ModifierFlags(command | option)),
+            { "Ctrl", "Alt", "P" } },
+        { "the function modifier", Keybinding(QStringLiteral("="), ModifierFlags(function | shift)),
+            { "Shift", "Fn", "=" } },
+        { "a key word", Keybinding(QStringLiteral("return"), ModifierFlags(control)),
+            { "Super", "Alt", "↩" } },
+        { "a key stored by its name", Keybinding(QStringLiteral("space"), ModifierFlags(command)),
+            { "Ctrl", "Space" } },
+        { "escape", Keybinding::fromKeyCode(53, {}), { "⎋" } },
+        { "a key symbol", Keybinding::fromKeyCode(125, {}), { "↓" } },
+        { "home", Keybinding::fromKeyCode(115, ModifierFlags(control)), { "Super", "Alt", "Home" } },
+        { "page up", Keybinding::fromKeyCode(116, ModifierFlags(option)), { "Alt", "Page ↑" } },
+        { "a keypad key", Keybinding::fromKeyCode(87, {}), { "Keypad 5" } },
+        { "the keypad's enter", Keybinding::fromKeyCode(76, {}), { "Keypad ↩" } },
+        { "a function key", Keybinding::fromKeyCode(122, {}), { "F1" } },
+        { "a punctuation key", Keybinding(QStringLiteral("/"), ModifierFlags(command)),
+            { "Ctrl", "/" } },
+        { "no key code: the display character is not a key",
+            Keybinding(std::nullopt, ModifierFlags(command),
+                { QStringLiteral("X"), ModifierFlags(command) }),
+            { "Ctrl" } },
+        { "a stored text that names no key",
+            Keybinding(QStringLiteral("NoSuchKey"), ModifierFlags(command)), { "Ctrl" } },
+        { "the empty binding", Keybinding(), {} },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(shortcutKeyCaps(c.binding), c.caps);
+        EXPECT_EQ(shortcutText(c.binding), c.caps.join(u'+'));
+    }
 }
 
 TEST(ShortcutText, DesktopsNameTheShortcutsOfPlainKeysInTheirOwnNotation)

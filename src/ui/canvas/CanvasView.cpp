@@ -92,6 +92,13 @@ void CanvasView::buildFrame()
     ++framesBuilt_;
     const QRegion changed = renderer_.update(scene());
     if (!changed.isEmpty())
+        update(changed + frost_.invalidate(changed));
+}
+
+void CanvasView::setFrostedAreas(std::vector<FrostedCanvas::Area> areas)
+{
+    const QRegion changed = frost_.setAreas(std::move(areas));
+    if (!changed.isEmpty())
         update(changed);
 }
 
@@ -100,6 +107,13 @@ void CanvasView::paintEvent(QPaintEvent* event)
     flushFrame();
     QPainter painter(this);
     renderer_.paint(painter, event->region(), CanvasRenderer::Compositing::over);
+    const QRegion frosted = event->region() & frost_.region();
+    if (frosted.isEmpty())
+        return;
+    frost_.paint(painter, frosted, devicePixelRatioF(),
+        [this](QPainter& sharp, const QRect& viewRect) {
+            renderer_.paint(sharp, QRegion(viewRect), CanvasRenderer::Compositing::replace);
+        });
 }
 
 void CanvasView::resizeEvent(QResizeEvent* event)

@@ -4,6 +4,7 @@
 #include "ui/canvas/CanvasEventBridge.h"
 #include "ui/canvas/CanvasRenderer.h"
 #include "ui/canvas/CanvasScene.h"
+#include "ui/canvas/FrostedCanvas.h"
 
 #include <QPointF>
 #include <QPointer>
@@ -58,6 +59,11 @@ public:
     CanvasScene scene() const;
     std::uint64_t framesBuilt() const { return framesBuilt_; }
 
+    // The panels' plates over the canvas, in this view's coordinates: there the canvas paints
+    // its picture blurred (FrostedCanvas) instead of sharp.
+    void setFrostedAreas(std::vector<FrostedCanvas::Area> areas);
+    const FrostedCanvas& frost() const { return frost_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -79,6 +85,7 @@ private:
     ZoomableView& host_;
     CanvasEventBridge bridge_;
     CanvasRenderer renderer_;
+    FrostedCanvas frost_;
     DelayedSteps delayedSteps_;
     std::uint64_t revision_ = 1;
     std::uint64_t framesBuilt_ = 0;

@@ -5,6 +5,7 @@
 #include "ui/canvas/ContentView.h"
 
 #include "platform/NotificationCenter.h"
+#include "platform/X11WindowSystem.h"
 #include "store/AnnotationManager.h"
 #include "store/AnnotationPicker.h"
 #include "store/CanvasEditing.h"
@@ -15,6 +16,7 @@
 #include "ui/canvas/CoveredPanels.h"
 #include "ui/canvas/IndicatorView.h"
 #include "ui/canvas/MagnifiedColorPicker.h"
+#include "ui/canvas/PanelPlates.h"
 #include "ui/canvas/TextView.h"
 #include "ui/canvas/ZoomableView.h"
 #include "ui/cursors/CursorTrackingView.h"
@@ -24,6 +26,7 @@
 #include "ui/palette/CommandPaletteView.h"
 #include "ui/toolbar/BottomToolbarView.h"
 #include "ui/toolbar/LeftToolbarView.h"
+#include "ui/widgets/AdaptiveBackground.h"
 #include "ui/widgets/TooltipOverlay.h"
 #include "ui/window/OverlayWindow.h"
 #include "ui/window/WindowManager.h"
@@ -120,6 +123,8 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
         rightToolbar_.setContentBuilder([this](QWidget* host) { return makeRightToolbar(host); });
 
     coveredPanels_ = new CoveredPanels(CommandPaletteView::cornerRadius, this);
+    plates_ = new PanelPlates(this);
+    connect(plates_, &PanelPlates::changed, this, &ContentView::refreshMaterial);
     magnifier_ = new MagnifiedColorPicker(this);
     indicator_ = new IndicatorView(store_, peers_.commandRegistry, this);
     connect(sampler_.get(), &ColorSampler::sampled, this, &ContentView::colorsSampled);
@@ -216,6 +221,10 @@ void ContentView::refreshChrome()
     // show through it as if drawn over it.
     coveredPanels_->track(commandPalette_.content(),
         { leftToolbar_.content(), rightToolbar_.content(), bottomToolbar_.content() });
+    plates_->track({ { leftToolbar_.content(), LeftToolbarView::cornerRadius },
+        { rightToolbar_.content(), RightToolbarView::cornerRadius },
+        { bottomToolbar_.content(), BottomToolbarView::cornerRadius },
+        { commandPalette_.content(), CommandPaletteView::cornerRadius } });
     // The tooltip stays above the panels that show it.
     for (TooltipOverlay* tooltips : findChildren<TooltipOverlay*>(Qt::FindDirectChildrenOnly))
         tooltips->raise();
@@ -224,6 +233,22 @@ void ContentView::refreshChrome()
     // The loupe and the dot stay above every panel.
     magnifier_->raise();
     indicator_->raise();
+}
+
+void ContentView::refreshMaterial()
+{
+    const QPoint toCanvas = canvasView_->mapFrom(this, QPoint(0, 0));
+    std::vector<FrostedCanvas::Area> areas;
+    QRegion behind;
+    for (const PanelPlates::Plate& plate : plates_->plates()) {
+        areas.push_back({ plate.rect.translated(toCanvas), plate.cornerRadius });
+        behind += plate.rect.toAlignedRect();
+    }
+    canvasView_->setFrostedAreas(std::move(areas));
+    if (QWidget* overlay = window(); overlay && overlay->windowHandle()) {
+        X11WindowSystem::setBlurBehindRegion(
+            overlay->windowHandle(), behind.translated(mapTo(overlay, QPoint(0, 0))));
+    }
 }
 
 void ContentView::layoutChrome()
@@ -384,6 +409,8 @@ void ContentView::setupOnFirstShow()
 void ContentView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // The compositor may have changed since the overlay was last shown.
+    AdaptiveBackground::setBehindIsBlurred(X11WindowSystem::offersBlurBehind());
     setupOnFirstShow();
 }
 

@@ -39,6 +39,7 @@ class IndicatorView;
 class KeybindingsSource;
 class MagnifiedColorPicker;
 class CoveredPanels;
+class PanelPlates;
 class QKeyEvent;
 class QMimeData;
 class UIManager;
@@ -220,6 +221,9 @@ private:
     void setupOnFirstShow();
     void layoutChrome();
     void refreshChrome();
+    // The canvas blurs what it draws under the panels' plates, and the compositor is asked to
+    // blur what lies behind them.
+    void refreshMaterial();
     void requestFrame();
     bool isPassthroughMode() const;
     void chooseCursor();
@@ -289,6 +293,7 @@ private:
     IndicatorView* indicator_ = nullptr;
     MagnifiedColorPicker* magnifier_ = nullptr;
     CoveredPanels* coveredPanels_ = nullptr;
+    PanelPlates* plates_ = nullptr;
     ChromeContainer<ToolbarInputs> tooltipOverlay_;
     ChromeContainer<ToolbarInputs> leftToolbar_;
     ChromeContainer<ToolbarInputs> rightToolbar_;

@@ -6,6 +6,7 @@
 #include "platform/NumberFormatting.h"
 #include "store/AnnotationManager.h"
 #include "ui/cursors/CursorCache.h"
+#include "ui/widgets/BoxBlur.h"
 #include "ui/widgets/SymbolImages.h"
 
 #include <QLinearGradient>
@@ -113,51 +114,6 @@ void outlineFaintly(QPainter& painter, const QPainterPath& path)
     painter.drawPath(path);
 }
 
-// A box blur run three times over the alpha of the picture: close to a Gaussian of the radius.
-QImage blurred(const QImage& source, int radius)
-{
-    if (radius < 1)
-        return source;
-    QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const int width = image.width();
-    const int height = image.height();
-    std::vector<int> line;
-    const auto pass = [&](bool horizontal) {
-        const int length = horizontal ? width : height;
-        const int lines = horizontal ? height : width;
-        line.assign(std::size_t(length), 0);
-        for (int l = 0; l < lines; ++l) {
-            const auto at = [&](int i) -> QRgb& {
-                const int x = horizontal ? i : l;
-                const int y = horizontal ? l : i;
-                return reinterpret_cast<QRgb*>(image.scanLine(y))[x];
-            };
-            for (int channel = 0; channel < 4; ++channel) {
-                const int shift = channel * 8;
-                for (int i = 0; i < length; ++i)
-                    line[std::size_t(i)] = int((at(i) >> shift) & 0xff);
-                int sum = 0;
-                for (int i = -radius; i <= radius; ++i)
-                    sum += (i >= 0 && i < length) ? line[std::size_t(i)] : 0;
-                for (int i = 0; i < length; ++i) {
-                    QRgb& pixel = at(i);
-                    pixel = (pixel & ~(QRgb(0xff) << shift))
-                        | (QRgb(sum / (2 * radius + 1)) << shift);
-                    const int leaving = i - radius;
-                    const int entering = i + radius + 1;
-                    sum -= (leaving >= 0) ? line[std::size_t(leaving)] : 0;
-                    sum += (entering < length) ? line[std::size_t(entering)] : 0;
-                }
-            }
-        }
-    };
-    for (int round = 0; round < 3; ++round) {
-        pass(true);
-        pass(false);
-    }
-    return image;
-}
-
 // The shadow of a picture: its shape in the colour, blurred and moved down by one point.
 void drawShadowOf(QPainter& painter, const QImage& shape, const QColor& color, double ratio)
 {
@@ -168,7 +124,7 @@ void drawShadowOf(QPainter& painter, const QImage& shape, const QColor& color, d
         tint.fillRect(QRectF(QPointF(), QSizeF(shadow.size()) / ratio), color);
     }
     // The blur radius of 4 points is a standard deviation of about 2.
-    shadow = blurred(shadow, std::max(1, int(std::lround(2 * ratio))));
+    shadow = boxBlurred(shadow, std::max(1, int(std::lround(2 * ratio))));
     shadow.setDevicePixelRatio(ratio);
     painter.drawImage(QPointF(0, 1), shadow);
 }

@@ -1,6 +1,5 @@
 #include "ui/palette/CommandPaletteView.h"
 
-#include "models/ShortcutText.h"
 #include "services/CommandPaletteManager.h"
 #include "ui/palette/CommandPaletteFooter.h"
 #include "ui/palette/PalettePageTable.h"
@@ -22,33 +21,8 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
-#include <array>
 #include <cmath>
 #include <set>
-
-QStringList CommandPaletteView::keybindingComponents(const Keybinding& keybinding)
-{
-    static constexpr std::array<quint64, 4> order {
-        ModifierFlags::control,
-        ModifierFlags::option,
-        ModifierFlags::shift,
-        ModifierFlags::command,
-    };
-    QStringList chips;
-    for (const quint64 flag : order) {
-        if (!keybinding.modifiers().contains(flag))
-            continue;
-        // Control holds Alt already: option adds no second chip.
-        for (const QString& cap : shortcutKeyCaps(ModifierFlags(flag), QString())) {
-            if (!chips.contains(cap))
-                chips.append(cap);
-        }
-    }
-    const QString key = displayedKeyText(keybinding.mapping().character);
-    if (!key.isEmpty())
-        chips.append(key);
-    return chips;
-}
 
 // ---- The panel ----
 

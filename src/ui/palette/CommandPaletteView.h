@@ -52,11 +52,6 @@ public:
     explicit CommandPaletteView(CommandPaletteViewPeers peers, QWidget* parent = nullptr);
     ~CommandPaletteView() override;
 
-    // The chip texts in display order: the held keys of control, option, shift and command, in
-    // that order and each once (control is Super, Alt; the function modifier is not shown), then
-    // the display character upper-cased, with key words as their symbols ("Return" is "↩"); an
-    // empty character gives no key chip.
-    static QStringList keybindingComponents(const Keybinding& keybinding);
     // Whether the keyboard focus is in the search field of a palette on screen.
     static bool isSearchFieldFocused();
     // Whether the keyboard focus is anywhere in a palette on screen (its search field, a field of

@@ -3,12 +3,12 @@
 #include "commands/KeybindingsSource.h"
 #include "extensions/StringExtensions.h"
 #include "models/BaseCommand.h"
+#include "models/ShortcutText.h"
 #include "store/BoardSearchIndex.h"
 #include "ui/palette/BoardNameAndPath.h"
 #include "ui/palette/ColoredHighlightedText.h"
 #include "ui/palette/ColoredPathText.h"
 #include "ui/palette/CommandPaletteController.h"
-#include "ui/palette/KeybindingView.h"
 #include "ui/palette/PalettePageTable.h"
 #include "ui/palette/PaletteResultList.h"
 #include "ui/palette/PaletteRowPainter.h"
@@ -45,7 +45,7 @@ PaletteRow commandRow(const CommandInfo& info, const std::optional<Keybinding>& 
     if (info.isRecent)
         row.hints << QStringLiteral("recently used");
     if (keybinding)
-        row.chips = KeybindingView::keybindingComponents(*keybinding);
+        row.chips = shortcutKeyCaps(*keybinding);
     return row;
 }
 

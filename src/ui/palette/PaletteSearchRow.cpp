@@ -1,5 +1,6 @@
 #include "ui/palette/PaletteSearchRow.h"
 
+#include "models/ShortcutText.h"
 #include "ui/palette/CommandPaletteController.h"
 #include "ui/palette/CommandPaletteView.h"
 #include "ui/palette/PalettePageTable.h"
@@ -72,7 +73,7 @@ void PaletteSearchRow::update()
     field_->setPlaceholderText(controller_.getSearchPlaceholder());
     iconName_ = controller_.searchIconName();
     const std::optional<Keybinding> hint = controller_.getContextualKeybinding();
-    hintChips_ = hint ? CommandPaletteView::keybindingComponents(*hint) : QStringList {};
+    hintChips_ = hint ? shortcutKeyCaps(*hint) : QStringList {};
     hintText_ = hintChips_.isEmpty() ? QString() : controller_.getContextualKeybindingText();
     auto* layout = static_cast<QHBoxLayout*>(this->layout());
     layout->setContentsMargins(kInset + kIconWidth + 8, 12, kInset + int(hintWidth()), 12);

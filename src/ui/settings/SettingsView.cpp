@@ -26,6 +26,8 @@
 #include <QSystemTrayIcon>
 #include <QVBoxLayout>
 
+#include <array>
+
 namespace {
 
 const QString keyboardShortcutsId = QStringLiteral("toggle_keyboard_shortcuts");
@@ -54,6 +56,21 @@ QVBoxLayout* column(QWidget* widget, int spacing)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(spacing);
     return layout;
+}
+
+struct HotKeyRow {
+    QLatin1StringView commandId;
+    const char* title;
+};
+
+// The two global hot keys, in the order the settings page lists them.
+const std::array<HotKeyRow, 2>& hotKeyRows()
+{
+    static const std::array<HotKeyRow, 2> rows { {
+        { KeybindingsManager::globalHotKeyCommandId, "Show and hide Lumivo" },
+        { KeybindingsManager::passthroughHotKeyCommandId, "Switch passthrough" },
+    } };
+    return rows;
 }
 
 QString hotKeyText(const KeybindingsManager& keybindings, const QString& commandId)
@@ -161,14 +178,25 @@ QWidget* SettingsView::makeHotKey()
 {
     auto* box = new QWidget(this);
     QVBoxLayout* layout = column(box, 20);
-    layout->addWidget(headline(QStringLiteral("Global Hotkey"), box));
-    const QString commandId(KeybindingsManager::globalHotKeyCommandId);
-    if (const CommandRegistry::CommandPointer command
-        = peers_.commandRegistry->getCommand(commandId)) {
-        hotKeyRow_ = new ShortcutItemView(
-            command, *peers_.keybindings, peers_.annotationManager, *peers_.commandRegistry, box);
-        layout->addWidget(hotKeyRow_);
+    layout->addWidget(headline(QStringLiteral("Global Hot Keys"), box));
+    // One row per hot key, labelled by what it does (the show-and-hide command's own name is
+    // "Global Hotkey", which would repeat the heading), each with the keys that bind it.
+    auto* rows = new QWidget(box);
+    QVBoxLayout* rowLayout = column(rows, 0);
+    for (const HotKeyRow& hotKey : hotKeyRows()) {
+        const CommandRegistry::CommandPointer command
+            = peers_.commandRegistry->getCommand(QString(hotKey.commandId));
+        if (!command)
+            continue;
+        auto* row = new ShortcutItemView(
+            command, *peers_.keybindings, peers_.annotationManager, *peers_.commandRegistry, rows);
+        row->setTitle(QString::fromLatin1(hotKey.title));
+        rowLayout->addWidget(row);
+        (hotKey.commandId == KeybindingsManager::globalHotKeyCommandId ? hotKeyRow_
+                                                                        : passthroughHotKeyRow_)
+            = row;
     }
+    layout->addWidget(rows);
     if (peers_.shortcutRoute) {
         desktopShortcuts_ = new DesktopShortcutsPanel(*peers_.shortcutRoute, *peers_.keybindings,
             peers_.gnomeKeybindings,
@@ -290,7 +318,7 @@ void SettingsView::checkHotKeys()
         if (desktopShortcuts_ && desktopShortcuts_->reachesCommands() == false) {
             hotKeysRow_->setMissing(QStringLiteral(
                 "Under Wayland the global hot keys reach Lumivo only while one of its windows "
-                "has the focus. Let the desktop run them from any window: see Global Hotkey "
+                "has the focus. Let the desktop run them from any window: see Global Hot Keys "
                 "below."));
             return;
         }

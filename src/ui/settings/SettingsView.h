@@ -51,8 +51,8 @@ struct SettingsPeers {
 //    defaults ("DisableCheckForUpdates", "AnalyticsEnabled"; absent reads off), and "Launch at
 //    login", read from the login item when the page is made, which shows the user's choice
 //    whatever the login item manager achieves (a failure is told through userWarning());
-//  - the global hot key as the shortcuts page's row of "toggle_window_visibility", where it is
-//    recorded anew, what the desktop's own route to the global commands holds (Wayland:
+//  - the two global hot keys ("Show and hide Lumivo", "Switch passthrough") as the shortcuts
+//    page's rows of their commands, where each is recorded anew, what the desktop's own route to the global commands holds (Wayland:
 //    DesktopShortcutsPanel), and "Configure Keyboard Shortcuts", which runs
 //    "toggle_keyboard_shortcuts" and is hidden while that command is not registered;
 //  - the AI assistant's key (ApiKeyRow), when there is a secret store.
@@ -74,8 +74,10 @@ public:
     ToggleRow* updateChecksRow() const { return updateChecksRow_; }
     ToggleRow* launchAtLoginRow() const { return launchAtLoginRow_; }
     ToggleRow* analyticsRow() const { return analyticsRow_; }
-    // None while "toggle_window_visibility" is not registered.
+    // The rows of the two hot keys, show and hide, then passthrough; none while its command is
+    // not registered.
     ShortcutItemView* hotKeyRow() const { return hotKeyRow_; }
+    ShortcutItemView* passthroughHotKeyRow() const { return passthroughHotKeyRow_; }
     QPushButton* configureShortcutsButton() const { return configureShortcuts_; }
     // None without a shortcut route.
     DesktopShortcutsPanel* desktopShortcutsPanel() const { return desktopShortcuts_; }
@@ -109,6 +111,7 @@ private:
     ToggleRow* launchAtLoginRow_ = nullptr;
     ToggleRow* analyticsRow_ = nullptr;
     ShortcutItemView* hotKeyRow_ = nullptr;
+    ShortcutItemView* passthroughHotKeyRow_ = nullptr;
     DesktopShortcutsPanel* desktopShortcuts_ = nullptr;
     QPushButton* configureShortcuts_ = nullptr;
     ApiKeyRow* apiKeyRow_ = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/shortcuts/ConfigurableKeybindingView.h"
 
+#include "models/ShortcutText.h"
 #include "services/KeybindingsManager.h"
 #include "ui/shortcuts/ShortcutRecorder.h"
 #include "ui/widgets/KeyCapsView.h"
@@ -134,7 +135,7 @@ void ConfigurableKeybindingView::refresh()
     if (recording)
         caps_->setKeyCaps(recorder.recordingComponents());
     else
-        caps_->setKeyCaps(ShortcutRecorder::keybindingComponents(recorder.currentKeybinding()));
+        caps_->setKeyCaps(shortcutKeyCaps(recorder.currentKeybinding()));
     caps_->setVisible(recording || !empty);
     recordingButton_->setVisible(recording && !recorder.intermediateKeycode());
     assignButton_->setVisible(!recording && empty);

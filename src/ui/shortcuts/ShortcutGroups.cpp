@@ -2,7 +2,7 @@
 
 #include "models/BaseCommand.h"
 #include "services/KeybindingsManager.h"
-#include "ui/shortcuts/ShortcutRecorder.h"
+#include "models/ShortcutText.h"
 
 #include <QHash>
 
@@ -44,8 +44,7 @@ bool matches(const BaseCommand& command, const QString& groupTitle,
         return false;
     // The symbols of the shortcut's text, and the key caps the row shows ("Ctrl+Shift+Z").
     return binding->displayString().contains(searchText, Qt::CaseInsensitive)
-        || ShortcutRecorder::keybindingComponents(*binding).join(u'+').contains(
-            searchText, Qt::CaseInsensitive);
+        || shortcutText(*binding).contains(searchText, Qt::CaseInsensitive);
 }
 
 } // namespace

@@ -45,6 +45,14 @@ public:
     }
     QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }
 
+    const QString& name() const { return name_; }
+    void setName(const QString& name)
+    {
+        name_ = name;
+        updateGeometry();
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent*) override
     {
@@ -97,6 +105,16 @@ ShortcutItemView::ShortcutItemView(std::shared_ptr<BaseCommand> command,
     layout->addWidget(editor_);
     connect(&keybindingsManager, &KeybindingsManager::conflictingKeybindingsChanged, label_,
         qOverload<>(&QWidget::update));
+}
+
+QString ShortcutItemView::title() const
+{
+    return static_cast<const CommandLabel*>(label_)->name();
+}
+
+void ShortcutItemView::setTitle(const QString& title)
+{
+    static_cast<CommandLabel*>(label_)->setName(title);
 }
 
 QColor ShortcutItemView::nameColor() const

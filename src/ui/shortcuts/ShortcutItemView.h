@@ -26,6 +26,9 @@ public:
     const BaseCommand& command() const { return *command_; }
     ConfigurableKeybindingView* editor() const { return editor_; }
     QWidget* nameLabel() const { return label_; }
+    // What the row is labelled: the command's name unless another title was given.
+    QString title() const;
+    void setTitle(const QString& title);
     bool isHovering() const { return isHovering_; }
     // The name's colour now: orange while in conflict.
     QColor nameColor() const;

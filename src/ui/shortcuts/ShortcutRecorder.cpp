@@ -12,7 +12,6 @@
 #include <QLoggingCategory>
 #include <QWidget>
 
-#include <array>
 
 ShortcutRecorder* ShortcutRecorder::activeRecorder_ = nullptr;
 
@@ -72,30 +71,6 @@ Keybinding ShortcutRecorder::initialKeybinding(
     return found != keybindingsManager.keybindings().cend() ? *found : command.keybinding();
 }
 
-QStringList ShortcutRecorder::keybindingComponents(const Keybinding& keybinding)
-{
-    const std::optional<quint16> keyCode = keybinding.keyCode();
-    return shortcutKeyCaps(
-        keybinding.modifiers(), keyCode ? KeyCode::keyCodeToString(*keyCode) : QString());
-}
-
-QStringList ShortcutRecorder::modifierSymbols(ModifierFlags modifiers)
-{
-    static constexpr std::array<quint64, 5> order { ModifierFlags::command, ModifierFlags::option,
-        ModifierFlags::control, ModifierFlags::shift, ModifierFlags::function };
-    QStringList caps;
-    for (const quint64 flag : order) {
-        if (!modifiers.contains(flag))
-            continue;
-        // Control holds Alt already: Alt is named once.
-        for (const QString& cap : shortcutKeyCaps(ModifierFlags(flag), QString())) {
-            if (!caps.contains(cap))
-                caps.append(cap);
-        }
-    }
-    return caps;
-}
-
 void ShortcutRecorder::setCurrentKeybinding(const Keybinding& keybinding)
 {
     if (keybinding == currentKeybinding_)
@@ -106,10 +81,8 @@ void ShortcutRecorder::setCurrentKeybinding(const Keybinding& keybinding)
 
 QStringList ShortcutRecorder::recordingComponents() const
 {
-    QStringList caps = modifierSymbols(intermediateModifiers_);
-    if (intermediateKeycode_)
-        caps += shortcutKeyCaps(ModifierFlags(), KeyCode::keyCodeToString(*intermediateKeycode_));
-    return caps;
+    return shortcutKeyCaps(intermediateModifiers_,
+        intermediateKeycode_ ? KeyCode::keyCodeToString(*intermediateKeycode_) : QString());
 }
 
 bool ShortcutRecorder::canReset() const

@@ -40,13 +40,6 @@ public:
     static Keybinding initialKeybinding(
         const KeybindingsManager& keybindingsManager, const BaseCommand& command);
 
-    // The caps of a binding: its modifiers as Ctrl, Super, Alt, Shift, Fn, then the text of its
-    // key code (none without one); the display character is not shown.
-    static QStringList keybindingComponents(const Keybinding& keybinding);
-    // The held modifiers while recording, in the order command, option, control, shift,
-    // function: Ctrl, Alt, Super (with Alt when option is not held), Shift, Fn.
-    static QStringList modifierSymbols(ModifierFlags modifiers);
-
     const BaseCommand& command() const { return *command_; }
     const Keybinding& currentKeybinding() const { return currentKeybinding_; }
     // Shows the binding without storing it (a row shown again reads it anew).
@@ -55,7 +48,9 @@ public:
     bool isRecording() const { return isRecording_; }
     ModifierFlags intermediateModifiers() const { return intermediateModifiers_; }
     std::optional<quint16> intermediateKeycode() const { return intermediateKeycode_; }
-    // What the row shows while recording: the held modifiers, then the pressed key's text.
+    // What the row shows while recording: the held modifiers, then the pressed key's text, in
+    // the caps and order of every shortcut shown (shortcutKeyCaps), so that the keys do not move
+    // when the recording commits.
     QStringList recordingComponents() const;
 
     // Whether the reset button applies: the shown binding differs from the command's own.

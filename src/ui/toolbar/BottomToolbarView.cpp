@@ -26,7 +26,7 @@ constexpr double kOpenWidth = 600;
 constexpr double kCollapsedWidth = 200;
 constexpr double kInset = 20;
 constexpr double kSpacing = 4;
-constexpr double kCornerRadius = 10;
+constexpr double kCornerRadius = BottomToolbarView::cornerRadius;
 constexpr QSizeF kFallbackWindow(2000, 1000);
 const QString kDivider = QStringLiteral("divider");
 const QString kColorPickId = QStringLiteral("toggle_color_pick_mode");

@@ -57,6 +57,8 @@ public:
     static constexpr double collapsedHeight = 20;
     static constexpr double expandedHeight = 44;
     static constexpr double dragThreshold = 10;
+    // The corners of the plate.
+    static constexpr double cornerRadius = 10;
     static constexpr Spring openingSpring { 0.2, 0.8 };
     // The 33 entries of the strip in order; "divider" is a separator.
     static const QStringList& toolbarCommandIds();

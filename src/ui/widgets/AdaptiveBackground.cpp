@@ -7,10 +7,15 @@
 
 namespace {
 
-// The material over the tint: a dark or light translucent plate.
+bool isBehindBlurred = false;
+
+// The material over the tint: a dark or light plate, translucent over a blurred backdrop.
 QColor materialColor(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor(30, 30, 32, 184) : QColor(246, 246, 248, 184);
+    QColor material = scheme == ColorScheme::dark ? QColor(30, 30, 32) : QColor(246, 246, 248);
+    material.setAlphaF(float(isBehindBlurred ? AdaptiveBackground::blurredMaterialOpacity
+                                             : AdaptiveBackground::unblurredMaterialOpacity));
+    return material;
 }
 
 QColor tintColor(ColorScheme scheme)
@@ -19,6 +24,16 @@ QColor tintColor(ColorScheme scheme)
 }
 
 } // namespace
+
+void AdaptiveBackground::setBehindIsBlurred(bool blurred)
+{
+    isBehindBlurred = blurred;
+}
+
+bool AdaptiveBackground::behindIsBlurred()
+{
+    return isBehindBlurred;
+}
 
 void AdaptiveBackground::paint(QPainter& painter, const QPainterPath& shape, ColorScheme scheme)
 {

@@ -2,13 +2,22 @@
 
 #include "ui/widgets/KeyCapsView.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int horizontalInset = 10;
+constexpr int verticalInset = 8;
+constexpr double dividerHeight = 12;
+constexpr double dividerSpace = 4;
+
+} // namespace
 
 CommandTooltip::CommandTooltip(
     const QString& commandName, const std::optional<Keybinding>& keyBinding, QWidget* parent)
@@ -16,30 +25,39 @@ CommandTooltip::CommandTooltip(
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(10, 8, 10, 8);
-    layout->setSpacing(0);
+    // Laid out by hand: a layout would let the label choose a narrower width than its text
+    // needs, which wraps short names mid-phrase.
+    int x = horizontalInset;
+    int contentHeight = 0;
     if (keyBinding && !keyBinding->isEmpty()) {
         keyCaps_ = new KeyCapsView(*keyBinding, this);
-        layout->addWidget(keyCaps_, 0, Qt::AlignVCenter);
-        auto* divider = new QFrame(this);
-        divider->setFrameShape(QFrame::VLine);
-        divider->setFixedHeight(12);
-        divider->setContentsMargins(0, 0, 0, 0);
-        layout->addSpacing(4);
-        layout->addWidget(divider, 0, Qt::AlignVCenter);
-        layout->addSpacing(4);
+        keyCaps_->resize(keyCaps_->sizeHint());
+        contentHeight = keyCaps_->height();
+        x += keyCaps_->width();
+        divider_ = QRectF(x + dividerSpace, 0, 1, dividerHeight);
+        x += int(dividerSpace * 2 + 1);
     }
     name_ = new QLabel(commandName, this);
     QFont nameFont = name_->font();
     nameFont.setPointSizeF(12);
     name_->setFont(nameFont);
-    name_->setWordWrap(true);
+    name_->setTextFormat(Qt::PlainText);
     name_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    layout->addWidget(name_, 1);
-    setMaximumWidth(maximumWidth);
-    // Wrapped text gets its height from the width it is given.
-    name_->setMaximumWidth(maximumWidth - 20 - (keyCaps_ ? keyCaps_->sizeHint().width() + 9 : 0));
+    // One line when it fits; otherwise wrapped between words within the room that is left.
+    const int room = maximumWidth - horizontalInset - x;
+    const int oneLine = int(std::ceil(QFontMetricsF(nameFont).horizontalAdvance(commandName)));
+    const int nameWidth = std::min(oneLine, room);
+    name_->setWordWrap(oneLine > room);
+    const int nameHeight
+        = oneLine > room ? name_->heightForWidth(nameWidth) : name_->sizeHint().height();
+    contentHeight = std::max(contentHeight, nameHeight);
+    name_->setGeometry(x, verticalInset + (contentHeight - nameHeight) / 2, nameWidth, nameHeight);
+    if (keyCaps_) {
+        keyCaps_->move(
+            horizontalInset, verticalInset + (contentHeight - keyCaps_->height()) / 2);
+        divider_.moveTop(verticalInset + (contentHeight - dividerHeight) / 2.0);
+    }
+    setFixedSize(x + nameWidth + horizontalInset, contentHeight + 2 * verticalInset);
 }
 
 double CommandTooltip::verticalShift(const QString& commandName)
@@ -68,4 +86,9 @@ void CommandTooltip::paintEvent(QPaintEvent*)
     QColor outline = palette().color(QPalette::WindowText);
     outline.setAlphaF(0.1);
     painter.strokePath(shape, QPen(outline, 0.5));
+    if (!divider_.isEmpty()) {
+        QColor line = palette().color(QPalette::WindowText);
+        line.setAlphaF(0.25);
+        painter.fillRect(divider_, line);
+    }
 }

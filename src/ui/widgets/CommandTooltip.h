@@ -12,8 +12,9 @@ class QLabel;
 class KeyCapsView;
 
 // A command's tooltip: its shortcut as key chips and a short divider (only when it has a
-// shortcut), then its name in 12-point text, wrapping within 250 points; on the panel
-// background with rounded corners and a faint outline.
+// shortcut), then its name in 12-point text on one line, wrapping between words only when the
+// tooltip would grow past 250 points; on the panel background with rounded corners and a faint
+// outline. Its size fits its content.
 class CommandTooltip : public QWidget {
     Q_OBJECT
 public:
@@ -29,7 +30,11 @@ public:
     static double verticalShift(const QString& commandName);
 
     bool showsShortcut() const { return keyCaps_ != nullptr; }
+    KeyCapsView* keyCaps() const { return keyCaps_; }
     QLabel* nameLabel() const { return name_; }
+    // The divider between the chips and the name, in the tooltip's coordinates (empty without
+    // a shortcut).
+    QRectF dividerRect() const { return divider_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,4 +42,5 @@ protected:
 private:
     KeyCapsView* keyCaps_ = nullptr;
     QLabel* name_ = nullptr;
+    QRectF divider_;
 };

@@ -54,6 +54,17 @@ void paintGradientDisc(QPainter& painter, const VisualAid::Gradient& gradient, c
     painter.drawEllipse(disc);
 }
 
+// A faint ring in the primary colour, so that a swatch of the plate's own colour (white on the
+// light plate, black on the dark) keeps its outline.
+void paintSwatchEdge(QPainter& painter, const QRectF& disc, const QColor& primary)
+{
+    QColor edge = primary;
+    edge.setAlphaF(primary.alphaF() * VisualAidView::swatchEdgeOpacity);
+    painter.setPen(QPen(edge, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(disc.adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
 } // namespace
 
 namespace VisualAidView {
@@ -106,9 +117,11 @@ void paint(QPainter& painter, const VisualAid& visualAid, const QRectF& frame,
         painter.setPen(Qt::NoPen);
         painter.setBrush(visualAid.colorValue()->toQColor());
         painter.drawEllipse(disc);
+        paintSwatchEdge(painter, disc, primary);
         break;
     case VisualAid::Kind::gradient:
         paintGradientDisc(painter, *visualAid.gradientValue(), disc, primary);
+        paintSwatchEdge(painter, disc, primary);
         break;
     case VisualAid::Kind::thickness: {
         const double side = std::min(bounded(*visualAid.number(), 1000), frame.height());

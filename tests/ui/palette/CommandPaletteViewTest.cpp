@@ -19,42 +19,6 @@
 
 namespace {
 
-TEST(CommandPaletteViewTest, ChipsAreControlOptionShiftCommandThenTheTranslatedKey)
-{
-    const struct {
-        const char* label;
-        Keybinding binding;
-        QStringList chips;
-    } cases[] = {
-        { "command, shift and P",
-            Keybinding(
-                QStringLiteral("P"), ModifierFlags(ModifierFlags::command | ModifierFlags::shift)),
-            { "Shift", "Ctrl", "P" } },
-        { "every modifier, the function one unshown",
-            Keybinding(QStringLiteral("a"), ModifierFlags(ModifierFlags::named)),
-            { "Super", "Alt", "Shift", "Ctrl", "A" } },
-        { "a key word", Keybinding(QStringLiteral("return"), ModifierFlags(ModifierFlags::control)),
-            { "Super", "Alt", "↩" } },
-        { "control and option hold Alt once",
-            Keybinding(
-                QStringLiteral("H"), ModifierFlags(ModifierFlags::control | ModifierFlags::option)),
-            { "Super", "Alt", "H" } },
-        { "escape", Keybinding(QStringLiteral("Esc"), {}), { "⎋" } },
-        { "a key symbol", Keybinding::fromKeyCode(125, {}), { "↓" } },
-        { "no display character: no key chip",
-            Keybinding(quint16(35), ModifierFlags(ModifierFlags::command), {}), { "Ctrl" } },
-        { "the empty binding", Keybinding(), {} },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.label);
-        EXPECT_EQ(CommandPaletteView::keybindingComponents(c.binding), c.chips);
-    }
-}
-
-} // namespace
-
-namespace {
-
 using Page = CommandPaletteContent;
 
 class CommandPaletteViewLayoutTest : public PaletteViewTest { };
@@ -233,7 +197,7 @@ TEST_F(CommandPaletteViewSearchRowTest, PlaceholderIconAndHintFollowThePage)
     const QString boards = QStringLiteral("Type '>', 'l>', 'f>' or search boards...");
     const Case cases[] = {
         { Page::commands, "Type a command...", "Show/Hide Command Palette",
-            { "Shift", "Ctrl", "P" } },
+            { "Ctrl", "Shift", "P" } },
         { Page::boardSelection, "Type '>', 'l>', 'f>' or search boards...", "Show/Hide Search",
             { "Ctrl", "P" } },
         { Page::settings, "Type '>', 'l>', 'f>' or search boards...", "", {} },
@@ -254,7 +218,7 @@ TEST_F(CommandPaletteViewSearchRowTest, ARebindingChangesTheHintAtOnce)
     keybindings.updateKeybinding(QStringLiteral("toggle_board_search"),
         Keybinding(
             QStringLiteral("P"), ModifierFlags(ModifierFlags::command | ModifierFlags::option)));
-    EXPECT_EQ(row.hintChips(), (QStringList { "Alt", "Ctrl", "P" }));
+    EXPECT_EQ(row.hintChips(), (QStringList { "Ctrl", "Alt", "P" }));
 }
 
 TEST_F(CommandPaletteViewSearchRowTest, TypingInTheFieldSearchesAndTheFieldHasTheFocus)

@@ -71,6 +71,8 @@ protected:
     {
         registry.registerCommand(makeCommand(
             QString(KeybindingsManager::globalHotKeyCommandId), QStringLiteral("Global Hotkey")));
+        registry.registerCommand(makeCommand(QString(KeybindingsManager::passthroughHotKeyCommandId),
+            QStringLiteral("Enable/Disable Passthrough Mode")));
         keybindings.loadKeybindings();
     }
 
@@ -250,11 +252,26 @@ TEST_F(WaylandSettingsViewTest, OnGnomeTheButtonAddsTheShortcutsAndRemovesThemAg
     EXPECT_EQ(view->hotKeysRow()->isAvailable(), false);
 }
 
-TEST_F(SettingsViewTest, TheHotKeyIsShownAndUnregisteredCommandsHaveNoButton)
+TEST_F(SettingsViewTest, BothHotKeysAreListedByWhatTheyDoWithTheirKeys)
 {
     const auto view = makeView();
-    ASSERT_NE(view->hotKeyRow(), nullptr);
-    EXPECT_EQ(view->hotKeyRow()->editor()->shownCaps(), QStringList({ "Super", "Alt", "F" }));
+    const struct {
+        ShortcutItemView* row;
+        const char* title;
+        QStringList caps;
+    } rows[] = {
+        { view->hotKeyRow(), "Show and hide Lumivo", { "Super", "Alt", "F" } },
+        { view->passthroughHotKeyRow(), "Switch passthrough", { "Super", "Alt", "A" } },
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.title);
+        ASSERT_NE(row.row, nullptr);
+        EXPECT_EQ(row.row->title(), QString::fromUtf8(row.title));
+        EXPECT_EQ(row.row->editor()->shownCaps(), row.caps);
+    }
+    // No row repeats the heading.
+    for (const ShortcutItemView* row : view->findChildren<ShortcutItemView*>())
+        EXPECT_NE(row->title(), QStringLiteral("Global Hotkey"));
     EXPECT_TRUE(view->configureShortcutsButton()->isHidden());
 }
 

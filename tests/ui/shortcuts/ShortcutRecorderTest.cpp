@@ -1,6 +1,7 @@
 #include "ui/shortcuts/ShortcutRecorder.h"
 
 #include "ShortcutsTestSupport.h"
+#include "models/ShortcutText.h"
 
 #include <QJsonArray>
 
@@ -13,8 +14,6 @@ using namespace keys;
 constexpr quint64 command = ModifierFlags::command;
 constexpr quint64 control = ModifierFlags::control;
 constexpr quint64 option = ModifierFlags::option;
-constexpr quint64 shift = ModifierFlags::shift;
-constexpr quint64 function = ModifierFlags::function;
 
 const KeyStep ctrlDown = down(Qt::Key_Control, 29);
 const KeyStep superDown = down(Qt::Key_Super_L, 125);
@@ -149,6 +148,24 @@ TEST_F(ShortcutRecorderTest, WhileRecordingTheHeldModifiersAndTheKeyShowInTheirO
         Keybinding::fromKeyCode(87, ModifierFlags(command | option)));
 }
 
+TEST_F(ShortcutRecorderTest, WhileRecordingTheKeysShowInTheOrderTheCommittedShortcutShows)
+{
+    const auto recorder = recorderFor(anyId);
+    recorder->startRecording();
+    const Qt::KeyboardModifiers ctrlSuper = Qt::ControlModifier | Qt::MetaModifier;
+    const Qt::KeyboardModifiers ctrlSuperAlt = ctrlSuper | Qt::AltModifier;
+    const Qt::KeyboardModifiers held = ctrlSuperAlt | Qt::ShiftModifier;
+    sendKeys({ ctrlDown, down(Qt::Key_Super_L, 125, Qt::ControlModifier),
+        down(Qt::Key_Alt, 56, ctrlSuper), down(Qt::Key_Shift, 42, ctrlSuperAlt) });
+    EXPECT_EQ(recorder->recordingComponents(), QStringList({ "Ctrl", "Super", "Alt", "Shift" }));
+    sendKeys({ down(Qt::Key_K, 37, held) });
+    const QStringList shown = recorder->recordingComponents();
+    EXPECT_EQ(shown, QStringList({ "Ctrl", "Super", "Alt", "Shift", "K" }));
+    sendKeys({ up(Qt::Key_K, 37, held) });
+    ASSERT_FALSE(recorder->isRecording());
+    EXPECT_EQ(shortcutKeyCaps(recorder->currentKeybinding()), shown);
+}
+
 TEST_F(ShortcutRecorderTest, WhileRecordingNoKeyReachesOlderFiltersAndAfterwardsEveryKeyDoes)
 {
     KeySpy palette;
@@ -250,66 +267,6 @@ TEST_F(ShortcutRecorderTest, ResetShowsTheBuiltInBindingOrStoresNoShortcut)
     noDefault->resetKeybinding();
     EXPECT_TRUE(noDefault->currentKeybinding().isEmpty());
     EXPECT_EQ(storedOverrides().value(anyId).toObject(), QJsonObject({ { "key", "" } }));
-}
-
-TEST(ShortcutRecorderCapsTest, CapsNameTheModifiersInTheirOrderThenTheKeysOwnText)
-{
-    const ModifierFlags all(command | control | option | shift | function);
-    struct Case {
-        quint16 keyCode;
-        quint64 modifiers;
-        QStringList caps;
-    };
-    const Case cases[] = {
-        { 40, command | shift, { "Ctrl", "Shift", "K" } },
-        { 40, all.rawValue(), { "Ctrl", "Super", "Alt", "Shift", "Fn", "K" } },
-        { 49, 0, { "Space" } },
-        { 115, control, { "Super", "Alt", "Home" } },
-        { 116, option, { "Alt", "Page ↑" } },
-        { 121, shift, { "Shift", "Page ↓" } },
-        { 87, 0, { "Keypad 5" } },
-        { 76, 0, { "Keypad ↩" } },
-        { 36, command, { "Ctrl", "↩" } },
-        { 122, 0, { "F1" } },
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(ShortcutRecorder::keybindingComponents(
-                      Keybinding::fromKeyCode(c.keyCode, ModifierFlags(c.modifiers))),
-            c.caps)
-            << c.caps.join(u' ').toStdString();
-    }
-    // A binding stored by its key's name shows the same caps.
-    EXPECT_EQ(ShortcutRecorder::keybindingComponents(
-                  Keybinding(QStringLiteral("space"), ModifierFlags(command))),
-        QStringList({ "Ctrl", "Space" }));
-}
-
-TEST(ShortcutRecorderCapsTest, WhileRecordingTheModifiersShowAsCommandOptionControlShiftFunction)
-{
-    struct Case {
-        quint64 modifiers;
-        QStringList caps;
-    };
-    const Case cases[] = {
-        { command | control | option | shift | function,
-            { "Ctrl", "Alt", "Super", "Shift", "Fn" } },
-        { command | option | shift, { "Ctrl", "Alt", "Shift" } },
-        { control, { "Super", "Alt" } },
-        { control | shift, { "Super", "Alt", "Shift" } },
-        { option | function, { "Alt", "Fn" } },
-        { 0, {} },
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ShortcutRecorder::modifierSymbols(ModifierFlags(c.modifiers)), c.caps)
-            << c.caps.join(u' ').toStdString();
-}
-
-TEST(ShortcutRecorderCapsTest, ABindingWithoutAKeyCodeShowsItsModifiersAlone)
-{
-    // A stored text that names no key: the modifiers alone.
-    EXPECT_EQ(ShortcutRecorder::keybindingComponents(
-                  Keybinding(QStringLiteral("NoSuchKey"), ModifierFlags(command))),
-        QStringList({ "Ctrl" }));
 }
 
 } // namespace

@@ -1,4 +1,7 @@
 #include "ui/widgets/CommandTooltip.h"
+
+#include "models/ShortcutText.h"
+#include "ui/widgets/KeyCapsView.h"
 #include "ui/widgets/TooltipOverlay.h"
 #include "ui/widgets/TooltipState.h"
 
@@ -41,6 +44,31 @@ TEST(CommandTooltipTest, ShortcutChipsOnlyWithAShortcutAndAShiftByTheNamesLength
 
     EXPECT_EQ(CommandTooltip::verticalShift(QString(23, QLatin1Char('x'))), 15);
     EXPECT_EQ(CommandTooltip::verticalShift(QString(9, QLatin1Char('x'))), 6);
+}
+
+TEST(CommandTooltipTest, AShortNameStaysOnOneLineBesideTheShortcutsCapsAndOneDivider)
+{
+    const QString name = QStringLiteral("Toggle Pass-through Mode");
+    const Keybinding binding(
+        QStringLiteral("p"), ModifierFlags(ModifierFlags::command | ModifierFlags::shift));
+    const CommandTooltip tooltip(name, binding);
+    ASSERT_TRUE(tooltip.showsShortcut());
+    EXPECT_EQ(tooltip.keyCaps()->keyCaps(), shortcutKeyCaps(binding));
+    QLabel* label = tooltip.nameLabel();
+    EXPECT_FALSE(label->wordWrap());
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(name));
+    EXPECT_LT(label->height(), label->fontMetrics().height() * 1.5) << "one line";
+    EXPECT_LE(tooltip.width(), CommandTooltip::maximumWidth);
+    // The divider: 12 high, 4 from the chips and 4 from the name, centred on them.
+    const QRectF divider = tooltip.dividerRect();
+    EXPECT_EQ(divider.height(), 12);
+    EXPECT_EQ(divider.left() - tooltip.keyCaps()->geometry().right() - 1, 4);
+    EXPECT_EQ(label->x() - divider.right(), 4);
+    EXPECT_NEAR(divider.center().y(), QRectF(label->geometry()).center().y(), 1);
+
+    const CommandTooltip plain(name, std::nullopt);
+    EXPECT_TRUE(plain.dividerRect().isEmpty());
+    EXPECT_EQ(plain.nameLabel()->x(), 10);
 }
 
 TEST(CommandTooltipTest, ALongNameWrapsWithin250Points)
