@@ -92,8 +92,9 @@ TEST_F(CommandPaletteViewLayoutTest, ThePanelTakesThePagesSizeAndPlace)
             EXPECT_EQ(middle, host.height() / 2 - 50);
             commandsMiddle = middle;
         }
-        if (c.page == Page::cornerRadius)
+        if (c.page == Page::cornerRadius) {
             EXPECT_EQ(middle - commandsMiddle, 250);
+        }
         close();
     }
 }
