@@ -265,7 +265,8 @@ TEST_F(DraggableFieldTest, AValueShowsWholeInItsField)
         EXPECT_LE(needed, input.contentsRect().width() - 1)
             << shown.toStdString() << " at " << input.font().pointSizeF();
         EXPECT_EQ(input.cursorPosition(), 0) << shown.toStdString();
-        if (c.width == 200)
+        if (c.width == 200) {
             EXPECT_DOUBLE_EQ(input.font().pointSizeF(), 12);
+        }
     }
 }

@@ -152,22 +152,22 @@ TEST_F(RightToolbarViewTest, OpeningOffScreenPutsThePanelBackAndSaves)
         closeByDrawing();
         ui.setRightToolbarPosition(c.stored);
         store->setAppStateNeedsUpdate(false);
-        const size_t saves = saveRequests();
+        const size_t savesBefore = saveRequests();
         ui.setIsRightToolbarExpanded(true);
         EXPECT_EQ(ui.rightToolbarPosition() == RightToolbarGeometry::defaultPosition, c.resets)
             << c.stored.x() << "," << c.stored.y();
-        EXPECT_EQ(saveRequests() > saves, c.resets);
+        EXPECT_EQ(saveRequests() > savesBefore, c.resets);
     }
 }
 
 TEST_F(RightToolbarViewTest, PinningSavesAndResettingMovesWithoutSaving)
 {
     build();
-    const size_t saves = saveRequests();
+    const size_t savesBefore = saveRequests();
     QTest::mouseClick(panel->pinButton(), Qt::LeftButton);
     EXPECT_FALSE(ui.isRightToolbarPinned());
     EXPECT_EQ(panel->pinButton()->glyphRotation(), -90);
-    EXPECT_GT(saveRequests(), saves);
+    EXPECT_GT(saveRequests(), savesBefore);
     EXPECT_TRUE(panel->isOpen()); // unpinning leaves it open
 
     ui.setRightToolbarPosition({ -300, 60 });
@@ -208,14 +208,14 @@ TEST_F(RightToolbarViewTest, ATitleClickTogglesTheSectionAndSaves)
     ToolbarSectionView* window = panel->sections()->sectionView("window");
     ASSERT_NE(window, nullptr);
     const bool open = window->isExpanded();
-    const size_t saves = saveRequests();
+    const size_t savesBefore = saveRequests();
     QTest::mouseClick(window->titleRow(), Qt::LeftButton);
     EXPECT_EQ(ui.expandedSections().contains("window"), !open);
-    EXPECT_GT(saveRequests(), saves);
+    EXPECT_GT(saveRequests(), savesBefore);
     store->setAppStateNeedsUpdate(false);
     QTest::mouseClick(window->titleRow(), Qt::LeftButton);
     EXPECT_EQ(ui.expandedSections().contains("window"), open);
-    EXPECT_GT(saveRequests(), saves + 1);
+    EXPECT_GT(saveRequests(), savesBefore + 1);
 }
 
 TEST_F(RightToolbarViewTest, ARebuildKeepsASectionThatStaysUnlessItsIdentityChanges)

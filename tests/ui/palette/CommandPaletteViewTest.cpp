@@ -44,37 +44,38 @@ TEST_F(CommandPaletteViewLayoutTest, ThePanelTakesThePagesSizeAndPlace)
     int commandsMiddle = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(caseName(c.page).toStdString());
-        CommandPaletteView& palette = open(c.page);
-        EXPECT_EQ(palette.size(), c.size);
-        EXPECT_EQ(palette.searchRow().height(), 44);
-        EXPECT_EQ(palette.pageHost().height(), c.pageHeight);
-        EXPECT_EQ(palette.footer().height(), 38);
-        EXPECT_EQ(palette.footer().geometry().bottom() + 1, c.size.height());
-        EXPECT_EQ(palette.x() + palette.width() / 2, host.width() / 2);
-        const int middle = palette.y() + palette.height() / 2;
+        CommandPaletteView& shownView = open(c.page);
+        EXPECT_EQ(shownView.size(), c.size);
+        EXPECT_EQ(shownView.searchRow().height(), 44);
+        EXPECT_EQ(shownView.pageHost().height(), c.pageHeight);
+        EXPECT_EQ(shownView.footer().height(), 38);
+        EXPECT_EQ(shownView.footer().geometry().bottom() + 1, c.size.height());
+        EXPECT_EQ(shownView.x() + shownView.width() / 2, host.width() / 2);
+        const int middle = shownView.y() + shownView.height() / 2;
         if (c.page == Page::commands) {
             EXPECT_EQ(middle, host.height() / 2 - 50);
             commandsMiddle = middle;
         }
-        if (c.page == Page::cornerRadius)
+        if (c.page == Page::cornerRadius) {
             EXPECT_EQ(middle - commandsMiddle, 250);
+        }
         close();
     }
 }
 
 TEST_F(CommandPaletteViewLayoutTest, APageWithoutAViewShowsNothing)
 {
-    CommandPaletteView& palette = open(Page::combos);
-    EXPECT_EQ(palette.page(), nullptr);
-    EXPECT_EQ(palette.size(), QSize(600, 700));
+    CommandPaletteView& shownView = open(Page::combos);
+    EXPECT_EQ(shownView.page(), nullptr);
+    EXPECT_EQ(shownView.size(), QSize(600, 700));
 }
 
 class CommandPaletteViewPointerTest : public PaletteViewTest {
 protected:
     // A drag with the left button from a point of the search row by the translation.
-    void drag(CommandPaletteView& palette, QPoint translation)
+    void drag(CommandPaletteView& shownView, QPoint translation)
     {
-        drag(&palette.searchRow(), { 100, 20 }, translation);
+        drag(&shownView.searchRow(), { 100, 20 }, translation);
     }
     // A drag with the left button from a point of the widget by the translation.
     void drag(QWidget* row, QPoint start, QPoint translation)
@@ -194,7 +195,6 @@ TEST_F(CommandPaletteViewSearchRowTest, PlaceholderIconAndHintFollowThePage)
         const char* hint;
         QStringList chips;
     };
-    const QString boards = QStringLiteral("Type '>', 'l>', 'f>' or search boards...");
     const Case cases[] = {
         { Page::commands, "Type a command...", "Show/Hide Command Palette",
             { "Ctrl", "Shift", "P" } },
@@ -223,14 +223,14 @@ TEST_F(CommandPaletteViewSearchRowTest, ARebindingChangesTheHintAtOnce)
 
 TEST_F(CommandPaletteViewSearchRowTest, TypingInTheFieldSearchesAndTheFieldHasTheFocus)
 {
-    CommandPaletteView& palette = open(Page::commands);
-    QLineEdit* field = palette.searchRow().field();
+    CommandPaletteView& shownView = open(Page::commands);
+    QLineEdit* field = shownView.searchRow().field();
     EXPECT_EQ(field->text(), QStringLiteral(">"));
-    EXPECT_TRUE(palette.controller().isSearchFieldFocused());
+    EXPECT_TRUE(shownView.controller().isSearchFieldFocused());
     field->setText(QStringLiteral(">whiteboard"));
     emit field->textEdited(field->text());
-    ASSERT_FALSE(palette.controller().filteredCommands().empty());
-    EXPECT_EQ(palette.controller().filteredCommands().front().command->name(),
+    ASSERT_FALSE(shownView.controller().filteredCommands().empty());
+    EXPECT_EQ(shownView.controller().filteredCommands().front().command->name(),
         QStringLiteral("Show/Hide Whiteboard"));
 }
 
@@ -291,18 +291,18 @@ TEST_F(CommandPaletteViewKeysTest, BackspaceInAPagesOwnFieldStaysOnThePage)
             return pageField;
         },
         PalettePageFrame::none);
-    CommandPaletteView& palette = open(Page::keyboardShortcuts);
-    ASSERT_TRUE(palette.controller().isSearchFieldFocused());
+    CommandPaletteView& shownView = open(Page::keyboardShortcuts);
+    ASSERT_TRUE(shownView.controller().isSearchFieldFocused());
     ASSERT_NE(pageField, nullptr);
     pageField->setFocus(Qt::MouseFocusReason);
-    EXPECT_FALSE(palette.controller().isSearchFieldFocused());
+    EXPECT_FALSE(shownView.controller().isSearchFieldFocused());
 
     QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, 14 + 8, 0, 0);
     QApplication::sendEvent(host.windowHandle(), &backspace);
     EXPECT_EQ(manager.content(), Page::keyboardShortcuts);
 
-    palette.searchRow().field()->setFocus(Qt::MouseFocusReason);
-    EXPECT_TRUE(palette.controller().isSearchFieldFocused());
+    shownView.searchRow().field()->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(shownView.controller().isSearchFieldFocused());
 }
 
 } // namespace

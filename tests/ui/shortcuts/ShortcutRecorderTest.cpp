@@ -45,9 +45,9 @@ protected:
 
     std::unique_ptr<ShortcutRecorder> recorderFor(const QString& id)
     {
-        const CommandRegistry::CommandPointer command = registry.getCommand(id);
-        return std::make_unique<ShortcutRecorder>(command, keybindings, registry,
-            ShortcutRecorder::initialKeybinding(keybindings, *command));
+        const CommandRegistry::CommandPointer recorded = registry.getCommand(id);
+        return std::make_unique<ShortcutRecorder>(recorded, keybindings, registry,
+            ShortcutRecorder::initialKeybinding(keybindings, *recorded));
     }
 };
 
