@@ -58,6 +58,7 @@
 #include "ui/palette/PalettePageTable.h"
 #include "ui/palette/PaletteSearchPages.h"
 #include "ui/settings/DesktopShortcutsPanel.h"
+#include "ui/settings/NoTrayNotice.h"
 #include "ui/settings/SettingsView.h"
 #include "ui/shortcuts/KeyboardShortcutsView.h"
 #include "ui/updates/UpdateView.h"
@@ -459,15 +460,26 @@ void Coordinator::tellWhenNoSystemTray()
                                                       : QSystemTrayIcon::isSystemTrayAvailable();
     if (hasTray)
         return;
-    const std::optional<Keybinding> hotKey
-        = keybindingsManager_->getKeybinding(QString(KeybindingsManager::globalHotKeyCommandId));
-    const QString message
-        = QStringLiteral(
-            "This desktop shows no system tray, so Lumivo has no tray icon. Show and hide Lumivo "
-            "with %1 from any window; on the overlay, Ctrl+Q quits it. A panel with a system tray "
-            "(notification area) brings the icon and its menu back.")
-              .arg(hotKey && !hotKey->isEmpty() ? shortcutText(*hotKey)
-                                                : QStringLiteral("its global hot key"));
+    DesktopShortcutRoute& route = *environment_.shortcutRoute;
+    // The notice names the route the desktop has: while the portal is asked, it waits.
+    if (route.mechanism() == DesktopShortcutRoute::Mechanism::binding) {
+        auto settled = std::make_shared<QMetaObject::Connection>();
+        *settled = connect(&route, &DesktopShortcutRoute::changed, this, [this, settled] {
+            if (environment_.shortcutRoute->mechanism()
+                == DesktopShortcutRoute::Mechanism::binding)
+                return;
+            disconnect(*settled);
+            tellWhenNoSystemTray();
+        });
+        return;
+    }
+    const NoTrayNotice::Route described = NoTrayNotice::routeOf(
+        route, *keybindingsManager_, QCoreApplication::applicationFilePath());
+    if (!NoTrayNotice::takeUntold(*environment_.defaults, described)) {
+        qCInfo(lcCoordinator) << "This desktop shows no system tray; the user was told before";
+        return;
+    }
+    const QString message = NoTrayNotice::text(described);
     qCWarning(lcCoordinator).noquote() << message;
     if (environment_.notifier)
         environment_.notifier->warn(message);

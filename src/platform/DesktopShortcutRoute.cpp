@@ -37,6 +37,12 @@ QList<PortalGlobalShortcuts::Bound> DesktopShortcutRoute::boundShortcuts() const
                                                       : QList<PortalGlobalShortcuts::Bound>();
 }
 
+void DesktopShortcutRoute::refreshBound()
+{
+    if (mechanism_ == Mechanism::portal && portal_)
+        portal_->readBound();
+}
+
 QString DesktopShortcutRoute::portalFailure() const
 {
     return portal_ ? portal_->failure() : QString();

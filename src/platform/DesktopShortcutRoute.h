@@ -37,6 +37,8 @@ public:
     const DesktopSession& session() const { return session_; }
     // What the portal bound (the portal route only).
     QList<PortalGlobalShortcuts::Bound> boundShortcuts() const;
+    // Asks the portal again what it binds (the portal route only); changed() tells a difference.
+    void refreshBound();
     // Why the portal was not used (the command-line route only).
     QString portalFailure() const;
 

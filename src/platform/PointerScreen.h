@@ -2,7 +2,9 @@
 
 #include "platform/DesktopSession.h"
 
+#include <QList>
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -26,6 +28,15 @@ public:
     // right.
     static std::unique_ptr<PointerScreen> create(const DesktopSession& session);
 
-    // The screen of the output of this name, else the one with this geometry; null when none.
+    // The screen of the output of this name, else the one with this geometry, else the one that
+    // holds the geometry's centre; null when none.
     static QScreen* screenOfOutput(const QString& name, const QRect& geometry);
+
+    // The same choice among screens given by name and geometry: the index, or -1.
+    struct ScreenPlace {
+        QString name;
+        QRect geometry;
+    };
+    static qsizetype matchOutput(
+        const QString& name, const QRect& geometry, const QList<ScreenPlace>& screens);
 };

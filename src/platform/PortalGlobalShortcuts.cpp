@@ -2,6 +2,7 @@
 
 #include "platform/PortalRequest.h"
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusMetaType>
@@ -111,9 +112,16 @@ QString sessionPathOf(const QVariant& value)
 
 } // namespace
 
-PortalGlobalShortcuts::PortalGlobalShortcuts(QDBusConnection bus, QObject* parent)
+QString PortalGlobalShortcuts::defaultSessionToken()
+{
+    return PortalRequest::stableToken(QCoreApplication::applicationName());
+}
+
+PortalGlobalShortcuts::PortalGlobalShortcuts(
+    QDBusConnection bus, QString sessionToken, QObject* parent)
     : QObject(parent)
     , bus_(std::move(bus))
+    , sessionToken_(PortalRequest::stableToken(sessionToken))
 {
     registerTypes();
 }
@@ -147,8 +155,7 @@ void PortalGlobalShortcuts::bind(QList<Shortcut> shortcuts)
 void PortalGlobalShortcuts::createSession()
 {
     const WireShortcuts wire = wireShortcuts(shortcuts_);
-    const QString sessionToken = PortalRequest::newToken();
-    const QVariantMap options { { QStringLiteral("session_handle_token"), sessionToken },
+    const QVariantMap options { { QStringLiteral("session_handle_token"), sessionToken_ },
         { QStringLiteral("shortcuts"), QVariant::fromValue(wire) } };
     PortalRequest::call(bus_, QString::fromLatin1(interfaceName), QStringLiteral("CreateSession"),
         { options }, [this, self = QPointer(this)](uint response, const QVariantMap& results) {
@@ -197,12 +204,54 @@ void PortalGlobalShortcuts::bindShortcuts()
                     return;
                 }
             }
-            bound_ = *bound;
-            state_ = State::bound;
-            qCInfo(lcPortalShortcuts) << "The desktop portal bound" << bound_.size() << "shortcuts";
-            emit finished(true);
-            emit boundChanged();
+            // The keys come from what the portal lists now, not from this answer.
+            listShortcuts([this, answered = *bound, session = sessionPath_](
+                              std::optional<QList<Bound>> listed) {
+                if (session != sessionPath_ || state_ != State::binding)
+                    return;
+                bound_ = listed.value_or(answered);
+                state_ = State::bound;
+                const auto withKeys = std::count_if(bound_.begin(), bound_.end(),
+                    [](const Bound& entry) { return !entry.triggerDescription.isEmpty(); });
+                qCInfo(lcPortalShortcuts) << "The desktop portal bound" << bound_.size()
+                                          << "shortcuts," << withKeys << "with keys";
+                emit finished(true);
+                emit boundChanged();
+            });
         });
+}
+
+void PortalGlobalShortcuts::listShortcuts(
+    std::function<void(std::optional<QList<Bound>>)> done)
+{
+    PortalRequest::call(bus_, QString::fromLatin1(interfaceName), QStringLiteral("ListShortcuts"),
+        { QVariant::fromValue(QDBusObjectPath(sessionPath_)), QVariantMap() },
+        [self = QPointer(this), done = std::move(done)](
+            uint response, const QVariantMap& results) {
+            if (!self)
+                return;
+            done(response == PortalRequest::success
+                    ? readShortcuts(results.value(QStringLiteral("shortcuts")))
+                    : std::nullopt);
+        });
+}
+
+void PortalGlobalShortcuts::readBound()
+{
+    if (state_ != State::bound)
+        return;
+    listShortcuts([this, session = sessionPath_](std::optional<QList<Bound>> listed) {
+        if (state_ == State::bound && session == sessionPath_ && listed)
+            setBound(*listed);
+    });
+}
+
+void PortalGlobalShortcuts::setBound(QList<Bound> bound)
+{
+    if (bound == bound_)
+        return;
+    bound_ = std::move(bound);
+    emit boundChanged();
 }
 
 void PortalGlobalShortcuts::onActivated(const QDBusMessage& message)
@@ -225,11 +274,8 @@ void PortalGlobalShortcuts::onShortcutsChanged(const QDBusMessage& message)
     if (state_ != State::bound || arguments.size() < 2
         || sessionPathOf(arguments.at(0)) != sessionPath_)
         return;
-    const std::optional<QList<Bound>> bound = readShortcuts(arguments.at(1));
-    if (!bound || *bound == bound_)
-        return;
-    bound_ = *bound;
-    emit boundChanged();
+    if (const std::optional<QList<Bound>> bound = readShortcuts(arguments.at(1)))
+        setBound(*bound);
 }
 
 void PortalGlobalShortcuts::fail(const QString& why)

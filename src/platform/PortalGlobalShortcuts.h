@@ -5,14 +5,23 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 // Global shortcuts through the desktop portal's GlobalShortcuts interface, where the desktop
 // offers it (KDE Plasma 5.27, GNOME 48 and later). bind() reads the interface's version (none:
 // the desktop has no such portal), creates a session with the shortcuts in CreateSession's
 // options under "shortcuts" (KDE binds nothing from BindShortcuts alone) and then binds them.
 // The binding counts only when the portal answers 0 and lists every shortcut asked for;
-// anything else fails, and the session is closed again. While bound, the desktop's presses
-// come as activated(), whichever window has the focus, and a change the user makes in the
-// desktop's own settings as boundChanged(). Main thread only.
+// anything else fails, and the session is closed again. What is bound is then read back with
+// ListShortcuts (KDE's answer to BindShortcuts names the keys asked for even when another
+// component of its shortcut daemon holds them). While bound, the desktop's presses come as
+// activated(), whichever window has the focus, and a change the user makes in the desktop's
+// own settings as boundChanged(). Main thread only.
+//
+// The session's handle token stays the same across starts: KDE names the shortcut component of
+// a program that is not sandboxed after it, and keeps the keys of that component; a new token
+// each start would make a new component, which gets no keys while the old one holds them.
 class PortalGlobalShortcuts : public QObject {
     Q_OBJECT
 public:
@@ -34,12 +43,20 @@ public:
 
     static constexpr const char* interfaceName = "org.freedesktop.portal.GlobalShortcuts";
 
-    explicit PortalGlobalShortcuts(QDBusConnection bus, QObject* parent = nullptr);
+    // The session handle token of this program: derived from its application name.
+    static QString defaultSessionToken();
+
+    explicit PortalGlobalShortcuts(QDBusConnection bus,
+        QString sessionToken = defaultSessionToken(), QObject* parent = nullptr);
     // Closes the session.
     ~PortalGlobalShortcuts() override;
 
     // Starts binding the shortcuts; finished() tells the outcome.
     void bind(QList<Shortcut> shortcuts);
+
+    // Asks the portal again what is bound (the desktop's settings may have changed it without a
+    // signal); boundChanged() tells a difference. Only while bound.
+    void readBound();
 
     State state() const { return state_; }
     const QList<Bound>& bound() const { return bound_; }
@@ -61,6 +78,9 @@ private slots:
 private:
     void createSession();
     void bindShortcuts();
+    // ListShortcuts; done gets the list, or nothing when the portal gave none.
+    void listShortcuts(std::function<void(std::optional<QList<Bound>>)> done);
+    void setBound(QList<Bound> bound);
     void fail(const QString& why);
     void closeSession();
 
@@ -69,5 +89,6 @@ private:
     State state_ = State::idle;
     QList<Bound> bound_;
     QString failure_;
+    QString sessionToken_;
     QString sessionPath_;
 };

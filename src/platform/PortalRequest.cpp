@@ -22,6 +22,17 @@ QString PortalRequest::newToken()
     return QStringLiteral("lumivo") + QUuid::createUuid().toString(QUuid::Id128);
 }
 
+QString PortalRequest::stableToken(const QString& name)
+{
+    QString token;
+    for (const QChar c : name.left(64)) {
+        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')
+            || (c >= u'0' && c <= u'9');
+        token.append(plain ? c : QChar(u'_'));
+    }
+    return token.isEmpty() ? QStringLiteral("app") : token;
+}
+
 QString PortalRequest::objectPath(
     const QDBusConnection& bus, const QString& kind, const QString& token)
 {

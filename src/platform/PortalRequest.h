@@ -40,6 +40,10 @@ public:
 
     // A fresh token made of letters and digits, for "handle_token" and "session_handle_token".
     static QString newToken();
+    // A token that stays the same for the name across starts (a desktop may keep what a session
+    // set up under its token): the name's ASCII letters and digits, every other character as
+    // "_", so it is a valid element of an object path; "app" when nothing is left.
+    static QString stableToken(const QString& name);
     // The path the portal gives a request or session of this token for this connection.
     static QString objectPath(
         const QDBusConnection& bus, const QString& kind, const QString& token);

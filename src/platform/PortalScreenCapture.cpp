@@ -88,6 +88,21 @@ void PortalScreenCapture::probe()
         });
 }
 
+void PortalScreenCapture::checkWorks(std::function<void(Expected<void>)> done)
+{
+    // The portal may have started, or gone, since the last answer.
+    PortalRequest::readVersion(bus_, QString::fromLatin1(interfaceName), this,
+        [this, done = std::move(done)](uint version) {
+            version_ = version;
+            if (version > 0) {
+                done({});
+                return;
+            }
+            done(ScreenCaptureError::make(ScreenCaptureError::unavailable,
+                QStringLiteral("the desktop portal offers no screenshots")));
+        });
+}
+
 QImage PortalScreenCapture::cropToRect(
     const QImage& desktopPicture, const QRect& desktop, const QRect& rect)
 {

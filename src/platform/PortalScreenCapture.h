@@ -43,6 +43,11 @@ public:
     bool isAvailable() const override { return version_.value_or(1) > 0; }
     void captureBelow(QWindow* window, const QRect& rect, Completion done) override;
     void captureWindow(QWindow* window, const QRect& rect, Completion done) override;
+    // Reads the interface's version anew and takes no picture: GNOME asks the user whether
+    // Lumivo may take pictures at the first one, a one-pixel check included.
+    void checkWorks(std::function<void(Expected<void>)> done) override;
+    // The interface's version, 0 when it is missing; nothing until the portal has answered.
+    std::optional<uint> version() const { return version_; }
 
     // The part of a picture of the whole virtual desktop that shows the rectangle (both in
     // desktop coordinates); the picture's device pixel ratio tells its scale. Null when the

@@ -21,6 +21,19 @@ std::unique_ptr<ScreenCapture> ScreenCapture::create()
     return std::make_unique<UnavailableScreenCapture>();
 }
 
+void ScreenCapture::checkWorks(std::function<void(Expected<void>)> done)
+{
+    captureBelow(nullptr, QRect(0, 0, 1, 1), [done = std::move(done)](Expected<QImage> picture) {
+        if (!picture)
+            done(picture.error());
+        else if (picture->isNull())
+            done(ScreenCaptureError::make(
+                ScreenCaptureError::grabFailed, QStringLiteral("The picture was empty")));
+        else
+            done({});
+    });
+}
+
 Error ScreenCaptureError::make(Code code, const QString& message)
 {
     return Error { QString::fromLatin1(domain), int(code), message };

@@ -32,6 +32,11 @@ public:
     // The window's own pixels within the rectangle, nothing of the windows behind it.
     virtual void captureWindow(QWindow* window, const QRect& rect, Completion done) = 0;
 
+    // Whether capture works here, found out without asking the user anything: this one takes a
+    // picture of one pixel; a capture whose pictures may bring up a permission dialog reads what
+    // the desktop offers instead. done runs once, on the main thread, maybe before the return.
+    virtual void checkWorks(std::function<void(Expected<void>)> done);
+
     // The capture of this session: the desktop portal's under Wayland (an X11 grab through
     // XWayland gives a black picture), the X11 one under an X11 display, otherwise one that
     // reports every capture as unavailable.

@@ -37,18 +37,37 @@ QRect rectOf(const QJsonValue& value)
 
 PointerScreen::~PointerScreen() = default;
 
+qsizetype PointerScreen::matchOutput(
+    const QString& name, const QRect& geometry, const QList<ScreenPlace>& screens)
+{
+    const auto find = [&screens](const auto& matches) -> qsizetype {
+        for (qsizetype i = 0; i < screens.size(); ++i) {
+            if (matches(screens.at(i)))
+                return i;
+        }
+        return -1;
+    };
+    if (const qsizetype byName
+        = name.isEmpty() ? -1 : find([&](const ScreenPlace& s) { return s.name == name; });
+        byName >= 0)
+        return byName;
+    if (geometry.isEmpty())
+        return -1;
+    if (const qsizetype same = find([&](const ScreenPlace& s) { return s.geometry == geometry; });
+        same >= 0)
+        return same;
+    // A scaled output may give XWayland's screen another size at the same place.
+    return find([&](const ScreenPlace& s) { return s.geometry.contains(geometry.center()); });
+}
+
 QScreen* PointerScreen::screenOfOutput(const QString& name, const QRect& geometry)
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
-    for (QScreen* screen : screens) {
-        if (!name.isEmpty() && screen->name() == name)
-            return screen;
-    }
-    for (QScreen* screen : screens) {
-        if (!geometry.isEmpty() && screen->geometry() == geometry)
-            return screen;
-    }
-    return nullptr;
+    QList<ScreenPlace> places;
+    for (const QScreen* screen : screens)
+        places.append({ screen->name(), screen->geometry() });
+    const qsizetype index = matchOutput(name, geometry, places);
+    return index < 0 ? nullptr : screens.at(index);
 }
 
 std::unique_ptr<PointerScreen> PointerScreen::create(const DesktopSession& session)
@@ -77,7 +96,37 @@ SwayPointerScreen::~SwayPointerScreen() = default;
 
 QScreen* SwayPointerScreen::screen() const
 {
-    return screenOfOutput(focusedName_, focusedRect_);
+    return screenOfOutput(focused_.name, focused_.rect);
+}
+
+QList<SwayPointerScreen::Output> SwayPointerScreen::readOutputs(const QByteArray& json)
+{
+    constexpr qsizetype maximumOutputs = 64;
+    QList<Output> outputs;
+    for (const QJsonValue& value : QJsonDocument::fromJson(json).array()) {
+        const QJsonObject output = value.toObject();
+        // An output that is off has no place on the desktop.
+        if (!output.value(QLatin1String("active")).toBool(true))
+            continue;
+        outputs.append({ output.value(QLatin1String("name")).toString().left(256),
+            rectOf(output.value(QLatin1String("rect"))),
+            output.value(QLatin1String("focused")).toBool() });
+        if (outputs.size() == maximumOutputs)
+            break;
+    }
+    return outputs;
+}
+
+QString SwayPointerScreen::focusedOutputOfEvent(const QByteArray& json)
+{
+    const QJsonObject event = QJsonDocument::fromJson(json).object();
+    if (event.value(QLatin1String("change")).toString() != QLatin1String("focus"))
+        return QString();
+    return event.value(QLatin1String("current"))
+        .toObject()
+        .value(QLatin1String("output"))
+        .toString()
+        .left(256);
 }
 
 void SwayPointerScreen::send(quint32 type, const QByteArray& payload)
@@ -119,39 +168,36 @@ void SwayPointerScreen::readMessages()
 
 void SwayPointerScreen::handle(quint32 type, const QByteArray& payload)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(payload);
-    QString name;
-    QRect rect;
     if (type == outputsType) {
-        for (const QJsonValue& output : document.array()) {
-            if (output.toObject().value(QLatin1String("focused")).toBool()) {
-                name = output.toObject().value(QLatin1String("name")).toString().left(256);
-                rect = rectOf(output.toObject().value(QLatin1String("rect")));
-            }
-        }
+        outputs_ = readOutputs(payload);
+        const auto focused = std::find_if(outputs_.begin(), outputs_.end(),
+            [](const Output& output) { return output.focused; });
+        if (focused != outputs_.end())
+            setFocused(*focused);
     } else if (type == workspaceEvent) {
-        const QJsonObject event = document.object();
-        if (event.value(QLatin1String("change")).toString() != QLatin1String("focus"))
+        const QString name = focusedOutputOfEvent(payload);
+        if (name.isEmpty())
             return;
-        name = event.value(QLatin1String("current"))
-                   .toObject()
-                   .value(QLatin1String("output"))
-                   .toString()
-                   .left(256);
+        // The event has no rectangle: the last answer's serves until sway answers again.
+        const auto known = std::find_if(outputs_.begin(), outputs_.end(),
+            [&name](const Output& output) { return output.name == name; });
+        setFocused(known != outputs_.end() ? Output { name, known->rect, true }
+                                           : Output { name, QRect(), true });
+        send(outputsType, QByteArray());
     } else if (type == outputEvent) {
         // The outputs changed: ask again.
         send(outputsType, QByteArray());
-        return;
-    } else {
-        return;
     }
-    if (name.isEmpty() || (name == focusedName_ && (rect.isEmpty() || rect == focusedRect_)))
+}
+
+void SwayPointerScreen::setFocused(const Output& output)
+{
+    if (output.name.isEmpty() || (output.name == focused_.name && output.rect == focused_.rect))
         return;
-    focusedName_ = name;
-    if (!rect.isEmpty())
-        focusedRect_ = rect;
-    else
-        focusedRect_ = QRect();
-    qCDebug(lcSwayScreen).noquote() << "sway's focused output:" << name;
-    emit focusedOutputChanged(name);
+    focused_ = output;
+    focused_.focused = true;
+    qCDebug(lcSwayScreen).noquote()
+        << "sway's focused output:" << output.name << "at" << output.rect.x() << output.rect.y()
+        << output.rect.width() << output.rect.height();
+    emit focusedOutputChanged(output.name);
 }

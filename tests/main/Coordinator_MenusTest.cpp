@@ -50,14 +50,22 @@ TEST_F(CoordinatorTest, WithoutATrayTheUserIsToldOnceHowToReachTheProgram)
         ASSERT_NE(coordinator.trayIcon(), nullptr);
         EXPECT_FALSE(coordinator.trayIcon()->menu()->actions().isEmpty());
     }
+    {
+        CoordinatorEnvironment env = environment();
+        env.systemTrayCheck = [] { return false; };
+        Coordinator coordinator(std::move(env));
+        coordinator.start();
+        EXPECT_EQ(timesTold(notifier, told), 1);
+        EXPECT_TRUE(notifier.shownMessages().last().contains("with Super+Alt+F from any window"));
+        coordinator.toggleWindow();
+        coordinator.toggleWindow();
+        EXPECT_EQ(timesTold(notifier, told), 1);
+    }
+    // The next start on this desktop says nothing more.
     CoordinatorEnvironment env = environment();
     env.systemTrayCheck = [] { return false; };
     Coordinator coordinator(std::move(env));
     coordinator.start();
-    EXPECT_EQ(timesTold(notifier, told), 1);
-    EXPECT_TRUE(notifier.shownMessages().last().contains("with Super+Alt+F from any window"));
-    coordinator.toggleWindow();
-    coordinator.toggleWindow();
     EXPECT_EQ(timesTold(notifier, told), 1);
 }
 

@@ -3,13 +3,20 @@
 // file, hands it the GlobalShortcuts, Screenshot and Access calls of the program under test.
 //
 // It behaves as KDE Plasma 5.27 was measured to: BindShortcuts binds only the shortcuts that
-// CreateSession's options listed under "shortcuts", and answers 0 with the list of those. A
-// control interface (org.lumivo.test.FakePortal on /control) lets a test choose other answers,
-// fire Activated, and read the calls made:
+// CreateSession's options listed under "shortcuts", and answers 0 with the list of those and the
+// keys asked for. The keys belong to a component named after the session's handle token (the
+// last element of its path), kept for as long as the backend runs: a component that had keys
+// for a shortcut keeps them, a new one gets the keys asked for unless another component holds
+// them, and then none, though the answer to BindShortcuts still names them. ListShortcuts tells
+// the component's real keys. A control interface (org.lumivo.test.FakePortal on /control) lets
+// a test choose other answers, press keys, and read the calls made:
 //   SetBindMode(s): "kde" (above), "empty" (0 with no shortcuts), "refuse" (2)
 //   SetScreenshotMode(s): "ok" (writes the picture given by SetPicture), "refuse" (1)
 //   SetPicture(s path): the PNG copied for each screenshot
+//   Reset(): forgets every component and its keys, as a new user's desktop
 //   FireActivated(s id): Activated for the last session, as a key press on the desktop
+//   PressKeys(s keys) -> b: Activated for the shortcut holding these keys ("Meta+Alt+F"), on the
+//     last session of its component; false when no component holds them
 //   Calls() -> as: "Interface.Method" of every call so far, in order
 //   LastScreenshotFile() -> s: the file the last screenshot wrote
 //   LastScreenshotOptions() -> a{sv}
@@ -99,6 +106,46 @@ public:
     QString lastScreenshotFile;
     QVariantMap lastScreenshotOptions;
     QHash<QString, WireShortcuts> createdWith;
+    // Component (session token) → shortcut id → keys; the keys' holder; a component's session.
+    QHash<QString, QHash<QString, QString>> componentKeys;
+    QHash<QString, QString> keysHolder;
+    QHash<QString, QString> componentSession;
+
+    static QString componentOf(const QString& session)
+    {
+        return session.section(u'/', -1);
+    }
+
+    // KDE's shortcut daemon: stored keys are kept, new ones given only when free.
+    void assignKeys(const QString& session, const WireShortcuts& shortcuts)
+    {
+        const QString component = componentOf(session);
+        componentSession[component] = session;
+        QHash<QString, QString>& keys = componentKeys[component];
+        for (const WireShortcut& shortcut : shortcuts) {
+            if (keys.contains(shortcut.id))
+                continue;
+            const QString wanted = triggerDescription(
+                shortcut.properties.value(QStringLiteral("preferred_trigger")).toString());
+            const bool free = !wanted.isEmpty() && !keysHolder.contains(wanted);
+            keys.insert(shortcut.id, free ? wanted : QString());
+            if (free)
+                keysHolder.insert(wanted, component);
+        }
+    }
+
+    WireShortcuts listed(const QString& session) const
+    {
+        const QHash<QString, QString> keys = componentKeys.value(componentOf(session));
+        WireShortcuts list;
+        for (const WireShortcut& shortcut : createdWith.value(session)) {
+            list.append({ shortcut.id,
+                { { QStringLiteral("description"),
+                      shortcut.properties.value(QStringLiteral("description")) },
+                    { QStringLiteral("trigger_description"), keys.value(shortcut.id) } } });
+        }
+        return list;
+    }
 };
 
 class GlobalShortcutsAdaptor : public QDBusAbstractAdaptor {
@@ -133,7 +180,10 @@ public slots:
             return 2;
         WireShortcuts bound;
         if (backend_->bindMode == QLatin1String("kde")) {
-            for (const WireShortcut& shortcut : backend_->createdWith.value(session.path())) {
+            const WireShortcuts created = backend_->createdWith.value(session.path());
+            backend_->assignKeys(session.path(), created);
+            // The answer names the keys asked for, whoever holds them.
+            for (const WireShortcut& shortcut : created) {
                 WireShortcut entry { shortcut.id,
                     { { QStringLiteral("description"),
                           shortcut.properties.value(QStringLiteral("description")) },
@@ -148,9 +198,11 @@ public slots:
         return 0;
     }
 
-    uint ListShortcuts(const QDBusObjectPath&, const QDBusObjectPath&, QVariantMap&)
+    uint ListShortcuts(const QDBusObjectPath&, const QDBusObjectPath& session, QVariantMap& results)
     {
         backend_->calls.append(QStringLiteral("GlobalShortcuts.ListShortcuts"));
+        results.insert(
+            QStringLiteral("shortcuts"), QVariant::fromValue(backend_->listed(session.path())));
         return 0;
     }
 
@@ -241,17 +293,34 @@ public slots:
     QStringList Calls() const { return backend_->calls; }
     QString LastScreenshotFile() const { return backend_->lastScreenshotFile; }
     QVariantMap LastScreenshotOptions() const { return backend_->lastScreenshotOptions; }
-    void FireActivated(const QString& id)
+    void Reset()
+    {
+        backend_->componentKeys.clear();
+        backend_->keysHolder.clear();
+        backend_->componentSession.clear();
+    }
+    void FireActivated(const QString& id) { activate(backend_->lastSession, id); }
+    bool PressKeys(const QString& keys)
+    {
+        const QString component = backend_->keysHolder.value(keys);
+        const QString id = backend_->componentKeys.value(component).key(keys);
+        if (component.isEmpty() || id.isEmpty())
+            return false;
+        activate(backend_->componentSession.value(component), id);
+        return true;
+    }
+
+private:
+    static void activate(const QString& session, const QString& id)
     {
         QDBusMessage signal = QDBusMessage::createSignal(objectPath,
             QStringLiteral("org.freedesktop.impl.portal.GlobalShortcuts"),
             QStringLiteral("Activated"));
-        signal << QVariant::fromValue(QDBusObjectPath(backend_->lastSession)) << id
+        signal << QVariant::fromValue(QDBusObjectPath(session)) << id
                << quint64(QDateTime::currentMSecsSinceEpoch()) << QVariantMap();
         QDBusConnection::sessionBus().send(signal);
     }
 
-private:
     Backend* backend_;
 };
 

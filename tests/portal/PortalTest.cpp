@@ -1,14 +1,21 @@
 // The portal clients against the real xdg-desktop-portal on a private session bus, whose calls
 // reach the fake backend of tests/portal (run-portal-tests.sh starts both).
+#include "commands/CommandRegistry.h"
+#include "platform/Defaults.h"
 #include "platform/DesktopShortcutRoute.h"
+#include "platform/LoginItemManager.h"
 #include "platform/NotificationCenter.h"
 #include "platform/PortalGlobalShortcuts.h"
+#include "platform/PortalRequest.h"
 #include "platform/PortalScreenCapture.h"
 #include "platform/SerialQueue.h"
 #include "services/KeybindingsManager.h"
 #include "support/FakeGlobalHotKeys.h"
 #include "support/PollUntil.h"
 #include "support/TempHome.h"
+#include "ui/settings/CapabilityRow.h"
+#include "ui/settings/DesktopShortcutsPanel.h"
+#include "ui/settings/SettingsView.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -17,6 +24,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QSignalSpy>
@@ -44,6 +52,12 @@ public:
     }
     void setPicture(const QString& path) { control_.call(QStringLiteral("SetPicture"), path); }
     void fireActivated(const QString& id) { control_.call(QStringLiteral("FireActivated"), id); }
+    void reset() { control_.call(QStringLiteral("Reset")); }
+    bool pressKeys(const QString& keys)
+    {
+        const QDBusReply<bool> reply = control_.call(QStringLiteral("PressKeys"), keys);
+        return reply.isValid() && reply.value();
+    }
     QStringList calls()
     {
         const QDBusReply<QStringList> reply = control_.call(QStringLiteral("Calls"));
@@ -65,6 +79,14 @@ private:
     QDBusInterface control_;
 };
 
+DesktopSession kdeWaylandSession()
+{
+    DesktopSession session;
+    session.isWayland = true;
+    session.desktop = DesktopSession::Desktop::kde;
+    return session;
+}
+
 class PortalTest : public TempHomeTest {
 protected:
     static void SetUpTestSuite()
@@ -85,6 +107,7 @@ protected:
     {
         portal.setBindMode(QStringLiteral("kde"));
         portal.setScreenshotMode(QStringLiteral("ok"));
+        portal.reset();
     }
 
     static QList<PortalGlobalShortcuts::Shortcut> twoShortcuts()
@@ -95,13 +118,7 @@ protected:
                 QStringLiteral("LOGO+ALT+a") } };
     }
 
-    static DesktopSession waylandSession()
-    {
-        DesktopSession session;
-        session.isWayland = true;
-        session.desktop = DesktopSession::Desktop::kde;
-        return session;
-    }
+    static DesktopSession waylandSession() { return kdeWaylandSession(); }
 
     FakePortal portal;
 };
@@ -176,6 +193,98 @@ TEST_F(PortalTest, AnActivatedShortcutRunsItsCommandAsTheHotKeyDoes)
     }
 }
 
+// One start of the program: its own connection to the bus (a new sender, as a new process
+// has), the shortcut route and the settings page's panel over it.
+struct ProgramStart {
+    explicit ProgramStart(const QString& name)
+        : name(name)
+        , bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name))
+        , route(kdeWaylandSession(), bus)
+        , panel(route, keybindings, nullptr, QStringLiteral("/usr/bin/lumivo"))
+    {
+        keybindings.loadKeybindings();
+    }
+    ~ProgramStart() { QDBusConnection::disconnectFromBus(name); }
+
+    QString name;
+    QDBusConnection bus;
+    FakeGlobalHotKeys hotKeys;
+    SerialQueue queue { QStringLiteral("portal test writes") };
+    KeybindingsManager keybindings { hotKeys, queue };
+    DesktopShortcutRoute route;
+    DesktopShortcutsPanel panel;
+};
+
+QStringList triggersOf(const QList<PortalGlobalShortcuts::Bound>& bound)
+{
+    QStringList triggers;
+    for (const PortalGlobalShortcuts::Bound& shortcut : bound)
+        triggers.append(shortcut.triggerDescription);
+    return triggers;
+}
+
+TEST_F(PortalTest, TheKeysSurviveRestartsOfTheProgram)
+{
+    for (int start = 1; start <= 3; ++start) {
+        SCOPED_TRACE(start);
+        ProgramStart program(QStringLiteral("lumivo-start-%1").arg(start));
+        program.route.start(twoShortcuts());
+        ASSERT_TRUE(pollUntil([&] {
+            return program.route.mechanism() == DesktopShortcutRoute::Mechanism::portal;
+        }));
+        EXPECT_EQ(triggersOf(program.route.boundShortcuts()),
+            (QStringList { QStringLiteral("Meta+Alt+F"), QStringLiteral("Meta+Alt+A") }));
+        EXPECT_EQ(program.panel.reachesCommands(), true);
+        EXPECT_TRUE(program.panel.textLabel()->text().contains("Show and hide Lumivo: Meta+Alt+F"))
+            << qPrintable(program.panel.textLabel()->text());
+
+        QSignalSpy activated(&program.route, &DesktopShortcutRoute::activated);
+        ASSERT_TRUE(portal.pressKeys(QStringLiteral("Meta+Alt+F")));
+        ASSERT_TRUE(pollUntil([&] { return activated.size() == 1; }))
+            << "the press of Meta+Alt+F did not reach this start";
+        EXPECT_EQ(activated.first().first().toString(), QStringLiteral("toggle_window_visibility"));
+    }
+
+    // A program that takes a new token each start gets a new component, which holds no keys
+    // while the old one does, though the answer to BindShortcuts names them.
+    const QString name = QStringLiteral("lumivo-new-token");
+    {
+        QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, name);
+        PortalGlobalShortcuts shortcuts(bus, PortalRequest::newToken());
+        QSignalSpy finished(&shortcuts, &PortalGlobalShortcuts::finished);
+        shortcuts.bind(twoShortcuts());
+        ASSERT_TRUE(pollUntil([&] { return finished.size() == 1; }));
+        EXPECT_EQ(shortcuts.state(), PortalGlobalShortcuts::State::bound);
+        EXPECT_EQ(triggersOf(shortcuts.bound()), (QStringList { QString(), QString() }));
+    }
+    QDBusConnection::disconnectFromBus(name);
+}
+
+TEST_F(PortalTest, KeysAnotherProgramHoldsAreShownAsMissing)
+{
+    const QString rivalName = QStringLiteral("rival-program");
+    QDBusConnection rivalBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, rivalName);
+    const auto disconnect
+        = qScopeGuard([&rivalName] { QDBusConnection::disconnectFromBus(rivalName); });
+    PortalGlobalShortcuts rival(rivalBus, QStringLiteral("rival"));
+    QSignalSpy rivalFinished(&rival, &PortalGlobalShortcuts::finished);
+    rival.bind({ { QStringLiteral("rival_action"), QStringLiteral("Rival"),
+        QStringLiteral("LOGO+ALT+f") } });
+    ASSERT_TRUE(pollUntil([&] { return rivalFinished.size() == 1; }));
+
+    ProgramStart program(QStringLiteral("lumivo-beside-rival"));
+    program.route.start(twoShortcuts());
+    ASSERT_TRUE(pollUntil(
+        [&] { return program.route.mechanism() == DesktopShortcutRoute::Mechanism::portal; }));
+    EXPECT_EQ(triggersOf(program.route.boundShortcuts()),
+        (QStringList { QString(), QStringLiteral("Meta+Alt+A") }));
+    EXPECT_EQ(program.panel.reachesCommands(), false);
+    const QString text = program.panel.textLabel()->text();
+    EXPECT_TRUE(text.contains("Show and hide Lumivo: no keys; Switch passthrough: Meta+Alt+A"))
+        << qPrintable(text);
+    EXPECT_TRUE(text.contains("another program may hold its keys")) << qPrintable(text);
+}
+
 TEST_F(PortalTest, ABindingThatFailsOrBindsNothingFallsBackToTheCommandLine)
 {
     for (const char* mode : { "empty", "refuse" }) {
@@ -245,6 +354,49 @@ TEST_F(PortalTest, TheScreenshotIsCroppedAndItsFileRemoved)
     ASSERT_FALSE(written.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(written)) << "the portal's file is removed at once";
     EXPECT_EQ(portal.lastScreenshotOptions().value(QStringLiteral("interactive")), QVariant(false));
+}
+
+TEST_F(PortalTest, TheSettingsPageChecksCaptureWithoutTakingAPicture)
+{
+    const auto screenshots = [this] {
+        return portal.calls().count(QStringLiteral("Screenshot.Screenshot"));
+    };
+    const qsizetype before = screenshots();
+    FakeGlobalHotKeys hotKeys;
+    SerialQueue queue { QStringLiteral("portal test writes") };
+    KeybindingsManager keybindings(hotKeys, queue);
+    CommandRegistry registry { CommandRegistryPeers { &keybindings } };
+    Defaults defaults(home.path() + QStringLiteral("/defaults.conf"));
+    LoginItemManager loginItems(defaults, QStringLiteral("/usr/bin/lumivo"), {});
+    DesktopShortcutRoute route(waylandSession(), QDBusConnection::sessionBus());
+    PortalScreenCapture capture(QDBusConnection::sessionBus(), nullptr);
+    SettingsPeers peers;
+    peers.commandRegistry = &registry;
+    peers.keybindings = &keybindings;
+    peers.defaults = &defaults;
+    peers.loginItems = &loginItems;
+    peers.screenCapture = &capture;
+    peers.hasCompositor = [] { return true; };
+    peers.hasSystemTray = [] { return true; };
+    peers.shortcutRoute = &route;
+    SettingsView view(std::move(peers));
+    // Opened twice, as a user opens the page again.
+    for (int open = 0; open < 2; ++open) {
+        view.show();
+        ASSERT_TRUE(pollUntil([&] { return view.screenCaptureRow()->isAvailable() == true; }))
+            << "the screen capture row did not read the portal's version";
+        view.hide();
+    }
+    EXPECT_EQ(capture.version(), 2u);
+    EXPECT_EQ(screenshots(), before) << "opening the page took a picture";
+
+    // A session without the portal: missing, and still no picture asked for.
+    PortalScreenCapture none(QDBusConnection(QStringLiteral("lumivo-test-no-bus")), nullptr);
+    std::optional<Expected<void>> works;
+    none.checkWorks([&works](Expected<void> result) { works = std::move(result); });
+    ASSERT_TRUE(pollUntil([&] { return works.has_value(); }));
+    ASSERT_FALSE(works->hasValue());
+    EXPECT_EQ(works->error().code, ScreenCaptureError::unavailable);
 }
 
 TEST_F(PortalTest, ARefusedScreenshotIsToldAsRefused)

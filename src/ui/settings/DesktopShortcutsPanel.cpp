@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 struct GlobalCommand {
@@ -71,10 +73,10 @@ DesktopShortcutsPanel::DesktopShortcutsPanel(DesktopShortcutRoute& route,
     }
     connect(&route_, &DesktopShortcutRoute::changed, this, [this] {
         showState();
-        refresh();
+        readGnomeEntries();
     });
     showState();
-    refresh();
+    readGnomeEntries();
 }
 
 QString DesktopShortcutsPanel::gnomeEntryId(const QString& commandId)
@@ -83,7 +85,27 @@ QString DesktopShortcutsPanel::gnomeEntryId(const QString& commandId)
                                                                   : QStringLiteral("passthrough");
 }
 
+QString DesktopShortcutsPanel::commandLineShortcut(DesktopSession::Desktop desktop,
+    const std::optional<Keybinding>& binding, const QStringList& commandLine)
+{
+    const QString command = GnomeCustomKeybindings::commandLineText(commandLine);
+    if (desktop == DesktopSession::Desktop::wlroots) {
+        const QString keys
+            = binding ? desktopShortcutText(*binding, DesktopNotation::sway) : QString();
+        return QStringLiteral("bindsym %1 exec %2")
+            .arg(keys.isEmpty() ? QStringLiteral("KEYS") : keys, command);
+    }
+    return QStringLiteral("%1: %2").arg(
+        binding ? shortcutText(*binding) : QStringLiteral("keys of your choice"), command);
+}
+
 void DesktopShortcutsPanel::refresh()
+{
+    route_.refreshBound();
+    readGnomeEntries();
+}
+
+void DesktopShortcutsPanel::readGnomeEntries()
 {
     if (!gnome_ || route_.mechanism() != DesktopShortcutRoute::Mechanism::commandLine)
         return;
@@ -105,8 +127,14 @@ void DesktopShortcutsPanel::refresh()
 std::optional<bool> DesktopShortcutsPanel::reachesCommands() const
 {
     switch (route_.mechanism()) {
-    case DesktopShortcutRoute::Mechanism::portal:
-        return true;
+    case DesktopShortcutRoute::Mechanism::portal: {
+        // Only keys the desktop holds for Lumivo reach it.
+        const QList<PortalGlobalShortcuts::Bound> bound = route_.boundShortcuts();
+        return !bound.isEmpty()
+            && std::all_of(bound.begin(), bound.end(), [](const PortalGlobalShortcuts::Bound& b) {
+                   return !b.triggerDescription.isEmpty();
+               });
+    }
     case DesktopShortcutRoute::Mechanism::commandLine:
         if (!gnome_ || !gnomeEntries_)
             return std::nullopt;
@@ -148,15 +176,25 @@ void DesktopShortcutsPanel::showState()
         break;
     case DesktopShortcutRoute::Mechanism::portal: {
         QStringList bound;
+        bool missingKeys = false;
         for (const PortalGlobalShortcuts::Bound& shortcut : route_.boundShortcuts()) {
+            missingKeys = missingKeys || shortcut.triggerDescription.isEmpty();
             bound.append(QStringLiteral("%1: %2").arg(shortcut.description,
-                shortcut.triggerDescription.isEmpty() ? QStringLiteral("no keys yet")
+                shortcut.triggerDescription.isEmpty() ? QStringLiteral("no keys")
                                                       : shortcut.triggerDescription));
         }
-        QString text = QStringLiteral("%1 runs Lumivo's global shortcuts from any window. %2.")
-                           .arg(desktop, bound.join(QStringLiteral("; ")));
-        if (route_.session().desktop == DesktopSession::Desktop::kde)
-            text += QStringLiteral(" Change their keys in System Settings, under Shortcuts.");
+        const QString settings = route_.session().desktop == DesktopSession::Desktop::kde
+            ? QStringLiteral("System Settings, under Shortcuts")
+            : QStringLiteral("%1's shortcut settings").arg(desktop);
+        QString text = missingKeys
+            ? QStringLiteral("%1 holds these global shortcuts for Lumivo: %2. A shortcut without "
+                             "keys does nothing: another program may hold its keys. Give it "
+                             "keys in %3.")
+                  .arg(desktop, bound.join(QStringLiteral("; ")), settings)
+            : QStringLiteral("%1 runs Lumivo's global shortcuts from any window. %2.")
+                  .arg(desktop, bound.join(QStringLiteral("; ")));
+        if (!missingKeys && route_.session().desktop == DesktopSession::Desktop::kde)
+            text += QStringLiteral(" Change their keys in %1.").arg(settings);
         text_->setText(text);
         break;
     }
@@ -189,18 +227,8 @@ void DesktopShortcutsPanel::showState()
         for (const GlobalCommand& command : globalCommands) {
             const std::optional<Keybinding> binding
                 = keybindings_.getKeybinding(QString(command.commandId));
-            const QStringList commandLine { program_, QString(command.argument) };
-            if (route_.session().desktop == DesktopSession::Desktop::wlroots) {
-                const QString keys
-                    = binding ? desktopShortcutText(*binding, DesktopNotation::sway) : QString();
-                lines.append(QStringLiteral("bindsym %1 exec %2")
-                                 .arg(keys.isEmpty() ? QStringLiteral("KEYS") : keys,
-                                     GnomeCustomKeybindings::commandLineText(commandLine)));
-            } else {
-                lines.append(QStringLiteral("%1: %2").arg(
-                    binding ? shortcutText(*binding) : QStringLiteral("keys of your choice"),
-                    GnomeCustomKeybindings::commandLineText(commandLine)));
-            }
+            lines.append(commandLineShortcut(
+                route_.session().desktop, binding, { program_, QString(command.argument) }));
         }
         text_->setText(
             QStringLiteral("Under Wayland, %1 gives Lumivo's global shortcuts to it only "
@@ -232,7 +260,7 @@ void DesktopShortcutsPanel::toggleGnomeShortcuts()
                                                   : QStringLiteral("add its entries to"),
                                            error));
         }
-        self->refresh();
+        self->readGnomeEntries();
     };
     QStringList ids;
     for (const GlobalCommand& command : globalCommands)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/Keybinding.h"
+#include "platform/DesktopSession.h"
 #include "platform/GnomeCustomKeybindings.h"
 
 #include <QList>
@@ -29,11 +31,11 @@ public:
     DesktopShortcutsPanel(DesktopShortcutRoute& route, KeybindingsManager& keybindings,
         GnomeCustomKeybindings* gnome, QString program, QWidget* parent = nullptr);
 
-    // Reads GNOME's shortcuts again.
+    // Reads again what the desktop holds: the portal's keys, GNOME's shortcuts.
     void refresh();
 
-    // Whether the desktop's route reaches the commands from any window: true for the portal and
-    // for GNOME shortcuts that are set; nothing where Lumivo cannot tell (shortcuts of other
+    // Whether the desktop's route reaches the commands from any window: true where the portal
+    // holds keys for both commands and for GNOME shortcuts that are set; nothing where Lumivo cannot tell (shortcuts of other
     // desktops) or while it is asking.
     std::optional<bool> reachesCommands() const;
 
@@ -44,6 +46,10 @@ public:
 
     // The command ids of the two global commands, as the ids of GNOME's entries.
     static QString gnomeEntryId(const QString& commandId);
+    // One of the desktop's own shortcuts that runs the command line, as the page shows it: sway's
+    // "bindsym KEYS exec COMMAND", elsewhere "KEYS: COMMAND".
+    static QString commandLineShortcut(DesktopSession::Desktop desktop,
+        const std::optional<Keybinding>& binding, const QStringList& commandLine);
 
 signals:
     void stateChanged();
@@ -51,6 +57,7 @@ signals:
 
 private:
     void showState();
+    void readGnomeEntries();
     void toggleGnomeShortcuts();
     QList<GnomeCustomKeybindings::Entry> gnomeEntriesToAdd() const;
 

@@ -224,6 +224,9 @@ QWidget* SettingsView::makeHotKey()
 void SettingsView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // What the desktop holds may have changed in its own settings since the page was last open.
+    if (desktopShortcuts_)
+        desktopShortcuts_->refresh();
     refreshCapabilities();
 }
 
@@ -276,16 +279,15 @@ void SettingsView::checkScreenCapture()
         return;
     }
     screenCaptureRow_->setChecking();
-    // One pixel of the screen as it is: the capture works when a picture comes back.
-    peers_.screenCapture->captureBelow(nullptr, QRect(0, 0, 1, 1),
-        [view = QPointer<SettingsView>(this), check, missing](Expected<QImage> picture) {
+    peers_.screenCapture->checkWorks(
+        [view = QPointer<SettingsView>(this), check, missing](Expected<void> works) {
             if (!view || check != view->captureCheck_)
                 return;
-            if (picture && !picture->isNull())
+            if (works)
                 view->screenCaptureRow_->setAvailable();
             else
-                view->screenCaptureRow_->setMissing(missing
-                    + (picture ? QString() : QStringLiteral(" (%1)").arg(picture.error().message)));
+                view->screenCaptureRow_->setMissing(
+                    missing + QStringLiteral(" (%1)").arg(works.error().message));
         });
 }
 

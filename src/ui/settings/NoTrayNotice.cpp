@@ -1,0 +1,128 @@
+#include "ui/settings/NoTrayNotice.h"
+
+#include "models/ShortcutText.h"
+#include "platform/Defaults.h"
+#include "services/KeybindingsManager.h"
+#include "ui/settings/DesktopShortcutsPanel.h"
+
+namespace {
+
+// The routes whose notice was told ("x11", "gnome", …).
+const QString toldRoutesKey = QStringLiteral("NoTrayNoticeRoutes");
+
+QString keysOf(const KeybindingsManager& keybindings, const QString& commandId)
+{
+    const std::optional<Keybinding> binding = keybindings.getKeybinding(commandId);
+    return binding && !binding->isEmpty() ? shortcutText(*binding) : QString();
+}
+
+// How to show and hide Lumivo from any window, as one or two sentences.
+QString howToShowAndHide(const NoTrayNotice::Route& route)
+{
+    const QString desktop = route.session.desktopName();
+    const QString onlyWhileFocused
+        = QStringLiteral("Under Wayland, %1 gives Lumivo's global shortcuts to it only while one "
+                         "of its windows has the focus. ")
+              .arg(desktop);
+    switch (route.mechanism) {
+    case DesktopShortcutRoute::Mechanism::x11Grabs:
+    case DesktopShortcutRoute::Mechanism::binding:
+        break;
+    case DesktopShortcutRoute::Mechanism::portal:
+        if (!route.portalKeys.isEmpty()) {
+            return QStringLiteral("Show and hide Lumivo with %1 from any window (%2's global "
+                                  "shortcut).")
+                .arg(route.portalKeys, desktop);
+        }
+        return QStringLiteral("%1 holds no keys to show and hide Lumivo: another program may hold "
+                              "them. Give \"Show and hide Lumivo\" keys in %2.")
+            .arg(desktop,
+                route.session.desktop == DesktopSession::Desktop::kde
+                    ? QStringLiteral("System Settings, under Shortcuts")
+                    : QStringLiteral("%1's shortcut settings").arg(desktop));
+    case DesktopShortcutRoute::Mechanism::commandLine:
+        if (route.session.desktop == DesktopSession::Desktop::gnome) {
+            return onlyWhileFocused
+                + QStringLiteral("To show and hide it from any window, choose \"Add to GNOME "
+                                 "Shortcuts\" on Lumivo's settings page%1.")
+                      .arg(route.settingsKeys.isEmpty()
+                              ? QString()
+                              : QStringLiteral(" (%1 on the overlay)").arg(route.settingsKeys));
+        }
+        if (route.session.desktop == DesktopSession::Desktop::wlroots) {
+            return onlyWhileFocused
+                + QStringLiteral("To show and hide it from any window, add this line to %1's "
+                                 "configuration file: %2")
+                      .arg(desktop, route.commandLineShortcut);
+        }
+        return onlyWhileFocused
+            + QStringLiteral("To show and hide it from any window, add this to %1's own keyboard "
+                             "shortcuts: %2")
+                  .arg(desktop, route.commandLineShortcut);
+    }
+    return QStringLiteral("Show and hide Lumivo with %1 from any window.")
+        .arg(route.hotKey.isEmpty() ? QStringLiteral("its global hot key") : route.hotKey);
+}
+
+} // namespace
+
+NoTrayNotice::Route NoTrayNotice::routeOf(
+    const DesktopShortcutRoute& route, const KeybindingsManager& keybindings, const QString& program)
+{
+    const QString toggleId(KeybindingsManager::globalHotKeyCommandId);
+    Route described;
+    described.mechanism = route.mechanism();
+    described.session = route.session();
+    described.hotKey = keysOf(keybindings, toggleId);
+    for (const PortalGlobalShortcuts::Bound& bound : route.boundShortcuts()) {
+        if (bound.id == toggleId)
+            described.portalKeys = bound.triggerDescription;
+    }
+    described.commandLineShortcut = DesktopShortcutsPanel::commandLineShortcut(
+        route.session().desktop, keybindings.getKeybinding(toggleId),
+        { program, QStringLiteral("--toggle") });
+    described.settingsKeys = keysOf(keybindings, QStringLiteral("toggle_settings"));
+    return described;
+}
+
+QString NoTrayNotice::text(const Route& route)
+{
+    return QStringLiteral("This desktop shows no system tray, so Lumivo has no tray icon. %1 On "
+                          "the overlay, Ctrl+Q quits it. A panel with a system tray (notification "
+                          "area) brings the icon and its menu back.")
+        .arg(howToShowAndHide(route));
+}
+
+QString NoTrayNotice::routeName(const Route& route)
+{
+    switch (route.mechanism) {
+    case DesktopShortcutRoute::Mechanism::x11Grabs:
+    case DesktopShortcutRoute::Mechanism::binding:
+        break;
+    case DesktopShortcutRoute::Mechanism::portal:
+        return QStringLiteral("portal");
+    case DesktopShortcutRoute::Mechanism::commandLine:
+        switch (route.session.desktop) {
+        case DesktopSession::Desktop::gnome:
+            return QStringLiteral("gnome");
+        case DesktopSession::Desktop::wlroots:
+            return QStringLiteral("sway");
+        case DesktopSession::Desktop::kde:
+        case DesktopSession::Desktop::other:
+            return QStringLiteral("desktop");
+        }
+        break;
+    }
+    return QStringLiteral("x11");
+}
+
+bool NoTrayNotice::takeUntold(Defaults& defaults, const Route& route)
+{
+    QStringList told = defaults.stringList(toldRoutesKey);
+    const QString name = routeName(route);
+    if (told.contains(name))
+        return false;
+    told.append(name);
+    defaults.setStringList(toldRoutesKey, told);
+    return true;
+}

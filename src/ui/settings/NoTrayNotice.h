@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/DesktopSession.h"
+#include "platform/DesktopShortcutRoute.h"
+
+#include <QString>
+
+class Defaults;
+class KeybindingsManager;
+
+// What Lumivo says when the desktop shows no system tray: how to show and hide it from any
+// window on the route this desktop has (the X grab, the portal's keys, GNOME's shortcuts from
+// the settings page's button, a line of sway's configuration, a shortcut of the desktop's own),
+// worded as the settings page words that route. Told once per route: the routes told are kept
+// in the defaults, so a later start on the same desktop says nothing.
+class NoTrayNotice {
+public:
+    // What the text is made of.
+    struct Route {
+        DesktopShortcutRoute::Mechanism mechanism = DesktopShortcutRoute::Mechanism::x11Grabs;
+        DesktopSession session;
+        // Lumivo's own keys to show and hide ("Super+Alt+F"); empty when none are set.
+        QString hotKey;
+        // The keys the portal holds to show and hide ("Meta+Alt+F"); empty when none.
+        QString portalKeys;
+        // What the desktop's own shortcut runs to show and hide: a sway configuration line, or
+        // "keys: command" for other desktops.
+        QString commandLineShortcut;
+        // The keys that open the settings page ("Ctrl+,"); empty when none are set.
+        QString settingsKeys;
+    };
+
+    // The route as the running program has it; the program is the one desktop shortcuts run.
+    static Route routeOf(const DesktopShortcutRoute& route, const KeybindingsManager& keybindings,
+        const QString& program);
+
+    static QString text(const Route& route);
+
+    // The route's name in the defaults: "x11", "portal", "gnome", "sway" or "desktop".
+    static QString routeName(const Route& route);
+
+    // Whether the notice of this route is still to be told; marks it told.
+    static bool takeUntold(Defaults& defaults, const Route& route);
+};

@@ -1,0 +1,99 @@
+#include "ui/settings/NoTrayNotice.h"
+
+#include "platform/Defaults.h"
+#include "support/TempHome.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Mechanism = DesktopShortcutRoute::Mechanism;
+using Desktop = DesktopSession::Desktop;
+
+NoTrayNotice::Route route(Mechanism mechanism, Desktop desktop, bool wayland = true)
+{
+    NoTrayNotice::Route described;
+    described.mechanism = mechanism;
+    described.session.isWayland = wayland;
+    described.session.desktop = desktop;
+    described.hotKey = QStringLiteral("Super+Alt+F");
+    described.settingsKeys = QStringLiteral("Ctrl+,");
+    described.commandLineShortcut = desktop == Desktop::wlroots
+        ? QStringLiteral("bindsym Mod4+Mod1+f exec /usr/bin/lumivo --toggle")
+        : QStringLiteral("Super+Alt+F: /usr/bin/lumivo --toggle");
+    return described;
+}
+
+TEST(NoTrayNoticeTest, TheNoticeNamesTheRouteThisDesktopHas)
+{
+    struct Case {
+        const char* name;
+        NoTrayNotice::Route route;
+        QString portalKeys;
+        QString routeName;
+        QStringList says;
+        QStringList neverSays;
+    };
+    const Case cases[] = {
+        { "X11", route(Mechanism::x11Grabs, Desktop::other, false), {}, "x11",
+            { "Show and hide Lumivo with Super+Alt+F from any window." }, { "Wayland" } },
+        { "KDE, the portal's keys", route(Mechanism::portal, Desktop::kde),
+            QStringLiteral("Meta+Alt+F"), "portal",
+            { "Show and hide Lumivo with Meta+Alt+F from any window (KDE Plasma's global "
+              "shortcut)." },
+            { "Super+Alt+F" } },
+        { "KDE, keys held by another program", route(Mechanism::portal, Desktop::kde), {},
+            "portal",
+            { "holds no keys to show and hide Lumivo",
+                "Give \"Show and hide Lumivo\" keys in System Settings, under Shortcuts." },
+            { "from any window (" } },
+        { "GNOME, the settings page's button", route(Mechanism::commandLine, Desktop::gnome), {},
+            "gnome",
+            { "only while one of its windows has the focus",
+                "choose \"Add to GNOME Shortcuts\" on Lumivo's settings page (Ctrl+, on the "
+                "overlay)." },
+            { "Super+Alt+F from any window" } },
+        { "sway, the bindsym line", route(Mechanism::commandLine, Desktop::wlroots), {}, "sway",
+            { "add this line to sway's configuration file: bindsym Mod4+Mod1+f exec "
+              "/usr/bin/lumivo --toggle" },
+            { "Super+Alt+F from any window" } },
+        { "another desktop", route(Mechanism::commandLine, Desktop::other), {}, "desktop",
+            { "own keyboard shortcuts: Super+Alt+F: /usr/bin/lumivo --toggle" },
+            { "Super+Alt+F from any window" } },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        NoTrayNotice::Route described = test.route;
+        described.portalKeys = test.portalKeys;
+        const QString text = NoTrayNotice::text(described);
+        EXPECT_TRUE(text.startsWith("This desktop shows no system tray")) << qPrintable(text);
+        EXPECT_TRUE(text.contains("Ctrl+Q quits it")) << qPrintable(text);
+        for (const QString& said : test.says)
+            EXPECT_TRUE(text.contains(said)) << qPrintable(text);
+        for (const QString& unsaid : test.neverSays)
+            EXPECT_FALSE(text.contains(unsaid)) << qPrintable(text);
+        EXPECT_EQ(NoTrayNotice::routeName(described), test.routeName);
+    }
+}
+
+class NoTrayNoticeDefaultsTest : public TempHomeTest { };
+
+TEST_F(NoTrayNoticeDefaultsTest, TheNoticeIsToldOncePerRoute)
+{
+    const QString path = home.path() + QStringLiteral("/defaults.conf");
+    const NoTrayNotice::Route gnome = route(Mechanism::commandLine, Desktop::gnome);
+    const NoTrayNotice::Route x11 = route(Mechanism::x11Grabs, Desktop::gnome, false);
+    {
+        Defaults defaults(path);
+        EXPECT_TRUE(NoTrayNotice::takeUntold(defaults, gnome));
+        EXPECT_FALSE(NoTrayNotice::takeUntold(defaults, gnome));
+        ASSERT_TRUE(defaults.sync());
+    }
+    // A later start on the same desktop: nothing; a session of another kind has its own notice.
+    Defaults again(path);
+    EXPECT_FALSE(NoTrayNotice::takeUntold(again, gnome));
+    EXPECT_TRUE(NoTrayNotice::takeUntold(again, x11));
+    EXPECT_FALSE(NoTrayNotice::takeUntold(again, x11));
+}
+
+} // namespace
