@@ -1,5 +1,6 @@
 #include "platform/LoginItemManager.h"
 
+#include "platform/AppIdentity.h"
 #include "platform/AtomicFile.h"
 #include "platform/Defaults.h"
 #include "platform/Logging.h"
@@ -35,7 +36,7 @@ QString entryText(const QString& program, EntryForm form)
 {
     const QString tryExecAndIcon = form == EntryForm::current
         ? QStringLiteral("TryExec=%1\nIcon=%2\n")
-              .arg(desktopEntryStringValue(program), LoginItemManager::iconName)
+              .arg(desktopEntryStringValue(program), QString(AppIdentity::applicationId))
         : QString();
     return QStringLiteral("[Desktop Entry]\n"
                           "Type=Application\n"

@@ -19,7 +19,6 @@ class LoginItemManager {
 public:
     static constexpr QLatin1StringView launchedAtLoginArgument { "--launched-at-login" };
     // The entry's icon: the program's application id.
-    static constexpr QLatin1StringView iconName { "io.lumivo.Lumivo" };
 
     // The entry starts the program at executablePath; arguments are this process's.
     LoginItemManager(Defaults& defaults, QString executablePath, QStringList arguments);

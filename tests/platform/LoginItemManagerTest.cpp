@@ -1,3 +1,4 @@
+#include "platform/AppIdentity.h"
 #include "platform/LoginItemManager.h"
 #include "platform/Defaults.h"
 #include "support/TempHome.h"
@@ -117,7 +118,7 @@ TEST_F(LoginItemManagerTest, TheEntryNamesTheProgramToTryAndItsIcon)
     ASSERT_TRUE(manager.setLoginItemEnabled(true));
     const QString entry = readEntry();
     EXPECT_TRUE(entry.contains(QStringLiteral("\nTryExec=/opt/lumivo/bin/lumivo\n")));
-    EXPECT_TRUE(entry.contains(QStringLiteral("\nIcon=io.lumivo.Lumivo\n")));
+    EXPECT_TRUE(entry.contains(QStringLiteral("\nIcon=%1\n").arg(AppIdentity::applicationId)));
     EXPECT_EQ(LoginItemManager::programOfOwnEntry(entry), QStringLiteral("/opt/lumivo/bin/lumivo"));
 }
 
