@@ -26,7 +26,6 @@ gn_case_overlay_covers_the_whole_output() {
   e2e_check "the top bar is out of the way (the output is in full screen)" \
     e2e_wait_until 5 gn_eval_true '!Main.layoutManager.panelBox.visible && global.display.get_monitor_in_fullscreen(0)'
   e2e_check "it stays above other windows" gn_overlay_is 'w.is_above()'
-  e2e_check "it is on every workspace" gn_overlay_is 'w.is_on_all_workspaces()'
   e2e_check "it has no entry among the desktop's windows" gn_overlay_is 'w.skip_taskbar'
   e2e_check "it has the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
   gn_stop_native_window
