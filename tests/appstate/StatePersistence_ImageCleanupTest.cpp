@@ -204,20 +204,22 @@ TEST_F(ImageCleanupTest, OrphanedPngsAndSetAsideStatesDecideWhatIsParked)
         { "a PNG named by no image id is parked under its own name",
             { a + ".png", "Kestrel notes.png", "readme.txt" }, {}, {}, { a },
             { a + ".png", "readme.txt" }, { "Kestrel notes.png" },
-            "Moved orphaned PNG to temp: <file>" },
+            "Moved orphaned PNG to temp: <file>", QtDebugMsg, false, {} },
         { "in any letter case of its extension", { "Notes.PNG" }, {}, {}, {}, {}, { "Notes.PNG" },
-            "Moved orphaned PNG to temp: <file>" },
+            "Moved orphaned PNG to temp: <file>", QtDebugMsg, false, {} },
         { "one parked already goes", { "notes.png" }, {}, { "notes.png" }, {}, {}, { "notes.png" },
-            "Removed orphaned PNG: <file> since it exists in temp" },
+            "Removed orphaned PNG: <file> since it exists in temp", QtDebugMsg, false, {} },
         { "one that the state names stays", { "notes.png" }, {}, {}, { "notes" }, { "notes.png" },
-            {}, "" },
+            {}, "", QtDebugMsg, false, {} },
         { "the pictures a kept original names stay, the others are parked",
             { a + ".png", b + ".png", "notes.png" }, { { original, stateNaming(a) } }, {}, {},
-            { a + ".png" }, { b + ".png", "notes.png" }, "Moved unused PNG to temp: " + b },
+            { a + ".png" }, { b + ".png", "notes.png" }, "Moved unused PNG to temp: " + b, QtDebugMsg,
+            false, {} },
         { "a damaged set-aside state keeps what its text names", { a + ".png", b + ".png" },
             { { unreadable,
                 R"({"annotations":[{"backgroundImageID":")" + b.toUtf8() + R"(","ty)" } },
-            {}, {}, { b + ".png" }, { a + ".png" }, "Moved unused PNG to temp: " + a },
+            {}, {}, { b + ".png" }, { a + ".png" }, "Moved unused PNG to temp: " + a, QtDebugMsg,
+            false, {} },
         { "in another letter case too", { uuid + ".png", a + ".tiff" },
             { { unreadable,
                 "[\"" + uuid.toLower().toUtf8() + "\", \"" + a.toUpper().toUtf8() + "\"" } },
@@ -229,15 +231,15 @@ TEST_F(ImageCleanupTest, OrphanedPngsAndSetAsideStatesDecideWhatIsParked)
             QtInfoMsg, false, unreadable },
         { "a board without an Images folder is an error", {}, {}, {}, {}, {}, {},
             "Error during image cleanup for board %1: the board has no Images folder",
-            QtCriticalMsg, true },
+            QtCriticalMsg, true, {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(QDir(Paths::tempImagesDir()).removeRecursively());
-        const QUuid caseBoard = QUuid::createUuid();
-        ASSERT_TRUE(persistence->createBoardState(caseBoard));
+        const QUuid cleanedBoard = QUuid::createUuid();
+        ASSERT_TRUE(persistence->createBoardState(cleanedBoard));
         persistence->flush(); // the clean-up after the first, empty state has run
-        const QString images = boardImagesFolderPath(caseBoard) + '/';
+        const QString images = boardImagesFolderPath(cleanedBoard) + '/';
         for (const QString& name : c.pictures) {
             const QString suffix = QFileInfo(name).suffix().toUpper();
             if (suffix == "PNG" || suffix == "TIFF")
@@ -246,21 +248,23 @@ TEST_F(ImageCleanupTest, OrphanedPngsAndSetAsideStatesDecideWhatIsParked)
                 writeBytes(images + name, "no picture");
         }
         for (const auto& [name, text] : c.besideState)
-            writeBytes(boardFolderPath(caseBoard) + '/' + name, text);
-        if (!c.unreadableBesideState.isEmpty())
+            writeBytes(boardFolderPath(cleanedBoard) + '/' + name, text);
+        if (!c.unreadableBesideState.isEmpty()) {
             ASSERT_EQ(::mkfifo(QFile::encodeName(
-                                   boardFolderPath(caseBoard) + '/' + c.unreadableBesideState)
+                                   boardFolderPath(cleanedBoard) + '/' + c.unreadableBesideState)
                                    .constData(),
                           0600),
                 0);
+        }
         for (const QString& name : c.parkedBefore)
             writeBytes(Paths::tempImagesDir() + '/' + name, "parked before");
-        if (c.withoutImagesFolder)
+        if (c.withoutImagesFolder) {
             ASSERT_TRUE(QDir(images).removeRecursively());
+        }
         const PersistenceLog log;
 
         ASSERT_TRUE(persistence->saveBoardState(stateListing({ c.named.cbegin(), c.named.cend() }),
-            caseBoard, persistence->nextSnapshotSequence()));
+            cleanedBoard, persistence->nextSnapshotSequence()));
         persistence->flush();
 
         QStringList staying = QDir(images).entryList(QDir::Files | QDir::System, QDir::Name);
@@ -273,10 +277,10 @@ TEST_F(ImageCleanupTest, OrphanedPngsAndSetAsideStatesDecideWhatIsParked)
         for (const QString& name : c.parkedBefore)
             EXPECT_EQ(readBytes(Paths::tempImagesDir() + '/' + name), "parked before");
         for (const auto& [name, text] : c.besideState)
-            EXPECT_EQ(readBytes(boardFolderPath(caseBoard) + '/' + name), text);
+            EXPECT_EQ(readBytes(boardFolderPath(cleanedBoard) + '/' + name), text);
         if (!c.logged.isEmpty()) {
             const QString line
-                = c.logged.contains("%1") ? c.logged.arg(boardIdText(caseBoard)) : c.logged;
+                = c.logged.contains("%1") ? c.logged.arg(boardIdText(cleanedBoard)) : c.logged;
             EXPECT_TRUE(log.contains(line, c.loggedAtLeast)) << line.toStdString();
         }
         EXPECT_FALSE(log.contains("Kestrel")) << "a file's own name stays out of the log";

@@ -223,10 +223,10 @@ TEST_F(CoordinatorTest, ABoardWithoutAStoredStateIsWrittenHalfASecondAfterTheSta
         const LoadResult<BoardState> written = persistence.loadBoardState(id);
         ASSERT_TRUE(written.isLoaded());
         EXPECT_TRUE(written.value().annotations.empty());
-        // What the set-aside state names is not known, so its pictures stay; without a state
-        // the picture is unused and parked.
+        // The set-aside state's text does not name the picture, so it is parked as an unused
+        // one is without a state.
         const bool unreadable = !row.state.isEmpty();
-        EXPECT_EQ(QFileInfo::exists(home.configDir() + '/' + picture), unreadable);
+        EXPECT_FALSE(QFileInfo::exists(home.configDir() + '/' + picture));
         const QStringList setAside = QDir(home.configDir() + '/' + folder)
                                          .entryList({ QStringLiteral("state.json.unreadable-*") });
         EXPECT_EQ(setAside.size(), unreadable ? 1 : 0);

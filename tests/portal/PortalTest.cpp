@@ -196,9 +196,9 @@ TEST_F(PortalTest, AnActivatedShortcutRunsItsCommandAsTheHotKeyDoes)
 // One start of the program: its own connection to the bus (a new sender, as a new process
 // has), the shortcut route and the settings page's panel over it.
 struct ProgramStart {
-    explicit ProgramStart(const QString& name)
-        : name(name)
-        , bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, name))
+    explicit ProgramStart(const QString& connectionName)
+        : name(connectionName)
+        , bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName))
         , route(kdeWaylandSession(), bus)
         , panel(route, keybindings, nullptr, QStringLiteral("/usr/bin/lumivo"))
     {

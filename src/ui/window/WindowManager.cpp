@@ -100,6 +100,9 @@ void WindowManager::setupWindow(QWidget* contentView)
         });
     }
     window_->setGeometry(screenFrame(chooseScreen()).toAlignedRect());
+    // Placing a top-level window ends its full-screen state; under mutter it must keep it.
+    if (mutterRules_)
+        window_->setWindowState(window_->windowState() | Qt::WindowFullScreen);
     connect(window_, &OverlayWindow::resignedKey, this, [this] {
         if (window_)
             window_->unsetCursor();

@@ -236,7 +236,7 @@ TEST_F(WaylandSettingsViewTest, OnGnomeTheButtonAddsTheShortcutsAndRemovesThemAg
     EXPECT_EQ(button->text(), QStringLiteral("Add to GNOME Shortcuts"));
     // Until GNOME runs them, the hot keys reach Lumivo only while its windows have the focus.
     EXPECT_EQ(view->hotKeysRow()->isAvailable(), false);
-    EXPECT_TRUE(view->hotKeysRow()->missingText().contains("see Global Hotkey below"));
+    EXPECT_TRUE(view->hotKeysRow()->missingText().contains("see Global Hot Keys below"));
 
     QTest::mouseClick(button, Qt::LeftButton);
     ASSERT_TRUE(pollUntil(

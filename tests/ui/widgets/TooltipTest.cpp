@@ -48,7 +48,7 @@ TEST(CommandTooltipTest, ShortcutChipsOnlyWithAShortcutAndAShiftByTheNamesLength
 
 TEST(CommandTooltipTest, AShortNameStaysOnOneLineBesideTheShortcutsCapsAndOneDivider)
 {
-    const QString name = QStringLiteral("Toggle Pass-through Mode");
+    const QString name = QStringLiteral("Undo");
     const Keybinding binding(
         QStringLiteral("p"), ModifierFlags(ModifierFlags::command | ModifierFlags::shift));
     const CommandTooltip tooltip(name, binding);

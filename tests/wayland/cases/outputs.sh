@@ -40,6 +40,7 @@ wl_case_the_overlay_opens_on_the_focused_output() {
   wl_swaymsg -t get_tree >"$E2E_OUTPUT/wayland-two-outputs-tree.json"
   wl_screenshot "wayland-overlay-on-the-second-output"
 
-  wl_swaymsg output "$second" disable >/dev/null
-  e2e_check "the second output is gone again" e2e_wait_until 10 wl_output_count_is 1
+  # Clean-up only: sway 1.7 keeps a headless output it made active after "disable", so this is
+  # the last case of the run rather than a check.
+  wl_swaymsg output "$second" disable >/dev/null || true
 }
