@@ -215,7 +215,10 @@ looks_empty_text_in() {
   E2E_EXTRA_ENV=()
   keys_stop_lumivo
 }
-looks_stays_one_text() { ! e2e_wait_until 2 looks_texts_are '["ab",""]' && looks_texts_are '["ab"]'; }
+# The empty text is stored while it is edited; once left, it goes and does not come back.
+looks_stays_one_text() {
+  e2e_wait_until 10 looks_texts_are '["ab"]' && ! e2e_wait_until 2 looks_texts_are '["ab",""]'
+}
 
 e2e_case_looks_an_empty_text_shows_one_selected_space() {
   looks_empty_text_in light

@@ -204,7 +204,7 @@ e2e_case_shortcuts_the_settings_page_records_the_hot_key_and_opens_the_page() {
   e2e_check "Super+Alt+H is stored" e2e_wait_until 10 shortcuts_stored_is \
     toggle_window_visibility '{"key":"H","modifiers":["control"]}'
   # shellcheck disable=SC2046
-  xdotool mousemove $(shortcuts_settings_point 443 534) click 1
+  xdotool mousemove $(shortcuts_settings_point 443 563) click 1
   e2e_check "Configure Keyboard Shortcuts opens the shortcuts page" \
     e2e_wait_until 10 shortcuts_page_shown
   keys_stop_lumivo
