@@ -293,7 +293,12 @@ void RightToolbarView::layoutContent()
 
 void RightToolbarView::handleHover(bool hovering)
 {
-    // Handled on the next turn, not inside the event that reported it.
+    // Whether the pointer is over the interface counts at once: events a busy moment queued
+    // behind this one (a stroke begun just off the panel) are judged by it. Opening the panel
+    // waits for the next turn, outside the event that reported it.
+    if (ui_->isUIHovered() != hovering)
+        ui_->setIsUIHovered(hovering);
+    isHovered_ = hovering;
     QPointer<RightToolbarView> self = this;
     QMetaObject::invokeMethod(
         this,
@@ -306,9 +311,6 @@ void RightToolbarView::handleHover(bool hovering)
 
 void RightToolbarView::applyHover(bool hovering)
 {
-    if (ui_->isUIHovered() != hovering)
-        ui_->setIsUIHovered(hovering);
-    isHovered_ = hovering;
     if (hovering && !ui_->isRightToolbarExpanded())
         ui_->setIsRightToolbarExpanded(true);
 }

@@ -290,7 +290,11 @@ void LeftToolbarView::resetPosition()
 
 void LeftToolbarView::handleHoverState(bool hovering)
 {
-    // Handled on the next turn, not inside the event that reported it.
+    // Whether the pointer is over the interface counts at once: events a busy moment queued
+    // behind this one (a stroke begun just off the sidebar) are judged by it. The rest is
+    // handled on the next turn, not inside the event that reported it.
+    if (ui_->isUIHovered() != hovering)
+        ui_->setIsUIHovered(hovering);
     QPointer<LeftToolbarView> self = this;
     QMetaObject::invokeMethod(
         this,
@@ -303,8 +307,6 @@ void LeftToolbarView::handleHoverState(bool hovering)
 
 void LeftToolbarView::applyHover(bool hovering)
 {
-    if (ui_->isUIHovered() != hovering)
-        ui_->setIsUIHovered(hovering);
     if (peers_.leftToolbarManager)
         peers_.leftToolbarManager->setIsHovered(hovering);
     if (hovering && !ui_->isLeftToolbarExpanded())

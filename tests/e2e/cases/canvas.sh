@@ -85,9 +85,12 @@ e2e_case_a_quick_stroke_keeps_every_position_the_pointer_passed() {
   xdotool key p
   # Held still only once it has taken the key and drawn what it shows, not amid its own start.
   e2e_check "P chooses the pen" e2e_wait_until 10 e2e_log_has "handled via command! change_tool_pen"
+  # The stroke begins just off the sidebar, where the pointer rested.
+  xdotool mousemove 30 400
   e2e_wait_screen_settled
-  # The program is held still while the X server reports the press, every move and the release:
-  # it then finds them all queued at once, as after a busy moment of its main thread.
+  # The program is held still while the X server reports the pointer leaving the sidebar, the
+  # press, every move and the release: it then finds them all queued at once, as after a busy
+  # moment of its main thread.
   kill -STOP "$E2E_LUMIVO_PID"
   "$E2E_HELPER" drag 600,450 650,480 700,500 800,490 900,450
   kill -CONT "$E2E_LUMIVO_PID"

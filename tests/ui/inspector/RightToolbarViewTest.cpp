@@ -71,6 +71,11 @@ protected:
         QEnterEvent event(QPointF(2, 2), QPointF(2, 2), widget.mapToGlobal(QPointF(2, 2)));
         QCoreApplication::sendEvent(&widget, &event);
     }
+    void leave(QWidget& widget)
+    {
+        QEvent event(QEvent::Leave);
+        QCoreApplication::sendEvent(&widget, &event);
+    }
     void closeByDrawing()
     {
         ui.setIsRightToolbarPinned(false);
@@ -120,11 +125,17 @@ TEST_F(RightToolbarViewTest, DrawingClosesAnUnpinnedPanelAndThePointerOpensItAga
     EXPECT_EQ(panel->sections(), nullptr);
     EXPECT_EQ(QRectF(panel->geometry()), QRectF(1420, 350, 20, 208));
     enter(*panel);
-    EXPECT_FALSE(ui.isRightToolbarExpanded()); // a turn later
+    // The pointer counts as over the interface at once: a drag the same busy moment delivers to
+    // the canvas is judged by it. The panel opens a turn later.
+    EXPECT_TRUE(ui.isUIHovered());
+    EXPECT_FALSE(ui.isRightToolbarExpanded());
     nextTurn();
     EXPECT_TRUE(ui.isRightToolbarExpanded());
-    EXPECT_TRUE(ui.isUIHovered());
     EXPECT_EQ(QRectF(panel->geometry()), QRectF(1220, 30, 200, 818));
+    leave(*panel);
+    EXPECT_FALSE(ui.isUIHovered());
+    nextTurn();
+    EXPECT_TRUE(ui.isRightToolbarExpanded());
 }
 
 TEST_F(RightToolbarViewTest, APinnedPanelStaysOpenWhileDrawing)

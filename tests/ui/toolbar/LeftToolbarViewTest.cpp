@@ -109,13 +109,16 @@ TEST_F(LeftToolbarViewTest, HoveringTheStripExpandsItAndDrawingCollapsesItUnless
     build();
     EXPECT_EQ(sidebar->size(), QSize(20, 200));
     enter(*sidebar);
-    EXPECT_FALSE(ui.isLeftToolbarExpanded()); // a turn later
+    // The pointer counts as over the interface at once: a drag the same busy moment delivers to
+    // the canvas is judged by it. The sidebar opens a turn later.
+    EXPECT_TRUE(ui.isUIHovered());
+    EXPECT_FALSE(ui.isLeftToolbarExpanded());
     nextTurn();
     EXPECT_TRUE(ui.isLeftToolbarExpanded());
-    EXPECT_TRUE(ui.isUIHovered());
     EXPECT_TRUE(left.isHovered());
     EXPECT_EQ(sidebar->size(), QSize(230, 810));
     leave(*sidebar);
+    EXPECT_FALSE(ui.isUIHovered());
     nextTurn();
     EXPECT_TRUE(ui.isLeftToolbarExpanded());
     EXPECT_FALSE(left.isHovered());
