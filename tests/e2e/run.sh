@@ -31,8 +31,9 @@ done
 
 mkdir -p "$E2E_OUTPUT"
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/lumivo-e2e.XXXXXX")
-# The logs stay beside the screenshots for whoever looks into a failure.
-trap 'e2e_stop_all; cp "$E2E_WORK"/*.log "$E2E_OUTPUT/" 2>/dev/null; rm -rf "$E2E_WORK"' EXIT
+# The logs stay beside the screenshots for whoever looks into a failure, a folder for each run.
+E2E_LOGS="$E2E_OUTPUT/logs-$(echo ${E2E_MODES:-all} | tr ' ' '-')"
+trap 'e2e_stop_all; mkdir -p "$E2E_LOGS"; cp "$E2E_WORK"/*.log "$E2E_LOGS/" 2>/dev/null; rm -rf "$E2E_WORK"' EXIT
 
 # Nothing started here reaches the developer's session bus, nor starts one of its own.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/no-session-bus"
@@ -44,7 +45,8 @@ cases=$(declare -F | awk '{print $3}' | grep '^e2e_case_' | grep -e "${E2E_ONLY:
 e2e_start_display 1280x800 || exit 1
 e2e_start_window_manager || exit 1
 e2e_start_tray_host || exit 1
-for E2E_MODE in compositor plain; do
+# E2E_MODES, when set, runs only the modes it names ("compositor", "plain").
+for E2E_MODE in ${E2E_MODES:-compositor plain}; do
   if [ "$E2E_MODE" = compositor ]; then
     e2e_start_compositor || exit 1
   else
