@@ -38,8 +38,10 @@ CommandTooltip::CommandTooltip(
         x += int(dividerSpace * 2 + 1);
     }
     name_ = new QLabel(commandName, this);
+    // 12 of the same units as the tooltip's 250 and its insets: a 12-point font would be a
+    // third larger at the usual 96 dots per inch, and wrap names that fit.
     QFont nameFont = name_->font();
-    nameFont.setPointSizeF(12);
+    nameFont.setPixelSize(12);
     name_->setFont(nameFont);
     name_->setTextFormat(Qt::PlainText);
     name_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -46,6 +46,18 @@ TEST(CommandTooltipTest, ShortcutChipsOnlyWithAShortcutAndAShiftByTheNamesLength
     EXPECT_EQ(CommandTooltip::verticalShift(QString(9, QLatin1Char('x'))), 6);
 }
 
+TEST(CommandTooltipTest, AToolNameStaysOnOneLineBesideItsKey)
+{
+    // The name is set in 12 of the tooltip's own units, as its 250 are: in points it was a
+    // third larger and wrapped.
+    const QString name = QStringLiteral("Change Tool to Rectangle");
+    const CommandTooltip tooltip(name, Keybinding(QStringLiteral("r"), ModifierFlags()));
+    QLabel* label = tooltip.nameLabel();
+    EXPECT_FALSE(label->wordWrap());
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(name));
+    EXPECT_LE(tooltip.width(), CommandTooltip::maximumWidth);
+}
+
 TEST(CommandTooltipTest, AShortNameStaysOnOneLineBesideTheShortcutsCapsAndOneDivider)
 {
     const QString name = QStringLiteral("Undo");
