@@ -269,3 +269,39 @@ e2e_case_looks_recording_shows_the_held_modifiers_and_the_keys_own_name() {
   e2e_screenshot "$E2E_MODE-looks-recorded-home"
   keys_stop_lumivo
 }
+
+# The spread of grey levels (0–255) over the area W×H at X,Y: how much what lies behind a plate
+# shows through it.
+looks_spread() {
+  import -window root -crop "$1x$2+$3+$4" +repage -colorspace Gray \
+    -format '%[fx:int(255*(maxima-minima))]' info: 2>/dev/null
+}
+
+# A new user's first start puts the welcome board's largest text behind the sidebar: the
+# sidebar's plate hides it, and its own label stays clear of it.
+looks_welcome_behind_the_sidebar_in() {
+  local appearance=$1
+  rm -f "$(e2e_config)/defaults.conf"
+  [ "$appearance" = dark ] && looks_use_dark_appearance
+  e2e_check "the overlay appears ($appearance)" shell_start_with_overlay || return 1
+  e2e_check "the welcome board opens ($appearance)" \
+    e2e_wait_until 10 e2e_log_has "Switched to Welcome board"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-looks-welcome-behind-the-sidebar-$appearance"
+  # The sidebar's empty rows in front of the title's line of text; beside it, on the open
+  # canvas, the same line shows at full strength.
+  local behind open
+  behind=$(looks_spread 170 60 70 110)
+  open=$(looks_spread 200 60 300 110)
+  e2e_log "  grey levels over the title: $behind behind the sidebar, $open on the canvas"
+  e2e_check "the title shows on the canvas ($appearance)" test "${open:-0}" -gt 100
+  e2e_check "it does not read through the sidebar ($appearance)" test "${behind:-255}" -lt 16
+  E2E_EXTRA_ENV=()
+  shell_stop_lumivo
+}
+
+e2e_case_looks_the_welcome_title_does_not_read_through_the_sidebar() {
+  looks_welcome_behind_the_sidebar_in light
+  e2e_new_home
+  looks_welcome_behind_the_sidebar_in dark
+}
