@@ -1,11 +1,12 @@
 # What keeps a build from scratch short: most of a source file's compile time is spent reading
-# Qt's, the standard library's and GoogleTest's headers, so the libraries read them once per
-# family (precompiled headers), and the tests are compiled several files at a time (unity
-# builds; a test file whose helpers clash with another's is marked SKIP_UNITY_BUILD_INCLUSION).
+# headers (Qt's, the standard library's, GoogleTest's and the project's own), so the libraries
+# read the outside ones once per family (precompiled headers), and the libraries and the tests
+# are compiled several files at a time (unity builds, a third of the time file by file; a file
+# whose own helpers share a name with another's is left out of the batches: LUMIVO_UNITY_SKIP).
 # A batch of tests reads its headers once already: a precompiled header saved it nothing.
 
 option(LUMIVO_PCH "Precompile the Qt and standard headers most library sources include" ON)
-option(LUMIVO_UNITY "Compile the tests several files at a time" ON)
+option(LUMIVO_UNITY "Compile the libraries and the tests several files at a time" ON)
 set(LUMIVO_UNITY_BATCH_SIZE 8 CACHE STRING "Test files compiled together")
 option(LUMIVO_WERROR "Fail the build on a warning in the project's own code" OFF)
 
@@ -63,13 +64,36 @@ function(lumivo_use_library_pch target)
   endif()
 endfunction()
 
+# The sources (under src/) compiled alone: their file-local helpers share names with another
+# file's, which a batch would hold twice.
+set(LUMIVO_UNITY_SKIP
+  appstate/StatePersistence_BoardData.cpp
+  commands/Commands_ColorConversion.cpp commands/SketchLayers.cpp
+  commands/ValueCommands_Style.cpp commands/ValueCommands_Transform.cpp
+  commands/ValueCommands_Zoom.cpp
+  platform/FileReading.cpp platform/SwayPointerScreen.cpp platform/X11WindowSystem.cpp
+  store/AnnotationManager_AxisResize.cpp store/AnnotationManager_Duplication.cpp
+  store/AnnotationManager_LegacyRepair.cpp store/AnnotationManager_Rotation.cpp
+  store/BoardManager_Folders.cpp store/BoardManager_Move.cpp store/BoardManager_Rename.cpp
+  ui/canvas/AnnotationView.cpp ui/combos/CommandSearchView.cpp ui/combos/IconField.cpp
+  ui/combos/NewComboRow.cpp ui/inspector/ZoomSection.cpp ui/palette/PaletteSearchRow.cpp
+  utils/EllipseOutline.cpp utils/MarqueeHitTest.cpp utils/TextOutline.cpp)
+
+# Leaves the sources of LUMIVO_UNITY_SKIP out of the batches of targets made in the calling
+# folder.
+function(lumivo_skip_unity_sources)
+  set(files ${LUMIVO_UNITY_SKIP})
+  list(TRANSFORM files PREPEND "${PROJECT_SOURCE_DIR}/src/")
+  set_source_files_properties(${files} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endfunction()
+
 # Compiles the target's sources in batches.
 function(lumivo_use_unity target)
   if(LUMIVO_UNITY)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMIVO_UNITY_BATCH_SIZE})
-    # g++ takes a test file included into a batch for a header, and a test's fixture in an
-    # unnamed namespace for a type a header should not hide.
+    # g++ takes a file included into a batch for a header, and a type in an unnamed namespace
+    # for one a header should not hide.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
       target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
