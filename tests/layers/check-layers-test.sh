@@ -77,6 +77,13 @@ printf '#include "ui/canvas/ContentView.h"\n' >>"$planted/models/Color.h"
 expect_result "the sources with the model including the canvas fail" "$planted" 1 \
   "$planted/models/Color.h:$(wc -l <"$planted/models/Color.h"):"
 
+# Two panel folders of ui that include each other fail, each side named at its include.
+mutual="$work/mutual"
+cp -r "$small" "$mutual"
+printf '#include "ui/canvas/View.h"\n' >>"$mutual/ui/palette/Row.h"
+expect_result "ui folders including each other fail" "$mutual" 1 "$mutual/ui/palette/Row.h:2:"
+expect_result "and name the other side" "$mutual" 1 "$mutual/ui/canvas/View.cpp:2:"
+
 if [[ $failures -ne 0 ]]; then
   echo "$failures case(s) failed"
   exit 1

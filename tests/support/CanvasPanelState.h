@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/canvas/CanvasPanels.h"
+#include "ui/widgets/CanvasPanels.h"
 
 // The panel state as plain values that a test sets.
 class CanvasPanelState final : public CanvasPanels {

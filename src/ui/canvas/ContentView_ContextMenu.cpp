@@ -3,10 +3,10 @@
 #include "ui/canvas/ContentView.h"
 
 #include "store/AnnotationManager.h"
-#include "ui/canvas/CanvasPanels.h"
 #include "ui/canvas/CanvasView.h"
 #include "ui/contextmenu/ContextMenu.h"
 #include "ui/contextmenu/UnifiedContextMenuModifier.h"
+#include "ui/widgets/CanvasPanels.h"
 
 bool ContentView::showContextMenu(QPoint globalPoint)
 {

@@ -8,8 +8,8 @@
 #include "store/AnnotationManager.h"
 #include "store/CanvasEditing.h"
 #include "store/ZoomManager.h"
-#include "ui/canvas/CanvasPanels.h"
 #include "ui/canvas/CanvasView.h"
+#include "ui/widgets/CanvasPanels.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

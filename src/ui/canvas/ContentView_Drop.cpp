@@ -17,8 +17,8 @@
 #include "platform/Logging.h"
 #include "platform/NotificationCenter.h"
 #include "store/AnnotationManager.h"
-#include "ui/canvas/CanvasPanels.h"
 #include "ui/explorer/ExplorerDragPayload.h"
+#include "ui/widgets/CanvasPanels.h"
 #include "utils/DroppedImageReader.h"
 
 #include <QFuture>

@@ -6,8 +6,8 @@
 #include "store/AnnotationManager.h"
 #include "store/AnnotationPicker.h"
 #include "store/CanvasEditing.h"
-#include "ui/canvas/CanvasPanels.h"
 #include "ui/canvas/MagnifiedColorPicker.h"
+#include "ui/widgets/CanvasPanels.h"
 
 namespace {
 

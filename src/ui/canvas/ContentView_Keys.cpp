@@ -8,7 +8,7 @@
 #include "store/AnnotationManager.h"
 #include "store/CanvasEditing.h"
 #include "store/ZoomManager.h"
-#include "ui/canvas/CanvasPanels.h"
+#include "ui/widgets/CanvasPanels.h"
 
 #include <QApplication>
 #include <QKeyEvent>

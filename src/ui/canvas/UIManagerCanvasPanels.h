@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/canvas/CanvasPanels.h"
+#include "ui/widgets/CanvasPanels.h"
 
 class CommandPaletteManager;
 class UIManager;

@@ -11,8 +11,8 @@
 #include "ui/colorselector/ColorSwatchGrid.h"
 #include "ui/colorselector/ColorTextRow.h"
 #include "ui/colorselector/GradientBar.h"
-#include "ui/toolbar/CommandButton.h"
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/CommandButton.h"
+#include "ui/widgets/ToolbarButton.h"
 #include "ui/widgets/TooltipState.h"
 
 #include <QFrame>

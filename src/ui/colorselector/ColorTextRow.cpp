@@ -1,6 +1,6 @@
 #include "ui/colorselector/ColorTextRow.h"
 
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

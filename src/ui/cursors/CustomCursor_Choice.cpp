@@ -4,7 +4,7 @@
 
 #include "store/AnnotationManager.h"
 #include "store/ZoomManager.h"
-#include "ui/canvas/CanvasPanels.h"
+#include "ui/widgets/CanvasPanels.h"
 #include "utils/RectRules.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include "platform/NotificationCenter.h"
 #include "ui/explorer/FolderTreeView.h"
 #include "ui/explorershared/ExplorerLine.h"
-#include "ui/toolbar/CommandButton.h"
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/CommandButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -5,8 +5,8 @@
 #include "platform/NumberFormatting.h"
 #include "ui/inspector/InspectorRows.h"
 #include "ui/inspector/ToolbarTextField.h"
-#include "ui/toolbar/CommandButton.h"
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/CommandButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

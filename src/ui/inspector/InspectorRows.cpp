@@ -5,8 +5,8 @@
 #include "commands/DraggableValueCommand.h"
 #include "store/AnnotationManager.h"
 #include "ui/inspector/InspectorSection.h"
-#include "ui/toolbar/CommandButton.h"
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/CommandButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QFontMetricsF>
 #include <QLabel>

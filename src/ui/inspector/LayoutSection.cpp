@@ -5,7 +5,7 @@
 #include "store/AnnotationManager.h"
 #include "ui/inspector/InspectorRows.h"
 #include "ui/inspector/LayoutInputs.h"
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -6,9 +6,9 @@
 #include "store/AnnotationManager.h"
 #include "store/UIManager.h"
 #include "ui/inspector/RightToolbarGeometry.h"
-#include "ui/toolbar/CommandButton.h"
-#include "ui/toolbar/ToolbarButton.h"
 #include "ui/widgets/AdaptiveBackground.h"
+#include "ui/widgets/CommandButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

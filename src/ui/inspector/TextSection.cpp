@@ -6,7 +6,7 @@
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorRows.h"
 #include "ui/inspector/SingleValue.h"
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

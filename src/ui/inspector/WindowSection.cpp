@@ -4,7 +4,7 @@
 #include "store/UIManager.h"
 #include "ui/inspector/BackgroundColorRow.h"
 #include "ui/inspector/InspectorRows.h"
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "store/ZoomManager.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorRows.h"
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -14,9 +14,9 @@
 #include "ui/layers/LayerRowDelegate.h"
 #include "ui/layers/LayersListModel.h"
 #include "ui/layers/ReversedLayers.h"
-#include "ui/toolbar/CommandButton.h"
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/CommandButton.h"
 #include "ui/widgets/RowScroller.h"
+#include "ui/widgets/ToolbarButton.h"
 #include "ui/widgets/WholeClusterText.h"
 
 #include <QApplication>

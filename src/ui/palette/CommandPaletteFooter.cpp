@@ -7,7 +7,7 @@
 #include "services/KeybindingsManager.h"
 #include "ui/palette/PalettePageTable.h"
 #include "ui/palette/PaletteRowPainter.h"
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

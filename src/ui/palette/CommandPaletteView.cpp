@@ -5,9 +5,9 @@
 #include "ui/palette/PalettePageTable.h"
 #include "ui/palette/PaletteSearchRow.h"
 #include "ui/palette/PaletteShadow.h"
-#include "ui/toolbar/ToolbarButton.h"
 #include "ui/widgets/AdaptiveBackground.h"
 #include "ui/widgets/NumberFieldStep.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QApplication>
 #include <QKeyEvent>

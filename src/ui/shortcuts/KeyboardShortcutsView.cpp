@@ -3,8 +3,8 @@
 #include "models/BaseCommand.h"
 #include "services/KeybindingsManager.h"
 #include "ui/shortcuts/CommandGroupView.h"
-#include "ui/toolbar/ToolbarButton.h"
 #include "ui/widgets/SymbolImages.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QHBoxLayout>
 #include <QHash>

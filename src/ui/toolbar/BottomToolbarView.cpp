@@ -7,9 +7,9 @@
 #include "models/BaseCommand.h"
 #include "store/AnnotationManager.h"
 #include "store/UIManager.h"
-#include "ui/toolbar/CommandButton.h"
-#include "ui/toolbar/ToolbarButton.h"
 #include "ui/widgets/AdaptiveBackground.h"
+#include "ui/widgets/CommandButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "models/Keybinding.h"
 #include "platform/SpringAnimation.h"
 #include "ui/toolbar/PanelDragGesture.h"
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QPointF>
 #include <QPointer>

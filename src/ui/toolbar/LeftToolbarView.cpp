@@ -12,11 +12,11 @@
 #include "ui/layers/LayersExplorerView.h"
 #include "ui/layers/SidebarRenaming.h"
 #include "ui/layers/ToolbarDropDelegate.h"
-#include "ui/toolbar/CommandButton.h"
 #include "ui/toolbar/ExplorerDivider.h"
 #include "ui/toolbar/ResizeHandle.h"
-#include "ui/toolbar/ToolbarButton.h"
 #include "ui/widgets/AdaptiveBackground.h"
+#include "ui/widgets/CommandButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

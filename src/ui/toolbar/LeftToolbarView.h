@@ -3,7 +3,7 @@
 #include "platform/SpringAnimation.h"
 #include "ui/layers/SidebarGeometry.h"
 #include "ui/toolbar/PanelDragGesture.h"
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QPointF>
 #include <QPointer>

@@ -6,9 +6,9 @@
 #include "ui/colorselector/ColorSwatchGrid.h"
 #include "ui/colorselector/ColorTextRow.h"
 #include "ui/colorselector/GradientBar.h"
-#include "ui/toolbar/ToolbarButton.h"
 #include "ui/widgets/CommandTooltip.h"
 #include "ui/widgets/NumberFieldStep.h"
+#include "ui/widgets/ToolbarButton.h"
 #include "ui/widgets/TooltipState.h"
 
 #include <QClipboard>

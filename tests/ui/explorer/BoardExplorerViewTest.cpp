@@ -8,7 +8,7 @@
 #include "ui/explorer/FolderTreeModel.h"
 #include "ui/explorer/FolderTreeView.h"
 #include "ui/explorershared/ExplorerText.h"
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -12,7 +12,7 @@
 #include "ui/inspector/SectionTestSupport.h"
 #include "ui/inspector/ToolbarSectionView.h"
 #include "ui/inspector/UnifiedShapeSection.h"
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QCoreApplication>
 #include <QEvent>

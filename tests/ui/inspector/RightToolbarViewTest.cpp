@@ -7,7 +7,7 @@
 #include "ui/inspector/InspectorTestSupport.h"
 #include "ui/inspector/RightToolbarGeometry.h"
 #include "ui/inspector/ToolbarSectionView.h"
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>

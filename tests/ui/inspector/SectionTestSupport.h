@@ -6,7 +6,7 @@
 #include "commands/ValueCommands.h"
 #include "store/AnnotationManagerEditTestSupport.h"
 #include "ui/inspector/InspectorSection.h"
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QTest>
 #include <QWidget>

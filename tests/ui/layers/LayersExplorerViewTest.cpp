@@ -3,8 +3,8 @@
 #include "commands/CommandTestSupport.h"
 #include "ui/layers/LayerRowDelegate.h"
 #include "ui/layers/LayersListModel.h"
-#include "ui/toolbar/ToolbarButton.h"
 #include "ui/widgets/RowScroller.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QLabel>
 #include <QLineEdit>

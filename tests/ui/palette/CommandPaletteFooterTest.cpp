@@ -7,7 +7,7 @@
 #include "commands/Commands_PaletteToggles.h"
 #include "commands/InMemoryKeybindingsSource.h"
 #include "store/AnnotationManagerTestSupport.h"
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QTest>
 

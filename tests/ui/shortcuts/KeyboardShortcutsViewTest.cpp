@@ -8,7 +8,7 @@
 #include "ui/shortcuts/ConfigurableKeybindingView.h"
 #include "ui/shortcuts/ShortcutItemView.h"
 #include "ui/shortcuts/ShortcutRecorder.h"
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -6,8 +6,8 @@
 #include "platform/ManualClock.h"
 #include "store/AnnotationManagerTestSupport.h"
 #include "store/UIManager.h"
-#include "ui/toolbar/ToolbarButton.h"
 #include "ui/widgets/CommandTooltip.h"
+#include "ui/widgets/ToolbarButton.h"
 #include "ui/widgets/TooltipState.h"
 
 #include <QCoreApplication>

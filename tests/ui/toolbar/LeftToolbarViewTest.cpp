@@ -5,14 +5,14 @@
 #include "store/LeftToolbarManager.h"
 #include "ui/toolbar/ExplorerDivider.h"
 #include "ui/toolbar/ResizeHandle.h"
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEnterEvent>
 #include <QMimeData>
-#include <QUrl>
 #include <QTest>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 

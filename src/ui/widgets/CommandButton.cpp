@@ -1,11 +1,11 @@
-#include "ui/toolbar/CommandButton.h"
+#include "ui/widgets/CommandButton.h"
 
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
 #include "commands/KeybindingsSource.h"
 #include "models/BaseCommand.h"
 #include "store/AnnotationManager.h"
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QPointer>
 

@@ -1,4 +1,4 @@
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QCoreApplication>
 #include <QEnterEvent>

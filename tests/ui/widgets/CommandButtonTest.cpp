@@ -1,9 +1,9 @@
-#include "ui/toolbar/CommandButton.h"
+#include "ui/widgets/CommandButton.h"
 #include "commands/CommandRegistry.h"
 #include "commands/CommandTestSupport.h"
 #include "commands/InMemoryKeybindingsSource.h"
 #include "store/AnnotationManagerTestSupport.h"
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include <QTest>
 

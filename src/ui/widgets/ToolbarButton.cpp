@@ -1,4 +1,4 @@
-#include "ui/toolbar/ToolbarButton.h"
+#include "ui/widgets/ToolbarButton.h"
 
 #include "ui/widgets/AdaptiveBackground.h"
 #include "ui/widgets/CommandTooltip.h"
