@@ -40,6 +40,8 @@ e2e_check() {
   else
     E2E_FAILED=$((E2E_FAILED + 1))
     e2e_log "  FAIL  $E2E_CASE: $what"
+    # A case that cannot go on after this check ends here (`e2e_check … || return`).
+    return 1
   fi
 }
 
