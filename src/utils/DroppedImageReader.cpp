@@ -22,7 +22,7 @@ Error tooLarge(const QString& what, qint64 bytes, qint64 maximumBytes)
 
 } // namespace
 
-Expected<QImage> DroppedImageReader::readFile(const QString& path, qint64 maximumBytes)
+Expected<QImage> DroppedImageReader::readFile(const QString& path, qint64 byteLimit)
 {
     const QFileInfo file(path);
     const QString what = QStringLiteral("The file %1").arg(file.fileName());
@@ -30,15 +30,15 @@ Expected<QImage> DroppedImageReader::readFile(const QString& path, qint64 maximu
         return makeImageError(ImageError::fileNotFound,
             QStringLiteral("%1 is not a file that can be read.").arg(what));
     }
-    if (file.size() > maximumBytes)
-        return tooLarge(what, file.size(), maximumBytes);
+    if (file.size() > byteLimit)
+        return tooLarge(what, file.size(), byteLimit);
     return ImageHandler::loadImageFile(path);
 }
 
-Expected<QImage> DroppedImageReader::decode(const QByteArray& data, qint64 maximumBytes)
+Expected<QImage> DroppedImageReader::decode(const QByteArray& data, qint64 byteLimit)
 {
-    if (data.size() > maximumBytes)
-        return tooLarge(QStringLiteral("The dropped picture"), data.size(), maximumBytes);
+    if (data.size() > byteLimit)
+        return tooLarge(QStringLiteral("The dropped picture"), data.size(), byteLimit);
     return ImageHandler::decodeImage(data);
 }
 
@@ -61,10 +61,10 @@ QString DroppedImageReader::pictureFormat(const QMimeData& data)
     return {};
 }
 
-Expected<QImage> DroppedImageReader::readPicture(const QMimeData& data, qint64 maximumBytes)
+Expected<QImage> DroppedImageReader::readPicture(const QMimeData& data, qint64 byteLimit)
 {
     if (const QString format = pictureFormat(data); !format.isEmpty())
-        return decode(data.data(format), maximumBytes);
+        return decode(data.data(format), byteLimit);
     const QImage image = qvariant_cast<QImage>(data.imageData());
     if (image.isNull())
         return makeImageError(

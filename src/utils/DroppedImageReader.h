@@ -19,8 +19,8 @@ namespace DroppedImageReader {
 // Files and picture data from outside larger than this are refused before they are read.
 inline constexpr qint64 maximumBytes = qint64(256) * 1024 * 1024;
 
-Expected<QImage> readFile(const QString& path, qint64 maximumBytes);
-Expected<QImage> decode(const QByteArray& data, qint64 maximumBytes);
+Expected<QImage> readFile(const QString& path, qint64 byteLimit);
+Expected<QImage> decode(const QByteArray& data, qint64 byteLimit);
 
 // The paths of the files on this computer that the data names, in its order; links to
 // elsewhere are left out.
@@ -30,6 +30,6 @@ QString pictureFormat(const QMimeData& data);
 // The picture the data holds: the bytes of its first picture type decoded as decode() does,
 // else a picture handed over in memory, brought within the picture limits. Reads the data where
 // it is called (the clipboard's only on the main thread).
-Expected<QImage> readPicture(const QMimeData& data, qint64 maximumBytes);
+Expected<QImage> readPicture(const QMimeData& data, qint64 byteLimit);
 
 } // namespace DroppedImageReader

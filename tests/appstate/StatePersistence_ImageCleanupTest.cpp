@@ -223,7 +223,7 @@ TEST_F(ImageCleanupTest, OrphanedPngsAndSetAsideStatesDecideWhatIsParked)
         { "in another letter case too", { uuid + ".png", a + ".tiff" },
             { { unreadable,
                 "[\"" + uuid.toLower().toUtf8() + "\", \"" + a.toUpper().toUtf8() + "\"" } },
-            {}, {}, { uuid + ".png", a + ".tiff" }, {}, "" },
+            {}, {}, { uuid + ".png", a + ".tiff" }, {}, "", QtDebugMsg, false, {} },
         { "a set-aside state that cannot be read keeps every picture", { a + ".png", "notes.png" },
             {}, {}, {}, { a + ".png", "notes.png" }, {},
             "Left the pictures of board %1 in place: a state set aside in its folder cannot be "

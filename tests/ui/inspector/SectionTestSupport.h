@@ -64,9 +64,10 @@ protected:
     {
         return section.findChild<Button*>(id);
     }
-    const Annotation& stored(const Annotation& item) const
+    // A copy: the store hands out its items by value.
+    Annotation stored(const Annotation& item) const
     {
-        return *store->getAnnotationById(item.id);
+        return store->getAnnotationById(item.id).value();
     }
     static Annotation rotated(Annotation item, double degrees)
     {
