@@ -7,20 +7,18 @@
 
 option(LUMIVO_PCH "Precompile the Qt and standard headers most library sources include" ON)
 option(LUMIVO_UNITY "Compile the libraries and the tests several files at a time" ON)
-set(LUMIVO_UNITY_BATCH_SIZE 8 CACHE STRING "Test files compiled together")
+set(LUMIVO_UNITY_BATCH_SIZE 8 CACHE STRING "Files compiled together")
 option(LUMIVO_WERROR "Fail the build on a warning in the project's own code" OFF)
 
-# A warning in the libraries or the program fails the build (the tests still have a few).
-function(lumivo_fail_on_warnings target)
-  if(LUMIVO_WERROR)
-    target_compile_options(${target} PRIVATE -Werror)
-    # g++ 12 warns of overlapping copies inside the standard library's own string
-    # concatenation ("a" + std::string(...)) at -O2; it stays a warning.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-      target_compile_options(${target} PRIVATE -Wno-error=restrict)
-    endif()
+# A warning anywhere in the project's own code (the libraries, the program, the tests and the
+# benchmarks) fails the build. g++ 12 warns of overlapping copies inside the standard library's
+# own string concatenation ("a" + std::string(...)) at -O2; that one stays a warning.
+if(LUMIVO_WERROR)
+  list(APPEND LUMIVO_WARNINGS -Werror)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND LUMIVO_WARNINGS -Wno-error=restrict)
   endif()
-endfunction()
+endif()
 
 # A precompiled header is only used by a compile whose macros and options match the one that
 # made it; ccache only caches such compiles when told that the header's time stamps may differ.

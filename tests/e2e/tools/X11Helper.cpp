@@ -13,8 +13,9 @@
 //       cursors by.
 //   e2e_x11_helper drag X,Y X,Y ...
 //       presses the left button at the first point, moves through the others and releases at
-//       the last, a millisecond apart: each event is handed to the X server and delivered by it
-//       before the next is sent, faster than a busy program takes them.
+//       the last: each move is sent once the X server has handled the one before (its raw
+//       motion event has come back), so that the server never merges two queued moves into
+//       one; faster than a busy program takes them.
 //   e2e_x11_helper offer-drop X Y TYPE DATA [TYPE DATA]...
 //       drags the data from this client onto the window under (X, Y), as another program would
 //       (XdndSource.h); a DATA of "@PATH" offers the bytes of that file.
@@ -22,6 +23,7 @@
 
 #include <xcb/xcb.h>
 #include <xcb/xfixes.h>
+#include <xcb/xinput.h>
 #include <xcb/xtest.h>
 
 #include <algorithm>
@@ -163,8 +165,45 @@ void fakeInput(xcb_connection_t* c, uint8_t type, uint8_t detail, int x, int y)
     usleep(1000);
 }
 
+// Asks for the raw motion events of the pointer; returns the input extension's opcode, or 0
+// when the server has no XInput 2.
+uint8_t listenToRawMotion(xcb_connection_t* c)
+{
+    const xcb_query_extension_reply_t* input = xcb_get_extension_data(c, &xcb_input_id);
+    if (!input || !input->present)
+        return 0;
+    std::free(xcb_input_xi_query_version_reply(c, xcb_input_xi_query_version(c, 2, 2), nullptr));
+    struct {
+        xcb_input_event_mask_t head;
+        uint32_t mask;
+    } mask { { XCB_INPUT_DEVICE_ALL_MASTER, 1 }, XCB_INPUT_XI_EVENT_MASK_RAW_MOTION };
+    xcb_input_xi_select_events(c, rootOf(c), 1, &mask.head);
+    sync(c);
+    return input->major_opcode;
+}
+
+// Waits (at most two seconds) for the X server to report that it handled a move.
+void awaitRawMotion(xcb_connection_t* c, uint8_t inputOpcode)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+        while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
+            const auto* generic = reinterpret_cast<xcb_ge_generic_event_t*>(event);
+            const bool handled = (event->response_type & 0x7f) == XCB_GE_GENERIC
+                && generic->extension == inputOpcode
+                && generic->event_type == XCB_INPUT_RAW_MOTION;
+            std::free(event);
+            if (handled)
+                return;
+        }
+        pollfd fd { xcb_get_file_descriptor(c), POLLIN, 0 };
+        poll(&fd, 1, 10);
+    }
+}
+
 int drag(xcb_connection_t* c, int count, char** points)
 {
+    const uint8_t inputOpcode = listenToRawMotion(c);
     int x = 0;
     int y = 0;
     for (int i = 0; i < count; ++i) {
@@ -173,6 +212,8 @@ int drag(xcb_connection_t* c, int count, char** points)
             return 2;
         }
         fakeInput(c, XCB_MOTION_NOTIFY, 0, x, y);
+        if (inputOpcode)
+            awaitRawMotion(c, inputOpcode);
         if (i == 0)
             fakeInput(c, XCB_BUTTON_PRESS, 1, 0, 0);
     }
