@@ -302,6 +302,10 @@ void StatePersistence::cleanUpBoardImages(
     const QDir again(folder);
     if (!again.isReadable())
         return fail(QStringLiteral("the board's Images folder cannot be listed"));
-    for (const QFileInfo& orphan : orphanedPngFiles(again.entryInfoList(everyEntry), kept))
+    const QFileInfoList entriesNow = again.entryInfoList(everyEntry);
+    // Asked after this listing too: a picture stored for the board since the first one (an
+    // import's, whose state is saved just after) is held by now, and is not an orphan.
+    kept += ImageCache::shared().heldImageIds(boardId);
+    for (const QFileInfo& orphan : orphanedPngFiles(entriesNow, kept))
         parkOrphanedPng(orphan);
 }
