@@ -14,7 +14,6 @@
 #include "store/BoardListStorage.h"
 #include "store/BoardManager.h"
 #include "store/StateCapture.h"
-#include "store/UIManager.h"
 #include "support/FakeView.h"
 #include "support/TempHome.h"
 #include "utils/AnnotationGeometry.h"
@@ -150,7 +149,6 @@ struct Workspace {
     FakeView view;
     std::unique_ptr<BoardManager> boards;
     std::unique_ptr<AnnotationManager> store;
-    UIManager uiManager { clock };
 };
 
 Workspace& workspace()
@@ -162,7 +160,7 @@ Workspace& workspace()
 void BM_SketchFolderExportBuild(benchmark::State& state)
 {
     Workspace& w = workspace();
-    SaveAsSketchCommand command(*w.store, *w.boards, w.uiManager, nullptr);
+    SaveAsSketchCommand command(*w.store, *w.boards, nullptr);
     std::size_t bytes = 0;
     for (auto _ : state) {
         Expected<SketchPackage> package
@@ -219,7 +217,7 @@ BENCHMARK(BM_SketchPagesOf50Boards)->Unit(benchmark::kMillisecond)->Iterations(5
 void BM_SketchFolderExportZipAndWrite(benchmark::State& state)
 {
     Workspace& w = workspace();
-    SaveAsSketchCommand command(*w.store, *w.boards, w.uiManager, nullptr);
+    SaveAsSketchCommand command(*w.store, *w.boards, nullptr);
     Expected<SketchPackage> package
         = command.buildFolderPackage(QStringLiteral("Bench"), QStringLiteral("Bench"));
     if (!package) {

@@ -9,6 +9,16 @@ option(LUMIVO_PCH "Precompile the Qt and standard headers most library sources i
 option(LUMIVO_UNITY "Compile the libraries and the tests several files at a time" ON)
 set(LUMIVO_UNITY_BATCH_SIZE 8 CACHE STRING "Files compiled together")
 option(LUMIVO_WERROR "Fail the build on a warning in the project's own code" OFF)
+# Unoptimised, the tests and the benchmarks compile in half the time. CI turns it off: it runs
+# the tests and only builds the benchmarks. A benchmark timed by hand wants the default.
+option(LUMIVO_OPTIMIZE_CHECKS "Optimise the tests and the benchmarks as the program" ON)
+
+# lumivo_checks_optimization(): called in the tests' and the benchmarks' folders.
+macro(lumivo_checks_optimization)
+  if(NOT LUMIVO_OPTIMIZE_CHECKS)
+    add_compile_options(-O0)
+  endif()
+endmacro()
 
 # A warning anywhere in the project's own code (the libraries, the program, the tests and the
 # benchmarks) fails the build. g++ 12 warns of overlapping copies inside the standard library's

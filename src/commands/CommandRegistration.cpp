@@ -337,7 +337,7 @@ void registerBoardManagementCommands(CommandRegistry& registry, const CommandMan
     add<CopyExplorerItemCommand>(registry, boards, ui);
     add<OpenBoardOrFolderCommand>(registry, ui, store, boards, m.fileDialogs, store.clock());
     add<SaveAsCommand>(registry, store, boards, ui, m.fileDialogs);
-    add<SaveAsSketchCommand>(registry, store, boards, ui, m.fileDialogs);
+    add<SaveAsSketchCommand>(registry, store, boards, m.fileDialogs);
     add<SaveWorkspaceAsCommand>(registry, store, boards, m.fileDialogs);
 }
 

@@ -48,13 +48,12 @@ struct SaveAsSketchCommand::PictureCache {
 };
 
 SaveAsSketchCommand::SaveAsSketchCommand(AnnotationManager& annotationManager,
-    BoardManager& boardManager, UIManager& uiManager, FileDialogs* fileDialogs)
+    BoardManager& boardManager, FileDialogs* fileDialogs)
     : DescribedCommand(DescribedCommand::describeWithIcon("save_as_sketch", "Save as Sketch File",
         "Save the active board or selected item as a Sketch file", "square.on.square.dashed",
         CommandGroup::BoardManagement))
     , annotationManager_(annotationManager)
     , boardManager_(boardManager)
-    , uiManager_(uiManager)
     , fileDialogs_(fileDialogs)
     , archiveWriter_(&SketchArchive::write)
 {

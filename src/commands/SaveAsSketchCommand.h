@@ -15,7 +15,6 @@
 class AnnotationManager;
 class BoardManager;
 class FileDialogs;
-class UIManager;
 struct Annotation;
 struct Board;
 
@@ -28,8 +27,8 @@ class SaveAsSketchCommand final : public DescribedCommand {
 public:
     using ArchiveWriter = std::function<Expected<void>(const QString&, const SketchPackage&)>;
 
-    SaveAsSketchCommand(AnnotationManager& annotationManager, BoardManager& boardManager,
-        UIManager& uiManager, FileDialogs* fileDialogs);
+    SaveAsSketchCommand(
+        AnnotationManager& annotationManager, BoardManager& boardManager, FileDialogs* fileDialogs);
 
     // Exports the open board; nothing but a log line without one.
     void execute() override;
@@ -60,7 +59,6 @@ private:
 
     AnnotationManager& annotationManager_;
     BoardManager& boardManager_;
-    UIManager& uiManager_;
     FileDialogs* fileDialogs_;
     ArchiveWriter archiveWriter_;
     QObject context_; // ends the write's follow-up with the command

@@ -183,8 +183,9 @@ void AnnotationManager::announce(int& counter, int value, void (AnnotationManage
 {
     counter = value;
     // On its own a counter stands for a change the store publishes no other way.
-    if (batchDepth_ == 0)
+    if (batchDepth_ == 0) {
         ++revision_;
+    }
     emit(this->*changed)();
 }
 

@@ -120,7 +120,7 @@ int work(int killAfterMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs));
         ::kill(::getpid(), SIGKILL);
     }).detach();
-    QRandomGenerator random(quint32(::getpid()));
+    QRandomGenerator random { quint32(::getpid()) };
     for (;;) {
         const std::vector<Board>& listed = program.boards.boards();
         const Board target = listed[random.bounded(int(listed.size()))];

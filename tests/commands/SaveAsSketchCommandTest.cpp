@@ -3,7 +3,6 @@
 #include "commands/FileDialogs.h"
 #include "store/BoardManagerTestSupport.h"
 #include "store/BoardOperationsTestSupport.h"
-#include "store/UIManager.h"
 #include "support/CategoryLog.h"
 #include "support/PollUntil.h"
 
@@ -143,9 +142,8 @@ protected:
     QTemporaryDir temporary;
     QTemporaryDir destination;
     CategoryLog log { "app.lumivo.SaveAsSketchCommand" };
-    UIManager uiManager { clock };
     FakeSketchDialogs dialogs;
-    SaveAsSketchCommand command { *store, *boards, uiManager, &dialogs };
+    SaveAsSketchCommand command { *store, *boards, &dialogs };
     QStringList warnings;
     QObject context;
 };
@@ -374,7 +372,7 @@ TEST_F(SaveAsSketchCommandTest, WithoutABoardOfTheOpenIdItOnlySaysSo)
     UndoManager otherUndo;
     Defaults otherDefaults { home.path() + QStringLiteral("/other.conf") };
     BoardManager other { otherUndo, std::make_shared<MemoryBoardLists>(), otherDefaults, clock };
-    SaveAsSketchCommand stray { *store, other, uiManager, &dialogs };
+    SaveAsSketchCommand stray { *store, other, &dialogs };
     stray.execute();
     QStringList lines = log.lines();
     lines.removeAll(QStringLiteral("Executing sketch export for active board")); // debug level

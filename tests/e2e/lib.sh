@@ -12,21 +12,30 @@ E2E_EXTRA_ENV=()
 
 e2e_log() { printf '%s\n' "$*" >&2; }
 
-# Milliseconds since the epoch.
-e2e_now_ms() { date +%s%3N; }
+# Milliseconds since the epoch, from bash's own clock (no process started).
+e2e_now_ms() { local us=${EPOCHREALTIME/[.,]/}; echo $((us / 1000)); }
 
 # e2e_wait_until SECONDS COMMAND...: runs the command until it succeeds; fails at the deadline,
-# saying what it waited for.
+# saying what it waited for. The first looks come 10 ms apart, so a quick state is seen at
+# once; a wait that lasts looks at most every 100 ms, so that starting the command over and
+# over does not take the processor from the program it waits on.
 e2e_wait_until() {
-  local seconds=$1
+  local seconds=$1 pause=0.01 now
   shift
-  local deadline=$(($(e2e_now_ms) + seconds * 1000))
+  now=${EPOCHREALTIME/[.,]/}
+  local deadline=$((now + seconds * 1000000))
   until "$@" >/dev/null 2>&1; do
-    if [ "$(e2e_now_ms)" -ge "$deadline" ]; then
+    now=${EPOCHREALTIME/[.,]/}
+    if [ "$now" -ge "$deadline" ]; then
       e2e_log "  (waited ${seconds} s in vain for: $*)"
       return 1
     fi
-    sleep 0.01
+    sleep "$pause"
+    case $pause in
+      0.01) pause=0.02 ;;
+      0.02) pause=0.05 ;;
+      0.05) pause=0.1 ;;
+    esac
   done
 }
 
@@ -192,7 +201,8 @@ e2e_log_has_since() { tail -n "+$(($1 + 1))" "$(e2e_log_file)" 2>/dev/null | gre
 E2E_LAST_SCREEN=""
 e2e_screen_unchanged() {
   local now
-  now=$(import -window root rgb:- 2>/dev/null | md5sum)
+  # xwd hands over the raw dump that ImageMagick would first convert: half the processor time.
+  now=$(xwd -root -silent 2>/dev/null | md5sum)
   [ "$now" = "$E2E_LAST_SCREEN" ] && return 0
   E2E_LAST_SCREEN=$now
   return 1

@@ -140,8 +140,12 @@ QRectF selectedBounds(const std::vector<Annotation>& annotations)
 
 } // namespace plain
 
+// Bit for bit, signed zeros included; a NaN's sign and payload depend on how the compiler
+// ordered the arithmetic, so any NaN matches any other.
 bool sameBits(double a, double b)
 {
+    if (std::isnan(a) || std::isnan(b))
+        return std::isnan(a) && std::isnan(b);
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
 }
 

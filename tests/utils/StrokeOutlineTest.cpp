@@ -70,12 +70,12 @@ void expectCovers(const QPainterPath& area, const QPolygonF& line, bool closed, 
 TEST(StrokeOutlineTest, RoundStrokeCoversExactlyTheLinesNeighbourhood)
 {
     const std::vector<std::pair<const char*, QPolygonF>> lines {
-        { "straight", QPolygonF({ { 0, 0 }, { 100, 0 } }) },
-        { "gentle curve", QPolygonF({ { 0, 0 }, { 20, 2 }, { 40, 6 }, { 60, 12 }, { 80, 20 } }) },
-        { "sharp zigzag", QPolygonF({ { 0, 0 }, { 10, 40 }, { 20, 0 }, { 30, 40 }, { 31, 0 } }) },
-        { "u-turn", QPolygonF({ { 0, 0 }, { 50, 0 }, { 0, 1 } }) },
-        { "crossing itself", QPolygonF({ { 0, 0 }, { 60, 60 }, { 60, 0 }, { 0, 60 } }) },
-        { "short steps", QPolygonF({ { 0, 0 }, { 0.5, 0.2 }, { 1, 0 }, { 1.5, 0.3 }, { 30, 0 } }) },
+        { "straight", QPolygonF(QList<QPointF> { { 0, 0 }, { 100, 0 } }) },
+        { "gentle curve", QPolygonF(QList<QPointF> { { 0, 0 }, { 20, 2 }, { 40, 6 }, { 60, 12 }, { 80, 20 } }) },
+        { "sharp zigzag", QPolygonF(QList<QPointF> { { 0, 0 }, { 10, 40 }, { 20, 0 }, { 30, 40 }, { 31, 0 } }) },
+        { "u-turn", QPolygonF(QList<QPointF> { { 0, 0 }, { 50, 0 }, { 0, 1 } }) },
+        { "crossing itself", QPolygonF(QList<QPointF> { { 0, 0 }, { 60, 60 }, { 60, 0 }, { 0, 60 } }) },
+        { "short steps", QPolygonF(QList<QPointF> { { 0, 0 }, { 0.5, 0.2 }, { 1, 0 }, { 1.5, 0.3 }, { 30, 0 } }) },
     };
     for (const auto& [name, line] : lines) {
         const double width = 12;
@@ -102,17 +102,17 @@ TEST(StrokeOutlineTest, MiterStrokeCoversTheRingAndItsCorners)
 
 TEST(StrokeOutlineTest, DotsAndDegenerateInput)
 {
-    const QPolygonF dot = roundStrokeOutline(QPolygonF({ { 5, 5 }, { 5, 5 } }), 8, 0.01);
+    const QPolygonF dot = roundStrokeOutline(QPolygonF(QList<QPointF> { { 5, 5 }, { 5, 5 } }), 8, 0.01);
     ASSERT_GE(dot.size(), 8);
     for (const QPointF& p : dot)
         EXPECT_NEAR(distanceBetween(p, { 5, 5 }), 4, 1e-9);
-    EXPECT_TRUE(roundStrokeOutline(QPolygonF({ { 0, 0 }, { 9, 9 } }), 0, 0.1).isEmpty());
-    EXPECT_TRUE(roundStrokeOutline(QPolygonF({ { 0, 0 }, { 9, 9 } }), NAN, 0.1).isEmpty());
+    EXPECT_TRUE(roundStrokeOutline(QPolygonF(QList<QPointF> { { 0, 0 }, { 9, 9 } }), 0, 0.1).isEmpty());
+    EXPECT_TRUE(roundStrokeOutline(QPolygonF(QList<QPointF> { { 0, 0 }, { 9, 9 } }), NAN, 0.1).isEmpty());
     EXPECT_TRUE(roundStrokeOutline(QPolygonF(), 4, 0.1).isEmpty());
-    EXPECT_TRUE(miterStrokeOutline(QPolygonF({ { 1, 1 } }), 4, 10, 0.1).isEmpty());
+    EXPECT_TRUE(miterStrokeOutline(QPolygonF(QList<QPointF> { { 1, 1 } }), 4, 10, 0.1).isEmpty());
     // Points that are not finite are left out.
     const QPolygonF partly
-        = roundStrokeOutline(QPolygonF({ { 0, 0 }, { NAN, 3 }, { 10, 0 } }), 2, 0.1);
+        = roundStrokeOutline(QPolygonF(QList<QPointF> { { 0, 0 }, { NAN, 3 }, { 10, 0 } }), 2, 0.1);
     for (const QPointF& p : partly)
         EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()));
 }

@@ -38,7 +38,7 @@ GradientControlsLayer GradientControlsLayer::of(const CanvasScene& scene)
         return layer;
     const QUuid id = *scene.selectedAnnotations.cbegin();
     const auto found = std::find_if(scene.annotations.begin(), scene.annotations.end(),
-        [&id](const Annotation& annotation) { return annotation.id == id; });
+        [&id](const Annotation& item) { return item.id == id; });
     if (found == scene.annotations.end()
         || !gradientControlsShown(
             *found, scene.selectedAnnotations, scene.currentlyEditingTextAnnotation.has_value()))

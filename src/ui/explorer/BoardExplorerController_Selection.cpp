@@ -157,8 +157,8 @@ void BoardExplorerController::toggleSelection()
         return;
     const ExplorerItem& item = items[p];
     const Qt::KeyboardModifiers held = QGuiApplication::keyboardModifiers();
-    const bool shift = held.testFlag(Qt::ShiftModifier) || isShiftKeyPressed_;
-    const bool command = held.testFlag(Qt::ControlModifier) || isCommandKeyPressed_;
+    const bool shiftHeld = held.testFlag(Qt::ShiftModifier) || isShiftKeyPressed_;
+    const bool commandHeld = held.testFlag(Qt::ControlModifier) || isCommandKeyPressed_;
 
     auto toggleItem = [&] {
         if (item.isFolder())
@@ -166,7 +166,7 @@ void BoardExplorerController::toggleSelection()
         else
             toggleBoardSelection(item.asBoard().id);
     };
-    if (!shift && !command) {
+    if (!shiftHeld && !commandHeld) {
         if (item.isFolder()) {
             setSelection({}, { item.asFolder().path });
             toggleFolder(item.asFolder().path);
@@ -177,7 +177,7 @@ void BoardExplorerController::toggleSelection()
         }
         lastClickIndex_ = p;
         lastInteractionType_ = InteractionType::regular;
-    } else if (shift && !command) {
+    } else if (shiftHeld && !commandHeld) {
         if (lastInteractionType_ == InteractionType::shift && lastShiftClickIndex_)
             addSelectionRange(*lastShiftClickIndex_, p);
         else if (lastInteractionType_ == InteractionType::command && lastCommandClickIndex_)
@@ -186,7 +186,7 @@ void BoardExplorerController::toggleSelection()
             selectRange(lastClickIndex_.value_or(p), p);
         lastShiftClickIndex_ = p;
         lastInteractionType_ = InteractionType::shift;
-    } else if (shift) {
+    } else if (shiftHeld) {
         if (lastCommandClickIndex_)
             addSelectionRange(*lastCommandClickIndex_, p);
         else

@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-class Annotation;
+struct Annotation;
 
 // How one layer row is to be drawn at this moment.
 struct LayerRowLook {

@@ -25,7 +25,7 @@ std::vector<LayerInfo> LayerSearch::filteredLayers(const QString& query) const
     if (query.isEmpty()) {
         results.reserve(annotations.size());
         for (auto it = annotations.rbegin(); it != annotations.rend(); ++it)
-            results.emplace_back(*it, std::vector<bool>(), qint64(results.size()));
+            results.push_back(LayerInfo { *it, std::vector<bool>(), qint64(results.size()) });
         return results;
     }
 
@@ -33,7 +33,7 @@ std::vector<LayerInfo> LayerSearch::filteredLayers(const QString& query) const
     for (auto it = annotations.rbegin(); it != annotations.rend(); ++it) {
         PaletteFuzzyMatch found = scorer.match(it->name);
         if (found.isMatch())
-            results.emplace_back(*it, std::move(found.matches), found.score);
+            results.push_back(LayerInfo { *it, std::move(found.matches), found.score });
     }
     std::stable_sort(results.begin(), results.end(),
         [](const LayerInfo& a, const LayerInfo& b) { return a.score > b.score; });

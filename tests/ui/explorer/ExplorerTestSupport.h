@@ -40,7 +40,7 @@ protected:
         add(std::make_shared<MoveBoardCommand>(*boards));
         add(std::make_shared<CopyExplorerItemCommand>(*boards, ui));
         add(std::make_shared<SaveAsCommand>(*store, *boards, ui, nullptr));
-        add(std::make_shared<SaveAsSketchCommand>(*store, *boards, ui, nullptr));
+        add(std::make_shared<SaveAsSketchCommand>(*store, *boards, nullptr));
         add(std::make_shared<FocusLayersExplorerCommand>(left, ui));
         BoardExplorerPeers peers;
         peers.boardManager = boards.get();
