@@ -15,6 +15,11 @@ e2e_log() { printf '%s\n' "$*" >&2; }
 # Milliseconds since the epoch, from bash's own clock (no process started).
 e2e_now_ms() { local us=${EPOCHREALTIME/[.,]/}; echo $((us / 1000)); }
 
+# A pipe no one writes to: a read of it with a timeout pauses without starting a process, which
+# on a loaded machine costs more than the pause.
+exec {E2E_PAUSE_FD}<> <(:)
+e2e_pause() { read -r -t "$1" -u "$E2E_PAUSE_FD" || true; }
+
 # e2e_wait_until SECONDS COMMAND...: runs the command until it succeeds; fails at the deadline,
 # saying what it waited for. The first looks come 10 ms apart, so a quick state is seen at
 # once; a wait that lasts looks at most every 100 ms, so that starting the command over and
@@ -30,7 +35,7 @@ e2e_wait_until() {
       e2e_log "  (waited ${seconds} s in vain for: $*)"
       return 1
     fi
-    sleep "$pause"
+    e2e_pause "$pause"
     case $pause in
       0.01) pause=0.02 ;;
       0.02) pause=0.05 ;;
