@@ -85,9 +85,13 @@ bool hasStroke(const Annotation& annotation)
     case AnnotationType::circle:
     case AnnotationType::snip:
         return true;
-    default:
+    case AnnotationType::text:
+    case AnnotationType::move:
+    case AnnotationType::eraser:
+    case AnnotationType::hand:
         return false;
     }
+    return false; // only a value outside the kinds gets here
 }
 
 bool takesRadius(const Annotation& annotation)

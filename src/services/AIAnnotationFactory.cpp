@@ -241,9 +241,16 @@ std::vector<QPointF> shapePoints(const Common& common, const Fields& fields)
         if (std::optional<std::vector<QPointF>> path = penPoints(fields))
             return std::move(*path);
         return { { x, y }, { x + width / 2, y + height / 2 }, { x + width, y + height } };
-    default:
-        return RectRules::cornerPoints(QRectF(x, y, width, height));
+    case AnnotationType::rectangle:
+    case AnnotationType::circle:
+    case AnnotationType::text:
+    case AnnotationType::snip:
+    case AnnotationType::move:
+    case AnnotationType::eraser:
+    case AnnotationType::hand:
+        break;
     }
+    return RectRules::cornerPoints(QRectF(x, y, width, height));
 }
 
 // The item as made and as its board will open it (bounds and turned corners rebuilt) both keep

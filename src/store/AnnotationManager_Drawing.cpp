@@ -40,9 +40,14 @@ bool isSnappingTool(AnnotationType type)
     case AnnotationType::circle:
     case AnnotationType::snip:
         return true;
-    default:
+    case AnnotationType::pen:
+    case AnnotationType::text:
+    case AnnotationType::move:
+    case AnnotationType::eraser:
+    case AnnotationType::hand:
         return false;
     }
+    return false; // only a value outside the kinds gets here
 }
 
 // The kinds drawn as a box from a fixed corner.

@@ -268,7 +268,11 @@ void AnnotationManager::endRotation()
                     shape.obbPoints = calculateOBBPoints(shape);
                 });
                 break;
-            default:
+            case AnnotationType::line:
+            case AnnotationType::arrow:
+            case AnnotationType::move:
+            case AnnotationType::eraser:
+            case AnnotationType::hand:
                 break;
             }
         }

@@ -113,8 +113,13 @@ void resizeUnturnedBox(Annotation& annotation, Dimension dimension, double value
     case AnnotationType::snip:
         annotation.points = RectRules::cornerPoints(newBox);
         break;
-    default:
-        break; // tools keep their points
+    case AnnotationType::line:
+    case AnnotationType::arrow:
+    case AnnotationType::text:
+    case AnnotationType::move:
+    case AnnotationType::eraser:
+    case AnnotationType::hand:
+        break; // their points are not a box's corners
     }
 }
 

@@ -146,7 +146,9 @@ void ExportPainter::drawAnnotation(const Annotation& annotation, const ExportTex
     case AnnotationType::snip:
         drawImage(annotation);
         break;
-    default:
+    case AnnotationType::move:
+    case AnnotationType::eraser:
+    case AnnotationType::hand:
         qCDebug(lcAnnotationManager).noquote()
             << "⏭️ Skipping annotation type:" << rawValue(annotation.type);
         break;

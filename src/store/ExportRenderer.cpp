@@ -25,9 +25,14 @@ double contribution(const Annotation& annotation)
         return 2 * annotation.thickness;
     case AnnotationType::text:
         return 2;
-    default:
-        return annotation.thickness / 2;
+    case AnnotationType::pen:
+    case AnnotationType::line:
+    case AnnotationType::move:
+    case AnnotationType::eraser:
+    case AnnotationType::hand:
+        break;
     }
+    return annotation.thickness / 2;
 }
 
 QString sizeText(QSizeF size)

@@ -137,9 +137,13 @@ std::optional<CanvasLabel> drawnAnnotationLabel(
         }
         return CanvasLabel { text, belowBox(box, zoomScale) };
     }
-    default:
-        return std::nullopt;
+    case AnnotationType::pen:
+    case AnnotationType::move:
+    case AnnotationType::eraser:
+    case AnnotationType::hand:
+        break;
     }
+    return std::nullopt;
 }
 
 std::optional<CanvasLabel> editedTextLabel(const Annotation& text, double zoomScale)

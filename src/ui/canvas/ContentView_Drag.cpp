@@ -130,7 +130,13 @@ void ContentView::handleDragStep(const CustomDragValue& value)
         if (isSignificantDraggingCursor())
             createOrExtend(value.location);
         break;
-    default:
+    case AnnotationType::pen:
+    case AnnotationType::rectangle:
+    case AnnotationType::circle:
+    case AnnotationType::line:
+    case AnnotationType::arrow:
+    case AnnotationType::text:
+    case AnnotationType::snip:
         createOrExtend(value.location);
         break;
     }
@@ -220,7 +226,12 @@ void ContentView::handleDragEnded(const CustomDragValue& value)
     case AnnotationType::snip:
         store_.finalizeSnipAnnotation();
         break;
-    default:
+    case AnnotationType::pen:
+    case AnnotationType::rectangle:
+    case AnnotationType::circle:
+    case AnnotationType::line:
+    case AnnotationType::arrow:
+    case AnnotationType::hand:
         store_.endAnnotation();
         break;
     }

@@ -20,9 +20,15 @@ bool picksBorderColor(const Annotation& annotation)
     case AnnotationType::line:
     case AnnotationType::pen:
         return annotation.borderStyle.isSolid();
-    default:
+    case AnnotationType::rectangle:
+    case AnnotationType::text:
+    case AnnotationType::snip:
+    case AnnotationType::move:
+    case AnnotationType::eraser:
+    case AnnotationType::hand:
         return false;
     }
+    return false; // only a value outside the kinds gets here
 }
 
 } // namespace

@@ -229,7 +229,12 @@ void CustomCursor::createAndSetCursor(const CanvasPanels& panels,
         // The window system has no cursor of an item vanishing; the eraser says it best.
         chosen = symbolCursor(QStringLiteral("eraser"));
         break;
-    default:
+    case AnnotationType::move:
+    case AnnotationType::pen:
+    case AnnotationType::rectangle:
+    case AnnotationType::circle:
+    case AnnotationType::line:
+    case AnnotationType::arrow:
         if (store.isInColorPickMode())
             chosen = createColorPickCursor(colorUnderCursor, zoomScale);
         else if (store.currentTool() == AnnotationType::move)

@@ -16,9 +16,16 @@ bool isStyled(AnnotationType type)
     case AnnotationType::eraser:
     case AnnotationType::hand:
         return false;
-    default:
+    case AnnotationType::pen:
+    case AnnotationType::rectangle:
+    case AnnotationType::circle:
+    case AnnotationType::line:
+    case AnnotationType::arrow:
+    case AnnotationType::text:
+    case AnnotationType::snip:
         return true;
     }
+    return true; // only a value outside the kinds gets here
 }
 
 bool isDrawingTool(AnnotationType tool)
@@ -31,9 +38,13 @@ bool isDrawingTool(AnnotationType tool)
     case AnnotationType::arrow:
     case AnnotationType::snip:
         return true;
-    default:
+    case AnnotationType::text:
+    case AnnotationType::move:
+    case AnnotationType::eraser:
+    case AnnotationType::hand:
         return false;
     }
+    return false; // only a value outside the kinds gets here
 }
 
 } // namespace
