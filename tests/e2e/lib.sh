@@ -21,11 +21,11 @@ exec {E2E_PAUSE_FD}<> <(:)
 e2e_pause() { read -r -t "$1" -u "$E2E_PAUSE_FD" || true; }
 
 # e2e_wait_until SECONDS COMMAND...: runs the command until it succeeds; fails at the deadline,
-# saying what it waited for. The first looks come 10 ms apart, so a quick state is seen at
-# once; a wait that lasts looks at most every 100 ms, so that starting the command over and
-# over does not take the processor from the program it waits on.
+# saying what it waited for. The first looks come 10 ms apart (or E2E_FIRST_PAUSE seconds), so a
+# quick state is seen at once; a wait that lasts looks at most every 100 ms, so that starting
+# the command over and over does not take the processor from the program it waits on.
 e2e_wait_until() {
-  local seconds=$1 pause=0.01 now
+  local seconds=$1 pause=${E2E_FIRST_PAUSE:-0.01} now
   shift
   now=${EPOCHREALTIME/[.,]/}
   local deadline=$((now + seconds * 1000000))
@@ -201,8 +201,9 @@ e2e_log_mark() { wc -l <"$(e2e_log_file)" 2>/dev/null || echo 0; }
 # e2e_log_has_since MARK TEXT: a line after the mark holds the text.
 e2e_log_has_since() { tail -n "+$(($1 + 1))" "$(e2e_log_file)" 2>/dev/null | grep -qF -- "$2"; }
 
-# e2e_wait_screen_settled: waits (at most 5 s) until two looks at the display a poll apart are
-# alike, so that a screenshot shows what was asked for drawn.
+# e2e_wait_screen_settled: waits (at most 5 s) until two looks at the display at least a tenth
+# of a second apart are alike, so that a screenshot shows what was asked for drawn (a program's
+# short timers, such as a search's, outlast a closer pair of looks).
 E2E_LAST_SCREEN=""
 e2e_screen_unchanged() {
   local now
@@ -214,7 +215,7 @@ e2e_screen_unchanged() {
 }
 e2e_wait_screen_settled() {
   E2E_LAST_SCREEN=""
-  e2e_wait_until 5 e2e_screen_unchanged
+  E2E_FIRST_PAUSE=0.1 e2e_wait_until 5 e2e_screen_unchanged
 }
 
 # e2e_screenshot NAME: the whole display as E2E_OUTPUT/NAME.png.

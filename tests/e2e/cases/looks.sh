@@ -247,9 +247,11 @@ e2e_case_looks_recording_shows_the_held_modifiers_and_the_keys_own_name() {
   xdotool mousemove "${LOOKS_FIELD[@]}" click 1
   xdotool type --delay 30 "Undo"
   # The second row of the right column: Undo. Hovered, it shows its record button left of its
-  # key caps: the first dark thing right of its name moves left.
+  # key caps: the first dark thing right of its name moves left. The caps are measured once the
+  # list has settled on the whole word: a row a shorter search listed there has other caps.
   local caps_x record_x recordings
-  e2e_wait_until 5 looks_undo_caps_shown
+  e2e_wait_screen_settled
+  e2e_check "the Undo row shows its key caps" e2e_wait_until 5 looks_undo_caps_shown
   caps_x=$(looks_first_dark_on_undo_row)
   xdotool mousemove 900 194
   e2e_check "the row's record button shows" e2e_wait_until 5 looks_dark_left_of "${caps_x:-1000}"
