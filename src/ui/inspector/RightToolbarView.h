@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/SpringAnimation.h"
 #include "ui/inspector/RightToolbarSections.h"
-#include "ui/toolbar/PanelDragGesture.h"
+#include "ui/toolbar/SidePanelState.h"
 
 #include <QPointF>
 #include <QPointer>
@@ -34,15 +33,14 @@ struct RightToolbarPeers {
 // window's edge that opens when the pointer enters it, and an unpinned panel closes when the
 // user starts to draw. A drag of 10 points or more moves it; the position lasts as long as the
 // process, the pin is saved with the global state. An opening panel found off screen goes back
-// to its default place. The frame moves on a spring between open and closed. Main thread only.
+// to its default place. The frame moves on a spring between open and closed (SidePanelState).
+// Main thread only.
 class RightToolbarView final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr double dragThreshold = 10;
-    static constexpr double cornerRadius = 10;
+    static constexpr double cornerRadius = SidePanelState::cornerRadius;
     static constexpr double headerInset = 16;
     static constexpr double headerHeight = 24;
-    static constexpr Spring openingSpring { 0.1, 0.8 };
 
     RightToolbarView(RightToolbarPeers peers, QWidget* parent);
     ~RightToolbarView() override;
@@ -51,20 +49,18 @@ public:
     QSizeF windowSize() const;
     // The frame in the parent with the drag in progress; where the spring comes to rest.
     QRectF panelRect() const;
-    const SpringAnimation& openingAnimation() const { return opening_; }
+    const SpringAnimation& openingAnimation() const { return state_.openingAnimation(); }
     // Moves the spring to the clock's present time (tests call it after advancing their clock).
-    void advanceAnimation() { opening_.advance(); }
+    void advanceAnimation() { state_.advanceAnimation(); }
 
-    bool isDragging() const { return drag_.isDragging(); }
-    bool isHovered() const { return isHovered_; }
-    QPointF dragState() const { return dragState_; }
+    bool isDragging() const { return state_.isDragging(); }
+    bool isHovered() const { return state_.isHovered(); }
+    QPointF dragState() const { return state_.dragTranslation(); }
 
-    // Queued to the next turn, as the pointer reports it.
-    void handleHover(bool hovering);
     // Back to the default place, open, and saved.
     void resetToolbarPosition();
 
-    ToolbarButton* pinButton() const { return pinButton_; }
+    ToolbarButton* pinButton() const { return state_.pinButton(); }
     ToolbarButton* resetButton() const { return resetButton_; }
     ToolbarButton* commandButton(const QString& commandId) const;
     // The section list; none while closed.
@@ -78,38 +74,23 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildContent();
     QWidget* buildHeader(QWidget* parent);
     ToolbarButton* makeCommandButton(const QString& commandId, QWidget* parent);
-    void updatePinButton();
-    void openStateChanged();
-    void expandedChanged();
-    void annotatingChanged();
-    void applyHover(bool hovering);
-    void place();
-    void setFrame(const QRectF& frame);
+    void expandedTurnedOn();
     void layoutContent();
 
     RightToolbarPeers peers_;
     QPointer<AnnotationManager> store_;
     QPointer<UIManager> ui_;
-    SpringAnimation opening_;
+    SidePanelState state_;
 
     QPointer<QWidget> content_;
     QPointer<QWidget> header_;
     QPointer<QScrollArea> scroll_;
     QPointer<RightToolbarSections> sections_;
-    QPointer<ToolbarButton> pinButton_;
     QPointer<ToolbarButton> resetButton_;
     QHash<QString, QPointer<ToolbarButton>> commandButtons_;
-    bool builtOpen_ = false;
-
-    PanelDragGesture drag_ { dragThreshold };
-    bool isHovered_ = false;
-    QPointF dragState_;
-    bool lastAnnotating_ = false;
-    bool lastExpanded_ = false;
 };

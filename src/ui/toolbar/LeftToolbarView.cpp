@@ -1,6 +1,5 @@
 #include "ui/toolbar/LeftToolbarView.h"
 
-#include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
 #include "commands/DelayedSteps.h"
 #include "models/BaseCommand.h"
@@ -14,7 +13,6 @@
 #include "ui/layers/ToolbarDropDelegate.h"
 #include "ui/toolbar/ExplorerDivider.h"
 #include "ui/toolbar/ResizeHandle.h"
-#include "ui/widgets/AdaptiveBackground.h"
 #include "ui/widgets/CommandButton.h"
 #include "ui/widgets/ToolbarButton.h"
 
@@ -46,42 +44,33 @@ LeftToolbarView::LeftToolbarView(LeftToolbarPeers peers, QWidget* parent)
     , peers_(std::move(peers))
     , store_(peers_.annotationManager)
     , ui_(peers_.uiManager)
-    , opening_(*peers_.clock, openingSpring)
+    , state_(PanelSide::left, *this, *peers_.uiManager, peers_.annotationManager, *peers_.clock,
+          SidePanelContent {
+              [this] { return panelRect(); },
+              [this] { buildContent(); },
+              [this](QPointF translation) {
+                  ui_->setLeftToolbarPosition(geometryNow().positionAfterDrag(translation));
+              },
+          })
 {
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_Hover);
     setAcceptDrops(true);
-    setCursor(Qt::ArrowCursor);
     setObjectName(QStringLiteral("leftToolbar"));
 
     // A sidebar never placed goes 20 points in from the window's left edge.
     if (peers_.clock)
         dropSteps_ = std::make_unique<DelayedSteps>(*peers_.clock);
-    lastAnnotating_ = ui_->isAnnotating();
 
-    for (auto changed :
-        { &UIManager::isLeftToolbarPinnedChanged, &UIManager::isLeftToolbarExpandedChanged }) {
-        connect(ui_, changed, this, [this] {
-            if (isExpanded() != builtExpanded_) {
-                const QRect from = geometry();
-                buildContent();
-                opening_.start(QRectF(from), panelRect());
-            }
-            updatePinButton();
-            place();
-        });
-    }
-    connect(ui_, &UIManager::leftToolbarPositionChanged, this, &LeftToolbarView::place);
-    connect(ui_, &UIManager::leftToolbarWidthChanged, this, &LeftToolbarView::place);
-    connect(ui_, &UIManager::isAnnotatingChanged, this, &LeftToolbarView::annotatingChanged);
+    connect(ui_, &UIManager::leftToolbarWidthChanged, &state_, &SidePanelState::place);
     connect(
         ui_, &UIManager::renamingStateChanged, this, &LeftToolbarView::handleRenamingStateChange);
-    connect(&opening_, &SpringAnimation::valueChanged, this,
-        [this](const QVariant& frame) { setFrame(frame.toRectF()); });
-    if (parent)
-        parent->installEventFilter(this);
-    buildContent();
-    place();
+    // The content follows the stored width and the window, not the frame's motion.
+    connect(&state_, &SidePanelState::placed, this, &LeftToolbarView::layoutContent);
+    connect(&state_, &SidePanelState::hoverApplied, this, [this](bool hovering) {
+        if (peers_.leftToolbarManager)
+            peers_.leftToolbarManager->setIsHovered(hovering);
+    });
+    state_.build();
+    state_.place();
 }
 
 LeftToolbarView::~LeftToolbarView() = default;
@@ -93,7 +82,7 @@ std::optional<QSizeF> LeftToolbarView::windowSize() const
 
 bool LeftToolbarView::isExpanded() const
 {
-    return ui_->isLeftToolbarExpanded() || ui_->isLeftToolbarPinned();
+    return state_.isOpen();
 }
 
 SidebarGeometry LeftToolbarView::geometryNow() const
@@ -105,7 +94,7 @@ SidebarGeometry LeftToolbarView::geometryNow() const
 QRectF LeftToolbarView::panelRect() const
 {
     const SidebarGeometry geometry = geometryNow();
-    const QPointF topLeft = geometry.panelTopLeft(QPointF(dragState_.width(), dragState_.height()));
+    const QPointF topLeft = geometry.panelTopLeft(state_.dragTranslation());
     const double height = isExpanded() ? geometry.panelHeight() : SidebarGeometry::collapsedHeight;
     return QRectF(topLeft, QSizeF(geometry.effectiveWidth(), height));
 }
@@ -139,11 +128,9 @@ void LeftToolbarView::buildContent()
         content_->hide();
         content_->deleteLater();
     }
-    builtExpanded_ = isExpanded();
-    pinButton_.clear();
     resetButton_.clear();
     toggleButton_.clear();
-    if (!builtExpanded_)
+    if (!isExpanded())
         return;
     auto* content = new QWidget(this);
     content_ = content;
@@ -182,72 +169,20 @@ void LeftToolbarView::buildHeader()
     row->setContentsMargins(int(headerInset), 0, int(headerInset), 0);
     row->setSpacing(int(kHeaderSpacing));
 
-    pinButton_ = new ToolbarButton(
-        [this] {
-            ui_->setIsLeftToolbarPinned(!ui_->isLeftToolbarPinned());
-            if (store_)
-                store_->setAppStateNeedsUpdate(true);
-        },
-        QStringLiteral("Pin Toolbar"), std::nullopt, false, VisualAid::icon(QStringLiteral("pin")),
-        ToolbarButton::Style {}, header);
-    pinButton_->setObjectName(QStringLiteral("pin"));
-    updatePinButton();
+    ToolbarButton* pinButton = state_.makePinButton(header);
     resetButton_ = new ToolbarButton([this] { resetPosition(); },
         QStringLiteral("Reset toolbar to default position and size"), std::nullopt, false,
         VisualAid::icon(QStringLiteral("arrow.counterclockwise")), ToolbarButton::Style {}, header);
     resetButton_->setObjectName(QStringLiteral("reset"));
-    row->addWidget(pinButton_);
+    row->addWidget(pinButton);
     row->addWidget(resetButton_);
     if (const auto toggle
         = peers_.commandRegistry->getCommand(QStringLiteral("toggle_left_toolbar"))) {
-        const VisualAid aid = CommandButton::visualAidOf(*toggle);
-        ToolbarButton::Style style;
-        style.buttonWidth = CommandButton::widthFor(aid);
-        const CommandRegistry* registry = peers_.commandRegistry;
-        toggleButton_ = new ToolbarButton(
-            [store = store_, ui = ui_, registry] {
-                if (store)
-                    CommandHelper::execute(
-                        QStringLiteral("toggle_left_toolbar"), *store, *registry);
-                // The pointer no longer counts as over the interface.
-                if (ui && ui->isUIHovered())
-                    ui->setIsUIHovered(false);
-            },
-            toggle->name(), CommandButton::shortcutOf(*toggle, peers_.keybindings), false, aid,
-            style, header);
-        toggleButton_->setObjectName(toggle->id());
+        toggleButton_ = state_.makeToggleButton(*toggle,
+            CommandButtonPeers { store_, peers_.commandRegistry, peers_.keybindings }, header);
         row->addWidget(toggleButton_);
     }
     row->addStretch(1);
-}
-
-void LeftToolbarView::updatePinButton()
-{
-    if (!pinButton_)
-        return;
-    const bool pinned = ui_->isLeftToolbarPinned();
-    pinButton_->setActive(pinned);
-    pinButton_->setVisualAid(
-        VisualAid::icon(pinned ? QStringLiteral("pin.fill") : QStringLiteral("pin")));
-    pinButton_->setGlyphRotation(pinned ? 0 : -90);
-}
-
-void LeftToolbarView::place()
-{
-    const QRectF panel = panelRect();
-    // A frame on its way keeps going, towards the new place.
-    if (opening_.isRunning())
-        opening_.setEndValue(panel);
-    else
-        setFrame(panel);
-    layoutContent();
-    update();
-}
-
-void LeftToolbarView::setFrame(const QRectF& frame)
-{
-    setGeometry(QRect(QPoint(int(std::lround(frame.x())), int(std::lround(frame.y()))),
-        QSize(int(std::lround(frame.width())), int(std::lround(frame.height())))));
 }
 
 void LeftToolbarView::layoutContent()
@@ -286,41 +221,7 @@ void LeftToolbarView::resetPosition()
     setBoardExplorerRatio(SidebarGeometry::defaultRatio);
 }
 
-// ---- Hover, drawing, renaming ----
-
-void LeftToolbarView::handleHoverState(bool hovering)
-{
-    // Whether the pointer is over the interface counts at once: events a busy moment queued
-    // behind this one (a stroke begun just off the sidebar) are judged by it. The rest is
-    // handled on the next turn, not inside the event that reported it.
-    if (ui_->isUIHovered() != hovering)
-        ui_->setIsUIHovered(hovering);
-    QPointer<LeftToolbarView> self = this;
-    QMetaObject::invokeMethod(
-        this,
-        [self, hovering] {
-            if (self)
-                self->applyHover(hovering);
-        },
-        Qt::QueuedConnection);
-}
-
-void LeftToolbarView::applyHover(bool hovering)
-{
-    if (peers_.leftToolbarManager)
-        peers_.leftToolbarManager->setIsHovered(hovering);
-    if (hovering && !ui_->isLeftToolbarExpanded())
-        ui_->setIsLeftToolbarExpanded(true);
-}
-
-void LeftToolbarView::annotatingChanged()
-{
-    const bool annotating = ui_->isAnnotating();
-    const bool started = annotating && !lastAnnotating_;
-    lastAnnotating_ = annotating;
-    if (started && !ui_->isLeftToolbarPinned())
-        ui_->setIsLeftToolbarExpanded(false);
-}
+// ---- Hover, renaming ----
 
 void LeftToolbarView::handleRenamingStateChange()
 {
@@ -331,15 +232,13 @@ void LeftToolbarView::handleRenamingStateChange()
 void LeftToolbarView::enterEvent(QEnterEvent* event)
 {
     QWidget::enterEvent(event);
-    isHovered_ = true;
-    handleHoverState(true);
+    state_.setHovered(true);
 }
 
 void LeftToolbarView::leaveEvent(QEvent* event)
 {
     QWidget::leaveEvent(event);
-    isHovered_ = false;
-    handleHoverState(false);
+    state_.setHovered(false);
 }
 
 void LeftToolbarView::showEvent(QShowEvent* event)
@@ -354,47 +253,24 @@ void LeftToolbarView::showEvent(QShowEvent* event)
 void LeftToolbarView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    if (isHovered_) {
-        isHovered_ = false;
-        handleHoverState(false);
-    }
-    drag_.cancel();
-    dragState_ = QSizeF(0, 0);
+    state_.hidden();
 }
 
 // ---- Dragging the panel ----
 
 void LeftToolbarView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton)
-        return event->ignore();
-    drag_.press(event->globalPosition());
-    event->accept();
+    state_.mousePressed(*event);
 }
 
 void LeftToolbarView::mouseMoveEvent(QMouseEvent* event)
 {
-    event->accept();
-    if (!(event->buttons() & Qt::LeftButton))
-        return;
-    const std::optional<QPointF> translation = drag_.move(event->globalPosition());
-    if (!translation)
-        return;
-    dragState_ = QSizeF(translation->x(), translation->y());
-    place();
+    state_.mouseMoved(*event);
 }
 
 void LeftToolbarView::mouseReleaseEvent(QMouseEvent* event)
 {
-    event->accept();
-    if (event->button() != Qt::LeftButton)
-        return;
-    const std::optional<QPointF> translation = drag_.release(event->globalPosition());
-    if (!translation)
-        return;
-    dragState_ = QSizeF(0, 0);
-    ui_->setLeftToolbarPosition(geometryNow().positionAfterDrag(*translation));
-    place();
+    state_.mouseReleased(*event);
 }
 
 // ---- Drops on the free area ----
@@ -459,23 +335,10 @@ void LeftToolbarView::dropEvent(QDropEvent* event)
 
 // ---- Look ----
 
-bool LeftToolbarView::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parentWidget()) {
-        if (event->type() == QEvent::Resize)
-            place();
-        return false;
-    }
-    return false;
-}
-
 void LeftToolbarView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
-    AdaptiveBackground::paint(painter, shape, AdaptiveBackground::colorSchemeOf(palette()));
+    const QPainterPath shape = state_.paintPlate(painter);
     if (isRootDropTarget_) {
         painter.fillPath(shape, blue(0.1));
         QPainterPath outline;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/SpringAnimation.h"
 #include "ui/layers/SidebarGeometry.h"
-#include "ui/toolbar/PanelDragGesture.h"
+#include "ui/toolbar/SidePanelState.h"
 #include "ui/widgets/ToolbarButton.h"
 
 #include <QPointF>
@@ -47,21 +46,20 @@ struct LeftToolbarPeers {
 // background holding the header (pin, reset and, when registered, "toggle_left_toolbar"), the
 // board explorer, the divider and the layers explorer, with the width handle on its right edge.
 // Collapsed (neither pinned nor expanded) it is a 20 × 200 strip docked to the left or right
-// edge; the frame moves between the two on a spring. The pointer entering expands it; starting to draw collapses it unless pinned. A drag of
-// 10 points or more on its free area moves it. The free area takes dropped explorer items
-// (ToolbarDropDelegate). Width, position and flags live in the UI state; the split between the
-// explorers lives here and starts at 0.7 each time the sidebar is made. Main thread only.
+// edge; the frame moves between the two on a spring. The pointer entering expands it; starting to
+// draw collapses it unless pinned (SidePanelState). A drag of 10 points or more on its free area
+// moves it. The free area takes dropped explorer items (ToolbarDropDelegate). Width, position and
+// flags live in the UI state; the split between the explorers lives here and starts at 0.7 each
+// time the sidebar is made. Main thread only.
 class LeftToolbarView final : public QWidget {
     Q_OBJECT
 public:
     class ExplorerDivider;
     class ResizeHandle;
 
-    static constexpr double dragThreshold = 10;
-    static constexpr double cornerRadius = 10;
+    static constexpr double cornerRadius = SidePanelState::cornerRadius;
     static constexpr double headerHeight = 24;
     static constexpr double headerInset = 16;
-    static constexpr Spring openingSpring { 0.1, 0.8 };
 
     LeftToolbarView(LeftToolbarPeers peers, QWidget* parent);
     ~LeftToolbarView() override;
@@ -73,18 +71,17 @@ public:
     bool isExpanded() const;
     double boardExplorerRatio() const { return boardExplorerRatio_; }
     void setBoardExplorerRatio(double ratio);
-    bool isDragging() const { return drag_.isDragging(); }
+    bool isDragging() const { return state_.isDragging(); }
     bool isRootDropTarget() const { return isRootDropTarget_; }
-    QSizeF dragState() const { return dragState_; }
+    QPointF dragState() const { return state_.dragTranslation(); }
 
     // Expanding and collapsing move the frame on a spring; tests move it to their clock's time.
-    const SpringAnimation& openingAnimation() const { return opening_; }
-    void advanceAnimation() { opening_.advance(); }
+    const SpringAnimation& openingAnimation() const { return state_.openingAnimation(); }
+    void advanceAnimation() { state_.advanceAnimation(); }
 
-    void handleHoverState(bool hovering);
     void resetPosition();
 
-    ToolbarButton* pinButton() const { return pinButton_; }
+    ToolbarButton* pinButton() const { return state_.pinButton(); }
     ToolbarButton* resetButton() const { return resetButton_; }
     ToolbarButton* toggleButton() const { return toggleButton_; }
     QWidget* boardPane() const { return boardPane_; }
@@ -105,19 +102,13 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     std::optional<QSizeF> windowSize() const;
     bool takesDrops() const;
     void buildContent();
     void buildHeader();
-    void updatePinButton();
-    void place();
-    void setFrame(const QRectF& frame);
     void layoutContent();
-    void applyHover(bool hovering);
-    void annotatingChanged();
     void handleRenamingStateChange();
     void setRootDropTarget(bool target);
     ToolbarDropDelegate dropDelegate();
@@ -125,24 +116,18 @@ private:
     LeftToolbarPeers peers_;
     QPointer<AnnotationManager> store_;
     QPointer<UIManager> ui_;
-    SpringAnimation opening_;
+    SidePanelState state_;
 
     QPointer<QWidget> content_;
     QPointer<QWidget> header_;
-    QPointer<ToolbarButton> pinButton_;
     QPointer<ToolbarButton> resetButton_;
     QPointer<ToolbarButton> toggleButton_;
     QPointer<QWidget> boardPane_;
     QPointer<ExplorerDivider> divider_;
     QPointer<LayersExplorerView> layersExplorer_;
     QPointer<ResizeHandle> resizeHandle_;
-    bool builtExpanded_ = false;
 
     double boardExplorerRatio_ = SidebarGeometry::defaultRatio;
-    PanelDragGesture drag_ { dragThreshold };
     bool isRootDropTarget_ = false;
-    bool isHovered_ = false;
-    QSizeF dragState_ { 0, 0 };
-    bool lastAnnotating_ = false;
     std::unique_ptr<DelayedSteps> dropSteps_;
 };

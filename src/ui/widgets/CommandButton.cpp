@@ -40,11 +40,14 @@ ToolbarButton* make(const BaseCommand& command, const CommandButtonPeers& peers,
     QPointer<AnnotationManager> store = peers.annotationManager;
     const CommandRegistry* registry = peers.commandRegistry;
     auto* button = new ToolbarButton(
-        [store, registry, id, before = std::move(options.before)] {
+        [store, registry, id, before = std::move(options.before),
+            after = std::move(options.after)] {
             if (before)
                 before();
             if (store && registry)
                 CommandHelper::execute(id, *store, *registry);
+            if (after)
+                after();
         },
         command.name(), shortcutOf(command, peers.keybindings), options.isActive, aid, style,
         parent);

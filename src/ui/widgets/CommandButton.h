@@ -23,6 +23,7 @@ struct CommandButtonPeers {
 // How one command button differs from the plain one.
 struct CommandButtonOptions {
     std::function<void()> before; // runs first on every click (e.g. focusing the panel)
+    std::function<void()> after; // runs last on every click (e.g. leaving the panel's hover)
     std::optional<VisualAid> visualAid; // shown in place of the command's own
     bool isActive = false;
 };

@@ -59,7 +59,7 @@ TEST_F(CommandButtonTest, TheWidthFollowsTheGlyphShown)
     EXPECT_EQ(overridden->style().activeHighlight, ToolbarButton::standardActiveHighlight());
 }
 
-TEST_F(CommandButtonTest, AClickRunsTheStepFirstThenTheCommandByIdWithTheUsersShortcut)
+TEST_F(CommandButtonTest, AClickRunsTheCommandByIdBetweenItsStepsWithTheUsersShortcut)
 {
     const auto command = add(QStringLiteral("run"), std::nullopt);
     const Keybinding shortcut(QStringLiteral("k"), ModifierFlags {});
@@ -68,15 +68,16 @@ TEST_F(CommandButtonTest, AClickRunsTheStepFirstThenTheCommandByIdWithTheUsersSh
     command->onExecute = [&order] { order.push_back(2); };
     CommandButtonOptions options;
     options.before = [&order] { order.push_back(1); };
+    options.after = [&order] { order.push_back(3); };
     const auto button = make(*command, std::move(options));
     EXPECT_EQ(button->keyBinding(), shortcut);
     QTest::mouseClick(button.get(), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(order, (std::vector<int> { 1, 2 }));
+    EXPECT_EQ(order, (std::vector<int> { 1, 2, 3 }));
 
-    // Once unregistered, only the step runs.
+    // Once unregistered, only the steps run.
     registry.unregisterCommand(command->id());
     QTest::mouseClick(button.get(), Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(order, (std::vector<int> { 1, 2, 1 }));
+    EXPECT_EQ(order, (std::vector<int> { 1, 2, 3, 1, 3 }));
 }
 
 } // namespace
