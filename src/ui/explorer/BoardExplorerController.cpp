@@ -21,6 +21,7 @@ BoardExplorerController::BoardExplorerController(BoardExplorerPeers peers, QObje
     , commandPalette_(peers.commandPalette)
     , multiItemClipboard_(*peers.defaults, *peers.clock)
     , steps_(*peers.clock)
+    , keys_(FocusedElement::boardExplorer, *peers.uiManager, *peers.clock)
 {
     buildKeyboardHandlers();
     connect(&uiManager_, &UIManager::focusedElementChanged, this,

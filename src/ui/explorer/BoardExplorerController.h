@@ -8,6 +8,7 @@
 #include "ui/explorer/ExplorerMenuEntry.h"
 #include "ui/explorer/ExplorerMultiItemClipboard.h"
 #include "ui/explorershared/ExplorerKeyMonitor.h"
+#include "ui/explorershared/ExplorerKeyTable.h"
 
 #include <QHash>
 #include <QList>
@@ -60,7 +61,7 @@ struct BoardExplorerPeers {
 class BoardExplorerController : public QObject {
     Q_OBJECT
 public:
-    static constexpr double doubleGInterval = 0.5; // seconds
+    static constexpr double doubleGInterval = ExplorerKeyTable::doubleGInterval;
     static constexpr double newBoardFollowUpDelay = 0.1; // seconds
 
     explicit BoardExplorerController(BoardExplorerPeers peers, QObject* parent = nullptr);
@@ -100,12 +101,12 @@ public:
     // them alone): 28 of them, not the lone G.
     static const QSet<Keybinding>& reservedKeybindings();
     // A key press while the explorer may have the focus: true when the explorer used it.
-    bool handleKeyPress(const QKeyEvent& event);
+    bool handleKeyPress(const QKeyEvent& event) { return keys_.handleKeyPress(event); }
     void navigateItems(int direction);
     void updateNavigationFocus(const ExplorerItem& item);
     void resetNavigationToCurrentBoard();
+    void navigateToFirstItem();
     void navigateToLastItem();
-    void handleDoubleGPress();
     void handleFolderCollapse(int index, const QList<ExplorerItem>& items);
     void handleFolderExpand(int index, const QList<ExplorerItem>& items);
     void toggleFolder(const QString& path);
@@ -255,7 +256,6 @@ private:
     DelayedSteps steps_;
 
     // The view state, living while the explorer is on screen.
-    std::optional<double> lastGKeyPressUptime_;
     std::optional<int> lastClickIndex_;
     std::optional<int> lastCommandClickIndex_;
     std::optional<int> lastShiftClickIndex_;
@@ -268,7 +268,7 @@ private:
     bool isShown_ = false;
     std::unique_ptr<ExplorerKeyMonitor> monitor_;
     std::vector<QMetaObject::Connection> observations_;
-    QHash<Keybinding, std::function<void()>> keyboardHandlers_;
+    ExplorerKeyTable keys_;
 };
 
 template <typename Command> Command* BoardExplorerController::command(const char* id) const

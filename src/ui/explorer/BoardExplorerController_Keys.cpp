@@ -12,23 +12,14 @@
 #include "store/LeftToolbarManager.h"
 #include "store/UIManager.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 
 namespace {
 
-constexpr quint64 shift = ModifierFlags::shift;
-constexpr quint64 control = ModifierFlags::control;
-constexpr quint64 command = ModifierFlags::command;
-
-Keybinding key(quint16 keyCode, quint64 modifiers = 0)
-{
-    return Keybinding::fromKeyCode(keyCode, ModifierFlags(modifiers));
-}
-
 // The 28 keys, in the order of the table.
 const std::vector<Keybinding>& tableKeys()
 {
+    using ExplorerKeys::key, ExplorerKeys::shift, ExplorerKeys::control, ExplorerKeys::command;
     static const std::vector<Keybinding> keys {
         key(126), key(125), key(123), key(124), // arrows
         key(40), key(38), key(4), key(37), // K J H L
@@ -89,28 +80,7 @@ void BoardExplorerController::buildKeyboardHandlers()
         [this] { handleCopy(); },
         [this] { handlePaste(); },
     };
-    for (size_t i = 0; i < actions.size(); ++i)
-        keyboardHandlers_.insert(tableKeys()[i], actions[i]);
-}
-
-bool BoardExplorerController::handleKeyPress(const QKeyEvent& event)
-{
-    if (uiManager_.focusedElement() != FocusedElement::boardExplorer)
-        return false;
-    if (ExplorerKeys::isTextInput(QApplication::focusWidget()))
-        return false;
-    if (ExplorerKeys::isPlainG(event)) {
-        handleDoubleGPress();
-        return true;
-    }
-    const std::optional<Keybinding> key = ExplorerKeys::tableKey(event);
-    if (!key)
-        return false;
-    const auto handler = keyboardHandlers_.constFind(*key);
-    if (handler == keyboardHandlers_.cend())
-        return false;
-    (*handler)();
-    return true;
+    keys_.set(tableKeys(), actions, [this] { navigateToFirstItem(); });
 }
 
 int BoardExplorerController::focusedIndex(const QList<ExplorerItem>& items) const
@@ -165,6 +135,15 @@ void BoardExplorerController::flipFocusToggleLater()
         Qt::QueuedConnection);
 }
 
+void BoardExplorerController::navigateToFirstItem()
+{
+    const QList<ExplorerItem> items = visibleItems();
+    if (items.isEmpty())
+        return;
+    updateNavigationFocus(items.front());
+    flipFocusToggleLater();
+}
+
 void BoardExplorerController::navigateToLastItem()
 {
     const QList<ExplorerItem> items = visibleItems();
@@ -172,21 +151,6 @@ void BoardExplorerController::navigateToLastItem()
         return;
     updateNavigationFocus(items.back());
     flipFocusToggleLater();
-}
-
-void BoardExplorerController::handleDoubleGPress()
-{
-    const double now = clock_.uptime();
-    if (lastGKeyPressUptime_ && now - *lastGKeyPressUptime_ < doubleGInterval) {
-        lastGKeyPressUptime_.reset();
-        const QList<ExplorerItem> items = visibleItems();
-        if (!items.isEmpty()) {
-            updateNavigationFocus(items.front());
-            flipFocusToggleLater();
-        }
-        return;
-    }
-    lastGKeyPressUptime_ = now;
 }
 
 void BoardExplorerController::focusFolderMarked(const ExplorerFolder& folder, bool isExpanded)

@@ -43,6 +43,11 @@ bool ExplorerKeyMonitor::eventFilter(QObject* watched, QEvent* event)
 
 namespace ExplorerKeys {
 
+Keybinding key(quint16 keyCode, quint64 modifiers)
+{
+    return Keybinding::fromKeyCode(keyCode, ModifierFlags(modifiers));
+}
+
 bool isTextInput(const QWidget* widget)
 {
     return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)

@@ -30,6 +30,15 @@ namespace ExplorerKeys {
 
 inline constexpr quint16 gKeyCode = 5;
 
+// The named modifiers the explorers' tables write their keys with.
+inline constexpr quint64 shift = ModifierFlags::shift;
+inline constexpr quint64 control = ModifierFlags::control;
+inline constexpr quint64 option = ModifierFlags::option;
+inline constexpr quint64 command = ModifierFlags::command;
+
+// A key of an explorer's table: the key code with those modifiers.
+Keybinding key(quint16 keyCode, quint64 modifiers = 0);
+
 // A text input has the keyboard (a rename field, a number field): it keeps its keys.
 bool isTextInput(const QWidget* widget);
 // The press as a key of an explorer's table: none for a key without a code, and for any key but

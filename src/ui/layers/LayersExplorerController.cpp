@@ -19,6 +19,7 @@ LayersExplorerController::LayersExplorerController(LayersExplorerPeers peers, QO
     , commandRegistry_(*peers.commandRegistry)
     , clock_(*peers.clock)
     , steps_(*peers.clock)
+    , keys_(FocusedElement::layersExplorer, *peers.uiManager, *peers.clock)
 {
     buildKeyboardHandlers();
     connect(&uiManager_, &UIManager::focusedElementChanged, this,

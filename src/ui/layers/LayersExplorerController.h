@@ -6,6 +6,7 @@
 #include "models/Keybinding.h"
 #include "platform/ModifierFlags.h"
 #include "ui/contextmenu/ContextMenuEntry.h"
+#include "ui/explorershared/ExplorerKeyTable.h"
 
 #include <QHash>
 #include <QMetaObject>
@@ -64,7 +65,7 @@ class LayersExplorerController : public QObject {
 public:
     enum class SelectionInteractionType { regular, command, shift };
 
-    static constexpr double doubleGInterval = 0.5; // seconds
+    static constexpr double doubleGInterval = ExplorerKeyTable::doubleGInterval;
     static constexpr double focusScrollDelay = 0.15; // seconds
     static constexpr double selectionScrollDelay = 0.1; // seconds
 
@@ -118,14 +119,13 @@ public:
     // The 22 keys of the explorer's table (key code and named modifiers).
     const QHash<Keybinding, std::function<void()>>& keyboardHandlers() const
     {
-        return keyboardHandlers_;
+        return keys_.handlers();
     }
     // The keys the key dispatcher leaves to the explorer while it has the focus: the table less
     // Alt+Up and Alt+Down, plus the lone G.
     static const QSet<Keybinding>& reservedKeybindings();
     // A key press while the explorer may have the focus: true when the explorer used it.
-    bool handleKeyPress(const QKeyEvent& event);
-    void handleDoubleGPress();
+    bool handleKeyPress(const QKeyEvent& event) { return keys_.handleKeyPress(event); }
     void navigateItems(int direction);
     void navigateToFirstItem();
     void navigateToLastItem();
@@ -209,12 +209,11 @@ private:
     std::optional<QUuid> draggedItem_;
     std::optional<int> dropTargetIndex_;
     bool isBottomDropTarget_ = false;
-    std::optional<double> lastGKeyPressTime_;
 
     bool isShown_ = false;
     std::unique_ptr<ExplorerKeyMonitor> monitor_;
     std::vector<QMetaObject::Connection> observations_;
-    QHash<Keybinding, std::function<void()>> keyboardHandlers_;
+    ExplorerKeyTable keys_;
 };
 
 template <typename Command> Command* LayersExplorerController::command(const char* id) const

@@ -14,7 +14,6 @@
 #include "ui/explorershared/ExplorerKeyMonitor.h"
 #include "ui/layers/ReversedLayers.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 
@@ -22,19 +21,11 @@
 
 namespace {
 
-constexpr quint64 shift = ModifierFlags::shift;
-constexpr quint64 control = ModifierFlags::control;
-constexpr quint64 option = ModifierFlags::option;
-constexpr quint64 command = ModifierFlags::command;
-
-Keybinding key(quint16 keyCode, quint64 modifiers = 0)
-{
-    return Keybinding::fromKeyCode(keyCode, ModifierFlags(modifiers));
-}
-
 // The 22 keys, in the order of the table.
 const std::vector<Keybinding>& tableKeys()
 {
+    using ExplorerKeys::key, ExplorerKeys::shift, ExplorerKeys::control, ExplorerKeys::option,
+        ExplorerKeys::command;
     static const std::vector<Keybinding> keys {
         key(126), key(125), // Up, Down
         key(40), key(38), // K, J
@@ -61,6 +52,7 @@ ModifierFlags currentModifiers()
 const QSet<Keybinding>& LayersExplorerController::reservedKeybindings()
 {
     static const QSet<Keybinding> keys = [] {
+        using ExplorerKeys::key, ExplorerKeys::option;
         QSet<Keybinding> set(tableKeys().cbegin(), tableKeys().cend());
         set.remove(key(126, option));
         set.remove(key(125, option));
@@ -96,39 +88,7 @@ void LayersExplorerController::buildKeyboardHandlers()
         [this] { handleCopy(); },
         [this] { handlePaste(); },
     };
-    for (size_t i = 0; i < actions.size(); ++i)
-        keyboardHandlers_.insert(tableKeys()[i], actions[i]);
-}
-
-bool LayersExplorerController::handleKeyPress(const QKeyEvent& event)
-{
-    if (uiManager_.focusedElement() != FocusedElement::layersExplorer)
-        return false;
-    if (ExplorerKeys::isTextInput(QApplication::focusWidget()))
-        return false;
-    if (ExplorerKeys::isPlainG(event)) {
-        handleDoubleGPress();
-        return true;
-    }
-    const std::optional<Keybinding> key = ExplorerKeys::tableKey(event);
-    if (!key)
-        return false;
-    const auto handler = keyboardHandlers_.constFind(*key);
-    if (handler == keyboardHandlers_.cend())
-        return false;
-    (*handler)();
-    return true;
-}
-
-void LayersExplorerController::handleDoubleGPress()
-{
-    const double now = clock_.uptime();
-    if (lastGKeyPressTime_ && now - *lastGKeyPressTime_ < doubleGInterval) {
-        lastGKeyPressTime_.reset();
-        navigateToFirstItem();
-        return;
-    }
-    lastGKeyPressTime_ = now;
+    keys_.set(tableKeys(), actions, [this] { navigateToFirstItem(); });
 }
 
 const Annotation* LayersExplorerController::focusedLayer() const
