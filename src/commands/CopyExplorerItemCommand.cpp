@@ -24,7 +24,6 @@ CopyExplorerItemCommand::CopyExplorerItemCommand(BoardManager& boardManager, UIM
         "Copy Explorer Item", "Create a copy of the selected board or folder", nullptr,
         CommandGroup::BoardManagement | CommandGroup::InvisibleToUser))
     , boardManager_(boardManager)
-    , uiManager_(uiManager)
 {
 }
 

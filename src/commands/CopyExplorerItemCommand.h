@@ -27,5 +27,4 @@ private:
     bool copyFolder(const QString& path, const QString& name, const QString& targetPath);
 
     BoardManager& boardManager_;
-    UIManager& uiManager_;
 };
