@@ -1,5 +1,6 @@
 #include "commands/Commands_PaletteToggles.h"
 
+#include "models/AnnotationKind.h"
 #include "store/AnnotationManager.h"
 
 #include <algorithm>
@@ -59,7 +60,7 @@ void ToggleCornerRadiusEditorCommand::execute()
     const bool hasRoundableSelection = std::any_of(
         store.annotations().begin(), store.annotations().end(), [&store](const Annotation& item) {
             return store.selectedAnnotations().contains(item.id)
-                && (item.type == AnnotationType::rectangle || item.type == AnnotationType::snip);
+                && traitsOf(item.type).takesCornerRadius;
         });
     if (!hasRoundableSelection)
         annotationManager_.selectAnnotationsByType(

@@ -3,6 +3,7 @@
 #include "commands/SketchLayers_Internal.h"
 #include "commands/SketchStyle.h"
 #include "models/Annotation.h"
+#include "models/AnnotationKind.h"
 #include "utils/RoundedShapePath.h"
 
 #include <QRandomGenerator>
@@ -292,11 +293,10 @@ std::optional<SketchJson> convertAnnotationToSketchLayer(
     const Annotation& annotation, const QRectF& artboardBounds, const ImageMap& imageMap)
 {
     const AnnotationType type = annotation.type;
-    if (type == AnnotationType::move || type == AnnotationType::eraser
-        || type == AnnotationType::hand)
+    if (!traitsOf(type).leavesItem)
         return std::nullopt;
     const SketchLayerFrame frame = sketchLayerFrame(annotation, artboardBounds);
-    const bool pathCarriesDirection = type == AnnotationType::line || type == AnnotationType::arrow;
+    const bool pathCarriesDirection = traitsOf(type).isDrawnFromEndPoints;
     const double angle = pathCarriesDirection ? 0.0 : annotation.rotation;
     SketchJson layer = SketchJson::Object {
         { "do_objectID", SketchStyle::newObjectId() },

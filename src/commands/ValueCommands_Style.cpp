@@ -3,6 +3,7 @@
 
 #include "commands/ValueCommands.h"
 
+#include "models/AnnotationKind.h"
 #include "models/AnnotationLimits.h"
 #include "platform/NumberFormatting.h"
 #include "store/AnnotationManager.h"
@@ -77,26 +78,12 @@ void raiseTextCounter(AnnotationManager& store)
 
 bool hasStroke(const Annotation& annotation)
 {
-    switch (annotation.type) {
-    case AnnotationType::pen:
-    case AnnotationType::line:
-    case AnnotationType::arrow:
-    case AnnotationType::rectangle:
-    case AnnotationType::circle:
-    case AnnotationType::snip:
-        return true;
-    case AnnotationType::text:
-    case AnnotationType::move:
-    case AnnotationType::eraser:
-    case AnnotationType::hand:
-        return false;
-    }
-    return false; // only a value outside the kinds gets here
+    return traitsOf(annotation.type).hasStrokeWidth;
 }
 
 bool takesRadius(const Annotation& annotation)
 {
-    return annotation.type == AnnotationType::rectangle || annotation.type == AnnotationType::snip;
+    return traitsOf(annotation.type).takesCornerRadius;
 }
 
 bool isTextWithProperties(const Annotation& annotation)

@@ -52,22 +52,3 @@ QString defaultName(AnnotationType type)
 {
     return QString::fromLatin1(namesOf(type).defaultName);
 }
-
-bool isStrokedKind(AnnotationType type)
-{
-    switch (type) {
-    case AnnotationType::pen:
-    case AnnotationType::line:
-    case AnnotationType::arrow:
-    case AnnotationType::rectangle:
-    case AnnotationType::circle:
-    case AnnotationType::snip:
-        return true;
-    case AnnotationType::text:
-    case AnnotationType::move:
-    case AnnotationType::eraser:
-    case AnnotationType::hand:
-        return false;
-    }
-    return false;
-}

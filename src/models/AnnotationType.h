@@ -13,6 +13,3 @@ QString rawValue(AnnotationType type);
 std::optional<AnnotationType> annotationTypeFromRawValue(const QString& text);
 // "Pen", "Rectangle", …, "Image" for a snip.
 QString defaultName(AnnotationType type);
-// The kinds drawn with a stroke whose width the stroke-width operations change: pen, line,
-// arrow, rectangle, circle and snip.
-bool isStrokedKind(AnnotationType type);

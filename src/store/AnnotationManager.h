@@ -496,7 +496,7 @@ public:
     // The per-kind steps of updateExistingAnnotation.
     void handlePenAnnotation(QPointF newPoint);
     void handleLineAnnotation(QPointF newPoint); // lines and arrows
-    void handleCircleAnnotation(QPointF newPoint); // rectangles, ellipses and snips
+    void handleBoxAnnotation(QPointF newPoint); // rectangles, ellipses and snips
     // The least distance between the fixed points of a pen stroke at this pointer speed
     // (canvas points per second): larger when fast, zoomed out or thick.
     double calculateAdaptiveMinimumDistance(double speed) const;

@@ -3,6 +3,7 @@
 
 #include "store/AnnotationManager.h"
 
+#include "models/AnnotationKind.h"
 #include "platform/UuidText.h"
 #include "store/AnnotationManagerLogging.h"
 #include "utils/AnnotationGeometry.h"
@@ -31,7 +32,7 @@ bool isTurnedOffRightAngles(double rotation)
 
 bool qualifies(const Annotation& annotation, const QSet<QUuid>& selected)
 {
-    return annotation.type != AnnotationType::line && annotation.type != AnnotationType::arrow
+    return !traitsOf(annotation.type).isDrawnFromEndPoints
         && isTurnedOffRightAngles(annotation.rotation) && selected.contains(annotation.id)
         && annotation.obbPoints.size() >= 4;
 }
@@ -141,19 +142,13 @@ QPointF mappedIntoBox(
     return newBox[0] + along * (newBox[1] - newBox[0]) + across * (newBox[3] - newBox[0]);
 }
 
-bool isBoxShape(AnnotationType type)
-{
-    return type == AnnotationType::rectangle || type == AnnotationType::snip
-        || type == AnnotationType::circle;
-}
-
 void resizeShapeAlongEdge(Annotation& annotation, const Annotation& original, AxisEdge edge, double t,
     bool proportional, bool scalesProperties, const TextMeasurer& measurer)
 {
     if (original.obbPoints.size() < 4 || original.points.empty())
         return;
     // A shape drawn from fewer than four points has no turned corners to move.
-    if (isBoxShape(original.type) && original.points.size() < 4)
+    if (traitsOf(original.type).isDrawnAsBox && original.points.size() < 4)
         return;
     t = signedDisplacement(original, edge, t);
     const std::vector<QPointF>& box = original.obbPoints;
@@ -187,7 +182,7 @@ void resizeShapeAlongEdge(Annotation& annotation, const Annotation& original, Ax
         break;
     }
 
-    if (isBoxShape(original.type) && original.points.size() == 4) {
+    if (traitsOf(original.type).isDrawnAsBox && original.points.size() == 4) {
         annotation.points.assign(corners.begin(), corners.end());
     } else {
         // A stroke keeps its own points; they follow the box.

@@ -4,6 +4,7 @@
 
 #include "store/AnnotationManager.h"
 
+#include "models/AnnotationKind.h"
 #include "platform/Clock.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/SnapPositionFinder.h"
@@ -29,40 +30,6 @@ constexpr double penSpeedSlope = 3.2;
 constexpr double penBaseDistance = 0.8;
 constexpr double penThicknessThreshold = 4;
 constexpr double penThicknessFactor = 0.25;
-
-// The kinds drawn from two end points or two corners, which snap to other items.
-bool isSnappingTool(AnnotationType type)
-{
-    switch (type) {
-    case AnnotationType::line:
-    case AnnotationType::arrow:
-    case AnnotationType::rectangle:
-    case AnnotationType::circle:
-    case AnnotationType::snip:
-        return true;
-    case AnnotationType::pen:
-    case AnnotationType::text:
-    case AnnotationType::move:
-    case AnnotationType::eraser:
-    case AnnotationType::hand:
-        return false;
-    }
-    return false; // only a value outside the kinds gets here
-}
-
-// The kinds drawn as a box from a fixed corner.
-bool isBoxTool(AnnotationType type)
-{
-    return type == AnnotationType::rectangle || type == AnnotationType::circle
-        || type == AnnotationType::snip;
-}
-
-// The tools that leave nothing on the board.
-bool isToolOnly(AnnotationType type)
-{
-    return type == AnnotationType::move || type == AnnotationType::eraser
-        || type == AnnotationType::hand;
-}
 
 double distanceBetween(QPointF a, QPointF b)
 {
@@ -130,8 +97,9 @@ void AnnotationManager::createNewAnnotation(QPointF point)
         setSelectedAnnotationsBounds(QRectF());
     }
 
+    const AnnotationKindTraits& kind = traitsOf(tool);
     QPointF start = point;
-    if (isSnappingTool(tool) && snapPositionFinder_) {
+    if (kind.snapsWhileDrawn && snapPositionFinder_) {
         SnapPosition snapped = snapPositionFinder_->findSnapPositionForInitialPoint(point);
         start = snapped.point;
         setActiveSnapGuides(std::move(snapped.guides));
@@ -141,13 +109,13 @@ void AnnotationManager::createNewAnnotation(QPointF point)
     drawingGesture_ = {};
     // The press's time, for the speed of the first move.
     drawingGesture_.lastPointTimestamp = clock_->uptime();
-    if (isBoxTool(tool))
+    if (kind.isDrawnAsBox)
         drawingGesture_.shapeStartPoint = start;
 
     Annotation annotation;
     annotation.type = tool;
     annotation.name = nextDefaultName(annotations_, tool);
-    annotation.points = isBoxTool(tool) ? std::vector<QPointF>(4, start) : std::vector { start };
+    annotation.points = kind.isDrawnAsBox ? std::vector<QPointF>(4, start) : std::vector { start };
     annotation.thickness
         = tool == AnnotationType::snip ? snipStrokeThickness : currentStrokeThickness_;
     annotation.bounds
@@ -165,7 +133,7 @@ void AnnotationManager::createNewAnnotation(QPointF point)
 
 void AnnotationManager::updateExistingAnnotation(QPointF point)
 {
-    if (!isSnappingTool(currentTool_))
+    if (!traitsOf(currentTool_).snapsWhileDrawn)
         setActiveSnapGuides({});
     switch (currentTool_) {
     case AnnotationType::pen:
@@ -178,7 +146,7 @@ void AnnotationManager::updateExistingAnnotation(QPointF point)
     case AnnotationType::rectangle:
     case AnnotationType::circle:
     case AnnotationType::snip:
-        handleCircleAnnotation(point);
+        handleBoxAnnotation(point);
         break;
     case AnnotationType::eraser:
         handleEraserAnnotation(point);
@@ -293,7 +261,7 @@ void AnnotationManager::handleLineAnnotation(QPointF newPoint)
     });
 }
 
-void AnnotationManager::handleCircleAnnotation(QPointF newPoint)
+void AnnotationManager::handleBoxAnnotation(QPointF newPoint)
 {
     if (!drawingGesture_.shapeStartPoint || !currentAnnotation_)
         return;
@@ -333,7 +301,7 @@ void AnnotationManager::endAnnotation()
         annotation.points = widenedSinglePoint(annotation.type, annotation.points.front(), unit);
     }
     // A drag of the eraser, move or hand tool draws nothing: there is nothing to commit.
-    if (!annotation.points.empty() && !isToolOnly(annotation.type)) {
+    if (!annotation.points.empty() && traitsOf(annotation.type).leavesItem) {
         annotation.bounds = calculateBounds(annotation, *textMeasurer_);
         annotation.obbPoints = calculateOBBPoints(annotation);
         const QUuid id = annotation.id;

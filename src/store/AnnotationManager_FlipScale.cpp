@@ -2,6 +2,7 @@
 
 #include "store/AnnotationManager.h"
 
+#include "models/AnnotationKind.h"
 #include "models/AnnotationLimits.h"
 #include "platform/NumberFormatting.h"
 #include "store/AnnotationManagerLogging.h"
@@ -20,10 +21,7 @@ namespace {
 
 bool isBox(const Annotation& annotation)
 {
-    const AnnotationType type = annotation.type;
-    return (type == AnnotationType::rectangle || type == AnnotationType::snip
-               || type == AnnotationType::circle)
-        && annotation.points.size() >= 4;
+    return traitsOf(annotation.type).isDrawnAsBox && annotation.points.size() >= 4;
 }
 
 double mirrored(double value, double line)

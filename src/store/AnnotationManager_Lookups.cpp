@@ -3,6 +3,8 @@
 
 #include "store/AnnotationManager.h"
 
+#include "models/AnnotationKind.h"
+
 std::optional<qsizetype> AnnotationManager::indexOfAnnotation(const QUuid& id) const
 {
     if (indexIsStale_)
@@ -35,7 +37,7 @@ std::optional<Annotation> AnnotationManager::getSingleLineOrArrow() const
     std::optional<Annotation> annotation = getAnnotationById(*selectedAnnotations_.cbegin());
     if (!annotation)
         return std::nullopt;
-    if (annotation->type != AnnotationType::line && annotation->type != AnnotationType::arrow)
+    if (!traitsOf(annotation->type).isDrawnFromEndPoints)
         return std::nullopt;
     return annotation;
 }

@@ -4,6 +4,7 @@
 
 #include "store/AnnotationManager.h"
 
+#include "models/AnnotationKind.h"
 #include "store/AnnotationManagerLogging.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
@@ -44,11 +45,6 @@ bool isCorner(ResizeHandle handle)
 {
     return handle == ResizeHandle::topLeft || handle == ResizeHandle::topRight
         || handle == ResizeHandle::bottomLeft || handle == ResizeHandle::bottomRight;
-}
-
-bool isLineOrArrow(AnnotationType type)
-{
-    return type == AnnotationType::line || type == AnnotationType::arrow;
 }
 
 bool isFinitePoint(QPointF point)
@@ -313,7 +309,7 @@ ResizeHandle AnnotationManager::getResizeHandleAtPoint(QPointF point) const
 
     if (selectedAnnotations_.size() == 1) {
         const std::optional<Annotation> single = getAnnotationById(*selectedAnnotations_.begin());
-        if (single && isLineOrArrow(single->type)) {
+        if (single && traitsOf(single->type).isDrawnFromEndPoints) {
             if (!single->points.empty() && nearPoint(single->points[0]))
                 return ResizeHandle::topLeft;
             if (single->points.size() > 1 && nearPoint(single->points[1]))
@@ -377,7 +373,7 @@ void AnnotationManager::handleResize(QPointF translation)
         ? getAnnotationById(*selectedAnnotations_.begin())
         : std::nullopt;
     const Annotation* singleOriginal = single ? findById(originalAnnotations, single->id) : nullptr;
-    if (single && isLineOrArrow(single->type) && singleOriginal) {
+    if (single && traitsOf(single->type).isDrawnFromEndPoints && singleOriginal) {
         // The dragged end point of a lone line or arrow; the other end stays.
         const Annotation original = *singleOriginal;
         const int moving = currentResizeHandle_ == ResizeHandle::topLeft ? 0

@@ -4,6 +4,7 @@
 
 #include "store/AnnotationManager.h"
 
+#include "models/AnnotationKind.h"
 #include "store/AnnotationManagerLogging.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
@@ -82,9 +83,7 @@ void applyRotation(Annotation& annotation, const Annotation& original, double de
     case AnnotationType::line:
     case AnnotationType::arrow: {
         const QRectF bounds = turnPointsInto(original.points, pivot, delta, annotation.points);
-        const bool isLineOrArrow
-            = original.type == AnnotationType::line || original.type == AnnotationType::arrow;
-        if (!isLineOrArrow) {
+        if (!traitsOf(original.type).isDrawnFromEndPoints) {
             annotation.rotation = normalizedDegrees(normalizedDegrees(original.rotation) + delta);
         } else if (annotation.points.size() >= 2) {
             const QPointF span = annotation.points[1] - annotation.points[0];

@@ -5,6 +5,7 @@
 
 #include "store/AnnotationManager.h"
 
+#include "models/AnnotationKind.h"
 #include "store/AnnotationManagerLogging.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
@@ -377,8 +378,7 @@ void AnnotationManager::setCornerRadius(double radius, bool isPreview)
     applyPreviewableEdit(
         PreviewedValue::cornerRadius,
         [clamped](Annotation& annotation) {
-            if (annotation.type != AnnotationType::rectangle
-                && annotation.type != AnnotationType::snip)
+            if (!traitsOf(annotation.type).takesCornerRadius)
                 return;
             annotation.topLeftRadius.reset();
             annotation.topRightRadius.reset();

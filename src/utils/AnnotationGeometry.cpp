@@ -1,5 +1,6 @@
 #include "utils/AnnotationGeometry.h"
 
+#include "models/AnnotationKind.h"
 #include "utils/GeometryMath.h"
 #include "utils/PointExtent.h"
 #include "utils/RectRules.h"
@@ -112,34 +113,18 @@ Corners boxInOwnFrame(const Annotation& annotation, const QRectF& bounds)
 Corners obbCorners(const Annotation& annotation)
 {
     const QRectF bounds = RectRules::standardized(annotation.bounds);
-    const bool isUnturned = isZeroOrFullTurn(annotation.rotation);
-    switch (annotation.type) {
-    case AnnotationType::line:
-    case AnnotationType::arrow:
+    const AnnotationKindTraits& kind = traitsOf(annotation.type);
+    if (kind.isDrawnFromEndPoints)
         return lineBand(annotation.points, annotation.thickness);
-    case AnnotationType::text:
-        if (isUnturned)
-            return RectRules::corners(bounds);
+    if (isZeroOrFullTurn(annotation.rotation))
+        return RectRules::corners(bounds);
+    if (annotation.type == AnnotationType::text)
         return turnedCorners(bounds, bounds.center(), annotation.rotation);
-    case AnnotationType::rectangle:
-    case AnnotationType::snip:
-    case AnnotationType::circle:
-        if (isUnturned)
-            return RectRules::corners(bounds);
-        // A turned shape keeps its turned corners as its points.
-        if (annotation.points.size() >= 4)
-            return { annotation.points[0], annotation.points[1], annotation.points[2],
-                annotation.points[3] };
-        return boxInOwnFrame(annotation, bounds);
-    case AnnotationType::pen:
-    case AnnotationType::move:
-    case AnnotationType::eraser:
-    case AnnotationType::hand:
-        if (isUnturned)
-            return RectRules::corners(bounds);
-        return boxInOwnFrame(annotation, bounds);
-    }
-    return RectRules::corners(bounds);
+    // A turned box keeps its turned corners as its points.
+    if (kind.isDrawnAsBox && annotation.points.size() >= 4)
+        return { annotation.points[0], annotation.points[1], annotation.points[2],
+            annotation.points[3] };
+    return boxInOwnFrame(annotation, bounds);
 }
 
 } // namespace

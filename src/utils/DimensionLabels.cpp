@@ -1,5 +1,6 @@
 #include "utils/DimensionLabels.h"
 
+#include "models/AnnotationKind.h"
 #include "platform/NumberFormatting.h"
 #include "utils/GeometryMath.h"
 
@@ -117,17 +118,10 @@ std::optional<CanvasLabel> drawnAnnotationLabel(
     if (currentTool == AnnotationType::pen || currentTool == AnnotationType::eraser)
         return std::nullopt;
     const QRectF& box = drawn.bounds;
-    switch (drawn.type) {
-    case AnnotationType::text:
-        if (!hasFiniteBottom(box) || box.width() <= 0 || box.height() <= 0)
-            return std::nullopt;
-        return CanvasLabel { sizeText(box), belowBox(box, zoomScale) };
-    case AnnotationType::line:
-    case AnnotationType::arrow:
+    const AnnotationKindTraits& kind = traitsOf(drawn.type);
+    if (kind.isDrawnFromEndPoints)
         return lineLabel(drawn, isShiftPressed, zoomScale);
-    case AnnotationType::rectangle:
-    case AnnotationType::snip:
-    case AnnotationType::circle: {
+    if (kind.isDrawnAsBox) {
         if (drawn.points.size() < 2 || !hasFiniteBottom(box))
             return std::nullopt;
         QString text = sizeText(box);
@@ -137,13 +131,12 @@ std::optional<CanvasLabel> drawnAnnotationLabel(
         }
         return CanvasLabel { text, belowBox(box, zoomScale) };
     }
-    case AnnotationType::pen:
-    case AnnotationType::move:
-    case AnnotationType::eraser:
-    case AnnotationType::hand:
-        break;
+    if (drawn.type == AnnotationType::text) {
+        if (!hasFiniteBottom(box) || box.width() <= 0 || box.height() <= 0)
+            return std::nullopt;
+        return CanvasLabel { sizeText(box), belowBox(box, zoomScale) };
     }
-    return std::nullopt;
+    return std::nullopt; // a pen stroke is not measured while drawn
 }
 
 std::optional<CanvasLabel> editedTextLabel(const Annotation& text, double zoomScale)

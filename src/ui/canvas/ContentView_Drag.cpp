@@ -5,6 +5,7 @@
 #include "ui/canvas/ContentView.h"
 
 #include "extensions/ColorExtensions.h"
+#include "models/AnnotationKind.h"
 #include "store/AnnotationManager.h"
 #include "store/CanvasEditing.h"
 #include "store/ZoomManager.h"
@@ -23,10 +24,12 @@ namespace {
 // After a release, the text tool places its text once the release has been handled.
 constexpr int kTextPlacementDelayMilliseconds = 10;
 
+// A shape drawn from two points goes on growing whatever the current tool; a pen stroke and a
+// snip's frame take the current tool's own step.
 bool isShapeDrawnFromCorners(AnnotationType type)
 {
-    return type == AnnotationType::rectangle || type == AnnotationType::circle
-        || type == AnnotationType::line || type == AnnotationType::arrow;
+    const AnnotationKindTraits& kind = traitsOf(type);
+    return (kind.isDrawnAsBox || kind.isDrawnFromEndPoints) && type != AnnotationType::snip;
 }
 
 QPointF asPoint(const QSizeF& size)

@@ -1,6 +1,7 @@
 #include "ui/colorselector/CornerRadiusEditorModel.h"
 
 #include "commands/ToggleViewCommand.h"
+#include "models/AnnotationKind.h"
 #include "platform/NumberFormatting.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
@@ -59,9 +60,7 @@ QString CornerRadiusEditorModel::getCornerRadiusText(CornerRadiusContext context
     const QSet<QUuid>& selected = store_.selectedAnnotations();
     std::optional<double> shared;
     for (const Annotation& annotation : store_.annotations()) {
-        if (!selected.contains(annotation.id)
-            || (annotation.type != AnnotationType::rectangle
-                && annotation.type != AnnotationType::snip))
+        if (!selected.contains(annotation.id) || !traitsOf(annotation.type).takesCornerRadius)
             continue;
         const double radius = radiusAt(annotation, context);
         if (shared && *shared != radius)

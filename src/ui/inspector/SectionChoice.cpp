@@ -1,53 +1,11 @@
 #include "ui/inspector/SectionChoice.h"
 
+#include "models/AnnotationKind.h"
 #include "store/AnnotationManager.h"
 
 #include <QHash>
 
 #include <algorithm>
-
-namespace {
-
-// Every kind but the move, eraser and hand tools carries a style.
-bool isStyled(AnnotationType type)
-{
-    switch (type) {
-    case AnnotationType::move:
-    case AnnotationType::eraser:
-    case AnnotationType::hand:
-        return false;
-    case AnnotationType::pen:
-    case AnnotationType::rectangle:
-    case AnnotationType::circle:
-    case AnnotationType::line:
-    case AnnotationType::arrow:
-    case AnnotationType::text:
-    case AnnotationType::snip:
-        return true;
-    }
-    return true; // only a value outside the kinds gets here
-}
-
-bool isDrawingTool(AnnotationType tool)
-{
-    switch (tool) {
-    case AnnotationType::pen:
-    case AnnotationType::rectangle:
-    case AnnotationType::circle:
-    case AnnotationType::line:
-    case AnnotationType::arrow:
-    case AnnotationType::snip:
-        return true;
-    case AnnotationType::text:
-    case AnnotationType::move:
-    case AnnotationType::eraser:
-    case AnnotationType::hand:
-        return false;
-    }
-    return false; // only a value outside the kinds gets here
-}
-
-} // namespace
 
 SectionSubject SectionSubject::of(const AnnotationManager& store)
 {
@@ -86,7 +44,8 @@ QStringList sectionIds(const SectionSubject& subject)
         return std::any_of(subject.items.cbegin(), subject.items.cend(),
             [&](const Annotation* item) { return test(item->type); });
     };
-    const bool hasStyled = has(isStyled);
+    // Every item carries a style; the tools only leave none.
+    const bool hasStyled = has([](AnnotationType type) { return traitsOf(type).leavesItem; });
     const bool hasText = has([](AnnotationType type) { return type == AnnotationType::text; });
 
     QStringList ids { QStringLiteral("window"), QStringLiteral("zoom"),
@@ -94,7 +53,7 @@ QStringList sectionIds(const SectionSubject& subject)
     if (hasStyled)
         ids << QStringLiteral("selection-colors");
     if (subject.ids.isEmpty()) {
-        if (isDrawingTool(subject.currentTool))
+        if (traitsOf(subject.currentTool).hasStrokeWidth)
             ids << QStringLiteral("shape");
         else if (subject.currentTool == AnnotationType::text && !subject.isEditingText)
             ids << QStringLiteral("text");

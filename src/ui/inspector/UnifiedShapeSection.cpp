@@ -1,5 +1,6 @@
 #include "ui/inspector/UnifiedShapeSection.h"
 
+#include "models/AnnotationKind.h"
 #include "platform/NumberFormatting.h"
 #include "services/CommandPaletteManager.h"
 #include "store/AnnotationManager.h"
@@ -14,11 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-bool isCornerKind(AnnotationType type)
-{
-    return type == AnnotationType::rectangle || type == AnnotationType::snip;
-}
 
 // The one value formatted, "Mixed" for several, empty for none.
 QString valuesText(const SingleValue<double>& values)
@@ -54,9 +50,9 @@ ShapeValues shapeValues(const SectionSubject& subject, Reading reading)
     bool widthsKnown = !readsWidths;
     bool cornersKnown = !readsCorners;
     for (const Annotation* item : subject.items) {
-        if (!widthsKnown && isStrokedKind(item->type))
+        if (!widthsKnown && traitsOf(item->type).hasStrokeWidth)
             widthsKnown = !values.widths.add(item->thickness);
-        if (!cornersKnown && isCornerKind(item->type)) {
+        if (!cornersKnown && traitsOf(item->type).takesCornerRadius) {
             values.hasCornerItems = true;
             const double radius = item->cornerRadius;
             values.radii.add(radius);
@@ -163,7 +159,7 @@ QString UnifiedShapeSection::currentStrokeWidth(
 bool UnifiedShapeSection::hasCornerItems(const SectionSubject& subject)
 {
     return std::any_of(subject.items.begin(), subject.items.end(),
-        [](const Annotation* item) { return isCornerKind(item->type); });
+        [](const Annotation* item) { return traitsOf(item->type).takesCornerRadius; });
 }
 
 QString UnifiedShapeSection::cornerRadiusText(const SectionSubject& subject)
@@ -175,12 +171,14 @@ void UnifiedShapeSection::resetStrokeWidth()
 {
     InspectorRows::resetSelectionValue(
         peers_, QStringLiteral("set_stroke_width"),
-        [](const Annotation& item) { return isStrokedKind(item.type); }, defaultStrokeWidth);
+        [](const Annotation& item) { return traitsOf(item.type).hasStrokeWidth; },
+        defaultStrokeWidth);
 }
 
 void UnifiedShapeSection::resetCornerRadius()
 {
     InspectorRows::resetSelectionValue(
         peers_, QStringLiteral("set_corner_radius"),
-        [](const Annotation& item) { return isCornerKind(item.type); }, defaultCornerRadius);
+        [](const Annotation& item) { return traitsOf(item.type).takesCornerRadius; },
+        defaultCornerRadius);
 }

@@ -4,6 +4,7 @@
 #include "ui/layers/LayersExplorerController.h"
 
 #include "commands/CommandHelper.h"
+#include "models/AnnotationKind.h"
 #include "store/AnnotationManager.h"
 #include "store/UIManager.h"
 #include "ui/contextmenu/UnifiedContextMenuModifier.h"
@@ -66,7 +67,7 @@ std::vector<ContextMenuEntry> LayersExplorerController::layerRowMenu(const Annot
         menu.push_back(ContextMenuEntry::separator());
         menu.push_back(items.textOptionsMenu(shared, selectFirst));
     }
-    if (annotation.type == AnnotationType::rectangle || annotation.type == AnnotationType::snip) {
+    if (traitsOf(annotation.type).takesCornerRadius) {
         menu.push_back(ContextMenuEntry::separator());
         menu.push_back(ContextMenuEntry::submenu(QStringLiteral("Shape"),
             { plain("Set Corner Radius", "set_corner_radius"),

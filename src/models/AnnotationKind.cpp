@@ -1,0 +1,79 @@
+#include "models/AnnotationKind.h"
+
+namespace {
+
+constexpr AnnotationKindTraits toolOnlyTraits {};
+
+constexpr AnnotationKindTraits penTraits {
+    .leavesItem = true,
+    .hasStrokeWidth = true,
+};
+
+constexpr AnnotationKindTraits rectangleTraits {
+    .leavesItem = true,
+    .hasStrokeWidth = true,
+    .isDrawnAsBox = true,
+    .takesCornerRadius = true,
+    .snapsWhileDrawn = true,
+};
+
+constexpr AnnotationKindTraits circleTraits {
+    .leavesItem = true,
+    .hasStrokeWidth = true,
+    .isDrawnAsBox = true,
+    .snapsWhileDrawn = true,
+};
+
+// A line or an arrow.
+constexpr AnnotationKindTraits straightTraits {
+    .leavesItem = true,
+    .hasStrokeWidth = true,
+    .isDrawnFromEndPoints = true,
+    .snapsWhileDrawn = true,
+};
+
+// Its size comes from its font, not from a stroke width.
+constexpr AnnotationKindTraits textTraits {
+    .leavesItem = true,
+};
+
+// A picture's frame, drawn and rounded as a rectangle is.
+constexpr AnnotationKindTraits snipTraits {
+    .leavesItem = true,
+    .hasStrokeWidth = true,
+    .isDrawnAsBox = true,
+    .takesCornerRadius = true,
+    .snapsWhileDrawn = true,
+};
+
+} // namespace
+
+const AnnotationKindTraits& traitsOf(AnnotationType type)
+{
+    // No default: a new kind is named here by the compiler until its traits are written.
+    switch (type) {
+    case AnnotationType::pen:
+        return penTraits;
+    case AnnotationType::rectangle:
+        return rectangleTraits;
+    case AnnotationType::circle:
+        return circleTraits;
+    case AnnotationType::line:
+    case AnnotationType::arrow:
+        return straightTraits;
+    case AnnotationType::text:
+        return textTraits;
+    case AnnotationType::snip:
+        return snipTraits;
+    case AnnotationType::move:
+    case AnnotationType::eraser:
+    case AnnotationType::hand:
+        return toolOnlyTraits;
+    }
+    return toolOnlyTraits; // only a value outside the kinds gets here
+}
+
+bool isStrokedKind(AnnotationType type)
+{
+    return traitsOf(type).hasStrokeWidth;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "models/AnnotationType.h"
+
+// What the rest of the program asks of a kind of item, or of the tool of the same name. Each
+// kind's answers are written once, in traitsOf; code that asks "which kinds …" reads a field here
+// instead of listing kinds.
+struct AnnotationKindTraits {
+    // Drawing with it leaves an item on the board; move, eraser and hand are tools only.
+    bool leavesItem = false;
+    // Drawn with a stroke whose width the stroke-width operations change.
+    bool hasStrokeWidth = false;
+    // Drawn as a box from a fixed corner: its points are the box's four corners, which its
+    // resize handles move.
+    bool isDrawnAsBox = false;
+    // Drawn from two end points, which its two end handles move; it has no box of its own.
+    bool isDrawnFromEndPoints = false;
+    // The corners of its box can be rounded.
+    bool takesCornerRadius = false;
+    // Its first point and each point drawn snap to the other items.
+    bool snapsWhileDrawn = false;
+};
+
+const AnnotationKindTraits& traitsOf(AnnotationType type);
+
+// traitsOf(type).hasStrokeWidth, for the code that passes the question on as a function.
+bool isStrokedKind(AnnotationType type);
