@@ -2,6 +2,7 @@
 
 #include "commands/CommandRegistry.h"
 
+#include "models/AnnotationKind.h"
 #include "models/BaseCommand.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
@@ -41,7 +42,7 @@ struct ApplicabilityState {
             hasText |= type == AnnotationType::text;
             hasRectangle |= type == AnnotationType::rectangle;
             hasCircle |= type == AnnotationType::circle;
-            hasImage |= type == AnnotationType::snip;
+            hasImage |= traitsOf(type).holdsPicture;
         }
     }
 

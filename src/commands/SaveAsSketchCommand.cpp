@@ -5,6 +5,7 @@
 #include "commands/SketchDocument.h"
 #include "commands/SketchStyle.h"
 #include "models/Annotation.h"
+#include "models/AnnotationKind.h"
 #include "models/Board.h"
 #include "platform/Logging.h"
 #include "platform/UuidText.h"
@@ -210,7 +211,7 @@ SketchLayers::ImageMap SaveAsSketchCommand::exportPictures(
 {
     SketchLayers::ImageMap imageMap;
     for (const Annotation& annotation : annotations) {
-        if (annotation.type != AnnotationType::snip || !annotation.backgroundImage)
+        if (!traitsOf(annotation.type).holdsPicture || !annotation.backgroundImage)
             continue;
         const QImage& image = *annotation.backgroundImage;
         // Equal stored ids are equal pictures, also when each board loaded its own copy.

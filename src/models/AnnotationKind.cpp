@@ -37,13 +37,14 @@ constexpr AnnotationKindTraits textTraits {
     .leavesItem = true,
 };
 
-// A picture's frame, drawn and rounded as a rectangle is.
+// A picture in a frame drawn and rounded as a rectangle is.
 constexpr AnnotationKindTraits snipTraits {
     .leavesItem = true,
     .hasStrokeWidth = true,
     .isDrawnAsBox = true,
     .takesCornerRadius = true,
     .snapsWhileDrawn = true,
+    .holdsPicture = true,
 };
 
 } // namespace

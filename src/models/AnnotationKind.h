@@ -19,6 +19,8 @@ struct AnnotationKindTraits {
     bool takesCornerRadius = false;
     // Its first point and each point drawn snap to the other items.
     bool snapsWhileDrawn = false;
+    // It shows a picture, kept as a file beside its board, in place of a fill colour.
+    bool holdsPicture = false;
 };
 
 const AnnotationKindTraits& traitsOf(AnnotationType type);

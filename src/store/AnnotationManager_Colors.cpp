@@ -4,6 +4,7 @@
 #include "store/AnnotationManager.h"
 
 #include "extensions/ColorExtensions.h"
+#include "models/AnnotationKind.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/ChangeColorContext.h"
@@ -88,7 +89,7 @@ void AnnotationManager::setCurrentColor(const Color& color, bool preserveOpacity
     applyToSelectedAnnotations(
         [&style](Annotation& annotation) {
             annotation.borderStyle = style;
-            if (annotation.type != AnnotationType::snip)
+            if (!traitsOf(annotation.type).holdsPicture)
                 annotation.fillStyle = style;
         },
         false, std::nullopt, false, true, true, true);

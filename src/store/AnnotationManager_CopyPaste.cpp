@@ -7,6 +7,7 @@
 
 #include "appstate/ImageCache.h"
 #include "appstate/ImageHandler.h"
+#include "models/AnnotationKind.h"
 #include "models/AnnotationLimits.h"
 #include "platform/Clipboard.h"
 #include "platform/UuidText.h"
@@ -33,7 +34,7 @@ namespace {
 // it, fully opaque, and holding its picture.
 bool isPlainPicture(const Annotation& annotation)
 {
-    return annotation.type == AnnotationType::snip && annotation.thickness == 0
+    return traitsOf(annotation.type).holdsPicture && annotation.thickness == 0
         && annotation.cornerRadius == 0 && annotation.fillStyle.leadingOpacity() == 1
         && !annotation.topLeftRadius && !annotation.topRightRadius && !annotation.bottomLeftRadius
         && !annotation.bottomRightRadius && annotation.backgroundImage;
@@ -186,7 +187,7 @@ void AnnotationManager::pasteInternalCopiedAnnotations(QPointF point)
         item.name
             = source.textProperties ? source.textProperties->text : names.nextName(source.type);
         item.obbPoints = calculateOBBPoints(item);
-        if (source.type == AnnotationType::snip && source.backgroundImage && currentBoardId_) {
+        if (traitsOf(source.type).holdsPicture && source.backgroundImage && currentBoardId_) {
             // The picture goes with the board it is pasted on.
             item.backgroundImageId
                 = ImageCache::shared().store(source.backgroundImage, *currentBoardId_);

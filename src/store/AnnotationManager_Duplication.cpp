@@ -5,6 +5,7 @@
 #include "store/AnnotationManager.h"
 
 #include "appstate/ImageCache.h"
+#include "models/AnnotationKind.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/UndoStep.h"
 
@@ -143,7 +144,7 @@ void AnnotationManager::duplicateSelection()
                 continue;
             Annotation copy = Annotation::copy(source, false);
             copy.name = copyName(source, names);
-            if (source.type == AnnotationType::snip && source.backgroundImage && currentBoardId_)
+            if (traitsOf(source.type).holdsPicture && source.backgroundImage && currentBoardId_)
                 copy.backgroundImageId
                     = ImageCache::shared().store(source.backgroundImage, *currentBoardId_);
             originalAnnotationsToDuplicateMap.insert(source.id, copy.id);

@@ -5,6 +5,7 @@
 
 #include "store/AnnotationManager.h"
 
+#include "models/AnnotationKind.h"
 #include "platform/UndoManager.h"
 #include "platform/UuidText.h"
 #include "store/AnnotationManagerLogging.h"
@@ -16,12 +17,12 @@
 
 namespace {
 
-// The snips among the items, copied; the others are not.
+// The items that hold a picture, copied; the others are not.
 std::vector<Annotation> snipsAmong(const std::vector<AnnotationManager::IndexedAnnotation>& items)
 {
     std::vector<Annotation> snips;
     for (const AnnotationManager::IndexedAnnotation& item : items) {
-        if (item.annotation.type == AnnotationType::snip)
+        if (traitsOf(item.annotation.type).holdsPicture)
             snips.push_back(item.annotation);
     }
     return snips;
@@ -109,7 +110,7 @@ void parkPictureOfRemoved(
 {
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "Registering undo for annotation deletion at index " << removed.index;
-    if (removed.annotation.type == AnnotationType::snip) {
+    if (traitsOf(removed.annotation.type).holdsPicture) {
         qCDebug(lcAnnotationManager).noquote()
             << "Moving snip image to temp for undo:" << uuidString(removed.annotation.id);
         store.handleSnipImagesForDeletion({ removed.annotation });
@@ -125,7 +126,7 @@ UndoStep singleDeletionStep(
         [&store, removed] {
             qCDebug(lcAnnotationManager) << "Executing undo for annotation deletion";
             const Annotation& annotation = removed->annotation;
-            if (annotation.type == AnnotationType::snip) {
+            if (traitsOf(annotation.type).holdsPicture) {
                 qCDebug(lcAnnotationManager).noquote()
                     << "Restoring snip image from temp:" << uuidString(annotation.id);
                 store.handleSnipImagesForRestoration({ annotation });
@@ -142,7 +143,7 @@ UndoStep singleDeletionStep(
             if (!index)
                 return false; // gone by another way: nothing to take, and no undo to offer
             Annotation current = store.annotations()[size_t(*index)];
-            if (current.type == AnnotationType::snip) {
+            if (traitsOf(current.type).holdsPicture) {
                 qCDebug(lcAnnotationManager).noquote()
                     << "Restoring snip image for redo:" << uuidString(current.id);
                 store.handleSnipImagesForRestoration({ current });

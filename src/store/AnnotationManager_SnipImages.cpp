@@ -10,6 +10,7 @@
 #include "appstate/ImageHandler.h"
 #include "appstate/ParkedImages.h"
 #include "appstate/StatePersistence.h"
+#include "models/AnnotationKind.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "platform/SerialQueue.h"
@@ -33,7 +34,7 @@ std::vector<SnipPicture> picturesOf(const std::vector<Annotation>& annotations)
 {
     std::vector<SnipPicture> pictures;
     for (const Annotation& annotation : annotations) {
-        if (annotation.type != AnnotationType::snip || !annotation.backgroundImage)
+        if (!traitsOf(annotation.type).holdsPicture || !annotation.backgroundImage)
             continue;
         const QString id = annotation.backgroundImageId
             ? *annotation.backgroundImageId
@@ -200,7 +201,7 @@ void AnnotationManager::ensureImagesStored(
     for (const QString& name : QDir(folder).entryList({ QStringLiteral("*.png") }, QDir::Files))
         stored.insert(name.chopped(4));
     for (const Annotation& item : annotations) {
-        if (item.type != AnnotationType::snip || !item.backgroundImage)
+        if (!traitsOf(item.type).holdsPicture || !item.backgroundImage)
             continue;
         // The item's own id is what its saved state names; a recomputed one would be parked.
         const QString id = item.backgroundImageId && !item.backgroundImageId->isEmpty()

@@ -1,5 +1,6 @@
 #include "utils/GradientControlsGeometry.h"
 
+#include "models/AnnotationKind.h"
 #include "utils/GradientHelper.h"
 
 #include <algorithm>
@@ -25,7 +26,7 @@ bool gradientControlsShown(
     const Annotation& annotation, const QSet<QUuid>& selectedAnnotationIds, bool isEditingText)
 {
     const bool hasOutline = annotation.thickness != 0 || annotation.type == AnnotationType::text
-        || (annotation.filled && annotation.type != AnnotationType::snip);
+        || (annotation.filled && !traitsOf(annotation.type).holdsPicture);
     return selectedAnnotationIds.size() == 1 && !isEditingText && hasOutline
         && selectedAnnotationIds.contains(annotation.id) && annotation.borderStyle.isGradient();
 }

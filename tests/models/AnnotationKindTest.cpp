@@ -12,20 +12,21 @@ struct KindCase {
     bool isDrawnFromEndPoints;
     bool takesCornerRadius;
     bool snapsWhileDrawn;
+    bool holdsPicture;
 };
 
-// kind, leaves an item, stroke width, box, end points, corner radius, snaps while drawn
+// kind, leaves an item, stroke width, box, end points, corner radius, snaps while drawn, picture
 const KindCase allKinds[] = {
-    { AnnotationType::pen, true, true, false, false, false, false },
-    { AnnotationType::rectangle, true, true, true, false, true, true },
-    { AnnotationType::circle, true, true, true, false, false, true },
-    { AnnotationType::line, true, true, false, true, false, true },
-    { AnnotationType::arrow, true, true, false, true, false, true },
-    { AnnotationType::text, true, false, false, false, false, false },
-    { AnnotationType::move, false, false, false, false, false, false },
-    { AnnotationType::snip, true, true, true, false, true, true },
-    { AnnotationType::eraser, false, false, false, false, false, false },
-    { AnnotationType::hand, false, false, false, false, false, false },
+    { AnnotationType::pen, true, true, false, false, false, false, false },
+    { AnnotationType::rectangle, true, true, true, false, true, true, false },
+    { AnnotationType::circle, true, true, true, false, false, true, false },
+    { AnnotationType::line, true, true, false, true, false, true, false },
+    { AnnotationType::arrow, true, true, false, true, false, true, false },
+    { AnnotationType::text, true, false, false, false, false, false, false },
+    { AnnotationType::move, false, false, false, false, false, false, false },
+    { AnnotationType::snip, true, true, true, false, true, true, true },
+    { AnnotationType::eraser, false, false, false, false, false, false, false },
+    { AnnotationType::hand, false, false, false, false, false, false, false },
 };
 
 TEST(AnnotationKindTest, EveryKindHasItsTraits)
@@ -40,6 +41,7 @@ TEST(AnnotationKindTest, EveryKindHasItsTraits)
         EXPECT_EQ(traits.isDrawnFromEndPoints, c.isDrawnFromEndPoints);
         EXPECT_EQ(traits.takesCornerRadius, c.takesCornerRadius);
         EXPECT_EQ(traits.snapsWhileDrawn, c.snapsWhileDrawn);
+        EXPECT_EQ(traits.holdsPicture, c.holdsPicture);
     }
 }
 
