@@ -64,7 +64,7 @@ void ToggleCornerRadiusEditorCommand::execute()
         });
     if (!hasRoundableSelection)
         annotationManager_.selectAnnotationsByType(
-            { AnnotationType::rectangle, AnnotationType::snip });
+            kindsWith(&AnnotationKindTraits::takesCornerRadius));
     togglePage();
 }
 

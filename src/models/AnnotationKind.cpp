@@ -74,6 +74,16 @@ const AnnotationKindTraits& traitsOf(AnnotationType type)
     return toolOnlyTraits; // only a value outside the kinds gets here
 }
 
+std::vector<AnnotationType> kindsWith(bool AnnotationKindTraits::*trait)
+{
+    std::vector<AnnotationType> kinds;
+    for (const AnnotationType type : allAnnotationTypes()) {
+        if (traitsOf(type).*trait)
+            kinds.push_back(type);
+    }
+    return kinds;
+}
+
 bool isStrokedKind(AnnotationType type)
 {
     return traitsOf(type).hasStrokeWidth;

@@ -2,6 +2,8 @@
 
 #include "models/AnnotationType.h"
 
+#include <vector>
+
 // What the rest of the program asks of a kind of item, or of the tool of the same name. Each
 // kind's answers are written once, in traitsOf; code that asks "which kinds …" reads a field here
 // instead of listing kinds.
@@ -24,6 +26,8 @@ struct AnnotationKindTraits {
 };
 
 const AnnotationKindTraits& traitsOf(AnnotationType type);
+// The kinds that have the trait, in the order of the cases.
+std::vector<AnnotationType> kindsWith(bool AnnotationKindTraits::*trait);
 
 // traitsOf(type).hasStrokeWidth, for the code that passes the question on as a function.
 bool isStrokedKind(AnnotationType type);

@@ -23,6 +23,13 @@ constexpr std::array<TypeNames, 10> typeNames { {
     { AnnotationType::hand, "hand", "Hand" },
 } };
 
+constexpr std::array<AnnotationType, typeNames.size()> allTypes = [] {
+    std::array<AnnotationType, typeNames.size()> types {};
+    for (std::size_t i = 0; i < typeNames.size(); ++i)
+        types[i] = typeNames[i].type;
+    return types;
+}();
+
 const TypeNames& namesOf(AnnotationType type)
 {
     for (const TypeNames& names : typeNames) {
@@ -33,6 +40,11 @@ const TypeNames& namesOf(AnnotationType type)
 }
 
 } // namespace
+
+std::span<const AnnotationType> allAnnotationTypes()
+{
+    return allTypes;
+}
 
 QString rawValue(AnnotationType type)
 {
