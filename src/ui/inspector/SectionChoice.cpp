@@ -44,7 +44,7 @@ QStringList sectionIds(const SectionSubject& subject)
         return std::any_of(subject.items.cbegin(), subject.items.cend(),
             [&](const Annotation* item) { return test(item->type); });
     };
-    // Every item carries a style; the tools only leave none.
+    // Any item carries a style; a tool leaves no item to carry one.
     const bool hasStyled = has([](AnnotationType type) { return traitsOf(type).leavesItem; });
     const bool hasText = has([](AnnotationType type) { return type == AnnotationType::text; });
 
