@@ -22,6 +22,10 @@ constexpr int shapeLeadMs = 30;
 // input) has reached mutter, and twice more for a busy mutter (measured on a loaded machine: one
 // look at 150 ms missed a change in about one of four).
 constexpr int repickAtMs[] = { 150, 500, 1000 };
+// Before each look, a frame is drawn again (its input shape renewed first): a busy mutter may
+// have taken the first frame after the change before the shape's change, which gives the window
+// the pointer again; without a later frame nothing would take it back.
+constexpr int redrawBeforeRepickMs = 60;
 
 } // namespace
 
@@ -78,6 +82,7 @@ void OverlayWindow::settleInputRegion()
     // mutter applies the changed shape with the next frame; one pixel's worth is enough.
     QTimer::singleShot(shapeLeadMs, this, [this] { update(QRect(0, 0, 1, 1)); });
     for (const int at : repickAtMs) {
+        QTimer::singleShot(at - redrawBeforeRepickMs, this, [this] { update(QRect(0, 0, 1, 1)); });
         QTimer::singleShot(at, this, [this, last = at == std::end(repickAtMs)[-1]] {
             X11WindowSystem::repickPointer();
             if (last)

@@ -74,13 +74,10 @@ gn_case_passthrough_clicks_reach_the_native_window_below() {
   : >"$E2E_WORK/clicks"
   gn_click_three_times
   # Then one click through passthrough: the native window gets its clicks in order, so once it
-  # has this one, any of the three before that had reached it would be counted too. The overlay
-  # is activated first, as before each round: on a busy machine mutter may take longer than the
-  # program's last look to find the window under a pointer that has not moved.
+  # has this one, any of the three before that had reached it would be counted too.
   mark=$(e2e_log_mark)
   gn_run_lumivo --passthrough
   e2e_wait_until 10 e2e_log_has_since "$mark" "Pointer input follows passthrough"
-  gn_activate Lumivo
   gn_click 800 600
   e2e_wait_until 5 gn_native_has_presses 1
   e2e_check "with passthrough off, no click reached it (it had $(gn_native_presses) press, the one after)" \
