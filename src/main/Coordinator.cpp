@@ -1,11 +1,11 @@
 #include "main/Coordinator.h"
 
-#include "appstate/DocumentFile.h"
 #include "appstate/ImageCache.h"
 #include "appstate/StatePersistence.h"
 #include "commands/CommandRegistration.h"
 #include "commands/CommandRegistry.h"
 #include "main/KeyDispatcher.h"
+#include "main/ProgramActions.h"
 #include "main/UIManagerKeyDispatchPanels.h"
 #include "main/ViewStateBridge.h"
 #include "models/BaseCommand.h"
@@ -19,14 +19,11 @@
 #include "platform/GlobalHotKeys.h"
 #include "platform/GnomeCustomKeybindings.h"
 #include "platform/InstallRoot.h"
-#include "platform/Logging.h"
 #include "platform/LoginItemManager.h"
 #include "platform/PointerScreen.h"
 #include "platform/ProgramPath.h"
-#include "platform/ScreenCapture.h"
 #include "platform/SecretStore.h"
 #include "platform/UndoManager.h"
-#include "platform/X11WindowSystem.h"
 #include "services/AIManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/ComboManager.h"
@@ -39,7 +36,6 @@
 #include "store/AutoSaveManager.h"
 #include "store/BoardListStorage.h"
 #include "store/BoardManager.h"
-#include "store/ImportService.h"
 #include "store/LeftToolbarManager.h"
 #include "store/StateCapture.h"
 #include "store/StoreCanvasEditing.h"
@@ -51,7 +47,6 @@
 #include "ui/colorselector/ColorSelectorView.h"
 #include "ui/colorselector/CornerRadiusEditorView.h"
 #include "ui/combos/ComboView.h"
-#include "ui/cursors/CustomCursor.h"
 #include "ui/explorer/BoardExplorerView.h"
 #include "ui/palette/AIPromptView.h"
 #include "ui/palette/CommandPaletteView.h"
@@ -64,7 +59,6 @@
 #include "ui/updates/UpdateView.h"
 #include "ui/widgets/TooltipOverlay.h"
 #include "ui/widgets/TooltipState.h"
-#include "ui/window/AboutDialog.h"
 #include "ui/window/OverlayFileDialogs.h"
 #include "ui/window/OverlayWindow.h"
 #include "ui/window/OverlayZoomWindow.h"
@@ -72,19 +66,15 @@
 #include "ui/window/UserNotifier.h"
 #include "ui/window/WindowManager.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDateTime>
-#include <QDesktopServices>
-#include <QFutureWatcher>
 #include <QLocale>
 #include <QLoggingCategory>
-#include <QMessageBox>
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <QUrl>
-#include <QtConcurrent>
 
 Q_LOGGING_CATEGORY(lcCoordinator, "app.lumivo.Coordinator")
 
@@ -100,13 +90,17 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     const LoadResult<GlobalState> storedGlobalState = environment_.persistence->loadGlobalState();
     createInterfaceState(storedGlobalState);
 
-    if (!boardManager_->selectedBoardId() && !createFirstBoard())
-        return;
+    if (!boardManager_->selectedBoardId())
+        createFirstBoard();
     if (const std::optional<QUuid> boardId = boardManager_->selectedBoardId())
         createAnnotationManager(*boardId, storedGlobalState);
+    if (annotationManager_)
+        createCommandRegistry();
+    // Also without a board: the hot key still shows and hides the overlay.
+    createProgramActions();
     if (!annotationManager_)
         return;
-    createCommandRegistry();
+    createMenuBar();
     createAIManager();
     readAnalyticsSecret();
     createKeyDispatcher();
@@ -228,14 +222,14 @@ QString Coordinator::untitledBoardName(const QDateTime& now, const QLocale& loca
     return QStringLiteral("Untitled Board ") + text;
 }
 
-bool Coordinator::createFirstBoard()
+void Coordinator::createFirstBoard()
 {
     const QString name = untitledBoardName(environment_.clock->now(), QLocale());
     for (int attempt = 1; attempt <= 2; ++attempt) {
         if (const std::optional<Board> board = boardManager_->createRootBoard(name)) {
             boardManager_->setSelectedBoardId(board->id);
             qCInfo(lcCoordinator).noquote() << "Created the first board:" << board->name;
-            return true;
+            return;
         }
         qCWarning(lcCoordinator) << "Creating the first board failed, attempt" << attempt;
     }
@@ -244,7 +238,6 @@ bool Coordinator::createFirstBoard()
         "folder can be written to and that the disk is not full, then start Lumivo again.")
                         .arg(StatePersistence::boardsFilePath().section(QLatin1Char('/'), 0, -2));
     qCCritical(lcCoordinator).noquote() << startupError_;
-    return false;
 }
 
 void Coordinator::createAnnotationManager(
@@ -306,10 +299,36 @@ void Coordinator::createCommandRegistry()
     managers.leftToolbarManager = leftToolbarManager_.get();
     managers.commandPalette = commandPaletteManager_.get();
     registerCommands(*commandRegistry_, managers);
-    menuBarManager_ = std::make_unique<MenuBarManager>(
-        *commandRegistry_, *keybindingsManager_, annotationManager_.get(), *this);
     annotationManager_->commandRegistry = commandRegistry_.get();
     annotationManager_->colorEditCommands = commandRegistry_.get();
+}
+
+void Coordinator::createProgramActions()
+{
+    programActions_ = std::make_unique<ProgramActions>(ProgramActionsPeers {
+        .windowManager = *windowManager_,
+        .zoomManager = *zoomManager_,
+        .keybindings = *keybindingsManager_,
+        .metrics = *metricsManager_,
+        .updates = *updateManager_,
+        .commandPalette = *commandPaletteManager_,
+        .uiManager = *uiManager_,
+        .boardManager = *boardManager_,
+        .canvasPanels = *canvasPanels_,
+        .clock = *environment_.clock,
+        .annotationManager = annotationManager_.get(),
+        .commandRegistry = commandRegistry_.get(),
+        .notifier = environment_.notifier,
+        .screenCapture = environment_.screenCapture,
+    });
+    connect(programActions_.get(), &ProgramActions::documentChecked, this,
+        &Coordinator::documentChecked);
+}
+
+void Coordinator::createMenuBar()
+{
+    menuBarManager_ = std::make_unique<MenuBarManager>(
+        *commandRegistry_, *keybindingsManager_, annotationManager_.get(), *programActions_);
 }
 
 void Coordinator::readAnalyticsSecret()
@@ -329,7 +348,7 @@ void Coordinator::createKeyDispatcher()
     dispatch.keybindings = keybindingsManager_.get();
     dispatch.annotationManager = annotationManager_.get();
     dispatch.commandRegistry = commandRegistry_.get();
-    dispatch.updateCursor = [this] { updateCursor(); };
+    dispatch.updateCursor = [actions = programActions_.get()] { actions->updateCursor(); };
     dispatch.commandExecuted = [analytics = analyticsManager_.get()](const BaseCommand& command) {
         analytics->sendEvent(QStringLiteral("command_executed"),
             nlohmann::json { { "command_id", command.id().toStdString() },
@@ -362,13 +381,11 @@ void Coordinator::start()
 {
     qCInfo(lcCoordinator) << "Coordinator started";
     setupMenus();
-    windowManager_->onWindowBecameVisible = [this, guard = QPointer<Coordinator>(this)] {
-        if (!guard)
-            return;
-        updateCursor();
-        if (annotationManager_)
-            annotationManager_->setTextFocusToggle(!annotationManager_->textFocusToggle());
-    };
+    windowManager_->onWindowBecameVisible
+        = [actions = QPointer<ProgramActions>(programActions_.get())] {
+              if (actions)
+                  actions->overlayBecameVisible();
+          };
     windowManager_->setupWindow(makeContentView());
     if (environment_.notifier)
         environment_.notifier->setParentWindow(windowManager_->window());
@@ -465,8 +482,7 @@ void Coordinator::tellWhenNoSystemTray()
     if (route.mechanism() == DesktopShortcutRoute::Mechanism::binding) {
         auto settled = std::make_shared<QMetaObject::Connection>();
         *settled = connect(&route, &DesktopShortcutRoute::changed, this, [this, settled] {
-            if (environment_.shortcutRoute->mechanism()
-                == DesktopShortcutRoute::Mechanism::binding)
+            if (environment_.shortcutRoute->mechanism() == DesktopShortcutRoute::Mechanism::binding)
                 return;
             disconnect(*settled);
             tellWhenNoSystemTray();
@@ -528,12 +544,6 @@ void Coordinator::repointGnomeShortcuts()
             else if (repointed > 0)
                 qCInfo(lcCoordinator) << repointed << "GNOME shortcuts now run this copy";
         });
-}
-
-void Coordinator::showWindow()
-{
-    if (!windowManager_->isVisible())
-        toggleWindow();
 }
 
 void Coordinator::registerPalettePages()
@@ -617,216 +627,47 @@ void Coordinator::registerPalettePages()
         [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
             return new UpdateView(
                 *updateManager_,
-                [this](const QUrl& url) {
-                    performStandardAction(MenuAction::openLink, url.toString());
+                [actions = programActions_.get()](const QUrl& url) {
+                    actions->performStandardAction(MenuAction::openLink, url.toString());
                 },
                 parent);
         },
         PalettePageFrame::scrollView);
 }
 
-void Coordinator::showSettingsPage()
-{
-    qCInfo(lcCoordinator) << "Showing the settings page";
-    showWindow();
-    // The page is on the overlay, which takes no pointer in passthrough.
-    if (windowManager_->isPassthroughMode())
-        togglePassthrough();
-    commandPaletteManager_->show(CommandPaletteContent::settings);
-}
-
-void Coordinator::showSettingsWhenCapabilityMissing()
-{
-    const bool hotKeysWork
-        = !keybindingsManager_->hotKeyError(QString(KeybindingsManager::globalHotKeyCommandId))
-        && !keybindingsManager_->hotKeyError(
-            QString(KeybindingsManager::passthroughHotKeyCommandId));
-    // The capture is asked only when the hot keys work.
-    if (hotKeysWork && environment_.screenCapture && environment_.screenCapture->isAvailable())
-        return;
-    qCInfo(lcCoordinator) << "A capability is missing: showing the settings page";
-    showWindow();
-    showSettingsPage();
-}
-
-void Coordinator::performStandardAction(MenuAction action, const QString& link)
-{
-    switch (action) {
-    case MenuAction::about: {
-        auto* box = new AboutDialog(windowManager_->window());
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-        return;
-    }
-    case MenuAction::hideApplication:
-        if (windowManager_->isVisible())
-            toggleWindow();
-        return;
-    case MenuAction::hideOtherApplications:
-        if (!X11WindowSystem::iconifyOtherWindows())
-            qCInfo(lcCoordinator) << "Hiding other programs is not possible in this session";
-        return;
-    case MenuAction::showAllApplications:
-        showWindow();
-        return;
-    case MenuAction::quit:
-        QCoreApplication::quit();
-        return;
-    case MenuAction::openLink: {
-        const QUrl url(link, QUrl::StrictMode);
-        if (link.isEmpty() || !url.isValid())
-            return;
-        QDesktopServices::openUrl(url);
-        // The browser or mail program comes to the front.
-        if (windowManager_->isVisible())
-            toggleWindow();
-        return;
-    }
-    case MenuAction::cut:
-    case MenuAction::copy:
-    case MenuAction::paste:
-    case MenuAction::selectAll: {
-        static const char* const editMethods[] = { "cut", "copy", "paste", "selectAll" };
-        const int index = int(action) - int(MenuAction::cut);
-        if (QWidget* focus = QApplication::focusWidget())
-            QMetaObject::invokeMethod(focus, editMethods[index]);
-        return;
-    }
-    default:
-        return;
-    }
-}
-
 void Coordinator::toggleWindow()
 {
-    qCDebug(lcCoordinator) << "Toggling window visibility";
-    zoomManager_->resetZoom();
-    if (windowManager_->isVisible()) {
-        resetSomeThingsOnClose();
-    } else {
-        metricsManager_->trackAppOpen();
-        keybindingsManager_->setHotKeyPaused(
-            QString(KeybindingsManager::passthroughHotKeyCommandId), false);
-        QPointer<Coordinator> self(this);
-        updateManager_->checkForUpdatesIfNeeded([self](bool updateAvailable) {
-            if (!updateAvailable || !self)
-                return;
-            QMetaObject::invokeMethod(
-                self,
-                [self] {
-                    if (self)
-                        self->checkForUpdates();
-                },
-                Qt::QueuedConnection);
-        });
-    }
-    windowManager_->toggleWindow();
-}
-
-void Coordinator::updateCursor()
-{
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            if (!annotationManager_ || !canvasPanels_)
-                return;
-            // The pointer's last place on the canvas: without it the move tool would show the
-            // arrow over a handle or a picked item until the pointer moves again.
-            CustomCursor::createAndSetCursor(*canvasPanels_, *annotationManager_, *zoomManager_,
-                annotationManager_->lastCursorPosition, Color::clear());
-            if (const CanvasCursor::Pointer& current = CustomCursor::current())
-                CustomCursor::set(current);
-        },
-        Qt::QueuedConnection);
-}
-
-void Coordinator::resetSomeThingsOnClose()
-{
-    CustomCursor::clearCurrent();
-    CustomCursor::set(CanvasCursor::arrow());
-    if (annotationManager_)
-        annotationManager_->setCurrentlyEditingTextAnnotation(std::nullopt);
-    keybindingsManager_->setHotKeyPaused(
-        QString(KeybindingsManager::passthroughHotKeyCommandId), true);
+    programActions_->toggleWindow();
 }
 
 void Coordinator::togglePassthrough()
 {
-    if (!windowManager_->isPassthroughMode())
-        zoomManager_->resetZoom();
-    windowManager_->setIsPassthroughMode(!windowManager_->isPassthroughMode());
-    if (!windowManager_->isPassthroughMode())
-        updateCursor();
+    programActions_->togglePassthrough();
 }
 
-void Coordinator::openDocuments(const QStringList& paths)
+void Coordinator::updateCursor()
 {
-    qCDebug(lcCoordinator) << "Coordinator received request to open" << paths.size() << "files";
-    if (!windowManager_->isVisible()) {
-        qCDebug(lcCoordinator) << "Making window visible";
-        windowManager_->showWindow();
-    }
-    if (paths.isEmpty()) {
-        qCCritical(lcCoordinator) << "No URLs provided";
-        return;
-    }
-    const QString path = paths.first();
-    // Reading and decoding take as long as the file is large: never on the main thread.
-    auto* watcher = new QFutureWatcher<Expected<SharedImagesExportData>>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, path] {
-        documentRead(path, watcher->result());
-        watcher->deleteLater();
-    });
-    watcher->setFuture(QtConcurrent::run([path] { return DocumentFile::read(path); }));
+    programActions_->updateCursor();
 }
 
-void Coordinator::documentRead(const QString& path, const Expected<SharedImagesExportData>& result)
+void Coordinator::showSettingsWhenCapabilityMissing()
 {
-    if (!result) {
-        qCCritical(lcCoordinator).noquote()
-            << "Failed to open file:" << Logging::withoutUserFile(result.error().message, path);
-        if (environment_.notifier)
-            environment_.notifier->showError(
-                QStringLiteral("Failed to open file"), result.error().message);
-        emit documentChecked(path, QString());
-        return;
-    }
-    const ExportType type = result->exportData.type;
-    qCDebug(lcCoordinator).noquote() << "Successfully decoded file. Type:" << rawValue(type);
-    qCInfo(lcCoordinator).noquote()
-        << QStringLiteral("Received the document (%1)").arg(rawValue(type));
-    ImportService importer(*uiManager_, *boardManager_, *annotationManager_, *environment_.clock);
-    if (const Expected<void> imported = importer.importPayload(*result); !imported) {
-        qCCritical(lcCoordinator).noquote()
-            << "Failed to open file:" << Logging::withoutUserFile(imported.error().message, path);
-        if (environment_.notifier)
-            environment_.notifier->showError(
-                QStringLiteral("Failed to open file"), imported.error().message);
-        emit documentChecked(path, QString());
-        return;
-    }
-    emit documentChecked(path, rawValue(type));
+    programActions_->showSettingsWhenCapabilityMissing();
 }
 
 void Coordinator::checkForUpdates()
 {
-    const CommandRegistry::CommandPointer command = commandRegistry_
-        ? commandRegistry_->getCommand(QStringLiteral("check_for_updates"))
-        : nullptr;
-    if (command)
-        annotationManager_->executeCommand(*command);
-    windowManager_->showWindow();
+    programActions_->checkForUpdates();
+}
+
+void Coordinator::openDocuments(const QStringList& paths)
+{
+    programActions_->openDocuments(paths);
 }
 
 void Coordinator::importOnboarding()
 {
-    const CommandRegistry::CommandPointer command = commandRegistry_
-        ? commandRegistry_->getCommand(QStringLiteral("launch_onboarding"))
-        : nullptr;
-    if (!command)
-        return;
-    qCDebug(lcCoordinator) << "Executing onboarding import command";
-    annotationManager_->executeCommand(*command);
+    programActions_->importOnboarding();
 }
 
 void Coordinator::flushPendingSaves()

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "appstate/ExportData.h"
 #include "appstate/GlobalState.h"
 #include "appstate/LoadResult.h"
-#include "platform/Error.h"
-#include "services/MenuBarManager.h"
 
 #include <QObject>
 #include <QPointer>
@@ -35,7 +32,9 @@ class KeyboardManager;
 class KeybindingsManager;
 class LeftToolbarManager;
 class LoginItemManager;
+class MenuBarManager;
 class MetricsManager;
+class ProgramActions;
 class UpdateManager;
 class ScreenCapture;
 class SecretStore;
@@ -85,17 +84,17 @@ struct CoordinatorEnvironment {
 // The composition root: creates every manager that exists, in the start-up order, wires them
 // together and to the user notifier, loads the user's shortcuts (registering the global hot
 // keys), the stored global state (once, for the UI manager and the store) and the selected
-// board, registers every command, makes the key dispatcher the delegate of the key monitor,
-// builds the menus and the tray icon, and then serves the operations the application delegate,
-// the window and the menus reach: showing, hiding, passthrough, the settings page and opening
-// documents. Without a system tray the user is told once how to reach the program (after a
-// start at login, once the panel has had time to start). Main thread only.
+// board, registers every command, builds what the program does when asked (ProgramActions: showing,
+// hiding, passthrough, the settings page, opening documents), makes the key dispatcher the
+// delegate of the key monitor and builds the menus and the tray icon. Without a system tray the
+// user is told once how to reach the program (after a start at login, once the panel has had
+// time to start). Main thread only.
 //
 // Construction runs the start-up clean-up of the stored state before any board is created or
 // loaded. When no board is selected (an empty board list) it creates "Untitled Board " with the
 // short date and time, at the root, every "/" of the date turned into "-"; when that fails twice
 // the coordinator is not ready and startupError() says why.
-class Coordinator : public QObject, public MenuBarActions {
+class Coordinator : public QObject {
     Q_OBJECT
 public:
     // How long after a start at login the system tray is looked for.
@@ -134,32 +133,14 @@ public:
     AIManager* aiManager() const { return aiManager_.get(); }
     SecretStore& secretStore() const { return *environment_.secretStore; }
 
-    // Shows the overlay when hidden, hides it when shown; either way the zoom starts afresh. The
-    // passthrough hot key works only while the overlay is shown. Each show reports an app open.
-    void toggleWindow() override;
-    // Flips passthrough mode without showing or hiding the overlay; turning it on resets the
-    // zoom.
-    void togglePassthrough() override;
-    void showWindow() override;
-    // Shows the overlay, out of passthrough, with the palette on its settings page.
-    void showSettingsPage() override;
-    // About, hiding, quitting, links and the four edit actions (to the focused widget).
-    void performStandardAction(MenuAction action, const QString& link) override;
-    // Chooses the canvas cursor again on the next turn of the event loop, as for no known
-    // pointer position, and shows the choice.
+    // Forwarded to ProgramActions, which says what each does.
+    void toggleWindow();
+    void togglePassthrough();
     void updateCursor();
-    // At a later start: the settings page when the global hot keys or screen capture do not
-    // work.
     void showSettingsWhenCapabilityMissing();
-    // Runs "check_for_updates" (the updates page) and shows the overlay.
     void checkForUpdates();
-
-    // Shows the overlay, then reads and checks the first document off the main thread and
-    // imports it into "Imports/Import <MM-dd HH:mm>"; the outcome is logged, and a failure is
-    // told to the user as "Failed to open file". Only the first path is used. documentChecked()
-    // tells the outcome.
+    // documentChecked() tells the outcome.
     void openDocuments(const QStringList& paths);
-    // Runs "launch_onboarding", which imports the bundled onboarding document.
     void importOnboarding();
     // The onboarding board, bundled with the program.
     static QString onboardingDocumentPath()
@@ -190,10 +171,14 @@ private:
     void createBoardStore();
     // The interface state, the palette's manager, the window and the zoom.
     void createInterfaceState(const LoadResult<GlobalState>& storedGlobalState);
-    bool createFirstBoard();
+    // On failure startupError() says why.
+    void createFirstBoard();
     void createAnnotationManager(const QUuid& boardId, const LoadResult<GlobalState>& global);
-    // The key monitor, the registry with every command and what they act on, the menu bar.
+    // The key monitor and the registry with every command and what they act on.
     void createCommandRegistry();
+    // What the menus, the hot keys and the application delegate ask of the program.
+    void createProgramActions();
+    void createMenuBar();
     // The AI assistant, with the keyring for its key unless the environment brings a store.
     void createAIManager();
     // Asks the keyring for the analytics secret.
@@ -206,7 +191,6 @@ private:
     QWidget* makeBoardExplorer(QWidget* parent);
     // The palette's pages: the four searches and the settings.
     void registerPalettePages();
-    void resetSomeThingsOnClose();
     // Chooses how the desktop reaches the two global commands while other programs have the
     // keyboard, and runs them from there.
     void startShortcutRoute();
@@ -215,7 +199,6 @@ private:
     void setupMenus();
     // Says once how to reach the program when the desktop has no system tray.
     void tellWhenNoSystemTray();
-    void documentRead(const QString& path, const Expected<SharedImagesExportData>& result);
 
     CoordinatorEnvironment environment_;
     // Destroyed in the reverse order: the key monitor first, the hot-key registrar last.
@@ -244,6 +227,8 @@ private:
     std::unique_ptr<StoreCanvasEditing> canvasEditing_; // the canvas's editing, by the store
     std::unique_ptr<DesktopIcons> desktopIcons_;
     std::unique_ptr<CommandRegistry> commandRegistry_;
+    // After every peer it acts on, before what calls it (the key dispatcher and the menus).
+    std::unique_ptr<ProgramActions> programActions_;
     std::unique_ptr<UIManagerKeyDispatchPanels> keyPanels_; // what the key dispatcher asks
     std::unique_ptr<KeyDispatcher> keyDispatcher_;
     std::unique_ptr<KeyboardManager> keyboardManager_;

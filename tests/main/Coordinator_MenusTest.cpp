@@ -3,6 +3,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/ScreenCapture.h"
 #include "services/CommandPaletteManager.h"
+#include "services/MenuBarManager.h"
 #include "store/AnnotationManager.h"
 #include "store/UIManager.h"
 #include "ui/settings/SettingsView.h"
