@@ -132,6 +132,7 @@ public:
     // Null unless isReady().
     AIManager* aiManager() const { return aiManager_.get(); }
     SecretStore& secretStore() const { return *environment_.secretStore; }
+    ProgramActions& programActions() const { return *programActions_; }
 
     // Forwarded to ProgramActions, which says what each does.
     void toggleWindow();
