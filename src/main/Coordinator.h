@@ -4,13 +4,11 @@
 #include "appstate/LoadResult.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class AIManager;
 class AnalyticsManager;
@@ -228,7 +226,8 @@ private:
     std::unique_ptr<StoreCanvasEditing> canvasEditing_; // the canvas's editing, by the store
     std::unique_ptr<DesktopIcons> desktopIcons_;
     std::unique_ptr<CommandRegistry> commandRegistry_;
-    // After every peer it acts on, before what calls it (the key dispatcher and the menus).
+    // Declared after every peer it acts on and before what calls it (the key dispatcher, the
+    // menus): it goes after its callers and before its peers.
     std::unique_ptr<ProgramActions> programActions_;
     std::unique_ptr<UIManagerKeyDispatchPanels> keyPanels_; // what the key dispatcher asks
     std::unique_ptr<KeyDispatcher> keyDispatcher_;

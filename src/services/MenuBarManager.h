@@ -16,8 +16,8 @@ class KeybindingsManager;
 enum class MenuAction {
     none, // a separator, or an item that only holds a submenu
     executeCommand, // runs the item's command by id
-    toggleWindow, // the composition root's show/hide
-    togglePassthrough, // the composition root's passthrough switch
+    toggleWindow, // shows or hides the overlay (MenuBarActions)
+    togglePassthrough, // switches passthrough (MenuBarActions)
     toggleCommandPalette, // runs the command, then shows the overlay
     toggleUI, // runs the command, then shows the overlay
     checkForUpdates, // runs the command, then shows the overlay
