@@ -10,6 +10,7 @@
 #include "ui/explorer/BoardExplorerController.h"
 #include "ui/explorer/FolderTreeModel.h"
 #include "ui/explorershared/ClickGesture.h"
+#include "ui/explorershared/ExplorerRowDrag.h"
 #include "ui/explorershared/ExplorerText.h"
 
 #include <QLineEdit>
@@ -47,6 +48,7 @@ FolderTreeView::FolderTreeView(
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     rowScroller_ = new RowScroller(*this, *peers_.clock, this);
+    rowDrag_ = new ExplorerRowDrag([this] { repaintRows(); }, this);
 
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         if (renameField_ && renameField_->field())

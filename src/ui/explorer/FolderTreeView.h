@@ -4,6 +4,7 @@
 #include "store/ExplorerItem.h"
 #include "ui/contextmenu/ContextMenu.h"
 #include "ui/explorer/ExplorerRowDelegate.h"
+#include "ui/explorershared/ExplorerRowPress.h"
 #include "ui/explorershared/ExplorerText.h"
 #include "ui/widgets/FadeLevels.h"
 #include "ui/widgets/RowScroller.h"
@@ -24,6 +25,7 @@ class QTimer;
 class BoardManager;
 class ClickGesture;
 class Clock;
+class ExplorerRowDrag;
 class FolderTreeModel;
 class UIManager;
 struct ContextMenuEntry;
@@ -138,8 +140,7 @@ private:
     QHash<QString, std::shared_ptr<ClickGesture>> gestures_;
     std::optional<ExplorerItem> clickedItem_;
     int clickedRow_ = -1;
-    std::optional<QPoint> pressPoint_;
-    std::optional<ExplorerItem> pressItem_;
-    bool dragEndPending_ = false;
+    ExplorerRowPress<ExplorerItem> press_;
+    ExplorerRowDrag* rowDrag_ = nullptr;
     QPointer<ContextMenu> openMenu_;
 };

@@ -4,13 +4,12 @@
 #include "ui/explorer/FolderTreeView.h"
 
 #include "platform/Clock.h"
-#include "platform/NotificationCenter.h"
 #include "ui/explorer/BoardExplorerController.h"
 #include "ui/explorer/ExplorerDragPayload.h"
 #include "ui/explorer/FolderTreeModel.h"
+#include "ui/explorershared/ExplorerRowDrag.h"
 
 #include <QApplication>
-#include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
@@ -37,25 +36,8 @@ void FolderTreeView::startRowDrag(const ExplorerItem& item)
         : controller_.startFolderDrag(item.asFolder().path);
     if (!payload)
         return;
-    QPointer<FolderTreeView> self = this;
-    auto* drag = new QDrag(viewport());
-    drag->setMimeData(payload.release());
-    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
-    // Whatever became of it, the drag is over: the marks go. Queued, so that it follows a
-    // queued drop, which reads what was dragged first.
-    if (!self || self->dragEndPending_)
-        return;
-    self->dragEndPending_ = true;
-    QMetaObject::invokeMethod(
-        self,
-        [self] {
-            if (!self)
-                return;
-            self->dragEndPending_ = false;
-            NotificationCenter::instance().post(QString(NotificationName::dragOperationEnded));
-            self->repaintRows();
-        },
-        Qt::QueuedConnection);
+    // Whatever became of it, the drag is over then: the marks go.
+    rowDrag_->run(*viewport(), std::move(payload));
 }
 
 bool FolderTreeView::takesDrag(const QMimeData& offered) const
@@ -150,15 +132,6 @@ void FolderTreeView::dropEvent(QDropEvent* event)
     const bool onRoot = !item || item->isBoard();
     const QString target = onRoot ? QString() : item->asFolder().path;
     std::shared_ptr<QMimeData> dropped = copyOf(*event->mimeData());
-    QPointer<FolderTreeView> self = this;
-    // Applied once the drop has returned to the window system.
-    QMetaObject::invokeMethod(
-        this,
-        [self, dropped, target, onRoot] {
-            if (!self)
-                return;
-            self->controller_.performDrop(*dropped, target, onRoot);
-            self->repaintRows();
-        },
-        Qt::QueuedConnection);
+    rowDrag_->applyDropLater(
+        [this, dropped, target, onRoot] { controller_.performDrop(*dropped, target, onRoot); });
 }

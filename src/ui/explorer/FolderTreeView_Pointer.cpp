@@ -9,7 +9,6 @@
 #include "ui/explorer/FolderTreeModel.h"
 #include "ui/explorershared/ClickGesture.h"
 
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -51,8 +50,7 @@ void FolderTreeView::mousePressEvent(QMouseEvent* event)
         return;
     }
     const ExplorerItem* item = itemAtPoint(event->position().toPoint());
-    pressPoint_ = event->position().toPoint();
-    pressItem_ = item ? std::optional(*item) : std::nullopt;
+    press_.start(event->position().toPoint(), item ? std::optional(*item) : std::nullopt);
     event->accept();
 }
 
@@ -65,24 +63,16 @@ void FolderTreeView::mouseDoubleClickEvent(QMouseEvent* event)
 void FolderTreeView::mouseMoveEvent(QMouseEvent* event)
 {
     hoverAt(itemAtPoint(event->position().toPoint()));
-    if (!(event->buttons() & Qt::LeftButton) || !pressPoint_ || !pressItem_)
-        return;
-    if ((event->position().toPoint() - *pressPoint_).manhattanLength()
-        < QApplication::startDragDistance())
-        return;
-    const ExplorerItem item = *pressItem_;
-    pressPoint_.reset();
-    pressItem_.reset();
-    startRowDrag(item);
+    if (const std::optional<ExplorerItem> item
+        = press_.takeDragRow(event->position().toPoint(), event->buttons()))
+        startRowDrag(*item);
 }
 
 void FolderTreeView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton || !pressPoint_)
+    if (event->button() != Qt::LeftButton || !press_.isHeld())
         return;
-    const std::optional<ExplorerItem> item = pressItem_;
-    pressPoint_.reset();
-    pressItem_.reset();
+    const std::optional<ExplorerItem> item = press_.end();
     if (!item)
         return;
     const int row = int(model_->items().indexOf(*item));

@@ -4,12 +4,12 @@
 #include "extensions/StringExtensions.h"
 #include "models/BaseCommand.h"
 #include "platform/KeyCodes.h"
-#include "platform/NotificationCenter.h"
 #include "store/AnnotationManager.h"
 #include "store/UIManager.h"
 #include "ui/contextmenu/ContextMenu.h"
 #include "ui/explorershared/ClickGesture.h"
 #include "ui/explorershared/ExplorerLine.h"
+#include "ui/explorershared/ExplorerRowDrag.h"
 #include "ui/explorershared/ExplorerText.h"
 #include "ui/layers/LayerRowDelegate.h"
 #include "ui/layers/LayersListModel.h"
@@ -20,7 +20,6 @@
 #include "ui/widgets/WholeClusterText.h"
 
 #include <QApplication>
-#include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -95,6 +94,7 @@ LayersExplorerView::LayersExplorerView(LayersExplorerViewPeers peers, QWidget* p
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->viewport()->installEventFilter(this);
     rowScroller_ = new RowScroller(*list_, *peers_.controller.clock, this);
+    rowDrag_ = new ExplorerRowDrag([this] { repaintRows(); }, this);
     columns->addWidget(list_, 1);
     outer->addWidget(content_, 1);
 
@@ -366,9 +366,9 @@ bool LayersExplorerView::pressOnList(QMouseEvent& event)
     if (event.button() != Qt::LeftButton)
         return false;
     const QModelIndex index = list_->indexAt(event.position().toPoint());
-    pressPoint_ = event.position().toPoint();
-    pressRow_ = index.isValid() && !model_->isDropZone(index.row()) ? std::optional(index.row())
-                                                                    : std::nullopt;
+    press_.start(event.position().toPoint(),
+        index.isValid() && !model_->isDropZone(index.row()) ? std::optional(index.row())
+                                                            : std::nullopt);
     return true;
 }
 
@@ -377,25 +377,19 @@ bool LayersExplorerView::moveOnList(QMouseEvent& event)
     const QModelIndex index = list_->indexAt(event.position().toPoint());
     hoverAt(index.isValid() && !model_->isDropZone(index.row()) ? std::optional(index.row())
                                                                 : std::nullopt);
-    if (!(event.buttons() & Qt::LeftButton) || !pressPoint_ || !pressRow_)
+    if (!press_.holdsRow(event.buttons()))
         return false;
-    if ((event.position().toPoint() - *pressPoint_).manhattanLength()
-        < QApplication::startDragDistance())
-        return true;
-    const int row = *pressRow_;
-    pressPoint_.reset();
-    pressRow_.reset();
-    startRowDrag(row);
+    if (const std::optional<int> row
+        = press_.takeDragRow(event.position().toPoint(), event.buttons()))
+        startRowDrag(*row);
     return true;
 }
 
 bool LayersExplorerView::releaseOnList(QMouseEvent& event)
 {
-    if (event.button() != Qt::LeftButton || !pressPoint_)
+    if (event.button() != Qt::LeftButton || !press_.isHeld())
         return false;
-    const std::optional<int> row = pressRow_;
-    pressPoint_.reset();
-    pressRow_.reset();
+    const std::optional<int> row = press_.end();
     if (!row) {
         controller_->clickListArea();
         return true;
@@ -474,24 +468,7 @@ void LayersExplorerView::startRowDrag(int row)
     if (!payload)
         return;
     repaintRows();
-    QPointer<LayersExplorerView> self = this;
-    auto* drag = new QDrag(list_->viewport());
-    drag->setMimeData(payload.release());
-    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
-    // The drop, applied by a queued call, reads the dragged item first; the drag ends after it.
-    if (!self || self->dragEndPending_)
-        return;
-    self->dragEndPending_ = true;
-    QMetaObject::invokeMethod(
-        self,
-        [self] {
-            if (!self)
-                return;
-            self->dragEndPending_ = false;
-            NotificationCenter::instance().post(QString(NotificationName::dragOperationEnded));
-            self->repaintRows();
-        },
-        Qt::QueuedConnection);
+    rowDrag_->run(*list_->viewport(), std::move(payload));
 }
 
 bool LayersExplorerView::dragOverList(QDragMoveEvent& event)
@@ -553,19 +530,11 @@ bool LayersExplorerView::dropOnList(QDropEvent& event)
     event.acceptProposedAction();
     const bool bottom = model_->isDropZone(index.row());
     const int row = index.row();
-    QPointer<LayersExplorerView> self = this;
-    // Applied once the drop has returned.
-    QMetaObject::invokeMethod(
-        this,
-        [self, bottom, row] {
-            if (!self)
-                return;
-            if (bottom)
-                self->controller_->performBottomDrop();
-            else
-                self->controller_->performRowDrop(row);
-            self->repaintRows();
-        },
-        Qt::QueuedConnection);
+    rowDrag_->applyDropLater([this, bottom, row] {
+        if (bottom)
+            controller_->performBottomDrop();
+        else
+            controller_->performRowDrop(row);
+    });
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/explorershared/ExplorerRowPress.h"
 #include "ui/explorershared/ExplorerText.h"
 #include "ui/layers/LayersExplorerController.h"
 
@@ -12,7 +13,7 @@
 #include <optional>
 
 class ClickGesture;
-
+class ExplorerRowDrag;
 class KeybindingsSource;
 class LayerRowDelegate;
 class LayersListModel;
@@ -104,8 +105,7 @@ private:
     QHash<QUuid, double> nameScrolls_; // names scrolled sideways
     std::optional<QUuid> hoveredRow_;
     QHash<QUuid, std::shared_ptr<ClickGesture>> gestures_;
-    std::optional<QPoint> pressPoint_;
-    std::optional<int> pressRow_;
-    bool dragEndPending_ = false;
+    ExplorerRowPress<int> press_;
+    ExplorerRowDrag* rowDrag_ = nullptr;
     ModifierFlags modifiersOfClick_;
 };

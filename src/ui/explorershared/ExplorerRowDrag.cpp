@@ -1,0 +1,50 @@
+#include "ui/explorershared/ExplorerRowDrag.h"
+
+#include "platform/NotificationCenter.h"
+
+#include <QDrag>
+#include <QMimeData>
+#include <QPointer>
+#include <QWidget>
+
+ExplorerRowDrag::ExplorerRowDrag(std::function<void()> repaintRows, QObject* parent)
+    : QObject(parent)
+    , repaintRows_(std::move(repaintRows))
+{
+}
+
+void ExplorerRowDrag::run(QWidget& source, std::unique_ptr<QMimeData> payload)
+{
+    QPointer<ExplorerRowDrag> self = this;
+    auto* drag = new QDrag(&source);
+    drag->setMimeData(payload.release());
+    drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
+    // The view may have gone while the drag ran its own event loop.
+    if (!self || self->endPending_)
+        return;
+    self->endPending_ = true;
+    QMetaObject::invokeMethod(
+        self,
+        [self] {
+            if (!self)
+                return;
+            self->endPending_ = false;
+            NotificationCenter::instance().post(QString(NotificationName::dragOperationEnded));
+            self->repaintRows_();
+        },
+        Qt::QueuedConnection);
+}
+
+void ExplorerRowDrag::applyDropLater(std::function<void()> apply)
+{
+    QPointer<ExplorerRowDrag> self = this;
+    QMetaObject::invokeMethod(
+        this,
+        [self, apply = std::move(apply)] {
+            if (!self)
+                return;
+            apply();
+            self->repaintRows_();
+        },
+        Qt::QueuedConnection);
+}
