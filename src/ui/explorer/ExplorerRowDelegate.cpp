@@ -2,26 +2,16 @@
 
 #include "extensions/StringExtensions.h"
 #include "store/ExplorerItem.h"
-#include "ui/widgets/WholeClusterText.h"
 #include "ui/explorer/BoardExplorerController.h"
-#include "ui/explorershared/ExplorerText.h"
-#include "ui/widgets/AdaptiveBackground.h"
+#include "ui/explorershared/ExplorerRowColors.h"
+#include "ui/explorershared/ExplorerRowName.h"
 #include "ui/widgets/SymbolImages.h"
 
 #include <QPainter>
 
+namespace colours = ExplorerRowColors;
+
 namespace {
-
-QColor with(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(opacity));
-    return colour;
-}
-
-const QColor kBlue(0, 122, 255);
-const QColor kGray(142, 142, 147);
-const QColor kRed(255, 59, 48);
-const QColor kYellow(255, 204, 0);
 
 constexpr double boardIconSide = 12;
 constexpr double folderIconSide = 12;
@@ -35,7 +25,7 @@ int depthOf(const ExplorerItem& item)
 } // namespace
 
 ExplorerRowDelegate::ExplorerRowDelegate(Peers peers, QObject* parent)
-    : QStyledItemDelegate(parent)
+    : RenameFieldDelegate(peers.makeEditor, parent)
     , peers_(std::move(peers))
 {
 }
@@ -79,7 +69,7 @@ int ExplorerRowDelegate::guideCount(const ExplorerItem& item)
 QColor ExplorerRowDelegate::boardIconColor(const QString& name)
 {
     if (name.split(u'.', Qt::SkipEmptyParts).size() < 2)
-        return kBlue;
+        return colours::blue;
     return ::folderIconColor(name).toQColor();
 }
 
@@ -91,9 +81,11 @@ QColor ExplorerRowDelegate::folderIconColor(const QString& name)
 QColor ExplorerRowDelegate::selectionFill(const ExplorerRowLook& look, bool isBoard)
 {
     if (look.isSelected)
-        return look.isExplorerFocused ? with(kBlue, 0.2) : with(kGray, 0.3);
+        return look.isExplorerFocused ? colours::withOpacity(colours::blue, 0.2)
+                                      : colours::withOpacity(colours::gray, 0.3);
     if (isBoard && look.isOpen)
-        return look.isExplorerFocused ? with(kBlue, 0.2) : with(kGray, 0.4);
+        return look.isExplorerFocused ? colours::withOpacity(colours::blue, 0.2)
+                                      : colours::withOpacity(colours::gray, 0.4);
     return QColor(Qt::transparent);
 }
 
@@ -127,16 +119,12 @@ void ExplorerRowDelegate::paint(
         const double chevron = folderChevronLeft(depth);
         paintGlyph(*painter,
             folder.isExpanded ? QStringLiteral("chevron.down") : QStringLiteral("chevron.right"),
-            chevron, chevronSide, kGray, rect);
+            chevron, chevronSide, colours::gray, rect);
         paintGlyph(*painter, QStringLiteral("folder.fill"), chevron + glyphFrame + contentSpacing,
             folderIconSide, folderIconColor(name), rect);
     }
-    if (!look.isRenaming) {
-        WholeClusterText::paint(*painter, nameFrame(rect, *item), unsuffixed(name),
-            ExplorerText::textFont(option.font),
-            AdaptiveBackground::primaryTextColor(AdaptiveBackground::colorSchemeOf(option.palette)),
-            look.nameScroll);
-    }
+    if (!look.isRenaming)
+        ExplorerRowName::paint(*painter, nameFrame(rect, *item), name, option, look.nameScroll);
     painter->restore();
 }
 
@@ -144,19 +132,19 @@ void ExplorerRowDelegate::paintBackground(QPainter& painter, const QRectF& rect,
     const ExplorerItem& item, const ExplorerRowLook& look) const
 {
     if (look.importLevel > 0)
-        painter.fillRect(rect, with(kYellow, 0.2 * look.importLevel));
+        painter.fillRect(rect, colours::withOpacity(colours::yellow, 0.2 * look.importLevel));
     if (look.isHovered)
-        painter.fillRect(rect, with(kGray, 0.4));
+        painter.fillRect(rect, colours::withOpacity(colours::gray, 0.4));
     if (const QColor fill = selectionFill(look, item.isBoard()); fill.alpha() > 0)
         painter.fillRect(rect, fill);
     if (look.isItemFocused) {
-        painter.setPen(QPen(look.showsError ? kRed : kBlue, 1));
+        painter.setPen(QPen(look.showsError ? colours::red : colours::blue, 1));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
     }
     if (look.dropLevel > 0 && item.isFolder()) {
-        painter.fillRect(rect, with(kBlue, 0.1 * look.dropLevel));
-        painter.setPen(QPen(with(kBlue, look.dropLevel), 2));
+        painter.fillRect(rect, colours::withOpacity(colours::blue, 0.1 * look.dropLevel));
+        painter.setPen(QPen(colours::withOpacity(colours::blue, look.dropLevel), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(rect.adjusted(1, 1, -1, -1));
     }
@@ -172,7 +160,7 @@ void ExplorerRowDelegate::paintGuides(QPainter& painter, const QRectF& rect,
         const bool active = BoardExplorerController::isGuideActive(
             item.path(), level, rowIsLit, look.activePaths);
         painter.fillRect(QRectF(rect.left() + guideLeft(level), rect.top(), 1, rect.height()),
-            with(kGray, active ? 0.5 : 0.08));
+            colours::withOpacity(colours::gray, active ? 0.5 : 0.08));
     }
 }
 
@@ -193,12 +181,6 @@ void ExplorerRowDelegate::paintGlyph(QPainter& painter, const QString& symbol, d
     const QPointF topLeft(
         rect.left() + left + (glyphFrame - side) / 2, rect.top() + (rect.height() - side) / 2);
     painter.drawImage(QRectF(topLeft, QSizeF(side, side)), *found);
-}
-
-QWidget* ExplorerRowDelegate::createEditor(
-    QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
-{
-    return peers_.makeEditor ? peers_.makeEditor(parent, index) : nullptr;
 }
 
 void ExplorerRowDelegate::updateEditorGeometry(

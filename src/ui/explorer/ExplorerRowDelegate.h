@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ui/explorershared/RenameFieldDelegate.h"
+
 #include <QColor>
 #include <QHash>
 #include <QImage>
 #include <QSet>
 #include <QString>
-#include <QStyledItemDelegate>
 
 #include <functional>
 
@@ -36,7 +37,7 @@ struct ExplorerRowLook {
 // 16·d+20 or a folder's chevron at 16·(d−1)+8 followed by its icon, and the name without its
 // colour suffix. The persistent editor of the row being renamed is made by makeEditor and placed
 // where the name is. Main thread only.
-class ExplorerRowDelegate final : public QStyledItemDelegate {
+class ExplorerRowDelegate final : public RenameFieldDelegate {
     Q_OBJECT
 public:
     static constexpr int rowHeight = 22;
@@ -47,7 +48,7 @@ public:
     struct Peers {
         std::function<const ExplorerItem*(int row)> itemAt;
         std::function<ExplorerRowLook(const ExplorerItem& item)> lookOf;
-        std::function<QWidget*(QWidget* parent, const QModelIndex& index)> makeEditor;
+        RenameFieldDelegate::MakeEditor makeEditor;
     };
 
     explicit ExplorerRowDelegate(Peers peers, QObject* parent = nullptr);
@@ -71,10 +72,6 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
         const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-        const QModelIndex& index) const override;
-    void setEditorData(QWidget*, const QModelIndex&) const override { }
-    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override { }
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
         const QModelIndex& index) const override;
 

@@ -2,12 +2,11 @@
 
 #include "ui/explorer/FolderTreeView.h"
 
-#include "extensions/StringExtensions.h"
 #include "store/UIManager.h"
-#include "ui/widgets/WholeClusterText.h"
 #include "ui/explorer/BoardExplorerController.h"
 #include "ui/explorer/FolderTreeModel.h"
 #include "ui/explorershared/ClickGesture.h"
+#include "ui/explorershared/ExplorerRowName.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -30,11 +29,9 @@ void FolderTreeView::wheelEvent(QWheelEvent* event)
     if (item && event->angleDelta().x() != 0) {
         const QString key = keyOf(*item);
         const QRectF frame = ExplorerRowDelegate::nameFrame(visualRect(index), *item);
-        const double maxScroll = WholeClusterText::maxScroll(
-            unsuffixed(item->isBoard() ? item->asBoard().name : item->asFolder().name),
-            ExplorerText::textFont(font()), frame.width());
-        const double scroll = WholeClusterText::scrolledBy(
-            nameScrolls_.value(key, 0), event->angleDelta(), maxScroll);
+        const double scroll = ExplorerRowName::scrolledBy(nameScrolls_.value(key, 0),
+            event->angleDelta(), item->isBoard() ? item->asBoard().name : item->asFolder().name,
+            font(), frame.width());
         nameScrolls_.insert(key, scroll);
         viewport()->update(visualRect(index));
         event->accept();

@@ -1,12 +1,11 @@
 #include "ui/layers/LayerRowDelegate.h"
 
-#include "extensions/StringExtensions.h"
 #include "models/Annotation.h"
-#include "ui/widgets/WholeClusterText.h"
+#include "ui/explorershared/ExplorerRowColors.h"
+#include "ui/explorershared/ExplorerRowName.h"
 #include "ui/explorershared/ExplorerText.h"
 #include "ui/layers/LayerIcon.h"
 #include "ui/layers/LayersListModel.h"
-#include "ui/widgets/AdaptiveBackground.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -14,22 +13,10 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-QColor named(QColor colour, double opacity)
-{
-    colour.setAlphaF(float(opacity));
-    return colour;
-}
-
-const QColor kBlue(0, 122, 255);
-const QColor kGray(142, 142, 147);
-const QColor kRed(255, 59, 48);
-
-} // namespace
+namespace colours = ExplorerRowColors;
 
 LayerRowDelegate::LayerRowDelegate(Peers peers, QObject* parent)
-    : QStyledItemDelegate(parent)
+    : RenameFieldDelegate(peers.makeEditor, parent)
     , peers_(std::move(peers))
 {
 }
@@ -53,15 +40,16 @@ QColor LayerRowDelegate::fillOf(LayerRowBackground background, const LayerRowLoo
 {
     switch (background) {
     case LayerRowBackground::dropTarget:
-        return named(kBlue, 0.15);
+        return colours::withOpacity(colours::blue, 0.15);
     case LayerRowBackground::focused:
-        return named(kBlue, 0.1);
+        return colours::withOpacity(colours::blue, 0.1);
     case LayerRowBackground::selected:
-        return look.isExplorerFocused ? named(kBlue, 0.2) : named(kGray, 0.4);
+        return look.isExplorerFocused ? colours::withOpacity(colours::blue, 0.2)
+                                      : colours::withOpacity(colours::gray, 0.4);
     case LayerRowBackground::localHover:
-        return named(kGray, 0.4);
+        return colours::withOpacity(colours::gray, 0.4);
     case LayerRowBackground::hover:
-        return named(kGray, 0.2);
+        return colours::withOpacity(colours::gray, 0.2);
     case LayerRowBackground::clear:
         break;
     }
@@ -104,7 +92,7 @@ void LayerRowDelegate::paint(
         if (look.isDropTarget) {
             painter->fillRect(
                 QRectF(rect.left(), rect.bottom() - dropZoneHeight, rect.width(), dropZoneHeight),
-                kBlue);
+                colours::blue);
         }
         return;
     }
@@ -117,14 +105,14 @@ void LayerRowDelegate::paint(
     const LayerRowBackground background = backgroundOf(look);
     const QColor fill = fillOf(background, look);
     if (background == LayerRowBackground::dropTarget) {
-        painter->fillRect(QRectF(rect.left(), rect.top() + 1, rect.width(), 2), kBlue);
+        painter->fillRect(QRectF(rect.left(), rect.top() + 1, rect.width(), 2), colours::blue);
         const double rest = rect.height() - 3;
         painter->fillRect(QRectF(rect.left(), rect.top() + 3, rect.width(), rest / 2), fill);
     } else if (background == LayerRowBackground::focused) {
         painter->fillRect(rect, fill);
         QPainterPath outline;
         outline.addRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-        painter->strokePath(outline, QPen(look.showsError ? kRed : kBlue, 1));
+        painter->strokePath(outline, QPen(look.showsError ? colours::red : colours::blue, 1));
     } else if (fill.alpha() > 0) {
         painter->fillRect(rect, fill);
     }
@@ -136,24 +124,10 @@ void LayerRowDelegate::paint(
     painter->translate(rect.left() + leadingPadding + iconPadding, iconTop);
     paintLayerIcon(*painter, *annotation);
     painter->restore();
-    if (!look.isRenaming) {
-        WholeClusterText::paint(*painter, nameFrame(rect), unsuffixed(annotation->name),
-            ExplorerText::textFont(option.font),
-            AdaptiveBackground::primaryTextColor(AdaptiveBackground::colorSchemeOf(option.palette)),
-            look.nameScroll);
-    }
+    if (!look.isRenaming)
+        ExplorerRowName::paint(
+            *painter, nameFrame(rect), annotation->name, option, look.nameScroll);
     painter->restore();
-}
-
-QWidget* LayerRowDelegate::createEditor(
-    QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
-{
-    return peers_.makeEditor ? peers_.makeEditor(parent, index) : nullptr;
-}
-
-void LayerRowDelegate::setEditorData(QWidget*, const QModelIndex&) const
-{
-    // The field is seeded once, when it opens.
 }
 
 void LayerRowDelegate::updateEditorGeometry(

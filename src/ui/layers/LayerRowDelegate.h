@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ui/explorershared/RenameFieldDelegate.h"
+
 #include <QColor>
-#include <QStyledItemDelegate>
 #include <QUuid>
 
 #include <functional>
@@ -37,7 +38,7 @@ enum class LayerRowBackground {
 // 12-point icon with 8 points on each side and the name in 12-point type, all 4 points in from
 // the top and bottom; the drop zone as a 2-point row. The persistent editor of the row being
 // renamed is an ExplorerText made by makeEditor. Main thread only.
-class LayerRowDelegate final : public QStyledItemDelegate {
+class LayerRowDelegate final : public RenameFieldDelegate {
     Q_OBJECT
 public:
     static constexpr double verticalPadding = 4;
@@ -52,7 +53,7 @@ public:
         // The row's item, or null for a row no longer on the board.
         std::function<const Annotation*(int row)> annotationAt;
         std::function<LayerRowLook(const QUuid& id, int row)> lookOf;
-        std::function<QWidget*(QWidget* parent, const QModelIndex& index)> makeEditor;
+        RenameFieldDelegate::MakeEditor makeEditor;
     };
 
     explicit LayerRowDelegate(Peers peers, QObject* parent = nullptr);
@@ -70,10 +71,6 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
         const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-        const QModelIndex& index) const override;
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override { }
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
         const QModelIndex& index) const override;
 

@@ -1,7 +1,6 @@
 #include "ui/layers/LayersExplorerView.h"
 
 #include "commands/CommandRegistry.h"
-#include "extensions/StringExtensions.h"
 #include "models/BaseCommand.h"
 #include "platform/KeyCodes.h"
 #include "store/AnnotationManager.h"
@@ -10,6 +9,7 @@
 #include "ui/explorershared/ClickGesture.h"
 #include "ui/explorershared/ExplorerLine.h"
 #include "ui/explorershared/ExplorerRowDrag.h"
+#include "ui/explorershared/ExplorerRowName.h"
 #include "ui/explorershared/ExplorerText.h"
 #include "ui/layers/LayerRowDelegate.h"
 #include "ui/layers/LayersListModel.h"
@@ -17,7 +17,6 @@
 #include "ui/widgets/CommandButton.h"
 #include "ui/widgets/RowScroller.h"
 #include "ui/widgets/ToolbarButton.h"
-#include "ui/widgets/WholeClusterText.h"
 
 #include <QApplication>
 #include <QDragMoveEvent>
@@ -351,11 +350,9 @@ bool LayersExplorerView::wheelOnList(QWheelEvent& event)
     if (!annotation || event.angleDelta().x() == 0)
         return false;
     const QRectF frame = LayerRowDelegate::nameFrame(list_->visualRect(index));
-    const double maxScroll = WholeClusterText::maxScroll(
-        unsuffixed(annotation->name), ExplorerText::textFont(list_->font()), frame.width());
     nameScrolls_.insert(annotation->id,
-        WholeClusterText::scrolledBy(
-            nameScrolls_.value(annotation->id, 0), event.angleDelta(), maxScroll));
+        ExplorerRowName::scrolledBy(nameScrolls_.value(annotation->id, 0), event.angleDelta(),
+            annotation->name, list_->font(), frame.width()));
     list_->viewport()->update(list_->visualRect(index));
     event.accept();
     return true;
