@@ -193,6 +193,18 @@ e2e_start_lumivo() {
 e2e_overlay_window() { xdotool search --onlyvisible --name '^Lumivo$' 2>/dev/null | head -n 1; }
 e2e_overlay_shown() { [ -n "$(e2e_overlay_window)" ]; }
 
+# e2e_keep_case_log: after a failed case, its program log goes beside the run's logs, and its
+# end to the test's output, which is all a CI run keeps.
+e2e_keep_case_log() {
+  local kept
+  kept="$E2E_LOGS/${E2E_CASE//\//-}.log"
+  mkdir -p "$E2E_LOGS"
+  cp "$(e2e_log_file)" "$kept" 2>/dev/null || return 0
+  echo "---- the end of the program's log in $E2E_CASE (all of it: $kept)" >&2
+  tail -n 40 "$kept" >&2
+  echo "----" >&2
+}
+
 # e2e_log_has TEXT: the program's log file holds the text.
 e2e_log_has() { grep -qF -- "$1" "$(e2e_log_file)" 2>/dev/null; }
 

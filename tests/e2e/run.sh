@@ -58,7 +58,9 @@ for E2E_MODE in ${E2E_MODES:-compositor plain}; do
     e2e_new_home
     case_started=$(e2e_now_ms)
     tracked=${#E2E_PIDS[@]}
+    failed_before=$E2E_FAILED
     "$case"
+    [ "$E2E_FAILED" -eq "$failed_before" ] || e2e_keep_case_log
     # What a case started (a window of another program, a fake service, a bus) ends with it: a
     # window left behind would take the focus from a later case.
     e2e_stop_case_processes "$tracked"

@@ -147,10 +147,11 @@ e2e_case_hot_key_latency() {
   local runs=() i ms
   for i in 1 2 3 4 5; do
     xdotool key super+alt+f
-    e2e_wait_until 5 keys_overlay_hidden || break
-    ms=$("$E2E_HELPER" map-latency "$KEYS_OVERLAY" xdotool key super+alt+f) || break
+    e2e_wait_until 5 keys_overlay_hidden || { e2e_log "  press $i did not hide the overlay"; break; }
+    ms=$("$E2E_HELPER" map-latency "$KEYS_OVERLAY" xdotool key super+alt+f) \
+      || { e2e_log "  press $i did not map the overlay"; break; }
     runs+=("$ms")
-    e2e_wait_until 5 e2e_overlay_shown || break
+    e2e_wait_until 5 e2e_overlay_shown || { e2e_log "  press $i did not show the overlay"; break; }
   done
   e2e_check "five presses of Super+Alt+F mapped the overlay" test "${#runs[@]}" -eq 5
   local sorted median worst
