@@ -39,6 +39,21 @@ Error GlobalHotKeysError::make(Code code, const QString& message)
     return Error { QString::fromLatin1(domain), code, message };
 }
 
+QString GlobalHotKeysError::reason(const Error& error)
+{
+    if (error.domain == QLatin1String(domain)) {
+        switch (Code(error.code)) {
+        case unavailable:
+            return QStringLiteral("this session has no X11 display");
+        case noSuchKey:
+            return QStringLiteral("its key is not on this keyboard");
+        case taken:
+            return QStringLiteral("another program or hot key holds the combination");
+        }
+    }
+    return QStringLiteral("error %1 of %2").arg(error.code).arg(error.domain);
+}
+
 Expected<std::unique_ptr<HotKey>> UnavailableGlobalHotKeys::registerHotKey(
     quint16, ModifierFlags, std::function<void()>)
 {

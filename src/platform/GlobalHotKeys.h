@@ -59,6 +59,9 @@ enum Code : int {
     taken = 3, // another program, or another hot key of this one, holds the combination
 };
 Error make(Code code, const QString& message);
+// Why a registration failed, in words that name no key: the message names the combination,
+// which is the user's choice and stays out of the log.
+QString reason(const Error& error);
 } // namespace GlobalHotKeysError
 
 // The registrar where no X11 display exists (the offscreen platform, Wayland without XWayland).

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcGlobalHotKeys, "app.lumivo.GlobalHotKeys")
@@ -102,6 +103,27 @@ struct X11GlobalHotKeys::State {
     uint16_t numLockMask = XCB_MOD_MASK_2;
     std::map<int, Registration> registrations;
     int nextId = 1;
+    // The key of a hot key held down, and the last one let go with its time: the server's
+    // auto-repeat sends a held key as more presses, or as a release and a press at one time.
+    std::optional<xcb_keycode_t> keyDown;
+    xcb_keycode_t keyLetGo = 0;
+    xcb_timestamp_t letGoAt = 0;
+
+    // Notes a press of a hot key's key; true when it is the key held down repeating.
+    bool pressIsRepeat(const xcb_key_press_event_t& press)
+    {
+        const bool repeat = keyDown == press.detail
+            || (keyLetGo == press.detail && letGoAt == press.time
+                && press.time != XCB_CURRENT_TIME);
+        keyDown = press.detail;
+        return repeat;
+    }
+    void letGo(const xcb_key_release_event_t& release)
+    {
+        keyDown.reset();
+        keyLetGo = release.detail;
+        letGoAt = release.time;
+    }
 
     // The lock states a press may come with: none, Caps Lock, Num Lock, both.
     std::vector<uint16_t> lockVariants() const
@@ -137,8 +159,10 @@ struct X11GlobalHotKeys::State {
         });
     }
 
-    void ungrab(const std::vector<Combination>& combinations) const
+    void ungrab(const std::vector<Combination>& combinations)
     {
+        // A key held now is not let go to this client any more.
+        keyDown.reset();
         for (const Combination& combination : combinations) {
             for (const uint16_t locks : lockVariants()) {
                 xcb_ungrab_key(
@@ -150,7 +174,7 @@ struct X11GlobalHotKeys::State {
 
     // Grabs every lock variant of the combinations and waits for the server's answer to each.
     // True when all were granted; otherwise all of them are released again.
-    bool grab(const std::vector<Combination>& combinations) const
+    bool grab(const std::vector<Combination>& combinations)
     {
         std::vector<xcb_void_cookie_t> cookies;
         for (const Combination& combination : combinations) {
@@ -256,8 +280,7 @@ Expected<std::unique_ptr<HotKey>> X11GlobalHotKeys::registerHotKey(
         state->registrations.erase(found);
     });
     state_->registrations[id] = Registration { std::move(combinations), hotKey.get() };
-    qCDebug(lcGlobalHotKeys).noquote()
-        << "Grabbed the key" << keyText << "with X modifiers" << QString::number(x11Modifiers, 16);
+    qCDebug(lcGlobalHotKeys) << "Grabbed a hot key";
     return hotKey;
 }
 
@@ -269,16 +292,26 @@ bool X11GlobalHotKeys::nativeEventFilter(const QByteArray& eventType, void* mess
     const uint8_t type = event->response_type & 0x7f;
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
         return false;
-    // Press and release share one layout.
+    // Press and release share one layout. The grab reports a key on a window of this program
+    // that has the focus there, and on the root window otherwise.
     const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
-    if (key->event != state_->root)
-        return false;
+    const bool atRoot = key->event == state_->root;
+    if (type == XCB_KEY_RELEASE && state_->keyDown == key->detail) {
+        // The modifiers may be let go first: the key's release ends the hold whatever they are.
+        state_->letGo(*key);
+        return atRoot;
+    }
     const uint16_t locks = uint16_t(XCB_MOD_MASK_LOCK | state_->numLockMask);
     const Combination pressed { key->detail, uint16_t(key->state & shortcutModifierBits & ~locks) };
     HotKey* hotKey = state_->hotKeyFor(pressed);
     if (!hotKey)
         return false;
-    if (type == XCB_KEY_PRESS)
+    // Holding the combination runs it once, not at the keyboard's repeat rate, even when the
+    // first press went to the program's own window, which its own keys handle.
+    const bool repeat = type == XCB_KEY_PRESS && state_->pressIsRepeat(*key);
+    if (!atRoot)
+        return false;
+    if (type == XCB_KEY_PRESS && !repeat)
         hotKey->press();
     return true;
 }

@@ -299,9 +299,9 @@ void KeybindingsManager::updateHotKey(HotKeySlot& slot, const Keybinding& keybin
                 [notification] { NotificationCenter::instance().post(notification); });
         if (registered) {
             slot.registration = std::move(*registered);
+            // The combination is the user's choice and stays out of the log.
             qCInfo(lcKeybindingsManager).noquote()
-                << "Registered the global shortcut" << shortcutText(keybinding) << "to"
-                << slot.purpose;
+                << "Registered the global shortcut to" << slot.purpose;
         } else {
             error = registered.error();
         }
@@ -313,8 +313,8 @@ void KeybindingsManager::updateHotKey(HotKeySlot& slot, const Keybinding& keybin
     emit hotKeyAvailabilityChanged(slot.commandId);
     if (error) {
         qCWarning(lcKeybindingsManager).noquote()
-            << "The global shortcut" << shortcutText(keybinding) << "to" << slot.purpose
-            << "is unavailable:" << error->message;
+            << "The global shortcut to" << slot.purpose
+            << "is unavailable:" << GlobalHotKeysError::reason(*error);
         emit userWarning(QStringLiteral("The global shortcut %1 to %2 is unavailable: %3. "
                                         "Choose another shortcut for it.")
                              .arg(shortcutText(keybinding), slot.purpose, error->message));

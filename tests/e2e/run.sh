@@ -38,6 +38,9 @@ trap 'e2e_stop_all; mkdir -p "$E2E_LOGS"; cp "$E2E_WORK"/*.log "$E2E_LOGS/" 2>/d
 # Nothing started here reaches the developer's session bus, nor starts one of its own.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/no-session-bus"
 
+# The cases read text and key caps off the screen, in the fonts a fresh machine has.
+export FONTCONFIG_FILE="$E2E_REPO/tests/support/fonts.conf"
+
 started=$(e2e_now_ms)
 # E2E_ONLY, when set, keeps the cases whose names hold it (for a developer's quick run).
 cases=$(declare -F | awk '{print $3}' | grep '^e2e_case_' | grep -e "${E2E_ONLY:-}")

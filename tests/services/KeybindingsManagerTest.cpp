@@ -1,11 +1,13 @@
 #include "services/KeybindingsManager.h"
 
 #include "models/DefaultKeybindings.h"
+#include "models/ShortcutText.h"
 #include "platform/GlobalHotKeys.h"
 #include "platform/KeyCodes.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SerialQueue.h"
 #include "services/ComboManager.h"
+#include "support/CategoryLog.h"
 #include "support/FakeGlobalHotKeys.h"
 #include "support/TempHome.h"
 
@@ -298,6 +300,26 @@ TEST_F(KeybindingsManagerTest, ControlAndControlOptionOfOneKeyConflict)
     keybindings.updateKeybinding(QStringLiteral("undo"), Keybinding(QStringLiteral("H"), control));
     EXPECT_EQ(keybindings.conflictingKeybindings(),
         (QSet<QString> { "undo", "distribute_horizontally" }));
+}
+
+TEST_F(KeybindingsManagerTest, TheLogNamesNoHotKeyCombination)
+{
+    // The warning tells the user which combination failed; the log says only what for.
+    hotKeys.takenByOthers.push_back({ keyF, control });
+    const CategoryLog log("*");
+    KeybindingsManager& keybindings = loaded();
+    keybindings.updateKeybinding(passthroughId(), Keybinding(QStringLiteral("J"), controlShift));
+    ASSERT_EQ(warnings.size(), 1);
+    const QString taken = shortcutText(Keybinding(QStringLiteral("F"), control));
+    const QString chosen = shortcutText(Keybinding(QStringLiteral("J"), controlShift));
+    ASSERT_TRUE(warnings[0].contains(taken)) << warnings[0].toStdString();
+    ASSERT_GE(
+        log.count(QStringLiteral("Registered the global shortcut to turn passthrough on and off")),
+        1);
+    for (const QString& line : log.lines()) {
+        EXPECT_FALSE(line.contains(taken)) << line.toStdString();
+        EXPECT_FALSE(line.contains(chosen)) << line.toStdString();
+    }
 }
 
 TEST_F(KeybindingsManagerTest, AHotKeyAnotherProgramHoldsIsReportedAndQueryable)

@@ -136,7 +136,7 @@ e2e_case_a_hot_key_another_program_holds_is_reported() {
     e2e_wait_until 10 xdotool search --onlyvisible --name '^Lumivo warning$'
   e2e_screenshot "$E2E_MODE-hot-key-unavailable"
   e2e_check "the passthrough hot key still works" \
-    e2e_wait_until 10 e2e_log_has "Registered the global shortcut Super+Alt+A"
+    e2e_wait_until 10 e2e_log_has "Registered the global shortcut to turn passthrough on and off"
   keys_stop_lumivo
   exec {keys_hold}>&-
   e2e_stop "$grabber"

@@ -5,6 +5,7 @@
 #include "platform/X11WindowSystem.h"
 #include "support/PollUntil.h"
 
+#include <QAbstractEventDispatcher>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTest>
@@ -18,6 +19,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -136,6 +138,56 @@ TEST_F(GlobalHotKeysX11Test, TheComboRunsWhateverWindowHasTheFocusAndWhateverThe
     // Paused, it is still held.
     OtherClient client;
     EXPECT_FALSE(client.grabSuperAltWith(KEY_F));
+}
+
+// The events the server sends for the F key on the root window, handed to the hot keys as
+// the application's event loop would hand them.
+struct KeyEvent {
+    bool press;
+    xcb_timestamp_t time;
+    uint16_t modifiers = superAltMask;
+};
+
+TEST_F(GlobalHotKeysX11Test, HoldingTheComboRunsItOnceWhateverTheServerRepeats)
+{
+    struct Case {
+        const char* what;
+        std::vector<KeyEvent> events;
+        int runs;
+    };
+    const Case cases[] = {
+        { "repeats sent as more presses",
+            { { true, 10 }, { true, 40 }, { true, 70 }, { false, 90 } }, 1 },
+        { "repeats sent as a release and a press at one time",
+            { { true, 10 }, { false, 40 }, { true, 40 }, { false, 70 }, { true, 70 },
+                { false, 95 } },
+            1 },
+        { "let go and pressed again", { { true, 10 }, { false, 20 }, { true, 30 }, { false, 40 } },
+            2 },
+        { "the modifiers let go before the key",
+            { { true, 10 }, { false, 20, 0 }, { true, 30 }, { false, 40 } }, 2 },
+    };
+    const xcb_window_t root = xcb_setup_roots_iterator(
+        xcb_get_setup(qGuiApp->nativeInterface<QNativeInterface::QX11Application>()->connection()))
+                                  .data->root;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int presses = 0;
+        std::unique_ptr<HotKey> hotKey = registerCounting(keyF, presses);
+        ASSERT_TRUE(hotKey);
+        for (const KeyEvent& e : c.events) {
+            xcb_key_press_event_t event {};
+            event.response_type = e.press ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+            event.detail = xcb_keycode_t(KEY_F + 8);
+            event.time = e.time;
+            event.root = root;
+            event.event = root;
+            event.state = e.modifiers;
+            EXPECT_TRUE(QAbstractEventDispatcher::instance()->filterNativeEvent(
+                "xcb_generic_event_t", &event, nullptr));
+        }
+        EXPECT_EQ(presses, c.runs);
+    }
 }
 
 TEST_F(GlobalHotKeysX11Test, ACombinationAnotherClientHoldsIsRefusedAndNothingIsLeftHeld)
