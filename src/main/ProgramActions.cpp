@@ -210,12 +210,7 @@ void ProgramActions::documentRead(
     const QString& path, const Expected<SharedImagesExportData>& result)
 {
     if (!result) {
-        qCCritical(lcProgramActions).noquote()
-            << "Failed to open file:" << Logging::withoutUserFile(result.error().message, path);
-        if (peers_.notifier)
-            peers_.notifier->showError(
-                QStringLiteral("Failed to open file"), result.error().message);
-        emit documentChecked(path, QString());
+        documentFailed(path, result.error());
         return;
     }
     const ExportType type = result->exportData.type;
@@ -226,15 +221,19 @@ void ProgramActions::documentRead(
     ImportService importer(
         peers_.uiManager, peers_.boardManager, *peers_.annotationManager, peers_.clock);
     if (const Expected<void> imported = importer.importPayload(*result); !imported) {
-        qCCritical(lcProgramActions).noquote()
-            << "Failed to open file:" << Logging::withoutUserFile(imported.error().message, path);
-        if (peers_.notifier)
-            peers_.notifier->showError(
-                QStringLiteral("Failed to open file"), imported.error().message);
-        emit documentChecked(path, QString());
+        documentFailed(path, imported.error());
         return;
     }
     emit documentChecked(path, rawValue(type));
+}
+
+void ProgramActions::documentFailed(const QString& path, const Error& error)
+{
+    qCCritical(lcProgramActions).noquote()
+        << "Failed to open file:" << Logging::withoutUserFile(error.message, path);
+    if (peers_.notifier)
+        peers_.notifier->showError(QStringLiteral("Failed to open file"), error.message);
+    emit documentChecked(path, QString());
 }
 
 void ProgramActions::checkForUpdates()

@@ -93,6 +93,8 @@ private:
     // On hiding: the arrow cursor, no text edited, the passthrough hot key paused.
     void resetSomeThingsOnClose();
     void documentRead(const QString& path, const Expected<SharedImagesExportData>& result);
+    // Tells the log and the user that the document at the path could not be opened.
+    void documentFailed(const QString& path, const Error& error);
 
     ProgramActionsPeers peers_;
 };
