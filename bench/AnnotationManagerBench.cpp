@@ -1,6 +1,7 @@
 #include "MixedItems.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
+#include "store/SelectionGeometry.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 
@@ -208,7 +209,7 @@ void BM_ReorderEveryOtherItemToTop(benchmark::State& state)
     runOnLargeBoard(
         state, [](LargeBoard& board) { board.reset({}); },
         [](LargeBoard& board) {
-            board.store().reorderAnnotations(
+            board.store().selectionGeometry().reorderAnnotations(
                 board.everyOtherIndex(), qsizetype(board.store().annotations().size()));
         });
 }

@@ -12,6 +12,7 @@
 #include "platform/ManualClock.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
+#include "store/SelectionGeometry.h"
 #include "store/UIManager.h"
 #include "ui/inspector/DraggableFieldController.h"
 #include "ui/inspector/InspectorSectionTable.h"
@@ -129,7 +130,7 @@ void BM_InspectorCanvasMoveStep(benchmark::State& state)
     if (!withSections)
         inspector.sections.reset();
     for (auto _ : state)
-        inspector.store->moveSelectedAnnotations({ 1, 0 });
+        inspector.store->selectionGeometry().moveSelectedAnnotations({ 1, 0 });
 }
 
 BENCHMARK(BM_InspectorFieldDragStep)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);

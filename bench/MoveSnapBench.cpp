@@ -3,6 +3,7 @@
 
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
+#include "store/SelectionGeometry.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 
@@ -62,7 +63,8 @@ void BM_DragStepWithSnapping(benchmark::State& state)
     store.UpdateOriginalAnnotations();
     double direction = 1;
     for (auto _ : state) {
-        store.moveSelectedAnnotationsWithSnap(QPointF(7 * direction, 3 * direction));
+        store.selectionGeometry().moveSelectedAnnotationsWithSnap(
+            QPointF(7 * direction, 3 * direction));
         direction = -direction;
         benchmark::DoNotOptimize(store.activeSnapGuides().size());
     }
@@ -81,14 +83,14 @@ void BM_ResizeStepWithSnapping(benchmark::State& state)
     store.setSelectedAnnotations({ store.annotations()[5050].id });
     const QRectF box = store.annotations()[5050].bounds;
     store.setCurrentResizeHandle(ResizeHandle::bottomRight);
-    store.startResizing(box.bottomRight());
+    store.selectionGeometry().startResizing(box.bottomRight());
     double direction = 1;
     for (auto _ : state) {
-        store.handleResize(QPointF(7 + 2 * direction, 9 + 2 * direction));
+        store.selectionGeometry().handleResize(QPointF(7 + 2 * direction, 9 + 2 * direction));
         direction = -direction;
         benchmark::DoNotOptimize(store.activeSnapGuides().size());
     }
-    store.endResizing();
+    store.selectionGeometry().endResizing();
 }
 
 BENCHMARK(BM_ResizeStepWithSnapping)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -100,7 +102,8 @@ void BM_MarqueeHighlight(benchmark::State& state)
     AnnotationManager& store = *board.store;
     double grow = 0;
     for (auto _ : state) {
-        store.updateHighlightedAnnotations(QRectF(5, 5, 1500 + grow, 1500 + grow), false);
+        store.selectionGeometry().updateHighlightedAnnotations(
+            QRectF(5, 5, 1500 + grow, 1500 + grow), false);
         grow = grow == 0 ? 13 : 0;
     }
     state.counters["highlighted"] = double(store.highlightedAnnotations().size());

@@ -1,6 +1,7 @@
 #include "commands/Commands_Arrangement.h"
 
 #include "store/AnnotationManager.h"
+#include "store/SelectionGeometry.h"
 
 BringToFrontCommand::BringToFrontCommand(AnnotationManager& annotationManager)
     : DescribedCommand(DescribedCommand::describeWithIcon("bring_to_front", "Bring to Front",
@@ -12,7 +13,7 @@ BringToFrontCommand::BringToFrontCommand(AnnotationManager& annotationManager)
 
 void BringToFrontCommand::execute()
 {
-    annotationManager_.bringSelectedAnnotationsToFront();
+    annotationManager_.selectionGeometry().bringSelectedAnnotationsToFront();
 }
 
 SendToBackCommand::SendToBackCommand(AnnotationManager& annotationManager)
@@ -25,7 +26,7 @@ SendToBackCommand::SendToBackCommand(AnnotationManager& annotationManager)
 
 void SendToBackCommand::execute()
 {
-    annotationManager_.sendSelectedAnnotationsToBack();
+    annotationManager_.selectionGeometry().sendSelectedAnnotationsToBack();
 }
 
 BringForwardCommand::BringForwardCommand(AnnotationManager& annotationManager)
@@ -38,7 +39,7 @@ BringForwardCommand::BringForwardCommand(AnnotationManager& annotationManager)
 
 void BringForwardCommand::execute()
 {
-    annotationManager_.bringSelectedAnnotationsForward();
+    annotationManager_.selectionGeometry().bringSelectedAnnotationsForward();
 }
 
 SendBackwardCommand::SendBackwardCommand(AnnotationManager& annotationManager)
@@ -50,7 +51,7 @@ SendBackwardCommand::SendBackwardCommand(AnnotationManager& annotationManager)
 
 void SendBackwardCommand::execute()
 {
-    annotationManager_.sendSelectedAnnotationsBackward();
+    annotationManager_.selectionGeometry().sendSelectedAnnotationsBackward();
 }
 
 SelectPreviousAnnotation::SelectPreviousAnnotation(AnnotationManager& annotationManager)
@@ -107,5 +108,5 @@ MoveSelectedAnnotationsDirectionCommand::MoveSelectedAnnotationsDirectionCommand
 
 void MoveSelectedAnnotationsDirectionCommand::execute()
 {
-    annotationManager_.moveSelectedAnnotationsDebounced(offset_);
+    annotationManager_.selectionGeometry().moveSelectedAnnotationsDebounced(offset_);
 }

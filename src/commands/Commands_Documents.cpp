@@ -8,6 +8,7 @@
 #include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
 #include "store/ExplorerItem.h"
+#include "store/SelectionGeometry.h"
 #include "store/UIManager.h"
 
 #include <QFileInfo>
@@ -109,7 +110,6 @@ SaveAsCommand::SaveAsCommand(AnnotationManager& annotationManager, BoardManager&
         CommandGroup::BoardManagement))
     , annotationManager_(annotationManager)
     , boardManager_(boardManager)
-    , uiManager_(uiManager)
     , fileDialogs_(fileDialogs)
 {
 }
@@ -410,7 +410,7 @@ void ImportOnboardingCommand::fitNext()
     QTimer::singleShot(fitStepMs, &context_, [this, board] {
         if (annotationManager_.currentBoardId() == board.id) {
             annotationManager_.selectAllAnnotations();
-            annotationManager_.fitSelectedAnnotationsToScreen();
+            annotationManager_.selectionGeometry().fitSelectedAnnotationsToScreen();
             annotationManager_.clearSelection();
             annotationManager_.flushOpenBoard();
         }

@@ -57,7 +57,6 @@ private:
 
     AnnotationManager& annotationManager_;
     BoardManager& boardManager_;
-    UIManager& uiManager_;
     FileDialogs* fileDialogs_;
     QObject context_;
 };

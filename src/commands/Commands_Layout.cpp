@@ -1,6 +1,7 @@
 #include "commands/Commands_Layout.h"
 
 #include "store/AnnotationManager.h"
+#include "store/SelectionGeometry.h"
 
 #include <QString>
 
@@ -11,7 +12,7 @@ struct Row {
     const char* name;
     const char* description;
     const char* icon;
-    void (AnnotationManager::*operation)();
+    void (SelectionGeometry::*operation)();
 };
 
 } // namespace
@@ -43,12 +44,12 @@ SetScaleLevelCommand::SetScaleLevelCommand(int level, AnnotationManager& annotat
 
 void SetScaleLevelCommand::execute()
 {
-    annotationManager_.scaleSelectedAnnotationsToHeight(height_);
+    annotationManager_.selectionGeometry().scaleSelectedAnnotationsToHeight(height_);
 }
 
 std::vector<std::unique_ptr<BaseCommand>> makeLayoutCommands(AnnotationManager& annotationManager)
 {
-    using M = AnnotationManager;
+    using M = SelectionGeometry;
     static constexpr Row rows[] = {
         { "center_vertically", "Center Vertically", "Center selected annotations vertically",
             "arrow.right.and.line.vertical.and.arrow.left",
@@ -89,7 +90,9 @@ std::vector<std::unique_ptr<BaseCommand>> makeLayoutCommands(AnnotationManager& 
         commands.push_back(std::make_unique<SelectionOperationCommand>(
             DescribedCommand::describeWithIcon(row.id, row.name, row.description, row.icon,
                 CommandGroup::TransformationAndAlignment),
-            annotationManager, [operation = row.operation](M& store) { (store.*operation)(); }));
+            annotationManager, [operation = row.operation](AnnotationManager& store) {
+                (store.selectionGeometry().*operation)();
+            }));
     }
     return commands;
 }
@@ -102,8 +105,9 @@ std::vector<std::unique_ptr<BaseCommand>> makeScaleStepCommands(
                          const char* icon, double factor) {
         commands.push_back(std::make_unique<SelectionOperationCommand>(
             DescribedCommand::describeWithIcon(id, name, description, icon, CommandGroup::Scale),
-            annotationManager,
-            [factor](AnnotationManager& store) { store.scaleSelectedAnnotations(factor); }));
+            annotationManager, [factor](AnnotationManager& store) {
+                store.selectionGeometry().scaleSelectedAnnotations(factor);
+            }));
     };
     add("scale_up_selected_annotations",
         "Scale Up Selected Annotations (resize keeping aspect ratio)",

@@ -1,6 +1,7 @@
 #include "commands/Commands_Rotation.h"
 
 #include "store/AnnotationManager.h"
+#include "store/SelectionGeometry.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
 
@@ -33,13 +34,13 @@ void rotateSelectionTowards(AnnotationManager& store, double degrees)
     }
     const QPointF center = calculateSelectionBounds(selected).center();
     store.setIsRotating(true);
-    store.initialRotationPoint = center;
-    store.initialRotationAngle = 0.0;
-    store.rotatingAnnotationId.reset();
+    store.selectionGeometry().initialRotationPoint = center;
+    store.selectionGeometry().initialRotationAngle = 0.0;
+    store.selectionGeometry().rotatingAnnotationId.reset();
     const double radians = degrees * std::numbers::pi / 180;
-    store.handleRotation(
+    store.selectionGeometry().handleRotation(
         center + QPointF(pointerDistance * std::cos(radians), pointerDistance * std::sin(radians)));
-    store.endRotation();
+    store.selectionGeometry().endRotation();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "models/AnnotationLimits.h"
 #include "platform/NumberFormatting.h"
 #include "store/AnnotationManager.h"
+#include "store/SelectionGeometry.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
 #include "utils/RectRules.h"
@@ -117,9 +118,9 @@ void UpdatePositionCommand::setValue(double value, const ValueContext& context, 
             return;
         const QRectF box = RectRules::standardized(calculateSelectionBounds(selected));
         if (*axis == QLatin1String("x"))
-            store.moveSelectedAnnotations({ value - box.left(), 0 });
+            store.selectionGeometry().moveSelectedAnnotations({ value - box.left(), 0 });
         else if (*axis == QLatin1String("y"))
-            store.moveSelectedAnnotations({ 0, value - box.top() });
+            store.selectionGeometry().moveSelectedAnnotations({ 0, value - box.top() });
     });
 }
 
@@ -138,9 +139,9 @@ void UpdatePositionCommand::offsetValue(double offset, double, const ValueContex
     AnnotationManager& store = annotationManager_;
     applyChange(store, isPreview, originalAnnotations, QStringLiteral("Update Position"), [&] {
         if (*axis == QLatin1String("x"))
-            store.moveSelectedAnnotations({ effective, 0 });
+            store.selectionGeometry().moveSelectedAnnotations({ effective, 0 });
         else if (*axis == QLatin1String("y"))
-            store.moveSelectedAnnotations({ 0, effective });
+            store.selectionGeometry().moveSelectedAnnotations({ 0, effective });
     });
 }
 

@@ -5,10 +5,12 @@
 #include "store/AnnotationManagerLogging.h"
 #include "store/AnnotationPicker.h"
 #include "store/DrawingSnapPositionFinder.h"
+#include "store/SelectionGeometry.h"
 #include "utils/QtTextMeasurer.h"
 
 #include <QDate>
 #include <QTime>
+#include <QWindow>
 #include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
@@ -37,6 +39,7 @@ AnnotationManager::AnnotationManager(
     , currentStyle_(Constants::defaultStyle())
     , backgroundColor_(Color { 0, 0, 0, 0.5 })
 {
+    selectionGeometry_ = std::make_unique<SelectionGeometry>(*this);
     // New lines and shapes snap to the board's items by the store's own rules.
     snapPositionFinder_ = std::make_shared<const DrawingSnapPositionFinder>(*this);
     Q_ASSERT_X(undoManager_, "AnnotationManager", "an undo manager is required");
@@ -64,6 +67,13 @@ double AnnotationManager::zoomScale() const
 QSizeF AnnotationManager::zoomOffset() const
 {
     return zoom_ ? zoom_->zoomOffset() : QSizeF(0, 0);
+}
+
+std::optional<QSizeF> AnnotationManager::overlayWindowSize() const
+{
+    if (const QWindow* window = overlayWindow_.data())
+        return QSizeF(window->geometry().size());
+    return std::nullopt;
 }
 
 // ---- Items ----
@@ -162,9 +172,7 @@ void AnnotationManager::annotationsWritten()
 {
     ++annotationWrites_;
     ++revision_;
-    // Only the drag's own moves keep the boxes it snaps to.
-    if (!isTranslatingSelection_)
-        moveSnapTargets_.reset();
+    selectionGeometry_->itemsWritten();
     if (batchDepth_ > 0) {
         batchWroteAnnotations_ = true;
         return;
@@ -172,6 +180,11 @@ void AnnotationManager::annotationsWritten()
     emit annotationsChanged();
     updateSelectedAnnotationsBounds();
     setAppStateNeedsUpdate(true);
+}
+
+bool AnnotationManager::renameAnnotation(const QUuid& id, const QString& name)
+{
+    return updateAnnotation(id, [&name](Annotation& annotation) { annotation.name = name; });
 }
 
 void AnnotationManager::rebuildIndex() const

@@ -20,13 +20,9 @@
 //                                                            _GradientStops.cpp
 //     Text editing, style, box sizing and line height ...... _TextEditing.cpp, _TextStyle.cpp,
 //                                                            _TextLayout.cpp
-//   Geometry
-//     Moving and nudging with snapping ..................... _MoveSnap.cpp
-//     Resizing by handles, its snapping, along turned axes . _Resize.cpp, _ResizeSnap.cpp,
-//                                                            _AxisResize.cpp
-//     Rotation, flip, scale and fit ........................ _Rotation.cpp, _FlipScale.cpp
-//     Align, centre, distribute; layer order; marquee ...... _Align.cpp, _LayerOrder.cpp,
-//                                                            _Marquee.cpp
+//   The selection's geometry: moving, resizing, rotation, .. SelectionGeometry, a part of its
+//     align, flip and scale, layer order, marquee            own (selectionGeometry()); its
+//                                                            map heads SelectionGeometry.h
 //   Removal ................................................ _Removal.cpp
 //   History: undo and redo, the edit steps ................. _Undo.cpp, _EditUndo.cpp
 //   Keeping the board
@@ -75,6 +71,7 @@
 
 class AnnotationPicker;
 class BaseCommand;
+class SelectionGeometry;
 class ChangeColorContext;
 class Clipboard;
 struct SaveContext;
@@ -124,8 +121,10 @@ struct TextEditingSession {
 // and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
 // _Validation, _Commands, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo,
 // _SelectionEdits, _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _TextStyle,
-// _TextLayout, _Duplication, _MoveSnap, _Resize, _ResizeSnap, _AxisResize, _Rotation,
-// _LayerOrder, _Marquee, _Align, _FlipScale, _Boards, _LegacyRepair and _CopyPaste.
+// _TextLayout, _Duplication, _Boards, _LegacyRepair and _CopyPaste. The selection's geometry
+// (moving, resizing, rotating, lining up, flipping and scaling it, the layer order and the
+// marquee) is a part of its own, SelectionGeometry, which the store owns and which works through
+// the store's operations.
 //
 // It provides the board store the open board (OpenBoard). The canvas reaches its handles, its
 // marquee, its gradient controls and its colour change through StoreCanvasEditing.
@@ -146,6 +145,8 @@ public:
     // The canvas zoom, 1 and (0, 0) while no zoom manager is attached.
     double zoomScale() const;
     QSizeF zoomOffset() const;
+    // The size of the overlay window the canvas is shown in; nothing without one.
+    std::optional<QSizeF> overlayWindowSize() const;
 
     // ---- Items of the open board (AnnotationManager.cpp) ----
 
@@ -197,9 +198,18 @@ public:
     // an operation that raises several counters thus changes the revision once.
     quint64 annotationsRevision() const { return annotationWrites_; }
     quint64 revision() const { return revision_; }
+    // Whether a batch is open: its writes are published when it ends.
+    bool isInBatch() const { return batchDepth_ > 0; }
+    // Gives the item the name as it stands, without an undo step; false when no item has the id.
+    bool renameAnnotation(const QUuid& id, const QString& name);
 
     // Which item lies under a canvas point, through a bounds index that follows the items.
     const AnnotationPicker& annotationPicker() const { return *picker_; }
+
+    // The selection's geometry: moving, resizing, rotating, lining up, flipping and scaling it,
+    // the layer order and the marquee.
+    SelectionGeometry& selectionGeometry() { return *selectionGeometry_; }
+    const SelectionGeometry& selectionGeometry() const { return *selectionGeometry_; }
 
     // ---- Lookups (AnnotationManager_Lookups.cpp) ----
 
@@ -212,6 +222,8 @@ public:
     bool containsAnnotation(const QUuid& id) const { return indexOfAnnotation(id).has_value(); }
     // Whether no two items share an id.
     bool hasUniqueIds() const;
+    // Copies of the board's items whose id is selected, in paint order.
+    std::vector<Annotation> selectedAnnotationsInPaintOrder() const;
 
     // ---- Save trigger (AnnotationManager_Save.cpp) ----
 
@@ -728,198 +740,6 @@ public:
     void registerRedoForDuplication(const std::vector<Annotation>& duplicatedAnnotations,
         const std::vector<QUuid>& originalIds);
 
-    // ---- Moving and nudging (AnnotationManager_MoveSnap.cpp) ----
-
-    // The move primitive: moves the selected items (points, bounds and turned boxes) by the
-    // offset, unrounded, as one publication and without an undo step. Nothing when neither
-    // component exceeds 0.1 in size, without a selection, or for an offset that is not finite.
-    void moveSelectedAnnotations(QPointF offset);
-    // Moves the stored item with that item's id (not the values given) by the offset, without
-    // an undo step; nothing when no item has the id.
-    void moveAnnotation(const Annotation& annotation, QPointF offset);
-    // One drag step of the selection: the offset snaps to the items around it (unless the snap
-    // guides are off or Command is held), the selection moves, and activeSnapGuides shows why
-    // (only with the move tool). Steps of at most 0.1 on both axes do nothing while snapping.
-    // The unselected items' boxes are read once per drag, not at every step.
-    void moveSelectedAnnotationsWithSnap(QPointF offset);
-    // One arrow-key nudge: the selection moves at once by any offset. Nudges less than
-    // debounceInterval apart form a burst, recorded as one step "move" from the selection just
-    // before its first nudge; the burst ends when the interval passes, and earlier when anything
-    // else registers an undo step, undoes or redoes, or the selection changes. A burst whose
-    // offsets sum to zero records nothing.
-    void moveSelectedAnnotationsDebounced(QPointF offset);
-    // Ends the burst whose quiet time has passed by the store's clock; the store's own timer
-    // calls it, tests driving a ManualClock call it after advancing. Whether it ended one.
-    bool endNudgeBurstIfDue();
-    // Ends the burst of nudges now, recording its step.
-    void endNudgeBurst();
-    bool isNudging() const { return nudgeBurst_.has_value(); }
-    // Moves the item being drawn, and the corner it grows from, by the offset.
-    void moveCurrentAnnotation(QPointF offset);
-    // Ends a move drag as one undo step: the copies of an Option-drag, or else, when the points
-    // of a selected item differ from its snapshot in originalAnnotations, the group change
-    // "move"; then a moved text's anchor is put back on its box. Duplicating ends either way,
-    // and the snapshot is emptied.
-    void finishMoving();
-
-    // ---- Resizing the selection by its handles (AnnotationManager_Resize.cpp) ----
-
-    // The selection handle under a canvas point (8 screen points wide, corners before edges);
-    // a lone selected line or arrow offers its start point as topLeft and its end as
-    // bottomRight. none in presentation mode, without a selection or with another tool.
-    ResizeHandle getResizeHandleAtPoint(QPointF point) const;
-    // A resize drag with currentResizeHandle: start, every step with the pointer's displacement
-    // since the start, end. A step scales the snapshot of the selection inside the box around
-    // it (proportionally with Shift or Control, stroke widths, radii and font sizes too with
-    // Control, mirrored past the opposite edge), or moves the dragged end of a lone line or
-    // arrow; an axis of zero size, or a displacement that is not finite, is left unscaled.
-    // The end, also of a resize of one turned item, records one undo step "resize".
-    void startResizing(QPointF point);
-    void handleResize(QPointF translation);
-    void endResizing();
-
-    // ---- Snapping of resizes (AnnotationManager_ResizeSnap.cpp) ----
-
-    // The displacement adjusted so that each edge the handle moves lands on the nearest edge of
-    // an unselected item or on the window centre, with one guide per snapped edge (as
-    // SnapPosition::point); unchanged with Command held or the guides switched off.
-    SnapPosition findSnapPositionForResize(ResizeHandle handle, QPointF translation) const;
-    // The size of the overlay window the canvas is shown in; nothing without one.
-    std::optional<QSizeF> overlayWindowSize() const;
-
-    // ---- Handles of turned items and resizing along their axes (_AxisResize.cpp) ----
-
-    // The resize handle (corners, then side middles) of a selected item turned by other than a
-    // multiple of 90 degrees under the point, searching from the bottom of the paint order;
-    // never a line's or arrow's. Handles are squares 8 screen points wide, not turned.
-    std::optional<ResizeHandleInfo> getAnnotationResizeHandleAtPoint(QPointF point) const;
-    // The rotation ring (8 to 16 screen points out) of such an item's corner under the point,
-    // searching from the top of the paint order.
-    std::optional<std::pair<QUuid, RotationHandle>> getAnnotationRotationHandleAtPoint(
-        QPointF point) const;
-    // A resize drag of one turned item by its own handle, each step with the pointer's
-    // displacement since the start, measured along the item's axes; the side (or corner)
-    // opposite the handle stays. Shift or Control keep proportions, Control also scales the
-    // stroke width, corner radius and font size; past the opposite side the axis mirrors (a
-    // shape then turns by 180 degrees). A pen stroke's points follow the box; an axis of zero
-    // size keeps its scale. Ends with endResizing().
-    void startAnnotationResize(const ResizeHandleInfo& info, QPointF initialPoint);
-    void handleAnnotationResize(QPointF translation);
-
-    // ---- Rotation (AnnotationManager_Rotation.cpp) ----
-
-    // The selection's rotation ring (8 to 16 screen points out from a corner of its box) under
-    // the point; while rotating, the handle the rotation started with. A lone line or arrow has
-    // none.
-    RotationHandle getRotationHandleAtPoint(QPointF point) const;
-    // A rotation drag: of the item whose own rotation handle is hovered about its centre, else
-    // of the selection about the centre of its box. Every step turns the snapshot by the angle
-    // the pointer has swept since the start (with Shift, to a multiple of 15 degrees for the
-    // item, or the first selected one); the end records one undo step "rotate". Turns are kept
-    // in [0, 360) (a line's or arrow's is the angle of its ends); one that is not finite
-    // becomes 0.
-    void startRotation(QPointF point);
-    void handleRotation(QPointF point);
-    void endRotation();
-
-    // ---- Align, centre, distribute (AnnotationManager_Align.cpp) ----
-
-    // An item's id and its bounds at one moment: the undo record of the moves below.
-    struct AnnotationPosition {
-        QUuid id;
-        QRectF bounds;
-    };
-    using PositionList = std::vector<AnnotationPosition>;
-
-    // Each moves the selected items by their stored bounds (rotated ones too) as one undo step,
-    // and moves nothing, recording nothing, when the selection is already in place (within
-    // 1.0) or there is nothing to do; the reason goes to the log.
-    // Centring moves the selection as one block onto the centre of the screen that shows the
-    // overlay window, in window coordinates (no zoom or pan); without that window it does nothing.
-    void centerSelectedAnnotationsVertically();
-    void centerSelectedAnnotationsHorizontally();
-    // Aligning puts every item's centre on the centre line of the selection's box.
-    void alignSelectedAnnotationsVertically();
-    void alignSelectedAnnotationsHorizontally();
-    // Spaces three or more items with equal gaps; the outermost two stay. A middle item within
-    // 1.0 (inclusive) of its place counts as placed.
-    void distributeSelectedAnnotationsHorizontally();
-    void distributeSelectedAnnotationsVertically();
-    // Lines the items up on one edge of the selection's box (left: the smallest x).
-    void alignSelectedAnnotationsLeft();
-    void alignSelectedAnnotationsRight();
-    void alignSelectedAnnotationsTop();
-    void alignSelectedAnnotationsBottom();
-    // One undo step for moves already made: undo translates each listed item still on the
-    // board back to the origin of its old bounds, redo to that of its new ones. Sizes and the
-    // selection are never touched; the action only goes to the log.
-    void registerUndoForAlignment(
-        PositionList oldPositions, PositionList newPositions, const QString& action);
-
-    // ---- Flip, scale and fit (AnnotationManager_FlipScale.cpp) ----
-
-    // Mirror the selection about the centre line of its box as one undo step: each item's
-    // geometry is mirrored, its flag for that axis toggled and its rotation r becomes 180 − r
-    // in [0, 360) (0 for one that is not finite). Nothing for an empty selection.
-    void flipSelectedAnnotationsHorizontally();
-    void flipSelectedAnnotationsVertically();
-    // Scales the selection about its box's centre (geometry, stroke widths, corner radii, text
-    // size and fixed text box; not rotation, flags or colours) as one undo step. A factor that
-    // is not positive and finite, or one that would carry an item beyond the coordinate range,
-    // is refused (logged) and changes nothing.
-    void scaleSelectedAnnotations(double factor);
-    // Scales so that the selection's box gets this height; nothing for a box without height.
-    void scaleSelectedAnnotationsToHeight(double height);
-    // Scales the selection to fill the overlay window in its tighter direction and centres it
-    // there (window coordinates, no zoom or pan), as one undo step "fit to screen". Without the
-    // window, or for a selection of no size, nothing changes. The text views are refreshed
-    // either way.
-    void fitSelectedAnnotationsToScreen();
-
-    // ---- Layer order (AnnotationManager_LayerOrder.cpp) ----
-
-    // Moves the item at `from` (the items at `indices`) into the gap before the item at `to`
-    // (`to` = count: on top), as one undo step. Invalid indices are refused with a warning;
-    // an index given twice counts once.
-    void reorderAnnotation(qsizetype from, qsizetype to);
-    void reorderAnnotations(std::vector<qsizetype> indices, qsizetype to);
-    // The undo step of a change of order, given the whole list before and after it. Undo and
-    // redo put the current items into the recorded order of ids, keeping their current values;
-    // items added since keep their places.
-    void registerUndoForReorder(const std::vector<Annotation>& oldState,
-        const std::vector<Annotation>& newState, const QString& actionName);
-    void registerRedoForReorder(const std::vector<Annotation>& oldState,
-        const std::vector<Annotation>& newState, const QString& actionName);
-    // The paint order of the selected items, each change one undo step that restores the whole
-    // order (the selection is not part of it); nothing changes, and nothing is recorded, when
-    // the items already stand where they would go. To the front and to the back move the
-    // selected items above (below) all others, keeping their order, and empty a selection
-    // none of whose ids is on the board. Forward (backward) moves each selected item one place
-    // past its unselected neighbour above (below); a run of selected items moves as a block.
-    void bringSelectedAnnotationsToFront();
-    void sendSelectedAnnotationsToBack();
-    void bringSelectedAnnotationsForward();
-    void sendSelectedAnnotationsBackward();
-    // Gives the item the name as it stands, without an undo step; false when no item has the id.
-    bool renameAnnotation(const QUuid& id, const QString& name);
-
-    // ---- Marquee (AnnotationManager_Marquee.cpp) ----
-
-    // Replaces the selection with (or adds to it) the items the marquee touches, as one
-    // selection step; the selection is assigned even when it stays the same. When the marquee
-    // touches nothing and Command is up, the smallest unfilled rectangle or circle around it
-    // is taken. Clearing the selection records no step; an empty board changes nothing but
-    // the selection.
-    void selectAnnotationsInRect(const QRectF& rect, bool addToSelection, bool isCommandPressed);
-    // Publishes the ids of the items the marquee touches, only when they changed. Command
-    // makes no difference.
-    void updateHighlightedAnnotations(const QRectF& rect, bool isCommandPressed);
-    // The paint-order indices, ascending, of the items the marquee touches: the bounds index
-    // picks the candidates, and a large set of them is tested in parallel to completion.
-    std::vector<std::size_t> annotationsTouchedBy(const QRectF& rect) const;
-    // From this many candidates on, they are tested in parallel.
-    static constexpr std::size_t parallelMarqueeCandidates = 2048;
-
     // ---- Published state (AnnotationManager_Properties.cpp) ----
 
     const std::optional<Annotation>& currentAnnotation() const { return currentAnnotation_; }
@@ -927,6 +747,8 @@ public:
     void setCurrentAnnotation(std::optional<Annotation> annotation);
     // Edits the item being drawn in place (publishing once); nothing while none is drawn.
     template <typename Edit> void updateCurrentAnnotation(Edit&& edit);
+    // Moves the item being drawn, and the corner it grows from, by the offset.
+    void moveCurrentAnnotation(QPointF offset);
 
     const QSet<QUuid>& selectedAnnotations() const { return selectedAnnotations_; }
     void setSelectedAnnotations(QSet<QUuid> ids);
@@ -1056,17 +878,9 @@ public:
     static constexpr double maximumTextSize = AnnotationLimits::maximumTextSize;
     static constexpr double minimumLineWidth = AnnotationLimits::minimumLineWidth;
     static constexpr double maximumLineWidth = AnnotationLimits::maximumLineWidth;
-    // Quiet time after the last arrow-key nudge before the nudges become one undo step.
-    static constexpr double debounceInterval = 1.0;
 
     double currentFontSize = 24.0;
     QPointF lastCursorPosition; // canvas coordinates
-    std::optional<QRectF> initialResizeRect;
-    std::optional<QPointF> initialRotationPoint;
-    std::optional<double> initialRotationAngle;
-    RotationHandle rotationHandle = RotationHandle::none;
-    std::optional<QUuid> rotatingAnnotationId;
-    QSizeF accumulatedOffset;
     // Copies of the affected items when a drag or value edit began.
     std::vector<Annotation> originalAnnotations;
     // Each duplicated item's latest copy, and back; kept for the life of the store.
@@ -1221,56 +1035,17 @@ private:
     void resetGradientDragState();
     void toggleBoardColor(const Color& target);
 
-    // Puts the items into the arranged order as one reorder step with that name.
-    void applyArrangement(std::vector<Annotation> arranged, const QString& actionName);
-
-    // ---- Moving: private helpers and state ----
+    // ---- Drawing and value previews: state ----
 
     // The selected items as they stand, in paint order.
-    std::vector<Annotation> selectedAnnotationCopies() const;
-    // Translates the selected items with one publication, keeping the drag's snap targets.
-    void translateSelection(QPointF offset);
-    // The unselected items' boxes (read once per drag) and the view they are seen through.
-    struct MoveSnapState;
-    MoveSnapState moveSnapState();
-
-    // The selection before a burst of nudges and after its latest nudge.
-    struct NudgeBurst {
-        std::vector<Annotation> before;
-        std::vector<Annotation> after;
-    };
-    std::optional<NudgeBurst> nudgeBurst_;
-    Debouncer* nudgeBurstEnd_ = nullptr; // made on first use, a child of the store
-    // The unselected items' boxes of the drag in progress; any other change of the items or of
-    // the selection forgets them.
-    std::shared_ptr<const std::vector<QRectF>> moveSnapTargets_;
-    bool isTranslatingSelection_ = false;
+    std::vector<Annotation> selectedAnnotationCopies() const
+    {
+        return selectedAnnotationsInPaintOrder();
+    }
 
     std::shared_ptr<const SnapPositionFinder> snapPositionFinder_;
     DrawingGesture drawingGesture_;
     std::optional<PreviewRun> previewRun_;
-
-    // ---- Align: private helpers ----
-
-    // The board's items whose id is selected, in paint order.
-    std::vector<Annotation> selectedAnnotationsInPaintOrder() const;
-    // Moves each of the items, in order, by the offset asked of its current bounds, and
-    // records the moves as one alignment step.
-    void moveAndRecordAlignment(const std::vector<Annotation>& items,
-        const std::function<QPointF(const QRectF&)>& offsetFor, const QString& action);
-    // The centre of the screen showing the overlay window, in the window's coordinates.
-    std::optional<QPointF> screenCentreInWindow() const;
-    // Centring moves along the given axis; aligning puts the centres on a line of the given
-    // direction (a vertical line: the items move along x).
-    void centerSelectedAnnotations(Qt::Orientation movement);
-    void alignSelectedAnnotationCentres(Qt::Orientation line);
-    enum class Edge { left, right, top, bottom };
-    void alignSelectedAnnotationsToEdge(Edge edge);
-    void distributeSelectedAnnotations(Qt::Orientation orientation);
-
-    // ---- FlipScale: private helpers ----
-
-    void flipSelectedAnnotations(Qt::Orientation orientation);
 
     // ---- Removal, snips and text creation: private helpers and state ----
 
@@ -1317,6 +1092,7 @@ private:
     StateCapture stateCapture_;
 
     std::unique_ptr<AnnotationPicker> picker_;
+    std::unique_ptr<SelectionGeometry> selectionGeometry_;
 
     // Items, their id index (rebuilt lazily after writes that move items) and batching.
     std::vector<Annotation> annotations_;

@@ -41,3 +41,13 @@ std::optional<Annotation> AnnotationManager::getSingleLineOrArrow() const
         return std::nullopt;
     return annotation;
 }
+
+std::vector<Annotation> AnnotationManager::selectedAnnotationsInPaintOrder() const
+{
+    std::vector<Annotation> selected;
+    for (const Annotation& annotation : annotations_) {
+        if (selectedAnnotations_.contains(annotation.id))
+            selected.push_back(annotation);
+    }
+    return selected;
+}

@@ -6,6 +6,10 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NumberFormatting.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/SelectionGeometry.h"
+#include "utils/AnnotationGeometry.h"
+
+#include <cmath>
 
 namespace {
 
@@ -22,9 +26,7 @@ void AnnotationManager::setSelectedAnnotations(QSet<QUuid> ids)
 {
     if (ids != selectedAnnotations_) {
         gatheredSelectionBounds_.reset(); // gathered over other items
-        // A burst of nudges records the items it moved before others start to move.
-        endNudgeBurst();
-        moveSnapTargets_.reset();
+        selectionGeometry_->selectionChanging();
     }
     publish(selectedAnnotations_, std::move(ids), &AnnotationManager::selectedAnnotationsChanged);
     postAnnotationStateChanged();
@@ -119,6 +121,16 @@ void AnnotationManager::setCurrentAnnotation(std::optional<Annotation> annotatio
         drawingGesture_ = {};
     publish(
         currentAnnotation_, std::move(annotation), &AnnotationManager::currentAnnotationChanged);
+}
+
+void AnnotationManager::moveCurrentAnnotation(QPointF offset)
+{
+    if (!currentAnnotation_ || !std::isfinite(offset.x()) || !std::isfinite(offset.y()))
+        return;
+    if (drawingGesture_.shapeStartPoint)
+        *drawingGesture_.shapeStartPoint += offset;
+    updateCurrentAnnotation(
+        [offset](Annotation& annotation) { translateAnnotation(annotation, offset); });
 }
 
 void AnnotationManager::setSelectedAnnotationsBounds(const QRectF& bounds)

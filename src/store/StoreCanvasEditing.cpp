@@ -2,6 +2,7 @@
 
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
+#include "store/SelectionGeometry.h"
 
 std::optional<GradientHitTestResult> StoreCanvasEditing::hitTestGradientControls(
     QPointF point) const
@@ -42,74 +43,74 @@ bool StoreCanvasEditing::handleGradientDragEnd(QPointF startLocation, QPointF en
 std::optional<ResizeHandleInfo> StoreCanvasEditing::getAnnotationResizeHandleAtPoint(
     QPointF point) const
 {
-    return store_.getAnnotationResizeHandleAtPoint(point);
+    return store_.selectionGeometry().getAnnotationResizeHandleAtPoint(point);
 }
 
 std::optional<std::pair<QUuid, RotationHandle>>
 StoreCanvasEditing::getAnnotationRotationHandleAtPoint(QPointF point) const
 {
-    return store_.getAnnotationRotationHandleAtPoint(point);
+    return store_.selectionGeometry().getAnnotationRotationHandleAtPoint(point);
 }
 
 ResizeHandle StoreCanvasEditing::getResizeHandleAtPoint(QPointF point) const
 {
-    return store_.getResizeHandleAtPoint(point);
+    return store_.selectionGeometry().getResizeHandleAtPoint(point);
 }
 
 RotationHandle StoreCanvasEditing::getRotationHandleAtPoint(QPointF point) const
 {
-    return store_.getRotationHandleAtPoint(point);
+    return store_.selectionGeometry().getRotationHandleAtPoint(point);
 }
 
 void StoreCanvasEditing::startAnnotationResize(const ResizeHandleInfo& info, QPointF initialPoint)
 {
-    store_.startAnnotationResize(info, initialPoint);
+    store_.selectionGeometry().startAnnotationResize(info, initialPoint);
 }
 
 void StoreCanvasEditing::handleAnnotationResize(QPointF translation)
 {
-    store_.handleAnnotationResize(translation);
+    store_.selectionGeometry().handleAnnotationResize(translation);
 }
 
 void StoreCanvasEditing::startResizing(QPointF point)
 {
-    store_.startResizing(point);
+    store_.selectionGeometry().startResizing(point);
 }
 
 void StoreCanvasEditing::handleResize(QPointF translation)
 {
-    store_.handleResize(translation);
+    store_.selectionGeometry().handleResize(translation);
 }
 
 void StoreCanvasEditing::endResizing()
 {
-    store_.endResizing();
+    store_.selectionGeometry().endResizing();
 }
 
 void StoreCanvasEditing::startRotation(QPointF point)
 {
-    store_.startRotation(point);
+    store_.selectionGeometry().startRotation(point);
 }
 
 void StoreCanvasEditing::handleRotation(QPointF point)
 {
-    store_.handleRotation(point);
+    store_.selectionGeometry().handleRotation(point);
 }
 
 void StoreCanvasEditing::endRotation()
 {
-    store_.endRotation();
+    store_.selectionGeometry().endRotation();
 }
 
 void StoreCanvasEditing::updateHighlightedAnnotations(const QRectF& rect, bool isCommandPressed)
 {
-    store_.updateHighlightedAnnotations(rect, isCommandPressed);
+    store_.selectionGeometry().updateHighlightedAnnotations(rect, isCommandPressed);
 }
 
 void StoreCanvasEditing::selectAnnotationsInRect(
     const QRectF& rect, bool addToSelection, bool isCommandPressed)
 {
-    store_.selectAnnotationsInRect(rect, addToSelection, isCommandPressed);
+    store_.selectionGeometry().selectAnnotationsInRect(rect, addToSelection, isCommandPressed);
 }
 
 void StoreCanvasEditing::updateColor(const Color& color, bool isPreview)

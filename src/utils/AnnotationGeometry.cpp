@@ -212,6 +212,15 @@ void calculateOBBPointsInto(const Annotation& annotation, std::vector<QPointF>& 
     corners.assign(found.begin(), found.end());
 }
 
+void translateAnnotation(Annotation& annotation, QPointF offset)
+{
+    for (QPointF& point : annotation.points)
+        point += offset;
+    for (QPointF& point : annotation.obbPoints)
+        point += offset;
+    annotation.bounds.translate(offset);
+}
+
 void recomputeOpenedGeometry(Annotation& annotation, const TextMeasurer& measurer)
 {
     if (annotation.type == AnnotationType::text)

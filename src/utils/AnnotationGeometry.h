@@ -59,6 +59,9 @@ std::vector<QPointF> calculateOBBPoints(const Annotation& annotation);
 // own obbPoints.
 void calculateOBBPointsInto(const Annotation& annotation, std::vector<QPointF>& corners);
 
+// Moves the item's points, bounds and turned corners by the offset.
+void translateAnnotation(Annotation& annotation, QPointF offset);
+
 // The bounds and turned corners an item gets when its board is opened: recomputed from its
 // points by its kind, except for a text, which keeps its stored box and corners.
 void recomputeOpenedGeometry(Annotation& annotation, const TextMeasurer& measurer);

@@ -1,5 +1,6 @@
 #include "AnnotationManagerTestSupport.h"
 
+#include "store/SelectionGeometry.h"
 #include "utils/RectRules.h"
 
 #include <QGuiApplication>
@@ -80,7 +81,8 @@ TEST_F(AlignTest, AligningCentresMovesEveryItemOntoTheLineAndUndoesInOneStep)
 {
     const auto items = placeSelected({ { 0, 0, 20, 10 }, { 20, 30, 20, 10 }, { 9.6, 60, 20, 10 } });
     const std::vector<Annotation> before = store->annotations();
-    EXPECT_TRUE(recordsOneStep([&] { store->alignSelectedAnnotationsVertically(); }));
+    EXPECT_TRUE(
+        recordsOneStep([&] { store->selectionGeometry().alignSelectedAnnotationsVertically(); }));
     EXPECT_EQ(minXs(items), (std::vector<double> { 10, 10, 10 })); // 9.6 moves too
     EXPECT_EQ(minYs(items), (std::vector<double> { 0, 30, 60 }));
     EXPECT_TRUE(log.contains("Aligning 3 annotations vertically at X: 20.0"));
@@ -93,7 +95,8 @@ TEST_F(AlignTest, AligningCentresMovesEveryItemOntoTheLineAndUndoesInOneStep)
 TEST_F(AlignTest, AligningHorizontallyPutsCentresOnTheMiddleY)
 {
     const auto items = placeSelected({ { 0, 0, 10, 20 }, { 30, 40, 10, 20 } });
-    EXPECT_TRUE(recordsOneStep([&] { store->alignSelectedAnnotationsHorizontally(); }));
+    EXPECT_TRUE(
+        recordsOneStep([&] { store->selectionGeometry().alignSelectedAnnotationsHorizontally(); }));
     EXPECT_EQ(minYs(items), (std::vector<double> { 20, 20 }));
     EXPECT_EQ(minXs(items), (std::vector<double> { 0, 30 }));
 }
@@ -103,30 +106,30 @@ TEST_F(AlignTest, NothingToDoRecordsNothing)
     const struct {
         const char* name;
         std::vector<QRectF> boxes; // all selected
-        std::function<void(AnnotationManager&)> operation;
+        std::function<void(SelectionGeometry&)> operation;
         const char* line;
     } cases[] = {
-        { "empty selection", {}, &AnnotationManager::alignSelectedAnnotationsVertically,
+        { "empty selection", {}, &SelectionGeometry::alignSelectedAnnotationsVertically,
             "No annotations selected for vertical alignment" },
-        { "one item", { { 5, 5, 20, 10 } }, &AnnotationManager::alignSelectedAnnotationsVertically,
+        { "one item", { { 5, 5, 20, 10 } }, &SelectionGeometry::alignSelectedAnnotationsVertically,
             "Annotations are already aligned vertically" },
         { "within the tolerance", { { 0, 0, 20, 10 }, { 30, 0.9, 20, 10 } },
-            &AnnotationManager::alignSelectedAnnotationsHorizontally,
+            &SelectionGeometry::alignSelectedAnnotationsHorizontally,
             "Annotations are already aligned horizontally" },
         { "two to distribute", { { 0, 0, 20, 10 }, { 50, 0, 20, 10 } },
-            &AnnotationManager::distributeSelectedAnnotationsHorizontally,
+            &SelectionGeometry::distributeSelectedAnnotationsHorizontally,
             "Need at least 3 annotations to distribute horizontally" },
         { "no room", { { 0, 0, 20, 10 }, { 10, 0, 50, 10 }, { 30, 0, 20, 10 } },
-            &AnnotationManager::distributeSelectedAnnotationsHorizontally,
+            &SelectionGeometry::distributeSelectedAnnotationsHorizontally,
             "Not enough space to distribute objects horizontally" },
         { "left edges within 1.0",
             { { 10, 0, 20, 10 }, { 10.5, 20, 5, 10 }, { 10.99, 40, 20, 10 } },
-            &AnnotationManager::alignSelectedAnnotationsLeft,
+            &SelectionGeometry::alignSelectedAnnotationsLeft,
             "Annotations are already aligned to the left" },
         { "edge of one item", { { 10, 0, 20, 10 } },
-            &AnnotationManager::alignSelectedAnnotationsBottom,
+            &SelectionGeometry::alignSelectedAnnotationsBottom,
             "Annotations are already aligned to the bottom" },
-        { "nothing to centre", {}, &AnnotationManager::centerSelectedAnnotationsHorizontally,
+        { "nothing to centre", {}, &SelectionGeometry::centerSelectedAnnotationsHorizontally,
             "No annotations selected for horizontal centering" },
     };
     for (const auto& c : cases) {
@@ -134,7 +137,7 @@ TEST_F(AlignTest, NothingToDoRecordsNothing)
         placeSelected(c.boxes);
         const std::vector<Annotation> before = store->annotations();
         log.lines.clear();
-        c.operation(*store);
+        c.operation(store->selectionGeometry());
         endEvent();
         EXPECT_EQ(store->annotations(), before);
         EXPECT_FALSE(undoManager.canUndo());
@@ -151,7 +154,7 @@ TEST_F(AlignTest, CentringMovesTheBlockOnlyFromOnePointOff)
         const double top = centre.y() + off - 25;
         const auto items = placeSelected({ { 0, top, 20, 10 }, { 40, top + 40, 20, 10 } });
         log.lines.clear();
-        store->centerSelectedAnnotationsVertically();
+        store->selectionGeometry().centerSelectedAnnotationsVertically();
         endEvent();
         if (off < 1.0) {
             EXPECT_EQ(minYs(items), (std::vector<double> { top, top + 40 }));
@@ -169,7 +172,8 @@ TEST_F(AlignTest, CentringMovesTheBlockOnlyFromOnePointOff)
 TEST_F(AlignTest, CentringHorizontallyPutsTheBoxCentreOnTheWindowCentre)
 {
     const auto items = placeSelected({ { 0, 0, 100, 10 } });
-    EXPECT_TRUE(recordsOneStep([&] { store->centerSelectedAnnotationsHorizontally(); }));
+    EXPECT_TRUE(recordsOneStep(
+        [&] { store->selectionGeometry().centerSelectedAnnotationsHorizontally(); }));
     EXPECT_EQ(RectRules::standardized(boundsOf(items[0])).center().x(), screenCentre().x());
 }
 
@@ -177,7 +181,7 @@ TEST_F(AlignTest, CentringWithoutTheWindowIsRefused)
 {
     store->setScreenCapture(nullptr, nullptr);
     const auto items = placeSelected({ { 0, 0, 20, 10 } });
-    store->centerSelectedAnnotationsVertically();
+    store->selectionGeometry().centerSelectedAnnotationsVertically();
     endEvent();
     EXPECT_EQ(boundsOf(items[0]), items[0].bounds);
     EXPECT_FALSE(undoManager.canUndo());
@@ -195,7 +199,7 @@ TEST_F(AlignTest, DistributingGivesEqualGapsWithinAnInclusiveTolerance)
         // In paint order the middle one comes last: the sort is by position.
         const auto items
             = placeSelected({ { 0, 0, 20, 10 }, { 200, 5, 20, 10 }, { c.middle, 9, 20, 10 } });
-        store->distributeSelectedAnnotationsHorizontally();
+        store->selectionGeometry().distributeSelectedAnnotationsHorizontally();
         endEvent();
         EXPECT_EQ(minXs(items), (std::vector<double> { 0, 200, c.expected }));
         EXPECT_EQ(minYs(items), (std::vector<double> { 0, 5, 9 }));
@@ -214,7 +218,8 @@ TEST_F(AlignTest, DistributingVerticallySpacesByHeights)
     const auto items = placeSelected(
         { { 0, 0, 10, 10 }, { 0, 15, 10, 30 }, { 0, 20, 10, 10 }, { 0, 100, 10, 10 } });
     // Gap (100 − 10 − 40) / 3.
-    EXPECT_TRUE(recordsOneStep([&] { store->distributeSelectedAnnotationsVertically(); }));
+    EXPECT_TRUE(recordsOneStep(
+        [&] { store->selectionGeometry().distributeSelectedAnnotationsVertically(); }));
     const double gap = 50.0 / 3;
     const std::vector<double> tops = minYs(items);
     EXPECT_EQ(tops[0], 0);
@@ -227,26 +232,26 @@ TEST_F(AlignTest, EdgeAlignmentLinesTheItemsUpInOneStep)
 {
     const struct {
         const char* name;
-        void (AnnotationManager::*operation)();
+        void (SelectionGeometry::*operation)();
         std::vector<QRectF> boxes;
         std::vector<QRectF> expected;
     } cases[] = {
-        { "left", &AnnotationManager::alignSelectedAnnotationsLeft,
+        { "left", &SelectionGeometry::alignSelectedAnnotationsLeft,
             { { 10, 0, 20, 10 }, { 10.5, 20, 5, 10 }, { 25, 40, 20, 10 } },
             { { 10, 0, 20, 10 }, { 10, 20, 5, 10 }, { 10, 40, 20, 10 } } },
-        { "right", &AnnotationManager::alignSelectedAnnotationsRight,
+        { "right", &SelectionGeometry::alignSelectedAnnotationsRight,
             { { 80, 0, 20, 10 }, { 70, 20, 10, 10 }, { 30, 40, 30, 10 } },
             { { 80, 0, 20, 10 }, { 90, 20, 10, 10 }, { 70, 40, 30, 10 } } },
-        { "top", &AnnotationManager::alignSelectedAnnotationsTop,
+        { "top", &SelectionGeometry::alignSelectedAnnotationsTop,
             { { 0, 5, 10, 10 }, { 20, 30, 10, 20 } }, { { 0, 5, 10, 10 }, { 20, 5, 10, 20 } } },
-        { "bottom", &AnnotationManager::alignSelectedAnnotationsBottom,
+        { "bottom", &SelectionGeometry::alignSelectedAnnotationsBottom,
             { { 0, 5, 10, 10 }, { 20, 30, 10, 20 } }, { { 0, 40, 10, 10 }, { 20, 30, 10, 20 } } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto items = placeSelected(c.boxes);
         const std::vector<Annotation> before = store->annotations();
-        EXPECT_TRUE(recordsOneStep([&] { ((*store).*c.operation)(); }));
+        EXPECT_TRUE(recordsOneStep([&] { (store->selectionGeometry().*c.operation)(); }));
         for (size_t i = 0; i < items.size(); ++i)
             EXPECT_EQ(boundsOf(items[i]), c.expected[i]) << i;
         store->undo();
@@ -257,7 +262,7 @@ TEST_F(AlignTest, EdgeAlignmentLinesTheItemsUpInOneStep)
 TEST_F(AlignTest, UndoSkipsItemsDeletedSinceAndKeepsTheOthersAlternating)
 {
     const auto items = placeSelected({ { 10, 0, 20, 10 }, { 25, 20, 20, 10 }, { 40, 40, 20, 10 } });
-    store->alignSelectedAnnotationsLeft();
+    store->selectionGeometry().alignSelectedAnnotationsLeft();
     endEvent();
     const std::vector<Annotation> aligned = store->annotations();
     // Deleted without a step of its own, so that the alignment is still the newest step.
@@ -277,7 +282,7 @@ TEST_F(AlignTest, MovesTranslateTurnedItemsAndLinesWithoutResizingThem)
     turned.obbPoints = calculateOBBPoints(turned);
     store->setAnnotations({ line, turned });
     store->setSelectedAnnotations({ line.id, turned.id });
-    store->alignSelectedAnnotationsLeft();
+    store->selectionGeometry().alignSelectedAnnotationsLeft();
     const Annotation movedLine = *store->getAnnotationById(line.id);
     EXPECT_EQ(movedLine.points, (std::vector<QPointF> { { 0, 0 }, { 30, 20 } }));
     EXPECT_EQ(movedLine.bounds.size(), line.bounds.size());

@@ -1,5 +1,6 @@
 #include "AnnotationManagerTestSupport.h"
 
+#include "store/SelectionGeometry.h"
 #include "utils/GeometryMath.h"
 
 #include <cmath>
@@ -49,9 +50,9 @@ protected:
 
     void resize(const Annotation& annotation, ResizeHandle handle, QPointF translation)
     {
-        store->startAnnotationResize({ annotation.id, handle }, { 0, 0 });
-        store->handleAnnotationResize(translation);
-        store->endResizing();
+        store->selectionGeometry().startAnnotationResize({ annotation.id, handle }, { 0, 0 });
+        store->selectionGeometry().handleAnnotationResize(translation);
+        store->selectionGeometry().endResizing();
         endEvent();
     }
 
@@ -67,25 +68,31 @@ TEST_F(AxisResizeTest, TurnedItemsOfferHandlesOnTheirOwnBox)
     place(rectangle);
     const std::vector<QPointF>& box = rectangle.obbPoints;
     const std::optional<ResizeHandleInfo> corner
-        = store->getAnnotationResizeHandleAtPoint(box[2] + QPointF(4, 4));
+        = store->selectionGeometry().getAnnotationResizeHandleAtPoint(box[2] + QPointF(4, 4));
     ASSERT_TRUE(corner.has_value());
     EXPECT_EQ(*corner, (ResizeHandleInfo { rectangle.id, ResizeHandle::bottomRight }));
-    EXPECT_EQ(store->getAnnotationResizeHandleAtPoint((box[1] + box[2]) / 2)->handle,
+    EXPECT_EQ(
+        store->selectionGeometry().getAnnotationResizeHandleAtPoint((box[1] + box[2]) / 2)->handle,
         ResizeHandle::right);
-    EXPECT_FALSE(store->getAnnotationResizeHandleAtPoint(box[2] + QPointF(4.01, 0)));
-    const auto ring = store->getAnnotationRotationHandleAtPoint(box[0] + QPointF(-12, 0));
+    EXPECT_FALSE(
+        store->selectionGeometry().getAnnotationResizeHandleAtPoint(box[2] + QPointF(4.01, 0)));
+    const auto ring
+        = store->selectionGeometry().getAnnotationRotationHandleAtPoint(box[0] + QPointF(-12, 0));
     ASSERT_TRUE(ring.has_value());
     EXPECT_EQ(ring->second, RotationHandle::topLeft);
-    EXPECT_FALSE(store->getAnnotationRotationHandleAtPoint(box[0] + QPointF(-8, 0)));
+    EXPECT_FALSE(
+        store->selectionGeometry().getAnnotationRotationHandleAtPoint(box[0] + QPointF(-8, 0)));
 
     for (double degrees : { 0.0, 90.0, 180.0, 270.0, -90.0, 360.0 }) {
         const Annotation square = turnedRectangle(100, 40, degrees);
         place(square);
-        EXPECT_FALSE(store->getAnnotationResizeHandleAtPoint(square.obbPoints[0])) << degrees;
+        EXPECT_FALSE(
+            store->selectionGeometry().getAnnotationResizeHandleAtPoint(square.obbPoints[0]))
+            << degrees;
     }
     place(rectangle);
     store->setSelectedAnnotations({});
-    EXPECT_FALSE(store->getAnnotationResizeHandleAtPoint(box[0]));
+    EXPECT_FALSE(store->selectionGeometry().getAnnotationResizeHandleAtPoint(box[0]));
 }
 
 TEST_F(AxisResizeTest, HoverValuesAreAnnouncedOnlyWhenTheyChange)
@@ -138,16 +145,16 @@ TEST_F(AxisResizeTest, ControlScalesATextsFontAndHeightWithItsWidth)
     text.obbPoints = calculateOBBPoints(text);
     place(text);
     store->setIsControlKeyPressed(true);
-    store->startAnnotationResize({ text.id, ResizeHandle::right }, { 0, 0 });
-    store->handleAnnotationResize(alongWidth(30, 100));
+    store->selectionGeometry().startAnnotationResize({ text.id, ResizeHandle::right }, { 0, 0 });
+    store->selectionGeometry().handleAnnotationResize(alongWidth(30, 100));
     EXPECT_DOUBLE_EQ(item(text).textProperties->fontSize, 30);
     EXPECT_DOUBLE_EQ(*item(text).textProperties->width, 300);
     EXPECT_DOUBLE_EQ(item(text).bounds.height(), 75);
     store->setIsControlKeyPressed(false);
-    store->handleAnnotationResize(alongWidth(30, 100));
+    store->selectionGeometry().handleAnnotationResize(alongWidth(30, 100));
     EXPECT_DOUBLE_EQ(item(text).textProperties->fontSize, 20);
     EXPECT_DOUBLE_EQ(item(text).bounds.height(), 50);
-    store->endResizing();
+    store->selectionGeometry().endResizing();
 
     // A text keeps its own turn, even a negative one.
     text.rotation = -30;

@@ -1,5 +1,6 @@
 #include "AnnotationManagerEditTestSupport.h"
 
+#include "store/SelectionGeometry.h"
 #include "utils/RectRules.h"
 
 #include <QWindow>
@@ -58,7 +59,7 @@ TEST_F(FlipScaleTest, FlippingARectangleMirrorsItsPointsAndTurnsItsRotation)
     const Annotation rectangle
         = makeAnnotation(AnnotationType::rectangle, { { 0, 0 }, { 100, 50 } });
     placeSelected({ rectangle });
-    store->flipSelectedAnnotationsHorizontally();
+    store->selectionGeometry().flipSelectedAnnotationsHorizontally();
     const Annotation flipped = stored(rectangle);
     EXPECT_EQ(flipped.points, (std::vector<QPointF> { { 100, 0 }, { 0, 50 } }));
     EXPECT_EQ(flipped.bounds, rectangle.bounds);
@@ -84,9 +85,9 @@ TEST_F(FlipScaleTest, FlippingBringsEveryRotationIntoOneTurnAtOnce)
             pen.rotation = c.rotation;
             placeSelected({ pen });
             if (horizontal)
-                store->flipSelectedAnnotationsHorizontally();
+                store->selectionGeometry().flipSelectedAnnotationsHorizontally();
             else
-                store->flipSelectedAnnotationsVertically();
+                store->selectionGeometry().flipSelectedAnnotationsVertically();
             const double rotation = stored(pen).rotation;
             EXPECT_DOUBLE_EQ(rotation, c.expected);
             EXPECT_TRUE(rotation >= 0 && rotation < 360);
@@ -101,7 +102,7 @@ TEST_F(FlipScaleTest, FlippingSwapsItemsAcrossTheSelectionAndMovesATextBoxWhole)
     Annotation text = makeText(store->textMeasurer(), { 10, 20 }, "Hello", 20);
     placeSelected({ left, right, text });
     const QRectF textBox = text.bounds;
-    store->flipSelectedAnnotationsHorizontally();
+    store->selectionGeometry().flipSelectedAnnotationsHorizontally();
 
     EXPECT_EQ(stored(left).bounds, QRectF(200, 0, 100, 20));
     EXPECT_EQ(stored(right).bounds, QRectF(0, 0, 100, 20));
@@ -118,7 +119,7 @@ TEST_F(FlipScaleTest, FlippingVerticallyMirrorsYAndUndoesInOneStep)
 {
     const Annotation line = makeAnnotation(AnnotationType::line, { { 0, 0 }, { 100, 40 } });
     placeSelected({ line });
-    store->flipSelectedAnnotationsVertically();
+    store->selectionGeometry().flipSelectedAnnotationsVertically();
     EXPECT_EQ(stored(line).points, (std::vector<QPointF> { { 0, 40 }, { 100, 0 } }));
     EXPECT_TRUE(stored(line).isFlippedVertically);
     EXPECT_TRUE(undoesInOneStepTo({ line }));
@@ -132,10 +133,10 @@ TEST_F(FlipScaleTest, NothingSelectedFlipsScalesAndFitsNothing)
     store->setAnnotations({ rectangle });
     undoManager.removeAllActions(store.get());
     useWindow(1600, 1000);
-    store->flipSelectedAnnotationsHorizontally();
-    store->scaleSelectedAnnotations(2);
-    store->scaleSelectedAnnotationsToHeight(100);
-    store->fitSelectedAnnotationsToScreen();
+    store->selectionGeometry().flipSelectedAnnotationsHorizontally();
+    store->selectionGeometry().scaleSelectedAnnotations(2);
+    store->selectionGeometry().scaleSelectedAnnotationsToHeight(100);
+    store->selectionGeometry().fitSelectedAnnotationsToScreen();
     endEvent();
     EXPECT_EQ(store->annotations(), std::vector<Annotation> { rectangle });
     EXPECT_FALSE(undoManager.canUndo());
@@ -155,7 +156,7 @@ TEST_F(FlipScaleTest, ScalingCarriesStrokesCornersAndTextAlong)
     const std::vector<Annotation> before = store->annotations();
     const int textRefreshes = store->textNeedsUpdateCounter();
 
-    store->scaleSelectedAnnotations(0.5);
+    store->selectionGeometry().scaleSelectedAnnotations(0.5);
     EXPECT_EQ(stored(pen).thickness, 2);
     const Annotation scaledRectangle = stored(rectangle);
     EXPECT_EQ(scaledRectangle.cornerRadius, 5);
@@ -175,9 +176,9 @@ TEST_F(FlipScaleTest, ScalingUpAndDownEndsAtNinetyNineHundredths)
     const Annotation pen = makeAnnotation(AnnotationType::pen, { { 0, 0 }, { 100, 0 } });
     const Annotation other = makeAnnotation(AnnotationType::pen, { { 0, 100 }, { 100, 100 } });
     placeSelected({ pen, other });
-    store->scaleSelectedAnnotations(1.1);
+    store->selectionGeometry().scaleSelectedAnnotations(1.1);
     endEvent();
-    store->scaleSelectedAnnotations(0.9);
+    store->selectionGeometry().scaleSelectedAnnotations(0.9);
     endEvent();
     EXPECT_NEAR(stored(pen).points[1].x() - stored(pen).points[0].x(), 99, 1e-9);
     store->undo();
@@ -195,7 +196,7 @@ TEST_F(FlipScaleTest, FactorsThatAreNotPositiveAndFiniteAreRefused)
     // 1e6 would carry the items past the coordinate range the loader accepts.
     for (const double factor : { 0.0, -2.0, nan, infinity, -infinity, 1e6 }) {
         SCOPED_TRACE(factor);
-        store->scaleSelectedAnnotations(factor);
+        store->selectionGeometry().scaleSelectedAnnotations(factor);
         endEvent();
         EXPECT_EQ(store->annotations(), before);
         EXPECT_FALSE(undoManager.canUndo());
@@ -206,12 +207,12 @@ TEST_F(FlipScaleTest, ScalingToAHeightNeedsABoxWithHeight)
 {
     const Annotation tall = makeRectangle(0, 0, 40, 150);
     placeSelected({ tall });
-    store->scaleSelectedAnnotationsToHeight(300);
+    store->selectionGeometry().scaleSelectedAnnotationsToHeight(300);
     EXPECT_EQ(stored(tall).bounds, QRectF(-20, -75, 80, 300));
 
     const Annotation flat = makeAnnotation(AnnotationType::line, { { 0, 5 }, { 100, 5 } });
     placeSelected({ flat });
-    store->scaleSelectedAnnotationsToHeight(300);
+    store->selectionGeometry().scaleSelectedAnnotationsToHeight(300);
     endEvent();
     EXPECT_EQ(stored(flat), flat);
     EXPECT_FALSE(undoManager.canUndo());
@@ -230,7 +231,7 @@ TEST_F(FlipScaleTest, FittingScalesTheTighterWayAndCentresOnTheWindow)
         const Annotation rectangle
             = makeRectangle(c.box.x(), c.box.y(), c.box.width(), c.box.height());
         placeSelected({ rectangle });
-        store->fitSelectedAnnotationsToScreen();
+        store->selectionGeometry().fitSelectedAnnotationsToScreen();
         const QRectF fitted = stored(rectangle).bounds;
         EXPECT_DOUBLE_EQ(fitted.width(), c.box.width() * c.factor);
         EXPECT_DOUBLE_EQ(fitted.height(), c.box.height() * c.factor);
@@ -253,7 +254,7 @@ TEST_F(FlipScaleTest, FittingAPointOrWithoutAWindowChangesNothing)
         placeSelected({ hasWindow ? dot : line });
         const std::vector<Annotation> before = store->annotations();
         const int textRefreshes = store->textNeedsUpdateCounter();
-        store->fitSelectedAnnotationsToScreen();
+        store->selectionGeometry().fitSelectedAnnotationsToScreen();
         endEvent();
         EXPECT_EQ(store->annotations(), before);
         EXPECT_FALSE(undoManager.canUndo());
@@ -266,7 +267,7 @@ TEST_F(FlipScaleTest, FittingALineLeavesItsZeroHeightUnscaled)
     useWindow(1600, 1000);
     const Annotation line = makeAnnotation(AnnotationType::line, { { 0, 5 }, { 100, 5 } });
     placeSelected({ line });
-    store->fitSelectedAnnotationsToScreen();
+    store->selectionGeometry().fitSelectedAnnotationsToScreen();
     const Annotation fitted = stored(line);
     EXPECT_EQ(fitted.points, (std::vector<QPointF> { { 0, 500 }, { 1600, 500 } }));
     EXPECT_EQ(fitted.thickness, line.thickness * 16);
@@ -281,7 +282,7 @@ TEST_F(FlipScaleTest, FittingATextLeavesItsAnchorWhereTheNextMeasureKeepsIt)
         text.isFlippedVertically = mirrored;
         text.points.push_back({ 1, 1 });
         placeSelected({ text });
-        store->fitSelectedAnnotationsToScreen();
+        store->selectionGeometry().fitSelectedAnnotationsToScreen();
         Annotation fitted = stored(text);
         EXPECT_EQ(fitted.points.size(), 1u);
         EXPECT_GT(fitted.textProperties->fontSize, 10);

@@ -1,5 +1,7 @@
 #include "AnnotationManagerTestSupport.h"
 
+#include "store/SelectionGeometry.h"
+
 namespace {
 
 // Items A … E, A at the bottom of the paint order.
@@ -57,7 +59,8 @@ TEST_F(LayerOrderTest, MovingOneItemLandsItInTheGapBeforeTheTarget)
     };
     for (const auto& c : cases) {
         reset();
-        EXPECT_TRUE(recordsStep([&] { store->reorderAnnotation(c.from, c.to); }));
+        EXPECT_TRUE(
+            recordsStep([&] { store->selectionGeometry().reorderAnnotation(c.from, c.to); }));
         EXPECT_EQ(order(), QString::fromLatin1(c.expected)) << c.from << " -> " << c.to;
         store->undo();
         EXPECT_EQ(order(), QStringLiteral("ABCDE"));
@@ -72,7 +75,8 @@ TEST_F(LayerOrderTest, InvalidSingleMovesOnlyWarn)
     const std::pair<qsizetype, qsizetype> invalid[]
         = { { 2, 2 }, { 0, 6 }, { -1, 2 }, { 5, 0 }, { 1, -1 } };
     for (const auto& move : invalid)
-        EXPECT_FALSE(recordsStep([&] { store->reorderAnnotation(move.first, move.second); }));
+        EXPECT_FALSE(recordsStep(
+            [&] { store->selectionGeometry().reorderAnnotation(move.first, move.second); }));
     EXPECT_EQ(order(), QStringLiteral("ABCDE"));
     EXPECT_TRUE(log.contains("Invalid indices for reorderAnnotation: 2 -> 2"));
 }
@@ -96,7 +100,8 @@ TEST_F(LayerOrderTest, MovingSeveralItemsKeepsTheirPaintOrder)
     };
     for (const auto& c : cases) {
         reset();
-        EXPECT_TRUE(recordsStep([&] { store->reorderAnnotations(c.indices, c.to); }));
+        EXPECT_TRUE(
+            recordsStep([&] { store->selectionGeometry().reorderAnnotations(c.indices, c.to); }));
         EXPECT_EQ(order(), QString::fromLatin1(c.expected));
         store->undo();
         EXPECT_EQ(order(), QStringLiteral("ABCDE"));
@@ -120,7 +125,8 @@ TEST_F(LayerOrderTest, SeveralItemsAlreadyInPlaceOrInvalidRecordNothing)
         { { 1 }, 6 },
     };
     for (const auto& c : cases)
-        EXPECT_FALSE(recordsStep([&] { store->reorderAnnotations(c.indices, c.to); }));
+        EXPECT_FALSE(
+            recordsStep([&] { store->selectionGeometry().reorderAnnotations(c.indices, c.to); }));
     EXPECT_EQ(order(), QStringLiteral("ABCDE"));
     EXPECT_TRUE(log.contains("No-op reorder detected, indices already in correct position"));
     EXPECT_TRUE(log.contains("Invalid indices for reorderAnnotations: [5] -> 0"));
@@ -130,7 +136,7 @@ TEST_F(LayerOrderTest, SeveralItemsAlreadyInPlaceOrInvalidRecordNothing)
 // the reorder stays, and an item added since without a step keeps its place.
 TEST_F(LayerOrderTest, UndoingAReorderKeepsLaterRenamesAndNewItems)
 {
-    store->reorderAnnotation(0, 3); // BCADE
+    store->selectionGeometry().reorderAnnotation(0, 3); // BCADE
     endEvent();
     EXPECT_TRUE(store->renameAnnotation(items[0].id, QStringLiteral("A renamed")));
     const Annotation newcomer = makeAnnotation(AnnotationType::rectangle,
@@ -150,7 +156,8 @@ TEST_F(LayerOrderTest, OtherCallersRecordTheirOrderChangeWithTheSameStep)
     const std::vector<Annotation> before = store->annotations();
     std::vector<Annotation> after { items[4], items[0], items[1], items[2], items[3] };
     store->setAnnotations(after);
-    store->registerUndoForReorder(before, after, QStringLiteral("Bring to Front"));
+    store->selectionGeometry().registerUndoForReorder(
+        before, after, QStringLiteral("Bring to Front"));
     endEvent();
     store->undo();
     EXPECT_EQ(order(), QStringLiteral("ABCDE"));
@@ -192,7 +199,7 @@ protected:
 
 TEST_F(ArrangeTest, EachArrangementMovesTheSelectionAndUndoesToTheOrderBefore)
 {
-    using Operation = void (AnnotationManager::*)();
+    using Operation = void (SelectionGeometry::*)();
     const struct {
         const char* name;
         Operation operation;
@@ -200,27 +207,27 @@ TEST_F(ArrangeTest, EachArrangementMovesTheSelectionAndUndoesToTheOrderBefore)
         const char* selected;
         const char* expected; // the same as before: nothing changes and nothing is recorded
     } cases[] = {
-        { "to front", &AnnotationManager::bringSelectedAnnotationsToFront, 4, "BD", "ACBD" },
-        { "to back", &AnnotationManager::sendSelectedAnnotationsToBack, 4, "BD", "BDAC" },
-        { "to front, already on top", &AnnotationManager::bringSelectedAnnotationsToFront, 4, "CD",
+        { "to front", &SelectionGeometry::bringSelectedAnnotationsToFront, 4, "BD", "ACBD" },
+        { "to back", &SelectionGeometry::sendSelectedAnnotationsToBack, 4, "BD", "BDAC" },
+        { "to front, already on top", &SelectionGeometry::bringSelectedAnnotationsToFront, 4, "CD",
             "ABCD" },
-        { "to back, already at the bottom", &AnnotationManager::sendSelectedAnnotationsToBack, 4,
+        { "to back, already at the bottom", &SelectionGeometry::sendSelectedAnnotationsToBack, 4,
             "AB", "ABCD" },
-        { "to back, bottom one selected", &AnnotationManager::sendSelectedAnnotationsToBack, 3,
+        { "to back, bottom one selected", &SelectionGeometry::sendSelectedAnnotationsToBack, 3,
             "AC", "ACB" },
-        { "forward", &AnnotationManager::bringSelectedAnnotationsForward, 4, "AC", "BADC" },
-        { "backward", &AnnotationManager::sendSelectedAnnotationsBackward, 4, "AC", "ACBD" },
-        { "forward as a block", &AnnotationManager::bringSelectedAnnotationsForward, 3, "AB",
+        { "forward", &SelectionGeometry::bringSelectedAnnotationsForward, 4, "AC", "BADC" },
+        { "backward", &SelectionGeometry::sendSelectedAnnotationsBackward, 4, "AC", "ACBD" },
+        { "forward as a block", &SelectionGeometry::bringSelectedAnnotationsForward, 3, "AB",
             "CAB" },
-        { "backward as a block", &AnnotationManager::sendSelectedAnnotationsBackward, 3, "BC",
+        { "backward as a block", &SelectionGeometry::sendSelectedAnnotationsBackward, 3, "BC",
             "BCA" },
-        { "forward, all selected", &AnnotationManager::bringSelectedAnnotationsForward, 2, "AB",
+        { "forward, all selected", &SelectionGeometry::bringSelectedAnnotationsForward, 2, "AB",
             "AB" },
-        { "backward, all selected", &AnnotationManager::sendSelectedAnnotationsBackward, 2, "AB",
+        { "backward, all selected", &SelectionGeometry::sendSelectedAnnotationsBackward, 2, "AB",
             "AB" },
-        { "forward, blocked on top", &AnnotationManager::bringSelectedAnnotationsForward, 3, "BC",
+        { "forward, blocked on top", &SelectionGeometry::bringSelectedAnnotationsForward, 3, "BC",
             "ABC" },
-        { "forward, the top one stays", &AnnotationManager::bringSelectedAnnotationsForward, 3,
+        { "forward, the top one stays", &SelectionGeometry::bringSelectedAnnotationsForward, 3,
             "AC", "BAC" },
     };
     for (const auto& c : cases) {
@@ -229,7 +236,7 @@ TEST_F(ArrangeTest, EachArrangementMovesTheSelectionAndUndoesToTheOrderBefore)
         const QString before = order();
         const QSet<QUuid> selection = store->selectedAnnotations();
         const bool changes = before != QString::fromUtf8(c.expected);
-        EXPECT_EQ(recordsStep([&] { (store.get()->*c.operation)(); }), changes);
+        EXPECT_EQ(recordsStep([&] { (store->selectionGeometry().*c.operation)(); }), changes);
         EXPECT_EQ(order(), QString::fromUtf8(c.expected));
         EXPECT_EQ(store->selectedAnnotations(), selection);
         if (!changes)
@@ -246,16 +253,16 @@ TEST_F(ArrangeTest, ASelectionOfDeletedItemsIsEmptiedOnlyByFrontAndBack)
 {
     arrange(3, QString());
     const QSet<QUuid> gone { QUuid::createUuid() };
-    for (const auto operation : { &AnnotationManager::bringSelectedAnnotationsForward,
-             &AnnotationManager::sendSelectedAnnotationsBackward }) {
+    for (const auto operation : { &SelectionGeometry::bringSelectedAnnotationsForward,
+             &SelectionGeometry::sendSelectedAnnotationsBackward }) {
         store->setSelectedAnnotations(gone);
-        (store.get()->*operation)();
+        (store->selectionGeometry().*operation)();
         EXPECT_EQ(store->selectedAnnotations(), gone);
     }
-    for (const auto operation : { &AnnotationManager::bringSelectedAnnotationsToFront,
-             &AnnotationManager::sendSelectedAnnotationsToBack }) {
+    for (const auto operation : { &SelectionGeometry::bringSelectedAnnotationsToFront,
+             &SelectionGeometry::sendSelectedAnnotationsToBack }) {
         store->setSelectedAnnotations(gone);
-        EXPECT_FALSE(recordsStep([&] { (store.get()->*operation)(); }));
+        EXPECT_FALSE(recordsStep([&] { (store->selectionGeometry().*operation)(); }));
         EXPECT_TRUE(store->selectedAnnotations().isEmpty());
         EXPECT_EQ(order(), QStringLiteral("ABC"));
     }

@@ -1,6 +1,7 @@
 #include "store/AnnotationManagerTestSupport.h"
 
 #include "store/AnnotationPicker.h"
+#include "store/SelectionGeometry.h"
 #include "utils/MarqueeHitTest.h"
 
 #include <gtest/gtest.h>
@@ -30,12 +31,12 @@ TEST_F(MarqueeTest, APenStrokeIsTouchedWithinHalfItsWidth)
     Annotation pen = makeAnnotation(AnnotationType::pen, { { 0, 0 }, { 100, 0 } });
     pen.thickness = 2;
     draw(pen);
-    store->updateHighlightedAnnotations(QRectF(40, 1.5, 20, 10), false);
+    store->selectionGeometry().updateHighlightedAnnotations(QRectF(40, 1.5, 20, 10), false);
     EXPECT_EQ(store->highlightedAnnotations(), QSet<QUuid> { pen.id });
-    store->updateHighlightedAnnotations(QRectF(40, 3, 20, 10), false);
+    store->selectionGeometry().updateHighlightedAnnotations(QRectF(40, 3, 20, 10), false);
     EXPECT_TRUE(store->highlightedAnnotations().isEmpty());
 
-    store->selectAnnotationsInRect(QRectF(40, 1.5, 20, 10), false, false);
+    store->selectionGeometry().selectAnnotationsInRect(QRectF(40, 1.5, 20, 10), false, false);
     EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { pen.id });
 }
 
@@ -59,9 +60,9 @@ TEST_F(MarqueeTest, AMarqueeInsideAnUnfilledRectangleSelectsItUnlessCommandIsHel
         store->setSelectedAnnotations({});
         const Annotation rectangle = draw(thinRectangle(0, 0, 100, c.filled));
         // Drawn inside the border, the marquee touches neither kind.
-        store->updateHighlightedAnnotations(marquee, c.isCommandPressed);
+        store->selectionGeometry().updateHighlightedAnnotations(marquee, c.isCommandPressed);
         EXPECT_TRUE(store->highlightedAnnotations().isEmpty());
-        store->selectAnnotationsInRect(marquee, false, c.isCommandPressed);
+        store->selectionGeometry().selectAnnotationsInRect(marquee, false, c.isCommandPressed);
         EXPECT_EQ(store->selectedAnnotations().contains(rectangle.id), c.selected);
     }
 }
@@ -70,14 +71,14 @@ TEST_F(MarqueeTest, OfNestedShapesAroundTheMarqueeOnlyTheSmallestRectangleIsTake
 {
     const Annotation outer = draw(thinRectangle(0, 0, 100, false));
     const Annotation inner = draw(thinRectangle(20, 20, 60, false));
-    store->selectAnnotationsInRect(QRectF(40, 40, 20, 20), false, false);
+    store->selectionGeometry().selectAnnotationsInRect(QRectF(40, 40, 20, 20), false, false);
     EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { inner.id });
 
     // Circles take a marquee inside them by their own test: both are touched.
     store->clearAnnotations();
     const Annotation big = draw(circle(0, 0, 100));
     const Annotation small = draw(circle(20, 20, 60));
-    store->selectAnnotationsInRect(QRectF(45, 45, 10, 10), false, false);
+    store->selectionGeometry().selectAnnotationsInRect(QRectF(45, 45, 10, 10), false, false);
     EXPECT_EQ(store->selectedAnnotations(), (QSet<QUuid> { big.id, small.id }));
     (void)outer;
 }
@@ -86,16 +87,16 @@ TEST_F(MarqueeTest, SelectingIsOneStepAndClearingRecordsNone)
 {
     const Annotation a = draw(makeRectangle(0, 0));
     const Annotation b = draw(makeRectangle(100, 0));
-    store->selectAnnotationsInRect(QRectF(-5, -5, 20, 20), false, false);
+    store->selectionGeometry().selectAnnotationsInRect(QRectF(-5, -5, 20, 20), false, false);
     endEvent();
-    store->selectAnnotationsInRect(QRectF(95, -5, 20, 20), true, false);
+    store->selectionGeometry().selectAnnotationsInRect(QRectF(95, -5, 20, 20), true, false);
     endEvent();
     EXPECT_EQ(store->selectedAnnotations(), (QSet<QUuid> { a.id, b.id }));
     store->undo();
     EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { a.id });
 
     // Over nothing: the selection empties, and that is no step.
-    store->selectAnnotationsInRect(QRectF(500, 500, 10, 10), false, false);
+    store->selectionGeometry().selectAnnotationsInRect(QRectF(500, 500, 10, 10), false, false);
     endEvent();
     EXPECT_TRUE(store->selectedAnnotations().isEmpty());
     store->undo(); // the first marquee's step
@@ -108,8 +109,8 @@ TEST_F(MarqueeTest, HighlightPublishesOnlyWhenTheTouchedSetChanges)
 {
     const Annotation a = draw(makeRectangle(0, 0));
     SignalCount published(*store, &AnnotationManager::highlightedAnnotationsChanged);
-    store->updateHighlightedAnnotations(QRectF(-5, -5, 20, 20), false);
-    store->updateHighlightedAnnotations(QRectF(-6, -6, 21, 21), true);
+    store->selectionGeometry().updateHighlightedAnnotations(QRectF(-5, -5, 20, 20), false);
+    store->selectionGeometry().updateHighlightedAnnotations(QRectF(-6, -6, 21, 21), true);
     EXPECT_EQ(published(), 1);
     EXPECT_EQ(store->highlightedAnnotations(), QSet<QUuid> { a.id });
 }
@@ -117,9 +118,9 @@ TEST_F(MarqueeTest, HighlightPublishesOnlyWhenTheTouchedSetChanges)
 TEST_F(MarqueeTest, AnEmptyBoardClearsTheSelectionOnlyWithoutAdding)
 {
     store->setSelectedAnnotations({ QUuid::createUuid() });
-    store->selectAnnotationsInRect(QRectF(0, 0, 10, 10), true, false);
+    store->selectionGeometry().selectAnnotationsInRect(QRectF(0, 0, 10, 10), true, false);
     EXPECT_EQ(store->selectedAnnotations().size(), 1);
-    store->selectAnnotationsInRect(QRectF(0, 0, 10, 10), false, false);
+    store->selectionGeometry().selectAnnotationsInRect(QRectF(0, 0, 10, 10), false, false);
     EXPECT_TRUE(store->selectedAnnotations().isEmpty());
 }
 
@@ -136,9 +137,9 @@ TEST_F(MarqueeTest, ALargeBoardIsSelectedInParallelWithTheSequentialResult)
             expected.push_back(i);
     }
     ASSERT_GE(store->annotationPicker().candidatesIn(marquee).size(),
-        AnnotationManager::parallelMarqueeCandidates);
-    EXPECT_EQ(store->annotationsTouchedBy(marquee), expected);
-    store->selectAnnotationsInRect(marquee, false, false);
+        SelectionGeometry::parallelMarqueeCandidates);
+    EXPECT_EQ(store->selectionGeometry().annotationsTouchedBy(marquee), expected);
+    store->selectionGeometry().selectAnnotationsInRect(marquee, false, false);
     EXPECT_EQ(size_t(store->selectedAnnotations().size()), expected.size());
 }
 

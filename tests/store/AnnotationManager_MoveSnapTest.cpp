@@ -1,6 +1,7 @@
 #include "store/AnnotationManagerTestSupport.h"
 
 #include "platform/ManualClock.h"
+#include "store/SelectionGeometry.h"
 
 #include <QWindow>
 
@@ -18,7 +19,7 @@ TEST_F(MoveSnapTest, MovingTakesTheSelectedItemsAlongWithTheirBoxes)
     const Annotation kept = draw(makeRectangle(100, 0));
     store->setSelectedAnnotations({ moved.id });
     SignalCount changes(*store, &AnnotationManager::annotationsChanged);
-    store->moveSelectedAnnotations(QPointF(5, -3));
+    store->selectionGeometry().moveSelectedAnnotations(QPointF(5, -3));
     EXPECT_EQ(changes(), 1);
 
     const Annotation after = *store->getAnnotationById(moved.id);
@@ -29,7 +30,7 @@ TEST_F(MoveSnapTest, MovingTakesTheSelectedItemsAlongWithTheirBoxes)
     EXPECT_EQ(store->selectedAnnotationsBounds(), after.bounds);
 
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    store->moveSelectedAnnotations(QPointF(nan, 1));
+    store->selectionGeometry().moveSelectedAnnotations(QPointF(nan, 1));
     EXPECT_EQ(store->getAnnotationById(moved.id)->points, after.points);
 }
 
@@ -38,7 +39,7 @@ TEST_F(MoveSnapTest, FinishingAMoveIsOneStepAndAMoveOfNothingIsNone)
     const Annotation item = draw(makeRectangle(0, 0));
     store->setSelectedAnnotations({ item.id });
     store->UpdateOriginalAnnotations();
-    store->finishMoving();
+    store->selectionGeometry().finishMoving();
     endEvent();
     store->undo(); // the drawing: finishing without a move recorded nothing
     EXPECT_TRUE(store->annotations().empty());
@@ -47,9 +48,9 @@ TEST_F(MoveSnapTest, FinishingAMoveIsOneStepAndAMoveOfNothingIsNone)
 
     store->setSelectedAnnotations({ item.id });
     store->UpdateOriginalAnnotations();
-    store->moveSelectedAnnotations(QPointF(10, 0));
-    store->moveSelectedAnnotations(QPointF(10, 0));
-    store->finishMoving();
+    store->selectionGeometry().moveSelectedAnnotations(QPointF(10, 0));
+    store->selectionGeometry().moveSelectedAnnotations(QPointF(10, 0));
+    store->selectionGeometry().finishMoving();
     endEvent();
     EXPECT_EQ(store->getAnnotationById(item.id)->points.front(), QPointF(20, 0));
     store->undo();
@@ -64,8 +65,8 @@ TEST_F(MoveSnapTest, FinishingADuplicationKeepsTheCopiesAsOneStep)
     store->setSelectedAnnotations({ source.id });
     store->UpdateOriginalAnnotations();
     store->handleOptionKeyForDuplication(true);
-    store->moveSelectedAnnotations(QPointF(30, 0));
-    store->finishMoving();
+    store->selectionGeometry().moveSelectedAnnotations(QPointF(30, 0));
+    store->selectionGeometry().finishMoving();
     endEvent();
     EXPECT_FALSE(store->isDuplicating());
     ASSERT_EQ(store->annotations().size(), 2u);
@@ -95,16 +96,16 @@ TEST_F(MoveSnapTest, TheMovePrimitiveIgnoresJitterAndKeepsFractions)
     store->setAppStateNeedsUpdate(false);
     const size_t requestsBefore = saveRequests();
 
-    store->moveSelectedAnnotations(QPointF(0.1, -0.1));
+    store->selectionGeometry().moveSelectedAnnotations(QPointF(0.1, -0.1));
     EXPECT_EQ(store->getAnnotationById(item.id)->points, item.points);
     EXPECT_EQ(saveRequests(), requestsBefore);
 
-    store->moveSelectedAnnotations(QPointF(0.1000001, 0));
+    store->selectionGeometry().moveSelectedAnnotations(QPointF(0.1000001, 0));
     EXPECT_EQ(store->getAnnotationById(item.id)->points.front(), QPointF(0.1000001, 0));
-    store->moveSelectedAnnotations(QPointF(2.005, 0));
+    store->selectionGeometry().moveSelectedAnnotations(QPointF(2.005, 0));
     EXPECT_EQ(store->getAnnotationById(item.id)->points.front().x(), 0.1000001 + 2.005);
 
-    store->moveSelectedAnnotations(QPointF(10, 5));
+    store->selectionGeometry().moveSelectedAnnotations(QPointF(10, 5));
     const Annotation moved = *store->getAnnotationById(item.id);
     EXPECT_EQ(moved.rotation, 30);
     EXPECT_EQ(moved.bounds.size(), item.bounds.size());
@@ -119,9 +120,10 @@ TEST_F(MoveSnapTest, MovingOneItemMovesTheStoredOneByItsId)
     const Annotation item = draw(makeRectangle(0, 0));
     Annotation stale = item;
     stale.points.front() = QPointF(500, 500);
-    store->moveAnnotation(stale, QPointF(3, 4));
+    store->selectionGeometry().moveAnnotation(stale, QPointF(3, 4));
     EXPECT_EQ(store->getAnnotationById(item.id)->points.front(), QPointF(3, 4));
-    store->moveAnnotation(makeRectangle(0, 0), QPointF(3, 4)); // no item has its id
+    store->selectionGeometry().moveAnnotation(
+        makeRectangle(0, 0), QPointF(3, 4)); // no item has its id
     EXPECT_EQ(store->getAnnotationById(item.id)->points.front(), QPointF(3, 4));
 }
 
@@ -141,10 +143,10 @@ protected:
     // One key press, then the event ends and time passes.
     void nudge(QPointF offset, double secondsAfter)
     {
-        store->moveSelectedAnnotationsDebounced(offset);
+        store->selectionGeometry().moveSelectedAnnotationsDebounced(offset);
         endEvent();
         clock.advance(secondsAfter);
-        store->endNudgeBurstIfDue();
+        store->selectionGeometry().endNudgeBurstIfDue();
     }
     QPointF position(const QUuid& id) const { return store->getAnnotationById(id)->points.front(); }
 
@@ -158,10 +160,10 @@ TEST_F(NudgeTest, NudgesLessThanASecondApartAreOneStep)
     nudge(QPointF(1, 0), 0.5);
     EXPECT_EQ(position(item.id), QPointF(2, 0)); // each press moves at once
     nudge(QPointF(1, 0), 0.99);
-    EXPECT_TRUE(store->isNudging());
+    EXPECT_TRUE(store->selectionGeometry().isNudging());
     clock.advance(0.02);
-    EXPECT_TRUE(store->endNudgeBurstIfDue());
-    EXPECT_FALSE(store->isNudging());
+    EXPECT_TRUE(store->selectionGeometry().endNudgeBurstIfDue());
+    EXPECT_FALSE(store->selectionGeometry().isNudging());
 
     store->undo();
     EXPECT_EQ(position(item.id), QPointF(0, 0));
@@ -186,7 +188,7 @@ TEST_F(NudgeTest, NudgesThatCancelOutRecordNothing)
 {
     nudge(QPointF(1, 0), 0.2);
     nudge(QPointF(-1, 0), 1.0);
-    EXPECT_FALSE(store->isNudging());
+    EXPECT_FALSE(store->selectionGeometry().isNudging());
     store->undo(); // the drawing, not a move
     EXPECT_TRUE(store->annotations().empty());
 }
@@ -194,8 +196,8 @@ TEST_F(NudgeTest, NudgesThatCancelOutRecordNothing)
 TEST_F(NudgeTest, ANudgeAfterADragUndoesToWhereTheDragLeftTheItem)
 {
     store->UpdateOriginalAnnotations();
-    store->moveSelectedAnnotations(QPointF(10, 0));
-    store->finishMoving();
+    store->selectionGeometry().moveSelectedAnnotations(QPointF(10, 0));
+    store->selectionGeometry().finishMoving();
     endEvent();
     EXPECT_TRUE(store->originalAnnotations.empty());
     nudge(QPointF(1, 0), 1.0);
@@ -214,7 +216,7 @@ TEST_F(NudgeTest, APendingBurstTakesItsPlaceBeforeAnyLaterStep)
     EXPECT_EQ(position(item.id), QPointF(0, 0));
     store->redo();
     EXPECT_EQ(position(item.id), QPointF(2, 0));
-    EXPECT_FALSE(store->isNudging());
+    EXPECT_FALSE(store->selectionGeometry().isNudging());
 
     // Another edit during a burst comes after it in the history, and the redo survives.
     nudge(QPointF(0, 5), 0.1);
@@ -250,7 +252,7 @@ TEST_F(NudgeTest, ANudgeWithNothingSelectedMovesNothing)
 {
     store->setSelectedAnnotations({});
     nudge(QPointF(1, 0), 1.0);
-    EXPECT_FALSE(store->isNudging());
+    EXPECT_FALSE(store->selectionGeometry().isNudging());
     EXPECT_EQ(position(item.id), QPointF(0, 0));
 }
 
@@ -284,22 +286,22 @@ TEST_F(DragSnapTest, JitterIsIgnoredAndSnappingOffMovesByTheOffset)
     const Annotation moving = select(makeRectangle(0, 0));
     store->setCurrentTool(AnnotationType::move, false);
     store->setSelectedAnnotations({ moving.id });
-    store->moveSelectedAnnotationsWithSnap(QPointF(0, 1));
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(0, 1));
     const std::vector<SnapGuide> guides = store->activeSnapGuides();
     ASSERT_FALSE(guides.empty());
     EXPECT_EQ(topLeft(moving), QPointF(0, 3)); // top edge onto the other's
 
-    store->moveSelectedAnnotationsWithSnap(QPointF(0.05, -0.08));
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(0.05, -0.08));
     EXPECT_EQ(topLeft(moving), QPointF(0, 3));
     EXPECT_EQ(store->activeSnapGuides().size(), guides.size());
     EXPECT_EQ(store->activeSnapGuides().front().id, guides.front().id);
 
     store->setIsCommandKeyPressed(true);
-    store->moveSelectedAnnotationsWithSnap(QPointF(0, -1));
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(0, -1));
     EXPECT_EQ(topLeft(moving), QPointF(0, 2));
     store->setIsCommandKeyPressed(false);
     store->setAreSnapGuidesEnabled(false);
-    store->moveSelectedAnnotationsWithSnap(QPointF(0.5, 0));
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(0.5, 0));
     EXPECT_EQ(topLeft(moving), QPointF(0.5, 2));
 }
 
@@ -325,7 +327,7 @@ TEST_F(DragSnapTest, AlignmentSnapsStrictlyWithinTheThresholdAndTheLastMatchWins
         for (const Annotation& other : c.others)
             draw(other);
         const Annotation moving = select(makeRectangle(0, 0));
-        store->moveSelectedAnnotationsWithSnap(c.offset);
+        store->selectionGeometry().moveSelectedAnnotationsWithSnap(c.offset);
         EXPECT_EQ(topLeft(moving), c.expected);
     }
 }
@@ -337,7 +339,7 @@ TEST_F(DragSnapTest, EqualSpacingRepeatsAGapOfTheSameRow)
     const Annotation moving = select(makeRectangle(300, 0, 50, 10));
     store->setCurrentTool(AnnotationType::move, false);
     store->setSelectedAnnotations({ moving.id });
-    store->moveSelectedAnnotationsWithSnap(QPointF(-138, 0)); // a gap of 32
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(-138, 0)); // a gap of 32
     EXPECT_EQ(topLeft(moving), QPointF(160, 0));
     std::vector<SnapGuide> spacing;
     for (const SnapGuide& guide : store->activeSnapGuides()) {
@@ -359,7 +361,7 @@ TEST_F(DragSnapTest, EquidistanceCentresBetweenTheNearestNeighbours)
     const Annotation moving = select(makeRectangle(0, 200, 50, 10));
     store->setCurrentTool(AnnotationType::move, false);
     store->setSelectedAnnotations({ moving.id });
-    store->moveSelectedAnnotationsWithSnap(QPointF(174.6, -200));
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(174.6, -200));
     EXPECT_EQ(topLeft(moving), QPointF(175, 0));
     // Alignment guides first, then equidistant ones (no gap repeats here).
     const std::vector<SnapGuideType> types = guideTypes();
@@ -371,13 +373,14 @@ TEST_F(DragSnapTest, EquidistanceCentresBetweenTheNearestNeighbours)
     EXPECT_EQ(last.startPoint, 225);
     EXPECT_EQ(last.endPoint, 300);
 
-    store->moveSelectedAnnotationsWithSnap(QPointF(-25, 0)); // gaps of 50 and 100
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(
+        QPointF(-25, 0)); // gaps of 50 and 100
     EXPECT_EQ(topLeft(moving), QPointF(150, 0));
 
     // Another tool still snaps, but shows no guides.
     store->setCurrentTool(AnnotationType::pen, false);
     store->setSelectedAnnotations({ moving.id });
-    store->moveSelectedAnnotationsWithSnap(QPointF(24.6, 0));
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(24.6, 0));
     EXPECT_EQ(topLeft(moving), QPointF(175, 0));
     EXPECT_TRUE(store->activeSnapGuides().empty());
 }
@@ -388,14 +391,14 @@ TEST_F(DragSnapTest, TheWindowCentreSnapsAndItemsOutOfViewOnlyAlign)
     window.resize(800, 250);
     store->setScreenCapture(nullptr, &window);
     const Annotation moving = select(makeRectangle(0, 0));
-    store->moveSelectedAnnotationsWithSnap(QPointF(393, 0)); // centre at 398
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(393, 0)); // centre at 398
     EXPECT_EQ(topLeft(moving), QPointF(395, 0));
 
     // An item's edge beats the window centre.
     store->clearAnnotations();
     draw(makeRectangle(200, 100, 191, 10)); // right edge at 391
     const Annotation second = select(makeRectangle(0, 0));
-    store->moveSelectedAnnotationsWithSnap(QPointF(393, 0));
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(393, 0));
     EXPECT_EQ(topLeft(second), QPointF(391, 0));
 
     // Out of view (below y 250), a neighbour takes no part in equidistance.
@@ -404,7 +407,7 @@ TEST_F(DragSnapTest, TheWindowCentreSnapsAndItemsOutOfViewOnlyAlign)
     draw(makeRectangle(300, 300, 50, 10));
     draw(makeRectangle(600, 0, 50, 10)); // a neighbour in view, too far for an equal gap
     const Annotation third = select(makeRectangle(0, 100, 50, 10));
-    store->moveSelectedAnnotationsWithSnap(QPointF(174.6, 0));
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(174.6, 0));
     EXPECT_EQ(topLeft(third), QPointF(174.6, 100));
 }
 
@@ -412,11 +415,11 @@ TEST_F(DragSnapTest, ItemsChangedDuringADragAreSnappedToWhereTheyAreNow)
 {
     const Annotation other = draw(makeRectangle(100, 40));
     const Annotation moving = select(makeRectangle(0, 0));
-    store->moveSelectedAnnotationsWithSnap(QPointF(0, 20));
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(0, 20));
     EXPECT_EQ(topLeft(moving), QPointF(0, 20));
     store->updateAnnotation(
         other.id, [](Annotation& annotation) { annotation.bounds.moveTop(22); });
-    store->moveSelectedAnnotationsWithSnap(QPointF(0, 1));
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(0, 1));
     EXPECT_EQ(topLeft(moving), QPointF(0, 22));
 }
 

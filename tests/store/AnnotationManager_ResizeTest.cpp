@@ -2,6 +2,7 @@
 
 #include "appstate/JsonCodec.h"
 #include "appstate/SerializableAnnotation.h"
+#include "store/SelectionGeometry.h"
 
 #include <QWindow>
 
@@ -58,9 +59,9 @@ protected:
     void resize(ResizeHandle handle, QPointF translation)
     {
         store->setCurrentResizeHandle(handle);
-        store->startResizing({});
-        store->handleResize(translation);
-        store->endResizing();
+        store->selectionGeometry().startResizing({});
+        store->selectionGeometry().handleResize(translation);
+        store->selectionGeometry().endResizing();
         endEvent();
     }
 
@@ -74,18 +75,20 @@ TEST_F(ResizeTest, HandlesAreEightScreenPointsWideAtAnyZoom)
 {
     place({ makeRectangle(0, 0, 100, 50) });
     storeZoom.scale = 2; // handles reach 2 canvas points
-    EXPECT_EQ(store->getResizeHandleAtPoint({ 102, 52 }), ResizeHandle::bottomRight);
-    EXPECT_EQ(store->getResizeHandleAtPoint({ 102.01, 52 }), ResizeHandle::none);
-    EXPECT_EQ(store->getResizeHandleAtPoint({ -2, -2 }), ResizeHandle::topLeft);
-    EXPECT_EQ(store->getResizeHandleAtPoint({ 1, 25 }), ResizeHandle::left);
-    EXPECT_EQ(store->getResizeHandleAtPoint({ 50, 51 }), ResizeHandle::bottom);
-    EXPECT_EQ(store->getResizeHandleAtPoint({ 50, 25 }), ResizeHandle::none);
+    EXPECT_EQ(
+        store->selectionGeometry().getResizeHandleAtPoint({ 102, 52 }), ResizeHandle::bottomRight);
+    EXPECT_EQ(
+        store->selectionGeometry().getResizeHandleAtPoint({ 102.01, 52 }), ResizeHandle::none);
+    EXPECT_EQ(store->selectionGeometry().getResizeHandleAtPoint({ -2, -2 }), ResizeHandle::topLeft);
+    EXPECT_EQ(store->selectionGeometry().getResizeHandleAtPoint({ 1, 25 }), ResizeHandle::left);
+    EXPECT_EQ(store->selectionGeometry().getResizeHandleAtPoint({ 50, 51 }), ResizeHandle::bottom);
+    EXPECT_EQ(store->selectionGeometry().getResizeHandleAtPoint({ 50, 25 }), ResizeHandle::none);
 
     store->setIsPresentationModeEnabled(true);
-    EXPECT_EQ(store->getResizeHandleAtPoint({ 100, 50 }), ResizeHandle::none);
+    EXPECT_EQ(store->selectionGeometry().getResizeHandleAtPoint({ 100, 50 }), ResizeHandle::none);
     store->setIsPresentationModeEnabled(false);
     store->assignCurrentTool(AnnotationType::pen);
-    EXPECT_EQ(store->getResizeHandleAtPoint({ 100, 50 }), ResizeHandle::none);
+    EXPECT_EQ(store->selectionGeometry().getResizeHandleAtPoint({ 100, 50 }), ResizeHandle::none);
 }
 
 TEST_F(ResizeTest, ALoneLineOffersItsEndPointsAsHandles)
@@ -101,7 +104,7 @@ TEST_F(ResizeTest, ALoneLineOffersItsEndPointsAsHandles)
         { { 50, 0 }, ResizeHandle::none },
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(store->getResizeHandleAtPoint(c.point), c.expected)
+        EXPECT_EQ(store->selectionGeometry().getResizeHandleAtPoint(c.point), c.expected)
             << c.point.x() << ", " << c.point.y();
     }
 }
@@ -139,15 +142,15 @@ TEST_F(ResizeTest, ControlScalesStrokeWidthsAndReleasingItRestoresThem)
     place({ rectangle });
     store->setIsControlKeyPressed(true);
     store->setCurrentResizeHandle(ResizeHandle::bottomRight);
-    store->startResizing({});
-    store->handleResize({ 100, 0 });
+    store->selectionGeometry().startResizing({});
+    store->selectionGeometry().handleResize({ 100, 0 });
     EXPECT_DOUBLE_EQ(item(rectangle).thickness, 8);
     EXPECT_EQ(item(rectangle).bounds, QRectF(0, 0, 200, 200));
     store->setIsControlKeyPressed(false);
-    store->handleResize({ 100, 0 });
+    store->selectionGeometry().handleResize({ 100, 0 });
     EXPECT_DOUBLE_EQ(item(rectangle).thickness, 4);
     EXPECT_EQ(item(rectangle).bounds, QRectF(0, 0, 200, 100));
-    store->endResizing();
+    store->selectionGeometry().endResizing();
 }
 
 TEST_F(ResizeTest, LineEndsMoveAloneWithShiftStepsAndControlWidths)
@@ -249,7 +252,7 @@ TEST_F(ResizeTest, PressAndReleaseOnAHandleIsOneResizeStep)
     EXPECT_TRUE(log.contains(QStringLiteral("resize")));
     EXPECT_FALSE(store->isResizing());
     EXPECT_EQ(store->currentResizeHandle(), ResizeHandle::none);
-    EXPECT_FALSE(store->initialResizeRect.has_value());
+    EXPECT_FALSE(store->selectionGeometry().initialResizeRect.has_value());
     EXPECT_TRUE(store->originalAnnotations.empty());
     ASSERT_TRUE(undoManager.canUndo());
     store->undo();
@@ -262,12 +265,12 @@ TEST_F(ResizeTest, AWholeDragUndoesAndRedoesAsOneStep)
     const Annotation rectangle = makeRectangle(0, 0, 100, 40);
     place({ rectangle });
     store->setCurrentResizeHandle(ResizeHandle::bottomRight);
-    store->startResizing({});
+    store->selectionGeometry().startResizing({});
     for (int step = 1; step <= 5; ++step) {
-        store->handleResize({ 10.0 * step, 5.0 * step });
+        store->selectionGeometry().handleResize({ 10.0 * step, 5.0 * step });
         endEvent();
     }
-    store->endResizing();
+    store->selectionGeometry().endResizing();
     endEvent();
     const Annotation after = item(rectangle);
     EXPECT_EQ(after.bounds, QRectF(0, 0, 150, 65));
@@ -283,19 +286,19 @@ TEST_F(ResizeTest, StepsOutsideADragAndEndsWithoutOneChangeNothing)
     const Annotation rectangle = makeRectangle(0, 0, 100, 40);
     place({ rectangle });
     const int shapes = store->shapeNeedsUpdateCounter();
-    store->handleResize({ 50, 50 });
+    store->selectionGeometry().handleResize({ 50, 50 });
     EXPECT_EQ(store->shapeNeedsUpdateCounter(), shapes);
-    store->endResizing();
+    store->selectionGeometry().endResizing();
     EXPECT_EQ(store->shapeNeedsUpdateCounter(), shapes + 1);
     EXPECT_EQ(item(rectangle), rectangle);
     EXPECT_FALSE(undoManager.canUndo());
 
     store->setCurrentResizeHandle(ResizeHandle::right);
-    store->startResizing({});
-    store->handleResize({ std::nan(""), 0 });
-    store->handleResize({ INFINITY, 0 });
+    store->selectionGeometry().startResizing({});
+    store->selectionGeometry().handleResize({ std::nan(""), 0 });
+    store->selectionGeometry().handleResize({ INFINITY, 0 });
     EXPECT_EQ(item(rectangle), rectangle);
-    store->endResizing();
+    store->selectionGeometry().endResizing();
 }
 
 // ---- Snapping of the moved edges ----
@@ -317,7 +320,8 @@ TEST_F(ResizeSnapTest, EachEdgeSnapsToTheNearestCandidate)
     // The right edge at 110 lies 2 from the first item's left edge and 1 from the second's
     // right edge.
     placeWithOthers({ makeRectangle(112, 300, 10, 10), makeRectangle(99, 400, 10, 10) });
-    const SnapPosition snapped = store->findSnapPositionForResize(ResizeHandle::right, { 10, 0 });
+    const SnapPosition snapped
+        = store->selectionGeometry().findSnapPositionForResize(ResizeHandle::right, { 10, 0 });
     EXPECT_EQ(snapped.point, QPointF(9, 0));
     ASSERT_EQ(snapped.guides.size(), 1u);
     EXPECT_FALSE(snapped.guides[0].isHorizontal);
@@ -332,21 +336,27 @@ TEST_F(ResizeSnapTest, OnEqualDistanceTheFirstCandidateStays)
     placeWithOthers({ makeRectangle(-10, 300, 6, 10) }); // edges -10 and -4
     // The left edge moved to -7 lies 3 from both: the item's left edge, tested first, stays.
     EXPECT_EQ(
-        store->findSnapPositionForResize(ResizeHandle::left, { -7, 0 }).point, QPointF(-10, 0));
+        store->selectionGeometry().findSnapPositionForResize(ResizeHandle::left, { -7, 0 }).point,
+        QPointF(-10, 0));
     // Moved to -9 it lies 1 from -10 and 5 from -4; to -3.5 it lies 0.5 from -4.
     EXPECT_EQ(
-        store->findSnapPositionForResize(ResizeHandle::left, { -9, 0 }).point, QPointF(-10, 0));
+        store->selectionGeometry().findSnapPositionForResize(ResizeHandle::left, { -9, 0 }).point,
+        QPointF(-10, 0));
     EXPECT_EQ(
-        store->findSnapPositionForResize(ResizeHandle::left, { -3.5, 0 }).point, QPointF(-4, 0));
+        store->selectionGeometry().findSnapPositionForResize(ResizeHandle::left, { -3.5, 0 }).point,
+        QPointF(-4, 0));
     // Exactly 5 away is not within reach.
     placeWithOthers({ makeRectangle(-20, 300, 15, 10) }); // right edge -5
-    EXPECT_EQ(store->findSnapPositionForResize(ResizeHandle::left, { 0, 0 }).point, QPointF(0, 0));
+    EXPECT_EQ(
+        store->selectionGeometry().findSnapPositionForResize(ResizeHandle::left, { 0, 0 }).point,
+        QPointF(0, 0));
 }
 
 TEST_F(ResizeSnapTest, ACornerSnapsItsTwoEdgesApartWithTheVerticalGuideFirst)
 {
     placeWithOthers({ makeRectangle(-203, -202, 200, 200) }); // right -3, bottom -2
-    const SnapPosition snapped = store->findSnapPositionForResize(ResizeHandle::topLeft, { 0, 0 });
+    const SnapPosition snapped
+        = store->selectionGeometry().findSnapPositionForResize(ResizeHandle::topLeft, { 0, 0 });
     EXPECT_EQ(snapped.point, QPointF(-3, -2));
     ASSERT_EQ(snapped.guides.size(), 2u);
     EXPECT_FALSE(snapped.guides[0].isHorizontal);
@@ -359,28 +369,35 @@ TEST_F(ResizeSnapTest, TheWindowCentreWinsOnlyWhenStrictlyNearer)
     window.resize(206, 800); // its centre x is 103, 3 right of the box's right edge
     store->setScreenCapture(nullptr, &window);
     placeWithOthers({ makeRectangle(300, 300, 10, 10) });
-    const SnapPosition toCentre = store->findSnapPositionForResize(ResizeHandle::right, { 0, 0 });
+    const SnapPosition toCentre
+        = store->selectionGeometry().findSnapPositionForResize(ResizeHandle::right, { 0, 0 });
     EXPECT_EQ(toCentre.point, QPointF(3, 0));
     ASSERT_EQ(toCentre.guides.size(), 1u);
     EXPECT_DOUBLE_EQ(toCentre.guides[0].position, 103);
 
     placeWithOthers({ makeRectangle(97, 300, 10, 10) }); // its left edge 3 left of the box's
     EXPECT_EQ(
-        store->findSnapPositionForResize(ResizeHandle::right, { 0, 0 }).point, QPointF(-3, 0));
+        store->selectionGeometry().findSnapPositionForResize(ResizeHandle::right, { 0, 0 }).point,
+        QPointF(-3, 0));
     store->setScreenCapture(nullptr, nullptr);
 }
 
 TEST_F(ResizeSnapTest, CommandOrDisabledGuidesSuspendIt)
 {
     placeWithOthers({ makeRectangle(102, 300, 10, 10) });
-    EXPECT_EQ(store->findSnapPositionForResize(ResizeHandle::right, { 0, 0 }).point, QPointF(2, 0));
+    EXPECT_EQ(
+        store->selectionGeometry().findSnapPositionForResize(ResizeHandle::right, { 0, 0 }).point,
+        QPointF(2, 0));
     store->setIsCommandKeyPressed(true);
-    const SnapPosition suspended = store->findSnapPositionForResize(ResizeHandle::right, { 0, 0 });
+    const SnapPosition suspended
+        = store->selectionGeometry().findSnapPositionForResize(ResizeHandle::right, { 0, 0 });
     EXPECT_EQ(suspended.point, QPointF(0, 0));
     EXPECT_TRUE(suspended.guides.empty());
     store->setIsCommandKeyPressed(false);
     store->setAreSnapGuidesEnabled(false);
-    EXPECT_TRUE(store->findSnapPositionForResize(ResizeHandle::right, { 0, 0 }).guides.empty());
+    EXPECT_TRUE(store->selectionGeometry()
+                    .findSnapPositionForResize(ResizeHandle::right, { 0, 0 })
+                    .guides.empty());
 }
 
 TEST_F(ResizeSnapTest, ADragSnapsAndShowsItsGuidesUntilItEnds)
@@ -388,11 +405,11 @@ TEST_F(ResizeSnapTest, ADragSnapsAndShowsItsGuidesUntilItEnds)
     placeWithOthers({ makeRectangle(152, 300, 10, 10) });
     const QUuid selected = store->annotations().front().id;
     store->setCurrentResizeHandle(ResizeHandle::right);
-    store->startResizing({});
-    store->handleResize({ 50, 0 });
+    store->selectionGeometry().startResizing({});
+    store->selectionGeometry().handleResize({ 50, 0 });
     EXPECT_EQ(store->getAnnotationById(selected)->bounds, QRectF(0, 0, 152, 100));
     EXPECT_EQ(store->activeSnapGuides().size(), 1u);
-    store->endResizing();
+    store->selectionGeometry().endResizing();
     EXPECT_TRUE(store->activeSnapGuides().empty());
 }
 

@@ -1,5 +1,6 @@
 #include "AnnotationManagerTestSupport.h"
 
+#include "store/SelectionGeometry.h"
 #include "utils/GeometryMath.h"
 
 #include <cmath>
@@ -27,9 +28,9 @@ protected:
 
     void rotate(QPointF start, QPointF pointer)
     {
-        store->startRotation(start);
-        store->handleRotation(pointer);
-        store->endRotation();
+        store->selectionGeometry().startRotation(start);
+        store->selectionGeometry().handleRotation(pointer);
+        store->selectionGeometry().endRotation();
         endEvent();
     }
 
@@ -91,29 +92,33 @@ TEST_F(RotationTest, RingsLieBetweenEightAndSixteenScreenPoints)
 {
     place({ makeRectangle(0, 0, 100, 100), makeRectangle(200, 0, 10, 10) });
     storeZoom.scale = 2; // the ring is (4, 8]
-    EXPECT_EQ(store->getRotationHandleAtPoint({ -4, 0 }), RotationHandle::none);
-    EXPECT_EQ(store->getRotationHandleAtPoint({ -8, 0 }), RotationHandle::topLeft);
-    EXPECT_EQ(store->getRotationHandleAtPoint({ 216, 104 }), RotationHandle::bottomRight);
-    EXPECT_EQ(store->getRotationHandleAtPoint({ 50, 50 }), RotationHandle::none);
+    EXPECT_EQ(store->selectionGeometry().getRotationHandleAtPoint({ -4, 0 }), RotationHandle::none);
+    EXPECT_EQ(
+        store->selectionGeometry().getRotationHandleAtPoint({ -8, 0 }), RotationHandle::topLeft);
+    EXPECT_EQ(store->selectionGeometry().getRotationHandleAtPoint({ 216, 104 }),
+        RotationHandle::bottomRight);
+    EXPECT_EQ(
+        store->selectionGeometry().getRotationHandleAtPoint({ 50, 50 }), RotationHandle::none);
     // A lone line has none.
     place({ makeLine({ 0, 0 }, { 100, 0 }) });
-    EXPECT_EQ(store->getRotationHandleAtPoint({ -8, 0 }), RotationHandle::none);
+    EXPECT_EQ(store->selectionGeometry().getRotationHandleAtPoint({ -8, 0 }), RotationHandle::none);
 }
 
 TEST_F(RotationTest, AGestureIsOneStepEvenWithoutAStep)
 {
     const Annotation rectangle = makeRectangle(50, 50, 100, 100);
     place({ rectangle });
-    store->startRotation({ 150, 100 });
+    store->selectionGeometry().startRotation({ 150, 100 });
     for (int degrees = 10; degrees <= 90; degrees += 10) {
         const double radians = degrees * M_PI / 180;
-        store->handleRotation({ 100 + 50 * std::cos(radians), 100 + 50 * std::sin(radians) });
+        store->selectionGeometry().handleRotation(
+            { 100 + 50 * std::cos(radians), 100 + 50 * std::sin(radians) });
         endEvent();
     }
-    store->endRotation();
+    store->selectionGeometry().endRotation();
     endEvent();
     EXPECT_FALSE(store->isRotating());
-    EXPECT_FALSE(store->initialRotationPoint.has_value());
+    EXPECT_FALSE(store->selectionGeometry().initialRotationPoint.has_value());
     const Annotation turned = item(rectangle);
     store->undo();
     EXPECT_EQ(item(rectangle), rectangle);
@@ -122,8 +127,8 @@ TEST_F(RotationTest, AGestureIsOneStepEvenWithoutAStep)
     EXPECT_EQ(item(rectangle), turned);
 
     place({ rectangle });
-    store->startRotation({ 150, 100 });
-    store->endRotation();
+    store->selectionGeometry().startRotation({ 150, 100 });
+    store->selectionGeometry().endRotation();
     endEvent();
     ASSERT_TRUE(undoManager.canUndo());
     store->undo();
@@ -152,11 +157,11 @@ TEST_F(RotationTest, ATextKeepsItsSizeAndItsCentreTurns)
     text.obbPoints = calculateOBBPoints(text);
     const Annotation other = makeRectangle(-100, -100, 200, 200); // pivot (0, 0)
     place({ text, other });
-    store->startRotation({ 100, 0 });
-    store->handleRotation({ 0, 100 });
+    store->selectionGeometry().startRotation({ 100, 0 });
+    store->selectionGeometry().handleRotation({ 0, 100 });
     EXPECT_EQ(item(text).bounds, QRectF(-60, 40, 100, 20)); // centre (50, 10) turned to (-10, 50)
     EXPECT_EQ(item(text).points[0], QPointF(0, 0));
-    store->endRotation();
+    store->selectionGeometry().endRotation();
 }
 
 } // namespace

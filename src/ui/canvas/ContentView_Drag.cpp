@@ -8,6 +8,7 @@
 #include "models/AnnotationKind.h"
 #include "store/AnnotationManager.h"
 #include "store/CanvasEditing.h"
+#include "store/SelectionGeometry.h"
 #include "store/ZoomManager.h"
 #include "ui/canvas/CanvasView.h"
 #include "ui/widgets/CanvasPanels.h"
@@ -117,7 +118,7 @@ void ContentView::handleDragStep(const CustomDragValue& value)
             const QPointF offset = initialDragOffset_
                 ? value.location - *initialDragOffset_ - store_.selectedAnnotationsBounds().center()
                 : value.location - store_.lastCursorPosition;
-            store_.moveSelectedAnnotationsWithSnap(offset);
+            store_.selectionGeometry().moveSelectedAnnotationsWithSnap(offset);
         } else {
             store_.setActiveSnapGuides({});
         }
@@ -186,7 +187,8 @@ void ContentView::handleDragStart(const CustomDragValue& value)
         editing_.startResizing(point);
         return;
     }
-    if ((store_.rotationHandle != RotationHandle::none || store_.currentAnnotationRotationHandle())
+    if ((store_.selectionGeometry().rotationHandle != RotationHandle::none
+            || store_.currentAnnotationRotationHandle())
         && hasSelection) {
         editing_.startRotation(point);
         return;

@@ -6,6 +6,7 @@
 #include "store/AnnotationManager.h"
 #include "store/AnnotationPicker.h"
 #include "store/CanvasEditing.h"
+#include "store/SelectionGeometry.h"
 #include "ui/canvas/MagnifiedColorPicker.h"
 #include "ui/widgets/CanvasPanels.h"
 
@@ -80,7 +81,7 @@ void ContentView::handleMouseMoved(QPointF viewPoint)
             store_.setCurrentAnnotationRotationHandle(annotationRotation);
         if (store_.currentResizeHandle() != resize)
             store_.setCurrentResizeHandle(resize);
-        store_.rotationHandle = rotation;
+        store_.selectionGeometry().rotationHandle = rotation;
     }
 
     trackHoveredAnnotation(point);
@@ -97,7 +98,7 @@ void ContentView::clearHandleHover()
         store_.setCurrentAnnotationRotationHandle(std::nullopt);
     if (store_.currentResizeHandle() != ResizeHandle::none)
         store_.setCurrentResizeHandle(ResizeHandle::none);
-    store_.rotationHandle = RotationHandle::none;
+    store_.selectionGeometry().rotationHandle = RotationHandle::none;
 }
 
 void ContentView::trackHoveredAnnotation(QPointF point)

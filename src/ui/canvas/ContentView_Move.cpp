@@ -6,6 +6,7 @@
 
 #include "store/AnnotationManager.h"
 #include "store/CanvasEditing.h"
+#include "store/SelectionGeometry.h"
 #include "store/ZoomManager.h"
 #include "utils/GeometryMath.h"
 #include "utils/RectRules.h"
@@ -152,7 +153,7 @@ void ContentView::handleMoveDragEnded(const CustomDragValue& value)
         store_.setActiveSnapGuides({});
         // The copies of an Alt-click stay exactly over their source items, as one undo step.
         if (store_.isDuplicating())
-            store_.finishMoving();
+            store_.selectionGeometry().finishMoving();
         if (const std::optional<Annotation> hit = annotationUnderCursor(value.location))
             store_.selectAnnotation(*hit);
         else
@@ -172,7 +173,7 @@ void ContentView::handleMoveDragEnded(const CustomDragValue& value)
             restoreSnapshotPositions();
             store_.setActiveSnapGuides({});
         }
-        store_.finishMoving();
+        store_.selectionGeometry().finishMoving();
         return;
     }
     if (!store_.selectedAnnotations().isEmpty()

@@ -3,6 +3,7 @@
 #include "ui/cursors/CustomCursor.h"
 
 #include "store/AnnotationManager.h"
+#include "store/SelectionGeometry.h"
 #include "store/ZoomManager.h"
 #include "ui/widgets/CanvasPanels.h"
 #include "utils/RectRules.h"
@@ -172,8 +173,8 @@ CanvasCursor::Pointer moveToolCursor(const AnnotationManager& store, QPointF pos
         const std::optional<QString> symbol = resizeSymbol(store.currentResizeHandle());
         return symbol ? symbolCursor(*symbol) : CanvasCursor::arrow();
     }
-    if (store.rotationHandle != RotationHandle::none) {
-        double angle = selectionCornerAngle(store.rotationHandle);
+    if (store.selectionGeometry().rotationHandle != RotationHandle::none) {
+        double angle = selectionCornerAngle(store.selectionGeometry().rotationHandle);
         if (store.isRotating())
             angle += rotationSinceStart(store);
         return turned(kRotateSymbol, angle);

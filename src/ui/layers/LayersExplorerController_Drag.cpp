@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UuidText.h"
 #include "store/AnnotationManager.h"
+#include "store/SelectionGeometry.h"
 #include "store/UIManager.h"
 #include "ui/layers/LayerDragText.h"
 
@@ -79,9 +80,10 @@ bool LayersExplorerController::performRowDrop(int targetIndex)
         return true;
     const QSet<QUuid>& selection = annotationManager_.selectedAnnotations();
     if (selection.contains(*dragged) && selection.size() > 1)
-        annotationManager_.reorderAnnotations(selectedStoreIndices(), destination);
+        annotationManager_.selectionGeometry().reorderAnnotations(
+            selectedStoreIndices(), destination);
     else
-        annotationManager_.reorderAnnotation(*source, destination);
+        annotationManager_.selectionGeometry().reorderAnnotation(*source, destination);
     return true;
 }
 
@@ -114,9 +116,9 @@ bool LayersExplorerController::performBottomDrop()
     if (const std::optional<qsizetype> source = annotationManager_.indexOfAnnotation(*dragged)) {
         const QSet<QUuid>& selection = annotationManager_.selectedAnnotations();
         if (selection.contains(*dragged) && selection.size() > 1)
-            annotationManager_.reorderAnnotations(selectedStoreIndices(), 0);
+            annotationManager_.selectionGeometry().reorderAnnotations(selectedStoreIndices(), 0);
         else
-            annotationManager_.reorderAnnotation(*source, 0);
+            annotationManager_.selectionGeometry().reorderAnnotation(*source, 0);
     }
     return true;
 }

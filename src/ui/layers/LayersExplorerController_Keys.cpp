@@ -10,6 +10,7 @@
 #include "platform/UuidText.h"
 #include "store/AnnotationManager.h"
 #include "store/LeftToolbarManager.h"
+#include "store/SelectionGeometry.h"
 #include "store/UIManager.h"
 #include "ui/explorershared/ExplorerKeyMonitor.h"
 #include "ui/layers/ReversedLayers.h"
@@ -242,7 +243,7 @@ void LayersExplorerController::moveFocusedLayer(int direction)
     if (to == from)
         return;
     // The store counts the gap before the layer is taken out.
-    annotationManager_.reorderAnnotation(from, direction > 0 ? to + 1 : to);
+    annotationManager_.selectionGeometry().reorderAnnotation(from, direction > 0 ? to + 1 : to);
     lastClickIndex_ = ReversedLayers(annotationManager_).displayIndexOf(id);
     emit stateChanged();
 }
@@ -308,7 +309,7 @@ void LayersExplorerController::handlePaste()
         const bool added = annotationManager_.annotations().size() > countBefore;
         const std::vector<qsizetype> indices = selectedStoreIndices();
         if (above && added && !indices.empty()) {
-            annotationManager_.reorderAnnotations(indices, *above + 1);
+            annotationManager_.selectionGeometry().reorderAnnotations(indices, *above + 1);
             if (const std::optional<QUuid> first
                 = topMost(annotationManager_.selectedAnnotations())) {
                 uiManager_.setLayersFocus(*first);

@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
+#include "store/SelectionGeometry.h"
 #include "store/UIManager.h"
 #include "ui/explorer/ExplorerDragPayload.h"
 #include "ui/layers/LayerDragText.h"
@@ -124,11 +125,11 @@ void ToolbarDropDelegate::moveLayerToTop(const QUuid& id)
                 indices.push_back(*index);
         }
         std::sort(indices.begin(), indices.end());
-        store.reorderAnnotations(std::move(indices), top);
+        store.selectionGeometry().reorderAnnotations(std::move(indices), top);
         return;
     }
     if (const std::optional<qsizetype> index = store.indexOfAnnotation(id))
-        store.reorderAnnotation(*index, top);
+        store.selectionGeometry().reorderAnnotation(*index, top);
 }
 
 void ToolbarDropDelegate::endDrag(const QString& dragKey)

@@ -1,5 +1,6 @@
 #include "platform/ManualClock.h"
 #include "store/AnnotationManagerTestSupport.h"
+#include "store/SelectionGeometry.h"
 #include "store/ZoomManager.h"
 #include "support/CanvasPanelState.h"
 #include "support/FakeZoomWindow.h"
@@ -233,7 +234,7 @@ TEST_F(CustomCursorChoiceTest, TheSelectionsRotationHandleFollowsTheTurnInProgre
     item.rotation = 10;
     draw(item);
     store->setSelectedAnnotations({ item.id });
-    store->rotationHandle = RotationHandle::bottomRight;
+    store->selectionGeometry().rotationHandle = RotationHandle::bottomRight;
     EXPECT_EQ(choose(), turned(kRotate, 180));
 
     store->originalAnnotations = { item };

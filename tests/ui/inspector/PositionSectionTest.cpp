@@ -1,5 +1,6 @@
 #include "ui/inspector/PositionSection.h"
 
+#include "store/SelectionGeometry.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/SectionTestSupport.h"
 
@@ -95,10 +96,11 @@ TEST_F(PositionSectionTest, XAndYFollowWhateverMovesTheItems)
     const Move moves[] = {
         { "a nudge",
             [&] {
-                store->moveSelectedAnnotationsDebounced({ 10, 0 });
+                store->selectionGeometry().moveSelectedAnnotationsDebounced({ 10, 0 });
             } },
-        { "centring", [&] { store->centerSelectedAnnotationsHorizontally(); } },
-        { "aligning the bottoms", [&] { store->alignSelectedAnnotationsBottom(); } },
+        { "centring", [&] { store->selectionGeometry().centerSelectedAnnotationsHorizontally(); } },
+        { "aligning the bottoms",
+            [&] { store->selectionGeometry().alignSelectedAnnotationsBottom(); } },
         { "undoing that", [&] { store->undo(); } },
     };
     for (const Move& move : moves) {

@@ -2,6 +2,7 @@
 
 #include "platform/ManualClock.h"
 #include "platform/NumberFormatting.h"
+#include "store/SelectionGeometry.h"
 #include "store/UIManager.h"
 #include "ui/inspector/ColorLineView.h"
 #include "ui/inspector/DraggableField.h"
@@ -161,7 +162,7 @@ TEST_F(RightToolbarSectionsTest, EveryStepShowsWhatAFreshListShows)
         { "a corner radius step", [&] { preview("set_corner_radius", 2); } },
         { "a move",
             [&] {
-                store->moveSelectedAnnotations({ 25, -10 });
+                store->selectionGeometry().moveSelectedAnnotations({ 25, -10 });
             } },
         { "an undo", [&] { store->undo(); } },
         { "a colour",
@@ -174,7 +175,7 @@ TEST_F(RightToolbarSectionsTest, EveryStepShowsWhatAFreshListShows)
                 store->setSelectedAnnotations({ first.id, third.id });
             } },
         { "a width step on the new selection", [&] { preview("set_stroke_width", 2); } },
-        { "the order", [&] { store->bringSelectedAnnotationsToFront(); } },
+        { "the order", [&] { store->selectionGeometry().bringSelectedAnnotationsToFront(); } },
         { "a width step after the order", [&] { preview("set_stroke_width", 1); } },
         { "an item put below them, then a width step",
             [&] {
@@ -204,7 +205,10 @@ TEST_F(RightToolbarSectionsTest, ANudgeMovesXWithoutARebuild)
 {
     const QLineEdit* x = section<PositionSection>("position").xField()->input();
     EXPECT_EQ(x->text(), "400");
-    EXPECT_EQ(rebuildsBy([&] { store->moveSelectedAnnotationsDebounced({ 10, 0 }); }), 0);
+    EXPECT_EQ(rebuildsBy([&] {
+        store->selectionGeometry().moveSelectedAnnotationsDebounced({ 10, 0 });
+    }),
+        0);
     EXPECT_EQ(x->text(), "410");
 }
 

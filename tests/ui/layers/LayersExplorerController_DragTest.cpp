@@ -1,6 +1,7 @@
 #include "LayersTestSupport.h"
 
 #include "platform/NotificationCenter.h"
+#include "store/SelectionGeometry.h"
 
 #include <QMimeData>
 #include <QUrl>
@@ -39,7 +40,7 @@ TEST_F(LayersDragTest, ADroppedRowGoesDirectlyAboveTheTargetRowTakingItsSelectio
     for (const Case& c : cases) {
         // Back to A, B, C, D.
         for (const QChar name : QStringLiteral("ABCD"))
-            store->reorderAnnotation(
+            store->selectionGeometry().reorderAnnotation(
                 *store->indexOfAnnotation(layer(name).id), qsizetype(store->annotations().size()));
         select(QString::fromLatin1(c.selection));
         EXPECT_TRUE(dragOnto(c.dragged, c.target));

@@ -2,6 +2,8 @@
 // the snapshot taken at the start by the angle the pointer has swept, so no error builds up
 // over a long drag; the end tidies the geometry and records one undo step.
 
+#include "store/SelectionGeometry.h"
+
 #include "store/AnnotationManager.h"
 
 #include "models/AnnotationKind.h"
@@ -113,19 +115,19 @@ void applyRotation(Annotation& annotation, const Annotation& original, double de
 
 } // namespace
 
-RotationHandle AnnotationManager::getRotationHandleAtPoint(QPointF point) const
+RotationHandle SelectionGeometry::getRotationHandleAtPoint(QPointF point) const
 {
-    if (isPresentationModeEnabled_ || selectedAnnotations_.isEmpty()
-        || currentTool_ != AnnotationType::move)
+    if (store_.isPresentationModeEnabled() || store_.selectedAnnotations().isEmpty()
+        || store_.currentTool() != AnnotationType::move)
         return RotationHandle::none;
-    if (isRotating_)
+    if (store_.isRotating())
         return rotationHandle;
-    if (getSingleLineOrArrow())
+    if (store_.getSingleLineOrArrow())
         return RotationHandle::none;
-    const double zoom = usableZoomScale(zoomScale());
+    const double zoom = usableZoomScale(store_.zoomScale());
     const double inner = ringInnerScreenRadius / zoom;
     const double outer = ringOuterScreenRadius / zoom;
-    const QRectF box = selectedAnnotationsBounds_.normalized();
+    const QRectF box = store_.selectedAnnotationsBounds().normalized();
     const std::pair<RotationHandle, QPointF> corners[] = {
         { RotationHandle::topLeft, box.topLeft() },
         { RotationHandle::topRight, box.topRight() },
@@ -140,30 +142,31 @@ RotationHandle AnnotationManager::getRotationHandleAtPoint(QPointF point) const
     return RotationHandle::none;
 }
 
-void AnnotationManager::startRotation(QPointF point)
+void SelectionGeometry::startRotation(QPointF point)
 {
-    if (!currentAnnotationRotationHandle_) {
+    if (!store_.currentAnnotationRotationHandle()) {
         rotatingAnnotationId.reset();
-        if (selectedAnnotations_.isEmpty())
+        if (store_.selectedAnnotations().isEmpty())
             return;
-        setActiveSnapGuides({});
-        UpdateOriginalAnnotations();
-        setIsRotating(true);
+        store_.setActiveSnapGuides({});
+        store_.UpdateOriginalAnnotations();
+        store_.setIsRotating(true);
         initialRotationPoint = point;
-        const QPointF pivot = selectionPivot(originalAnnotations, selectedAnnotations_);
+        const QPointF pivot
+            = selectionPivot(store_.originalAnnotations, store_.selectedAnnotations());
         initialRotationAngle = angleFrom(pivot, point);
         qCDebug(lcAnnotationManager).nospace()
             << "Starting selection rotation operation. Center: " << pivot
             << ", Initial angle: " << *initialRotationAngle;
         return;
     }
-    const QUuid id = currentAnnotationRotationHandle_->first;
-    const std::optional<Annotation> annotation = getAnnotationById(id);
+    const QUuid id = store_.currentAnnotationRotationHandle()->first;
+    const std::optional<Annotation> annotation = store_.getAnnotationById(id);
     if (!annotation)
         return;
-    setActiveSnapGuides({});
-    UpdateOriginalAnnotations();
-    setIsRotating(true);
+    store_.setActiveSnapGuides({});
+    store_.UpdateOriginalAnnotations();
+    store_.setIsRotating(true);
     initialRotationPoint = point;
     const QPointF pivot = annotation->bounds.normalized().center();
     initialRotationAngle = angleFrom(pivot, point);
@@ -173,83 +176,86 @@ void AnnotationManager::startRotation(QPointF point)
         << ", Initial angle: " << *initialRotationAngle;
 }
 
-void AnnotationManager::handleRotation(QPointF point)
+void SelectionGeometry::handleRotation(QPointF point)
 {
-    if (!isRotating_ || !initialRotationPoint || !initialRotationAngle)
+    if (!store_.isRotating() || !initialRotationPoint || !initialRotationAngle)
         return;
     if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
         return;
 
     bool wroteItems = false;
-    const Annotation* single
-        = rotatingAnnotationId ? findById(originalAnnotations, *rotatingAnnotationId) : nullptr;
-    if (single && containsAnnotation(single->id)) {
+    const Annotation* single = rotatingAnnotationId
+        ? findById(store_.originalAnnotations, *rotatingAnnotationId)
+        : nullptr;
+    if (single && store_.containsAnnotation(single->id)) {
         const Annotation original = *single;
         const QPointF pivot = original.bounds.normalized().center();
         double delta = toDegrees(angleFrom(pivot, point) - *initialRotationAngle);
-        if (isShiftKeyPressed_)
+        if (store_.isShiftKeyPressed())
             delta = snappedToShiftStep(delta, original.rotation);
         if (std::isfinite(delta)) {
-            wroteItems = updateAnnotation(original.id,
+            wroteItems = store_.updateAnnotation(original.id,
                 [&](Annotation& annotation) { applyRotation(annotation, original, delta, pivot); });
         }
     } else {
         // Also when the item turned alone has gone: the selection turns about its pivot.
-        if (selectedAnnotations_.isEmpty()) {
-            setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
-            setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+        if (store_.selectedAnnotations().isEmpty()) {
+            store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
+            store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
             return;
         }
-        const QPointF pivot = selectionPivot(originalAnnotations, selectedAnnotations_);
+        const QPointF pivot
+            = selectionPivot(store_.originalAnnotations, store_.selectedAnnotations());
         double delta = toDegrees(angleFrom(pivot, point) - *initialRotationAngle);
-        if (isShiftKeyPressed_) {
+        if (store_.isShiftKeyPressed()) {
             // The first member the selection yields is the reference for the whole gesture.
-            const QUuid reference = *selectedAnnotations_.begin();
-            const Annotation* referenceOriginal = findById(originalAnnotations, reference);
-            if (referenceOriginal && containsAnnotation(reference))
+            const QUuid reference = *store_.selectedAnnotations().begin();
+            const Annotation* referenceOriginal = findById(store_.originalAnnotations, reference);
+            if (referenceOriginal && store_.containsAnnotation(reference))
                 delta = snappedToShiftStep(delta, referenceOriginal->rotation);
         }
         if (std::isfinite(delta)) {
-            const QHash<QUuid, const Annotation*> originals = firstById(originalAnnotations);
+            const QHash<QUuid, const Annotation*> originals = firstById(store_.originalAnnotations);
             QSet<QUuid> turning;
-            turning.reserve(selectedAnnotations_.size());
-            for (const QUuid& id : selectedAnnotations_) {
+            turning.reserve(store_.selectedAnnotations().size());
+            for (const QUuid& id : store_.selectedAnnotations()) {
                 if (originals.contains(id))
                     turning.insert(id);
             }
-            const AnnotationsBatch batch(*this);
-            wroteItems = updateAnnotationsConcurrently(turning, [&](Annotation& annotation) {
+            const AnnotationManager::AnnotationsBatch batch(store_);
+            wroteItems = store_.updateAnnotationsConcurrently(turning, [&](Annotation& annotation) {
                 applyRotation(annotation, *originals.value(annotation.id), delta, pivot);
             }) > 0;
         }
     }
     // A write outside any batch has brought the selection's box up to date already; computing
     // it again would go over every point once more.
-    if (!wroteItems || batchDepth_ > 0)
-        updateSelectedAnnotationsBounds();
-    setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
-    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+    if (!wroteItems || store_.isInBatch())
+        store_.updateSelectedAnnotationsBounds();
+    store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
+    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
 }
 
-void AnnotationManager::endRotation()
+void SelectionGeometry::endRotation()
 {
-    if (!isRotating_)
+    if (!store_.isRotating())
         return;
     {
-        const AnnotationsBatch batch(*this);
-        for (const QUuid& id : selectedAnnotations_) {
-            const std::optional<Annotation> annotation = getAnnotationById(id);
+        const AnnotationManager::AnnotationsBatch batch(store_);
+        for (const QUuid& id : store_.selectedAnnotations()) {
+            const std::optional<Annotation> annotation = store_.getAnnotationById(id);
             if (!annotation)
                 continue;
             const bool hasCorners = annotation->points.size() >= 4;
             switch (annotation->type) {
             case AnnotationType::text:
-                updateAnnotation(id, [](Annotation& text) { normalizeTextAnchorPoint(text); });
+                store_.updateAnnotation(
+                    id, [](Annotation& text) { normalizeTextAnchorPoint(text); });
                 break;
             case AnnotationType::circle:
                 if (!hasCorners)
                     break;
-                updateAnnotation(id, [](Annotation& circle) {
+                store_.updateAnnotation(id, [](Annotation& circle) {
                     for (QPointF& point : circle.points)
                         point = roundedToHundredths(point);
                     circle.bounds = calculateExactBounds(circle.points);
@@ -262,7 +268,7 @@ void AnnotationManager::endRotation()
                     break;
                 [[fallthrough]];
             case AnnotationType::pen:
-                updateAnnotation(id, [](Annotation& shape) {
+                store_.updateAnnotation(id, [](Annotation& shape) {
                     shape.bounds = calculateExactBounds(shape.points);
                     shape.obbPoints = calculateOBBPoints(shape);
                 });
@@ -276,20 +282,21 @@ void AnnotationManager::endRotation()
             }
         }
     }
-    updateSelectedAnnotationsBounds();
+    store_.updateSelectedAnnotationsBounds();
     std::vector<Annotation> modified;
-    for (const Annotation& annotation : annotations_) {
-        if (selectedAnnotations_.contains(annotation.id))
+    for (const Annotation& annotation : store_.annotations()) {
+        if (store_.selectedAnnotations().contains(annotation.id))
             modified.push_back(annotation);
     }
-    registerUndoForGroupChanges(originalAnnotations, modified, QStringLiteral("rotate"));
+    store_.registerUndoForGroupChanges(
+        store_.originalAnnotations, modified, QStringLiteral("rotate"));
     qCDebug(lcAnnotationManager) << "Ending rotation operation";
-    setIsRotating(false);
+    store_.setIsRotating(false);
     initialRotationPoint.reset();
     initialRotationAngle.reset();
     rotationHandle = RotationHandle::none;
     rotatingAnnotationId.reset();
-    setActiveSnapGuides({});
-    setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
-    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+    store_.setActiveSnapGuides({});
+    store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
+    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
 }

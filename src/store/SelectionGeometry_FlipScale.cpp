@@ -1,5 +1,7 @@
 // Mirroring, scaling and fitting the selection to the window, each as one undo step.
 
+#include "store/SelectionGeometry.h"
+
 #include "store/AnnotationManager.h"
 
 #include "models/AnnotationKind.h"
@@ -99,21 +101,21 @@ bool isUsableFactor(double factor)
 
 } // namespace
 
-void AnnotationManager::flipSelectedAnnotationsHorizontally()
+void SelectionGeometry::flipSelectedAnnotationsHorizontally()
 {
     flipSelectedAnnotations(Qt::Horizontal);
 }
 
-void AnnotationManager::flipSelectedAnnotationsVertically()
+void SelectionGeometry::flipSelectedAnnotationsVertically()
 {
     flipSelectedAnnotations(Qt::Vertical);
 }
 
-void AnnotationManager::flipSelectedAnnotations(Qt::Orientation orientation)
+void SelectionGeometry::flipSelectedAnnotations(Qt::Orientation orientation)
 {
-    if (selectedAnnotations_.isEmpty())
+    if (store_.selectedAnnotations().isEmpty())
         return;
-    const std::vector<Annotation> before = selectedAnnotationsInPaintOrder();
+    const std::vector<Annotation> before = store_.selectedAnnotationsInPaintOrder();
     if (before.empty())
         return; // only ids of items gone since: an empty step would undo nothing
     const bool horizontal = orientation == Qt::Horizontal;
@@ -149,35 +151,35 @@ void AnnotationManager::flipSelectedAnnotations(Qt::Orientation orientation)
             else
                 point.setY(mirrored(point.y(), line));
         }
-        annotation.bounds = calculateBounds(annotation, *textMeasurer_);
+        annotation.bounds = calculateBounds(annotation, store_.textMeasurer());
         annotation.obbPoints = calculateOBBPoints(annotation);
     };
     {
-        const AnnotationsBatch batch(*this);
+        const AnnotationManager::AnnotationsBatch batch(store_);
         for (const Annotation& item : before)
-            updateAnnotation(item.id, flip);
+            store_.updateAnnotation(item.id, flip);
     }
-    registerUndoForGroupChanges(before, selectedAnnotationsInPaintOrder(),
+    store_.registerUndoForGroupChanges(before, store_.selectedAnnotationsInPaintOrder(),
         horizontal ? QStringLiteral("flip horizontally") : QStringLiteral("flip vertically"));
 }
 
-void AnnotationManager::scaleSelectedAnnotations(double factor)
+void SelectionGeometry::scaleSelectedAnnotations(double factor)
 {
-    if (selectedAnnotations_.isEmpty())
+    if (store_.selectedAnnotations().isEmpty())
         return;
     if (!isUsableFactor(factor)) {
         qCWarning(lcAnnotationManager).noquote()
             << "Refusing to scale by" << roundTripText(factor) << ": not a positive number";
         return;
     }
-    const std::vector<Annotation> selected = selectedAnnotationsInPaintOrder();
+    const std::vector<Annotation> selected = store_.selectedAnnotationsInPaintOrder();
     const QPointF center = RectRules::standardized(calculateSelectionBounds(selected)).center();
     if (!staysInRange(selected, center, factor)) {
         qCWarning(lcAnnotationManager).noquote()
             << "Refusing to scale by" << roundTripText(factor) << ": items would leave the canvas";
         return;
     }
-    const TextMeasurer& measurer = *textMeasurer_;
+    const TextMeasurer& measurer = store_.textMeasurer();
     const auto scale = [center, factor, &measurer](Annotation& annotation) {
         if (annotation.type != AnnotationType::text) {
             scaleShape(annotation, center, factor);
@@ -198,32 +200,32 @@ void AnnotationManager::scaleSelectedAnnotations(double factor)
         annotation.obbPoints = calculateOBBPoints(annotation);
         annotation.points.front() = center + (annotation.points.front() - center) * factor;
     };
-    applyToSelectedAnnotations(scale, true, std::nullopt, true, true, true, true);
-    raiseRefreshCounters(true, false, false);
+    store_.applyToSelectedAnnotations(scale, true, std::nullopt, true, true, true, true);
+    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
 }
 
-void AnnotationManager::scaleSelectedAnnotationsToHeight(double height)
+void SelectionGeometry::scaleSelectedAnnotationsToHeight(double height)
 {
-    if (selectedAnnotations_.isEmpty())
+    if (store_.selectedAnnotations().isEmpty())
         return;
-    const double boxHeight
-        = RectRules::standardized(calculateSelectionBounds(selectedAnnotationsInPaintOrder()))
-              .height();
+    const double boxHeight = RectRules::standardized(
+        calculateSelectionBounds(store_.selectedAnnotationsInPaintOrder()))
+                                 .height();
     if (!(boxHeight > 0))
         return;
     scaleSelectedAnnotations(height / boxHeight);
 }
 
-void AnnotationManager::fitSelectedAnnotationsToScreen()
+void SelectionGeometry::fitSelectedAnnotationsToScreen()
 {
-    if (selectedAnnotations_.isEmpty())
+    if (store_.selectedAnnotations().isEmpty())
         return;
-    const std::vector<Annotation> before = selectedAnnotationsInPaintOrder();
+    const std::vector<Annotation> before = store_.selectedAnnotationsInPaintOrder();
     const QRectF box = RectRules::standardized(calculateSelectionBounds(before));
     const QPointF center = box.center();
-    const QWindow* window = overlayWindow_.data();
+    const QWindow* window = store_.overlayWindow();
     if (!window || !window->screen()) {
-        raiseRefreshCounters(true, false, false);
+        store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
         return;
     }
     const QRectF target(0, 0, window->width(), window->height());
@@ -235,7 +237,7 @@ void AnnotationManager::fitSelectedAnnotationsToScreen()
         qCWarning(lcAnnotationManager).noquote()
             << "Cannot fit a selection of" << roundTripText(box.width()) << "x"
             << roundTripText(box.height()) << "to the screen";
-        raiseRefreshCounters(true, false, false);
+        store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
         return;
     }
 
@@ -256,16 +258,16 @@ void AnnotationManager::fitSelectedAnnotationsToScreen()
     };
     QPointF offset;
     {
-        const AnnotationsBatch batch(*this);
+        const AnnotationManager::AnnotationsBatch batch(store_);
         for (const Annotation& item : before)
-            updateAnnotation(item.id, scale);
+            store_.updateAnnotation(item.id, scale);
         // The scaled box's centre can differ from the old one where bounds were recomputed.
-        const QPointF scaledCenter
-            = RectRules::standardized(calculateSelectionBounds(selectedAnnotationsInPaintOrder()))
-                  .center();
+        const QPointF scaledCenter = RectRules::standardized(
+            calculateSelectionBounds(store_.selectedAnnotationsInPaintOrder()))
+                                         .center();
         offset = target.center() - scaledCenter;
         for (const Annotation& item : before) {
-            updateAnnotation(item.id, [offset](Annotation& annotation) {
+            store_.updateAnnotation(item.id, [offset](Annotation& annotation) {
                 for (QPointF& point : annotation.points)
                     point += offset;
                 annotation.bounds.translate(offset);
@@ -275,10 +277,10 @@ void AnnotationManager::fitSelectedAnnotationsToScreen()
             });
         }
     }
-    registerUndoForGroupChanges(
-        before, selectedAnnotationsInPaintOrder(), QStringLiteral("fit to screen"));
+    store_.registerUndoForGroupChanges(
+        before, store_.selectedAnnotationsInPaintOrder(), QStringLiteral("fit to screen"));
     qCDebug(lcAnnotationManager).noquote()
         << QStringLiteral("Fitted annotations to screen. Scale: %1, Offset: (%2, %3)")
                .arg(roundTripText(factor), roundTripText(offset.x()), roundTripText(offset.y()));
-    raiseRefreshCounters(true, false, false);
+    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
 }

@@ -1,79 +1,19 @@
-// The paint order of the items (their layers) and their names. A change of order is recorded as
-// two orders of ids; undo and redo arrange the items as they are then into the recorded order,
-// so that renames and items added since are kept.
+// The paint order of the items (their layers). A change of order is recorded as two orders of
+// ids (reorderStep), so that renames and items added since are kept.
+
+#include "store/SelectionGeometry.h"
 
 #include "store/AnnotationManager.h"
 
 #include "platform/UuidText.h"
 #include "store/AnnotationManagerLogging.h"
-#include "store/UndoStep.h"
+#include "store/ReorderStep.h"
 
 #include <QStringList>
 
 #include <algorithm>
 
 namespace {
-
-using IdOrder = std::vector<QUuid>;
-
-IdOrder idOrderOf(const std::vector<Annotation>& annotations)
-{
-    IdOrder order;
-    order.reserve(annotations.size());
-    for (const Annotation& annotation : annotations)
-        order.push_back(annotation.id);
-    return order;
-}
-
-// Arranges the items named in the order into that order, within the places those items hold
-// now; other items keep their places, and ids no longer on the board are passed over.
-void applyIdOrder(AnnotationManager& store, const IdOrder& order)
-{
-    QHash<QUuid, qsizetype> rank;
-    for (qsizetype i = 0; i < qsizetype(order.size()); ++i) {
-        if (!rank.contains(order[size_t(i)]))
-            rank.insert(order[size_t(i)], i);
-    }
-    store.mutateAnnotations([&rank](std::vector<Annotation>& annotations) {
-        std::vector<size_t> places;
-        QSet<QUuid> seen;
-        for (size_t i = 0; i < annotations.size(); ++i) {
-            const QUuid& id = annotations[i].id;
-            if (rank.contains(id) && !seen.contains(id)) {
-                seen.insert(id);
-                places.push_back(i);
-            }
-        }
-        std::vector<Annotation> ranked;
-        ranked.reserve(places.size());
-        for (const size_t place : places)
-            ranked.push_back(std::move(annotations[place]));
-        std::stable_sort(
-            ranked.begin(), ranked.end(), [&rank](const Annotation& a, const Annotation& b) {
-                return rank.value(a.id) < rank.value(b.id);
-            });
-        for (size_t i = 0; i < places.size(); ++i)
-            annotations[places[i]] = std::move(ranked[i]);
-    });
-}
-
-// Undo puts the items into the order before the change, redo into the order after it.
-UndoStep reorderStep(
-    AnnotationManager& store, IdOrder before, IdOrder after, const QString& actionName)
-{
-    return {
-        [&store, before = std::move(before), actionName] {
-            applyIdOrder(store, before);
-            qCDebug(lcAnnotationManager).noquote() << "Registering redo for" << actionName;
-            return true;
-        },
-        [&store, after = std::move(after), actionName] {
-            applyIdOrder(store, after);
-            qCDebug(lcAnnotationManager).noquote() << "Registering undo for" << actionName;
-            return true;
-        },
-    };
-}
 
 void registerReorderUndo(
     AnnotationManager& store, IdOrder before, IdOrder after, const QString& actionName)
@@ -93,33 +33,33 @@ QString indexListText(const std::vector<qsizetype>& indices)
 
 } // namespace
 
-void AnnotationManager::reorderAnnotation(qsizetype from, qsizetype to)
+void SelectionGeometry::reorderAnnotation(qsizetype from, qsizetype to)
 {
-    const qsizetype count = qsizetype(annotations_.size());
+    const qsizetype count = qsizetype(store_.annotations().size());
     if (from < 0 || from == to || from >= count || to < 0 || to > count) {
         qCWarning(lcAnnotationManager).noquote().nospace()
             << "Invalid indices for reorderAnnotation: " << from << " -> " << to;
         return;
     }
-    IdOrder before = idOrderOf(annotations_);
-    const QUuid movedId = annotations_[size_t(from)].id;
+    IdOrder before = idOrderOf(store_.annotations());
+    const QUuid movedId = store_.annotations()[size_t(from)].id;
     // The gap `to` is counted before the item leaves its place.
     const qsizetype insertion = from < to ? to - 1 : to;
-    mutateAnnotations([from, insertion](std::vector<Annotation>& annotations) {
+    store_.mutateAnnotations([from, insertion](std::vector<Annotation>& annotations) {
         Annotation moved = std::move(annotations[size_t(from)]);
         annotations.erase(annotations.begin() + from);
         annotations.insert(annotations.begin() + insertion, std::move(moved));
     });
-    registerReorderUndo(
-        *this, std::move(before), idOrderOf(annotations_), QStringLiteral("Reorder Layer"));
+    registerReorderUndo(store_, std::move(before), idOrderOf(store_.annotations()),
+        QStringLiteral("Reorder Layer"));
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "Reordered annotation " << uuidString(movedId) << " from index " << from << " to "
         << insertion;
 }
 
-void AnnotationManager::reorderAnnotations(std::vector<qsizetype> indices, qsizetype to)
+void SelectionGeometry::reorderAnnotations(std::vector<qsizetype> indices, qsizetype to)
 {
-    const qsizetype count = qsizetype(annotations_.size());
+    const qsizetype count = qsizetype(store_.annotations().size());
     const bool valid = !indices.empty() && to >= 0 && to <= count
         && std::all_of(indices.begin(), indices.end(),
             [count](qsizetype index) { return index >= 0 && index < count; });
@@ -139,12 +79,12 @@ void AnnotationManager::reorderAnnotations(std::vector<qsizetype> indices, qsize
         return;
     }
 
-    IdOrder before = idOrderOf(annotations_);
+    IdOrder before = idOrderOf(store_.annotations());
     const qsizetype below = qsizetype(std::count_if(
         indices.begin(), indices.end(), [to](qsizetype index) { return index < to; }));
     const qsizetype insertion
         = std::clamp<qsizetype>(to - below, 0, count - qsizetype(indices.size()));
-    mutateAnnotations([&indices, insertion](std::vector<Annotation>& annotations) {
+    store_.mutateAnnotations([&indices, insertion](std::vector<Annotation>& annotations) {
         // In place, in one pass: the moved items aside, the others closed up, then the moved
         // ones into their gap.
         std::vector<Annotation> moved;
@@ -165,29 +105,24 @@ void AnnotationManager::reorderAnnotations(std::vector<qsizetype> indices, qsize
         std::move_backward(gap, annotations.begin() + std::ptrdiff_t(kept), annotations.end());
         std::move(moved.begin(), moved.end(), gap);
     });
-    registerReorderUndo(*this, std::move(before), idOrderOf(annotations_),
+    registerReorderUndo(store_, std::move(before), idOrderOf(store_.annotations()),
         QStringLiteral("Reorder Multiple Layers"));
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "Reordered " << indices.size() << " annotations to index " << insertion;
 }
 
-void AnnotationManager::registerUndoForReorder(const std::vector<Annotation>& oldState,
+void SelectionGeometry::registerUndoForReorder(const std::vector<Annotation>& oldState,
     const std::vector<Annotation>& newState, const QString& actionName)
 {
-    registerReorderUndo(*this, idOrderOf(oldState), idOrderOf(newState), actionName);
+    registerReorderUndo(store_, idOrderOf(oldState), idOrderOf(newState), actionName);
 }
 
-void AnnotationManager::registerRedoForReorder(const std::vector<Annotation>& oldState,
+void SelectionGeometry::registerRedoForReorder(const std::vector<Annotation>& oldState,
     const std::vector<Annotation>& newState, const QString& actionName)
 {
     qCDebug(lcAnnotationManager).noquote() << "Registering redo for" << actionName;
-    registerUndoStep(*undoManager_, this,
-        reversed(reorderStep(*this, idOrderOf(oldState), idOrderOf(newState), actionName)));
-}
-
-bool AnnotationManager::renameAnnotation(const QUuid& id, const QString& name)
-{
-    return updateAnnotation(id, [&name](Annotation& annotation) { annotation.name = name; });
+    registerUndoStep(store_.undoManager(), &store_,
+        reversed(reorderStep(store_, idOrderOf(oldState), idOrderOf(newState), actionName)));
 }
 
 // ---- Arranging the selection ----
@@ -250,54 +185,60 @@ std::optional<std::vector<Annotation>> steppedOnePlace(const std::vector<Annotat
 
 } // namespace
 
-void AnnotationManager::applyArrangement(
+void SelectionGeometry::applyArrangement(
     std::vector<Annotation> arranged, const QString& actionName)
 {
-    std::vector<Annotation> before = std::move(annotations_);
-    setAnnotations(std::move(arranged));
-    registerUndoForReorder(before, annotations_, actionName);
+    IdOrder before = idOrderOf(store_.annotations());
+    store_.setAnnotations(std::move(arranged));
+    registerReorderUndo(store_, std::move(before), idOrderOf(store_.annotations()), actionName);
 }
 
-void AnnotationManager::bringSelectedAnnotationsToFront()
+void SelectionGeometry::bringSelectedAnnotationsToFront()
 {
-    if (selectedAnnotations_.isEmpty())
+    if (store_.selectedAnnotations().isEmpty())
         return;
-    const std::vector<size_t> indices = selectedIndices(annotations_, selectedAnnotations_);
+    const std::vector<size_t> indices
+        = selectedIndices(store_.annotations(), store_.selectedAnnotations());
     if (indices.empty()) {
-        setSelectedAnnotations({});
+        store_.setSelectedAnnotations({});
         return;
     }
-    if (indices.front() >= annotations_.size() - indices.size())
+    if (indices.front() >= store_.annotations().size() - indices.size())
         return; // already the top items
-    applyArrangement(
-        partitioned(annotations_, selectedAnnotations_, true), QStringLiteral("Bring to Front"));
+    applyArrangement(partitioned(store_.annotations(), store_.selectedAnnotations(), true),
+        QStringLiteral("Bring to Front"));
 }
 
-void AnnotationManager::sendSelectedAnnotationsToBack()
+void SelectionGeometry::sendSelectedAnnotationsToBack()
 {
-    if (selectedAnnotations_.isEmpty())
+    if (store_.selectedAnnotations().isEmpty())
         return;
-    const std::vector<size_t> indices = selectedIndices(annotations_, selectedAnnotations_);
+    const std::vector<size_t> indices
+        = selectedIndices(store_.annotations(), store_.selectedAnnotations());
     if (indices.empty()) {
-        setSelectedAnnotations({});
+        store_.setSelectedAnnotations({});
         return;
     }
     if (indices.back() < indices.size())
         return; // already the bottom items
-    applyArrangement(
-        partitioned(annotations_, selectedAnnotations_, false), QStringLiteral("Send to Back"));
+    applyArrangement(partitioned(store_.annotations(), store_.selectedAnnotations(), false),
+        QStringLiteral("Send to Back"));
 }
 
-void AnnotationManager::bringSelectedAnnotationsForward()
+void SelectionGeometry::bringSelectedAnnotationsForward()
 {
-    const std::vector<size_t> indices = selectedIndices(annotations_, selectedAnnotations_);
-    if (auto stepped = steppedOnePlace(annotations_, selectedAnnotations_, indices, true))
+    const std::vector<size_t> indices
+        = selectedIndices(store_.annotations(), store_.selectedAnnotations());
+    if (auto stepped
+        = steppedOnePlace(store_.annotations(), store_.selectedAnnotations(), indices, true))
         applyArrangement(std::move(*stepped), QStringLiteral("Bring Forward"));
 }
 
-void AnnotationManager::sendSelectedAnnotationsBackward()
+void SelectionGeometry::sendSelectedAnnotationsBackward()
 {
-    const std::vector<size_t> indices = selectedIndices(annotations_, selectedAnnotations_);
-    if (auto stepped = steppedOnePlace(annotations_, selectedAnnotations_, indices, false))
+    const std::vector<size_t> indices
+        = selectedIndices(store_.annotations(), store_.selectedAnnotations());
+    if (auto stepped
+        = steppedOnePlace(store_.annotations(), store_.selectedAnnotations(), indices, false))
         applyArrangement(std::move(*stepped), QStringLiteral("Send Backward"));
 }

@@ -1,11 +1,11 @@
 // Snapping of the edges a resize handle moves: each lands on the nearest edge of an unselected
 // item, or on the window centre when that is strictly nearer.
 
+#include "store/SelectionGeometry.h"
+
 #include "store/AnnotationManager.h"
 
 #include "utils/GeometryMath.h"
-
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -42,28 +42,21 @@ struct EdgeCandidate {
 
 } // namespace
 
-std::optional<QSizeF> AnnotationManager::overlayWindowSize() const
-{
-    if (const QWindow* window = overlayWindow_.data())
-        return QSizeF(window->geometry().size());
-    return std::nullopt;
-}
-
-SnapPosition AnnotationManager::findSnapPositionForResize(
+SnapPosition SelectionGeometry::findSnapPositionForResize(
     ResizeHandle handle, QPointF translation) const
 {
-    if (isCommandKeyPressed_ || !areSnapGuidesEnabled_)
+    if (store_.isCommandKeyPressed() || !store_.areSnapGuidesEnabled())
         return { translation, {} };
-    const QRectF base = initialResizeRect.value_or(selectedAnnotationsBounds_);
+    const QRectF base = initialResizeRect.value_or(store_.selectedAnnotationsBounds());
     const ResizeHandleEdges edges = movedEdges(handle);
     EdgeCandidate left { edges.minX, base.left() + (edges.minX ? translation.x() : 0) };
     EdgeCandidate right { edges.maxX, base.right() + (edges.maxX ? translation.x() : 0) };
     EdgeCandidate top { edges.minY, base.top() + (edges.minY ? translation.y() : 0) };
     EdgeCandidate bottom { edges.maxY, base.bottom() + (edges.maxY ? translation.y() : 0) };
-    const double threshold = snapThreshold_ / usableZoomScale(zoomScale());
+    const double threshold = store_.snapThreshold() / usableZoomScale(store_.zoomScale());
 
-    for (const Annotation& annotation : annotations_) {
-        if (selectedAnnotations_.contains(annotation.id))
+    for (const Annotation& annotation : store_.annotations()) {
+        if (store_.selectedAnnotations().contains(annotation.id))
             continue;
         const QRectF box = annotation.bounds.normalized();
         left.consider(box.left(), threshold);
@@ -75,7 +68,7 @@ SnapPosition AnnotationManager::findSnapPositionForResize(
         bottom.consider(box.bottom(), threshold);
         bottom.consider(box.top(), threshold);
     }
-    if (const std::optional<QSizeF> window = overlayWindowSize()) {
+    if (const std::optional<QSizeF> window = store_.overlayWindowSize()) {
         left.consider(window->width() / 2, threshold);
         right.consider(window->width() / 2, threshold);
         top.consider(window->height() / 2, threshold);

@@ -2,6 +2,8 @@
 // scaling of every selected item from the snapshot taken when the drag began, the dragged end
 // of a lone line or arrow, and the one undo step that ends the drag.
 
+#include "store/SelectionGeometry.h"
+
 #include "store/AnnotationManager.h"
 
 #include "models/AnnotationKind.h"
@@ -296,19 +298,20 @@ void resizeText(Annotation& annotation, const Annotation& original, const QRectF
 
 } // namespace
 
-ResizeHandle AnnotationManager::getResizeHandleAtPoint(QPointF point) const
+ResizeHandle SelectionGeometry::getResizeHandleAtPoint(QPointF point) const
 {
-    if (isPresentationModeEnabled_ || selectedAnnotations_.isEmpty()
-        || currentTool_ != AnnotationType::move)
+    if (store_.isPresentationModeEnabled() || store_.selectedAnnotations().isEmpty()
+        || store_.currentTool() != AnnotationType::move)
         return ResizeHandle::none;
-    const double reach = handleScreenSize / usableZoomScale(zoomScale()) * 0.5;
+    const double reach = handleScreenSize / usableZoomScale(store_.zoomScale()) * 0.5;
     auto near = [reach](double a, double b) { return std::abs(a - b) <= reach; };
     auto nearPoint = [&near, point](QPointF target) {
         return near(point.x(), target.x()) && near(point.y(), target.y());
     };
 
-    if (selectedAnnotations_.size() == 1) {
-        const std::optional<Annotation> single = getAnnotationById(*selectedAnnotations_.begin());
+    if (store_.selectedAnnotations().size() == 1) {
+        const std::optional<Annotation> single
+            = store_.getAnnotationById(*store_.selectedAnnotations().begin());
         if (single && traitsOf(single->type).isDrawnFromEndPoints) {
             if (!single->points.empty() && nearPoint(single->points[0]))
                 return ResizeHandle::topLeft;
@@ -318,7 +321,7 @@ ResizeHandle AnnotationManager::getResizeHandleAtPoint(QPointF point) const
         }
     }
 
-    const QRectF box = selectedAnnotationsBounds_.normalized();
+    const QRectF box = store_.selectedAnnotationsBounds().normalized();
     if (nearPoint(box.topLeft()))
         return ResizeHandle::topLeft;
     if (nearPoint(box.topRight()))
@@ -340,55 +343,56 @@ ResizeHandle AnnotationManager::getResizeHandleAtPoint(QPointF point) const
     return ResizeHandle::none;
 }
 
-void AnnotationManager::startResizing(QPointF /*point*/)
+void SelectionGeometry::startResizing(QPointF /*point*/)
 {
     qCDebug(lcAnnotationManager).noquote()
-        << "Starting resize operation with handle:" << caseName(currentResizeHandle_);
-    if (currentResizeHandle_ == ResizeHandle::none)
+        << "Starting resize operation with handle:" << caseName(store_.currentResizeHandle());
+    if (store_.currentResizeHandle() == ResizeHandle::none)
         return;
-    setActiveSnapGuides({});
-    setIsResizing(true);
-    initialResizeRect = selectedAnnotationsBounds_;
-    UpdateOriginalAnnotations();
+    store_.setActiveSnapGuides({});
+    store_.setIsResizing(true);
+    initialResizeRect = store_.selectedAnnotationsBounds();
+    store_.UpdateOriginalAnnotations();
 }
 
-void AnnotationManager::handleResize(QPointF translation)
+void SelectionGeometry::handleResize(QPointF translation)
 {
-    if (!isResizing_ || selectedAnnotations_.isEmpty()) {
+    if (!store_.isResizing() || store_.selectedAnnotations().isEmpty()) {
         qCDebug(lcAnnotationManager) << "Not resizing or no selected annotations";
         return;
     }
     if (!isFinitePoint(translation))
         return;
-    if (originalAnnotations.empty())
-        UpdateOriginalAnnotations();
-    const bool useSnapping = areSnapGuidesEnabled_ && !isCommandKeyPressed_;
+    if (store_.originalAnnotations.empty())
+        store_.UpdateOriginalAnnotations();
+    const bool useSnapping = store_.areSnapGuidesEnabled() && !store_.isCommandKeyPressed();
     SnapPosition snapped = useSnapping
-        ? findSnapPositionForResize(currentResizeHandle_, translation)
+        ? findSnapPositionForResize(store_.currentResizeHandle(), translation)
         : SnapPosition { translation, {} };
     const QPointF moved = snapped.point;
-    setActiveSnapGuides(std::move(snapped.guides));
+    store_.setActiveSnapGuides(std::move(snapped.guides));
 
-    const std::optional<Annotation> single = selectedAnnotations_.size() == 1
-        ? getAnnotationById(*selectedAnnotations_.begin())
+    const std::optional<Annotation> single = store_.selectedAnnotations().size() == 1
+        ? store_.getAnnotationById(*store_.selectedAnnotations().begin())
         : std::nullopt;
-    const Annotation* singleOriginal = single ? findById(originalAnnotations, single->id) : nullptr;
+    const Annotation* singleOriginal
+        = single ? findById(store_.originalAnnotations, single->id) : nullptr;
     if (single && traitsOf(single->type).isDrawnFromEndPoints && singleOriginal) {
         // The dragged end point of a lone line or arrow; the other end stays.
         const Annotation original = *singleOriginal;
-        const int moving = currentResizeHandle_ == ResizeHandle::topLeft ? 0
-            : currentResizeHandle_ == ResizeHandle::bottomRight          ? 1
-                                                                         : -1;
+        const int moving = store_.currentResizeHandle() == ResizeHandle::topLeft ? 0
+            : store_.currentResizeHandle() == ResizeHandle::bottomRight          ? 1
+                                                                                 : -1;
         if (moving >= 0 && original.points.size() >= 2 && single->points.size() >= 2) {
-            updateAnnotation(single->id, [&](Annotation& annotation) {
+            store_.updateAnnotation(single->id, [&](Annotation& annotation) {
                 const QPointF fixed = annotation.points[size_t(1 - moving)];
                 QPointF end = original.points[size_t(moving)] + moved;
-                if (isShiftKeyPressed_)
+                if (store_.isShiftKeyPressed())
                     end = constrainedToAngleStep(fixed, end);
                 annotation.points[size_t(moving)] = end;
                 const QPointF delta = annotation.points[1] - annotation.points[0];
                 annotation.rotation = std::atan2(delta.y(), delta.x()) * 180 / std::numbers::pi;
-                if (isControlKeyPressed_) {
+                if (store_.isControlKeyPressed()) {
                     const QPointF before = original.points[1] - original.points[0];
                     const double oldLength = std::hypot(before.x(), before.y());
                     const double ratio = std::hypot(delta.x(), delta.y()) / oldLength;
@@ -397,56 +401,60 @@ void AnnotationManager::handleResize(QPointF translation)
                         ? AnnotationLimits::boundedLineWidth(original.thickness * ratio)
                         : original.thickness;
                 }
-                annotation.bounds = calculateBounds(annotation, *textMeasurer_);
+                annotation.bounds = calculateBounds(annotation, store_.textMeasurer());
                 annotation.obbPoints = calculateOBBPoints(annotation);
             });
         }
-    } else if (currentResizeHandle_ != ResizeHandle::none) {
-        const QRectF box = originalUnionBounds(originalAnnotations, selectedAnnotations_);
-        const bool proportional = isShiftKeyPressed_ || isControlKeyPressed_;
-        const ScaleFactors factors = scaleFactors(box, moved, currentResizeHandle_, proportional);
-        const AnnotationsBatch batch(*this);
-        for (const QUuid& id : selectedAnnotations_) {
-            const Annotation* original = findById(originalAnnotations, id);
+    } else if (store_.currentResizeHandle() != ResizeHandle::none) {
+        const QRectF box
+            = originalUnionBounds(store_.originalAnnotations, store_.selectedAnnotations());
+        const bool proportional = store_.isShiftKeyPressed() || store_.isControlKeyPressed();
+        const ScaleFactors factors
+            = scaleFactors(box, moved, store_.currentResizeHandle(), proportional);
+        const AnnotationManager::AnnotationsBatch batch(store_);
+        for (const QUuid& id : store_.selectedAnnotations()) {
+            const Annotation* original = findById(store_.originalAnnotations, id);
             if (!original)
                 continue;
-            updateAnnotation(id, [&](Annotation& annotation) {
+            store_.updateAnnotation(id, [&](Annotation& annotation) {
                 if (original->type == AnnotationType::text)
-                    resizeText(annotation, *original, box, factors, currentResizeHandle_,
-                        isControlKeyPressed_, *textMeasurer_);
+                    resizeText(annotation, *original, box, factors, store_.currentResizeHandle(),
+                        store_.isControlKeyPressed(), store_.textMeasurer());
                 else
-                    resizeNonText(annotation, *original, box, factors, currentResizeHandle_,
-                        proportional, isControlKeyPressed_, *textMeasurer_);
+                    resizeNonText(annotation, *original, box, factors, store_.currentResizeHandle(),
+                        proportional, store_.isControlKeyPressed(), store_.textMeasurer());
             });
         }
     }
-    setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
-    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+    store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
+    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
 }
 
-void AnnotationManager::endResizing()
+void SelectionGeometry::endResizing()
 {
-    if (isResizing_) {
+    if (store_.isResizing()) {
         {
-            const AnnotationsBatch batch(*this);
-            for (const QUuid& id : selectedAnnotations_) {
-                const std::optional<Annotation> annotation = getAnnotationById(id);
+            const AnnotationManager::AnnotationsBatch batch(store_);
+            for (const QUuid& id : store_.selectedAnnotations()) {
+                const std::optional<Annotation> annotation = store_.getAnnotationById(id);
                 if (annotation && annotation->type == AnnotationType::text)
-                    updateAnnotation(id, [](Annotation& text) { normalizeTextAnchorPoint(text); });
+                    store_.updateAnnotation(
+                        id, [](Annotation& text) { normalizeTextAnchorPoint(text); });
             }
         }
         std::vector<Annotation> modified;
-        for (const Annotation& annotation : annotations_) {
-            if (selectedAnnotations_.contains(annotation.id))
+        for (const Annotation& annotation : store_.annotations()) {
+            if (store_.selectedAnnotations().contains(annotation.id))
                 modified.push_back(annotation);
         }
-        registerUndoForGroupChanges(originalAnnotations, modified, QStringLiteral("resize"));
-        setIsResizing(false);
+        store_.registerUndoForGroupChanges(
+            store_.originalAnnotations, modified, QStringLiteral("resize"));
+        store_.setIsResizing(false);
         initialResizeRect.reset();
-        setCurrentResizeHandle(ResizeHandle::none);
-        originalAnnotations.clear();
+        store_.setCurrentResizeHandle(ResizeHandle::none);
+        store_.originalAnnotations.clear();
     }
-    setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
-    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
-    setActiveSnapGuides({});
+    store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
+    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
+    store_.setActiveSnapGuides({});
 }

@@ -1,5 +1,7 @@
-// Moving the selection by a drag (with snapping and its guides) and by arrow-key nudges, moving
-// the item being drawn, and the undo steps that end a drag and a burst of nudges.
+// Moving the selection by a drag (with snapping and its guides) and by arrow-key nudges, and the
+// undo steps that end a drag and a burst of nudges.
+
+#include "store/SelectionGeometry.h"
 
 #include "store/AnnotationManager.h"
 
@@ -7,6 +9,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UuidText.h"
 #include "store/AnnotationManagerLogging.h"
+#include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
 #include "utils/MoveSnapping.h"
 #include "utils/RectRules.h"
@@ -35,18 +38,28 @@ bool isBelowLeastMove(QPointF offset)
     return std::abs(offset.x()) <= kLeastMove && std::abs(offset.y()) <= kLeastMove;
 }
 
-void translate(Annotation& annotation, QPointF offset)
-{
-    for (QPointF& point : annotation.points)
-        point += offset;
-    for (QPointF& point : annotation.obbPoints)
-        point += offset;
-    annotation.bounds.translate(offset);
-}
-
 } // namespace
 
-struct AnnotationManager::MoveSnapState {
+SelectionGeometry::SelectionGeometry(AnnotationManager& store)
+    : store_(store)
+{
+}
+
+SelectionGeometry::~SelectionGeometry() = default;
+
+void SelectionGeometry::itemsWritten()
+{
+    if (!isTranslatingSelection_)
+        moveSnapTargets_.reset();
+}
+
+void SelectionGeometry::selectionChanging()
+{
+    endNudgeBurst();
+    moveSnapTargets_.reset();
+}
+
+struct SelectionGeometry::MoveSnapState {
     std::shared_ptr<const std::vector<QRectF>> all; // held for the step's length
     std::optional<std::vector<QRectF>> inView; // none: every box counts as visible
     double threshold = 0;
@@ -60,36 +73,28 @@ struct AnnotationManager::MoveSnapState {
     }
 };
 
-std::vector<Annotation> AnnotationManager::selectedAnnotationCopies() const
-{
-    std::vector<Annotation> copies;
-    for (const Annotation& annotation : annotations_) {
-        if (selectedAnnotations_.contains(annotation.id))
-            copies.push_back(annotation);
-    }
-    return copies;
-}
-
-void AnnotationManager::translateSelection(QPointF offset)
+void SelectionGeometry::translateSelection(QPointF offset)
 {
     const QScopedValueRollback<bool> keepTargets(isTranslatingSelection_, true);
-    const AnnotationsBatch batch(*this);
-    for (const QUuid& id : std::as_const(selectedAnnotations_))
-        updateAnnotation(id, [offset](Annotation& annotation) { translate(annotation, offset); });
+    const AnnotationManager::AnnotationsBatch batch(store_);
+    for (const QUuid& id : store_.selectedAnnotations())
+        store_.updateAnnotation(
+            id, [offset](Annotation& annotation) { translateAnnotation(annotation, offset); });
 }
 
-void AnnotationManager::moveSelectedAnnotations(QPointF offset)
+void SelectionGeometry::moveSelectedAnnotations(QPointF offset)
 {
-    if (selectedAnnotations_.isEmpty() || !isFiniteOffset(offset) || isBelowLeastMove(offset))
+    if (store_.selectedAnnotations().isEmpty() || !isFiniteOffset(offset)
+        || isBelowLeastMove(offset))
         return;
     translateSelection(offset);
 }
 
-void AnnotationManager::moveAnnotation(const Annotation& annotation, QPointF offset)
+void SelectionGeometry::moveAnnotation(const Annotation& annotation, QPointF offset)
 {
-    if (!isFiniteOffset(offset) || !updateAnnotation(annotation.id, [offset](Annotation& stored) {
-            translate(stored, offset);
-        }))
+    if (!isFiniteOffset(offset)
+        || !store_.updateAnnotation(
+            annotation.id, [offset](Annotation& stored) { translateAnnotation(stored, offset); }))
         return;
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "Moved annotation " << uuidString(annotation.id) << " by (" << offset.x() << ", "
@@ -98,27 +103,27 @@ void AnnotationManager::moveAnnotation(const Annotation& annotation, QPointF off
 
 // ---- Drag with snapping ----
 
-AnnotationManager::MoveSnapState AnnotationManager::moveSnapState()
+SelectionGeometry::MoveSnapState SelectionGeometry::moveSnapState()
 {
     if (!moveSnapTargets_) {
         std::vector<QRectF> boxes;
-        boxes.reserve(annotations_.size());
-        for (const Annotation& annotation : annotations_) {
-            if (!selectedAnnotations_.contains(annotation.id))
+        boxes.reserve(store_.annotations().size());
+        for (const Annotation& annotation : store_.annotations()) {
+            if (!store_.selectedAnnotations().contains(annotation.id))
                 boxes.push_back(RectRules::standardized(annotation.bounds));
         }
         moveSnapTargets_ = std::make_shared<const std::vector<QRectF>>(std::move(boxes));
     }
-    const double scale = usableZoomScale(zoomScale());
+    const double scale = usableZoomScale(store_.zoomScale());
     MoveSnapState state;
     state.all = moveSnapTargets_;
-    state.threshold = snapThreshold_ / scale;
+    state.threshold = store_.snapThreshold() / scale;
     state.rowTolerance = kRowTolerance / scale;
-    if (overlayWindow_)
-        state.window = QSizeF(overlayWindow_->size());
+    if (const QWindow* window = store_.overlayWindow())
+        state.window = QSizeF(window->size());
     if (!state.window)
         return state;
-    const QSizeF offset = zoomOffset();
+    const QSizeF offset = store_.zoomOffset();
     const QRectF view(-offset.width() / scale, -offset.height() / scale,
         state.window->width() / scale, state.window->height() / scale);
     state.inView.emplace();
@@ -129,11 +134,11 @@ AnnotationManager::MoveSnapState AnnotationManager::moveSnapState()
     return state;
 }
 
-void AnnotationManager::moveSelectedAnnotationsWithSnap(QPointF offset)
+void SelectionGeometry::moveSelectedAnnotationsWithSnap(QPointF offset)
 {
-    if (selectedAnnotations_.isEmpty() || !isFiniteOffset(offset))
+    if (store_.selectedAnnotations().isEmpty() || !isFiniteOffset(offset))
         return;
-    if (!areSnapGuidesEnabled_ || isCommandKeyPressed_) {
+    if (!store_.areSnapGuidesEnabled() || store_.isCommandKeyPressed()) {
         moveSelectedAnnotations(offset);
         return;
     }
@@ -141,46 +146,46 @@ void AnnotationManager::moveSelectedAnnotationsWithSnap(QPointF offset)
         return;
     const MoveSnapState state = moveSnapState();
     const MoveSnapTargets targets = state.targets();
-    moveSelectedAnnotations(snapMoveOffset(selectedAnnotationsBounds_, offset, targets));
+    moveSelectedAnnotations(snapMoveOffset(store_.selectedAnnotationsBounds(), offset, targets));
     // Guides explain the move tool's drags only; other tools still snap.
-    if (currentTool_ == AnnotationType::move)
-        setActiveSnapGuides(moveSnapGuides(selectedAnnotationsBounds_, targets));
+    if (store_.currentTool() == AnnotationType::move)
+        store_.setActiveSnapGuides(moveSnapGuides(store_.selectedAnnotationsBounds(), targets));
     else
-        setActiveSnapGuides({});
+        store_.setActiveSnapGuides({});
 }
 
 // ---- Nudges ----
 
-void AnnotationManager::moveSelectedAnnotationsDebounced(QPointF offset)
+void SelectionGeometry::moveSelectedAnnotationsDebounced(QPointF offset)
 {
     if (!isFiniteOffset(offset))
         return;
     if (!nudgeBurst_) {
-        std::vector<Annotation> before = selectedAnnotationCopies();
+        std::vector<Annotation> before = store_.selectedAnnotationsInPaintOrder();
         if (before.empty())
             return; // nothing selected moves
-        // The burst's own snapshot, whatever an earlier gesture left in originalAnnotations.
-        UpdateOriginalAnnotations();
+        // The burst's own snapshot, whatever an earlier gesture left in store_.originalAnnotations.
+        store_.UpdateOriginalAnnotations();
         nudgeBurst_ = NudgeBurst { std::move(before), {} };
         accumulatedOffset = QSizeF(0, 0);
-        undoManager_->setPendingStepHook(this, [this] { endNudgeBurst(); });
+        store_.undoManager().setPendingStepHook(&store_, [this] { endNudgeBurst(); });
     }
     accumulatedOffset += QSizeF(offset.x(), offset.y());
     translateSelection(offset);
-    nudgeBurst_->after = selectedAnnotationCopies();
+    nudgeBurst_->after = store_.selectedAnnotationsInPaintOrder();
     if (!nudgeBurstEnd_) {
-        nudgeBurstEnd_ = new Debouncer(
-            *clock_, debounceInterval, [this] { endNudgeBurst(); }, this);
+        nudgeBurstEnd_ = std::make_unique<Debouncer>(
+            store_.clock(), debounceInterval, [this] { endNudgeBurst(); });
     }
     nudgeBurstEnd_->request();
 }
 
-bool AnnotationManager::endNudgeBurstIfDue()
+bool SelectionGeometry::endNudgeBurstIfDue()
 {
     return nudgeBurstEnd_ && nudgeBurstEnd_->fireIfDue();
 }
 
-void AnnotationManager::endNudgeBurst()
+void SelectionGeometry::endNudgeBurst()
 {
     if (!nudgeBurst_)
         return;
@@ -189,42 +194,33 @@ void AnnotationManager::endNudgeBurst()
     nudgeBurst_.reset();
     if (nudgeBurstEnd_)
         nudgeBurstEnd_->cancel();
-    undoManager_->setPendingStepHook(this, {});
+    store_.undoManager().setPendingStepHook(&store_, {});
     const QSizeF sum = std::exchange(accumulatedOffset, QSizeF(0, 0));
-    originalAnnotations.clear();
+    store_.originalAnnotations.clear();
     if (sum.width() == 0 && sum.height() == 0)
         return;
-    registerUndoForGroupChanges(burst.before, burst.after, QStringLiteral("move"));
+    store_.registerUndoForGroupChanges(burst.before, burst.after, QStringLiteral("move"));
     // A step of its own, apart from whatever the current event registers next.
-    undoManager_->closeEventGroup();
+    store_.undoManager().closeEventGroup();
 }
 
-// ---- Drawing and the end of a drag ----
+// ---- The end of a drag ----
 
-void AnnotationManager::moveCurrentAnnotation(QPointF offset)
+void SelectionGeometry::finishMoving()
 {
-    if (!currentAnnotation_ || !isFiniteOffset(offset))
-        return;
-    if (drawingGesture_.shapeStartPoint)
-        *drawingGesture_.shapeStartPoint += offset;
-    updateCurrentAnnotation([offset](Annotation& annotation) { translate(annotation, offset); });
-}
-
-void AnnotationManager::finishMoving()
-{
-    const bool duplicating = isDuplicating_;
+    const bool duplicating = store_.isDuplicating();
     if (duplicating) {
-        std::vector<Annotation> copies = selectedAnnotationCopies();
+        std::vector<Annotation> copies = store_.selectedAnnotationsInPaintOrder();
         if (!copies.empty())
-            registerUndoForDuplication(copies);
+            store_.registerUndoForDuplication(copies);
     } else {
         std::vector<Annotation> before;
         std::vector<Annotation> after;
         bool moved = false;
-        for (const Annotation& snapshot : originalAnnotations) {
-            if (!selectedAnnotations_.contains(snapshot.id))
+        for (const Annotation& snapshot : store_.originalAnnotations) {
+            if (!store_.selectedAnnotations().contains(snapshot.id))
                 continue;
-            const std::optional<Annotation> current = getAnnotationById(snapshot.id);
+            const std::optional<Annotation> current = store_.getAnnotationById(snapshot.id);
             if (!current)
                 continue;
             moved = moved || current->points != snapshot.points;
@@ -234,19 +230,19 @@ void AnnotationManager::finishMoving()
         if (moved) {
             qCDebug(lcAnnotationManager).noquote()
                 << "Finished moving" << after.size() << "annotations";
-            registerUndoForGroupChanges(before, after, QStringLiteral("move"));
+            store_.registerUndoForGroupChanges(before, after, QStringLiteral("move"));
         }
         // After the step: the anchor of a moved text goes back onto its box.
-        const AnnotationsBatch batch(*this);
+        const AnnotationManager::AnnotationsBatch batch(store_);
         for (const Annotation& item : after) {
             Annotation normalized = item;
             if (normalizeTextAnchorPoint(normalized))
-                updateAnnotation(item.id,
+                store_.updateAnnotation(item.id,
                     [&normalized](Annotation& stored) { stored.points = normalized.points; });
         }
     }
-    setIsDuplicating(false);
+    store_.setIsDuplicating(false);
     moveSnapTargets_.reset();
     // The next gesture takes its own snapshot; nothing of this drag reaches it.
-    originalAnnotations.clear();
+    store_.originalAnnotations.clear();
 }

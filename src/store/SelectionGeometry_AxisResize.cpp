@@ -1,6 +1,8 @@
 // The handles of a selected item turned by other than a multiple of 90 degrees, placed on its
 // turned box, and resizing such an item along its own axes.
 
+#include "store/SelectionGeometry.h"
+
 #include "store/AnnotationManager.h"
 
 #include "models/AnnotationKind.h"
@@ -142,8 +144,8 @@ QPointF mappedIntoBox(
     return newBox[0] + along * (newBox[1] - newBox[0]) + across * (newBox[3] - newBox[0]);
 }
 
-void resizeShapeAlongEdge(Annotation& annotation, const Annotation& original, AxisEdge edge, double t,
-    bool proportional, bool scalesProperties, const TextMeasurer& measurer)
+void resizeShapeAlongEdge(Annotation& annotation, const Annotation& original, AxisEdge edge,
+    double t, bool proportional, bool scalesProperties, const TextMeasurer& measurer)
 {
     if (original.obbPoints.size() < 4 || original.points.empty())
         return;
@@ -205,8 +207,8 @@ void resizeShapeAlongEdge(Annotation& annotation, const Annotation& original, Ax
     annotation.obbPoints = calculateOBBPoints(annotation);
 }
 
-void resizeTextAlongEdge(Annotation& annotation, const Annotation& original, AxisEdge edge, double t,
-    bool proportional, bool scalesProperties)
+void resizeTextAlongEdge(Annotation& annotation, const Annotation& original, AxisEdge edge,
+    double t, bool proportional, bool scalesProperties)
 {
     if (!annotation.textProperties || original.obbPoints.size() < 4)
         return;
@@ -279,22 +281,22 @@ std::pair<AxisEdge, AxisEdge> cornerEdges(ResizeHandle handle)
 
 } // namespace
 
-std::optional<ResizeHandleInfo> AnnotationManager::getAnnotationResizeHandleAtPoint(
+std::optional<ResizeHandleInfo> SelectionGeometry::getAnnotationResizeHandleAtPoint(
     QPointF point) const
 {
-    if (isPresentationModeEnabled_ || currentTool_ != AnnotationType::move)
+    if (store_.isPresentationModeEnabled() || store_.currentTool() != AnnotationType::move)
         return std::nullopt;
-    const double reach = handleScreenSize / usableZoomScale(zoomScale()) * 0.5;
+    const double reach = handleScreenSize / usableZoomScale(store_.zoomScale()) * 0.5;
     // The selected items in paint order: the lowest one's handle wins.
     std::vector<qsizetype> indices;
-    for (const QUuid& id : selectedAnnotations_) {
-        if (const std::optional<qsizetype> index = indexOfAnnotation(id))
+    for (const QUuid& id : store_.selectedAnnotations()) {
+        if (const std::optional<qsizetype> index = store_.indexOfAnnotation(id))
             indices.push_back(*index);
     }
     std::sort(indices.begin(), indices.end());
     for (qsizetype index : indices) {
-        const Annotation& annotation = annotations_[size_t(index)];
-        if (!qualifies(annotation, selectedAnnotations_))
+        const Annotation& annotation = store_.annotations()[size_t(index)];
+        if (!qualifies(annotation, store_.selectedAnnotations()))
             continue;
         const std::vector<QPointF>& box = annotation.obbPoints;
         const std::pair<ResizeHandle, QPointF> handles[] = {
@@ -317,23 +319,23 @@ std::optional<ResizeHandleInfo> AnnotationManager::getAnnotationResizeHandleAtPo
 }
 
 std::optional<std::pair<QUuid, RotationHandle>>
-AnnotationManager::getAnnotationRotationHandleAtPoint(QPointF point) const
+SelectionGeometry::getAnnotationRotationHandleAtPoint(QPointF point) const
 {
-    if (isPresentationModeEnabled_ || currentTool_ != AnnotationType::move)
+    if (store_.isPresentationModeEnabled() || store_.currentTool() != AnnotationType::move)
         return std::nullopt;
-    const double zoom = usableZoomScale(zoomScale());
+    const double zoom = usableZoomScale(store_.zoomScale());
     const double inner = ringInnerScreenRadius / zoom;
     const double outer = ringOuterScreenRadius / zoom;
     std::vector<qsizetype> indices;
-    for (const QUuid& id : selectedAnnotations_) {
-        if (const std::optional<qsizetype> index = indexOfAnnotation(id))
+    for (const QUuid& id : store_.selectedAnnotations()) {
+        if (const std::optional<qsizetype> index = store_.indexOfAnnotation(id))
             indices.push_back(*index);
     }
     // The topmost item's ring wins.
     std::sort(indices.begin(), indices.end(), std::greater<>());
     for (qsizetype index : indices) {
-        const Annotation& annotation = annotations_[size_t(index)];
-        if (!qualifies(annotation, selectedAnnotations_))
+        const Annotation& annotation = store_.annotations()[size_t(index)];
+        if (!qualifies(annotation, store_.selectedAnnotations()))
             continue;
         const std::vector<QPointF>& box = annotation.obbPoints;
         const std::pair<RotationHandle, QPointF> corners[] = {
@@ -351,27 +353,30 @@ AnnotationManager::getAnnotationRotationHandleAtPoint(QPointF point) const
     return std::nullopt;
 }
 
-void AnnotationManager::startAnnotationResize(const ResizeHandleInfo& info, QPointF initialPoint)
+void SelectionGeometry::startAnnotationResize(const ResizeHandleInfo& info, QPointF initialPoint)
 {
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "Starting resize operation for annotation " << uuidString(info.annotationId)
         << " with handle: " << caseName(info.handle);
-    setCurrentAnnotationResizeHandle(info);
-    setResizeHandleInitialPosition(initialPoint);
-    setIsResizing(true);
-    UpdateOriginalAnnotations();
+    store_.setCurrentAnnotationResizeHandle(info);
+    store_.setResizeHandleInitialPosition(initialPoint);
+    store_.setIsResizing(true);
+    store_.UpdateOriginalAnnotations();
 }
 
-void AnnotationManager::handleAnnotationResize(QPointF translation)
+void SelectionGeometry::handleAnnotationResize(QPointF translation)
 {
-    if (!isResizing_ || !currentAnnotationResizeHandle_ || !resizeHandleInitialPosition_)
+    if (!store_.isResizing() || !store_.currentAnnotationResizeHandle()
+        || !store_.resizeHandleInitialPosition())
         return;
     if (!std::isfinite(translation.x()) || !std::isfinite(translation.y()))
         return;
-    const ResizeHandleInfo info = *currentAnnotationResizeHandle_;
-    const auto snapshot = std::find_if(originalAnnotations.begin(), originalAnnotations.end(),
-        [&info](const Annotation& annotation) { return annotation.id == info.annotationId; });
-    if (!containsAnnotation(info.annotationId) || snapshot == originalAnnotations.end())
+    const ResizeHandleInfo info = *store_.currentAnnotationResizeHandle();
+    const auto snapshot
+        = std::find_if(store_.originalAnnotations.begin(), store_.originalAnnotations.end(),
+            [&info](const Annotation& annotation) { return annotation.id == info.annotationId; });
+    if (!store_.containsAnnotation(info.annotationId)
+        || snapshot == store_.originalAnnotations.end())
         return;
     const Annotation original = *snapshot;
 
@@ -383,18 +388,18 @@ void AnnotationManager::handleAnnotationResize(QPointF translation)
         along = -along;
         across = -across;
     }
-    const bool proportional = isShiftKeyPressed_ || isControlKeyPressed_;
-    const bool scalesProperties = isControlKeyPressed_;
+    const bool proportional = store_.isShiftKeyPressed() || store_.isControlKeyPressed();
+    const bool scalesProperties = store_.isControlKeyPressed();
     const auto resizeAlong
         = [&](Annotation& annotation, const Annotation& from, AxisEdge edge, double t) {
               if (annotation.type == AnnotationType::text)
                   resizeTextAlongEdge(annotation, from, edge, t, proportional, scalesProperties);
               else
-                  resizeShapeAlongEdge(
-                      annotation, from, edge, t, proportional, scalesProperties, *textMeasurer_);
+                  resizeShapeAlongEdge(annotation, from, edge, t, proportional, scalesProperties,
+                      store_.textMeasurer());
           };
 
-    updateAnnotation(info.annotationId, [&](Annotation& annotation) {
+    store_.updateAnnotation(info.annotationId, [&](Annotation& annotation) {
         switch (info.handle) {
         case ResizeHandle::left:
             resizeAlong(annotation, original, AxisEdge::left, along);
@@ -423,6 +428,6 @@ void AnnotationManager::handleAnnotationResize(QPointF translation)
             break;
         }
     });
-    setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
-    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+    store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
+    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
 }

@@ -2,9 +2,12 @@
 // distributing with equal gaps. All work on the items' stored bounds and record position lists,
 // so undo and redo only translate.
 
+#include "store/SelectionGeometry.h"
+
 #include "store/AnnotationManager.h"
 
 #include "platform/NumberFormatting.h"
+#include "store/AlignmentStep.h"
 #include "store/AnnotationManagerLogging.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/RectRules.h"
@@ -20,9 +23,9 @@ namespace {
 // Misplacements below this many canvas points count as already in place.
 constexpr double alignmentTolerance = 1.0;
 
-AnnotationManager::PositionList positionsOf(const std::vector<Annotation>& annotations)
+PositionList positionsOf(const std::vector<Annotation>& annotations)
 {
-    AnnotationManager::PositionList positions;
+    PositionList positions;
     positions.reserve(annotations.size());
     for (const Annotation& annotation : annotations)
         positions.push_back({ annotation.id, annotation.bounds });
@@ -62,92 +65,60 @@ QString text(double value)
 
 } // namespace
 
-std::vector<Annotation> AnnotationManager::selectedAnnotationsInPaintOrder() const
-{
-    std::vector<Annotation> selected;
-    for (const Annotation& annotation : annotations_) {
-        if (selectedAnnotations_.contains(annotation.id))
-            selected.push_back(annotation);
-    }
-    return selected;
-}
-
-void AnnotationManager::moveAndRecordAlignment(const std::vector<Annotation>& items,
+void SelectionGeometry::moveAndRecordAlignment(const std::vector<Annotation>& items,
     const std::function<QPointF(const QRectF&)>& offsetFor, const QString& action)
 {
     PositionList oldPositions = positionsOf(items);
     {
-        const AnnotationsBatch batch(*this);
+        const AnnotationManager::AnnotationsBatch batch(store_);
         for (const Annotation& item : items) {
-            const std::optional<Annotation> current = getAnnotationById(item.id);
+            const std::optional<Annotation> current = store_.getAnnotationById(item.id);
             if (current)
                 moveAnnotation(*current, offsetFor(current->bounds));
         }
     }
     registerUndoForAlignment(
-        std::move(oldPositions), positionsOf(selectedAnnotationsInPaintOrder()), action);
+        std::move(oldPositions), positionsOf(store_.selectedAnnotationsInPaintOrder()), action);
 }
 
-void AnnotationManager::registerUndoForAlignment(
+void SelectionGeometry::registerUndoForAlignment(
     PositionList oldPositions, PositionList newPositions, const QString& action)
 {
-    const auto moveTo = [this](const PositionList& positions) {
-        const AnnotationsBatch batch(*this);
-        for (const AnnotationPosition& position : positions) {
-            const std::optional<Annotation> current = getAnnotationById(position.id);
-            if (!current)
-                continue;
-            const QRectF target = RectRules::standardized(position.bounds);
-            const QRectF now = RectRules::standardized(current->bounds);
-            moveAnnotation(*current, { target.left() - now.left(), target.top() - now.top() });
-        }
-    };
-    registerUndoStep(*undoManager_, this,
-        {
-            [moveTo, oldPositions = std::move(oldPositions), action] {
-                moveTo(oldPositions);
-                qCDebug(lcAnnotationManager).noquote() << "Undoing" << action;
-                return true;
-            },
-            [moveTo, newPositions = std::move(newPositions), action] {
-                moveTo(newPositions);
-                qCDebug(lcAnnotationManager).noquote() << "Redoing" << action;
-                return true;
-            },
-        });
+    registerUndoStep(store_.undoManager(), &store_,
+        alignmentStep(store_, std::move(oldPositions), std::move(newPositions), action));
     qCDebug(lcAnnotationManager).noquote() << "Registered undo for" << action;
 }
 
-std::optional<QPointF> AnnotationManager::screenCentreInWindow() const
+std::optional<QPointF> SelectionGeometry::screenCentreInWindow() const
 {
-    const QWindow* window = overlayWindow_.data();
+    const QWindow* window = store_.overlayWindow();
     const QScreen* screen = window ? window->screen() : nullptr;
     if (!screen)
         return std::nullopt;
     return window->mapFromGlobal(QRectF(screen->geometry()).center());
 }
 
-void AnnotationManager::centerSelectedAnnotationsVertically()
+void SelectionGeometry::centerSelectedAnnotationsVertically()
 {
     centerSelectedAnnotations(Qt::Vertical);
 }
 
-void AnnotationManager::centerSelectedAnnotationsHorizontally()
+void SelectionGeometry::centerSelectedAnnotationsHorizontally()
 {
     centerSelectedAnnotations(Qt::Horizontal);
 }
 
-void AnnotationManager::centerSelectedAnnotations(Qt::Orientation movement)
+void SelectionGeometry::centerSelectedAnnotations(Qt::Orientation movement)
 {
     // Vertical centring moves the block along y, onto the screen centre's y.
     const bool vertical = movement == Qt::Vertical;
     const char* word = vertical ? "vertical" : "horizontal";
-    if (selectedAnnotations_.isEmpty()) {
+    if (store_.selectedAnnotations().isEmpty()) {
         qCDebug(lcAnnotationManager).noquote()
             << "No annotations selected for" << word << "centering";
         return;
     }
-    const std::vector<Annotation> selected = selectedAnnotationsInPaintOrder();
+    const std::vector<Annotation> selected = store_.selectedAnnotationsInPaintOrder();
     const QRectF box = calculateSelectionBounds(selected);
     const std::optional<QPointF> centre = screenCentreInWindow();
     if (!centre) {
@@ -170,27 +141,27 @@ void AnnotationManager::centerSelectedAnnotations(Qt::Orientation movement)
         vertical ? QStringLiteral("Vertical Centering") : QStringLiteral("Horizontal Centering"));
 }
 
-void AnnotationManager::alignSelectedAnnotationsVertically()
+void SelectionGeometry::alignSelectedAnnotationsVertically()
 {
     alignSelectedAnnotationCentres(Qt::Vertical);
 }
 
-void AnnotationManager::alignSelectedAnnotationsHorizontally()
+void SelectionGeometry::alignSelectedAnnotationsHorizontally()
 {
     alignSelectedAnnotationCentres(Qt::Horizontal);
 }
 
-void AnnotationManager::alignSelectedAnnotationCentres(Qt::Orientation line)
+void SelectionGeometry::alignSelectedAnnotationCentres(Qt::Orientation line)
 {
     // Centres on one vertical line: the items move along x.
     const bool vertical = line == Qt::Vertical;
     const char* word = vertical ? "vertical" : "horizontal";
-    if (selectedAnnotations_.isEmpty()) {
+    if (store_.selectedAnnotations().isEmpty()) {
         qCDebug(lcAnnotationManager).noquote()
             << "No annotations selected for" << word << "alignment";
         return;
     }
-    const std::vector<Annotation> selected = selectedAnnotationsInPaintOrder();
+    const std::vector<Annotation> selected = store_.selectedAnnotationsInPaintOrder();
     const Axis axis { vertical ? Qt::Horizontal : Qt::Vertical };
     const double target = axis.mid(calculateSelectionBounds(selected));
     qCDebug(lcAnnotationManager).noquote()
@@ -212,25 +183,25 @@ void AnnotationManager::alignSelectedAnnotationCentres(Qt::Orientation line)
         vertical ? QStringLiteral("Vertical Alignment") : QStringLiteral("Horizontal Alignment"));
 }
 
-void AnnotationManager::distributeSelectedAnnotationsHorizontally()
+void SelectionGeometry::distributeSelectedAnnotationsHorizontally()
 {
     distributeSelectedAnnotations(Qt::Horizontal);
 }
 
-void AnnotationManager::distributeSelectedAnnotationsVertically()
+void SelectionGeometry::distributeSelectedAnnotationsVertically()
 {
     distributeSelectedAnnotations(Qt::Vertical);
 }
 
-void AnnotationManager::distributeSelectedAnnotations(Qt::Orientation orientation)
+void SelectionGeometry::distributeSelectedAnnotations(Qt::Orientation orientation)
 {
     const Axis axis { orientation };
-    if (selectedAnnotations_.size() < 3) {
+    if (store_.selectedAnnotations().size() < 3) {
         qCDebug(lcAnnotationManager).noquote()
             << "Need at least 3 annotations to distribute" << axis.word();
         return;
     }
-    std::vector<Annotation> sorted = selectedAnnotationsInPaintOrder();
+    std::vector<Annotation> sorted = store_.selectedAnnotationsInPaintOrder();
     if (sorted.size() < 3) {
         // Selected ids of items no longer on the board leave too few to space.
         qCDebug(lcAnnotationManager).noquote()
@@ -272,9 +243,9 @@ void AnnotationManager::distributeSelectedAnnotations(Qt::Orientation orientatio
     double next = axis.max(leading.bounds) + gap;
     PositionList oldPositions = positionsOf(sorted);
     {
-        const AnnotationsBatch batch(*this);
+        const AnnotationManager::AnnotationsBatch batch(store_);
         for (const Annotation& item : middle) {
-            const std::optional<Annotation> current = getAnnotationById(item.id);
+            const std::optional<Annotation> current = store_.getAnnotationById(item.id);
             if (!current)
                 continue;
             moveAnnotation(*current, axis.offset(next - axis.min(current->bounds)));
@@ -283,34 +254,34 @@ void AnnotationManager::distributeSelectedAnnotations(Qt::Orientation orientatio
     }
     const bool horizontal = orientation == Qt::Horizontal;
     registerUndoForAlignment(std::move(oldPositions),
-        positionsOf(selectedAnnotationsInPaintOrder()),
+        positionsOf(store_.selectedAnnotationsInPaintOrder()),
         horizontal ? QStringLiteral("Horizontal Distribution")
                    : QStringLiteral("Vertical Distribution"));
     qCDebug(lcAnnotationManager).noquote() << "Distributed" << sorted.size() << "annotations"
                                            << axis.word() << "with gap:" << text(gap);
 }
 
-void AnnotationManager::alignSelectedAnnotationsLeft()
+void SelectionGeometry::alignSelectedAnnotationsLeft()
 {
     alignSelectedAnnotationsToEdge(Edge::left);
 }
 
-void AnnotationManager::alignSelectedAnnotationsRight()
+void SelectionGeometry::alignSelectedAnnotationsRight()
 {
     alignSelectedAnnotationsToEdge(Edge::right);
 }
 
-void AnnotationManager::alignSelectedAnnotationsTop()
+void SelectionGeometry::alignSelectedAnnotationsTop()
 {
     alignSelectedAnnotationsToEdge(Edge::top);
 }
 
-void AnnotationManager::alignSelectedAnnotationsBottom()
+void SelectionGeometry::alignSelectedAnnotationsBottom()
 {
     alignSelectedAnnotationsToEdge(Edge::bottom);
 }
 
-void AnnotationManager::alignSelectedAnnotationsToEdge(Edge edge)
+void SelectionGeometry::alignSelectedAnnotationsToEdge(Edge edge)
 {
     struct EdgeRule {
         const char* word;
@@ -330,12 +301,12 @@ void AnnotationManager::alignSelectedAnnotationsToEdge(Edge edge)
         return rule.isMaximum ? axis.max(bounds) : axis.min(bounds);
     };
 
-    if (selectedAnnotations_.isEmpty()) {
+    if (store_.selectedAnnotations().isEmpty()) {
         qCDebug(lcAnnotationManager).noquote()
             << "No annotations selected for" << rule.word << "alignment";
         return;
     }
-    const std::vector<Annotation> selected = selectedAnnotationsInPaintOrder();
+    const std::vector<Annotation> selected = store_.selectedAnnotationsInPaintOrder();
     const double reference = selected.empty() ? 0 : edgeOf(calculateSelectionBounds(selected));
     qCDebug(lcAnnotationManager).noquote() << "Aligning" << selected.size() << "annotations to"
                                            << rule.word << "edge:" << text(reference);

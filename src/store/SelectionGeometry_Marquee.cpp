@@ -1,6 +1,8 @@
 // The marquee: what it touches, the live highlight while it is drawn and the selection it
 // makes when it is released.
 
+#include "store/SelectionGeometry.h"
+
 #include "store/AnnotationManager.h"
 
 #include "store/AnnotationManagerLogging.h"
@@ -39,47 +41,47 @@ std::optional<QUuid> smallestShapeAround(const std::vector<Annotation>& annotati
 
 } // namespace
 
-std::vector<std::size_t> AnnotationManager::annotationsTouchedBy(const QRectF& rect) const
+std::vector<std::size_t> SelectionGeometry::annotationsTouchedBy(const QRectF& rect) const
 {
     const QRectF marquee = RectRules::standardized(rect);
-    const std::vector<std::size_t> candidates = picker_->candidatesIn(marquee);
+    const std::vector<std::size_t> candidates = store_.annotationPicker().candidatesIn(marquee);
     const MarqueeExecution execution = candidates.size() >= parallelMarqueeCandidates
         ? MarqueeExecution::parallel
         : MarqueeExecution::sequential;
-    return annotationsTouchedByMarquee(annotations_, candidates, marquee, execution);
+    return annotationsTouchedByMarquee(store_.annotations(), candidates, marquee, execution);
 }
 
-void AnnotationManager::selectAnnotationsInRect(
+void SelectionGeometry::selectAnnotationsInRect(
     const QRectF& rect, bool addToSelection, bool isCommandPressed)
 {
-    if (annotations_.empty()) {
+    if (store_.annotations().empty()) {
         if (!addToSelection)
-            setSelectedAnnotations({});
+            store_.setSelectedAnnotations({});
         return;
     }
     const QRectF marquee = RectRules::standardized(rect);
     QSet<QUuid> hits;
     for (const std::size_t index : annotationsTouchedBy(marquee))
-        hits.insert(annotations_[index].id);
+        hits.insert(store_.annotations()[index].id);
     // A marquee drawn inside an unfilled shape's border picks that shape.
     if (hits.isEmpty() && !isCommandPressed) {
-        if (const std::optional<QUuid> around
-            = smallestShapeAround(annotations_, picker_->candidatesIn(marquee), marquee))
+        if (const std::optional<QUuid> around = smallestShapeAround(
+                store_.annotations(), store_.annotationPicker().candidatesIn(marquee), marquee))
             hits.insert(*around);
     }
-    const QSet<QUuid> oldSelection = selectedAnnotations_;
-    setSelectedAnnotations(addToSelection ? oldSelection | hits : hits);
-    qCDebug(lcAnnotationManager) << "Selected" << selectedAnnotations_.size()
+    const QSet<QUuid> oldSelection = store_.selectedAnnotations();
+    store_.setSelectedAnnotations(addToSelection ? oldSelection | hits : hits);
+    qCDebug(lcAnnotationManager) << "Selected" << store_.selectedAnnotations().size()
                                  << "annotations in the marquee";
-    if (!selectedAnnotations_.isEmpty())
-        registerUndoForSelection(oldSelection, selectedAnnotations_);
+    if (!store_.selectedAnnotations().isEmpty())
+        store_.registerUndoForSelection(oldSelection, store_.selectedAnnotations());
 }
 
-void AnnotationManager::updateHighlightedAnnotations(const QRectF& rect, bool)
+void SelectionGeometry::updateHighlightedAnnotations(const QRectF& rect, bool)
 {
     QSet<QUuid> hits;
     for (const std::size_t index : annotationsTouchedBy(rect))
-        hits.insert(annotations_[index].id);
-    if (hits != highlightedAnnotations_)
-        setHighlightedAnnotations(std::move(hits));
+        hits.insert(store_.annotations()[index].id);
+    if (hits != store_.highlightedAnnotations())
+        store_.setHighlightedAnnotations(std::move(hits));
 }
