@@ -141,6 +141,20 @@ std::vector<size_t> selectedIndices(
     return indices;
 }
 
+// The paint-order indices of the selected items to move to the front or back; none when
+// nothing is selected or, emptying the selection, none of its ids is on the board.
+std::optional<std::vector<size_t>> indicesToArrange(AnnotationManager& store)
+{
+    if (store.selectedAnnotations().isEmpty())
+        return std::nullopt;
+    std::vector<size_t> indices = selectedIndices(store.annotations(), store.selectedAnnotations());
+    if (indices.empty()) {
+        store.setSelectedAnnotations({});
+        return std::nullopt;
+    }
+    return indices;
+}
+
 // The selected items after (to the front) or before (to the back) the others, each part in
 // its present order.
 std::vector<Annotation> partitioned(
@@ -195,15 +209,10 @@ void SelectionGeometry::applyArrangement(
 
 void SelectionGeometry::bringSelectedAnnotationsToFront()
 {
-    if (store_.selectedAnnotations().isEmpty())
+    const std::optional<std::vector<size_t>> indices = indicesToArrange(store_);
+    if (!indices)
         return;
-    const std::vector<size_t> indices
-        = selectedIndices(store_.annotations(), store_.selectedAnnotations());
-    if (indices.empty()) {
-        store_.setSelectedAnnotations({});
-        return;
-    }
-    if (indices.front() >= store_.annotations().size() - indices.size())
+    if (indices->front() >= store_.annotations().size() - indices->size())
         return; // already the top items
     applyArrangement(partitioned(store_.annotations(), store_.selectedAnnotations(), true),
         QStringLiteral("Bring to Front"));
@@ -211,15 +220,10 @@ void SelectionGeometry::bringSelectedAnnotationsToFront()
 
 void SelectionGeometry::sendSelectedAnnotationsToBack()
 {
-    if (store_.selectedAnnotations().isEmpty())
+    const std::optional<std::vector<size_t>> indices = indicesToArrange(store_);
+    if (!indices)
         return;
-    const std::vector<size_t> indices
-        = selectedIndices(store_.annotations(), store_.selectedAnnotations());
-    if (indices.empty()) {
-        store_.setSelectedAnnotations({});
-        return;
-    }
-    if (indices.back() < indices.size())
+    if (indices->back() < indices->size())
         return; // already the bottom items
     applyArrangement(partitioned(store_.annotations(), store_.selectedAnnotations(), false),
         QStringLiteral("Send to Back"));
