@@ -34,13 +34,14 @@ void rotateSelectionTowards(AnnotationManager& store, double degrees)
     }
     const QPointF center = calculateSelectionBounds(selected).center();
     store.setIsRotating(true);
-    store.selectionGeometry().initialRotationPoint = center;
-    store.selectionGeometry().initialRotationAngle = 0.0;
-    store.selectionGeometry().rotatingAnnotationId.reset();
+    SelectionGeometry& geometry = store.selectionGeometry();
+    geometry.initialRotationPoint = center;
+    geometry.initialRotationAngle = 0.0;
+    geometry.rotatingAnnotationId.reset();
     const double radians = degrees * std::numbers::pi / 180;
-    store.selectionGeometry().handleRotation(
+    geometry.handleRotation(
         center + QPointF(pointerDistance * std::cos(radians), pointerDistance * std::sin(radians)));
-    store.selectionGeometry().endRotation();
+    geometry.endRotation();
 }
 
 } // namespace

@@ -20,9 +20,10 @@
 //                                                            _GradientStops.cpp
 //     Text editing, style, box sizing and line height ...... _TextEditing.cpp, _TextStyle.cpp,
 //                                                            _TextLayout.cpp
-//   The selection's geometry: moving, resizing, rotation, .. SelectionGeometry, a part of its
-//     align, flip and scale, layer order, marquee            own (selectionGeometry()); its
-//                                                            map heads SelectionGeometry.h
+//   The selection's geometry: moving, resizing, rotation,
+//   alignment, flips and scales, layer order, marquee ...... SelectionGeometry, a part of its own
+//                                                            (selectionGeometry(); its map heads
+//                                                            SelectionGeometry.h)
 //   Removal ................................................ _Removal.cpp
 //   History: undo and redo, the edit steps ................. _Undo.cpp, _EditUndo.cpp
 //   Keeping the board
