@@ -122,6 +122,23 @@ void registerToolCommands(CommandRegistry& registry, const CommandManagers& m)
     }
 }
 
+// The toggles of the palette's pages whose rows are entered among the other commands (or with
+// the page toggles), in the order of the rows. Two pages' toggles do more than toggle.
+void registerPageToggles(CommandRegistry& registry, const CommandManagers& m, bool otherCommands)
+{
+    for (const PalettePage& page : PalettePages::rows()) {
+        if (page.registeredWithOtherCommands != otherCommands)
+            continue;
+        if (page.content == CommandPaletteContent::cornerRadius)
+            add<ToggleCornerRadiusEditorCommand>(registry, m.commandPalette, *m.annotationManager);
+        else if (page.content == CommandPaletteContent::colorSelector)
+            add<ToggleColorSelectorCommand>(
+                registry, *m.annotationManager, &registry, m.commandPalette);
+        else
+            add<PageToggleCommand>(registry, page, m.commandPalette);
+    }
+}
+
 void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
 {
     AnnotationManager& store = *m.annotationManager;
@@ -179,8 +196,7 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
     add<CutSelectedAnnotationsCommand>(registry, store);
     add<DuplicateSelectionCommand>(registry, store);
     add<EscapeCommand>(registry, store, m.commandPalette);
-    add<CheckForUpdatesCommand>(registry, m.commandPalette);
-    add<ToggleCornerRadiusEditorCommand>(registry, m.commandPalette, store);
+    registerPageToggles(registry, m, true);
     add<UpdateSelectedIndividualCornerRadiusCommand>(registry, store);
 }
 
@@ -213,16 +229,7 @@ void registerMovementCommands(CommandRegistry& registry, const CommandManagers& 
 
 void registerCommandPaletteViewCommands(CommandRegistry& registry, const CommandManagers& m)
 {
-    // Every page registers its toggle here.
-    add<ToggleLayerSearchCommand>(registry, m.commandPalette);
-    add<ToggleKeyboardShortcutsCommand>(registry, m.commandPalette);
-    add<ToggleCombosCommand>(registry, m.commandPalette);
-    add<ToggleCommandPaletteCommand>(registry, m.commandPalette);
-    add<ToggleFontFamilyCommand>(registry, m.commandPalette);
-    add<ToggleBoardSearchCommand>(registry, m.commandPalette);
-    add<ToggleSettingsCommand>(registry, m.commandPalette);
-    add<ToggleColorSelectorCommand>(registry, *m.annotationManager, &registry, m.commandPalette);
-    add<ToggleAICommand>(registry, m.commandPalette);
+    registerPageToggles(registry, m, false);
     add<AIGenerateAnnotationsCommand>(registry, *m.annotationManager);
 }
 

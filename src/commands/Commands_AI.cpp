@@ -3,14 +3,6 @@
 #include "commands/CommandRegistry.h"
 #include "store/AnnotationManager.h"
 
-ToggleAICommand::ToggleAICommand(CommandPalettePages* commandPaletteManager)
-    : ToggleViewCommand(DescribedCommand::describeWithIcon("toggle_ai", "Show/Hide AI Prompt",
-                            "Show or hide the AI prompt", "sparkles.rectangle.stack",
-                            CommandGroup::Views),
-        CommandPaletteContent::ai, 7, commandPaletteManager)
-{
-}
-
 AIGenerateAnnotationsCommand::AIGenerateAnnotationsCommand(AnnotationManager& annotationManager)
     : DescribedCommand(DescribedCommand::describeWithIcon("generate_ai_annotations",
         "Generate Annotations with AI",
@@ -28,6 +20,7 @@ void AIGenerateAnnotationsCommand::execute()
     const auto found = registry->commands().find(QStringLiteral("toggle_ai"));
     if (found == registry->commands().end())
         return;
-    if (auto* toggle = dynamic_cast<ToggleAICommand*>(found.value().get()))
+    auto* toggle = dynamic_cast<ToggleViewCommand*>(found.value().get());
+    if (toggle && toggle->content() == CommandPaletteContent::ai)
         toggle->execute();
 }

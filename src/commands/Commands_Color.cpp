@@ -158,11 +158,7 @@ void UpdateColorCommand::executeUpdateSpecificAnnotationsGradient(const std::vec
 
 ToggleColorSelectorCommand::ToggleColorSelectorCommand(AnnotationManager& annotationManager,
     CommandRegistry* commandRegistry, CommandPalettePages* palette)
-    : ToggleViewCommand(
-        { QStringLiteral("toggle_color_selector"), QStringLiteral("Show/Hide Color Selector"),
-            QStringLiteral("Show or hide the color selector"),
-            VisualAid::icon(QStringLiteral("paintpalette")), CommandGroup { CommandGroup::Views } },
-        CommandPaletteContent::colorSelector, 4.0, palette)
+    : ToggleViewCommand(*PalettePages::find(CommandPaletteContent::colorSelector), palette)
     , annotationManager_(annotationManager)
     , commandRegistry_(commandRegistry)
 {

@@ -1,27 +1,7 @@
 #pragma once
 
 #include "commands/DescribedCommand.h"
-
-#include <QString>
-
-// The pages of the command palette.
-enum class CommandPaletteContent {
-    hidden,
-    commands,
-    boardSelection,
-    settings,
-    updates,
-    keyboardShortcuts,
-    combos,
-    colorSelector,
-    fontFamily,
-    layerSearch,
-    cornerRadius,
-    ai,
-};
-
-// The page as the log writes it: "boardSelection".
-QString caseName(CommandPaletteContent content);
+#include "models/PalettePages.h"
 
 // The command palette as its page toggles use it.
 class CommandPalettePages {
@@ -51,6 +31,9 @@ protected:
         , palette_(palette)
     {
     }
+    // Described by the page's row: its toggle's id, name, description, symbol and order, in the
+    // Views group.
+    ToggleViewCommand(const PalettePage& page, CommandPalettePages* palette);
 
     void togglePage()
     {

@@ -19,7 +19,6 @@
 #include "platform/GlobalHotKeys.h"
 #include "platform/GnomeCustomKeybindings.h"
 #include "platform/InstallRoot.h"
-#include "platform/LoginItemManager.h"
 #include "platform/PointerScreen.h"
 #include "platform/ProgramPath.h"
 #include "platform/SecretStore.h"
@@ -44,19 +43,11 @@
 #include "ui/canvas/ContentView.h"
 #include "ui/canvas/UIManagerCanvasPanels.h"
 #include "ui/canvas/ZoomableView.h"
-#include "ui/colorselector/ColorSelectorView.h"
-#include "ui/colorselector/CornerRadiusEditorView.h"
-#include "ui/combos/ComboView.h"
 #include "ui/explorer/BoardExplorerView.h"
-#include "ui/palette/AIPromptView.h"
 #include "ui/palette/CommandPaletteView.h"
 #include "ui/palette/PalettePageTable.h"
-#include "ui/palette/PaletteSearchPages.h"
 #include "ui/settings/DesktopShortcutsPanel.h"
 #include "ui/settings/NoTrayNotice.h"
-#include "ui/settings/SettingsView.h"
-#include "ui/shortcuts/KeyboardShortcutsView.h"
-#include "ui/updates/UpdateView.h"
 #include "ui/widgets/TooltipOverlay.h"
 #include "ui/widgets/TooltipState.h"
 #include "ui/window/OverlayFileDialogs.h"
@@ -74,7 +65,6 @@
 #include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
-#include <QUrl>
 
 Q_LOGGING_CATEGORY(lcCoordinator, "app.lumivo.Coordinator")
 
@@ -544,95 +534,6 @@ void Coordinator::repointGnomeShortcuts()
             else if (repointed > 0)
                 qCInfo(lcCoordinator) << repointed << "GNOME shortcuts now run this copy";
         });
-}
-
-void Coordinator::registerPalettePages()
-{
-    palettePages_ = std::make_unique<PalettePageTable>();
-    PaletteSearchPages::registerPages(*palettePages_, keybindingsManager_.get());
-    palettePages_->registerPage(
-        CommandPaletteContent::settings,
-        [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
-            SettingsPeers peers;
-            peers.annotationManager = annotationManager_.get();
-            peers.commandRegistry = commandRegistry_.get();
-            peers.keybindings = keybindingsManager_.get();
-            peers.defaults = environment_.defaults;
-            peers.loginItems
-                = environment_.loginItems ? environment_.loginItems : &LoginItemManager::shared();
-            peers.screenCapture = environment_.screenCapture;
-            peers.secretStore = environment_.secretStore;
-            peers.hasSystemTray = environment_.systemTrayCheck;
-            peers.shortcutRoute = environment_.shortcutRoute;
-            peers.gnomeKeybindings = environment_.gnomeKeybindings;
-            peers.program = environment_.program;
-            auto* view = new SettingsView(std::move(peers), parent);
-            if (environment_.notifier) {
-                connect(
-                    view, &SettingsView::userWarning, environment_.notifier, &UserNotifier::warn);
-            }
-            return view;
-        },
-        PalettePageFrame::scrollView);
-    palettePages_->registerPage(
-        CommandPaletteContent::combos,
-        [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
-            ComboPagePeers peers;
-            peers.combos = combos_;
-            peers.commandRegistry = commandRegistry_.get();
-            peers.keybindings = keybindingsManager_.get();
-            return new ComboView(std::move(peers), parent);
-        },
-        PalettePageFrame::scrollView);
-    palettePages_->registerPage(
-        CommandPaletteContent::ai,
-        [this](CommandPaletteController& controller, QWidget* parent) -> QWidget* {
-            return new AIPromptView(
-                *aiManager_,
-                [palette = &controller](const QString& text) { palette->setSearchText(text); },
-                parent);
-        },
-        PalettePageFrame::none);
-    palettePages_->registerPage(
-        CommandPaletteContent::keyboardShortcuts,
-        [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
-            return new KeyboardShortcutsView(
-                *commandRegistry_, annotationManager_.get(), *keybindingsManager_, parent);
-        },
-        PalettePageFrame::none);
-    palettePages_->registerPage(
-        CommandPaletteContent::colorSelector,
-        [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
-            ColorSelectorViewPeers peers;
-            peers.annotationManager = annotationManager_.get();
-            peers.palette = commandPaletteManager_.get();
-            peers.clock = environment_.clock;
-            peers.keybindings = keybindingsManager_.get();
-            return new ColorSelectorView(peers, parent);
-        },
-        PalettePageFrame::scrollView, PalettePageLife::freshEachShow);
-    palettePages_->registerPage(
-        CommandPaletteContent::cornerRadius,
-        [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
-            CornerRadiusEditorViewPeers peers;
-            peers.annotationManager = annotationManager_.get();
-            peers.commandRegistry = commandRegistry_.get();
-            peers.palette = commandPaletteManager_.get();
-            peers.clock = environment_.clock;
-            return new CornerRadiusEditorView(peers, parent);
-        },
-        PalettePageFrame::scrollView, PalettePageLife::freshEachShow);
-    palettePages_->registerPage(
-        CommandPaletteContent::updates,
-        [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
-            return new UpdateView(
-                *updateManager_,
-                [actions = programActions_.get()](const QUrl& url) {
-                    actions->performStandardAction(MenuAction::openLink, url.toString());
-                },
-                parent);
-        },
-        PalettePageFrame::scrollView);
 }
 
 void Coordinator::toggleWindow()

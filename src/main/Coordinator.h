@@ -18,6 +18,7 @@ class BoardManager;
 class UIManagerCanvasPanels;
 class Clock;
 class ComboManager;
+class CommandPaletteController;
 class CommandPaletteManager;
 class CommandRegistry;
 class Defaults;
@@ -50,6 +51,8 @@ class ViewStateBridge;
 class OverlayFileDialogs;
 class WindowManager;
 class ZoomManager;
+class QWidget;
+enum class CommandPaletteContent;
 
 // What the composition root is built from: the process-wide services, or a test's own.
 struct CoordinatorEnvironment {
@@ -188,8 +191,11 @@ private:
     // The overlay's content: the canvas view with its zoom, toolbars and indicator.
     QWidget* makeContentView();
     QWidget* makeBoardExplorer(QWidget* parent);
-    // The palette's pages: the four searches and the settings.
+    // The palette's pages: the four searches and one view for each other row of PalettePages.
     void registerPalettePages();
+    // The view of a page that is not one of the palette's own searches; none for those.
+    std::function<QWidget*(CommandPaletteController&, QWidget*)> palettePageView(
+        CommandPaletteContent content);
     // Chooses how the desktop reaches the two global commands while other programs have the
     // keyboard, and runs them from there.
     void startShortcutRoute();

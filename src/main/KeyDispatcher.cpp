@@ -5,6 +5,7 @@
 #include "models/BaseCommand.h"
 #include "models/Combo.h"
 #include "models/DefaultKeybindings.h"
+#include "models/PalettePages.h"
 #include "platform/KeyCodes.h"
 #include "services/KeybindingsManager.h"
 #include "store/AnnotationManager.h"
@@ -19,6 +20,10 @@
 #include <QPointer>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcKeyDispatcher, "app.lumivo.KeyDispatcher")
 
@@ -71,27 +76,31 @@ bool isTextField(const QWidget* widget)
 
 const QStringList& KeyDispatcher::highPriorityCommandIds()
 {
-    static const QStringList ids {
-        QStringLiteral("toggle_corner_radius_editor"),
-        QStringLiteral("toggle_layer_search"),
-        QStringLiteral("toggle_color_pick_mode"),
-        QStringLiteral("toggle_color_selector"),
-        QStringLiteral("focus_active_board"),
-        QStringLiteral("focus_board_explorer"),
-        QStringLiteral("toggle_right_toolbar"),
-        QStringLiteral("toggle_left_toolbar"),
-        QStringLiteral("toggle_bottom_toolbar"),
-        QStringLiteral("toggle_folders"),
-        QStringLiteral("toggle_font_family"),
-        QStringLiteral("toggle_combos"),
-        QStringLiteral("toggle_keyboard_shortcuts"),
-        QStringLiteral("toggle_ui"),
-        QStringLiteral("escape"),
-        QStringLiteral("toggle_board_search"),
-        QStringLiteral("toggle_command_palette"),
-        QStringLiteral("toggle_settings"),
-        QStringLiteral("check_for_updates"),
-    };
+    // The commands beside the palette pages' toggles, by their places in the order; each toggle
+    // takes its place from its page's row.
+    static const QStringList ids = [] {
+        std::vector<std::pair<int, QString>> ranked {
+            { 30, QStringLiteral("toggle_color_pick_mode") },
+            { 50, QStringLiteral("focus_active_board") },
+            { 60, QStringLiteral("focus_board_explorer") },
+            { 70, QStringLiteral("toggle_right_toolbar") },
+            { 80, QStringLiteral("toggle_left_toolbar") },
+            { 90, QStringLiteral("toggle_bottom_toolbar") },
+            { 100, QStringLiteral("toggle_folders") },
+            { 140, QStringLiteral("toggle_ui") },
+            { 150, QStringLiteral("escape") },
+        };
+        for (const PalettePage& page : PalettePages::rows()) {
+            if (page.keyPriority > 0)
+                ranked.emplace_back(page.keyPriority, QString::fromLatin1(page.toggleId));
+        }
+        std::stable_sort(ranked.begin(), ranked.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+        QStringList ordered;
+        for (const auto& [rank, id] : ranked)
+            ordered << id;
+        return ordered;
+    }();
     return ids;
 }
 

@@ -1,5 +1,7 @@
 #include "models/DefaultKeybindings.h"
 
+#include "models/PalettePages.h"
+
 #include <utility>
 
 namespace {
@@ -93,7 +95,6 @@ QHash<QString, Keybinding> buildTable()
     t.key("change_color_gradient_dark", "D", ctrl);
     t.key("change_color_gradient_light", "L", ctrl);
     t.key("toggle_color_pick_mode", "C", ctrl | shift);
-    t.key("toggle_color_selector", "C", ctrl);
 
     // Steps: up is Shift with the "=" key (the plus sign), down the "-" key.
     t.key("increase_size", "=", shift);
@@ -171,7 +172,7 @@ QHash<QString, Keybinding> buildTable()
     t.key("disable_zoom_out", "D", cmd | ctrl);
     t.key("reset_zoom", "R", cmd | ctrl);
 
-    // Views, panels and palette pages; the shortcut list is Shift with "/" (the question mark).
+    // Views and panels.
     t.key("toggle_ui", "\\", cmd);
     t.key("toggle_sections", "/", cmd);
     t.code("toggle_left_toolbar", leftArrow, cmd | shift);
@@ -180,20 +181,11 @@ QHash<QString, Keybinding> buildTable()
     t.key("toggle_background", "D", cmd | shift);
     t.key("toggle_blackboard", "B", cmd | shift);
     t.key("toggle_whiteboard", "W", cmd | shift);
-    t.key("toggle_command_palette", "P", cmd | shift);
-    t.key("toggle_board_search", "P", cmd);
-    t.key("toggle_layer_search", "L", cmd);
-    t.key("toggle_font_family", "F", cmd | shift);
-    t.key("toggle_keyboard_shortcuts", "/", shift);
-    t.key("toggle_combos", "M", cmd | shift);
-    t.key("toggle_settings", ",", cmd);
-    t.key("toggle_corner_radius_editor", "I", cmd | shift);
     t.key("focus_board_explorer", "E", cmd | shift);
     t.key("focus_layers_explorer", "R", cmd | shift);
     t.key("focus_active_board", "K", cmd | shift);
     t.key("toggle_folders", "C", cmd | shift);
     t.key("launch_onboarding", "O", cmd | shift);
-    t.key("check_for_updates", "U", cmd | shift);
 
     // Boards, folders and documents.
     t.key("create_board", "N", cmd);
@@ -211,6 +203,14 @@ QHash<QString, Keybinding> buildTable()
     // Images.
     t.key("import_image", "K", cmd);
     t.key("export_to_png", "E", cmd);
+
+    // The toggles of the palette's pages, from their rows.
+    for (const PalettePage& page : PalettePages::rows()) {
+        if (page.keyName) {
+            t.key(QString::fromLatin1(page.toggleId), QString::fromLatin1(page.keyName),
+                page.keyModifiers);
+        }
+    }
 
     // The built-in highlighter combos.
     t.key("combo_red_highlighter", "R", ctrl | shift);

@@ -6,6 +6,7 @@
 #include "commands/DraggableValueCommand.h"
 #include "commands/FocusLeftToolbarContentCommand.h"
 #include "commands/InMemoryKeybindingsSource.h"
+#include "commands/ToggleViewCommand.h"
 #include "commands/WindowControl.h"
 #include "models/DefaultKeybindings.h"
 #include "platform/KeyCodes.h"
@@ -414,13 +415,26 @@ TEST_F(CommandRegistrationTest, BoardCommandsTakeTheirShortcutsFromTheDefaultTab
     }
 }
 
-TEST_F(CommandRegistrationTest, PanelTogglesAreRegisteredInTheirPlaces)
+TEST_F(CommandRegistrationTest, PanelAndPageTogglesAreRegisteredInTheirPlaces)
 {
     // Of two commands the user gave one shortcut, the one registered later holds it.
     const struct {
         const char* earlier;
         const char* later;
     } pairs[] = {
+        { "escape", "check_for_updates" },
+        { "check_for_updates", "toggle_corner_radius_editor" },
+        { "toggle_corner_radius_editor", "update_individual_corner_radius" },
+        { "update_individual_corner_radius", "toggle_layer_search" },
+        { "toggle_layer_search", "toggle_keyboard_shortcuts" },
+        { "toggle_keyboard_shortcuts", "toggle_combos" },
+        { "toggle_combos", "toggle_command_palette" },
+        { "toggle_command_palette", "toggle_font_family" },
+        { "toggle_font_family", "toggle_board_search" },
+        { "toggle_board_search", "toggle_settings" },
+        { "toggle_settings", "toggle_color_selector" },
+        { "toggle_color_selector", "toggle_ai" },
+        { "toggle_ai", "generate_ai_annotations" },
         { "insert_image", "toggle_sections" },
         { "toggle_sections", "send_backward" },
         { "toggle_whiteboard", "toggle_ui" },
@@ -441,6 +455,29 @@ TEST_F(CommandRegistrationTest, PanelTogglesAreRegisteredInTheirPlaces)
         registerCommands(fresh, managers());
         ASSERT_TRUE(fresh.getCommand(shared));
         EXPECT_EQ(fresh.getCommand(shared)->id(), QString::fromLatin1(pair.later));
+    }
+}
+
+TEST_F(CommandRegistrationTest, EveryPalettePageRegistersItsToggleFromItsRow)
+{
+    for (const PalettePage& page : PalettePages::rows()) {
+        SCOPED_TRACE(page.toggleId);
+        const auto* toggle
+            = dynamic_cast<const ToggleViewCommand*>(&command(QString::fromLatin1(page.toggleId)));
+        ASSERT_TRUE(toggle);
+        EXPECT_EQ(toggle->content(), page.content);
+        EXPECT_EQ(toggle->name(), QString::fromUtf8(page.toggleName));
+        EXPECT_EQ(toggle->description(), QString::fromUtf8(page.toggleDescription));
+        EXPECT_EQ(toggle->order(), page.toggleOrder);
+        EXPECT_EQ(toggle->commandGroup().rawValue(), CommandGroup::Views);
+        const Keybinding key = page.keyName
+            ? Keybinding(QString::fromLatin1(page.keyName), ModifierFlags(page.keyModifiers))
+            : Keybinding();
+        EXPECT_EQ(toggle->keybinding(), key);
+        if (!key.isEmpty()) {
+            ASSERT_TRUE(registry.getCommand(key));
+            EXPECT_EQ(registry.getCommand(key)->id(), QString::fromLatin1(page.toggleId));
+        }
     }
 }
 

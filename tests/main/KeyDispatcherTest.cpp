@@ -241,6 +241,18 @@ TEST_F(KeyDispatcherTest, HighPriorityNeedsCommandOptionOrControl)
     EXPECT_EQ(shortcuts->runs, 1);
 }
 
+// The palette pages' toggles take their places from their rows, among the other commands.
+TEST(KeyDispatcherOrderTest, HighPriorityCommandsAreTriedInTheirFixedOrder)
+{
+    EXPECT_EQ(KeyDispatcher::highPriorityCommandIds(),
+        QStringList({ "toggle_corner_radius_editor", "toggle_layer_search",
+            "toggle_color_pick_mode", "toggle_color_selector", "focus_active_board",
+            "focus_board_explorer", "toggle_right_toolbar", "toggle_left_toolbar",
+            "toggle_bottom_toolbar", "toggle_folders", "toggle_font_family", "toggle_combos",
+            "toggle_keyboard_shortcuts", "toggle_ui", "escape", "toggle_board_search",
+            "toggle_command_palette", "toggle_settings", "check_for_updates" }));
+}
+
 TEST_F(KeyDispatcherTest, AComboThatListsAHighPriorityCommandRunsWithThePaletteOpen)
 {
     combos.comboIds = { "show_ui" };

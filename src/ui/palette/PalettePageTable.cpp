@@ -6,6 +6,12 @@ void PalettePageTable::registerPage(
     pages_[content] = Page { std::move(factory), frame, life };
 }
 
+void PalettePageTable::registerPage(CommandPaletteContent content, Factory factory)
+{
+    if (const PalettePage* row = PalettePages::find(content))
+        registerPage(content, std::move(factory), row->frame, row->life);
+}
+
 const PalettePageTable::Page* PalettePageTable::page(CommandPaletteContent content) const
 {
     const auto found = pages_.find(content);

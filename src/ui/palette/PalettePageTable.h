@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commands/ToggleViewCommand.h"
+#include "models/PalettePages.h"
 
 #include <QSize>
 
@@ -9,19 +9,6 @@
 
 class CommandPaletteController;
 class QWidget;
-
-// How a page sits in the palette's content area.
-enum class PalettePageFrame {
-    ownScroll, // the page scrolls itself (the result lists)
-    scrollView, // the page is put in a vertical scroll view
-    none, // the page fills the area as it is
-};
-
-// How long the palette keeps a page's view once made.
-enum class PalettePageLife {
-    keptByThePalette, // shown again as it was left, while the palette stays on screen
-    freshEachShow, // made anew each time the palette turns to the page
-};
 
 // The views of the palette's pages, registered once by whoever owns each page, and the size of
 // the palette on each page. A page without a registered view shows nothing. Main thread only.
@@ -43,6 +30,8 @@ public:
     // A later registration of the same page replaces the earlier one.
     void registerPage(CommandPaletteContent content, Factory factory, PalettePageFrame frame,
         PalettePageLife life = PalettePageLife::keptByThePalette);
+    // With the frame and life of the page's row (PalettePages); nothing for hidden.
+    void registerPage(CommandPaletteContent content, Factory factory);
     // None when nobody registered the page.
     const Page* page(CommandPaletteContent content) const;
 

@@ -133,8 +133,7 @@ PaletteRow layerRow(const LayerInfo& info, int index, bool isSelected)
 void registerPages(PalettePageTable& table, const KeybindingsSource* keybindings)
 {
     using Source = PaletteResultList::Source;
-    table.registerPage(
-        CommandPaletteContent::commands,
+    table.registerPage(CommandPaletteContent::commands,
         [keybindings](CommandPaletteController& c, QWidget* parent) -> QWidget* {
             Source source;
             source.rowCount = [&c] { return int(c.filteredCommands().size()); };
@@ -147,10 +146,8 @@ void registerPages(PalettePageTable& table, const KeybindingsSource* keybindings
             source.onHover = [&c](int i) { c.setHoveredIndex(i); };
             source.hasOwnSelectionLayer = [](int) { return true; };
             return new PaletteResultList(c, std::move(source), parent);
-        },
-        PalettePageFrame::ownScroll);
-    table.registerPage(
-        CommandPaletteContent::boardSelection,
+        });
+    table.registerPage(CommandPaletteContent::boardSelection,
         [](CommandPaletteController& c, QWidget* parent) -> QWidget* {
             Source source;
             source.rowCount = [&c] { return int(c.filteredBoards().size()) + 1; };
@@ -173,10 +170,8 @@ void registerPages(PalettePageTable& table, const KeybindingsSource* keybindings
             source.hasOwnSelectionLayer
                 = [&c](int i) { return i < int(c.filteredBoards().size()); };
             return new PaletteResultList(c, std::move(source), parent);
-        },
-        PalettePageFrame::ownScroll);
-    table.registerPage(
-        CommandPaletteContent::fontFamily,
+        });
+    table.registerPage(CommandPaletteContent::fontFamily,
         [](CommandPaletteController& c, QWidget* parent) -> QWidget* {
             Source source;
             source.rowCount = [&c] { return int(c.filteredFontFamilies().size()); };
@@ -186,10 +181,8 @@ void registerPages(PalettePageTable& table, const KeybindingsSource* keybindings
             source.onClick = [&c](int i) { c.chooseFontFamily(i); };
             source.onHover = [&c](int i) { c.hoverFontFamily(i); };
             return new PaletteResultList(c, std::move(source), parent);
-        },
-        PalettePageFrame::ownScroll);
-    table.registerPage(
-        CommandPaletteContent::layerSearch,
+        });
+    table.registerPage(CommandPaletteContent::layerSearch,
         [](CommandPaletteController& c, QWidget* parent) -> QWidget* {
             Source source;
             source.rowCount = [&c] { return int(c.filteredLayers().size()); };
@@ -202,8 +195,7 @@ void registerPages(PalettePageTable& table, const KeybindingsSource* keybindings
             };
             source.onHover = [&c](int i) { c.hoverLayer(i); };
             return new PaletteResultList(c, std::move(source), parent);
-        },
-        PalettePageFrame::ownScroll);
+        });
 }
 
 } // namespace PaletteSearchPages
