@@ -51,10 +51,11 @@ struct PaletteViewBench {
     std::unique_ptr<CommandPaletteView> open(CommandPaletteContent content)
     {
         manager.show(content);
-        CommandPaletteViewPeers peers;
-        peers.controller.manager = &manager;
-        peers.controller.annotationManager = store.get();
-        peers.controller.commandRegistry = &registry;
+        CommandPaletteViewPeers peers { .controller = {
+                                            .manager = manager,
+                                            .annotationManager = *store,
+                                            .commandRegistry = registry,
+                                        } };
         peers.controller.keybindingsManager = &keybindings;
         peers.controller.fontFamilies = [] {
             QStringList families;

@@ -334,10 +334,9 @@ void Coordinator::readAnalyticsSecret()
 
 void Coordinator::createKeyDispatcher()
 {
-    KeyDispatcherPeers dispatch;
-    dispatch.keybindings = keybindingsManager_.get();
-    dispatch.annotationManager = annotationManager_.get();
-    dispatch.commandRegistry = commandRegistry_.get();
+    KeyDispatcherPeers dispatch { .keybindings = *keybindingsManager_,
+        .annotationManager = *annotationManager_,
+        .commandRegistry = *commandRegistry_ };
     dispatch.updateCursor = [actions = programActions_.get()] { actions->updateCursor(); };
     dispatch.commandExecuted = [analytics = analyticsManager_.get()](const BaseCommand& command) {
         analytics->sendEvent(QStringLiteral("command_executed"),
@@ -410,10 +409,9 @@ QWidget* Coordinator::makeContentView()
     if (!palettePages_)
         registerPalettePages();
     view->commandPalette().setContentBuilder([this](QWidget* host) -> QWidget* {
-        CommandPaletteViewPeers palette;
-        palette.controller.manager = commandPaletteManager_.get();
-        palette.controller.annotationManager = annotationManager_.get();
-        palette.controller.commandRegistry = commandRegistry_.get();
+        CommandPaletteViewPeers palette { .controller = { .manager = *commandPaletteManager_,
+                                              .annotationManager = *annotationManager_,
+                                              .commandRegistry = *commandRegistry_ } };
         palette.controller.boardManager = boardManager_.get();
         palette.controller.keybindingsManager = keybindingsManager_.get();
         palette.controller.aiManager = aiManager_.get();

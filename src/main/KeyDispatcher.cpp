@@ -124,7 +124,7 @@ KeyDispatcher::KeyDispatcher(KeyDispatcherPeers peers, QObject* parent)
 
 KeyboardManagerDelegate::Outcome KeyDispatcher::keyboardManager(KeyboardManager&, QKeyEvent& event)
 {
-    if (peers_.keybindings->isRecordingHotKey())
+    if (peers_.keybindings.isRecordingHotKey())
         return Outcome::passOn;
     if (NumberFieldStep::stepFocusedField(event))
         return Outcome::consume;
@@ -142,12 +142,12 @@ KeyboardManagerDelegate::Outcome KeyDispatcher::keyboardManager(KeyboardManager&
     if (panels && panels->isLayersExplorerFocused() && panels->layersExplorerReserves(*pressed))
         return Outcome::passOn;
 
-    CommandRegistry& registry = *peers_.commandRegistry;
+    CommandRegistry& registry = peers_.commandRegistry;
     const std::vector<CommandRegistry::CommandPointer> conflicts = registry.getConflicts(*pressed);
     if (conflicts.size() >= 2) {
         if (const CommandRegistry::CommandPointer list
             = registry.getCommand(QStringLiteral("toggle_keyboard_shortcuts"))) {
-            peers_.annotationManager->executeCommand(*list);
+            peers_.annotationManager.executeCommand(*list);
         } else {
             QStringList ids;
             for (const CommandRegistry::CommandPointer& command : conflicts)
@@ -179,7 +179,7 @@ Keybinding KeyDispatcher::forwardDeleteAsBackspace(const Keybinding& pressed) co
     // PC keyboards mark the forward delete key "Delete": it deletes what Backspace deletes,
     // unless a shortcut of its own is bound to it.
     if (pressed.keyCode() != forwardDeleteKeyCode
-        || !peers_.commandRegistry->getConflicts(pressed).empty())
+        || !peers_.commandRegistry.getConflicts(pressed).empty())
         return pressed;
     return Keybinding::fromKeyCode(backspaceKeyCode, pressed.modifiers());
 }
@@ -196,7 +196,7 @@ void KeyDispatcher::run(BaseCommand& command)
             panels->clearExplorerFocus();
     }
     qCDebug(lcKeyDispatcher).noquote() << "handled via command!" << loggedCommandId(command.id());
-    peers_.annotationManager->executeCommand(command);
+    peers_.annotationManager.executeCommand(command);
     if (peers_.updateCursor)
         peers_.updateCursor();
 }
@@ -207,8 +207,8 @@ KeyboardManagerDelegate::Outcome KeyDispatcher::handleHighPriorityShortcutPresse
     const quint64 held = pressed.modifiers().rawValue() & shortcutModifiers;
     if (held == 0 || held == ModifierFlags::shift)
         return Outcome::passOn;
-    CommandRegistry& registry = *peers_.commandRegistry;
-    const QHash<QString, Keybinding>& overrides = peers_.keybindings->keybindings();
+    CommandRegistry& registry = peers_.commandRegistry;
+    const QHash<QString, Keybinding>& overrides = peers_.keybindings.keybindings();
     const QHash<QString, Keybinding>& defaults = DefaultKeybindings::keybindings();
     for (const QString& id : highPriorityCommandIds()) {
         const CommandRegistry::CommandPointer command = registry.getCommand(id);
@@ -220,7 +220,7 @@ KeyboardManagerDelegate::Outcome KeyDispatcher::handleHighPriorityShortcutPresse
             : row != defaults.cend()                                ? &*row
                                                                     : nullptr;
         if (keybinding && matchesHighPriority(event, pressed, *keybinding)) {
-            peers_.annotationManager->executeCommand(*command);
+            peers_.annotationManager.executeCommand(*command);
             return Outcome::consume;
         }
     }
@@ -251,7 +251,7 @@ bool KeyDispatcher::matchesHighPriority(
 
 bool KeyDispatcher::isEditingText() const
 {
-    return peers_.annotationManager->currentlyEditingTextAnnotation().has_value()
+    return peers_.annotationManager.currentlyEditingTextAnnotation().has_value()
         || isTextField(QApplication::focusWidget());
 }
 

@@ -34,11 +34,11 @@ public:
     virtual void clearExplorerFocus() = 0;
 };
 
-// What the dispatcher reads and runs. The first three are required.
+// What the dispatcher reads and runs.
 struct KeyDispatcherPeers {
-    KeybindingsManager* keybindings = nullptr;
-    AnnotationManager* annotationManager = nullptr;
-    CommandRegistry* commandRegistry = nullptr;
+    KeybindingsManager& keybindings;
+    AnnotationManager& annotationManager;
+    CommandRegistry& commandRegistry;
     KeyDispatchPanels* panels = nullptr; // none: no explorer or palette takes keys
     ComboCommandSource* combos = nullptr; // none: no combos
     // Reapplies the tool's cursor; none: nothing to refresh.

@@ -73,10 +73,9 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
         canvas.setFocus();
 
-        KeyDispatcherPeers peers;
-        peers.keybindings = &keybindings;
-        peers.annotationManager = store.get();
-        peers.commandRegistry = &registry;
+        KeyDispatcherPeers peers {
+            .keybindings = keybindings, .annotationManager = *store, .commandRegistry = registry
+        };
         peers.panels = &panels;
         peers.combos = &combos;
         dispatcher = std::make_unique<KeyDispatcher>(peers);
@@ -352,10 +351,9 @@ TEST_F(KeyDispatcherTest, CommandsRunFromKeysAreReported)
 {
     QStringList reported;
     int cursorRefreshes = 0;
-    KeyDispatcherPeers peers;
-    peers.keybindings = &keybindings;
-    peers.annotationManager = store.get();
-    peers.commandRegistry = &registry;
+    KeyDispatcherPeers peers {
+        .keybindings = keybindings, .annotationManager = *store, .commandRegistry = registry
+    };
     peers.commandExecuted
         = [&reported](const BaseCommand& command) { reported.append(command.id()); };
     peers.updateCursor = [&cursorRefreshes] { ++cursorRefreshes; };

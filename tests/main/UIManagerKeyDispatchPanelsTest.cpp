@@ -24,10 +24,9 @@ class UIManagerKeyDispatchPanelsTest : public AnnotationManagerTest {
 protected:
     UIManagerKeyDispatchPanelsTest()
     {
-        KeyDispatcherPeers peers;
-        peers.keybindings = &keybindings;
-        peers.annotationManager = store.get();
-        peers.commandRegistry = &registry;
+        KeyDispatcherPeers peers {
+            .keybindings = keybindings, .annotationManager = *store, .commandRegistry = registry
+        };
         peers.panels = &panels;
         dispatcher = std::make_unique<KeyDispatcher>(peers);
     }

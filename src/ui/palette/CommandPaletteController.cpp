@@ -27,20 +27,20 @@ CommandPaletteController::CommandPaletteController(
     const CommandPaletteControllerPeers& peers, QObject* parent)
     : QObject(parent)
     , peers_(peers)
-    , commandSearch_(*peers.commandRegistry, *peers.annotationManager)
-    , fontFamilySearch_(*peers.annotationManager, *peers.commandRegistry,
+    , commandSearch_(peers.commandRegistry, peers.annotationManager)
+    , fontFamilySearch_(peers.annotationManager, peers.commandRegistry,
           peers.fontFamilies ? peers.fontFamilies : installedFontFamilies)
-    , layerSearch_(*peers.annotationManager, *peers.commandRegistry, peers.manager)
-    , dragOffset_(peers.manager->dragOffset())
+    , layerSearch_(peers.annotationManager, peers.commandRegistry, &peers.manager)
+    , dragOffset_(peers.manager.dragOffset())
 {
     if (peers_.boardManager) {
-        boardSearch_ = std::make_unique<BoardSearch>(*peers_.boardManager, *peers_.commandRegistry,
-            *peers_.annotationManager, *peers_.manager,
+        boardSearch_ = std::make_unique<BoardSearch>(*peers_.boardManager, peers_.commandRegistry,
+            peers_.annotationManager, peers_.manager,
             peers_.clock ? *peers_.clock : Clock::system());
         connect(boardSearch_.get(), &BoardSearch::filteredBoardsChanged, this,
             &CommandPaletteController::resultsChanged);
     }
-    AnnotationManager* store = peers_.annotationManager;
+    AnnotationManager* store = &peers_.annotationManager;
     connect(store, &AnnotationManager::annotationsChanged, this, [this] {
         layers_.reset();
         emit resultsChanged();
@@ -53,7 +53,7 @@ CommandPaletteController::CommandPaletteController(
         fontFamilies_.reset();
         emit resultsChanged();
     });
-    connect(peers_.manager, &CommandPaletteManager::contentChanged, this,
+    connect(&peers_.manager, &CommandPaletteManager::contentChanged, this,
         &CommandPaletteController::handlePageChange);
     if (peers_.keybindingsManager) {
         connect(peers_.keybindingsManager, &KeybindingsManager::keybindingsChanged, this,
@@ -65,7 +65,7 @@ CommandPaletteController::~CommandPaletteController() = default;
 
 CommandPaletteContent CommandPaletteController::content() const
 {
-    return peers_.manager->content();
+    return peers_.manager.content();
 }
 
 // ---- The search text ----
@@ -104,7 +104,7 @@ void CommandPaletteController::initSearchText()
 
 void CommandPaletteController::handleSearchTextChange(const QString& text)
 {
-    peers_.manager->show(PaletteSearchModes::pageForSearchText(text));
+    peers_.manager.show(PaletteSearchModes::pageForSearchText(text));
     setSelectedIndex(0);
     invalidateResults();
     scheduleBoardUpdate();
@@ -182,14 +182,14 @@ bool CommandPaletteController::handleKeyDown(const Keybinding& key)
         return false;
     const PaletteKeyDecision decision = paletteKeyDecision(content(), key, keyState());
     if (decision.showBoardPage)
-        peers_.manager->show(CommandPaletteContent::boardSelection);
+        peers_.manager.show(CommandPaletteContent::boardSelection);
     runKeyEffect(decision);
     return decision.swallow;
 }
 
 void CommandPaletteController::runKeyEffect(const PaletteKeyDecision& decision)
 {
-    AnnotationManager& store = *peers_.annotationManager;
+    AnnotationManager& store = peers_.annotationManager;
     switch (decision.effect) {
     case PaletteKeyEffect::none:
         break;
@@ -218,7 +218,7 @@ void CommandPaletteController::runKeyEffect(const PaletteKeyDecision& decision)
     case PaletteKeyEffect::close:
         if (content() == CommandPaletteContent::fontFamily)
             cancelFontFamilyPreview();
-        peers_.manager->hide();
+        peers_.manager.hide();
         break;
     case PaletteKeyEffect::executeSelected:
         qCDebug(lcCommandPaletteView) << "Enter key pressed, executing selected command";
@@ -247,7 +247,7 @@ void CommandPaletteController::runAIPrompt()
 
 PaletteKeyState CommandPaletteController::keyState() const
 {
-    const AnnotationManager& store = *peers_.annotationManager;
+    const AnnotationManager& store = peers_.annotationManager;
     PaletteKeyState state;
     if (const auto& edit = store.changeColorContext) {
         state.colorEditInProgress = true;
@@ -293,7 +293,7 @@ void CommandPaletteController::disappear()
 
 void CommandPaletteController::finalizeColorEdit()
 {
-    AnnotationManager& store = *peers_.annotationManager;
+    AnnotationManager& store = peers_.annotationManager;
     if (store.changeColorContext)
         store.changeColorContext->finalizeColorChange();
     store.changeColorContext.reset();
@@ -301,14 +301,14 @@ void CommandPaletteController::finalizeColorEdit()
 
 void CommandPaletteController::setHovered(bool hovered)
 {
-    if (peers_.manager->isHovered() != hovered)
-        peers_.manager->setIsHovered(hovered);
+    if (peers_.manager.isHovered() != hovered)
+        peers_.manager.setIsHovered(hovered);
 }
 
 void CommandPaletteController::endDrag(QSizeF translation)
 {
     dragOffset_ += translation;
-    peers_.manager->setDragOffset(dragOffset_);
+    peers_.manager.setDragOffset(dragOffset_);
 }
 
 void CommandPaletteController::handlePageChange()
@@ -410,7 +410,7 @@ void CommandPaletteController::executeCommandAt(int index)
     if (index < 0 || index >= int(commands.size()))
         return;
     const std::shared_ptr<BaseCommand> command = commands[size_t(index)].command;
-    peers_.annotationManager->executeCommand(*command);
+    peers_.annotationManager.executeCommand(*command);
 }
 
 void CommandPaletteController::chooseBoardRow(int index)
@@ -474,7 +474,7 @@ void CommandPaletteController::commitFontFamilyAt(int index)
     if (index < 0 || index >= int(families.size()))
         return;
     fontFamilySearch_.commitFontFamily(families[size_t(index)].name);
-    peers_.manager->hide();
+    peers_.manager.hide();
 }
 
 void CommandPaletteController::chooseFontFamily(int index)
@@ -512,7 +512,7 @@ void CommandPaletteController::highlightLayerAt(int index)
     const std::vector<LayerInfo>& layers = filteredLayers();
     if (index < 0 || index >= int(layers.size()))
         return;
-    peers_.annotationManager->setHighlightedAnnotations({ layers[size_t(index)].annotation.id });
+    peers_.annotationManager.setHighlightedAnnotations({ layers[size_t(index)].annotation.id });
 }
 
 void CommandPaletteController::hoverLayer(int index)

@@ -28,11 +28,11 @@ class CommandRegistry;
 class BoardSearch;
 class KeybindingsManager;
 
-// What the palette works with. The manager, the store and the registry are required.
+// What the palette works with.
 struct CommandPaletteControllerPeers {
-    CommandPaletteManager* manager = nullptr;
-    AnnotationManager* annotationManager = nullptr;
-    CommandRegistry* commandRegistry = nullptr;
+    CommandPaletteManager& manager;
+    AnnotationManager& annotationManager;
+    CommandRegistry& commandRegistry;
     // The board page searches it; without it the board page lists nothing.
     BoardManager* boardManager = nullptr;
     // The search row's shortcut hint; none without it.

@@ -60,7 +60,7 @@ QWidget* framed(QWidget* page, PalettePageFrame frame, QWidget* parent)
 CommandPaletteView::CommandPaletteView(CommandPaletteViewPeers peers, QWidget* parent)
     : QWidget(parent)
     , peers_(std::move(peers))
-    , manager_(*peers_.controller.manager)
+    , manager_(peers_.controller.manager)
     , controller_(std::make_unique<CommandPaletteController>(peers_.controller))
 {
     setObjectName(QStringLiteral("commandPalette"));
@@ -84,8 +84,8 @@ CommandPaletteView::CommandPaletteView(CommandPaletteViewPeers peers, QWidget* p
     line.setColor(QPalette::Window, gray);
     divider->setPalette(line);
     pages_ = new QStackedWidget(this);
-    footer_ = new CommandPaletteFooter(*peers_.controller.commandRegistry,
-        *peers_.controller.annotationManager, manager_, peers_.controller.keybindingsManager, this);
+    footer_ = new CommandPaletteFooter(peers_.controller.commandRegistry,
+        peers_.controller.annotationManager, manager_, peers_.controller.keybindingsManager, this);
     footer_->setProperty("paletteDraggable", true);
     layout->addWidget(searchRow_);
     layout->addWidget(divider);

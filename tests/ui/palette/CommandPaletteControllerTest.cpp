@@ -41,10 +41,9 @@ protected:
     CommandPaletteController& open(Page page)
     {
         manager.show(page);
-        CommandPaletteControllerPeers peers;
-        peers.manager = &manager;
-        peers.annotationManager = store.get();
-        peers.commandRegistry = &registry;
+        CommandPaletteControllerPeers peers {
+            .manager = manager, .annotationManager = *store, .commandRegistry = registry
+        };
         peers.keybindingsManager = &keybindings;
         peers.aiManager = &ai;
         peers.fontFamilies = [] {

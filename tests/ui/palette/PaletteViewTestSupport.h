@@ -43,10 +43,11 @@ protected:
     CommandPaletteView& open(CommandPaletteContent page)
     {
         manager.show(page);
-        CommandPaletteViewPeers peers;
-        peers.controller.manager = &manager;
-        peers.controller.annotationManager = store.get();
-        peers.controller.commandRegistry = &registry;
+        CommandPaletteViewPeers peers { .controller = {
+                                            .manager = manager,
+                                            .annotationManager = *store,
+                                            .commandRegistry = registry,
+                                        } };
         peers.controller.boardManager = boards.get();
         peers.controller.keybindingsManager = &keybindings;
         peers.controller.clock = &clock;
