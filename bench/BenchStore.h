@@ -20,7 +20,7 @@ struct BenchStore {
             = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
         store = std::make_unique<AnnotationManager>(peers, QUuid::createUuid());
         registry
-            = std::make_unique<CommandRegistry>(CommandRegistryPeers { &keybindings, store.get() });
+            = std::make_unique<CommandRegistry>(CommandRegistryPeers { keybindings, store.get() });
         store->setAnnotations(std::move(items));
     }
 

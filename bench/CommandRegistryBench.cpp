@@ -38,7 +38,7 @@ struct FilledRegistry {
     }
 
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings } };
 };
 
 // The lookup of a key press's binding.

@@ -79,7 +79,7 @@ struct SelectedBoard {
     std::unique_ptr<AnnotationManager> store;
     QSet<QUuid> selection;
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings, nullptr } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings, nullptr } };
     ManualClock clock;
     DelayedSteps steps { clock };
 };

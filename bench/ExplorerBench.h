@@ -61,7 +61,7 @@ struct ExplorerBench {
     UIManager ui { clock };
     LeftToolbarManager left { ui };
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings } };
     std::unique_ptr<AnnotationManager> store;
     std::unique_ptr<BoardExplorerController> explorer;
     QList<ExplorerItem> rows;

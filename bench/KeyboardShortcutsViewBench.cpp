@@ -48,7 +48,7 @@ struct ShortcutsPageBench {
     std::unique_ptr<GlobalHotKeys> hotKeys = GlobalHotKeys::create();
     SerialQueue queue { QStringLiteral("shortcuts page bench writes") };
     KeybindingsManager keybindings { *hotKeys, queue };
-    CommandRegistry registry { CommandRegistryPeers { &keybindings } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings } };
     std::unique_ptr<KeyboardShortcutsView> page;
 };
 

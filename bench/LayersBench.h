@@ -55,7 +55,7 @@ struct LayersBench {
     UIManager ui { clock };
     LeftToolbarManager left { ui };
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings } };
     std::unique_ptr<AnnotationManager> store;
     std::unique_ptr<LayersExplorerController> layers;
 };

@@ -48,7 +48,7 @@ struct BoardPageBench {
     UndoManager undoManager;
     BoardManager boards { undoManager, largeWorkspaceLists(), defaults, clock };
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings } };
     FakePalettePages palette { CommandPaletteContent::boardSelection };
     std::unique_ptr<AnnotationManager> store;
     std::unique_ptr<BoardSearch> page;

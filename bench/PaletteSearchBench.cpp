@@ -62,7 +62,7 @@ struct PaletteBench {
     UndoManager undoManager;
     std::unique_ptr<AnnotationManager> store;
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings } };
 };
 
 void BM_PaletteCommandSearch(benchmark::State& state)

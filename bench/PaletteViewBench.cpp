@@ -83,7 +83,7 @@ struct PaletteViewBench {
     std::unique_ptr<GlobalHotKeys> hotKeys = GlobalHotKeys::create();
     SerialQueue queue { QStringLiteral("palette view bench writes") };
     KeybindingsManager keybindings { *hotKeys, queue };
-    CommandRegistry registry { CommandRegistryPeers { &keybindings } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings } };
     UIManager ui { Clock::system() };
     CommandPaletteManager manager { ui };
     PalettePageTable pages;

@@ -9,7 +9,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cassert>
 #include <utility>
 
 namespace {
@@ -24,12 +23,11 @@ void postKeybindingsChanged()
 } // namespace
 
 CommandRegistry::CommandRegistry(CommandRegistryPeers peers)
-    : keybindings_(*peers.keybindings)
+    : keybindings_(peers.keybindings)
     , annotationManager_(peers.annotationManager)
     , boardManager_(peers.boardManager)
     , combos_(peers.combos)
 {
-    assert(peers.keybindings);
     NotificationCenter& center = NotificationCenter::instance();
     center.observe(QString(NotificationName::keybindingsChanged), &observer_,
         [this](const QVariantMap&) { conflictIndex_.reset(); });

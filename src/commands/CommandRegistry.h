@@ -17,10 +17,12 @@ class BoardManager;
 class ComboCommandSource;
 class KeybindingsSource;
 
-// What the registry reads besides its commands. Only the keybindings source is required.
+// What the registry reads besides its commands.
 struct CommandRegistryPeers {
-    KeybindingsSource* keybindings = nullptr;
-    AnnotationManager* annotationManager = nullptr; // handed to combo commands
+    KeybindingsSource& keybindings;
+    // Handed to combo commands, and runs the colour edits; null where neither is needed (the
+    // colour edits then run nothing).
+    AnnotationManager* annotationManager = nullptr;
     BoardManager* boardManager = nullptr; // the board counts of applicability; none: no boards
     ComboCommandSource* combos = nullptr; // none: no combo commands
 };

@@ -269,8 +269,7 @@ void Coordinator::createCommandRegistry()
 {
     // Key presses are consumed until the dispatcher below becomes the monitor's delegate.
     keyboardManager_ = std::make_unique<KeyboardManager>();
-    CommandRegistryPeers peers;
-    peers.keybindings = keybindingsManager_.get();
+    CommandRegistryPeers peers { .keybindings = *keybindingsManager_ };
     peers.annotationManager = annotationManager_.get();
     peers.boardManager = boardManager_.get();
     peers.combos = combos_;

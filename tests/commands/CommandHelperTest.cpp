@@ -8,7 +8,7 @@ namespace {
 class CommandHelperTest : public AnnotationManagerTest {
 protected:
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings, store.get() } };
 };
 
 TEST_F(CommandHelperTest, RunsThroughTheStoreAndRecordsTheRecentCommand)

@@ -87,7 +87,7 @@ protected:
     UndoManager boardUndo;
     Defaults defaults { home.path() + QStringLiteral("/defaults.conf") };
     BoardManager boardManager { boardUndo, std::make_shared<MemoryBoardLists>(), defaults, clock };
-    CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings, store.get() } };
 };
 
 TEST_F(CommandRegistrationTest, EveryBuiltCommandIsRegisteredWithItsNameGroupAndShortcut)
@@ -451,7 +451,7 @@ TEST_F(CommandRegistrationTest, PanelAndPageTogglesAreRegisteredInTheirPlaces)
         InMemoryKeybindingsSource overrides;
         overrides.updateKeybinding(QString::fromLatin1(pair.earlier), shared);
         overrides.updateKeybinding(QString::fromLatin1(pair.later), shared);
-        CommandRegistry fresh { CommandRegistryPeers { &overrides, store.get() } };
+        CommandRegistry fresh { CommandRegistryPeers { overrides, store.get() } };
         registerCommands(fresh, managers());
         ASSERT_TRUE(fresh.getCommand(shared));
         EXPECT_EQ(fresh.getCommand(shared)->id(), QString::fromLatin1(pair.later));
@@ -492,7 +492,7 @@ TEST_F(CommandRegistrationTest, TheExplorerFocusCommandsNeedTheSidebar)
     managers.boardManager = &boardManager;
     managers.clock = &clock;
     managers.leftToolbarManager = &left;
-    CommandRegistry withSidebar(CommandRegistryPeers { &keybindings, store.get() });
+    CommandRegistry withSidebar(CommandRegistryPeers { keybindings, store.get() });
     registerCommands(withSidebar, managers);
     const ModifierFlags ctrlShift(ModifierFlags::command | ModifierFlags::shift);
     const struct {

@@ -97,7 +97,7 @@ protected:
 
     CountingKeybindings keybindings;
     TestCombos combos;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings, nullptr, nullptr, &combos } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings, nullptr, nullptr, &combos } };
 };
 
 TEST_F(CommandRegistryTest, FindsCommandsByIdAndByTheirShortcut)
@@ -314,7 +314,7 @@ TEST_F(CommandRegistryTest, CombosChangedRebuildsTheComboCommands)
 
 TEST_F(CommandRegistryTest, ObservationsEndWithTheRegistry)
 {
-    auto temporary = std::make_unique<CommandRegistry>(CommandRegistryPeers { &keybindings });
+    auto temporary = std::make_unique<CommandRegistry>(CommandRegistryPeers { keybindings });
     temporary.reset();
     NotificationCenter::instance().post(QString(NotificationName::combosChanged));
     NotificationCenter::instance().post(QString(NotificationName::keybindingsChanged));

@@ -65,7 +65,7 @@ protected:
         boardStorage->storedBoards = std::move(list);
         boardManager = std::make_unique<BoardManager>(undoManager, boardStorage, defaults, clock);
         registry = std::make_unique<CommandRegistry>(
-            CommandRegistryPeers { &keybindings, store.get(), boardManager.get() });
+            CommandRegistryPeers { keybindings, store.get(), boardManager.get() });
         for (const char* id :
             { "delete_active_board", "switch_to_previously_active_board", "rename_board" })
             registry->registerCommand(makeCommand(id, {}, CommandGroup { G::BoardManagement }));
@@ -78,7 +78,7 @@ protected:
     std::shared_ptr<MemoryBoardLists> boardStorage = std::make_shared<MemoryBoardLists>();
     std::unique_ptr<BoardManager> boardManager;
     std::unique_ptr<CommandRegistry> registry
-        = std::make_unique<CommandRegistry>(CommandRegistryPeers { &keybindings, store.get() });
+        = std::make_unique<CommandRegistry>(CommandRegistryPeers { keybindings, store.get() });
 };
 
 TEST_F(ApplicabilityTest, WithNothingSelectedOnlyCommandsThatNeedNoSelectionApply)

@@ -21,7 +21,7 @@ protected:
     UIManager uiManager { clock };
     CommandPaletteManager palette { uiManager };
     CountingKeybindings keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings, store.get() } };
     AIGenerateAnnotationsCommand generate { *store };
 };
 

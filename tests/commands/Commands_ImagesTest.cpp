@@ -118,7 +118,7 @@ protected:
     ZoomManager zoom { zoomWindow, clock };
     FakeFileDialogs dialogs;
     QWindow overlay;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings, store.get() } };
 };
 
 } // namespace
@@ -226,7 +226,7 @@ TEST_F(ImageCommandsTest, TheDialogOffersEveryFormatThePictureReaderTakesInAnyLe
 
 TEST_F(ImageCommandsTest, InsertionNeedsTheRegisteredCommand)
 {
-    CommandRegistry empty { CommandRegistryPeers { &keybindings, store.get() } };
+    CommandRegistry empty { CommandRegistryPeers { keybindings, store.get() } };
     QImage picture(10, 10, QImage::Format_ARGB32);
     picture.fill(Qt::blue);
     EXPECT_FALSE(

@@ -117,7 +117,7 @@ protected:
     KeybindingsManager keybindings { hotKeys, queue };
     TestCombos combos;
     CommandRegistry registry { CommandRegistryPeers {
-        &keybindings, store.get(), nullptr, &combos } };
+        keybindings, store.get(), nullptr, &combos } };
     FakePanels panels;
     KeyboardManager monitor;
     std::unique_ptr<KeyDispatcher> dispatcher;

@@ -42,7 +42,7 @@ protected:
     FakeGlobalHotKeys hotKeys;
     SerialQueue queue { QStringLiteral("panels test writes") };
     KeybindingsManager keybindings { hotKeys, queue };
-    CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings, store.get() } };
     ManualClock clock;
     UIManager ui { clock };
     CommandPaletteManager palette { ui };

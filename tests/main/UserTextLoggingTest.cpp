@@ -82,7 +82,7 @@ protected:
     FakeGlobalHotKeys hotKeys;
     SerialQueue shortcutQueue { QStringLiteral("user text logging shortcuts") };
     KeybindingsManager shortcutKeybindings { hotKeys, shortcutQueue };
-    CommandRegistry shortcutRegistry { CommandRegistryPeers { &shortcutKeybindings } };
+    CommandRegistry shortcutRegistry { CommandRegistryPeers { shortcutKeybindings } };
 };
 
 // Ctrl+Shift+K, as the recorder stores it.

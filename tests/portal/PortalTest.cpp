@@ -365,7 +365,7 @@ TEST_F(PortalTest, TheSettingsPageChecksCaptureWithoutTakingAPicture)
     FakeGlobalHotKeys hotKeys;
     SerialQueue queue { QStringLiteral("portal test writes") };
     KeybindingsManager keybindings(hotKeys, queue);
-    CommandRegistry registry { CommandRegistryPeers { &keybindings } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings } };
     Defaults defaults(home.path() + QStringLiteral("/defaults.conf"));
     LoginItemManager loginItems(defaults, QStringLiteral("/usr/bin/lumivo"), {});
     DesktopShortcutRoute route(waylandSession(), QDBusConnection::sessionBus());

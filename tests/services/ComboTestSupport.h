@@ -18,8 +18,7 @@
 inline std::unique_ptr<CommandRegistry> makeComboRegistry(
     ComboManager& combos, AnnotationManager& store, KeybindingsSource& keybindings)
 {
-    CommandRegistryPeers peers;
-    peers.keybindings = &keybindings;
+    CommandRegistryPeers peers { .keybindings = keybindings };
     peers.annotationManager = &store;
     peers.combos = &combos;
     auto registry = std::make_unique<CommandRegistry>(peers);

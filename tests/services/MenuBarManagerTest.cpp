@@ -85,7 +85,7 @@ protected:
     FakeWindowControl windowControl;
     FakeZoomWindow zoomWindow;
     ZoomManager zoom { zoomWindow, clock };
-    CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings, store.get() } };
     RecordingActions actions;
     MenuBarManager menus { registry, keybindings, store.get(), actions };
 };

@@ -26,7 +26,7 @@ protected:
     ColorStoreTest()
     {
         registry
-            = std::make_unique<CommandRegistry>(CommandRegistryPeers { &keybindings, store.get() });
+            = std::make_unique<CommandRegistry>(CommandRegistryPeers { keybindings, store.get() });
         registry->registerCommand(std::make_shared<UpdateColorCommand>(*store));
         registry->registerCommand(std::make_shared<SetBackgroundColorCommand>(*store));
         store->commandRegistry = registry.get();

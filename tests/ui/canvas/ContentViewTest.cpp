@@ -194,7 +194,7 @@ TEST_F(CompositionTest, TheBottomToolbarRunsToolsAndIsBuiltAnewForTheNewTool)
 {
     UIManager ui(clock);
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry(CommandRegistryPeers { &keybindings });
+    CommandRegistry registry(CommandRegistryPeers { keybindings });
     registry.registerCommand(std::make_shared<ChangeToolCommand>(QStringLiteral("change_tool_pen"),
         QStringLiteral("Pen"), AnnotationType::pen, false, *store));
     registry.registerCommand(
@@ -233,7 +233,7 @@ TEST_F(CompositionTest, ShowingTheOverlayOnASmallerScreenBringsAnOutlyingBottomT
 {
     UIManager ui(clock);
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry(CommandRegistryPeers { &keybindings });
+    CommandRegistry registry(CommandRegistryPeers { keybindings });
     view.reset();
     WindowManager windows(false, ui);
     QRectF screen(0, 0, 1600, 900);
@@ -325,7 +325,7 @@ TEST_F(CompositionTest, ThePaletteStaysAboveTheBottomToolbar)
 {
     UIManager ui(clock);
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry(CommandRegistryPeers { &keybindings });
+    CommandRegistry registry(CommandRegistryPeers { keybindings });
     buildWithToolbars(ui, registry, keybindings);
     auto* toolbar = view->bottomToolbar().content();
     ASSERT_TRUE(toolbar);
@@ -350,7 +350,7 @@ TEST_F(CompositionTest, TheToolbarDoesNotShowThroughThePaletteOverIt)
 {
     UIManager ui(clock);
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry(CommandRegistryPeers { &keybindings });
+    CommandRegistry registry(CommandRegistryPeers { keybindings });
     buildWithToolbars(ui, registry, keybindings);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     QWidget* bar = view->bottomToolbar().content();

@@ -37,7 +37,7 @@ protected:
     }
 
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings, nullptr } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings, nullptr } };
 };
 
 TEST_F(ContextMenuOpeningTest, ARightClickOpensTheMenuOfWhatIsUnderThePointer)

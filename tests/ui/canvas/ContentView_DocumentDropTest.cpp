@@ -119,7 +119,7 @@ protected:
     ZoomManager zoom { window, clock };
     CanvasPanelState panels;
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings, store.get() } };
     std::unique_ptr<StoreCanvasEditing> editing;
     std::unique_ptr<ContentView> view;
     QObject context;

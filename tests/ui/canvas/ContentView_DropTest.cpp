@@ -23,7 +23,7 @@ namespace {
 class DropTest : public ContentViewTest {
 protected:
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings, store.get() } };
 
     void SetUp() override
     {

@@ -66,5 +66,5 @@ protected:
     ZoomManager zoom { zoomWindow, clock };
     FakePalettePages pages { CommandPaletteContent::layerSearch };
     CommandRegistry registry { CommandRegistryPeers {
-        &keybindings, store.get(), nullptr, &combos } };
+        keybindings, store.get(), nullptr, &combos } };
 };

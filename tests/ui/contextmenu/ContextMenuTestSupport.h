@@ -158,7 +158,7 @@ protected:
     }
 
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings, nullptr } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings, nullptr } };
     std::map<QString, std::shared_ptr<TestCommand>> commands;
     std::map<QString, QSet<QUuid>> seen; // the selection each command saw when it ran
     ManualClock clock;

@@ -104,7 +104,7 @@ protected:
     }
 
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings, nullptr, nullptr, nullptr } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings, nullptr, nullptr, nullptr } };
     LeftToolbarManager left { ui };
     std::unique_ptr<BoardExplorerController> explorer;
 };

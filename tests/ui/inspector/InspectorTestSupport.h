@@ -86,7 +86,7 @@ protected:
     }
 
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings } };
     std::shared_ptr<RecordingValueCommand> recording
         = std::make_shared<RecordingValueCommand>(*store, QStringLiteral("set_recorded"));
 };

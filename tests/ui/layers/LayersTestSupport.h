@@ -128,7 +128,7 @@ protected:
     }
 
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings, nullptr, nullptr, nullptr } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings, nullptr, nullptr, nullptr } };
     LeftToolbarManager left { ui };
     std::unique_ptr<LayersExplorerController> layers;
 };

@@ -49,6 +49,6 @@ protected:
     std::optional<QUuid> openBoardId() const { return store->currentBoardId(); }
 
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings, store.get() } };
     BoardSearch page { *boards, registry, *store, palette, clock };
 };

@@ -42,7 +42,7 @@ protected:
     }
 
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings } };
 };
 
 TEST_F(CommandPaletteFooterTest, ShowsEveryPageToggleButTheCornerRadiusEditorsInOrder)

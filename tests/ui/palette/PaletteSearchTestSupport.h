@@ -47,7 +47,7 @@ protected:
     FakeZoomWindow zoomWindow;
     ZoomManager zoom { zoomWindow, clock };
     FakePalettePages pages { CommandPaletteContent::layerSearch };
-    CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings, store.get() } };
 };
 
 // The flags as a picture: "^" where a character matched, "." elsewhere.

@@ -81,7 +81,7 @@ protected:
     FakeZoomWindow zoomWindow;
     ZoomManager zoom { zoomWindow, clock };
     CommandPaletteManager manager { ui };
-    CommandRegistry registry { CommandRegistryPeers { &keybindings, store.get() } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings, store.get() } };
     PalettePageTable pages;
     QWidget host;
     std::unique_ptr<CommandPaletteView> view;

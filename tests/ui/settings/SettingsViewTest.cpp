@@ -94,7 +94,7 @@ protected:
     FakeGlobalHotKeys hotKeys;
     SerialQueue queue { QStringLiteral("settings test writes") };
     KeybindingsManager keybindings { hotKeys, queue };
-    CommandRegistry registry { CommandRegistryPeers { &keybindings } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings } };
     FakeScreenCapture capture;
     bool hasCompositor = true;
     bool hasSystemTray = true;

@@ -81,5 +81,5 @@ protected:
     FakeGlobalHotKeys hotKeys;
     SerialQueue queue { QStringLiteral("shortcuts test writes") };
     KeybindingsManager keybindings { hotKeys, queue };
-    CommandRegistry registry { CommandRegistryPeers { &keybindings } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings } };
 };

@@ -127,7 +127,7 @@ protected:
     ManualClock clock { QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC), 0 };
     UIManager ui { clock };
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings } };
     QWidget area;
     std::unique_ptr<BottomToolbarView> toolbar;
 };

@@ -63,7 +63,7 @@ protected:
     }
 
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings } };
     LeftToolbarManager left { ui };
     QWidget area;
     std::unique_ptr<LeftToolbarView> sidebar;

@@ -220,7 +220,7 @@ TEST(SidePanelState, ADragMovesTheFrameAndHandsItsEndToTheViewOnceLetGo)
 class SidePanelToggleTest : public AnnotationManagerTest {
 protected:
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings } };
 };
 
 TEST_F(SidePanelToggleTest, TheToggleButtonRunsItsCommandAndThenThePointerCountsOffTheInterface)

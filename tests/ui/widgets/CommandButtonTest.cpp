@@ -40,7 +40,7 @@ protected:
     }
 
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { &keybindings } };
+    CommandRegistry registry { CommandRegistryPeers { keybindings } };
 };
 
 TEST_F(CommandButtonTest, TheWidthFollowsTheGlyphShown)
