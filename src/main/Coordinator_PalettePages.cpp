@@ -67,11 +67,11 @@ PalettePageTable::Factory Coordinator::palettePageView(CommandPaletteContent con
         };
     case CommandPaletteContent::combos:
         return [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
-            ComboPagePeers peers;
-            peers.combos = combos_;
-            peers.commandRegistry = commandRegistry_.get();
-            peers.keybindings = keybindingsManager_.get();
-            return new ComboView(std::move(peers), parent);
+            return new ComboView(
+                { .combos = *combos_,
+                    .commandRegistry = *commandRegistry_,
+                    .keybindings = *keybindingsManager_ },
+                parent);
         };
     case CommandPaletteContent::ai:
         return [this](CommandPaletteController& controller, QWidget* parent) -> QWidget* {

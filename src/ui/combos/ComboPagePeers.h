@@ -4,9 +4,9 @@ class ComboManager;
 class CommandRegistry;
 class KeybindingsManager;
 
-// What the combos page reads and changes. All are required.
+// What the combos page reads and changes.
 struct ComboPagePeers {
-    ComboManager* combos = nullptr;
-    CommandRegistry* commandRegistry = nullptr;
-    KeybindingsManager* keybindings = nullptr;
+    ComboManager& combos;
+    CommandRegistry& commandRegistry;
+    KeybindingsManager& keybindings;
 };

@@ -34,14 +34,14 @@ ComboView::ComboView(ComboPagePeers peers, QWidget* parent)
 
     connect(newComboRow_, &NewComboRow::writeFailed, this, &ComboView::showFailure);
     connect(newComboRow_, &NewComboRow::writeSucceeded, failureMessage_, &QWidget::hide);
-    connect(peers_.combos, &ComboManager::combosChanged, this, &ComboView::syncRows);
+    connect(&peers_.combos, &ComboManager::combosChanged, this, &ComboView::syncRows);
     syncRows();
 }
 
 QList<ExistingComboRow*> ComboView::rows() const
 {
     QList<ExistingComboRow*> ordered;
-    for (const Combo& combo : peers_.combos->combos()) {
+    for (const Combo& combo : peers_.combos.combos()) {
         if (ExistingComboRow* found = rowsById_.value(combo.id); found && !ordered.contains(found))
             ordered.append(found);
     }
@@ -62,7 +62,7 @@ void ComboView::syncRows()
         delete rowsLayout_->takeAt(0);
 
     QHash<QString, ExistingComboRow*> kept;
-    for (const Combo& combo : peers_.combos->combos()) {
+    for (const Combo& combo : peers_.combos.combos()) {
         // Two combos sharing an id (a hand-edited file) share one row.
         if (kept.contains(combo.id))
             continue;

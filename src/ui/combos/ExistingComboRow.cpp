@@ -138,11 +138,11 @@ QWidget* ExistingComboRow::makeNormalView()
     header->addStretch(1);
     // The store keeps a command per combo in the registry.
     if (const CommandRegistry::CommandPointer command
-        = peers_.commandRegistry->getCommand(ComboManager::commandIdOf(combo_.id))) {
-        const QHash<QString, Keybinding>& overrides = peers_.keybindings->keybindings();
+        = peers_.commandRegistry.getCommand(ComboManager::commandIdOf(combo_.id))) {
+        const QHash<QString, Keybinding>& overrides = peers_.keybindings.keybindings();
         const Keybinding current = overrides.value(command->id(), command->keybinding());
         shortcutEditor_ = new ConfigurableKeybindingView(
-            command, *peers_.keybindings, *peers_.commandRegistry, current, view);
+            command, peers_.keybindings, peers_.commandRegistry, current, view);
         shortcutEditor_->setHovering(isHovering_);
         header->addWidget(shortcutEditor_);
     }
@@ -150,7 +150,7 @@ QWidget* ExistingComboRow::makeNormalView()
 
     shownCommandCount_ = 0;
     for (const QString& id : combo_.commands) {
-        const CommandRegistry::CommandPointer command = peers_.commandRegistry->getCommand(id);
+        const CommandRegistry::CommandPointer command = peers_.commandRegistry.getCommand(id);
         if (!command)
             continue;
         auto* line = new QHBoxLayout;
@@ -199,7 +199,7 @@ QWidget* ExistingComboRow::makeEditingView()
     column->addLayout(top);
     // A combo may hold itself, but running it that way does nothing, so it is not offered.
     block_ = new CommandBlock(
-        *peers_.commandRegistry, *peers_.keybindings, ComboManager::commandIdOf(combo_.id), view);
+        peers_.commandRegistry, peers_.keybindings, ComboManager::commandIdOf(combo_.id), view);
     block_->setCommands(combo_.commands);
     column->addWidget(block_);
 
@@ -224,7 +224,7 @@ void ExistingComboRow::saveChanges()
     changed.iconName = iconField_->text().isEmpty() ? defaultIcon : iconField_->text();
     setEditing(false);
     const FailureReporter report = reportFailure_;
-    peers_.combos->saveCombo(changed, [report](const Expected<void>& written) {
+    peers_.combos.saveCombo(changed, [report](const Expected<void>& written) {
         if (!written && report)
             report(written.error().message);
     });
@@ -243,7 +243,7 @@ void ExistingComboRow::deleteCombo()
     const FailureReporter report = reportFailure_;
     const Combo gone = combo_;
     // The row goes with its combo: nothing of it is touched after this call.
-    peers_.combos->deleteCombo(gone, [report](const Expected<void>& written) {
+    peers_.combos.deleteCombo(gone, [report](const Expected<void>& written) {
         if (!written && report)
             report(written.error().message);
     });

@@ -48,7 +48,7 @@ NewComboRow::NewComboRow(ComboPagePeers peers, QWidget* parent)
     top->addWidget(savedMessage_);
     column->addLayout(top);
 
-    block_ = new CommandBlock(*peers_.commandRegistry, *peers_.keybindings, QString(), this);
+    block_ = new CommandBlock(peers_.commandRegistry, peers_.keybindings, QString(), this);
     column->addWidget(block_);
 
     connect(nameField_, &QLineEdit::textChanged, this, &NewComboRow::updateCreateEnabled);
@@ -72,7 +72,7 @@ void NewComboRow::saveCombo()
     combo.commands = block_->commands();
     combo.iconName = iconField_->text().isEmpty() ? defaultIcon : iconField_->text();
     QPointer<NewComboRow> guard(this);
-    peers_.combos->saveCombo(combo, [guard](const Expected<void>& written) {
+    peers_.combos.saveCombo(combo, [guard](const Expected<void>& written) {
         if (!guard)
             return;
         if (written) {

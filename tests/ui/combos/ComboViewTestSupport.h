@@ -33,11 +33,7 @@ protected:
 
     ComboPagePeers peers()
     {
-        ComboPagePeers made;
-        made.combos = &combos;
-        made.commandRegistry = &registry;
-        made.keybindings = &keybindings;
-        return made;
+        return { .combos = combos, .commandRegistry = registry, .keybindings = keybindings };
     }
 
     // The queued writes done and their outcome delivered.
