@@ -28,8 +28,8 @@ BoardExplorerView::BoardExplorerView(BoardExplorerViewPeers peers, QWidget* pare
     columns->addSpacing(6);
     columns->addWidget(new ExplorerLine(Qt::Vertical, this));
     tree_ = new FolderTreeView(*controller_,
-        FolderTreePeers {
-            peers_.controller.boardManager, peers_.controller.uiManager, peers_.controller.clock },
+        FolderTreePeers { *peers_.controller.boardManager, *peers_.controller.uiManager,
+            *peers_.controller.clock },
         this);
     columns->addWidget(tree_, 1);
     // The tooltips show the shortcuts the user has now.

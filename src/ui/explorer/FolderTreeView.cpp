@@ -21,11 +21,11 @@ FolderTreeView::FolderTreeView(
     : QListView(parent)
     , controller_(controller)
     , peers_(peers)
-    , steps_(*peers.clock)
+    , steps_(peers.clock)
 {
     setObjectName(QStringLiteral("folderTree"));
-    UIManager& ui = *peers_.uiManager;
-    model_ = new FolderTreeModel(ui, *peers_.boardManager, this);
+    UIManager& ui = peers_.uiManager;
+    model_ = new FolderTreeModel(ui, peers_.boardManager, this);
     ExplorerRowDelegate::Peers rowPeers;
     rowPeers.itemAt = [this](int row) { return model_->itemAt(row); };
     rowPeers.lookOf = [this](const ExplorerItem& item) { return lookOf(item); };
@@ -47,7 +47,7 @@ FolderTreeView::FolderTreeView(
     viewport()->setAutoFillBackground(false);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    rowScroller_ = new RowScroller(*this, *peers_.clock, this);
+    rowScroller_ = new RowScroller(*this, peers_.clock, this);
     rowDrag_ = new ExplorerRowDrag([this] { repaintRows(); }, this);
 
     connect(model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
@@ -77,7 +77,7 @@ FolderTreeView::FolderTreeView(
         steps_.after(scrollDelay, [this] { scrollToCursor(); });
     });
     connect(&ui, &UIManager::renamingStateChanged, this, &FolderTreeView::syncRenameField);
-    connect(peers_.boardManager, &BoardManager::selectedBoardIdChanged, this,
+    connect(&peers_.boardManager, &BoardManager::selectedBoardIdChanged, this,
         &FolderTreeView::repaintRows);
     syncRenameField();
 }
@@ -86,8 +86,8 @@ FolderTreeView::~FolderTreeView() = default;
 
 void FolderTreeView::syncImportFades()
 {
-    const std::set<QString> imported = peers_.uiManager->recentlyImportedItems();
-    const double now = peers_.clock->uptime();
+    const std::set<QString> imported = peers_.uiManager.recentlyImportedItems();
+    const double now = peers_.clock.uptime();
     for (const QString& key : imported)
         importFades_.set(key, true, now);
     for (const QString& key : std::as_const(fadedImports_)) {
@@ -100,7 +100,7 @@ void FolderTreeView::syncImportFades()
 
 void FolderTreeView::runFades()
 {
-    const double now = peers_.clock->uptime();
+    const double now = peers_.clock.uptime();
     viewport()->update();
     if (importFades_.isFading(now) || dropFades_.isFading(now)) {
         if (!fadeTimer_->isActive())
@@ -119,12 +119,12 @@ QString FolderTreeView::keyOf(const ExplorerItem& item) const
 
 ExplorerRowLook FolderTreeView::lookOf(const ExplorerItem& item) const
 {
-    const UIManager& ui = *peers_.uiManager;
+    const UIManager& ui = peers_.uiManager;
     const QString key = keyOf(item);
     ExplorerRowLook look;
     look.isExplorerFocused = ui.focusedElement() == FocusedElement::boardExplorer;
     look.isImported = ui.recentlyImportedItems().contains(key);
-    look.importLevel = importFades_.level(key, peers_.clock->uptime());
+    look.importLevel = importFades_.level(key, peers_.clock.uptime());
     look.isDimmed = ui.globalDragState().contains(key);
     look.isCursor = ui.navigationFocus() == item;
     look.isItemFocused = look.isCursor && look.isExplorerFocused;
@@ -136,13 +136,13 @@ ExplorerRowLook FolderTreeView::lookOf(const ExplorerItem& item) const
         const Board& board = item.asBoard();
         look.isHovered = hoveredPath_ == board.fullPath();
         look.isSelected = controller_.selectedBoardIds().contains(board.id);
-        look.isOpen = peers_.boardManager->selectedBoardId() == board.id;
+        look.isOpen = peers_.boardManager.selectedBoardId() == board.id;
     } else {
         const QString& path = item.asFolder().path;
         look.isHovered = hoveredPath_ == path;
         look.isSelected = controller_.selectedFolderPaths().contains(path);
         look.isDropTarget = dropTargetPath_ == path;
-        look.dropLevel = dropFades_.level(path, peers_.clock->uptime());
+        look.dropLevel = dropFades_.level(path, peers_.clock.uptime());
     }
     if (!activePaths_)
         activePaths_ = controller_.activePaths(hoveredPath_);
@@ -176,7 +176,7 @@ int FolderTreeView::rowOfScrollId(const QString& scrollId) const
 
 void FolderTreeView::syncRenameField()
 {
-    const std::optional<RenamingState>& state = peers_.uiManager->renamingState();
+    const std::optional<RenamingState>& state = peers_.uiManager.renamingState();
     std::optional<QString> wanted;
     if (state && state->item.kind() == RenamableItem::Kind::board)
         wanted = QStringLiteral("board-") + uuidString(state->item.id());
@@ -228,13 +228,13 @@ QWidget* FolderTreeView::makeRenameField(QWidget* parent, const QModelIndex& ind
             return controller_.isValidFolderName(folder, name);
         };
     }
-    callbacks.onExitRename = [this] { peers_.uiManager->setRenamingState(std::nullopt); };
+    callbacks.onExitRename = [this] { peers_.uiManager.setRenamingState(std::nullopt); };
     callbacks.showsErrorChanged = [this, scrollId](bool showsError) {
         rowErrors_[scrollId] = showsError;
         viewport()->update();
     };
     const QString name = shown.isBoard() ? shown.asBoard().name : shown.asFolder().name;
-    auto* field = new ExplorerText(*peers_.clock, name, true, std::move(callbacks), parent);
+    auto* field = new ExplorerText(peers_.clock, name, true, std::move(callbacks), parent);
     field->setObjectName(QStringLiteral("explorerRenameField"));
     renameField_ = field;
     return field;
@@ -244,7 +244,7 @@ QWidget* FolderTreeView::makeRenameField(QWidget* parent, const QModelIndex& ind
 
 void FolderTreeView::scrollToCursor()
 {
-    if (const std::optional<ExplorerItem>& focus = peers_.uiManager->navigationFocus())
+    if (const std::optional<ExplorerItem>& focus = peers_.uiManager.navigationFocus())
         scrollToItemId(focus->scrollId());
 }
 

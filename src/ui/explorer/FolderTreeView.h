@@ -33,9 +33,9 @@ struct ExplorerMenuEntry;
 
 // What the tree works with; all required, outliving the view.
 struct FolderTreePeers {
-    BoardManager* boardManager = nullptr;
-    UIManager* uiManager = nullptr;
-    const Clock* clock = nullptr;
+    BoardManager& boardManager;
+    UIManager& uiManager;
+    const Clock& clock;
 };
 
 // The scrolling tree of the board explorer: one 22-point row per visible folder or board,

@@ -78,7 +78,7 @@ void FolderTreeView::setDropTarget(std::optional<QString> path)
 {
     if (path == dropTargetPath_)
         return;
-    const double now = peers_.clock->uptime();
+    const double now = peers_.clock.uptime();
     if (dropTargetPath_)
         dropFades_.set(*dropTargetPath_, false, now);
     if (path)

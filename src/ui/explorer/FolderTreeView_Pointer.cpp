@@ -91,7 +91,7 @@ ClickGesture& FolderTreeView::gestureFor(const QString& scrollId)
         return *gesture;
     // One gesture per row identity; the row clicked is read when it fires.
     gesture = std::make_shared<ClickGesture>(
-        *peers_.clock,
+        peers_.clock,
         [this] {
             if (!clickedItem_)
                 return;
@@ -117,7 +117,7 @@ ClickGesture& FolderTreeView::gestureFor(const QString& scrollId)
 void FolderTreeView::hoverAt(const ExplorerItem* item)
 {
     // Passing over rows while the divider is dragged changes nothing.
-    if (peers_.uiManager->isDividerResizing())
+    if (peers_.uiManager.isDividerResizing())
         return;
     std::optional<QString> path;
     if (item)
