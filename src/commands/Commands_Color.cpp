@@ -5,6 +5,7 @@
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
+#include "store/UndoStep.h"
 
 #include <QSet>
 
@@ -112,16 +113,16 @@ void UpdateColorCommand::executeUpdateSpecificAnnotationsColor(const std::vector
     writeStyle(store, ids, style);
     if (!isPreview) {
         if (!recorded.empty()) {
-            store.undoManager().registerUndo(&store,
-                [this, &store, recorded, oldCurrentStyle, ids, color, opacity, updateCurrentStyle] {
+            registerUndoRepeatedOnRedo(
+                store.undoManager(), &store,
+                [&store, recorded, oldCurrentStyle] {
                     store.setCurrentStyle(oldCurrentStyle);
                     store.restoreItemColors(recorded);
                     raiseColorCounter(store);
-                    store.undoManager().registerUndo(
-                        &store, [this, ids, color, opacity, updateCurrentStyle] {
-                            executeUpdateSpecificAnnotationsColor(
-                                ids, color, opacity, updateCurrentStyle, false);
-                        });
+                },
+                [this, ids, color, opacity, updateCurrentStyle] {
+                    executeUpdateSpecificAnnotationsColor(
+                        ids, color, opacity, updateCurrentStyle, false);
                 });
         }
         store.addToRecentColors(style);
@@ -140,15 +141,15 @@ void UpdateColorCommand::executeUpdateSpecificAnnotationsGradient(const std::vec
     writeStyle(store, ids, style);
     if (!isPreview) {
         if (!recorded.empty()) {
-            store.undoManager().registerUndo(
-                &store, [this, &store, recorded, colors, positions, startPoint, endPoint, ids] {
+            registerUndoRepeatedOnRedo(
+                store.undoManager(), &store,
+                [&store, recorded] {
                     store.restoreItemColors(recorded);
                     raiseColorCounter(store);
-                    store.undoManager().registerUndo(
-                        &store, [this, colors, positions, startPoint, endPoint, ids] {
-                            executeUpdateSpecificAnnotationsGradient(
-                                colors, positions, startPoint, endPoint, ids, false);
-                        });
+                },
+                [this, colors, positions, startPoint, endPoint, ids] {
+                    executeUpdateSpecificAnnotationsGradient(
+                        colors, positions, startPoint, endPoint, ids, false);
                 });
         }
         store.addToRecentColors(style);

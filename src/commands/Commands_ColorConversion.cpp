@@ -4,6 +4,7 @@
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
+#include "store/UndoStep.h"
 
 #include <QLoggingCategory>
 #include <QSet>
@@ -37,12 +38,13 @@ void convertCurrentStyle(AnnotationManager& store, const StyleAtOpacity& styleAt
     const ColorStyle newStyle = styleAt(oldStyle.leadingOpacity());
     store.setCurrentStyle(newStyle);
     store.addToRecentColors(newStyle);
-    store.undoManager().registerUndo(&store, [&store, oldStyle, styleAt] {
-        store.setCurrentStyle(oldStyle);
-        raiseColorCounter(store);
-        store.undoManager().registerUndo(
-            &store, [&store, styleAt] { convertCurrentStyle(store, styleAt); });
-    });
+    registerUndoRepeatedOnRedo(
+        store.undoManager(), &store,
+        [&store, oldStyle] {
+            store.setCurrentStyle(oldStyle);
+            raiseColorCounter(store);
+        },
+        [&store, styleAt] { convertCurrentStyle(store, styleAt); });
     raiseColorCounter(store);
 }
 
@@ -73,8 +75,9 @@ void convertAnnotations(AnnotationManager& store, const std::vector<QUuid>& ids,
         }
     }
     if (!recorded.empty()) {
-        store.undoManager().registerUndo(
-            &store, [&store, recorded, oldStyle, ids, styleAt, updateCurrentStyle] {
+        registerUndoRepeatedOnRedo(
+            store.undoManager(), &store,
+            [&store, recorded, oldStyle, updateCurrentStyle] {
                 if (updateCurrentStyle)
                     store.setCurrentStyle(oldStyle);
                 {
@@ -87,10 +90,9 @@ void convertAnnotations(AnnotationManager& store, const std::vector<QUuid>& ids,
                     }
                 }
                 raiseColorCounter(store);
-                store.undoManager().registerUndo(
-                    &store, [&store, ids, styleAt, updateCurrentStyle] {
-                        convertAnnotations(store, ids, styleAt, updateCurrentStyle);
-                    });
+            },
+            [&store, ids, styleAt, updateCurrentStyle] {
+                convertAnnotations(store, ids, styleAt, updateCurrentStyle);
             });
     }
     store.addToRecentColors(common);

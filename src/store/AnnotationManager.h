@@ -987,11 +987,6 @@ private:
     // again, keeping its anchor, when it was one before the edit).
     void layOutEditedGeometry(Annotation& edited, bool wasText) const;
     void raiseRefreshCounters(bool text, bool shape, bool color);
-    // Writes the stored values back over the items with their ids, one publication in all.
-    void restoreAnnotations(const std::vector<Annotation>& annotations);
-    // Undo puts the old values back, redo the new ones.
-    UndoStep selectedAnnotationsStep(const std::vector<Annotation>& oldAnnotations,
-        const std::vector<Annotation>& newAnnotations);
     // A value setter's pass through the edit pipeline: a preview joins the run of previews, a
     // commit records one step from before the run (or from before this call).
     void applyPreviewableEdit(PreviewedValue value, const AnnotationEdit& edit,

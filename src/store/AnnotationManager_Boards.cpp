@@ -3,15 +3,15 @@
 #include "appstate/BoardPaths.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/ValueSteps.h"
 
 namespace {
 
-// One switch: the board left as it was at the switch, the board opened as it was read.
-struct BoardAction {
-    QUuid fromBoardId;
-    QUuid toBoardId;
-    BoardState fromState;
-    BoardState toState;
+// A side of a switch: the board left as it was at the switch, or the board opened as it was
+// read.
+struct OpenedBoard {
+    QUuid id;
+    BoardState state;
 };
 
 } // namespace
@@ -60,25 +60,18 @@ void AnnotationManager::switchBoard(const QUuid& boardId)
     if (!toState)
         return; // an empty board: nothing to go back to but what the history holds already
 
-    const auto open = [this](const QUuid& target, const BoardState& state) {
-        if (!boardWithId(target)) {
+    const auto open = [this](const OpenedBoard& board) {
+        if (!boardWithId(board.id)) {
             qCWarning(lcAnnotationManager).noquote()
                 << QStringLiteral("Did not reopen board %1: it is no longer listed")
-                       .arg(boardIdText(target));
+                       .arg(boardIdText(board.id));
             return;
         }
         flushPendingSave();
-        setCurrentBoardId(target);
-        boardStates_->restoreFromBoardState(state);
+        setCurrentBoardId(board.id);
+        boardStates_->restoreFromBoardState(board.state);
     };
-    const BoardAction action { fromBoardId, boardId, fromState, *toState };
     registerUndoStep(*undoManager_, this,
-        { [open, action] {
-             open(action.fromBoardId, action.fromState);
-             return true;
-         },
-            [open, action] {
-                open(action.toBoardId, action.toState);
-                return true;
-            } });
+        replacedValueStep(
+            open, OpenedBoard { fromBoardId, fromState }, OpenedBoard { boardId, *toState }));
 }

@@ -8,7 +8,9 @@
 #include "platform/UndoManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/ChangeColorContext.h"
+#include "store/ItemChangeSteps.h"
 #include "store/UndoStep.h"
+#include "store/ValueSteps.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -22,6 +24,13 @@ constexpr size_t maximumRecentColors = 30;
 QString colorText(const Color& color)
 {
     return hexString(color) + QStringLiteral(" opacity ") + QString::number(color.opacity);
+}
+
+// The board colour put back by each side of a backdrop change, as the other found it.
+UndoStep blackboardColorStep(AnnotationManager& store, const std::optional<Color>& replaced)
+{
+    return swappedValueStep([&store] { return store.blackboardColor(); },
+        [&store](const std::optional<Color>& color) { store.setBlackboardColor(color); }, replaced);
 }
 
 } // namespace
@@ -143,8 +152,8 @@ void AnnotationManager::registerUndoForColorStyleChange(const ColorStyle& oldCur
     const auto originals = std::make_shared<const std::vector<Annotation>>(itemsBefore);
     const auto modifieds = std::make_shared<const std::vector<Annotation>>(itemsAfter);
     registerColorStyleStep(
-        oldCurrentStyle, newCurrentStyle, [this, originals] { restoreAnnotations(*originals); },
-        [this, modifieds] { restoreAnnotations(*modifieds); });
+        oldCurrentStyle, newCurrentStyle, [this, originals] { restoreItems(*this, *originals); },
+        [this, modifieds] { restoreItems(*this, *modifieds); });
 }
 
 void AnnotationManager::registerUndoForColorStyleChange(const ColorStyle& oldCurrentStyle,
@@ -167,22 +176,8 @@ void AnnotationManager::registerColorStyleStep(const ColorStyle& oldCurrentStyle
     qCDebug(lcAnnotationManager).noquote() << "Registering undo for color style change from "
             + oldCurrentStyle.identifier() + " to " + newCurrentStyle.identifier();
     registerUndoStep(*undoManager_, this,
-        {
-            [this, oldCurrentStyle, restoreOriginals] {
-                setCurrentStyle(oldCurrentStyle);
-                restoreOriginals();
-                qCDebug(lcAnnotationManager) << "Registering redo for color style change";
-                return true;
-            },
-            [this, oldCurrentStyle, newCurrentStyle, restoreModifieds] {
-                setCurrentStyle(newCurrentStyle);
-                restoreModifieds();
-                qCDebug(lcAnnotationManager).noquote()
-                    << "Registering undo for color style change from "
-                        + oldCurrentStyle.identifier() + " to " + newCurrentStyle.identifier();
-                return true;
-            },
-        });
+        colorStyleChangeStep(*this, oldCurrentStyle, newCurrentStyle, std::move(restoreOriginals),
+            std::move(restoreModifieds)));
 }
 
 // ---- Gradients ----
@@ -288,7 +283,7 @@ void AnnotationManager::toggleBoardColor(const Color& target)
         setBlackboardColor(std::nullopt);
     else
         setBlackboardColor(target);
-    undoManager_->registerUndo(this, [this, previous] { undoBlackboardChange(previous); });
+    registerUndoStep(*undoManager_, this, blackboardColorStep(*this, previous));
 }
 
 void AnnotationManager::toggleBlackboard()
@@ -305,7 +300,7 @@ void AnnotationManager::undoBlackboardChange(const std::optional<Color>& oldColo
 {
     const std::optional<Color> replaced = blackboardColor_;
     setBlackboardColor(oldColor);
-    undoManager_->registerUndo(this, [this, replaced] { undoBlackboardChange(replaced); });
+    registerUndoStep(*undoManager_, this, blackboardColorStep(*this, replaced));
 }
 
 void AnnotationManager::undoWhiteboardChange(const std::optional<Color>& oldColor)
@@ -317,16 +312,7 @@ void AnnotationManager::toggleBackground()
 {
     setIsBackgroundEnabled(!isBackgroundEnabled_);
     registerUndoStep(*undoManager_, this,
-        {
-            [this] {
-                setIsBackgroundEnabled(!isBackgroundEnabled_);
-                return true;
-            },
-            [this] {
-                setIsBackgroundEnabled(!isBackgroundEnabled_);
-                return true;
-            },
-        });
+        toggledStep([this] { setIsBackgroundEnabled(!isBackgroundEnabled_); }));
 }
 
 void AnnotationManager::updateBackgroundColor(const ColorStyle& colorStyle, bool isPreview)
@@ -339,9 +325,7 @@ void AnnotationManager::updateBackgroundColor(const ColorStyle& colorStyle, bool
 
 void AnnotationManager::registerUndoForBackgroundColor(const ColorStyle& previousStyle)
 {
-    undoManager_->registerUndo(this, [this, previousStyle] {
-        const ColorStyle replaced = backgroundColor_;
-        setBackgroundColor(previousStyle);
-        registerUndoForBackgroundColor(replaced);
-    });
+    registerUndoStep(*undoManager_, this,
+        swappedValueStep([this] { return backgroundColor_; },
+            [this](const ColorStyle& style) { setBackgroundColor(style); }, previousStyle));
 }

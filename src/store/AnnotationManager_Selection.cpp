@@ -5,39 +5,13 @@
 
 #include "platform/UuidText.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/ItemChangeSteps.h"
 #include "store/UndoStep.h"
 #include "utils/AnnotationGeometry.h"
 
 #include <QStringList>
 
 #include <memory>
-
-namespace {
-
-// The selections before and after a change of selection.
-struct SelectionSides {
-    QSet<QUuid> before;
-    QSet<QUuid> after;
-};
-
-// Selects the ids of one side still on the board, which that side keeps from then on; the
-// step goes on while either side selects anything.
-bool selectSide(AnnotationManager& store, QSet<QUuid>& shown, const QSet<QUuid>& other)
-{
-    QSet<QUuid> stillThere;
-    for (const QUuid& id : std::as_const(shown)) {
-        if (store.containsAnnotation(id))
-            stillThere.insert(id);
-    }
-    store.setSelectedAnnotations(stillThere);
-    shown = std::move(stillThere);
-    if (shown.isEmpty() && other.isEmpty())
-        return false;
-    qCDebug(lcAnnotationManager) << "registering undo for selection";
-    return true;
-}
-
-} // namespace
 
 void AnnotationManager::updateSelectedAnnotationsBounds()
 {
@@ -165,8 +139,5 @@ void AnnotationManager::registerUndoForSelection(
     const QSet<QUuid>& oldSelection, const QSet<QUuid>& newSelection)
 {
     qCDebug(lcAnnotationManager) << "registering undo for selection";
-    auto sides = std::make_shared<SelectionSides>(SelectionSides { oldSelection, newSelection });
-    registerUndoStep(*undoManager_, this,
-        { [this, sides] { return selectSide(*this, sides->before, sides->after); },
-            [this, sides] { return selectSide(*this, sides->after, sides->before); } });
+    registerUndoStep(*undoManager_, this, selectionChangeStep(*this, oldSelection, newSelection));
 }

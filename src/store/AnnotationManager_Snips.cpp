@@ -10,6 +10,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UuidText.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/NewItemSteps.h"
 #include "store/UndoStep.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/RectRules.h"
@@ -184,37 +185,7 @@ void AnnotationManager::finalizeSnipAnnotation()
 void AnnotationManager::registerUndoForSnip(const Annotation& snip)
 {
     qCDebug(lcAnnotationManager).noquote() << "Registering undo for snip:" << uuidString(snip.id);
-    // The snip as the undo found it, which the redo puts back.
-    auto taken = std::make_shared<Annotation>(snip);
-    UndoStep step;
-    step.undo = [this, taken] {
-        qCDebug(lcAnnotationManager).noquote()
-            << "Executing undo for snip:" << uuidString(taken->id);
-        const std::optional<Annotation> current = getAnnotationById(taken->id);
-        if (!current)
-            return false; // gone by another way: nothing to take, and nothing to redo
-        if (current->backgroundImage) {
-            qCDebug(lcAnnotationManager).noquote()
-                << "Moving snip image to temp:" << current->backgroundImageId.value_or(QString());
-            handleSnipImagesForDeletion({ *current });
-        }
-        takeAnnotation(current->id);
-        *taken = *current;
-        return true;
-    };
-    step.redo = [this, taken] {
-        qCDebug(lcAnnotationManager).noquote()
-            << "Executing redo for snip:" << uuidString(taken->id);
-        if (taken->backgroundImage) {
-            qCDebug(lcAnnotationManager).noquote() << "Restoring snip image from temp:"
-                                                   << taken->backgroundImageId.value_or(QString());
-            handleSnipImagesForRestoration({ *taken });
-        }
-        if (!containsAnnotation(taken->id))
-            appendAnnotation(*taken);
-        return true;
-    };
-    registerUndoStep(*undoManager_, this, std::move(step));
+    registerUndoStep(*undoManager_, this, snipStep(*this, snip));
 }
 
 void AnnotationManager::captureScreen(

@@ -7,6 +7,7 @@
 #include "platform/Debouncer.h"
 #include "platform/UuidText.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/NewItemSteps.h"
 #include "store/UndoStep.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/TextFont.h"
@@ -84,44 +85,9 @@ void AnnotationManager::registerUndoForTextAnnotationCreation(
 {
     qCDebug(lcAnnotationManager).noquote()
         << "⚠️ Registering undo for text annotation creation:" << uuidString(annotation.id);
-    // The item as created: later edits have their own steps.
-    const Annotation created = Annotation::copy(annotation, true);
-    auto removedAt = std::make_shared<qsizetype>(index);
     registerUndoStep(*undoManager_, this,
-        {
-            [this, id = created.id, removedAt] {
-                qCDebug(lcAnnotationManager).noquote()
-                    << "⚠️ Executing undo for text annotation creation:" << uuidString(id);
-                if (currentlyEditingTextAnnotation_ == id) {
-                    // Dropped, not ended: nothing typed is committed and no step is recorded.
-                    textEditingSession.reset();
-                    setCurrentlyEditingTextAnnotation(std::nullopt);
-                }
-                // By id only: when the item is gone, whatever lies at its old index is another.
-                const std::optional<IndexedAnnotation> taken = takeAnnotation(id);
-                if (!taken)
-                    return false;
-                *removedAt = taken->index;
-                QSet<QUuid> selection = selectedAnnotations_;
-                selection.remove(id);
-                setSelectedAnnotations(std::move(selection));
-                return true;
-            },
-            [this, created, removedAt] {
-                qCDebug(lcAnnotationManager).noquote()
-                    << "⚠️ Executing redo for text annotation creation:"
-                    << uuidString(created.id);
-                const qsizetype at = std::min(*removedAt, qsizetype(annotations_.size()));
-                if (!containsAnnotation(created.id))
-                    insertAnnotation(at, created);
-                setSelectedAnnotations({ created.id });
-                scheduleTextEditorReopen(created.id);
-                qCDebug(lcAnnotationManager).noquote()
-                    << "⚠️ Registering undo for text annotation creation:"
-                    << uuidString(created.id);
-                return true;
-            },
-        });
+        textCreationStep(
+            *this, annotation, index, [this](const QUuid& id) { scheduleTextEditorReopen(id); }));
 }
 
 void AnnotationManager::scheduleTextEditorReopen(const QUuid& id)

@@ -6,6 +6,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UuidText.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/UndoStep.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
 #include "utils/RectRules.h"
@@ -219,9 +220,8 @@ void AnnotationManager::registerUndoForTextChange(const QUuid& id, const QString
 
 void AnnotationManager::registerUndoForTextReopen(const QUuid& id, const QString& text)
 {
-    undoManager_->registerUndo(this, [this, id, text] {
-        updateAnnotationText(id, text, true, true);
-        // Closing again as the redo registers a new re-open step.
-        undoManager_->registerUndo(this, [this] { stopEditingText(true); });
-    });
+    // Closing again as the redo registers a new re-open step.
+    registerUndoRepeatedOnRedo(
+        *undoManager_, this, [this, id, text] { updateAnnotationText(id, text, true, true); },
+        [this] { stopEditingText(true); });
 }

@@ -3,6 +3,7 @@
 #include "store/AnnotationManager.h"
 
 #include "store/AnnotationManagerLogging.h"
+#include "store/ValueSteps.h"
 #include "utils/TextMeasurer.h"
 
 namespace {
@@ -201,14 +202,6 @@ void AnnotationManager::setCurrentFontFamilyUndoably(const QString& fontFamily)
     setCurrentFontFamily(fontFamily);
     // Undo and redo each register the other, so the family follows every undo and redo.
     registerUndoStep(*undoManager_, this,
-        {
-            [this, previous] {
-                setCurrentFontFamily(previous);
-                return true;
-            },
-            [this, fontFamily] {
-                setCurrentFontFamily(fontFamily);
-                return true;
-            },
-        });
+        replacedValueStep(
+            [this](const QString& family) { setCurrentFontFamily(family); }, previous, fontFamily));
 }

@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "store/BoardManagerLogging.h"
 #include "store/UndoStep.h"
+#include "store/ValueSteps.h"
 
 #include <algorithm>
 
@@ -53,15 +54,10 @@ Expected<void> BoardManager::moveFolder(const QString& path, const QString& newP
     const FolderMoveState state { canonical, oldParent, destination };
     performFolderMove(state);
     registerUndoStep(undoManager_, this,
-        { [this, state] {
-             performFolderMove({ destinationOf(state.path, state.newParentPath),
-                 state.newParentPath, state.oldParentPath });
-             return true;
-         },
-            [this, state] {
-                performFolderMove(state);
-                return true;
-            } });
+        replacedValueStep([this](const FolderMoveState& move) { performFolderMove(move); },
+            FolderMoveState { destinationOf(state.path, state.newParentPath), state.newParentPath,
+                state.oldParentPath },
+            state));
     invalidateCaches();
     return {};
 }
@@ -151,14 +147,8 @@ Expected<void> BoardManager::moveBoard(const QUuid& boardId, const QString& newP
     const QString oldPath = board->path;
     performBoardMove(boardId, newPath);
     registerUndoStep(undoManager_, this,
-        { [this, boardId, oldPath] {
-             performBoardMove(boardId, oldPath);
-             return true;
-         },
-            [this, boardId, newPath] {
-                performBoardMove(boardId, newPath);
-                return true;
-            } });
+        replacedValueStep([this, boardId](const QString& path) { performBoardMove(boardId, path); },
+            oldPath, newPath));
     invalidateCaches();
     return {};
 }

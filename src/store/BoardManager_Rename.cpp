@@ -4,6 +4,7 @@
 #include "platform/UuidText.h"
 #include "store/BoardManagerLogging.h"
 #include "store/UndoStep.h"
+#include "store/ValueSteps.h"
 
 #include <algorithm>
 
@@ -69,8 +70,9 @@ Expected<void> BoardManager::renameBoard(const QUuid& boardId, const QString& ne
     const QString oldName = board->name;
     setBoardName(boardId, newName);
     registerUndoStep(undoManager_, this,
-        { [this, boardId, oldName] { return setBoardName(boardId, oldName); },
-            [this, boardId, newName] { return setBoardName(boardId, newName); } });
+        replacedValueStep(
+            [this, boardId](const QString& name) { return setBoardName(boardId, name); }, oldName,
+            newName));
     return {};
 }
 
@@ -141,14 +143,8 @@ Expected<void> BoardManager::renameFolderPath(const QString& path, const QString
     }
     performFolderRename(state);
     registerUndoStep(undoManager_, this,
-        { [this, state] {
-             performFolderRename(state.reversed());
-             return true;
-         },
-            [this, state] {
-                performFolderRename(state);
-                return true;
-            } });
+        replacedValueStep([this](const FolderRenameState& rename) { performFolderRename(rename); },
+            state.reversed(), state));
     invalidateCaches();
     return {};
 }

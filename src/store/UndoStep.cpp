@@ -14,3 +14,12 @@ UndoStep reversed(UndoStep step)
 {
     return { std::move(step.redo), std::move(step.undo) };
 }
+
+void registerUndoRepeatedOnRedo(UndoManager& undoManager, QObject* target,
+    std::function<void()> restore, std::function<void()> repeat)
+{
+    undoManager.registerUndo(target, [&undoManager, target, restore, repeat] {
+        restore();
+        undoManager.registerUndo(target, repeat);
+    });
+}

@@ -19,3 +19,7 @@ struct UndoStep {
 void registerUndoStep(UndoManager& undoManager, QObject* target, UndoStep step);
 // The same step the other way round; registered while an undo runs, it is that undo's redo.
 UndoStep reversed(UndoStep step);
+// For an operation whose redo runs it again, registering its own undo as it does: the undo puts
+// the state back and registers the repeat as its redo.
+void registerUndoRepeatedOnRedo(UndoManager& undoManager, QObject* target,
+    std::function<void()> restore, std::function<void()> repeat);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "models/Annotation.h"
+#include "store/UndoStep.h"
+
+#include <QUuid>
+
+#include <functional>
+
+class AnnotationManager;
+
+// Steps for one item an operation put on the board, taken away by id on undo wherever it lies
+// by then. Pasted and generated batches have addedItemsStep.
+
+// A snip: undo takes it away as it is then (parking its picture file), redo puts it back on top.
+UndoStep snipStep(AnnotationManager& store, const Annotation& snip);
+
+// A new text, created at the index: undo drops its in-place edit (nothing typed is committed)
+// and takes it away; redo puts it back where it was, selected alone, and has the editor
+// reopened on it through reopenEditor.
+UndoStep textCreationStep(AnnotationManager& store, const Annotation& created, qsizetype index,
+    std::function<void(const QUuid&)> reopenEditor);
