@@ -42,7 +42,7 @@ public:
     void reset()
     {
         undoManager.removeAllActions(store.get());
-        store->changeColorContext.reset();
+        store->dropColorChange();
         store->setAnnotations(items);
         store->selectAllAnnotations();
         undoManager.closeEventGroup();

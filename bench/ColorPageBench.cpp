@@ -51,16 +51,16 @@ public:
         store->commandRegistry = registry.get();
         const Annotation item = rectangleItem(ColorStyle(Color { 1, 0, 0, 1 }));
         store->setAnnotations({ item });
-        store->changeColorContext = std::make_shared<ChangeColorContext>(*store, registry.get(),
-            item.borderStyle, std::vector<QUuid> { item.id }, std::nullopt, false, 0, false);
+        store->startColorChange(std::make_shared<ChangeColorContext>(*store, registry.get(),
+            item.borderStyle, std::vector<QUuid> { item.id }, std::nullopt, false, 0, false));
     }
-    ~OneItemBoard() { store->changeColorContext.reset(); }
+    ~OneItemBoard() { store->dropColorChange(); }
 };
 
 void sendMove(QWidget* widget, QPointF at)
 {
-    QMouseEvent event(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton,
-        Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent event(QEvent::MouseMove, at, widget->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+        Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -78,8 +78,8 @@ void BM_ColorPageSquareDragStep(benchmark::State& state)
     QApplication::processEvents();
     QImage frame(view.size(), QImage::Format_ARGB32_Premultiplied);
     ColorSquare* square = view.square();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 140), square->mapToGlobal(QPointF(10, 140)),
-        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 140),
+        square->mapToGlobal(QPointF(10, 140)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(square, &press);
     double x = 10;
     for (auto _ : state) {
@@ -122,8 +122,9 @@ void BM_MagnifierRefresh(benchmark::State& state)
 void BM_GradientControlsPaint(benchmark::State& state)
 {
     GradientControlsLayer layer;
-    layer.annotation = rectangleItem(ColorStyle::gradient(
-        { { 1, 0, 0, 1 }, { 0, 1, 0, 0.4 }, { 0, 0, 1, 1 } }, { 0, 0.5, 1 }, { 0, 0.5 }, { 1, 0.5 }));
+    layer.annotation
+        = rectangleItem(ColorStyle::gradient({ { 1, 0, 0, 1 }, { 0, 1, 0, 0.4 }, { 0, 0, 1, 1 } },
+            { 0, 0.5, 1 }, { 0, 0.5 }, { 1, 0.5 }));
     layer.zoomScale = 2;
     layer.focusedStopIndex = 0;
     layer.hovered = GradientHitTestResult::colorStop(layer.annotation->id, 2);

@@ -40,7 +40,7 @@ public:
         }
         store->setAnnotations(std::move(items));
     }
-    ~ColouredBoard() { store->changeColorContext.reset(); }
+    ~ColouredBoard() { store->dropColorChange(); }
 
     std::vector<QUuid> ids(int count) const
     {
@@ -64,9 +64,9 @@ void BM_FilteredBoardColors(benchmark::State& state)
 void BM_SquareDragPass(benchmark::State& state)
 {
     ColouredBoard board(int(state.range(0)), 1);
-    board.store->changeColorContext = std::make_shared<ChangeColorContext>(*board.store,
+    board.store->startColorChange(std::make_shared<ChangeColorContext>(*board.store,
         board.registry.get(), board.store->annotations().front().borderStyle,
-        board.ids(int(state.range(0))), std::nullopt, false, 0, false);
+        board.ids(int(state.range(0))), std::nullopt, false, 0, false));
     ColorSelectorModel model(*board.store, nullptr, Clock::system());
     model.setRectangleSize(ColorSelectorModel::squareSize);
     model.dragSquare({ 10, 10 });

@@ -168,7 +168,7 @@ ToggleColorSelectorCommand::ToggleColorSelectorCommand(AnnotationManager& annota
 void ToggleColorSelectorCommand::execute()
 {
     AnnotationManager& store = annotationManager_;
-    if (!store.changeColorContext) {
+    if (!store.changeColorContext()) {
         const QSet<QUuid>& selected = store.selectedAnnotations();
         std::optional<std::vector<QUuid>> targets;
         ColorStyle startingStyle = store.currentStyle();
@@ -185,8 +185,8 @@ void ToggleColorSelectorCommand::execute()
                 startingStyle = distinct.front();
         }
         const bool followsSelection = !targets.has_value();
-        store.changeColorContext = std::make_shared<ChangeColorContext>(store, commandRegistry_,
-            startingStyle, std::move(targets), std::nullopt, false, 0, followsSelection);
+        store.startColorChange(std::make_shared<ChangeColorContext>(store, commandRegistry_,
+            startingStyle, std::move(targets), std::nullopt, false, 0, followsSelection));
     }
     togglePage();
 }

@@ -118,7 +118,7 @@ void replaceContext(
     auto replacement = std::make_shared<ChangeColorContext>(store, store.colorEditCommands, style,
         old.annotationIds(), std::nullopt, false, 0, old.updateCurrentColorWithSelections());
     replacement->originalAnnotationStyles = old.originalAnnotationStyles;
-    store.changeColorContext = std::move(replacement);
+    store.startColorChange(std::move(replacement));
 }
 
 // ---- To gradient ----
@@ -176,7 +176,7 @@ void ConvertToGradientCommand::execute()
 {
     AnnotationManager& store = annotationManager_;
     qCInfo(lcConvertToGradient) << "Executing convert to gradient command";
-    if (const std::shared_ptr<ChangeColorContext> context = store.changeColorContext) {
+    if (const std::shared_ptr<ChangeColorContext> context = store.changeColorContext()) {
         qCDebug(lcConvertToGradient) << "Context exists - using context-based conversion";
         if (context->originalStyle().isGradient()) {
             qCDebug(lcConvertToGradient) << "Style is already a gradient, skipping conversion";
@@ -226,8 +226,8 @@ void ConvertToGradientCommand::execute()
     }
     const ColorStyle gradient = derivedGradient(first->borderStyle.solidColor());
     convertAnnotations(store, ids, gradientAt(gradient), false);
-    store.changeColorContext = std::make_shared<ChangeColorContext>(
-        store, store.colorEditCommands, gradient, ids, std::nullopt, false, 0, false);
+    store.startColorChange(std::make_shared<ChangeColorContext>(
+        store, store.colorEditCommands, gradient, ids, std::nullopt, false, 0, false));
     qCInfo(lcConvertToGradient).noquote()
         << QStringLiteral("Successfully converted %1 selected annotations to gradient")
                .arg(ids.size());
@@ -246,7 +246,7 @@ void ConvertToSolidCommand::execute()
 {
     AnnotationManager& store = annotationManager_;
     qCInfo(lcConvertToSolid) << "Executing convert to solid command";
-    if (const std::shared_ptr<ChangeColorContext> context = store.changeColorContext) {
+    if (const std::shared_ptr<ChangeColorContext> context = store.changeColorContext()) {
         qCDebug(lcConvertToSolid) << "Context exists - using context-based conversion";
         if (!context->originalStyle().isGradient()) {
             qCDebug(lcConvertToSolid) << "Style is already a solid color, skipping conversion";
@@ -286,8 +286,8 @@ void ConvertToSolidCommand::execute()
         }
         const Color color = solidFrom(first->borderStyle.gradientValue().colors, nullptr);
         convertAnnotations(store, ids, solidAt(color), false);
-        store.changeColorContext = std::make_shared<ChangeColorContext>(
-            store, store.colorEditCommands, ColorStyle(color), ids, std::nullopt, false, 0, false);
+        store.startColorChange(std::make_shared<ChangeColorContext>(
+            store, store.colorEditCommands, ColorStyle(color), ids, std::nullopt, false, 0, false));
         qCInfo(lcConvertToSolid).noquote()
             << QStringLiteral("Successfully converted %1 selected annotations to solid color")
                    .arg(ids.size());

@@ -151,7 +151,7 @@ void ProgramActions::updateCursor()
             // The pointer's last place on the canvas: without it the move tool would show the
             // arrow over a handle or a picked item until the pointer moves again.
             CustomCursor::createAndSetCursor(peers_.canvasPanels, *store, peers_.zoomManager,
-                store->lastCursorPosition, Color::clear());
+                store->lastCursorPosition(), Color::clear());
             if (const CanvasCursor::Pointer& current = CustomCursor::current())
                 CustomCursor::set(current);
         },

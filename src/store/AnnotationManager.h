@@ -881,7 +881,9 @@ public:
     static constexpr double maximumLineWidth = AnnotationLimits::maximumLineWidth;
 
     double currentFontSize = 24.0;
-    QPointF lastCursorPosition; // canvas coordinates
+    // Where the pointer last was on the canvas, in canvas coordinates.
+    QPointF lastCursorPosition() const { return lastCursorPosition_; }
+    void recordCursorPosition(QPointF point) { lastCursorPosition_ = point; }
     // Copies of the affected items when a drag or value edit began.
     std::vector<Annotation> originalAnnotations;
     // Each duplicated item's latest copy, and back; kept for the life of the store.
@@ -889,7 +891,18 @@ public:
     std::optional<TextEditingSession> textEditingSession;
     CommandRegistry* commandRegistry = nullptr; // set by the composition root
     ColorEditCommands* colorEditCommands = nullptr; // the registry, set by the composition root
-    std::shared_ptr<ChangeColorContext> changeColorContext;
+    // The colour change in progress (of the selector, a stop, the backdrop), if any.
+    const std::shared_ptr<ChangeColorContext>& changeColorContext() const
+    {
+        return changeColorContext_;
+    }
+    // Makes the context the colour change in progress; the one it replaces is not finalised.
+    void startColorChange(std::shared_ptr<ChangeColorContext> context)
+    {
+        changeColorContext_ = std::move(context);
+    }
+    // Ends the colour change in progress without finalising it.
+    void dropColorChange() { changeColorContext_.reset(); }
     QDateTime lastCopyTime; // the distant past until the first copy
     int lastClipboardChangeCount = 0; // the clipboard's change count after the last copy
 
@@ -1042,6 +1055,8 @@ private:
     std::shared_ptr<const SnapPositionFinder> snapPositionFinder_;
     DrawingGesture drawingGesture_;
     std::optional<PreviewRun> previewRun_;
+    QPointF lastCursorPosition_;
+    std::shared_ptr<ChangeColorContext> changeColorContext_;
 
     // ---- Removal, snips and text creation: private helpers and state ----
 

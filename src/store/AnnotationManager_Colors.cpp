@@ -77,7 +77,7 @@ void AnnotationManager::setCurrentColor(const Color& color, bool preserveOpacity
 {
     qCDebug(lcAnnotationManager).noquote() << "setting current color to " + colorText(color);
     if (isInColorPickMode_) {
-        if (const std::shared_ptr<ChangeColorContext> context = changeColorContext) {
+        if (const std::shared_ptr<ChangeColorContext> context = changeColorContext_) {
             context->updateColor(color, false);
             addToRecentColors(ColorStyle(color));
             QGuiApplication::clipboard()->setText(hexString(color));
@@ -247,15 +247,16 @@ void AnnotationManager::toggleColorPickMode()
     const bool selectorShown = commandPalette_ && commandPalette_->isShowingColorSelector();
     if (!isInColorPickMode_ || selectorShown)
         return;
-    const std::shared_ptr<ChangeColorContext> previous = changeColorContext;
+    const std::shared_ptr<ChangeColorContext> previous = changeColorContext_;
     std::optional<std::vector<QUuid>> targets;
     if (previous && previous->annotationIds())
         targets = previous->annotationIds();
     else if (!selectedAnnotations_.isEmpty())
         targets = selectedIdsInPaintOrder(*this);
-    changeColorContext = std::make_shared<ChangeColorContext>(*this, colorEditCommands, currentStyle_,
-        std::move(targets), std::nullopt, false, previous ? previous->focusedStopIndex : 0,
-        previous ? previous->updateCurrentColorWithSelections() : true);
+    changeColorContext_
+        = std::make_shared<ChangeColorContext>(*this, colorEditCommands, currentStyle_,
+            std::move(targets), std::nullopt, false, previous ? previous->focusedStopIndex : 0,
+            previous ? previous->updateCurrentColorWithSelections() : true);
 }
 
 void AnnotationManager::exitColorPickMode()
@@ -263,7 +264,7 @@ void AnnotationManager::exitColorPickMode()
     setIsInColorPickMode(false);
     // The colour selector keeps its colour edit while it is shown.
     if (!commandPalette_ || !commandPalette_->isShowingColorSelector())
-        changeColorContext.reset();
+        changeColorContext_.reset();
 }
 
 std::shared_ptr<ChangeColorContext> AnnotationManager::createChangeColorContext(

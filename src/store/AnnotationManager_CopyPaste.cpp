@@ -159,11 +159,11 @@ void AnnotationManager::pasteAnnotations()
     if (!copiedAnnotations_.empty() && board.holdsOwnWrite(lastClipboardChangeCount)) {
         qCDebug(lcAnnotationManager).noquote().nospace()
             << "📋 Pasting internal copied annotations (" << copiedAnnotations_.size() << " items)";
-        pasteInternalCopiedAnnotations(lastCursorPosition);
+        pasteInternalCopiedAnnotations(lastCursorPosition_);
         return;
     }
     qCDebug(lcAnnotationManager) << "📋 Handling clipboard paste (external content)";
-    handleClipboardPaste(lastCursorPosition);
+    handleClipboardPaste(lastCursorPosition_);
 }
 
 void AnnotationManager::pasteInternalCopiedAnnotations(QPointF point)

@@ -77,7 +77,7 @@ void AnnotationManager::clearGradientHover()
 
 bool AnnotationManager::isInteractingWithGradientControls() const
 {
-    return isDraggingGradientControl_ || hitTestGradientControls(lastCursorPosition).has_value()
+    return isDraggingGradientControl_ || hitTestGradientControls(lastCursorPosition_).has_value()
         || hoveredGradientControl_.has_value();
 }
 

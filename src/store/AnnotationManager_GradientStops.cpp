@@ -96,7 +96,7 @@ void AnnotationManager::addColorStopToGradient(double position)
 {
     qCDebug(lcAnnotationManager).noquote()
         << "addColorStopToGradient called with position: " + QString::number(position);
-    const std::shared_ptr<ChangeColorContext> context = changeColorContext;
+    const std::shared_ptr<ChangeColorContext> context = changeColorContext_;
     if (!context) {
         logAdd(QStringLiteral("Early return - changeColorContext is nil"));
         return;
@@ -141,8 +141,8 @@ void AnnotationManager::addColorStopToGradient(double position)
         QStringLiteral("addColorStopToGradient: Updating current style"));
     const std::vector<Annotation> afterCopies = annotationCopies(context->annotationIds());
     logAdd(QStringLiteral("Modified annotations count: %1").arg(afterCopies.size()));
-    if (changeColorContext)
-        changeColorContext->focusedStopIndex = int(insertion);
+    if (changeColorContext_)
+        changeColorContext_->focusedStopIndex = int(insertion);
     logAdd(QStringLiteral("Focused stop index set to: %1").arg(insertion));
     registerUndoForColorStyleChange(previousStyle, currentStyle_, before, afterCopies);
     logAdd(QStringLiteral("Undo registered for color style change"));
@@ -154,7 +154,7 @@ void AnnotationManager::handleGradientLineClick(const QUuid& annotationId, doubl
     const std::optional<Annotation> annotation = getAnnotationById(annotationId);
     if (!annotation)
         return;
-    changeColorContext
+    changeColorContext_
         = createChangeColorContext(annotation->borderStyle, { annotationId }, 0, false);
     addColorStopToGradient(position);
     const std::optional<Annotation> changed = getAnnotationById(annotationId);
@@ -184,7 +184,7 @@ void AnnotationManager::openColorSelectorForGradientStop(const QUuid& annotation
             + annotationId.toString(QUuid::WithoutBraces);
     if (!selectedAnnotations_.contains(annotationId))
         selectAnnotation(*annotation);
-    changeColorContext
+    changeColorContext_
         = std::make_shared<ChangeColorContext>(*this, colorEditCommands, annotation->borderStyle,
             std::vector<QUuid> { annotationId }, std::nullopt, false, stopIndex, false);
     if (commandPalette_)
@@ -197,7 +197,7 @@ void AnnotationManager::removeColorStopFromGradient(int stopIndex)
 {
     qCDebug(lcAnnotationManager).noquote()
         << QStringLiteral("removeColorStopFromGradient called with stopIndex: %1").arg(stopIndex);
-    const std::shared_ptr<ChangeColorContext> context = changeColorContext;
+    const std::shared_ptr<ChangeColorContext> context = changeColorContext_;
     if (!context) {
         logRemove(QStringLiteral("Early return - changeColorContext is nil"));
         return;
@@ -251,11 +251,11 @@ void AnnotationManager::removeColorStopFromGradient(int stopIndex)
             QStringLiteral(
                 "removeColorStopFromGradient: Applying new gradient to selected annotations"),
             QStringLiteral("removeColorStopFromGradient: Updating current style to new gradient"));
-        if (changeColorContext)
-            changeColorContext->focusedStopIndex = focusedIndex;
+        if (changeColorContext_)
+            changeColorContext_->focusedStopIndex = focusedIndex;
         logRemove(QStringLiteral("Updating context for gradient mode"));
     }
-    changeColorContext = std::make_shared<ChangeColorContext>(*this, colorEditCommands, newStyle,
+    changeColorContext_ = std::make_shared<ChangeColorContext>(*this, colorEditCommands, newStyle,
         context->annotationIds(), std::nullopt, false, focusedIndex,
         context->updateCurrentColorWithSelections());
     const std::vector<Annotation> after = annotationCopies(context->annotationIds());

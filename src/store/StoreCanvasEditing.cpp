@@ -116,6 +116,6 @@ void StoreCanvasEditing::selectAnnotationsInRect(
 void StoreCanvasEditing::updateColor(const Color& color, bool isPreview)
 {
     // Held while it runs: committing may replace the store's colour change.
-    if (const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext)
+    if (const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext())
         context->updateColor(color, isPreview);
 }

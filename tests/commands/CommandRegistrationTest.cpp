@@ -842,7 +842,7 @@ TEST_F(CommandRegistrationTest, CutThenUndoBringsTheItemsBackWithTheCopyAndTheir
         QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), "PNG");
     EXPECT_EQ(picture.size(), QSize(int(std::ceil(304 * 1.4)), int(std::ceil(54 * 1.4))));
 
-    store->lastCursorPosition = QPointF(1000, 1000);
+    store->recordCursorPosition(QPointF(1000, 1000));
     run("paste");
     ASSERT_EQ(store->annotations().size(), 4u);
     EXPECT_EQ(store->annotations().back().bounds.center().y(), 1000);

@@ -23,8 +23,8 @@ protected:
     void editItems(std::optional<std::vector<QUuid>> ids, int focusedStopIndex, bool follows,
         const ColorStyle& style)
     {
-        store->changeColorContext = std::make_shared<ChangeColorContext>(*store, registry.get(),
-            style, std::move(ids), std::nullopt, false, focusedStopIndex, follows);
+        store->startColorChange(std::make_shared<ChangeColorContext>(*store, registry.get(), style,
+            std::move(ids), std::nullopt, false, focusedStopIndex, follows));
     }
 
     ConvertToGradientCommand gradientCommand { *store };
@@ -87,8 +87,8 @@ TEST_F(ColorConversionTest, SelectionFollowsTheBottomMostItemEachAtItsOpacity)
     EXPECT_EQ(item(bottom.id).borderStyle, derived);
     EXPECT_EQ(item(bottom.id).fillStyle, derived);
     EXPECT_EQ(item(other.id).fillStyle, derived.withOpacity(0.3));
-    ASSERT_TRUE(store->changeColorContext);
-    EXPECT_EQ(store->changeColorContext->originalStyle(), derived);
+    ASSERT_TRUE(store->changeColorContext());
+    EXPECT_EQ(store->changeColorContext()->originalStyle(), derived);
 
     // Again, with the colour edit it left: nothing.
     StoreLog ignored;
@@ -106,7 +106,7 @@ TEST_F(ColorConversionTest, ABottomMostGradientLeavesTheSelectionAlone)
     store->setSelectedAnnotations({ bottom.id, other.id });
     toGradient();
     EXPECT_EQ(item(other.id).borderStyle, ColorStyle(green));
-    EXPECT_FALSE(store->changeColorContext);
+    EXPECT_FALSE(store->changeColorContext());
 }
 
 TEST_F(ColorConversionTest, SolidFromTheCurrentGradientKeepsItsOpacity)
@@ -170,13 +170,13 @@ TEST_F(ColorConversionTest, ColourEditOverItemsAndTheStyleIsOneStepAndKeepsItsRe
     const Annotation b = drawStyled(ColorStyle(red), 300);
     store->setSelectedAnnotations({ a.id, b.id });
     editItems(std::vector<QUuid> { a.id, b.id }, 0, true, ColorStyle(red));
-    const auto recorded = store->changeColorContext->originalAnnotationStyles;
+    const auto recorded = store->changeColorContext()->originalAnnotationStyles;
     toGradient();
     EXPECT_TRUE(store->currentStyle().isGradient());
     EXPECT_TRUE(item(a.id).borderStyle.isGradient());
     EXPECT_TRUE(item(b.id).fillStyle.isGradient());
-    EXPECT_EQ(store->changeColorContext->originalAnnotationStyles, recorded);
-    EXPECT_TRUE(store->changeColorContext->originalStyle().isGradient());
+    EXPECT_EQ(store->changeColorContext()->originalAnnotationStyles, recorded);
+    EXPECT_TRUE(store->changeColorContext()->originalStyle().isGradient());
     store->undo();
     EXPECT_EQ(store->currentStyle(), ColorStyle(blue));
     EXPECT_EQ(item(a.id).borderStyle, ColorStyle(red));

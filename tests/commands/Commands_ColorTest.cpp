@@ -161,7 +161,7 @@ TEST_F(ColorSelectorCommandTest, NothingSelectedEditsTheCurrentStyleFollowingThe
 {
     store->setCurrentStyle(ColorStyle(green));
     toggle();
-    const ChangeColorContext& context = *store->changeColorContext;
+    const ChangeColorContext& context = *store->changeColorContext();
     EXPECT_EQ(context.originalStyle(), ColorStyle(green));
     EXPECT_FALSE(context.annotationIds());
     EXPECT_TRUE(context.updateCurrentColorWithSelections());
@@ -184,13 +184,13 @@ TEST_F(ColorSelectorCommandTest, SelectionOfOneBorderStyleStartsFromIt)
         { { QUuid::createUuid() }, ColorStyle(green) },
     };
     for (const auto& row : cases) {
-        store->changeColorContext.reset();
+        store->dropColorChange();
         store->setSelectedAnnotations(row.selection);
         toggle();
-        EXPECT_EQ(store->changeColorContext->originalStyle(), row.expected);
-        const std::vector<QUuid>& ids = *store->changeColorContext->annotationIds();
+        EXPECT_EQ(store->changeColorContext()->originalStyle(), row.expected);
+        const std::vector<QUuid>& ids = *store->changeColorContext()->annotationIds();
         EXPECT_EQ(QSet<QUuid>(ids.begin(), ids.end()), row.selection);
-        EXPECT_FALSE(store->changeColorContext->updateCurrentColorWithSelections());
+        EXPECT_FALSE(store->changeColorContext()->updateCurrentColorWithSelections());
         pages.shown = CommandPaletteContent::hidden;
     }
 }
@@ -198,15 +198,15 @@ TEST_F(ColorSelectorCommandTest, SelectionOfOneBorderStyleStartsFromIt)
 TEST_F(ColorSelectorCommandTest, AnEditInProgressIsKeptAndAShownSelectorOnlyHides)
 {
     const auto existing = store->createChangeColorContext(ColorStyle(red), {}, 2, false);
-    store->changeColorContext = existing;
+    store->startColorChange(existing);
     pages.shown = CommandPaletteContent::commands;
     toggle();
-    EXPECT_EQ(store->changeColorContext, existing);
+    EXPECT_EQ(store->changeColorContext(), existing);
     EXPECT_EQ(pages.shown, CommandPaletteContent::colorSelector);
     toggle();
     EXPECT_EQ(pages.shown, CommandPaletteContent::hidden);
     EXPECT_EQ(pages.calls, (QStringList { QStringLiteral("show"), QStringLiteral("hide") }));
-    EXPECT_EQ(store->changeColorContext, existing);
+    EXPECT_EQ(store->changeColorContext(), existing);
 }
 
 } // namespace

@@ -420,11 +420,11 @@ TEST_F(CoordinatorTest, TheCanvasCursorIsChosenOnShowingAndEmptiedOnHidingAndPas
     store.setCurrentTool(AnnotationType::move, false);
     store.appendAnnotation(makeRectangle(100, 100, 200, 100));
     store.selectAllAnnotations();
-    store.lastCursorPosition = QPointF(150, 150);
+    store.recordCursorPosition(QPointF(150, 150));
     coordinator.updateCursor();
     EXPECT_TRUE(pollUntil(
         [] { return CustomCursor::current() == CanvasCursor::standard(Qt::OpenHandCursor); }));
-    store.lastCursorPosition = QPointF(700, 500);
+    store.recordCursorPosition(QPointF(700, 500));
     coordinator.updateCursor();
     EXPECT_TRUE(pollUntil([] { return CustomCursor::current() == CanvasCursor::arrow(); }));
 

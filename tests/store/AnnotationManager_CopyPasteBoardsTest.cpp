@@ -17,7 +17,7 @@ TEST_F(PasteAcrossBoardsTest, UndoAfterSwitchingToABoardWithoutStateTouchesNeith
     endEvent();
 
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted on A"));
-    store->lastCursorPosition = QPointF(10, 10);
+    store->recordCursorPosition(QPointF(10, 10));
     store->pasteAnnotations();
     endEvent();
     const std::vector<Annotation> boardA = store->annotations();

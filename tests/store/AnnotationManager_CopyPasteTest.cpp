@@ -75,7 +75,7 @@ protected:
 
     void pasteAt(QPointF point)
     {
-        store->lastCursorPosition = point;
+        store->recordCursorPosition(point);
         store->pasteAnnotations();
         endEvent();
     }

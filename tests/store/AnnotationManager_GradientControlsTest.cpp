@@ -65,7 +65,7 @@ TEST_F(GradientControlsTest, HoverIsWrittenOnlyWhenItChanges)
     store->clearGradientHover();
     store->clearGradientHover();
     EXPECT_EQ(writes(), 2);
-    store->lastCursorPosition = QPointF(0, 0);
+    store->recordCursorPosition(QPointF(0, 0));
     EXPECT_FALSE(store->isInteractingWithGradientControls());
 }
 
@@ -81,8 +81,8 @@ TEST_F(GradientControlsTest, DraggedStopIsSortedAtTheReleaseAndTheSelectorFollow
     EXPECT_NEAR(gradient().positions[0], 0.5, 1e-12);
     EXPECT_NEAR(gradient().positions[1], 0.7, 1e-12);
     EXPECT_EQ(gradient().colors, (std::vector<Color> { green, red, blue }));
-    ASSERT_TRUE(store->changeColorContext);
-    EXPECT_EQ(store->changeColorContext->focusedStopIndex, 1);
+    ASSERT_TRUE(store->changeColorContext());
+    EXPECT_EQ(store->changeColorContext()->focusedStopIndex, 1);
     EXPECT_TRUE(store->originalAnnotations.empty());
     EXPECT_FALSE(store->isDraggingGradientControl());
 
@@ -121,9 +121,9 @@ TEST_F(GradientControlsTest, ClickOnAStopOpensTheSelectorOnItWithoutMovingIt)
     store->handleGradientDragEnd(press, { 201, 115 });
     EXPECT_EQ(gradient().positions, (std::vector<double> { 0.1, 0.5, 0.9 }));
     EXPECT_EQ(palette.colorSelectorShown, 1);
-    ASSERT_TRUE(store->changeColorContext);
-    EXPECT_EQ(store->changeColorContext->focusedStopIndex, 1);
-    EXPECT_FALSE(store->changeColorContext->updateCurrentColorWithSelections());
+    ASSERT_TRUE(store->changeColorContext());
+    EXPECT_EQ(store->changeColorContext()->focusedStopIndex, 1);
+    EXPECT_FALSE(store->changeColorContext()->updateCurrentColorWithSelections());
 }
 
 TEST_F(GradientControlsTest, ClickOnTheBandAddsAStopThereAsOneStep)
@@ -134,7 +134,7 @@ TEST_F(GradientControlsTest, ClickOnTheBandAddsAStopThereAsOneStep)
     endEvent();
     EXPECT_EQ(gradient().positions.size(), 4u);
     EXPECT_NEAR(gradient().positions[1], 0.3, 1e-12);
-    EXPECT_EQ(store->changeColorContext->focusedStopIndex, 1);
+    EXPECT_EQ(store->changeColorContext()->focusedStopIndex, 1);
     EXPECT_EQ(palette.colorSelectorShown, 1);
     store->undo();
     EXPECT_EQ(gradient().positions, (std::vector<double> { 0.1, 0.5, 0.9 }));

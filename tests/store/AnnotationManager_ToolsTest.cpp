@@ -91,14 +91,14 @@ TEST_F(ToolsTest, ColourSelectorKeepsItsColourEditWhenTheToolChanges)
     const std::shared_ptr<ChangeColorContext> edit(
         owner, reinterpret_cast<ChangeColorContext*>(owner.get()));
 
-    store->changeColorContext = edit;
+    store->startColorChange(edit);
     palette.showsColorSelector = true;
     store->setCurrentTool(AnnotationType::pen, false);
-    EXPECT_EQ(store->changeColorContext, edit);
+    EXPECT_EQ(store->changeColorContext(), edit);
 
     palette.showsColorSelector = false;
     store->setCurrentTool(AnnotationType::pen, false);
-    EXPECT_FALSE(store->changeColorContext);
+    EXPECT_FALSE(store->changeColorContext());
 }
 
 TEST_F(ToolsTest, PresentationModeTogglesAndIsSavedEachTime)

@@ -32,7 +32,7 @@ protected:
         store->commandRegistry = registry.get();
         store->colorEditCommands = registry.get();
     }
-    ~ColorStoreTest() override { store->changeColorContext.reset(); }
+    ~ColorStoreTest() override { store->dropColorChange(); }
 
     // A rectangle of the given border and fill style, committed and unselected.
     Annotation drawStyled(const ColorStyle& style, double x = 0, double y = 0)

@@ -25,8 +25,8 @@ CanvasScene CanvasScene::fromStore(const AnnotationManager& store,
     scene.singleLineOrArrow = store.getSingleLineOrArrow();
     scene.activeSnapGuides = store.activeSnapGuides();
     scene.hoveredGradientControl = store.hoveredGradientControl();
-    if (store.changeColorContext)
-        scene.focusedGradientStop = store.changeColorContext->focusedStopIndex;
+    if (store.changeColorContext())
+        scene.focusedGradientStop = store.changeColorContext()->focusedStopIndex;
     scene.blackboardColor = store.blackboardColor();
     scene.isBackgroundEnabled = store.isBackgroundEnabled();
     scene.backgroundColor = store.backgroundColor();

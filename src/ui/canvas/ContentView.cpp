@@ -133,7 +133,7 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
     connect(&store_, &AnnotationManager::isInColorPickModeChanged, this, [this] {
         if (store_.isInColorPickMode()) {
             const QSizeF offset = zoom_.zoomOffset();
-            updateColorsAtPoint(store_.lastCursorPosition * zoom_.zoomScale()
+            updateColorsAtPoint(store_.lastCursorPosition() * zoom_.zoomScale()
                 + QPointF(offset.width(), offset.height()));
         }
         refreshChrome();
@@ -334,7 +334,7 @@ void ContentView::chooseCursor()
         return;
     CustomCursor::setDevicePixelRatio(devicePixelRatioF());
     CustomCursor::createAndSetCursor(
-        panels_, store_, zoom_, store_.lastCursorPosition, colorUnderCursor_);
+        panels_, store_, zoom_, store_.lastCursorPosition(), colorUnderCursor_);
 }
 
 QWidget* ContentView::makeBottomToolbar(QWidget* parent)

@@ -90,18 +90,18 @@ void ContentView::handleDragStep(const CustomDragValue& value)
         panels_.setIsAnnotating(true);
     if (tool == AnnotationType::text) {
         // The text tool starts no drag: its release places the text.
-        store_.lastCursorPosition = value.location;
+        store_.recordCursorPosition(value.location);
         return;
     }
     if (!store_.isDragging()) {
         handleDragStart(value);
-        store_.lastCursorPosition = value.location;
+        store_.recordCursorPosition(value.location);
         return;
     }
     if (isSpaceKeyPressed_ && store_.currentAnnotation()) {
         // Space held: the shape under construction follows the pointer instead of growing.
-        store_.moveCurrentAnnotation(value.location - store_.lastCursorPosition);
-        store_.lastCursorPosition = value.location;
+        store_.moveCurrentAnnotation(value.location - store_.lastCursorPosition());
+        store_.recordCursorPosition(value.location);
         return;
     }
     if (store_.currentAnnotation() && isShapeDrawnFromCorners(store_.currentAnnotation()->type)) {
@@ -117,7 +117,7 @@ void ContentView::handleDragStep(const CustomDragValue& value)
         } else if (!store_.selectedAnnotations().isEmpty()) {
             const QPointF offset = initialDragOffset_
                 ? value.location - *initialDragOffset_ - store_.selectedAnnotationsBounds().center()
-                : value.location - store_.lastCursorPosition;
+                : value.location - store_.lastCursorPosition();
             store_.selectionGeometry().moveSelectedAnnotationsWithSnap(offset);
         } else {
             store_.setActiveSnapGuides({});
@@ -144,7 +144,7 @@ void ContentView::handleDragStep(const CustomDragValue& value)
         createOrExtend(value.location);
         break;
     }
-    store_.lastCursorPosition = value.location;
+    store_.recordCursorPosition(value.location);
 }
 
 void ContentView::createOrExtend(QPointF point)
@@ -153,7 +153,7 @@ void ContentView::createOrExtend(QPointF point)
         store_.createNewAnnotation(point);
     else
         store_.updateExistingAnnotation(point);
-    store_.lastCursorPosition = point;
+    store_.recordCursorPosition(point);
 }
 
 void ContentView::handleDragStart(const CustomDragValue& value)
@@ -264,7 +264,7 @@ void ContentView::handleDoubleTap()
     qCDebug(lcContentView) << "handling double tap";
     if (store_.currentTool() != AnnotationType::move)
         return;
-    const std::optional<Annotation> hit = annotationUnderCursor(store_.lastCursorPosition);
+    const std::optional<Annotation> hit = annotationUnderCursor(store_.lastCursorPosition());
     if (hit && hit->type == AnnotationType::text) {
         resetDragState();
         store_.startEditingText(*hit);
@@ -317,7 +317,7 @@ void ContentView::updateSelectionRect(const CustomDragValue& value)
 void ContentView::commitPickedColor(bool recordsWithoutContext)
 {
     const Color color = colorUnderCursor_;
-    const bool hasContext = store_.changeColorContext != nullptr;
+    const bool hasContext = store_.changeColorContext() != nullptr;
     if (hasContext) {
         editing_.updateColor(color, false);
         QGuiApplication::clipboard()->setText(hexString(color));

@@ -39,7 +39,7 @@ void ContentView::handleMouseMoved(QPointF viewPoint)
     if (!window() || isPassthroughMode())
         return;
     const QPointF point = transformedPoint(viewPoint);
-    store_.lastCursorPosition = point;
+    store_.recordCursorPosition(point);
 
     if (isOptionKeyPressed_) {
         clearHandleHover();

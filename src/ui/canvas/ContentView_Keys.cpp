@@ -90,7 +90,7 @@ void ContentView::setOptionKeyPressed(bool pressed)
     }
     if (store_.currentTool() != AnnotationType::move || store_.isResizing())
         return;
-    const ResizeHandle handle = editing_.getResizeHandleAtPoint(store_.lastCursorPosition);
+    const ResizeHandle handle = editing_.getResizeHandleAtPoint(store_.lastCursorPosition());
     if (handle != store_.currentResizeHandle())
         store_.setCurrentResizeHandle(handle);
     updateCursor();

@@ -35,7 +35,7 @@ bool ContentView::isSignificantDraggingCursor() const
 {
     if (!dragStartLocation_ || !store_.isDragging())
         return false;
-    const QPointF moved = *dragStartLocation_ - store_.lastCursorPosition;
+    const QPointF moved = *dragStartLocation_ - store_.lastCursorPosition();
     return std::abs(moved.x()) > kSignificantDragDistance
         || std::abs(moved.y()) > kSignificantDragDistance;
 }
@@ -94,7 +94,7 @@ void ContentView::handleMoveDragStart(const CustomDragValue& value)
         store_.handleOptionKeyForDuplication(true);
     } else {
         const bool pressInsideSelection
-            = RectRules::contains(store_.selectedAnnotationsBounds(), store_.lastCursorPosition);
+            = RectRules::contains(store_.selectedAnnotationsBounds(), store_.lastCursorPosition());
         if (hit) {
             const bool selected = store_.selectedAnnotations().contains(hit->id);
             if (selected && isShiftKeyPressed_)
@@ -108,7 +108,8 @@ void ContentView::handleMoveDragStart(const CustomDragValue& value)
         if (!store_.selectedAnnotations().isEmpty())
             store_.UpdateOriginalAnnotations();
         if (!hoveredAnnotation_
-            && !RectRules::contains(store_.selectedAnnotationsBounds(), store_.lastCursorPosition))
+            && !RectRules::contains(
+                store_.selectedAnnotationsBounds(), store_.lastCursorPosition()))
             startMarquee(value.startLocation);
     }
     captureInitialDragOffset(value);

@@ -41,7 +41,7 @@ ColorSelectorModel::ColorSelectorModel(AnnotationManager& annotationManager,
     , delayedSteps_(clock)
 {
     qCInfo(lcColorSelector) << "ColorSelectorView initializing with annotationManager";
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext;
+    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
     Hsba hsba = defaultColor;
     if (context && !context->isBackground() && context->originalStyle().isGradient()) {
         const Gradient& gradient = context->originalStyle().gradientValue();
@@ -138,7 +138,7 @@ void ColorSelectorModel::setText(TextField field, QString text)
 
 void ColorSelectorModel::markUserInteraction()
 {
-    if (const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext)
+    if (const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext())
         context->markUserInteraction();
 }
 
@@ -162,7 +162,7 @@ void ColorSelectorModel::appear()
     qCInfo(lcColorSelector) << "ColorSelectorView appeared";
     delayedSteps_.after(0, [this] {
         Operation operation(*this);
-        const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext;
+        const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
         const bool editsAnnotationGradient
             = context && !context->isBackground() && context->originalStyle().isGradient();
         if (!editsAnnotationGradient)
@@ -237,7 +237,7 @@ void ColorSelectorModel::updateColorValues(UpdateSource sourceControl)
             updateCSSText();
     }
 
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext;
+    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
     if (!context)
         return;
     const int index = context->focusedStopIndex;
@@ -346,7 +346,7 @@ void ColorSelectorModel::connectToStore()
 
 bool ColorSelectorModel::takeContextChange()
 {
-    const std::shared_ptr<ChangeColorContext> current = store_.changeColorContext;
+    const std::shared_ptr<ChangeColorContext> current = store_.changeColorContext();
     const std::shared_ptr<ChangeColorContext> previous = std::exchange(lastSeenContext_, current);
     if (current == previous)
         return false;

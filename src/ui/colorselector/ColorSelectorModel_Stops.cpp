@@ -38,7 +38,7 @@ std::optional<int> ColorSelectorModel::findColorStopAt(double position, double u
 
 bool ColorSelectorModel::isEditingAnnotationGradient() const
 {
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext;
+    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
     const bool editing
         = context && context->annotationIds() && context->annotationIds()->size() == 1;
     qCDebug(lcColorSelector) << "isEditingAnnotationGradient:" << editing;
@@ -60,7 +60,7 @@ void ColorSelectorModel::gradientBarChanged(double position, double usableWidth)
         isDraggingStop_ = true;
     }
     updateStopPositionInGradient(position);
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext;
+    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
     if (context && indexWithin(context->focusedStopIndex, gradientColors_.size()))
         updatePickerValuesFromColor(gradientColors_[std::size_t(context->focusedStopIndex)]);
 }
@@ -69,7 +69,7 @@ void ColorSelectorModel::gradientBarEnded(double position, double usableWidth)
 {
     Operation operation(*this);
     if (!isDraggingStop_) {
-        if (findColorStopAt(position, usableWidth) || !store_.changeColorContext)
+        if (findColorStopAt(position, usableWidth) || !store_.changeColorContext())
             return;
         store_.addColorStopToGradient(position);
         syncLocalStateFromAnnotationManager();
@@ -82,7 +82,7 @@ void ColorSelectorModel::gradientBarEnded(double position, double usableWidth)
             if (originalStopPosition_)
                 updateStopPositionInGradient(*originalStopPosition_);
             restoreOriginalGradientState();
-        } else if (const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext;
+        } else if (const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
                    originalStopPosition_ && context
                    && indexWithin(context->focusedStopIndex, gradientPositions_.size())) {
             gradientPositions_[std::size_t(context->focusedStopIndex)] = *originalStopPosition_;
@@ -103,14 +103,14 @@ void ColorSelectorModel::updateGradientStopFocus(int index)
     Operation operation(*this);
     if (!indexWithin(index, gradientColors_.size()))
         return;
-    if (const std::shared_ptr<ChangeColorContext> old = store_.changeColorContext) {
+    if (const std::shared_ptr<ChangeColorContext> old = store_.changeColorContext()) {
         auto replacement = std::make_shared<ChangeColorContext>(store_, store_.colorEditCommands,
             ColorStyle::gradient(
                 gradientColors_, gradientPositions_, gradientStartPoint_, gradientEndPoint_),
             old->annotationIds(), std::nullopt, false, index,
             old->updateCurrentColorWithSelections());
         replacement->gradientPositions = gradientPositions_;
-        store_.changeColorContext = std::move(replacement);
+        store_.startColorChange(std::move(replacement));
     }
     updatePickerValuesFromColor(gradientColors_[std::size_t(index)]);
     markUserInteraction();
@@ -125,7 +125,7 @@ void ColorSelectorModel::writeGradientThroughStore()
 void ColorSelectorModel::updateStopPositionInGradient(double position)
 {
     Operation operation(*this);
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext;
+    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
     if (!context)
         return;
     const int focused = context->focusedStopIndex;
@@ -180,7 +180,7 @@ void ColorSelectorModel::restoreAnnotationFromSnapshot(const QUuid& id)
 void ColorSelectorModel::restoreOriginalGradientState()
 {
     Operation operation(*this);
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext;
+    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
     if (!context)
         return;
     if (isEditingAnnotationGradient()) {
@@ -204,7 +204,7 @@ void ColorSelectorModel::restoreOriginalGradientState()
 void ColorSelectorModel::finalizeGradientDragViaAnnotationManager()
 {
     Operation operation(*this);
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext;
+    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
     if (!context)
         return;
     const std::optional<std::vector<QUuid>>& ids = context->annotationIds();
@@ -221,7 +221,7 @@ void ColorSelectorModel::finalizeGradientDragViaAnnotationManager()
 void ColorSelectorModel::finalizeCurrentStyleGradientDrag()
 {
     Operation operation(*this);
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext;
+    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
     const std::size_t count = std::min(gradientColors_.size(), gradientPositions_.size());
     std::vector<std::size_t> order(count);
     std::iota(order.begin(), order.end(), std::size_t(0));
@@ -247,7 +247,7 @@ void ColorSelectorModel::finalizeCurrentStyleGradientDrag()
 void ColorSelectorModel::convertSolidColorToGradient(int stopIndex)
 {
     Operation operation(*this);
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext;
+    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
     if (context && context->isBackground()) {
         qCDebug(lcColorSelector) << "Gradient conversion disabled for background editing";
         return;

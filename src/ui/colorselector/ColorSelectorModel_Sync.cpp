@@ -60,7 +60,7 @@ void ColorSelectorModel::syncLocalStateFromAnnotationManager()
     if (isDragging_ || isHueDragging_ || isOpacityDragging_ || isDraggingStop_)
         return;
     qCDebug(lcColorSelector) << "syncLocalStateFromAnnotationManager: Starting sync";
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext;
+    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
     if (!context) {
         qCDebug(lcColorSelector) << "syncLocalStateFromAnnotationManager: No context, returning";
         return;
@@ -129,7 +129,7 @@ void ColorSelectorModel::handleStyleSync(const ColorStyle& style, const QString&
         gradientStartPoint_ = gradient.startPoint;
         gradientEndPoint_ = gradient.endPoint;
         isGradientMode_ = true;
-        const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext;
+        const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
         const int index = context ? context->focusedStopIndex : 0;
         if (index >= 0 && std::size_t(index) < gradient.colors.size()) {
             qCDebug(lcColorSelector).noquote()
@@ -151,7 +151,7 @@ void ColorSelectorModel::handleStyleSync(const ColorStyle& style, const QString&
 
 bool ColorSelectorModel::isEditingCurrentStyle() const
 {
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext;
+    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
     if (!context) {
         qCDebug(lcColorSelector) << "isEditingCurrentStyle: No context, defaulting to true";
         return true;
@@ -169,7 +169,7 @@ bool ColorSelectorModel::isEditingCurrentStyle() const
 void ColorSelectorModel::applyAndFinalizeAnnotationColorStyle(const ColorStyle& style)
 {
     Operation operation(*this);
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext;
+    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
     if (!context)
         return;
     const std::optional<std::vector<QUuid>>& ids = context->annotationIds();
@@ -225,14 +225,14 @@ void ColorSelectorModel::applyAndFinalizeAnnotationColorStyle(const ColorStyle& 
 void ColorSelectorModel::refreshColorContext(const ColorStyle& style)
 {
     Operation operation(*this);
-    const std::shared_ptr<ChangeColorContext> old = store_.changeColorContext;
+    const std::shared_ptr<ChangeColorContext> old = store_.changeColorContext();
     if (!old)
         return;
     auto replacement = std::make_shared<ChangeColorContext>(store_, store_.colorEditCommands, style,
         old->annotationIds(), std::nullopt, old->isBackground(),
         style.isGradient() ? 0 : old->focusedStopIndex, old->updateCurrentColorWithSelections());
     replacement->originalAnnotationStyles = old->originalAnnotationStyles;
-    store_.changeColorContext = std::move(replacement);
+    store_.startColorChange(std::move(replacement));
     syncLocalStateFromAnnotationManager();
 }
 
@@ -241,13 +241,13 @@ void ColorSelectorModel::refreshColorContext(const ColorStyle& style)
 std::vector<ColorStyle> ColorSelectorModel::filteredBoardColors() const
 {
     std::vector<ColorStyle> styles = calculateUniqueAnnotationColorStyles(store_.annotations());
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext;
+    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
     return context && context->isBackground() ? solidStylesForBackground(styles) : styles;
 }
 
 std::vector<ColorStyle> ColorSelectorModel::filteredRecentColors() const
 {
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext;
+    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
     return context && context->isBackground() ? solidStylesForBackground(store_.recentColors())
                                               : store_.recentColors();
 }

@@ -176,7 +176,7 @@ QWidget* ColorSelectorView::makeSection(const QString& title, ColorSwatchGrid* g
 
 bool ColorSelectorView::isEditingBackground() const
 {
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext;
+    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
     return context && context->isBackground();
 }
 

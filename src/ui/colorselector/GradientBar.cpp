@@ -37,7 +37,7 @@ QPointF GradientBar::handleCentre(double position)
 
 std::optional<int> GradientBar::focusedStopIndex() const
 {
-    if (const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext)
+    if (const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext())
         return context->focusedStopIndex;
     return std::nullopt;
 }
@@ -69,8 +69,8 @@ void GradientBar::paintHandle(QPainter& painter, int index, bool focused) const
         = i < model_.gradientPositions().size() ? model_.gradientPositions()[i] : 0;
     const Color& color = model_.gradientColors()[i];
     const QPointF centre = handleCentre(position);
-    const QRectF box(centre.x() - handleSide / 2, centre.y() - handleSide / 2, handleSide,
-        handleSide);
+    const QRectF box(
+        centre.x() - handleSide / 2, centre.y() - handleSide / 2, handleSide, handleSide);
     QPainterPath shape;
     shape.addRoundedRect(box, kHandleRadius, kHandleRadius);
     if (color.opacity < 1)

@@ -69,7 +69,7 @@ void UnifiedContextMenuModifier::createTextAtCursor(AnnotationManager& annotatio
     AnnotationManager* store = &annotationManager;
     DelayedSteps* steps = &delayedSteps;
     steps->after(textStepDelay, [store, steps] {
-        const Annotation created = store->createEmptyTextAnnotation(store->lastCursorPosition);
+        const Annotation created = store->createEmptyTextAnnotation(store->lastCursorPosition());
         // The store refuses, with a log line, a text that is gone by then.
         steps->after(textStepDelay, [store, created] { store->startEditingText(created); });
     });

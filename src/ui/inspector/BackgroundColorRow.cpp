@@ -95,7 +95,7 @@ std::shared_ptr<ChangeColorContext> BackgroundColorRow::createContext() const
 
 void BackgroundColorRow::openColorPicker()
 {
-    peers_.annotationManager->changeColorContext = createContext(); // the old one not finalised
+    peers_.annotationManager->startColorChange(createContext()); // the old one not finalised
     if (!peers_.commandPaletteManager)
         return;
     if (peers_.commandPaletteManager->content() == CommandPaletteContent::colorSelector)

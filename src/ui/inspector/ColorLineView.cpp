@@ -83,7 +83,7 @@ void ColorLineView::showMiddle()
 void ColorLineView::openColorPicker()
 {
     AnnotationManager& store = *peers_.annotationManager;
-    store.changeColorContext.reset(); // dropped, not finalised
+    store.dropColorChange(); // dropped, not finalised
     const ColorLineSettings& s = settings_;
     std::shared_ptr<ChangeColorContext> context;
     if (s.annotationIds && !s.annotationIds->empty()) {
@@ -110,7 +110,7 @@ void ColorLineView::openColorPicker()
             s.originalStyle, s.annotationIds, std::nullopt, s.isBackground, 0,
             s.updateCurrentColorWithSelections);
     }
-    store.changeColorContext = context;
+    store.startColorChange(context);
     if (!peers_.commandPaletteManager)
         return;
     if (peers_.commandPaletteManager->content() == CommandPaletteContent::colorSelector)

@@ -163,12 +163,12 @@ void RecentColorsSplitView::applyColor(const ColorStyle& style)
 void RecentColorsSplitView::openColorPicker(const ColorStyle& style)
 {
     AnnotationManager& store = *peers_.annotationManager;
-    store.changeColorContext.reset();
+    store.dropColorChange();
     std::optional<std::vector<QUuid>> ids;
     if (!store.selectedAnnotations().isEmpty())
         ids = selectedIdsInPaintOrder(store);
-    store.changeColorContext = std::make_shared<ChangeColorContext>(
-        store, store.colorEditCommands, style, ids, std::nullopt, false, 0, true);
+    store.startColorChange(std::make_shared<ChangeColorContext>(
+        store, store.colorEditCommands, style, ids, std::nullopt, false, 0, true));
     if (!peers_.commandPaletteManager)
         return;
     if (peers_.commandPaletteManager->content() == CommandPaletteContent::colorSelector)

@@ -194,7 +194,7 @@ void CommandPaletteController::runKeyEffect(const PaletteKeyDecision& decision)
     case PaletteKeyEffect::none:
         break;
     case PaletteKeyEffect::removeFocusedGradientStop:
-        store.removeColorStopFromGradient(store.changeColorContext->focusedStopIndex);
+        store.removeColorStopFromGradient(store.changeColorContext()->focusedStopIndex);
         break;
     case PaletteKeyEffect::unfinalizeCornerRadiusChange:
         store.setUnfinalizeCornerRadiusChange(store.unfinalizeCornerRadiusChange() + 1);
@@ -249,7 +249,7 @@ PaletteKeyState CommandPaletteController::keyState() const
 {
     const AnnotationManager& store = peers_.annotationManager;
     PaletteKeyState state;
-    if (const auto& edit = store.changeColorContext) {
+    if (const auto& edit = store.changeColorContext()) {
         state.colorEditInProgress = true;
         state.gradientStopFocused
             = edit->originalStyle().isGradient() && edit->focusedStopIndex >= 0;
@@ -294,9 +294,9 @@ void CommandPaletteController::disappear()
 void CommandPaletteController::finalizeColorEdit()
 {
     AnnotationManager& store = peers_.annotationManager;
-    if (store.changeColorContext)
-        store.changeColorContext->finalizeColorChange();
-    store.changeColorContext.reset();
+    if (store.changeColorContext())
+        store.changeColorContext()->finalizeColorChange();
+    store.dropColorChange();
 }
 
 void CommandPaletteController::setHovered(bool hovered)

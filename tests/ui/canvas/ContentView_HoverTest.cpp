@@ -124,9 +124,9 @@ TEST_F(HoverTest, InPassthroughModeAMoveChangesNothing)
     view->resize(1000, 800);
     view->show();
     windows.setIsPassthroughMode(true);
-    store->lastCursorPosition = QPointF(1, 2);
+    store->recordCursorPosition(QPointF(1, 2));
     moveTo({ 300, 300 });
-    EXPECT_EQ(store->lastCursorPosition, QPointF(1, 2));
+    EXPECT_EQ(store->lastCursorPosition(), QPointF(1, 2));
 }
 
 class ColorSamplingTest : public HoverTest {

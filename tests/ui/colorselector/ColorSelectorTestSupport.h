@@ -48,10 +48,10 @@ protected:
         std::optional<std::vector<QUuid>> ids, int focusedStopIndex = 0,
         bool updateCurrentColorWithSelections = false, bool isBackground = false)
     {
-        store->changeColorContext
-            = std::make_shared<ChangeColorContext>(*store, registry.get(), style, std::move(ids),
-                std::nullopt, isBackground, focusedStopIndex, updateCurrentColorWithSelections);
-        return store->changeColorContext;
+        store->startColorChange(
+            std::make_shared<ChangeColorContext>(*store, registry.get(), style, std::move(ids),
+                std::nullopt, isBackground, focusedStopIndex, updateCurrentColorWithSelections));
+        return store->changeColorContext();
     }
 
     // An item of that style on the board, without an undo step of its own.

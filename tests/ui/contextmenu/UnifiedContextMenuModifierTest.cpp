@@ -291,7 +291,7 @@ TEST_F(CreateTextTest, BeforeAnyPointerMoveTheTextIsMadeAtTheOrigin)
 
 TEST_F(CreateTextTest, TheTextIsMadeAfterOneDelayAndEditedAfterTwo)
 {
-    store->lastCursorPosition = QPointF(300, 200);
+    store->recordCursorPosition(QPointF(300, 200));
     chooseText();
     EXPECT_EQ(runs("change_tool_text"), 1);
     advance(0.049);

@@ -93,13 +93,13 @@ TEST_F(SelectionColorsSectionTest, ASwatchOpensTheSelectorOnItsColourAndASecondC
     section.lines()[0]->swatch()->click();
     EXPECT_FALSE(ui.isUIHovered());
     EXPECT_EQ(palette.content(), CommandPaletteContent::colorSelector);
-    ASSERT_NE(store->changeColorContext, nullptr);
-    EXPECT_EQ(store->changeColorContext->colorSubsetIds(), (std::vector<QUuid> { a.id }));
-    EXPECT_FALSE(store->changeColorContext->updateCurrentColorWithSelections());
+    ASSERT_NE(store->changeColorContext(), nullptr);
+    EXPECT_EQ(store->changeColorContext()->colorSubsetIds(), (std::vector<QUuid> { a.id }));
+    EXPECT_FALSE(store->changeColorContext()->updateCurrentColorWithSelections());
 
     section.lines()[1]->swatch()->click();
     EXPECT_EQ(palette.content(), CommandPaletteContent::hidden);
-    EXPECT_EQ(store->changeColorContext->colorSubsetIds(), (std::vector<QUuid> { b.id }));
+    EXPECT_EQ(store->changeColorContext()->colorSubsetIds(), (std::vector<QUuid> { b.id }));
 }
 
 class CurrentColorSectionTest : public ColorSectionTest { };

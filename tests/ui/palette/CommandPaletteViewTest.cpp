@@ -249,7 +249,7 @@ protected:
             CommandHelper::execute(QStringLiteral("toggle_color_selector"), *store, registry));
         ASSERT_EQ(manager.content(), Page::colorSelector);
         open(Page::colorSelector);
-        ASSERT_TRUE(store->changeColorContext);
+        ASSERT_TRUE(store->changeColorContext());
     }
 };
 
@@ -257,7 +257,7 @@ TEST_F(CommandPaletteViewColourEditTest, LeavingTheScreenInPassthroughCommitsThe
 {
     openColourSelector();
     view->hide(); // passthrough takes the palette off screen; its page stays
-    EXPECT_FALSE(store->changeColorContext);
+    EXPECT_FALSE(store->changeColorContext());
     EXPECT_EQ(manager.content(), Page::colorSelector);
 }
 
@@ -268,7 +268,7 @@ TEST_F(CommandPaletteViewColourEditTest, EscapeAtTheOverlayWindowClosesThePalett
     QApplication::sendEvent(host.windowHandle(), &escape);
     EXPECT_EQ(manager.content(), Page::hidden);
     view->hide(); // as the overlay takes the closed palette off screen
-    EXPECT_FALSE(store->changeColorContext);
+    EXPECT_FALSE(store->changeColorContext());
 }
 
 TEST_F(CommandPaletteViewKeysTest, KeysAtOtherWindowsAreLeftAlone)
