@@ -43,6 +43,7 @@
 #include "models/SnapGuide.h"
 #include "models/TextProperties.h"
 #include "store/AnnotationManagerPeers.h"
+#include "store/AnnotationReader.h"
 #include "store/AnnotationSaveSink.h"
 #include "store/ExportRenderer.h"
 #include "store/GradientDragType.h"
@@ -129,7 +130,7 @@ struct TextEditingSession {
 //
 // It provides the board store the open board (OpenBoard). The canvas reaches its handles, its
 // marquee, its gradient controls and its colour change through StoreCanvasEditing.
-class AnnotationManager : public QObject, public OpenBoard {
+class AnnotationManager : public QObject, public OpenBoard, public AnnotationReader {
     Q_OBJECT
 public:
     // ---- Construction and peers (AnnotationManager.cpp) ----
@@ -157,7 +158,7 @@ public:
         qsizetype index = 0;
     };
 
-    const std::vector<Annotation>& annotations() const { return annotations_; }
+    const std::vector<Annotation>& annotations() const override { return annotations_; }
     // Every write below publishes the list once and runs its change handling once; inside an
     // AnnotationsBatch that happens once, when the outermost batch ends.
     void setAnnotations(std::vector<Annotation> annotations);
@@ -197,7 +198,7 @@ public:
     // the items. The store's is raised by those writes and by every publication of its state,
     // except a refresh counter raised inside a batch, which only announces the batch's writes:
     // an operation that raises several counters thus changes the revision once.
-    quint64 annotationsRevision() const { return annotationWrites_; }
+    quint64 annotationsRevision() const override { return annotationWrites_; }
     quint64 revision() const { return revision_; }
     // Whether a batch is open: its writes are published when it ends.
     bool isInBatch() const { return batchDepth_ > 0; }
@@ -215,14 +216,13 @@ public:
     // ---- Lookups (AnnotationManager_Lookups.cpp) ----
 
     // The first item with that id, as a copy.
-    std::optional<Annotation> getAnnotationById(const QUuid& id) const;
+    std::optional<Annotation> getAnnotationById(const QUuid& id) const override;
     // The one selected item when it is a line or an arrow.
     std::optional<Annotation> getSingleLineOrArrow() const;
     // The paint-order index of the first item with that id.
-    std::optional<qsizetype> indexOfAnnotation(const QUuid& id) const;
-    bool containsAnnotation(const QUuid& id) const { return indexOfAnnotation(id).has_value(); }
+    std::optional<qsizetype> indexOfAnnotation(const QUuid& id) const override;
     // Whether no two items share an id.
-    bool hasUniqueIds() const;
+    bool hasUniqueIds() const override;
     // Copies of the board's items whose id is selected, in paint order.
     std::vector<Annotation> selectedAnnotationsInPaintOrder() const;
 
@@ -243,7 +243,7 @@ public:
     // Writes anything unsaved now (quit, board switch).
     void flushPendingSave();
 
-    std::optional<QUuid> currentBoardId() const { return currentBoardId_; }
+    std::optional<QUuid> currentBoardId() const override { return currentBoardId_; }
     // Mirrors the id into the board store and moves the explorer's focus onto the board.
     void setCurrentBoardId(const std::optional<QUuid>& boardId);
     // The board store's record of the board; nothing without a board store or such a board.
@@ -751,14 +751,14 @@ public:
     // Moves the item being drawn, and the corner it grows from, by the offset.
     void moveCurrentAnnotation(QPointF offset);
 
-    const QSet<QUuid>& selectedAnnotations() const { return selectedAnnotations_; }
+    const QSet<QUuid>& selectedAnnotations() const override { return selectedAnnotations_; }
     void setSelectedAnnotations(QSet<QUuid> ids);
     QRectF selectedAnnotationsBounds() const { return selectedAnnotationsBounds_; }
     void setSelectedAnnotationsBounds(const QRectF& bounds);
-    const QSet<QUuid>& highlightedAnnotations() const { return highlightedAnnotations_; }
+    const QSet<QUuid>& highlightedAnnotations() const override { return highlightedAnnotations_; }
     void setHighlightedAnnotations(QSet<QUuid> ids);
 
-    AnnotationType currentTool() const { return currentTool_; }
+    AnnotationType currentTool() const override { return currentTool_; }
     // A plain assignment of the tool (the canvas's temporary hand tool): only the observer runs.
     void assignCurrentTool(AnnotationType tool);
     bool isFilled() const { return isFilled_; }
@@ -798,7 +798,7 @@ public:
     double snapThreshold() const { return snapThreshold_; }
     void setSnapThreshold(double threshold);
 
-    const std::optional<QUuid>& currentlyEditingTextAnnotation() const
+    const std::optional<QUuid>& currentlyEditingTextAnnotation() const override
     {
         return currentlyEditingTextAnnotation_;
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 class AnnotationManager;
+class AnnotationReader;
 class CanvasPanels;
 class CursorCache;
 class QPainter;
@@ -80,7 +81,7 @@ public:
     static CanvasCursor::Pointer rotateCursor(const CanvasCursor::Pointer& cursor, double angle);
     // The pinching hand over a gradient axis, turned along the axis and never upside down.
     static CanvasCursor::Pointer createAddStopCursor(
-        const QUuid& annotationId, const AnnotationManager& annotationManager);
+        const QUuid& annotationId, const AnnotationReader& annotationManager);
 
     // The angle the add-stop cursor is turned by for an axis at the given angle (degrees).
     static double addStopTurn(double axisAngle);

@@ -4,7 +4,7 @@
 #include "ui/cursors/CustomCursor.h"
 
 #include "platform/NumberFormatting.h"
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
 #include "ui/cursors/CursorCache.h"
 #include "ui/widgets/BoxBlur.h"
 #include "ui/widgets/SymbolImages.h"
@@ -320,7 +320,7 @@ double CustomCursor::addStopTurn(double axisAngle)
 }
 
 CanvasCursor::Pointer CustomCursor::createAddStopCursor(
-    const QUuid& annotationId, const AnnotationManager& annotationManager)
+    const QUuid& annotationId, const AnnotationReader& annotationManager)
 {
     const std::vector<Annotation>& annotations = annotationManager.annotations();
     const auto found = std::find_if(annotations.begin(), annotations.end(),

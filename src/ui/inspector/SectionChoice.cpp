@@ -1,13 +1,13 @@
 #include "ui/inspector/SectionChoice.h"
 
 #include "models/AnnotationKind.h"
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
 
 #include <QHash>
 
 #include <algorithm>
 
-SectionSubject SectionSubject::of(const AnnotationManager& store)
+SectionSubject SectionSubject::of(const AnnotationReader& store)
 {
     SectionSubject subject = withoutItems(store, idsOf(store));
     if (!subject.ids.isEmpty()) {
@@ -20,13 +20,13 @@ SectionSubject SectionSubject::of(const AnnotationManager& store)
     return subject;
 }
 
-QSet<QUuid> SectionSubject::idsOf(const AnnotationManager& store)
+QSet<QUuid> SectionSubject::idsOf(const AnnotationReader& store)
 {
     return store.selectedAnnotations().isEmpty() ? store.highlightedAnnotations()
                                                  : store.selectedAnnotations();
 }
 
-SectionSubject SectionSubject::withoutItems(const AnnotationManager& store, QSet<QUuid> ids)
+SectionSubject SectionSubject::withoutItems(const AnnotationReader& store, QSet<QUuid> ids)
 {
     SectionSubject subject;
     subject.ids = std::move(ids);

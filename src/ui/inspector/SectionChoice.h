@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-class AnnotationManager;
+class AnnotationReader;
 
 // What the inspector's sections are about, taken once per rebuild of the section list: S, the
 // selected ids, or the ids the live marquee highlights when nothing is selected; R, the items
@@ -25,11 +25,11 @@ struct SectionSubject {
     AnnotationType currentTool = AnnotationType::pen;
     bool isEditingText = false;
 
-    static SectionSubject of(const AnnotationManager& store);
+    static SectionSubject of(const AnnotationReader& store);
     // S alone.
-    static QSet<QUuid> idsOf(const AnnotationManager& store);
+    static QSet<QUuid> idsOf(const AnnotationReader& store);
     // The subject of those ids without its items.
-    static SectionSubject withoutItems(const AnnotationManager& store, QSet<QUuid> ids);
+    static SectionSubject withoutItems(const AnnotationReader& store, QSet<QUuid> ids);
 };
 
 namespace SectionChoice {

@@ -1,8 +1,8 @@
 #include "ui/inspector/SectionSubjectReader.h"
 
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
 
-SectionSubjectReader::SectionSubjectReader(const AnnotationManager& store)
+SectionSubjectReader::SectionSubjectReader(const AnnotationReader& store)
     : store_(store)
 {
 }

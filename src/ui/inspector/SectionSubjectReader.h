@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class AnnotationManager;
+class AnnotationReader;
 
 // Reads the section subject for each rebuild of the section list, reusing what the last read
 // found while the store has published no other selection or highlight: the same set of ids (one
@@ -17,7 +17,7 @@ class AnnotationManager;
 class SectionSubjectReader {
 public:
     // The store outlives the reader.
-    explicit SectionSubjectReader(const AnnotationManager& store);
+    explicit SectionSubjectReader(const AnnotationReader& store);
 
     // To be called on every publication of the store's selection or highlight.
     void idsPublished() { idsPublished_ = true; }
@@ -27,7 +27,7 @@ private:
     bool placesStillHold() const;
     void findPlaces();
 
-    const AnnotationManager& store_;
+    const AnnotationReader& store_;
     bool idsPublished_ = true;
     QSet<QUuid> ids_;
     std::vector<size_t> places_; // the paint-order indices of the items with those ids

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
 
 #include <QUuid>
 
@@ -11,7 +11,7 @@
 // the store as it is then. Ids are found through the store's id index.
 class ReversedLayers {
 public:
-    explicit ReversedLayers(const AnnotationManager& store)
+    explicit ReversedLayers(const AnnotationReader& store)
         : store_(store)
     {
     }
@@ -33,5 +33,5 @@ public:
     static int storeIndex(int displayIndex, int count) { return count - 1 - displayIndex; }
 
 private:
-    const AnnotationManager& store_;
+    const AnnotationReader& store_;
 };

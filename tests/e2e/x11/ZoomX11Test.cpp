@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 
@@ -175,6 +176,11 @@ TEST_F(ZoomX11Test, TheZoomedOverlayShowsTheScreenBelowMagnified)
     peers.panels = &panels;
     peers.windowManager = &windows;
     windows.setupWindow(new ContentView(std::move(peers)));
+    // The canvas view refers to the store, which goes before the window that holds it.
+    const auto dropView = qScopeGuard([&windows] {
+        if (OverlayWindow* window = windows.window())
+            window->setContentView(nullptr);
+    });
     ASSERT_TRUE(QTest::qWaitForWindowExposed(windows.window()));
     ASSERT_EQ(windows.window()->geometry(), QGuiApplication::primaryScreen()->geometry());
 
