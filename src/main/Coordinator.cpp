@@ -10,6 +10,7 @@
 #include "main/ViewStateBridge.h"
 #include "models/BaseCommand.h"
 #include "models/ShortcutText.h"
+#include "platform/AppIdentity.h"
 #include "platform/AppVersion.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -19,6 +20,7 @@
 #include "platform/GlobalHotKeys.h"
 #include "platform/GnomeCustomKeybindings.h"
 #include "platform/InstallRoot.h"
+#include "platform/KWinWindowRules.h"
 #include "platform/PointerScreen.h"
 #include "platform/ProgramPath.h"
 #include "platform/SecretStore.h"
@@ -60,6 +62,7 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -185,6 +188,13 @@ void Coordinator::createInterfaceState(const LoadResult<GlobalState>& storedGlob
     if (DesktopSession::current().isWayland
         && DesktopSession::current().desktop == DesktopSession::Desktop::gnome)
         windowManager_->useMutterXWaylandRules();
+    if (DesktopSession::current().wantsNativeWayland()
+        && QGuiApplication::platformName() == QLatin1String("wayland")) {
+        windowManager_->useKWinWaylandRules();
+        kwinRules_ = std::make_unique<KWinWindowRules>(QDBusConnection::sessionBus(),
+            QString(AppIdentity::applicationId), QStringLiteral("Lumivo"));
+        kwinRules_->load();
+    }
     zoomWindow_ = std::make_unique<OverlayZoomWindow>(*windowManager_, environment_.screenCapture);
     zoomManager_ = std::make_unique<ZoomManager>(*zoomWindow_, *environment_.clock);
     viewState_ = std::make_unique<ViewStateBridge>(*uiManager_, *zoomManager_);

@@ -26,6 +26,7 @@ class OverlayZoomWindow;
 class GlobalHotKeys;
 class DesktopShortcutRoute;
 class GnomeCustomKeybindings;
+class KWinWindowRules;
 class KeyDispatcher;
 class KeyboardManager;
 class KeybindingsManager;
@@ -210,6 +211,7 @@ private:
     std::unique_ptr<GlobalHotKeys> ownHotKeys_;
     std::unique_ptr<DesktopShortcutRoute> ownShortcutRoute_;
     std::unique_ptr<GnomeCustomKeybindings> ownGnomeKeybindings_;
+    std::unique_ptr<KWinWindowRules> kwinRules_;
     std::unique_ptr<AnalyticsManager> analyticsManager_;
     std::unique_ptr<MetricsManager> metricsManager_;
     std::unique_ptr<UpdateManager> updateManager_;

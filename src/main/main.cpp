@@ -3,6 +3,7 @@
 #include "main/CommandLine.h"
 #include "platform/AppIdentity.h"
 #include "platform/Defaults.h"
+#include "platform/DesktopSession.h"
 #include "platform/Logging.h"
 #include "platform/LoginItemManager.h"
 #include "platform/SingleInstance.h"
@@ -32,11 +33,17 @@ Q_LOGGING_CATEGORY(lcMain, "app.lumivo.main")
 namespace {
 
 // The overlay, the screen capture and the window-system helpers need X11: under Wayland the
-// program runs through XWayland.
-bool chooseX11Platform()
+// program runs through XWayland, but for KDE Plasma, where it is a native Wayland client (and
+// goes through XWayland only when Qt's wayland platform is missing).
+bool choosePlatform()
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return true;
+    if (DesktopSession::current().wantsNativeWayland()
+        && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "wayland;xcb");
+        return true;
+    }
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         std::fputs("Lumivo needs an X11 display, and DISPLAY is not set. Start it from a desktop "
                    "session (X11, or Wayland with XWayland).\n",
@@ -148,7 +155,7 @@ int main(int argc, char** argv)
             arguments.documentPaths, SingleInstance::handOverTimeoutMilliseconds))
         return EXIT_SUCCESS;
 
-    if (!chooseX11Platform())
+    if (!choosePlatform())
         return EXIT_FAILURE;
     // Qt sees the options alone: a document named like one of Qt's own options ("-style")
     // stays a document.

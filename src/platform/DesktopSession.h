@@ -5,8 +5,8 @@
 
 // What kind of desktop session the program runs in, read once from the environment the
 // session gives its programs: Wayland (WAYLAND_DISPLAY or XDG_SESSION_TYPE=wayland; Lumivo then
-// runs through XWayland) or X11, and which desktop (XDG_CURRENT_DESKTOP, SWAYSOCK). The
-// platform layer picks its hot keys, capture and screen choice by it.
+// runs through XWayland, but for KDE Plasma) or X11, and which desktop (XDG_CURRENT_DESKTOP,
+// SWAYSOCK). The platform layer picks its hot keys, capture and screen choice by it.
 struct DesktopSession {
     enum class Desktop { gnome, kde, wlroots, other };
 
@@ -19,4 +19,9 @@ struct DesktopSession {
 
     // "GNOME", "KDE Plasma", "sway" and the like, or "this desktop".
     QString desktopName() const;
+
+    // KDE Plasma under Wayland: KWin lets clicks through a window to native Wayland windows only
+    // when the window is itself a native one with an input mask, so the program runs on Qt's
+    // wayland platform there rather than through XWayland.
+    bool wantsNativeWayland() const { return isWayland && desktop == Desktop::kde; }
 };

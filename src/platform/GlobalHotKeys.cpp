@@ -2,6 +2,8 @@
 
 #include "platform/X11GlobalHotKeys.h"
 
+#include <QGuiApplication>
+
 #include <utility>
 
 HotKey::HotKey(std::function<void()> action, std::function<void()> release)
@@ -31,6 +33,8 @@ std::unique_ptr<GlobalHotKeys> GlobalHotKeys::create()
 {
     if (std::unique_ptr<X11GlobalHotKeys> x11 = X11GlobalHotKeys::create())
         return x11;
+    if (QGuiApplication::platformName() == QLatin1String("wayland"))
+        return std::make_unique<DesktopRouteHotKeys>();
     return std::make_unique<UnavailableGlobalHotKeys>();
 }
 
@@ -59,4 +63,10 @@ Expected<std::unique_ptr<HotKey>> UnavailableGlobalHotKeys::registerHotKey(
 {
     return GlobalHotKeysError::make(GlobalHotKeysError::unavailable,
         QStringLiteral("Global shortcuts need an X11 display, and this session has none"));
+}
+
+Expected<std::unique_ptr<HotKey>> DesktopRouteHotKeys::registerHotKey(
+    quint16, ModifierFlags, std::function<void()> action)
+{
+    return std::make_unique<HotKey>(std::move(action), nullptr);
 }

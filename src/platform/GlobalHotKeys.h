@@ -46,8 +46,9 @@ public:
         quint16 keyCode, ModifierFlags modifiers, std::function<void()> action)
         = 0;
 
-    // The registrar of this session: the X11 one under an X11 display, otherwise one that
-    // refuses every combination as unavailable.
+    // The registrar of this session: the X11 one under an X11 display, the desktop's route when
+    // the program is a native Wayland client, otherwise one that refuses every combination as
+    // unavailable.
     static std::unique_ptr<GlobalHotKeys> create();
 };
 
@@ -66,6 +67,16 @@ QString reason(const Error& error);
 
 // The registrar where no X11 display exists (the offscreen platform, Wayland without XWayland).
 class UnavailableGlobalHotKeys final : public GlobalHotKeys {
+public:
+    Expected<std::unique_ptr<HotKey>> registerHotKey(
+        quint16 keyCode, ModifierFlags modifiers, std::function<void()> action) override;
+};
+
+// The registrar where the program is a native Wayland client (KDE Plasma): no window system
+// grabs keys for it there, and the desktop's own route (the portal's global shortcuts,
+// DesktopShortcutRoute) holds the combinations and hands their presses to the program. Every
+// combination is accepted and holds nothing here.
+class DesktopRouteHotKeys final : public GlobalHotKeys {
 public:
     Expected<std::unique_ptr<HotKey>> registerHotKey(
         quint16 keyCode, ModifierFlags modifiers, std::function<void()> action) override;

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 #include <QWindow>
 
@@ -44,6 +45,12 @@ void OverlayWindow::useMutterXWaylandRules()
     setWindowState(windowState() | Qt::WindowFullScreen);
 }
 
+void OverlayWindow::useKWinWaylandRules()
+{
+    kwinRules_ = true;
+    setWindowState(windowState() | Qt::WindowFullScreen);
+}
+
 void OverlayWindow::setContentView(QWidget* contentView)
 {
     if (contentView_ == contentView)
@@ -75,6 +82,17 @@ void OverlayWindow::setTransparentForInput(bool transparent)
         handle->setFlags(flags);
     if (mutterRules_ && changed)
         settleInputRegion();
+    if (kwinRules_)
+        applyInputMask(transparent);
+}
+
+void OverlayWindow::applyInputMask(bool transparent)
+{
+    // The native window is made now if it was not yet: it keeps its mask through every later
+    // show. QWindow's mask, not the widget's: the widget's would clip the painting too.
+    winId();
+    if (QWindow* handle = windowHandle())
+        handle->setMask(transparent ? QRegion(-1, -1, 1, 1) : QRegion());
 }
 
 void OverlayWindow::settleInputRegion()

@@ -9,7 +9,8 @@
 // backdrop picture: the screen as it was just before the overlay appeared, for window systems
 // that cannot show what lies behind a translucent window. Pointer crossings and moves end
 // here. With transparentForInput the window takes no pointer input at all (on X11 an empty
-// input shape), so clicks reach the windows below.
+// input shape, on Wayland an input region outside the window), so clicks reach the windows
+// below.
 class OverlayWindow : public QWidget {
     Q_OBJECT
 public:
@@ -26,6 +27,12 @@ public:
     // shape, and every change of the flag ends with mutter finding the window under the
     // pointer again (inputRegionSettled).
     void useMutterXWaylandRules();
+
+    // A native Wayland window under KWin, before the window is first shown: full screen (an
+    // xdg-shell toplevel cannot place itself), and while it takes no input its input region is
+    // one pixel outside the window, so that no point of it takes the pointer (there the window's
+    // mask is its input region alone, and the flag changes nothing on a shown window).
+    void useKWinWaylandRules();
 
     // The view that fills the window; the window takes ownership. Null: none.
     void setContentView(QWidget* contentView);
@@ -57,10 +64,12 @@ protected:
 private:
     void drawHeldFrame();
     void settleInputRegion();
+    void applyInputMask(bool transparent);
 
     QPointer<QWidget> contentView_;
     QImage backdrop_;
     bool mutterRules_ = false;
+    bool kwinRules_ = false;
     bool frameHeld_ = false;
     bool drawingHeldFrame_ = false;
 };

@@ -95,13 +95,15 @@ void WindowManager::setupWindow(QWidget* contentView)
     window_ = new OverlayWindow();
     if (mutterRules_) {
         window_->useMutterXWaylandRules();
-        connect(window_, &OverlayWindow::inputRegionSettled, this, [] {
-            qCInfo(lcWindowManager) << "Pointer input follows passthrough";
-        });
+        connect(window_, &OverlayWindow::inputRegionSettled, this,
+            [] { qCInfo(lcWindowManager) << "Pointer input follows passthrough"; });
     }
+    if (kwinRules_)
+        window_->useKWinWaylandRules();
     window_->setGeometry(screenFrame(chooseScreen()).toAlignedRect());
-    // Placing a top-level window ends its full-screen state; under mutter it must keep it.
-    if (mutterRules_)
+    // Placing a top-level window ends its full-screen state; under mutter and KWin it must keep
+    // it.
+    if (mutterRules_ || kwinRules_)
         window_->setWindowState(window_->windowState() | Qt::WindowFullScreen);
     connect(window_, &OverlayWindow::resignedKey, this, [this] {
         if (window_)

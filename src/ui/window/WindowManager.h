@@ -54,6 +54,10 @@ public:
     // GNOME under Wayland (mutter through XWayland): the overlay follows mutter's rules for full
     // screen and for input shapes (OverlayWindow::useMutterXWaylandRules). Before setupWindow.
     void useMutterXWaylandRules() { mutterRules_ = true; }
+    // KDE Plasma under Wayland, the program a native Wayland client: the overlay is full screen
+    // and takes no pointer input through its input mask (OverlayWindow::useKWinWaylandRules).
+    // KWin keeps it above other windows (KWinWindowRules). Before setupWindow.
+    void useKWinWaylandRules() { kwinRules_ = true; }
     // The frame of the screen the overlay is placed on; by default the screen's geometry.
     void setScreenFrameSource(std::function<QRectF(QScreen*)> source)
     {
@@ -108,6 +112,7 @@ private:
     std::function<QRectF(QScreen*)> screenFrameSource_;
     bool isWaylandSession_ = false;
     bool mutterRules_ = false;
+    bool kwinRules_ = false;
     std::unique_ptr<PointerScreen> pointerScreen_;
     std::optional<quint32> previouslyActiveWindow_;
     bool isPassthroughMode_ = false;
