@@ -27,6 +27,10 @@ constexpr int repickAtMs[] = { 150, 500, 1000 };
 // have taken the first frame after the change before the shape's change, which gives the window
 // the pointer again; without a later frame nothing would take it back.
 constexpr int redrawBeforeRepickMs = 60;
+// Under KWin, when the changed input mask has reached the compositor: Qt sends its commit when
+// the event loop next turns, after whatever painting the change started (a full-screen frame
+// takes tens of milliseconds on a loaded machine).
+constexpr int maskDeliveredMs = 100;
 
 } // namespace
 
@@ -82,8 +86,10 @@ void OverlayWindow::setTransparentForInput(bool transparent)
         handle->setFlags(flags);
     if (mutterRules_ && changed)
         settleInputRegion();
-    if (kwinRules_)
+    if (kwinRules_ && changed) {
         applyInputMask(transparent);
+        QTimer::singleShot(maskDeliveredMs, this, &OverlayWindow::inputRegionSettled);
+    }
 }
 
 void OverlayWindow::applyInputMask(bool transparent)

@@ -49,7 +49,7 @@ public:
 signals:
     // The window lost the keyboard focus to another window.
     void resignedKey();
-    // Under mutter's rules: the pointer input follows the last setTransparentForInput.
+    // Under mutter's and KWin's rules: the pointer input follows the last setTransparentForInput.
     void inputRegionSettled();
 
 protected:

@@ -93,13 +93,12 @@ void WindowManager::setupWindow(QWidget* contentView)
 {
     delete window_;
     window_ = new OverlayWindow();
-    if (mutterRules_) {
+    if (mutterRules_)
         window_->useMutterXWaylandRules();
-        connect(window_, &OverlayWindow::inputRegionSettled, this,
-            [] { qCInfo(lcWindowManager) << "Pointer input follows passthrough"; });
-    }
     if (kwinRules_)
         window_->useKWinWaylandRules();
+    connect(window_, &OverlayWindow::inputRegionSettled, this,
+        [] { qCInfo(lcWindowManager) << "Pointer input follows passthrough"; });
     window_->setGeometry(screenFrame(chooseScreen()).toAlignedRect());
     // Placing a top-level window ends its full-screen state; under mutter and KWin it must keep
     // it.

@@ -1,0 +1,159 @@
+# End-to-end cases under KDE Plasma on Wayland, where the program is a native Wayland client:
+# the overlay covers the whole output, stays above other windows on every desktop without a
+# taskbar entry, has the keyboard and shows the window below; passthrough lets every click reach
+# the native window below, and none once it is off; the portal's global shortcuts fire after a
+# restart; a snip captures the screen through the portal.
+
+kd_warning_shown() { kd_window_shown 'Lumivo warning — Lumivo'; }
+kd_no_warning() { ! kd_warning_shown; }
+# The KDE portal opens System Settings on its shortcuts page each time it binds the program's
+# shortcuts, up to a few seconds later, between the overlay and the windows below it.
+KD_PORTAL_SETTINGS='Shortcuts — System Settings'
+
+# Starts the program and waits for its overlay and the portal's shortcuts; the message that the
+# desktop has no system tray and the portal's settings window are closed.
+kd_start_and_wait_for_overlay() {
+  kd_start_lumivo "$@"
+  e2e_wait_until 20 kd_window_shown Lumivo || return 1
+  e2e_wait_until 10 e2e_log_has "Global shortcuts in this session: DesktopShortcutRoute::Mechanism::portal" || return 1
+  if kd_warning_shown; then
+    kd_close 'Lumivo warning — Lumivo'
+    e2e_wait_until 5 kd_no_warning || return 1
+  fi
+  local bound
+  bound=$(e2e_now_ms)
+  if e2e_wait_until 10 kd_window_shown "$KD_PORTAL_SETTINGS"; then
+    e2e_log "  the portal's settings window appeared $(($(e2e_now_ms) - bound)) ms after the binding"
+    kd_close "$KD_PORTAL_SETTINGS"
+    e2e_wait_until 10 kd_window_gone "$KD_PORTAL_SETTINGS" || return 1
+  fi
+  e2e_wait_until 5 e2e_log_has "Overlay shown"
+}
+
+kd_case_overlay_covers_the_screen_above_every_window() {
+  e2e_check "a native window is shown" kd_start_native_window || return
+  e2e_check "the overlay appears" kd_start_and_wait_for_overlay || return
+  e2e_check "KWin's script for it ran" e2e_wait_until 10 e2e_log_has "KWin keeps the overlay above"
+  e2e_check "it covers the whole output (was $(kd_window_rect Lumivo))" \
+    e2e_wait_until 5 test "$(kd_window_rect Lumivo)" = "0,0,$KD_SIZE_W,$KD_SIZE_H"
+  e2e_check "it is in full screen" kd_window_is Lumivo .fullScreen
+  e2e_check "it stays above other windows" kd_window_is Lumivo .keepAbove
+  e2e_check "it is on every desktop" kd_window_is Lumivo .onAllDesktops
+  e2e_check "it has no entry in the taskbar or the task switcher" \
+    kd_window_is Lumivo '.skipTaskbar and .skipSwitcher'
+  e2e_check "it has the keyboard" e2e_wait_until 5 kd_window_is Lumivo .active
+  kd_screenshot "kde-overlay-over-native-window"
+  # Away from the panels and the toolbar, the native window's colour shows through.
+  e2e_check "it is see-through (the native window's colour at the middle of the top)" \
+    test "$(kd_pixel "$E2E_WORK/shot.png" 960 150)" = "32,128,64"
+  kd_stop_native_window
+}
+
+# Clicks at three points of the native window.
+kd_click_three_times() {
+  kd_click 600 500
+  kd_click 900 650
+  kd_click 1300 800
+}
+
+kd_case_passthrough_clicks_reach_the_native_window_below() {
+  e2e_check "a native window is shown" kd_start_native_window || return
+  e2e_check "the overlay appears" kd_start_and_wait_for_overlay || return
+  kd_activate Lumivo
+  kd_drag 700 400 1000 450
+  e2e_check "a stroke stays on the overlay" kd_native_has_presses 0
+  local mark
+  mark=$(e2e_log_mark)
+  kd_run_lumivo --passthrough
+  e2e_check "lumivo --passthrough turns passthrough on" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough on"
+  e2e_check "the pointer input follows it" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Pointer input follows passthrough"
+  local round expected=0
+  for round in 1 2 3; do
+    # The overlay with the keyboard, as after it was shown.
+    kd_activate Lumivo
+    kd_click_three_times
+    expected=$((expected + 3))
+    e2e_check "round $round: every click reaches the native window ($(kd_native_presses) of $expected in all)" \
+      e2e_wait_until 5 kd_native_has_presses "$expected"
+    e2e_check "round $round: the overlay stays above it" kd_window_is Lumivo .keepAbove
+  done
+
+  mark=$(e2e_log_mark)
+  kd_run_lumivo --passthrough
+  e2e_check "lumivo --passthrough turns it off again" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough off"
+  e2e_wait_until 10 e2e_log_has_since "$mark" "Pointer input follows passthrough"
+  : >"$E2E_WORK/clicks"
+  kd_click_three_times
+  # Then one click through passthrough: the native window gets its clicks in order, so once it
+  # has this one, any of the three before that had reached it would be counted too.
+  mark=$(e2e_log_mark)
+  kd_run_lumivo --passthrough
+  e2e_wait_until 10 e2e_log_has_since "$mark" "Pointer input follows passthrough"
+  kd_click 800 600
+  e2e_wait_until 5 kd_native_has_presses 1
+  e2e_check "with passthrough off, no click reached it (it had $(kd_native_presses) press, the one after)" \
+    kd_native_has_presses 1
+  kd_stop_native_window
+}
+
+kd_overlay_hidden() { kd_window_gone Lumivo; }
+
+kd_case_portal_shortcuts_fire_after_a_restart() {
+  e2e_check "a native window is shown" kd_start_native_window || return
+  e2e_check "the overlay appears" kd_start_and_wait_for_overlay || return
+  kd_stop_lumivo
+  e2e_check "the overlay is gone with the program" e2e_wait_until 10 kd_overlay_hidden
+  local mark
+  mark=$(e2e_log_mark)
+  e2e_check "the overlay appears again after a restart" kd_start_and_wait_for_overlay || return
+  kd_activate native
+  local pressed
+  pressed=$(e2e_now_ms)
+  kd_key super+alt+f
+  e2e_check "Super+Alt+F, the native window focused, hides the overlay" \
+    e2e_wait_until 10 kd_overlay_hidden
+  e2e_log "  hidden $(($(e2e_now_ms) - pressed)) ms after the key"
+  e2e_check "the portal's shortcut came" e2e_log_has_since "$mark" "Window hidden"
+  pressed=$(e2e_now_ms)
+  kd_key super+alt+f
+  e2e_check "pressed again, it shows the overlay" e2e_wait_until 10 kd_window_shown Lumivo
+  e2e_log "  shown $(($(e2e_now_ms) - pressed)) ms after the key"
+  e2e_check "shown again, it stays above other windows" e2e_wait_until 5 kd_window_is Lumivo .keepAbove
+  e2e_check "and has the keyboard" e2e_wait_until 5 kd_window_is Lumivo .active
+  kd_stop_native_window
+}
+
+# The image stored for the board's snip, if any.
+kd_snip_image() {
+  local board
+  board=$(find "$(e2e_config)/boards" -name state.json | head -n 1)
+  local id
+  id=$(jq -r '[.annotations[] | select(.type == "snip")] | first | .backgroundImageID // empty' "$board" 2>/dev/null)
+  [ -n "$id" ] && find "$(e2e_config)" -name "$id*" -type f | head -n 1
+}
+kd_has_snip_image() { [ -n "$(kd_snip_image)" ]; }
+
+kd_case_a_snip_captures_the_screen_through_the_portal() {
+  e2e_check "a native window is shown" kd_start_native_window || return
+  e2e_check "the overlay appears" kd_start_and_wait_for_overlay || return
+  kd_activate Lumivo
+  kd_click 960 300
+  kd_key s
+  kd_drag 800 200 1000 350
+  e2e_check "the snip holds a picture" e2e_wait_until 15 kd_has_snip_image
+  local image
+  image=$(kd_snip_image)
+  [ -n "$image" ] && cp "$image" "$E2E_OUTPUT/kde-snip-picture.png"
+  e2e_check "the snip shows the native window below (green)" \
+    test "$(kd_pixel "$image" 10 10)" = "32,128,64"
+  e2e_check "the overlay is back above the windows" e2e_wait_until 5 kd_window_is Lumivo .keepAbove
+  local times=() i
+  for i in 1 2 3 4 5; do
+    kd_grab && times+=("$KD_SHOT_MS")
+  done
+  e2e_log "  a picture through the portal took ${times[*]} ms"
+  kd_stop_native_window
+}

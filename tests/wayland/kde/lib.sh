@@ -1,0 +1,203 @@
+# Helpers of the end-to-end tests under KDE Plasma: a private session bus with the real desktop
+# portal and its KDE backend, headless KWin (kwin_wayland --virtual) with XWayland as an
+# unprivileged user, window queries through KWin's scripting, input through KWin's fake-input
+# protocol (kwin-input), a native Wayland window that records the clicks it gets (click-window),
+# and the program started as the desktop would.
+
+KD_SIZE_W=1920
+KD_SIZE_H=1080
+
+# The words that run a command as the session's user (nobody when this script runs as root)
+# with the session's environment; VAR=value words may follow.
+kd_as_session() {
+  KD_AS_SESSION=()
+  if [ "$(id -u)" -eq 0 ]; then
+    KD_AS_SESSION=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+  fi
+  KD_AS_SESSION+=(env -i PATH=/usr/bin:/bin HOME="$E2E_WORK/session-home" XDG_RUNTIME_DIR="$E2E_WORK/run"
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/bus" XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland
+    KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 LANG=C.UTF-8)
+}
+kd_run() { "${KD_AS_SESSION[@]}" "$@"; }
+
+kd_prepare_user() {
+  # The KDE portal fails without a pictures folder.
+  mkdir -p "$E2E_WORK/run" "$E2E_WORK/session-home/Pictures" \
+    "$E2E_WORK/session-home/.local/share/applications"
+  # KWin offers its fake-input protocol only to a program whose desktop file lists it.
+  cat >"$E2E_WORK/session-home/.local/share/applications/kwin-input.desktop" <<DESKTOP
+[Desktop Entry]
+Type=Application
+Name=kwin-input
+Exec=$KD_INPUT
+NoDisplay=true
+X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input
+DESKTOP
+  # No wallet: KDE's wallet service would open its first-use assistant over the windows when the
+  # program looks for its secrets.
+  mkdir -p "$E2E_WORK/session-home/.config"
+  printf '[Wallet]\nEnabled=false\n' >"$E2E_WORK/session-home/.config/kwalletrc"
+  # KWin ignores the environment when it runs with its file capability: a copy runs without.
+  cp "$(command -v kwin_wayland)" "$E2E_WORK/bin/kwin_wayland"
+  touch "$E2E_WORK/lumivo.log" "$E2E_WORK/lumivo-commands.log" "$E2E_WORK/clicks"
+  chmod 666 "$E2E_WORK/lumivo.log" "$E2E_WORK/lumivo-commands.log" "$E2E_WORK/clicks"
+  if [ "$(id -u)" -eq 0 ]; then
+    chown -R nobody:nogroup "$E2E_WORK"
+  fi
+  chmod 700 "$E2E_WORK/run"
+  chmod 755 "$E2E_WORK"
+  kd_as_session
+}
+
+kd_bus_up() { test -S "$E2E_WORK/bus"; }
+kd_kwin_up() { test -s "$E2E_WORK/kwin-env"; }
+
+kd_start_session() {
+  "${KD_AS_SESSION[@]}" dbus-daemon --session --nofork --address="unix:path=$E2E_WORK/bus" \
+    >"$E2E_WORK/dbus.log" 2>&1 &
+  e2e_track $!
+  e2e_wait_until 10 kd_bus_up || { e2e_log "the session bus did not start"; return 1; }
+  # KWin runs this once it and XWayland are up: the environment it gives its programs.
+  printf '#!/bin/sh\nenv >%s/kwin-env.part && mv %s/kwin-env.part %s/kwin-env\n' \
+    "$E2E_WORK" "$E2E_WORK" "$E2E_WORK" >"$E2E_WORK/kwin-started"
+  chmod 755 "$E2E_WORK/kwin-started"
+  local started
+  started=$(e2e_now_ms)
+  # Its script's print() lines land in its log, where kd_windows reads them.
+  "${KD_AS_SESSION[@]}" QT_LOGGING_RULES="kwin_scripting.debug=true" "$E2E_WORK/bin/kwin_wayland" \
+    --virtual --xwayland --no-lockscreen --width "$KD_SIZE_W" --height "$KD_SIZE_H" \
+    --socket wayland-0 "$E2E_WORK/kwin-started" >"$E2E_WORK/kwin.log" 2>&1 &
+  e2e_track $!
+  e2e_wait_until 60 kd_kwin_up || { e2e_log "KWin did not start"; return 1; }
+  e2e_log "KWin up in $(($(e2e_now_ms) - started)) ms"
+  KD_DISPLAY=$(grep -o '^DISPLAY=:[0-9]*' "$E2E_WORK/kwin-env" | cut -d= -f2)
+  [ -n "$KD_DISPLAY" ] || { e2e_log "KWin names no XWayland display"; return 1; }
+  # The portal and its backend, started by the bus, reach KWin.
+  kd_run dbus-update-activation-environment WAYLAND_DISPLAY=wayland-0 DISPLAY="$KD_DISPLAY" \
+    XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 \
+    || { e2e_log "the bus took no environment"; return 1; }
+  kd_start_input || { e2e_log "KWin's fake input did not start"; return 1; }
+}
+
+# kwin-input, alive for the whole session, fed one command a line.
+kd_start_input() {
+  mkfifo "$E2E_WORK/input"
+  : >"$E2E_WORK/input-done"
+  chmod 666 "$E2E_WORK/input" "$E2E_WORK/input-done"
+  "${KD_AS_SESSION[@]}" WAYLAND_DISPLAY=wayland-0 "$KD_INPUT" \
+    <"$E2E_WORK/input" >"$E2E_WORK/input-done" 2>"$E2E_WORK/input.log" &
+  e2e_track $!
+  exec {KD_INPUT_FD}>"$E2E_WORK/input"
+  KD_INPUT_SENT=0
+  kd_input key shift
+}
+kd_input_done() { [ "$(grep -c done "$E2E_WORK/input-done")" -ge "$KD_INPUT_SENT" ]; }
+kd_input() {
+  echo "$*" >&"$KD_INPUT_FD"
+  KD_INPUT_SENT=$((KD_INPUT_SENT + 1))
+  e2e_wait_until 10 kd_input_done
+}
+kd_key() { kd_input key "$@"; }
+kd_click() { kd_input click "$1" "$2"; }
+kd_drag() { kd_input drag "$1" "$2" "$3" "$4"; }
+
+# Runs JavaScript in KWin (a script loaded over D-Bus); waits until it has run. What it prints
+# with print() is in KD_SCRIPT_OUTPUT.
+kd_kwin_script() {
+  # A name of its own: KWin lets an unloaded script go only a moment later.
+  local name="test-${EPOCHREALTIME/[.,]/}-$RANDOM"
+  local file="$E2E_WORK/$name.js" mark
+  printf '%s\nprint("END %s");\n' "$1" "$name" >"$file"
+  chmod 644 "$file"
+  mark=$(wc -l <"$E2E_WORK/kwin.log")
+  local id
+  id=$(kd_run dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+    org.kde.kwin.Scripting.loadScript "string:$file" "string:$name" | awk '/int32/ {print $2}')
+  [ -n "$id" ] && [ "$id" -ge 0 ] || return 1
+  kd_run dbus-send --session --print-reply --dest=org.kde.KWin "/$id" org.kde.kwin.Script.run >/dev/null
+  e2e_wait_until 10 kd_log_after "$mark" "END $name" || return 1
+  KD_SCRIPT_OUTPUT=$(tail -n +"$((mark + 1))" "$E2E_WORK/kwin.log" | grep '^js: ' | sed 's/^js: //')
+  kd_run dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+    org.kde.kwin.Scripting.unloadScript "string:$name" >/dev/null
+}
+kd_log_after() { tail -n +"$(($1 + 1))" "$E2E_WORK/kwin.log" | grep -qF "$2"; }
+
+# The window of that title as KWin has it, one line of JSON; empty when there is none.
+kd_window() {
+  kd_kwin_script "for (const w of workspace.clientList()) if (w.caption === $(jq -Rn --arg t "$1" '$t')) print(JSON.stringify({x: w.x, y: w.y, width: w.width, height: w.height, fullScreen: w.fullScreen, keepAbove: w.keepAbove, onAllDesktops: w.onAllDesktops, skipTaskbar: w.skipTaskbar, skipSwitcher: w.skipSwitcher, active: workspace.activeClient === w}));" \
+    && printf '%s\n' "$KD_SCRIPT_OUTPUT" | grep -v '^END' | head -n 1
+}
+kd_window_shown() { [ -n "$(kd_window "$1")" ]; }
+kd_window_gone() { ! kd_window_shown "$1"; }
+# A jq condition on the window with that title holds.
+kd_window_is() { kd_window "$1" | jq -e "$2" >/dev/null 2>&1; }
+kd_window_rect() { kd_window "$1" | jq -r '"\(.x),\(.y),\(.width),\(.height)"'; }
+kd_activate() {
+  kd_kwin_script "for (const w of workspace.clientList()) if (w.caption === $(jq -Rn --arg t "$1" '$t')) workspace.activeClient = w;" >/dev/null
+  e2e_wait_until 5 kd_window_is "$1" .active
+}
+kd_close() {
+  kd_kwin_script "for (const w of workspace.clientList()) if (w.caption === $(jq -Rn --arg t "$1" '$t')) w.closeWindow();" >/dev/null
+}
+
+# The native Wayland window (Qt on its wayland platform), maximized, recording presses in
+# E2E_WORK/clicks; its pid in KD_CLICK_PID.
+kd_start_native_window() {
+  : >"$E2E_WORK/clicks"
+  "${KD_AS_SESSION[@]}" WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=wayland "$KD_CLICK_WINDOW" \
+    "$E2E_WORK/clicks" >"$E2E_WORK/click-window.log" 2>&1 &
+  KD_CLICK_PID=$!
+  e2e_track "$KD_CLICK_PID"
+  e2e_wait_until 15 kd_window_shown native
+}
+kd_stop_native_window() {
+  e2e_stop "$KD_CLICK_PID"
+  e2e_wait_until 10 kd_window_gone native
+}
+kd_native_presses() { grep -c '^press' "$E2E_WORK/clicks"; }
+kd_native_has_presses() { [ "$(kd_native_presses)" -eq "$1" ]; }
+
+# A picture of the screen through the desktop portal into E2E_WORK/shot.png; the time it took
+# in KD_SHOT_MS.
+kd_grab() {
+  local answer
+  answer=$(kd_run "$KD_SCREENSHOT" "$E2E_WORK/shot.png") || return 1
+  KD_SHOT_MS=${answer% ms}
+}
+kd_screenshot() {
+  kd_grab && cp "$E2E_WORK/shot.png" "$E2E_OUTPUT/$1.png" && e2e_log "  screenshot $E2E_OUTPUT/$1.png"
+}
+# The colour of a pixel of a picture, as "r,g,b".
+kd_pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
+
+kd_new_home() {
+  E2E_HOME=$(mktemp -d "$E2E_WORK/home.XXXXXX")
+  mkdir -p "$(e2e_config)"
+  printf '[General]\nhasShownOnboardingV2=true\nDisableCheckForUpdates=true\n' >"$(e2e_config)/defaults.conf"
+  if [ "$(id -u)" -eq 0 ]; then
+    chown -R nobody:nogroup "$E2E_HOME"
+  fi
+}
+
+kd_lumivo_env() {
+  printf '%s\n' WAYLAND_DISPLAY=wayland-0 DISPLAY="$KD_DISPLAY" HOME="$E2E_HOME"
+}
+
+# Starts the program as the desktop would; its pid in KD_LUMIVO_PID.
+kd_start_lumivo() {
+  local environment
+  mapfile -t environment < <(kd_lumivo_env)
+  "${KD_AS_SESSION[@]}" "${environment[@]}" "$LUMIVO" "$@" >>"$E2E_WORK/lumivo.log" 2>&1 &
+  KD_LUMIVO_PID=$!
+}
+# A later start with these arguments, as another client would run it; waits for its end.
+kd_run_lumivo() {
+  local environment
+  mapfile -t environment < <(kd_lumivo_env)
+  kd_run "${environment[@]}" "$LUMIVO" "$@" >>"$E2E_WORK/lumivo-commands.log" 2>&1
+}
+kd_stop_lumivo() {
+  [ -n "${KD_LUMIVO_PID:-}" ] || return 0
+  e2e_stop "$KD_LUMIVO_PID"
+  KD_LUMIVO_PID=""
+}
