@@ -163,7 +163,8 @@ void KWinWindowRules::finish(bool ok, const QString& failure)
 {
     if (ok)
         qCInfo(lcKWinRules) << "KWin keeps the overlay above other windows and on every desktop"
-                            << "(its script ran" << started_.elapsed() << "ms after the start)";
+                            << "(its script ran" << started_.elapsed()
+                            << "ms after it was asked for)";
     else
         qCWarning(lcKWinRules).noquote() << "KWin's script for the overlay did not run:" << failure
                                          << "- the overlay may fall behind other windows";

@@ -11,6 +11,8 @@ TEST(DesktopSession, TheSessionAndDesktopComeFromTheEnvironment)
         std::vector<std::pair<const char*, const char*>> variables;
         bool wayland;
         Desktop desktop;
+        // KWin lets clicks through only to a native window: the program is one there.
+        bool nativeWayland = false;
     };
     const Case cases[] = {
         { {}, false, Desktop::other },
@@ -19,6 +21,8 @@ TEST(DesktopSession, TheSessionAndDesktopComeFromTheEnvironment)
         { { { "WAYLAND_DISPLAY", "wayland-0" }, { "XDG_CURRENT_DESKTOP", "ubuntu:GNOME" } }, true,
             Desktop::gnome },
         { { { "XDG_SESSION_TYPE", "Wayland" }, { "XDG_CURRENT_DESKTOP", "KDE" } }, true,
+            Desktop::kde, true },
+        { { { "XDG_SESSION_TYPE", "x11" }, { "XDG_CURRENT_DESKTOP", "KDE" } }, false,
             Desktop::kde },
         { { { "WAYLAND_DISPLAY", "wayland-1" }, { "SWAYSOCK", "/run/sway.sock" } }, true,
             Desktop::wlroots },
@@ -37,6 +41,7 @@ TEST(DesktopSession, TheSessionAndDesktopComeFromTheEnvironment)
         const DesktopSession session = DesktopSession::fromEnvironment(environment);
         EXPECT_EQ(session.isWayland, test.wayland) << qPrintable(described);
         EXPECT_EQ(session.desktop, test.desktop) << qPrintable(described);
+        EXPECT_EQ(session.wantsNativeWayland(), test.nativeWayland) << qPrintable(described);
     }
 }
 

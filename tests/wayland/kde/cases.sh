@@ -79,6 +79,15 @@ kd_case_passthrough_clicks_reach_the_native_window_below() {
       e2e_wait_until 5 kd_native_has_presses "$expected"
     e2e_check "round $round: the overlay stays above it" kd_window_is Lumivo .keepAbove
   done
+  # Hidden and shown again (a new window under Wayland), the overlay keeps letting clicks through.
+  kd_key super+alt+f
+  e2e_check "Super+Alt+F hides the overlay" e2e_wait_until 10 kd_overlay_hidden
+  kd_key super+alt+f
+  e2e_check "pressed again, it shows it" e2e_wait_until 10 kd_window_is Lumivo .keepAbove
+  kd_click_three_times
+  expected=$((expected + 3))
+  e2e_check "shown again, every click reaches the native window ($(kd_native_presses) of $expected in all)" \
+    e2e_wait_until 5 kd_native_has_presses "$expected"
 
   mark=$(e2e_log_mark)
   kd_run_lumivo --passthrough
@@ -100,12 +109,17 @@ kd_case_passthrough_clicks_reach_the_native_window_below() {
 }
 
 kd_overlay_hidden() { kd_window_gone Lumivo; }
+kd_rules_unloaded() {
+  kd_run dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+    org.kde.kwin.Scripting.isScriptLoaded string:lumivo-overlay | grep -q 'boolean false'
+}
 
 kd_case_portal_shortcuts_fire_after_a_restart() {
   e2e_check "a native window is shown" kd_start_native_window || return
   e2e_check "the overlay appears" kd_start_and_wait_for_overlay || return
   kd_stop_lumivo
   e2e_check "the overlay is gone with the program" e2e_wait_until 10 kd_overlay_hidden
+  e2e_check "KWin's script for it is gone too" e2e_wait_until 5 kd_rules_unloaded
   local mark
   mark=$(e2e_log_mark)
   e2e_check "the overlay appears again after a restart" kd_start_and_wait_for_overlay || return
