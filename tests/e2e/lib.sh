@@ -172,6 +172,15 @@ e2e_new_home() {
 e2e_config() { printf '%s/.config/lumivo' "$E2E_HOME"; }
 e2e_log_file() { printf '%s/.local/share/Lumivo/Logs/lumivo.log' "$E2E_HOME"; }
 
+# The picture stored for the first snip of the board in E2E_HOME, if any.
+e2e_snip_image() {
+  local board id
+  board=$(find "$(e2e_config)/boards" -name state.json | head -n 1)
+  id=$(jq -r '[.annotations[] | select(.type == "snip")] | first | .backgroundImageID // empty' "$board" 2>/dev/null)
+  [ -n "$id" ] && find "$(e2e_config)" -name "$id*" -type f | head -n 1
+}
+e2e_has_snip_image() { [ -n "$(e2e_snip_image)" ]; }
+
 # e2e_run_lumivo ARGS...: runs the program to its end in E2E_HOME (a later start); its output
 # goes to E2E_WORK/lumivo-run.log.
 e2e_run_lumivo() {

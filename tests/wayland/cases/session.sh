@@ -79,28 +79,19 @@ wl_case_a_bare_second_start_changes_nothing() {
   e2e_check "the overlay stays shown" wl_overlay_shown
 }
 
-# The image stored for the board's snip, if any.
-wl_snip_image() {
-  local board
-  board=$(find "$(e2e_config)/boards" -name state.json | head -n 1)
-  local id
-  id=$(jq -r '[.annotations[] | select(.type == "snip")] | first | .backgroundImageID // empty' "$board" 2>/dev/null)
-  [ -n "$id" ] && find "$(e2e_config)" -name "$id*" -type f | head -n 1
-}
-wl_has_snip_image() { [ -n "$(wl_snip_image)" ]; }
 
 wl_case_a_snip_captures_the_screen_through_the_portal() {
   e2e_check "the overlay appears" wl_start_and_wait_for_overlay || return
   wl_click 640 300
   wl_key s
   wl_drag 800 200 1000 350
-  e2e_check "the snip holds a picture" e2e_wait_until 15 wl_has_snip_image
+  e2e_check "the snip holds a picture" e2e_wait_until 15 e2e_has_snip_image
   e2e_check "the portal was asked" wl_portal_was_asked
   local written
   written=$(wl_portal LastScreenshotFile | awk -F'"' '/string/ {print $2}')
   e2e_check "the portal's file is removed" test -n "$written" -a ! -e "$written"
   local image
-  image=$(wl_snip_image)
+  image=$(e2e_snip_image)
   [ -n "$image" ] && cp "$image" "$E2E_OUTPUT/wayland-snip-picture.png"
   e2e_check "the snip shows the right half of the desktop's picture (blue)" \
     test "$(wl_pixel "$image" 10 10)" = "0,0,255"

@@ -33,54 +33,11 @@ gn_case_overlay_covers_the_whole_output() {
 
 gn_eval_true() { [ "$(gn_eval "$1")" = true ]; }
 
-# Clicks at three points of the native window; waits for its count of presses to reach the
-# number given.
-gn_click_three_times() {
-  gn_click 600 500
-  gn_click 900 650
-  gn_click 1300 800
-}
-gn_native_has_presses() { [ "$(gn_native_presses)" -eq "$1" ]; }
 
 gn_case_passthrough_clicks_reach_the_native_window_below() {
   e2e_check "a native window is shown" gn_start_native_window || return
   e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
-  gn_activate Lumivo
-  # A stroke first: the overlay draws frames after its input shape was set.
-  gn_drag 700 400 1000 450
-  e2e_check "the stroke stays on the overlay" gn_native_has_presses 0
-  local mark
-  mark=$(e2e_log_mark)
-  gn_run_lumivo --passthrough
-  e2e_check "lumivo --passthrough turns passthrough on" \
-    e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough on"
-  e2e_check "the pointer input follows it" \
-    e2e_wait_until 10 e2e_log_has_since "$mark" "Pointer input follows passthrough"
-  local round expected=0
-  for round in 1 2 3; do
-    # The overlay with the keyboard, as after it was shown.
-    gn_activate Lumivo
-    gn_click_three_times
-    expected=$((expected + 3))
-    e2e_check "round $round: every click reaches the native window ($(gn_native_presses) of $expected in all)" \
-      e2e_wait_until 5 gn_native_has_presses "$expected"
-  done
-
-  mark=$(e2e_log_mark)
-  gn_run_lumivo --passthrough
-  e2e_check "lumivo --passthrough turns it off again" \
-    e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough off"
-  e2e_wait_until 10 e2e_log_has_since "$mark" "Pointer input follows passthrough"
-  : >"$E2E_WORK/clicks"
-  gn_click_three_times
-  # Then one click through passthrough: the native window gets its clicks in order, so once it
-  # has this one, any of the three before that had reached it would be counted too.
-  mark=$(e2e_log_mark)
-  gn_run_lumivo --passthrough
-  e2e_wait_until 10 e2e_log_has_since "$mark" "Pointer input follows passthrough"
-  gn_click 800 600
-  e2e_wait_until 5 gn_native_has_presses 1
-  e2e_check "with passthrough off, no click reached it (it had $(gn_native_presses) press, the one after)" \
-    gn_native_has_presses 1
+  wl_check_clicks_pass gn
+  wl_check_no_click_passes gn
   gn_stop_native_window
 }

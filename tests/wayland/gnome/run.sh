@@ -11,6 +11,8 @@ GN_HERE=$(cd "$(dirname "$0")" && pwd)
 source "$GN_HERE/../../e2e/lib.sh"
 # shellcheck source=lib.sh
 source "$GN_HERE/lib.sh"
+# shellcheck source=../passthrough.sh
+source "$GN_HERE/../passthrough.sh"
 # shellcheck source=cases.sh
 source "$GN_HERE/cases.sh"
 

@@ -49,62 +49,25 @@ kd_case_overlay_covers_the_screen_above_every_window() {
   kd_stop_native_window
 }
 
-# Clicks at three points of the native window.
-kd_click_three_times() {
-  kd_click 600 500
-  kd_click 900 650
-  kd_click 1300 800
+kd_after_passthrough_round() {
+  e2e_check "round $1: the overlay stays above the native window" kd_window_is Lumivo .keepAbove
 }
 
 kd_case_passthrough_clicks_reach_the_native_window_below() {
   e2e_check "a native window is shown" kd_start_native_window || return
   e2e_check "the overlay appears" kd_start_and_wait_for_overlay || return
-  kd_activate Lumivo
-  kd_drag 700 400 1000 450
-  e2e_check "a stroke stays on the overlay" kd_native_has_presses 0
-  local mark
-  mark=$(e2e_log_mark)
-  kd_run_lumivo --passthrough
-  e2e_check "lumivo --passthrough turns passthrough on" \
-    e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough on"
-  e2e_check "the pointer input follows it" \
-    e2e_wait_until 10 e2e_log_has_since "$mark" "Pointer input follows passthrough"
-  local round expected=0
-  for round in 1 2 3; do
-    # The overlay with the keyboard, as after it was shown.
-    kd_activate Lumivo
-    kd_click_three_times
-    expected=$((expected + 3))
-    e2e_check "round $round: every click reaches the native window ($(kd_native_presses) of $expected in all)" \
-      e2e_wait_until 5 kd_native_has_presses "$expected"
-    e2e_check "round $round: the overlay stays above it" kd_window_is Lumivo .keepAbove
-  done
+  wl_check_clicks_pass kd
   # Hidden and shown again (a new window under Wayland), the overlay keeps letting clicks through.
   kd_key super+alt+f
   e2e_check "Super+Alt+F hides the overlay" e2e_wait_until 10 kd_overlay_hidden
   kd_key super+alt+f
   e2e_check "pressed again, it shows it" e2e_wait_until 10 kd_window_is Lumivo .keepAbove
-  kd_click_three_times
-  expected=$((expected + 3))
+  local expected
+  expected=$(($(kd_native_presses) + 3))
+  wl_click_three_times kd
   e2e_check "shown again, every click reaches the native window ($(kd_native_presses) of $expected in all)" \
-    e2e_wait_until 5 kd_native_has_presses "$expected"
-
-  mark=$(e2e_log_mark)
-  kd_run_lumivo --passthrough
-  e2e_check "lumivo --passthrough turns it off again" \
-    e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough off"
-  e2e_wait_until 10 e2e_log_has_since "$mark" "Pointer input follows passthrough"
-  : >"$E2E_WORK/clicks"
-  kd_click_three_times
-  # Then one click through passthrough: the native window gets its clicks in order, so once it
-  # has this one, any of the three before that had reached it would be counted too.
-  mark=$(e2e_log_mark)
-  kd_run_lumivo --passthrough
-  e2e_wait_until 10 e2e_log_has_since "$mark" "Pointer input follows passthrough"
-  kd_click 800 600
-  e2e_wait_until 5 kd_native_has_presses 1
-  e2e_check "with passthrough off, no click reached it (it had $(kd_native_presses) press, the one after)" \
-    kd_native_has_presses 1
+    e2e_wait_until 5 wl_native_has_presses kd "$expected"
+  wl_check_no_click_passes kd
   kd_stop_native_window
 }
 
@@ -140,15 +103,6 @@ kd_case_portal_shortcuts_fire_after_a_restart() {
   kd_stop_native_window
 }
 
-# The image stored for the board's snip, if any.
-kd_snip_image() {
-  local board
-  board=$(find "$(e2e_config)/boards" -name state.json | head -n 1)
-  local id
-  id=$(jq -r '[.annotations[] | select(.type == "snip")] | first | .backgroundImageID // empty' "$board" 2>/dev/null)
-  [ -n "$id" ] && find "$(e2e_config)" -name "$id*" -type f | head -n 1
-}
-kd_has_snip_image() { [ -n "$(kd_snip_image)" ]; }
 
 kd_case_a_snip_captures_the_screen_through_the_portal() {
   e2e_check "a native window is shown" kd_start_native_window || return
@@ -157,9 +111,9 @@ kd_case_a_snip_captures_the_screen_through_the_portal() {
   kd_click 960 300
   kd_key s
   kd_drag 800 200 1000 350
-  e2e_check "the snip holds a picture" e2e_wait_until 15 kd_has_snip_image
+  e2e_check "the snip holds a picture" e2e_wait_until 15 e2e_has_snip_image
   local image
-  image=$(kd_snip_image)
+  image=$(e2e_snip_image)
   [ -n "$image" ] && cp "$image" "$E2E_OUTPUT/kde-snip-picture.png"
   e2e_check "the snip shows the native window below (green)" \
     test "$(kd_pixel "$image" 10 10)" = "32,128,64"

@@ -155,7 +155,6 @@ kd_stop_native_window() {
   e2e_wait_until 10 kd_window_gone native
 }
 kd_native_presses() { grep -c '^press' "$E2E_WORK/clicks"; }
-kd_native_has_presses() { [ "$(kd_native_presses)" -eq "$1" ]; }
 
 # A picture of the screen through the desktop portal into E2E_WORK/shot.png; the time it took
 # in KD_SHOT_MS.

@@ -13,6 +13,8 @@ KD_HERE=$(cd "$(dirname "$0")" && pwd)
 source "$KD_HERE/../../e2e/lib.sh"
 # shellcheck source=lib.sh
 source "$KD_HERE/lib.sh"
+# shellcheck source=../passthrough.sh
+source "$KD_HERE/../passthrough.sh"
 # shellcheck source=cases.sh
 source "$KD_HERE/cases.sh"
 

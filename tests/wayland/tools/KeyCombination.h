@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,29 @@ inline std::vector<uint32_t> parseCombination(const std::string& combination)
         start = end + 1;
     }
     return keys;
+}
+
+// The words of a command line, split at blanks.
+inline std::vector<std::string> splitWords(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::istringstream stream(line);
+    for (std::string word; stream >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// Presses the keys of each combination that words[1], words[2] … name in order and releases them
+// in reverse, through send(key, pressed).
+template <typename Send> void typeCombinations(const std::vector<std::string>& words, Send send)
+{
+    for (size_t i = 1; i < words.size(); ++i) {
+        const std::vector<uint32_t> keys = parseCombination(words[i]);
+        for (const uint32_t key : keys)
+            send(key, true);
+        for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+            send(*key, false);
+    }
 }
 
 } // namespace testinput

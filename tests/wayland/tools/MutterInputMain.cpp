@@ -94,19 +94,12 @@ int main(int argc, char** argv)
 
     std::string line;
     while (std::getline(std::cin, line)) {
-        std::vector<std::string> words;
-        for (char* word = std::strtok(line.data(), " \t"); word; word = std::strtok(nullptr, " \t"))
-            words.emplace_back(word);
+        const std::vector<std::string> words = testinput::splitWords(line);
         if (words.empty())
             continue;
         if (words[0] == "key") {
-            for (size_t i = 1; i < words.size(); ++i) {
-                const std::vector<uint32_t> keys = testinput::parseCombination(words[i]);
-                for (const uint32_t key : keys)
-                    session.key(key, true);
-                for (auto key = keys.rbegin(); key != keys.rend(); ++key)
-                    session.key(*key, false);
-            }
+            testinput::typeCombinations(
+                words, [&session](uint32_t key, bool pressed) { session.key(key, pressed); });
         } else if ((words[0] == "click" && words.size() == 3)
             || (words[0] == "drag" && words.size() == 5)) {
             std::vector<double> n;

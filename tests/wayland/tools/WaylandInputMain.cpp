@@ -148,19 +148,13 @@ int main(int argc, char** argv)
 
     char line[1024];
     while (std::fgets(line, sizeof line, stdin)) {
-        std::vector<std::string> words;
-        for (char* word = std::strtok(line, " \t\n"); word; word = std::strtok(nullptr, " \t\n"))
-            words.emplace_back(word);
+        const std::vector<std::string> words = testinput::splitWords(line);
         if (words.empty())
             continue;
         if (words[0] == "key") {
-            for (size_t i = 1; i < words.size(); ++i) {
-                const std::vector<uint32_t> keys = testinput::parseCombination(words[i]);
-                for (const uint32_t key : keys)
-                    sendKey(display, keyboard, key, true);
-                for (auto key = keys.rbegin(); key != keys.rend(); ++key)
-                    sendKey(display, keyboard, *key, false);
-            }
+            testinput::typeCombinations(words, [display, keyboard](uint32_t key, bool pressed) {
+                sendKey(display, keyboard, key, pressed);
+            });
         } else if ((words[0] == "click" && words.size() == 3)
             || (words[0] == "drag" && words.size() == 5)) {
             std::vector<long> n;
