@@ -174,8 +174,34 @@ void PortalGlobalShortcuts::createSession()
             bus_.connect(QString::fromLatin1(PortalRequest::service), QString(),
                 QString::fromLatin1(interfaceName), QStringLiteral("ShortcutsChanged"), this,
                 SLOT(onShortcutsChanged(QDBusMessage)));
-            bindShortcuts();
+            bindUnlessListed();
         });
+}
+
+void PortalGlobalShortcuts::bindUnlessListed()
+{
+    listShortcuts([this, session = sessionPath_](std::optional<QList<Bound>> listed) {
+        if (session != sessionPath_ || state_ != State::binding)
+            return;
+        const bool keysKept = listed && listsAll(*listed)
+            && std::all_of(listed->begin(), listed->end(),
+                [](const Bound& entry) { return !entry.triggerDescription.isEmpty(); });
+        if (keysKept) {
+            qCInfo(lcPortalShortcuts)
+                << "The desktop portal already holds the shortcuts: none bound";
+            finishBinding(*listed);
+            return;
+        }
+        bindShortcuts();
+    });
+}
+
+bool PortalGlobalShortcuts::listsAll(const QList<Bound>& listed) const
+{
+    return std::all_of(shortcuts_.begin(), shortcuts_.end(), [&listed](const Shortcut& asked) {
+        return std::any_of(listed.begin(), listed.end(),
+            [&asked](const Bound& entry) { return entry.id == asked.id; });
+    });
 }
 
 void PortalGlobalShortcuts::bindShortcuts()
@@ -194,40 +220,37 @@ void PortalGlobalShortcuts::bindShortcuts()
             }
             const std::optional<QList<Bound>> bound
                 = readShortcuts(results.value(QStringLiteral("shortcuts")));
-            for (const Shortcut& asked : shortcuts_) {
-                const bool listed = bound
-                    && std::any_of(bound->begin(), bound->end(),
-                        [&asked](const Bound& entry) { return entry.id == asked.id; });
-                if (!listed) {
-                    fail(QStringLiteral("the desktop portal answered without binding the "
-                                        "shortcuts"));
-                    return;
-                }
+            if (!bound || !listsAll(*bound)) {
+                fail(QStringLiteral("the desktop portal answered without binding the shortcuts"));
+                return;
             }
             // The keys come from what the portal lists now, not from this answer.
             listShortcuts([this, answered = *bound, session = sessionPath_](
                               std::optional<QList<Bound>> listed) {
                 if (session != sessionPath_ || state_ != State::binding)
                     return;
-                bound_ = listed.value_or(answered);
-                state_ = State::bound;
-                const auto withKeys = std::count_if(bound_.begin(), bound_.end(),
-                    [](const Bound& entry) { return !entry.triggerDescription.isEmpty(); });
-                qCInfo(lcPortalShortcuts) << "The desktop portal bound" << bound_.size()
-                                          << "shortcuts," << withKeys << "with keys";
-                emit finished(true);
-                emit boundChanged();
+                finishBinding(listed.value_or(answered));
             });
         });
 }
 
-void PortalGlobalShortcuts::listShortcuts(
-    std::function<void(std::optional<QList<Bound>>)> done)
+void PortalGlobalShortcuts::finishBinding(QList<Bound> bound)
+{
+    bound_ = std::move(bound);
+    state_ = State::bound;
+    const auto withKeys = std::count_if(bound_.begin(), bound_.end(),
+        [](const Bound& entry) { return !entry.triggerDescription.isEmpty(); });
+    qCInfo(lcPortalShortcuts) << "The desktop portal bound" << bound_.size() << "shortcuts,"
+                              << withKeys << "with keys";
+    emit finished(true);
+    emit boundChanged();
+}
+
+void PortalGlobalShortcuts::listShortcuts(std::function<void(std::optional<QList<Bound>>)> done)
 {
     PortalRequest::call(bus_, QString::fromLatin1(interfaceName), QStringLiteral("ListShortcuts"),
         { QVariant::fromValue(QDBusObjectPath(sessionPath_)), QVariantMap() },
-        [self = QPointer(this), done = std::move(done)](
-            uint response, const QVariantMap& results) {
+        [self = QPointer(this), done = std::move(done)](uint response, const QVariantMap& results) {
             if (!self)
                 return;
             done(response == PortalRequest::success

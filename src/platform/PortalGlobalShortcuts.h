@@ -77,7 +77,13 @@ private slots:
 
 private:
     void createSession();
+    // Binds only what the session does not list yet: KDE's portal keeps a program's shortcuts
+    // from one start to the next, and opens its shortcut settings on every bind.
+    void bindUnlessListed();
     void bindShortcuts();
+    // Whether the list holds every shortcut asked for.
+    bool listsAll(const QList<Bound>& listed) const;
+    void finishBinding(QList<Bound> bound);
     // ListShortcuts; done gets the list, or nothing when the portal gave none.
     void listShortcuts(std::function<void(std::optional<QList<Bound>>)> done);
     void setBound(QList<Bound> bound);

@@ -2,15 +2,18 @@
 // private session bus with XDG_DESKTOP_PORTAL_DIR at a folder holding this backend's .portal
 // file, hands it the GlobalShortcuts, Screenshot and Access calls of the program under test.
 //
-// It behaves as KDE Plasma 5.27 was measured to: BindShortcuts binds only the shortcuts that
-// CreateSession's options listed under "shortcuts", and answers 0 with the list of those and the
-// keys asked for. The keys belong to a component named after the session's handle token (the
-// last element of its path), kept for as long as the backend runs: a component that had keys
-// for a shortcut keeps them, a new one gets the keys asked for unless another component holds
-// them, and then none, though the answer to BindShortcuts still names them. ListShortcuts tells
-// the component's real keys. A control interface (org.lumivo.test.FakePortal on /control) lets
-// a test choose other answers, press keys, and read the calls made:
-//   SetBindMode(s): "kde" (above), "empty" (0 with no shortcuts), "refuse" (2)
+// It behaves as KDE Plasma 5.27 was measured to: CreateSession already gives keys to the
+// shortcuts its options list under "shortcuts" (and its session their presses), and
+// BindShortcuts, which binds only those too, answers 0 with the list of those and the keys asked
+// for (KDE then opens its shortcut settings). The keys belong to a component named after the
+// session's handle token (the last element of its path), kept for as long as the backend runs:
+// a component that had keys for a shortcut keeps them, a new one gets the keys asked for unless
+// another component holds them, and then none, though the answer to BindShortcuts still names
+// them. ListShortcuts tells the component's real keys. A control interface
+// (org.lumivo.test.FakePortal on /control) lets a test choose other answers, press keys, and read
+// the calls made:
+//   SetBindMode(s): "kde" (above), "bind" (as "kde", but only BindShortcuts gives keys),
+//     "empty" (BindShortcuts answers 0 with no shortcuts), "refuse" (BindShortcuts answers 2)
 //   SetScreenshotMode(s): "ok" (writes the picture given by SetPicture), "refuse" (1)
 //   SetPicture(s path): the PNG copied for each screenshot
 //   Reset(): forgets every component and its keys, as a new user's desktop
@@ -111,10 +114,7 @@ public:
     QHash<QString, QString> keysHolder;
     QHash<QString, QString> componentSession;
 
-    static QString componentOf(const QString& session)
-    {
-        return session.section(u'/', -1);
-    }
+    static QString componentOf(const QString& session) { return session.section(u'/', -1); }
 
     // KDE's shortcut daemon: stored keys are kept, new ones given only when free.
     void assignKeys(const QString& session, const WireShortcuts& shortcuts)
@@ -165,9 +165,11 @@ public slots:
         const QVariantMap& options, QVariantMap& results)
     {
         backend_->calls.append(QStringLiteral("GlobalShortcuts.CreateSession"));
-        backend_->createdWith[session.path()]
-            = readShortcuts(options.value(QStringLiteral("shortcuts")));
+        const WireShortcuts created = readShortcuts(options.value(QStringLiteral("shortcuts")));
+        backend_->createdWith[session.path()] = created;
         backend_->lastSession = session.path();
+        if (backend_->bindMode == QLatin1String("kde"))
+            backend_->assignKeys(session.path(), created);
         results.insert(QStringLiteral("session_handle"), session.path());
         return 0;
     }
@@ -179,7 +181,8 @@ public slots:
         if (backend_->bindMode == QLatin1String("refuse"))
             return 2;
         WireShortcuts bound;
-        if (backend_->bindMode == QLatin1String("kde")) {
+        if (backend_->bindMode == QLatin1String("kde")
+            || backend_->bindMode == QLatin1String("bind")) {
             const WireShortcuts created = backend_->createdWith.value(session.path());
             backend_->assignKeys(session.path(), created);
             // The answer names the keys asked for, whoever holds them.

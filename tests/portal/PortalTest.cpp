@@ -123,26 +123,41 @@ protected:
     FakePortal portal;
 };
 
-TEST_F(PortalTest, ShortcutsAreBoundThroughASessionThatListsThem)
+TEST_F(PortalTest, ShortcutsAreBoundOnlyWhenTheSessionListsNoKeysForThem)
 {
-    PortalGlobalShortcuts shortcuts(QDBusConnection::sessionBus());
-    QSignalSpy finished(&shortcuts, &PortalGlobalShortcuts::finished);
-    shortcuts.bind(twoShortcuts());
-    ASSERT_TRUE(pollUntil([&] { return finished.size() == 1; }));
-    EXPECT_TRUE(finished.first().first().toBool()) << qPrintable(shortcuts.failure());
-    EXPECT_EQ(shortcuts.state(), PortalGlobalShortcuts::State::bound);
-    const QList<PortalGlobalShortcuts::Bound> expected {
-        { QStringLiteral("toggle_window_visibility"), QStringLiteral("Show and hide Lumivo"),
-            QStringLiteral("Meta+Alt+F") },
-        { QStringLiteral("toggle_pass_through"), QStringLiteral("Switch passthrough"),
-            QStringLiteral("Meta+Alt+A") },
+    // KDE gives the keys with the session and opens its shortcut settings on every bind: the
+    // program binds only where the session lists no keys yet.
+    struct Case {
+        const char* mode;
+        bool binds;
     };
-    EXPECT_EQ(shortcuts.bound(), expected);
-    const QStringList calls = portal.calls();
-    const qsizetype created = calls.lastIndexOf(QStringLiteral("GlobalShortcuts.CreateSession"));
-    const qsizetype bound = calls.lastIndexOf(QStringLiteral("GlobalShortcuts.BindShortcuts"));
-    EXPECT_GE(created, 0);
-    EXPECT_GT(bound, created) << qPrintable(calls.join(u' '));
+    for (const Case& c : { Case { "kde", false }, Case { "bind", true } }) {
+        SCOPED_TRACE(c.mode);
+        portal.reset();
+        portal.setBindMode(QString::fromLatin1(c.mode));
+        const qsizetype callsBefore = portal.calls().size();
+        PortalGlobalShortcuts shortcuts(QDBusConnection::sessionBus());
+        QSignalSpy finished(&shortcuts, &PortalGlobalShortcuts::finished);
+        shortcuts.bind(twoShortcuts());
+        ASSERT_TRUE(pollUntil([&] { return finished.size() == 1; }));
+        EXPECT_TRUE(finished.first().first().toBool()) << qPrintable(shortcuts.failure());
+        EXPECT_EQ(shortcuts.state(), PortalGlobalShortcuts::State::bound);
+        const QList<PortalGlobalShortcuts::Bound> expected {
+            { QStringLiteral("toggle_window_visibility"), QStringLiteral("Show and hide Lumivo"),
+                QStringLiteral("Meta+Alt+F") },
+            { QStringLiteral("toggle_pass_through"), QStringLiteral("Switch passthrough"),
+                QStringLiteral("Meta+Alt+A") },
+        };
+        EXPECT_EQ(shortcuts.bound(), expected);
+        const QStringList calls = portal.calls().mid(callsBefore);
+        const qsizetype created = calls.indexOf(QStringLiteral("GlobalShortcuts.CreateSession"));
+        const qsizetype bound = calls.indexOf(QStringLiteral("GlobalShortcuts.BindShortcuts"));
+        EXPECT_GE(created, 0) << qPrintable(calls.join(u' '));
+        if (c.binds)
+            EXPECT_GT(bound, created) << qPrintable(calls.join(u' '));
+        else
+            EXPECT_EQ(bound, -1) << qPrintable(calls.join(u' '));
+    }
 }
 
 TEST_F(PortalTest, AnActivatedShortcutRunsItsCommandAsTheHotKeyDoes)
@@ -229,9 +244,8 @@ TEST_F(PortalTest, TheKeysSurviveRestartsOfTheProgram)
         SCOPED_TRACE(start);
         ProgramStart program(QStringLiteral("lumivo-start-%1").arg(start));
         program.route.start(twoShortcuts());
-        ASSERT_TRUE(pollUntil([&] {
-            return program.route.mechanism() == DesktopShortcutRoute::Mechanism::portal;
-        }));
+        ASSERT_TRUE(pollUntil(
+            [&] { return program.route.mechanism() == DesktopShortcutRoute::Mechanism::portal; }));
         EXPECT_EQ(triggersOf(program.route.boundShortcuts()),
             (QStringList { QStringLiteral("Meta+Alt+F"), QStringLiteral("Meta+Alt+A") }));
         EXPECT_EQ(program.panel.reachesCommands(), true);
@@ -263,7 +277,8 @@ TEST_F(PortalTest, TheKeysSurviveRestartsOfTheProgram)
 TEST_F(PortalTest, KeysAnotherProgramHoldsAreShownAsMissing)
 {
     const QString rivalName = QStringLiteral("rival-program");
-    QDBusConnection rivalBus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, rivalName);
+    QDBusConnection rivalBus
+        = QDBusConnection::connectToBus(QDBusConnection::SessionBus, rivalName);
     const auto disconnect
         = qScopeGuard([&rivalName] { QDBusConnection::disconnectFromBus(rivalName); });
     PortalGlobalShortcuts rival(rivalBus, QStringLiteral("rival"));
@@ -358,9 +373,8 @@ TEST_F(PortalTest, TheScreenshotIsCroppedAndItsFileRemoved)
 
 TEST_F(PortalTest, TheSettingsPageChecksCaptureWithoutTakingAPicture)
 {
-    const auto screenshots = [this] {
-        return portal.calls().count(QStringLiteral("Screenshot.Screenshot"));
-    };
+    const auto screenshots
+        = [this] { return portal.calls().count(QStringLiteral("Screenshot.Screenshot")); };
     const qsizetype before = screenshots();
     FakeGlobalHotKeys hotKeys;
     SerialQueue queue { QStringLiteral("portal test writes") };

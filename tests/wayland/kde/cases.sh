@@ -6,26 +6,21 @@
 
 kd_warning_shown() { kd_window_shown 'Lumivo warning — Lumivo'; }
 kd_no_warning() { ! kd_warning_shown; }
-# The KDE portal opens System Settings on its shortcuts page each time it binds the program's
-# shortcuts, up to a few seconds later, between the overlay and the windows below it.
-KD_PORTAL_SETTINGS='Shortcuts — System Settings'
-
 # Starts the program and waits for its overlay and the portal's shortcuts; the message that the
-# desktop has no system tray and the portal's settings window are closed.
+# desktop has no system tray is closed. KDE's portal gives the shortcuts their keys with the
+# session: the program asks for no binding, which would open System Settings on its Shortcuts
+# page between the overlay and the windows below it.
 kd_start_and_wait_for_overlay() {
   kd_start_lumivo "$@"
   e2e_wait_until 20 kd_window_shown Lumivo || return 1
   e2e_wait_until 10 e2e_log_has "Global shortcuts in this session: DesktopShortcutRoute::Mechanism::portal" || return 1
+  e2e_log_has "The desktop portal already holds the shortcuts: none bound" || {
+    e2e_log "  the program asked the portal to bind its shortcuts"
+    return 1
+  }
   if kd_warning_shown; then
     kd_close 'Lumivo warning — Lumivo'
     e2e_wait_until 5 kd_no_warning || return 1
-  fi
-  local bound
-  bound=$(e2e_now_ms)
-  if e2e_wait_until 10 kd_window_shown "$KD_PORTAL_SETTINGS"; then
-    e2e_log "  the portal's settings window appeared $(($(e2e_now_ms) - bound)) ms after the binding"
-    kd_close "$KD_PORTAL_SETTINGS"
-    e2e_wait_until 10 kd_window_gone "$KD_PORTAL_SETTINGS" || return 1
   fi
   e2e_wait_until 5 e2e_log_has "Overlay shown"
 }
