@@ -69,9 +69,8 @@ void sendMove(QWidget* widget, QPointF at)
 void BM_ColorPageSquareDragStep(benchmark::State& state)
 {
     OneItemBoard board;
-    ColorSelectorViewPeers peers;
-    peers.annotationManager = board.store.get();
-    peers.clock = &Clock::system();
+    const ColorSelectorViewPeers peers { .annotationManager = *board.store,
+        .clock = Clock::system() };
     ColorSelectorView view(peers);
     view.resize(300, 700);
     view.show();

@@ -67,10 +67,9 @@ PalettePageTable::Factory Coordinator::palettePageView(CommandPaletteContent con
         };
     case CommandPaletteContent::combos:
         return [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
-            return new ComboView(
-                { .combos = *combos_,
-                    .commandRegistry = *commandRegistry_,
-                    .keybindings = *keybindingsManager_ },
+            return new ComboView({ .combos = *combos_,
+                                     .commandRegistry = *commandRegistry_,
+                                     .keybindings = *keybindingsManager_ },
                 parent);
         };
     case CommandPaletteContent::ai:
@@ -87,20 +86,22 @@ PalettePageTable::Factory Coordinator::palettePageView(CommandPaletteContent con
         };
     case CommandPaletteContent::colorSelector:
         return [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
-            ColorSelectorViewPeers peers;
-            peers.annotationManager = annotationManager_.get();
-            peers.palette = commandPaletteManager_.get();
-            peers.clock = environment_.clock;
-            peers.keybindings = keybindingsManager_.get();
+            const ColorSelectorViewPeers peers {
+                .annotationManager = *annotationManager_,
+                .clock = *environment_.clock,
+                .palette = commandPaletteManager_.get(),
+                .keybindings = keybindingsManager_.get(),
+            };
             return new ColorSelectorView(peers, parent);
         };
     case CommandPaletteContent::cornerRadius:
         return [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
-            CornerRadiusEditorViewPeers peers;
-            peers.annotationManager = annotationManager_.get();
-            peers.commandRegistry = commandRegistry_.get();
-            peers.palette = commandPaletteManager_.get();
-            peers.clock = environment_.clock;
+            const CornerRadiusEditorViewPeers peers {
+                .annotationManager = *annotationManager_,
+                .commandRegistry = *commandRegistry_,
+                .clock = *environment_.clock,
+                .palette = commandPaletteManager_.get(),
+            };
             return new CornerRadiusEditorView(peers, parent);
         };
     case CommandPaletteContent::updates:

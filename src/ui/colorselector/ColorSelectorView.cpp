@@ -59,8 +59,8 @@ void clearSlot(QWidget* slot)
 ColorSelectorView::ColorSelectorView(ColorSelectorViewPeers peers, QWidget* parent)
     : QWidget(parent)
     , peers_(peers)
-    , store_(*peers.annotationManager)
-    , model_(std::make_unique<ColorSelectorModel>(store_, peers.palette, *peers.clock))
+    , store_(peers.annotationManager)
+    , model_(std::make_unique<ColorSelectorModel>(store_, peers.palette, peers.clock))
 {
     // Presses on the page's background move the palette; its controls opt out.
     setProperty("paletteDraggable", true);

@@ -18,11 +18,12 @@ class QHBoxLayout;
 class QVBoxLayout;
 class ToolbarButton;
 
-// What the colour page works with. The store and the clock are required.
+// What the colour page works with; everything must outlive the page.
 struct ColorSelectorViewPeers {
-    AnnotationManager* annotationManager = nullptr;
-    const CommandPalettePages* palette = nullptr; // none in tests without a palette
-    const Clock* clock = nullptr;
+    AnnotationManager& annotationManager;
+    const Clock& clock;
+    // Null without a palette: the text fields then keep their focus when the colour changes.
+    const CommandPalettePages* palette = nullptr;
     // The buttons' shortcuts, rebuilt when they change; the commands' built-in ones when absent.
     KeybindingsManager* keybindings = nullptr;
 };

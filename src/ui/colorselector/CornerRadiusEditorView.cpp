@@ -44,7 +44,7 @@ CornerRadiusEditorView::CornerRadiusEditorView(CornerRadiusEditorViewPeers peers
     : QWidget(parent)
     , peers_(peers)
     , model_(std::make_unique<CornerRadiusEditorModel>(
-          *peers.annotationManager, peers.palette, *peers.clock))
+          peers.annotationManager, peers.palette, peers.clock))
 {
     setProperty("paletteDraggable", true);
     auto* page = new QVBoxLayout(this);
@@ -87,11 +87,11 @@ DraggableField* CornerRadiusEditorView::makeField(CornerRadiusContext corner)
     const CornerLook look = lookOf(corner);
     DraggableFieldLook fieldLook;
     fieldLook.prefixSymbol = QString::fromUtf8(look.prefix);
-    fieldLook.menuValues.assign(CornerRadiusEditorModel::menuValues.begin(),
-        CornerRadiusEditorModel::menuValues.end());
+    fieldLook.menuValues.assign(
+        CornerRadiusEditorModel::menuValues.begin(), CornerRadiusEditorModel::menuValues.end());
     fieldLook.placeholder = QStringLiteral("0");
     fieldLook.tooltipText = QString::fromUtf8(look.tooltip);
-    auto* field = new DraggableField(*peers_.annotationManager, *peers_.commandRegistry, settings,
+    auto* field = new DraggableField(peers_.annotationManager, peers_.commandRegistry, settings,
         fieldLook, model_->getCornerRadiusText(corner), this);
     field->setProperty("paletteDraggable", false);
     field->input()->installEventFilter(this);

@@ -14,12 +14,13 @@ class CommandRegistry;
 class CornerRadiusEditorModel;
 class DraggableField;
 
-// What the corner radius page works with; all required but the palette.
+// What the corner radius page works with; everything must outlive the page.
 struct CornerRadiusEditorViewPeers {
-    AnnotationManager* annotationManager = nullptr;
-    const CommandRegistry* commandRegistry = nullptr;
+    AnnotationManager& annotationManager;
+    const CommandRegistry& commandRegistry;
+    const Clock& clock;
+    // Null where there is no palette to close when an undo leaves nothing selected.
     CommandPalettePages* palette = nullptr;
-    const Clock* clock = nullptr;
 };
 
 // The corner radius page of the command palette: a 2 × 2 grid of numeric fields, one per

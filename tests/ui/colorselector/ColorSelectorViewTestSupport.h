@@ -15,10 +15,9 @@ protected:
 
     ColorSelectorView& showView()
     {
-        ColorSelectorViewPeers peers;
-        peers.annotationManager = store.get();
-        peers.palette = &pages;
-        peers.clock = &clock;
+        const ColorSelectorViewPeers peers {
+            .annotationManager = *store, .clock = clock, .palette = &pages
+        };
         view = std::make_unique<ColorSelectorView>(peers);
         view->resize(300, 700);
         view->show();

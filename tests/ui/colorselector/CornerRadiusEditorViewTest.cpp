@@ -29,11 +29,12 @@ protected:
         rectangle.cornerRadius = 12;
         store->appendAnnotation(rectangle);
         store->setSelectedAnnotations({ rectangle.id });
-        CornerRadiusEditorViewPeers peers;
-        peers.annotationManager = store.get();
-        peers.commandRegistry = registry.get();
-        peers.palette = &pages;
-        peers.clock = &clock;
+        const CornerRadiusEditorViewPeers peers {
+            .annotationManager = *store,
+            .commandRegistry = *registry,
+            .clock = clock,
+            .palette = &pages,
+        };
         view = std::make_unique<CornerRadiusEditorView>(peers);
         view->resize(300, 106);
         view->show();
