@@ -10,15 +10,18 @@ namespace {
 
 std::unique_ptr<BoardExplorerView> makeView(ExplorerBench& bench)
 {
-    BoardExplorerViewPeers peers;
-    peers.controller.boardManager = &bench.boards;
-    peers.controller.annotationManager = bench.store.get();
-    peers.controller.uiManager = &bench.ui;
-    peers.controller.leftToolbarManager = &bench.left;
-    peers.controller.commandRegistry = &bench.registry;
-    peers.controller.defaults = &bench.defaults;
-    peers.controller.clock = &bench.clock;
-    peers.keybindings = &bench.keybindings;
+    BoardExplorerViewPeers peers {
+        .controller = {
+            .boardManager = bench.boards,
+            .annotationManager = *bench.store,
+            .uiManager = bench.ui,
+            .leftToolbarManager = bench.left,
+            .commandRegistry = bench.registry,
+            .defaults = bench.defaults,
+            .clock = bench.clock,
+        },
+        .keybindings = &bench.keybindings,
+    };
     auto view = std::make_unique<BoardExplorerView>(std::move(peers));
     view->resize(230, 500);
     return view;

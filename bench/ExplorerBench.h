@@ -40,14 +40,15 @@ struct ExplorerBench {
         }
         ui.setExpandedFolders(std::move(expanded));
         ui.setFocusedElement(FocusedElement::boardExplorer);
-        BoardExplorerPeers explorerPeers;
-        explorerPeers.boardManager = &boards;
-        explorerPeers.annotationManager = store.get();
-        explorerPeers.uiManager = &ui;
-        explorerPeers.leftToolbarManager = &left;
-        explorerPeers.commandRegistry = &registry;
-        explorerPeers.defaults = &defaults;
-        explorerPeers.clock = &clock;
+        const BoardExplorerPeers explorerPeers {
+            .boardManager = boards,
+            .annotationManager = *store,
+            .uiManager = ui,
+            .leftToolbarManager = left,
+            .commandRegistry = registry,
+            .defaults = defaults,
+            .clock = clock,
+        };
         explorer = std::make_unique<BoardExplorerController>(explorerPeers);
         rows = ui.getVisibleItems(boards);
     }

@@ -437,16 +437,19 @@ QWidget* Coordinator::makeContentView()
 
 QWidget* Coordinator::makeBoardExplorer(QWidget* parent)
 {
-    BoardExplorerViewPeers peers;
-    peers.controller.boardManager = boardManager_.get();
-    peers.controller.annotationManager = annotationManager_.get();
-    peers.controller.uiManager = uiManager_.get();
-    peers.controller.leftToolbarManager = leftToolbarManager_.get();
-    peers.controller.commandRegistry = commandRegistry_.get();
-    peers.controller.defaults = environment_.defaults;
-    peers.controller.clock = environment_.clock;
-    peers.controller.commandPalette = commandPaletteManager_.get();
-    peers.keybindings = keybindingsManager_.get();
+    BoardExplorerViewPeers peers {
+        .controller = {
+            .boardManager = *boardManager_,
+            .annotationManager = *annotationManager_,
+            .uiManager = *uiManager_,
+            .leftToolbarManager = *leftToolbarManager_,
+            .commandRegistry = *commandRegistry_,
+            .defaults = *environment_.defaults,
+            .clock = *environment_.clock,
+            .commandPalette = commandPaletteManager_.get(),
+        },
+        .keybindings = keybindingsManager_.get(),
+    };
     auto* explorer = new BoardExplorerView(std::move(peers), parent);
     // The board search button is lit while the palette shows that page.
     connect(commandPaletteManager_.get(), &CommandPaletteManager::contentChanged, explorer,

@@ -12,16 +12,16 @@
 
 BoardExplorerController::BoardExplorerController(BoardExplorerPeers peers, QObject* parent)
     : QObject(parent)
-    , boardManager_(*peers.boardManager)
-    , annotationManager_(*peers.annotationManager)
-    , uiManager_(*peers.uiManager)
-    , leftToolbarManager_(*peers.leftToolbarManager)
-    , commandRegistry_(*peers.commandRegistry)
-    , clock_(*peers.clock)
+    , boardManager_(peers.boardManager)
+    , annotationManager_(peers.annotationManager)
+    , uiManager_(peers.uiManager)
+    , leftToolbarManager_(peers.leftToolbarManager)
+    , commandRegistry_(peers.commandRegistry)
+    , clock_(peers.clock)
     , commandPalette_(peers.commandPalette)
-    , multiItemClipboard_(*peers.defaults, *peers.clock)
-    , steps_(*peers.clock)
-    , keys_(FocusedElement::boardExplorer, *peers.uiManager, *peers.clock)
+    , multiItemClipboard_(peers.defaults, peers.clock)
+    , steps_(peers.clock)
+    , keys_(FocusedElement::boardExplorer, peers.uiManager, peers.clock)
 {
     buildKeyboardHandlers();
     connect(&uiManager_, &UIManager::focusedElementChanged, this,

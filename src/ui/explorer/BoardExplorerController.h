@@ -34,16 +34,16 @@ class QKeyEvent;
 class QMimeData;
 class UIManager;
 
-// What the board explorer works with; all required but the palette (none: side button 1 is
-// never active).
+// What the board explorer works with; everything must outlive the explorer.
 struct BoardExplorerPeers {
-    BoardManager* boardManager = nullptr;
-    AnnotationManager* annotationManager = nullptr;
-    UIManager* uiManager = nullptr;
-    LeftToolbarManager* leftToolbarManager = nullptr;
-    CommandRegistry* commandRegistry = nullptr;
-    Defaults* defaults = nullptr;
-    const Clock* clock = nullptr;
+    BoardManager& boardManager;
+    AnnotationManager& annotationManager;
+    UIManager& uiManager;
+    LeftToolbarManager& leftToolbarManager;
+    CommandRegistry& commandRegistry;
+    Defaults& defaults;
+    const Clock& clock;
+    // Null without a palette: side button 1 is then never active.
     CommandPalettePages* commandPalette = nullptr;
 };
 

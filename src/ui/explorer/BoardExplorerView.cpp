@@ -28,8 +28,8 @@ BoardExplorerView::BoardExplorerView(BoardExplorerViewPeers peers, QWidget* pare
     columns->addSpacing(6);
     columns->addWidget(new ExplorerLine(Qt::Vertical, this));
     tree_ = new FolderTreeView(*controller_,
-        FolderTreePeers { *peers_.controller.boardManager, *peers_.controller.uiManager,
-            *peers_.controller.clock },
+        FolderTreePeers {
+            peers_.controller.boardManager, peers_.controller.uiManager, peers_.controller.clock },
         this);
     columns->addWidget(tree_, 1);
     // The tooltips show the shortcuts the user has now.
@@ -59,7 +59,7 @@ void BoardExplorerView::buildSideColumn()
     auto* stack = new QVBoxLayout(sideButtonsPanel_);
     stack->setContentsMargins(int(sideColumnLeading), int(sideColumnTop), 0, 0);
     stack->setSpacing(4);
-    const CommandRegistry& registry = *peers_.controller.commandRegistry;
+    const CommandRegistry& registry = peers_.controller.commandRegistry;
     for (const ExplorerSideButton& entry : controller_->sideButtons()) {
         const CommandRegistry::CommandPointer command = registry.getCommand(entry.commandId);
         if (!command)
@@ -89,7 +89,7 @@ QList<ToolbarButton*> BoardExplorerView::sideButtons() const
 void BoardExplorerView::refreshSideButtons()
 {
     const QList<ToolbarButton*> buttons = sideButtons();
-    const CommandRegistry& registry = *peers_.controller.commandRegistry;
+    const CommandRegistry& registry = peers_.controller.commandRegistry;
     for (const ExplorerSideButton& entry : controller_->sideButtons()) {
         const CommandRegistry::CommandPointer command = registry.getCommand(entry.commandId);
         for (ToolbarButton* button : buttons) {

@@ -12,10 +12,11 @@ class QScrollArea;
 class KeybindingsSource;
 class ToolbarButton;
 
-// What the board explorer's widgets work with: the logic's peers (all required but the
-// palette) and the shortcuts its buttons show (none: the commands' built-in ones).
+// What the board explorer's widgets work with: the logic's peers and the shortcuts its buttons
+// show.
 struct BoardExplorerViewPeers {
     BoardExplorerPeers controller;
+    // Null where the shortcuts are not kept: the buttons show the commands' built-in ones.
     const KeybindingsSource* keybindings = nullptr;
 };
 

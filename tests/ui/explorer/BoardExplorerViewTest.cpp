@@ -49,16 +49,7 @@ protected:
     }
     BoardExplorerView& build()
     {
-        BoardExplorerViewPeers peers;
-        peers.controller.boardManager = boards.get();
-        peers.controller.annotationManager = store.get();
-        peers.controller.uiManager = &ui;
-        peers.controller.leftToolbarManager = &left;
-        peers.controller.commandRegistry = &registry;
-        peers.controller.defaults = &defaults;
-        peers.controller.clock = &clock;
-        peers.controller.commandPalette = &palette;
-        peers.keybindings = &keybindings;
+        BoardExplorerViewPeers peers { .controller = explorerPeers(), .keybindings = &keybindings };
         view = std::make_unique<BoardExplorerView>(std::move(peers));
         view->resize(300, 400);
         view->show();

@@ -42,17 +42,22 @@ protected:
         add(std::make_shared<SaveAsCommand>(*store, *boards, ui, nullptr));
         add(std::make_shared<SaveAsSketchCommand>(*store, *boards, nullptr));
         add(std::make_shared<FocusLayersExplorerCommand>(left, ui));
-        BoardExplorerPeers peers;
-        peers.boardManager = boards.get();
-        peers.annotationManager = store.get();
-        peers.uiManager = &ui;
-        peers.leftToolbarManager = &left;
-        peers.commandRegistry = &registry;
-        peers.defaults = &defaults;
-        peers.clock = &clock;
-        peers.commandPalette = &palette;
-        explorer = std::make_unique<BoardExplorerController>(peers);
+        explorer = std::make_unique<BoardExplorerController>(explorerPeers());
         ui.setFocusedElement(FocusedElement::boardExplorer);
+    }
+
+    BoardExplorerPeers explorerPeers()
+    {
+        return {
+            .boardManager = *boards,
+            .annotationManager = *store,
+            .uiManager = ui,
+            .leftToolbarManager = left,
+            .commandRegistry = registry,
+            .defaults = defaults,
+            .clock = clock,
+            .commandPalette = &palette,
+        };
     }
 
     // A key press as the window system delivers it (the evdev code, Qt's key and modifiers, the
