@@ -36,12 +36,13 @@ struct LayersBench {
         }
         store->setAnnotations(std::move(items));
         ui.setFocusedElement(FocusedElement::layersExplorer);
-        LayersExplorerPeers layersPeers;
-        layersPeers.annotationManager = store.get();
-        layersPeers.uiManager = &ui;
-        layersPeers.leftToolbarManager = &left;
-        layersPeers.commandRegistry = &registry;
-        layersPeers.clock = &clock;
+        const LayersExplorerPeers layersPeers {
+            .annotationManager = *store,
+            .uiManager = ui,
+            .leftToolbarManager = left,
+            .commandRegistry = registry,
+            .clock = clock,
+        };
         layers = std::make_unique<LayersExplorerController>(layersPeers);
     }
     ~LayersBench() { QLoggingCategory::setFilterRules(QString()); }

@@ -10,12 +10,13 @@ namespace {
 
 std::unique_ptr<LayersExplorerView> makeView(LayersBench& bench)
 {
-    LayersExplorerViewPeers peers;
-    peers.controller.annotationManager = bench.store.get();
-    peers.controller.uiManager = &bench.ui;
-    peers.controller.leftToolbarManager = &bench.left;
-    peers.controller.commandRegistry = &bench.registry;
-    peers.controller.clock = &bench.clock;
+    LayersExplorerViewPeers peers { .controller = {
+                                        .annotationManager = *bench.store,
+                                        .uiManager = bench.ui,
+                                        .leftToolbarManager = bench.left,
+                                        .commandRegistry = bench.registry,
+                                        .clock = bench.clock,
+                                    } };
     auto view = std::make_unique<LayersExplorerView>(std::move(peers));
     view->resize(230, 600);
     return view;

@@ -357,12 +357,14 @@ QWidget* ContentView::makeBottomToolbar(QWidget* parent)
 
 QWidget* ContentView::makeLeftToolbar(QWidget* parent)
 {
-    LeftToolbarPeers peers;
-    peers.annotationManager = &store_;
-    peers.uiManager = peers_.uiManager;
-    peers.commandRegistry = peers_.commandRegistry;
-    peers.leftToolbarManager = peers_.leftToolbarManager;
-    peers.clock = peers_.clock;
+    // Made only with the UI manager, the command registry and the sidebar's manager.
+    LeftToolbarPeers peers {
+        .annotationManager = store_,
+        .uiManager = *peers_.uiManager,
+        .commandRegistry = *peers_.commandRegistry,
+        .leftToolbarManager = *peers_.leftToolbarManager,
+        .clock = *peers_.clock,
+    };
     peers.boardManager = peers_.boardManager;
     peers.keybindings = peers_.keybindings;
     peers.boardExplorer = peers_.boardExplorer;

@@ -13,13 +13,13 @@
 
 LayersExplorerController::LayersExplorerController(LayersExplorerPeers peers, QObject* parent)
     : QObject(parent)
-    , annotationManager_(*peers.annotationManager)
-    , uiManager_(*peers.uiManager)
-    , leftToolbarManager_(*peers.leftToolbarManager)
-    , commandRegistry_(*peers.commandRegistry)
-    , clock_(*peers.clock)
-    , steps_(*peers.clock)
-    , keys_(FocusedElement::layersExplorer, *peers.uiManager, *peers.clock)
+    , annotationManager_(peers.annotationManager)
+    , uiManager_(peers.uiManager)
+    , leftToolbarManager_(peers.leftToolbarManager)
+    , commandRegistry_(peers.commandRegistry)
+    , clock_(peers.clock)
+    , steps_(peers.clock)
+    , keys_(FocusedElement::layersExplorer, peers.uiManager, peers.clock)
 {
     buildKeyboardHandlers();
     connect(&uiManager_, &UIManager::focusedElementChanged, this,

@@ -29,13 +29,13 @@ class QMimeData;
 class ReversedLayers;
 class UIManager;
 
-// What the layers explorer works with; all required.
+// What the layers explorer works with; everything must outlive the explorer.
 struct LayersExplorerPeers {
-    AnnotationManager* annotationManager = nullptr;
-    UIManager* uiManager = nullptr;
-    LeftToolbarManager* leftToolbarManager = nullptr;
-    const CommandRegistry* commandRegistry = nullptr;
-    const Clock* clock = nullptr;
+    AnnotationManager& annotationManager;
+    UIManager& uiManager;
+    LeftToolbarManager& leftToolbarManager;
+    const CommandRegistry& commandRegistry;
+    const Clock& clock;
 };
 
 // One entry of the column beside the layers list: a command's button, or a divider. A button

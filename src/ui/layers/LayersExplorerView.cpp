@@ -41,8 +41,8 @@ LayersExplorerView::LayersExplorerView(LayersExplorerViewPeers peers, QWidget* p
     , controller_(std::make_unique<LayersExplorerController>(peers_.controller))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    AnnotationManager& store = *peers_.controller.annotationManager;
-    UIManager& ui = *peers_.controller.uiManager;
+    AnnotationManager& store = peers_.controller.annotationManager;
+    UIManager& ui = peers_.controller.uiManager;
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, int(topInset), 0, 0);
@@ -92,7 +92,7 @@ LayersExplorerView::LayersExplorerView(LayersExplorerViewPeers peers, QWidget* p
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->viewport()->installEventFilter(this);
-    rowScroller_ = new RowScroller(*list_, *peers_.controller.clock, this);
+    rowScroller_ = new RowScroller(*list_, peers_.controller.clock, this);
     rowDrag_ = new ExplorerRowDrag([this] { repaintRows(); }, this);
     columns->addWidget(list_, 1);
     outer->addWidget(content_, 1);
@@ -145,7 +145,7 @@ void LayersExplorerView::buildSideColumn()
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(2, 0, 0, 0);
     stack->setSpacing(4);
-    const CommandRegistry& registry = *peers_.controller.commandRegistry;
+    const CommandRegistry& registry = peers_.controller.commandRegistry;
     for (const LayersSideButton& entry : controller_->sideButtons()) {
         if (entry.isDivider()) {
             stack->addWidget(new ExplorerLine(Qt::Horizontal, column), 0, Qt::AlignHCenter);
@@ -191,14 +191,14 @@ void LayersExplorerView::updateEmptyState()
 
 const Annotation* LayersExplorerView::annotationAt(int row) const
 {
-    const ReversedLayers layers(*peers_.controller.annotationManager);
+    const ReversedLayers layers(peers_.controller.annotationManager);
     return layers.contains(row) ? &layers.at(row) : nullptr;
 }
 
 LayerRowLook LayersExplorerView::lookOf(const QUuid& id, int row) const
 {
-    const AnnotationManager& store = *peers_.controller.annotationManager;
-    const UIManager& ui = *peers_.controller.uiManager;
+    const AnnotationManager& store = peers_.controller.annotationManager;
+    const UIManager& ui = peers_.controller.uiManager;
     LayerRowLook look;
     look.isExplorerFocused = ui.focusedElement() == FocusedElement::layersExplorer;
     if (model_->isDropZone(row)) {
@@ -234,7 +234,7 @@ void LayersExplorerView::repaintRows()
 
 void LayersExplorerView::syncRenameField()
 {
-    const std::optional<RenamingState>& state = peers_.controller.uiManager->renamingState();
+    const std::optional<RenamingState>& state = peers_.controller.uiManager.renamingState();
     std::optional<QUuid> wanted;
     if (state && state->item.kind() == RenamableItem::Kind::annotation)
         wanted = state->item.id();
@@ -274,8 +274,8 @@ QWidget* LayersExplorerView::makeRenameField(QWidget* parent, const QModelIndex&
         rowErrors_[id] = showsError;
         list_->viewport()->update();
     };
-    auto* field = new ExplorerText(
-        *peers_.controller.clock, shown.name, true, std::move(callbacks), parent);
+    auto* field
+        = new ExplorerText(peers_.controller.clock, shown.name, true, std::move(callbacks), parent);
     field->setObjectName(QStringLiteral("layerRenameField"));
     renameField_ = field;
     return field;
@@ -407,14 +407,14 @@ ClickGesture& LayersExplorerView::gestureFor(const QUuid& id)
     gesture = gesture
         ? gesture
         : std::make_shared<ClickGesture>(
-            *peers_.controller.clock,
+            peers_.controller.clock,
             [this, id] {
-                const ReversedLayers layers(*peers_.controller.annotationManager);
+                const ReversedLayers layers(peers_.controller.annotationManager);
                 if (const std::optional<int> index = layers.displayIndexOf(id))
                     controller_->clickRow(layers.at(*index), *index, modifiersOfClick_);
             },
             [this, id] {
-                const ReversedLayers layers(*peers_.controller.annotationManager);
+                const ReversedLayers layers(peers_.controller.annotationManager);
                 if (const std::optional<int> index = layers.displayIndexOf(id))
                     controller_->doubleClickRow(layers.at(*index));
             });
@@ -431,10 +431,10 @@ void LayersExplorerView::hoverAt(std::optional<int> row)
     if (id == hoveredRow_)
         return;
     // Passing over rows while the divider is dragged changes nothing.
-    if (peers_.controller.uiManager->isDividerResizing())
+    if (peers_.controller.uiManager.isDividerResizing())
         return;
     if (hoveredRow_) {
-        const ReversedLayers layers(*peers_.controller.annotationManager);
+        const ReversedLayers layers(peers_.controller.annotationManager);
         if (const std::optional<int> index = layers.displayIndexOf(*hoveredRow_))
             controller_->hoverRow(layers.at(*index), false);
     }

@@ -24,10 +24,11 @@ class RowScroller;
 class ToolbarButton;
 struct LayerRowLook;
 
-// What the layers explorer's widgets work with: the logic's peers (all required) and the
-// shortcuts its buttons show (none: the commands' built-in ones).
+// What the layers explorer's widgets work with: the logic's peers and the shortcuts its buttons
+// show.
 struct LayersExplorerViewPeers {
     LayersExplorerPeers controller;
+    // Null where the shortcuts are not kept: the buttons show the commands' built-in ones.
     const KeybindingsSource* keybindings = nullptr;
 };
 

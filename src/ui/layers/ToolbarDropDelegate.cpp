@@ -58,7 +58,7 @@ bool ToolbarDropDelegate::performDrop(const QMimeData& data)
     const QString dragKey = text.section(separator, 0, 0);
     if (data.hasFormat(QString::fromLatin1(ExplorerDragPayload::itemsMimeType))) {
         const ExplorerDragPayload::Dropped dropped = ExplorerDragPayload::read(data);
-        peers_.steps->after(0, [self = *this, dropped, dragKey]() mutable {
+        peers_.steps.after(0, [self = *this, dropped, dragKey]() mutable {
             if (!dropped.isMultiple && dropped.items.size() == 1) {
                 const ExplorerDragPayload::Item& item = dropped.items.front();
                 if (item.kind == QLatin1String("board"))
@@ -70,7 +70,7 @@ bool ToolbarDropDelegate::performDrop(const QMimeData& data)
         });
         return true;
     }
-    peers_.steps->after(0, [self = *this, text]() mutable { self.handleText(text); });
+    peers_.steps.after(0, [self = *this, text]() mutable { self.handleText(text); });
     return true;
 }
 
@@ -102,7 +102,7 @@ void ToolbarDropDelegate::moveBoardToRoot(const QString& key)
 {
     const QUuid id = uuidOf(key);
     auto* move = dynamic_cast<MoveBoardCommand*>(
-        peers_.commandRegistry->getCommand(QStringLiteral("move_board")).get());
+        peers_.commandRegistry.getCommand(QStringLiteral("move_board")).get());
     if (!id.isNull() && move)
         move->execute(id, QString());
 }
@@ -110,12 +110,12 @@ void ToolbarDropDelegate::moveBoardToRoot(const QString& key)
 void ToolbarDropDelegate::moveFolderToRoot(const QString& path)
 {
     if (!path.isEmpty())
-        peers_.boardManager->moveFolder(path, QString());
+        peers_.boardManager.moveFolder(path, QString());
 }
 
 void ToolbarDropDelegate::moveLayerToTop(const QUuid& id)
 {
-    AnnotationManager& store = *peers_.annotationManager;
+    AnnotationManager& store = peers_.annotationManager;
     const qsizetype top = qsizetype(store.annotations().size());
     const QSet<QUuid>& selection = store.selectedAnnotations();
     if (selection.contains(id) && selection.size() >= 2) {
@@ -134,16 +134,16 @@ void ToolbarDropDelegate::moveLayerToTop(const QUuid& id)
 
 void ToolbarDropDelegate::endDrag(const QString& dragKey)
 {
-    std::set<QString> marked = peers_.uiManager->globalDragState();
+    std::set<QString> marked = peers_.uiManager.globalDragState();
     if (marked.erase(dragKey))
-        peers_.uiManager->setGlobalDragState(std::move(marked));
+        peers_.uiManager.setGlobalDragState(std::move(marked));
     NotificationCenter::instance().post(QString(NotificationName::dragOperationEnded));
 }
 
 void ToolbarDropDelegate::resetDragState()
 {
-    UIManager* ui = peers_.uiManager;
-    peers_.steps->after(0, [ui] {
+    UIManager* ui = &peers_.uiManager;
+    peers_.steps.after(0, [ui] {
         ui->setGlobalDragState({});
         NotificationCenter::instance().post(QString(NotificationName::dragOperationEnded));
     });

@@ -12,13 +12,14 @@ class DelayedSteps;
 class QMimeData;
 class UIManager;
 
-// What the sidebar's drop area works with; all required.
+// What the sidebar's drop area works with; everything must outlive the delegate and its copies.
+// The delegate is copied (never assigned) into the work it leaves for after the drop event.
 struct ToolbarDropPeers {
-    BoardManager* boardManager = nullptr;
-    const CommandRegistry* commandRegistry = nullptr;
-    AnnotationManager* annotationManager = nullptr;
-    UIManager* uiManager = nullptr;
-    DelayedSteps* steps = nullptr; // runs the drop's work after the drop event
+    BoardManager& boardManager;
+    const CommandRegistry& commandRegistry;
+    AnnotationManager& annotationManager;
+    UIManager& uiManager;
+    DelayedSteps& steps; // runs the drop's work after the drop event
 };
 
 // The drop target of the sidebar's free space. It moves one dropped board (through

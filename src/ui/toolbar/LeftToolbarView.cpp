@@ -42,9 +42,9 @@ QColor blue(double opacity)
 LeftToolbarView::LeftToolbarView(LeftToolbarPeers peers, QWidget* parent)
     : QWidget(parent)
     , peers_(std::move(peers))
-    , store_(peers_.annotationManager)
-    , ui_(peers_.uiManager)
-    , state_(PanelSide::left, *this, *peers_.uiManager, peers_.annotationManager, *peers_.clock,
+    , store_(&peers_.annotationManager)
+    , ui_(&peers_.uiManager)
+    , state_(PanelSide::left, *this, peers_.uiManager, &peers_.annotationManager, peers_.clock,
           SidePanelContent {
               [this] { return panelRect(); },
               [this] { buildContent(); },
@@ -57,18 +57,15 @@ LeftToolbarView::LeftToolbarView(LeftToolbarPeers peers, QWidget* parent)
     setObjectName(QStringLiteral("leftToolbar"));
 
     // A sidebar never placed goes 20 points in from the window's left edge.
-    if (peers_.clock)
-        dropSteps_ = std::make_unique<DelayedSteps>(*peers_.clock);
+    dropSteps_ = std::make_unique<DelayedSteps>(peers_.clock);
 
     connect(ui_, &UIManager::leftToolbarWidthChanged, &state_, &SidePanelState::place);
     connect(
         ui_, &UIManager::renamingStateChanged, this, &LeftToolbarView::handleRenamingStateChange);
     // The content follows the stored width and the window, not the frame's motion.
     connect(&state_, &SidePanelState::placed, this, &LeftToolbarView::layoutContent);
-    connect(&state_, &SidePanelState::hoverApplied, this, [this](bool hovering) {
-        if (peers_.leftToolbarManager)
-            peers_.leftToolbarManager->setIsHovered(hovering);
-    });
+    connect(&state_, &SidePanelState::hoverApplied, this,
+        [this](bool hovering) { peers_.leftToolbarManager.setIsHovered(hovering); });
     state_.build();
     state_.place();
 }
@@ -146,13 +143,16 @@ void LeftToolbarView::buildContent()
         *ui_, [this] { return boardExplorerRatio_; },
         [this](double ratio) { setBoardExplorerRatio(ratio); }, geometry.contentHeight(), content);
 
-    LayersExplorerViewPeers layers;
-    layers.controller.annotationManager = store_;
-    layers.controller.uiManager = ui_;
-    layers.controller.leftToolbarManager = peers_.leftToolbarManager;
-    layers.controller.commandRegistry = peers_.commandRegistry;
-    layers.controller.clock = peers_.clock;
-    layers.keybindings = peers_.keybindings;
+    LayersExplorerViewPeers layers {
+        .controller = {
+            .annotationManager = peers_.annotationManager,
+            .uiManager = peers_.uiManager,
+            .leftToolbarManager = peers_.leftToolbarManager,
+            .commandRegistry = peers_.commandRegistry,
+            .clock = peers_.clock,
+        },
+        .keybindings = peers_.keybindings,
+    };
     layersExplorer_ = new LayersExplorerView(std::move(layers), content);
 
     resizeHandle_ = new ResizeHandle([this] { return ui_->leftToolbarWidth(); },
@@ -177,9 +177,9 @@ void LeftToolbarView::buildHeader()
     row->addWidget(pinButton);
     row->addWidget(resetButton_);
     if (const auto toggle
-        = peers_.commandRegistry->getCommand(QStringLiteral("toggle_left_toolbar"))) {
+        = peers_.commandRegistry.getCommand(QStringLiteral("toggle_left_toolbar"))) {
         toggleButton_ = state_.makeToggleButton(*toggle,
-            CommandButtonPeers { store_, peers_.commandRegistry, peers_.keybindings }, header);
+            CommandButtonPeers { store_, &peers_.commandRegistry, peers_.keybindings }, header);
         row->addWidget(toggleButton_);
     }
     row->addStretch(1);
@@ -285,18 +285,20 @@ void LeftToolbarView::setRootDropTarget(bool target)
 
 ToolbarDropDelegate LeftToolbarView::dropDelegate()
 {
-    ToolbarDropPeers peers;
-    peers.boardManager = peers_.boardManager;
-    peers.commandRegistry = peers_.commandRegistry;
-    peers.annotationManager = store_;
-    peers.uiManager = ui_;
-    peers.steps = dropSteps_.get();
+    // Asked for only while the sidebar takes drops, so with a board manager.
+    const ToolbarDropPeers peers {
+        .boardManager = *peers_.boardManager,
+        .commandRegistry = peers_.commandRegistry,
+        .annotationManager = peers_.annotationManager,
+        .uiManager = peers_.uiManager,
+        .steps = *dropSteps_,
+    };
     return ToolbarDropDelegate(peers, [this](bool target) { setRootDropTarget(target); });
 }
 
 bool LeftToolbarView::takesDrops() const
 {
-    return isExpanded() && dropSteps_ && peers_.boardManager;
+    return isExpanded() && peers_.boardManager;
 }
 
 void LeftToolbarView::dragEnterEvent(QDragEnterEvent* event)

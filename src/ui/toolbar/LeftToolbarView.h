@@ -27,13 +27,13 @@ class UIManager;
 // Makes the board explorer for the sidebar's upper pane, given its parent and its height.
 using BoardExplorerFactory = std::function<QWidget*(QWidget* parent, double height)>;
 
-// What the sidebar works with. The first five are required and must outlive the view.
+// What the sidebar works with; everything must outlive the view.
 struct LeftToolbarPeers {
-    AnnotationManager* annotationManager = nullptr;
-    UIManager* uiManager = nullptr;
-    const CommandRegistry* commandRegistry = nullptr;
-    LeftToolbarManager* leftToolbarManager = nullptr;
-    const Clock* clock = nullptr;
+    AnnotationManager& annotationManager;
+    UIManager& uiManager;
+    const CommandRegistry& commandRegistry;
+    LeftToolbarManager& leftToolbarManager;
+    const Clock& clock;
     BoardManager* boardManager = nullptr; // none: boards are not expanded nor dropped
     const KeybindingsSource* keybindings = nullptr; // none: the commands' built-in shortcuts
     // The overlay window's size; none (or no function): there is no window yet.

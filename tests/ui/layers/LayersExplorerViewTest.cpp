@@ -29,13 +29,16 @@ protected:
     }
     LayersExplorerView& build()
     {
-        LayersExplorerViewPeers peers;
-        peers.controller.annotationManager = store.get();
-        peers.controller.uiManager = &ui;
-        peers.controller.leftToolbarManager = &left;
-        peers.controller.commandRegistry = &registry;
-        peers.controller.clock = &clock;
-        peers.keybindings = &keybindings;
+        LayersExplorerViewPeers peers {
+            .controller = {
+                .annotationManager = *store,
+                .uiManager = ui,
+                .leftToolbarManager = left,
+                .commandRegistry = registry,
+                .clock = clock,
+            },
+            .keybindings = &keybindings,
+        };
         view = std::make_unique<LayersExplorerView>(std::move(peers));
         view->resize(300, 400);
         view->show();

@@ -35,12 +35,13 @@ protected:
         add(std::make_shared<MoveBoardCommand>(*boards));
         add(std::make_shared<ChangeColorCommand>(QStringLiteral("change_color_red"),
             QStringLiteral("Change Color to Red"), StandardColors::red, *store));
-        LayersExplorerPeers peers;
-        peers.annotationManager = store.get();
-        peers.uiManager = &ui;
-        peers.leftToolbarManager = &left;
-        peers.commandRegistry = &registry;
-        peers.clock = &clock;
+        const LayersExplorerPeers peers {
+            .annotationManager = *store,
+            .uiManager = ui,
+            .leftToolbarManager = left,
+            .commandRegistry = registry,
+            .clock = clock,
+        };
         layers = std::make_unique<LayersExplorerController>(peers);
         layers->appear();
         ui.setFocusedElement(FocusedElement::layersExplorer);

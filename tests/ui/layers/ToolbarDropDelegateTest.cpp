@@ -41,7 +41,11 @@ protected:
 
     DelayedSteps steps { clock };
     bool isDropTarget = false;
-    ToolbarDropDelegate delegate { { boards.get(), &registry, store.get(), &ui, &steps },
+    ToolbarDropDelegate delegate { { .boardManager = *boards,
+                                       .commandRegistry = registry,
+                                       .annotationManager = *store,
+                                       .uiManager = ui,
+                                       .steps = steps },
         [this](bool target) { isDropTarget = target; } };
     int endings = 0;
     QMetaObject::Connection ended;

@@ -29,12 +29,13 @@ protected:
     LeftToolbarView& build()
     {
         area.resize(1440, 900);
-        LeftToolbarPeers peers;
-        peers.annotationManager = store.get();
-        peers.uiManager = &ui;
-        peers.commandRegistry = &registry;
-        peers.leftToolbarManager = &left;
-        peers.clock = &clock;
+        LeftToolbarPeers peers {
+            .annotationManager = *store,
+            .uiManager = ui,
+            .commandRegistry = registry,
+            .leftToolbarManager = left,
+            .clock = clock,
+        };
         peers.boardManager = boards.get();
         peers.keybindings = &keybindings;
         peers.windowSize = [] { return std::optional<QSizeF>(QSizeF(1440, 900)); };
