@@ -339,12 +339,14 @@ void ContentView::chooseCursor()
 
 QWidget* ContentView::makeBottomToolbar(QWidget* parent)
 {
-    BottomToolbarPeers peers;
-    peers.annotationManager = &store_;
-    peers.uiManager = peers_.uiManager;
-    peers.commandRegistry = peers_.commandRegistry;
-    peers.clock = peers_.clock;
-    peers.keybindings = peers_.keybindings;
+    // Made only with the UI manager and the command registry.
+    BottomToolbarPeers peers {
+        .annotationManager = store_,
+        .uiManager = *peers_.uiManager,
+        .commandRegistry = *peers_.commandRegistry,
+        .clock = *peers_.clock,
+        .keybindings = peers_.keybindings,
+    };
     peers.windowSize = [this]() -> std::optional<QSizeF> {
         const OverlayWindow* overlay
             = peers_.windowManager ? peers_.windowManager->window() : nullptr;

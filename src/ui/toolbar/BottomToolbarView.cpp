@@ -146,10 +146,10 @@ const QStringList& BottomToolbarView::toolbarCommandIds()
 BottomToolbarView::BottomToolbarView(BottomToolbarPeers peers, QWidget* parent)
     : QWidget(parent)
     , peers_(std::move(peers))
-    , store_(peers_.annotationManager)
-    , ui_(peers_.uiManager)
-    , registry_(*peers_.commandRegistry)
-    , opening_(*peers_.clock, openingSpring)
+    , store_(&peers_.annotationManager)
+    , ui_(&peers_.uiManager)
+    , registry_(peers_.commandRegistry)
+    , opening_(peers_.clock, openingSpring)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setCursor(Qt::ArrowCursor);

@@ -22,12 +22,13 @@ class CommandRegistry;
 class KeybindingsSource;
 class UIManager;
 
-// What the bottom toolbar works with. The first four are required and must outlive the view.
+// What the bottom toolbar works with; the managers, the registry and the clock must outlive the
+// view.
 struct BottomToolbarPeers {
-    AnnotationManager* annotationManager = nullptr;
-    UIManager* uiManager = nullptr;
-    const CommandRegistry* commandRegistry = nullptr;
-    const Clock* clock = nullptr; // times the spring of opening and collapsing
+    AnnotationManager& annotationManager;
+    UIManager& uiManager;
+    const CommandRegistry& commandRegistry;
+    const Clock& clock; // times the spring of opening and collapsing
     const KeybindingsSource* keybindings = nullptr; // none: the commands' built-in shortcuts
     // The overlay window's size; none (or no function): there is no window yet.
     std::function<std::optional<QSizeF>()> windowSize;

@@ -59,12 +59,13 @@ protected:
 
     BottomToolbarView& build()
     {
-        BottomToolbarPeers peers;
-        peers.annotationManager = store.get();
-        peers.uiManager = &ui;
-        peers.commandRegistry = &registry;
-        peers.clock = &clock;
-        peers.keybindings = &keybindings;
+        BottomToolbarPeers peers {
+            .annotationManager = *store,
+            .uiManager = ui,
+            .commandRegistry = registry,
+            .clock = clock,
+            .keybindings = &keybindings,
+        };
         peers.windowSize = [this] { return std::optional<QSizeF>(QSizeF(area.size())); };
         toolbar.reset();
         toolbar = std::make_unique<BottomToolbarView>(std::move(peers), &area);
@@ -192,11 +193,9 @@ TEST_F(BottomToolbarViewTest, WhichStoredPositionsAreValid)
         EXPECT_EQ(view.isPositionValid(c.position, 1440, 900), c.valid)
             << c.position.x() << "," << c.position.y();
     // Without a window a 2000 × 1000 one is assumed.
-    BottomToolbarPeers peers;
-    peers.annotationManager = store.get();
-    peers.uiManager = &ui;
-    peers.commandRegistry = &registry;
-    peers.clock = &clock;
+    BottomToolbarPeers peers {
+        .annotationManager = *store, .uiManager = ui, .commandRegistry = registry, .clock = clock
+    };
     const BottomToolbarView windowless(std::move(peers), &area);
     EXPECT_EQ(windowless.windowSize(), QSizeF(2000, 1000));
 }
