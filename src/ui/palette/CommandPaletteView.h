@@ -23,7 +23,8 @@ class QStackedWidget;
 // the pages it hosts.
 struct CommandPaletteViewPeers {
     CommandPaletteControllerPeers controller;
-    const PalettePageTable* pages = nullptr; // required
+    // Null where no pages are registered: every page is then reported missing and shows empty.
+    const PalettePageTable* pages = nullptr;
 };
 
 // The command palette panel, made fresh each time it comes on screen, as a child of the overlay's
