@@ -102,12 +102,13 @@ struct Canvas {
         store->setAnnotations(makeBoard());
         store->setCurrentTool(AnnotationType::move, false);
         editing = std::make_unique<StoreCanvasEditing>(*store);
-        ContentViewPeers peers;
-        peers.annotationManager = store.get();
-        peers.editing = editing.get();
-        peers.zoomManager = &zoom;
-        peers.clock = &Clock::system();
-        peers.panels = &panels;
+        ContentViewPeers peers {
+            .annotationManager = *store,
+            .zoomManager = zoom,
+            .clock = Clock::system(),
+            .panels = panels,
+            .editing = *editing,
+        };
         view = std::make_unique<ContentView>(std::move(peers));
         view->resize(kViewSize.toSize());
     }

@@ -398,11 +398,15 @@ QWidget* Coordinator::makeContentView()
 {
     if (!annotationManager_)
         return new QWidget;
-    ContentViewPeers peers;
-    peers.annotationManager = annotationManager_.get();
-    peers.zoomManager = zoomManager_.get();
-    peers.clock = environment_.clock;
-    peers.panels = canvasPanels_.get();
+    if (!canvasEditing_)
+        canvasEditing_ = std::make_unique<StoreCanvasEditing>(*annotationManager_);
+    ContentViewPeers peers {
+        .annotationManager = *annotationManager_,
+        .zoomManager = *zoomManager_,
+        .clock = *environment_.clock,
+        .panels = *canvasPanels_,
+        .editing = *canvasEditing_,
+    };
     peers.windowManager = windowManager_.get();
     peers.uiManager = uiManager_.get();
     peers.commandRegistry = commandRegistry_.get();
@@ -411,9 +415,6 @@ QWidget* Coordinator::makeContentView()
     peers.boardManager = boardManager_.get();
     peers.commandPaletteManager = commandPaletteManager_.get();
     peers.boardExplorer = [this](QWidget* parent, double) { return makeBoardExplorer(parent); };
-    if (!canvasEditing_)
-        canvasEditing_ = std::make_unique<StoreCanvasEditing>(*annotationManager_);
-    peers.editing = canvasEditing_.get();
     auto* view = new ContentView(std::move(peers));
     if (!palettePages_)
         registerPalettePages();

@@ -48,10 +48,10 @@ constexpr double kTopOffsetWithoutMenuBar = 25;
 ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
     : QWidget(parent)
     , peers_(std::move(peers))
-    , store_(*peers_.annotationManager)
-    , zoom_(*peers_.zoomManager)
-    , panels_(*peers_.panels)
-    , editing_(*peers_.editing)
+    , store_(peers_.annotationManager)
+    , zoom_(peers_.zoomManager)
+    , panels_(peers_.panels)
+    , editing_(peers_.editing)
     , picker_(&store_.annotationPicker())
     , sampler_(std::make_unique<ColorSampler>(
           peers_.grabScreen ? peers_.grabScreen : ColorSampler::screenGrab()))
@@ -63,7 +63,7 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
 {
     setAttribute(Qt::WA_NoSystemBackground);
 
-    zoomableView_ = new ZoomableView(zoom_, *peers_.clock, this);
+    zoomableView_ = new ZoomableView(zoom_, peers_.clock, this);
     zoomableView_->setAnnotationManager(&store_);
     canvasView_ = new CanvasView(store_, *zoomableView_);
     zoomableView_->setContent(canvasView_);
@@ -79,7 +79,7 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
         interaction.textCaret = textView_->caret();
         return interaction;
     };
-    textView_ = new TextView(store_, *peers_.clock, *canvasView_, [this] {
+    textView_ = new TextView(store_, peers_.clock, *canvasView_, [this] {
         CanvasViewport viewport;
         viewport.zoomScale = zoomableView_->scale();
         viewport.zoomOffset = zoomableView_->offset();
@@ -344,7 +344,7 @@ QWidget* ContentView::makeBottomToolbar(QWidget* parent)
         .annotationManager = store_,
         .uiManager = *peers_.uiManager,
         .commandRegistry = *peers_.commandRegistry,
-        .clock = *peers_.clock,
+        .clock = peers_.clock,
         .keybindings = peers_.keybindings,
     };
     peers.windowSize = [this]() -> std::optional<QSizeF> {
@@ -365,7 +365,7 @@ QWidget* ContentView::makeLeftToolbar(QWidget* parent)
         .uiManager = *peers_.uiManager,
         .commandRegistry = *peers_.commandRegistry,
         .leftToolbarManager = *peers_.leftToolbarManager,
-        .clock = *peers_.clock,
+        .clock = peers_.clock,
     };
     peers.boardManager = peers_.boardManager;
     peers.keybindings = peers_.keybindings;
@@ -382,14 +382,13 @@ QWidget* ContentView::makeLeftToolbar(QWidget* parent)
 
 QWidget* ContentView::makeRightToolbar(QWidget* parent)
 {
-    RightToolbarPeers peers;
+    RightToolbarPeers peers { .clock = peers_.clock };
     peers.sections.annotationManager = &store_;
     peers.sections.uiManager = peers_.uiManager;
     peers.sections.commandRegistry = peers_.commandRegistry;
     peers.sections.commandPaletteManager = peers_.commandPaletteManager;
     peers.sections.zoomManager = &zoom_;
     peers.sections.keybindings = peers_.keybindings;
-    peers.clock = peers_.clock;
     peers.sectionBuilders = inspectorSectionBuilders();
     peers.windowSize = [this]() -> std::optional<QSizeF> {
         const OverlayWindow* overlay

@@ -47,20 +47,19 @@ class WindowManager;
 class ZoomManager;
 class ZoomableView;
 
-// What the canvas view is made with. The first four and the editing operations are required
-// and must outlive the view.
+// What the canvas view is made with; everything must outlive the view.
 struct ContentViewPeers {
-    AnnotationManager* annotationManager = nullptr;
-    ZoomManager* zoomManager = nullptr;
-    const Clock* clock = nullptr; // times the end of a wheel pan and the toolbar's spring
-    CanvasPanels* panels = nullptr;
+    AnnotationManager& annotationManager;
+    ZoomManager& zoomManager;
+    const Clock& clock; // times the end of a wheel pan and the toolbar's spring
+    CanvasPanels& panels;
+    CanvasEditing& editing; // handles, marquee, gradients, colour
     WindowManager* windowManager = nullptr; // none: never in passthrough mode
     UIManager* uiManager = nullptr; // none: the indicator is shown
     const CommandRegistry* commandRegistry = nullptr; // "toggle_ui"; none: no commands
     // The shortcuts the bottom toolbar's tooltips show; none: the commands' built-in ones. The
     // bottom toolbar exists when the UI manager and the command registry are given.
     const KeybindingsSource* keybindings = nullptr;
-    CanvasEditing* editing = nullptr; // required: handles, marquee, gradients, colour
     // The left sidebar exists when this, the UI manager and the command registry are given.
     LeftToolbarManager* leftToolbarManager = nullptr;
     BoardManager* boardManager = nullptr; // none: the sidebar moves no boards

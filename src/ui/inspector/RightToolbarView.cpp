@@ -51,7 +51,7 @@ RightToolbarView::RightToolbarView(RightToolbarPeers peers, QWidget* parent)
     , store_(peers_.sections.annotationManager)
     , ui_(peers_.sections.uiManager)
     , state_(PanelSide::right, *this, *peers_.sections.uiManager, peers_.sections.annotationManager,
-          *peers_.clock,
+          peers_.clock,
           SidePanelContent {
               [this] { return panelRect(); },
               [this] { buildContent(); },

@@ -20,7 +20,7 @@ class ToolbarButton;
 // required and must outlive the view.
 struct RightToolbarPeers {
     InspectorSectionPeers sections;
-    const Clock* clock = nullptr; // times the spring of opening and closing
+    const Clock& clock; // times the spring of opening and closing
     // The overlay window's size; none (or no function): there is no window yet.
     std::function<std::optional<QSizeF>()> windowSize;
     RightToolbarSections::Builders sectionBuilders;

@@ -168,13 +168,14 @@ TEST_F(ZoomX11Test, TheZoomedOverlayShowsTheScreenBelowMagnified)
     AnnotationManager store(storePeers);
     CanvasPanelState panels;
     StoreCanvasEditing editing(store);
-    ContentViewPeers peers;
-    peers.annotationManager = &store;
-    peers.editing = &editing;
-    peers.zoomManager = &zoom;
-    peers.clock = &Clock::system();
-    peers.panels = &panels;
-    peers.windowManager = &windows;
+    ContentViewPeers peers {
+        .annotationManager = store,
+        .zoomManager = zoom,
+        .clock = Clock::system(),
+        .panels = panels,
+        .editing = editing,
+        .windowManager = &windows,
+    };
     windows.setupWindow(new ContentView(std::move(peers)));
     // The canvas view refers to the store, which goes before the window that holds it.
     const auto dropView = qScopeGuard([&windows] {

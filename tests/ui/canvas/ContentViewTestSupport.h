@@ -78,12 +78,13 @@ protected:
     // unless a test hands its own.
     ContentViewPeers viewPeers(CanvasEditing* editingPeer = nullptr)
     {
-        ContentViewPeers peers;
-        peers.annotationManager = store.get();
-        peers.zoomManager = &zoom;
-        peers.clock = &clock;
-        peers.panels = &panels;
-        peers.editing = editingPeer ? editingPeer : storeEditing.get();
+        ContentViewPeers peers {
+            .annotationManager = *store,
+            .zoomManager = zoom,
+            .clock = clock,
+            .panels = panels,
+            .editing = editingPeer ? *editingPeer : *storeEditing,
+        };
         peers.grabScreen = grabScreen;
         peers.commandRegistry = commandRegistry;
         return peers;

@@ -41,13 +41,14 @@ protected:
         registry.registerCommand(
             std::make_shared<OpenBoardOrFolderCommand>(ui, *store, *boards, &dialogs, clock));
         editing = std::make_unique<StoreCanvasEditing>(*store);
-        ContentViewPeers peers;
-        peers.annotationManager = store.get();
-        peers.zoomManager = &zoom;
-        peers.clock = &clock;
-        peers.panels = &panels;
-        peers.editing = editing.get();
-        peers.commandRegistry = &registry;
+        ContentViewPeers peers {
+            .annotationManager = *store,
+            .zoomManager = zoom,
+            .clock = clock,
+            .panels = panels,
+            .editing = *editing,
+            .commandRegistry = &registry,
+        };
         view = std::make_unique<ContentView>(peers);
         view->resize(1000, 800);
         view->show();

@@ -40,11 +40,10 @@ protected:
     RightToolbarView& build()
     {
         area.resize(1440, 900);
-        RightToolbarPeers peers;
+        RightToolbarPeers peers { .clock = clock };
         peers.sections.annotationManager = store.get();
         peers.sections.uiManager = &ui;
         peers.sections.commandRegistry = &registry;
-        peers.clock = &clock;
         peers.windowSize = [] { return std::optional<QSizeF>(QSizeF(1440, 900)); };
         InspectorSectionBuilder counting;
         counting.make
@@ -262,11 +261,10 @@ TEST_F(RightToolbarViewTest, SectionsTallerThanThePanelScrollWithoutBeingSqueeze
     placeSelected({ rectangle });
     store->setSelectedAnnotations({ rectangle.id });
     area.resize(1280, 800);
-    RightToolbarPeers peers;
+    RightToolbarPeers peers { .clock = clock };
     peers.sections.annotationManager = store.get();
     peers.sections.uiManager = &ui;
     peers.sections.commandRegistry = &registry;
-    peers.clock = &clock;
     peers.windowSize = [] { return std::optional<QSizeF>(QSizeF(1280, 800)); };
     peers.sectionBuilders = inspectorSectionBuilders();
     panel = std::make_unique<RightToolbarView>(std::move(peers), &area);
