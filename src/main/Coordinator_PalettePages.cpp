@@ -45,13 +45,14 @@ PalettePageTable::Factory Coordinator::palettePageView(CommandPaletteContent con
         return {};
     case CommandPaletteContent::settings:
         return [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
-            SettingsPeers peers;
-            peers.annotationManager = annotationManager_.get();
-            peers.commandRegistry = commandRegistry_.get();
-            peers.keybindings = keybindingsManager_.get();
-            peers.defaults = environment_.defaults;
-            peers.loginItems
-                = environment_.loginItems ? environment_.loginItems : &LoginItemManager::shared();
+            SettingsPeers peers {
+                .commandRegistry = *commandRegistry_,
+                .keybindings = *keybindingsManager_,
+                .defaults = *environment_.defaults,
+                .loginItems
+                = environment_.loginItems ? *environment_.loginItems : LoginItemManager::shared(),
+                .annotationManager = annotationManager_.get(),
+            };
             peers.screenCapture = environment_.screenCapture;
             peers.secretStore = environment_.secretStore;
             peers.hasSystemTray = environment_.systemTrayCheck;

@@ -384,11 +384,10 @@ TEST_F(PortalTest, TheSettingsPageChecksCaptureWithoutTakingAPicture)
     LoginItemManager loginItems(defaults, QStringLiteral("/usr/bin/lumivo"), {});
     DesktopShortcutRoute route(waylandSession(), QDBusConnection::sessionBus());
     PortalScreenCapture capture(QDBusConnection::sessionBus(), nullptr);
-    SettingsPeers peers;
-    peers.commandRegistry = &registry;
-    peers.keybindings = &keybindings;
-    peers.defaults = &defaults;
-    peers.loginItems = &loginItems;
+    SettingsPeers peers { .commandRegistry = registry,
+        .keybindings = keybindings,
+        .defaults = defaults,
+        .loginItems = loginItems };
     peers.screenCapture = &capture;
     peers.hasCompositor = [] { return true; };
     peers.hasSystemTray = [] { return true; };

@@ -92,7 +92,7 @@ SettingsView::SettingsView(SettingsPeers peers, QWidget* parent)
     }
     if (!peers_.hasSystemTray)
         peers_.hasSystemTray = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
-    launchAtLogin_ = peers_.loginItems->isLoginItemEnabled();
+    launchAtLogin_ = peers_.loginItems.isLoginItemEnabled();
 
     setMinimumWidth(pageWidth);
     auto* page = new QVBoxLayout(this);
@@ -110,7 +110,7 @@ SettingsView::SettingsView(SettingsPeers peers, QWidget* parent)
     }
     page->addStretch(1);
 
-    connect(peers_.keybindings, &KeybindingsManager::hotKeyAvailabilityChanged, this,
+    connect(&peers_.keybindings, &KeybindingsManager::hotKeyAvailabilityChanged, this,
         [this] { checkHotKeys(); });
     refreshCapabilities();
 }
@@ -144,7 +144,7 @@ QWidget* SettingsView::makeSwitches()
 {
     auto* box = new QWidget(this);
     QVBoxLayout* layout = column(box, 20);
-    Defaults& defaults = *peers_.defaults;
+    Defaults& defaults = peers_.defaults;
     const auto storedSwitch = [&defaults](QLatin1StringView key) {
         return std::pair { std::function<bool()>([&defaults, key] {
                               return defaults.boolValue(QString(key), false);
@@ -185,11 +185,11 @@ QWidget* SettingsView::makeHotKey()
     QVBoxLayout* rowLayout = column(rows, 0);
     for (const HotKeyRow& hotKey : hotKeyRows()) {
         const CommandRegistry::CommandPointer command
-            = peers_.commandRegistry->getCommand(QString(hotKey.commandId));
+            = peers_.commandRegistry.getCommand(QString(hotKey.commandId));
         if (!command)
             continue;
         auto* row = new ShortcutItemView(
-            command, *peers_.keybindings, peers_.annotationManager, *peers_.commandRegistry, rows);
+            command, peers_.keybindings, peers_.annotationManager, peers_.commandRegistry, rows);
         row->setTitle(QString::fromLatin1(hotKey.title));
         rowLayout->addWidget(row);
         (hotKey.commandId == KeybindingsManager::globalHotKeyCommandId ? hotKeyRow_
@@ -198,7 +198,7 @@ QWidget* SettingsView::makeHotKey()
     }
     layout->addWidget(rows);
     if (peers_.shortcutRoute) {
-        desktopShortcuts_ = new DesktopShortcutsPanel(*peers_.shortcutRoute, *peers_.keybindings,
+        desktopShortcuts_ = new DesktopShortcutsPanel(*peers_.shortcutRoute, peers_.keybindings,
             peers_.gnomeKeybindings,
             peers_.program.isEmpty() ? ProgramPath::current() : peers_.program, box);
         connect(desktopShortcuts_, &DesktopShortcutsPanel::stateChanged, this,
@@ -210,11 +210,11 @@ QWidget* SettingsView::makeHotKey()
     configureShortcuts_ = new QPushButton(QStringLiteral("Configure Keyboard Shortcuts"), box);
     configureShortcuts_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     configureShortcuts_->setVisible(
-        peers_.commandRegistry->commands().contains(keyboardShortcutsId));
+        peers_.commandRegistry.commands().contains(keyboardShortcutsId));
     connect(configureShortcuts_, &QPushButton::clicked, this, [this] {
         if (peers_.annotationManager) {
             CommandHelper::execute(
-                keyboardShortcutsId, *peers_.annotationManager, *peers_.commandRegistry);
+                keyboardShortcutsId, *peers_.annotationManager, peers_.commandRegistry);
         }
     });
     layout->addWidget(configureShortcuts_, 0, Qt::AlignLeft);
@@ -244,7 +244,7 @@ void SettingsView::refreshCapabilities()
         systemTrayRow_->setAvailable();
     } else {
         const QString hotKey
-            = hotKeyText(*peers_.keybindings, QString(KeybindingsManager::globalHotKeyCommandId));
+            = hotKeyText(peers_.keybindings, QString(KeybindingsManager::globalHotKeyCommandId));
         systemTrayRow_->setMissing(
             QStringLiteral("This desktop shows no system tray, so Lumivo has no tray icon. Show "
                            "and hide Lumivo with its global hot key%1. Add a system tray "
@@ -293,7 +293,7 @@ void SettingsView::checkScreenCapture()
 
 void SettingsView::checkHotKeys()
 {
-    const KeybindingsManager& keybindings = *peers_.keybindings;
+    const KeybindingsManager& keybindings = peers_.keybindings;
     QStringList problems;
     bool refused = false;
     const std::pair<QLatin1StringView, const char*> hotKeys[] = {
@@ -337,7 +337,7 @@ void SettingsView::checkHotKeys()
 void SettingsView::retryHotKeys()
 {
     // Registering the shortcuts again asks the X server anew.
-    peers_.keybindings->loadKeybindings();
+    peers_.keybindings.loadKeybindings();
     if (desktopShortcuts_)
         desktopShortcuts_->refresh();
     checkHotKeys();
@@ -345,7 +345,7 @@ void SettingsView::retryHotKeys()
 
 void SettingsView::setLaunchAtLogin(bool enabled)
 {
-    if (const Expected<void> changed = peers_.loginItems->setLoginItemEnabled(enabled); !changed) {
+    if (const Expected<void> changed = peers_.loginItems.setLoginItemEnabled(enabled); !changed) {
         emit userWarning(QStringLiteral("Lumivo could not %1 launching at login: %2")
                              .arg(enabled ? QStringLiteral("turn on") : QStringLiteral("turn off"),
                                  changed.error().message));

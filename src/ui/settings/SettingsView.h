@@ -22,14 +22,16 @@ class SecretStore;
 class ShortcutItemView;
 class ToggleRow;
 
-// What the settings page reads and changes. All are required but the capture (none: screen
-// capture is unavailable) and the two checks (none: asked of the X server and of Qt).
+// What the settings page reads and changes; everything must outlive the page. The two checks
+// are asked of the X server and of Qt when absent.
 struct SettingsPeers {
+    CommandRegistry& commandRegistry;
+    KeybindingsManager& keybindings;
+    Defaults& defaults;
+    LoginItemManager& loginItems;
+    // Null where there is no board: "Configure Keyboard Shortcuts" then runs nothing.
     AnnotationManager* annotationManager = nullptr;
-    CommandRegistry* commandRegistry = nullptr;
-    KeybindingsManager* keybindings = nullptr;
-    Defaults* defaults = nullptr;
-    LoginItemManager* loginItems = nullptr;
+    // Null where the session offers no screen capture: it is shown as unavailable.
     ScreenCapture* screenCapture = nullptr;
     // Keeps the AI assistant's key; no key row without it.
     SecretStore* secretStore = nullptr;

@@ -78,11 +78,10 @@ protected:
 
     std::unique_ptr<SettingsView> makeView()
     {
-        SettingsPeers peers;
-        peers.commandRegistry = &registry;
-        peers.keybindings = &keybindings;
-        peers.defaults = &defaults;
-        peers.loginItems = &loginItems;
+        SettingsPeers peers { .commandRegistry = registry,
+            .keybindings = keybindings,
+            .defaults = defaults,
+            .loginItems = loginItems };
         peers.screenCapture = &capture;
         peers.hasCompositor = [this] { return hasCompositor; };
         peers.hasSystemTray = [this] { return hasSystemTray; };
@@ -191,11 +190,10 @@ protected:
             session, QDBusConnection(QStringLiteral("lumivo-test-no-bus")));
         route->start({});
         EXPECT_EQ(route->mechanism(), DesktopShortcutRoute::Mechanism::commandLine);
-        SettingsPeers peers;
-        peers.commandRegistry = &registry;
-        peers.keybindings = &keybindings;
-        peers.defaults = &defaults;
-        peers.loginItems = &loginItems;
+        SettingsPeers peers { .commandRegistry = registry,
+            .keybindings = keybindings,
+            .defaults = defaults,
+            .loginItems = loginItems };
         peers.screenCapture = &capture;
         peers.hasCompositor = [] { return true; };
         peers.hasSystemTray = [] { return true; };
