@@ -32,6 +32,7 @@
 #include "commands/ToggleDesktopIconsCommand.h"
 #include "commands/ValueCommands.h"
 #include "commands/ZoomCommands.h"
+#include "models/CommandIds.h"
 #include "models/StandardColors.h"
 #include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
@@ -82,10 +83,10 @@ void registerColorCommands(CommandRegistry& registry, const CommandManagers& m)
     }
     const UnitPoint top { 0.5, 0 };
     const UnitPoint bottom { 0.5, 1 };
-    add<ChangeColorToGradientCommand>(registry, QStringLiteral("change_color_gradient_dark"),
+    add<ChangeColorToGradientCommand>(registry, QString(CommandId::changeColorGradientDark),
         QStringLiteral("Change Color to Gradient (dark colors)"),
         std::vector<Color> { StandardColors::blue, StandardColors::purple }, top, bottom, store);
-    add<ChangeColorToGradientCommand>(registry, QStringLiteral("change_color_gradient_light"),
+    add<ChangeColorToGradientCommand>(registry, QString(CommandId::changeColorGradientLight),
         QStringLiteral("Change Color to Gradient (light colors)"),
         std::vector<Color> { StandardColors::green, StandardColors::yellow }, top, bottom, store);
     add<ConvertToGradientCommand>(registry, store);
@@ -95,30 +96,31 @@ void registerColorCommands(CommandRegistry& registry, const CommandManagers& m)
 void registerToolCommands(CommandRegistry& registry, const CommandManagers& m)
 {
     struct Row {
-        const char* id;
+        QLatin1StringView id;
         const char* name;
         AnnotationType tool;
         bool isFilled;
     };
     static constexpr Row rows[] = {
-        { "change_tool_eraser", "Change Tool to Eraser", AnnotationType::eraser, false },
-        { "change_tool_pen", "Change Tool to Pen", AnnotationType::pen, false },
-        { "change_tool_rectangle", "Change Tool to Rectangle", AnnotationType::rectangle, false },
-        { "change_tool_rectangle_filled", "Change Tool to Filled Rectangle",
+        { CommandId::changeToolEraser, "Change Tool to Eraser", AnnotationType::eraser, false },
+        { CommandId::changeToolPen, "Change Tool to Pen", AnnotationType::pen, false },
+        { CommandId::changeToolRectangle, "Change Tool to Rectangle", AnnotationType::rectangle,
+            false },
+        { CommandId::changeToolRectangleFilled, "Change Tool to Filled Rectangle",
             AnnotationType::rectangle, true },
-        { "change_tool_circle", "Change Tool to Circle", AnnotationType::circle, false },
-        { "change_tool_circle_filled", "Change Tool to Filled Circle", AnnotationType::circle,
+        { CommandId::changeToolCircle, "Change Tool to Circle", AnnotationType::circle, false },
+        { CommandId::changeToolCircleFilled, "Change Tool to Filled Circle", AnnotationType::circle,
             true },
-        { "change_tool_line", "Change Tool to Line", AnnotationType::line, false },
-        { "change_tool_arrow", "Change Tool to Arrow", AnnotationType::arrow, false },
-        { "change_tool_text", "Change Tool to Text", AnnotationType::text, false },
-        { "change_tool_snip", "Change Tool to Snip", AnnotationType::snip, false },
-        { "change_tool_move", "Change Tool to Move", AnnotationType::move, false },
-        { "change_tool_hand", "Change Tool to Hand", AnnotationType::hand, false },
+        { CommandId::changeToolLine, "Change Tool to Line", AnnotationType::line, false },
+        { CommandId::changeToolArrow, "Change Tool to Arrow", AnnotationType::arrow, false },
+        { CommandId::changeToolText, "Change Tool to Text", AnnotationType::text, false },
+        { CommandId::changeToolSnip, "Change Tool to Snip", AnnotationType::snip, false },
+        { CommandId::changeToolMove, "Change Tool to Move", AnnotationType::move, false },
+        { CommandId::changeToolHand, "Change Tool to Hand", AnnotationType::hand, false },
     };
     for (const Row& row : rows) {
-        add<ChangeToolCommand>(registry, QString::fromUtf8(row.id), QString::fromUtf8(row.name),
-            row.tool, row.isFilled, *m.annotationManager);
+        add<ChangeToolCommand>(registry, QString(row.id), QString::fromUtf8(row.name), row.tool,
+            row.isFilled, *m.annotationManager);
     }
 }
 
@@ -204,24 +206,24 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
 void registerMovementCommands(CommandRegistry& registry, const CommandManagers& m)
 {
     struct Row {
-        const char* id;
+        QLatin1StringView id;
         const char* direction;
         const char* label;
         double dx;
         double dy;
     };
     static constexpr Row rows[] = {
-        { "move_selected_annotations_left", "left", "left", -1, 0 },
-        { "move_selected_annotations_right", "right", "right", 1, 0 },
-        { "move_selected_annotations_up", "up", "up", 0, -1 },
-        { "move_selected_annotations_down", "down", "down", 0, 1 },
-        { "move_selected_annotations_left_fast", "left", "left x 10", -10, 0 },
-        { "move_selected_annotations_right_fast", "right", "right x 10", 10, 0 },
-        { "move_selected_annotations_up_fast", "up", "up x 10", 0, -10 },
-        { "move_selected_annotations_down_fast", "down", "down x 10", 0, 10 },
+        { CommandId::moveSelectedAnnotationsLeft, "left", "left", -1, 0 },
+        { CommandId::moveSelectedAnnotationsRight, "right", "right", 1, 0 },
+        { CommandId::moveSelectedAnnotationsUp, "up", "up", 0, -1 },
+        { CommandId::moveSelectedAnnotationsDown, "down", "down", 0, 1 },
+        { CommandId::moveSelectedAnnotationsLeftFast, "left", "left x 10", -10, 0 },
+        { CommandId::moveSelectedAnnotationsRightFast, "right", "right x 10", 10, 0 },
+        { CommandId::moveSelectedAnnotationsUpFast, "up", "up x 10", 0, -10 },
+        { CommandId::moveSelectedAnnotationsDownFast, "down", "down x 10", 0, 10 },
     };
     for (const Row& row : rows) {
-        add<MoveSelectedAnnotationsDirectionCommand>(registry, QString::fromUtf8(row.id),
+        add<MoveSelectedAnnotationsDirectionCommand>(registry, QString(row.id),
             QString::fromUtf8(row.direction), QString::fromUtf8(row.label), QPointF(row.dx, row.dy),
             *m.annotationManager);
     }

@@ -4,21 +4,23 @@
 
 #include "commands/Commands_Canvas.h"
 #include "commands/Commands_Color.h"
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 
 namespace {
 
 template <typename Command>
-Command* registered(const QHash<QString, CommandRegistry::CommandPointer>& commands, const char* id)
+Command* registered(
+    const QHash<QString, CommandRegistry::CommandPointer>& commands, QLatin1StringView id)
 {
-    return dynamic_cast<Command*>(commands.value(QString::fromUtf8(id)).get());
+    return dynamic_cast<Command*>(commands.value(QString(id)).get());
 }
 
 } // namespace
 
 bool CommandRegistry::runBackgroundColor(const Color& color, bool isPreview)
 {
-    auto* command = registered<SetBackgroundColorCommand>(commands_, "set_background_color");
+    auto* command = registered<SetBackgroundColorCommand>(commands_, CommandId::setBackgroundColor);
     if (!command || !annotationManager_)
         return false;
     annotationManager_->executeCommand(*command);
@@ -28,13 +30,13 @@ bool CommandRegistry::runBackgroundColor(const Color& color, bool isPreview)
 
 bool CommandRegistry::hasItemsColor() const
 {
-    return registered<UpdateColorCommand>(commands_, "update_color") != nullptr;
+    return registered<UpdateColorCommand>(commands_, CommandId::updateColor) != nullptr;
 }
 
 void CommandRegistry::runItemsColor(const std::vector<QUuid>& ids, const Color& color,
     double opacity, bool updateCurrentStyle, bool isPreview)
 {
-    if (auto* command = registered<UpdateColorCommand>(commands_, "update_color"))
+    if (auto* command = registered<UpdateColorCommand>(commands_, CommandId::updateColor))
         command->executeUpdateSpecificAnnotationsColor(
             ids, color, opacity, updateCurrentStyle, isPreview);
 }

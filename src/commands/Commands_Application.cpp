@@ -1,6 +1,7 @@
 #include "commands/Commands_Application.h"
 
 #include "commands/WindowControl.h"
+#include "models/CommandIds.h"
 #include "platform/X11WindowSystem.h"
 
 #include <QApplication>
@@ -17,7 +18,7 @@ constexpr qint64 applicationControl = CommandGroup::ApplicationControl;
 } // namespace
 
 QuitAppCommand::QuitAppCommand()
-    : DescribedCommand({ QStringLiteral("quit_app"), QStringLiteral("Quit"),
+    : DescribedCommand({ QString(CommandId::quitApp), QStringLiteral("Quit"),
         QStringLiteral("Quit the application"), VisualAid::icon(QStringLiteral("power")),
         CommandGroup { applicationControl } })
 {
@@ -30,7 +31,7 @@ void QuitAppCommand::execute()
 }
 
 HideAppCommand::HideAppCommand()
-    : DescribedCommand({ QStringLiteral("hide_app"), QStringLiteral("Hide Application"),
+    : DescribedCommand({ QString(CommandId::hideApp), QStringLiteral("Hide Application"),
         QStringLiteral("Hide the application"), VisualAid::icon(QStringLiteral("eye.slash")),
         CommandGroup { applicationControl } })
 {
@@ -47,7 +48,7 @@ void HideAppCommand::execute()
 }
 
 HideOthersCommand::HideOthersCommand()
-    : DescribedCommand({ QStringLiteral("hide_others"), QStringLiteral("Hide Others"),
+    : DescribedCommand({ QString(CommandId::hideOthers), QStringLiteral("Hide Others"),
         QStringLiteral("Hide all other applications"),
         VisualAid::icon(QStringLiteral("eye.slash.circle")), CommandGroup { applicationControl } })
 {
@@ -68,7 +69,7 @@ void HideOthersCommand::execute()
 
 ToggleWindowVisibilityCommand::ToggleWindowVisibilityCommand(
     WindowControl& windowManager, KeybindingsManager& keybindings)
-    : DescribedCommand({ QStringLiteral("toggle_window_visibility"),
+    : DescribedCommand({ QString(CommandId::toggleWindowVisibility),
         QStringLiteral("Global Hotkey"), QStringLiteral("Show or hide the Lumivo window"),
         VisualAid::icon(QStringLiteral("eye")), CommandGroup { applicationControl } })
     , windowManager_(windowManager)
@@ -83,7 +84,7 @@ void ToggleWindowVisibilityCommand::execute()
 
 TogglePassthroughCommand::TogglePassthroughCommand(WindowControl& windowManager)
     : DescribedCommand(
-        { QStringLiteral("toggle_pass_through"), QStringLiteral("Enable/Disable Passthrough Mode"),
+        { QString(CommandId::togglePassThrough), QStringLiteral("Enable/Disable Passthrough Mode"),
             QStringLiteral("Enable or disable pass-through mode"),
             VisualAid::icon(QStringLiteral("hand.tap")), CommandGroup { applicationControl } })
     , windowManager_(windowManager)

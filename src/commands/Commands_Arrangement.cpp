@@ -1,10 +1,11 @@
 #include "commands/Commands_Arrangement.h"
 
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/SelectionGeometry.h"
 
 BringToFrontCommand::BringToFrontCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(DescribedCommand::describeWithIcon("bring_to_front", "Bring to Front",
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::bringToFront, "Bring to Front",
         "Bring the selected annotation to the front", "arrow.up.to.line",
         CommandGroup::MoveAnnotations))
     , annotationManager_(annotationManager)
@@ -17,7 +18,7 @@ void BringToFrontCommand::execute()
 }
 
 SendToBackCommand::SendToBackCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(DescribedCommand::describeWithIcon("send_to_back", "Send to Back",
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::sendToBack, "Send to Back",
         "Send the selected annotation to the back", "arrow.down.to.line",
         CommandGroup::MoveAnnotations))
     , annotationManager_(annotationManager)
@@ -30,7 +31,7 @@ void SendToBackCommand::execute()
 }
 
 BringForwardCommand::BringForwardCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(DescribedCommand::describeWithIcon("bring_forward", "Bring Forward",
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::bringForward, "Bring Forward",
         "Bring the selected annotation forward one layer", "arrow.up",
         CommandGroup::MoveAnnotations))
     , annotationManager_(annotationManager)
@@ -43,7 +44,7 @@ void BringForwardCommand::execute()
 }
 
 SendBackwardCommand::SendBackwardCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(DescribedCommand::describeWithIcon("send_backward", "Send Backward",
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::sendBackward, "Send Backward",
         "Send the selected annotation back one layer", "arrow.down", CommandGroup::MoveAnnotations))
     , annotationManager_(annotationManager)
 {
@@ -55,7 +56,7 @@ void SendBackwardCommand::execute()
 }
 
 SelectPreviousAnnotation::SelectPreviousAnnotation(AnnotationManager& annotationManager)
-    : DescribedCommand(DescribedCommand::describeWithIcon("select_previous_annotation",
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::selectPreviousAnnotation,
         "Select Previous Annotation", "Select Previous Annotation", "arrow.backward.square",
         CommandGroup::SelectionAndEditing))
     , annotationManager_(annotationManager)
@@ -68,9 +69,9 @@ void SelectPreviousAnnotation::execute()
 }
 
 SelectNextAnnotation::SelectNextAnnotation(AnnotationManager& annotationManager)
-    : DescribedCommand(
-        DescribedCommand::describeWithIcon("select_next_annotation", "Select Next Annotation",
-            "Select Next Annotation", "arrow.forward.square", CommandGroup::SelectionAndEditing))
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::selectNextAnnotation,
+        "Select Next Annotation", "Select Next Annotation", "arrow.forward.square",
+        CommandGroup::SelectionAndEditing))
     , annotationManager_(annotationManager)
 {
 }
@@ -81,7 +82,7 @@ void SelectNextAnnotation::execute()
 }
 
 SelectAllAnnotationsCommand::SelectAllAnnotationsCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(DescribedCommand::describeWithIcon("select_all_annotations",
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::selectAllAnnotations,
         "Select All Annotations", "Select all annotations on the canvas", "checkmark.circle",
         CommandGroup::SelectionAndEditing))
     , annotationManager_(annotationManager)

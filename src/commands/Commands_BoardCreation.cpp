@@ -1,6 +1,7 @@
 #include "commands/Commands_BoardCreation.h"
 
 #include "commands/ToggleViewCommand.h"
+#include "models/CommandIds.h"
 #include "models/Folder.h"
 #include "platform/Clock.h"
 #include "store/AnnotationManager.h"
@@ -31,8 +32,8 @@ void hideShownPalette(CommandPalettePages* palette)
 CreateBoardCommand::CreateBoardCommand(BoardManager& boardManager, UIManager& uiManager,
     AnnotationManager& annotationManager, CommandPalettePages* commandPaletteManager,
     const Clock& clock)
-    : DescribedCommand(describeWithIcon("create_board", "Create New Board", "Create a new board",
-        "doc.badge.plus", CommandGroup::BoardManagement))
+    : DescribedCommand(describeWithIcon(CommandId::createBoard, "Create New Board",
+        "Create a new board", "doc.badge.plus", CommandGroup::BoardManagement))
     , boardManager_(boardManager)
     , uiManager_(uiManager)
     , annotationManager_(annotationManager)
@@ -101,7 +102,7 @@ void CreateBoardCommand::create(const QString& fullPath, bool startRenaming, boo
 
 CreateFolderCommand::CreateFolderCommand(BoardManager& boardManager, UIManager& uiManager,
     AnnotationManager&, CommandPalettePages* commandPaletteManager, const Clock& clock)
-    : DescribedCommand(describeWithIcon("create_folder", "Create New Folder",
+    : DescribedCommand(describeWithIcon(CommandId::createFolder, "Create New Folder",
         "Create a new empty folder", "folder.badge.plus", CommandGroup::BoardManagement))
     , boardManager_(boardManager)
     , uiManager_(uiManager)

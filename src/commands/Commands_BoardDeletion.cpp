@@ -1,5 +1,6 @@
 #include "commands/Commands_BoardDeletion.h"
 
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
 #include "store/UIManager.h"
@@ -67,7 +68,7 @@ void ExplorerFocusAfterDeletion::focus(const ExplorerItem& row)
 
 DeleteBoardCommand::DeleteBoardCommand(
     BoardManager& boardManager, AnnotationManager& annotationManager, UIManager& uiManager)
-    : DescribedCommand(describeWithIcon("delete_active_board", "Delete Active Board",
+    : DescribedCommand(describeWithIcon(CommandId::deleteActiveBoard, "Delete Active Board",
         "Delete the currently active board", "trash", CommandGroup::BoardManagement))
     , boardManager_(boardManager)
     , annotationManager_(annotationManager)
@@ -92,7 +93,7 @@ void DeleteBoardCommand::execute(const QUuid& boardId)
 
 DeleteFolderCommand::DeleteFolderCommand(
     BoardManager& boardManager, AnnotationManager& annotationManager, UIManager& uiManager)
-    : DescribedCommand(describeWithIcon("delete_folder", "Delete Folder",
+    : DescribedCommand(describeWithIcon(CommandId::deleteFolder, "Delete Folder",
         "Delete a folder and all boards within it", nullptr,
         CommandGroup::BoardManagement | CommandGroup::InvisibleToUser))
     , boardManager_(boardManager)

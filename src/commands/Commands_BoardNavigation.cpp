@@ -1,6 +1,7 @@
 #include "commands/Commands_BoardNavigation.h"
 
 #include "commands/ToggleViewCommand.h"
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
 #include "store/UIManager.h"
@@ -22,7 +23,7 @@ void unfoldFoldersOf(UIManager& uiManager, const Board& board)
 SelectBoardCommand::SelectBoardCommand(
     BoardManager& boardManager, AnnotationManager& annotationManager, UIManager& uiManager)
     : DescribedCommand(describeWithIcon(
-        "select_board", "Select Board", "Select a board", nullptr, hiddenBoardGroup))
+        CommandId::selectBoard, "Select Board", "Select a board", nullptr, hiddenBoardGroup))
     , boardManager_(boardManager)
     , annotationManager_(annotationManager)
     , uiManager_(uiManager)
@@ -68,8 +69,8 @@ void SwitchToAdjacentBoardCommand::execute()
 SwitchToNextBoardCommand::SwitchToNextBoardCommand(
     BoardManager& boardManager, AnnotationManager& annotationManager, UIManager& uiManager)
     : SwitchToAdjacentBoardCommand(
-        describeWithIcon("switch_to_next_board", "Switch to Next Board", "Switch to the next board",
-            "arrow.right.circle", boardGroup),
+        describeWithIcon(CommandId::switchToNextBoard, "Switch to Next Board",
+            "Switch to the next board", "arrow.right.circle", boardGroup),
         +1, boardManager, annotationManager, uiManager)
 {
 }
@@ -77,7 +78,7 @@ SwitchToNextBoardCommand::SwitchToNextBoardCommand(
 SwitchToPreviousBoardCommand::SwitchToPreviousBoardCommand(
     BoardManager& boardManager, AnnotationManager& annotationManager, UIManager& uiManager)
     : SwitchToAdjacentBoardCommand(
-        describeWithIcon("switch_to_previous_board", "Switch to Previous Board",
+        describeWithIcon(CommandId::switchToPreviousBoard, "Switch to Previous Board",
             "Switch to the previous board", "arrow.left.circle", boardGroup),
         -1, boardManager, annotationManager, uiManager)
 {
@@ -85,9 +86,9 @@ SwitchToPreviousBoardCommand::SwitchToPreviousBoardCommand(
 
 SwitchToPreviouslyActiveBoardCommand::SwitchToPreviouslyActiveBoardCommand(
     BoardManager& boardManager, AnnotationManager& annotationManager, UIManager& uiManager)
-    : DescribedCommand(
-        describeWithIcon("switch_to_previously_active_board", "Switch to Previously Active Board",
-            "Switch to the previously active board", "arrow.uturn.backward.circle", boardGroup))
+    : DescribedCommand(describeWithIcon(CommandId::switchToPreviouslyActiveBoard,
+        "Switch to Previously Active Board", "Switch to the previously active board",
+        "arrow.uturn.backward.circle", boardGroup))
     , boardManager_(boardManager)
     , annotationManager_(annotationManager)
     , uiManager_(uiManager)
@@ -110,7 +111,7 @@ void SwitchToPreviouslyActiveBoardCommand::execute()
 
 FocusActiveBoardCommand::FocusActiveBoardCommand(
     UIManager& uiManager, BoardManager&, CommandPalettePages* commandPaletteManager)
-    : DescribedCommand(describeWithIcon("focus_active_board", "Focus Active Board",
+    : DescribedCommand(describeWithIcon(CommandId::focusActiveBoard, "Focus Active Board",
         "Focus the active board", "menubar.rectangle", CommandGroup::Views))
     , uiManager_(uiManager)
     , commandPaletteManager_(commandPaletteManager)

@@ -1,6 +1,7 @@
 #include "commands/Commands_BoardPlacement.h"
 
 #include "commands/ToggleViewCommand.h"
+#include "models/CommandIds.h"
 #include "models/Folder.h"
 #include "platform/UuidText.h"
 #include "store/AnnotationManager.h"
@@ -15,9 +16,9 @@ Q_LOGGING_CATEGORY(lcDuplicateBoardCommand, "app.lumivo.DuplicateBoardCommand")
 DuplicateBoardCommand::DuplicateBoardCommand(BoardManager& boardManager,
     AnnotationManager& annotationManager, UIManager& uiManager,
     CommandPalettePages* commandPaletteManager)
-    : DescribedCommand(
-        describeWithIcon("duplicate_board", "Duplicate Board", "Create a copy of the current board",
-            "plus.rectangle.on.rectangle", CommandGroup::BoardManagement))
+    : DescribedCommand(describeWithIcon(CommandId::duplicateBoard, "Duplicate Board",
+        "Create a copy of the current board", "plus.rectangle.on.rectangle",
+        CommandGroup::BoardManagement))
     , boardManager_(boardManager)
     , annotationManager_(annotationManager)
     , uiManager_(uiManager)
@@ -58,8 +59,8 @@ void DuplicateBoardCommand::execute()
 
 MoveBoardCommand::MoveBoardCommand(BoardManager& boardManager)
     : DescribedCommand(
-        describeWithIcon("move_board", "Move Board", "Move a board to a different folder", nullptr,
-            CommandGroup::BoardManagement | CommandGroup::InvisibleToUser))
+        describeWithIcon(CommandId::moveBoard, "Move Board", "Move a board to a different folder",
+            nullptr, CommandGroup::BoardManagement | CommandGroup::InvisibleToUser))
     , boardManager_(boardManager)
 {
 }

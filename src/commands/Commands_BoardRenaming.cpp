@@ -1,6 +1,7 @@
 #include "commands/Commands_BoardRenaming.h"
 
 #include "commands/ToggleViewCommand.h"
+#include "models/CommandIds.h"
 #include "models/Folder.h"
 #include "platform/UuidText.h"
 #include "store/BoardManager.h"
@@ -20,8 +21,8 @@ constexpr double layoutDelay = 0.1; // seconds for the sidebar to lay out
 
 RenameBoardCommand::RenameBoardCommand(BoardManager& boardManager, UIManager& uiManager,
     CommandPalettePages* commandPaletteManager, const Clock& clock)
-    : DescribedCommand(describeWithIcon("rename_board", "Rename Board", "Rename current board",
-        "pencil.and.outline", CommandGroup::BoardManagement))
+    : DescribedCommand(describeWithIcon(CommandId::renameBoard, "Rename Board",
+        "Rename current board", "pencil.and.outline", CommandGroup::BoardManagement))
     , boardManager_(boardManager)
     , uiManager_(uiManager)
     , commandPaletteManager_(commandPaletteManager)
@@ -105,7 +106,7 @@ bool RenameBoardCommand::execute(const QUuid& boardId, const QString& newName)
 }
 
 RenameFolderCommand::RenameFolderCommand(BoardManager& boardManager, UIManager& uiManager)
-    : DescribedCommand(describeWithIcon("rename_folder", "Rename Folder",
+    : DescribedCommand(describeWithIcon(CommandId::renameFolder, "Rename Folder",
         "Rename a folder and update all boards within it", nullptr,
         CommandGroup::BoardManagement | CommandGroup::InvisibleToUser))
     , boardManager_(boardManager)

@@ -1,12 +1,13 @@
 #include "commands/Commands_Canvas.h"
 
 #include "models/ColorStyle.h"
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/UIManager.h"
 
 ClearAnnotationsCommand::ClearAnnotationsCommand(AnnotationManager& annotationManager)
     : DescribedCommand(
-        DescribedCommand::describeWithIcon("clear_annotations", "Clear All Annotations",
+        DescribedCommand::describeWithIcon(CommandId::clearAnnotations, "Clear All Annotations",
             "Remove all annotations from the canvas", "trash", CommandGroup::CanvasManagement))
     , annotationManager_(annotationManager)
 {
@@ -18,8 +19,8 @@ void ClearAnnotationsCommand::execute()
 }
 
 UndoCommand::UndoCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(DescribedCommand::describeWithIcon(
-        "undo", "Undo", "Undo the last action", "arrow.uturn.backward", CommandGroup::UndoAndRedo))
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::undo, "Undo",
+        "Undo the last action", "arrow.uturn.backward", CommandGroup::UndoAndRedo))
     , annotationManager_(annotationManager)
 {
 }
@@ -30,7 +31,7 @@ void UndoCommand::execute()
 }
 
 RedoCommand::RedoCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(DescribedCommand::describeWithIcon("redo", "Redo",
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::redo, "Redo",
         "Redo the last undone action", "arrow.uturn.forward", CommandGroup::UndoAndRedo))
     , annotationManager_(annotationManager)
 {
@@ -42,7 +43,7 @@ void RedoCommand::execute()
 }
 
 ToggleDimensionLabels::ToggleDimensionLabels(AnnotationManager& annotationManager)
-    : DescribedCommand(DescribedCommand::describeWithIcon("toggle_dimension_labels",
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::toggleDimensionLabels,
         "Enable/Disable Dimension Labels", "Enable or disable the dimension labels", "aspectratio",
         CommandGroup::WindowManagement))
     , annotationManager_(annotationManager)
@@ -56,10 +57,10 @@ void ToggleDimensionLabels::execute()
 }
 
 ToggleSnapGuides::ToggleSnapGuides(AnnotationManager& annotationManager)
-    : DescribedCommand(
-        DescribedCommand::describeWithIcon("toggle_snap_guides", "Enable/Disable Snap Guides",
-            "Enable or disable the snap guides, spacing guides, and equidistant guides",
-            "car.rear.road.lane.dashed", CommandGroup::WindowManagement))
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::toggleSnapGuides,
+        "Enable/Disable Snap Guides",
+        "Enable or disable the snap guides, spacing guides, and equidistant guides",
+        "car.rear.road.lane.dashed", CommandGroup::WindowManagement))
     , annotationManager_(annotationManager)
 {
 }
@@ -70,7 +71,7 @@ void ToggleSnapGuides::execute()
 }
 
 ToggleIndicatorCommand::ToggleIndicatorCommand(UIManager& uiManager)
-    : DescribedCommand(DescribedCommand::describeWithIcon("toggle_indicator",
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::toggleIndicator,
         "Show/Hide Top Left Indicator", "Show or hide the indicator in the top-left corner",
         "circle.fill", CommandGroup::WindowManagement))
     , uiManager_(uiManager)
@@ -83,7 +84,7 @@ void ToggleIndicatorCommand::execute()
 }
 
 TogglePresentationModeCommand::TogglePresentationModeCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(DescribedCommand::describeWithIcon("toggle_presentation_mode",
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::togglePresentationMode,
         "Enable/Disable Presentation Mode",
         "Show/hide visual cues for clean presentation recording", "eye.slash.fill",
         CommandGroup::WindowManagement))
@@ -98,7 +99,7 @@ void TogglePresentationModeCommand::execute()
 
 ToggleBlackboardCommand::ToggleBlackboardCommand(AnnotationManager& annotationManager)
     : DescribedCommand(
-        DescribedCommand::describeWithIcon("toggle_blackboard", "Show/Hide Blackboard",
+        DescribedCommand::describeWithIcon(CommandId::toggleBlackboard, "Show/Hide Blackboard",
             "Show or hide the blackboard background", "moon.fill", CommandGroup::CanvasManagement))
     , annotationManager_(annotationManager)
 {
@@ -110,7 +111,7 @@ void ToggleBlackboardCommand::execute()
 }
 
 ToggleWhiteboardCommand::ToggleWhiteboardCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(DescribedCommand::describeWithIcon("toggle_whiteboard",
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::toggleWhiteboard,
         "Show/Hide Whiteboard", "Show or hide the whiteboard background", "sun.max.fill",
         CommandGroup::CanvasManagement))
     , annotationManager_(annotationManager)
@@ -124,7 +125,7 @@ void ToggleWhiteboardCommand::execute()
 
 ToggleBackgroundCommand::ToggleBackgroundCommand(AnnotationManager& annotationManager)
     : DescribedCommand(
-        DescribedCommand::describeWithIcon("toggle_background", "Show/Hide Background",
+        DescribedCommand::describeWithIcon(CommandId::toggleBackground, "Show/Hide Background",
             "Show or hide the window background", "square.fill", CommandGroup::WindowManagement))
     , annotationManager_(annotationManager)
 {
@@ -137,7 +138,7 @@ void ToggleBackgroundCommand::execute()
 
 SetBackgroundColorCommand::SetBackgroundColorCommand(AnnotationManager& annotationManager)
     : DescribedCommand(
-        { QStringLiteral("set_background_color"), QStringLiteral("Set Background Color"),
+        { QString(CommandId::setBackgroundColor), QStringLiteral("Set Background Color"),
             QStringLiteral("Set the window background color"), std::nullopt,
             CommandGroup { CommandGroup::WindowManagement | CommandGroup::InvisibleToUser } })
     , annotationManager_(annotationManager)

@@ -2,6 +2,7 @@
 
 #include "commands/CommandRegistry.h"
 #include "extensions/ColorExtensions.h"
+#include "models/CommandIds.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
@@ -79,7 +80,7 @@ void ChangeColorToGradientCommand::execute()
 }
 
 ToggleColorPickModeCommand::ToggleColorPickModeCommand(AnnotationManager& annotationManager)
-    : DescribedCommand({ QStringLiteral("toggle_color_pick_mode"),
+    : DescribedCommand({ QString(CommandId::toggleColorPickMode),
         QStringLiteral("Toggle Color Picking Mode"), QStringLiteral("Toggle color picking mode"),
         VisualAid::icon(QStringLiteral("eyedropper")),
         CommandGroup { CommandGroup::ColorManagement } })
@@ -93,7 +94,7 @@ void ToggleColorPickModeCommand::execute()
 }
 
 UpdateColorCommand::UpdateColorCommand(AnnotationManager& annotationManager)
-    : DescribedCommand({ QStringLiteral("update_color"), QStringLiteral("Update Color"),
+    : DescribedCommand({ QString(CommandId::updateColor), QStringLiteral("Update Color"),
         QStringLiteral("Update the current color"), std::nullopt,
         CommandGroup { CommandGroup::ColorManagement | CommandGroup::InvisibleToUser } })
     , annotationManager_(annotationManager)

@@ -1,6 +1,7 @@
 #include "commands/Commands_ColorConversion.h"
 
 #include "extensions/ColorExtensions.h"
+#include "models/CommandIds.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
@@ -164,7 +165,7 @@ StyleAtOpacity solidAt(const Color& color)
 
 ConvertToGradientCommand::ConvertToGradientCommand(AnnotationManager& annotationManager)
     : DescribedCommand(
-        { QStringLiteral("convert_to_gradient"), QStringLiteral("Convert to Gradient"),
+        { QString(CommandId::convertToGradient), QStringLiteral("Convert to Gradient"),
             QStringLiteral("Convert current solid color to a gradient"),
             VisualAid::icon(QStringLiteral("paintpalette")),
             CommandGroup { CommandGroup::ColorManagement } })
@@ -234,7 +235,7 @@ void ConvertToGradientCommand::execute()
 }
 
 ConvertToSolidCommand::ConvertToSolidCommand(AnnotationManager& annotationManager)
-    : DescribedCommand({ QStringLiteral("convert_to_solid"), QStringLiteral("Convert to Solid"),
+    : DescribedCommand({ QString(CommandId::convertToSolid), QStringLiteral("Convert to Solid"),
         QStringLiteral("Convert current gradient to a solid color"),
         VisualAid::icon(QStringLiteral("paintbrush")),
         CommandGroup { CommandGroup::ColorManagement } })

@@ -4,6 +4,7 @@
 #include "commands/CommandRegistry.h"
 #include "commands/FileDialogs.h"
 #include "commands/ToggleViewCommand.h"
+#include "models/CommandIds.h"
 #include "platform/Logging.h"
 #include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
@@ -105,7 +106,7 @@ int countBoards(const FolderExportData::ExportedFolder& folder)
 
 SaveAsCommand::SaveAsCommand(AnnotationManager& annotationManager, BoardManager& boardManager,
     UIManager& uiManager, FileDialogs* fileDialogs)
-    : DescribedCommand(DescribedCommand::describeWithIcon("save_as", "Save As lumidoc File",
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::saveAs, "Save As lumidoc File",
         "Save the current board or selected item as a lumidoc file", "square.and.arrow.up",
         CommandGroup::BoardManagement))
     , annotationManager_(annotationManager)
@@ -200,7 +201,7 @@ void SaveAsCommand::exportFolder(const QString& path, const QString& name)
 
 SaveWorkspaceAsCommand::SaveWorkspaceAsCommand(
     AnnotationManager& annotationManager, BoardManager& boardManager, FileDialogs* fileDialogs)
-    : DescribedCommand(DescribedCommand::describeWithIcon("save_workspace_as",
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::saveWorkspaceAs,
         "Save Workspace As lumidoc File", "Save entire workspace as a lumidoc file",
         "square.and.arrow.up.on.square", CommandGroup::BoardManagement))
     , annotationManager_(annotationManager)
@@ -261,7 +262,7 @@ QString OpenBoardOrFolderCommand::openFilter()
 OpenBoardOrFolderCommand::OpenBoardOrFolderCommand(UIManager& uiManager,
     AnnotationManager& annotationManager, BoardManager& boardManager, FileDialogs* fileDialogs,
     const Clock& clock)
-    : DescribedCommand(DescribedCommand::describeWithIcon("open_board_or_folder",
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::openBoardOrFolder,
         "Open lumidoc File", "Open a lumidoc board, folder or workspace", "square.and.arrow.down",
         CommandGroup::BoardManagement))
     , annotationManager_(annotationManager)
@@ -315,7 +316,7 @@ void OpenBoardOrFolderCommand::importFiles(QStringList paths, std::function<void
 bool OpenBoardOrFolderCommand::importThroughRegistry(
     const CommandRegistry& registry, const QStringList& paths, std::function<void()> done)
 {
-    const auto command = registry.commands().value(QStringLiteral("open_board_or_folder"));
+    const auto command = registry.commands().value(QString(CommandId::openBoardOrFolder));
     auto* open = dynamic_cast<OpenBoardOrFolderCommand*>(command.get());
     if (!open)
         return false;
@@ -338,8 +339,9 @@ QStringList ImportOnboardingCommand::defaultSearchList()
 ImportOnboardingCommand::ImportOnboardingCommand(BoardManager& boardManager, UIManager& uiManager,
     AnnotationManager& annotationManager, CommandPalettePages* commandPalette, const Clock& clock,
     QStringList searchList)
-    : DescribedCommand(DescribedCommand::describeWithIcon("launch_onboarding", "Launch Onboarding",
-        "Launch the interactive onboarding experience", "graduationcap", CommandGroup::Views))
+    : DescribedCommand(
+        DescribedCommand::describeWithIcon(CommandId::launchOnboarding, "Launch Onboarding",
+            "Launch the interactive onboarding experience", "graduationcap", CommandGroup::Views))
     , boardManager_(boardManager)
     , uiManager_(uiManager)
     , annotationManager_(annotationManager)

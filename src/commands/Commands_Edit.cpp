@@ -1,5 +1,6 @@
 #include "commands/Commands_Edit.h"
 
+#include "models/CommandIds.h"
 #include "models/DefaultKeybindings.h"
 #include "store/AnnotationManager.h"
 
@@ -18,7 +19,7 @@ void keepFallbackShortcut(BaseCommand& command, const Keybinding& fallback)
 
 DeleteSelectedAnnotationsCommand::DeleteSelectedAnnotationsCommand(
     AnnotationManager& annotationManager)
-    : DescribedCommand(DescribedCommand::describeWithIcon("delete_selected_annotations",
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::deleteSelectedAnnotations,
         "Delete Selected Annotations", "Delete all selected annotations", "trash", kEditing))
     , annotationManager_(annotationManager)
 {
@@ -30,7 +31,7 @@ void DeleteSelectedAnnotationsCommand::execute()
 }
 
 DuplicateSelectionCommand::DuplicateSelectionCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(DescribedCommand::describeWithIcon("duplicate_selection",
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::duplicateSelection,
         "Duplicate Selection", "Create copies of selected annotations in their current position",
         "plus.square.on.square", kEditing))
     , annotationManager_(annotationManager)
@@ -45,9 +46,9 @@ void DuplicateSelectionCommand::execute()
 }
 
 CutSelectedAnnotationsCommand::CutSelectedAnnotationsCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(
-        DescribedCommand::describeWithIcon("cut_selected_annotations", "Cut Selected Annotations",
-            "Cut selected annotations to the clipboard", "scissors", kEditing))
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::cutSelectedAnnotations,
+        "Cut Selected Annotations", "Cut selected annotations to the clipboard", "scissors",
+        kEditing))
     , annotationManager_(annotationManager)
 {
     keepFallbackShortcut(
@@ -61,9 +62,9 @@ void CutSelectedAnnotationsCommand::execute()
 }
 
 CopySelectedAnnotationsCommand::CopySelectedAnnotationsCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(
-        DescribedCommand::describeWithIcon("copy_selected_annotations", "Copy Selected Annotations",
-            "Copy selected annotations to the clipboard", "doc.on.doc", kEditing))
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::copySelectedAnnotations,
+        "Copy Selected Annotations", "Copy selected annotations to the clipboard", "doc.on.doc",
+        kEditing))
     , annotationManager_(annotationManager)
 {
 }
@@ -74,7 +75,7 @@ void CopySelectedAnnotationsCommand::execute()
 }
 
 PasteCommand::PasteCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(DescribedCommand::describeWithIcon("paste", "Paste",
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::paste, "Paste",
         "Paste copied annotations or content from clipboard", "doc.on.clipboard", kEditing))
     , annotationManager_(annotationManager)
 {

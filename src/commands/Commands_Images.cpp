@@ -4,6 +4,7 @@
 #include "commands/CommandRegistry.h"
 #include "commands/FileDialogs.h"
 #include "commands/ToggleViewCommand.h"
+#include "models/CommandIds.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/Logging.h"
@@ -45,7 +46,7 @@ QString anyCasePattern(const QString& extension)
 
 EscapeCommand::EscapeCommand(
     AnnotationManager& annotationManager, CommandPalettePages* commandPaletteManager)
-    : DescribedCommand(DescribedCommand::describeWithIcon("escape", "Escape",
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::escape, "Escape",
         "Exit current mode or cancel current action", "escape", CommandGroup::OtherCommands))
     , annotationManager_(annotationManager)
     , commandPaletteManager_(commandPaletteManager)
@@ -65,7 +66,7 @@ void EscapeCommand::execute()
 
 InsertImageCommand::InsertImageCommand(AnnotationManager& annotationManager)
     : DescribedCommand(DescribedCommand::describeWithIcon(
-        "insert_image", "Insert Image", "Inserts an image", "photo", kInvisibleImages))
+        CommandId::insertImage, "Insert Image", "Inserts an image", "photo", kInvisibleImages))
     , annotationManager_(annotationManager)
 {
 }
@@ -79,7 +80,7 @@ void InsertImageCommand::executeWithImage(const QImage& image, const QRectF& rec
 bool InsertImageCommand::insertThroughRegistry(const CommandRegistry& registry,
     AnnotationManager& annotationManager, const QImage& image, const QRectF& rect)
 {
-    const auto command = registry.commands().value(QStringLiteral("insert_image"));
+    const auto command = registry.commands().value(QString(CommandId::insertImage));
     auto* insert = dynamic_cast<InsertImageCommand*>(command.get());
     if (!insert)
         return false;
@@ -89,7 +90,7 @@ bool InsertImageCommand::insertThroughRegistry(const CommandRegistry& registry,
 }
 
 UpdateImageOpacityCommand::UpdateImageOpacityCommand()
-    : DescribedCommand(DescribedCommand::describeWithIcon("update_image_opacity",
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::updateImageOpacity,
         "Update Image Opacity", "Update the opacity of selected images", nullptr, kInvisibleImages))
 {
 }
@@ -97,7 +98,7 @@ UpdateImageOpacityCommand::UpdateImageOpacityCommand()
 ExportToPNGCommand::ExportToPNGCommand(
     AnnotationManager& annotationManager, FileDialogs* fileDialogs)
     : DescribedCommand(
-        DescribedCommand::describeWithIcon("export_to_png", "Export Selection to PNG",
+        DescribedCommand::describeWithIcon(CommandId::exportToPng, "Export Selection to PNG",
             "Export selected annotations to PNG", "square.and.arrow.down", CommandGroup::Images))
     , annotationManager_(annotationManager)
     , fileDialogs_(fileDialogs)
@@ -167,8 +168,8 @@ void ExportToPNGCommand::save(const QImage& image)
 
 ImportImageCommand::ImportImageCommand(
     AnnotationManager& annotationManager, CommandRegistry& registry, FileDialogs* fileDialogs)
-    : DescribedCommand(DescribedCommand::describeWithIcon(
-        "import_image", "Import Image", "Import an image from file", "photo", CommandGroup::Images))
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::importImage, "Import Image",
+        "Import an image from file", "photo", CommandGroup::Images))
     , annotationManager_(annotationManager)
     , registry_(registry)
     , fileDialogs_(fileDialogs)

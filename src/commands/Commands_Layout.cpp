@@ -1,5 +1,6 @@
 #include "commands/Commands_Layout.h"
 
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/SelectionGeometry.h"
 
@@ -8,7 +9,7 @@
 namespace {
 
 struct Row {
-    const char* id;
+    QLatin1StringView id;
     const char* name;
     const char* description;
     const char* icon;
@@ -31,7 +32,7 @@ void SelectionOperationCommand::execute()
 }
 
 SetScaleLevelCommand::SetScaleLevelCommand(int level, AnnotationManager& annotationManager)
-    : DescribedCommand({ QStringLiteral("set_scale_level_%1").arg(level),
+    : DescribedCommand({ CommandId::numbered(CommandId::setScaleLevelPrefix, level),
         QStringLiteral("Set Scale - Level %1 (set height %2 while keeping aspect ratio)")
             .arg(level)
             .arg(level == 0 ? 18.0 : 36.0 * level, 0, 'f', 1),
@@ -51,37 +52,40 @@ std::vector<std::unique_ptr<BaseCommand>> makeLayoutCommands(AnnotationManager& 
 {
     using M = SelectionGeometry;
     static constexpr Row rows[] = {
-        { "center_vertically", "Center Vertically", "Center selected annotations vertically",
+        { CommandId::centerVertically, "Center Vertically",
+            "Center selected annotations vertically",
             "arrow.right.and.line.vertical.and.arrow.left",
             &M::centerSelectedAnnotationsVertically },
-        { "center_horizontally", "Center Horizontally", "Center selected annotations horizontally",
+        { CommandId::centerHorizontally, "Center Horizontally",
+            "Center selected annotations horizontally",
             "arrow.down.and.line.horizontal.and.arrow.up",
             &M::centerSelectedAnnotationsHorizontally },
-        { "align_vertically", "Align Vertically",
+        { CommandId::alignVertically, "Align Vertically",
             "Align selected annotations vertically within their bounding box",
             "align.vertical.center", &M::alignSelectedAnnotationsVertically },
-        { "align_horizontally", "Align Horizontally",
+        { CommandId::alignHorizontally, "Align Horizontally",
             "Align selected annotations horizontally within their bounding box",
             "align.horizontal.center", &M::alignSelectedAnnotationsHorizontally },
-        { "align_left", "Align Left", "Align selected annotations to the left edge",
+        { CommandId::alignLeft, "Align Left", "Align selected annotations to the left edge",
             "align.horizontal.left", &M::alignSelectedAnnotationsLeft },
-        { "align_right", "Align Right", "Align selected annotations to the right edge",
+        { CommandId::alignRight, "Align Right", "Align selected annotations to the right edge",
             "align.horizontal.right", &M::alignSelectedAnnotationsRight },
-        { "align_top", "Align Top", "Align selected annotations to the top edge",
+        { CommandId::alignTop, "Align Top", "Align selected annotations to the top edge",
             "align.vertical.top", &M::alignSelectedAnnotationsTop },
-        { "align_bottom", "Align Bottom", "Align selected annotations to the bottom edge",
+        { CommandId::alignBottom, "Align Bottom", "Align selected annotations to the bottom edge",
             "align.vertical.bottom", &M::alignSelectedAnnotationsBottom },
-        { "flip_vertically", "Flip Vertically", "Flip selected annotations vertically",
+        { CommandId::flipVertically, "Flip Vertically", "Flip selected annotations vertically",
             "arrow.up.arrow.down", &M::flipSelectedAnnotationsVertically },
-        { "flip_horizontally", "Flip Horizontally", "Flip selected annotations horizontally",
-            "arrow.left.arrow.right", &M::flipSelectedAnnotationsHorizontally },
-        { "fit_to_screen", "Fit to Screen",
+        { CommandId::flipHorizontally, "Flip Horizontally",
+            "Flip selected annotations horizontally", "arrow.left.arrow.right",
+            &M::flipSelectedAnnotationsHorizontally },
+        { CommandId::fitToScreen, "Fit to Screen",
             "Center selected annotations and scale them to fit the screen",
             "arrow.up.left.and.arrow.down.right.square", &M::fitSelectedAnnotationsToScreen },
-        { "distribute_horizontally", "Distribute Horizontally",
+        { CommandId::distributeHorizontally, "Distribute Horizontally",
             "Space selected annotations evenly horizontally", "distribute.horizontal",
             &M::distributeSelectedAnnotationsHorizontally },
-        { "distribute_vertically", "Distribute Vertically",
+        { CommandId::distributeVertically, "Distribute Vertically",
             "Space selected annotations evenly vertically", "distribute.vertical",
             &M::distributeSelectedAnnotationsVertically },
     };
@@ -101,7 +105,7 @@ std::vector<std::unique_ptr<BaseCommand>> makeScaleStepCommands(
     AnnotationManager& annotationManager)
 {
     std::vector<std::unique_ptr<BaseCommand>> commands;
-    const auto add = [&](const char* id, const char* name, const char* description,
+    const auto add = [&](QLatin1StringView id, const char* name, const char* description,
                          const char* icon, double factor) {
         commands.push_back(std::make_unique<SelectionOperationCommand>(
             DescribedCommand::describeWithIcon(id, name, description, icon, CommandGroup::Scale),
@@ -109,10 +113,10 @@ std::vector<std::unique_ptr<BaseCommand>> makeScaleStepCommands(
                 store.selectionGeometry().scaleSelectedAnnotations(factor);
             }));
     };
-    add("scale_up_selected_annotations",
+    add(CommandId::scaleUpSelectedAnnotations,
         "Scale Up Selected Annotations (resize keeping aspect ratio)",
         "Increase the size of selected annotations", "arrow.up.left.and.arrow.down.right", 1.1);
-    add("scale_down_selected_annotations",
+    add(CommandId::scaleDownSelectedAnnotations,
         "Scale Down Selected Annotations (resize keeping aspect ratio)",
         "Decrease the size of selected annotations", "arrow.down.right.and.arrow.up.left", 0.9);
     return commands;

@@ -1,5 +1,6 @@
 #include "commands/Commands_OpacityCornerRadius.h"
 
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 
 namespace {
@@ -23,7 +24,7 @@ DescribedCommand::Description describe(
 
 SetTransparencyLevelCommand::SetTransparencyLevelCommand(
     int level, AnnotationManager& annotationManager)
-    : DescribedCommand(describe(QStringLiteral("set_transparency_level_%1").arg(level),
+    : DescribedCommand(describe(CommandId::numbered(CommandId::setTransparencyLevelPrefix, level),
         QStringLiteral("Set Transparency to %1%").arg(10 * level),
         QStringLiteral("Set annotation transparency to %1%").arg(10 * level),
         opacitySwatch(1 - level / 10.0, 1 - level / 10.0), CommandGroup::Opacity))
@@ -39,7 +40,7 @@ void SetTransparencyLevelCommand::execute()
 
 SetCornerRadiusLevelCommand::SetCornerRadiusLevelCommand(
     int level, AnnotationManager& annotationManager)
-    : DescribedCommand(describe(QStringLiteral("set_corner_radius_level_%1").arg(level),
+    : DescribedCommand(describe(CommandId::numbered(CommandId::setCornerRadiusLevelPrefix, level),
         QStringLiteral("Set Corner Radius - Level %1 (set corner radius to %2.0)")
             .arg(level)
             .arg(8 * level),
@@ -57,7 +58,7 @@ void SetCornerRadiusLevelCommand::execute()
 
 IncreaseTransparencyCommand::IncreaseTransparencyCommand(AnnotationManager& annotationManager)
     : DescribedCommand(
-        describe(QStringLiteral("increase_transparency"), QStringLiteral("Increase Transparency"),
+        describe(QString(CommandId::increaseTransparency), QStringLiteral("Increase Transparency"),
             QStringLiteral("Increase transparency of selected annotations"),
             opacitySwatch(1.0, 0.3), CommandGroup::Opacity))
     , annotationManager_(annotationManager)
@@ -73,7 +74,7 @@ void IncreaseTransparencyCommand::execute()
 
 DecreaseTransparencyCommand::DecreaseTransparencyCommand(AnnotationManager& annotationManager)
     : DescribedCommand(
-        describe(QStringLiteral("decrease_transparency"), QStringLiteral("Decrease Transparency"),
+        describe(QString(CommandId::decreaseTransparency), QStringLiteral("Decrease Transparency"),
             QStringLiteral("Decrease transparency of selected annotations"),
             opacitySwatch(0.3, 1.0), CommandGroup::Opacity))
     , annotationManager_(annotationManager)
@@ -89,7 +90,7 @@ void DecreaseTransparencyCommand::execute()
 
 IncreaseCornerRadiusCommand::IncreaseCornerRadiusCommand(AnnotationManager& annotationManager)
     : DescribedCommand(
-        describe(QStringLiteral("increase_corner_radius"), QStringLiteral("Increase Corner Radius"),
+        describe(QString(CommandId::increaseCornerRadius), QStringLiteral("Increase Corner Radius"),
             QStringLiteral("Increase the corner radius of shapes"),
             VisualAid::icon(QStringLiteral("circle")), CommandGroup::CornerRadius))
     , annotationManager_(annotationManager)
@@ -104,7 +105,7 @@ void IncreaseCornerRadiusCommand::execute()
 
 DecreaseCornerRadiusCommand::DecreaseCornerRadiusCommand(AnnotationManager& annotationManager)
     : DescribedCommand(
-        describe(QStringLiteral("decrease_corner_radius"), QStringLiteral("Decrease Corner Radius"),
+        describe(QString(CommandId::decreaseCornerRadius), QStringLiteral("Decrease Corner Radius"),
             QStringLiteral("Decrease the corner radius of shapes"),
             VisualAid::icon(QStringLiteral("square")), CommandGroup::CornerRadius))
     , annotationManager_(annotationManager)

@@ -1,6 +1,7 @@
 #include "commands/Commands_PaletteToggles.h"
 
 #include "models/AnnotationKind.h"
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "commands/Commands_PanelToggles.h"
 
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
 #include "store/UIManager.h"
@@ -9,7 +10,7 @@
 namespace {
 
 DescribedCommand::Description panelToggle(
-    const char* id, const char* name, const char* description, const char* icon)
+    QLatin1StringView id, const char* name, const char* description, const char* icon)
 {
     return DescribedCommand::describeWithIcon(id, name, description, icon, CommandGroup::Views);
 }
@@ -18,7 +19,7 @@ DescribedCommand::Description panelToggle(
 
 ToggleSectionsCommand::ToggleSectionsCommand(
     UIManager& uiManager, AnnotationManager& annotationManager)
-    : DescribedCommand(panelToggle("toggle_sections", "Expand/Collapse All Sections",
+    : DescribedCommand(panelToggle(CommandId::toggleSections, "Expand/Collapse All Sections",
         "Toggle expansion state of all toolbar sections", "chevron.up.chevron.down"))
     , uiManager_(uiManager)
     , annotationManager_(annotationManager)
@@ -32,7 +33,7 @@ void ToggleSectionsCommand::execute()
 }
 
 ToggleFoldersCommand::ToggleFoldersCommand(UIManager& uiManager, BoardManager& boardManager)
-    : DescribedCommand(panelToggle("toggle_folders", "Expand/Collapse All Folders",
+    : DescribedCommand(panelToggle(CommandId::toggleFolders, "Expand/Collapse All Folders",
         "Toggle expansion state of all folders in the board explorer", "chevron.up.chevron.down"))
     , uiManager_(uiManager)
     , boardManager_(boardManager)
@@ -55,7 +56,7 @@ void ToggleFoldersCommand::execute()
 
 ToggleUICommand::ToggleUICommand(UIManager& uiManager, AnnotationManager& annotationManager)
     : DescribedCommand(
-        panelToggle("toggle_ui", "Show/Hide UI", "Show or hide the UI", "paintpalette"))
+        panelToggle(CommandId::toggleUi, "Show/Hide UI", "Show or hide the UI", "paintpalette"))
     , uiManager_(uiManager)
     , annotationManager_(annotationManager)
 {
@@ -141,7 +142,7 @@ void ToolbarToggleCommand::setExpandedAndPinned(bool expanded, bool pinned)
 
 ToggleLeftToolbarCommand::ToggleLeftToolbarCommand(
     UIManager& uiManager, AnnotationManager& annotationManager)
-    : ToolbarToggleCommand(panelToggle("toggle_left_toolbar", "Expand/Collapse Left Toolbar",
+    : ToolbarToggleCommand(panelToggle(CommandId::toggleLeftToolbar, "Expand/Collapse Left Toolbar",
                                "Expand or collapse the left toolbar", "sidebar.left"),
         Toolbar::left, uiManager, annotationManager)
 {
@@ -149,16 +150,18 @@ ToggleLeftToolbarCommand::ToggleLeftToolbarCommand(
 
 ToggleRightToolbarCommand::ToggleRightToolbarCommand(
     UIManager& uiManager, AnnotationManager& annotationManager)
-    : ToolbarToggleCommand(panelToggle("toggle_right_toolbar", "Expand/Collapse Right Toolbar",
-                               "Expand or collapse the right toolbar", "sidebar.right"),
+    : ToolbarToggleCommand(
+        panelToggle(CommandId::toggleRightToolbar, "Expand/Collapse Right Toolbar",
+            "Expand or collapse the right toolbar", "sidebar.right"),
         Toolbar::right, uiManager, annotationManager)
 {
 }
 
 ToggleBottomToolbarCommand::ToggleBottomToolbarCommand(
     UIManager& uiManager, AnnotationManager& annotationManager)
-    : ToolbarToggleCommand(panelToggle("toggle_bottom_toolbar", "Expand/Collapse Bottom Toolbar",
-                               "Expand or collapse the bottom toolbar", "dock.rectangle"),
+    : ToolbarToggleCommand(
+        panelToggle(CommandId::toggleBottomToolbar, "Expand/Collapse Bottom Toolbar",
+            "Expand or collapse the bottom toolbar", "dock.rectangle"),
         Toolbar::bottom, uiManager, annotationManager)
 {
 }

@@ -1,5 +1,6 @@
 #include "commands/Commands_Rotation.h"
 
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/SelectionGeometry.h"
 #include "utils/AnnotationGeometry.h"
@@ -48,7 +49,7 @@ void rotateSelectionTowards(AnnotationManager& store, double degrees)
 
 IncreaseRotationCommand::IncreaseRotationCommand(AnnotationManager& annotationManager)
     : DescribedCommand(
-        describe(QStringLiteral("increase_rotation"), QStringLiteral("Rotate Clockwise"),
+        describe(QString(CommandId::increaseRotation), QStringLiteral("Rotate Clockwise"),
             QStringLiteral("Rotate selection clockwise by 15 degrees (1/2 hour on a clock)"),
             QStringLiteral("arrow.clockwise")))
     , annotationManager_(annotationManager)
@@ -61,7 +62,7 @@ void IncreaseRotationCommand::execute()
 }
 
 DecreaseRotationCommand::DecreaseRotationCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(describe(QStringLiteral("decrease_rotation"),
+    : DescribedCommand(describe(QString(CommandId::decreaseRotation),
         QStringLiteral("Rotate Counter-Clockwise"),
         QStringLiteral("Rotate selection counter-clockwise by 15 degrees (1/2 hour on a clock)"),
         QStringLiteral("arrow.counterclockwise")))
@@ -89,7 +90,7 @@ double angleOf(int clockPosition)
 } // namespace
 
 SetRotationLevelCommand::SetRotationLevelCommand(int level, AnnotationManager& annotationManager)
-    : DescribedCommand(describe(QStringLiteral("set_rotation_level_%1").arg(level),
+    : DescribedCommand(describe(CommandId::numbered(CommandId::setRotationLevelPrefix, level),
         QStringLiteral("Rotate to %1 o'clock").arg(clockPositionOf(level)),
         QStringLiteral("Set the rotation to %1 o'clock position (%2°)")
             .arg(clockPositionOf(level))

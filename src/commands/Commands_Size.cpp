@@ -1,5 +1,6 @@
 #include "commands/Commands_Size.h"
 
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 
 namespace {
@@ -10,7 +11,7 @@ constexpr CommandGroup kHiddenSize { CommandGroup::Size | CommandGroup::Invisibl
 } // namespace
 
 SetSizeLevelCommand::SetSizeLevelCommand(int level, AnnotationManager& annotationManager)
-    : DescribedCommand({ QStringLiteral("set_size_level_%1").arg(level),
+    : DescribedCommand({ CommandId::numbered(CommandId::setSizeLevelPrefix, level),
         QStringLiteral("Set size - Level %1").arg(level),
         QStringLiteral("Set the size to level %1").arg(level), VisualAid::thickness(level + 2),
         kSize })
@@ -25,7 +26,7 @@ void SetSizeLevelCommand::execute()
 }
 
 IncreaseSizeCommand::IncreaseSizeCommand(AnnotationManager& annotationManager)
-    : DescribedCommand({ QStringLiteral("increase_size"), QStringLiteral("Increase Size"),
+    : DescribedCommand({ QString(CommandId::increaseSize), QStringLiteral("Increase Size"),
         QStringLiteral("Increase Size"), VisualAid::icon(QStringLiteral("plus")), kSize })
     , annotationManager_(annotationManager)
 {
@@ -37,7 +38,7 @@ void IncreaseSizeCommand::execute()
 }
 
 DecreaseSizeCommand::DecreaseSizeCommand(AnnotationManager& annotationManager)
-    : DescribedCommand({ QStringLiteral("decrease_size"), QStringLiteral("Decrease Size"),
+    : DescribedCommand({ QString(CommandId::decreaseSize), QStringLiteral("Decrease Size"),
         QStringLiteral("Decrease Size"), VisualAid::icon(QStringLiteral("minus")), kSize })
     , annotationManager_(annotationManager)
 {
@@ -50,7 +51,7 @@ void DecreaseSizeCommand::execute()
 
 IncreaseStrokeWidthCommand::IncreaseStrokeWidthCommand(AnnotationManager& annotationManager)
     : DescribedCommand(
-        { QStringLiteral("increase_stroke_width"), QStringLiteral("Increase Stroke Width"),
+        { QString(CommandId::increaseStrokeWidth), QStringLiteral("Increase Stroke Width"),
             QStringLiteral("Increase the stroke width of selected annotations"),
             VisualAid::icon(QStringLiteral("plus")), kHiddenSize })
     , annotationManager_(annotationManager)
@@ -64,7 +65,7 @@ void IncreaseStrokeWidthCommand::execute()
 
 DecreaseStrokeWidthCommand::DecreaseStrokeWidthCommand(AnnotationManager& annotationManager)
     : DescribedCommand(
-        { QStringLiteral("decrease_stroke_width"), QStringLiteral("Decrease Stroke Width"),
+        { QString(CommandId::decreaseStrokeWidth), QStringLiteral("Decrease Stroke Width"),
             QStringLiteral("Decrease the stroke width of selected annotations"),
             VisualAid::icon(QStringLiteral("minus")), kHiddenSize })
     , annotationManager_(annotationManager)

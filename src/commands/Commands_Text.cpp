@@ -1,16 +1,17 @@
 #include "commands/Commands_Text.h"
 
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 
 namespace {
 
-DescribedCommand::Description text(const char* id, const char* name, const char* description,
+DescribedCommand::Description text(QLatin1StringView id, const char* name, const char* description,
     const char* icon, bool isInvisibleToUser = false)
 {
     qint64 group = CommandGroup::Text;
     if (isInvisibleToUser)
         group |= CommandGroup::InvisibleToUser;
-    return { QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(description),
+    return { QString(id), QString::fromUtf8(name), QString::fromUtf8(description),
         VisualAid::icon(QString::fromUtf8(icon)), CommandGroup { group } };
 }
 
@@ -31,42 +32,42 @@ void TextStoreCommand::execute()
 }
 
 ToggleBoldCommand::ToggleBoldCommand(AnnotationManager& store)
-    : TextStoreCommand(
-        text("toggle_bold", "Toggle Bold", "Toggle bold for selected text annotations", "bold"),
+    : TextStoreCommand(text(CommandId::toggleBold, "Toggle Bold",
+                           "Toggle bold for selected text annotations", "bold"),
         store, [](AnnotationManager& s) { s.toggleBoldForSelectedAnnotations(); })
 {
 }
 
 ToggleItalicCommand::ToggleItalicCommand(AnnotationManager& store)
     : TextStoreCommand(
-        text("toggle_italic", "Toggle Italic", "Toggle italic for selected text", "italic"), store,
-        [](AnnotationManager& s) { s.toggleItalicForSelectedAnnotations(); })
+        text(CommandId::toggleItalic, "Toggle Italic", "Toggle italic for selected text", "italic"),
+        store, [](AnnotationManager& s) { s.toggleItalicForSelectedAnnotations(); })
 {
 }
 
 ToggleUnderlineCommand::ToggleUnderlineCommand(AnnotationManager& store)
-    : TextStoreCommand(text("toggle_underline", "Toggle Underline",
+    : TextStoreCommand(text(CommandId::toggleUnderline, "Toggle Underline",
                            "Toggle underline for selected text", "underline"),
         store, [](AnnotationManager& s) { s.toggleUnderlineForSelectedAnnotations(); })
 {
 }
 
 AlignTextLeftCommand::AlignTextLeftCommand(AnnotationManager& store)
-    : TextStoreCommand(text("align_text_left", "Align Text Left",
+    : TextStoreCommand(text(CommandId::alignTextLeft, "Align Text Left",
                            "Align selected text annotations to the left", "text.alignleft"),
         store, [](AnnotationManager& s) { s.alignSelectedText(TextAlignment::leading); })
 {
 }
 
 AlignTextCenterCommand::AlignTextCenterCommand(AnnotationManager& store)
-    : TextStoreCommand(text("align_text_center", "Align Text Center",
+    : TextStoreCommand(text(CommandId::alignTextCenter, "Align Text Center",
                            "Align selected text annotations to the center", "text.aligncenter"),
         store, [](AnnotationManager& s) { s.alignSelectedText(TextAlignment::center); })
 {
 }
 
 AlignTextRightCommand::AlignTextRightCommand(AnnotationManager& store)
-    : TextStoreCommand(text("align_text_right", "Align Text Right",
+    : TextStoreCommand(text(CommandId::alignTextRight, "Align Text Right",
                            "Align selected text annotations to the right", "text.alignright"),
         store, [](AnnotationManager& s) { s.alignSelectedText(TextAlignment::trailing); })
 {
@@ -74,7 +75,7 @@ AlignTextRightCommand::AlignTextRightCommand(AnnotationManager& store)
 
 IncreaseTextSizeCommand::IncreaseTextSizeCommand(AnnotationManager& store)
     : TextStoreCommand(
-        text("increase_text_size", "Increase Text Size",
+        text(CommandId::increaseTextSize, "Increase Text Size",
             "Increase the text size of selected text annotations", "textformat.size.larger", true),
         store, [](AnnotationManager& s) { s.increaseTextSize(); })
 {
@@ -82,7 +83,7 @@ IncreaseTextSizeCommand::IncreaseTextSizeCommand(AnnotationManager& store)
 
 DecreaseTextSizeCommand::DecreaseTextSizeCommand(AnnotationManager& store)
     : TextStoreCommand(
-        text("decrease_text_size", "Decrease Text Size",
+        text(CommandId::decreaseTextSize, "Decrease Text Size",
             "Decrease the text size of selected text annotations", "textformat.size.smaller", true),
         store, [](AnnotationManager& s) { s.decreaseTextSize(); })
 {
@@ -90,14 +91,14 @@ DecreaseTextSizeCommand::DecreaseTextSizeCommand(AnnotationManager& store)
 
 AutoSizeTextCommand::AutoSizeTextCommand(AnnotationManager& store)
     : TextStoreCommand(
-        text("auto_size_text", "Auto Size Text", "Automatically size text width and height",
+        text(CommandId::autoSizeText, "Auto Size Text", "Automatically size text width and height",
             "square.arrowtriangle.4.outward"),
         store, [](AnnotationManager& s) { s.autoSizeSelectedText(); })
 {
 }
 
 AutoHeightTextCommand::AutoHeightTextCommand(AnnotationManager& store)
-    : TextStoreCommand(text("auto_height_text", "Auto Height Text",
+    : TextStoreCommand(text(CommandId::autoHeightText, "Auto Height Text",
                            "Automatically adjust text height while maintaining width",
                            "rectangle.arrowtriangle.2.outward"),
         store, [](AnnotationManager& s) { s.autoHeightSelectedText(); })
@@ -105,14 +106,14 @@ AutoHeightTextCommand::AutoHeightTextCommand(AnnotationManager& store)
 }
 
 FixedSizeTextCommand::FixedSizeTextCommand(AnnotationManager& store)
-    : TextStoreCommand(text("fixed_size_text", "Fixed Size Text",
+    : TextStoreCommand(text(CommandId::fixedSizeText, "Fixed Size Text",
                            "Set fixed width and height for text", "rectangle"),
         store, [](AnnotationManager& s) { s.fixSizeSelectedText(); })
 {
 }
 
 IncreaseLineHeightCommand::IncreaseLineHeightCommand(AnnotationManager& store)
-    : TextStoreCommand(text("increase_line_height", "Increase Line Height",
+    : TextStoreCommand(text(CommandId::increaseLineHeight, "Increase Line Height",
                            "Increase the line height of selected text annotations",
                            "arrow.up.and.down.text.horizontal"),
         store, [](AnnotationManager& s) { s.increaseLineHeightForSelectedAnnotations(); })
@@ -120,7 +121,7 @@ IncreaseLineHeightCommand::IncreaseLineHeightCommand(AnnotationManager& store)
 }
 
 DecreaseLineHeightCommand::DecreaseLineHeightCommand(AnnotationManager& store)
-    : TextStoreCommand(text("decrease_line_height", "Decrease Line Height",
+    : TextStoreCommand(text(CommandId::decreaseLineHeight, "Decrease Line Height",
                            "Decrease the line height of selected text annotations",
                            "arrow.up.and.down.text.horizontal"),
         store, [](AnnotationManager& s) { s.decreaseLineHeightForSelectedAnnotations(); })
@@ -128,7 +129,7 @@ DecreaseLineHeightCommand::DecreaseLineHeightCommand(AnnotationManager& store)
 }
 
 AutoLineHeightCommand::AutoLineHeightCommand(AnnotationManager& store)
-    : TextStoreCommand(text("reset_line_height", "Auto Line Height",
+    : TextStoreCommand(text(CommandId::resetLineHeight, "Auto Line Height",
                            "Reset the line height of selected text annotations",
                            "arrow.up.and.down.text.horizontal"),
         store,
@@ -137,7 +138,7 @@ AutoLineHeightCommand::AutoLineHeightCommand(AnnotationManager& store)
 }
 
 ApplyFontFamilyCommand::ApplyFontFamilyCommand(AnnotationManager& store)
-    : TextStoreCommand(text("apply_font_family", "Apply Font Family",
+    : TextStoreCommand(text(CommandId::applyFontFamily, "Apply Font Family",
                            "Apply selected font family to text annotations", "textformat", true),
         store, {})
 {

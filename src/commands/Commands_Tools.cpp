@@ -1,5 +1,6 @@
 #include "commands/Commands_Tools.h"
 
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 
 ChangeToolCommand::ChangeToolCommand(const QString& id, const QString& name, AnnotationType tool,
@@ -18,7 +19,7 @@ void ChangeToolCommand::execute()
 }
 
 StopEditingTextCommand::StopEditingTextCommand(AnnotationManager& annotationManager)
-    : DescribedCommand({ QStringLiteral("exit_text_input_mode"),
+    : DescribedCommand({ QString(CommandId::exitTextInputMode),
         QStringLiteral("Exit Text Input Mode"), QStringLiteral("Exit the text input mode"),
         VisualAid::icon(QStringLiteral("door.left.hand.open")),
         CommandGroup { CommandGroup::Text } })

@@ -1,5 +1,6 @@
 #include "commands/ZoomCommands.h"
 
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/ZoomManager.h"
 #include "utils/AnnotationGeometry.h"
@@ -81,7 +82,7 @@ void ZoomCommand::animateReset()
 
 SetZoomLevelCommand::SetZoomLevelCommand(ZoomManager& zoomManager, AnnotationManager&)
     : ZoomCommand(
-        { QStringLiteral("set_zoom_level"), QStringLiteral("Set Zoom Level"),
+        { QString(CommandId::setZoomLevel), QStringLiteral("Set Zoom Level"),
             QStringLiteral("Set the window zoom level"), std::nullopt,
             CommandGroup { CommandGroup::InvisibleToUser, CommandGroup::WindowManagement } },
         zoomManager)
@@ -93,7 +94,8 @@ namespace {
 ZoomCommandText levelText(int level)
 {
     const QString percent = QString::number(level * 100);
-    return { QStringLiteral("set_zoom_level_") + percent, QStringLiteral("Zoom %1%").arg(percent),
+    return { QString(CommandId::setZoomLevelPrefix) + percent,
+        QStringLiteral("Zoom %1%").arg(percent),
         QStringLiteral("Set window zoom level to %1%").arg(percent),
         QStringLiteral("arrow.up.left.and.down.right.magnifyingglass"), windowGroup };
 }
@@ -115,7 +117,7 @@ void SetSpecificZoomLevelCommand::execute()
 }
 
 IncreaseZoomCommand::IncreaseZoomCommand(ZoomManager& zoomManager)
-    : ZoomCommand({ QStringLiteral("increase_zoom"), QStringLiteral("Increase Zoom"),
+    : ZoomCommand({ QString(CommandId::increaseZoom), QStringLiteral("Increase Zoom"),
                       QStringLiteral("Increase window zoom level by 25%"),
                       QStringLiteral("plus.magnifyingglass"), windowGroup },
         zoomManager)
@@ -128,7 +130,7 @@ void IncreaseZoomCommand::execute()
 }
 
 DecreaseZoomCommand::DecreaseZoomCommand(ZoomManager& zoomManager)
-    : ZoomCommand({ QStringLiteral("decrease_zoom"), QStringLiteral("Decrease Zoom"),
+    : ZoomCommand({ QString(CommandId::decreaseZoom), QStringLiteral("Decrease Zoom"),
                       QStringLiteral("Decrease window zoom level by 25%"),
                       QStringLiteral("minus.magnifyingglass"), windowGroup },
         zoomManager)
@@ -141,7 +143,7 @@ void DecreaseZoomCommand::execute()
 }
 
 ResetZoomCommand::ResetZoomCommand(ZoomManager& zoomManager)
-    : ZoomCommand({ QStringLiteral("reset_zoom"), QStringLiteral("Reset Zoom"),
+    : ZoomCommand({ QString(CommandId::resetZoom), QStringLiteral("Reset Zoom"),
                       QStringLiteral("Reset zoom to 100% and center the view"),
                       QStringLiteral("arrow.counterclockwise"), windowGroup },
         zoomManager)
@@ -154,7 +156,7 @@ void ResetZoomCommand::execute()
 }
 
 ToggleZoomCommand::ToggleZoomCommand(ZoomManager& zoomManager)
-    : ZoomCommand({ QStringLiteral("toggle_zoom"), QStringLiteral("Toggle Zoom"),
+    : ZoomCommand({ QString(CommandId::toggleZoom), QStringLiteral("Toggle Zoom"),
                       QStringLiteral("Toggle between normal and zoomed view"),
                       QStringLiteral("magnifyingglass"), windowGroup },
         zoomManager)
@@ -168,7 +170,7 @@ void ToggleZoomCommand::execute()
 
 ToggleZoomEffectCommand::ToggleZoomEffectCommand(ZoomManager& zoomManager)
     : ZoomCommand(
-        { QStringLiteral("toggle_zoom_effect"), QStringLiteral("Enable/Disable Zoom Animation"),
+        { QString(CommandId::toggleZoomEffect), QStringLiteral("Enable/Disable Zoom Animation"),
             QStringLiteral("Enable or disable zoom animation effect"), QStringLiteral("sparkles"),
             windowGroup },
         zoomManager)
@@ -182,7 +184,7 @@ void ToggleZoomEffectCommand::execute()
 
 DisableZoomOutCommand::DisableZoomOutCommand(ZoomManager& zoomManager)
     : ZoomCommand(
-        { QStringLiteral("disable_zoom_out"), QStringLiteral("Disable Zoom Out Below 100%"),
+        { QString(CommandId::disableZoomOut), QStringLiteral("Disable Zoom Out Below 100%"),
             QStringLiteral("Prevents zooming out below 1x (original size)"),
             QStringLiteral("lock.display"), windowGroup },
         zoomManager)
@@ -198,7 +200,7 @@ void DisableZoomOutCommand::execute()
 
 ZoomToSelectionCommand::ZoomToSelectionCommand(
     ZoomManager& zoomManager, AnnotationManager& annotationManager)
-    : ZoomCommand({ QStringLiteral("zoom_to_selection"), QStringLiteral("Zoom to Selection"),
+    : ZoomCommand({ QString(CommandId::zoomToSelection), QStringLiteral("Zoom to Selection"),
                       QStringLiteral("Zoom to fit selected annotations in view"),
                       QStringLiteral("viewfinder"), windowGroup },
         zoomManager)
@@ -226,7 +228,7 @@ void ZoomToSelectionCommand::execute()
 CenterOnSelectionCommand::CenterOnSelectionCommand(
     ZoomManager& zoomManager, AnnotationManager& annotationManager)
     : ZoomCommand(
-        { QStringLiteral("center_on_selection"), QStringLiteral("Center on Selection"),
+        { QString(CommandId::centerOnSelection), QStringLiteral("Center on Selection"),
             QStringLiteral("Center the view on selected annotations without changing zoom"),
             QStringLiteral("rectangle.center.inset.filled"), windowGroup },
         zoomManager)
@@ -254,7 +256,7 @@ void CenterOnSelectionCommand::execute()
 
 ZoomFitAllContentCommand::ZoomFitAllContentCommand(
     ZoomManager& zoomManager, AnnotationManager& annotationManager)
-    : ZoomCommand({ QStringLiteral("zoom_fit_all_content"), QStringLiteral("Zoom Fit All Content"),
+    : ZoomCommand({ QString(CommandId::zoomFitAllContent), QStringLiteral("Zoom Fit All Content"),
                       QStringLiteral("Adjust zoom and position to show all annotations"),
                       QStringLiteral("rectangle.dashed"), windowGroup },
         zoomManager)

@@ -1,5 +1,6 @@
 #include "commands/CopyExplorerItemCommand.h"
 
+#include "models/CommandIds.h"
 #include "platform/UuidText.h"
 #include "store/BoardManager.h"
 #include "store/ExplorerItem.h"
@@ -20,7 +21,7 @@ QString joined(const QString& parent, const QString& name)
 } // namespace
 
 CopyExplorerItemCommand::CopyExplorerItemCommand(BoardManager& boardManager, UIManager& uiManager)
-    : DescribedCommand(DescribedCommand::describeWithIcon("copy_explorer_item",
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::copyExplorerItem,
         "Copy Explorer Item", "Create a copy of the selected board or folder", nullptr,
         CommandGroup::BoardManagement | CommandGroup::InvisibleToUser))
     , boardManager_(boardManager)

@@ -23,13 +23,13 @@ public:
     CommandGroup commandGroup() const override { return description_.group; }
 
     // The description of a command whose visual aid is the named symbol (none without one).
-    static Description describeWithIcon(
-        const char* id, const char* name, const char* description, const char* icon, qint64 group)
+    static Description describeWithIcon(QLatin1StringView id, const char* name,
+        const char* description, const char* icon, qint64 group)
     {
         std::optional<VisualAid> aid;
         if (icon)
             aid = VisualAid::icon(QString::fromUtf8(icon));
-        return { QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(description),
+        return { QString(id), QString::fromUtf8(name), QString::fromUtf8(description),
             std::move(aid), CommandGroup { group } };
     }
 

@@ -1,6 +1,7 @@
 #include "commands/FocusLeftToolbarContentCommand.h"
 
 #include "commands/ToggleViewCommand.h"
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
 #include "store/UIManager.h"
@@ -9,7 +10,7 @@ FocusBoardExplorerCommand::FocusBoardExplorerCommand(AnnotationManager& annotati
     UIManager& uiManager, BoardManager& boardManager, CommandPalettePages* commandPaletteManager,
     LeftToolbarManager& leftToolbarManager)
     : FocusLeftToolbarContentCommand(
-        describeWithIcon("focus_board_explorer", "Focus Board Explorer",
+        describeWithIcon(CommandId::focusBoardExplorer, "Focus Board Explorer",
             "Focus the board explorer for keyboard navigation", "sidebar.left",
             CommandGroup::Views),
         LeftToolbarContent::boards, 1)
@@ -47,7 +48,7 @@ void FocusBoardExplorerCommand::execute()
 FocusLayersExplorerCommand::FocusLayersExplorerCommand(
     LeftToolbarManager& leftToolbarManager, UIManager& uiManager)
     : FocusLeftToolbarContentCommand(
-        describeWithIcon("focus_layers_explorer", "Focus Layers Explorer",
+        describeWithIcon(CommandId::focusLayersExplorer, "Focus Layers Explorer",
             "Show or hide the elements panel in the left toolbar", "square.on.square",
             CommandGroup::Views),
         LeftToolbarContent::layers, 2)

@@ -1,6 +1,7 @@
 #include "commands/RenameLayerCommand.h"
 
 #include "commands/ToggleViewCommand.h"
+#include "models/CommandIds.h"
 #include "platform/UuidText.h"
 #include "store/AnnotationManager.h"
 #include "store/LeftToolbarManager.h"
@@ -13,8 +14,8 @@ Q_LOGGING_CATEGORY(lcRenameLayerCommand, "app.lumivo.RenameLayerCommand")
 RenameLayerCommand::RenameLayerCommand(AnnotationManager& annotationManager, UIManager& uiManager,
     LeftToolbarManager& leftToolbarManager, CommandPalettePages* commandPaletteManager,
     const Clock& clock)
-    : DescribedCommand(describeWithIcon("rename_layer", "Rename Layer", "Rename the selected layer",
-        "pencil.and.outline", CommandGroup::SelectionAndEditing))
+    : DescribedCommand(describeWithIcon(CommandId::renameLayer, "Rename Layer",
+        "Rename the selected layer", "pencil.and.outline", CommandGroup::SelectionAndEditing))
     , annotationManager_(annotationManager)
     , uiManager_(uiManager)
     , leftToolbarManager_(leftToolbarManager)

@@ -7,6 +7,7 @@
 #include "models/Annotation.h"
 #include "models/AnnotationKind.h"
 #include "models/Board.h"
+#include "models/CommandIds.h"
 #include "platform/Logging.h"
 #include "platform/UuidText.h"
 #include "store/AnnotationManager.h"
@@ -48,11 +49,11 @@ struct SaveAsSketchCommand::PictureCache {
     QHash<QString, QString> nameByStoredId; // the picture's id in the image store → its name
 };
 
-SaveAsSketchCommand::SaveAsSketchCommand(AnnotationManager& annotationManager,
-    BoardManager& boardManager, FileDialogs* fileDialogs)
-    : DescribedCommand(DescribedCommand::describeWithIcon("save_as_sketch", "Save as Sketch File",
-        "Save the active board or selected item as a Sketch file", "square.on.square.dashed",
-        CommandGroup::BoardManagement))
+SaveAsSketchCommand::SaveAsSketchCommand(
+    AnnotationManager& annotationManager, BoardManager& boardManager, FileDialogs* fileDialogs)
+    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::saveAsSketch,
+        "Save as Sketch File", "Save the active board or selected item as a Sketch file",
+        "square.on.square.dashed", CommandGroup::BoardManagement))
     , annotationManager_(annotationManager)
     , boardManager_(boardManager)
     , fileDialogs_(fileDialogs)

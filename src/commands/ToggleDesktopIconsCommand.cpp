@@ -1,5 +1,6 @@
 #include "commands/ToggleDesktopIconsCommand.h"
 
+#include "models/CommandIds.h"
 #include "platform/DesktopIcons.h"
 
 namespace {
@@ -13,7 +14,7 @@ std::unique_ptr<DesktopIcons> ownUnlessGiven(DesktopIcons* given)
 
 ToggleDesktopIconsCommand::ToggleDesktopIconsCommand(DesktopIcons* desktopIcons)
     : DescribedCommand(
-        { QStringLiteral("toggle_desktop_icons"), QStringLiteral("Show/Hide Desktop Icons"),
+        { QString(CommandId::toggleDesktopIcons), QStringLiteral("Show/Hide Desktop Icons"),
             QStringLiteral("Show or hide icons on the desktop"),
             VisualAid::icon(QStringLiteral("square.stack")),
             CommandGroup { CommandGroup::WindowManagement } })

@@ -4,6 +4,7 @@
 #include "commands/ValueCommands.h"
 
 #include "models/AnnotationLimits.h"
+#include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
 #include "store/AnnotationManager.h"
 #include "utils/AnnotationGeometry.h"
@@ -31,10 +32,10 @@ QString flagText(bool value)
 }
 
 DraggableValueCommand::Description describe(
-    const char* id, const char* name, const char* description, qint64 group)
+    QLatin1StringView id, const char* name, const char* description, qint64 group)
 {
-    return { QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(description),
-        std::nullopt, CommandGroup { group } };
+    return { QString(id), QString::fromUtf8(name), QString::fromUtf8(description), std::nullopt,
+        CommandGroup { group } };
 }
 
 const QLoggingCategory& extentLog(Axis axis)
@@ -88,9 +89,9 @@ void scaleAbout(Annotation& annotation, const Annotation& source, QPointF center
 
 SetExtentCommand::SetExtentCommand(Axis axis, AnnotationManager& annotationManager)
     : DraggableValueCommand(axis == Axis::width
-            ? describe("set_width", "Set Width", "Set the width of selected annotations",
+            ? describe(CommandId::setWidth, "Set Width", "Set the width of selected annotations",
                 CommandGroup::Layout | CommandGroup::InvisibleToUser)
-            : describe("set_height", "Set Height", "Set the height of selected annotations",
+            : describe(CommandId::setHeight, "Set Height", "Set the height of selected annotations",
                 CommandGroup::Layout | CommandGroup::InvisibleToUser))
     , axis_(axis)
     , annotationManager_(annotationManager)
@@ -219,10 +220,10 @@ void SetExtentCommand::raiseExtentCounters()
 SetAbsoluteExtentCommand::SetAbsoluteExtentCommand(
     SetExtentCommand::Axis axis, AnnotationManager& annotationManager)
     : DraggableValueCommand(axis == Axis::width
-            ? describe("set_absolute_width", "Set Absolute Width",
+            ? describe(CommandId::setAbsoluteWidth, "Set Absolute Width",
                 "Set the absolute width of selected annotations",
                 CommandGroup::Scale | CommandGroup::InvisibleToUser)
-            : describe("set_absolute_height", "Set Absolute Height",
+            : describe(CommandId::setAbsoluteHeight, "Set Absolute Height",
                 "Set the absolute height of selected annotations",
                 CommandGroup::Scale | CommandGroup::InvisibleToUser))
     , axis_(axis)
@@ -288,7 +289,7 @@ void SetAbsoluteExtentCommand::offsetValue(double offset, double, const ValueCon
 // ---- Relative scale ----
 
 SetRelativeScaleCommand::SetRelativeScaleCommand(AnnotationManager& annotationManager)
-    : DraggableValueCommand(describe("set_relative_scale", "Set Relative Scale",
+    : DraggableValueCommand(describe(CommandId::setRelativeScale, "Set Relative Scale",
         "Set the relative scale of selected annotations",
         CommandGroup::Scale | CommandGroup::InvisibleToUser))
     , annotationManager_(annotationManager)

@@ -5,6 +5,7 @@
 
 #include "models/AnnotationKind.h"
 #include "models/AnnotationLimits.h"
+#include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
 #include "store/AnnotationManager.h"
 
@@ -28,10 +29,10 @@ QString flagText(bool value)
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-DraggableValueCommand::Description describe(const char* id, const char* name,
+DraggableValueCommand::Description describe(QLatin1StringView id, const char* name,
     const char* description, std::optional<VisualAid> visualAid, qint64 group)
 {
-    return { QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(description),
+    return { QString(id), QString::fromUtf8(name), QString::fromUtf8(description),
         std::move(visualAid), CommandGroup { group | CommandGroup::InvisibleToUser } };
 }
 
@@ -116,7 +117,7 @@ std::optional<double>& cornerOf(Annotation& annotation, CornerRadiusContext corn
 // ---- Stroke width ----
 
 SetStrokeWidthCommand::SetStrokeWidthCommand(AnnotationManager& annotationManager)
-    : DraggableValueCommand(describe("set_stroke_width", "Set Stroke Width",
+    : DraggableValueCommand(describe(CommandId::setStrokeWidth, "Set Stroke Width",
         "Set the stroke width of selected annotations", std::nullopt, CommandGroup::Size))
     , annotationManager_(annotationManager)
 {
@@ -205,7 +206,7 @@ void SetStrokeWidthCommand::offsetWidth(double offset, const std::vector<size_t>
 // ---- One corner radius for all corners ----
 
 SetCornerRadiusCommand::SetCornerRadiusCommand(AnnotationManager& annotationManager)
-    : DraggableValueCommand(describe("set_corner_radius", "Set Corner Radius",
+    : DraggableValueCommand(describe(CommandId::setCornerRadius, "Set Corner Radius",
         "Set the corner radius of shapes", std::nullopt, CommandGroup::CornerRadius))
     , annotationManager_(annotationManager)
 {
@@ -288,7 +289,7 @@ void SetCornerRadiusCommand::offsetRadius(double offset)
 UpdateSelectedIndividualCornerRadiusCommand::UpdateSelectedIndividualCornerRadiusCommand(
     AnnotationManager& annotationManager)
     : DraggableValueCommand(
-        describe("update_individual_corner_radius", "Update Individual Corner Radius",
+        describe(CommandId::updateIndividualCornerRadius, "Update Individual Corner Radius",
             "Update individual corner radius values for rectangles and snips", std::nullopt,
             CommandGroup::CornerRadius))
     , annotationManager_(annotationManager)
@@ -376,7 +377,7 @@ void UpdateSelectedIndividualCornerRadiusCommand::offsetValue(double offset, dou
 // ---- Text size ----
 
 SetTextSizeCommand::SetTextSizeCommand(AnnotationManager& annotationManager)
-    : DraggableValueCommand(describe("set_text_size", "Set Text Size",
+    : DraggableValueCommand(describe(CommandId::setTextSize, "Set Text Size",
         "Set the text size of selected text annotations", std::nullopt, CommandGroup::Text))
     , annotationManager_(annotationManager)
 {
@@ -444,7 +445,7 @@ void SetTextSizeCommand::offsetSize(double offset)
 // ---- Line height ----
 
 SetLineHeightCommand::SetLineHeightCommand(AnnotationManager& annotationManager)
-    : DraggableValueCommand(describe("set_line_height", "Set Line Height",
+    : DraggableValueCommand(describe(CommandId::setLineHeight, "Set Line Height",
         "Set the line height of selected text annotations",
         VisualAid::icon(QStringLiteral("text.linebreak")), CommandGroup::Text))
     , annotationManager_(annotationManager)

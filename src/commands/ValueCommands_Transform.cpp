@@ -3,6 +3,7 @@
 #include "commands/ValueCommands.h"
 
 #include "models/AnnotationLimits.h"
+#include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
 #include "store/AnnotationManager.h"
 #include "store/SelectionGeometry.h"
@@ -91,7 +92,7 @@ void turnSelectedFromOriginals(AnnotationManager& store,
 // ---- Position ----
 
 UpdatePositionCommand::UpdatePositionCommand(AnnotationManager& annotationManager)
-    : DraggableValueCommand({ QStringLiteral("update_position"), QStringLiteral("Update Position"),
+    : DraggableValueCommand({ QString(CommandId::updatePosition), QStringLiteral("Update Position"),
         QStringLiteral("Update annotation position"), std::nullopt,
         CommandGroup { CommandGroup::TransformationAndAlignment | CommandGroup::InvisibleToUser } })
     , annotationManager_(annotationManager)
@@ -148,7 +149,7 @@ void UpdatePositionCommand::offsetValue(double offset, double, const ValueContex
 // ---- Rotation ----
 
 SetRotationCommand::SetRotationCommand(AnnotationManager& annotationManager)
-    : DraggableValueCommand({ QStringLiteral("set_rotation"), QStringLiteral("Set Rotation"),
+    : DraggableValueCommand({ QString(CommandId::setRotation), QStringLiteral("Set Rotation"),
         QStringLiteral("Set the rotation angle of selected annotations"),
         VisualAid::icon(QStringLiteral("rotate.right")),
         CommandGroup { CommandGroup::TransformationAndAlignment | CommandGroup::InvisibleToUser } })

@@ -3,6 +3,7 @@
 
 #include "commands/ValueCommands.h"
 
+#include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
 #include "store/ZoomManager.h"
 
@@ -25,17 +26,17 @@ QString flagText(bool value)
 }
 
 DraggableValueCommand::Description describe(
-    const char* id, const char* name, const char* description)
+    QLatin1StringView id, const char* name, const char* description)
 {
-    return { QString::fromUtf8(id), QString::fromUtf8(name), QString::fromUtf8(description),
-        std::nullopt,
+    return { QString(id), QString::fromUtf8(name), QString::fromUtf8(description), std::nullopt,
         CommandGroup { CommandGroup::WindowManagement | CommandGroup::InvisibleToUser } };
 }
 
 } // namespace
 
 SetZoomScaleCommand::SetZoomScaleCommand(ZoomManager& zoomManager)
-    : DraggableValueCommand(describe("set_zoom_scale", "Set Zoom Scale", "Set the zoom scale"))
+    : DraggableValueCommand(
+        describe(CommandId::setZoomScale, "Set Zoom Scale", "Set the zoom scale"))
     , zoomManager_(zoomManager)
 {
 }
@@ -67,7 +68,7 @@ void SetZoomScaleCommand::offsetValue(
 
 UpdateZoomOffsetCommand::UpdateZoomOffsetCommand(ZoomManager& zoomManager)
     : DraggableValueCommand(
-        describe("update_zoom_offset", "Update Zoom Offset", "Update zoom offset position"))
+        describe(CommandId::updateZoomOffset, "Update Zoom Offset", "Update zoom offset position"))
     , zoomManager_(zoomManager)
 {
 }

@@ -4,6 +4,7 @@
 #include "commands/CommandRegistry.h"
 #include "models/BaseCommand.h"
 #include "models/Combo.h"
+#include "models/CommandIds.h"
 #include "models/DefaultKeybindings.h"
 #include "models/PalettePages.h"
 #include "platform/KeyCodes.h"
@@ -80,19 +81,19 @@ const QStringList& KeyDispatcher::highPriorityCommandIds()
     // takes its place from its page's row.
     static const QStringList ids = [] {
         std::vector<std::pair<int, QString>> ranked {
-            { 30, QStringLiteral("toggle_color_pick_mode") },
-            { 50, QStringLiteral("focus_active_board") },
-            { 60, QStringLiteral("focus_board_explorer") },
-            { 70, QStringLiteral("toggle_right_toolbar") },
-            { 80, QStringLiteral("toggle_left_toolbar") },
-            { 90, QStringLiteral("toggle_bottom_toolbar") },
-            { 100, QStringLiteral("toggle_folders") },
-            { 140, QStringLiteral("toggle_ui") },
-            { 150, QStringLiteral("escape") },
+            { 30, QString(CommandId::toggleColorPickMode) },
+            { 50, QString(CommandId::focusActiveBoard) },
+            { 60, QString(CommandId::focusBoardExplorer) },
+            { 70, QString(CommandId::toggleRightToolbar) },
+            { 80, QString(CommandId::toggleLeftToolbar) },
+            { 90, QString(CommandId::toggleBottomToolbar) },
+            { 100, QString(CommandId::toggleFolders) },
+            { 140, QString(CommandId::toggleUi) },
+            { 150, QString(CommandId::escape) },
         };
         for (const PalettePage& page : PalettePages::rows()) {
             if (page.keyPriority > 0)
-                ranked.emplace_back(page.keyPriority, QString::fromLatin1(page.toggleId));
+                ranked.emplace_back(page.keyPriority, QString(page.toggleId));
         }
         std::stable_sort(ranked.begin(), ranked.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -107,11 +108,11 @@ const QStringList& KeyDispatcher::highPriorityCommandIds()
 const QStringList& KeyDispatcher::layerOrderCommandIds()
 {
     static const QStringList ids {
-        QStringLiteral("send_to_back"),
-        QStringLiteral("bring_to_front"),
-        QStringLiteral("bring_forward"),
-        QStringLiteral("send_backward"),
-        QStringLiteral("select_all_annotations"),
+        QString(CommandId::sendToBack),
+        QString(CommandId::bringToFront),
+        QString(CommandId::bringForward),
+        QString(CommandId::sendBackward),
+        QString(CommandId::selectAllAnnotations),
     };
     return ids;
 }
@@ -146,7 +147,7 @@ KeyboardManagerDelegate::Outcome KeyDispatcher::keyboardManager(KeyboardManager&
     const std::vector<CommandRegistry::CommandPointer> conflicts = registry.getConflicts(*pressed);
     if (conflicts.size() >= 2) {
         if (const CommandRegistry::CommandPointer list
-            = registry.getCommand(QStringLiteral("toggle_keyboard_shortcuts"))) {
+            = registry.getCommand(QString(CommandId::toggleKeyboardShortcuts))) {
             peers_.annotationManager.executeCommand(*list);
         } else {
             QStringList ids;

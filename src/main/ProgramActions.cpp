@@ -2,6 +2,7 @@
 
 #include "appstate/DocumentFile.h"
 #include "commands/CommandRegistry.h"
+#include "models/CommandIds.h"
 #include "platform/Logging.h"
 #include "platform/ScreenCapture.h"
 #include "platform/X11WindowSystem.h"
@@ -239,7 +240,7 @@ void ProgramActions::documentFailed(const QString& path, const Error& error)
 void ProgramActions::checkForUpdates()
 {
     const CommandRegistry::CommandPointer command = peers_.commandRegistry
-        ? peers_.commandRegistry->getCommand(QStringLiteral("check_for_updates"))
+        ? peers_.commandRegistry->getCommand(QString(CommandId::checkForUpdates))
         : nullptr;
     // A registry means a store: both exist once a board is open.
     if (command)
@@ -250,7 +251,7 @@ void ProgramActions::checkForUpdates()
 void ProgramActions::importOnboarding()
 {
     const CommandRegistry::CommandPointer command = peers_.commandRegistry
-        ? peers_.commandRegistry->getCommand(QStringLiteral("launch_onboarding"))
+        ? peers_.commandRegistry->getCommand(QString(CommandId::launchOnboarding))
         : nullptr;
     if (!command)
         return;

@@ -1,6 +1,7 @@
 #include "models/Combo.h"
 
 #include "models/BuiltInCombos.h"
+#include "models/CommandIds.h"
 
 #include <QCryptographicHash>
 #include <QUuid>
@@ -12,10 +13,10 @@ namespace {
 constexpr qsizetype uuidLength = 36;
 const QString comboCommandPrefix = QStringLiteral("combo_");
 
-Combo highlighter(const char* id, const char* name, const char* colorCommand)
+Combo highlighter(const char* id, const char* name, QLatin1StringView colorCommand)
 {
     return Combo { QString::fromUtf8(id), QString::fromUtf8(name),
-        { QStringLiteral("escape"), QString::fromUtf8(colorCommand),
+        { QString(CommandId::escape), QString(colorCommand),
             QStringLiteral("combo_change_tool_to_highlighter") },
         QStringLiteral("highlighter") };
 }
@@ -34,13 +35,14 @@ const std::vector<Combo>& builtInCombos()
     static const std::vector<Combo> combos {
         Combo { QStringLiteral("change_tool_to_highlighter"),
             QStringLiteral("Change Tool to Marker"),
-            { QStringLiteral("set_transparency_level_6"), QStringLiteral("change_tool_pen"),
-                QStringLiteral("set_size_level_7") },
+            { CommandId::numbered(CommandId::setTransparencyLevelPrefix, 6),
+                QString(CommandId::changeToolPen),
+                CommandId::numbered(CommandId::setSizeLevelPrefix, 7) },
             QStringLiteral("highlighter") },
-        highlighter("red_highlighter", "Red highlighter", "change_color_red"),
-        highlighter("yellow_highlighter", "Yellow highlighter", "change_color_yellow"),
-        highlighter("green_highlighter", "Green highlighter", "change_color_green"),
-        highlighter("blue_highlighter", "Blue highlighter", "change_color_blue"),
+        highlighter("red_highlighter", "Red highlighter", CommandId::changeColorRed),
+        highlighter("yellow_highlighter", "Yellow highlighter", CommandId::changeColorYellow),
+        highlighter("green_highlighter", "Green highlighter", CommandId::changeColorGreen),
+        highlighter("blue_highlighter", "Blue highlighter", CommandId::changeColorBlue),
     };
     return combos;
 }

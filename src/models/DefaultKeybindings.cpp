@@ -1,4 +1,5 @@
 #include "models/DefaultKeybindings.h"
+#include "models/CommandIds.h"
 
 #include "models/PalettePages.h"
 
@@ -54,169 +55,168 @@ QHash<QString, Keybinding> buildTable()
     Table t;
 
     // Level families.
-    t.levels("set_size_level_", 0);
-    t.levels("set_transparency_level_", fn);
-    t.levels("set_corner_radius_level_", cmd | opt);
-    t.levels("set_scale_level_", opt);
-    t.levels("set_rotation_level_", cmd | ctrl);
+    t.levels(CommandId::setSizeLevelPrefix, 0);
+    t.levels(CommandId::setTransparencyLevelPrefix, fn);
+    t.levels(CommandId::setCornerRadiusLevelPrefix, cmd | opt);
+    t.levels(CommandId::setScaleLevelPrefix, opt);
+    t.levels(CommandId::setRotationLevelPrefix, cmd | ctrl);
     for (int hundreds = 1; hundreds <= 9; ++hundreds)
-        t.key(QStringLiteral("set_zoom_level_%1").arg(hundreds * 100), QString::number(hundreds),
-            cmd);
+        t.key(CommandId::numbered(CommandId::setZoomLevelPrefix, hundreds * 100),
+            QString::number(hundreds), cmd);
 
     // Window, passthrough and desktop.
-    t.key("toggle_window_visibility", "F", ctrl);
-    t.key("toggle_pass_through", "A", ctrl);
-    t.key("toggle_desktop_icons", "I", ctrl);
-    t.key("toggle_presentation_mode", "P", opt);
+    t.key(CommandId::toggleWindowVisibility, "F", ctrl);
+    t.key(CommandId::togglePassThrough, "A", ctrl);
+    t.key(CommandId::toggleDesktopIcons, "I", ctrl);
+    t.key(CommandId::togglePresentationMode, "P", opt);
 
     // Tools.
-    t.key("change_tool_pen", "P");
-    t.key("change_tool_rectangle", "R");
-    t.key("change_tool_rectangle_filled", "R", shift);
-    t.key("change_tool_circle", "O");
-    t.key("change_tool_circle_filled", "O", shift);
-    t.key("change_tool_line", "L");
-    t.key("change_tool_arrow", "L", shift);
-    t.key("change_tool_text", "T");
-    t.key("change_tool_snip", "S");
-    t.key("change_tool_move", "V");
-    t.key("change_tool_eraser", "E");
-    t.key("change_tool_hand", "H");
+    t.key(CommandId::changeToolPen, "P");
+    t.key(CommandId::changeToolRectangle, "R");
+    t.key(CommandId::changeToolRectangleFilled, "R", shift);
+    t.key(CommandId::changeToolCircle, "O");
+    t.key(CommandId::changeToolCircleFilled, "O", shift);
+    t.key(CommandId::changeToolLine, "L");
+    t.key(CommandId::changeToolArrow, "L", shift);
+    t.key(CommandId::changeToolText, "T");
+    t.key(CommandId::changeToolSnip, "S");
+    t.key(CommandId::changeToolMove, "V");
+    t.key(CommandId::changeToolEraser, "E");
+    t.key(CommandId::changeToolHand, "H");
 
     // Colours.
-    t.key("change_color_red", "R", ctrl);
-    t.key("change_color_green", "G", ctrl);
-    t.key("change_color_blue", "B", ctrl);
-    t.key("change_color_yellow", "Y", ctrl);
-    t.key("change_color_orange", "O", ctrl);
-    t.key("change_color_purple", "P", ctrl);
-    t.key("change_color_white", "W", ctrl);
-    t.key("change_color_black", "K", ctrl);
-    t.key("change_color_gradient_dark", "D", ctrl);
-    t.key("change_color_gradient_light", "L", ctrl);
-    t.key("toggle_color_pick_mode", "C", ctrl | shift);
+    t.key(CommandId::changeColorRed, "R", ctrl);
+    t.key(CommandId::changeColorGreen, "G", ctrl);
+    t.key(CommandId::changeColorBlue, "B", ctrl);
+    t.key(CommandId::changeColorYellow, "Y", ctrl);
+    t.key(CommandId::changeColorOrange, "O", ctrl);
+    t.key(CommandId::changeColorPurple, "P", ctrl);
+    t.key(CommandId::changeColorWhite, "W", ctrl);
+    t.key(CommandId::changeColorBlack, "K", ctrl);
+    t.key(CommandId::changeColorGradientDark, "D", ctrl);
+    t.key(CommandId::changeColorGradientLight, "L", ctrl);
+    t.key(CommandId::toggleColorPickMode, "C", ctrl | shift);
 
     // Steps: up is Shift with the "=" key (the plus sign), down the "-" key.
-    t.key("increase_size", "=", shift);
-    t.key("decrease_size", "-");
-    t.key("increase_transparency", "=", shift | fn);
-    t.key("decrease_transparency", "-", fn);
-    t.key("increase_corner_radius", "=", cmd | opt | shift);
-    t.key("decrease_corner_radius", "-", cmd | opt);
-    t.key("scale_up_selected_annotations", "=", opt | shift);
-    t.key("scale_down_selected_annotations", "-", opt);
-    t.key("increase_rotation", "=", cmd | ctrl | shift);
-    t.key("decrease_rotation", "-", cmd | ctrl);
+    t.key(CommandId::increaseSize, "=", shift);
+    t.key(CommandId::decreaseSize, "-");
+    t.key(CommandId::increaseTransparency, "=", shift | fn);
+    t.key(CommandId::decreaseTransparency, "-", fn);
+    t.key(CommandId::increaseCornerRadius, "=", cmd | opt | shift);
+    t.key(CommandId::decreaseCornerRadius, "-", cmd | opt);
+    t.key(CommandId::scaleUpSelectedAnnotations, "=", opt | shift);
+    t.key(CommandId::scaleDownSelectedAnnotations, "-", opt);
+    t.key(CommandId::increaseRotation, "=", cmd | ctrl | shift);
+    t.key(CommandId::decreaseRotation, "-", cmd | ctrl);
 
     // Arrangement, selection and editing.
-    t.key("bring_to_front", "]");
-    t.key("send_to_back", "[");
-    t.key("bring_forward", "]", cmd);
-    t.key("send_backward", "[", cmd);
-    t.code("select_next_annotation", tabKey, shift);
-    t.code("select_previous_annotation", tabKey);
-    t.key("select_all_annotations", "A", cmd);
-    t.key("copy_selected_annotations", "C", cmd);
-    t.key("cut_selected_annotations", "X", cmd);
-    t.key("paste", "V", cmd);
-    t.key("duplicate_selection", "D", cmd);
-    t.code("delete_selected_annotations", deleteKey);
-    t.key("rename_layer", "R", cmd);
-    t.key("clear_annotations", "C");
-    t.key("undo", "Z", cmd);
-    t.key("redo", "Z", cmd | shift);
-    t.code("escape", escapeKey);
-    t.code("exit_text_input_mode", returnKey);
+    t.key(CommandId::bringToFront, "]");
+    t.key(CommandId::sendToBack, "[");
+    t.key(CommandId::bringForward, "]", cmd);
+    t.key(CommandId::sendBackward, "[", cmd);
+    t.code(CommandId::selectNextAnnotation, tabKey, shift);
+    t.code(CommandId::selectPreviousAnnotation, tabKey);
+    t.key(CommandId::selectAllAnnotations, "A", cmd);
+    t.key(CommandId::copySelectedAnnotations, "C", cmd);
+    t.key(CommandId::cutSelectedAnnotations, "X", cmd);
+    t.key(CommandId::paste, "V", cmd);
+    t.key(CommandId::duplicateSelection, "D", cmd);
+    t.code(CommandId::deleteSelectedAnnotations, deleteKey);
+    t.key(CommandId::renameLayer, "R", cmd);
+    t.key(CommandId::clearAnnotations, "C");
+    t.key(CommandId::undo, "Z", cmd);
+    t.key(CommandId::redo, "Z", cmd | shift);
+    t.code(CommandId::escape, escapeKey);
+    t.code(CommandId::exitTextInputMode, returnKey);
 
     // Moving the selection.
-    t.code("move_selected_annotations_left", leftArrow);
-    t.code("move_selected_annotations_right", rightArrow);
-    t.code("move_selected_annotations_up", upArrow);
-    t.code("move_selected_annotations_down", downArrow);
-    t.code("move_selected_annotations_left_fast", leftArrow, shift);
-    t.code("move_selected_annotations_right_fast", rightArrow, shift);
-    t.code("move_selected_annotations_up_fast", upArrow, shift);
-    t.code("move_selected_annotations_down_fast", downArrow, shift);
+    t.code(CommandId::moveSelectedAnnotationsLeft, leftArrow);
+    t.code(CommandId::moveSelectedAnnotationsRight, rightArrow);
+    t.code(CommandId::moveSelectedAnnotationsUp, upArrow);
+    t.code(CommandId::moveSelectedAnnotationsDown, downArrow);
+    t.code(CommandId::moveSelectedAnnotationsLeftFast, leftArrow, shift);
+    t.code(CommandId::moveSelectedAnnotationsRightFast, rightArrow, shift);
+    t.code(CommandId::moveSelectedAnnotationsUpFast, upArrow, shift);
+    t.code(CommandId::moveSelectedAnnotationsDownFast, downArrow, shift);
 
     // Alignment, distribution, flip and fit.
-    t.key("center_vertically", "V", opt);
-    t.key("center_horizontally", "H", opt);
-    t.key("align_vertically", "V", opt | shift);
-    t.key("align_horizontally", "H", opt | shift);
-    t.key("align_left", "L", opt | shift);
-    t.key("align_right", "R", opt | shift);
-    t.key("align_top", "T", opt | shift);
-    t.key("align_bottom", "B", opt | shift);
-    t.key("distribute_horizontally", "H", opt | ctrl);
-    t.key("distribute_vertically", "V", opt | ctrl);
-    t.key("flip_vertically", "V", shift);
-    t.key("flip_horizontally", "H", shift);
-    t.key("fit_to_screen", "F", opt);
+    t.key(CommandId::centerVertically, "V", opt);
+    t.key(CommandId::centerHorizontally, "H", opt);
+    t.key(CommandId::alignVertically, "V", opt | shift);
+    t.key(CommandId::alignHorizontally, "H", opt | shift);
+    t.key(CommandId::alignLeft, "L", opt | shift);
+    t.key(CommandId::alignRight, "R", opt | shift);
+    t.key(CommandId::alignTop, "T", opt | shift);
+    t.key(CommandId::alignBottom, "B", opt | shift);
+    t.key(CommandId::distributeHorizontally, "H", opt | ctrl);
+    t.key(CommandId::distributeVertically, "V", opt | ctrl);
+    t.key(CommandId::flipVertically, "V", shift);
+    t.key(CommandId::flipHorizontally, "H", shift);
+    t.key(CommandId::fitToScreen, "F", opt);
 
     // Text.
-    t.key("toggle_bold", "B", cmd);
-    t.key("toggle_italic", "I", cmd);
-    t.key("toggle_underline", "U", cmd);
-    t.key("align_text_left", "L", cmd | opt);
-    t.key("align_text_center", "T", cmd | opt);
-    t.key("align_text_right", "R", cmd | opt);
+    t.key(CommandId::toggleBold, "B", cmd);
+    t.key(CommandId::toggleItalic, "I", cmd);
+    t.key(CommandId::toggleUnderline, "U", cmd);
+    t.key(CommandId::alignTextLeft, "L", cmd | opt);
+    t.key(CommandId::alignTextCenter, "T", cmd | opt);
+    t.key(CommandId::alignTextRight, "R", cmd | opt);
 
     // Zoom.
-    t.key("toggle_zoom", "0", cmd);
-    t.key("toggle_zoom_effect", "0", cmd | shift);
-    t.key("increase_zoom", "=", cmd | shift);
-    t.key("decrease_zoom", "-", cmd);
-    t.key("zoom_to_selection", "F", cmd | ctrl);
-    t.key("center_on_selection", "C", cmd | ctrl);
-    t.key("zoom_fit_all_content", "A", cmd | ctrl);
-    t.key("disable_zoom_out", "D", cmd | ctrl);
-    t.key("reset_zoom", "R", cmd | ctrl);
+    t.key(CommandId::toggleZoom, "0", cmd);
+    t.key(CommandId::toggleZoomEffect, "0", cmd | shift);
+    t.key(CommandId::increaseZoom, "=", cmd | shift);
+    t.key(CommandId::decreaseZoom, "-", cmd);
+    t.key(CommandId::zoomToSelection, "F", cmd | ctrl);
+    t.key(CommandId::centerOnSelection, "C", cmd | ctrl);
+    t.key(CommandId::zoomFitAllContent, "A", cmd | ctrl);
+    t.key(CommandId::disableZoomOut, "D", cmd | ctrl);
+    t.key(CommandId::resetZoom, "R", cmd | ctrl);
 
     // Views and panels.
-    t.key("toggle_ui", "\\", cmd);
-    t.key("toggle_sections", "/", cmd);
-    t.code("toggle_left_toolbar", leftArrow, cmd | shift);
-    t.code("toggle_right_toolbar", rightArrow, cmd | shift);
-    t.code("toggle_bottom_toolbar", downArrow, cmd | shift);
-    t.key("toggle_background", "D", cmd | shift);
-    t.key("toggle_blackboard", "B", cmd | shift);
-    t.key("toggle_whiteboard", "W", cmd | shift);
-    t.key("focus_board_explorer", "E", cmd | shift);
-    t.key("focus_layers_explorer", "R", cmd | shift);
-    t.key("focus_active_board", "K", cmd | shift);
-    t.key("toggle_folders", "C", cmd | shift);
-    t.key("launch_onboarding", "O", cmd | shift);
+    t.key(CommandId::toggleUi, "\\", cmd);
+    t.key(CommandId::toggleSections, "/", cmd);
+    t.code(CommandId::toggleLeftToolbar, leftArrow, cmd | shift);
+    t.code(CommandId::toggleRightToolbar, rightArrow, cmd | shift);
+    t.code(CommandId::toggleBottomToolbar, downArrow, cmd | shift);
+    t.key(CommandId::toggleBackground, "D", cmd | shift);
+    t.key(CommandId::toggleBlackboard, "B", cmd | shift);
+    t.key(CommandId::toggleWhiteboard, "W", cmd | shift);
+    t.key(CommandId::focusBoardExplorer, "E", cmd | shift);
+    t.key(CommandId::focusLayersExplorer, "R", cmd | shift);
+    t.key(CommandId::focusActiveBoard, "K", cmd | shift);
+    t.key(CommandId::toggleFolders, "C", cmd | shift);
+    t.key(CommandId::launchOnboarding, "O", cmd | shift);
 
     // Boards, folders and documents.
-    t.key("create_board", "N", cmd);
-    t.key("duplicate_board", "N", cmd | ctrl);
-    t.key("create_folder", "N", cmd | shift);
-    t.code("rename_board", returnKey, opt);
-    t.code("delete_active_board", deleteKey, cmd | shift);
-    t.code("switch_to_next_board", rightArrow, opt);
-    t.code("switch_to_previous_board", leftArrow, opt);
-    t.code("switch_to_previously_active_board", leftArrow, opt | ctrl);
-    t.key("open_board_or_folder", "O", cmd);
-    t.key("save_as", "S", cmd | shift);
-    t.key("save_workspace_as", "S", cmd | ctrl);
+    t.key(CommandId::createBoard, "N", cmd);
+    t.key(CommandId::duplicateBoard, "N", cmd | ctrl);
+    t.key(CommandId::createFolder, "N", cmd | shift);
+    t.code(CommandId::renameBoard, returnKey, opt);
+    t.code(CommandId::deleteActiveBoard, deleteKey, cmd | shift);
+    t.code(CommandId::switchToNextBoard, rightArrow, opt);
+    t.code(CommandId::switchToPreviousBoard, leftArrow, opt);
+    t.code(CommandId::switchToPreviouslyActiveBoard, leftArrow, opt | ctrl);
+    t.key(CommandId::openBoardOrFolder, "O", cmd);
+    t.key(CommandId::saveAs, "S", cmd | shift);
+    t.key(CommandId::saveWorkspaceAs, "S", cmd | ctrl);
 
     // Images.
-    t.key("import_image", "K", cmd);
-    t.key("export_to_png", "E", cmd);
+    t.key(CommandId::importImage, "K", cmd);
+    t.key(CommandId::exportToPng, "E", cmd);
 
     // The toggles of the palette's pages, from their rows.
     for (const PalettePage& page : PalettePages::rows()) {
         if (page.keyName) {
-            t.key(QString::fromLatin1(page.toggleId), QString::fromLatin1(page.keyName),
-                page.keyModifiers);
+            t.key(QString(page.toggleId), QString::fromLatin1(page.keyName), page.keyModifiers);
         }
     }
 
     // The built-in highlighter combos.
-    t.key("combo_red_highlighter", "R", ctrl | shift);
-    t.key("combo_yellow_highlighter", "Y", ctrl | shift);
-    t.key("combo_green_highlighter", "G", ctrl | shift);
-    t.key("combo_blue_highlighter", "B", ctrl | shift);
+    t.key(CommandId::comboRedHighlighter, "R", ctrl | shift);
+    t.key(CommandId::comboYellowHighlighter, "Y", ctrl | shift);
+    t.key(CommandId::comboGreenHighlighter, "G", ctrl | shift);
+    t.key(CommandId::comboBlueHighlighter, "B", ctrl | shift);
 
     return t.take();
 }

@@ -1,5 +1,6 @@
 #include "models/PalettePages.h"
 
+#include "models/CommandIds.h"
 #include "platform/ModifierFlags.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ constexpr PalettePage paletteRows[] = {
     {
         .content = CommandPaletteContent::updates,
         .caseName = "updates",
-        .toggleId = "check_for_updates",
+        .toggleId = CommandId::checkForUpdates,
         .toggleName = "Check for Updates",
         .toggleDescription = "Check if there's a new version of Lumivo available",
         .toggleIcon = "arrow.triangle.2.circlepath",
@@ -25,7 +26,7 @@ constexpr PalettePage paletteRows[] = {
     {
         .content = CommandPaletteContent::cornerRadius,
         .caseName = "cornerRadius",
-        .toggleId = "toggle_corner_radius_editor",
+        .toggleId = CommandId::toggleCornerRadiusEditor,
         .toggleName = "Show/Hide Corner Radius Editor",
         .toggleDescription
         = "Show or hide the corner radius editor to set individual corner radiuses",
@@ -41,7 +42,7 @@ constexpr PalettePage paletteRows[] = {
     {
         .content = CommandPaletteContent::layerSearch,
         .caseName = "layerSearch",
-        .toggleId = "toggle_layer_search",
+        .toggleId = CommandId::toggleLayerSearch,
         .toggleName = "Show/Hide Layer Search",
         .toggleDescription = "Show or hide the layer search",
         .toggleIcon = "square.stack.3d.up",
@@ -54,7 +55,7 @@ constexpr PalettePage paletteRows[] = {
     {
         .content = CommandPaletteContent::keyboardShortcuts,
         .caseName = "keyboardShortcuts",
-        .toggleId = "toggle_keyboard_shortcuts",
+        .toggleId = CommandId::toggleKeyboardShortcuts,
         .toggleName = "Show/Hide Keyboard Shortcuts",
         .toggleDescription = "Show or hide the keyboard shortcuts",
         .toggleIcon = "keyboard",
@@ -68,7 +69,7 @@ constexpr PalettePage paletteRows[] = {
     {
         .content = CommandPaletteContent::combos,
         .caseName = "combos",
-        .toggleId = "toggle_combos",
+        .toggleId = CommandId::toggleCombos,
         .toggleName = "Show/Hide Combos",
         .toggleDescription = "Show or hide the combo management view",
         .toggleIcon = "command.square.fill",
@@ -81,7 +82,7 @@ constexpr PalettePage paletteRows[] = {
     {
         .content = CommandPaletteContent::commands,
         .caseName = "commands",
-        .toggleId = "toggle_command_palette",
+        .toggleId = CommandId::toggleCommandPalette,
         .toggleName = "Show/Hide Command Palette",
         .toggleDescription = "Show or hide the command palette",
         .toggleIcon = "greaterthan.square",
@@ -94,7 +95,7 @@ constexpr PalettePage paletteRows[] = {
     {
         .content = CommandPaletteContent::fontFamily,
         .caseName = "fontFamily",
-        .toggleId = "toggle_font_family",
+        .toggleId = CommandId::toggleFontFamily,
         .toggleName = "Show/Hide Font Selector",
         .toggleDescription = "Show or hide the font family selector palette",
         .toggleIcon = "textformat",
@@ -107,7 +108,7 @@ constexpr PalettePage paletteRows[] = {
     {
         .content = CommandPaletteContent::boardSelection,
         .caseName = "boardSelection",
-        .toggleId = "toggle_board_search",
+        .toggleId = CommandId::toggleBoardSearch,
         .toggleName = "Show/Hide Board Search",
         .toggleDescription = "Show or hide the board search",
         .toggleIcon = "magnifyingglass",
@@ -120,7 +121,7 @@ constexpr PalettePage paletteRows[] = {
     {
         .content = CommandPaletteContent::settings,
         .caseName = "settings",
-        .toggleId = "toggle_settings",
+        .toggleId = CommandId::toggleSettings,
         .toggleName = "Show/Hide Settings",
         .toggleDescription = "Show or hide settings",
         .toggleIcon = "gear",
@@ -133,7 +134,7 @@ constexpr PalettePage paletteRows[] = {
     {
         .content = CommandPaletteContent::colorSelector,
         .caseName = "colorSelector",
-        .toggleId = "toggle_color_selector",
+        .toggleId = CommandId::toggleColorSelector,
         .toggleName = "Show/Hide Color Selector",
         .toggleDescription = "Show or hide the color selector",
         .toggleIcon = "paintpalette",
@@ -147,7 +148,7 @@ constexpr PalettePage paletteRows[] = {
     {
         .content = CommandPaletteContent::ai,
         .caseName = "ai",
-        .toggleId = "toggle_ai",
+        .toggleId = CommandId::toggleAi,
         .toggleName = "Show/Hide AI Prompt",
         .toggleDescription = "Show or hide the AI prompt",
         .toggleIcon = "sparkles.rectangle.stack",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
 #include <QtGlobal>
 
@@ -42,7 +43,7 @@ struct PalettePage {
 
     // The toggle command: its id, name, description and symbol (group Views), and its place
     // among the toggles in the palette's footer (equal places keep the name order).
-    const char* toggleId;
+    QLatin1StringView toggleId;
     const char* toggleName;
     const char* toggleDescription;
     const char* toggleIcon;

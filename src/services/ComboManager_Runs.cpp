@@ -2,6 +2,7 @@
 
 #include "commands/CommandRegistry.h"
 #include "models/BaseCommand.h"
+#include "models/CommandIds.h"
 #include "services/ComboStepTimer.h"
 #include "store/AnnotationManager.h"
 
@@ -13,7 +14,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcComboManager)
 
 namespace {
 
-const QString importImageId = QStringLiteral("import_image");
+const QString importImageId = QString(CommandId::importImage);
 const QString comboPrefix = QStringLiteral("combo_");
 
 // Sets the running chain for the length of one step, so that a combo the step starts joins it.

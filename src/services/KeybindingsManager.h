@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/KeybindingsSource.h"
+#include "models/CommandIds.h"
 #include "models/Keybinding.h"
 #include "platform/Error.h"
 
@@ -41,8 +42,8 @@ class SerialQueue;
 class KeybindingsManager : public QObject, public KeybindingsSource {
     Q_OBJECT
 public:
-    static constexpr QLatin1StringView globalHotKeyCommandId { "toggle_window_visibility" };
-    static constexpr QLatin1StringView passthroughHotKeyCommandId { "toggle_pass_through" };
+    static constexpr QLatin1StringView globalHotKeyCommandId { CommandId::toggleWindowVisibility };
+    static constexpr QLatin1StringView passthroughHotKeyCommandId { CommandId::togglePassThrough };
     // A larger file is not read.
     static constexpr qint64 maximumFileSize = 1 << 20;
 

@@ -4,6 +4,7 @@
 #include "commands/CommandRegistry.h"
 #include "models/BaseCommand.h"
 #include "models/Combo.h"
+#include "models/CommandIds.h"
 #include "platform/KeyCodes.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
@@ -16,9 +17,9 @@ Q_LOGGING_CATEGORY(lcMenuBarManager, "app.lumivo.MenuBarManager")
 
 namespace {
 
-const QString undoId = QStringLiteral("undo");
-const QString redoId = QStringLiteral("redo");
-const QString settingsId = QStringLiteral("toggle_settings");
+const QString undoId = QString(CommandId::undo);
+const QString redoId = QString(CommandId::redo);
+const QString settingsId = QString(CommandId::toggleSettings);
 
 MenuItem standardItem(const QString& title, MenuAction action, const QString& key = {},
     ModifierFlags modifiers = ModifierFlags(ModifierFlags::command))
@@ -124,7 +125,7 @@ std::vector<MenuItem> MenuBarManager::createEditMenu() const
         standardItem(QStringLiteral("Select All"), MenuAction::selectAll, QStringLiteral("a")),
         MenuItem::separator(),
         commandItem(QStringLiteral("Duplicate"), MenuAction::executeCommand,
-            QStringLiteral("duplicate_selection")),
+            QString(CommandId::duplicateSelection)),
     };
 }
 
@@ -136,12 +137,12 @@ std::vector<MenuItem> MenuBarManager::createAppMenu() const
     return {
         standardItem(QStringLiteral("About Lumivo"), MenuAction::about),
         commandItem(QStringLiteral("Check for Updates..."), MenuAction::checkForUpdates,
-            QStringLiteral("check_for_updates")),
+            QString(CommandId::checkForUpdates)),
         MenuItem::separator(),
         commandItem(QStringLiteral("Show/Hide Lumivo"), MenuAction::toggleWindow,
-            QStringLiteral("toggle_window_visibility")),
+            QString(CommandId::toggleWindowVisibility)),
         commandItem(QStringLiteral("Toggle Pass-through Mode"), MenuAction::togglePassthrough,
-            QStringLiteral("toggle_pass_through")),
+            QString(CommandId::togglePassThrough)),
         MenuItem::separator(),
         preferences,
         MenuItem::separator(),
@@ -159,21 +160,21 @@ std::vector<MenuItem> MenuBarManager::createStatusMenu() const
 {
     std::vector<MenuItem> menu {
         commandItem(QStringLiteral("Show/Hide Lumivo"), MenuAction::toggleWindow,
-            QStringLiteral("toggle_window_visibility"), QStringLiteral("eye")),
+            QString(CommandId::toggleWindowVisibility), QStringLiteral("eye")),
         commandItem(QStringLiteral("Enable/Disable Passthrough Mode"),
-            MenuAction::togglePassthrough, QStringLiteral("toggle_pass_through"),
+            MenuAction::togglePassthrough, QString(CommandId::togglePassThrough),
             QStringLiteral("hand.tap")),
         commandItem(QStringLiteral("Show/Hide Command Palette"), MenuAction::toggleCommandPalette,
-            QStringLiteral("toggle_command_palette"), QStringLiteral("command")),
+            QString(CommandId::toggleCommandPalette), QStringLiteral("command")),
         commandItem(QStringLiteral("Show/Hide UI"), MenuAction::toggleUI,
-            QStringLiteral("toggle_ui"), QStringLiteral("paintpalette")),
+            QString(CommandId::toggleUi), QStringLiteral("paintpalette")),
         MenuItem::separator(),
         commandItem(QStringLiteral("Reset View"), MenuAction::executeCommand,
-            QStringLiteral("reset_zoom"), QStringLiteral("arrow.counterclockwise")),
+            QString(CommandId::resetZoom), QStringLiteral("arrow.counterclockwise")),
         commandItem(QStringLiteral("Fit All Content"), MenuAction::executeCommand,
-            QStringLiteral("zoom_fit_all_content"), QStringLiteral("rectangle.dashed")),
+            QString(CommandId::zoomFitAllContent), QStringLiteral("rectangle.dashed")),
         commandItem(QStringLiteral("Disable Zoom Out"), MenuAction::executeCommand,
-            QStringLiteral("disable_zoom_out"), QStringLiteral("lock.display")),
+            QString(CommandId::disableZoomOut), QStringLiteral("lock.display")),
         MenuItem::separator(),
     };
     for (const SocialLink& social : socialLinks()) {
@@ -190,7 +191,7 @@ std::vector<MenuItem> MenuBarManager::createStatusMenu() const
     quit.symbolDescription = QStringLiteral("Quit Application");
     menu.push_back(MenuItem::separator());
     menu.push_back(commandItem(QStringLiteral("Check for Updates"), MenuAction::checkForUpdates,
-        QStringLiteral("check_for_updates"), QStringLiteral("arrow.triangle.2.circlepath"),
+        QString(CommandId::checkForUpdates), QStringLiteral("arrow.triangle.2.circlepath"),
         QStringLiteral("Check for Updates")));
     menu.push_back(std::move(settings));
     menu.push_back(MenuItem::separator());

@@ -4,6 +4,7 @@
 
 #include "models/BaseCommand.h"
 #include "models/Combo.h"
+#include "models/CommandIds.h"
 #include "store/AnnotationManagerLogging.h"
 
 namespace {
@@ -27,7 +28,7 @@ bool AnnotationManager::executeCommand(BaseCommand& command)
 void AnnotationManager::addRecentCommand(const QString& commandId)
 {
     // Opening and closing the palette is how the recents are reached, not a recent command.
-    if (commandId == QLatin1String("toggle_command_palette"))
+    if (commandId == CommandId::toggleCommandPalette)
         return;
     QStringList recents = recentCommands_;
     recents.removeOne(commandId);

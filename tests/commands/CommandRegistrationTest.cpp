@@ -461,9 +461,9 @@ TEST_F(CommandRegistrationTest, PanelAndPageTogglesAreRegisteredInTheirPlaces)
 TEST_F(CommandRegistrationTest, EveryPalettePageRegistersItsToggleFromItsRow)
 {
     for (const PalettePage& page : PalettePages::rows()) {
-        SCOPED_TRACE(page.toggleId);
+        SCOPED_TRACE(page.toggleId.data());
         const auto* toggle
-            = dynamic_cast<const ToggleViewCommand*>(&command(QString::fromLatin1(page.toggleId)));
+            = dynamic_cast<const ToggleViewCommand*>(&command(QString(page.toggleId)));
         ASSERT_TRUE(toggle);
         EXPECT_EQ(toggle->content(), page.content);
         EXPECT_EQ(toggle->name(), QString::fromUtf8(page.toggleName));
@@ -476,7 +476,7 @@ TEST_F(CommandRegistrationTest, EveryPalettePageRegistersItsToggleFromItsRow)
         EXPECT_EQ(toggle->keybinding(), key);
         if (!key.isEmpty()) {
             ASSERT_TRUE(registry.getCommand(key));
-            EXPECT_EQ(registry.getCommand(key)->id(), QString::fromLatin1(page.toggleId));
+            EXPECT_EQ(registry.getCommand(key)->id(), QString(page.toggleId));
         }
     }
 }

@@ -37,7 +37,7 @@ TEST(PalettePagesTest, EachPageHasExactlyOneRowWithItsNamesAndToggle)
         const PalettePage* row = PalettePages::find(c.content);
         ASSERT_TRUE(row);
         EXPECT_STREQ(row->caseName, c.caseName);
-        EXPECT_STREQ(row->toggleId, c.toggleId);
+        EXPECT_EQ(row->toggleId, QLatin1StringView(c.toggleId));
         EXPECT_EQ(caseName(c.content), QString::fromLatin1(c.caseName));
     }
 }
@@ -55,8 +55,8 @@ TEST(PalettePagesTest, NoTwoRowsShareAToggleIdOrAKeyPriority)
     std::set<std::string> ids;
     std::set<int> priorities;
     for (const PalettePage& row : PalettePages::rows()) {
-        SCOPED_TRACE(row.toggleId);
-        EXPECT_TRUE(ids.insert(row.toggleId).second);
+        SCOPED_TRACE(row.toggleId.data());
+        EXPECT_TRUE(ids.insert(std::string(row.toggleId.data(), row.toggleId.size())).second);
         if (row.keyPriority > 0)
             EXPECT_TRUE(priorities.insert(row.keyPriority).second);
         EXPECT_TRUE(row.toggleName && row.toggleDescription && row.toggleIcon);

@@ -2,6 +2,7 @@
 
 #include "commands/CommandRegistry.h"
 #include "models/BaseCommand.h"
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 
 #include <QEnterEvent>
@@ -56,7 +57,7 @@ void IndicatorView::enterEvent(QEnterEvent* event)
     QWidget::enterEvent(event);
     if (!registry_)
         return;
-    const auto found = registry_->commands().constFind(QStringLiteral("toggle_ui"));
+    const auto found = registry_->commands().constFind(QString(CommandId::toggleUi));
     if (found != registry_->commands().constEnd() && *found)
         store_.executeCommand(**found);
 }

@@ -1,6 +1,7 @@
 #include "ui/colorselector/ColorSelectorModel.h"
 
 #include "commands/CommandHelper.h"
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
 #include "ui/colorselector/ColorSelectorLogging.h"
@@ -259,7 +260,7 @@ void ColorSelectorModel::convertSolidColorToGradient(int stopIndex)
     if (!store_.commandRegistry)
         return;
     CommandHelper::execute(
-        QStringLiteral("convert_to_gradient"), store_, *store_.commandRegistry, false, [this] {
+        QString(CommandId::convertToGradient), store_, *store_.commandRegistry, false, [this] {
             qCDebug(lcColorSelector) << "Successfully executed convert to gradient command";
             delayedSteps_.after(0, [this] {
                 Operation later(*this);
@@ -274,7 +275,7 @@ void ColorSelectorModel::convertToSolid()
     if (!store_.commandRegistry)
         return;
     CommandHelper::execute(
-        QStringLiteral("convert_to_solid"), store_, *store_.commandRegistry, false, [this] {
+        QString(CommandId::convertToSolid), store_, *store_.commandRegistry, false, [this] {
             qCDebug(lcColorSelector) << "Convert to solid command executed successfully";
             delayedSteps_.after(0, [this] {
                 Operation later(*this);

@@ -3,6 +3,7 @@
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Color.h"
 #include "extensions/ColorExtensions.h"
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
 #include "ui/colorselector/ColorSelectorLogging.h"
@@ -33,7 +34,7 @@ UpdateColorCommand* updateColorCommand(const AnnotationManager& store)
     if (!store.commandRegistry)
         return nullptr;
     return dynamic_cast<UpdateColorCommand*>(
-        store.commandRegistry->commands().value(QStringLiteral("update_color")).get());
+        store.commandRegistry->commands().value(QString(CommandId::updateColor)).get());
 }
 
 } // namespace

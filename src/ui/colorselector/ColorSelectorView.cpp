@@ -2,6 +2,7 @@
 
 #include "commands/CommandRegistry.h"
 #include "models/BaseCommand.h"
+#include "models/CommandIds.h"
 #include "services/KeybindingsManager.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
@@ -184,7 +185,7 @@ void ColorSelectorView::buildPickButton()
 {
     QWidget* slot = hueRow_->itemAt(0)->widget();
     clearSlot(slot);
-    const QString id = QStringLiteral("toggle_color_pick_mode");
+    const QString id = QString(CommandId::toggleColorPickMode);
     const CommandRegistry::CommandPointer command
         = store_.commandRegistry ? store_.commandRegistry->getCommand(id) : nullptr;
     if (command) {
@@ -222,7 +223,7 @@ void ColorSelectorView::buildModeParts()
     if (builtBackground_)
         return;
     if (builtGradientMode_) {
-        const QString id = QStringLiteral("convert_to_solid");
+        const QString id = QString(CommandId::convertToSolid);
         const CommandRegistry::CommandPointer command
             = store_.commandRegistry ? store_.commandRegistry->getCommand(id) : nullptr;
         const VisualAid aid = command && command->visualAid()

@@ -1,5 +1,6 @@
 #include "ui/colorselector/CornerRadiusEditorView.h"
 
+#include "models/CommandIds.h"
 #include "ui/colorselector/CornerRadiusEditorModel.h"
 #include "ui/inspector/DraggableField.h"
 
@@ -78,7 +79,7 @@ DraggableField* CornerRadiusEditorView::field(CornerRadiusContext corner) const
 DraggableField* CornerRadiusEditorView::makeField(CornerRadiusContext corner)
 {
     DraggableFieldSettings settings;
-    settings.commandId = QStringLiteral("update_individual_corner_radius");
+    settings.commandId = QString(CommandId::updateIndividualCornerRadius);
     settings.context = corner;
     settings.dragSensitivity = CornerRadiusEditorModel::dragSensitivity;
     settings.minValue = 0;

@@ -5,6 +5,7 @@
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
 #include "commands/DelayedSteps.h"
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 
 UnifiedContextMenuModifier::UnifiedContextMenuModifier(AnnotationManager& annotationManager,
@@ -65,7 +66,7 @@ void UnifiedContextMenuModifier::createTextAtCursor() const
 void UnifiedContextMenuModifier::createTextAtCursor(AnnotationManager& annotationManager,
     const CommandRegistry& registry, DelayedSteps& delayedSteps)
 {
-    CommandHelper::execute(QStringLiteral("change_tool_text"), annotationManager, registry);
+    CommandHelper::execute(QString(CommandId::changeToolText), annotationManager, registry);
     AnnotationManager* store = &annotationManager;
     DelayedSteps* steps = &delayedSteps;
     steps->after(textStepDelay, [store, steps] {

@@ -84,7 +84,7 @@ private:
     // A command item without a shown key or tint; a null id makes a separator.
     struct Row {
         const char* label;
-        const char* id;
+        QLatin1StringView id;
     };
     Entries plainItems(
         std::initializer_list<Row> rows, const AnnotationRef& annotation, bool selectFirst) const;

@@ -2,6 +2,7 @@
 
 #include "ui/contextmenu/UnifiedContextMenuModifier.h"
 
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 
 namespace {
@@ -27,11 +28,11 @@ UnifiedContextMenuModifier::Entries UnifiedContextMenuModifier::plainItems(
 {
     Entries entries;
     for (const Row& row : rows) {
-        if (!row.id) {
+        if (row.id.isNull()) {
             entries.push_back(ContextMenuEntry::separator());
             continue;
         }
-        entries.push_back(commandButton({ .id = QString::fromLatin1(row.id),
+        entries.push_back(commandButton({ .id = QString(row.id),
             .label = QString::fromLatin1(row.label),
             .selectFirst = selectFirst,
             .annotation = annotation }));
@@ -56,9 +57,9 @@ UnifiedContextMenuModifier::Entries UnifiedContextMenuModifier::annotationContex
             tr("Add to Selection"), [store, shared] { store->addToSelectedAnnotations(*shared); }));
         entries.push_back(ContextMenuEntry::separator());
     }
-    const auto keyed = [&](const char* label, const char* id, const QString& key,
+    const auto keyed = [&](const char* label, QLatin1StringView id, const QString& key,
                            ModifierFlags modifiers, std::optional<QColor> color = std::nullopt) {
-        return commandButton({ .id = QString::fromLatin1(id),
+        return commandButton({ .id = QString(id),
             .label = QString::fromLatin1(label),
             .keyboardShortcut = key,
             .modifiers = modifiers,
@@ -66,11 +67,14 @@ UnifiedContextMenuModifier::Entries UnifiedContextMenuModifier::annotationContex
             .selectFirst = selectFirst,
             .annotation = shared });
     };
-    entries.push_back(keyed("Copy", "copy_selected_annotations", QStringLiteral("c"), command));
-    entries.push_back(keyed("Cut", "cut_selected_annotations", QStringLiteral("x"), command));
     entries.push_back(
-        keyed("Delete", "delete_selected_annotations", deleteKey, {}, destructiveRed));
-    entries.push_back(keyed("Duplicate", "duplicate_selection", QStringLiteral("d"), command));
+        keyed("Copy", CommandId::copySelectedAnnotations, QStringLiteral("c"), command));
+    entries.push_back(
+        keyed("Cut", CommandId::cutSelectedAnnotations, QStringLiteral("x"), command));
+    entries.push_back(
+        keyed("Delete", CommandId::deleteSelectedAnnotations, deleteKey, {}, destructiveRed));
+    entries.push_back(
+        keyed("Duplicate", CommandId::duplicateSelection, QStringLiteral("d"), command));
     entries.push_back(ContextMenuEntry::separator());
     entries.push_back(arrangeMenu(shared, selectFirst));
     entries.push_back(alignAndTransformMenu(shared, selectFirst, false));
@@ -92,7 +96,7 @@ UnifiedContextMenuModifier::Entries UnifiedContextMenuModifier::selectionContext
     Entries entries;
     entries.push_back(ContextMenuEntry::caption(
         (count > 1 ? tr("%1 items selected") : tr("%1 item selected")).arg(count)));
-    entries.push_back(commandButton({ .id = QStringLiteral("paste"),
+    entries.push_back(commandButton({ .id = QString(CommandId::paste),
         .label = QStringLiteral("Paste Here"),
         .keyboardShortcut = QStringLiteral("v"),
         .modifiers = command,
@@ -116,20 +120,20 @@ UnifiedContextMenuModifier::Entries UnifiedContextMenuModifier::selectionContext
 
 UnifiedContextMenuModifier::Entries UnifiedContextMenuModifier::canvasContextMenuItems() const
 {
-    const auto keyed
-        = [this](const char* label, const char* id, const char* key, ModifierFlags modifiers = {}) {
-              return commandButton({ .id = QString::fromLatin1(id),
-                  .label = QString::fromLatin1(label),
-                  .keyboardShortcut = QString::fromLatin1(key),
-                  .modifiers = modifiers });
-          };
+    const auto keyed = [this](const char* label, QLatin1StringView id, const char* key,
+                           ModifierFlags modifiers = {}) {
+        return commandButton({ .id = QString(id),
+            .label = QString::fromLatin1(label),
+            .keyboardShortcut = QString::fromLatin1(key),
+            .modifiers = modifiers });
+    };
     Entries entries;
-    entries.push_back(commandButton({ .id = QStringLiteral("paste"),
+    entries.push_back(commandButton({ .id = QString(CommandId::paste),
         .label = QStringLiteral("Paste"),
         .keyboardShortcut = QStringLiteral("v"),
         .modifiers = command,
         .isEnabled = canPaste() }));
-    entries.push_back(keyed("Select All", "select_all_annotations", "a", command));
+    entries.push_back(keyed("Select All", CommandId::selectAllAnnotations, "a", command));
     entries.push_back(ContextMenuEntry::separator());
 
     AnnotationManager* store = &annotationManager_;
@@ -140,25 +144,27 @@ UnifiedContextMenuModifier::Entries UnifiedContextMenuModifier::canvasContextMen
         QStringLiteral("Text"),
         [store, registry, steps] { createTextAtCursor(*store, *registry, *steps); },
         MenuKeyEquivalent { QStringLiteral("t"), {} }));
-    create.push_back(keyed("Rectangle", "change_tool_rectangle", "r"));
-    create.push_back(keyed("Circle", "change_tool_circle", "o"));
-    create.push_back(keyed("Line", "change_tool_line", "l"));
-    create.push_back(keyed("Arrow", "change_tool_arrow", "l", ModifierFlags(ModifierFlags::shift)));
-    create.push_back(keyed("Pen", "change_tool_pen", "p"));
+    create.push_back(keyed("Rectangle", CommandId::changeToolRectangle, "r"));
+    create.push_back(keyed("Circle", CommandId::changeToolCircle, "o"));
+    create.push_back(keyed("Line", CommandId::changeToolLine, "l"));
+    create.push_back(
+        keyed("Arrow", CommandId::changeToolArrow, "l", ModifierFlags(ModifierFlags::shift)));
+    create.push_back(keyed("Pen", CommandId::changeToolPen, "p"));
     entries.push_back(ContextMenuEntry::submenu(tr("Create"), std::move(create)));
     entries.push_back(
         ContextMenuEntry::submenu(tr("Canvas"), canvasBackgroundItems(nullptr, false)));
 
     Entries colors = plainItems(
-        { { "Color Selector...", "toggle_color_selector" }, { nullptr, nullptr } }, nullptr, false);
+        { { "Color Selector...", CommandId::toggleColorSelector }, { nullptr, nullptr } }, nullptr,
+        false);
     append(colors, colorOptionsItems(nullptr, false));
     entries.push_back(ContextMenuEntry::submenu(tr("Colors"), std::move(colors)));
 
     entries.push_back(ContextMenuEntry::separator());
     append(entries,
-        plainItems(
-            { { "Clear All Annotations", "clear_annotations" },
-                { "Export to PNG...", "export_to_png" }, { "Import Image...", "import_image" } },
+        plainItems({ { "Clear All Annotations", CommandId::clearAnnotations },
+                       { "Export to PNG...", CommandId::exportToPng },
+                       { "Import Image...", CommandId::importImage } },
             nullptr, false));
     return entries;
 }
@@ -166,8 +172,8 @@ UnifiedContextMenuModifier::Entries UnifiedContextMenuModifier::canvasContextMen
 ContextMenuEntry UnifiedContextMenuModifier::textOptionsMenu(
     const AnnotationRef& annotation, bool selectFirst) const
 {
-    const auto keyed = [&](const char* label, const char* id, const char* key) {
-        return commandButton({ .id = QString::fromLatin1(id),
+    const auto keyed = [&](const char* label, QLatin1StringView id, const char* key) {
+        return commandButton({ .id = QString(id),
             .label = QString::fromLatin1(label),
             .keyboardShortcut = QString::fromLatin1(key),
             .modifiers = command,
@@ -175,31 +181,32 @@ ContextMenuEntry UnifiedContextMenuModifier::textOptionsMenu(
             .annotation = annotation });
     };
     Entries entries;
-    entries.push_back(keyed("Bold", "toggle_bold", "b"));
-    entries.push_back(keyed("Italic", "toggle_italic", "i"));
-    entries.push_back(keyed("Underline", "toggle_underline", "u"));
+    entries.push_back(keyed("Bold", CommandId::toggleBold, "b"));
+    entries.push_back(keyed("Italic", CommandId::toggleItalic, "i"));
+    entries.push_back(keyed("Underline", CommandId::toggleUnderline, "u"));
     entries.push_back(ContextMenuEntry::separator());
     entries.push_back(ContextMenuEntry::submenu(tr("Align Text"),
-        plainItems({ { "Left", "align_text_left" }, { "Center", "align_text_center" },
-                       { "Right", "align_text_right" } },
+        plainItems({ { "Left", CommandId::alignTextLeft }, { "Center", CommandId::alignTextCenter },
+                       { "Right", CommandId::alignTextRight } },
             annotation, selectFirst)));
     entries.push_back(ContextMenuEntry::separator());
     entries.push_back(ContextMenuEntry::submenu(tr("Size"),
-        plainItems({ { "Auto Size", "auto_size_text" }, { "Auto Height", "auto_height_text" },
-                       { "Fixed Size", "fixed_size_text" } },
+        plainItems({ { "Auto Size", CommandId::autoSizeText },
+                       { "Auto Height", CommandId::autoHeightText },
+                       { "Fixed Size", CommandId::fixedSizeText } },
             annotation, selectFirst)));
     append(entries,
-        plainItems({ { "Switch Font...", "toggle_font_family" } }, annotation, selectFirst));
+        plainItems({ { "Switch Font...", CommandId::toggleFontFamily } }, annotation, selectFirst));
     return ContextMenuEntry::submenu(tr("Text"), std::move(entries));
 }
 
 ContextMenuEntry UnifiedContextMenuModifier::colorMenu(
     const AnnotationRef& annotation, bool selectFirst) const
 {
-    Entries entries
-        = plainItems({ { "Color Selector...", "toggle_color_selector" },
-                         { "Color Picker Tool", "toggle_color_pick_mode" }, { nullptr, nullptr } },
-            annotation, selectFirst);
+    Entries entries = plainItems(
+        { { "Color Selector...", CommandId::toggleColorSelector },
+            { "Color Picker Tool", CommandId::toggleColorPickMode }, { nullptr, nullptr } },
+        annotation, selectFirst);
     append(entries, colorOptionsItems(annotation, selectFirst));
     return ContextMenuEntry::submenu(tr("Color"), std::move(entries));
 }
@@ -207,20 +214,21 @@ ContextMenuEntry UnifiedContextMenuModifier::colorMenu(
 UnifiedContextMenuModifier::Entries UnifiedContextMenuModifier::colorOptionsItems(
     const AnnotationRef& annotation, bool selectFirst) const
 {
-    return plainItems({ { "Red", "change_color_red" }, { "Green", "change_color_green" },
-                          { "Blue", "change_color_blue" }, { "Yellow", "change_color_yellow" },
-                          { "Orange", "change_color_orange" }, { "Purple", "change_color_purple" },
-                          { "Black", "change_color_black" }, { "White", "change_color_white" } },
+    return plainItems(
+        { { "Red", CommandId::changeColorRed }, { "Green", CommandId::changeColorGreen },
+            { "Blue", CommandId::changeColorBlue }, { "Yellow", CommandId::changeColorYellow },
+            { "Orange", CommandId::changeColorOrange }, { "Purple", CommandId::changeColorPurple },
+            { "Black", CommandId::changeColorBlack }, { "White", CommandId::changeColorWhite } },
         annotation, selectFirst);
 }
 
 UnifiedContextMenuModifier::Entries UnifiedContextMenuModifier::canvasBackgroundItems(
     const AnnotationRef& annotation, bool selectFirst) const
 {
-    return plainItems(
-        { { "Toggle Background", "toggle_background" }, { "Whiteboard", "toggle_whiteboard" },
-            { "Blackboard", "toggle_blackboard" }, { nullptr, nullptr },
-            { "Show/Hide Alignment Guides", "toggle_snap_guides" } },
+    return plainItems({ { "Toggle Background", CommandId::toggleBackground },
+                          { "Whiteboard", CommandId::toggleWhiteboard },
+                          { "Blackboard", CommandId::toggleBlackboard }, { nullptr, nullptr },
+                          { "Show/Hide Alignment Guides", CommandId::toggleSnapGuides } },
         annotation, selectFirst);
 }
 
@@ -228,8 +236,10 @@ ContextMenuEntry UnifiedContextMenuModifier::arrangeMenu(
     const AnnotationRef& annotation, bool selectFirst) const
 {
     return ContextMenuEntry::submenu(tr("Arrange"),
-        plainItems({ { "Bring to Front", "bring_to_front" }, { "Bring Forward", "bring_forward" },
-                       { "Send Backward", "send_backward" }, { "Send to Back", "send_to_back" } },
+        plainItems({ { "Bring to Front", CommandId::bringToFront },
+                       { "Bring Forward", CommandId::bringForward },
+                       { "Send Backward", CommandId::sendBackward },
+                       { "Send to Back", CommandId::sendToBack } },
             annotation, selectFirst));
 }
 
@@ -238,18 +248,19 @@ ContextMenuEntry UnifiedContextMenuModifier::alignAndTransformMenu(
 {
     Entries entries;
     if (alignsSeveral) {
-        entries = plainItems({ { "Align Horizontally", "align_horizontally" },
-                                 { "Align Vertically", "align_vertically" }, { nullptr, nullptr } },
+        entries = plainItems(
+            { { "Align Horizontally", CommandId::alignHorizontally },
+                { "Align Vertically", CommandId::alignVertically }, { nullptr, nullptr } },
             annotation, selectFirst);
     }
     append(entries,
-        plainItems({ { "Center Horizontally", "center_horizontally" },
-                       { "Center Vertically", "center_vertically" }, { nullptr, nullptr },
-                       { "Flip Horizontally", "flip_horizontally" },
-                       { "Flip Vertically", "flip_vertically" }, { nullptr, nullptr },
-                       { "Scale Up", "scale_up_selected_annotations" },
-                       { "Scale Down", "scale_down_selected_annotations" },
-                       { "Fit to Screen", "fit_to_screen" } },
+        plainItems({ { "Center Horizontally", CommandId::centerHorizontally },
+                       { "Center Vertically", CommandId::centerVertically }, { nullptr, nullptr },
+                       { "Flip Horizontally", CommandId::flipHorizontally },
+                       { "Flip Vertically", CommandId::flipVertically }, { nullptr, nullptr },
+                       { "Scale Up", CommandId::scaleUpSelectedAnnotations },
+                       { "Scale Down", CommandId::scaleDownSelectedAnnotations },
+                       { "Fit to Screen", CommandId::fitToScreen } },
             annotation, selectFirst));
     return ContextMenuEntry::submenu(tr("Align & Transform"), std::move(entries));
 }
@@ -258,7 +269,7 @@ ContextMenuEntry UnifiedContextMenuModifier::viewMenu(
     const AnnotationRef& annotation, bool selectFirst) const
 {
     return ContextMenuEntry::submenu(tr("View"),
-        plainItems({ { "Zoom to Selection", "zoom_to_selection" },
-                       { "Center on Selection", "center_on_selection" } },
+        plainItems({ { "Zoom to Selection", CommandId::zoomToSelection },
+                       { "Center on Selection", CommandId::centerOnSelection } },
             annotation, selectFirst));
 }

@@ -189,7 +189,7 @@ private:
     void stopObservingNotifications();
     void onBoardSelectionEvent(const QVariantMap& userInfo);
     void onFolderSelectionEvent(const QVariantMap& userInfo);
-    template <typename Command> Command* command(const char* id) const;
+    template <typename Command> Command* command(QLatin1StringView id) const;
     void openBoard(const QUuid& boardId);
     ExplorerFolder folderOfPath(const QString& path) const;
     bool folderExists(const QString& path);
@@ -271,7 +271,7 @@ private:
     ExplorerKeyTable keys_;
 };
 
-template <typename Command> Command* BoardExplorerController::command(const char* id) const
+template <typename Command> Command* BoardExplorerController::command(QLatin1StringView id) const
 {
-    return dynamic_cast<Command*>(commandRegistry_.getCommand(QString::fromLatin1(id)).get());
+    return dynamic_cast<Command*>(commandRegistry_.getCommand(QString(id)).get());
 }

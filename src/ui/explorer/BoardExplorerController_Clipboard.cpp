@@ -5,6 +5,7 @@
 
 #include "commands/Commands_BoardPlacement.h"
 #include "commands/CopyExplorerItemCommand.h"
+#include "models/CommandIds.h"
 #include "platform/UuidText.h"
 #include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
@@ -130,7 +131,7 @@ QString BoardExplorerController::pasteTarget() const
 void BoardExplorerController::copyItem(
     const ExplorerItem& item, const QString& target, bool throughStore)
 {
-    auto* copy = command<CopyExplorerItemCommand>("copy_explorer_item");
+    auto* copy = command<CopyExplorerItemCommand>(CommandId::copyExplorerItem);
     if (!copy)
         return;
     if (throughStore)
@@ -141,7 +142,7 @@ void BoardExplorerController::copyItem(
 void BoardExplorerController::moveBoard(
     const QUuid& boardId, const QString& target, bool throughStore)
 {
-    auto* move = command<MoveBoardCommand>("move_board");
+    auto* move = command<MoveBoardCommand>(CommandId::moveBoard);
     if (!move)
         return;
     if (throughStore)

@@ -4,6 +4,7 @@
 #include "ui/explorer/BoardExplorerController.h"
 
 #include "commands/Commands_BoardPlacement.h"
+#include "models/CommandIds.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UuidText.h"
 #include "store/BoardManager.h"
@@ -72,7 +73,7 @@ void BoardExplorerController::applyDroppedItem(
 {
     if (item.kind == QLatin1String("board")) {
         const QUuid id = QUuid::fromString(item.key);
-        auto* move = command<MoveBoardCommand>("move_board");
+        auto* move = command<MoveBoardCommand>(CommandId::moveBoard);
         if (id.isNull() || !move)
             return;
         move->execute(id, target);

@@ -5,6 +5,7 @@
 
 #include "commands/Commands_BoardCreation.h"
 #include "commands/FocusLeftToolbarContentCommand.h"
+#include "models/CommandIds.h"
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
 #include "store/AnnotationManager.h"
@@ -70,7 +71,7 @@ void BoardExplorerController::buildKeyboardHandlers()
         [this] { handleReturn(); },
         [this] { createNewBoard(); },
         [this] {
-            if (auto* create = command<CreateFolderCommand>("create_folder"))
+            if (auto* create = command<CreateFolderCommand>(CommandId::createFolder))
                 annotationManager_.executeCommand(*create);
         },
         [this] { navigateToLastItem(); },
@@ -210,7 +211,7 @@ void BoardExplorerController::handleTab()
 {
     if (leftToolbarManager_.content() != LeftToolbarContent::boards)
         return;
-    if (auto* focusLayers = command<FocusLayersExplorerCommand>("focus_layers_explorer"))
+    if (auto* focusLayers = command<FocusLayersExplorerCommand>(CommandId::focusLayersExplorer))
         annotationManager_.executeCommand(*focusLayers);
 }
 

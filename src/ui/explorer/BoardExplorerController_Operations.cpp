@@ -8,6 +8,7 @@
 #include "commands/Commands_BoardDeletion.h"
 #include "commands/Commands_Documents.h"
 #include "commands/ToggleViewCommand.h"
+#include "models/CommandIds.h"
 #include "platform/Clock.h"
 #include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
@@ -29,7 +30,7 @@ void BoardExplorerController::createNewBoard()
         name = QStringLiteral("%1 (%2)").arg(base).arg(counter);
     const QString fullPath = joinedPath(folder, name);
 
-    auto* create = command<CreateBoardCommand>("create_board");
+    auto* create = command<CreateBoardCommand>(CommandId::createBoard);
     if (!create)
         return;
     create->execute(fullPath, true, true);
@@ -54,8 +55,8 @@ void BoardExplorerController::deleteCurrentItem()
     const bool focusSelected = focus->isBoard()
         ? selectedBoardIds_.contains(focus->asBoard().id)
         : selectedFolderPaths_.contains(focus->asFolder().path);
-    auto* deleteBoard = command<DeleteBoardCommand>("delete_active_board");
-    auto* deleteFolder = command<DeleteFolderCommand>("delete_folder");
+    auto* deleteBoard = command<DeleteBoardCommand>(CommandId::deleteActiveBoard);
+    auto* deleteFolder = command<DeleteFolderCommand>(CommandId::deleteFolder);
 
     if (count >= 2 && focusSelected) {
         const std::vector<QUuid> boardIds = orderedSelectedBoardIds();
@@ -81,7 +82,7 @@ void BoardExplorerController::deleteCurrentItem()
 
 void BoardExplorerController::saveWorkspace()
 {
-    if (auto* save = command<SaveWorkspaceAsCommand>("save_workspace_as"))
+    if (auto* save = command<SaveWorkspaceAsCommand>(CommandId::saveWorkspaceAs))
         save->execute();
 }
 
@@ -93,24 +94,24 @@ std::vector<ExplorerSideButton> BoardExplorerController::sideButtons()
     const bool boardSearchShown
         = commandPalette_ && commandPalette_->content() == CommandPaletteContent::boardSelection;
     const std::vector<ExplorerSideButton> all {
-        { QStringLiteral("toggle_board_search"), boardSearchShown, false,
-            runById(QStringLiteral("toggle_board_search")) },
-        { QStringLiteral("toggle_folders"), false, false,
-            runById(QStringLiteral("toggle_folders")) },
-        { QStringLiteral("create_folder"), false, true,
+        { QString(CommandId::toggleBoardSearch), boardSearchShown, false,
+            runById(QString(CommandId::toggleBoardSearch)) },
+        { QString(CommandId::toggleFolders), false, false,
+            runById(QString(CommandId::toggleFolders)) },
+        { QString(CommandId::createFolder), false, true,
             [this] {
-                if (auto* create = command<CreateFolderCommand>("create_folder"))
+                if (auto* create = command<CreateFolderCommand>(CommandId::createFolder))
                     annotationManager_.executeCommand(*create);
                 uiManager_.setFocusedElement(FocusedElement::boardExplorer);
             } },
-        { QStringLiteral("create_board"), false, false,
+        { QString(CommandId::createBoard), false, false,
             [this] {
                 createNewBoard();
                 uiManager_.setFocusedElement(FocusedElement::boardExplorer);
             } },
-        { QStringLiteral("save_workspace_as"), false, true, [this] { saveWorkspace(); } },
-        { QStringLiteral("open_board_or_folder"), false, false,
-            runById(QStringLiteral("open_board_or_folder")) },
+        { QString(CommandId::saveWorkspaceAs), false, true, [this] { saveWorkspace(); } },
+        { QString(CommandId::openBoardOrFolder), false, false,
+            runById(QString(CommandId::openBoardOrFolder)) },
     };
     std::vector<ExplorerSideButton> shown;
     for (const ExplorerSideButton& button : all) {

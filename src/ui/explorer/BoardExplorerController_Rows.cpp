@@ -9,6 +9,7 @@
 #include "commands/Commands_Documents.h"
 #include "commands/CopyExplorerItemCommand.h"
 #include "commands/SaveAsSketchCommand.h"
+#include "models/CommandIds.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UuidText.h"
 #include "store/AnnotationManager.h"
@@ -155,7 +156,7 @@ bool BoardExplorerController::isValidFolderName(const ExplorerFolder& folder, co
 
 bool BoardExplorerController::commitBoardRename(const Board& board, const QString& name)
 {
-    auto* rename = command<RenameBoardCommand>("rename_board");
+    auto* rename = command<RenameBoardCommand>(CommandId::renameBoard);
     if (!rename)
         return false;
     annotationManager_.executeCommand(*rename);
@@ -169,7 +170,7 @@ bool BoardExplorerController::commitFolderRename(
         // A name the store would refuse keeps the field open rather than closing it unrenamed.
         if (!isValidFolderName(folder, typed))
             return false;
-        if (auto* command = this->command<RenameFolderCommand>("rename_folder"))
+        if (auto* command = this->command<RenameFolderCommand>(CommandId::renameFolder))
             command->execute(folder.path, typed);
         return true;
     };
@@ -181,9 +182,9 @@ bool BoardExplorerController::commitFolderRename(
 
 std::vector<ExplorerMenuEntry> BoardExplorerController::boardRowMenu(const Board& board)
 {
-    auto* saveAs = command<SaveAsCommand>("save_as");
-    auto* saveAsSketch = command<SaveAsSketchCommand>("save_as_sketch");
-    const bool canDelete = command<DeleteBoardCommand>("delete_active_board") != nullptr;
+    auto* saveAs = command<SaveAsCommand>(CommandId::saveAs);
+    auto* saveAsSketch = command<SaveAsSketchCommand>(CommandId::saveAsSketch);
+    const bool canDelete = command<DeleteBoardCommand>(CommandId::deleteActiveBoard) != nullptr;
     const int index = int(visibleItems().indexOf(ExplorerItem::board(board)));
 
     std::vector<ExplorerMenuEntry> menu;
@@ -194,7 +195,7 @@ std::vector<ExplorerMenuEntry> BoardExplorerController::boardRowMenu(const Board
         QStringLiteral("Rename"), keyEquivalent(36), [this, board] { startRenamingBoard(board); }));
     ExplorerMenuEntry save = item(QStringLiteral("Save As..."), std::nullopt, [this, board] {
         focusRowItem(ExplorerItem::board(board));
-        if (auto* command = this->command<SaveAsCommand>("save_as"))
+        if (auto* command = this->command<SaveAsCommand>(CommandId::saveAs))
             command->exportBoard(board);
     });
     save.isPresent = saveAs != nullptr;
@@ -202,7 +203,7 @@ std::vector<ExplorerMenuEntry> BoardExplorerController::boardRowMenu(const Board
     ExplorerMenuEntry sketch
         = item(QStringLiteral("Save As Sketch File..."), std::nullopt, [this, board] {
               focusRowItem(ExplorerItem::board(board));
-              if (auto* command = this->command<SaveAsSketchCommand>("save_as_sketch"))
+              if (auto* command = this->command<SaveAsSketchCommand>(CommandId::saveAsSketch))
                   command->exportBoardToSketch(board);
           });
     sketch.isPresent = saveAsSketch != nullptr;
@@ -265,7 +266,7 @@ void BoardExplorerController::duplicateBoard(const Board& board)
 void BoardExplorerController::boardRowDelete(const Board& board)
 {
     focusRowItem(ExplorerItem::board(board));
-    auto* deleteBoard = command<DeleteBoardCommand>("delete_active_board");
+    auto* deleteBoard = command<DeleteBoardCommand>(CommandId::deleteActiveBoard);
     const bool multiple = selectedBoardIds_.contains(board.id)
         && selectedBoardIds_.size() + selectedFolderPaths_.size() >= 2;
     if (!multiple) {
@@ -277,7 +278,7 @@ void BoardExplorerController::boardRowDelete(const Board& board)
         for (const QUuid& id : orderedSelectedBoardIds())
             deleteBoard->execute(id);
     }
-    if (auto* deleteFolder = command<DeleteFolderCommand>("delete_folder")) {
+    if (auto* deleteFolder = command<DeleteFolderCommand>(CommandId::deleteFolder)) {
         for (const QString& path : orderedSelectedFolderPaths())
             deleteFolder->execute(path);
     }
@@ -307,12 +308,12 @@ std::vector<ExplorerMenuEntry> BoardExplorerController::folderRowMenu(const Expl
         [this, folder] { startRenamingFolder(folder); })));
     ExplorerMenuEntry newBoard = enabledUnlessMultiple(item(QStringLiteral("New Board"),
         keyEquivalent(45, commandKey), [this, folder] { folderRowNewBoard(folder); }));
-    newBoard.isPresent = command<CreateBoardCommand>("create_board") != nullptr;
+    newBoard.isPresent = command<CreateBoardCommand>(CommandId::createBoard) != nullptr;
     menu.push_back(std::move(newBoard));
     ExplorerMenuEntry newFolder = enabledUnlessMultiple(
         item(QStringLiteral("New Folder"), keyEquivalent(45, commandKey | ModifierFlags::shift),
             [this, folder] { folderRowNewFolder(folder); }));
-    newFolder.isPresent = command<CreateFolderCommand>("create_folder") != nullptr;
+    newFolder.isPresent = command<CreateFolderCommand>(CommandId::createFolder) != nullptr;
     menu.push_back(std::move(newFolder));
     menu.push_back(ExplorerMenuEntry::divider());
     menu.push_back(item(QStringLiteral("Cut"), keyEquivalent(7, commandKey),
@@ -337,24 +338,24 @@ std::vector<ExplorerMenuEntry> BoardExplorerController::folderRowMenu(const Expl
     ExplorerMenuEntry save = enabledUnlessMultiple(
         item(QStringLiteral("Save As..."), std::nullopt, [this, folder, folderItem] {
             focusRowItem(folderItem);
-            if (auto* command = this->command<SaveAsCommand>("save_as"))
+            if (auto* command = this->command<SaveAsCommand>(CommandId::saveAs))
                 command->exportFolder(folder.path, folder.name);
         }));
-    save.isPresent = command<SaveAsCommand>("save_as") != nullptr;
+    save.isPresent = command<SaveAsCommand>(CommandId::saveAs) != nullptr;
     menu.push_back(std::move(save));
     ExplorerMenuEntry sketch = enabledUnlessMultiple(
         item(QStringLiteral("Save As Sketch File..."), std::nullopt, [this, folder, folderItem] {
             focusRowItem(folderItem);
-            if (auto* command = this->command<SaveAsSketchCommand>("save_as_sketch"))
+            if (auto* command = this->command<SaveAsSketchCommand>(CommandId::saveAsSketch))
                 command->exportFolderToSketch(folder.path, folder.name);
         }));
-    sketch.isPresent = command<SaveAsSketchCommand>("save_as_sketch") != nullptr;
+    sketch.isPresent = command<SaveAsSketchCommand>(CommandId::saveAsSketch) != nullptr;
     menu.push_back(std::move(sketch));
     menu.push_back(enabledUnlessMultiple(item(QStringLiteral("Expand All"), std::nullopt,
         [this, folder] { expandAllSubfolders(folder); })));
     menu.push_back(enabledUnlessMultiple(item(QStringLiteral("Collapse All"), std::nullopt,
         [this, folder] { collapseAllSubfolders(folder); })));
-    const bool canDelete = command<DeleteFolderCommand>("delete_folder") != nullptr;
+    const bool canDelete = command<DeleteFolderCommand>(CommandId::deleteFolder) != nullptr;
     menu.push_back(ExplorerMenuEntry::divider(canDelete));
     ExplorerMenuEntry remove = item(QStringLiteral("Delete"), keyEquivalent(51, commandKey),
         [this, folder, multiple] { folderRowDelete(folder, multiple); });
@@ -397,7 +398,7 @@ void BoardExplorerController::folderRowNewBoard(const ExplorerFolder& folder)
     focusRowItem(ExplorerItem::folder(folder.path, folder.name, true));
     if (!uiManager_.expandedFolders().contains(folder.path))
         toggleFolder(folder.path);
-    if (auto* create = command<CreateBoardCommand>("create_board"))
+    if (auto* create = command<CreateBoardCommand>(CommandId::createBoard))
         create->execute(joinedPath(folder.path, QStringLiteral("Untitled")), true, true);
 }
 
@@ -406,7 +407,7 @@ void BoardExplorerController::folderRowNewFolder(const ExplorerFolder& folder)
     focusRowItem(ExplorerItem::folder(folder.path, folder.name, true));
     if (!uiManager_.expandedFolders().contains(folder.path))
         toggleFolder(folder.path);
-    if (auto* create = command<CreateFolderCommand>("create_folder")) {
+    if (auto* create = command<CreateFolderCommand>(CommandId::createFolder)) {
         annotationManager_.executeCommand(*create);
         create->execute(folder.path, QStringLiteral("New Folder"));
     }
@@ -415,7 +416,7 @@ void BoardExplorerController::folderRowNewFolder(const ExplorerFolder& folder)
 void BoardExplorerController::folderRowDelete(const ExplorerFolder& folder, bool multiple)
 {
     focusRowItem(ExplorerItem::folder(folder.path, folder.name, folder.isExpanded));
-    auto* deleteFolder = command<DeleteFolderCommand>("delete_folder");
+    auto* deleteFolder = command<DeleteFolderCommand>(CommandId::deleteFolder);
     if (!deleteFolder)
         return;
     if (!multiple) {

@@ -4,6 +4,7 @@
 #include "ui/explorer/BoardExplorerController.h"
 
 #include "commands/Commands_BoardNavigation.h"
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
 #include "store/UIManager.h"
@@ -14,7 +15,7 @@
 
 void BoardExplorerController::openBoard(const QUuid& boardId)
 {
-    if (auto* select = command<SelectBoardCommand>("select_board")) {
+    if (auto* select = command<SelectBoardCommand>(CommandId::selectBoard)) {
         annotationManager_.executeCommand(*select);
         select->execute(boardId);
     }

@@ -2,6 +2,7 @@
 
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Images.h"
+#include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
 #include "ui/inspector/InspectorRows.h"
 #include "ui/inspector/ToolbarTextField.h"
@@ -21,7 +22,7 @@ namespace {
 
 std::shared_ptr<ExportToPNGCommand> exportCommand(const CommandRegistry& registry)
 {
-    const auto found = registry.commands().constFind(QStringLiteral("export_to_png"));
+    const auto found = registry.commands().constFind(QString(CommandId::exportToPng));
     if (found == registry.commands().constEnd())
         return nullptr;
     return std::dynamic_pointer_cast<ExportToPNGCommand>(*found);
@@ -93,7 +94,7 @@ ExportSection::ExportSection(
             QStringLiteral("Export Selected Annotations to PNG"),
             CommandButton::shortcutOf(*command, peers.keybindings), false,
             VisualAid::icon(QStringLiteral("square.and.arrow.up")), {}, options_);
-        button->setObjectName(QStringLiteral("export_to_png"));
+        button->setObjectName(QString(CommandId::exportToPng));
         row->addWidget(button);
         rows->addLayout(row);
     }

@@ -3,6 +3,7 @@
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Images.h"
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "ui/widgets/SymbolImages.h"
 #include "utils/DroppedImageReader.h"
@@ -56,7 +57,8 @@ ImportSection::ImportSection(
 
 void ImportSection::importDropped(const QMimeData& dropped)
 {
-    const auto found = peers_.commandRegistry->commands().constFind(QStringLiteral("import_image"));
+    const auto found
+        = peers_.commandRegistry->commands().constFind(QString(CommandId::importImage));
     if (found == peers_.commandRegistry->commands().constEnd())
         return;
     auto command = std::dynamic_pointer_cast<ImportImageCommand>(*found);
@@ -120,7 +122,7 @@ void ImportSection::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
         && peers_.annotationManager) {
         CommandHelper::execute(
-            QStringLiteral("import_image"), *peers_.annotationManager, *peers_.commandRegistry);
+            QString(CommandId::importImage), *peers_.annotationManager, *peers_.commandRegistry);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/inspector/LayoutInputs.h"
 
+#include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
 #include "store/AnnotationManager.h"
 #include "ui/inspector/DraggableField.h"
@@ -64,11 +65,11 @@ LayoutInputs::LayoutInputs(
     textRow_->setLayout(line);
     line->addWidget(InspectorRows::label(QStringLiteral("text"), 40, textRow_));
     autoSize_
-        = InspectorRows::commandButton(peers, QStringLiteral("auto_size_text"), false, textRow_);
+        = InspectorRows::commandButton(peers, QString(CommandId::autoSizeText), false, textRow_);
     autoHeight_
-        = InspectorRows::commandButton(peers, QStringLiteral("auto_height_text"), false, textRow_);
+        = InspectorRows::commandButton(peers, QString(CommandId::autoHeightText), false, textRow_);
     fixedSize_
-        = InspectorRows::commandButton(peers, QStringLiteral("fixed_size_text"), false, textRow_);
+        = InspectorRows::commandButton(peers, QString(CommandId::fixedSizeText), false, textRow_);
     for (ToolbarButton* button : { autoSize_, autoHeight_, fixedSize_ }) {
         if (button)
             line->addWidget(button);
@@ -88,8 +89,8 @@ void LayoutInputs::refresh(const SectionSubject& subject)
         fieldsEditable_ = editable;
         delete width_;
         delete height_;
-        width_ = makeField(QStringLiteral("set_width"), width);
-        height_ = makeField(QStringLiteral("set_height"), height);
+        width_ = makeField(QString(CommandId::setWidth), width);
+        height_ = makeField(QString(CommandId::setHeight), height);
         width_->setObjectName(QStringLiteral("widthField"));
         height_->setObjectName(QStringLiteral("heightField"));
         fieldRow_->addWidget(width_);
@@ -117,7 +118,7 @@ DraggableField* LayoutInputs::makeField(const QString& commandId, const Measure&
     settings.maxValue = std::numeric_limits<double>::max();
     settings.maxDigits = 10;
     settings.roundingBehavior = RoundingBehavior::integer();
-    const bool isWidth = commandId == QLatin1String("set_width");
+    const bool isWidth = commandId == CommandId::setWidth;
     DraggableFieldLook look;
     look.prefixSymbol = isWidth ? QStringLiteral("W") : QStringLiteral("H");
     look.menuValues = { 8, 16, 32, 64, 128, 256, 320, 375, 414, 512, 768, 1024, 1440, 2048 };

@@ -2,6 +2,7 @@
 
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "ui/inspector/InspectorRows.h"
 #include "ui/inspector/LayoutInputs.h"
@@ -24,24 +25,27 @@ LayoutSection::LayoutSection(
     column->addWidget(inputs_);
 
     QWidget* center = addRow(QStringLiteral("Center"),
-        { { "center_vertically", "arrow.down.and.line.horizontal.and.arrow.up" },
-            { "center_horizontally", "arrow.right.and.line.vertical.and.arrow.left" } },
+        { { CommandId::centerVertically, "arrow.down.and.line.horizontal.and.arrow.up" },
+            { CommandId::centerHorizontally, "arrow.right.and.line.vertical.and.arrow.left" } },
         true);
-    addPair(center, QStringLiteral("center_vertically"), QStringLiteral("center_horizontally"),
+    addPair(center, QString(CommandId::centerVertically), QString(CommandId::centerHorizontally),
         QStringLiteral("Perfectly Center"), QStringLiteral("plus"));
     alignRow_ = addRow(QStringLiteral("Align"),
-        { { "align_vertically", nullptr }, { "align_horizontally", nullptr } }, true);
-    addPair(alignRow_, QStringLiteral("align_vertically"), QStringLiteral("align_horizontally"),
+        { { CommandId::alignVertically, nullptr }, { CommandId::alignHorizontally, nullptr } },
+        true);
+    addPair(alignRow_, QString(CommandId::alignVertically), QString(CommandId::alignHorizontally),
         QStringLiteral("Perfectly Align"), QStringLiteral("rectangle.ratio.16.to.9"));
     edgesRow_ = addRow(QStringLiteral("Edges"),
-        { { "align_left", nullptr }, { "align_right", nullptr }, { "align_top", nullptr },
-            { "align_bottom", nullptr } },
+        { { CommandId::alignLeft, nullptr }, { CommandId::alignRight, nullptr },
+            { CommandId::alignTop, nullptr }, { CommandId::alignBottom, nullptr } },
         true);
     spaceRow_ = addRow(QStringLiteral("Space"),
-        { { "distribute_horizontally", nullptr }, { "distribute_vertically", nullptr } }, true);
+        { { CommandId::distributeHorizontally, nullptr },
+            { CommandId::distributeVertically, nullptr } },
+        true);
     addRow(QStringLiteral("Flip"),
-        { { "flip_vertically", "arrow.up.arrow.down" },
-            { "flip_horizontally", "arrow.left.arrow.right" } },
+        { { CommandId::flipVertically, "arrow.up.arrow.down" },
+            { CommandId::flipHorizontally, "arrow.left.arrow.right" } },
         false);
     refresh(subject);
 }
@@ -69,8 +73,8 @@ QWidget* LayoutSection::addRow(
         std::optional<VisualAid> icon;
         if (button.icon)
             icon = VisualAid::icon(QString::fromLatin1(button.icon));
-        if (ToolbarButton* one = InspectorRows::commandButton(
-                peers_, QString::fromLatin1(button.commandId), true, row, icon))
+        if (ToolbarButton* one
+            = InspectorRows::commandButton(peers_, QString(button.commandId), true, row, icon))
             made.push_back(one);
     }
     const bool complete = made.size() == buttons.size();

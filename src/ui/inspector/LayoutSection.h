@@ -25,7 +25,7 @@ public:
 
 private:
     struct Button {
-        const char* commandId;
+        QLatin1StringView commandId;
         const char* icon; // none: the command's own glyph
     };
     QWidget* addRow(const QString& title, std::initializer_list<Button> buttons, bool allOrNone);

@@ -1,5 +1,6 @@
 #include "ui/inspector/PositionSection.h"
 
+#include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
 #include "store/AnnotationManager.h"
 #include "ui/inspector/DraggableField.h"
@@ -136,8 +137,8 @@ PositionSection::PositionSection(
 
     auto* layer = InspectorRows::row(4);
     layer->addWidget(InspectorRows::label(QStringLiteral("Layer"), labelWidth, this));
-    const QStringList order { QStringLiteral("send_to_back"), QStringLiteral("bring_to_front"),
-        QStringLiteral("send_backward"), QStringLiteral("bring_forward") };
+    const QStringList order { QString(CommandId::sendToBack), QString(CommandId::bringToFront),
+        QString(CommandId::sendBackward), QString(CommandId::bringForward) };
     std::vector<ToolbarButton*> buttons;
     for (const QString& id : order) {
         if (ToolbarButton* button = InspectorRows::commandButton(peers, id, true, this))
@@ -158,7 +159,7 @@ PositionSection::PositionSection(
 DraggableField* PositionSection::makeAxisField(const QString& axis)
 {
     DraggableFieldSettings settings;
-    settings.commandId = QStringLiteral("update_position");
+    settings.commandId = QString(CommandId::updatePosition);
     settings.context = axis;
     settings.dragSensitivity = 0.55;
     settings.minValue = std::numeric_limits<double>::lowest();
@@ -193,7 +194,7 @@ void PositionSection::makeRotationField(const QString& text)
 {
     delete rotation_;
     DraggableFieldSettings settings;
-    settings.commandId = QStringLiteral("set_rotation");
+    settings.commandId = QString(CommandId::setRotation);
     settings.dragSensitivity = 0.5;
     settings.minValue = 0;
     settings.maxValue = 360;

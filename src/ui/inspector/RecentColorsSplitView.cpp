@@ -3,6 +3,7 @@
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Color.h"
 #include "extensions/ColorExtensions.h"
+#include "models/CommandIds.h"
 #include "models/StandardColors.h"
 #include "services/CommandPaletteManager.h"
 #include "store/AnnotationManager.h"
@@ -149,7 +150,7 @@ void RecentColorsSplitView::applyColor(const ColorStyle& style)
     AnnotationManager& store = *peers_.annotationManager;
     if (store.commandRegistry) {
         const auto command
-            = store.commandRegistry->commands().value(QStringLiteral("update_color"));
+            = store.commandRegistry->commands().value(QString(CommandId::updateColor));
         if (auto* update = dynamic_cast<UpdateColorCommand*>(command.get())) {
             AnnotationManager& target = update->annotationManager();
             // The model's colours are sRGB already: the solid colour goes in as it is.

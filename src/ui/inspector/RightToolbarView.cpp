@@ -2,6 +2,7 @@
 
 #include "commands/CommandRegistry.h"
 #include "models/BaseCommand.h"
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/UIManager.h"
 #include "ui/inspector/RightToolbarGeometry.h"
@@ -154,10 +155,10 @@ QWidget* RightToolbarView::buildHeader(QWidget* parent)
     resetButton_->setObjectName(QStringLiteral("reset"));
     row->addWidget(pinButton);
     row->addWidget(resetButton_);
-    if (ToolbarButton* toggle = makeCommandButton(QStringLiteral("toggle_right_toolbar"), header))
+    if (ToolbarButton* toggle = makeCommandButton(QString(CommandId::toggleRightToolbar), header))
         row->addWidget(toggle);
     row->addWidget(new HeaderDivider(header));
-    if (ToolbarButton* sections = makeCommandButton(QStringLiteral("toggle_sections"), header))
+    if (ToolbarButton* sections = makeCommandButton(QString(CommandId::toggleSections), header))
         row->addWidget(sections);
     row->addStretch(1);
     return header;
@@ -170,7 +171,7 @@ ToolbarButton* RightToolbarView::makeCommandButton(const QString& commandId, QWi
     if (!command)
         return nullptr;
     const CommandButtonPeers buttonPeers { store_, registry, peers_.sections.keybindings };
-    ToolbarButton* button = commandId == QLatin1String("toggle_right_toolbar")
+    ToolbarButton* button = commandId == CommandId::toggleRightToolbar
         ? state_.makeToggleButton(*command, buttonPeers, parent)
         : CommandButton::make(*command, buttonPeers, {}, parent);
     commandButtons_.insert(commandId, button);

@@ -1,5 +1,6 @@
 #include "ui/inspector/ScaleSection.h"
 
+#include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
 #include "store/AnnotationManager.h"
 #include "ui/inspector/DraggableField.h"
@@ -22,10 +23,10 @@ ScaleSection::ScaleSection(
 {
     const QRectF shown = size(*peers.annotationManager);
     width_ = makeField(
-        QStringLiteral("set_absolute_width"), QStringLiteral("W"), formatted(shown.width()));
+        QString(CommandId::setAbsoluteWidth), QStringLiteral("W"), formatted(shown.width()));
     height_ = makeField(
-        QStringLiteral("set_absolute_height"), QStringLiteral("H"), formatted(shown.height()));
-    scale_ = makeField(QStringLiteral("set_relative_scale"), QStringLiteral("×"), unitScale);
+        QString(CommandId::setAbsoluteHeight), QStringLiteral("H"), formatted(shown.height()));
+    scale_ = makeField(QString(CommandId::setRelativeScale), QStringLiteral("×"), unitScale);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -46,7 +47,7 @@ ScaleSection::ScaleSection(
 DraggableField* ScaleSection::makeField(
     const QString& commandId, const QString& symbol, const QString& text)
 {
-    const bool isScale = commandId == QLatin1String("set_relative_scale");
+    const bool isScale = commandId == CommandId::setRelativeScale;
     DraggableFieldSettings settings;
     settings.commandId = commandId;
     settings.dragSensitivity = isScale ? 0.01 : dragSensitivity;

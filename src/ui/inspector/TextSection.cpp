@@ -1,5 +1,6 @@
 #include "ui/inspector/TextSection.h"
 
+#include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
 #include "services/CommandPaletteManager.h"
 #include "store/AnnotationManager.h"
@@ -51,7 +52,7 @@ TextSection::TextSection(
     sizeRow->addWidget(InspectorRows::resetButton(
         QStringLiteral("Reset text size to default"), QStringLiteral("Size"),
         [this] { resetTextSize(); }, this));
-    size_ = makeField(QStringLiteral("set_text_size"), subject);
+    size_ = makeField(QString(CommandId::setTextSize), subject);
     sizeRow->addWidget(size_);
 
     lineHeightRow_ = new QWidget(this);
@@ -59,18 +60,18 @@ TextSection::TextSection(
     lineRow->addWidget(InspectorRows::resetButton(
         QStringLiteral("Reset line height"), QStringLiteral("Line"), [this] { resetLineHeight(); },
         lineHeightRow_));
-    lineHeight_ = makeField(QStringLiteral("set_line_height"), subject);
+    lineHeight_ = makeField(QString(CommandId::setLineHeight), subject);
     lineRow->addWidget(lineHeight_);
 
     styleRow_ = new QWidget(this);
     QLayout* style = addRow(styleRow_);
     style->addWidget(InspectorRows::label(QStringLiteral("Style"), 40, styleRow_));
-    bold_ = InspectorRows::commandButton(peers, QStringLiteral("toggle_bold"), false, styleRow_,
+    bold_ = InspectorRows::commandButton(peers, QString(CommandId::toggleBold), false, styleRow_,
         VisualAid::icon(QStringLiteral("bold")));
     italic_
-        = InspectorRows::commandButton(peers, QStringLiteral("toggle_italic"), false, styleRow_);
-    underline_
-        = InspectorRows::commandButton(peers, QStringLiteral("toggle_underline"), false, styleRow_);
+        = InspectorRows::commandButton(peers, QString(CommandId::toggleItalic), false, styleRow_);
+    underline_ = InspectorRows::commandButton(
+        peers, QString(CommandId::toggleUnderline), false, styleRow_);
     for (ToolbarButton* button : { bold_, italic_, underline_ }) {
         if (button)
             style->addWidget(button);
@@ -79,8 +80,8 @@ TextSection::TextSection(
     alignmentRow_ = new QWidget(this);
     QLayout* alignment = addRow(alignmentRow_);
     alignment->addWidget(InspectorRows::label(QStringLiteral("Align"), 40, alignmentRow_));
-    const QString alignmentIds[3] = { QStringLiteral("align_text_left"),
-        QStringLiteral("align_text_center"), QStringLiteral("align_text_right") };
+    const QString alignmentIds[3] = { QString(CommandId::alignTextLeft),
+        QString(CommandId::alignTextCenter), QString(CommandId::alignTextRight) };
     for (int i = 0; i < 3; ++i)
         alignments_[i] = InspectorRows::commandButton(peers, alignmentIds[i], true, alignmentRow_);
     const bool allThree = alignments_[0] && alignments_[1] && alignments_[2];
@@ -116,7 +117,7 @@ TextSection::TextSection(
 
 DraggableField* TextSection::makeField(const QString& commandId, const SectionSubject& subject)
 {
-    const bool isSize = commandId == QLatin1String("set_text_size");
+    const bool isSize = commandId == CommandId::setTextSize;
     DraggableFieldSettings settings;
     settings.commandId = commandId;
     settings.dragSensitivity = dragSensitivity;
@@ -281,6 +282,6 @@ void TextSection::resetTextSize()
 void TextSection::resetLineHeight()
 {
     InspectorRows::resetSelectionValue(
-        peers_, QStringLiteral("set_line_height"),
+        peers_, QString(CommandId::setLineHeight),
         [](const Annotation& item) { return item.type == AnnotationType::text; }, 0);
 }

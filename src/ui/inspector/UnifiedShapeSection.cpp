@@ -1,6 +1,7 @@
 #include "ui/inspector/UnifiedShapeSection.h"
 
 #include "models/AnnotationKind.h"
+#include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
 #include "services/CommandPaletteManager.h"
 #include "store/AnnotationManager.h"
@@ -78,7 +79,7 @@ UnifiedShapeSection::UnifiedShapeSection(
 {
     AnnotationManager& store = *peers.annotationManager;
     DraggableFieldSettings settings;
-    settings.commandId = QStringLiteral("set_stroke_width");
+    settings.commandId = QString(CommandId::setStrokeWidth);
     settings.dragSensitivity = dragSensitivity;
     settings.minValue = 0;
     settings.maxValue = 1000;
@@ -94,7 +95,7 @@ UnifiedShapeSection::UnifiedShapeSection(
         store, *peers.commandRegistry, settings, look, currentStrokeWidth(store, subject), this);
     strokeWidth_->setObjectName(QStringLiteral("strokeWidthField"));
 
-    settings.commandId = QStringLiteral("set_corner_radius");
+    settings.commandId = QString(CommandId::setCornerRadius);
     settings.maxValue.reset();
     look.prefixSystemImage = QStringLiteral("square.dashed.inset.filled");
     look.menuValues = { 0, 2, 4, 8, 12, 16, 24, 30 };
@@ -122,7 +123,7 @@ UnifiedShapeSection::UnifiedShapeSection(
         [this] { resetCornerRadius(); }, cornerRow_));
     cornerLine->addWidget(cornerRadius_);
     editorButton_ = InspectorRows::commandButton(
-        peers, QStringLiteral("toggle_corner_radius_editor"), false, cornerRow_);
+        peers, QString(CommandId::toggleCornerRadiusEditor), false, cornerRow_);
     if (editorButton_)
         cornerLine->addWidget(editorButton_);
     column->addWidget(cornerRow_);
@@ -170,7 +171,7 @@ QString UnifiedShapeSection::cornerRadiusText(const SectionSubject& subject)
 void UnifiedShapeSection::resetStrokeWidth()
 {
     InspectorRows::resetSelectionValue(
-        peers_, QStringLiteral("set_stroke_width"),
+        peers_, QString(CommandId::setStrokeWidth),
         [](const Annotation& item) { return traitsOf(item.type).hasStrokeWidth; },
         defaultStrokeWidth);
 }
@@ -178,7 +179,7 @@ void UnifiedShapeSection::resetStrokeWidth()
 void UnifiedShapeSection::resetCornerRadius()
 {
     InspectorRows::resetSelectionValue(
-        peers_, QStringLiteral("set_corner_radius"),
+        peers_, QString(CommandId::setCornerRadius),
         [](const Annotation& item) { return traitsOf(item.type).takesCornerRadius; },
         defaultCornerRadius);
 }

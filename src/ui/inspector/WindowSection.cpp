@@ -1,5 +1,6 @@
 #include "ui/inspector/WindowSection.h"
 
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/UIManager.h"
 #include "ui/inspector/BackgroundColorRow.h"
@@ -32,23 +33,23 @@ WindowSection::WindowSection(
     auto* background = InspectorRows::row(6);
     background->addWidget(InspectorRows::label(QStringLiteral("Background"), 0, this));
     background->addStretch(1);
-    background_ = add(background, QStringLiteral("toggle_background"), false);
+    background_ = add(background, QString(CommandId::toggleBackground), false);
     column->addLayout(background);
     // The background's colour follows the board by itself.
     column->addWidget(new BackgroundColorRow(peers_, this));
 
     auto* boards = InspectorRows::row(8);
     boards->addWidget(InspectorRows::label(QStringLiteral("Boards"), 40, this));
-    blackboard_ = add(boards, QStringLiteral("toggle_blackboard"), true);
-    whiteboard_ = add(boards, QStringLiteral("toggle_whiteboard"), true);
+    blackboard_ = add(boards, QString(CommandId::toggleBlackboard), true);
+    whiteboard_ = add(boards, QString(CommandId::toggleWhiteboard), true);
     column->addLayout(boards);
 
     auto* visuals = InspectorRows::row(8);
     visuals->addWidget(InspectorRows::label(QStringLiteral("Visuals"), 42, this));
-    snapGuides_ = add(visuals, QStringLiteral("toggle_snap_guides"), true);
-    dimensionLabels_ = add(visuals, QStringLiteral("toggle_dimension_labels"), true);
-    indicator_ = add(visuals, QStringLiteral("toggle_indicator"), true);
-    presentation_ = add(visuals, QStringLiteral("toggle_presentation_mode"), true);
+    snapGuides_ = add(visuals, QString(CommandId::toggleSnapGuides), true);
+    dimensionLabels_ = add(visuals, QString(CommandId::toggleDimensionLabels), true);
+    indicator_ = add(visuals, QString(CommandId::toggleIndicator), true);
+    presentation_ = add(visuals, QString(CommandId::togglePresentationMode), true);
     column->addLayout(visuals);
     refresh(subject);
 }

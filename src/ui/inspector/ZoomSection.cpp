@@ -1,5 +1,6 @@
 #include "ui/inspector/ZoomSection.h"
 
+#include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
 #include "store/AnnotationManager.h"
 #include "store/ZoomManager.h"
@@ -38,7 +39,7 @@ ZoomSection::ZoomSection(
         return;
 
     DraggableFieldSettings settings;
-    settings.commandId = QStringLiteral("set_zoom_scale");
+    settings.commandId = QString(CommandId::setZoomScale);
     settings.context = QStringLiteral("scale");
     settings.dragSensitivity = 0.2;
     settings.minValue = 2;
@@ -57,10 +58,11 @@ ZoomSection::ZoomSection(
 
     auto* buttons = InspectorRows::row(4);
     toggleZoom_ = InspectorRows::commandButton(
-        peers, QStringLiteral("toggle_zoom"), false, this, checkbox(zoom_->isEnabled()));
-    zoomOutLock_ = InspectorRows::commandButton(peers, QStringLiteral("disable_zoom_out"), false,
+        peers, QString(CommandId::toggleZoom), false, this, checkbox(zoom_->isEnabled()));
+    zoomOutLock_ = InspectorRows::commandButton(peers, QString(CommandId::disableZoomOut), false,
         this, VisualAid::icon(QStringLiteral("lock.display")));
-    zoomEffect_ = InspectorRows::commandButton(peers, QStringLiteral("toggle_zoom_effect"), true, this);
+    zoomEffect_
+        = InspectorRows::commandButton(peers, QString(CommandId::toggleZoomEffect), true, this);
     for (ToolbarButton* button : { toggleZoom_, zoomOutLock_, zoomEffect_ }) {
         if (button)
             buttons->addWidget(button);
@@ -82,7 +84,7 @@ ZoomSection::ZoomSection(
 DraggableField* ZoomSection::makeOffsetField(bool isX, bool isEnabled)
 {
     DraggableFieldSettings settings;
-    settings.commandId = QStringLiteral("update_zoom_offset");
+    settings.commandId = QString(CommandId::updateZoomOffset);
     settings.context = isX ? QStringLiteral("x") : QStringLiteral("y");
     settings.dragSensitivity = 1;
     settings.minValue = std::numeric_limits<double>::lowest();

@@ -172,7 +172,7 @@ private:
     void updateKeyMonitor();
     void onSelectionChanged();
     void onDragOperationEnded();
-    template <typename Command> Command* command(const char* id) const;
+    template <typename Command> Command* command(QLatin1StringView id) const;
     // The top-most of the ids that is on the board.
     std::optional<QUuid> topMost(const QSet<QUuid>& ids) const;
     bool isShiftHeld(ModifierFlags eventModifiers) const;
@@ -216,7 +216,7 @@ private:
     ExplorerKeyTable keys_;
 };
 
-template <typename Command> Command* LayersExplorerController::command(const char* id) const
+template <typename Command> Command* LayersExplorerController::command(QLatin1StringView id) const
 {
-    return dynamic_cast<Command*>(commandRegistry_.getCommand(QString::fromLatin1(id)).get());
+    return dynamic_cast<Command*>(commandRegistry_.getCommand(QString(id)).get());
 }

@@ -5,6 +5,7 @@
 
 #include "commands/Commands_Edit.h"
 #include "commands/FocusLeftToolbarContentCommand.h"
+#include "models/CommandIds.h"
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
 #include "platform/UuidText.h"
@@ -193,7 +194,7 @@ void LayersExplorerController::handleTab()
 {
     if (leftToolbarManager_.content() != LeftToolbarContent::layers)
         return;
-    if (auto* focusBoards = command<FocusBoardExplorerCommand>("focus_board_explorer"))
+    if (auto* focusBoards = command<FocusBoardExplorerCommand>(CommandId::focusBoardExplorer))
         annotationManager_.executeCommand(*focusBoards);
 }
 
@@ -269,7 +270,7 @@ void LayersExplorerController::handleCut()
         if (annotationManager_.selectedAnnotations().contains(annotation.id))
             cut.push_back(annotation.id);
     }
-    auto* cutCommand = command<CutSelectedAnnotationsCommand>("cut_selected_annotations");
+    auto* cutCommand = command<CutSelectedAnnotationsCommand>(CommandId::cutSelectedAnnotations);
     if (!cutCommand)
         return;
     annotationManager_.executeCommand(*cutCommand);
@@ -292,7 +293,7 @@ void LayersExplorerController::handleCopy()
     if (!uiManager_.layersFocus())
         return;
     selectFocusedIfUnselected();
-    if (auto* copy = command<CopySelectedAnnotationsCommand>("copy_selected_annotations"))
+    if (auto* copy = command<CopySelectedAnnotationsCommand>(CommandId::copySelectedAnnotations))
         annotationManager_.executeCommand(*copy);
 }
 
@@ -301,7 +302,7 @@ void LayersExplorerController::handlePaste()
     std::optional<qsizetype> above;
     if (const std::optional<QUuid>& focus = uiManager_.layersFocus())
         above = annotationManager_.indexOfAnnotation(*focus);
-    if (auto* paste = command<PasteCommand>("paste")) {
+    if (auto* paste = command<PasteCommand>(CommandId::paste)) {
         const size_t countBefore = annotationManager_.annotations().size();
         annotationManager_.executeCommand(*paste);
         // Only a paste that added layers places them: otherwise the selection from before the

@@ -5,6 +5,7 @@
 
 #include "commands/CommandHelper.h"
 #include "models/AnnotationKind.h"
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/UIManager.h"
 #include "ui/contextmenu/UnifiedContextMenuModifier.h"
@@ -27,9 +28,9 @@ std::vector<ContextMenuEntry> LayersExplorerController::layerRowMenu(const Annot
     // The canvas menus' command items give the enabled rule and the submenus' rows.
     const UnifiedContextMenuModifier items(annotationManager_, commandRegistry_,
         annotationManager_.selectedAnnotations(), std::nullopt, steps_);
-    const auto keyed = [&](const char* label, const char* id, const QString& key,
+    const auto keyed = [&](const char* label, QLatin1StringView id, const QString& key,
                            ModifierFlags modifiers, std::optional<QColor> color = std::nullopt) {
-        return items.commandButton({ .id = QString::fromLatin1(id),
+        return items.commandButton({ .id = QString(id),
             .label = QString::fromLatin1(label),
             .keyboardShortcut = key,
             .modifiers = modifiers,
@@ -37,7 +38,8 @@ std::vector<ContextMenuEntry> LayersExplorerController::layerRowMenu(const Annot
             .selectFirst = selectFirst,
             .annotation = shared });
     };
-    const auto plain = [&](const char* label, const char* id) { return keyed(label, id, {}, {}); };
+    const auto plain
+        = [&](const char* label, QLatin1StringView id) { return keyed(label, id, {}, {}); };
 
     Entries menu;
     if (!isSelected) {
@@ -60,9 +62,12 @@ std::vector<ContextMenuEntry> LayersExplorerController::layerRowMenu(const Annot
     menu.push_back(items.alignAndTransformMenu(shared, selectFirst, false));
     menu.push_back(items.viewMenu(shared, selectFirst));
     menu.push_back(ContextMenuEntry::separator());
-    menu.push_back(keyed("Copy", "copy_selected_annotations", QStringLiteral("c"), commandKey));
-    menu.push_back(keyed("Cut", "cut_selected_annotations", QStringLiteral("x"), commandKey));
-    menu.push_back(keyed("Duplicate", "duplicate_selection", QStringLiteral("d"), commandKey));
+    menu.push_back(
+        keyed("Copy", CommandId::copySelectedAnnotations, QStringLiteral("c"), commandKey));
+    menu.push_back(
+        keyed("Cut", CommandId::cutSelectedAnnotations, QStringLiteral("x"), commandKey));
+    menu.push_back(
+        keyed("Duplicate", CommandId::duplicateSelection, QStringLiteral("d"), commandKey));
     if (annotation.type == AnnotationType::text) {
         menu.push_back(ContextMenuEntry::separator());
         menu.push_back(items.textOptionsMenu(shared, selectFirst));
@@ -70,16 +75,16 @@ std::vector<ContextMenuEntry> LayersExplorerController::layerRowMenu(const Annot
     if (traitsOf(annotation.type).takesCornerRadius) {
         menu.push_back(ContextMenuEntry::separator());
         menu.push_back(ContextMenuEntry::submenu(QStringLiteral("Shape"),
-            { plain("Set Corner Radius", "set_corner_radius"),
-                plain("Edit Corner Radius", "toggle_corner_radius_editor"),
-                plain("Increase Corner Radius", "increase_corner_radius"),
-                plain("Decrease Corner Radius", "decrease_corner_radius") }));
+            { plain("Set Corner Radius", CommandId::setCornerRadius),
+                plain("Edit Corner Radius", CommandId::toggleCornerRadiusEditor),
+                plain("Increase Corner Radius", CommandId::increaseCornerRadius),
+                plain("Decrease Corner Radius", CommandId::decreaseCornerRadius) }));
     }
     menu.push_back(ContextMenuEntry::separator());
     menu.push_back(items.colorMenu(shared, selectFirst));
     menu.push_back(ContextMenuEntry::separator());
-    menu.push_back(
-        keyed("Delete", "delete_selected_annotations", deleteKey, commandKey, destructiveRed));
+    menu.push_back(keyed(
+        "Delete", CommandId::deleteSelectedAnnotations, deleteKey, commandKey, destructiveRed));
 
     // Every command item of the row focuses the explorer first, and selects through the row.
     const std::function<void(Entries&)> rewire = [&](Entries& entries) {

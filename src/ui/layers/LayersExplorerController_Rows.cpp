@@ -5,6 +5,7 @@
 
 #include "commands/CommandHelper.h"
 #include "models/BaseCommand.h"
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/UIManager.h"
 
@@ -91,13 +92,12 @@ void LayersExplorerController::selectAnnotation(const Annotation& annotation)
 std::vector<LayersSideButton> LayersExplorerController::sideButtons()
 {
     std::vector<LayersSideButton> buttons;
-    const auto add = [&](const char* id) {
-        const CommandRegistry::CommandPointer command
-            = commandRegistry_.getCommand(QString::fromLatin1(id));
+    const auto add = [&](QLatin1StringView id) {
+        const CommandRegistry::CommandPointer command = commandRegistry_.getCommand(QString(id));
         if (!command)
             return;
         LayersSideButton button;
-        button.commandId = QString::fromLatin1(id);
+        button.commandId = QString(id);
         const std::optional<VisualAid> aid = command->visualAid();
         button.width = aid && aid->kind() == VisualAid::Kind::text ? 55 : 24;
         button.action = [this, command] {
@@ -106,17 +106,17 @@ std::vector<LayersSideButton> LayersExplorerController::sideButtons()
         };
         buttons.push_back(std::move(button));
     };
-    add("toggle_layer_search");
-    if (!buttons.empty() && buttons.back().commandId == QLatin1String("toggle_layer_search")) {
+    add(CommandId::toggleLayerSearch);
+    if (!buttons.empty() && buttons.back().commandId == CommandId::toggleLayerSearch) {
         buttons.back().symbolName = QStringLiteral("magnifyingglass");
         buttons.back().width = 24;
     }
-    add("select_all_annotations");
+    add(CommandId::selectAllAnnotations);
     buttons.push_back({});
-    add("bring_forward");
-    add("send_backward");
+    add(CommandId::bringForward);
+    add(CommandId::sendBackward);
     buttons.push_back({});
-    add("bring_to_front");
-    add("send_to_back");
+    add(CommandId::bringToFront);
+    add(CommandId::sendToBack);
     return buttons;
 }

@@ -3,6 +3,7 @@
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_BoardPlacement.h"
 #include "commands/DelayedSteps.h"
+#include "models/CommandIds.h"
 #include "platform/NotificationCenter.h"
 #include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
@@ -102,7 +103,7 @@ void ToolbarDropDelegate::moveBoardToRoot(const QString& key)
 {
     const QUuid id = uuidOf(key);
     auto* move = dynamic_cast<MoveBoardCommand*>(
-        peers_.commandRegistry.getCommand(QStringLiteral("move_board")).get());
+        peers_.commandRegistry.getCommand(QString(CommandId::moveBoard)).get());
     if (!id.isNull() && move)
         move->execute(id, QString());
 }

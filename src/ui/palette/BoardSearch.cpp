@@ -3,6 +3,7 @@
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_BoardNavigation.h"
 #include "commands/ToggleViewCommand.h"
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
 
@@ -159,7 +160,7 @@ void BoardSearch::openBoard(const Board& board)
 bool BoardSearch::runSelectBoard(QUuid boardId)
 {
     const auto select = std::dynamic_pointer_cast<SelectBoardCommand>(
-        commandRegistry_.getCommand(QStringLiteral("select_board")));
+        commandRegistry_.getCommand(QString(CommandId::selectBoard)));
     if (!select)
         return false;
     // Only logged: the command's work is its execute(boardId).

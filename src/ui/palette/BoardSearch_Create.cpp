@@ -3,6 +3,7 @@
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_BoardCreation.h"
 #include "commands/ToggleViewCommand.h"
+#include "models/CommandIds.h"
 #include "models/Folder.h"
 #include "store/BoardManager.h"
 
@@ -43,7 +44,7 @@ CreateBoardDisplayInfo BoardSearch::getCreateBoardDisplayInfo(const QString& que
 void BoardSearch::createNewBoard(const QString& query)
 {
     if (!std::dynamic_pointer_cast<CreateBoardCommand>(
-            commandRegistry_.getCommand(QStringLiteral("create_board"))))
+            commandRegistry_.getCommand(QString(CommandId::createBoard))))
         return;
     const QString defaultName = boardManager_.defaultBoardName();
     const BoardQuery parsed = parseBoardQuery(query, defaultName);

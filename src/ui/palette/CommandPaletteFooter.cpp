@@ -3,6 +3,7 @@
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
 #include "commands/ToggleViewCommand.h"
+#include "models/CommandIds.h"
 #include "services/CommandPaletteManager.h"
 #include "services/KeybindingsManager.h"
 #include "ui/palette/PalettePageTable.h"
@@ -23,7 +24,7 @@ std::vector<std::shared_ptr<ToggleViewCommand>> CommandPaletteFooter::toggleView
         if (!toggle || toggle->commandGroup().rawValue() != CommandGroup::Views)
             continue;
         const QString id = toggle->id();
-        if (id == QLatin1String("toggle_corner_radius_editor") || id == QLatin1String("toggle_ai"))
+        if (id == CommandId::toggleCornerRadiusEditor || id == CommandId::toggleAi)
             continue;
         toggles.push_back(std::move(toggle));
     }

@@ -2,6 +2,7 @@
 
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Text.h"
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "utils/NaturalOrder.h"
 
@@ -148,7 +149,7 @@ void FontFamilySearch::commitFontFamily(QString family)
 {
     cancelFontFamilyPreview();
     const CommandRegistry::CommandPointer command
-        = registry_.commands().value(QStringLiteral("apply_font_family"));
+        = registry_.commands().value(QString(CommandId::applyFontFamily));
     if (auto* apply = dynamic_cast<ApplyFontFamilyCommand*>(command.get())) {
         // Its plain run only writes the log line; the family is applied by the call after it.
         annotationManager_.executeCommand(*apply);

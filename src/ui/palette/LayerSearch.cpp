@@ -3,6 +3,7 @@
 #include "commands/CommandRegistry.h"
 #include "commands/ToggleViewCommand.h"
 #include "commands/ZoomCommands.h"
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/ZoomManager.h"
 #include "ui/palette/PaletteFuzzyScorer.h"
@@ -58,7 +59,7 @@ void LayerSearch::selectLayer(qsizetype index, const QString& query)
     if (zoom.isUnzoomed())
         return;
     const CommandRegistry::CommandPointer command
-        = registry_.commands().value(QStringLiteral("center_on_selection"));
+        = registry_.commands().value(QString(CommandId::centerOnSelection));
     if (auto* center = dynamic_cast<CenterOnSelectionCommand*>(command.get()))
         annotationManager_.executeCommand(*center);
 }

@@ -1,4 +1,5 @@
 #include "ui/palette/PaletteSearchModes.h"
+#include "models/CommandIds.h"
 
 namespace PaletteSearchModes {
 
@@ -117,15 +118,15 @@ QString hintCommandId(CommandPaletteContent page)
 {
     switch (page) {
     case CommandPaletteContent::commands:
-        return QStringLiteral("toggle_command_palette");
+        return QString(CommandId::toggleCommandPalette);
     case CommandPaletteContent::boardSelection:
-        return QStringLiteral("toggle_board_search");
+        return QString(CommandId::toggleBoardSearch);
     case CommandPaletteContent::fontFamily:
-        return QStringLiteral("toggle_font_family");
+        return QString(CommandId::toggleFontFamily);
     case CommandPaletteContent::layerSearch:
-        return QStringLiteral("toggle_layer_search");
+        return QString(CommandId::toggleLayerSearch);
     case CommandPaletteContent::ai:
-        return QStringLiteral("toggle_ai");
+        return QString(CommandId::toggleAi);
     default:
         return {};
     }

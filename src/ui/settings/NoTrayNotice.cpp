@@ -1,5 +1,6 @@
 #include "ui/settings/NoTrayNotice.h"
 
+#include "models/CommandIds.h"
 #include "models/ShortcutText.h"
 #include "platform/Defaults.h"
 #include "services/KeybindingsManager.h"
@@ -81,7 +82,7 @@ NoTrayNotice::Route NoTrayNotice::routeOf(
     described.commandLineShortcut = DesktopShortcutsPanel::commandLineShortcut(
         route.session().desktop, keybindings.getKeybinding(toggleId),
         { program, QStringLiteral("--toggle") });
-    described.settingsKeys = keysOf(keybindings, QStringLiteral("toggle_settings"));
+    described.settingsKeys = keysOf(keybindings, QString(CommandId::toggleSettings));
     return described;
 }
 

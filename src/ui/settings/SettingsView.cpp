@@ -3,6 +3,7 @@
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
 #include "models/BaseCommand.h"
+#include "models/CommandIds.h"
 #include "models/ShortcutText.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopShortcutRoute.h"
@@ -30,7 +31,7 @@
 
 namespace {
 
-const QString keyboardShortcutsId = QStringLiteral("toggle_keyboard_shortcuts");
+const QString keyboardShortcutsId = QString(CommandId::toggleKeyboardShortcuts);
 
 QLabel* headline(const QString& text, QWidget* parent)
 {

@@ -5,6 +5,7 @@
 #include "commands/KeybindingsSource.h"
 #include "extensions/ColorExtensions.h"
 #include "models/BaseCommand.h"
+#include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/UIManager.h"
 #include "ui/widgets/AdaptiveBackground.h"
@@ -29,7 +30,7 @@ constexpr double kSpacing = 4;
 constexpr double kCornerRadius = BottomToolbarView::cornerRadius;
 constexpr QSizeF kFallbackWindow(2000, 1000);
 const QString kDivider = QStringLiteral("divider");
-const QString kColorPickId = QStringLiteral("toggle_color_pick_mode");
+const QString kColorPickId = QString(CommandId::toggleColorPickMode);
 const QString kColorCommandPrefix = QStringLiteral("change_color_");
 
 ToolbarButton::Style buttonStyle(double width)
@@ -106,39 +107,39 @@ QStringList hexStrings(const std::vector<Color>& colors)
 const QStringList& BottomToolbarView::toolbarCommandIds()
 {
     static const QStringList ids {
-        QStringLiteral("toggle_board_search"),
-        QStringLiteral("toggle_command_palette"),
+        QString(CommandId::toggleBoardSearch),
+        QString(CommandId::toggleCommandPalette),
         kDivider,
-        QStringLiteral("change_color_red"),
-        QStringLiteral("change_color_blue"),
-        QStringLiteral("change_color_green"),
-        QStringLiteral("change_color_yellow"),
-        QStringLiteral("change_color_orange"),
-        QStringLiteral("change_color_purple"),
-        QStringLiteral("change_color_white"),
-        QStringLiteral("change_color_black"),
-        QStringLiteral("change_color_gradient_dark"),
-        QStringLiteral("change_color_gradient_light"),
+        QString(CommandId::changeColorRed),
+        QString(CommandId::changeColorBlue),
+        QString(CommandId::changeColorGreen),
+        QString(CommandId::changeColorYellow),
+        QString(CommandId::changeColorOrange),
+        QString(CommandId::changeColorPurple),
+        QString(CommandId::changeColorWhite),
+        QString(CommandId::changeColorBlack),
+        QString(CommandId::changeColorGradientDark),
+        QString(CommandId::changeColorGradientLight),
         kDivider,
-        QStringLiteral("change_tool_pen"),
-        QStringLiteral("change_tool_rectangle"),
-        QStringLiteral("change_tool_circle"),
-        QStringLiteral("change_tool_line"),
-        QStringLiteral("change_tool_arrow"),
-        QStringLiteral("change_tool_text"),
-        QStringLiteral("change_tool_snip"),
-        QStringLiteral("change_tool_move"),
-        QStringLiteral("change_tool_hand"),
+        QString(CommandId::changeToolPen),
+        QString(CommandId::changeToolRectangle),
+        QString(CommandId::changeToolCircle),
+        QString(CommandId::changeToolLine),
+        QString(CommandId::changeToolArrow),
+        QString(CommandId::changeToolText),
+        QString(CommandId::changeToolSnip),
+        QString(CommandId::changeToolMove),
+        QString(CommandId::changeToolHand),
         kColorPickId,
-        QStringLiteral("change_tool_circle_filled"),
-        QStringLiteral("change_tool_rectangle_filled"),
-        QStringLiteral("change_tool_eraser"),
+        QString(CommandId::changeToolCircleFilled),
+        QString(CommandId::changeToolRectangleFilled),
+        QString(CommandId::changeToolEraser),
         kDivider,
-        QStringLiteral("clear_annotations"),
-        QStringLiteral("toggle_settings"),
-        QStringLiteral("toggle_window_visibility"),
-        QStringLiteral("toggle_keyboard_shortcuts"),
-        QStringLiteral("toggle_ui"),
+        QString(CommandId::clearAnnotations),
+        QString(CommandId::toggleSettings),
+        QString(CommandId::toggleWindowVisibility),
+        QString(CommandId::toggleKeyboardShortcuts),
+        QString(CommandId::toggleUi),
     };
     return ids;
 }
@@ -239,7 +240,7 @@ void BottomToolbarView::buildContent()
             QStringLiteral("Reset toolbar to default position"), std::nullopt, false,
             VisualAid::icon(QStringLiteral("arrow.counterclockwise")), buttonStyle(24), row);
         std::vector<QWidget*> widgets { pinButton_, resetButton_ };
-        if (const auto toggle = registry_.getCommand(QStringLiteral("toggle_bottom_toolbar")))
+        if (const auto toggle = registry_.getCommand(QString(CommandId::toggleBottomToolbar)))
             widgets.push_back(makeToolbarButton(*toggle, row));
         widgets.push_back(makeDivider(row));
         for (const QString& id : toolbarCommandIds()) {

@@ -3,6 +3,7 @@
 #include "commands/CommandRegistry.h"
 #include "commands/DelayedSteps.h"
 #include "models/BaseCommand.h"
+#include "models/CommandIds.h"
 #include "platform/NotificationCenter.h"
 #include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
@@ -177,7 +178,7 @@ void LeftToolbarView::buildHeader()
     row->addWidget(pinButton);
     row->addWidget(resetButton_);
     if (const auto toggle
-        = peers_.commandRegistry.getCommand(QStringLiteral("toggle_left_toolbar"))) {
+        = peers_.commandRegistry.getCommand(QString(CommandId::toggleLeftToolbar))) {
         toggleButton_ = state_.makeToggleButton(*toggle,
             CommandButtonPeers { store_, &peers_.commandRegistry, peers_.keybindings }, header);
         row->addWidget(toggleButton_);

@@ -1,5 +1,7 @@
 #include "ExplorerTestSupport.h"
 
+#include "models/CommandIds.h"
+
 namespace {
 
 class ExplorerOperationsTest : public ExplorerTest {
@@ -26,7 +28,7 @@ class BoardSearchToggle final : public ToggleViewCommand {
 public:
     explicit BoardSearchToggle(CommandPalettePages* palette)
         : ToggleViewCommand(
-            describeWithIcon("toggle_board_search", "Show/Hide Board Search",
+            describeWithIcon(CommandId::toggleBoardSearch, "Show/Hide Board Search",
                 "Show or hide the board search", "magnifyingglass", CommandGroup::Views),
             CommandPaletteContent::boardSelection, 1, palette)
     {
