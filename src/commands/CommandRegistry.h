@@ -89,8 +89,9 @@ public:
     void updateCommandKeybinding(const QString& commandId, const Keybinding& newKeybinding);
 
     // Whether the command makes sense in the store's current state (selection, text editing,
-    // items, internal clipboard and the system clipboard's formats, boards, undo). Unknown ids
-    // apply. Computed afresh on every call; changes nothing.
+    // items, internal clipboard and the system clipboard's formats, boards, undo), by the rule
+    // its declaration names (CommandDeclarations). Unknown ids apply. Computed afresh on every
+    // call; changes nothing.
     bool isCommandApplicable(
         const QString& commandId, const AnnotationManager& annotationManager) const;
     // The same answers for many commands from one reading of the store's selection, which must

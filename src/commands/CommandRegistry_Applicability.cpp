@@ -4,7 +4,7 @@
 
 #include "models/AnnotationKind.h"
 #include "models/BaseCommand.h"
-#include "models/CommandIds.h"
+#include "models/CommandDeclarations.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
@@ -12,8 +12,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-
-#include <vector>
 
 namespace {
 
@@ -58,29 +56,6 @@ struct ApplicabilityState {
     }
 };
 
-using Condition = bool (*)(const ApplicabilityState&);
-
-// A rule holds for a command whose group contains the group bit (0: any group) and whose id
-// matches one of the patterns: exact, "prefix*", or "*part*".
-struct Rule {
-    qint64 group;
-    std::vector<QString> ids;
-    Condition applies;
-};
-
-constexpr qint64 anyGroup = 0;
-
-bool idMatches(const QString& id, const QString& pattern)
-{
-    const bool openEnd = pattern.endsWith(QLatin1Char('*'));
-    const bool openStart = pattern.startsWith(QLatin1Char('*'));
-    if (openStart && openEnd)
-        return id.contains(QStringView(pattern).mid(1, pattern.size() - 2));
-    if (openEnd)
-        return id.startsWith(QStringView(pattern).chopped(1));
-    return id == pattern;
-}
-
 // Rectangles take a corner radius; with none selected, or a circle among the selection, the
 // corner-radius commands apply only while the rectangle tool is current.
 bool cornerRadiusApplies(const ApplicabilityState& s)
@@ -90,84 +65,49 @@ bool cornerRadiusApplies(const ApplicabilityState& s)
     return true;
 }
 
-// In order: the first rule that holds gives the answer.
-const std::vector<Rule>& rules()
+bool holds(ApplicabilityRule rule, const ApplicabilityState& s)
 {
-    using S = const ApplicabilityState&;
-    static const std::vector<Rule> table {
-        { CommandGroup::Text, { CommandId::applyFontFamily },
-            [](S s) { return s.hasText || s.toolIs(AnnotationType::text); } },
-        { CommandGroup::Text,
-            { CommandId::toggleItalic, CommandId::toggleUnderline, CommandId::toggleBold,
-                CommandId::alignTextLeft, CommandId::alignTextCenter, CommandId::alignTextRight,
-                CommandId::increaseLineHeight, CommandId::decreaseLineHeight,
-                CommandId::resetLineHeight, CommandId::setLineHeight },
-            [](S s) { return s.hasText; } },
-        { CommandGroup::Text,
-            { CommandId::autoSizeText, CommandId::autoHeightText, CommandId::fixedSizeText },
-            [](S s) { return s.hasText; } },
-        { CommandGroup::Text,
-            { CommandId::increaseTextSize, CommandId::decreaseTextSize, CommandId::setTextSize },
-            [](S s) { return s.hasText || s.toolIs(AnnotationType::text); } },
-        { CommandGroup::Text, { CommandId::exitTextInputMode },
-            [](S s) { return s.store.currentlyEditingTextAnnotation().has_value(); } },
-        { CommandGroup::TransformationAndAlignment,
-            { CommandId::increaseRotation, CommandId::decreaseRotation, "set_rotation_level_*" },
-            [](S s) { return s.hasSelection(); } },
-        { CommandGroup::CornerRadius, { "*corner_radius*" }, cornerRadiusApplies },
-        { CommandGroup::Opacity, { "*transparency*" }, [](S s) { return s.hasSelection(); } },
-        { CommandGroup::Scale,
-            { CommandId::scaleUpSelectedAnnotations, CommandId::scaleDownSelectedAnnotations,
-                CommandId::setAbsoluteWidth, CommandId::setAbsoluteHeight,
-                CommandId::setRelativeScale, "set_scale_level_*" },
-            [](S s) { return s.hasSelection(); } },
-        { CommandGroup::Images, { CommandId::updateImageOpacity }, [](S s) { return s.hasImage; } },
-        { CommandGroup::Images, { CommandId::exportToPng }, [](S s) { return s.hasSelection(); } },
-        { CommandGroup::TransformationAndAlignment,
-            { CommandId::flipHorizontally, CommandId::flipVertically, CommandId::centerHorizontally,
-                CommandId::centerVertically },
-            [](S s) { return s.hasSelection(); } },
-        { CommandGroup::TransformationAndAlignment,
-            { CommandId::alignHorizontally, CommandId::alignVertically, CommandId::alignLeft,
-                CommandId::alignRight, CommandId::alignTop, CommandId::alignBottom },
-            [](S s) { return s.selectionCount >= 2; } },
-        { anyGroup, { CommandId::distributeHorizontally, CommandId::distributeVertically },
-            [](S s) { return s.selectedItemCount >= 3; } },
-        { CommandGroup::MoveAnnotations,
-            { CommandId::bringToFront, CommandId::bringForward, CommandId::sendBackward,
-                CommandId::sendToBack },
-            [](S s) { return s.hasSelection() && s.itemCount() >= 2; } },
-        { CommandGroup::MoveAnnotations, { "move_selected_annotations_*" },
-            [](S s) { return s.hasSelection(); } },
-        { CommandGroup::Layout, { CommandId::setWidth, CommandId::setHeight },
-            [](S s) { return s.hasSelection(); } },
-        { CommandGroup::SelectionAndEditing,
-            { CommandId::deleteSelectedAnnotations, CommandId::duplicateSelection,
-                CommandId::cutSelectedAnnotations, CommandId::copySelectedAnnotations },
-            [](S s) { return s.hasSelection(); } },
-        { CommandGroup::SelectionAndEditing, { CommandId::paste },
-            [](S s) { return CommandRegistry::canPaste(s.store); } },
-        { CommandGroup::SelectionAndEditing, { CommandId::selectAllAnnotations },
-            [](S s) { return s.itemCount() >= 1; } },
-        { CommandGroup::SelectionAndEditing,
-            { CommandId::selectNextAnnotation, CommandId::selectPreviousAnnotation },
-            [](S s) { return s.itemCount() >= 2; } },
-        { CommandGroup::BoardManagement,
-            { CommandId::deleteActiveBoard, CommandId::switchToNextBoard,
-                CommandId::switchToPreviousBoard },
-            [](S s) { return s.boardCount() >= 2; } },
-        { CommandGroup::BoardManagement, { CommandId::switchToPreviouslyActiveBoard },
-            [](S s) { return s.boardsByRecencyCount() >= 2; } },
-        { CommandGroup::BoardManagement, { CommandId::renameBoard },
-            [](S s) { return s.boardCount() >= 1; } },
-        { CommandGroup::BoardManagement, { CommandId::duplicateBoard },
-            [](S s) { return s.store.currentBoardId().has_value(); } },
-        { CommandGroup::UndoAndRedo, { CommandId::undo },
-            [](S s) { return s.store.undoManager().canUndo(); } },
-        { CommandGroup::UndoAndRedo, { CommandId::redo },
-            [](S s) { return s.store.undoManager().canRedo(); } },
-    };
-    return table;
+    switch (rule) {
+    case ApplicabilityRule::always:
+        return true;
+    case ApplicabilityRule::selection:
+        return s.hasSelection();
+    case ApplicabilityRule::twoSelected:
+        return s.selectionCount >= 2;
+    case ApplicabilityRule::threeSelectedOnBoard:
+        return s.selectedItemCount >= 3;
+    case ApplicabilityRule::selectionAndAnother:
+        return s.hasSelection() && s.itemCount() >= 2;
+    case ApplicabilityRule::anyItem:
+        return s.itemCount() >= 1;
+    case ApplicabilityRule::twoItems:
+        return s.itemCount() >= 2;
+    case ApplicabilityRule::text:
+        return s.hasText;
+    case ApplicabilityRule::textOrTextTool:
+        return s.hasText || s.toolIs(AnnotationType::text);
+    case ApplicabilityRule::editingText:
+        return s.store.currentlyEditingTextAnnotation().has_value();
+    case ApplicabilityRule::cornerRadius:
+        return cornerRadiusApplies(s);
+    case ApplicabilityRule::image:
+        return s.hasImage;
+    case ApplicabilityRule::paste:
+        return CommandRegistry::canPaste(s.store);
+    case ApplicabilityRule::anyBoard:
+        return s.boardCount() >= 1;
+    case ApplicabilityRule::twoBoards:
+        return s.boardCount() >= 2;
+    case ApplicabilityRule::twoRecentBoards:
+        return s.boardsByRecencyCount() >= 2;
+    case ApplicabilityRule::openBoard:
+        return s.store.currentBoardId().has_value();
+    case ApplicabilityRule::undo:
+        return s.store.undoManager().canUndo();
+    case ApplicabilityRule::redo:
+        return s.store.undoManager().canRedo();
+    }
+    return true;
 }
 
 } // namespace
@@ -196,19 +136,9 @@ CommandRegistry::Applicability::~Applicability() = default;
 
 bool CommandRegistry::Applicability::isCommandApplicable(const QString& commandId) const
 {
-    const CommandPointer command = registry_.commands_.value(commandId);
-    if (!command)
+    if (!registry_.commands_.contains(commandId))
         return true;
-    const CommandGroup group = command->commandGroup();
-    for (const Rule& rule : rules()) {
-        if (!group.contains(rule.group))
-            continue;
-        for (const QString& pattern : rule.ids) {
-            if (idMatches(commandId, pattern))
-                return rule.applies(*state_);
-        }
-    }
-    return true;
+    return holds(CommandDeclarations::applicability(commandId), *state_);
 }
 
 bool CommandRegistry::isCommandApplicable(

@@ -1,19 +1,11 @@
 #include "commands/Commands_Edit.h"
 
 #include "models/CommandIds.h"
-#include "models/DefaultKeybindings.h"
 #include "store/AnnotationManager.h"
 
 namespace {
 
 constexpr qint64 kEditing = CommandGroup::SelectionAndEditing;
-
-// The command's own shortcut when the default table has no row for it.
-void keepFallbackShortcut(BaseCommand& command, const Keybinding& fallback)
-{
-    if (!DefaultKeybindings::keybindings().contains(command.id()))
-        command.setKeybinding(fallback);
-}
 
 } // namespace
 
@@ -36,8 +28,6 @@ DuplicateSelectionCommand::DuplicateSelectionCommand(AnnotationManager& annotati
         "plus.square.on.square", kEditing))
     , annotationManager_(annotationManager)
 {
-    const ModifierFlags command(ModifierFlags::command);
-    keepFallbackShortcut(*this, Keybinding(quint16(2), command, { QStringLiteral("D"), command }));
 }
 
 void DuplicateSelectionCommand::execute()
@@ -51,8 +41,6 @@ CutSelectedAnnotationsCommand::CutSelectedAnnotationsCommand(AnnotationManager& 
         kEditing))
     , annotationManager_(annotationManager)
 {
-    keepFallbackShortcut(
-        *this, Keybinding(QStringLiteral("x"), ModifierFlags(ModifierFlags::command)));
 }
 
 void CutSelectedAnnotationsCommand::execute()

@@ -4,9 +4,9 @@
 #include "commands/CommandRegistry.h"
 #include "models/BaseCommand.h"
 #include "models/Combo.h"
+#include "models/CommandDeclarations.h"
 #include "models/CommandIds.h"
 #include "models/DefaultKeybindings.h"
-#include "models/PalettePages.h"
 #include "platform/KeyCodes.h"
 #include "services/KeybindingsManager.h"
 #include "store/AnnotationManager.h"
@@ -77,31 +77,8 @@ bool isTextField(const QWidget* widget)
 
 const QStringList& KeyDispatcher::highPriorityCommandIds()
 {
-    // The commands beside the palette pages' toggles, by their places in the order; each toggle
-    // takes its place from its page's row.
-    static const QStringList ids = [] {
-        std::vector<std::pair<int, QString>> ranked {
-            { 30, QString(CommandId::toggleColorPickMode) },
-            { 50, QString(CommandId::focusActiveBoard) },
-            { 60, QString(CommandId::focusBoardExplorer) },
-            { 70, QString(CommandId::toggleRightToolbar) },
-            { 80, QString(CommandId::toggleLeftToolbar) },
-            { 90, QString(CommandId::toggleBottomToolbar) },
-            { 100, QString(CommandId::toggleFolders) },
-            { 140, QString(CommandId::toggleUi) },
-            { 150, QString(CommandId::escape) },
-        };
-        for (const PalettePage& page : PalettePages::rows()) {
-            if (page.keyPriority > 0)
-                ranked.emplace_back(page.keyPriority, QString(page.toggleId));
-        }
-        std::stable_sort(ranked.begin(), ranked.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-        QStringList ordered;
-        for (const auto& [rank, id] : ranked)
-            ordered << id;
-        return ordered;
-    }();
+    // Each command takes its place from its declaration (a palette page's toggle from its row).
+    static const QStringList ids = CommandDeclarations::highPriorityIds();
     return ids;
 }
 

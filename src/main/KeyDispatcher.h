@@ -70,7 +70,7 @@ struct KeyDispatcherPeers {
 class KeyDispatcher : public QObject, public KeyboardManagerDelegate {
     Q_OBJECT
 public:
-    // The ids tried, in order, by the high-priority step.
+    // The ids tried, in order, by the high-priority step: the declared ones (CommandDeclarations).
     static const QStringList& highPriorityCommandIds();
     // Commands that leave the layers explorer focused.
     static const QStringList& layerOrderCommandIds();

@@ -5,9 +5,10 @@
 #include <QHash>
 #include <QString>
 
-// The built-in shortcuts: one row per command id that has one (190 rows). A user's override
-// wins over a row; a command with neither has no shortcut. No two rows are pressed alike
-// (Keybinding::asPressed), and every row equals the binding of its key code and modifiers.
+// The built-in shortcuts, read from the commands' declarations (CommandDeclarations): one row per
+// command id that has one (190 rows). A user's override wins over a row; a command with neither
+// has no shortcut. No two rows are pressed alike (Keybinding::asPressed), and every row equals the
+// binding of its key code and modifiers.
 namespace DefaultKeybindings {
 
 // Built once, on first use from any thread; never changed.

@@ -8,6 +8,8 @@
 #include "commands/InMemoryKeybindingsSource.h"
 #include "commands/ToggleViewCommand.h"
 #include "commands/WindowControl.h"
+#include "models/CommandDeclarations.h"
+#include "models/CommandIds.h"
 #include "models/DefaultKeybindings.h"
 #include "platform/KeyCodes.h"
 #include "platform/ManualClock.h"
@@ -856,4 +858,24 @@ TEST_F(CommandRegistrationTest, DuplicateAndCutKeepTheirShortcuts)
     EXPECT_EQ(
         command("cut_selected_annotations").keybinding(), Keybinding(QStringLiteral("x"), cmd));
     EXPECT_EQ(command("paste").keybinding(), Keybinding(QStringLiteral("v"), cmd));
+}
+
+// A declaration whose id nothing registers would give its key or rule to no command, and hide a
+// misspelt id. The built-in highlighter combos are registered through the user's combos.
+TEST_F(CommandRegistrationTest, EveryDeclaredCommandIsRegisteredByTheFullRegistration)
+{
+    LeftToolbarManager left(uiManager);
+    CommandManagers full = managers();
+    full.leftToolbarManager = &left;
+    CommandRegistry everything(CommandRegistryPeers { keybindings, store.get() });
+    registerCommands(everything, full);
+    const QStringList builtInCombos { QString(CommandId::comboRedHighlighter),
+        QString(CommandId::comboYellowHighlighter), QString(CommandId::comboGreenHighlighter),
+        QString(CommandId::comboBlueHighlighter) };
+    for (const CommandDeclaration& declaration : CommandDeclarations::all()) {
+        SCOPED_TRACE(declaration.id.toStdString());
+        if (builtInCombos.contains(declaration.id))
+            continue;
+        EXPECT_TRUE(everything.getCommand(declaration.id));
+    }
 }
