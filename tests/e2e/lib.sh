@@ -201,6 +201,15 @@ e2e_start_lumivo() {
 # The overlay: the shown window named "Lumivo" (the program's dialogs have other titles).
 e2e_overlay_window() { xdotool search --onlyvisible --name '^Lumivo$' 2>/dev/null | head -n 1; }
 e2e_overlay_shown() { [ -n "$(e2e_overlay_window)" ]; }
+# e2e_log_shown_windows: what is shown under the overlay's name (a Qt window without a title of
+# its own, a tooltip say, takes the program's), for whoever looks into a failed wait.
+e2e_log_shown_windows() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^Lumivo$' 2>/dev/null); do
+    e2e_log "  shown as Lumivo: $id $(xwininfo -id "$id" 2>/dev/null | awk '/-geometry/ {print $2}')" \
+      "$(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | cut -d= -f2)"
+  done
+}
 
 # e2e_keep_case_log: after a failed case, its program log goes beside the run's logs, and its
 # end to the test's output, which is all a CI run keeps.

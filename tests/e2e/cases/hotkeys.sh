@@ -147,7 +147,7 @@ e2e_case_hot_key_latency() {
   local runs=() i ms
   for i in 1 2 3 4 5; do
     xdotool key super+alt+f
-    e2e_wait_until 5 keys_overlay_hidden || { e2e_log "  press $i did not hide the overlay"; break; }
+    e2e_wait_until 5 keys_overlay_hidden || { e2e_log "  press $i did not hide the overlay"; e2e_log_shown_windows; break; }
     ms=$("$E2E_HELPER" map-latency "$KEYS_OVERLAY" xdotool key super+alt+f) \
       || { e2e_log "  press $i did not map the overlay"; break; }
     runs+=("$ms")
