@@ -43,8 +43,7 @@ struct Rig {
         secrets->write(SecretStore::aiApiKey, QStringLiteral("sk-BENCH"), [](auto) {});
         capture.picture = QImage(200, 100, QImage::Format_ARGB32);
         capture.picture.fill(Qt::black);
-        AIManagerPeers peers;
-        peers.annotationManager = store.get();
+        AIManagerPeers peers { .annotationManager = *store };
         peers.windowManager = &window;
         peers.screenCapture = &capture;
         peers.secretStore = secrets.get();

@@ -1,5 +1,7 @@
+#include "platform/UndoManager.h"
 #include "services/AIAnswerReader.h"
 #include "services/AIManager.h"
+#include "store/AnnotationManager.h"
 #include "support/AIManagerTestState.h"
 #include "ui/palette/AIPromptView.h"
 #include "ui/widgets/StreamingTextView.h"
@@ -61,8 +63,10 @@ void streamLines(benchmark::State& state, const QList<QByteArray>& lines, Read r
 void BM_AIPromptViewStreamsAnAnswer(benchmark::State& state)
 {
     const QList<QByteArray> lines = answerLines(int(state.range(0)));
+    UndoManager undoManager;
+    AnnotationManager store { AnnotationManagerPeers { .undoManager = &undoManager } };
     for (auto _ : state) {
-        AIManager ai { AIManagerPeers {} };
+        AIManager ai { AIManagerPeers { .annotationManager = store } };
         AIManagerTestState published(ai);
         AIPromptView page(ai, [](const QString&) {});
         page.resize(600, 700);

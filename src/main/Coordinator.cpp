@@ -365,8 +365,7 @@ void Coordinator::createAIManager()
         ownSecretStore_ = std::make_unique<SecretStore>(std::make_unique<KeyringSecretBackend>());
         environment_.secretStore = ownSecretStore_.get();
     }
-    AIManagerPeers peers;
-    peers.annotationManager = annotationManager_.get();
+    AIManagerPeers peers { .annotationManager = *annotationManager_ };
     peers.zoomManager = zoomManager_.get();
     peers.windowManager = windowManager_.get();
     peers.screenCapture = environment_.screenCapture;

@@ -189,7 +189,7 @@ void AIManager::captured(quint64 number, Expected<QImage> capture)
             &AIManager::openAppsStringChanged);
     }
     addDebugMessage(QStringLiteral("Found %1 open applications").arg(inputs.openApps.size()));
-    inputs.annotations = peers_.annotationManager->annotations();
+    inputs.annotations = peers_.annotationManager.annotations();
     addDebugMessage(
         QStringLiteral("Retrieved %1 current annotations").arg(inputs.annotations.size()));
     QWindow* window = peers_.windowManager ? peers_.windowManager->overlayWindowHandle() : nullptr;
@@ -438,7 +438,7 @@ void AIManager::handOver(Run* run, const QString& answer)
 void AIManager::createAnnotations(const std::vector<nlohmann::json>& objects)
 {
     addDebugMessage(QStringLiteral("Creating %1 annotations").arg(objects.size()));
-    AnnotationManager& store = *peers_.annotationManager;
+    AnnotationManager& store = peers_.annotationManager;
     auto added = std::make_shared<AddedItems>();
     added->boardId = store.currentBoardId();
     added->startIndex = qsizetype(store.annotations().size());
@@ -476,7 +476,7 @@ AIRequest::AppMetadata AIManager::getAppMetadata(QWindow* window) const
     }
     if (QScreen* screen = window ? window->screen() : nullptr)
         metadata.screenSize = screen->geometry().size().toSizeF();
-    const AnnotationManager& store = *peers_.annotationManager;
+    const AnnotationManager& store = peers_.annotationManager;
     if (const std::optional<QUuid> board = store.currentBoardId())
         metadata.currentBoardId = uuidString(*board);
     metadata.currentTool = rawValue(store.currentTool());

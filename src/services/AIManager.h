@@ -26,14 +26,18 @@ class ScreenCapture;
 class SecretStore;
 class ZoomState;
 
-// What the AI assistant works with. The composition root fills every member but `network` and
-// `openApplications`.
+// What the AI assistant works with; everything must outlive it.
 struct AIManagerPeers {
-    AnnotationManager* annotationManager = nullptr;
+    AnnotationManager& annotationManager;
+    // Null: the request tells of an unzoomed view.
     const ZoomState* zoomManager = nullptr;
+    // Null: there is no overlay whose screen to capture, so a prompt fails at once.
     const OverlayWindowSource* windowManager = nullptr;
+    // Null where the session offers no screen capture; a prompt then fails at once.
     ScreenCapture* screenCapture = nullptr;
+    // Null: there is no key, so a prompt fails asking for one in the settings.
     SecretStore* secretStore = nullptr;
+    // Null: the built-in model and endpoint, and no plain HTTP to this machine.
     Defaults* defaults = nullptr;
     // The HTTP client; the manager's own when absent.
     QNetworkAccessManager* network = nullptr;

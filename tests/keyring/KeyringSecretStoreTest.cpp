@@ -112,8 +112,7 @@ TEST(KeyringTest, APromptRunWithDebugLogsSendsTheKeyButWritesItNowhere)
     AnnotationManager store(storePeers, QUuid::createUuid());
     InstantCapture capture;
     OneWindow window;
-    AIManagerPeers peers;
-    peers.annotationManager = &store;
+    AIManagerPeers peers { .annotationManager = store };
     peers.windowManager = &window;
     peers.screenCapture = &capture;
     peers.secretStore = &secrets;

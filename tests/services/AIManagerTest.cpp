@@ -61,8 +61,7 @@ protected:
 
     std::unique_ptr<AIManager> makeManager()
     {
-        AIManagerPeers peers;
-        peers.annotationManager = store.get();
+        AIManagerPeers peers { .annotationManager = *store };
         peers.zoomManager = &storeZoom;
         peers.windowManager = &window;
         peers.screenCapture = &capture;

@@ -1,6 +1,8 @@
 #include "ui/palette/AIPromptView.h"
 
+#include "platform/UndoManager.h"
 #include "services/AIManager.h"
+#include "store/AnnotationManager.h"
 #include "support/AIManagerTestState.h"
 #include "ui/widgets/ActivitySpinner.h"
 #include "ui/widgets/DisclosureGroup.h"
@@ -17,7 +19,8 @@
 
 namespace {
 
-// A shown page over a manager without screen or network, whose state the test sets.
+// A shown page over a manager without screen or network on an empty board, whose state the test
+// sets.
 class AIPromptViewTest : public ::testing::Test {
 protected:
     AIPromptViewTest()
@@ -50,7 +53,9 @@ protected:
         return texts;
     }
 
-    AIManager ai { AIManagerPeers {} };
+    UndoManager undoManager;
+    AnnotationManager store { AnnotationManagerPeers { .undoManager = &undoManager } };
+    AIManager ai { AIManagerPeers { .annotationManager = store } };
     AIManagerTestState state { ai };
     int runs = 0;
     QString searchText;

@@ -69,7 +69,7 @@ protected:
     }
 
     Annotation text;
-    AIManager ai { AIManagerPeers {} };
+    AIManager ai { AIManagerPeers { .annotationManager = *store } };
     CommandPaletteManager manager { uiManager };
     std::unique_ptr<CommandPaletteController> controller;
 };
