@@ -31,8 +31,7 @@ struct Rig {
     Rig()
         : defaults(dir.filePath(QStringLiteral("defaults.ini")))
     {
-        AnnotationManagerPeers storePeers;
-        storePeers.undoManager = &undoManager;
+        AnnotationManagerPeers storePeers { .undoManager = undoManager };
         storePeers.textMeasurer
             = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
         store = std::make_unique<AnnotationManager>(storePeers, QUuid::createUuid());

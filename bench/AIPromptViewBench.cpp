@@ -64,7 +64,7 @@ void BM_AIPromptViewStreamsAnAnswer(benchmark::State& state)
 {
     const QList<QByteArray> lines = answerLines(int(state.range(0)));
     UndoManager undoManager;
-    AnnotationManager store { AnnotationManagerPeers { .undoManager = &undoManager } };
+    AnnotationManager store { AnnotationManagerPeers { .undoManager = undoManager } };
     for (auto _ : state) {
         AIManager ai { AIManagerPeers { .annotationManager = store } };
         AIManagerTestState published(ai);

@@ -20,8 +20,7 @@ void BM_AnnotationManagerSelectAllAndEdit(benchmark::State& state)
 {
     const int count = int(state.range(0));
     UndoManager undoManager;
-    AnnotationManagerPeers peers;
-    peers.undoManager = &undoManager;
+    AnnotationManagerPeers peers { .undoManager = undoManager };
     peers.textMeasurer
         = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
     AnnotationManager store(peers, QUuid::createUuid());
@@ -57,8 +56,7 @@ public:
     explicit LargeBoard(int count)
         : items_(namedRectangles(count))
     {
-        AnnotationManagerPeers peers;
-        peers.undoManager = &undoManager_;
+        AnnotationManagerPeers peers { .undoManager = undoManager_ };
         peers.textMeasurer
             = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
         store_ = std::make_unique<AnnotationManager>(peers, QUuid::createUuid());

@@ -14,8 +14,7 @@
 struct BenchStore {
     explicit BenchStore(std::vector<Annotation> items = {})
     {
-        AnnotationManagerPeers peers;
-        peers.undoManager = &undoManager;
+        AnnotationManagerPeers peers { .undoManager = undoManager };
         peers.textMeasurer
             = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
         store = std::make_unique<AnnotationManager>(peers, QUuid::createUuid());

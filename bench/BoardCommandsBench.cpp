@@ -25,8 +25,7 @@ struct NavigationBench {
     NavigationBench()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("app.lumivo.*=false"));
-        AnnotationManagerPeers peers;
-        peers.undoManager = &undoManager;
+        AnnotationManagerPeers peers { .undoManager = undoManager };
         peers.clock = &clock;
         peers.boardSelection = &boards;
         peers.explorerNavigation = &ui;

@@ -95,8 +95,7 @@ struct Canvas {
     {
         window.frame = kViewSize;
         window.picture = nullptr; // no picture of the screen below
-        AnnotationManagerPeers storePeers;
-        storePeers.undoManager = &undoManager;
+        AnnotationManagerPeers storePeers { .undoManager = undoManager };
         storePeers.zoom = &zoom;
         store = std::make_unique<AnnotationManager>(storePeers, QUuid::createUuid());
         store->setAnnotations(makeBoard());

@@ -21,8 +21,7 @@ class SelectedBoard {
 public:
     explicit SelectedBoard(int count)
     {
-        AnnotationManagerPeers peers;
-        peers.undoManager = &undoManager;
+        AnnotationManagerPeers peers { .undoManager = undoManager };
         peers.textMeasurer
             = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
         store = std::make_unique<AnnotationManager>(peers, QUuid::createUuid());

@@ -38,8 +38,7 @@ public:
     PasteBoard(int boardSize, int copied)
         : items_(rectangles(boardSize, 0))
     {
-        AnnotationManagerPeers peers;
-        peers.undoManager = &undoManager_;
+        AnnotationManagerPeers peers { .undoManager = undoManager_ };
         peers.textMeasurer
             = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
         store_ = std::make_unique<AnnotationManager>(peers, std::nullopt);

@@ -26,8 +26,7 @@ struct ExplorerBench {
     ExplorerBench()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("app.lumivo.*=false"));
-        AnnotationManagerPeers peers;
-        peers.undoManager = &undoManager;
+        AnnotationManagerPeers peers { .undoManager = undoManager };
         peers.clock = &clock;
         peers.boardSelection = &boards;
         peers.explorerNavigation = &ui;

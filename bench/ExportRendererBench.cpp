@@ -64,8 +64,7 @@ class SelectedBoard {
 public:
     SelectedBoard()
     {
-        AnnotationManagerPeers peers;
-        peers.undoManager = &undoManager_;
+        AnnotationManagerPeers peers { .undoManager = undoManager_ };
         peers.textMeasurer = std::make_shared<QtTextMeasurer>();
         store_ = std::make_unique<AnnotationManager>(peers, QUuid::createUuid());
         store_->setAnnotations(mixedItems());

@@ -22,8 +22,7 @@ struct LayersBench {
     LayersBench()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("app.lumivo.*=false"));
-        AnnotationManagerPeers peers;
-        peers.undoManager = &undoManager;
+        AnnotationManagerPeers peers { .undoManager = undoManager };
         peers.clock = &clock;
         peers.textMeasurer
             = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
@@ -60,4 +59,3 @@ struct LayersBench {
     std::unique_ptr<AnnotationManager> store;
     std::unique_ptr<LayersExplorerController> layers;
 };
-

@@ -28,8 +28,7 @@ struct BoardPageBench {
     BoardPageBench()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("app.lumivo.*=false"));
-        AnnotationManagerPeers peers;
-        peers.undoManager = &undoManager;
+        AnnotationManagerPeers peers { .undoManager = undoManager };
         peers.clock = &clock;
         peers.boardSelection = &boards;
         store = std::make_unique<AnnotationManager>(peers, std::nullopt);

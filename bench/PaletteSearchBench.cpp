@@ -43,8 +43,7 @@ struct PaletteBench {
     PaletteBench()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("app.lumivo.*=false"));
-        AnnotationManagerPeers peers;
-        peers.undoManager = &undoManager;
+        AnnotationManagerPeers peers { .undoManager = undoManager };
         store = std::make_unique<AnnotationManager>(peers, std::nullopt);
         const QStringList verbs { QStringLiteral("Select"), QStringLiteral("Change"),
             QStringLiteral("Toggle"), QStringLiteral("Move"), QStringLiteral("Align"),

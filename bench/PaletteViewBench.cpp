@@ -33,8 +33,7 @@ struct PaletteViewBench {
     PaletteViewBench()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("app.lumivo.*=false"));
-        AnnotationManagerPeers peers;
-        peers.undoManager = &undoManager;
+        AnnotationManagerPeers peers { .undoManager = undoManager };
         store = std::make_unique<AnnotationManager>(peers, std::nullopt);
         const QStringList verbs { QStringLiteral("Select"), QStringLiteral("Change"),
             QStringLiteral("Toggle"), QStringLiteral("Move"), QStringLiteral("Align") };

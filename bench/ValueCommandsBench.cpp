@@ -20,8 +20,7 @@ constexpr int itemCount = 10000;
 
 std::unique_ptr<AnnotationManager> makeStore(UndoManager& undoManager)
 {
-    AnnotationManagerPeers peers;
-    peers.undoManager = &undoManager;
+    AnnotationManagerPeers peers { .undoManager = undoManager };
     peers.textMeasurer
         = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
     return std::make_unique<AnnotationManager>(peers, QUuid::createUuid());

@@ -49,8 +49,7 @@ void BM_ZoomAnimationTick(benchmark::State& state)
     window.picture = FakeZoomWindow::makePicture(screenSize);
     ManualClock clock;
     ZoomManager zoom(window, clock);
-    AnnotationManagerPeers peers;
-    peers.undoManager = &undoManager;
+    AnnotationManagerPeers peers { .undoManager = undoManager };
     peers.textMeasurer
         = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
     peers.zoom = &zoom;

@@ -244,8 +244,7 @@ void Coordinator::createAnnotationManager(
     const QUuid& boardId, const LoadResult<GlobalState>& global)
 {
     StatePersistence& persistence = *environment_.persistence;
-    AnnotationManagerPeers peers;
-    peers.undoManager = undoManager_.get();
+    AnnotationManagerPeers peers { .undoManager = *undoManager_ };
     peers.clock = environment_.clock;
     peers.textMeasurer = environment_.textMeasurer;
     peers.boardSelection = boardManager_.get();

@@ -27,7 +27,7 @@ const ColorStyle& Constants::defaultStyle()
 AnnotationManager::AnnotationManager(
     AnnotationManagerPeers peers, std::optional<QUuid> initialBoardId, QObject* parent)
     : QObject(parent)
-    , undoManager_(peers.undoManager)
+    , undoManager_(&peers.undoManager)
     , clock_(peers.clock ? peers.clock : &Clock::system())
     , textMeasurer_(peers.textMeasurer ? std::move(peers.textMeasurer)
                                        : std::make_shared<const QtTextMeasurer>())
@@ -42,7 +42,6 @@ AnnotationManager::AnnotationManager(
     selectionGeometry_ = std::make_unique<SelectionGeometry>(*this);
     // New lines and shapes snap to the board's items by the store's own rules.
     snapPositionFinder_ = std::make_shared<const DrawingSnapPositionFinder>(*this);
-    Q_ASSERT_X(undoManager_, "AnnotationManager", "an undo manager is required");
     lastCopyTime = QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
     qCDebug(lcAnnotationManager) << "AnnotationManager initialized";
     // The history is kept whole for the life of the program.

@@ -75,13 +75,17 @@ public:
     virtual void showColorSelector() = 0;
 };
 
-// The peers handed to the store when it is made. Only the undo manager is required.
+// The peers handed to the store when it is made; everything given must outlive it.
 struct AnnotationManagerPeers {
-    UndoManager* undoManager = nullptr;
+    UndoManager& undoManager;
     const Clock* clock = nullptr; // the system clock when absent
     std::shared_ptr<const TextMeasurer> textMeasurer; // Qt's text layout when absent
+    // Null: the view counts as unzoomed.
     const ZoomState* zoom = nullptr;
+    // Null: a board switch is told to no board store, and no board is found by its id.
     BoardSelection* boardSelection = nullptr;
+    // Null: the explorer's keyboard focus does not follow a board switch.
     ExplorerNavigation* explorerNavigation = nullptr;
+    // Null: the colour selector counts as closed and is never opened.
     CommandPaletteState* commandPalette = nullptr;
 };

@@ -44,8 +44,7 @@ struct Program {
     {
         persistence.performStartupCleanup(boards.boardListForStartupCleanup());
         boards.validateBoards();
-        AnnotationManagerPeers peers;
-        peers.undoManager = &undo;
+        AnnotationManagerPeers peers { .undoManager = undo };
         peers.textMeasurer
             = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
         peers.boardSelection = &boards;

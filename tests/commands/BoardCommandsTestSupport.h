@@ -19,8 +19,7 @@ protected:
     {
         boards = std::make_unique<BoardManager>(undoManager, storage, defaults, clock);
         persistence.flush();
-        AnnotationManagerPeers peers;
-        peers.undoManager = &undoManager;
+        AnnotationManagerPeers peers { .undoManager = undoManager };
         peers.clock = &clock;
         peers.textMeasurer
             = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);

@@ -214,8 +214,7 @@ TEST_F(DocumentSaveTest, ABoardThatCannotBeReadIsNamedToTheUser)
 
 TEST_F(DocumentSaveTest, WithoutAnOpenBoardNothingIsAsked)
 {
-    AnnotationManagerPeers peers;
-    peers.undoManager = &undoManager;
+    AnnotationManagerPeers peers { .undoManager = undoManager };
     peers.clock = &clock;
     AnnotationManager noBoard(peers, std::nullopt);
     const CategoryLog log("app.lumivo.SaveAsCommand");

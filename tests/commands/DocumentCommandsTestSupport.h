@@ -60,8 +60,7 @@ class DocumentCommandsTest : public StoreOnDisk {
 protected:
     DocumentCommandsTest()
     {
-        AnnotationManagerPeers peers;
-        peers.undoManager = &undoManager;
+        AnnotationManagerPeers peers { .undoManager = undoManager };
         peers.clock = &clock;
         peers.textMeasurer
             = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);

@@ -77,8 +77,7 @@ bool isSingleThreaded()
 {
     StatePersistence persistence(Clock::system());
     UndoManager undoManager;
-    AnnotationManagerPeers peers;
-    peers.undoManager = &undoManager;
+    AnnotationManagerPeers peers { .undoManager = undoManager };
     peers.textMeasurer
         = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
     AnnotationManager store(peers, boardId);

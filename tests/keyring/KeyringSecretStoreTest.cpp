@@ -105,8 +105,7 @@ TEST(KeyringTest, APromptRunWithDebugLogsSendsTheKeyButWritesItNowhere)
     defaults.setString(DefaultsKey::aiEndpoint, server.url().toString());
     defaults.setBool(DefaultsKey::allowHttpLoopback, true);
     UndoManager undoManager;
-    AnnotationManagerPeers storePeers;
-    storePeers.undoManager = &undoManager;
+    AnnotationManagerPeers storePeers { .undoManager = undoManager };
     storePeers.textMeasurer
         = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
     AnnotationManager store(storePeers, QUuid::createUuid());

@@ -56,8 +56,7 @@ class DrawingTest : public AnnotationManagerTest {
 protected:
     DrawingTest()
     {
-        AnnotationManagerPeers peers;
-        peers.undoManager = &undoManager;
+        AnnotationManagerPeers peers { .undoManager = undoManager };
         peers.clock = &clock;
         peers.zoom = &zoom;
         peers.textMeasurer

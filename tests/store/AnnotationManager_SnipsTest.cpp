@@ -264,8 +264,7 @@ TEST_F(SnipsTest, CaptureTakesTheRectangleWhereTheZoomedCanvasShowsIt)
     FixedZoom zoom;
     zoom.scale = 2;
     zoom.offset = QSizeF(-100, -50);
-    AnnotationManagerPeers peers;
-    peers.undoManager = &undoManager;
+    AnnotationManagerPeers peers { .undoManager = undoManager };
     peers.zoom = &zoom;
     AnnotationManager zoomed(peers, boardId);
     zoomed.setScreenCapture(&capture, &overlay);

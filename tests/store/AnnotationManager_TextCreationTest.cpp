@@ -28,8 +28,7 @@ protected:
 
     void useMetrics(FontLineMetrics metrics)
     {
-        AnnotationManagerPeers peers;
-        peers.undoManager = &undoManager;
+        AnnotationManagerPeers peers { .undoManager = undoManager };
         peers.clock = &clock;
         peers.textMeasurer = std::make_shared<FixedLineMeasurer>(metrics);
         store = std::make_unique<AnnotationManager>(peers, boardId);

@@ -41,8 +41,7 @@ protected:
 
     void useMetrics(FontLineMetrics metrics)
     {
-        AnnotationManagerPeers peers;
-        peers.undoManager = &undoManager;
+        AnnotationManagerPeers peers { .undoManager = undoManager };
         peers.clock = &clock;
         peers.textMeasurer = std::make_shared<FixedLineTextMeasurer>(metrics);
         peers.boardSelection = &boards;

@@ -163,8 +163,7 @@ TEST_F(ZoomX11Test, TheZoomedOverlayShowsTheScreenBelowMagnified)
     OverlayZoomWindow overlay(windows, capture.get());
     ZoomManager zoom(overlay, Clock::system());
     UndoManager undoManager;
-    AnnotationManagerPeers storePeers;
-    storePeers.undoManager = &undoManager;
+    AnnotationManagerPeers storePeers { .undoManager = undoManager };
     AnnotationManager store(storePeers);
     CanvasPanelState panels;
     StoreCanvasEditing editing(store);

@@ -10,8 +10,7 @@
 TEST(CanvasSceneTest, TakesWhatTheStorePublishes)
 {
     UndoManager undo;
-    AnnotationManagerPeers peers;
-    peers.undoManager = &undo;
+    AnnotationManagerPeers peers { .undoManager = undo };
     AnnotationManager store(peers);
     const Annotation line
         = strokeItem(AnnotationType::line, { { 0, 0 }, { 10, 0 } }, solid(StandardColors::red), 2);

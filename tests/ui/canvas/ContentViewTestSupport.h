@@ -60,8 +60,7 @@ protected:
     ContentViewTest()
     {
         window.frame = QSizeF(1000, 800);
-        AnnotationManagerPeers storePeers;
-        storePeers.undoManager = &undoManager;
+        AnnotationManagerPeers storePeers { .undoManager = undoManager };
         storePeers.textMeasurer
             = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
         storePeers.boardSelection = &boards;

@@ -54,7 +54,7 @@ protected:
     }
 
     UndoManager undoManager;
-    AnnotationManager store { AnnotationManagerPeers { .undoManager = &undoManager } };
+    AnnotationManager store { AnnotationManagerPeers { .undoManager = undoManager } };
     AIManager ai { AIManagerPeers { .annotationManager = store } };
     AIManagerTestState state { ai };
     int runs = 0;
