@@ -40,7 +40,9 @@ struct Inspector : BenchStore {
         for (const QString& id : UIManager::allSectionIds())
             ui.toggleSectionExpansion(id);
         sections = std::make_unique<RightToolbarSections>(
-            InspectorSectionPeers { store.get(), &ui, registry.get() }, inspectorSectionBuilders());
+            InspectorSectionPeers {
+                .annotationManager = *store, .commandRegistry = *registry, .uiManager = &ui },
+            inspectorSectionBuilders());
     }
 
     ManualClock clock;

@@ -382,10 +382,11 @@ QWidget* ContentView::makeLeftToolbar(QWidget* parent)
 
 QWidget* ContentView::makeRightToolbar(QWidget* parent)
 {
-    RightToolbarPeers peers { .clock = peers_.clock };
-    peers.sections.annotationManager = &store_;
+    RightToolbarPeers peers {
+        .sections = { .annotationManager = store_, .commandRegistry = *peers_.commandRegistry },
+        .clock = peers_.clock,
+    };
     peers.sections.uiManager = peers_.uiManager;
-    peers.sections.commandRegistry = peers_.commandRegistry;
     peers.sections.commandPaletteManager = peers_.commandPaletteManager;
     peers.sections.zoomManager = &zoom_;
     peers.sections.keybindings = peers_.keybindings;

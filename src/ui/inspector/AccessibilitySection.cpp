@@ -40,14 +40,14 @@ AccessibilitySection::AccessibilitySection(
     const InspectorSectionPeers& peers, const SectionSubject& subject, QWidget* parent)
     : InspectorSection(parent)
     , peers_(peers)
-    , store_(peers.annotationManager)
+    , store_(&peers.annotationManager)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     refresh(subject);
     // The section list does not follow the recent colours; the comparison does.
-    connect(peers.annotationManager, &AnnotationManager::recentColorsChanged, this,
+    connect(&peers.annotationManager, &AnnotationManager::recentColorsChanged, this,
         [this] { refresh(SectionSubject()); });
 }
 

@@ -14,8 +14,8 @@
 BackgroundColorRow::BackgroundColorRow(const InspectorSectionPeers& peers, QWidget* parent)
     : QWidget(parent)
     , peers_(peers)
-    , store_(peers.annotationManager)
-    , originalStyle_(peers.annotationManager->backgroundColor())
+    , store_(&peers.annotationManager)
+    , originalStyle_(peers.annotationManager.backgroundColor())
 {
     swatch_ = new ColorSwatchButton(originalStyle_, textFieldHeight - 2, this);
     swatch_->setObjectName(QStringLiteral("backgroundSwatch"));
@@ -88,14 +88,14 @@ void BackgroundColorRow::showMiddle()
 
 std::shared_ptr<ChangeColorContext> BackgroundColorRow::createContext() const
 {
-    AnnotationManager& store = *peers_.annotationManager;
+    AnnotationManager& store = peers_.annotationManager;
     return std::make_shared<ChangeColorContext>(
         store, store.colorEditCommands, originalStyle_, std::nullopt, std::nullopt, true, 0, false);
 }
 
 void BackgroundColorRow::openColorPicker()
 {
-    peers_.annotationManager->startColorChange(createContext()); // the old one not finalised
+    peers_.annotationManager.startColorChange(createContext()); // the old one not finalised
     if (!peers_.commandPaletteManager)
         return;
     if (peers_.commandPaletteManager->content() == CommandPaletteContent::colorSelector)

@@ -82,7 +82,7 @@ void ColorLineView::showMiddle()
 
 void ColorLineView::openColorPicker()
 {
-    AnnotationManager& store = *peers_.annotationManager;
+    AnnotationManager& store = peers_.annotationManager;
     store.dropColorChange(); // dropped, not finalised
     const ColorLineSettings& s = settings_;
     std::shared_ptr<ChangeColorContext> context;
@@ -121,7 +121,7 @@ void ColorLineView::openColorPicker()
 
 void ColorLineView::applyTypedColor(const Color& color)
 {
-    AnnotationManager& store = *peers_.annotationManager;
+    AnnotationManager& store = peers_.annotationManager;
     ChangeColorContext context(store, store.colorEditCommands, settings_.originalStyle,
         settings_.annotationIds, std::nullopt, settings_.isBackground, 0,
         settings_.updateCurrentColorWithSelections);

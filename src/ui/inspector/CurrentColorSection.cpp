@@ -17,9 +17,9 @@ ColorLineSettings currentLine(const AnnotationManager& store)
 CurrentColorSection::CurrentColorSection(
     const InspectorSectionPeers& peers, const SectionSubject&, QWidget* parent)
     : InspectorSection(parent)
-    , store_(peers.annotationManager)
+    , store_(&peers.annotationManager)
 {
-    line_ = new ColorLineView(peers, currentLine(*peers.annotationManager), this);
+    line_ = new ColorLineView(peers, currentLine(peers.annotationManager), this);
     line_->setObjectName(QStringLiteral("currentColorLine"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

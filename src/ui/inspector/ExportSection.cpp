@@ -87,7 +87,7 @@ ExportSection::ExportSection(
             showValues();
         });
 
-    if (const auto command = exportCommand(*peers.commandRegistry)) {
+    if (const auto command = exportCommand(peers.commandRegistry)) {
         auto* row = InspectorRows::row(4);
         row->addWidget(InspectorRows::label(QStringLiteral("Export"), 40, options_));
         auto* button = new ToolbarButton([this] { exportSelection(); },
@@ -156,7 +156,7 @@ void ExportSection::resetScale()
 void ExportSection::exportSelection()
 {
     QTimer::singleShot(exportDelay, this, [this] {
-        if (const auto command = exportCommand(*peers_.commandRegistry))
+        if (const auto command = exportCommand(peers_.commandRegistry))
             command->execute(ExportOptions { padding_, ExportBackground::clear, scale_ });
     });
 }

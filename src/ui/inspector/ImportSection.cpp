@@ -57,9 +57,8 @@ ImportSection::ImportSection(
 
 void ImportSection::importDropped(const QMimeData& dropped)
 {
-    const auto found
-        = peers_.commandRegistry->commands().constFind(QString(CommandId::importImage));
-    if (found == peers_.commandRegistry->commands().constEnd())
+    const auto found = peers_.commandRegistry.commands().constFind(QString(CommandId::importImage));
+    if (found == peers_.commandRegistry.commands().constEnd())
         return;
     auto command = std::dynamic_pointer_cast<ImportImageCommand>(*found);
     if (!command)
@@ -72,7 +71,7 @@ void ImportSection::importDropped(const QMimeData& dropped)
     if (!offersPicture(dropped))
         return;
     std::shared_ptr<QMimeData> copy = pictureCopy(dropped);
-    QPointer<AnnotationManager> store = peers_.annotationManager;
+    QPointer<AnnotationManager> store = &peers_.annotationManager;
     QtConcurrent::run([copy] {
         return DroppedImageReader::readPicture(*copy, DroppedImageReader::maximumBytes);
     }).then(this, [command, store](const Expected<QImage>& image) {
@@ -119,10 +118,9 @@ void ImportSection::paintEvent(QPaintEvent*)
 
 void ImportSection::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())
-        && peers_.annotationManager) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
         CommandHelper::execute(
-            QString(CommandId::importImage), *peers_.annotationManager, *peers_.commandRegistry);
+            QString(CommandId::importImage), peers_.annotationManager, peers_.commandRegistry);
     }
 }
 

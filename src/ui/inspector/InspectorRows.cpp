@@ -114,24 +114,24 @@ ToolbarButton* resetButton(
 ToolbarButton* commandButton(const InspectorSectionPeers& peers, const QString& commandId,
     bool byId, QWidget* parent, std::optional<VisualAid> visualAid)
 {
-    const auto found = peers.commandRegistry->commands().constFind(commandId);
-    if (found == peers.commandRegistry->commands().constEnd() || !*found)
+    const auto found = peers.commandRegistry.commands().constFind(commandId);
+    if (found == peers.commandRegistry.commands().constEnd() || !*found)
         return nullptr;
     CommandButtonOptions options;
     options.visualAid = std::move(visualAid);
     return CommandButton::make(**found,
-        { peers.annotationManager, peers.commandRegistry, byId ? peers.keybindings : nullptr },
+        { &peers.annotationManager, &peers.commandRegistry, byId ? peers.keybindings : nullptr },
         std::move(options), parent);
 }
 
 void resetSelectionValue(const InspectorSectionPeers& peers, const QString& commandId,
     const std::function<bool(const Annotation&)>& counts, double value)
 {
-    AnnotationManager* store = peers.annotationManager;
+    AnnotationManager* store = &peers.annotationManager;
     if (!store)
         return;
-    const auto found = peers.commandRegistry->commands().constFind(commandId);
-    if (found == peers.commandRegistry->commands().constEnd())
+    const auto found = peers.commandRegistry.commands().constFind(commandId);
+    if (found == peers.commandRegistry.commands().constEnd())
         return;
     auto command = std::dynamic_pointer_cast<DraggableValueCommand>(*found);
     if (!command)

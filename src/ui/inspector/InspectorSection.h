@@ -16,12 +16,16 @@ class KeybindingsSource;
 class UIManager;
 class ZoomManager;
 
-// What every section works with; the first three are required and outlive the sections.
+// What every section works with; everything given must outlive the sections.
 struct InspectorSectionPeers {
-    AnnotationManager* annotationManager = nullptr;
+    AnnotationManager& annotationManager;
+    const CommandRegistry& commandRegistry;
+    // The section list and the inspector need it; a section alone does without it, and then
+    // leaves no hover to end and shows no indicator row.
     UIManager* uiManager = nullptr;
-    const CommandRegistry* commandRegistry = nullptr;
     CommandPaletteManager* commandPaletteManager = nullptr; // none: the palette's page is hidden
+    // The inspector always gives it; without it the zoom section stays empty and the list does
+    // not follow the zoom effect's switch.
     ZoomManager* zoomManager = nullptr;
     const KeybindingsSource* keybindings = nullptr; // none: the commands' built-in shortcuts
 };

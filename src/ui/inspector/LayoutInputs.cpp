@@ -128,7 +128,7 @@ DraggableField* LayoutInputs::makeField(const QString& commandId, const Measure&
         ? QStringLiteral("Set width in pixels. Edit or drag left/right to change.")
         : QStringLiteral("Set height in pixels. Edit or drag left/right to change.");
     auto* field = new DraggableField(
-        *peers_.annotationManager, *peers_.commandRegistry, settings, look, measure.value, this);
+        peers_.annotationManager, peers_.commandRegistry, settings, look, measure.value, this);
     if (!measure.isEditable) {
         auto* fade = new QGraphicsOpacityEffect(field);
         fade->setOpacity(disabledOpacity);

@@ -92,11 +92,11 @@ QWidget* LayoutSection::addRow(
 void LayoutSection::addPair(QWidget* row, const QString& first, const QString& second,
     const QString& name, const QString& icon)
 {
-    const auto& commands = peers_.commandRegistry->commands();
+    const auto& commands = peers_.commandRegistry.commands();
     if (!commands.contains(first) || !commands.contains(second))
         return;
-    QPointer<AnnotationManager> store = peers_.annotationManager;
-    const CommandRegistry* registry = peers_.commandRegistry;
+    QPointer<AnnotationManager> store = &peers_.annotationManager;
+    const CommandRegistry* registry = &peers_.commandRegistry;
     auto* button = new ToolbarButton(
         [store, registry, first, second] {
             if (!store)

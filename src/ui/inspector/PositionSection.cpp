@@ -152,7 +152,7 @@ PositionSection::PositionSection(
     }
     column->addLayout(layer);
     refresh(subject);
-    connect(peers.annotationManager, &AnnotationManager::annotationsChanged, this,
+    connect(&peers.annotationManager, &AnnotationManager::annotationsChanged, this,
         &PositionSection::followItems);
 }
 
@@ -167,7 +167,7 @@ DraggableField* PositionSection::makeAxisField(const QString& axis)
     settings.roundingBehavior = RoundingBehavior::integer();
     const bool isX = axis == QLatin1String("x");
     // The command puts the union's edge at its value; the field shows the turned corner.
-    QPointer<AnnotationManager> store = peers_.annotationManager;
+    QPointer<AnnotationManager> store = &peers_.annotationManager;
     settings.valueMap
         = [store, isX](double typed, const DraggableValueCommand::OriginalAnnotations& originals) {
               if (!store)
@@ -184,7 +184,7 @@ DraggableField* PositionSection::makeAxisField(const QString& axis)
     look.prefixSymbol = isX ? QStringLiteral("X") : QStringLiteral("Y");
     look.placeholder = QStringLiteral("0");
     auto* field = new DraggableField(
-        *peers_.annotationManager, *peers_.commandRegistry, settings, look, QString(), this);
+        peers_.annotationManager, peers_.commandRegistry, settings, look, QString(), this);
     field->setObjectName(isX ? QStringLiteral("xField") : QStringLiteral("yField"));
     field->setFixedWidth(int(textFieldWidth));
     return field;
@@ -208,7 +208,7 @@ void PositionSection::makeRotationField(const QString& text)
     look.tooltipText
         = QStringLiteral("Set rotation angle in degrees. Edit or drag left/right to change.");
     rotation_ = new DraggableField(
-        *peers_.annotationManager, *peers_.commandRegistry, settings, look, text, this);
+        peers_.annotationManager, peers_.commandRegistry, settings, look, text, this);
     rotation_->setObjectName(QStringLiteral("rotationField"));
     rotation_->setFixedWidth(int(textFieldWidth));
     rotationRow_->addWidget(rotation_);
@@ -232,14 +232,14 @@ void PositionSection::refresh(const SectionSubject& subject)
 
 void PositionSection::showPosition(const std::optional<QPointF>& position)
 {
-    shownItemsRevision_ = peers_.annotationManager->annotationsRevision();
+    shownItemsRevision_ = peers_.annotationManager.annotationsRevision();
     x_->setText(position ? formatted(position->x()) : QString());
     y_->setText(position ? formatted(position->y()) : QString());
 }
 
 void PositionSection::followItems()
 {
-    const AnnotationManager& store = *peers_.annotationManager;
+    const AnnotationManager& store = peers_.annotationManager;
     if (store.annotationsRevision() == shownItemsRevision_ || ids_.isEmpty())
         return;
     std::vector<const Annotation*> items;

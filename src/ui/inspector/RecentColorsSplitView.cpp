@@ -91,7 +91,7 @@ RecentColorsSplitView::RecentColorsSplitView(
     : QWidget(parent)
     , peers_(peers)
 {
-    const AnnotationManager& store = *peers_.annotationManager;
+    const AnnotationManager& store = peers_.annotationManager;
     left_ = new RecentColorSide(store.currentStyle(), true, this);
     right_ = new RecentColorSide(previousColor(store), false, this);
     for (RecentColorSide* side : { left_, right_ }) {
@@ -115,7 +115,7 @@ RecentColorsSplitView::RecentColorsSplitView(
 
 void RecentColorsSplitView::refresh()
 {
-    const AnnotationManager& store = *peers_.annotationManager;
+    const AnnotationManager& store = peers_.annotationManager;
     if (store.recentColors().size() < 2)
         return;
     left_->setStyle(store.currentStyle());
@@ -147,7 +147,7 @@ void RecentColorsSplitView::applyColor(const ColorStyle& style)
 {
     if (peers_.uiManager && peers_.uiManager->isUIHovered())
         peers_.uiManager->setIsUIHovered(false);
-    AnnotationManager& store = *peers_.annotationManager;
+    AnnotationManager& store = peers_.annotationManager;
     if (store.commandRegistry) {
         const auto command
             = store.commandRegistry->commands().value(QString(CommandId::updateColor));
@@ -163,7 +163,7 @@ void RecentColorsSplitView::applyColor(const ColorStyle& style)
 
 void RecentColorsSplitView::openColorPicker(const ColorStyle& style)
 {
-    AnnotationManager& store = *peers_.annotationManager;
+    AnnotationManager& store = peers_.annotationManager;
     store.dropColorChange();
     std::optional<std::vector<QUuid>> ids;
     if (!store.selectedAnnotations().isEmpty())

@@ -16,7 +16,7 @@ RightToolbarSections::RightToolbarSections(
     : QWidget(parent)
     , peers_(std::move(peers))
     , builders_(std::move(builders))
-    , subjects_(*peers_.annotationManager)
+    , subjects_(peers_.annotationManager)
 {
     setObjectName(QStringLiteral("inspectorSections"));
     column_ = new QVBoxLayout(this);
@@ -28,12 +28,12 @@ RightToolbarSections::RightToolbarSections(
 
 void RightToolbarSections::watch()
 {
-    AnnotationManager* store = peers_.annotationManager;
+    AnnotationManager* store = &peers_.annotationManager;
     const auto rebuild = [this] { setupSections(); };
     // One edit publishes several of these (a stroke width raises four refresh counters): the
     // first rebuilds over the store as it then stands, the others find nothing new to show.
     const auto storeChanged = [this] {
-        if (peers_.annotationManager->revision() != builtRevision_)
+        if (peers_.annotationManager.revision() != builtRevision_)
             setupSections();
     };
     // Ahead of the rebuild that the same publications set off.
@@ -65,7 +65,7 @@ void RightToolbarSections::watch()
 void RightToolbarSections::setupSections()
 {
     ++rebuilds_;
-    builtRevision_ = peers_.annotationManager->revision();
+    builtRevision_ = peers_.annotationManager.revision();
     const SectionSubject subject = subjects_.read();
     const QStringList ids = SectionChoice::sectionIds(subject);
 
@@ -85,7 +85,7 @@ void RightToolbarSections::setupSections()
         Entry& entry = entries_[id];
         if (!entry.view) {
             entry.view = new ToolbarSectionView(
-                id, SectionChoice::title(id), *peers_.annotationManager, *peers_.uiManager, this);
+                id, SectionChoice::title(id), peers_.annotationManager, *peers_.uiManager, this);
         }
         updateContent(id, entry, subject);
     }

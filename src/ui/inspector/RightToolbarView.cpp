@@ -49,10 +49,10 @@ protected:
 RightToolbarView::RightToolbarView(RightToolbarPeers peers, QWidget* parent)
     : QWidget(parent)
     , peers_(std::move(peers))
-    , store_(peers_.sections.annotationManager)
+    , store_(&peers_.sections.annotationManager)
     , ui_(peers_.sections.uiManager)
-    , state_(PanelSide::right, *this, *peers_.sections.uiManager, peers_.sections.annotationManager,
-          peers_.clock,
+    , state_(PanelSide::right, *this, *peers_.sections.uiManager,
+          &peers_.sections.annotationManager, peers_.clock,
           SidePanelContent {
               [this] { return panelRect(); },
               [this] { buildContent(); },
@@ -166,7 +166,7 @@ QWidget* RightToolbarView::buildHeader(QWidget* parent)
 
 ToolbarButton* RightToolbarView::makeCommandButton(const QString& commandId, QWidget* parent)
 {
-    const CommandRegistry* registry = peers_.sections.commandRegistry;
+    const CommandRegistry* registry = &peers_.sections.commandRegistry;
     const CommandRegistry::CommandPointer command = registry->getCommand(commandId);
     if (!command)
         return nullptr;

@@ -16,8 +16,8 @@ class Clock;
 class QScrollArea;
 class ToolbarButton;
 
-// What the inspector works with. The sections' store, UI state and registry and the clock are
-// required and must outlive the view.
+// What the inspector works with; everything must outlive the view. The sections' UI state is
+// required here.
 struct RightToolbarPeers {
     InspectorSectionPeers sections;
     const Clock& clock; // times the spring of opening and closing

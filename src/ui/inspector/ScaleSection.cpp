@@ -21,7 +21,7 @@ ScaleSection::ScaleSection(
     : InspectorSection(parent)
     , peers_(peers)
 {
-    const QRectF shown = size(*peers.annotationManager);
+    const QRectF shown = size(peers.annotationManager);
     width_ = makeField(
         QString(CommandId::setAbsoluteWidth), QStringLiteral("W"), formatted(shown.width()));
     height_ = makeField(
@@ -37,9 +37,9 @@ ScaleSection::ScaleSection(
     column->addWidget(scale_);
     refresh(subject);
     // The items' change publishes the bounds after the section list may have read them.
-    connect(peers.annotationManager, &AnnotationManager::selectedAnnotationsBoundsChanged, this,
+    connect(&peers.annotationManager, &AnnotationManager::selectedAnnotationsBoundsChanged, this,
         [this] {
-            if (!peers_.annotationManager->selectedAnnotations().isEmpty())
+            if (!peers_.annotationManager.selectedAnnotations().isEmpty())
                 refresh(SectionSubject());
         });
 }
@@ -71,7 +71,7 @@ DraggableField* ScaleSection::makeField(
                 "Rescale selection to specific height. Edit or drag left/right to change.");
     }
     auto* field = new DraggableField(
-        *peers_.annotationManager, *peers_.commandRegistry, settings, look, text, this);
+        peers_.annotationManager, peers_.commandRegistry, settings, look, text, this);
     field->setObjectName(commandId);
     // The width and height share their row's whole width: a size takes more room than a scale.
     if (isScale)
@@ -83,9 +83,7 @@ DraggableField* ScaleSection::makeField(
 
 void ScaleSection::refresh(const SectionSubject&)
 {
-    if (!peers_.annotationManager)
-        return;
-    const QRectF shown = size(*peers_.annotationManager);
+    const QRectF shown = size(peers_.annotationManager);
     width_->setText(formatted(shown.width()));
     height_->setText(formatted(shown.height()));
     scale_->setText(unitScale);

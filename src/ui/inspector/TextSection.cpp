@@ -138,7 +138,7 @@ DraggableField* TextSection::makeField(const QString& commandId, const SectionSu
         look.menuValues = { 0.5, 0.75, 0.8, 0.9, 1.0, 1.1, 1.2, 1.4, 1.5, 1.8, 2.0 };
         look.tooltipText = QStringLiteral("Adjust line height. Edit or drag left/right to change.");
     }
-    auto* field = new DraggableField(*peers_.annotationManager, *peers_.commandRegistry, settings,
+    auto* field = new DraggableField(peers_.annotationManager, peers_.commandRegistry, settings,
         look, isSize ? textSizeText(subject) : lineHeightText(subject), this);
     field->setObjectName(
         isSize ? QStringLiteral("textSizeField") : QStringLiteral("lineHeightField"));
@@ -275,8 +275,7 @@ bool TextSection::allWithAlignment(const Texts& texts, TextAlignment alignment)
 
 void TextSection::resetTextSize()
 {
-    if (peers_.annotationManager)
-        peers_.annotationManager->setTextSize(defaultTextSize, false);
+    peers_.annotationManager.setTextSize(defaultTextSize, false);
 }
 
 void TextSection::resetLineHeight()

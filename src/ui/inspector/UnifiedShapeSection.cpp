@@ -77,7 +77,7 @@ UnifiedShapeSection::UnifiedShapeSection(
     : InspectorSection(parent)
     , peers_(peers)
 {
-    AnnotationManager& store = *peers.annotationManager;
+    AnnotationManager& store = peers.annotationManager;
     DraggableFieldSettings settings;
     settings.commandId = QString(CommandId::setStrokeWidth);
     settings.dragSensitivity = dragSensitivity;
@@ -92,7 +92,7 @@ UnifiedShapeSection::UnifiedShapeSection(
     look.tooltipText
         = QStringLiteral("Adjust stroke thickness. Edit or drag left/right to change.");
     strokeWidth_ = new DraggableField(
-        store, *peers.commandRegistry, settings, look, currentStrokeWidth(store, subject), this);
+        store, peers.commandRegistry, settings, look, currentStrokeWidth(store, subject), this);
     strokeWidth_->setObjectName(QStringLiteral("strokeWidthField"));
 
     settings.commandId = QString(CommandId::setCornerRadius);
@@ -102,7 +102,7 @@ UnifiedShapeSection::UnifiedShapeSection(
     look.tooltipText
         = QStringLiteral("Adjust corner roundness. Edit or drag left/right to change.");
     cornerRadius_ = new DraggableField(
-        store, *peers.commandRegistry, settings, look, cornerRadiusText(subject), this);
+        store, peers.commandRegistry, settings, look, cornerRadiusText(subject), this);
     cornerRadius_->setObjectName(QStringLiteral("cornerRadiusField"));
 
     auto* column = new QVBoxLayout(this);
@@ -132,13 +132,11 @@ UnifiedShapeSection::UnifiedShapeSection(
 
 void UnifiedShapeSection::refresh(const SectionSubject& subject)
 {
-    if (!peers_.annotationManager)
-        return;
     // With nothing selected the stroke width is that of new items, which is no item's.
     if (takesNewItems(subject) || subject.ids.isEmpty()) {
         const ShapeValues values = shapeValues(subject, Reading::both);
         strokeWidth_->setText(subject.ids.isEmpty()
-                ? formatted(peers_.annotationManager->currentStrokeThickness())
+                ? formatted(peers_.annotationManager.currentStrokeThickness())
                 : valuesText(values.widths));
         cornerRadius_->setText(values.cornerText());
         cornerRow_->setVisible(values.hasCornerItems);

@@ -64,7 +64,7 @@ ToolbarButton* WindowSection::add(InspectorRow* row, const QString& commandId, b
 
 void WindowSection::refresh(const SectionSubject&)
 {
-    const AnnotationManager* store = peers_.annotationManager;
+    const AnnotationManager* store = &peers_.annotationManager;
     if (!store)
         return;
     const auto show = [](ToolbarButton* button, bool active) {

@@ -51,8 +51,8 @@ ZoomSection::ZoomSection(
     look.placeholder = QStringLiteral("Scale");
     look.tooltipText
         = QStringLiteral("Adjust zoom level percentage. Edit or drag left/right to change.");
-    scale_ = new DraggableField(*peers.annotationManager, *peers.commandRegistry, settings, look,
-        scaleText(*zoom_), this);
+    scale_ = new DraggableField(
+        peers.annotationManager, peers.commandRegistry, settings, look, scaleText(*zoom_), this);
     scale_->setObjectName(QStringLiteral("zoomScaleField"));
     first->addWidget(scale_, 1);
 
@@ -98,7 +98,7 @@ DraggableField* ZoomSection::makeOffsetField(bool isX, bool isEnabled)
     look.tooltipText = isX
         ? QStringLiteral("Adjust horizontal position. Edit or drag left/right to change.")
         : QStringLiteral("Adjust vertical position. Edit or drag left/right to change.");
-    auto* field = new DraggableField(*peers_.annotationManager, *peers_.commandRegistry, settings,
+    auto* field = new DraggableField(peers_.annotationManager, peers_.commandRegistry, settings,
         look, offsetText(*zoom_, isX), this);
     field->setObjectName(isX ? QStringLiteral("zoomOffsetXField") : QStringLiteral("zoomOffsetYField"));
     offsetRow_->addWidget(field);

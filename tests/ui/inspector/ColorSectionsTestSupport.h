@@ -13,14 +13,6 @@
 // A colour store with a palette and UI state, and the peers the colour sections take.
 class ColorSectionTest : public ColorStoreTest {
 protected:
-    ColorSectionTest()
-    {
-        peers.annotationManager = store.get();
-        peers.uiManager = &ui;
-        peers.commandRegistry = registry.get();
-        peers.commandPaletteManager = &palette;
-    }
-
     void select(const std::vector<Annotation>& items)
     {
         QSet<QUuid> ids;
@@ -45,5 +37,8 @@ protected:
     ManualClock clock { QDateTime(QDate(2026, 7, 1), QTime(18, 2)), 1000 };
     UIManager ui { clock };
     CommandPaletteManager palette { ui };
-    InspectorSectionPeers peers;
+    InspectorSectionPeers peers { .annotationManager = *store,
+        .commandRegistry = *registry,
+        .uiManager = &ui,
+        .commandPaletteManager = &palette };
 };

@@ -207,7 +207,8 @@ TEST_F(DraggableFieldTest, TheStrokeWidthFieldLivesThroughTheRebuildsItsDragCaus
     ManualClock clock;
     UIManager ui { clock };
     ui.toggleSectionExpansion(QStringLiteral("shape"));
-    InspectorSectionPeers peers { store.get(), &ui, &registry };
+    InspectorSectionPeers peers { .annotationManager = *store, .commandRegistry = registry };
+    peers.uiManager = &ui;
     RightToolbarSections sections(peers, inspectorSectionBuilders(), &window);
     window.show();
     auto* shape = qobject_cast<UnifiedShapeSection*>(sections.sectionView("shape")->content());

@@ -40,10 +40,11 @@ protected:
     RightToolbarView& build()
     {
         area.resize(1440, 900);
-        RightToolbarPeers peers { .clock = clock };
-        peers.sections.annotationManager = store.get();
+        RightToolbarPeers peers {
+            .sections = { .annotationManager = *store, .commandRegistry = registry },
+            .clock = clock,
+        };
         peers.sections.uiManager = &ui;
-        peers.sections.commandRegistry = &registry;
         peers.windowSize = [] { return std::optional<QSizeF>(QSizeF(1440, 900)); };
         InspectorSectionBuilder counting;
         counting.make
@@ -261,10 +262,11 @@ TEST_F(RightToolbarViewTest, SectionsTallerThanThePanelScrollWithoutBeingSqueeze
     placeSelected({ rectangle });
     store->setSelectedAnnotations({ rectangle.id });
     area.resize(1280, 800);
-    RightToolbarPeers peers { .clock = clock };
-    peers.sections.annotationManager = store.get();
+    RightToolbarPeers peers {
+        .sections = { .annotationManager = *store, .commandRegistry = registry },
+        .clock = clock,
+    };
     peers.sections.uiManager = &ui;
-    peers.sections.commandRegistry = &registry;
     peers.windowSize = [] { return std::optional<QSizeF>(QSizeF(1280, 800)); };
     peers.sectionBuilders = inspectorSectionBuilders();
     panel = std::make_unique<RightToolbarView>(std::move(peers), &area);

@@ -54,9 +54,7 @@ protected:
     }
     InspectorSectionPeers peers()
     {
-        InspectorSectionPeers made;
-        made.annotationManager = store.get();
-        made.commandRegistry = &registry;
+        InspectorSectionPeers made { .annotationManager = *store, .commandRegistry = registry };
         made.keybindings = &keybindings;
         return made;
     }
