@@ -193,8 +193,11 @@ void ColorSelectorView::buildPickButton()
         options.isActive = store_.isInColorPickMode();
         options.visualAid
             = command->visualAid().value_or(VisualAid::icon(QStringLiteral("eyedropper")));
-        pickButton_ = CommandButton::make(
-            *command, { &store_, store_.commandRegistry, peers_.keybindings }, options, slot);
+        pickButton_ = CommandButton::make(*command,
+            { .annotationManager = store_,
+                .commandRegistry = *store_.commandRegistry,
+                .keybindings = peers_.keybindings },
+            options, slot);
     } else {
         std::optional<Keybinding> shortcut;
         if (peers_.keybindings)

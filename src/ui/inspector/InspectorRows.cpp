@@ -120,7 +120,9 @@ ToolbarButton* commandButton(const InspectorSectionPeers& peers, const QString& 
     CommandButtonOptions options;
     options.visualAid = std::move(visualAid);
     return CommandButton::make(**found,
-        { &peers.annotationManager, &peers.commandRegistry, byId ? peers.keybindings : nullptr },
+        { .annotationManager = peers.annotationManager,
+            .commandRegistry = peers.commandRegistry,
+            .keybindings = byId ? peers.keybindings : nullptr },
         std::move(options), parent);
 }
 

@@ -166,11 +166,13 @@ QWidget* RightToolbarView::buildHeader(QWidget* parent)
 
 ToolbarButton* RightToolbarView::makeCommandButton(const QString& commandId, QWidget* parent)
 {
-    const CommandRegistry* registry = &peers_.sections.commandRegistry;
-    const CommandRegistry::CommandPointer command = registry->getCommand(commandId);
+    const InspectorSectionPeers& sections = peers_.sections;
+    const CommandRegistry::CommandPointer command = sections.commandRegistry.getCommand(commandId);
     if (!command)
         return nullptr;
-    const CommandButtonPeers buttonPeers { store_, registry, peers_.sections.keybindings };
+    const CommandButtonPeers buttonPeers { .annotationManager = sections.annotationManager,
+        .commandRegistry = sections.commandRegistry,
+        .keybindings = sections.keybindings };
     ToolbarButton* button = commandId == CommandId::toggleRightToolbar
         ? state_.makeToggleButton(*command, buttonPeers, parent)
         : CommandButton::make(*command, buttonPeers, {}, parent);

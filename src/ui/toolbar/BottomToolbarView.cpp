@@ -279,8 +279,11 @@ ToolbarButton* BottomToolbarView::makeToolbarButton(const BaseCommand& command, 
 {
     CommandButtonOptions options;
     options.isActive = isCommandActive(command);
-    ToolbarButton* button = CommandButton::make(
-        command, { store_.data(), &registry_, peers_.keybindings }, std::move(options), row);
+    ToolbarButton* button = CommandButton::make(command,
+        { .annotationManager = peers_.annotationManager,
+            .commandRegistry = registry_,
+            .keybindings = peers_.keybindings },
+        std::move(options), row);
     if (command.id() == kColorPickId && store_->isInColorPickMode())
         new ColorPickDot(button);
     return button;

@@ -180,7 +180,10 @@ void LeftToolbarView::buildHeader()
     if (const auto toggle
         = peers_.commandRegistry.getCommand(QString(CommandId::toggleLeftToolbar))) {
         toggleButton_ = state_.makeToggleButton(*toggle,
-            CommandButtonPeers { store_, &peers_.commandRegistry, peers_.keybindings }, header);
+            CommandButtonPeers { .annotationManager = peers_.annotationManager,
+                .commandRegistry = peers_.commandRegistry,
+                .keybindings = peers_.keybindings },
+            header);
         row->addWidget(toggleButton_);
     }
     row->addStretch(1);

@@ -37,14 +37,14 @@ ToolbarButton* make(const BaseCommand& command, const CommandButtonPeers& peers,
     ToolbarButton::Style style;
     style.buttonWidth = widthFor(aid);
     const QString id = command.id();
-    QPointer<AnnotationManager> store = peers.annotationManager;
-    const CommandRegistry* registry = peers.commandRegistry;
+    QPointer<AnnotationManager> store = &peers.annotationManager;
+    const CommandRegistry* registry = &peers.commandRegistry;
     auto* button = new ToolbarButton(
         [store, registry, id, before = std::move(options.before),
             after = std::move(options.after)] {
             if (before)
                 before();
-            if (store && registry)
+            if (store)
                 CommandHelper::execute(id, *store, *registry);
             if (after)
                 after();

@@ -13,10 +13,11 @@ class KeybindingsSource;
 class QWidget;
 class ToolbarButton;
 
-// What a panel's command button runs with. The store and the registry must outlive the button.
+// What a panel's command button runs with. The registry must outlive the button; a click after
+// the store is gone runs no command.
 struct CommandButtonPeers {
-    AnnotationManager* annotationManager = nullptr;
-    const CommandRegistry* commandRegistry = nullptr;
+    AnnotationManager& annotationManager;
+    const CommandRegistry& commandRegistry;
     const KeybindingsSource* keybindings = nullptr; // none: the commands' built-in shortcuts
 };
 

@@ -231,8 +231,10 @@ TEST_F(SidePanelToggleTest, TheToggleButtonRunsItsCommandAndThenThePointerCounts
     p.ui.setIsUIHovered(true);
     std::optional<bool> hoveredWhenRun;
     toggle->onExecute = [&] { hoveredWhenRun = p.ui.isUIHovered(); };
-    const std::unique_ptr<ToolbarButton> button(p.state->makeToggleButton(
-        *toggle, CommandButtonPeers { store.get(), &registry, &keybindings }, nullptr));
+    const std::unique_ptr<ToolbarButton> button(p.state->makeToggleButton(*toggle,
+        CommandButtonPeers {
+            .annotationManager = *store, .commandRegistry = registry, .keybindings = &keybindings },
+        nullptr));
     EXPECT_EQ(button->objectName(), QStringLiteral("toggle_right_toolbar"));
     QTest::mouseClick(button.get(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(hoveredWhenRun, true);

@@ -35,8 +35,11 @@ protected:
     std::unique_ptr<ToolbarButton> make(
         const BaseCommand& command, CommandButtonOptions options = {})
     {
-        return std::unique_ptr<ToolbarButton>(CommandButton::make(
-            command, { store.get(), &registry, &keybindings }, std::move(options), nullptr));
+        return std::unique_ptr<ToolbarButton>(CommandButton::make(command,
+            { .annotationManager = *store,
+                .commandRegistry = registry,
+                .keybindings = &keybindings },
+            std::move(options), nullptr));
     }
 
     InMemoryKeybindingsSource keybindings;
