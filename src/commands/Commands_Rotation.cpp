@@ -3,46 +3,15 @@
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/SelectionGeometry.h"
-#include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
 
-#include <cmath>
-#include <numbers>
-
 namespace {
-
-// The synthetic pointer lies this far from the centre; only its direction counts.
-constexpr double pointerDistance = 100;
 
 DescribedCommand::Description describe(
     QString id, QString name, QString description, const QString& icon)
 {
     return { std::move(id), std::move(name), std::move(description), VisualAid::icon(icon),
         CommandGroup { CommandGroup::TransformationAndAlignment } };
-}
-
-// Turns the selection towards the direction (degrees from the positive x axis) as one rotation
-// of the whole selection about the centre of its box.
-void rotateSelectionTowards(AnnotationManager& store, double degrees)
-{
-    if (store.selectedAnnotations().isEmpty())
-        return;
-    store.UpdateOriginalAnnotations();
-    std::vector<Annotation> selected;
-    for (const Annotation& annotation : store.annotations()) {
-        if (store.selectedAnnotations().contains(annotation.id))
-            selected.push_back(annotation);
-    }
-    const QPointF center = calculateSelectionBounds(selected).center();
-    store.setIsRotating(true);
-    SelectionGeometry& geometry = store.selectionGeometry();
-    geometry.initialRotationPoint = center;
-    geometry.initialRotationAngle = 0.0;
-    geometry.rotatingAnnotationId.reset();
-    const double radians = degrees * std::numbers::pi / 180;
-    geometry.handleRotation(
-        center + QPointF(pointerDistance * std::cos(radians), pointerDistance * std::sin(radians)));
-    geometry.endRotation();
 }
 
 } // namespace
@@ -58,7 +27,7 @@ IncreaseRotationCommand::IncreaseRotationCommand(AnnotationManager& annotationMa
 
 void IncreaseRotationCommand::execute()
 {
-    rotateSelectionTowards(annotationManager_, rotationIncrement);
+    annotationManager_.selectionGeometry().rotateSelectionBy(rotationIncrement);
 }
 
 DecreaseRotationCommand::DecreaseRotationCommand(AnnotationManager& annotationManager)
@@ -72,7 +41,7 @@ DecreaseRotationCommand::DecreaseRotationCommand(AnnotationManager& annotationMa
 
 void DecreaseRotationCommand::execute()
 {
-    rotateSelectionTowards(annotationManager_, -rotationDecrement);
+    annotationManager_.selectionGeometry().rotateSelectionBy(-rotationDecrement);
 }
 
 namespace {
@@ -111,7 +80,7 @@ void SetRotationLevelCommand::execute()
     const std::optional<Annotation> reference
         = annotationManager_.getAnnotationById(*annotationManager_.selectedAnnotations().begin());
     const double current = reference ? normalizedDegrees(reference->rotation) : 0.0;
-    rotateSelectionTowards(annotationManager_, angle_ - current);
+    annotationManager_.selectionGeometry().rotateSelectionBy(angle_ - current);
 }
 
 QString SetRotationLevelCommand::clockIcon(int clockPosition)

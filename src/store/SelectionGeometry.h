@@ -145,6 +145,16 @@ public:
     void startRotation(QPointF point);
     void handleRotation(QPointF point);
     void endRotation();
+    // Turns the selection by the angle (degrees, clockwise on the screen) about the centre of
+    // its box as one undo step "rotate", as a drag of its ring would (Shift snaps it the same
+    // way); nothing without a selection.
+    void rotateSelectionBy(double degrees);
+    // The selection's rotation ring under the pointer, which the canvas keeps up to date as the
+    // pointer moves; none over no ring, and reset when a rotation ends.
+    RotationHandle rotationHandle() const { return rotationHandle_; }
+    void setRotationHandle(RotationHandle handle) { rotationHandle_ = handle; }
+    // Where the rotation drag in progress started; none between drags.
+    const std::optional<QPointF>& initialRotationPoint() const { return initialRotationPoint_; }
 
     // ---- Align, centre, distribute (SelectionGeometry_Align.cpp) ----
 
@@ -232,15 +242,10 @@ public:
     // From this many candidates on, they are tested in parallel.
     static constexpr std::size_t parallelMarqueeCandidates = 2048;
 
-    // ---- State of the gesture in progress (read and written by the canvas and commands) ----
+    // ---- State of the gesture in progress ----
 
-    std::optional<QRectF> initialResizeRect;
-    std::optional<QPointF> initialRotationPoint;
-    std::optional<double> initialRotationAngle;
-    RotationHandle rotationHandle = RotationHandle::none;
-    std::optional<QUuid> rotatingAnnotationId;
-    // The sum of the nudges of the burst in progress.
-    QSizeF accumulatedOffset;
+    // The selection's box when the resize drag in progress started; none between drags.
+    const std::optional<QRectF>& initialResizeRect() const { return initialResizeRect_; }
 
 private:
     // ---- Moving ----
@@ -286,4 +291,14 @@ private:
     // the selection forgets them.
     std::shared_ptr<const std::vector<QRectF>> moveSnapTargets_;
     bool isTranslatingSelection_ = false;
+    // The sum of the nudges of the burst in progress.
+    QSizeF accumulatedOffset_;
+
+    // The gesture in progress: where a resize or rotation started, the pointer's angle about
+    // the pivot then, and the item turned alone by its own ring.
+    std::optional<QRectF> initialResizeRect_;
+    std::optional<QPointF> initialRotationPoint_;
+    std::optional<double> initialRotationAngle_;
+    RotationHandle rotationHandle_ = RotationHandle::none;
+    std::optional<QUuid> rotatingAnnotationId_;
 };

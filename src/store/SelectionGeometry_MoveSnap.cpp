@@ -167,10 +167,10 @@ void SelectionGeometry::moveSelectedAnnotationsDebounced(QPointF offset)
         // The burst's own snapshot, whatever an earlier gesture left in store_.originalAnnotations.
         store_.UpdateOriginalAnnotations();
         nudgeBurst_ = NudgeBurst { std::move(before), {} };
-        accumulatedOffset = QSizeF(0, 0);
+        accumulatedOffset_ = QSizeF(0, 0);
         store_.undoManager().setPendingStepHook(&store_, [this] { endNudgeBurst(); });
     }
-    accumulatedOffset += QSizeF(offset.x(), offset.y());
+    accumulatedOffset_ += QSizeF(offset.x(), offset.y());
     translateSelection(offset);
     nudgeBurst_->after = store_.selectedAnnotationsInPaintOrder();
     if (!nudgeBurstEnd_) {
@@ -195,7 +195,7 @@ void SelectionGeometry::endNudgeBurst()
     if (nudgeBurstEnd_)
         nudgeBurstEnd_->cancel();
     store_.undoManager().setPendingStepHook(&store_, {});
-    const QSizeF sum = std::exchange(accumulatedOffset, QSizeF(0, 0));
+    const QSizeF sum = std::exchange(accumulatedOffset_, QSizeF(0, 0));
     store_.originalAnnotations.clear();
     if (sum.width() == 0 && sum.height() == 0)
         return;

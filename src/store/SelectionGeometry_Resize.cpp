@@ -351,7 +351,7 @@ void SelectionGeometry::startResizing(QPointF /*point*/)
         return;
     store_.setActiveSnapGuides({});
     store_.setIsResizing(true);
-    initialResizeRect = store_.selectedAnnotationsBounds();
+    initialResizeRect_ = store_.selectedAnnotationsBounds();
     store_.UpdateOriginalAnnotations();
 }
 
@@ -450,7 +450,7 @@ void SelectionGeometry::endResizing()
         store_.registerUndoForGroupChanges(
             store_.originalAnnotations, modified, QStringLiteral("resize"));
         store_.setIsResizing(false);
-        initialResizeRect.reset();
+        initialResizeRect_.reset();
         store_.setCurrentResizeHandle(ResizeHandle::none);
         store_.originalAnnotations.clear();
     }

@@ -47,7 +47,7 @@ SnapPosition SelectionGeometry::findSnapPositionForResize(
 {
     if (store_.isCommandKeyPressed() || !store_.areSnapGuidesEnabled())
         return { translation, {} };
-    const QRectF base = initialResizeRect.value_or(store_.selectedAnnotationsBounds());
+    const QRectF base = initialResizeRect_.value_or(store_.selectedAnnotationsBounds());
     const ResizeHandleEdges edges = movedEdges(handle);
     EdgeCandidate left { edges.minX, base.left() + (edges.minX ? translation.x() : 0) };
     EdgeCandidate right { edges.maxX, base.right() + (edges.maxX ? translation.x() : 0) };

@@ -121,7 +121,7 @@ RotationHandle SelectionGeometry::getRotationHandleAtPoint(QPointF point) const
         || store_.currentTool() != AnnotationType::move)
         return RotationHandle::none;
     if (store_.isRotating())
-        return rotationHandle;
+        return rotationHandle_;
     if (store_.getSingleLineOrArrow())
         return RotationHandle::none;
     const double zoom = usableZoomScale(store_.zoomScale());
@@ -145,19 +145,19 @@ RotationHandle SelectionGeometry::getRotationHandleAtPoint(QPointF point) const
 void SelectionGeometry::startRotation(QPointF point)
 {
     if (!store_.currentAnnotationRotationHandle()) {
-        rotatingAnnotationId.reset();
+        rotatingAnnotationId_.reset();
         if (store_.selectedAnnotations().isEmpty())
             return;
         store_.setActiveSnapGuides({});
         store_.UpdateOriginalAnnotations();
         store_.setIsRotating(true);
-        initialRotationPoint = point;
+        initialRotationPoint_ = point;
         const QPointF pivot
             = selectionPivot(store_.originalAnnotations, store_.selectedAnnotations());
-        initialRotationAngle = angleFrom(pivot, point);
+        initialRotationAngle_ = angleFrom(pivot, point);
         qCDebug(lcAnnotationManager).nospace()
             << "Starting selection rotation operation. Center: " << pivot
-            << ", Initial angle: " << *initialRotationAngle;
+            << ", Initial angle: " << *initialRotationAngle_;
         return;
     }
     const QUuid id = store_.currentAnnotationRotationHandle()->first;
@@ -167,30 +167,30 @@ void SelectionGeometry::startRotation(QPointF point)
     store_.setActiveSnapGuides({});
     store_.UpdateOriginalAnnotations();
     store_.setIsRotating(true);
-    initialRotationPoint = point;
+    initialRotationPoint_ = point;
     const QPointF pivot = annotation->bounds.normalized().center();
-    initialRotationAngle = angleFrom(pivot, point);
-    rotatingAnnotationId = id;
+    initialRotationAngle_ = angleFrom(pivot, point);
+    rotatingAnnotationId_ = id;
     qCDebug(lcAnnotationManager).nospace()
         << "Starting individual annotation rotation. Center: " << pivot
-        << ", Initial angle: " << *initialRotationAngle;
+        << ", Initial angle: " << *initialRotationAngle_;
 }
 
 void SelectionGeometry::handleRotation(QPointF point)
 {
-    if (!store_.isRotating() || !initialRotationPoint || !initialRotationAngle)
+    if (!store_.isRotating() || !initialRotationPoint_ || !initialRotationAngle_)
         return;
     if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
         return;
 
     bool wroteItems = false;
-    const Annotation* single = rotatingAnnotationId
-        ? findById(store_.originalAnnotations, *rotatingAnnotationId)
+    const Annotation* single = rotatingAnnotationId_
+        ? findById(store_.originalAnnotations, *rotatingAnnotationId_)
         : nullptr;
     if (single && store_.containsAnnotation(single->id)) {
         const Annotation original = *single;
         const QPointF pivot = original.bounds.normalized().center();
-        double delta = toDegrees(angleFrom(pivot, point) - *initialRotationAngle);
+        double delta = toDegrees(angleFrom(pivot, point) - *initialRotationAngle_);
         if (store_.isShiftKeyPressed())
             delta = snappedToShiftStep(delta, original.rotation);
         if (std::isfinite(delta)) {
@@ -206,7 +206,7 @@ void SelectionGeometry::handleRotation(QPointF point)
         }
         const QPointF pivot
             = selectionPivot(store_.originalAnnotations, store_.selectedAnnotations());
-        double delta = toDegrees(angleFrom(pivot, point) - *initialRotationAngle);
+        double delta = toDegrees(angleFrom(pivot, point) - *initialRotationAngle_);
         if (store_.isShiftKeyPressed()) {
             // The first member the selection yields is the reference for the whole gesture.
             const QUuid reference = *store_.selectedAnnotations().begin();
@@ -292,11 +292,35 @@ void SelectionGeometry::endRotation()
         store_.originalAnnotations, modified, QStringLiteral("rotate"));
     qCDebug(lcAnnotationManager) << "Ending rotation operation";
     store_.setIsRotating(false);
-    initialRotationPoint.reset();
-    initialRotationAngle.reset();
-    rotationHandle = RotationHandle::none;
-    rotatingAnnotationId.reset();
+    initialRotationPoint_.reset();
+    initialRotationAngle_.reset();
+    rotationHandle_ = RotationHandle::none;
+    rotatingAnnotationId_.reset();
     store_.setActiveSnapGuides({});
     store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
     store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
+}
+
+void SelectionGeometry::rotateSelectionBy(double degrees)
+{
+    if (store_.selectedAnnotations().isEmpty())
+        return;
+    store_.UpdateOriginalAnnotations();
+    std::vector<Annotation> selected;
+    for (const Annotation& annotation : store_.annotations()) {
+        if (store_.selectedAnnotations().contains(annotation.id))
+            selected.push_back(annotation);
+    }
+    // A drag from the centre of the box towards the angle; the synthetic pointer's distance
+    // does not count, only its direction.
+    constexpr double pointerDistance = 100;
+    const QPointF center = calculateSelectionBounds(selected).center();
+    store_.setIsRotating(true);
+    initialRotationPoint_ = center;
+    initialRotationAngle_ = 0.0;
+    rotatingAnnotationId_.reset();
+    const double radians = degrees * std::numbers::pi / 180;
+    handleRotation(
+        center + QPointF(pointerDistance * std::cos(radians), pointerDistance * std::sin(radians)));
+    endRotation();
 }

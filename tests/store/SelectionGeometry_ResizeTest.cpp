@@ -252,7 +252,7 @@ TEST_F(ResizeTest, PressAndReleaseOnAHandleIsOneResizeStep)
     EXPECT_TRUE(log.contains(QStringLiteral("resize")));
     EXPECT_FALSE(store->isResizing());
     EXPECT_EQ(store->currentResizeHandle(), ResizeHandle::none);
-    EXPECT_FALSE(store->selectionGeometry().initialResizeRect.has_value());
+    EXPECT_FALSE(store->selectionGeometry().initialResizeRect().has_value());
     EXPECT_TRUE(store->originalAnnotations.empty());
     ASSERT_TRUE(undoManager.canUndo());
     store->undo();

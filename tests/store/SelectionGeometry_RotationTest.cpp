@@ -118,7 +118,7 @@ TEST_F(RotationTest, AGestureIsOneStepEvenWithoutAStep)
     store->selectionGeometry().endRotation();
     endEvent();
     EXPECT_FALSE(store->isRotating());
-    EXPECT_FALSE(store->selectionGeometry().initialRotationPoint.has_value());
+    EXPECT_FALSE(store->selectionGeometry().initialRotationPoint().has_value());
     const Annotation turned = item(rectangle);
     store->undo();
     EXPECT_EQ(item(rectangle), rectangle);

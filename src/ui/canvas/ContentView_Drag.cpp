@@ -187,7 +187,7 @@ void ContentView::handleDragStart(const CustomDragValue& value)
         editing_.startResizing(point);
         return;
     }
-    if ((store_.selectionGeometry().rotationHandle != RotationHandle::none
+    if ((store_.selectionGeometry().rotationHandle() != RotationHandle::none
             || store_.currentAnnotationRotationHandle())
         && hasSelection) {
         editing_.startRotation(point);

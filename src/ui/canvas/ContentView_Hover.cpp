@@ -81,7 +81,7 @@ void ContentView::handleMouseMoved(QPointF viewPoint)
             store_.setCurrentAnnotationRotationHandle(annotationRotation);
         if (store_.currentResizeHandle() != resize)
             store_.setCurrentResizeHandle(resize);
-        store_.selectionGeometry().rotationHandle = rotation;
+        store_.selectionGeometry().setRotationHandle(rotation);
     }
 
     trackHoveredAnnotation(point);
@@ -98,7 +98,7 @@ void ContentView::clearHandleHover()
         store_.setCurrentAnnotationRotationHandle(std::nullopt);
     if (store_.currentResizeHandle() != ResizeHandle::none)
         store_.setCurrentResizeHandle(ResizeHandle::none);
-    store_.selectionGeometry().rotationHandle = RotationHandle::none;
+    store_.selectionGeometry().setRotationHandle(RotationHandle::none);
 }
 
 void ContentView::trackHoveredAnnotation(QPointF point)

@@ -173,8 +173,8 @@ CanvasCursor::Pointer moveToolCursor(const AnnotationManager& store, QPointF pos
         const std::optional<QString> symbol = resizeSymbol(store.currentResizeHandle());
         return symbol ? symbolCursor(*symbol) : CanvasCursor::arrow();
     }
-    if (store.selectionGeometry().rotationHandle != RotationHandle::none) {
-        double angle = selectionCornerAngle(store.selectionGeometry().rotationHandle);
+    if (store.selectionGeometry().rotationHandle() != RotationHandle::none) {
+        double angle = selectionCornerAngle(store.selectionGeometry().rotationHandle());
         if (store.isRotating())
             angle += rotationSinceStart(store);
         return turned(kRotateSymbol, angle);

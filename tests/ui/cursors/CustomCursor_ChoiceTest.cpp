@@ -234,7 +234,7 @@ TEST_F(CustomCursorChoiceTest, TheSelectionsRotationHandleFollowsTheTurnInProgre
     item.rotation = 10;
     draw(item);
     store->setSelectedAnnotations({ item.id });
-    store->selectionGeometry().rotationHandle = RotationHandle::bottomRight;
+    store->selectionGeometry().setRotationHandle(RotationHandle::bottomRight);
     EXPECT_EQ(choose(), turned(kRotate, 180));
 
     store->originalAnnotations = { item };
