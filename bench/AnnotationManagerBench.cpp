@@ -142,7 +142,7 @@ void BM_DuplicateSelection(benchmark::State& state)
 void startMoveDrag(LargeBoard& board)
 {
     board.reset(board.allIds());
-    board.store().originalAnnotations = board.store().annotations();
+    board.store().UpdateOriginalAnnotations(); // the whole board is selected
 }
 
 void BM_OptionDragDuplicate(benchmark::State& state)

@@ -48,7 +48,7 @@ public:
     OneItemBoard()
     {
         registry->registerCommand(std::make_shared<UpdateColorCommand>(*store));
-        store->commandRegistry = registry.get();
+        store->setCommandRegistry(registry.get());
         const Annotation item = rectangleItem(ColorStyle(Color { 1, 0, 0, 1 }));
         store->setAnnotations({ item });
         store->startColorChange(std::make_shared<ChangeColorContext>(*store, registry.get(),

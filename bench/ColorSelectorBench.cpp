@@ -29,7 +29,7 @@ public:
     ColouredBoard(int count, int styles)
     {
         registry->registerCommand(std::make_shared<UpdateColorCommand>(*store));
-        store->commandRegistry = registry.get();
+        store->setCommandRegistry(registry.get());
         std::vector<Annotation> items = gridRectangles(count);
         for (int i = 0; i < count; ++i) {
             const int style = i % styles;

@@ -34,7 +34,7 @@ struct Board {
         store->selectAllAnnotations();
         undoManager.removeAllActions(store.get());
         store->UpdateOriginalAnnotations();
-        originals = store->originalAnnotations;
+        originals = store->originalAnnotations();
     }
 
     DraggableValueCommand& command(int which)

@@ -15,7 +15,7 @@ AIGenerateAnnotationsCommand::AIGenerateAnnotationsCommand(AnnotationManager& an
 
 void AIGenerateAnnotationsCommand::execute()
 {
-    const CommandRegistry* registry = annotationManager_.commandRegistry;
+    const CommandRegistry* registry = annotationManager_.commandRegistry();
     if (!registry)
         return;
     const auto found = registry->commands().find(QString(CommandId::toggleAi));

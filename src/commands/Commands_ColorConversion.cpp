@@ -116,7 +116,7 @@ const Annotation* firstInPaintOrder(const AnnotationManager& store, const std::v
 void replaceContext(
     AnnotationManager& store, const ChangeColorContext& old, const ColorStyle& style)
 {
-    auto replacement = std::make_shared<ChangeColorContext>(store, store.colorEditCommands, style,
+    auto replacement = std::make_shared<ChangeColorContext>(store, store.colorEditCommands(), style,
         old.annotationIds(), std::nullopt, false, 0, old.updateCurrentColorWithSelections());
     replacement->originalAnnotationStyles = old.originalAnnotationStyles;
     store.startColorChange(std::move(replacement));
@@ -228,7 +228,7 @@ void ConvertToGradientCommand::execute()
     const ColorStyle gradient = derivedGradient(first->borderStyle.solidColor());
     convertAnnotations(store, ids, gradientAt(gradient), false);
     store.startColorChange(std::make_shared<ChangeColorContext>(
-        store, store.colorEditCommands, gradient, ids, std::nullopt, false, 0, false));
+        store, store.colorEditCommands(), gradient, ids, std::nullopt, false, 0, false));
     qCInfo(lcConvertToGradient).noquote()
         << QStringLiteral("Successfully converted %1 selected annotations to gradient")
                .arg(ids.size());
@@ -287,8 +287,8 @@ void ConvertToSolidCommand::execute()
         }
         const Color color = solidFrom(first->borderStyle.gradientValue().colors, nullptr);
         convertAnnotations(store, ids, solidAt(color), false);
-        store.startColorChange(std::make_shared<ChangeColorContext>(
-            store, store.colorEditCommands, ColorStyle(color), ids, std::nullopt, false, 0, false));
+        store.startColorChange(std::make_shared<ChangeColorContext>(store,
+            store.colorEditCommands(), ColorStyle(color), ids, std::nullopt, false, 0, false));
         qCInfo(lcConvertToSolid).noquote()
             << QStringLiteral("Successfully converted %1 selected annotations to solid color")
                    .arg(ids.size());

@@ -411,7 +411,7 @@ void SetTextSizeCommand::setSize(double size)
     AnnotationManager& store = annotationManager_;
     const double bounded = AnnotationLimits::boundedTextSize(size);
     if (store.selectedAnnotations().isEmpty()) {
-        store.currentFontSize = bounded;
+        store.setCurrentFontSize(bounded);
         store.updateSelectedAnnotationsBounds();
         store.setAppStateNeedsUpdate(true);
     } else {
@@ -430,7 +430,7 @@ void SetTextSizeCommand::offsetSize(double offset)
     for (const Annotation* text : selectedWhere(store, isTextWithProperties))
         sizes.insert(text->textProperties->fontSize);
     if (sizes.size() < 2) {
-        const double size = sizes.empty() ? store.currentFontSize : *sizes.begin();
+        const double size = sizes.empty() ? store.currentFontSize() : *sizes.begin();
         setSize(size + offset);
         return;
     }

@@ -297,8 +297,8 @@ void Coordinator::createCommandRegistry()
     managers.leftToolbarManager = leftToolbarManager_.get();
     managers.commandPalette = commandPaletteManager_.get();
     registerCommands(*commandRegistry_, managers);
-    annotationManager_->commandRegistry = commandRegistry_.get();
-    annotationManager_->colorEditCommands = commandRegistry_.get();
+    annotationManager_->setCommandRegistry(commandRegistry_.get());
+    annotationManager_->setColorEditCommands(commandRegistry_.get());
 }
 
 void Coordinator::createProgramActions()

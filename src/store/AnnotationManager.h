@@ -880,17 +880,37 @@ public:
     static constexpr double minimumLineWidth = AnnotationLimits::minimumLineWidth;
     static constexpr double maximumLineWidth = AnnotationLimits::maximumLineWidth;
 
-    double currentFontSize = 24.0;
+    // The size of new texts, set while the text tool is on or nothing is selected.
+    double currentFontSize() const { return currentFontSize_; }
+    void setCurrentFontSize(double size) { currentFontSize_ = size; }
     // Where the pointer last was on the canvas, in canvas coordinates.
     QPointF lastCursorPosition() const { return lastCursorPosition_; }
     void recordCursorPosition(QPointF point) { lastCursorPosition_ = point; }
-    // Copies of the affected items when a drag or value edit began.
-    std::vector<Annotation> originalAnnotations;
+    // Copies of the affected items when a drag or value edit began; emptied when it ends.
+    const std::vector<Annotation>& originalAnnotations() const { return originalAnnotations_; }
+    void clearOriginalAnnotations() { originalAnnotations_.clear(); }
     // Each duplicated item's latest copy, and back; kept for the life of the store.
-    OriginalToDuplicateMap originalAnnotationsToDuplicateMap;
-    std::optional<TextEditingSession> textEditingSession;
-    CommandRegistry* commandRegistry = nullptr; // set by the composition root
-    ColorEditCommands* colorEditCommands = nullptr; // the registry, set by the composition root
+    const OriginalToDuplicateMap& originalAnnotationsToDuplicateMap() const
+    {
+        return originalAnnotationsToDuplicateMap_;
+    }
+    // The text being edited in place, and its properties when editing began.
+    const std::optional<TextEditingSession>& textEditingSession() const
+    {
+        return textEditingSession_;
+    }
+    void beginTextEditingSession(TextEditingSession session)
+    {
+        textEditingSession_ = std::move(session);
+    }
+    // Forgets the edit without committing what was typed.
+    void dropTextEditingSession() { textEditingSession_.reset(); }
+    // The registered commands and the colour commands among them; none until the composition
+    // root sets them.
+    CommandRegistry* commandRegistry() const { return commandRegistry_; }
+    void setCommandRegistry(CommandRegistry* registry) { commandRegistry_ = registry; }
+    ColorEditCommands* colorEditCommands() const { return colorEditCommands_; }
+    void setColorEditCommands(ColorEditCommands* commands) { colorEditCommands_ = commands; }
     // The colour change in progress (of the selector, a stop, the backdrop), if any.
     const std::shared_ptr<ChangeColorContext>& changeColorContext() const
     {
@@ -903,8 +923,10 @@ public:
     }
     // Ends the colour change in progress without finalising it.
     void dropColorChange() { changeColorContext_.reset(); }
-    QDateTime lastCopyTime; // the distant past until the first copy
-    int lastClipboardChangeCount = 0; // the clipboard's change count after the last copy
+    // The time of the last copy: the distant past until the first.
+    const QDateTime& lastCopyTime() const { return lastCopyTime_; }
+    // The clipboard's change count after the last copy.
+    int lastClipboardChangeCount() const { return lastClipboardChangeCount_; }
 
 signals:
     void annotationsChanged();
@@ -1057,6 +1079,14 @@ private:
     std::optional<PreviewRun> previewRun_;
     QPointF lastCursorPosition_;
     std::shared_ptr<ChangeColorContext> changeColorContext_;
+    double currentFontSize_ = 24.0;
+    std::vector<Annotation> originalAnnotations_;
+    OriginalToDuplicateMap originalAnnotationsToDuplicateMap_;
+    std::optional<TextEditingSession> textEditingSession_;
+    CommandRegistry* commandRegistry_ = nullptr;
+    ColorEditCommands* colorEditCommands_ = nullptr;
+    QDateTime lastCopyTime_;
+    int lastClipboardChangeCount_ = 0;
 
     // ---- Removal, snips and text creation: private helpers and state ----
 

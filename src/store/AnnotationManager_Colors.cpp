@@ -254,7 +254,7 @@ void AnnotationManager::toggleColorPickMode()
     else if (!selectedAnnotations_.isEmpty())
         targets = selectedIdsInPaintOrder(*this);
     changeColorContext_
-        = std::make_shared<ChangeColorContext>(*this, colorEditCommands, currentStyle_,
+        = std::make_shared<ChangeColorContext>(*this, colorEditCommands_, currentStyle_,
             std::move(targets), std::nullopt, false, previous ? previous->focusedStopIndex : 0,
             previous ? previous->updateCurrentColorWithSelections() : true);
 }
@@ -271,7 +271,7 @@ std::shared_ptr<ChangeColorContext> AnnotationManager::createChangeColorContext(
     const ColorStyle& style, const std::vector<QUuid>& annotationIds, int focusedStopIndex,
     bool updateCurrentColor)
 {
-    return std::make_shared<ChangeColorContext>(*this, colorEditCommands, style, annotationIds,
+    return std::make_shared<ChangeColorContext>(*this, colorEditCommands_, style, annotationIds,
         std::nullopt, false, focusedStopIndex, updateCurrentColor);
 }
 

@@ -91,7 +91,7 @@ void AnnotationManager::copySelectedAnnotations()
     if (selected.empty()) {
         qCDebug(lcAnnotationManager) << "📋 No selection to copy";
         setCopiedAnnotations({});
-        lastClipboardChangeCount = clipboard().changeCount();
+        lastClipboardChangeCount_ = clipboard().changeCount();
         return;
     }
 
@@ -122,7 +122,7 @@ void AnnotationManager::copySelectedAnnotations()
         writePictureToClipboard(*rendered.picture, rendered.png);
         qCDebug(lcAnnotationManager).noquote().nospace()
             << "✅ Successfully placed PNG export on clipboard (changeCount: "
-            << lastClipboardChangeCount << ")";
+            << lastClipboardChangeCount_ << ")";
     });
     watcher->setFuture(QtConcurrent::run([snapshot = std::move(snapshot), options] {
         RenderedCopy rendered;
@@ -146,7 +146,7 @@ void AnnotationManager::writePictureToClipboard(const QImage& picture, const QBy
     if (!png.isEmpty())
         data->setData(QStringLiteral("image/png"), png);
     data->setImageData(picture);
-    lastClipboardChangeCount = clipboard().write(data);
+    lastClipboardChangeCount_ = clipboard().write(data);
 }
 
 void AnnotationManager::pasteAnnotations()
@@ -154,9 +154,9 @@ void AnnotationManager::pasteAnnotations()
     Clipboard& board = clipboard();
     const int count = board.changeCount();
     qCDebug(lcAnnotationManager).noquote().nospace()
-        << "📋 Clipboard state: changeCount=" << count << ", lastCount=" << lastClipboardChangeCount
-        << ", changed=" << (count != lastClipboardChangeCount ? "true" : "false");
-    if (!copiedAnnotations_.empty() && board.holdsOwnWrite(lastClipboardChangeCount)) {
+        << "📋 Clipboard state: changeCount=" << count << ", lastCount=" << lastClipboardChangeCount_
+        << ", changed=" << (count != lastClipboardChangeCount_ ? "true" : "false");
+    if (!copiedAnnotations_.empty() && board.holdsOwnWrite(lastClipboardChangeCount_)) {
         qCDebug(lcAnnotationManager).noquote().nospace()
             << "📋 Pasting internal copied annotations (" << copiedAnnotations_.size() << " items)";
         pasteInternalCopiedAnnotations(lastCursorPosition_);

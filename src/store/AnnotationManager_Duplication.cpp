@@ -100,7 +100,7 @@ std::vector<QUuid> originalIdsOf(
     std::vector<QUuid> originalIds;
     for (const Annotation& copy : copies) {
         if (const std::optional<QUuid> original
-            = store.originalAnnotationsToDuplicateMap.originalOf(copy.id))
+            = store.originalAnnotationsToDuplicateMap().originalOf(copy.id))
             originalIds.push_back(*original);
     }
     return originalIds;
@@ -147,7 +147,7 @@ void AnnotationManager::duplicateSelection()
             if (traitsOf(source.type).holdsPicture && source.backgroundImage && currentBoardId_)
                 copy.backgroundImageId
                     = ImageCache::shared().store(source.backgroundImage, *currentBoardId_);
-            originalAnnotationsToDuplicateMap.insert(source.id, copy.id);
+            originalAnnotationsToDuplicateMap_.insert(source.id, copy.id);
             copies.push_back(std::move(copy));
         }
     }
@@ -194,7 +194,7 @@ void AnnotationManager::duplicateSelectedAnnotations()
         if (!selectedAnnotations_.contains(source.id))
             continue;
         Annotation copy = Annotation::copy(source, false);
-        originalAnnotationsToDuplicateMap.insert(source.id, copy.id);
+        originalAnnotationsToDuplicateMap_.insert(source.id, copy.id);
         copyIds.insert(copy.id);
         copies.push_back({ std::move(copy), i });
     }
@@ -202,7 +202,7 @@ void AnnotationManager::duplicateSelectedAnnotations()
     {
         const AnnotationsBatch batch(*this);
         // The source items go back to where the drag began.
-        for (const Annotation& snapshot : originalAnnotations) {
+        for (const Annotation& snapshot : originalAnnotations_) {
             if (selectedAnnotations_.contains(snapshot.id))
                 updateAnnotation(snapshot.id, [&snapshot](Annotation& item) { item = snapshot; });
         }
@@ -239,9 +239,9 @@ void AnnotationManager::cancelDuplication()
     // found through the index as it stands, and the copies leave together at the end.
     QSet<QUuid> sources;
     QSet<QUuid> leaving;
-    for (const Annotation& snapshot : originalAnnotations) {
+    for (const Annotation& snapshot : originalAnnotations_) {
         const std::optional<QUuid> copyId
-            = originalAnnotationsToDuplicateMap.duplicateOf(snapshot.id);
+            = originalAnnotationsToDuplicateMap_.duplicateOf(snapshot.id);
         if (!copyId || leaving.contains(*copyId) || leaving.contains(snapshot.id))
             continue;
         const std::optional<qsizetype> copyIndex = indexOfAnnotation(*copyId);

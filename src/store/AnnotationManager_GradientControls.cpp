@@ -290,15 +290,15 @@ int AnnotationManager::finalizeGradientStopOrder(const QUuid& annotationId, int 
 void AnnotationManager::registerUndoForGradientChange(const QUuid&)
 {
     registerUndoForGroupChanges(
-        originalAnnotations, selectedAnnotationCopies(), QStringLiteral("gradient change"));
-    originalAnnotations.clear();
+        originalAnnotations_, selectedAnnotationCopies(), QStringLiteral("gradient change"));
+    originalAnnotations_.clear();
 }
 
 void AnnotationManager::restoreOriginalGradientState(const QUuid& annotationId)
 {
-    const auto original = std::find_if(originalAnnotations.begin(), originalAnnotations.end(),
+    const auto original = std::find_if(originalAnnotations_.begin(), originalAnnotations_.end(),
         [&annotationId](const Annotation& copy) { return copy.id == annotationId; });
-    const bool restored = original != originalAnnotations.end()
+    const bool restored = original != originalAnnotations_.end()
         && updateAnnotation(annotationId, [&original](Annotation& annotation) {
                annotation.borderStyle = original->borderStyle;
                annotation.fillStyle = original->fillStyle;

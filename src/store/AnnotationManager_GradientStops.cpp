@@ -185,7 +185,7 @@ void AnnotationManager::openColorSelectorForGradientStop(const QUuid& annotation
     if (!selectedAnnotations_.contains(annotationId))
         selectAnnotation(*annotation);
     changeColorContext_
-        = std::make_shared<ChangeColorContext>(*this, colorEditCommands, annotation->borderStyle,
+        = std::make_shared<ChangeColorContext>(*this, colorEditCommands_, annotation->borderStyle,
             std::vector<QUuid> { annotationId }, std::nullopt, false, stopIndex, false);
     if (commandPalette_)
         commandPalette_->showColorSelector();
@@ -255,7 +255,7 @@ void AnnotationManager::removeColorStopFromGradient(int stopIndex)
             changeColorContext_->focusedStopIndex = focusedIndex;
         logRemove(QStringLiteral("Updating context for gradient mode"));
     }
-    changeColorContext_ = std::make_shared<ChangeColorContext>(*this, colorEditCommands, newStyle,
+    changeColorContext_ = std::make_shared<ChangeColorContext>(*this, colorEditCommands_, newStyle,
         context->annotationIds(), std::nullopt, false, focusedIndex,
         context->updateCurrentColorWithSelections());
     const std::vector<Annotation> after = annotationCopies(context->annotationIds());

@@ -272,7 +272,7 @@ void AnnotationManager::setTextSize(double size, bool isPreview)
         return;
     }
     if (currentTool_ == AnnotationType::text) {
-        currentFontSize = clamped;
+        currentFontSize_ = clamped;
         updateSelectedAnnotationsBounds();
         setAppStateNeedsUpdate(true);
         setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
@@ -294,7 +294,7 @@ void AnnotationManager::increaseTextSize()
         return;
     }
     // With nothing selected: the default of the text tool, when it is the current one.
-    setTextSize(std::min(currentFontSize + 1, maximumTextSize), false);
+    setTextSize(std::min(currentFontSize_ + 1, maximumTextSize), false);
 }
 
 void AnnotationManager::decreaseTextSize()
@@ -310,7 +310,7 @@ void AnnotationManager::decreaseTextSize()
         setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
         return;
     }
-    setTextSize(std::max(currentFontSize - 1, minimumTextSize), false);
+    setTextSize(std::max(currentFontSize_ - 1, minimumTextSize), false);
 }
 
 // ---- Stroke width ----
@@ -565,5 +565,5 @@ void AnnotationManager::UpdateOriginalAnnotations()
         if (selectedAnnotations_.contains(annotation.id))
             copies.push_back(Annotation::copy(annotation, true));
     }
-    originalAnnotations = std::move(copies);
+    originalAnnotations_ = std::move(copies);
 }

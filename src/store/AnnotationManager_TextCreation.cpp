@@ -48,7 +48,7 @@ Annotation AnnotationManager::createEmptyTextAnnotation(QPointF point)
     TextProperties properties;
     properties.text = QString();
     properties.fontWeight = FontWeight::regular;
-    properties.fontSize = currentFontSize;
+    properties.fontSize = currentFontSize_;
     properties.alignment = currentTextAlignment_;
     properties.fontFamily = currentFontFamily_;
 

@@ -57,8 +57,8 @@ void AnnotationManager::startEditingText(const Annotation& annotation)
     // The close above may have removed the item when its text was empty.
     const std::optional<qsizetype> index = indexOfAnnotation(annotation.id);
     const Annotation& stored = index ? annotations_[size_t(*index)] : annotation;
-    textEditingSession = TextEditingSession { annotation.id,
-        stored.textProperties.value_or(defaultTextProperties()) };
+    beginTextEditingSession(TextEditingSession {
+        annotation.id, stored.textProperties.value_or(defaultTextProperties()) });
     // Before the selection, so that its change handler does not close this edit.
     setCurrentlyEditingTextAnnotation(annotation.id);
     setSelectedAnnotations({ annotation.id });
@@ -94,7 +94,7 @@ void AnnotationManager::updateAnnotationText(
     } else {
         TextProperties created;
         created.text = text;
-        created.fontSize = currentFontSize;
+        created.fontSize = currentFontSize_;
         created.fontFamily = currentFontFamily_;
         changed.textProperties = created;
     }
@@ -146,7 +146,7 @@ void AnnotationManager::stopEditingText(bool selectEditedAnnotation)
     }
 
     const std::optional<qsizetype> sessionIndex
-        = textEditingSession ? indexOfAnnotation(textEditingSession->id) : std::nullopt;
+        = textEditingSession_ ? indexOfAnnotation(textEditingSession_->id) : std::nullopt;
     if (sessionIndex) {
         const Annotation& edited = annotations_[size_t(*sessionIndex)];
         const TextProperties properties = edited.textProperties.value_or(defaultTextProperties());
@@ -156,7 +156,7 @@ void AnnotationManager::stopEditingText(bool selectEditedAnnotation)
             Annotation removed = edited;
             removeAnnotation(*sessionIndex);
             // Undo brings it back as it was when the edit began.
-            removed.textProperties = textEditingSession->initialTextProperties;
+            removed.textProperties = textEditingSession_->initialTextProperties;
             removed.bounds = calculateBounds(removed, *textMeasurer_);
             removed.obbPoints = calculateOBBPoints(removed);
             qCDebug(lcAnnotationManager).noquote()
@@ -182,7 +182,7 @@ void AnnotationManager::stopEditingText(bool selectEditedAnnotation)
         }
         setCurrentlyEditingTextAnnotation(std::nullopt);
     }
-    textEditingSession.reset();
+    textEditingSession_.reset();
     if (currentTool_ != AnnotationType::move)
         assignCurrentTool(AnnotationType::move);
     setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);

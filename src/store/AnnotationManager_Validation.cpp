@@ -39,10 +39,10 @@ void AnnotationManager::validateState()
         setCurrentAnnotation(std::nullopt);
     }
 
-    if (textEditingSession && !containsAnnotation(textEditingSession->id)) {
+    if (textEditingSession_ && !containsAnnotation(textEditingSession_->id)) {
         qCDebug(lcAnnotationManager).noquote()
             << "⚠️ Stopping invalid text editing session for id:"
-            << uuidString(textEditingSession->id);
+            << uuidString(textEditingSession_->id);
         stopEditingText(true);
     }
 

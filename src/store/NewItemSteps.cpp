@@ -54,7 +54,7 @@ UndoStep textCreationStep(AnnotationManager& store, const Annotation& created, q
                 << "⚠️ Executing undo for text annotation creation:" << uuidString(id);
             if (store.currentlyEditingTextAnnotation() == id) {
                 // Dropped, not ended: nothing typed is committed and no step is recorded.
-                store.textEditingSession.reset();
+                store.dropTextEditingSession();
                 store.setCurrentlyEditingTextAnnotation(std::nullopt);
             }
             // By id only: when the item is gone, whatever lies at its old index is another.

@@ -373,10 +373,10 @@ void SelectionGeometry::handleAnnotationResize(QPointF translation)
         return;
     const ResizeHandleInfo info = *store_.currentAnnotationResizeHandle();
     const auto snapshot
-        = std::find_if(store_.originalAnnotations.begin(), store_.originalAnnotations.end(),
+        = std::find_if(store_.originalAnnotations().begin(), store_.originalAnnotations().end(),
             [&info](const Annotation& annotation) { return annotation.id == info.annotationId; });
     if (!store_.containsAnnotation(info.annotationId)
-        || snapshot == store_.originalAnnotations.end())
+        || snapshot == store_.originalAnnotations().end())
         return;
     const Annotation original = *snapshot;
 

@@ -164,7 +164,8 @@ void SelectionGeometry::moveSelectedAnnotationsDebounced(QPointF offset)
         std::vector<Annotation> before = store_.selectedAnnotationsInPaintOrder();
         if (before.empty())
             return; // nothing selected moves
-        // The burst's own snapshot, whatever an earlier gesture left in store_.originalAnnotations.
+        // The burst's own snapshot, whatever an earlier gesture left in
+        // store_.originalAnnotations().
         store_.UpdateOriginalAnnotations();
         nudgeBurst_ = NudgeBurst { std::move(before), {} };
         accumulatedOffset_ = QSizeF(0, 0);
@@ -196,7 +197,7 @@ void SelectionGeometry::endNudgeBurst()
         nudgeBurstEnd_->cancel();
     store_.undoManager().setPendingStepHook(&store_, {});
     const QSizeF sum = std::exchange(accumulatedOffset_, QSizeF(0, 0));
-    store_.originalAnnotations.clear();
+    store_.clearOriginalAnnotations();
     if (sum.width() == 0 && sum.height() == 0)
         return;
     store_.registerUndoForGroupChanges(burst.before, burst.after, QStringLiteral("move"));
@@ -217,7 +218,7 @@ void SelectionGeometry::finishMoving()
         std::vector<Annotation> before;
         std::vector<Annotation> after;
         bool moved = false;
-        for (const Annotation& snapshot : store_.originalAnnotations) {
+        for (const Annotation& snapshot : store_.originalAnnotations()) {
             if (!store_.selectedAnnotations().contains(snapshot.id))
                 continue;
             const std::optional<Annotation> current = store_.getAnnotationById(snapshot.id);
@@ -244,5 +245,5 @@ void SelectionGeometry::finishMoving()
     store_.setIsDuplicating(false);
     moveSnapTargets_.reset();
     // The next gesture takes its own snapshot; nothing of this drag reaches it.
-    store_.originalAnnotations.clear();
+    store_.clearOriginalAnnotations();
 }

@@ -363,7 +363,7 @@ void SelectionGeometry::handleResize(QPointF translation)
     }
     if (!isFinitePoint(translation))
         return;
-    if (store_.originalAnnotations.empty())
+    if (store_.originalAnnotations().empty())
         store_.UpdateOriginalAnnotations();
     const bool useSnapping = store_.areSnapGuidesEnabled() && !store_.isCommandKeyPressed();
     SnapPosition snapped = useSnapping
@@ -376,7 +376,7 @@ void SelectionGeometry::handleResize(QPointF translation)
         ? store_.getAnnotationById(*store_.selectedAnnotations().begin())
         : std::nullopt;
     const Annotation* singleOriginal
-        = single ? findById(store_.originalAnnotations, single->id) : nullptr;
+        = single ? findById(store_.originalAnnotations(), single->id) : nullptr;
     if (single && traitsOf(single->type).isDrawnFromEndPoints && singleOriginal) {
         // The dragged end point of a lone line or arrow; the other end stays.
         const Annotation original = *singleOriginal;
@@ -407,13 +407,13 @@ void SelectionGeometry::handleResize(QPointF translation)
         }
     } else if (store_.currentResizeHandle() != ResizeHandle::none) {
         const QRectF box
-            = originalUnionBounds(store_.originalAnnotations, store_.selectedAnnotations());
+            = originalUnionBounds(store_.originalAnnotations(), store_.selectedAnnotations());
         const bool proportional = store_.isShiftKeyPressed() || store_.isControlKeyPressed();
         const ScaleFactors factors
             = scaleFactors(box, moved, store_.currentResizeHandle(), proportional);
         const AnnotationManager::AnnotationsBatch batch(store_);
         for (const QUuid& id : store_.selectedAnnotations()) {
-            const Annotation* original = findById(store_.originalAnnotations, id);
+            const Annotation* original = findById(store_.originalAnnotations(), id);
             if (!original)
                 continue;
             store_.updateAnnotation(id, [&](Annotation& annotation) {
@@ -448,11 +448,11 @@ void SelectionGeometry::endResizing()
                 modified.push_back(annotation);
         }
         store_.registerUndoForGroupChanges(
-            store_.originalAnnotations, modified, QStringLiteral("resize"));
+            store_.originalAnnotations(), modified, QStringLiteral("resize"));
         store_.setIsResizing(false);
         initialResizeRect_.reset();
         store_.setCurrentResizeHandle(ResizeHandle::none);
-        store_.originalAnnotations.clear();
+        store_.clearOriginalAnnotations();
     }
     store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
     store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);

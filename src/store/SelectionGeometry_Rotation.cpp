@@ -153,7 +153,7 @@ void SelectionGeometry::startRotation(QPointF point)
         store_.setIsRotating(true);
         initialRotationPoint_ = point;
         const QPointF pivot
-            = selectionPivot(store_.originalAnnotations, store_.selectedAnnotations());
+            = selectionPivot(store_.originalAnnotations(), store_.selectedAnnotations());
         initialRotationAngle_ = angleFrom(pivot, point);
         qCDebug(lcAnnotationManager).nospace()
             << "Starting selection rotation operation. Center: " << pivot
@@ -185,7 +185,7 @@ void SelectionGeometry::handleRotation(QPointF point)
 
     bool wroteItems = false;
     const Annotation* single = rotatingAnnotationId_
-        ? findById(store_.originalAnnotations, *rotatingAnnotationId_)
+        ? findById(store_.originalAnnotations(), *rotatingAnnotationId_)
         : nullptr;
     if (single && store_.containsAnnotation(single->id)) {
         const Annotation original = *single;
@@ -205,17 +205,18 @@ void SelectionGeometry::handleRotation(QPointF point)
             return;
         }
         const QPointF pivot
-            = selectionPivot(store_.originalAnnotations, store_.selectedAnnotations());
+            = selectionPivot(store_.originalAnnotations(), store_.selectedAnnotations());
         double delta = toDegrees(angleFrom(pivot, point) - *initialRotationAngle_);
         if (store_.isShiftKeyPressed()) {
             // The first member the selection yields is the reference for the whole gesture.
             const QUuid reference = *store_.selectedAnnotations().begin();
-            const Annotation* referenceOriginal = findById(store_.originalAnnotations, reference);
+            const Annotation* referenceOriginal = findById(store_.originalAnnotations(), reference);
             if (referenceOriginal && store_.containsAnnotation(reference))
                 delta = snappedToShiftStep(delta, referenceOriginal->rotation);
         }
         if (std::isfinite(delta)) {
-            const QHash<QUuid, const Annotation*> originals = firstById(store_.originalAnnotations);
+            const QHash<QUuid, const Annotation*> originals
+                = firstById(store_.originalAnnotations());
             QSet<QUuid> turning;
             turning.reserve(store_.selectedAnnotations().size());
             for (const QUuid& id : store_.selectedAnnotations()) {
@@ -289,7 +290,7 @@ void SelectionGeometry::endRotation()
             modified.push_back(annotation);
     }
     store_.registerUndoForGroupChanges(
-        store_.originalAnnotations, modified, QStringLiteral("rotate"));
+        store_.originalAnnotations(), modified, QStringLiteral("rotate"));
     qCDebug(lcAnnotationManager) << "Ending rotation operation";
     store_.setIsRotating(false);
     initialRotationPoint_.reset();

@@ -15,7 +15,7 @@ using Page = CommandPaletteContent;
 
 class AICommandsTest : public AnnotationManagerTest {
 protected:
-    AICommandsTest() { store->commandRegistry = &registry; }
+    AICommandsTest() { store->setCommandRegistry(&registry); }
 
     ManualClock clock;
     UIManager uiManager { clock };
@@ -66,7 +66,7 @@ TEST_F(AICommandsTest, GenerateDoesNothingWithoutTheToggle)
     EXPECT_EQ(palette.content(), Page::commands);
     EXPECT_EQ(other->runs, 0);
 
-    store->commandRegistry = nullptr;
+    store->setCommandRegistry(nullptr);
     generate.execute();
     EXPECT_EQ(palette.content(), Page::commands);
 }

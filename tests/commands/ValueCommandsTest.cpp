@@ -58,9 +58,9 @@ protected:
     Originals beginEdit()
     {
         store->UpdateOriginalAnnotations();
-        if (store->originalAnnotations.empty())
+        if (store->originalAnnotations().empty())
             return std::nullopt;
-        return store->originalAnnotations;
+        return store->originalAnnotations();
     }
 
     Annotation stored(const Annotation& annotation) const

@@ -11,7 +11,7 @@ TEST_F(AnnotationManagerTest, FreshStoreStartsWithTheDefaults)
     EXPECT_EQ(store->currentStyle(), ColorStyle(Color { 1.0, 204 / 255.0, 0.0, 1.0 }));
     EXPECT_EQ(store->currentStrokeThickness(), 8.0);
     EXPECT_EQ(store->currentFontFamily(), QStringLiteral("System Font"));
-    EXPECT_EQ(store->currentFontSize, 24.0);
+    EXPECT_EQ(store->currentFontSize(), 24.0);
     EXPECT_EQ(store->currentTextAlignment(), TextAlignment::leading);
     EXPECT_TRUE(store->areSnapGuidesEnabled());
     EXPECT_FALSE(store->areDimensionLabelsEnabled());
@@ -24,7 +24,7 @@ TEST_F(AnnotationManagerTest, FreshStoreStartsWithTheDefaults)
     EXPECT_EQ(store->currentBoardId(), boardId);
     EXPECT_EQ(store->zoomScale(), 1.0);
     EXPECT_EQ(store->zoomOffset(), QSizeF(0, 0));
-    EXPECT_LT(store->lastCopyTime, QDateTime::fromSecsSinceEpoch(0));
+    EXPECT_LT(store->lastCopyTime(), QDateTime::fromSecsSinceEpoch(0));
     // Making the store neither saves nor announces anything.
     EXPECT_EQ(saveRequests(), 0u);
     // Undo keeps every step, however long the program runs.
@@ -320,7 +320,7 @@ TEST_P(SelectionWhileEditingTest, EditLastsOnlyWhileItsItemIsTheWholeSelection)
     const Annotation other = makeRectangle(50, 50);
     store->setAnnotations({ text, other });
     store->setCurrentlyEditingTextAnnotation(text.id);
-    store->textEditingSession = TextEditingSession { text.id, TextProperties() };
+    store->beginTextEditingSession({ text.id, TextProperties() });
 
     QSet<QUuid> selection;
     if (GetParam().selectEditedAlone)
@@ -332,7 +332,7 @@ TEST_P(SelectionWhileEditingTest, EditLastsOnlyWhileItsItemIsTheWholeSelection)
     store->setSelectedAnnotations(selection);
 
     EXPECT_EQ(store->currentlyEditingTextAnnotation().has_value(), GetParam().editGoesOn);
-    EXPECT_EQ(store->textEditingSession.has_value(), GetParam().editGoesOn);
+    EXPECT_EQ(store->textEditingSession().has_value(), GetParam().editGoesOn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, SelectionWhileEditingTest,

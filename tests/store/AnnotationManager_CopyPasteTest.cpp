@@ -134,7 +134,7 @@ TEST_F(CopyPasteTest, TheRenderedPictureHasTheSelectionsSizeAtTheCopyScale)
         const QImage picture = clipboardPicture();
         EXPECT_EQ(picture.width(), int(std::ceil((c.width + 4) * c.scale)));
         EXPECT_EQ(picture.height(), int(std::ceil((c.height + 4) * c.scale)));
-        EXPECT_EQ(store->lastClipboardChangeCount, store->clipboard().changeCount());
+        EXPECT_EQ(store->lastClipboardChangeCount(), store->clipboard().changeCount());
         EXPECT_EQ(store->copiedAnnotations().size(), 2u);
         EXPECT_EQ(store->copiedAnnotations().front().id, a.id); // paint order, same ids
     }
@@ -152,7 +152,7 @@ TEST_F(CopyPasteTest, ALonePlainPictureGoesUnturnedAtOnceAndADecoratedOneIsRende
     // Before the event loop runs: the stored picture is there and its count is recorded.
     EXPECT_EQ(clipboardPicture().size(), stored.size());
     EXPECT_EQ(clipboardPicture().pixelColor(0, 0), QColor(Qt::darkGreen));
-    EXPECT_EQ(store->lastClipboardChangeCount, store->clipboard().changeCount());
+    EXPECT_EQ(store->lastClipboardChangeCount(), store->clipboard().changeCount());
 
     const struct {
         const char* what;
@@ -187,7 +187,7 @@ TEST_F(CopyPasteTest, CopyingNothingEmptiesTheCopyAndLeavesTheClipboardAlone)
     store->clearSelection();
     store->copySelectedAnnotations();
     EXPECT_TRUE(store->copiedAnnotations().empty());
-    EXPECT_EQ(store->lastClipboardChangeCount, count);
+    EXPECT_EQ(store->lastClipboardChangeCount(), count);
     EXPECT_EQ(systemClipboard().text(), QStringLiteral("kept"));
     EXPECT_EQ(store->clipboard().changeCount(), count);
 }
@@ -290,7 +290,7 @@ TEST_F(CopyPasteTest, AWriteAnnouncedLateIsNotMistakenForTheInternalCopy)
         const QSignalBlocker late(&systemClipboard());
         otherProgramWrites(std::nullopt, QStringLiteral("late"));
     }
-    EXPECT_EQ(store->clipboard().changeCount(), store->lastClipboardChangeCount);
+    EXPECT_EQ(store->clipboard().changeCount(), store->lastClipboardChangeCount());
     pasteAt(QPointF(10, 10));
     EXPECT_EQ(store->annotations().back().type, AnnotationType::text);
 }
@@ -347,7 +347,7 @@ TEST_F(CopyPasteTest, TwoPicturesAreNumberedOneAndTwo)
 TEST_F(CopyPasteTest, AStringBecomesOneTextItemInTheSystemFontStartingAtThePoint)
 {
     store->setCurrentFontFamily(QStringLiteral("Serif"));
-    store->currentFontSize = 70;
+    store->setCurrentFontSize(70);
     const QString text = QString(59, QLatin1Char('a')) + QLatin1Char('z');
     otherProgramWrites(std::nullopt, text);
     pasteAt(QPointF(30, 40));

@@ -27,11 +27,7 @@ protected:
     // An Option-drag so far: the snapshot of the selection, then the selection moved by (dx, 0).
     void dragSelection(double dx)
     {
-        store->originalAnnotations.clear();
-        for (const Annotation& annotation : store->annotations()) {
-            if (store->selectedAnnotations().contains(annotation.id))
-                store->originalAnnotations.push_back(annotation);
-        }
+        store->UpdateOriginalAnnotations();
         for (const QUuid& id : store->selectedAnnotations())
             store->updateAnnotation(id, [dx](Annotation& a) {
                 for (QPointF& p : a.points)
@@ -74,7 +70,7 @@ TEST_F(DuplicationTest, InPlaceCopiesLieOverTheirSourcesOnTopAndSelected)
         EXPECT_EQ(copies[i].points, sources[i]->points);
         EXPECT_EQ(copies[i].bounds, sources[i]->bounds);
         EXPECT_EQ(
-            store->originalAnnotationsToDuplicateMap.duplicateOf(sources[i]->id), copies[i].id);
+            store->originalAnnotationsToDuplicateMap().duplicateOf(sources[i]->id), copies[i].id);
     }
     EXPECT_EQ(store->selectedAnnotations(), idSet(copies));
     EXPECT_EQ(store->annotations()[0], r1);

@@ -83,7 +83,7 @@ TEST_F(GradientControlsTest, DraggedStopIsSortedAtTheReleaseAndTheSelectorFollow
     EXPECT_EQ(gradient().colors, (std::vector<Color> { green, red, blue }));
     ASSERT_TRUE(store->changeColorContext());
     EXPECT_EQ(store->changeColorContext()->focusedStopIndex, 1);
-    EXPECT_TRUE(store->originalAnnotations.empty());
+    EXPECT_TRUE(store->originalAnnotations().empty());
     EXPECT_FALSE(store->isDraggingGradientControl());
 
     store->undo();
@@ -100,7 +100,7 @@ TEST_F(GradientControlsTest, ClickThresholdIsTwoScreenPoints)
     store->handleGradientControlDrag({ 102, 101 });
     EXPECT_TRUE(store->handleGradientDragEnd(press, { 102, 101 }));
     EXPECT_EQ(gradient().startPoint, (UnitPoint { 0, 0.5 }));
-    EXPECT_FALSE(store->originalAnnotations.empty()); // a click keeps the snapshot
+    EXPECT_FALSE(store->originalAnnotations().empty()); // a click keeps the snapshot
     endEvent();
 
     store->startGradientDrag(GradientHitTestResult::startHandle(item_.id));

@@ -62,12 +62,12 @@ TEST_F(SettersTest, WithNothingSelectedTheToolDefaultChangesWithoutAStep)
 {
     store->assignCurrentTool(AnnotationType::text);
     store->setTextSize(30, false);
-    EXPECT_EQ(store->currentFontSize, 30);
+    EXPECT_EQ(store->currentFontSize(), 30);
     EXPECT_EQ(store->textNeedsUpdateCounter(), 2);
     store->increaseSize();
-    EXPECT_EQ(store->currentFontSize, 31);
+    EXPECT_EQ(store->currentFontSize(), 31);
     store->setSize(4);
-    EXPECT_EQ(store->currentFontSize, 12);
+    EXPECT_EQ(store->currentFontSize(), 12);
 
     store->assignCurrentTool(AnnotationType::pen);
     store->setStrokeWidth(12, false);
@@ -80,7 +80,7 @@ TEST_F(SettersTest, WithNothingSelectedTheToolDefaultChangesWithoutAStep)
     store->assignCurrentTool(AnnotationType::eraser);
     store->increaseSize();
     store->setSize(3);
-    EXPECT_EQ(store->currentFontSize, 12);
+    EXPECT_EQ(store->currentFontSize(), 12);
     EXPECT_EQ(store->currentStrokeThickness(), 1000);
     endEvent();
 
@@ -353,12 +353,13 @@ TEST_F(SettersTest, OriginalAnnotationsAreCopiesOfTheSelectionInPaintOrder)
 {
     const Annotation extra = makeRectangle(500, 500);
     store->appendAnnotation(extra);
+    store->setSelectedAnnotations({ extra.id });
+    store->UpdateOriginalAnnotations(); // an earlier snapshot, replaced
     store->setSelectedAnnotations({ line.id, rectangle.id, text.id });
-    store->originalAnnotations = { extra };
     saves->requests.clear();
 
     store->UpdateOriginalAnnotations();
-    EXPECT_EQ(store->originalAnnotations, (std::vector<Annotation> { rectangle, text, line }));
+    EXPECT_EQ(store->originalAnnotations(), (std::vector<Annotation> { rectangle, text, line }));
     EXPECT_EQ(saveRequests(), 0u);
 }
 

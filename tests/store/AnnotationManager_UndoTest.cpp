@@ -101,14 +101,14 @@ TEST_F(UndoTest, UndoWhileEditingTextLogsTheEditBeforeTheStep)
 {
     const Annotation text = draw(makeAnnotation(AnnotationType::text, { { 0, 0 } }));
     store->setCurrentlyEditingTextAnnotation(text.id);
-    store->textEditingSession = TextEditingSession { text.id, TextProperties() };
+    store->beginTextEditingSession({ text.id, TextProperties() });
 
     StoreLog log;
     store->undo();
     EXPECT_TRUE(log.contains("Before undo - Editing text: true"));
     // The edited item went with the step; the validation after it ends the edit.
     EXPECT_TRUE(log.contains("After undo - Editing text: true"));
-    EXPECT_FALSE(store->textEditingSession.has_value());
+    EXPECT_FALSE(store->textEditingSession().has_value());
     EXPECT_FALSE(store->currentlyEditingTextAnnotation().has_value());
 }
 

@@ -29,8 +29,8 @@ protected:
             = std::make_unique<CommandRegistry>(CommandRegistryPeers { keybindings, store.get() });
         registry->registerCommand(std::make_shared<UpdateColorCommand>(*store));
         registry->registerCommand(std::make_shared<SetBackgroundColorCommand>(*store));
-        store->commandRegistry = registry.get();
-        store->colorEditCommands = registry.get();
+        store->setCommandRegistry(registry.get());
+        store->setColorEditCommands(registry.get());
     }
     ~ColorStoreTest() override { store->dropColorChange(); }
 

@@ -199,7 +199,7 @@ TEST_F(NudgeTest, ANudgeAfterADragUndoesToWhereTheDragLeftTheItem)
     store->selectionGeometry().moveSelectedAnnotations(QPointF(10, 0));
     store->selectionGeometry().finishMoving();
     endEvent();
-    EXPECT_TRUE(store->originalAnnotations.empty());
+    EXPECT_TRUE(store->originalAnnotations().empty());
     nudge(QPointF(1, 0), 1.0);
     store->undo();
     EXPECT_EQ(position(item.id), QPointF(10, 0));

@@ -253,7 +253,7 @@ TEST_F(ResizeTest, PressAndReleaseOnAHandleIsOneResizeStep)
     EXPECT_FALSE(store->isResizing());
     EXPECT_EQ(store->currentResizeHandle(), ResizeHandle::none);
     EXPECT_FALSE(store->selectionGeometry().initialResizeRect().has_value());
-    EXPECT_TRUE(store->originalAnnotations.empty());
+    EXPECT_TRUE(store->originalAnnotations().empty());
     ASSERT_TRUE(undoManager.canUndo());
     store->undo();
     EXPECT_EQ(store->annotations(), before);

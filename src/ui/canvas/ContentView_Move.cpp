@@ -118,11 +118,11 @@ void ContentView::handleMoveDragStart(const CustomDragValue& value)
 void ContentView::restoreSnapshotPositions()
 {
     const AnnotationManager::AnnotationsBatch batch(store_);
-    for (const Annotation& snapshot : store_.originalAnnotations) {
+    for (const Annotation& snapshot : store_.originalAnnotations()) {
         // While copying, the copies moved in place of their source items.
         std::optional<QUuid> moved = snapshot.id;
         if (store_.isDuplicating() && !store_.selectedAnnotations().contains(snapshot.id))
-            moved = store_.originalAnnotationsToDuplicateMap.duplicateOf(snapshot.id);
+            moved = store_.originalAnnotationsToDuplicateMap().duplicateOf(snapshot.id);
         if (!moved || !store_.selectedAnnotations().contains(*moved))
             continue;
         store_.updateAnnotation(*moved, [&snapshot](Annotation& annotation) {

@@ -105,7 +105,7 @@ void ColorSelectorModel::updateGradientStopFocus(int index)
     if (!indexWithin(index, gradientColors_.size()))
         return;
     if (const std::shared_ptr<ChangeColorContext> old = store_.changeColorContext()) {
-        auto replacement = std::make_shared<ChangeColorContext>(store_, store_.colorEditCommands,
+        auto replacement = std::make_shared<ChangeColorContext>(store_, store_.colorEditCommands(),
             ColorStyle::gradient(
                 gradientColors_, gradientPositions_, gradientStartPoint_, gradientEndPoint_),
             old->annotationIds(), std::nullopt, false, index,
@@ -164,9 +164,9 @@ void ColorSelectorModel::updateStopPositionInGradient(double position)
 void ColorSelectorModel::restoreAnnotationFromSnapshot(const QUuid& id)
 {
     const auto snapshot
-        = std::find_if(store_.originalAnnotations.begin(), store_.originalAnnotations.end(),
+        = std::find_if(store_.originalAnnotations().begin(), store_.originalAnnotations().end(),
             [&id](const Annotation& annotation) { return annotation.id == id; });
-    if (snapshot == store_.originalAnnotations.end())
+    if (snapshot == store_.originalAnnotations().end())
         return;
     const ColorStyle border = snapshot->borderStyle;
     const ColorStyle fill = snapshot->fillStyle;
@@ -187,7 +187,7 @@ void ColorSelectorModel::restoreOriginalGradientState()
     if (isEditingAnnotationGradient()) {
         const QUuid id = context->annotationIds()->front();
         const bool hasSnapshot
-            = std::any_of(store_.originalAnnotations.begin(), store_.originalAnnotations.end(),
+            = std::any_of(store_.originalAnnotations().begin(), store_.originalAnnotations().end(),
                 [&id](const Annotation& annotation) { return annotation.id == id; });
         if (hasSnapshot && store_.containsAnnotation(id)) {
             restoreAnnotationFromSnapshot(id);
@@ -257,10 +257,10 @@ void ColorSelectorModel::convertSolidColorToGradient(int stopIndex)
         << "Converting solid color to gradient via command, focusing stop "
             + QString::number(stopIndex);
     markUserInteraction();
-    if (!store_.commandRegistry)
+    if (!store_.commandRegistry())
         return;
     CommandHelper::execute(
-        QString(CommandId::convertToGradient), store_, *store_.commandRegistry, false, [this] {
+        QString(CommandId::convertToGradient), store_, *store_.commandRegistry(), false, [this] {
             qCDebug(lcColorSelector) << "Successfully executed convert to gradient command";
             delayedSteps_.after(0, [this] {
                 Operation later(*this);
@@ -272,10 +272,10 @@ void ColorSelectorModel::convertSolidColorToGradient(int stopIndex)
 void ColorSelectorModel::convertToSolid()
 {
     Operation operation(*this);
-    if (!store_.commandRegistry)
+    if (!store_.commandRegistry())
         return;
     CommandHelper::execute(
-        QString(CommandId::convertToSolid), store_, *store_.commandRegistry, false, [this] {
+        QString(CommandId::convertToSolid), store_, *store_.commandRegistry(), false, [this] {
             qCDebug(lcColorSelector) << "Convert to solid command executed successfully";
             delayedSteps_.after(0, [this] {
                 Operation later(*this);

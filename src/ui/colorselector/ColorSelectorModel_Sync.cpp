@@ -31,10 +31,10 @@ QString idsText(const std::optional<std::vector<QUuid>>& ids)
 
 UpdateColorCommand* updateColorCommand(const AnnotationManager& store)
 {
-    if (!store.commandRegistry)
+    if (!store.commandRegistry())
         return nullptr;
     return dynamic_cast<UpdateColorCommand*>(
-        store.commandRegistry->commands().value(QString(CommandId::updateColor)).get());
+        store.commandRegistry()->commands().value(QString(CommandId::updateColor)).get());
 }
 
 } // namespace
@@ -229,8 +229,8 @@ void ColorSelectorModel::refreshColorContext(const ColorStyle& style)
     const std::shared_ptr<ChangeColorContext> old = store_.changeColorContext();
     if (!old)
         return;
-    auto replacement = std::make_shared<ChangeColorContext>(store_, store_.colorEditCommands, style,
-        old->annotationIds(), std::nullopt, old->isBackground(),
+    auto replacement = std::make_shared<ChangeColorContext>(store_, store_.colorEditCommands(),
+        style, old->annotationIds(), std::nullopt, old->isBackground(),
         style.isGradient() ? 0 : old->focusedStopIndex, old->updateCurrentColorWithSelections());
     replacement->originalAnnotationStyles = old->originalAnnotationStyles;
     store_.startColorChange(std::move(replacement));

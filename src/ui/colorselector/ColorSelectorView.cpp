@@ -187,7 +187,7 @@ void ColorSelectorView::buildPickButton()
     clearSlot(slot);
     const QString id = QString(CommandId::toggleColorPickMode);
     const CommandRegistry::CommandPointer command
-        = store_.commandRegistry ? store_.commandRegistry->getCommand(id) : nullptr;
+        = store_.commandRegistry() ? store_.commandRegistry()->getCommand(id) : nullptr;
     if (command) {
         CommandButtonOptions options;
         options.isActive = store_.isInColorPickMode();
@@ -195,7 +195,7 @@ void ColorSelectorView::buildPickButton()
             = command->visualAid().value_or(VisualAid::icon(QStringLiteral("eyedropper")));
         pickButton_ = CommandButton::make(*command,
             { .annotationManager = store_,
-                .commandRegistry = *store_.commandRegistry,
+                .commandRegistry = *store_.commandRegistry(),
                 .keybindings = peers_.keybindings },
             options, slot);
     } else {
@@ -228,7 +228,7 @@ void ColorSelectorView::buildModeParts()
     if (builtGradientMode_) {
         const QString id = QString(CommandId::convertToSolid);
         const CommandRegistry::CommandPointer command
-            = store_.commandRegistry ? store_.commandRegistry->getCommand(id) : nullptr;
+            = store_.commandRegistry() ? store_.commandRegistry()->getCommand(id) : nullptr;
         const VisualAid aid = command && command->visualAid()
             ? *command->visualAid()
             : VisualAid::icon(QStringLiteral("paintbrush"));

@@ -126,9 +126,9 @@ double rotationSinceStart(const AnnotationManager& store)
     if (!now)
         return 0;
     const auto before
-        = std::find_if(store.originalAnnotations.begin(), store.originalAnnotations.end(),
+        = std::find_if(store.originalAnnotations().begin(), store.originalAnnotations().end(),
             [&id](const Annotation& annotation) { return annotation.id == id; });
-    if (before == store.originalAnnotations.end())
+    if (before == store.originalAnnotations().end())
         return 0;
     return now->rotation - before->rotation;
 }
@@ -197,7 +197,7 @@ CanvasCursor::Pointer textToolCursor(
             return CanvasCursor::standard(Qt::IBeamCursor);
     }
     return CustomCursor::createStickCursor(
-        store.currentStyle(), store.currentFontSize * zoomScale, zoomScale);
+        store.currentStyle(), store.currentFontSize() * zoomScale, zoomScale);
 }
 
 } // namespace

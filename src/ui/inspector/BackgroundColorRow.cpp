@@ -90,7 +90,7 @@ std::shared_ptr<ChangeColorContext> BackgroundColorRow::createContext() const
 {
     AnnotationManager& store = peers_.annotationManager;
     return std::make_shared<ChangeColorContext>(
-        store, store.colorEditCommands, originalStyle_, std::nullopt, std::nullopt, true, 0, false);
+        store, store.colorEditCommands(), originalStyle_, std::nullopt, std::nullopt, true, 0, false);
 }
 
 void BackgroundColorRow::openColorPicker()

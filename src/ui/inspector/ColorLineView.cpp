@@ -96,17 +96,17 @@ void ColorLineView::openColorPicker()
         }
         qCDebug(lineLog).noquote() << "Creating color picker context with subset:" << subset.size()
                                    << "of" << s.annotationIds->size() << "annotations";
-        context = std::make_shared<ChangeColorContext>(store, store.colorEditCommands,
+        context = std::make_shared<ChangeColorContext>(store, store.colorEditCommands(),
             s.originalStyle, s.annotationIds, subset, s.isBackground, 0, false);
     } else if (!store.selectedAnnotations().isEmpty()) {
         qCDebug(lineLog)
             << "Creating context for current color with updateCurrentColorWithSelections=true";
         const QSet<QUuid>& selected = store.selectedAnnotations();
-        context = std::make_shared<ChangeColorContext>(store, store.colorEditCommands,
+        context = std::make_shared<ChangeColorContext>(store, store.colorEditCommands(),
             s.originalStyle, std::vector<QUuid>(selected.begin(), selected.end()), std::nullopt,
             s.isBackground, 0, true);
     } else {
-        context = std::make_shared<ChangeColorContext>(store, store.colorEditCommands,
+        context = std::make_shared<ChangeColorContext>(store, store.colorEditCommands(),
             s.originalStyle, s.annotationIds, std::nullopt, s.isBackground, 0,
             s.updateCurrentColorWithSelections);
     }
@@ -122,7 +122,7 @@ void ColorLineView::openColorPicker()
 void ColorLineView::applyTypedColor(const Color& color)
 {
     AnnotationManager& store = peers_.annotationManager;
-    ChangeColorContext context(store, store.colorEditCommands, settings_.originalStyle,
+    ChangeColorContext context(store, store.colorEditCommands(), settings_.originalStyle,
         settings_.annotationIds, std::nullopt, settings_.isBackground, 0,
         settings_.updateCurrentColorWithSelections);
     context.updateColor(color, false);

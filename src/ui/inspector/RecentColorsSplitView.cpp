@@ -148,9 +148,9 @@ void RecentColorsSplitView::applyColor(const ColorStyle& style)
     if (peers_.uiManager && peers_.uiManager->isUIHovered())
         peers_.uiManager->setIsUIHovered(false);
     AnnotationManager& store = peers_.annotationManager;
-    if (store.commandRegistry) {
+    if (store.commandRegistry()) {
         const auto command
-            = store.commandRegistry->commands().value(QString(CommandId::updateColor));
+            = store.commandRegistry()->commands().value(QString(CommandId::updateColor));
         if (auto* update = dynamic_cast<UpdateColorCommand*>(command.get())) {
             AnnotationManager& target = update->annotationManager();
             // The model's colours are sRGB already: the solid colour goes in as it is.
@@ -169,7 +169,7 @@ void RecentColorsSplitView::openColorPicker(const ColorStyle& style)
     if (!store.selectedAnnotations().isEmpty())
         ids = selectedIdsInPaintOrder(store);
     store.startColorChange(std::make_shared<ChangeColorContext>(
-        store, store.colorEditCommands, style, ids, std::nullopt, false, 0, true));
+        store, store.colorEditCommands(), style, ids, std::nullopt, false, 0, true));
     if (!peers_.commandPaletteManager)
         return;
     if (peers_.commandPaletteManager->content() == CommandPaletteContent::colorSelector)

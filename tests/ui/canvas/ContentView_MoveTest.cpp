@@ -145,7 +145,7 @@ TEST_F(MoveTest, AnAltClickInsideTheSelectionsBoxLeavesACopyOfEachSelectedItem)
     EXPECT_EQ(current(second).points, second.points);
     for (const Annotation& source : { first, second }) {
         const std::optional<QUuid> copyId
-            = store->originalAnnotationsToDuplicateMap.duplicateOf(source.id);
+            = store->originalAnnotationsToDuplicateMap().duplicateOf(source.id);
         ASSERT_TRUE(copyId);
         EXPECT_EQ(store->getAnnotationById(*copyId)->points, source.points);
     }

@@ -92,7 +92,7 @@ TEST_F(CustomCursorChoiceTest, EachToolHasItsCursor)
 {
     zoom.setZoomLevel(2, QSizeF(0, 0));
     store->setCurrentStrokeThickness(5);
-    store->currentFontSize = 24;
+    store->setCurrentFontSize(24);
     struct Case {
         AnnotationType tool;
         bool colorPick;
@@ -237,12 +237,12 @@ TEST_F(CustomCursorChoiceTest, TheSelectionsRotationHandleFollowsTheTurnInProgre
     store->selectionGeometry().setRotationHandle(RotationHandle::bottomRight);
     EXPECT_EQ(choose(), turned(kRotate, 180));
 
-    store->originalAnnotations = { item };
+    store->UpdateOriginalAnnotations(); // the item as it is
     store->updateAnnotation(item.id, [](Annotation& turnedItem) { turnedItem.rotation = 40; });
     store->setIsRotating(true);
     EXPECT_EQ(choose(), turned(kRotate, 210));
     // Without a snapshot of the item nothing is added.
-    store->originalAnnotations.clear();
+    store->clearOriginalAnnotations();
     EXPECT_EQ(choose(), turned(kRotate, 180));
 }
 

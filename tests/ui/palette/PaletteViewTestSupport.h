@@ -31,8 +31,8 @@ protected:
         managers.boardManager = boards.get();
         managers.clock = &clock;
         registerCommands(registry, managers);
-        store->commandRegistry = &registry;
-        store->colorEditCommands = &registry;
+        store->setCommandRegistry(&registry);
+        store->setColorEditCommands(&registry);
         PaletteSearchPages::registerPages(pages, &keybindings);
         host.resize(1200, 900);
         host.show();
