@@ -1,12 +1,14 @@
 // Copies of the selected items: in place (the duplicate command) or following the pointer while
 // Option is held during a move drag. Copies lie exactly where their source items are; their undo
-// steps take them away again by id.
+// steps (DuplicationSteps) take them away again by id.
 
 #include "store/AnnotationManager.h"
 
 #include "appstate/ImageCache.h"
 #include "models/AnnotationKind.h"
+#include "store/AddedItemsStep.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/DuplicationSteps.h"
 #include "store/UndoStep.h"
 
 #include <algorithm>
@@ -20,114 +22,6 @@ QString copyName(const Annotation& source, const DefaultNameCounter& board)
     if (source.textProperties)
         return source.textProperties->text;
     return board.nextName(source.type);
-}
-
-QSet<QUuid> idsOf(const std::vector<Annotation>& annotations)
-{
-    QSet<QUuid> ids;
-    for (const Annotation& annotation : annotations)
-        ids.insert(annotation.id);
-    return ids;
-}
-
-// The items with these ids as they are on the board now, in paint order.
-std::vector<Annotation> currentValues(const AnnotationManager& store, const QSet<QUuid>& ids)
-{
-    std::vector<Annotation> found;
-    for (const Annotation& annotation : store.annotations()) {
-        if (ids.contains(annotation.id))
-            found.push_back(annotation);
-    }
-    return found;
-}
-
-// Puts the copies back on top, each once, and selects them.
-void appendCopies(AnnotationManager& store, const std::vector<Annotation>& copies)
-{
-    store.mutateAnnotations([&copies](std::vector<Annotation>& annotations) {
-        const QSet<QUuid> present = idsOf(annotations);
-        for (const Annotation& copy : copies) {
-            if (!present.contains(copy.id))
-                annotations.push_back(copy);
-        }
-    });
-    store.setSelectedAnnotations(idsOf(copies));
-}
-
-// The copies of an in-place duplication: their ids, and their values as the last undo took them.
-struct InPlaceCopies {
-    QSet<QUuid> ids;
-    std::vector<Annotation> taken;
-};
-
-// Undo takes the copies away by id and selects what was selected before; redo puts them back on
-// top and selects them. Items added or moved since stay as they are.
-UndoStep inPlaceDuplicationStep(
-    AnnotationManager& store, const QSet<QUuid>& previousSelection, QSet<QUuid> copyIds)
-{
-    auto copies = std::make_shared<InPlaceCopies>(InPlaceCopies { std::move(copyIds), {} });
-    return {
-        [&store, previousSelection, copies] {
-            copies->taken = currentValues(store, copies->ids);
-            store.removeAnnotations(copies->ids);
-            copies->ids = idsOf(copies->taken);
-            store.setSelectedAnnotations(previousSelection);
-            return true;
-        },
-        [&store, copies] {
-            appendCopies(store, copies->taken);
-            return true;
-        },
-    };
-}
-
-// The copies of an Option-drag and the ids of their source items, as its step last found them.
-struct OptionDragCopies {
-    std::vector<Annotation> copies;
-    std::vector<QUuid> originalIds;
-};
-
-void logOptionDragStep(const std::vector<Annotation>& copies)
-{
-    qCDebug(lcAnnotationManager).noquote().nospace()
-        << "registering undo for duplication of " << copies.size() << " annotations";
-}
-
-// The source item of each copy, as the map has it now; a copy without one adds nothing.
-std::vector<QUuid> originalIdsOf(
-    const AnnotationManager& store, const std::vector<Annotation>& copies)
-{
-    std::vector<QUuid> originalIds;
-    for (const Annotation& copy : copies) {
-        if (const std::optional<QUuid> original
-            = store.originalAnnotationsToDuplicateMap().originalOf(copy.id))
-            originalIds.push_back(*original);
-    }
-    return originalIds;
-}
-
-// Undo takes the copies away by id and selects their source items; redo puts them back on top,
-// selects them and finds their source items again.
-UndoStep optionDragStep(AnnotationManager& store, std::shared_ptr<OptionDragCopies> dragged)
-{
-    return {
-        [&store, dragged] {
-            const QSet<QUuid> copyIds = idsOf(dragged->copies);
-            std::vector<Annotation> removed = currentValues(store, copyIds);
-            store.removeAnnotations(copyIds);
-            dragged->copies = std::move(removed);
-            const std::vector<QUuid>& originals = dragged->originalIds;
-            store.setSelectedAnnotations(QSet<QUuid>(originals.begin(), originals.end()));
-            qCDebug(lcAnnotationManager) << "registering redo for duplication";
-            return true;
-        },
-        [&store, dragged] {
-            appendCopies(store, dragged->copies);
-            logOptionDragStep(dragged->copies);
-            dragged->originalIds = originalIdsOf(store, dragged->copies);
-            return true;
-        },
-    };
 }
 
 } // namespace
@@ -268,20 +162,17 @@ void AnnotationManager::finishDuplication()
 
 void AnnotationManager::registerUndoForDuplication(std::vector<Annotation> duplicatedAnnotations)
 {
-    logOptionDragStep(duplicatedAnnotations);
+    qCDebug(lcAnnotationManager).noquote().nospace()
+        << "registering undo for duplication of " << duplicatedAnnotations.size() << " annotations";
     std::vector<QUuid> originalIds = originalIdsOf(*this, duplicatedAnnotations);
     registerUndoStep(*undoManager_, this,
-        optionDragStep(*this,
-            std::make_shared<OptionDragCopies>(
-                OptionDragCopies { std::move(duplicatedAnnotations), std::move(originalIds) })));
+        optionDragStep(*this, std::move(duplicatedAnnotations), std::move(originalIds)));
 }
 
 void AnnotationManager::registerRedoForDuplication(
     const std::vector<Annotation>& duplicatedAnnotations, const std::vector<QUuid>& originalIds)
 {
     qCDebug(lcAnnotationManager) << "registering redo for duplication";
-    registerUndoStep(*undoManager_, this,
-        reversed(optionDragStep(*this,
-            std::make_shared<OptionDragCopies>(
-                OptionDragCopies { duplicatedAnnotations, originalIds }))));
+    registerUndoStep(
+        *undoManager_, this, reversed(optionDragStep(*this, duplicatedAnnotations, originalIds)));
 }

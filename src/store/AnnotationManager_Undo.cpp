@@ -1,14 +1,12 @@
-// Undo and redo of the store, and the step that makes the commit of a new item undoable. The
-// steps find their item by id, so whatever was added or moved since, the right item goes.
+// Undo and redo of the store, and the registration of the step that makes the commit of a new
+// item undoable (newItemStep).
 
 #include "store/AnnotationManager.h"
 
 #include "platform/UndoManager.h"
-#include "platform/UuidText.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/NewItemSteps.h"
 #include "store/UndoStep.h"
-
-#include <memory>
 
 namespace {
 
@@ -57,51 +55,16 @@ void AnnotationManager::redo()
     validateState();
 }
 
-namespace {
-
-// Undo takes the new item away by id, wherever it lies by then; redo puts it back where it was
-// taken from.
-UndoStep newItemStep(
-    AnnotationManager& store, std::shared_ptr<AnnotationManager::IndexedAnnotation> item)
-{
-    return {
-        [&store, item] {
-            const QUuid id = item->annotation.id;
-            std::optional<AnnotationManager::IndexedAnnotation> taken = store.takeAnnotation(id);
-            if (!taken) {
-                // Already gone by another way: nothing to take back, and nothing to redo.
-                qCDebug(lcAnnotationManager).noquote()
-                    << "General undo found no item" << uuidString(id);
-                return false;
-            }
-            *item = std::move(*taken);
-            qCDebug(lcAnnotationManager) << "registering redo (general, for annotation)";
-            return true;
-        },
-        [&store, item] {
-            // Never two items with one id: an item that is back already only gets its undo again.
-            if (!store.containsAnnotation(item->annotation.id))
-                store.insertAnnotation(item->index, item->annotation);
-            qCDebug(lcAnnotationManager) << "registering undo (general)";
-            return true;
-        },
-    };
-}
-
-} // namespace
-
 void AnnotationManager::registerUndo(const QUuid& annotationId)
 {
     qCDebug(lcAnnotationManager) << "registering undo (general)";
-    auto item = std::make_shared<IndexedAnnotation>();
-    item->annotation.id = annotationId;
-    registerUndoStep(*undoManager_, this, newItemStep(*this, std::move(item)));
+    Annotation item;
+    item.id = annotationId;
+    registerUndoStep(*undoManager_, this, newItemStep(*this, std::move(item), 0));
 }
 
 void AnnotationManager::registerRedo(const Annotation& annotation, qsizetype index)
 {
     qCDebug(lcAnnotationManager) << "registering redo (general, for annotation)";
-    registerUndoStep(*undoManager_, this,
-        reversed(newItemStep(
-            *this, std::make_shared<IndexedAnnotation>(IndexedAnnotation { annotation, index }))));
+    registerUndoStep(*undoManager_, this, reversed(newItemStep(*this, annotation, index)));
 }

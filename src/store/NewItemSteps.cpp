@@ -7,6 +7,35 @@
 #include <algorithm>
 #include <memory>
 
+UndoStep newItemStep(AnnotationManager& store, Annotation annotation, qsizetype index)
+{
+    // The item as the undo last took it, with its place then.
+    auto item = std::make_shared<AnnotationManager::IndexedAnnotation>(
+        AnnotationManager::IndexedAnnotation { std::move(annotation), index });
+    return {
+        [&store, item] {
+            const QUuid id = item->annotation.id;
+            std::optional<AnnotationManager::IndexedAnnotation> taken = store.takeAnnotation(id);
+            if (!taken) {
+                // Already gone by another way: nothing to take back, and nothing to redo.
+                qCDebug(lcAnnotationManager).noquote()
+                    << "General undo found no item" << uuidString(id);
+                return false;
+            }
+            *item = std::move(*taken);
+            qCDebug(lcAnnotationManager) << "registering redo (general, for annotation)";
+            return true;
+        },
+        [&store, item] {
+            // Never two items with one id: an item that is back already only gets its undo again.
+            if (!store.containsAnnotation(item->annotation.id))
+                store.insertAnnotation(item->index, item->annotation);
+            qCDebug(lcAnnotationManager) << "registering undo (general)";
+            return true;
+        },
+    };
+}
+
 UndoStep snipStep(AnnotationManager& store, const Annotation& snip)
 {
     // The snip as the undo found it, which the redo puts back.

@@ -12,6 +12,10 @@ class AnnotationManager;
 // Steps for one item an operation put on the board, taken away by id on undo wherever it lies
 // by then. Pasted and generated batches have addedItemsStep.
 
+// Any new item, at the index: undo takes it away by id, wherever it lies by then; redo puts it
+// back where it was taken from. Of an item whose undo comes first, only the id counts.
+UndoStep newItemStep(AnnotationManager& store, Annotation item, qsizetype index);
+
 // A snip: undo takes it away as it is then (parking its picture file), redo puts it back on top.
 UndoStep snipStep(AnnotationManager& store, const Annotation& snip);
 
