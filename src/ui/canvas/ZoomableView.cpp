@@ -1,6 +1,6 @@
 #include "ui/canvas/ZoomableView.h"
 
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
 #include "store/ZoomManager.h"
 #include "utils/GeometryMath.h"
 
@@ -43,7 +43,7 @@ ZoomableView::ZoomableView(ZoomManager& zoomManager, const Clock& clock, QWidget
 
 ZoomableView::~ZoomableView() = default;
 
-void ZoomableView::setAnnotationManager(AnnotationManager* annotationManager)
+void ZoomableView::setAnnotationManager(const AnnotationReader* annotationManager)
 {
     annotationManager_ = annotationManager;
 }

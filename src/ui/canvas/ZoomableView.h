@@ -8,7 +8,7 @@
 #include <QTransform>
 #include <QWidget>
 
-class AnnotationManager;
+class AnnotationReader;
 class Clock;
 class QNativeGestureEvent;
 class ZoomManager;
@@ -40,8 +40,8 @@ public:
     ZoomableView(ZoomManager& zoomManager, const Clock& clock, QWidget* parent = nullptr);
     ~ZoomableView() override;
 
-    // Read by presses (text editing).
-    void setAnnotationManager(AnnotationManager* annotationManager);
+    // Read by presses (text editing); it outlives the view. Null: none.
+    void setAnnotationManager(const AnnotationReader* annotationManager);
     // The canvas content, kept the size of the view; the view owns it. Null: none.
     void setContent(QWidget* content);
     QWidget* content() const { return content_; }
@@ -78,7 +78,7 @@ private:
     bool forwardToTextEditor(QMouseEvent* event);
 
     QPointer<ZoomManager> zoom_;
-    QPointer<AnnotationManager> annotationManager_;
+    const AnnotationReader* annotationManager_ = nullptr;
     QPointer<QWidget> content_;
     Debouncer panQuiet_;
     bool isPinching_ = false;

@@ -2,7 +2,6 @@
 
 #include "commands/CommandRegistry.h"
 #include "platform/NotificationCenter.h"
-#include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
 #include "store/UIManager.h"
 
