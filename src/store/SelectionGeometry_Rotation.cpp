@@ -307,15 +307,11 @@ void SelectionGeometry::rotateSelectionBy(double degrees)
     if (store_.selectedAnnotations().isEmpty())
         return;
     store_.UpdateOriginalAnnotations();
-    std::vector<Annotation> selected;
-    for (const Annotation& annotation : store_.annotations()) {
-        if (store_.selectedAnnotations().contains(annotation.id))
-            selected.push_back(annotation);
-    }
     // A drag from the centre of the box towards the angle; the synthetic pointer's distance
     // does not count, only its direction.
     constexpr double pointerDistance = 100;
-    const QPointF center = calculateSelectionBounds(selected).center();
+    const QPointF center
+        = selectionPivot(store_.originalAnnotations(), store_.selectedAnnotations());
     store_.setIsRotating(true);
     initialRotationPoint_ = center;
     initialRotationAngle_ = 0.0;
