@@ -81,6 +81,8 @@ KWinWindowRules::~KWinWindowRules()
 
 QByteArray KWinWindowRules::scriptText(const QString& resourceClass, const QString& title)
 {
+    // KWin 6 renamed the workspace's window list and its signal (windowList, windowAdded); KWin 5
+    // knows only clientList and clientAdded. The script takes whichever the running KWin offers.
     return QByteArrayLiteral("function keep(window) {\n"
                              "    if (window.resourceClass != ")
         + literal(resourceClass) + QByteArrayLiteral(" || window.caption != ") + literal(title)
@@ -92,8 +94,10 @@ QByteArray KWinWindowRules::scriptText(const QString& resourceClass, const QStri
                             "    window.skipPager = true;\n"
                             "    window.skipSwitcher = true;\n"
                             "}\n"
-                            "workspace.clientList().forEach(keep);\n"
-                            "workspace.clientAdded.connect(keep);\n");
+                            "const windows = typeof workspace.windowList === \"function\"\n"
+                            "    ? workspace.windowList() : workspace.clientList();\n"
+                            "windows.forEach(keep);\n"
+                            "(workspace.windowAdded || workspace.clientAdded).connect(keep);\n");
 }
 
 void KWinWindowRules::load()
@@ -137,7 +141,7 @@ void KWinWindowRules::replaceScript(int attemptsLeft)
                 finish(false, reply.error().name());
             } else if (reply.value() >= 0) {
                 isLoaded_ = true;
-                runScript(reply.value());
+                runScript(reply.value(), ScriptPath::Current);
             } else if (attemptsLeft > 1) {
                 QTimer::singleShot(retryMilliseconds, this,
                     [this, attemptsLeft] { replaceScript(attemptsLeft - 1); });
@@ -148,15 +152,32 @@ void KWinWindowRules::replaceScript(int attemptsLeft)
     });
 }
 
-void KWinWindowRules::runScript(int id)
+void KWinWindowRules::runScript(int id, ScriptPath path)
 {
-    const QDBusMessage run = QDBusMessage::createMethodCall(service, QStringLiteral("/%1").arg(id),
-        QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run"));
+    // KWin 6 serves a loaded script at /Scripting/Script<N>, KWin 5 at /<N>: the newer path is
+    // tried first, and the older one when that object does not exist.
+    const QString objectPath = path == ScriptPath::Current
+        ? QStringLiteral("/Scripting/Script%1").arg(id)
+        : QStringLiteral("/%1").arg(id);
+    const QDBusMessage run = QDBusMessage::createMethodCall(
+        service, objectPath, QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run"));
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(run), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, id, path] {
         watcher->deleteLater();
-        finish(!watcher->isError(), watcher->isError() ? watcher->error().name() : QString());
+        if (!watcher->isError()) {
+            finish(true);
+        } else if (path == ScriptPath::Current && isMissingObject(watcher->error().type())) {
+            runScript(id, ScriptPath::Legacy);
+        } else {
+            finish(false, watcher->error().name());
+        }
     });
+}
+
+bool KWinWindowRules::isMissingObject(QDBusError::ErrorType type)
+{
+    return type == QDBusError::UnknownObject || type == QDBusError::UnknownMethod
+        || type == QDBusError::UnknownInterface;
 }
 
 void KWinWindowRules::finish(bool ok, const QString& failure)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -42,7 +43,11 @@ signals:
 private:
     void scriptWritten(std::shared_ptr<QTemporaryDir> folder);
     void replaceScript(int attemptsLeft);
-    void runScript(int id);
+    // Where KWin serves a loaded script: KWin 6's path, or KWin 5's.
+    enum class ScriptPath { Current, Legacy };
+    void runScript(int id, ScriptPath path);
+    // A D-Bus error that says the called object is not there (an older KWin's path).
+    static bool isMissingObject(QDBusError::ErrorType type);
     void finish(bool ok, const QString& failure = QString());
 
     QDBusConnection bus_;

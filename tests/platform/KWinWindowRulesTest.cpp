@@ -1,5 +1,9 @@
 #include "platform/KWinWindowRules.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -16,6 +20,61 @@ TEST(KWinWindowRules, TheScriptQuotesTheNamesItMatches)
     const QByteArray plain = KWinWindowRules::scriptText(
         QStringLiteral("app.lumivo.Lumivo"), QStringLiteral("Lumivo"));
     EXPECT_EQ(script.count('\n'), plain.count('\n')) << "no line break of the title's own";
+}
+
+// A workspace as each KWin generation's scripting offers it: KWin 6 names the list and the signal
+// windowList and windowAdded, KWin 5 clientList and clientAdded.
+struct WorkspaceShape {
+    const char* name;
+    const char* workspace;
+};
+
+// Runs the script against the fake workspace under Node.js and prints which windows it changed:
+// the one present and the one added later, each matching or not.
+QByteArray runScript(const QByteArray& script, const char* workspace)
+{
+    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
+    if (node.isEmpty())
+        return {};
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("run.js")));
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QByteArrayLiteral("const present = [{ resourceClass: 'app.lumivo.Lumivo', caption: 'Lumivo' },\n"
+                                 "                 { resourceClass: 'other', caption: 'Lumivo' }];\n"
+                                 "let added = null;\n"
+                                 "const signal = { connect(f) { added = f; } };\n")
+        + "const workspace = " + workspace + ";\n" + script
+        + QByteArrayLiteral("const later = { resourceClass: 'app.lumivo.Lumivo', caption: 'Lumivo' };\n"
+                            "added(later);\n"
+                            "const state = w => [w.keepAbove, w.onAllDesktops, w.skipTaskbar,\n"
+                            "    w.skipPager, w.skipSwitcher].map(v => v === true ? 1 : 0).join('');\n"
+                            "console.log([state(present[0]), state(present[1]), state(later)].join(' '));\n"));
+    file.close();
+    QProcess process;
+    process.start(node, { file.fileName() });
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return "failed: " + process.readAllStandardError();
+    return process.readAllStandardOutput().trimmed();
+}
+
+// The script keeps the overlay's windows, present and later, above and out of the taskbar on
+// both generations, and leaves another program's window alone.
+TEST(KWinWindowRules, TheScriptRunsOnTheScriptingOfKWin5And6)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
+        GTEST_SKIP() << "Node.js is not installed";
+    const WorkspaceShape shapes[] = {
+        { "KWin 5", "{ clientList: () => present, clientAdded: signal }" },
+        { "KWin 6",
+            "{ windowList: () => present, windowAdded: signal,"
+            " get clientList() { throw new Error('KWin 6 has no clientList'); } }" },
+    };
+    const QByteArray script = KWinWindowRules::scriptText(
+        QStringLiteral("app.lumivo.Lumivo"), QStringLiteral("Lumivo"));
+    for (const WorkspaceShape& shape : shapes)
+        EXPECT_EQ(runScript(script, shape.workspace), QByteArray("11111 00000 11111"))
+            << shape.name;
 }
 
 } // namespace
