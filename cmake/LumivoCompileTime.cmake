@@ -100,6 +100,11 @@ function(lumivo_use_unity target)
   if(LUMIVO_UNITY)
     set_target_properties(${target} PROPERTIES
       UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUMIVO_UNITY_BATCH_SIZE})
+    # AUTOMOC's file of moc outputs is compiled alone: CMake 3.31 puts it into the first batch,
+    # which shifts every later batch by a file, so that which files meet in a batch would depend
+    # on the version of CMake.
+    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/mocs_compilation.cpp"
+      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
     # g++ takes a file included into a batch for a header, and a type in an unnamed namespace
     # for one a header should not hide.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -1,6 +1,13 @@
 # Helpers that keep the per-folder targets uniform.
 
 set(LUMIVO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wno-unused-parameter)
+# A designated initialiser names only the members that differ from their defaults; the others are
+# value-initialised on purpose. clang 19 warns of each one left out (g++ does not).
+include(CheckCXXCompilerFlag)
+check_cxx_compiler_flag(-Wmissing-designated-field-initializers LUMIVO_HAS_DESIGNATED_FIELD_WARNING)
+if(LUMIVO_HAS_DESIGNATED_FIELD_WARNING)
+  list(APPEND LUMIVO_WARNINGS -Wno-missing-designated-field-initializers)
+endif()
 
 # Sources of the given folders (relative to src/), found anew whenever a file is added.
 function(lumivo_collect_sources out)

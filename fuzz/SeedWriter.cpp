@@ -1,6 +1,7 @@
 // Writes each fuzz target's seeds with the program's own encoders, so that the seeds follow the
 // formats as they change: `lumivo_fuzz_seeds FOLDER` makes FOLDER/<target>/<seed>.
 #include "FuzzSupport.h"
+#include "platform/UtcDateTime.h"
 
 #include "appstate/BoardJson.h"
 #include "appstate/CombosFile.h"
@@ -114,7 +115,7 @@ Board board(const QString& name, const QString& path)
     Board made;
     made.name = name;
     made.path = path;
-    made.createdAt = QDateTime(QDate(2025, 3, 14), QTime(9, 26, 53), Qt::UTC);
+    made.createdAt = utcDateTime(QDate(2025, 3, 14), QTime(9, 26, 53));
     return made;
 }
 
@@ -142,7 +143,7 @@ void writeStoredForms()
     FolderData folders;
     Folder work;
     work.name = QStringLiteral("Work");
-    work.createdAt = QDateTime(QDate(2025, 3, 14), QTime(9, 26, 53), Qt::UTC);
+    work.createdAt = utcDateTime(QDate(2025, 3, 14), QTime(9, 26, 53));
     Folder plans;
     plans.createdAt = work.createdAt;
     plans.path = QStringLiteral("Work");

@@ -1,4 +1,5 @@
 #include "appstate/JsonConventions.h"
+#include "platform/UtcDateTime.h"
 #include "platform/UuidText.h"
 
 #include <array>
@@ -365,7 +366,7 @@ QDateTime JsonCodec<QDateTime>::decode(const Json& json)
     if (std::fabs(seconds) > maxDateSeconds)
         throwDataCorrupted("date is out of range");
     const qint64 msecs = qint64(std::llround(seconds * 1000.0)) + referenceDateMsecs;
-    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+    return utcFromMSecsSinceEpoch(msecs);
 }
 
 Json JsonCodec<QPointF>::encode(const QPointF& value)
@@ -571,7 +572,7 @@ QDateTime dateFromSeconds(double seconds)
     if (std::fabs(seconds) > maxDateSeconds)
         throwDataCorrupted("date is out of range");
     const qint64 msecs = qint64(std::llround(seconds * 1000.0)) + referenceDateMsecs;
-    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC);
+    return utcFromMSecsSinceEpoch(msecs);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 #include "platform/ManualClock.h"
+#include "platform/UtcDateTime.h"
 
 #include <cmath>
 
 ManualClock::ManualClock()
-    : ManualClock(QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC), 1000.0)
+    : ManualClock(utcDateTime(QDate(2025, 1, 1), QTime(0, 0)), 1000.0)
 {
 }
 

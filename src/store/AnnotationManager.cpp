@@ -1,4 +1,5 @@
 #include "store/AnnotationManager.h"
+#include "platform/UtcDateTime.h"
 
 #include "platform/Clock.h"
 #include "platform/UndoManager.h"
@@ -42,7 +43,7 @@ AnnotationManager::AnnotationManager(
     selectionGeometry_ = std::make_unique<SelectionGeometry>(*this);
     // New lines and shapes snap to the board's items by the store's own rules.
     snapPositionFinder_ = std::make_shared<const DrawingSnapPositionFinder>(*this);
-    lastCopyTime_ = QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+    lastCopyTime_ = utcDateTime(QDate(1, 1, 1), QTime(0, 0));
     qCDebug(lcAnnotationManager) << "AnnotationManager initialized";
     // The history is kept whole for the life of the program.
     undoManager_->setLevelsOfUndo(std::numeric_limits<qint64>::max());

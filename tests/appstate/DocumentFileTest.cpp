@@ -2,6 +2,7 @@
 #include "appstate/CompressedExportData.h"
 #include "appstate/JsonCodec.h"
 #include "platform/CompressionUtils.h"
+#include "platform/UtcDateTime.h"
 #include "support/TempHome.h"
 
 #include <QDir>
@@ -17,7 +18,7 @@ SharedImagesExportData boardPayload()
     SharedImagesExportData payload;
     BoardExportData board;
     board.board = Board { QUuid::createUuid(), QStringLiteral("Shared"), QString(), {} };
-    board.board.createdAt = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    board.board.createdAt = utcFromSecsSinceEpoch(1700000000);
     board.state.zoomScale = 1;
     payload.exportData.type = ExportType::board;
     payload.exportData.board = board;

@@ -2,6 +2,7 @@
 #include "appstate/CompressedExportData.h"
 #include "appstate/ImageHasher.h"
 #include "appstate/JsonCodec.h"
+#include "platform/UtcDateTime.h"
 
 #include <QRandomGenerator>
 
@@ -13,7 +14,7 @@ BoardExportData emptyBoard()
 {
     BoardExportData data;
     data.board.name = QStringLiteral("Ideas");
-    data.board.createdAt = QDateTime::fromMSecsSinceEpoch(978307200000LL, Qt::UTC);
+    data.board.createdAt = utcFromMSecsSinceEpoch(978307200000LL);
     data.state.zoomScale = 1;
     data.state.zoomOffset = QSizeF(0, 0);
     return data;

@@ -2,6 +2,7 @@
 #include "appstate/FolderData.h"
 #include "appstate/GlobalState.h"
 #include "appstate/JsonCodec.h"
+#include "platform/UtcDateTime.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ TEST(JsonWriter, WritesTheBytesTheLibraryWrites)
         { QString::fromUtf8("\xF0\x9F\x98\x80"), QStringLiteral("emoji") } };
     Folder folder;
     folder.name = QStringLiteral("Work");
-    folder.createdAt = QDateTime::fromMSecsSinceEpoch(978307200123LL, Qt::UTC);
+    folder.createdAt = utcFromMSecsSinceEpoch(978307200123LL);
     folders.folders = { folder };
 
     const QByteArray written[] = {

@@ -1,4 +1,5 @@
 #include "StatePersistenceTestSupport.h"
+#include "platform/UtcDateTime.h"
 
 #include "appstate/BoardPaths.h"
 #include "platform/Paths.h"
@@ -19,7 +20,7 @@ protected:
 
     static Board board(const QString& name, const QUuid& id = QUuid::createUuid())
     {
-        return Board { id, name, {}, QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC) };
+        return Board { id, name, {}, utcFromSecsSinceEpoch(1'700'000'000) };
     }
 
     // Lays out the configuration directory of the current home.

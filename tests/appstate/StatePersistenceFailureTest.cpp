@@ -2,6 +2,7 @@
 // that throws on its queue, and reads with little memory to spare (in a child process).
 
 #include "StatePersistenceTestSupport.h"
+#include "platform/UtcDateTime.h"
 
 #include "appstate/BoardPaths.h"
 #include "appstate/JsonCodec.h"
@@ -59,7 +60,7 @@ std::vector<Board> boardsOf(int count)
     std::vector<Board> boards;
     for (int i = 0; i < count; ++i)
         boards.push_back(Board { QUuid::createUuid(), QStringLiteral("Board %1").arg(i), {},
-            QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC) });
+            utcFromSecsSinceEpoch(1'700'000'000) });
     return boards;
 }
 
@@ -68,7 +69,7 @@ FolderData foldersOf(int count)
     FolderData data;
     for (int i = 0; i < count; ++i)
         data.folders.push_back(Folder { QUuid::createUuid(), {}, QStringLiteral("Folder %1").arg(i),
-            QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC), true });
+            utcFromSecsSinceEpoch(1'700'000'000), true });
     return data;
 }
 

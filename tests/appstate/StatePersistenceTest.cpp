@@ -1,4 +1,5 @@
 #include "StatePersistenceTestSupport.h"
+#include "platform/UtcDateTime.h"
 
 #include "appstate/AppState.h"
 #include "appstate/BoardPaths.h"
@@ -39,7 +40,7 @@ BoardState stateWithZoom(double zoom)
 
 std::vector<Board> someBoards()
 {
-    const QDateTime created = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+    const QDateTime created = utcFromSecsSinceEpoch(1'700'000'000);
     return { Board { QUuid::createUuid(), QStringLiteral("Main Board.blue"), {}, created },
         Board {
             QUuid::createUuid(), QStringLiteral("Plan"), QStringLiteral("Work/2025"), created } };

@@ -4,6 +4,7 @@
 #include "appstate/ExportData.h"
 #include "appstate/GlobalState.h"
 #include "appstate/JsonCodec.h"
+#include "platform/UtcDateTime.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 
 QDateTime date(qint64 msecsSince2001)
 {
-    return QDateTime::fromMSecsSinceEpoch(978307200000LL + msecsSince2001, Qt::UTC);
+    return utcFromMSecsSinceEpoch(978307200000LL + msecsSince2001);
 }
 
 Board sampleBoard(const QString& name, const QString& path)

@@ -125,7 +125,7 @@ protected:
 
 TEST(ExportToPNGCommandTest, ProposedNameCarriesTheLocalTimeToTheSecond)
 {
-    const QDateTime moment(QDate(2025, 3, 7), QTime(14, 5, 9), Qt::LocalTime);
+    const QDateTime moment(QDate(2025, 3, 7), QTime(14, 5, 9));
     EXPECT_EQ(ExportToPNGCommand::generateTimestampFilename(
                   QStringLiteral("Lumivo"), QStringLiteral("png"), moment),
         QStringLiteral("Lumivo 2025-03-07_14-05-09.png"));

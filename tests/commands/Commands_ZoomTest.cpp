@@ -1,4 +1,5 @@
 #include "commands/ZoomCommands.h"
+#include "platform/UtcDateTime.h"
 
 #include "models/DefaultKeybindings.h"
 #include "platform/ManualClock.h"
@@ -49,7 +50,7 @@ protected:
     }
 
     FakeZoomWindow window;
-    ManualClock clock { QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC), 0 };
+    ManualClock clock { utcDateTime(QDate(2025, 1, 1), QTime(0, 0)), 0 };
     ZoomManager zoom { window, clock };
     std::vector<std::unique_ptr<BaseCommand>> commands;
 };

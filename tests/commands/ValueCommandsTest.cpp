@@ -1,4 +1,5 @@
 #include "commands/ValueCommands.h"
+#include "platform/UtcDateTime.h"
 
 #include "platform/ManualClock.h"
 #include "store/AnnotationManagerEditTestSupport.h"
@@ -117,7 +118,7 @@ protected:
 
     QWindow overlay;
     FakeZoomWindow zoomWindow;
-    ManualClock clock { QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC), 0 };
+    ManualClock clock { utcDateTime(QDate(2025, 1, 1), QTime(0, 0)), 0 };
     ZoomManager zoom { zoomWindow, clock };
 
     SetWidthCommand setWidth { *store };

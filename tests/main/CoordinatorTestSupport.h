@@ -4,6 +4,7 @@
 #include "main/Coordinator.h"
 #include "platform/Defaults.h"
 #include "platform/ManualClock.h"
+#include "platform/UtcDateTime.h"
 #include "services/ComboManager.h"
 #include "store/BoardListStorage.h"
 #include "support/FakeGlobalHotKeys.h"
@@ -110,7 +111,7 @@ protected:
         return QJsonDocument::fromJson(readConfigFile(QStringLiteral("boards.json"))).array();
     }
 
-    ManualClock clock { QDateTime(QDate(2025, 1, 2), QTime(10, 30), Qt::UTC), 1000 };
+    ManualClock clock { utcDateTime(QDate(2025, 1, 2), QTime(10, 30)), 1000 };
     StatePersistence persistence { clock };
     Defaults defaults { home.path() + QStringLiteral("/defaults.conf") };
     UserNotifier notifier;

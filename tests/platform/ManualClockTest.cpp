@@ -1,4 +1,5 @@
 #include "platform/ManualClock.h"
+#include "platform/UtcDateTime.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@
 
 namespace {
 
-const QDateTime kStart(QDate(2024, 2, 29), QTime(23, 59, 59), Qt::UTC);
+const QDateTime kStart = utcDateTime(QDate(2024, 2, 29), QTime(23, 59, 59));
 
 TEST(ManualClockTest, StandsStillUntilAdvanced)
 {

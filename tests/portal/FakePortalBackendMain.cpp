@@ -4,8 +4,9 @@
 //
 // It behaves as KDE Plasma 5.27 was measured to: CreateSession already gives keys to the
 // shortcuts its options list under "shortcuts" (and its session their presses), and
-// BindShortcuts, which binds only those too, answers 0 with the list of those and the keys asked
-// for (KDE then opens its shortcut settings). The keys belong to a component named after the
+// BindShortcuts binds those and the ones it asks for (xdg-desktop-portal 1.20 hands CreateSession
+// no "shortcuts" at all), and answers 0 with the list of them and the keys asked for (KDE then
+// opens its shortcut settings). The keys belong to a component named after the
 // session's handle token (the last element of its path), kept for as long as the backend runs:
 // a component that had keys for a shortcut keeps them, a new one gets the keys asked for unless
 // another component holds them, and then none, though the answer to BindShortcuts still names
@@ -37,6 +38,7 @@
 #include <QTemporaryFile>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 
 struct WireShortcut {
@@ -183,10 +185,17 @@ public slots:
         WireShortcuts bound;
         if (backend_->bindMode == QLatin1String("kde")
             || backend_->bindMode == QLatin1String("bind")) {
-            const WireShortcuts created = backend_->createdWith.value(session.path());
-            backend_->assignKeys(session.path(), created);
+            // What BindShortcuts asks for is bound: xdg-desktop-portal 1.20 no longer hands
+            // CreateSession's "shortcuts" on to the backend, so the session may know none yet.
+            WireShortcuts& known = backend_->createdWith[session.path()];
+            for (const WireShortcut& shortcut : asked) {
+                const auto same = [&](const WireShortcut& other) { return other.id == shortcut.id; };
+                if (std::none_of(known.cbegin(), known.cend(), same))
+                    known.append(shortcut);
+            }
+            backend_->assignKeys(session.path(), known);
             // The answer names the keys asked for, whoever holds them.
-            for (const WireShortcut& shortcut : created) {
+            for (const WireShortcut& shortcut : known) {
                 WireShortcut entry { shortcut.id,
                     { { QStringLiteral("description"),
                           shortcut.properties.value(QStringLiteral("description")) },

@@ -1,5 +1,6 @@
 #include "platform/ManualClock.h"
 #include "platform/Paths.h"
+#include "platform/UtcDateTime.h"
 #include "services/UpdateManager.h"
 
 #include "support/TempHome.h"
@@ -28,7 +29,7 @@ protected:
             + QStringLiteral("] ") + message + u'\n';
     }
 
-    ManualClock clock { QDateTime(QDate(2025, 3, 14), QTime(9, 26, 53, 0), Qt::UTC), 1000 };
+    ManualClock clock { utcDateTime(QDate(2025, 3, 14), QTime(9, 26, 53, 0)), 1000 };
 };
 
 TEST_F(FileLoggerTest, WritesOneSectionPerLogger)

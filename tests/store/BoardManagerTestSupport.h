@@ -3,6 +3,7 @@
 #include "platform/Defaults.h"
 #include "platform/ManualClock.h"
 #include "platform/UndoManager.h"
+#include "platform/UtcDateTime.h"
 #include "store/BoardManager.h"
 #include "support/MemoryBoardLists.h"
 
@@ -30,7 +31,7 @@ inline Board boardAt(const QString& path, const QString& name)
     Board board;
     board.name = name;
     board.path = path;
-    board.createdAt = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    board.createdAt = utcFromSecsSinceEpoch(1700000000);
     return board;
 }
 
@@ -39,7 +40,7 @@ inline Folder folderAt(const QString& path, const QString& name)
     Folder folder;
     folder.path = path;
     folder.name = name;
-    folder.createdAt = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    folder.createdAt = utcFromSecsSinceEpoch(1700000000);
     return folder;
 }
 

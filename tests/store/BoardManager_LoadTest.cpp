@@ -1,4 +1,5 @@
 #include "BoardManagerTestSupport.h"
+#include "platform/UtcDateTime.h"
 
 #include "appstate/BoardJson.h"
 #include "appstate/BoardPaths.h"
@@ -81,7 +82,7 @@ TEST_F(BoardManagerOnDiskTest, AnEmptyHomeGetsTheMainBoardAsTheOnlyAndRecentBoar
 
 TEST_F(BoardManagerOnDiskTest, ADamagedBoardListIsSetAsideAndTheBoardsAreRecoveredFromTheirFolders)
 {
-    const QDateTime start = QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC);
+    const QDateTime start = utcFromSecsSinceEpoch(1700000000);
     const QUuid oldest = boardFolderOnDisk(start);
     const QUuid newest = boardFolderOnDisk(start.addDays(2));
     const QUuid middle = boardFolderOnDisk(start.addDays(1));
@@ -198,7 +199,7 @@ TEST_F(BoardManagerTest, AnEmptyStoredListCreatesNoBoard)
 TEST_F(BoardManagerTest, AMissingBoardListBesideBoardFoldersIsRecoveredNotStartedOver)
 {
     const QUuid id = QUuid::createUuid();
-    storage->boardFolders = { { id, QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC) } };
+    storage->boardFolders = { { id, utcFromSecsSinceEpoch(1700000000) } };
     make();
     ASSERT_EQ(manager->boards().size(), 1u);
     EXPECT_EQ(manager->boards()[0].id, id);

@@ -1,4 +1,5 @@
 #include "store/ZoomManager.h"
+#include "platform/UtcDateTime.h"
 
 #include "platform/ManualClock.h"
 #include "support/FakeZoomWindow.h"
@@ -32,7 +33,7 @@ protected:
 
     FakeZoomWindow window;
     // From uptime 0, so that the steps of the tests add up exactly.
-    ManualClock clock { QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC), 0 };
+    ManualClock clock { utcDateTime(QDate(2025, 1, 1), QTime(0, 0)), 0 };
     ZoomManager zoom { window, clock };
 };
 

@@ -1,6 +1,7 @@
 #include "appstate/CompressedExportData.h"
 #include "appstate/JsonCodec.h"
 #include "platform/CompressionUtils.h"
+#include "platform/UtcDateTime.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ SharedImagesExportData boardDocument()
     BoardExportData board;
     board.board.id = QUuid::fromString(QStringLiteral("6F1E2B3C-4D5E-4F60-8A7B-9C0D1E2F3A4B"));
     board.board.name = QStringLiteral("Ideas.green");
-    board.board.createdAt = QDateTime::fromMSecsSinceEpoch(1700000000000LL, Qt::UTC);
+    board.board.createdAt = utcFromMSecsSinceEpoch(1700000000000LL);
     board.state.annotations = { item };
     board.state.zoomScale = 1;
     board.state.zoomOffset = QSizeF(0, 0);

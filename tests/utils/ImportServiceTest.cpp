@@ -1,4 +1,5 @@
 #include "store/ImportService.h"
+#include "platform/UtcDateTime.h"
 
 #include "ImportServiceTestSupport.h"
 
@@ -284,7 +285,7 @@ QByteArray validBoardFile()
     payload.exportData.type = ExportType::board;
     payload.exportData.board = BoardExportData {};
     payload.exportData.board->board.name = QStringLiteral("Fine");
-    payload.exportData.board->board.createdAt = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+    payload.exportData.board->board.createdAt = utcFromSecsSinceEpoch(0);
     return encodeJson(CompressedExportData::make(payload).value()).value();
 }
 
@@ -315,7 +316,7 @@ QByteArray pathIdFile()
     payload.exportData.type = ExportType::board;
     BoardExportData board;
     board.board.name = QStringLiteral("Paths");
-    board.board.createdAt = QDateTime::fromSecsSinceEpoch(0, Qt::UTC);
+    board.board.createdAt = utcFromSecsSinceEpoch(0);
     SerializableAnnotation snip;
     snip.type = QStringLiteral("snip");
     snip.points = { { 0, 0 } };

@@ -6,6 +6,7 @@
 
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyleOptionMenuItem>
 
 namespace {
@@ -87,6 +88,18 @@ void ContextMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* a
     for (const QPalette::ColorRole role :
         { QPalette::Text, QPalette::WindowText, QPalette::ButtonText })
         option->palette.setColor(role, *tint);
+}
+
+void ContextMenu::mouseReleaseEvent(QMouseEvent* event)
+{
+    // A click on a disabled row (a caption among them) leaves the menu open: Qt 6.4 does so by
+    // itself, later versions close the menu.
+    const QAction* row = actionAt(event->position().toPoint());
+    if (row && !row->isEnabled() && !row->isSeparator()) {
+        event->accept();
+        return;
+    }
+    QMenu::mouseReleaseEvent(event);
 }
 
 void ContextMenu::keyPressEvent(QKeyEvent* event)

@@ -11,13 +11,14 @@
 #include <vector>
 
 class QKeyEvent;
+class QMouseEvent;
 
 // A right-click menu made from rows when it opens. It is shown with popup(), never a nested
 // exec(), and deletes itself once it has closed. Shown keys are text only ("Copy\tCtrl+C"), so
 // no key is bound: while the menu is open, a press of the key shown beside an enabled row, in
 // any of its submenus, chooses that row as a click would and closes the menu. The arrows and
 // Escape keep their menu meaning; Return and Space choose the highlighted row, else the row
-// whose key they are. The key of a disabled row does nothing; a disabled row stays shown.
+// whose key they are. The key of a disabled row does nothing, nor does a click on it; a disabled row stays shown.
 //
 // A tinted row draws its label in its tint; a caption is a disabled row in the small font; an
 // "&" in a label shows as itself. Main thread only.
@@ -32,6 +33,7 @@ public:
 protected:
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     struct KeyedAction {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ManualClock.h"
+#include "platform/UtcDateTime.h"
 #include "store/AnnotationManagerTestSupport.h"
 #include "store/StoreCanvasEditing.h"
 #include "store/ZoomManager.h"
@@ -153,7 +154,7 @@ protected:
     }
 
     FakeZoomWindow window;
-    ManualClock clock { QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC), 0 };
+    ManualClock clock { utcDateTime(QDate(2025, 1, 1), QTime(0, 0)), 0 };
     ZoomManager zoom { window, clock };
     CanvasPanelState panels;
     ColorSampler::Grab grabScreen;

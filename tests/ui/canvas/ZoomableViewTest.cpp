@@ -1,4 +1,5 @@
 #include "ui/canvas/ZoomableView.h"
+#include "platform/UtcDateTime.h"
 
 #include "platform/ManualClock.h"
 #include "store/AnnotationManagerTestSupport.h"
@@ -103,7 +104,7 @@ protected:
     }
 
     FakeZoomWindow window;
-    ManualClock clock { QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC), 0 };
+    ManualClock clock { utcDateTime(QDate(2025, 1, 1), QTime(0, 0)), 0 };
     ZoomManager zoom { window, clock };
     Host host;
     ZoomableView* view = new ZoomableView(zoom, clock, &host);

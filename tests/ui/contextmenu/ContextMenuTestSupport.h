@@ -116,8 +116,9 @@ protected:
         };
         for (const auto& [id, group] : ids) {
             auto command = makeCommand(QString::fromLatin1(id), {}, CommandGroup(group));
-            command->onExecute
-                = [this, id = command->id()] { seen[id] = store->selectedAnnotations(); };
+            command->onExecute = [this, commandId = command->id()] {
+                seen[commandId] = store->selectedAnnotations();
+            };
             commands[command->id()] = command;
             registry.registerCommand(command);
         }

@@ -1,4 +1,5 @@
 #include "platform/ManualClock.h"
+#include "platform/UtcDateTime.h"
 #include "store/AnnotationManagerTestSupport.h"
 #include "store/SelectionGeometry.h"
 #include "store/ZoomManager.h"
@@ -58,7 +59,7 @@ protected:
     }
 
     FakeZoomWindow window;
-    ManualClock clock { QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC), 0 };
+    ManualClock clock { utcDateTime(QDate(2025, 1, 1), QTime(0, 0)), 0 };
     ZoomManager zoom { window, clock };
     CanvasPanelState panels;
 };

@@ -1,4 +1,5 @@
 #include "ui/inspector/ZoomSection.h"
+#include "platform/UtcDateTime.h"
 
 #include "platform/ManualClock.h"
 #include "store/ZoomManager.h"
@@ -31,7 +32,7 @@ protected:
     }
 
     FakeZoomWindow zoomWindow;
-    ManualClock clock { QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC), 0 };
+    ManualClock clock { utcDateTime(QDate(2025, 1, 1), QTime(0, 0)), 0 };
     ZoomManager zoom { zoomWindow, clock };
 };
 

@@ -4,6 +4,7 @@
 #include "commands/Commands_Tools.h"
 #include "commands/InMemoryKeybindingsSource.h"
 #include "platform/ManualClock.h"
+#include "platform/UtcDateTime.h"
 #include "store/AnnotationManagerTestSupport.h"
 #include "store/UIManager.h"
 #include "ui/widgets/CommandTooltip.h"
@@ -125,7 +126,7 @@ protected:
         return names;
     }
 
-    ManualClock clock { QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC), 0 };
+    ManualClock clock { utcDateTime(QDate(2025, 1, 1), QTime(0, 0)), 0 };
     UIManager ui { clock };
     InMemoryKeybindingsSource keybindings;
     CommandRegistry registry { CommandRegistryPeers { keybindings } };
