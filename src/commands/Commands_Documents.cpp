@@ -407,7 +407,9 @@ void ImportOnboardingCommand::fitNext()
     fitting_ = true;
     const Board board = pending_.front();
     pending_.erase(pending_.begin());
-    qCInfo(lcOnboarding).noquote() << "Starting resize of board:" << board.name;
+    // The log names boards by id, never by name: a name may be the user's own words.
+    qCInfo(lcOnboarding).noquote() << "Starting resize of board:"
+                                   << board.id.toString(QUuid::WithoutBraces);
     annotationManager_.switchBoard(board.id);
     QTimer::singleShot(fitStepMs, &context_, [this, board] {
         if (annotationManager_.currentBoardId() == board.id) {
@@ -416,7 +418,8 @@ void ImportOnboardingCommand::fitNext()
             annotationManager_.clearSelection();
             annotationManager_.flushOpenBoard();
         }
-        qCInfo(lcOnboarding).noquote() << "Completed resize of board:" << board.name;
+        qCInfo(lcOnboarding).noquote()
+            << "Completed resize of board:" << board.id.toString(QUuid::WithoutBraces);
         QTimer::singleShot(fitStepMs, &context_, [this] { fitNext(); });
     });
 }

@@ -275,7 +275,9 @@ TEST_F(OnboardingTest, TheBundledDocumentLandsAtTheRootAndEndsOnTheWelcomeBoard)
     const std::optional<Board> welcome = boardNamed(QStringLiteral("1. Welcome!"));
     ASSERT_TRUE(welcome) << boardPaths().join(',').toStdString();
     EXPECT_EQ(store->currentBoardId(), welcome->id);
-    EXPECT_TRUE(log.lines().contains(QStringLiteral("Completed resize of board: 1. Welcome!")));
+    EXPECT_TRUE(log.lines().contains(QStringLiteral("Completed resize of board: ")
+        + welcome->id.toString(QUuid::WithoutBraces)));
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("Welcome!")).isEmpty()) << "no board's name";
     EXPECT_TRUE(log.lines().contains(QStringLiteral("Switched to Welcome board")));
     EXPECT_EQ(log.lines().filter(QStringLiteral("Starting resize of board: ")).size(),
         qsizetype(boards->boards().size() - 1));

@@ -14,7 +14,9 @@ wl_as_session() {
   if [ "$(id -u)" -eq 0 ]; then
     WL_AS_SESSION=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
   fi
-  WL_AS_SESSION+=(env -i PATH=/usr/bin:/bin HOME="$E2E_WORK/session-home" XDG_RUNTIME_DIR="$E2E_WORK/run"
+  # The session's programs start in its work folder: the user may not enter the build folder
+  # (a clone in a private home), and foot, for one, refuses to start where it cannot.
+  WL_AS_SESSION+=(env -i -C "$E2E_WORK" PATH=/usr/bin:/bin HOME="$E2E_WORK/session-home" XDG_RUNTIME_DIR="$E2E_WORK/run"
     DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/bus" XDG_DESKTOP_PORTAL_DIR="$E2E_WORK/portals"
     XDG_CURRENT_DESKTOP=lumivotest FAKE_PORTAL_PICTURES="$E2E_WORK/pictures" LANG=C.UTF-8)
 }

@@ -250,7 +250,7 @@ void SettingsView::refreshCapabilities()
             QStringLiteral("This desktop shows no system tray, so Lumivo has no tray icon. Show "
                            "and hide Lumivo with its global hot key%1. Add a system tray "
                            "(notification area) to your panel to get the icon and its menu.")
-                .arg(hotKey.isEmpty() ? QString() : QStringLiteral(", %1,").arg(hotKey)));
+                .arg(hotKey.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(hotKey)));
     }
     checkScreenCapture();
     checkHotKeys();

@@ -148,7 +148,7 @@ TEST_F(SettingsViewTest, EveryCapabilityIsCheckedAndAMissingOneSaysWhatAndHow)
     view->refreshCapabilities();
     EXPECT_TRUE(view->compositorRow()->missingText().contains("compositor such as picom"));
     EXPECT_TRUE(
-        view->systemTrayRow()->missingText().contains("with its global hot key, Super+Alt+F,"));
+        view->systemTrayRow()->missingText().contains("with its global hot key (Super+Alt+F). Add"));
     EXPECT_TRUE(view->screenCaptureRow()->missingText().contains("X11 session"));
     EXPECT_TRUE(view->screenCaptureRow()->missingText().contains("no picture"));
 
