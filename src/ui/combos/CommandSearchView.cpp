@@ -5,6 +5,7 @@
 #include "services/KeybindingsManager.h"
 #include "ui/combos/ComboWidgets.h"
 #include "ui/palette/PaletteRowPainter.h"
+#include "ui/widgets/FieldPlaceholder.h"
 #include "ui/widgets/KeyCapsView.h"
 #include "ui/widgets/VisualAidView.h"
 
@@ -150,6 +151,7 @@ CommandSearchView::CommandSearchView(CommandRegistry& registry, KeybindingsManag
     searchField_->setPlaceholderText(QStringLiteral("Search commands..."));
     searchField_->setFrame(false);
     searchField_->setStyleSheet(QStringLiteral("background: transparent;"));
+    FieldPlaceholder::follow(*searchField_);
     line->addWidget(searchField_, 1);
     clearButton_ = ComboWidgets::symbolButton(QStringLiteral("xmark.circle.fill"),
         ComboWidgets::secondaryColor(*this), QStringLiteral("Clear"), searchLine);

@@ -8,6 +8,7 @@
 #include "ui/combos/CommandBlock.h"
 #include "ui/combos/IconField.h"
 #include "ui/shortcuts/ConfigurableKeybindingView.h"
+#include "ui/widgets/FieldPlaceholder.h"
 #include "ui/widgets/VisualAidView.h"
 
 #include <QHBoxLayout>
@@ -188,6 +189,7 @@ QWidget* ExistingComboRow::makeEditingView()
     top->addWidget(iconField_);
     nameField_ = new QLineEdit(combo_.name, view);
     nameField_->setPlaceholderText(QStringLiteral("Combo name"));
+    FieldPlaceholder::follow(*nameField_);
     top->addWidget(nameField_, 1);
     saveButton_ = ComboWidgets::textButton(QStringLiteral("Save"), true, view);
     cancelButton_ = ComboWidgets::textButton(QStringLiteral("Cancel"), false, view);

@@ -1,6 +1,7 @@
 #include "ui/combos/IconField.h"
 
 #include "ui/combos/ComboWidgets.h"
+#include "ui/widgets/FieldPlaceholder.h"
 #include "ui/widgets/SymbolImages.h"
 
 #include <QPainter>
@@ -16,6 +17,7 @@ IconField::IconField(const QString& iconName, QWidget* parent)
     : QLineEdit(iconName, parent)
 {
     setPlaceholderText(QStringLiteral("icon name"));
+    FieldPlaceholder::follow(*this);
     setFixedWidth(120);
     setTextMargins(0, 0, glyphSide + glyphInset, 0);
     connect(this, &QLineEdit::textChanged, this, [this] { update(); });

@@ -5,6 +5,7 @@
 #include "ui/combos/ComboWidgets.h"
 #include "ui/combos/CommandBlock.h"
 #include "ui/combos/IconField.h"
+#include "ui/widgets/FieldPlaceholder.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -37,6 +38,7 @@ NewComboRow::NewComboRow(ComboPagePeers peers, QWidget* parent)
     top->addWidget(iconField_);
     nameField_ = new QLineEdit(this);
     nameField_->setPlaceholderText(QStringLiteral("Combo name"));
+    FieldPlaceholder::follow(*nameField_);
     top->addWidget(nameField_, 1);
     createButton_ = ComboWidgets::textButton(QStringLiteral("Create"), true, this);
     top->addWidget(createButton_);

@@ -6,6 +6,7 @@
 #include "ui/palette/PalettePageTable.h"
 #include "ui/palette/PaletteRowPainter.h"
 #include "ui/widgets/AdaptiveBackground.h"
+#include "ui/widgets/FieldPlaceholder.h"
 #include "ui/widgets/VisualAidView.h"
 
 #include <QFocusEvent>
@@ -35,6 +36,7 @@ PaletteSearchRow::PaletteSearchRow(CommandPaletteController& controller, QWidget
     QPalette clear = field_->palette();
     clear.setColor(QPalette::Base, Qt::transparent);
     field_->setPalette(clear);
+    FieldPlaceholder::follow(*field_);
     field_->setText(controller_.searchText());
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(kInset + kIconWidth + 8, 12, kInset, 12);

@@ -1,6 +1,7 @@
 #include "ui/settings/ApiKeyRow.h"
 
 #include "platform/SecretStore.h"
+#include "ui/widgets/FieldPlaceholder.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +34,7 @@ ApiKeyRow::ApiKeyRow(SecretStore& secrets, QWidget* parent)
     auto* row = new QHBoxLayout;
     field_->setEchoMode(QLineEdit::Password);
     field_->setPlaceholderText(QStringLiteral("Paste a key to store it"));
+    FieldPlaceholder::follow(*field_);
     row->addWidget(field_, 1);
     row->addWidget(save_);
     row->addWidget(clear_);

@@ -3,6 +3,7 @@
 #include "models/BaseCommand.h"
 #include "services/KeybindingsManager.h"
 #include "ui/shortcuts/CommandGroupView.h"
+#include "ui/widgets/FieldPlaceholder.h"
 #include "ui/widgets/SymbolImages.h"
 #include "ui/widgets/ToolbarButton.h"
 
@@ -38,6 +39,7 @@ public:
         field_->setFrame(false);
         field_->setPlaceholderText(QStringLiteral("Search shortcuts..."));
         field_->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+        FieldPlaceholder::follow(*field_);
         layout->addWidget(glass);
         layout->addWidget(field_, 1);
     }

@@ -52,6 +52,11 @@ QColor AdaptiveBackground::primaryTextColor(ColorScheme scheme)
     return scheme == ColorScheme::dark ? QColor(255, 255, 255, 217) : QColor(0, 0, 0, 217);
 }
 
+QColor AdaptiveBackground::placeholderTextColor(ColorScheme scheme)
+{
+    return scheme == ColorScheme::dark ? QColor(255, 255, 255, 153) : QColor(0, 0, 0, 153);
+}
+
 AdaptiveBackgroundView::AdaptiveBackgroundView(QWidget* parent)
     : QWidget(parent)
 {

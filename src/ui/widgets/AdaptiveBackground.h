@@ -36,6 +36,10 @@ ColorScheme colorSchemeOf(const QPalette& palette);
 // The colour of primary text on the plate.
 QColor primaryTextColor(ColorScheme scheme);
 
+// The colour of a field's placeholder: primary text at 0.6, which keeps 4.5:1 or more against the
+// plate and against the fields' own backgrounds of the appearance.
+QColor placeholderTextColor(ColorScheme scheme);
+
 } // namespace AdaptiveBackground
 
 // A widget that is nothing but the plate, filling itself; it follows its palette's appearance
