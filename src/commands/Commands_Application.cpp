@@ -2,11 +2,13 @@
 
 #include "commands/WindowControl.h"
 #include "models/CommandIds.h"
+#include "platform/CaptureHold.h"
 #include "platform/X11WindowSystem.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
 #include <QWidget>
+#include <QWindow>
 
 Q_LOGGING_CATEGORY(lcTogglePassthroughCommand, "app.lumivo.TogglePassthroughCommand")
 Q_LOGGING_CATEGORY(lcHideOthersCommand, "app.lumivo.HideOthersCommand")
@@ -44,6 +46,9 @@ void HideAppCommand::execute()
     for (QWidget* window : windows) {
         if (window->isVisible())
             window->hide();
+        // A window a capture has taken off the screen stays hidden when the capture ends.
+        if (QWindow* handle = window->windowHandle())
+            CaptureHold::keepHidden(*handle);
     }
 }
 

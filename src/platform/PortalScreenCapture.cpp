@@ -1,5 +1,6 @@
 #include "platform/PortalScreenCapture.h"
 
+#include "platform/CaptureHold.h"
 #include "platform/PortalRequest.h"
 
 #include <QDBusMessage>
@@ -138,12 +139,10 @@ void PortalScreenCapture::captureBelow(QWindow* window, const QRect& rect, Compl
                            "this session has none")));
         return;
     }
-    const bool shown = window && window->isVisible();
-    if (!shown) {
+    if (!window || !CaptureHold::begin(*window)) {
         takePicture(nullptr, rect, std::move(done));
         return;
     }
-    window->hide();
     QTimer::singleShot(settleMilliseconds, this,
         [this, guarded = QPointer<QWindow>(window), rect, done = std::move(done)]() mutable {
             takePicture(guarded, rect, std::move(done));
@@ -186,11 +185,7 @@ void PortalScreenCapture::takePicture(QPointer<QWindow> window, QRect rect, Comp
 void PortalScreenCapture::pictureTaken(
     QPointer<QWindow> window, QRect rect, Completion done, Expected<QImage> picture)
 {
-    if (window) {
-        window->show();
-        window->raise();
-        window->requestActivate();
-    }
+    CaptureHold::end(window);
     if (!picture) {
         done(std::move(picture));
         return;

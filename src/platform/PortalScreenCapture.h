@@ -18,7 +18,8 @@
 // may ask the user once whether Lumivo may take pictures (GNOME keeps the answer); a refusal
 // fails the capture as refused.
 //
-// captureBelow() takes a shown window off the screen first and brings it back afterwards.
+// captureBelow() takes a shown window off the screen first and brings it back afterwards, unless
+// its owner hid it meanwhile (CaptureHold).
 // captureWindow() reads the window's own pixels through the given capture of its window
 // system (none: unavailable). Lives on the main thread.
 class PortalScreenCapture final : public QObject, public ScreenCapture {

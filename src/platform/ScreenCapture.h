@@ -25,8 +25,8 @@ public:
 
     // What the screen shows within the rectangle without the given window: a shown window is
     // taken off the screen first, the picture is taken once the window system confirms it is
-    // gone, and the window comes back to the front afterwards. Without a window the screen is
-    // taken as it is.
+    // gone, and the window comes back to the front afterwards, unless its owner hid it meanwhile
+    // (CaptureHold). Without a window the screen is taken as it is.
     virtual void captureBelow(QWindow* window, const QRect& rect, Completion done) = 0;
 
     // The window's own pixels within the rectangle, nothing of the windows behind it.

@@ -1,5 +1,7 @@
 #include "platform/X11ScreenCapture.h"
 
+#include "platform/CaptureHold.h"
+
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -44,13 +46,6 @@ Expected<QImage> grabRoot(const QRect& rect)
         screen->grabWindow(0, local.x(), local.y(), local.width(), local.height()), rect);
 }
 
-void bringBack(QWindow* window)
-{
-    window->show();
-    window->raise();
-    window->requestActivate();
-}
-
 } // namespace
 
 std::unique_ptr<X11ScreenCapture> X11ScreenCapture::create()
@@ -70,12 +65,10 @@ X11ScreenCapture::X11ScreenCapture(xcb_connection_t* connection)
 
 void X11ScreenCapture::captureBelow(QWindow* window, const QRect& rect, Completion done)
 {
-    const bool shown = window && window->isVisible();
-    if (!shown) {
+    if (!window || !CaptureHold::begin(*window)) {
         done(grabRoot(rect));
         return;
     }
-    window->hide();
     QTimer::singleShot(settleMilliseconds, this,
         [this, guarded = QPointer<QWindow>(window), rect, done = std::move(done)]() mutable {
             grabWhenUnmapped(guarded, rect, std::move(done), maximumChecks - 1);
@@ -94,7 +87,7 @@ void X11ScreenCapture::grabWhenUnmapped(
             return;
         }
         // A picture now would show the window itself.
-        bringBack(window);
+        CaptureHold::end(window);
         done(ScreenCaptureError::make(ScreenCaptureError::windowStillShown,
             QStringLiteral("The window system kept the window on the screen")));
         return;
@@ -116,8 +109,7 @@ void X11ScreenCapture::grabWhenSettled(QPointer<QWindow> window, QRect rect, Com
             });
         return;
     }
-    if (window)
-        bringBack(window);
+    CaptureHold::end(window);
     done(std::move(picture));
 }
 

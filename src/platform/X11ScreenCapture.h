@@ -17,7 +17,8 @@ struct xcb_connection_t;
 // again a settling time later while the server still reports it mapped, up to maximumChecks
 // times before giving up with windowStillShown. The windows below then repaint the uncovered
 // area in their own time: pictures of it are taken a settling time apart until two in a row are
-// alike (at most maximumLooks; the last one is given), and the window is shown again.
+// alike (at most maximumLooks; the last one is given), and the window is shown again unless its
+// owner hid it meanwhile (CaptureHold).
 class X11ScreenCapture final : public QObject, public ScreenCapture {
     Q_OBJECT
 public:

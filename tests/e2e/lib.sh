@@ -201,13 +201,46 @@ e2e_start_lumivo() {
 # The overlay: the shown window named "Lumivo" (the program's dialogs have other titles).
 e2e_overlay_window() { xdotool search --onlyvisible --name '^Lumivo$' 2>/dev/null | head -n 1; }
 e2e_overlay_shown() { [ -n "$(e2e_overlay_window)" ]; }
-# e2e_log_shown_windows: what is shown under the overlay's name (a Qt window without a title of
-# its own, a tooltip say, takes the program's), for whoever looks into a failed wait.
+# The overlay of the program started last, while it is shown: its window of class "lumivo" named
+# "Lumivo" (xdotool matches both without regard to case) that carries the program's process id;
+# the tray icon has the class but no name, dialogs have names of their own. Its id stays while
+# the program runs, so that a case looks it up once and then watches that window alone.
+e2e_program_overlay_window() {
+  xdotool search --all --onlyvisible --pid "$E2E_LUMIVO_PID" --class --name '^lumivo$' \
+    2>/dev/null | head -n 1
+}
+
+# e2e_map_state ID: the window's map state on the X server (IsViewable, IsUnviewable, IsUnMapped),
+# nothing when it has gone. Without an id xwininfo would wait for a click: nothing either.
+e2e_map_state() {
+  [ -n "$1" ] || return 0
+  xwininfo -id "$1" 2>/dev/null | awk '/Map State:/ {print $3}'
+}
+e2e_is_viewable() { [ "$(e2e_map_state "$1")" = IsViewable ]; }
+
+# e2e_property ID NAME: the value of the window's property, nothing when it has none.
+e2e_property() { xprop -id "$1" "$2" 2>/dev/null | sed -n 's/^[^=]*= //p'; }
+
+# e2e_log_window ID: the window's id, name, class, geometry, type and map state, for whoever looks
+# into a failed wait.
+e2e_log_window() {
+  local id=$1 info
+  [ -n "$id" ] || { e2e_log "  no window"; return; }
+  info=$(xwininfo -id "$id" 2>/dev/null) || { e2e_log "  window $id: gone"; return; }
+  e2e_log "  window $id ($(printf '0x%x' "$id")): name $(e2e_property "$id" WM_NAME)," \
+    "class $(e2e_property "$id" WM_CLASS), geometry $(awk '/-geometry/ {print $2}' <<<"$info")," \
+    "type $(e2e_property "$id" _NET_WM_WINDOW_TYPE)," \
+    "map state $(awk '/Map State:/ {print $3}' <<<"$info")"
+}
+
+# e2e_log_shown_windows: every window shown under the overlay's name and every shown window of
+# the program started last (a Qt window without a title of its own, a tooltip say, takes the
+# program's name).
 e2e_log_shown_windows() {
   local id
-  for id in $(xdotool search --onlyvisible --name '^Lumivo$' 2>/dev/null); do
-    e2e_log "  shown as Lumivo: $id $(xwininfo -id "$id" 2>/dev/null | awk '/-geometry/ {print $2}')" \
-      "$(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | cut -d= -f2)"
+  for id in $( (xdotool search --onlyvisible --name '^Lumivo$'
+    xdotool search --onlyvisible --pid "${E2E_LUMIVO_PID:-0}") 2>/dev/null | sort -u); do
+    e2e_log_window "$id"
   done
 }
 

@@ -1,6 +1,7 @@
 // The portal clients against the real xdg-desktop-portal on a private session bus, whose calls
 // reach the fake backend of tests/portal (run-portal-tests.sh starts both).
 #include "commands/CommandRegistry.h"
+#include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopShortcutRoute.h"
 #include "platform/LoginItemManager.h"
@@ -10,12 +11,14 @@
 #include "platform/PortalScreenCapture.h"
 #include "platform/SerialQueue.h"
 #include "services/KeybindingsManager.h"
+#include "store/UIManager.h"
 #include "support/FakeGlobalHotKeys.h"
 #include "support/PollUntil.h"
 #include "support/TempHome.h"
 #include "ui/settings/CapabilityRow.h"
 #include "ui/settings/DesktopShortcutsPanel.h"
 #include "ui/settings/SettingsView.h"
+#include "ui/window/WindowManager.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -29,8 +32,12 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -410,6 +417,44 @@ TEST_F(PortalTest, TheSettingsPageChecksCaptureWithoutTakingAPicture)
     ASSERT_TRUE(pollUntil([&] { return works.has_value(); }));
     ASSERT_FALSE(works->hasValue());
     EXPECT_EQ(works->error().code, ScreenCaptureError::unavailable);
+}
+
+TEST_F(PortalTest, AHideDuringTheScreenshotIsNotUndoneWhenItEnds)
+{
+    PortalScreenCapture capture(QDBusConnection::sessionBus(), nullptr);
+    capture.probe();
+    ASSERT_TRUE(pollUntil([&] { return capture.isProbed(); }));
+    ASSERT_TRUE(capture.isAvailable());
+    struct Case {
+        const char* what;
+        std::function<void(WindowManager&)> duringCapture;
+        bool shownAfter;
+    };
+    const Case cases[] = {
+        { "left alone, the overlay comes back", nullptr, true },
+        { "toggled off", [](WindowManager& manager) { manager.toggleWindow(); }, false },
+        { "hidden", [](WindowManager& manager) { manager.hideWindow(); }, false },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        UIManager windowUi(Clock::system());
+        WindowManager manager(false, windowUi);
+        manager.setCompositorCheck([] { return true; });
+        manager.setupWindow(nullptr);
+        ASSERT_TRUE(manager.isVisible());
+        QWindow* overlay = manager.overlayWindowHandle();
+
+        std::optional<Expected<QImage>> picture;
+        capture.captureBelow(overlay, QRect(0, 0, 10, 10),
+            [&picture](Expected<QImage> taken) { picture = std::move(taken); });
+        ASSERT_FALSE(picture) << "the capture waits for the compositor and the portal";
+        EXPECT_TRUE(manager.isVisible()) << "taken off only for the picture";
+        if (test.duringCapture)
+            test.duringCapture(manager);
+        ASSERT_TRUE(pollUntil([&picture] { return picture.has_value(); }));
+        EXPECT_EQ(manager.isVisible(), test.shownAfter);
+        EXPECT_EQ(overlay->isVisible(), test.shownAfter);
+    }
 }
 
 TEST_F(PortalTest, ARefusedScreenshotIsToldAsRefused)

@@ -1,6 +1,7 @@
 #include "ui/window/WindowManager.h"
 
 #include "extensions/ScreenExtensions.h"
+#include "platform/CaptureHold.h"
 #include "platform/PointerScreen.h"
 #include "platform/ScreenCapture.h"
 #include "platform/X11WindowSystem.h"
@@ -49,7 +50,11 @@ QWindow* WindowManager::overlayWindowHandle() const
 
 bool WindowManager::isVisible() const
 {
-    return window_ && window_->isVisible();
+    if (!window_)
+        return false;
+    // A capture below the overlay takes it off the screen for a moment: to the user it is shown.
+    const QWindow* handle = window_->windowHandle();
+    return window_->isVisible() || (handle && CaptureHold::holdsShown(*handle));
 }
 
 bool WindowManager::isUsableFrame(const QRectF& frame)
@@ -266,6 +271,8 @@ void WindowManager::hideWindow()
     if (window_) {
         window_->hide();
         window_->unsetCursor();
+        if (QWindow* handle = window_->windowHandle())
+            CaptureHold::keepHidden(*handle);
     }
     CustomCursor::clearCurrent();
     qCInfo(lcWindowManager) << "Window hidden";

@@ -39,6 +39,7 @@ public:
     OverlayWindow* window() const;
     // The overlay's window handle; null before setupWindow().
     QWindow* overlayWindowHandle() const override;
+    // Shown, or taken off the screen only for a capture below it (CaptureHold).
     bool isVisible() const;
 
     // The capture that gives the backdrop where no compositor runs (not owned; may be null).
@@ -69,6 +70,7 @@ public:
     void setupWindow(QWidget* contentView);
     void configureWindow();
     void showWindow();
+    // Also during a capture below the overlay: the capture then leaves it hidden.
     void hideWindow();
     void toggleWindow() override;
     // End of start-up: shows (or, at a launch at login, hides) and activates the window.

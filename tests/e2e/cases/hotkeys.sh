@@ -5,6 +5,8 @@
 keys_active_window() { xdotool getactivewindow 2>/dev/null; }
 keys_is_active() { [ -n "$1" ] && [ "$(keys_active_window)" = "$1" ]; }
 keys_overlay_hidden() { ! e2e_overlay_shown; }
+# The window in KEYS_OVERLAY is not on the screen.
+keys_own_overlay_hidden() { ! e2e_is_viewable "$KEYS_OVERLAY"; }
 
 # Starts the program and waits until its overlay is shown and has the focus; the window is in
 # KEYS_OVERLAY.
@@ -142,16 +144,30 @@ e2e_case_a_hot_key_another_program_holds_is_reported() {
   e2e_stop "$grabber"
 }
 
+# keys_log_overlay_stayed WHAT: after a failed wait on the overlay's own window, says which
+# press it was and what the X server shows.
+keys_log_overlay_stayed() {
+  e2e_log "  press $1; the overlay is window $KEYS_OVERLAY:"
+  e2e_log_window "$KEYS_OVERLAY"
+  e2e_log "  shown now:"
+  e2e_log_shown_windows
+}
+
 e2e_case_hot_key_latency() {
   e2e_check "the overlay appears with both hot keys registered" keys_start_lumivo || return
+  # Its own window, by the program's process id: a wait never mistakes another window for it.
+  KEYS_OVERLAY=$(e2e_program_overlay_window)
+  e2e_check "the overlay is a window of the program" test -n "$KEYS_OVERLAY" || return
   local runs=() i ms
   for i in 1 2 3 4 5; do
     xdotool key super+alt+f
-    e2e_wait_until 5 keys_overlay_hidden || { e2e_log "  press $i did not hide the overlay"; e2e_log_shown_windows; break; }
+    e2e_wait_until 5 keys_own_overlay_hidden \
+      || { keys_log_overlay_stayed "$i did not hide the overlay"; break; }
     ms=$("$E2E_HELPER" map-latency "$KEYS_OVERLAY" xdotool key super+alt+f) \
-      || { e2e_log "  press $i did not map the overlay"; break; }
+      || { keys_log_overlay_stayed "$i did not map the overlay"; break; }
     runs+=("$ms")
-    e2e_wait_until 5 e2e_overlay_shown || { e2e_log "  press $i did not show the overlay"; break; }
+    e2e_wait_until 5 e2e_is_viewable "$KEYS_OVERLAY" \
+      || { keys_log_overlay_stayed "$i did not show the overlay"; break; }
   done
   e2e_check "five presses of Super+Alt+F mapped the overlay" test "${#runs[@]}" -eq 5
   local sorted median worst

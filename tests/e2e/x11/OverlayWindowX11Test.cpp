@@ -46,6 +46,18 @@ void syncWithServer()
     std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
+// Whether the X server shows the window (mapped, with every parent mapped).
+bool isViewableOnServer(const QWindow& window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11->connection();
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, xcb_window_t(window.winId())), nullptr);
+    const bool viewable = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(reply);
+    return viewable;
+}
+
 void clickAt(int x, int y)
 {
     syncWithServer();
@@ -159,6 +171,55 @@ TEST_F(OverlayWindowX11Test, WithoutCompositorTheOverlayShowsTheScreenAsItWas)
     // The window below is in the picture: its pixels are the widget's plain background.
     const QColor seen = backdrop.pixelColor(150, 150);
     EXPECT_EQ(seen, below.palette().color(QPalette::Window));
+}
+
+TEST_F(OverlayWindowX11Test, AHideDuringACaptureBelowTheOverlayIsNotUndoneWhenItEnds)
+{
+    std::unique_ptr<ScreenCapture> capture = ScreenCapture::create();
+    ASSERT_TRUE(capture->isAvailable());
+    struct Case {
+        const char* what;
+        std::function<void(WindowManager&)> duringCapture;
+        bool shownAfter;
+    };
+    const Case cases[] = {
+        { "left alone, the overlay comes back", nullptr, true },
+        // The hot key, the tray's menu and a later start's --toggle.
+        { "toggled off", [](WindowManager& manager) { manager.toggleWindow(); }, false },
+        // A save dialog that wants the overlay out of its way.
+        { "hidden", [](WindowManager& manager) { manager.hideWindow(); }, false },
+        { "toggled off and on again",
+            [](WindowManager& manager) {
+                manager.toggleWindow();
+                manager.toggleWindow();
+            },
+            true },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        UIManager windowUi(Clock::system());
+        WindowManager manager(false, windowUi);
+        manager.setScreenCapture(capture.get());
+        manager.setupWindow(nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.window()));
+        QWindow* overlay = manager.overlayWindowHandle();
+
+        std::optional<Expected<QImage>> picture;
+        capture->captureBelow(overlay, QRect(100, 100, 50, 50),
+            [&picture](Expected<QImage> taken) { picture = std::move(taken); });
+        ASSERT_FALSE(picture) << "the capture waits for the server to take the overlay off";
+        // Taken off only for the picture: as the user sees it, the overlay is still shown.
+        EXPECT_TRUE(manager.isVisible());
+        if (test.duringCapture)
+            test.duringCapture(manager);
+        ASSERT_TRUE(pollUntil([&picture] { return picture.has_value(); }));
+
+        EXPECT_EQ(manager.isVisible(), test.shownAfter);
+        EXPECT_EQ(overlay->isVisible(), test.shownAfter);
+        // The window manager maps a window in its own time; an unmapping is done at once.
+        syncWithServer();
+        EXPECT_TRUE(pollUntil([&] { return isViewableOnServer(*overlay) == test.shownAfter; }));
+    }
 }
 
 } // namespace

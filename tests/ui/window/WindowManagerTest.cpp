@@ -1,4 +1,5 @@
 #include "ui/window/WindowManager.h"
+#include "platform/CaptureHold.h"
 #include "platform/Clock.h"
 #include "platform/ScreenCapture.h"
 #include "store/UIManager.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -173,6 +175,40 @@ TEST(WindowManager, ToggleHidesAShownWindowAndShowsAHiddenOne)
     EXPECT_FALSE(manager.isVisible());
     manager.toggleWindow();
     EXPECT_TRUE(manager.isVisible());
+}
+
+TEST(WindowManager, AnOverlayACaptureTookOffCountsAsShownAndAHideMeanwhileKeepsItOff)
+{
+    struct Case {
+        const char* what;
+        std::function<void(WindowManager&)> duringCapture;
+        bool shownAfter;
+    };
+    const Case cases[] = {
+        { "left alone", nullptr, true },
+        { "toggled off", [](WindowManager& manager) { manager.toggleWindow(); }, false },
+        { "hidden", [](WindowManager& manager) { manager.hideWindow(); }, false },
+        { "toggled off and on again",
+            [](WindowManager& manager) {
+                manager.toggleWindow();
+                manager.toggleWindow();
+            },
+            true },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        UIManager windowUi(Clock::system());
+        WindowManager manager(false, windowUi);
+        manager.setupWindow(nullptr);
+        QWindow* overlay = manager.overlayWindowHandle();
+        ASSERT_TRUE(overlay && CaptureHold::begin(*overlay));
+        EXPECT_TRUE(manager.isVisible());
+        if (test.duringCapture)
+            test.duringCapture(manager);
+        CaptureHold::end(overlay);
+        EXPECT_EQ(manager.isVisible(), test.shownAfter);
+        EXPECT_EQ(manager.window()->isVisible(), test.shownAfter);
+    }
 }
 
 TEST(WindowManager, EachShowByToggleFlipsTheFocusToggleOnceTheWindowCoversItsNewScreen)

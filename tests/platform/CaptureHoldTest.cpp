@@ -1,0 +1,91 @@
+#include "platform/CaptureHold.h"
+
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// What happens to the window, in order: captures A and B begin and end their holds, its owner
+// hides and shows it.
+enum class Step { beginA, beginB, endA, endB, ownerHides, ownerShows };
+
+TEST(CaptureHoldTest, TheLastCaptureBringsTheWindowBackUnlessItsOwnerHidItSince)
+{
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        bool shownAfter;
+    };
+    const Case cases[] = {
+        { "one capture", { Step::beginA, Step::endA }, true },
+        { "hidden during the capture", { Step::beginA, Step::ownerHides, Step::endA }, false },
+        { "hidden and shown again during the capture",
+            { Step::beginA, Step::ownerHides, Step::ownerShows, Step::endA }, true },
+        // The owner shows it during the first capture, and a second one takes it off again.
+        { "two captures, the first to begin ends first",
+            { Step::beginA, Step::ownerShows, Step::beginB, Step::endA }, false },
+        { "two captures, both ended",
+            { Step::beginA, Step::ownerShows, Step::beginB, Step::endA, Step::endB }, true },
+        { "hidden before the second capture, shown again for it",
+            { Step::beginA, Step::ownerHides, Step::ownerShows, Step::beginB, Step::endA,
+                Step::endB },
+            true },
+        { "hidden during the second capture",
+            { Step::beginA, Step::ownerShows, Step::beginB, Step::ownerHides, Step::endB,
+                Step::endA },
+            false },
+        { "hidden after the capture", { Step::beginA, Step::endA, Step::ownerHides }, false },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        QWindow window;
+        window.setGeometry(0, 0, 200, 100);
+        window.show();
+        for (const Step step : test.steps) {
+            switch (step) {
+            case Step::beginA:
+            case Step::beginB:
+                ASSERT_TRUE(CaptureHold::begin(window));
+                EXPECT_FALSE(window.isVisible());
+                EXPECT_TRUE(CaptureHold::holdsShown(window));
+                break;
+            case Step::endA:
+            case Step::endB:
+                CaptureHold::end(&window);
+                break;
+            case Step::ownerHides:
+                window.hide();
+                CaptureHold::keepHidden(window);
+                EXPECT_FALSE(CaptureHold::holdsShown(window));
+                break;
+            case Step::ownerShows:
+                window.show();
+                break;
+            }
+        }
+        EXPECT_EQ(window.isVisible(), test.shownAfter);
+    }
+}
+
+TEST(CaptureHoldTest, AWindowThatIsNotShownIsLeftAlone)
+{
+    QWindow window;
+    EXPECT_FALSE(CaptureHold::begin(window));
+    EXPECT_FALSE(CaptureHold::holdsShown(window));
+    CaptureHold::keepHidden(window);
+    CaptureHold::end(&window); // a capture that began no hold
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(window.children().isEmpty()) << "nothing is left on the window";
+
+    window.show();
+    EXPECT_TRUE(CaptureHold::begin(window));
+    CaptureHold::end(&window);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(CaptureHold::holdsShown(window));
+    EXPECT_TRUE(window.children().isEmpty()) << "the hold goes with its last capture";
+}
+
+} // namespace
