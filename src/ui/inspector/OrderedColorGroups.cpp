@@ -62,9 +62,7 @@ std::vector<OrderedColorGroup> createOrderedColorGroups(const std::vector<const 
         bucket.push_back(groups.size());
         groups.push_back({ item.borderStyle, { item.id }, int(index) });
     }
-    std::stable_sort(
-        groups.begin(), groups.end(), [](const OrderedColorGroup& a, const OrderedColorGroup& b) {
-            return a.orderIndex < b.orderIndex;
-        });
+    // A group is made at its first item, so the groups are already in the order of their first
+    // items (orderIndex grows with each one made).
     return groups;
 }
