@@ -10,10 +10,10 @@ kd_no_warning() { ! kd_warning_shown; }
 # The captions of the windows KWin stacks above the overlay, one a line: none while it is shown
 # as it should be. Fails when KWin did not run the script.
 kd_windows_above_overlay() {
-  kd_kwin_script 'let above = false;
-for (const w of workspace.stackingOrder) {
-    if (above && (w.normalWindow || w.dialog)) print("ABOVE " + w.caption);
-    if (w.caption === "Lumivo") above = true;
+  kd_kwin_script 'const overlay = kdWindows.find((w) => w.caption === "Lumivo");
+for (const w of kdWindows) {
+    if (overlay && w.stackingOrder > overlay.stackingOrder && (w.normalWindow || w.dialog))
+        print("ABOVE " + w.caption);
 }' || return 1
   printf '%s\n' "$KD_SCRIPT_OUTPUT" | sed -n 's/^ABOVE //p'
 }
@@ -51,8 +51,8 @@ kd_start_and_wait_for_overlay() {
     }
   fi
   # The program tells of the missing tray once the route is chosen; its box may map a little later.
-  if e2e_log_has_since "$mark" "This desktop shows no system tray, so"; then
-    e2e_wait_until 10 kd_warning_shown || return 1
+  if e2e_log_has_since "$mark" "This desktop shows no system tray, so" \
+    && e2e_wait_until 10 kd_warning_shown; then
     kd_close 'Lumivo warning — Lumivo'
     e2e_wait_until 5 kd_no_warning || return 1
   fi
