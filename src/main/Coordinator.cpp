@@ -193,6 +193,12 @@ void Coordinator::createInterfaceState(const LoadResult<GlobalState>& storedGlob
         windowManager_->useKWinWaylandRules();
         kwinRules_ = std::make_unique<KWinWindowRules>(QDBusConnection::sessionBus(),
             QString(AppIdentity::applicationId), QStringLiteral("Lumivo"));
+        // The window KDE's portal may open on binding the shortcuts comes below the overlay.
+        if (DesktopShortcutRoute* route = environment_.shortcutRoute) {
+            route->holdPortalBinding();
+            connect(kwinRules_.get(), &KWinWindowRules::loaded, route,
+                &DesktopShortcutRoute::releasePortalBinding);
+        }
         kwinRules_->load();
     }
     zoomWindow_ = std::make_unique<OverlayZoomWindow>(*windowManager_, environment_.screenCapture);

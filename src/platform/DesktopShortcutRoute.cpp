@@ -28,7 +28,23 @@ void DesktopShortcutRoute::start(QList<PortalGlobalShortcuts::Shortcut> shortcut
     connect(portal_.get(), &PortalGlobalShortcuts::finished, this,
         [this](bool bound) { setMechanism(bound ? Mechanism::portal : Mechanism::commandLine); });
     setMechanism(Mechanism::binding);
+    if (bindingHeld_)
+        portal_->holdBinding();
     portal_->bind(std::move(shortcuts));
+}
+
+void DesktopShortcutRoute::holdPortalBinding()
+{
+    bindingHeld_ = true;
+    if (portal_)
+        portal_->holdBinding();
+}
+
+void DesktopShortcutRoute::releasePortalBinding()
+{
+    bindingHeld_ = false;
+    if (portal_)
+        portal_->releaseBinding();
 }
 
 QList<PortalGlobalShortcuts::Bound> DesktopShortcutRoute::boundShortcuts() const

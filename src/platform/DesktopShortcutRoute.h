@@ -41,6 +41,10 @@ public:
     void refreshBound();
     // Why the portal was not used (the command-line route only).
     QString portalFailure() const;
+    // Holds the portal's binding back until releasePortalBinding() (PortalGlobalShortcuts::
+    // holdBinding); before or after start().
+    void holdPortalBinding();
+    void releasePortalBinding();
 
 signals:
     // The mechanism or what the portal bound changed.
@@ -55,4 +59,5 @@ private:
     QDBusConnection bus_;
     std::unique_ptr<PortalGlobalShortcuts> portal_;
     Mechanism mechanism_ = Mechanism::x11Grabs;
+    bool bindingHeld_ = false;
 };

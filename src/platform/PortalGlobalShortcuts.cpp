@@ -137,6 +137,7 @@ void PortalGlobalShortcuts::bind(QList<Shortcut> shortcuts)
     shortcuts_ = std::move(shortcuts);
     bound_.clear();
     failure_.clear();
+    bindingWaits_ = false;
     state_ = State::binding;
     if (!bus_.isConnected()) {
         fail(QStringLiteral("there is no session bus"));
@@ -192,8 +193,28 @@ void PortalGlobalShortcuts::bindUnlessListed()
             finishBinding(*listed);
             return;
         }
+        if (bindingHeld_) {
+            qCInfo(lcPortalShortcuts) << "The binding waits until the overlay is kept above";
+            bindingWaits_ = true;
+            return;
+        }
         bindShortcuts();
     });
+}
+
+void PortalGlobalShortcuts::holdBinding()
+{
+    bindingHeld_ = true;
+}
+
+void PortalGlobalShortcuts::releaseBinding()
+{
+    bindingHeld_ = false;
+    if (!bindingWaits_)
+        return;
+    bindingWaits_ = false;
+    if (state_ == State::binding && !sessionPath_.isEmpty())
+        bindShortcuts();
 }
 
 bool PortalGlobalShortcuts::listsAll(const QList<Bound>& listed) const
@@ -303,6 +324,7 @@ void PortalGlobalShortcuts::onShortcutsChanged(const QDBusMessage& message)
 
 void PortalGlobalShortcuts::fail(const QString& why)
 {
+    bindingWaits_ = false;
     qCInfo(lcPortalShortcuts).noquote() << "No global shortcuts through the desktop portal:" << why;
     closeSession();
     failure_ = why;

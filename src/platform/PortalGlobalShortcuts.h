@@ -54,6 +54,14 @@ public:
     // Starts binding the shortcuts; finished() tells the outcome.
     void bind(QList<Shortcut> shortcuts);
 
+    // Holds a BindShortcuts call back until releaseBinding(). KDE Plasma 6.3's portal opens
+    // System Settings on its Shortcuts page with every binding (the first start's, as its
+    // sessions give no keys before one): it must open once KWin keeps the overlay above it.
+    void holdBinding();
+    void releaseBinding();
+    // Whether a binding waits for releaseBinding().
+    bool bindingWaits() const { return bindingWaits_; }
+
     // Asks the portal again what is bound (the desktop's settings may have changed it without a
     // signal); boundChanged() tells a difference. Only while bound.
     void readBound();
@@ -93,6 +101,8 @@ private:
     QDBusConnection bus_;
     QList<Shortcut> shortcuts_;
     State state_ = State::idle;
+    bool bindingHeld_ = false;
+    bool bindingWaits_ = false;
     QList<Bound> bound_;
     QString failure_;
     QString sessionToken_;

@@ -167,6 +167,38 @@ TEST_F(PortalTest, ShortcutsAreBoundOnlyWhenTheSessionListsNoKeysForThem)
     }
 }
 
+TEST_F(PortalTest, AHeldBindingWaitsForItsReleaseAndABoundSessionForNothing)
+{
+    // KDE Plasma 6.3's portal opens System Settings with every binding: while KWin does not yet
+    // keep the overlay above, the binding waits; a session that lists the keys needs none.
+    struct Case {
+        const char* mode;
+        bool waits;
+    };
+    for (const Case& c : { Case { "bind", true }, Case { "kde", false } }) {
+        SCOPED_TRACE(c.mode);
+        portal.reset();
+        portal.setBindMode(QString::fromLatin1(c.mode));
+        const qsizetype callsBefore = portal.calls().size();
+        PortalGlobalShortcuts shortcuts(QDBusConnection::sessionBus());
+        QSignalSpy finished(&shortcuts, &PortalGlobalShortcuts::finished);
+        shortcuts.holdBinding();
+        shortcuts.bind(twoShortcuts());
+        ASSERT_TRUE(pollUntil([&] { return shortcuts.bindingWaits() || finished.size() == 1; }));
+        EXPECT_EQ(shortcuts.bindingWaits(), c.waits);
+        const auto bindCalls = [&] {
+            return portal.calls().mid(callsBefore).count(
+                QStringLiteral("GlobalShortcuts.BindShortcuts"));
+        };
+        EXPECT_EQ(bindCalls(), 0);
+        shortcuts.releaseBinding();
+        ASSERT_TRUE(pollUntil([&] { return finished.size() == 1; }));
+        EXPECT_TRUE(finished.first().first().toBool()) << qPrintable(shortcuts.failure());
+        EXPECT_FALSE(shortcuts.bindingWaits());
+        EXPECT_EQ(bindCalls(), c.waits ? 1 : 0);
+    }
+}
+
 TEST_F(PortalTest, AnActivatedShortcutRunsItsCommandAsTheHotKeyDoes)
 {
     FakeGlobalHotKeys hotKeys;

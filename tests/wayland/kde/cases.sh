@@ -6,23 +6,61 @@
 
 kd_warning_shown() { kd_window_shown 'Lumivo warning — Lumivo'; }
 kd_no_warning() { ! kd_warning_shown; }
+
+# The captions of the windows KWin stacks above the overlay, one a line: none while it is shown
+# as it should be. Fails when KWin did not run the script.
+kd_windows_above_overlay() {
+  kd_kwin_script 'const overlay = kdWindows.find((w) => w.caption === "Lumivo");
+for (const w of kdWindows) {
+    if (overlay && w.stackingOrder > overlay.stackingOrder && (w.normalWindow || w.dialog))
+        print("ABOVE " + w.caption);
+}' || return 1
+  printf '%s\n' "$KD_SCRIPT_OUTPUT" | sed -n 's/^ABOVE //p'
+}
+kd_nothing_above_overlay() {
+  local above
+  above=$(kd_windows_above_overlay) && [ -z "$above" ]
+}
+
 # Starts the program and waits for its overlay and the portal's shortcuts; the message that the
-# desktop has no system tray is closed. KDE's portal gives the shortcuts their keys with the
-# session: the program asks for no binding, which would open System Settings on its Shortcuts
-# page between the overlay and the windows below it.
+# desktop has no system tray is closed, and no window is above the overlay. Plasma 5.27's portal
+# gives the shortcuts their keys with the session: the program asks for no binding, which would
+# open System Settings on its Shortcuts page. Plasma 6's gives them only once a binding made
+# them, which the session's first start does, once KWin keeps the overlay above: whatever the
+# binding opens comes below it.
+KD_BOUND_ONCE=false
 kd_start_and_wait_for_overlay() {
+  local mark
+  # A first start has no log yet.
+  mark=$(e2e_log_mark 2>/dev/null)
   kd_start_lumivo "$@"
   e2e_wait_until 20 kd_window_shown Lumivo || return 1
-  e2e_wait_until 10 e2e_log_has "Global shortcuts in this session: DesktopShortcutRoute::Mechanism::portal" || return 1
-  e2e_log_has "The desktop portal already holds the shortcuts: none bound" || {
-    e2e_log "  the program asked the portal to bind its shortcuts"
-    return 1
-  }
-  if kd_warning_shown; then
+  e2e_wait_until 10 e2e_log_has_since "$mark" "Global shortcuts in this session: DesktopShortcutRoute::Mechanism::portal" || return 1
+  if ! e2e_log_has_since "$mark" "The desktop portal already holds the shortcuts: none bound"; then
+    if [ "$KD_PLASMA_VERSION" -lt 6 ] || $KD_BOUND_ONCE; then
+      e2e_log "  the program asked the portal to bind its shortcuts"
+      return 1
+    fi
+    e2e_log "  the session's first start bound the shortcuts (Plasma $KD_PLASMA_VERSION)"
+    KD_BOUND_ONCE=true
+    e2e_log_has_since "$mark" "The binding waits until the overlay is kept above" \
+      || e2e_log "  (KWin kept the overlay above before the portal listed no keys)"
+    e2e_log_has_since "$mark" "The desktop portal bound 2 shortcuts, 2 with keys" || {
+      e2e_log "  the binding gave no keys"
+      return 1
+    }
+  fi
+  # The program tells of the missing tray once the route is chosen; its box may map a little later.
+  if e2e_log_has_since "$mark" "This desktop shows no system tray, so" \
+    && e2e_wait_until 10 kd_warning_shown; then
     kd_close 'Lumivo warning — Lumivo'
     e2e_wait_until 5 kd_no_warning || return 1
   fi
-  e2e_wait_until 5 e2e_log_has "Overlay shown"
+  e2e_wait_until 5 e2e_log_has_since "$mark" "Overlay shown" || return 1
+  kd_nothing_above_overlay || {
+    e2e_log "  windows above the overlay: $(kd_windows_above_overlay | tr '\n' ' ')"
+    return 1
+  }
 }
 
 kd_case_overlay_covers_the_screen_above_every_window() {
@@ -37,10 +75,12 @@ kd_case_overlay_covers_the_screen_above_every_window() {
   e2e_check "it has no entry in the taskbar or the task switcher" \
     kd_window_is Lumivo '.skipTaskbar and .skipSwitcher'
   e2e_check "it has the keyboard" e2e_wait_until 5 kd_window_is Lumivo .active
-  kd_screenshot "kde-overlay-over-native-window"
-  # Away from the panels and the toolbar, the native window's colour shows through.
-  e2e_check "it is see-through (the native window's colour at the middle of the top)" \
-    test "$(kd_pixel "$E2E_WORK/shot.png" 960 150)" = "32,128,64"
+  if $KD_PICTURES; then
+    kd_screenshot "kde-overlay-over-native-window"
+    # Away from the panels and the toolbar, the native window's colour shows through.
+    e2e_check "it is see-through (the native window's colour at the middle of the top)" \
+      test "$(kd_pixel "$E2E_WORK/shot.png" 960 150)" = "32,128,64"
+  fi
   kd_stop_native_window
 }
 
@@ -106,6 +146,13 @@ kd_case_a_snip_captures_the_screen_through_the_portal() {
   kd_click 960 300
   kd_key s
   kd_drag 800 200 1000 350
+  if ! $KD_PICTURES; then
+    e2e_check "the portal, without pictures from KWin, gives the snip none, and the program says so" \
+      e2e_wait_until 15 e2e_log_has "Screen capture gave no picture"
+    e2e_check "the overlay is back above the windows" e2e_wait_until 5 kd_window_is Lumivo .keepAbove
+    kd_stop_native_window
+    return
+  fi
   e2e_check "the snip holds a picture" e2e_wait_until 15 e2e_has_snip_image
   local image
   image=$(e2e_snip_image)

@@ -15,8 +15,21 @@ kd_as_session() {
     KD_AS_SESSION=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
   fi
   KD_AS_SESSION+=(env -i PATH=/usr/bin:/bin HOME="$E2E_WORK/session-home" XDG_RUNTIME_DIR="$E2E_WORK/run"
-    DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/bus" XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland
-    KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 LANG=C.UTF-8)
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/bus" "${KD_DESKTOP_ENV[@]}" LANG=C.UTF-8)
+}
+
+# What a Plasma session sets for its programs, in KD_DESKTOP_ENV (VAR=value words): the desktop,
+# Plasma's major version (KWin's) and, where the release names its menu file
+# plasma-applications.menu (Plasma 6), the prefix that makes KWin and the portal find it.
+kd_desktop_env() {
+  local version
+  version=$(kwin_wayland --version 2>/dev/null | grep -o '[0-9][0-9]*' | head -n 1)
+  KD_PLASMA_VERSION=${version:-5}
+  KD_DESKTOP_ENV=(XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland KDE_FULL_SESSION=true
+    KDE_SESSION_VERSION="$KD_PLASMA_VERSION")
+  if [ ! -e /etc/xdg/menus/applications.menu ] && [ -e /etc/xdg/menus/plasma-applications.menu ]; then
+    KD_DESKTOP_ENV+=(XDG_MENU_PREFIX=plasma-)
+  fi
 }
 kd_run() { "${KD_AS_SESSION[@]}" "$@"; }
 
@@ -37,6 +50,15 @@ DESKTOP
   # program looks for its secrets.
   mkdir -p "$E2E_WORK/session-home/.config"
   printf '[Wallet]\nEnabled=false\n' >"$E2E_WORK/session-home/.config/kwalletrc"
+  # KWin 6 makes its XWayland sockets only in an existing /tmp/.X11-unix (a fresh /tmp, as in a
+  # chroot, has none), which must belong to root.
+  if [ ! -d /tmp/.X11-unix ]; then
+    if [ "$(id -u)" -ne 0 ]; then
+      e2e_log "/tmp/.X11-unix is missing: KWin cannot start XWayland"
+      return 1
+    fi
+    mkdir -m 1777 /tmp/.X11-unix
+  fi
   # KWin ignores the environment when it runs with its file capability: a copy runs without.
   cp "$(command -v kwin_wayland)" "$E2E_WORK/bin/kwin_wayland"
   touch "$E2E_WORK/lumivo.log" "$E2E_WORK/lumivo-commands.log" "$E2E_WORK/clicks"
@@ -46,6 +68,8 @@ DESKTOP
   fi
   chmod 700 "$E2E_WORK/run"
   chmod 755 "$E2E_WORK"
+  kd_desktop_env
+  e2e_log "KDE Plasma $KD_PLASMA_VERSION: ${KD_DESKTOP_ENV[*]}"
   kd_as_session
 }
 
@@ -74,9 +98,24 @@ kd_start_session() {
   [ -n "$KD_DISPLAY" ] || { e2e_log "KWin names no XWayland display"; return 1; }
   # The portal and its backend, started by the bus, reach KWin.
   kd_run dbus-update-activation-environment WAYLAND_DISPLAY=wayland-0 DISPLAY="$KD_DISPLAY" \
-    XDG_CURRENT_DESKTOP=KDE XDG_SESSION_TYPE=wayland KDE_FULL_SESSION=true KDE_SESSION_VERSION=5 \
-    || { e2e_log "the bus took no environment"; return 1; }
+    "${KD_DESKTOP_ENV[@]}" || { e2e_log "the bus took no environment"; return 1; }
   kd_start_input || { e2e_log "KWin's fake input did not start"; return 1; }
+  if e2e_wait_until 5 kd_kwin_takes_pictures; then
+    KD_PICTURES=true
+  else
+    KD_PICTURES=false
+    # Its screenshot effect needs OpenGL, which headless KWin 6 has only on a DRM render node.
+    e2e_log "KWin offers no org.kde.KWin.ScreenShot2, from which KDE's portal takes its" \
+      "screenshots (headless KWin 6 without a DRM render node has no OpenGL): the checks of" \
+      "pictures of the screen are left out"
+  fi
+}
+
+# Whether KWin takes pictures of the screen (its ScreenShot2 interface), which the KDE portal's
+# screenshots come from.
+kd_kwin_takes_pictures() {
+  kd_run dbus-send --session --print-reply --dest=org.kde.KWin /org/kde/KWin/ScreenShot2 \
+    org.freedesktop.DBus.Introspectable.Introspect 2>/dev/null | grep -q 'org\.kde\.KWin\.ScreenShot2'
 }
 
 # kwin-input, alive for the whole session, fed one command a line.
@@ -101,20 +140,38 @@ kd_key() { kd_input key "$@"; }
 kd_click() { kd_input click "$1" "$2"; }
 kd_drag() { kd_input drag "$1" "$2" "$3" "$4"; }
 
+# What every test script may use, on KWin 5's scripting names as on KWin 6's: kdWindows, the
+# windows; kdActive(), the active one; kdActivate(window).
+KD_SCRIPT_PRELUDE='const kdWindows = typeof workspace.windowList === "function"
+    ? workspace.windowList() : workspace.clientList();
+function kdActive() {
+    return workspace.activeWindow !== undefined ? workspace.activeWindow : workspace.activeClient;
+}
+function kdActivate(window) {
+    if (workspace.activeWindow !== undefined)
+        workspace.activeWindow = window;
+    else
+        workspace.activeClient = window;
+}'
+
 # Runs JavaScript in KWin (a script loaded over D-Bus); waits until it has run. What it prints
 # with print() is in KD_SCRIPT_OUTPUT.
 kd_kwin_script() {
   # A name of its own: KWin lets an unloaded script go only a moment later.
   local name="test-${EPOCHREALTIME/[.,]/}-$RANDOM"
   local file="$E2E_WORK/$name.js" mark
-  printf '%s\nprint("END %s");\n' "$1" "$name" >"$file"
+  printf '%s\n%s\nprint("END %s");\n' "$KD_SCRIPT_PRELUDE" "$1" "$name" >"$file"
   chmod 644 "$file"
   mark=$(wc -l <"$E2E_WORK/kwin.log")
   local id
   id=$(kd_run dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
     org.kde.kwin.Scripting.loadScript "string:$file" "string:$name" | awk '/int32/ {print $2}')
   [ -n "$id" ] && [ "$id" -ge 0 ] || return 1
-  kd_run dbus-send --session --print-reply --dest=org.kde.KWin "/$id" org.kde.kwin.Script.run >/dev/null
+  # KWin 6 serves the loaded script at /Scripting/Script<N>, KWin 5 at /<N>.
+  kd_run dbus-send --session --print-reply --dest=org.kde.KWin "/Scripting/Script$id" \
+    org.kde.kwin.Script.run >/dev/null 2>&1 \
+    || kd_run dbus-send --session --print-reply --dest=org.kde.KWin "/$id" org.kde.kwin.Script.run \
+      >/dev/null || return 1
   e2e_wait_until 10 kd_log_after "$mark" "END $name" || return 1
   KD_SCRIPT_OUTPUT=$(tail -n +"$((mark + 1))" "$E2E_WORK/kwin.log" | grep '^js: ' | sed 's/^js: //')
   kd_run dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
@@ -124,7 +181,7 @@ kd_log_after() { tail -n +"$(($1 + 1))" "$E2E_WORK/kwin.log" | grep -qF "$2"; }
 
 # The window of that title as KWin has it, one line of JSON; empty when there is none.
 kd_window() {
-  kd_kwin_script "for (const w of workspace.clientList()) if (w.caption === $(jq -Rn --arg t "$1" '$t')) print(JSON.stringify({x: w.x, y: w.y, width: w.width, height: w.height, fullScreen: w.fullScreen, keepAbove: w.keepAbove, onAllDesktops: w.onAllDesktops, skipTaskbar: w.skipTaskbar, skipSwitcher: w.skipSwitcher, active: workspace.activeClient === w}));" \
+  kd_kwin_script "for (const w of kdWindows) if (w.caption === $(jq -Rn --arg t "$1" '$t')) print(JSON.stringify({x: w.x, y: w.y, width: w.width, height: w.height, fullScreen: w.fullScreen, keepAbove: w.keepAbove, onAllDesktops: w.onAllDesktops, skipTaskbar: w.skipTaskbar, skipSwitcher: w.skipSwitcher, active: kdActive() === w}));" \
     && printf '%s\n' "$KD_SCRIPT_OUTPUT" | grep -v '^END' | head -n 1
 }
 kd_window_shown() { [ -n "$(kd_window "$1")" ]; }
@@ -133,11 +190,11 @@ kd_window_gone() { ! kd_window_shown "$1"; }
 kd_window_is() { kd_window "$1" | jq -e "$2" >/dev/null 2>&1; }
 kd_window_rect() { kd_window "$1" | jq -r '"\(.x),\(.y),\(.width),\(.height)"'; }
 kd_activate() {
-  kd_kwin_script "for (const w of workspace.clientList()) if (w.caption === $(jq -Rn --arg t "$1" '$t')) workspace.activeClient = w;" >/dev/null
+  kd_kwin_script "for (const w of kdWindows) if (w.caption === $(jq -Rn --arg t "$1" '$t')) kdActivate(w);" >/dev/null
   e2e_wait_until 5 kd_window_is "$1" .active
 }
 kd_close() {
-  kd_kwin_script "for (const w of workspace.clientList()) if (w.caption === $(jq -Rn --arg t "$1" '$t')) w.closeWindow();" >/dev/null
+  kd_kwin_script "for (const w of kdWindows) if (w.caption === $(jq -Rn --arg t "$1" '$t')) w.closeWindow();" >/dev/null
 }
 
 # The native Wayland window (Qt on its wayland platform), maximized, recording presses in
