@@ -77,7 +77,7 @@ void BM_SwitchToNextBoardCachedOrder(benchmark::State& state)
     bench.selectNextAsTheSwitchWould();
     for (auto _ : state) {
         bench.command->execute();
-        benchmark::DoNotOptimize(bench.ui.navigationFocus());
+        benchmark::DoNotOptimize(&bench.ui.navigationFocus());
     }
 }
 BENCHMARK(BM_SwitchToNextBoardCachedOrder)->Unit(benchmark::kMicrosecond);

@@ -150,7 +150,7 @@ void BM_HoverOnAHundredThousandItems(benchmark::State& state)
     std::size_t step = 0;
     for (auto _ : state) {
         board.view->handleMouseMoved(path[step++ % path.size()]);
-        benchmark::DoNotOptimize(board.view->hoveredAnnotation());
+        benchmark::DoNotOptimize(&board.view->hoveredAnnotation());
     }
 }
 BENCHMARK(BM_HoverOnAHundredThousandItems)->Unit(benchmark::kMicrosecond);

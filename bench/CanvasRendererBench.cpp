@@ -161,7 +161,7 @@ void paintFrame(
     renderer.paint(painter, region);
     for (const QRect& rect : region)
         pixels += double(rect.width()) * rect.height();
-    benchmark::DoNotOptimize(region);
+    benchmark::DoNotOptimize(&region);
 }
 
 // Frames until the sharp picture painted on the worker thread is shown; this thread sleeps

@@ -109,7 +109,7 @@ void BM_HitTestOnTheCanvas(benchmark::State& state)
     const auto& board = boardWithTexts();
     std::size_t tested = 0;
     for (auto _ : state) {
-        const auto hit = topmostAnnotationAt(board, { 2000, 2000 });
+        auto hit = topmostAnnotationAt(board, { 2000, 2000 });
         tested += hit ? board.size() - *hit : board.size();
         benchmark::DoNotOptimize(hit);
     }

@@ -160,7 +160,7 @@ void BM_LzfseDecode(benchmark::State& state, const std::string& name)
     const Bytes stream = compress(s.input);
     Bytes out(s.input.size());
     for (auto _ : state) {
-        const std::size_t size
+        std::size_t size
             = lzfse::decodeBuffer(out.data(), out.size(), stream.data(), stream.size());
         benchmark::DoNotOptimize(size);
         if (size != s.input.size())
@@ -177,7 +177,7 @@ void BM_LzfseDecodeReference(benchmark::State& state, const std::string& name)
     const Bytes stream = readVector(name + ".lzfse");
     Bytes out(s.input.size());
     for (auto _ : state) {
-        const std::size_t size
+        std::size_t size
             = lzfse::decodeBuffer(out.data(), out.size(), stream.data(), stream.size());
         benchmark::DoNotOptimize(size);
     }
