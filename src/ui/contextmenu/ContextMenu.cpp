@@ -90,16 +90,25 @@ void ContextMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* a
         option->palette.setColor(role, *tint);
 }
 
-void ContextMenu::mouseReleaseEvent(QMouseEvent* event)
+bool ContextMenu::event(QEvent* event)
 {
     // A click on a disabled row (a caption among them) leaves the menu open: Qt 6.4 does so by
-    // itself, later versions close the menu.
-    const QAction* row = actionAt(event->position().toPoint());
-    if (row && !row->isEnabled() && !row->isSeparator()) {
-        event->accept();
-        return;
+    // itself, later versions close the menu on the press.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: {
+        const QAction* row = actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (row && !row->isEnabled() && !row->isSeparator()) {
+            event->accept();
+            return true;
+        }
+        break;
     }
-    QMenu::mouseReleaseEvent(event);
+    default:
+        break;
+    }
+    return QMenu::event(event);
 }
 
 void ContextMenu::keyPressEvent(QKeyEvent* event)

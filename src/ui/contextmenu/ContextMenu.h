@@ -11,7 +11,6 @@
 #include <vector>
 
 class QKeyEvent;
-class QMouseEvent;
 
 // A right-click menu made from rows when it opens. It is shown with popup(), never a nested
 // exec(), and deletes itself once it has closed. Shown keys are text only ("Copy\tCtrl+C"), so
@@ -33,7 +32,7 @@ public:
 protected:
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;
     void keyPressEvent(QKeyEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     struct KeyedAction {
