@@ -108,6 +108,8 @@ public:
     QString screenshotMode = QStringLiteral("ok");
     QString picture;
     QString lastSession;
+    // The application id the portal named with the last CreateSession.
+    QString lastAppId;
     QString lastScreenshotFile;
     QVariantMap lastScreenshotOptions;
     QHash<QString, WireShortcuts> createdWith;
@@ -163,10 +165,11 @@ public:
     uint version() const { return 1; }
 
 public slots:
-    uint CreateSession(const QDBusObjectPath&, const QDBusObjectPath& session, const QString&,
-        const QVariantMap& options, QVariantMap& results)
+    uint CreateSession(const QDBusObjectPath&, const QDBusObjectPath& session,
+        const QString& appId, const QVariantMap& options, QVariantMap& results)
     {
         backend_->calls.append(QStringLiteral("GlobalShortcuts.CreateSession"));
+        backend_->lastAppId = appId;
         const WireShortcuts created = readShortcuts(options.value(QStringLiteral("shortcuts")));
         backend_->createdWith[session.path()] = created;
         backend_->lastSession = session.path();
@@ -303,6 +306,7 @@ public slots:
     void SetScreenshotMode(const QString& mode) { backend_->screenshotMode = mode; }
     void SetPicture(const QString& path) { backend_->picture = path; }
     QStringList Calls() const { return backend_->calls; }
+    QString LastAppId() const { return backend_->lastAppId; }
     QString LastScreenshotFile() const { return backend_->lastScreenshotFile; }
     QVariantMap LastScreenshotOptions() const { return backend_->lastScreenshotOptions; }
     void Reset()

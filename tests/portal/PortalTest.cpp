@@ -1,6 +1,7 @@
 // The portal clients against the real xdg-desktop-portal on a private session bus, whose calls
 // reach the fake backend of tests/portal (run-portal-tests.sh starts both).
 #include "commands/CommandRegistry.h"
+#include "platform/AppIdentity.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopShortcutRoute.h"
 #include "platform/LoginItemManager.h"
@@ -20,6 +21,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusReply>
 #include <QDir>
 #include <QFileInfo>
@@ -61,6 +63,11 @@ public:
     QStringList calls()
     {
         const QDBusReply<QStringList> reply = control_.call(QStringLiteral("Calls"));
+        return reply.value();
+    }
+    QString lastAppId()
+    {
+        const QDBusReply<QString> reply = control_.call(QStringLiteral("LastAppId"));
         return reply.value();
     }
     QString lastScreenshotFile()
@@ -158,6 +165,35 @@ TEST_F(PortalTest, ShortcutsAreBoundOnlyWhenTheSessionListsNoKeysForThem)
         else
             EXPECT_EQ(bound, -1) << qPrintable(calls.join(u' '));
     }
+}
+
+namespace {
+
+// Whether the portal offers org.freedesktop.host.portal.Registry (xdg-desktop-portal 1.19 and
+// later), by its introspection.
+bool portalHasRegistry()
+{
+    QDBusMessage introspect = QDBusMessage::createMethodCall(
+        QString::fromLatin1(PortalRequest::service), QString::fromLatin1(PortalRequest::path),
+        QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+    const QDBusReply<QString> reply = QDBusConnection::sessionBus().call(introspect);
+    return reply.isValid()
+        && reply.value().contains(QLatin1String("org.freedesktop.host.portal.Registry"));
+}
+
+} // namespace
+
+TEST_F(PortalTest, ThePortalKnowsTheProgramByItsApplicationId)
+{
+    // GNOME's portal binds shortcuts only for a program with an id, and keeps them under it.
+    if (!portalHasRegistry())
+        GTEST_SKIP() << "this xdg-desktop-portal has no registry of host applications";
+    portal.setBindMode(QStringLiteral("bind"));
+    PortalGlobalShortcuts shortcuts(QDBusConnection::sessionBus());
+    QSignalSpy finished(&shortcuts, &PortalGlobalShortcuts::finished);
+    shortcuts.bind(twoShortcuts());
+    ASSERT_TRUE(pollUntil([&] { return finished.size() == 1; }));
+    EXPECT_EQ(portal.lastAppId(), QString(AppIdentity::applicationId));
 }
 
 TEST_F(PortalTest, AnActivatedShortcutRunsItsCommandAsTheHotKeyDoes)
