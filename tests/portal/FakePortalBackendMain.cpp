@@ -186,8 +186,10 @@ public slots:
         if (backend_->bindMode == QLatin1String("refuse"))
             return 2;
         WireShortcuts bound;
+        // "bind-answering-2": binds, yet answers 2, as GNOME 48's portal may.
+        const bool answersFailed = backend_->bindMode == QLatin1String("bind-answering-2");
         if (backend_->bindMode == QLatin1String("kde")
-            || backend_->bindMode == QLatin1String("bind")) {
+            || backend_->bindMode == QLatin1String("bind") || answersFailed) {
             // What BindShortcuts asks for is bound: xdg-desktop-portal 1.20 no longer hands
             // CreateSession's "shortcuts" on to the backend, so the session may know none yet.
             WireShortcuts& known = backend_->createdWith[session.path()];
@@ -210,7 +212,7 @@ public slots:
             }
         }
         results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(bound));
-        return 0;
+        return answersFailed ? 2 : 0;
     }
 
     uint ListShortcuts(const QDBusObjectPath&, const QDBusObjectPath& session, QVariantMap& results)

@@ -336,6 +336,22 @@ TEST_F(PortalTest, KeysAnotherProgramHoldsAreShownAsMissing)
     EXPECT_TRUE(text.contains("another program may hold its keys")) << qPrintable(text);
 }
 
+TEST_F(PortalTest, ABindingAnsweredAsFailedCountsWhenTheSessionListsTheKeys)
+{
+    // GNOME 48's portal may answer 2 to a binding it made; the list it then gives decides.
+    portal.setBindMode(QStringLiteral("bind-answering-2"));
+    DesktopShortcutRoute route(waylandSession(), QDBusConnection::sessionBus());
+    route.start(twoShortcuts());
+    ASSERT_TRUE(pollUntil(
+        [&] { return route.mechanism() != DesktopShortcutRoute::Mechanism::binding; }));
+    EXPECT_EQ(route.mechanism(), DesktopShortcutRoute::Mechanism::portal)
+        << qPrintable(route.portalFailure());
+    const QList<PortalGlobalShortcuts::Bound> bound = route.boundShortcuts();
+    ASSERT_EQ(bound.size(), 2);
+    EXPECT_TRUE(std::all_of(bound.begin(), bound.end(),
+        [](const PortalGlobalShortcuts::Bound& entry) { return !entry.triggerDescription.isEmpty(); }));
+}
+
 TEST_F(PortalTest, ABindingThatFailsOrBindsNothingFallsBackToTheCommandLine)
 {
     for (const char* mode : { "empty", "refuse" }) {
