@@ -31,6 +31,9 @@ gn_accept_shortcut_dialog() {
   gn_activate "$gn_shortcut_dialog_title"
   gn_input key alt+a
   e2e_check "its Add button adds them" e2e_wait_until 10 gn_no_shortcut_dialog || return 1
+  # The dialog goes with the press of A: the shell may not see Alt's release, and would take
+  # later clicks as Alt-drags of windows. Alt pressed and released once more ends that.
+  gn_input key alt
   GN_SHORTCUTS_ADDED=1
 }
 
