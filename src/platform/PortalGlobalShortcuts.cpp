@@ -184,9 +184,7 @@ void PortalGlobalShortcuts::bindUnlessListed()
     listShortcuts([this, session = sessionPath_](std::optional<QList<Bound>> listed) {
         if (session != sessionPath_ || state_ != State::binding)
             return;
-        const bool keysKept = listed && listsAll(*listed)
-            && std::all_of(listed->begin(), listed->end(),
-                [](const Bound& entry) { return !entry.triggerDescription.isEmpty(); });
+        const bool keysKept = listed && listsAll(*listed) && allHaveKeys(*listed);
         if (keysKept) {
             qCInfo(lcPortalShortcuts)
                 << "The desktop portal already holds the shortcuts: none bound";
@@ -234,6 +232,10 @@ void PortalGlobalShortcuts::bindShortcuts()
         [this, self = QPointer(this)](uint response, const QVariantMap& results) {
             if (!self)
                 return;
+            if (response != PortalRequest::success && response != PortalRequest::cancelled) {
+                takeListedDespiteAnswer(response);
+                return;
+            }
             if (response != PortalRequest::success) {
                 fail(QStringLiteral("the desktop portal did not bind the shortcuts (%1)")
                          .arg(response));
@@ -253,6 +255,27 @@ void PortalGlobalShortcuts::bindShortcuts()
                 finishBinding(listed.value_or(answered));
             });
         });
+}
+
+void PortalGlobalShortcuts::takeListedDespiteAnswer(uint response)
+{
+    listShortcuts([this, response, session = sessionPath_](std::optional<QList<Bound>> listed) {
+        if (session != sessionPath_ || state_ != State::binding)
+            return;
+        if (listed && listsAll(*listed) && allHaveKeys(*listed)) {
+            qCInfo(lcPortalShortcuts) << "The desktop portal answered" << response
+                                      << "to the binding, yet lists every shortcut with keys";
+            finishBinding(*listed);
+            return;
+        }
+        fail(QStringLiteral("the desktop portal did not bind the shortcuts (%1)").arg(response));
+    });
+}
+
+bool PortalGlobalShortcuts::allHaveKeys(const QList<Bound>& listed)
+{
+    return std::all_of(listed.begin(), listed.end(),
+        [](const Bound& entry) { return !entry.triggerDescription.isEmpty(); });
 }
 
 void PortalGlobalShortcuts::finishBinding(QList<Bound> bound)

@@ -1,5 +1,7 @@
 #include "platform/PortalRequest.h"
 
+#include "platform/PortalAppRegistration.h"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -55,11 +57,13 @@ void PortalRequest::readVersion(const QDBusConnection& bus, const QString& inter
         = QDBusMessage::createMethodCall(QString::fromLatin1(service), QString::fromLatin1(path),
             QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get.setArguments({ interface, QStringLiteral("version") });
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get), context);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [watcher, done] {
-        watcher->deleteLater();
-        const QDBusPendingReply<QDBusVariant> reply = *watcher;
-        done(reply.isError() ? 0u : reply.value().variant().toUInt());
+    PortalAppRegistration::whenRegistered(bus, context, [bus, get, context, done] {
+        auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(get), context);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context, [watcher, done] {
+            watcher->deleteLater();
+            const QDBusPendingReply<QDBusVariant> reply = *watcher;
+            done(reply.isError() ? 0u : reply.value().variant().toUInt());
+        });
     });
 }
 
@@ -87,18 +91,24 @@ void PortalRequest::call(const QDBusConnection& bus, const QString& interface,
     QDBusMessage message = QDBusMessage::createMethodCall(
         QString::fromLatin1(service), QString::fromLatin1(path), interface, method);
     message.setArguments(arguments);
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message), request);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, request, [request, watcher] {
+    PortalAppRegistration::whenRegistered(
+        bus, request, [request, message] { request->send(message); });
+}
+
+void PortalRequest::send(const QDBusMessage& message)
+{
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message), this);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
         watcher->deleteLater();
         const QDBusPendingReply<QDBusObjectPath> reply = *watcher;
         if (reply.isError()) {
-            request->finish(failed, { { QStringLiteral("error"), reply.error().message() } });
+            finish(failed, { { QStringLiteral("error"), reply.error().message() } });
             return;
         }
         // Portals before the token convention answer on a path of their own.
         const QString answered = reply.value().path();
-        if (!request->finished_ && answered != request->followed_)
-            request->follow(answered);
+        if (!finished_ && answered != followed_)
+            follow(answered);
     });
 }
 

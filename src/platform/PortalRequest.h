@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -13,7 +14,8 @@
 // subscribed to before the call (at the path the portal will use, built from the caller's bus
 // name and a token of its own, passed as the options' "handle_token"), so an answer that comes
 // before the call returns is not lost; a portal that answers with another path is followed
-// there. Main thread only.
+// there. Each call waits until the portal was told the program's application id
+// (PortalAppRegistration). Main thread only.
 class PortalRequest : public QObject {
     Q_OBJECT
 public:
@@ -50,6 +52,7 @@ public:
 
 private:
     PortalRequest(QDBusConnection bus, Done done);
+    void send(const QDBusMessage& message);
     void follow(const QString& requestPath);
     void finish(uint response, const QVariantMap& results);
 

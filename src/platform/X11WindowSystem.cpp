@@ -320,10 +320,12 @@ void repickPointer()
     if (!c)
         return;
     const xcb_window_t probe = xcb_generate_id(c);
-    const uint32_t overrideRedirect = 1;
+    // A background, so that the server draws the window when it is mapped: XWayland hands
+    // mutter 48 a window only once it has drawn it.
+    const uint32_t values[] = { 0, 1 };
     xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, rootWindow(c), -1, -1, 1, 1, 0,
-        XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT,
-        &overrideRedirect);
+        XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+        XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
     xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
         probe, 0, 0, 0, nullptr);
     xcb_map_window(c, probe);

@@ -44,7 +44,8 @@ void renewEmptyInputShape(QWindow* window);
 
 // Maps a one-pixel window outside the screen for 0.3 s. mutter finds the window
 // under the pointer again when a window appears; until then it keeps the one it found while the
-// pointer stays inside it, whatever became of that window's input shape.
+// pointer stays inside it, whatever became of that window's input shape. The window has a
+// background: under mutter 48 a window appears only once the X server has drawn it.
 void repickPointer();
 
 // The window the window manager reports active (_NET_ACTIVE_WINDOW of the root), or nothing.

@@ -22,6 +22,7 @@
 //   PressKeys(s keys) -> b: Activated for the shortcut holding these keys ("Meta+Alt+F"), on the
 //     last session of its component; false when no component holds them
 //   Calls() -> as: "Interface.Method" of every call so far, in order
+//   SessionGotShortcuts() -> b: whether the last CreateSession carried "shortcuts"
 //   LastScreenshotFile() -> s: the file the last screenshot wrote
 //   LastScreenshotOptions() -> a{sv}
 // Usage: lumivo_fake_portal_backend BUS_NAME
@@ -108,9 +109,12 @@ public:
     QString screenshotMode = QStringLiteral("ok");
     QString picture;
     QString lastSession;
+    // The application id the portal named with the last CreateSession.
+    QString lastAppId;
     QString lastScreenshotFile;
     QVariantMap lastScreenshotOptions;
     QHash<QString, WireShortcuts> createdWith;
+    bool sessionGotShortcuts = false;
     // Component (session token) → shortcut id → keys; the keys' holder; a component's session.
     QHash<QString, QHash<QString, QString>> componentKeys;
     QHash<QString, QString> keysHolder;
@@ -163,12 +167,14 @@ public:
     uint version() const { return 1; }
 
 public slots:
-    uint CreateSession(const QDBusObjectPath&, const QDBusObjectPath& session, const QString&,
-        const QVariantMap& options, QVariantMap& results)
+    uint CreateSession(const QDBusObjectPath&, const QDBusObjectPath& session,
+        const QString& appId, const QVariantMap& options, QVariantMap& results)
     {
         backend_->calls.append(QStringLiteral("GlobalShortcuts.CreateSession"));
+        backend_->lastAppId = appId;
         const WireShortcuts created = readShortcuts(options.value(QStringLiteral("shortcuts")));
         backend_->createdWith[session.path()] = created;
+        backend_->sessionGotShortcuts = options.contains(QStringLiteral("shortcuts"));
         backend_->lastSession = session.path();
         if (backend_->bindMode == QLatin1String("kde"))
             backend_->assignKeys(session.path(), created);
@@ -183,8 +189,10 @@ public slots:
         if (backend_->bindMode == QLatin1String("refuse"))
             return 2;
         WireShortcuts bound;
+        // "bind-answering-2": binds, yet answers 2, as GNOME 48's portal may.
+        const bool answersFailed = backend_->bindMode == QLatin1String("bind-answering-2");
         if (backend_->bindMode == QLatin1String("kde")
-            || backend_->bindMode == QLatin1String("bind")) {
+            || backend_->bindMode == QLatin1String("bind") || answersFailed) {
             // What BindShortcuts asks for is bound: xdg-desktop-portal 1.20 no longer hands
             // CreateSession's "shortcuts" on to the backend, so the session may know none yet.
             WireShortcuts& known = backend_->createdWith[session.path()];
@@ -207,7 +215,7 @@ public slots:
             }
         }
         results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(bound));
-        return 0;
+        return answersFailed ? 2 : 0;
     }
 
     uint ListShortcuts(const QDBusObjectPath&, const QDBusObjectPath& session, QVariantMap& results)
@@ -303,6 +311,9 @@ public slots:
     void SetScreenshotMode(const QString& mode) { backend_->screenshotMode = mode; }
     void SetPicture(const QString& path) { backend_->picture = path; }
     QStringList Calls() const { return backend_->calls; }
+    QString LastAppId() const { return backend_->lastAppId; }
+    // Whether the portal handed the last CreateSession its "shortcuts" (1.20 no longer does).
+    bool SessionGotShortcuts() const { return backend_->sessionGotShortcuts; }
     QString LastScreenshotFile() const { return backend_->lastScreenshotFile; }
     QVariantMap LastScreenshotOptions() const { return backend_->lastScreenshotOptions; }
     void Reset()

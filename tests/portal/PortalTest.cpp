@@ -1,6 +1,7 @@
 // The portal clients against the real xdg-desktop-portal on a private session bus, whose calls
 // reach the fake backend of tests/portal (run-portal-tests.sh starts both).
 #include "commands/CommandRegistry.h"
+#include "platform/AppIdentity.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopShortcutRoute.h"
@@ -23,6 +24,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
+#include <QDBusMessage>
 #include <QDBusReply>
 #include <QDir>
 #include <QFileInfo>
@@ -68,6 +70,18 @@ public:
     QStringList calls()
     {
         const QDBusReply<QStringList> reply = control_.call(QStringLiteral("Calls"));
+        return reply.value();
+    }
+    // Whether the portal handed the backend CreateSession's shortcuts, so that KDE's way gives
+    // keys with the session (xdg-desktop-portal 1.20 no longer does: the program then binds).
+    bool sessionGotShortcuts()
+    {
+        const QDBusReply<bool> reply = control_.call(QStringLiteral("SessionGotShortcuts"));
+        return reply.isValid() && reply.value();
+    }
+    QString lastAppId()
+    {
+        const QDBusReply<QString> reply = control_.call(QStringLiteral("LastAppId"));
         return reply.value();
     }
     QString lastScreenshotFile()
@@ -160,7 +174,7 @@ TEST_F(PortalTest, ShortcutsAreBoundOnlyWhenTheSessionListsNoKeysForThem)
         const qsizetype created = calls.indexOf(QStringLiteral("GlobalShortcuts.CreateSession"));
         const qsizetype bound = calls.indexOf(QStringLiteral("GlobalShortcuts.BindShortcuts"));
         EXPECT_GE(created, 0) << qPrintable(calls.join(u' '));
-        if (c.binds)
+        if (c.binds || !portal.sessionGotShortcuts())
             EXPECT_GT(bound, created) << qPrintable(calls.join(u' '));
         else
             EXPECT_EQ(bound, -1) << qPrintable(calls.join(u' '));
@@ -185,7 +199,8 @@ TEST_F(PortalTest, AHeldBindingWaitsForItsReleaseAndABoundSessionForNothing)
         shortcuts.holdBinding();
         shortcuts.bind(twoShortcuts());
         ASSERT_TRUE(pollUntil([&] { return shortcuts.bindingWaits() || finished.size() == 1; }));
-        EXPECT_EQ(shortcuts.bindingWaits(), c.waits);
+        const bool waits = c.waits || !portal.sessionGotShortcuts();
+        EXPECT_EQ(shortcuts.bindingWaits(), waits);
         const auto bindCalls = [&] {
             return portal.calls().mid(callsBefore).count(
                 QStringLiteral("GlobalShortcuts.BindShortcuts"));
@@ -195,8 +210,37 @@ TEST_F(PortalTest, AHeldBindingWaitsForItsReleaseAndABoundSessionForNothing)
         ASSERT_TRUE(pollUntil([&] { return finished.size() == 1; }));
         EXPECT_TRUE(finished.first().first().toBool()) << qPrintable(shortcuts.failure());
         EXPECT_FALSE(shortcuts.bindingWaits());
-        EXPECT_EQ(bindCalls(), c.waits ? 1 : 0);
+        EXPECT_EQ(bindCalls(), waits ? 1 : 0);
     }
+}
+
+namespace {
+
+// Whether the portal offers org.freedesktop.host.portal.Registry (xdg-desktop-portal 1.19 and
+// later), by its introspection.
+bool portalHasRegistry()
+{
+    QDBusMessage introspect = QDBusMessage::createMethodCall(
+        QString::fromLatin1(PortalRequest::service), QString::fromLatin1(PortalRequest::path),
+        QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+    const QDBusReply<QString> reply = QDBusConnection::sessionBus().call(introspect);
+    return reply.isValid()
+        && reply.value().contains(QLatin1String("org.freedesktop.host.portal.Registry"));
+}
+
+} // namespace
+
+TEST_F(PortalTest, ThePortalKnowsTheProgramByItsApplicationId)
+{
+    // GNOME's portal binds shortcuts only for a program with an id, and keeps them under it.
+    if (!portalHasRegistry())
+        GTEST_SKIP() << "this xdg-desktop-portal has no registry of host applications";
+    portal.setBindMode(QStringLiteral("bind"));
+    PortalGlobalShortcuts shortcuts(QDBusConnection::sessionBus());
+    QSignalSpy finished(&shortcuts, &PortalGlobalShortcuts::finished);
+    shortcuts.bind(twoShortcuts());
+    ASSERT_TRUE(pollUntil([&] { return finished.size() == 1; }));
+    EXPECT_EQ(portal.lastAppId(), QString(AppIdentity::applicationId));
 }
 
 TEST_F(PortalTest, AnActivatedShortcutRunsItsCommandAsTheHotKeyDoes)
@@ -337,6 +381,22 @@ TEST_F(PortalTest, KeysAnotherProgramHoldsAreShownAsMissing)
     EXPECT_TRUE(text.contains("Show and hide Lumivo: no keys; Switch passthrough: Meta+Alt+A"))
         << qPrintable(text);
     EXPECT_TRUE(text.contains("another program may hold its keys")) << qPrintable(text);
+}
+
+TEST_F(PortalTest, ABindingAnsweredAsFailedCountsWhenTheSessionListsTheKeys)
+{
+    // GNOME 48's portal may answer 2 to a binding it made; the list it then gives decides.
+    portal.setBindMode(QStringLiteral("bind-answering-2"));
+    DesktopShortcutRoute route(waylandSession(), QDBusConnection::sessionBus());
+    route.start(twoShortcuts());
+    ASSERT_TRUE(pollUntil(
+        [&] { return route.mechanism() != DesktopShortcutRoute::Mechanism::binding; }));
+    EXPECT_EQ(route.mechanism(), DesktopShortcutRoute::Mechanism::portal)
+        << qPrintable(route.portalFailure());
+    const QList<PortalGlobalShortcuts::Bound> bound = route.boundShortcuts();
+    ASSERT_EQ(bound.size(), 2);
+    EXPECT_TRUE(std::all_of(bound.begin(), bound.end(),
+        [](const PortalGlobalShortcuts::Bound& entry) { return !entry.triggerDescription.isEmpty(); }));
 }
 
 TEST_F(PortalTest, ABindingThatFailsOrBindsNothingFallsBackToTheCommandLine)

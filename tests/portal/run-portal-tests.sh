@@ -21,7 +21,15 @@ cleanup() {
   rm -rf "$work" 2>/dev/null || true
 }
 trap cleanup EXIT
-mkdir -p "$work/portals" "$work/pictures" "$work/home" "$work/run"
+mkdir -p "$work/portals" "$work/pictures" "$work/home/.local/share/applications" "$work/run"
+# The program's desktop entry, by which the portal's registry takes its application id (the one
+# LUMIVO_APP_ID gives); its Exec must name a program that exists.
+cat >"$work/home/.local/share/applications/app.lumivo.Lumivo.desktop" <<ENTRY
+[Desktop Entry]
+Type=Application
+Name=Lumivo
+Exec=$(realpath "$tests")
+ENTRY
 chmod 700 "$work/run"
 cat >"$work/portals/lumivotest.portal" <<PORTAL
 [portal]

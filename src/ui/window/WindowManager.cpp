@@ -105,10 +105,7 @@ void WindowManager::setupWindow(QWidget* contentView)
     connect(window_, &OverlayWindow::inputRegionSettled, this,
         [] { qCInfo(lcWindowManager) << "Pointer input follows passthrough"; });
     window_->setGeometry(screenFrame(chooseScreen()).toAlignedRect());
-    // Placing a top-level window ends its full-screen state; under mutter and KWin it must keep
-    // it.
-    if (mutterRules_ || kwinRules_)
-        window_->setWindowState(window_->windowState() | Qt::WindowFullScreen);
+    keepFullScreen();
     connect(window_, &OverlayWindow::resignedKey, this, [this] {
         if (window_)
             window_->unsetCursor();
@@ -185,6 +182,15 @@ void WindowManager::orderFront()
     window_->raise();
 }
 
+void WindowManager::keepFullScreen()
+{
+    // Placing a top-level window ends its full-screen state; under mutter and KWin it must keep
+    // it, each time it is placed (mutter puts a shown window that is not in full screen below
+    // its top bar).
+    if (mutterRules_ || kwinRules_)
+        window_->setWindowState(window_->windowState() | Qt::WindowFullScreen);
+}
+
 void WindowManager::placeWindow(QScreen* screen)
 {
     const QRectF frame = screenFrame(screen);
@@ -209,6 +215,7 @@ void WindowManager::placeWindow(QScreen* screen)
         qCInfo(lcWindowManager).noquote()
             << "Applied emergency safe frame:" << frameText(emergency);
     }
+    keepFullScreen();
 }
 
 void WindowManager::showWindow()

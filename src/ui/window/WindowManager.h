@@ -100,6 +100,7 @@ private:
     QScreen* chooseScreen() const;
     QRectF screenFrame(QScreen* screen) const;
     void placeWindow(QScreen* screen);
+    void keepFullScreen();
     bool hasCompositor() const;
     void refreshBackdrop();
     void orderFront();

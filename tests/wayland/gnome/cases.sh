@@ -1,16 +1,56 @@
 # End-to-end cases under GNOME on Wayland: the overlay covers the whole output, top bar
 # included, and passthrough lets every click reach the native window below it, and none once it
-# is off.
+# is off; from GNOME 48 on, the desktop portal's global shortcuts show and hide the overlay with
+# a native window focused, after a restart, and GNOME asks to add them only at the first start.
 
 gn_overlay_is() { gn_window_is Lumivo "$1"; }
 gn_warning_shown() { gn_window_shown 'Lumivo warning — Lumivo'; }
 gn_no_warning() { ! gn_warning_shown; }
 
+# Whether the program has chosen its route for global shortcuts since the log's line MARK: it
+# names the route once the portal has answered (binding while it asks).
+gn_shortcut_route_chosen() {
+  tail -n "+$(($1 + 1))" "$(e2e_log_file)" 2>/dev/null \
+    | grep -F "Global shortcuts in this session:" | tail -n 1 | grep -qv binding
+}
+
+gn_shortcut_dialog_title='Add Keyboard Shortcuts'
+# The dialog's window is listed hidden and without a size until it is mapped.
+gn_shortcut_dialog_shown() {
+  gn_window_is "$gn_shortcut_dialog_title" '!w.is_hidden() && w.get_frame_rect().width > 0'
+}
+gn_no_shortcut_dialog() { gn_window_gone "$gn_shortcut_dialog_title"; }
+gn_route_chosen_or_dialog() { gn_shortcut_route_chosen "$1" || gn_shortcut_dialog_shown; }
+
+# GNOME's dialog that asks whether to add the program's global shortcuts (GNOME 48 and later):
+# it should come at the session's first start of the program only, and is accepted (the shell
+# gives it the keyboard; its Add button takes Alt+A).
+gn_accept_shortcut_dialog() {
+  e2e_check "GNOME asks to add the shortcuts at the first start only" \
+    test -z "${GN_SHORTCUTS_ADDED:-}"
+  gn_activate "$gn_shortcut_dialog_title"
+  gn_input key alt+a
+  e2e_check "its Add button adds them" e2e_wait_until 10 gn_no_shortcut_dialog || return 1
+  # The dialog goes with the press of A: the shell may not see Alt's release, and would take
+  # later clicks as Alt-drags of windows. Alt pressed and released once more ends that.
+  gn_input key alt
+  GN_SHORTCUTS_ADDED=1
+}
+
 # Starts the program over the native window and waits for its overlay; the message that the
-# desktop has no system tray is closed first.
+# desktop has no system tray, which comes once the route of the global shortcuts is known (the
+# desktop portal may take many seconds to start, and GNOME may ask first), is closed first.
 gn_start_and_wait_for_overlay() {
+  local mark
+  # No log yet before the first start: line 0.
+  mark=$(e2e_log_mark 2>/dev/null)
   gn_start_lumivo "$@"
   e2e_wait_until 20 gn_window_shown Lumivo || return 1
+  e2e_wait_until 30 gn_route_chosen_or_dialog "$mark" || return 1
+  if gn_shortcut_dialog_shown; then
+    gn_accept_shortcut_dialog || return 1
+  fi
+  e2e_wait_until 30 gn_shortcut_route_chosen "$mark" || return 1
   if e2e_wait_until 5 gn_warning_shown; then
     gn_eval "global.get_window_actors().map(a => a.meta_window).find(w => w.get_title() === 'Lumivo warning — Lumivo').delete(global.get_current_time())" >/dev/null
     e2e_wait_until 5 gn_no_warning || return 1
@@ -39,5 +79,45 @@ gn_case_passthrough_clicks_reach_the_native_window_below() {
   e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
   wl_check_clicks_pass gn
   wl_check_no_click_passes gn
+  gn_stop_native_window
+}
+
+gn_overlay_covers_output() { [ "$(gn_window_rect Lumivo)" = "0,0,$GN_SIZE_W,$GN_SIZE_H" ]; }
+gn_portal_route() {
+  e2e_log_has_since "$1" "Global shortcuts in this session: DesktopShortcutRoute::Mechanism::portal"
+}
+
+gn_case_portal_shortcuts_fire_after_a_restart() {
+  if ! gn_has_portal_shortcuts; then
+    e2e_log "  GNOME $GN_SHELL_MAJOR offers no global shortcuts through the portal (GNOME 48 and later, with xdg-desktop-portal-gnome and gnome-control-center)"
+    return
+  fi
+  e2e_check "a native window is shown" gn_start_native_window || return
+  local mark
+  mark=$(e2e_log_mark 2>/dev/null)
+  e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
+  e2e_check "the portal binds the shortcuts" gn_portal_route "$mark" || return
+  gn_stop_lumivo
+  e2e_check "the overlay is gone with the program" e2e_wait_until 10 gn_window_gone Lumivo
+  mark=$(e2e_log_mark)
+  e2e_check "the overlay appears again after a restart" gn_start_and_wait_for_overlay || return
+  e2e_check "the portal binds the shortcuts again" gn_portal_route "$mark" || return
+  e2e_check "both with keys" \
+    e2e_log_has_since "$mark" "The desktop portal bound 2 shortcuts, 2 with keys"
+  gn_activate native
+  e2e_check "the native window has the keyboard" gn_is_focused native
+  local pressed
+  pressed=$(e2e_now_ms)
+  gn_input key super+alt+f
+  e2e_check "Super+Alt+F, the native window focused, hides the overlay" \
+    e2e_wait_until 10 gn_window_gone Lumivo
+  e2e_log "  hidden $(($(e2e_now_ms) - pressed)) ms after the key"
+  e2e_check "the portal's shortcut came" e2e_log_has_since "$mark" "Window hidden"
+  pressed=$(e2e_now_ms)
+  gn_input key super+alt+f
+  e2e_check "pressed again, it shows the overlay" e2e_wait_until 10 gn_window_shown Lumivo
+  e2e_log "  shown $(($(e2e_now_ms) - pressed)) ms after the key"
+  e2e_check "shown again, it covers the whole output" e2e_wait_until 5 gn_overlay_covers_output
+  e2e_check "and has the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
   gn_stop_native_window
 }

@@ -19,10 +19,29 @@ gn_as_session() {
 }
 gn_run() { "${GN_AS_SESSION[@]}" "$@"; }
 
+# The major version of the installed gnome-shell ("GNOME Shell 48.7": 48), in GN_SHELL_MAJOR.
+gn_read_shell_version() {
+  GN_SHELL_MAJOR=$(gnome-shell --version | sed -n 's/^GNOME Shell \([0-9]*\).*/\1/p')
+  [ -n "$GN_SHELL_MAJOR" ]
+}
+# The form of the test extension this shell loads: 43 (a script with init, GNOME 43 and 44) or
+# 45 (an ES module, GNOME 45 and later).
+gn_extension_form() {
+  if [ "$GN_SHELL_MAJOR" -ge 45 ]; then echo 45; else echo 43; fi
+}
+
+# Whether this GNOME offers the desktop portal's global shortcuts: GNOME 48 and later, with
+# GNOME's portal backend and the dialog of GNOME's settings that lets a program add shortcuts.
+gn_has_portal_shortcuts() {
+  [ "$GN_SHELL_MAJOR" -ge 48 ] && [ -x /usr/libexec/xdg-desktop-portal-gnome ] \
+    && [ -x /usr/libexec/gnome-control-center-global-shortcuts-provider ]
+}
+
 gn_prepare_user() {
+  gn_read_shell_version || { e2e_log "gnome-shell names no version"; return 1; }
   mkdir -p "$E2E_WORK/run" "$E2E_WORK/session-home/.config/glib-2.0/settings" \
     "$E2E_WORK/session-home/.local/share/gnome-shell/extensions"
-  cp -r "$GN_HERE/extension" \
+  cp -r "$GN_HERE/extension-$(gn_extension_form)" \
     "$E2E_WORK/session-home/.local/share/gnome-shell/extensions/lumivo-test-session@lumivo.test"
   # The shell's settings (a key file, no dconf): the test extension on, no welcome tour.
   cat >"$E2E_WORK/session-home/.config/glib-2.0/settings/keyfile" <<SETTINGS
@@ -30,6 +49,16 @@ gn_prepare_user() {
 enabled-extensions=['lumivo-test-session@lumivo.test']
 welcome-dialog-last-shown-version='999'
 SETTINGS
+  # mutter's experimental features as given (a list such as "[]"); otherwise the release's own.
+  if [ -n "${GN_MUTTER_FEATURES:-}" ]; then
+    printf '[org/gnome/mutter]\nexperimental-features=@as %s\n' "$GN_MUTTER_FEATURES" \
+      >>"$E2E_WORK/session-home/.config/glib-2.0/settings/keyfile"
+  fi
+  # The program's desktop entry, by which the portal takes its application id: the portal
+  # keeps its shortcuts under that id from one start to the next.
+  mkdir -p "$E2E_WORK/session-home/.local/share/applications"
+  printf '[Desktop Entry]\nType=Application\nName=Lumivo\nExec=%s\n' "$LUMIVO" \
+    >"$E2E_WORK/session-home/.local/share/applications/app.lumivo.Lumivo.desktop"
   touch "$E2E_WORK/lumivo.log" "$E2E_WORK/lumivo-commands.log"
   chmod 666 "$E2E_WORK/lumivo.log" "$E2E_WORK/lumivo-commands.log"
   if [ "$(id -u)" -eq 0 ]; then
@@ -80,6 +109,12 @@ gn_start_session() {
   e2e_log "XWayland on $GN_DISPLAY"
   # The shell opens its overview at start; leave it.
   gn_eval 'Main.overview.hide()' >/dev/null
+  # The services the bus starts (the desktop portal, its GNOME backend and GNOME's shortcut
+  # dialog) show their windows on the shell's displays.
+  gn_run gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+    --method org.freedesktop.DBus.UpdateActivationEnvironment \
+    "{'WAYLAND_DISPLAY': 'wayland-0', 'DISPLAY': '$GN_DISPLAY', 'XAUTHORITY': '$GN_XAUTHORITY'}" \
+    >/dev/null || { e2e_log "the bus took no environment for the services it starts"; return 1; }
   gn_start_input || { e2e_log "mutter's remote desktop session did not start"; return 1; }
 }
 

@@ -4,6 +4,8 @@
 # window below the overlay. Everything runs as an unprivileged user (nobody when started as
 # root), each bus private.
 #   run.sh LUMIVO MUTTER_INPUT CLICK_WINDOW OUTPUT_DIR
+# GN_MUTTER_FEATURES="[]" runs mutter without the experimental features the release turns on
+# (Debian 13: scale-monitor-framebuffer and xwayland-native-scaling); E2E_ONLY picks cases.
 # Prints "N passed, N failed"; fails on any failure.
 set -uo pipefail
 GN_HERE=$(cd "$(dirname "$0")" && pwd)
@@ -42,6 +44,8 @@ gn_prepare_user || exit 1
 
 started=$(e2e_now_ms)
 gn_start_session || exit 1
+features=${GN_MUTTER_FEATURES:-as the release sets them}
+e2e_log "GNOME Shell $GN_SHELL_MAJOR, mutter's experimental features $features"
 E2E_MODE=gnome
 for case in $(declare -F | awk '{print $3}' | grep '^gn_case_' | grep -e "${E2E_ONLY:-}"); do
   E2E_CASE="$E2E_MODE/${case#gn_case_}"
