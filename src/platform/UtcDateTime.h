@@ -9,7 +9,7 @@
 
 // Moments in UTC, made alike on every Qt this program builds with: Qt 6.5 and later deprecate the
 // overloads that take a Qt::TimeSpec in favour of QTimeZone::UTC, which Qt 6.4 lacks (its
-// QTimeZone::utc() is a zone of its own, not the UTC time spec).
+// QTimeZone::utc() is a zone of its own, not Qt::UTC).
 
 inline QDateTime utcDateTime(QDate date, QTime time)
 {
