@@ -199,8 +199,9 @@ public:
     // its neighbour in the visual order; deleting the only board adds "Main Board.blue" first.
     // The neighbour (the board after it in the visual order, else the one before it, or the new
     // "Main Board.blue"), which the explorer moves to; nothing when there is none or when the
-    // board was not deleted (an id no board has changes nothing).
-    std::optional<QUuid> deleteBoard(const QUuid& boardId);
+    // board was not deleted (an id no board has changes nothing). The id is a copy: the caller's
+    // may be one of boards(), which the deletion replaces.
+    std::optional<QUuid> deleteBoard(QUuid boardId);
     // Deletes the folder (any casing), every folder below it and their boards, as one undo
     // step; the open board among them is written first and replaced by the first remaining
     // board, or by a new "Main Board.blue".
@@ -211,8 +212,9 @@ public:
     // Why a folder or board name cannot be used: blank, holding "/" or a control character.
     static std::optional<QString> nameProblem(const QString& name);
     // Renames the board, keeping its folder, as one undo step. Refused for no such board, a name
-    // nameProblem() refuses, or a name another board of its folder has (any casing).
-    Expected<void> renameBoard(const QUuid& boardId, const QString& newName);
+    // nameProblem() refuses, or a name another board of its folder has (any casing). The id is a
+    // copy, as deleteBoard()'s.
+    Expected<void> renameBoard(QUuid boardId, const QString& newName);
     // Renames the folder (its full path in any casing) and moves everything under it, as one
     // undo step. Refused, changing nothing, for a name nameProblem() refuses, a folder that does
     // not exist, or a name another folder of its parent has (any casing; a change of letter
@@ -223,8 +225,9 @@ public:
     // undo step. Refused for a folder that does not exist, a destination inside the folder, or
     // a destination holding another folder of the same name (any casing).
     Expected<void> moveFolder(const QString& path, const QString& newParentPath);
-    // Moves the board to the folder path, as one undo step; refused for an id no board has.
-    Expected<void> moveBoard(const QUuid& boardId, const QString& newPath);
+    // Moves the board to the folder path, as one undo step; refused for an id no board has. The
+    // id is a copy, as deleteBoard()'s.
+    Expected<void> moveBoard(QUuid boardId, const QString& newPath);
 
     // ---- Document export (BoardManager_Export.cpp) ----
 

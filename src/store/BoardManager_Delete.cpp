@@ -78,7 +78,7 @@ void BoardManager::flushOpenBoardIfAmong(const QSet<QUuid>& ids)
         openBoard_->flushOpenBoard();
 }
 
-std::optional<QUuid> BoardManager::deleteBoard(const QUuid& boardId)
+std::optional<QUuid> BoardManager::deleteBoard(QUuid boardId)
 {
     qCDebug(lcBoardManager).noquote()
         << "Starting board deletion for board" << boardIdText(boardId);

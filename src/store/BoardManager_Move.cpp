@@ -138,7 +138,7 @@ void BoardManager::performFolderMove(const FolderMoveState& state)
     markFoldersForWriting();
 }
 
-Expected<void> BoardManager::moveBoard(const QUuid& boardId, const QString& newPath)
+Expected<void> BoardManager::moveBoard(QUuid boardId, const QString& newPath)
 {
     const std::optional<Board> board = getBoard(boardId);
     if (!board)

@@ -55,7 +55,7 @@ struct BoardManager::FolderRenameState {
     }
 };
 
-Expected<void> BoardManager::renameBoard(const QUuid& boardId, const QString& newName)
+Expected<void> BoardManager::renameBoard(QUuid boardId, const QString& newName)
 {
     const std::optional<Board> board = getBoard(boardId);
     if (!board)

@@ -21,6 +21,17 @@ namespace {
 #error "LUMIVO_PERSISTENCE_CHILD must name the child process"
 #endif
 
+// AddressSanitizer maps memory of its own as a process allocates: under a tight limit of the
+// address space it stops the child rather than letting an allocation fail. g++ says so with
+// __SANITIZE_ADDRESS__, clang with __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool builtWithAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool builtWithAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool builtWithAddressSanitizer = false;
+#endif
+
 SerializableAnnotation storedPen(double x)
 {
     SerializableAnnotation pen;
@@ -358,6 +369,8 @@ TEST_F(StatePersistenceFailureTest, AStoredFileIsReadByItsSizeNotByTheLimit)
 
 TEST_F(StatePersistenceFailureTest, ASoundBoardThatDoesNotFitInMemoryIsKeptAsItIs)
 {
+    if (builtWithAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer cannot run with this little address space";
     // A valid board whose item has 5 million points (30 MB of text), decoded with 48 MiB to
     // spare: the file reads, but the decoded points (80 MB) cannot be had.
     QByteArray bytes = encodeJson(boardOf(1)).value();

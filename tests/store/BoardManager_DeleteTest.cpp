@@ -4,6 +4,20 @@ namespace {
 
 using BoardDeleteTest = BoardOperationsTest;
 
+// The list's own id of its only board: the replacement board is added to the list before the
+// deleted board's folder is parked.
+TEST_F(BoardDeleteTest, TheOnlyBoardIsDeletedByTheIdTheListItselfHolds)
+{
+    const QUuid only = boards->boards().front().id;
+    const std::optional<QUuid> neighbour = boards->deleteBoard(boards->boards().front().id);
+    endEvent();
+    ASSERT_EQ(boards->boards().size(), 1u);
+    const QUuid replacement = boards->boards().front().id;
+    EXPECT_NE(replacement, only);
+    EXPECT_EQ(neighbour, replacement);
+    EXPECT_TRUE(QFileInfo::exists(parkedBoardFolderPath(only)));
+}
+
 TEST_F(BoardDeleteTest, DeletingTheOnlyBoardParksItAndUndoRedoNeverEmptyTheList)
 {
     const QUuid only = *boards->selectedBoardId();

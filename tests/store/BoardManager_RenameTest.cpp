@@ -117,4 +117,29 @@ TEST_F(BoardRenameTest, RenamingABoardIsOneStepAndATakenNameIsRefused)
     EXPECT_EQ(boards->getBoard(plan.id)->name, "PLAN");
 }
 
+// The id handed in may be the board list's own, which the change replaces: the rename, the move
+// and their undo steps still find the board.
+TEST_F(BoardRenameTest, AnIdTheBoardListItselfHoldsOutlivesTheChange)
+{
+    const Board plan = create("Work/Plan");
+    const auto listedId = [&]() -> const QUuid& {
+        for (const Board& board : boards->boards()) {
+            if (board.id == plan.id)
+                return board.id;
+        }
+        return plan.id;
+    };
+    ASSERT_TRUE(boards->renameBoard(listedId(), "Renamed"));
+    endEvent();
+    ASSERT_TRUE(boards->moveBoard(listedId(), "Elsewhere"));
+    endEvent();
+    EXPECT_EQ(boardPaths(), QStringList({ "Elsewhere/Renamed", "Main Board.blue" }));
+    store->undo();
+    endEvent();
+    EXPECT_EQ(boardPaths(), QStringList({ "Main Board.blue", "Work/Renamed" }));
+    store->undo();
+    endEvent();
+    EXPECT_EQ(boardPaths(), QStringList({ "Main Board.blue", "Work/Plan" }));
+}
+
 } // namespace

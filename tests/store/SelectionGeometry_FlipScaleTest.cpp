@@ -163,7 +163,7 @@ TEST_F(FlipScaleTest, ScalingCarriesStrokesCornersAndTextAlong)
     EXPECT_EQ(scaledRectangle.topLeftRadius, 2.5);
     EXPECT_FALSE(scaledRectangle.topRightRadius.has_value());
     EXPECT_EQ(scaledRectangle.rotation, 30);
-    const TextProperties& properties = *stored(text).textProperties;
+    const TextProperties properties = *stored(text).textProperties; // stored() gives a copy
     EXPECT_EQ(properties.fontSize, 12);
     EXPECT_EQ(properties.width, 100);
     EXPECT_EQ(properties.lineHeight, 30);

@@ -179,6 +179,9 @@ ContentView::~ContentView()
 {
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
+    // QWidget's destructor, which runs after this view's own part is gone, hides the panels:
+    // their plates must no longer refresh this view.
+    plates_->disconnect(this);
 }
 
 QPointF ContentView::transformedPoint(QPointF viewPoint) const

@@ -94,7 +94,9 @@ bool TextView::eventFilter(QObject* watched, QEvent* event)
 
 TextView::~TextView()
 {
-    close();
+    // The view goes with its canvas, whose own part is already destroyed by then: a caret
+    // change would reach a canvas that is only a QWidget any more.
+    closeEditor();
 }
 
 std::optional<TextCaret> TextView::caret() const
@@ -149,15 +151,21 @@ void TextView::open(const QUuid& id)
 
 void TextView::close()
 {
+    if (closeEditor())
+        emit caretChanged();
+}
+
+bool TextView::closeEditor()
+{
     coordinator_.reset();
     showsPlaceholder_ = false;
-    if (editor_) {
-        // Closing may run inside the editor's own key handling.
-        editor_->hide();
-        editor_->deleteLater();
-        editor_.clear();
-        emit caretChanged();
-    }
+    if (!editor_)
+        return false;
+    // Closing may run inside the editor's own key handling.
+    editor_->hide();
+    editor_->deleteLater();
+    editor_.clear();
+    return true;
 }
 
 void TextView::followStoredText()

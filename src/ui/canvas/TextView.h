@@ -49,6 +49,8 @@ private:
     void followStoredText();
     void open(const QUuid& id);
     void close();
+    // Closes the editor without telling anyone; true when one was open.
+    bool closeEditor();
     // Writes the text into the document without reporting it as typing; caret at the end. An
     // empty text shows one selected space instead, which the first key typed replaces.
     void showText(const QString& text);

@@ -102,6 +102,21 @@ TEST_F(TextViewTest, AnInputMethodComposesAtTheCaretAndCommitsIntoTheText)
     EXPECT_TRUE(view->textView().caret()->preedit.isEmpty());
 }
 
+// The text view is a child of the canvas and goes when the canvas does, after the canvas's own
+// part is destroyed: an edit still open then closes without a caret change, which would reach
+// the half-destroyed canvas.
+TEST_F(TextViewTest, GoingAwayWithItsCanvasClosesTheEditSilently)
+{
+    const Annotation text = placeText(QStringLiteral("a"));
+    store->startEditingText(text);
+    ASSERT_TRUE(editor());
+    int caretChanges = 0;
+    QObject::connect(
+        &view->textView(), &TextView::caretChanged, [&caretChanges] { ++caretChanges; });
+    view.reset();
+    EXPECT_EQ(caretChanges, 0);
+}
+
 TEST_F(TextViewTest, TheInputMethodFindsTheCaretWhereItIsPainted)
 {
     Annotation text = placeText(QStringLiteral("abc"));

@@ -67,7 +67,8 @@ TEST_F(ExplorerRowsTest, ABoardRowsMenuOffersPasteOnlyWithAClipboard)
     EXPECT_TRUE(boardNamed(QStringLiteral("Work/1. Plan.red")));
     EXPECT_EQ(ui.clipboardState(), (ClipboardState { ExplorerItem::board(plan), false }));
     EXPECT_TRUE(cursorIsOn(plan));
-    const ExplorerMenuEntry* paste = entry(explorer->boardRowMenu(plan), "Paste");
+    const std::vector<ExplorerMenuEntry> withClipboard = explorer->boardRowMenu(plan);
+    const ExplorerMenuEntry* paste = entry(withClipboard, "Paste");
     ASSERT_TRUE(paste && paste->isPresent);
     EXPECT_TRUE(paste->isEnabled);
     EXPECT_EQ(paste->keyEquivalent->displayString(), QString::fromUtf8("⌘V"));

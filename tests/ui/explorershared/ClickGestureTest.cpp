@@ -6,11 +6,13 @@
 
 #include <QString>
 
+#include <vector>
+
 namespace {
 
 // Clicks at the given times (seconds from the start), running the resets that fall due between
 // them; what each click called: "s" single, "sd" single then double.
-QStringList clicksAt(std::initializer_list<double> times)
+QStringList clicksAt(const std::vector<double>& times)
 {
     ManualClock clock;
     QString calls;
@@ -32,7 +34,7 @@ QStringList clicksAt(std::initializer_list<double> times)
 TEST(ClickGestureTest, SeparatesSingleAndDoubleClicksByTheWindowAndItsResets)
 {
     struct Case {
-        std::initializer_list<double> times;
+        std::vector<double> times;
         QStringList expected;
     };
     const Case cases[] = {

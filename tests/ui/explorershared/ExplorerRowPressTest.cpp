@@ -17,7 +17,7 @@ struct Move {
 
 // Presses at (50, 50) on the row (or beside the rows), then moves as given: the row each move
 // dragged, -1 for none.
-std::vector<int> dragsAfter(std::optional<int> row, std::initializer_list<Move> moves)
+std::vector<int> dragsAfter(std::optional<int> row, const std::vector<Move>& moves)
 {
     ExplorerRowPress<int> press;
     const QPoint at(50, 50);
@@ -35,7 +35,7 @@ TEST(ExplorerRowPressTest, DragsThePressedRowOnceThePointerIsTheDragDistanceAway
     struct Case {
         QString name;
         std::optional<int> row;
-        std::initializer_list<Move> moves;
+        std::vector<Move> moves; // owned: a case outlives the braces it was written in
         std::vector<int> expected;
     };
     const std::vector<Case> cases = {
