@@ -28,7 +28,10 @@
 // Goals: full repaint ≤ 16 ms, a stroke being drawn ≤ 2 ms, one moved item ≤ 4 ms, a pan step
 // well under 16 ms; the frame floor is what every frame pays. A view change the cached picture
 // cannot follow shows it moved at once and paints the sharp one on a worker thread: the
-// "Settled" benchmarks time a step until the sharp picture is shown.
+// "Settled" benchmarks time a step until the sharp picture is shown. A settled zoom step's goal
+// is set beside the raster engine's own fill of the same outlines on one thread
+// (BM_CanvasItemsRasterFloor/threads:1), measured in the same run: at most 16 ms on 8 cores and
+// 33 ms on 2 (`taskset -c 0,1`).
 
 namespace {
 
@@ -194,20 +197,55 @@ void BM_CanvasFrameFloor(benchmark::State& state)
 }
 BENCHMARK(BM_CanvasFrameFloor)->Unit(benchmark::kMillisecond);
 
-// The raster engine's share of a sharp picture: the outlines every item in view fills (its
-// fill, stroke pieces and glyphs, each in a plain colour), filled in bands of rows on as many
-// threads as the renderer paints its bands on, with the geometry already built. What a
-// settled step costs beyond this is the renderer's own.
-void BM_CanvasItemsRasterFloor(benchmark::State& state)
+// A zoom step that changes how finely curves are drawn: the frame shows the picture scaled;
+// every visible item's geometry is built again and everything painted anew on the worker.
+void zoomStep(CanvasViewport& viewport, int frame)
 {
-    const QRectF view(QPointF(0, 0), kViewSize);
+    const double zoom = frame % 2 == 0 ? 1.2 : 1.0;
+    viewport.zoomScale = zoom;
+    viewport.zoomOffset
+        = QSizeF(kViewSize.width() * (1 - zoom) / 2, kViewSize.height() * (1 - zoom) / 2);
+}
+
+// The outlines of the items in one view and how canvas coordinates map to it.
+struct ViewOutlines {
+    QTransform canvasToView;
     std::vector<AnnotationShapes> shapes;
+};
+
+// The geometry of every item in the view at the detail the renderer draws it with there: curves
+// within 0.3 device pixels, the zoom rounded up to a power of two.
+ViewOutlines viewOutlinesOf(const CanvasViewport& viewport)
+{
+    const double tolerance = 0.3 / std::exp2(std::ceil(std::log2(viewport.scale())));
+    const QRectF view = viewport.toCanvas(QRectF(QPointF(0, 0), kViewSize));
+    ViewOutlines outlines { viewport.canvasToView(), {} };
     for (const Annotation& item : board()) {
         if (item.bounds.adjusted(-20, -20, 20, 20).intersects(view))
-            shapes.push_back(AnnotationShapes::build(item, 0.3));
+            outlines.shapes.push_back(AnnotationShapes::build(item, tolerance));
+    }
+    return outlines;
+}
+
+// The raster engine's share of the sharp picture after a zoom step: the outlines every item in
+// view fills (its fill, stroke pieces and glyphs, each in a plain colour) in each of the two
+// views the zoom step goes between, at their detail, with the geometry already built. They are
+// filled in bands of rows on the argument's number of threads (0: as many as the renderer
+// paints on). On one thread this is the floor a settled zoom step is measured against; what
+// the step costs beyond the floor on as many threads is the renderer's own.
+void BM_CanvasItemsRasterFloor(benchmark::State& state)
+{
+    std::vector<ViewOutlines> views;
+    for (int frame = 0; frame < 2; ++frame) {
+        CanvasViewport viewport;
+        viewport.viewSize = kViewSize;
+        zoomStep(viewport, frame);
+        views.push_back(viewOutlinesOf(viewport));
     }
     QImage picture(kViewSize.toSize(), QImage::Format_ARGB32_Premultiplied);
-    const int bands = std::clamp(QThread::idealThreadCount(), 1, 8);
+    const int bands
+        = state.range(0) > 0 ? int(state.range(0)) : std::clamp(QThread::idealThreadCount(), 1, 8);
+    const ViewOutlines* shown = nullptr;
     const auto paintBand = [&](int band) {
         const int top = picture.height() * band / bands;
         const int bottom = picture.height() * (band + 1) / bands;
@@ -217,13 +255,15 @@ void BM_CanvasItemsRasterFloor(benchmark::State& state)
         QPainter painter(&rows);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.translate(0, -top);
+        painter.setTransform(shown->canvasToView, true);
         painter.setBrush(QColor(200, 40, 40));
-        const QRectF area(0, top - 1, picture.width(), bottom - top + 2);
+        const QRectF area = shown->canvasToView.inverted().mapRect(
+            QRectF(0, top - 1, picture.width(), bottom - top + 2));
         const auto fill = [&](const FillArea& piece, const QRectF& reach) {
             if (!piece.isEmpty() && piece.bounds.intersects(reach))
                 piece.fill(painter);
         };
-        for (const AnnotationShapes& item : shapes) {
+        for (const AnnotationShapes& item : shown->shapes) {
             if (!item.contentBounds.adjusted(-1, -1, 1, 1).intersects(area))
                 continue;
             fill(item.fillArea, area);
@@ -240,10 +280,20 @@ void BM_CanvasItemsRasterFloor(benchmark::State& state)
         }
     };
     QThreadPool threads;
-    for (auto _ : state)
+    int frame = 0;
+    for (auto _ : state) {
+        shown = &views[std::size_t(frame++ % 2)];
         runSharedTasks(bands, paintBand, bands, &threads);
+    }
+    state.counters["threads"] = bands;
 }
-BENCHMARK(BM_CanvasItemsRasterFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CanvasItemsRasterFloor)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(0)
+
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // Paints a frame after each change of the view by `step`; when `settled`, each step also waits
 // until its sharp picture is shown.
@@ -275,16 +325,6 @@ template <typename Step> void runViewSteps(benchmark::State& state, Step step, b
 void halfPixelPan(CanvasViewport& viewport, int frame)
 {
     viewport.zoomOffset = QSizeF(0.5 * (frame % 2), 0);
-}
-
-// A zoom step that changes how finely curves are drawn: the frame shows the picture scaled;
-// every visible item's geometry is built again and everything painted anew on the worker.
-void zoomStep(CanvasViewport& viewport, int frame)
-{
-    const double zoom = frame % 2 == 0 ? 1.2 : 1.0;
-    viewport.zoomScale = zoom;
-    viewport.zoomOffset
-        = QSizeF(kViewSize.width() * (1 - zoom) / 2, kViewSize.height() * (1 - zoom) / 2);
 }
 
 void BM_CanvasFullRepaint(benchmark::State& state)
