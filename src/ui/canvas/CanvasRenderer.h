@@ -37,7 +37,7 @@ class QPainter;
 // too, within a memory cap, for a zoom back across the same step); the committed items live
 // in a cached image that is redrawn only where items or their flags changed (all of it when
 // the zoom changes; a pan by whole device pixels shifts it and paints only the strips that came
-// into view), in bands on several threads when the area is large; what changes every
+// into view), in strips on several threads when the area is large; what changes every
 // frame (the stroke being drawn, the selection box, the guides, the labels) is painted over
 // that image; items outside the view are skipped. While a zoom animation runs, the last image
 // is scaled instead of painted anew (a pan it can shift is shown as a pan). A zoom step or a pan
@@ -243,7 +243,7 @@ private:
     // One worker: a newer repaint waits for a dropped one to notice it was dropped. Destroyed
     // first, waiting for the worker to end.
     QThreadPool repaintThread_;
-    // The worker's bands: Qt's shared pool stays free for this thread's own large fills and
+    // The worker's strips: Qt's shared pool stays free for this thread's own large fills and
     // scaled pictures, which the raster engine splits across it and waits for.
     QThreadPool repaintBandThreads_;
 };

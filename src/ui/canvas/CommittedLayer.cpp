@@ -6,6 +6,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -21,17 +22,28 @@ QRect pixelsOf(const QRect& viewRect, double ratio)
     return scaled.toAlignedRect();
 }
 
-// How many bands to paint an area in at once: one for small areas, where starting threads
-// costs more than it saves.
-int bandCount(const QRegion& pixels)
+// How many threads paint an area, and in how many strips of rows: one strip for a small area,
+// where starting threads costs more than it saves; for a large one, several strips per thread,
+// each taken by the next thread free, so that a thread whose rows held less, or whose core
+// another program took, leaves no thread alone with the last rows. Four per thread evened out
+// the threads' ends of a whole view of 10,000 items that one band each left far apart.
+struct Strips {
+    int threads = 1;
+    int count = 1;
+};
+
+Strips stripsOf(const QRegion& pixels)
 {
-    constexpr qint64 kPixelsPerBand = 128 * 128;
+    constexpr qint64 kPixelsPerStrip = 128 * 128;
+    constexpr int kStripsPerThread = 4;
     qint64 area = 0;
     for (const QRect& rect : pixels)
         area += qint64(rect.width()) * rect.height();
     const int threads = std::clamp(QThread::idealThreadCount(), 1, 8);
     const int rows = std::max(pixels.boundingRect().height(), 1);
-    return int(std::clamp<qint64>(area / kPixelsPerBand, 1, std::min(threads, rows)));
+    const int count = int(
+        std::clamp<qint64>(area / kPixelsPerStrip, 1, std::min(threads * kStripsPerThread, rows)));
+    return { std::min(threads, count), count };
 }
 
 } // namespace
@@ -123,30 +135,32 @@ void CommittedLayer::redraw(const QRegion& region, const PaintItems& paintItems,
     for (const QRect& rect : pixels)
         pixelsPainted_ += std::uint64_t(rect.width()) * std::uint64_t(rect.height());
     const QRect extent = pixels.boundingRect();
-    const int bands = bandCount(pixels);
-    // Bands of whole rows: no two threads ever touch the same pixel.
+    const Strips strips = stripsOf(pixels);
+    // Strips of whole rows: no two threads ever touch the same pixel.
     std::vector<QRegion> parts;
-    for (int i = 0; i < bands; ++i) {
-        const int top = extent.top() + extent.height() * i / bands;
-        const int bottom = extent.top() + extent.height() * (i + 1) / bands;
+    for (int i = 0; i < strips.count; ++i) {
+        const int top = extent.top() + extent.height() * i / strips.count;
+        const int bottom = extent.top() + extent.height() * (i + 1) / strips.count;
         parts.push_back(pixels & QRect(extent.left(), top, extent.width(), bottom - top));
     }
-    // Painted on a pool's threads only, even a single band: the raster engine splits a large
+    // Painted on a pool's threads only, even a single strip: the raster engine splits a large
     // fill across Qt's shared pool and waits for it unless it already runs there, and that
     // hand-off costs more than the fill.
-    QThreadPool& bandThreads = pool ? *pool : *QThreadPool::globalInstance();
-    QSemaphore painted;
+    QThreadPool& stripThreads = pool ? *pool : *QThreadPool::globalInstance();
+    std::atomic<std::size_t> next { 0 };
+    QSemaphore finished;
     uchar* const bits = image_.bits(); // detached here, once, not on the painting threads
-    for (const QRegion& part : parts) {
-        bandThreads.start([&painted, &paintItems, part, bits, this] {
-            paintBand(bits, part, paintItems);
-            painted.release();
+    for (int i = 0; i < strips.threads; ++i) {
+        stripThreads.start([&finished, &next, &parts, &paintItems, bits, this] {
+            for (std::size_t part = next++; part < parts.size(); part = next++)
+                paintStrip(bits, parts[part], paintItems);
+            finished.release();
         });
     }
-    painted.acquire(int(parts.size()));
+    finished.acquire(strips.threads);
 }
 
-void CommittedLayer::paintBand(uchar* bits, const QRegion& pixels, const PaintItems& paintItems)
+void CommittedLayer::paintStrip(uchar* bits, const QRegion& pixels, const PaintItems& paintItems)
 {
     if (pixels.isEmpty())
         return;
@@ -154,10 +168,10 @@ void CommittedLayer::paintBand(uchar* bits, const QRegion& pixels, const PaintIt
     const double ratio = viewport_.pixelRatio();
     // A view of this rectangle of the image, sharing its memory, painted in device pixels: the
     // raster engine then cuts everything to it early.
-    QImage band(
+    QImage strip(
         bits + qsizetype(extent.top()) * image_.bytesPerLine() + qsizetype(extent.left()) * 4,
         extent.width(), extent.height(), image_.bytesPerLine(), image_.format());
-    QPainter painter(&band);
+    QPainter painter(&strip);
     painter.translate(-extent.left(), -extent.top());
     painter.setClipRegion(pixels);
     painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -16,12 +16,12 @@ class QThreadPool;
 // The committed items painted once into a transparent image of the view's size at the device
 // pixel ratio, and redrawn only where something changed. A pan by whole device pixels shifts the
 // picture and leaves only the strips that came into view to paint. A large area is painted in
-// bands on several threads at once. Main thread.
+// strips of rows, taken in turn by several threads. Main thread.
 class CommittedLayer {
 public:
     // Paints the items that fall in one view rectangle; the painter is clipped to it and maps
     // canvas coordinates, with antialiasing on. Called from several threads at once for
-    // separate bands of the picture.
+    // separate strips of the picture.
     using PaintItems = std::function<void(QPainter& painter, const QRectF& viewRect)>;
 
     // Makes the image fit the viewport's size and pixel ratio and remembers the viewport it is
@@ -32,8 +32,8 @@ public:
     // The shift, in device pixels, that turns the picture into that of `viewport`: when only the
     // offset differs, by whole device pixels. Nothing when there is no picture or it cannot.
     std::optional<QPoint> shiftTo(const CanvasViewport& viewport) const;
-    // Clears the region (view coordinates) and paints it again, in bands on the pool's threads
-    // (Qt's shared pool unless another is given).
+    // Clears the region (view coordinates) and paints it again, in strips of rows on the pool's
+    // threads (Qt's shared pool unless another is given).
     void redraw(const QRegion& region, const PaintItems& paintItems, QThreadPool* pool = nullptr);
 
     // Draws the region of the image with the painter in view coordinates, as painted, or, when
@@ -47,7 +47,7 @@ public:
 
 private:
     // Clears and paints the image's pixels (at `bits`) in the region (device pixels).
-    void paintBand(uchar* bits, const QRegion& pixels, const PaintItems& paintItems);
+    void paintStrip(uchar* bits, const QRegion& pixels, const PaintItems& paintItems);
     // Moves the picture by whole device pixels; what comes into view keeps stale pixels.
     void shift(QPoint pixels);
 
