@@ -31,9 +31,9 @@ gn_accept_shortcut_dialog() {
   gn_activate "$gn_shortcut_dialog_title"
   gn_input key alt+a
   e2e_check "its Add button adds them" e2e_wait_until 10 gn_no_shortcut_dialog || return 1
-  # The dialog goes with the press of A: the shell may not see Alt's release, and would take
-  # later clicks as Alt-drags of windows. Alt pressed and released once more ends that.
-  gn_input key alt
+  # The dialog goes with the press of A; Alt's release reaches the shell all the same.
+  e2e_check "Alt is not held after it" e2e_wait_until 5 \
+    gn_eval_true '!(global.get_pointer()[2] & imports.gi.Clutter.ModifierType.MOD1_MASK)'
   GN_SHORTCUTS_ADDED=1
 }
 
@@ -70,9 +70,6 @@ gn_case_overlay_covers_the_whole_output() {
   e2e_check "it has the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
   gn_stop_native_window
 }
-
-gn_eval_true() { [ "$(gn_eval "$1")" = true ]; }
-
 
 gn_case_passthrough_clicks_reach_the_native_window_below() {
   e2e_check "a native window is shown" gn_start_native_window || return

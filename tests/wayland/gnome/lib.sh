@@ -84,6 +84,15 @@ gn_eval() {
   esac
 }
 gn_shell_answers() { [ "$(gn_eval '1 + 1')" = 2 ]; }
+gn_eval_true() { [ "$(gn_eval "$1")" = true ]; }
+# The shell answers before its start-up has ended; until then a pane covers the windows and takes
+# every click, its keybindings are off, and the end of the start-up opens the overview, whatever
+# asked to hide it before.
+gn_shell_started() { gn_eval_true '!Main.layoutManager._startingUp'; }
+# The overview is closed and the shell passes input to the windows and runs its keybindings.
+gn_desktop_ready() {
+  gn_eval_true '!Main.overview.visible && Main.actionMode === imports.gi.Shell.ActionMode.NORMAL'
+}
 
 gn_buses_up() { test -S "$E2E_WORK/bus" && test -S "$E2E_WORK/system-bus"; }
 
@@ -107,8 +116,11 @@ gn_start_session() {
   GN_XAUTHORITY=$(gn_eval "imports.gi.GLib.getenv('XAUTHORITY')" | tr -d '"')
   [ -n "$GN_DISPLAY" ] || { e2e_log "mutter names no XWayland display"; return 1; }
   e2e_log "XWayland on $GN_DISPLAY"
-  # The shell opens its overview at start; leave it.
+  e2e_wait_until 60 gn_shell_started || { e2e_log "gnome-shell's start-up did not end"; return 1; }
+  e2e_log "gnome-shell's start-up ended $(($(e2e_now_ms) - started)) ms after its start"
+  # The shell opens its overview at the end of its start-up; leave it.
   gn_eval 'Main.overview.hide()' >/dev/null
+  e2e_wait_until 10 gn_desktop_ready || { e2e_log "the overview did not close"; return 1; }
   # The services the bus starts (the desktop portal, its GNOME backend and GNOME's shortcut
   # dialog) show their windows on the shell's displays.
   gn_run gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
