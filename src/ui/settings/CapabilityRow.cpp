@@ -99,6 +99,10 @@ CapabilityRow::CapabilityRow(
 
 void CapabilityRow::setAvailable()
 {
+    // Said once a row settles as available, as a missing one is: the end-to-end tests read
+    // the page's state from the log.
+    if (isAvailable_ != true)
+        qCInfo(lcSettings).noquote() << "Capability available:" << title_;
     isAvailable_ = true;
     mark_->setState(true);
     missing_->clear();

@@ -1,7 +1,8 @@
 # End-to-end cases under GNOME on Wayland: the overlay covers the whole output, top bar
 # included, and passthrough lets every click reach the native window below it, and none once it
-# is off; from GNOME 48 on, the desktop portal's global shortcuts show and hide the overlay with
-# a native window focused, after a restart, and GNOME asks to add them only at the first start.
+# is off; the settings page's rows say what this desktop offers; from GNOME 48 on, the desktop
+# portal's global shortcuts show and hide the overlay with a native window focused, after a
+# restart, and GNOME asks to add them only at the first start.
 
 gn_overlay_is() { gn_window_is Lumivo "$1"; }
 gn_warning_shown() { gn_window_shown 'Lumivo warning — Lumivo'; }
@@ -117,4 +118,45 @@ gn_case_portal_shortcuts_fire_after_a_restart() {
   e2e_check "shown again, it covers the whole output" e2e_wait_until 5 gn_overlay_covers_output
   e2e_check "and has the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
   gn_stop_native_window
+}
+
+# What the settings page's row of that title last said since the log's line MARK: available
+# or missing.
+gn_capability_since() {
+  tail -n "+$(($1 + 1))" "$(e2e_log_file)" 2>/dev/null \
+    | sed -n "s/.*Capability \(available\|missing\): $2\( - .*\)\?\$/\1/p" | tail -n 1
+}
+gn_capability_is() { [ "$(gn_capability_since "$1" "$2")" = "$3" ]; }
+gn_availability() { if "$@"; then echo available; else echo missing; fi; }
+
+# Whether the desktop portal offers screenshots in this session (through whichever backend).
+gn_portal_offers_screenshots() {
+  gn_run gdbus call --session --dest org.freedesktop.portal.Desktop \
+    --object-path /org/freedesktop/portal/desktop --method org.freedesktop.DBus.Properties.Get \
+    org.freedesktop.portal.Screenshot version >/dev/null 2>&1
+}
+
+# The page's rows of this desktop: the overlay is see-through, GNOME has no system tray, screen
+# capture is there where the portal offers screenshots, and the global hot keys where GNOME's
+# portal holds them (GNOME 43 to 47 reach them from any window only once the page has added
+# GNOME's shortcuts).
+gn_case_the_settings_page_says_what_this_desktop_offers() {
+  e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
+  local mark
+  mark=$(e2e_log_mark)
+  gn_activate Lumivo
+  gn_input key ctrl+comma
+  e2e_check "Ctrl+, shows the settings page" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Showing command palette with content: settings" \
+    || return
+  local row expected
+  while IFS='|' read -r row expected <&3; do
+    e2e_check "its row $row says $expected" \
+      e2e_wait_until 10 gn_capability_is "$mark" "$row" "$expected"
+  done 3<<ROWS
+See-through overlay|available
+Tray icon|missing
+Screen capture|$(gn_availability gn_portal_offers_screenshots)
+Global hot keys|$(gn_availability gn_has_portal_shortcuts)
+ROWS
 }
