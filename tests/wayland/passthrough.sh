@@ -1,7 +1,8 @@
 # The passthrough checks the end-to-end tests under GNOME and KDE Plasma share, where a native
 # Wayland window below the overlay records the clicks it gets. The desktop's helpers are named by
-# its prefix P (gn, kd): P_activate TITLE, P_drag, P_click, P_run_lumivo and P_native_presses;
-# P_after_passthrough_round ROUND, where the desktop defines it, checks more after each round.
+# its prefix P (gn, kd): P_activate TITLE, P_drag, P_click, P_key, P_run_lumivo,
+# P_native_presses and P_pixel PICTURE X Y; P_after_passthrough_round ROUND, where the desktop
+# defines it, checks more after each round. Both snip the native window the same way too.
 
 # Clicks at three points of the native window.
 wl_click_three_times() {
@@ -58,4 +59,25 @@ wl_check_no_click_passes() {
   e2e_wait_until 5 wl_native_has_presses "$p" 1
   e2e_check "with passthrough off, no click reached it (it had $("${p}_native_presses") press, the one after)" \
     wl_native_has_presses "$p" 1
+}
+
+# Snips a part of the native window below the overlay: with the overlay given the keyboard, the
+# snip tool's key and a rectangle dragged over the native window.
+wl_snip_native_window() {
+  local p=$1
+  "${p}_activate" Lumivo
+  "${p}_click" 960 300
+  "${p}_key" s
+  "${p}_drag" 800 200 1000 350
+}
+
+# The snip's picture is kept, as E2E_OUTPUT/NAME.png, and shows the native window (green).
+wl_check_snip_shows_native_window() {
+  local p=$1 name=$2
+  e2e_check "the snip holds a picture" e2e_wait_until 15 e2e_has_snip_image
+  local image
+  image=$(e2e_snip_image)
+  [ -n "$image" ] && cp "$image" "$E2E_OUTPUT/$name.png"
+  e2e_check "the snip shows the native window below (green)" \
+    test "$("${p}_pixel" "$image" 10 10)" = "32,128,64"
 }

@@ -2,7 +2,8 @@
 # included, and passthrough lets every click reach the native window below it, and none once it
 # is off; the settings page's rows say what this desktop offers; from GNOME 48 on, the desktop
 # portal's global shortcuts show and hide the overlay with a native window focused, after a
-# restart, and GNOME asks to add them only at the first start.
+# restart, and GNOME asks to add them only at the first start; with GNOME's portal backend, a
+# snip captures the native window below through the portal.
 
 gn_overlay_is() { gn_window_is Lumivo "$1"; }
 gn_warning_shown() { gn_window_shown 'Lumivo warning — Lumivo'; }
@@ -117,6 +118,36 @@ gn_case_portal_shortcuts_fire_after_a_restart() {
   e2e_log "  shown $(($(e2e_now_ms) - pressed)) ms after the key"
   e2e_check "shown again, it covers the whole output" e2e_wait_until 5 gn_overlay_covers_output
   e2e_check "and has the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
+  gn_stop_native_window
+}
+
+# Whether this GNOME takes pictures of the screen through the desktop portal: with GNOME's
+# portal backend.
+gn_has_portal_screenshots() { [ -x /usr/libexec/xdg-desktop-portal-gnome ]; }
+
+# GNOME asks once, at the first picture, whether the program may take pictures of the screen,
+# and keeps the answer in the portal's permission store: given there beforehand, as once the
+# user allowed it.
+gn_allow_screenshots() {
+  gn_run gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore \
+    --object-path /org/freedesktop/impl/portal/PermissionStore \
+    --method org.freedesktop.impl.portal.PermissionStore.SetPermission \
+    screenshot true screenshot app.lumivo.Lumivo "['yes']" >/dev/null
+}
+# The colour of a pixel of a picture, as "r,g,b".
+gn_pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
+
+gn_case_a_snip_captures_the_screen_through_the_portal() {
+  if ! gn_has_portal_screenshots; then
+    e2e_log "  no screenshots through the desktop portal here (xdg-desktop-portal-gnome is missing)"
+    return
+  fi
+  e2e_check "a native window is shown" gn_start_native_window || return
+  e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
+  e2e_check "the screenshot permission is stored" gn_allow_screenshots || return
+  wl_snip_native_window gn
+  wl_check_snip_shows_native_window gn gnome-snip-picture
+  e2e_check "the overlay is back with the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
   gn_stop_native_window
 }
 

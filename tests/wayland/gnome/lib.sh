@@ -148,6 +148,7 @@ gn_input() {
   GN_INPUT_SENT=$((GN_INPUT_SENT + 1))
   e2e_wait_until 10 gn_input_done
 }
+gn_key() { gn_input key "$@"; }
 gn_click() { gn_input click "$1" "$2"; }
 gn_drag() { gn_input drag "$1" "$2" "$3" "$4"; }
 

@@ -142,10 +142,7 @@ kd_case_portal_shortcuts_fire_after_a_restart() {
 kd_case_a_snip_captures_the_screen_through_the_portal() {
   e2e_check "a native window is shown" kd_start_native_window || return
   e2e_check "the overlay appears" kd_start_and_wait_for_overlay || return
-  kd_activate Lumivo
-  kd_click 960 300
-  kd_key s
-  kd_drag 800 200 1000 350
+  wl_snip_native_window kd
   if ! $KD_PICTURES; then
     e2e_check "the portal, without pictures from KWin, gives the snip none, and the program says so" \
       e2e_wait_until 15 e2e_log_has "Screen capture gave no picture"
@@ -153,12 +150,7 @@ kd_case_a_snip_captures_the_screen_through_the_portal() {
     kd_stop_native_window
     return
   fi
-  e2e_check "the snip holds a picture" e2e_wait_until 15 e2e_has_snip_image
-  local image
-  image=$(e2e_snip_image)
-  [ -n "$image" ] && cp "$image" "$E2E_OUTPUT/kde-snip-picture.png"
-  e2e_check "the snip shows the native window below (green)" \
-    test "$(kd_pixel "$image" 10 10)" = "32,128,64"
+  wl_check_snip_shows_native_window kd kde-snip-picture
   e2e_check "the overlay is back above the windows" e2e_wait_until 5 kd_window_is Lumivo .keepAbove
   local times=() i
   for i in 1 2 3 4 5; do
