@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# The memory and start-up of a board that has been drawn on for weeks, measured on the real
+# program under a private X server at 1920x1080.
+#   large-board.sh LUMIVO [STROKES]
+# Draws one pen stroke with the pointer, then writes a board of STROKES (10000) copies of it, each
+# with an id and points of its own, into a temporary HOME the way the program stores boards. It
+# starts the program on that board and reads its resident memory (VmRSS) still, after Ctrl+A,
+# after three Ctrl+wheel notches in, and its peak (VmHWM) after a Space-drag and the zoom back
+# out; then the start-up of an empty board beside it. Prints a table.
+# With PROFILER set to a command that runs the program it is given (such as
+# "heaptrack -o FILE" or "perf record -g -o FILE"), the large board's run goes through it and
+# the program is killed at the end, so that heaptrack's leaks are what it held then; with
+# PROFILE_UNTIL=still, it is killed once the board is open and still. (Profiled runs are slower,
+# their figures larger.)
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../tests/e2e/lib.sh
+source "$here/../tests/e2e/lib.sh"
+
+if [ $# -lt 1 ]; then
+  echo "usage: large-board.sh LUMIVO [STROKES]" >&2
+  exit 2
+fi
+LUMIVO=$(realpath "$1")
+STROKES=${2:-10000}
+POINTS_PER_STROKE=40
+
+E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/lumivo-large-board.XXXXXX")
+trap 'e2e_stop_all; rm -rf "$E2E_WORK"' EXIT
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/no-session-bus"
+export FONTCONFIG_FILE="$here/../tests/support/fonts.conf"
+
+# The program's process, started in E2E_HOME, under heaptrack when asked.
+large_start() {
+  if [ -n "${LARGE_RECORDED:-}" ]; then
+    env -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_RUNTIME_DIR \
+      -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE HOME="$E2E_HOME" \
+      $PROFILER "$LUMIVO" >>"$E2E_WORK/lumivo.log" 2>&1 &
+    E2E_LUMIVO_PID=$!
+    e2e_track "$E2E_LUMIVO_PID"
+  else
+    e2e_start_lumivo
+  fi
+  e2e_wait_until 300 e2e_overlay_shown || { e2e_log "the overlay did not show"; return 1; }
+  e2e_wait_until 30 large_is_active || { e2e_log "the overlay did not take the focus"; return 1; }
+}
+
+large_is_active() {
+  [ "$(xdotool getactivewindow 2>/dev/null)" = "$(e2e_overlay_window)" ]
+}
+
+# The program's own process id: the profiler's child when profiled.
+large_program_pid() {
+  pgrep -n -x "$(basename "$LUMIVO" | cut -c1-15)" -P "$E2E_LUMIVO_PID" || echo "$E2E_LUMIVO_PID"
+}
+
+# Ends the program. A profiled one is killed, so that what heaptrack counts as leaked is what
+# the program held at that moment.
+large_stop() {
+  if [ -n "${LARGE_RECORDED:-}" ]; then
+    kill -KILL "$(large_program_pid)"
+    e2e_wait_until 300 e2e_has_ended "$E2E_LUMIVO_PID"
+  else
+    e2e_stop "$E2E_LUMIVO_PID"
+  fi
+}
+
+# large_status FIELD: the program's /proc status field in MB (VmRSS, VmHWM).
+large_status() {
+  awk -v field="$1:" '$1 == field { printf "%.0f", $2 / 1024 }' "/proc/$(large_program_pid)/status"
+}
+
+# The processor time the program has used, in clock ticks.
+large_ticks() { awk '{ print $14 + $15 }' "/proc/$(large_program_pid)/stat"; }
+LARGE_LAST_TICKS=""
+large_idle() {
+  local now
+  now=$(large_ticks)
+  [ "$now" = "$LARGE_LAST_TICKS" ] && return 0
+  LARGE_LAST_TICKS=$now
+  return 1
+}
+# Waits until the program has used no processor time for a quarter of a second and the screen
+# no longer changes: what was asked has been drawn.
+large_settle() {
+  LARGE_LAST_TICKS=""
+  E2E_FIRST_PAUSE=0.25 e2e_wait_until 300 large_idle
+  e2e_wait_screen_settled
+}
+
+large_stored_state() {
+  local id
+  id=$(jq -r '.[0].id // empty' "$(e2e_config)/boards.json" 2>/dev/null)
+  [ -n "$id" ] && printf '%s/boards/%s/state.json' "$(e2e_config)" "$id"
+}
+large_has_stroke() {
+  local state
+  state=$(large_stored_state) && [ "$(jq '.annotations | length' "$state" 2>/dev/null)" = 1 ]
+}
+
+# Milliseconds from the process's start to its overlay's first frame, from the program's log.
+large_startup_ms() {
+  grep -o 'Overlay shown [0-9]* ms' "$(e2e_log_file)" | tail -n 1 | awk '{print $3}'
+}
+
+# Draws a stroke of POINTS_PER_STROKE pointer positions on an empty board; its stored form in
+# E2E_WORK/stroke.json.
+large_draw_stroke() {
+  e2e_new_home
+  large_start || return 1
+  xdotool key p
+  xdotool mousemove 400 400 mousedown 1
+  local i
+  for ((i = 1; i < POINTS_PER_STROKE; i++)); do
+    xdotool mousemove $((400 + i * 6)) $((400 + (i % 8) * 5 + i))
+  done
+  xdotool mouseup 1
+  e2e_wait_until 20 large_has_stroke || { e2e_log "the stroke was not stored"; return 1; }
+  jq -c '.annotations[0]' "$(large_stored_state)" >"$E2E_WORK/stroke.json"
+  e2e_stop "$E2E_LUMIVO_PID"
+}
+
+# Writes the board of STROKES copies of the drawn stroke into E2E_HOME: each copy gets an id
+# and POINTS_PER_STROKE points of its own (the drawn stroke's shape, shifted and bent a little),
+# spread over the screen. The stored state keeps the program's own form: the drawn stroke's
+# fields, the board list and the state file written beside it.
+large_write_board() {
+  local state
+  state=$(large_stored_state)
+  jq -c --argjson count "$STROKES" --argjson points "$POINTS_PER_STROKE" '
+    .annotations[0] as $stroke
+    | ($stroke.points | length) as $drawn
+    | .annotations = [range($count) as $n
+        | ($n % 100) as $column | (($n / 100) | floor) as $row
+        | $stroke
+        | .id = ("5A7E0000-0000-4000-8000-" + ("000000000000" + ($n | tostring))[-12:])
+        | .points = [range($points) as $i
+            | $stroke.points[($i * $drawn / $points) | floor] as $p
+            | [($p[0] - 400 + $column * 15 + ($n % 7)) , ($p[1] - 300 + $row * 8 + ($i % 5) * ($n % 3))]]
+        | if has("bounds") then .bounds = [[(.points | map(.[0]) | min), (.points | map(.[1]) | min)],
+            [((.points | map(.[0]) | max) - (.points | map(.[0]) | min)),
+             ((.points | map(.[1]) | max) - (.points | map(.[1]) | min))]] else . end
+      ]' "$state" >"$state.new" && mv "$state.new" "$state"
+}
+
+e2e_start_display 1920x1080 || exit 1
+e2e_start_window_manager || exit 1
+e2e_start_compositor || exit 1
+# A tray, as a desktop has: without one the program opens its settings to say so.
+e2e_start_tray_host || exit 1
+
+large_draw_stroke || exit 1
+large_write_board || exit 1
+board_home=$E2E_HOME
+board_state=$(large_stored_state)
+state_mb=$(du -m "$board_state" | cut -f1)
+points_mb=$(awk -v n="$STROKES" -v p="$POINTS_PER_STROKE" 'BEGIN { printf "%.1f", n * p * 16 / 1048576 }')
+
+# The floor: the program on one empty board.
+e2e_new_home
+large_start || exit 1
+large_settle
+empty_rss=$(large_status VmRSS)
+empty_startup=$(large_startup_ms)
+e2e_stop "$E2E_LUMIVO_PID"
+
+E2E_HOME=$board_home
+[ -n "${PROFILER:-}" ] && LARGE_RECORDED=1
+large_start || exit 1
+large_settle
+startup=$(large_startup_ms)
+still_rss=$(large_status VmRSS)
+if [ "${PROFILE_UNTIL:-}" = still ]; then
+  large_stop
+  printf 'still: %s MB, start-up %s ms (profiled)\n' "$still_rss" "$startup"
+  exit 0
+fi
+xdotool key ctrl+a
+large_settle
+selected_rss=$(large_status VmRSS)
+xdotool mousemove 960 540 keydown ctrl click 4 click 4 click 4 keyup ctrl
+large_settle
+zoomed_rss=$(large_status VmRSS)
+xdotool mousemove 700 500 keydown space mousedown 1
+for step in 1 2 3 4 5 6 7 8; do xdotool mousemove $((700 + step * 40)) $((500 + step * 20)); done
+xdotool mouseup 1 keyup space
+large_settle
+xdotool mousemove 960 540 keydown ctrl click 5 click 5 click 5 keyup ctrl
+large_settle
+panned_rss=$(large_status VmRSS)
+peak=$(large_status VmHWM)
+large_stop
+
+printf 'board: %s strokes of %s points, state.json %s MB, points %s MB of doubles\n' \
+  "$STROKES" "$POINTS_PER_STROKE" "$state_mb" "$points_mb"
+printf '%-52s %8s\n' "step" "VmRSS MB"
+printf '%-52s %8s\n' "an empty board" "$empty_rss"
+printf '%-52s %8s\n' "the large board open, still" "$still_rss"
+printf '%-52s %8s\n' "after Ctrl+A" "$selected_rss"
+printf '%-52s %8s\n' "after three Ctrl+wheel notches in" "$zoomed_rss"
+printf '%-52s %8s\n' "after a Space-drag and the zoom back out" "$panned_rss"
+printf '%-52s %8s\n' "peak over all of it (VmHWM)" "$peak"
+printf 'start-up to the overlay: %s ms (empty board: %s ms)\n' "$startup" "$empty_startup"
