@@ -130,11 +130,7 @@ QRegion CanvasRenderer::update(const CanvasScene& scene, bool mayPaintInBackgrou
         for (const QRectF& rect : changed)
             layerDirty += viewRegionOf(rect);
         layerDirty = simplified(layerDirty);
-        prepareShapes(layerDirty);
-        layer_.redraw(layerDirty, [this](QPainter& painter, const QRectF& viewRect) {
-            paintEntries(
-                painter, viewRect, entries_, viewport_, stateInputs_.isPresentationModeEnabled);
-        });
+        redrawLayer(layerDirty);
         dirty += layerDirty;
     }
 

@@ -50,6 +50,14 @@ class QPainter;
 // than blending over what the window held, unless asked to paint over them. Main thread.
 class CanvasRenderer {
 public:
+    // The most memory the geometry of the level of detail shown may take once the picture is
+    // painted: the picture holds the items, and an item whose geometry was dropped builds it
+    // again when a repaint reaches it (a board of 10,000 pen strokes would keep some 150 MB).
+    static constexpr std::size_t mostShownDetailBytes = 32u << 20;
+    // The most the geometry of levels not shown may take, kept for a zoom back over the items
+    // in view of a board of a few thousand strokes.
+    static constexpr std::size_t mostKeptDetailBytes = 16u << 20;
+
     CanvasRenderer();
     ~CanvasRenderer();
     CanvasRenderer(const CanvasRenderer&) = delete;
@@ -82,6 +90,8 @@ public:
 
     // How many items' geometry has been built so far (for tests of the cache).
     std::uint64_t shapesBuilt() const { return shapesBuilt_; }
+    // Roughly the memory the items' geometry takes now, both levels of detail.
+    std::size_t geometryBytes() const;
     // How many device pixels of the committed items' picture have been painted anew so far.
     std::uint64_t layerPixelsPainted() const
     {
@@ -180,10 +190,24 @@ private:
     // built anew (a text keeps its laid-out glyphs); the level it had is kept. Returns whether
     // geometry was built. Any thread, for an entry with geometry or not a text.
     static bool bringToDetail(Entry& entry, double tolerance);
-    // Drops kept levels of detail until they take at most kMostKeptDetailBytes.
+    // Drops kept levels of detail until they take at most mostKeptDetailBytes.
     void capKeptDetail();
-    // Builds, on this thread, the geometry that painting the region needs.
-    void prepareShapes(const QRegion& region);
+    // Drops the geometry of the level shown, items out of view first, until it takes at most
+    // mostShownDetailBytes; those items keep their bounds. Items from index `keptFrom` on keep
+    // theirs. Called once the picture is painted. Returns the bytes dropped.
+    std::size_t capShownDetail(std::size_t keptFrom = SIZE_MAX);
+    // Leaves the entry its bounds alone, at a level of detail no repaint takes as its own.
+    static std::size_t dropGeometry(Entry& entry);
+    static constexpr double kDroppedTolerance = -1;
+    // Items whose geometry a repaint builds at once; more are built and painted in batches.
+    static constexpr std::size_t kItemsBuiltAtOnce = 1000;
+    // Clears the region of the picture and paints the items there again, building the geometry
+    // they lack; when there is much to build, a batch at a time, each dropped once painted.
+    void redrawLayer(const QRegion& region);
+    // Hands the memory of dropped geometry back to the system.
+    static void releaseFreedMemory(std::size_t droppedBytes);
+    // The entries that painting the region needs geometry built for.
+    std::vector<std::size_t> staleIn(const QRegion& region) const;
     // Paints the prepared entries that fall in the view rectangle; safe to call from several
     // threads at once for separate parts of the picture. Stops early once cancelled.
     static void paintEntries(QPainter& painter, const QRectF& viewRect,
@@ -195,6 +219,10 @@ private:
     // ---- Sharp picture on the worker thread (CanvasRenderer_Repaint.cpp) ----
     // Starts painting the sharp picture of the current view, unless that is already under way.
     void startRepaint();
+    // Paints the job's picture on the worker, building the geometry of the stale entries; when
+    // there is much to build, a batch at a time, each dropped once painted.
+    static void paintRepaint(Repaint& job, const std::vector<std::size_t>& stale,
+        double tolerance, bool presentation, QThreadPool* bands);
     // Stops and forgets the repaint under way, if any.
     void dropRepaint();
     // Takes the finished repaint's picture and geometry when they are still those of the current

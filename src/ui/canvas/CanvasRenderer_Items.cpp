@@ -3,6 +3,10 @@
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentMap>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -19,9 +23,19 @@ constexpr std::size_t kItemsBuiltInParallel = 64;
 // Items compared on one thread when the board is compared on several.
 constexpr std::size_t kItemsPerCompareChunk = 1024;
 constexpr std::size_t kMostCompareChunks = 8;
-// The most memory the geometry of levels of detail not shown may take: the items in view of a
-// board of 10,000 (4,000 of them pen strokes) keep under 40 MB.
-constexpr std::size_t kMostKeptDetailBytes = 64u << 20;
+// What an item keeps when its geometry is dropped: what its bounds are computed from (and a
+// text's laid-out glyphs, which only this thread can make again).
+std::shared_ptr<const AnnotationShapes> boundsOnly(const AnnotationShapes& shapes)
+{
+    auto kept = std::make_shared<AnnotationShapes>();
+    kept->kind = shapes.kind;
+    kept->text = shapes.text;
+    kept->takesResizeHandles = shapes.takesResizeHandles;
+    kept->contentBounds = shapes.contentBounds;
+    kept->outlineBounds = shapes.outlineBounds;
+    kept->memoryBytes = sizeof(AnnotationShapes);
+    return kept;
+}
 
 // Bitwise equality: the cache asks "is this exactly what was painted", which is cheaper to
 // answer than the model's own equality and never mistakes a change for none.
@@ -156,9 +170,96 @@ void CanvasRenderer::capKeptDetail()
         if (!entry.otherShapes)
             continue;
         kept += entry.otherShapes->memoryBytes;
-        if (kept > kMostKeptDetailBytes)
+        if (kept > mostKeptDetailBytes)
             entry.otherShapes.reset();
     }
+}
+
+std::size_t CanvasRenderer::geometryBytes() const
+{
+    std::size_t total = 0;
+    for (const Entry& entry : entries_) {
+        total += entry.shapes ? entry.shapes->memoryBytes : 0;
+        total += entry.otherShapes ? entry.otherShapes->memoryBytes : 0;
+    }
+    return total;
+}
+
+std::size_t CanvasRenderer::dropGeometry(Entry& entry)
+{
+    const std::size_t before = entry.shapes->memoryBytes;
+    entry.shapes = boundsOnly(*entry.shapes);
+    entry.shapesTolerance = kDroppedTolerance;
+    return before - entry.shapes->memoryBytes;
+}
+
+std::size_t CanvasRenderer::capShownDetail(std::size_t keptFrom)
+{
+    std::size_t total = 0;
+    for (const Entry& entry : entries_) {
+        if (entry.shapes)
+            total += entry.shapes->memoryBytes;
+    }
+    std::size_t dropped = 0;
+    // Items out of view go first: a pan or a zoom out reaches them later, if ever.
+    const QRectF view = viewport_.viewRect();
+    const auto drop = [&](bool inView) {
+        for (std::size_t i = 0; i < entries_.size() && i < keptFrom; ++i) {
+            Entry& entry = entries_[i];
+            if (total <= mostShownDetailBytes + dropped)
+                return;
+            if (entry.shapes && entry.shapesTolerance != kDroppedTolerance
+                && !entry.state.isEditing && entry.viewBounds.intersects(view) == inView)
+                dropped += dropGeometry(entry);
+        }
+    };
+    drop(false);
+    drop(true);
+    return dropped;
+}
+
+void CanvasRenderer::releaseFreedMemory(std::size_t droppedBytes)
+{
+    // The allocator keeps what was freed for later allocations, in the arenas of the threads
+    // that built it; much of it is given back at once.
+    constexpr std::size_t kReleasedFrom = 8u << 20;
+#ifdef __GLIBC__
+    if (droppedBytes >= kReleasedFrom)
+        ::malloc_trim(0);
+#else
+    (void)droppedBytes;
+#endif
+}
+
+void CanvasRenderer::redrawLayer(const QRegion& region)
+{
+    const bool presentation = stateInputs_.isPresentationModeEnabled;
+    const auto painting = [this, presentation](std::span<const Entry> entries) {
+        return [this, presentation, entries](QPainter& painter, const QRectF& viewRect) {
+            paintEntries(painter, viewRect, entries, viewport_, presentation);
+        };
+    };
+    const std::vector<std::size_t> stale = staleIn(region);
+    if (stale.size() <= kItemsBuiltAtOnce) {
+        buildShapes(stale);
+        layer_.redraw(region, painting(entries_));
+        releaseFreedMemory(capShownDetail());
+        return;
+    }
+    // A board opened or zoomed: the geometry is built, painted and dropped a batch of items at a
+    // time, in paint order, so that it never all exists at once.
+    layer_.redraw(region, painting({}));
+    std::size_t dropped = 0;
+    std::size_t begin = 0;
+    for (std::size_t first = 0; first < stale.size(); first += kItemsBuiltAtOnce) {
+        const std::size_t last = std::min(first + kItemsBuiltAtOnce, stale.size());
+        const std::size_t end = last == stale.size() ? entries_.size() : stale[last];
+        buildShapes({ stale.begin() + std::ptrdiff_t(first), stale.begin() + std::ptrdiff_t(last) });
+        layer_.paintOver(region, painting(std::span(entries_).subspan(begin, end - begin)));
+        dropped += capShownDetail(end);
+        begin = end;
+    }
+    releaseFreedMemory(dropped);
 }
 
 void CanvasRenderer::place(Entry& entry)
@@ -288,11 +389,22 @@ void CanvasRenderer::syncItems(std::span<const Annotation> items, std::vector<QR
 
 void CanvasRenderer::placeFresh(const std::vector<std::size_t>& fresh, std::vector<QRectF>& changed)
 {
-    buildShapes(fresh);
-    for (const std::size_t index : fresh) {
-        place(entries_[index]);
-        changed.push_back(entries_[index].paintBounds);
+    // Placing takes geometry: many new items (a board opened) build theirs a batch at a time,
+    // keeping what fits the cap, so that it never all exists at once.
+    std::size_t dropped = 0;
+    for (std::size_t first = 0; first < fresh.size(); first += kItemsBuiltAtOnce) {
+        const std::size_t last = std::min(first + kItemsBuiltAtOnce, fresh.size());
+        const std::vector<std::size_t> batch(
+            fresh.begin() + std::ptrdiff_t(first), fresh.begin() + std::ptrdiff_t(last));
+        buildShapes(batch);
+        for (const std::size_t index : batch) {
+            place(entries_[index]);
+            changed.push_back(entries_[index].paintBounds);
+        }
+        if (fresh.size() > kItemsBuiltAtOnce)
+            dropped += capShownDetail();
     }
+    releaseFreedMemory(dropped);
 }
 
 void CanvasRenderer::buildShapes(const std::vector<std::size_t>& indices)
@@ -351,7 +463,7 @@ void CanvasRenderer::syncStates(std::vector<QRectF>& changed)
     }
 }
 
-void CanvasRenderer::prepareShapes(const QRegion& region)
+std::vector<std::size_t> CanvasRenderer::staleIn(const QRegion& region) const
 {
     const QRectF area = region.boundingRect();
     const double tolerance = detailTolerance();
@@ -362,7 +474,7 @@ void CanvasRenderer::prepareShapes(const QRegion& region)
             && (!entry.shapes || entry.shapesTolerance != tolerance))
             stale.push_back(i);
     }
-    buildShapes(stale);
+    return stale;
 }
 
 void CanvasRenderer::paintEntries(QPainter& painter, const QRectF& viewRect,

@@ -31,23 +31,49 @@ void CanvasRenderer::startRepaint()
     repaintThread_.start([job, stale = std::move(stale), tolerance, presentation,
                              bands = &repaintBandThreads_, ready = onSharpPictureReady_] {
         // A job dropped while it waited for the worker does nothing.
-        if (!job->cancelled.load()) {
-            job->shapesBuilt = rebuildShapes(job->entries, stale, tolerance, bands);
-        }
-        if (!job->cancelled.load()) {
-            job->layer.fit(job->viewport);
-            job->layer.redraw(
-                QRegion(job->viewport.viewRect()),
-                [&job, presentation](QPainter& painter, const QRectF& viewRect) {
-                    paintEntries(painter, viewRect, job->entries, job->viewport, presentation,
-                        &job->cancelled);
-                },
-                bands);
-        }
+        if (!job->cancelled.load())
+            paintRepaint(*job, stale, tolerance, presentation, bands);
         job->done.store(true, std::memory_order_release);
         if (!job->cancelled.load() && ready)
             ready();
     });
+}
+
+void CanvasRenderer::paintRepaint(Repaint& job, const std::vector<std::size_t>& stale,
+    double tolerance, bool presentation, QThreadPool* bands)
+{
+    const auto painting = [&job, presentation](std::span<const Entry> entries) {
+        return [&job, presentation, entries](QPainter& painter, const QRectF& viewRect) {
+            paintEntries(
+                painter, viewRect, entries, job.viewport, presentation, &job.cancelled);
+        };
+    };
+    const QRegion whole(job.viewport.viewRect());
+    job.layer.fit(job.viewport);
+    if (stale.size() <= kItemsBuiltAtOnce) {
+        job.shapesBuilt = rebuildShapes(job.entries, stale, tolerance, bands);
+        if (!job.cancelled.load())
+            job.layer.redraw(whole, painting(job.entries), bands);
+        return;
+    }
+    // Many items zoomed into view: their geometry never all exists at once.
+    job.layer.redraw(whole, painting({}), bands);
+    std::size_t dropped = 0;
+    std::size_t begin = 0;
+    for (std::size_t first = 0; first < stale.size() && !job.cancelled.load();
+        first += kItemsBuiltAtOnce) {
+        const std::size_t last = std::min(first + kItemsBuiltAtOnce, stale.size());
+        const std::vector<std::size_t> batch(
+            stale.begin() + std::ptrdiff_t(first), stale.begin() + std::ptrdiff_t(last));
+        const std::size_t end = last == stale.size() ? job.entries.size() : stale[last];
+        job.shapesBuilt += rebuildShapes(job.entries, batch, tolerance, bands);
+        job.layer.paintOver(
+            whole, painting(std::span(job.entries).subspan(begin, end - begin)), bands);
+        for (const std::size_t index : batch)
+            dropped += dropGeometry(job.entries[index]);
+        begin = end;
+    }
+    releaseFreedMemory(dropped);
 }
 
 void CanvasRenderer::dropRepaint()
@@ -74,6 +100,7 @@ bool CanvasRenderer::adoptRepaint()
         entry.otherTolerance = painted.otherTolerance;
     }
     capKeptDetail();
+    releaseFreedMemory(capShownDetail());
     shapesBuilt_ += job->shapesBuilt;
     replacedLayersPixels_ = replacedLayersPixels_ + layer_.pixelsPainted() - job->layerPixelsBefore;
     spareLayer_ = std::move(layer_);

@@ -122,6 +122,18 @@ void CommittedLayer::shift(QPoint pixels)
 
 void CommittedLayer::redraw(const QRegion& region, const PaintItems& paintItems, QThreadPool* pool)
 {
+    paint(region, paintItems, pool, true);
+}
+
+void CommittedLayer::paintOver(
+    const QRegion& region, const PaintItems& paintItems, QThreadPool* pool)
+{
+    paint(region, paintItems, pool, false);
+}
+
+void CommittedLayer::paint(
+    const QRegion& region, const PaintItems& paintItems, QThreadPool* pool, bool clear)
+{
     if (image_.isNull() || region.isEmpty())
         return;
     // Whole device pixels, so that no partly covered pixel keeps a stale value.
@@ -132,8 +144,10 @@ void CommittedLayer::redraw(const QRegion& region, const PaintItems& paintItems,
     pixels &= image_.rect();
     if (pixels.isEmpty())
         return;
-    for (const QRect& rect : pixels)
-        pixelsPainted_ += std::uint64_t(rect.width()) * std::uint64_t(rect.height());
+    for (const QRect& rect : pixels) {
+        if (clear)
+            pixelsPainted_ += std::uint64_t(rect.width()) * std::uint64_t(rect.height());
+    }
     const QRect extent = pixels.boundingRect();
     const Strips strips = stripsOf(pixels);
     // Strips of whole rows: no two threads ever touch the same pixel.
@@ -151,16 +165,17 @@ void CommittedLayer::redraw(const QRegion& region, const PaintItems& paintItems,
     QSemaphore finished;
     uchar* const bits = image_.bits(); // detached here, once, not on the painting threads
     for (int i = 0; i < strips.threads; ++i) {
-        stripThreads.start([&finished, &next, &parts, &paintItems, bits, this] {
+        stripThreads.start([&finished, &next, &parts, &paintItems, bits, clear, this] {
             for (std::size_t part = next++; part < parts.size(); part = next++)
-                paintStrip(bits, parts[part], paintItems);
+                paintStrip(bits, parts[part], paintItems, clear);
             finished.release();
         });
     }
     finished.acquire(strips.threads);
 }
 
-void CommittedLayer::paintStrip(uchar* bits, const QRegion& pixels, const PaintItems& paintItems)
+void CommittedLayer::paintStrip(
+    uchar* bits, const QRegion& pixels, const PaintItems& paintItems, bool clear)
 {
     if (pixels.isEmpty())
         return;
@@ -174,9 +189,11 @@ void CommittedLayer::paintStrip(uchar* bits, const QRegion& pixels, const PaintI
     QPainter painter(&strip);
     painter.translate(-extent.left(), -extent.top());
     painter.setClipRegion(pixels);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.fillRect(extent, Qt::transparent);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (clear) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(extent, Qt::transparent);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.scale(ratio, ratio);
     painter.setTransform(viewport_.canvasToView(), true);

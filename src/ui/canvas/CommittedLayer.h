@@ -35,6 +35,9 @@ public:
     // Clears the region (view coordinates) and paints it again, in strips of rows on the pool's
     // threads (Qt's shared pool unless another is given).
     void redraw(const QRegion& region, const PaintItems& paintItems, QThreadPool* pool = nullptr);
+    // Paints more items over the region as it is, as redraw() paints them: a picture painted in
+    // several passes, each over the last, is the picture of all their items in one.
+    void paintOver(const QRegion& region, const PaintItems& paintItems, QThreadPool* pool = nullptr);
 
     // Draws the region of the image with the painter in view coordinates, as painted, or, when
     // `current` differs from the viewport it was painted for, scaled and moved to it.
@@ -46,8 +49,11 @@ public:
     std::uint64_t pixelsPainted() const { return pixelsPainted_; }
 
 private:
-    // Clears and paints the image's pixels (at `bits`) in the region (device pixels).
-    void paintStrip(uchar* bits, const QRegion& pixels, const PaintItems& paintItems);
+    // Paints the region in strips, cleared first when asked.
+    void paint(const QRegion& region, const PaintItems& paintItems, QThreadPool* pool, bool clear);
+    // Paints the image's pixels (at `bits`) in the region (device pixels), cleared first when
+    // asked.
+    void paintStrip(uchar* bits, const QRegion& pixels, const PaintItems& paintItems, bool clear);
     // Moves the picture by whole device pixels; what comes into view keeps stale pixels.
     void shift(QPoint pixels);
 

@@ -518,3 +518,80 @@ TEST(CanvasRendererTest, PresentationModeAndCommandHideTheDecorations)
     scene.interaction.isCommandKeyPressed = true;
     EXPECT_EQ(differingPixels(freshRender(scene), plain, 0), 0) << "Command hides the guides";
 }
+
+namespace {
+
+// A board of many long pen strokes in three colours wandering across the view, whose geometry
+// takes more memory than the renderer keeps.
+std::vector<Annotation> boardOfManyStrokes(QSizeF view)
+{
+    const std::vector<ColorStyle> colors { solid(red), solid(blue), solid(green) };
+    std::vector<Annotation> items;
+    unsigned seed = 7;
+    const auto next = [&seed](double range) {
+        seed = seed * 1103515245u + 12345u;
+        return double((seed >> 8) % 10000) / 10000 * range;
+    };
+    for (int n = 0; n < 3000; ++n) {
+        std::vector<QPointF> points { { next(view.width()), next(view.height()) } };
+        for (int i = 1; i < 60; ++i)
+            points.push_back(points.back() + QPointF(next(16) - 8, next(16) - 8));
+        items.push_back(strokeItem(AnnotationType::pen, std::move(points), colors[n % 3], 5));
+    }
+    return items;
+}
+
+// The items painted one after the other in one pass, each with all its geometry; adds the
+// memory that geometry takes to `geometryBytes`.
+QImage paintedInOnePass(
+    const std::vector<Annotation>& items, QSizeF view, double tolerance, std::size_t& geometryBytes)
+{
+    QImage image(view.toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (const Annotation& item : items) {
+        const AnnotationShapes shapes = AnnotationShapes::build(item, tolerance);
+        geometryBytes += shapes.memoryBytes;
+        AnnotationView(item, shapes, {}, 1, false).paint(painter);
+    }
+    return image;
+}
+
+} // namespace
+
+// A board whose geometry outgrows the renderer's cap is painted whole, in paint order, while
+// it keeps at most the cap of geometry; after a change of every item's flags and a zoom it is
+// still painted right.
+TEST(CanvasRendererTest, ABoardOfMoreGeometryThanKeptIsPaintedWholeWithinTheCap)
+{
+    const QSizeF view(400, 300);
+    const std::vector<Annotation> items = boardOfManyStrokes(view);
+    const std::size_t cap
+        = CanvasRenderer::mostShownDetailBytes + CanvasRenderer::mostKeptDetailBytes;
+    std::size_t whole = 0;
+    constexpr double tolerance = 0.3; // the detail at a zoom of 1
+    const QImage onePass = paintedInOnePass(items, view, tolerance, whole);
+    ASSERT_GT(whole, cap) << "the board needs more geometry than is kept";
+
+    CanvasRenderer renderer;
+    Window window(view);
+    CanvasScene scene = sceneOf(items, view);
+    window.show(renderer, scene);
+    EXPECT_LE(renderer.geometryBytes(), cap);
+    EXPECT_EQ(differingPixels(window.image(), onePass, 2), 0) << "opened";
+
+    // Every item selected is painted with its outline: all of it again.
+    for (const Annotation& item : items)
+        scene.selectedAnnotations.insert(item.id);
+    window.show(renderer, scene);
+    EXPECT_LE(renderer.geometryBytes(), cap);
+    EXPECT_EQ(differingPixels(window.image(), freshRender(scene), 0), 0) << "all selected";
+
+    // A zoom step: the sharp picture is painted on the worker, which builds again the geometry
+    // that was dropped.
+    scene.viewport.zoomScale = 0.75;
+    window.settle(renderer, scene);
+    EXPECT_LE(renderer.geometryBytes(), cap);
+    EXPECT_EQ(differingPixels(window.image(), freshRender(scene), 0), 0) << "zoomed out";
+}
