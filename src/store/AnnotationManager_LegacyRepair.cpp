@@ -119,6 +119,14 @@ std::vector<QPointF> AnnotationManager::normalizeRectanglePoints(
 
 void AnnotationManager::fixLegacyRectangles()
 {
+    // The board is copied only when it holds something to repair: a large board of strokes
+    // would otherwise be copied whole on every opening.
+    const bool hasBoxes
+        = std::any_of(annotations_.cbegin(), annotations_.cend(), [](const Annotation& item) {
+              return item.type == AnnotationType::rectangle || item.type == AnnotationType::snip;
+          });
+    if (!hasBoxes)
+        return;
     bool changed = false;
     QSet<QUuid> removed;
     std::vector<Annotation> items = annotations_;
@@ -158,6 +166,12 @@ void AnnotationManager::fixLegacyRectangles()
 
 void AnnotationManager::fixLegacyCircles()
 {
+    const bool hasLegacyCircles
+        = std::any_of(annotations_.cbegin(), annotations_.cend(), [](const Annotation& item) {
+              return item.type == AnnotationType::circle && item.points.size() < 4;
+          });
+    if (!hasLegacyCircles)
+        return;
     std::vector<Annotation> items = annotations_;
     bool changed = false;
     for (Annotation& item : items) {
