@@ -200,7 +200,7 @@ private:
     static std::size_t dropGeometry(Entry& entry);
     static constexpr double kDroppedTolerance = -1;
     // Items whose geometry a repaint builds at once; more are built and painted in batches.
-    static constexpr std::size_t kItemsBuiltAtOnce = 1000;
+    static constexpr std::size_t kItemsBuiltAtOnce = 256;
     // Clears the region of the picture and paints the items there again, building the geometry
     // they lack; when there is much to build, a batch at a time, each dropped once painted.
     void redrawLayer(const QRegion& region);

@@ -221,11 +221,12 @@ std::size_t CanvasRenderer::capShownDetail(std::size_t keptFrom)
 void CanvasRenderer::releaseFreedMemory(std::size_t droppedBytes)
 {
     // The allocator keeps what was freed for later allocations, in the arenas of the threads
-    // that built it; much of it is given back at once.
+    // that built it; much of it is given back at once, on another thread: handing back a large
+    // heap takes longer than painting a frame.
     constexpr std::size_t kReleasedFrom = 8u << 20;
 #ifdef __GLIBC__
     if (droppedBytes >= kReleasedFrom)
-        ::malloc_trim(0);
+        QThreadPool::globalInstance()->start([] { ::malloc_trim(0); });
 #else
     (void)droppedBytes;
 #endif
