@@ -74,17 +74,17 @@ large_status() {
 large_ticks() { awk '{ print $14 + $15 }' "/proc/$(large_program_pid)/stat"; }
 LARGE_LAST_TICKS=""
 large_idle() {
-  local now
+  local now before=$LARGE_LAST_TICKS
   now=$(large_ticks)
-  [ "$now" = "$LARGE_LAST_TICKS" ] && return 0
   LARGE_LAST_TICKS=$now
-  return 1
+  # A tick or two is a timer's work (many more under a profiler), not drawing.
+  [ -n "$before" ] && [ $((now - before)) -le 2 ]
 }
-# Waits until the program has used no processor time for a quarter of a second and the screen
-# no longer changes: what was asked has been drawn.
+# Waits until the program has used almost no processor time for a quarter of a second and the
+# screen no longer changes: what was asked has been drawn.
 large_settle() {
   LARGE_LAST_TICKS=""
-  E2E_FIRST_PAUSE=0.25 e2e_wait_until 300 large_idle
+  E2E_FIRST_PAUSE=0.25 e2e_wait_until 120 large_idle
   e2e_wait_screen_settled
 }
 
