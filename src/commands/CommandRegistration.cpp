@@ -50,11 +50,11 @@ void add(CommandRegistry& registry, Arguments&&... arguments)
     registry.registerCommand(std::make_shared<Command>(std::forward<Arguments>(arguments)...));
 }
 
-void registerBasicMacOSCommands(CommandRegistry& registry)
+void registerBasicMacOSCommands(CommandRegistry& registry, const CommandManagers& m)
 {
     add<QuitAppCommand>(registry);
     add<HideAppCommand>(registry);
-    add<HideOthersCommand>(registry);
+    add<HideOthersCommand>(registry, m.otherPrograms);
 }
 
 void registerColorCommands(CommandRegistry& registry, const CommandManagers& m)
@@ -354,7 +354,7 @@ void registerBoardManagementCommands(CommandRegistry& registry, const CommandMan
 
 void registerCommands(CommandRegistry& registry, const CommandManagers& managers)
 {
-    registerBasicMacOSCommands(registry);
+    registerBasicMacOSCommands(registry, managers);
     registerColorCommands(registry, managers);
     registerToolCommands(registry, managers);
     registerOtherCommands(registry, managers);

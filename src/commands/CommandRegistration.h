@@ -9,6 +9,7 @@ class FileDialogs;
 class DesktopIcons;
 class KeybindingsManager;
 class LeftToolbarManager;
+class OtherPrograms;
 class UIManager;
 class WindowControl;
 class ZoomManager;
@@ -33,6 +34,8 @@ struct CommandManagers {
     const Clock* clock = nullptr;
     // The left sidebar; without it neither explorer focus command is registered.
     LeftToolbarManager* leftToolbarManager = nullptr;
+    // The other programs, which Hide Others hides; the X11 window manager's when absent.
+    OtherPrograms* otherPrograms = nullptr;
 };
 
 // Fills a new registry with every command of the program, step by step in their fixed order,

@@ -3,7 +3,7 @@
 #include "commands/WindowControl.h"
 #include "models/CommandIds.h"
 #include "platform/CaptureHold.h"
-#include "platform/X11WindowSystem.h"
+#include "platform/X11OtherPrograms.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -52,10 +52,11 @@ void HideAppCommand::execute()
     }
 }
 
-HideOthersCommand::HideOthersCommand()
+HideOthersCommand::HideOthersCommand(OtherPrograms* programs)
     : DescribedCommand({ QString(CommandId::hideOthers), QStringLiteral("Hide Others"),
         QStringLiteral("Hide all other applications"),
         VisualAid::icon(QStringLiteral("eye.slash.circle")), CommandGroup { applicationControl } })
+    , programs_(programs ? *programs : X11OtherPrograms::shared())
 {
     setKeybinding(Keybinding(
         QStringLiteral("h"), ModifierFlags(ModifierFlags::command | ModifierFlags::option)));
@@ -63,13 +64,10 @@ HideOthersCommand::HideOthersCommand()
 
 void HideOthersCommand::execute()
 {
-    if (const std::optional<int> iconified = X11WindowSystem::iconifyOtherWindows()) {
-        qCInfo(lcHideOthersCommand)
-            << "Asked the window manager to iconify" << *iconified << "windows of other programs";
+    if (programs_.hideAll())
         return;
-    }
     qCInfo(lcHideOthersCommand) << "Hiding other programs is not possible in this session: it "
-                                   "needs an X11 window manager that lists its windows";
+                                   "needs an X11 window manager that lists its windows, or KWin";
 }
 
 ToggleWindowVisibilityCommand::ToggleWindowVisibilityCommand(

@@ -3,6 +3,7 @@
 #include "commands/DescribedCommand.h"
 
 class KeybindingsManager;
+class OtherPrograms;
 class WindowControl;
 
 // Quit, hide and hide others carry their own shortcuts (Cmd+Q, Cmd+H, Cmd+Opt+H), not rows of
@@ -22,12 +23,16 @@ public:
     void execute() override;
 };
 
-// Iconifies the windows of every other program through the window manager; where the session
+// Hides the windows of every other program through the window manager; where the session
 // cannot do that it does nothing and says so in the log.
 class HideOthersCommand final : public DescribedCommand {
 public:
-    HideOthersCommand();
+    // Null: the X11 window manager's.
+    explicit HideOthersCommand(OtherPrograms* programs = nullptr);
     void execute() override;
+
+private:
+    OtherPrograms& programs_;
 };
 
 // The window manager's own show/hide switch. Key presses never run it: its shortcut is the

@@ -20,6 +20,7 @@
 #include "platform/GlobalHotKeys.h"
 #include "platform/GnomeCustomKeybindings.h"
 #include "platform/InstallRoot.h"
+#include "platform/KWinOtherPrograms.h"
 #include "platform/KWinWindowRules.h"
 #include "platform/PointerScreen.h"
 #include "platform/ProgramPath.h"
@@ -191,8 +192,12 @@ void Coordinator::createInterfaceState(const LoadResult<GlobalState>& storedGlob
     if (DesktopSession::current().wantsNativeWayland()
         && QGuiApplication::platformName() == QLatin1String("wayland")) {
         windowManager_->useKWinWaylandRules();
+        // X11 lists only XWayland's windows here: KWin hides and lists the other programs.
+        kwinPrograms_ = std::make_unique<KWinOtherPrograms>(
+            QDBusConnection::sessionBus(), QString(AppIdentity::applicationId));
         kwinRules_ = std::make_unique<KWinWindowRules>(QDBusConnection::sessionBus(),
             QString(AppIdentity::applicationId), QStringLiteral("Lumivo"));
+        kwinRules_->appendScript(kwinPrograms_->reportingScript());
         // The window KDE's portal may open on binding the shortcuts comes below the overlay.
         if (DesktopShortcutRoute* route = environment_.shortcutRoute) {
             route->holdPortalBinding();
@@ -302,6 +307,7 @@ void Coordinator::createCommandRegistry()
     managers.clock = environment_.clock;
     managers.leftToolbarManager = leftToolbarManager_.get();
     managers.commandPalette = commandPaletteManager_.get();
+    managers.otherPrograms = kwinPrograms_.get();
     registerCommands(*commandRegistry_, managers);
     annotationManager_->setCommandRegistry(commandRegistry_.get());
     annotationManager_->setColorEditCommands(commandRegistry_.get());
@@ -324,6 +330,7 @@ void Coordinator::createProgramActions()
         .commandRegistry = commandRegistry_.get(),
         .notifier = environment_.notifier,
         .screenCapture = environment_.screenCapture,
+        .otherPrograms = kwinPrograms_.get(),
     });
     connect(programActions_.get(), &ProgramActions::documentChecked, this,
         &Coordinator::documentChecked);
@@ -376,6 +383,8 @@ void Coordinator::createAIManager()
     peers.screenCapture = environment_.screenCapture;
     peers.secretStore = environment_.secretStore;
     peers.defaults = environment_.defaults;
+    if (KWinOtherPrograms* programs = kwinPrograms_.get())
+        peers.openApplications = [programs] { return programs->runningPrograms(); };
     aiManager_ = std::make_unique<AIManager>(std::move(peers));
 }
 

@@ -26,7 +26,9 @@ class OverlayZoomWindow;
 class GlobalHotKeys;
 class DesktopShortcutRoute;
 class GnomeCustomKeybindings;
+class KWinOtherPrograms;
 class KWinWindowRules;
+class OtherPrograms;
 class KeyDispatcher;
 class KeyboardManager;
 class KeybindingsManager;
@@ -211,6 +213,7 @@ private:
     std::unique_ptr<GlobalHotKeys> ownHotKeys_;
     std::unique_ptr<DesktopShortcutRoute> ownShortcutRoute_;
     std::unique_ptr<GnomeCustomKeybindings> ownGnomeKeybindings_;
+    std::unique_ptr<KWinOtherPrograms> kwinPrograms_;
     std::unique_ptr<KWinWindowRules> kwinRules_;
     std::unique_ptr<AnalyticsManager> analyticsManager_;
     std::unique_ptr<MetricsManager> metricsManager_;

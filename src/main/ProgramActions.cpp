@@ -5,7 +5,7 @@
 #include "models/CommandIds.h"
 #include "platform/Logging.h"
 #include "platform/ScreenCapture.h"
-#include "platform/X11WindowSystem.h"
+#include "platform/X11OtherPrograms.h"
 #include "services/CommandPaletteManager.h"
 #include "services/KeybindingsManager.h"
 #include "services/MetricsManager.h"
@@ -34,6 +34,8 @@ ProgramActions::ProgramActions(ProgramActionsPeers peers, QObject* parent)
     : QObject(parent)
     , peers_(peers)
 {
+    if (!peers_.otherPrograms)
+        peers_.otherPrograms = &X11OtherPrograms::shared();
 }
 
 void ProgramActions::showWindow()
@@ -81,7 +83,7 @@ void ProgramActions::performStandardAction(MenuAction action, const QString& lin
             toggleWindow();
         return;
     case MenuAction::hideOtherApplications:
-        if (!X11WindowSystem::iconifyOtherWindows())
+        if (!peers_.otherPrograms->hideAll())
             qCInfo(lcProgramActions) << "Hiding other programs is not possible in this session";
         return;
     case MenuAction::showAllApplications:

@@ -16,6 +16,7 @@ class CommandPaletteManager;
 class CommandRegistry;
 class KeybindingsManager;
 class MetricsManager;
+class OtherPrograms;
 class ScreenCapture;
 class UIManager;
 class UpdateManager;
@@ -43,6 +44,8 @@ struct ProgramActionsPeers {
     UserNotifier* notifier;
     // Null where the session offers no screen capture.
     ScreenCapture* screenCapture;
+    // The other programs, which Hide Others hides; the X11 window manager's when null.
+    OtherPrograms* otherPrograms = nullptr;
 };
 
 // What the overlay and the program do when asked, from the menus, the hot keys, the key

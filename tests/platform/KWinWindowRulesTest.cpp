@@ -1,8 +1,6 @@
 #include "platform/KWinWindowRules.h"
 
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
+#include "support/NodeScript.h"
 
 #include <gtest/gtest.h>
 
@@ -33,36 +31,26 @@ struct WorkspaceShape {
 // the one present and the one added later, each matching or not.
 QByteArray runScript(const QByteArray& script, const char* workspace)
 {
-    const QString node = QStandardPaths::findExecutable(QStringLiteral("node"));
-    if (node.isEmpty())
-        return {};
-    QTemporaryDir folder;
-    QFile file(folder.filePath(QStringLiteral("run.js")));
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
-    file.write(QByteArrayLiteral("const present = [{ resourceClass: 'app.lumivo.Lumivo', caption: 'Lumivo' },\n"
-                                 "                 { resourceClass: 'other', caption: 'Lumivo' }];\n"
-                                 "let added = null;\n"
-                                 "const signal = { connect(f) { added = f; } };\n")
+    return runNodeScript(
+        QByteArrayLiteral(
+            "const present = [{ resourceClass: 'app.lumivo.Lumivo', caption: 'Lumivo' },\n"
+            "                 { resourceClass: 'other', caption: 'Lumivo' }];\n"
+            "let added = null;\n"
+            "const signal = { connect(f) { added = f; } };\n")
         + "const workspace = " + workspace + ";\n" + script
-        + QByteArrayLiteral("const later = { resourceClass: 'app.lumivo.Lumivo', caption: 'Lumivo' };\n"
-                            "added(later);\n"
-                            "const state = w => [w.keepAbove, w.onAllDesktops, w.skipTaskbar,\n"
-                            "    w.skipPager, w.skipSwitcher].map(v => v === true ? 1 : 0).join('');\n"
-                            "console.log([state(present[0]), state(present[1]), state(later)].join(' '));\n"));
-    file.close();
-    QProcess process;
-    process.start(node, { file.fileName() });
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return "failed: " + process.readAllStandardError();
-    return process.readAllStandardOutput().trimmed();
+        + QByteArrayLiteral(
+            "const later = { resourceClass: 'app.lumivo.Lumivo', caption: 'Lumivo' };\n"
+            "added(later);\n"
+            "const state = w => [w.keepAbove, w.onAllDesktops, w.skipTaskbar,\n"
+            "    w.skipPager, w.skipSwitcher].map(v => v === true ? 1 : 0).join('');\n"
+            "console.log([state(present[0]), state(present[1]), state(later)].join(' '));\n"));
 }
 
 // The script keeps the overlay's windows, present and later, above and out of the taskbar on
 // both generations, and leaves another program's window alone.
 TEST(KWinWindowRules, TheScriptRunsOnTheScriptingOfKWin5And6)
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty())
+    if (!isNodeInstalled())
         GTEST_SKIP() << "Node.js is not installed";
     const WorkspaceShape shapes[] = {
         { "KWin 5", "{ clientList: () => present, clientAdded: signal }" },

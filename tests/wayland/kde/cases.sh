@@ -2,7 +2,8 @@
 # the overlay covers the whole output, stays above other windows on every desktop without a
 # taskbar entry, has the keyboard and shows the window below; passthrough lets every click reach
 # the native window below, and none once it is off; the portal's global shortcuts fire after a
-# restart; a snip captures the screen through the portal.
+# restart; a snip captures the screen through the portal; Hide Others minimises the native
+# window through KWin; KWin reports the running programs to the program, and only KWin may.
 
 kd_warning_shown() { kd_window_shown 'Lumivo warning — Lumivo'; }
 kd_no_warning() { ! kd_warning_shown; }
@@ -107,10 +108,12 @@ kd_case_passthrough_clicks_reach_the_native_window_below() {
 }
 
 kd_overlay_hidden() { kd_window_gone Lumivo; }
-kd_rules_unloaded() {
+# kd_script_unloaded NAME: KWin holds no script of that name.
+kd_script_unloaded() {
   kd_run dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
-    org.kde.kwin.Scripting.isScriptLoaded string:lumivo-overlay | grep -q 'boolean false'
+    org.kde.kwin.Scripting.isScriptLoaded "string:$1" | grep -q 'boolean false'
 }
+kd_rules_unloaded() { kd_script_unloaded lumivo-overlay; }
 
 kd_case_portal_shortcuts_fire_after_a_restart() {
   e2e_check "a native window is shown" kd_start_native_window || return
@@ -158,4 +161,95 @@ kd_case_a_snip_captures_the_screen_through_the_portal() {
   done
   e2e_log "  a picture through the portal took ${times[*]} ms"
   kd_stop_native_window
+}
+
+kd_case_hide_others_minimises_the_other_programs_windows() {
+  e2e_check "a native window is shown" kd_start_native_window || return
+  e2e_check "the overlay appears" kd_start_and_wait_for_overlay || return
+  kd_activate Lumivo
+  kd_key ctrl+alt+h
+  e2e_check "Ctrl+Alt+H (Hide Others) minimises the native window" \
+    e2e_wait_until 10 kd_window_is native .minimized
+  e2e_check "KWin's one-shot script did it" e2e_log_has "KWin minimises the windows of other programs"
+  e2e_check "the overlay stays, above the windows" kd_window_is Lumivo '(.minimized | not) and .keepAbove'
+  kd_stop_lumivo
+  e2e_check "the script is gone with the program" e2e_wait_until 5 kd_script_unloaded lumivo-hide-others
+  kd_stop_native_window
+}
+
+# The unique names of the program's connections to the session bus (Qt's own among them), found
+# by its process.
+kd_lumivo_bus_names() {
+  local name pid
+  for name in $(kd_run dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.ListNames | grep -o '":[0-9.]*"' | tr -d '"'); do
+    pid=$(kd_run dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+      org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null | awk '/uint32/ {print $2}')
+    [ "$pid" = "$KD_LUMIVO_PID" ] && echo "$name"
+  done
+}
+# A client other than KWin calls the method KWin's script reports with: the program's object
+# answers that it is refused.
+kd_report_refused() {
+  local name answer
+  for name in $(kd_lumivo_bus_names); do
+    answer=$(kd_run dbus-send --session --print-reply --dest="$name" /app/lumivo/KWinReports \
+      app.lumivo.KWinReports.ReportPrograms string:intruder 2>&1)
+    [[ "$answer" == *AccessDenied* ]] && return 0
+  done
+  return 1
+}
+
+kd_case_kwin_reports_the_running_programs() {
+  local mark
+  mark=$(e2e_log_mark 2>/dev/null)
+  e2e_check "the overlay appears" kd_start_and_wait_for_overlay || return
+  e2e_check "KWin reports the program itself running" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "KWin lists 1 running programs"
+  mark=$(e2e_log_mark)
+  e2e_check "a native window is shown" kd_start_native_window || return
+  e2e_check "KWin reports its program too" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "KWin lists 2 running programs"
+  mark=$(e2e_log_mark)
+  kd_stop_native_window
+  e2e_check "and reports it gone once its window closes" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "KWin lists 1 running programs"
+  e2e_check "a report from another client is refused" kd_report_refused
+  e2e_check "and said so in the log" e2e_log_has "Refused a report of the running programs"
+}
+
+# The panels' plate over the native window, in one appearance: a picture of it, and its mean
+# luminance under the toolbar's buttons, light or dark whatever lies behind.
+kd_plate_in() {
+  local appearance=$1
+  if [ "$appearance" = dark ]; then
+    looks_use_dark_appearance
+    [ "$(id -u)" -ne 0 ] || chown -R nobody:nogroup "$E2E_HOME/.config"
+  fi
+  e2e_check "a native window is shown" kd_start_native_window || return
+  e2e_check "the overlay appears ($appearance)" kd_start_and_wait_for_overlay || return
+  if ! $KD_PICTURES; then
+    e2e_log "  KWin takes no pictures here: no picture of the plate ($appearance)"
+    kd_stop_native_window
+    return
+  fi
+  kd_screenshot "kde-plate-$appearance"
+  local plate
+  plate=$(convert "$E2E_WORK/shot.png" -crop "$KD_PLATE_AREA" +repage -colorspace Gray \
+    -format '%[fx:int(255*mean)]' info:)
+  e2e_log "  plate luminance ($appearance): $plate"
+  if [ "$appearance" = dark ]; then
+    e2e_check "the plate is dark over the green window" test "${plate:-255}" -lt 90
+  else
+    e2e_check "the plate is light over the green window" test "${plate:-0}" -gt 170
+  fi
+  kd_stop_native_window
+}
+KD_PLATE_AREA=80x80+1740+800
+
+kd_case_the_panels_plate_in_the_light_and_the_dark_appearance() {
+  kd_plate_in light
+  kd_stop_lumivo
+  kd_new_home
+  kd_plate_in dark
 }

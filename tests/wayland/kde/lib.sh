@@ -181,7 +181,7 @@ kd_log_after() { tail -n +"$(($1 + 1))" "$E2E_WORK/kwin.log" | grep -qF "$2"; }
 
 # The window of that title as KWin has it, one line of JSON; empty when there is none.
 kd_window() {
-  kd_kwin_script "for (const w of kdWindows) if (w.caption === $(jq -Rn --arg t "$1" '$t')) print(JSON.stringify({x: w.x, y: w.y, width: w.width, height: w.height, fullScreen: w.fullScreen, keepAbove: w.keepAbove, onAllDesktops: w.onAllDesktops, skipTaskbar: w.skipTaskbar, skipSwitcher: w.skipSwitcher, active: kdActive() === w}));" \
+  kd_kwin_script "for (const w of kdWindows) if (w.caption === $(jq -Rn --arg t "$1" '$t')) print(JSON.stringify({x: w.x, y: w.y, width: w.width, height: w.height, fullScreen: w.fullScreen, keepAbove: w.keepAbove, onAllDesktops: w.onAllDesktops, skipTaskbar: w.skipTaskbar, skipSwitcher: w.skipSwitcher, minimized: w.minimized, active: kdActive() === w}));" \
     && printf '%s\n' "$KD_SCRIPT_OUTPUT" | grep -v '^END' | head -n 1
 }
 kd_window_shown() { [ -n "$(kd_window "$1")" ]; }

@@ -15,6 +15,8 @@ source "$KD_HERE/../../e2e/lib.sh"
 source "$KD_HERE/lib.sh"
 # shellcheck source=../passthrough.sh
 source "$KD_HERE/../passthrough.sh"
+# shellcheck source=../../e2e/cases/looks.sh
+source "$KD_HERE/../../e2e/cases/looks.sh"
 # shellcheck source=cases.sh
 source "$KD_HERE/cases.sh"
 
