@@ -105,10 +105,14 @@ void WindowManager::setupWindow(QWidget* contentView)
     connect(window_, &OverlayWindow::inputRegionSettled, this,
         [] { qCInfo(lcWindowManager) << "Pointer input follows passthrough"; });
     // The activation asked for before the map does not give the overlay the keyboard once mutter
-    // has placed it on another monitor (GNOME 43): it asks again, mapped.
+    // has placed it on another monitor (GNOME 43): it asks again, mapped, and with the current
+    // time (Qt's request carries the time of the last X event it saw, older than a click outside
+    // X11 windows, and mutter refuses such a request).
     connect(window_, &OverlayWindow::enteredFullScreenOnceMapped, this, [this] {
-        if (!isPassthroughMode_)
-            window_->activateWindow();
+        if (isPassthroughMode_)
+            return;
+        window_->activateWindow();
+        X11WindowSystem::requestActivation(quint32(window_->winId()));
     });
     setFrame(screenFrame(chooseScreen()).toAlignedRect());
     keepFullScreen();

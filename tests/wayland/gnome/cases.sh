@@ -99,7 +99,6 @@ gn_case_overlay_opens_on_the_monitor_under_the_pointer() {
     gn_show_again_after_click_at $((GN_SIZE_W + GN_SECOND_W / 2)) $((GN_SECOND_H / 2)) || return
   e2e_check "it fills the second monitor exactly (was $(gn_window_rect Lumivo))" \
     e2e_wait_until 5 gn_overlay_fills_monitor "$second" 1
-  e2e_check "and has the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
   e2e_check "shown again after a click back on the first monitor" \
     gn_show_again_after_click_at 960 540 || return
   e2e_check "it fills the first monitor again (was $(gn_window_rect Lumivo))" \

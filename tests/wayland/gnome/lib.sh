@@ -158,9 +158,10 @@ gn_click() { gn_input click "$1" "$2"; }
 gn_drag() { gn_input drag "$1" "$2" "$3" "$4"; }
 
 # Moves the pointer to (X, Y) of the layout, anywhere on either monitor, through a virtual
-# pointer of mutter's own (kept for the session), and waits until the shell has it there.
+# pointer of mutter's own (kept for the session), and waits until the shell has it there. Newer
+# shells reach Clutter's backend through the stage only.
 gn_point_to() {
-  gn_eval "(() => { const Clutter = imports.gi.Clutter; globalThis.lumivoTestPointer ??= Clutter.get_default_backend().get_default_seat().create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE); globalThis.lumivoTestPointer.notify_absolute_motion(imports.gi.GLib.get_monotonic_time(), $1, $2); return true; })()" >/dev/null
+  gn_eval "(() => { const Clutter = imports.gi.Clutter; const backend = typeof Clutter.get_default_backend === 'function' ? Clutter.get_default_backend() : global.stage.context.get_backend(); globalThis.lumivoTestPointer ??= backend.get_default_seat().create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE); globalThis.lumivoTestPointer.notify_absolute_motion(imports.gi.GLib.get_monotonic_time(), $1, $2); return true; })()" >/dev/null
   e2e_wait_until 5 gn_pointer_at "$1" "$2"
 }
 # A left click at (X, Y) of the layout through that pointer.
