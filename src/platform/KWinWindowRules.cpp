@@ -13,6 +13,24 @@ QByteArray literal(const QString& text)
     return KWinScript::literal(text);
 }
 
+// The part of the script that sends the overlay to the output under the pointer each time it is
+// shown (a new window each time under Wayland), where the program cannot tell that output itself:
+// a Wayland client learns nothing of the pointer outside its own windows. KWin 5 names outputs by
+// numbers, KWin 6 by objects; screenAt answers in the running KWin's kind.
+QByteArray followPointerText(const QString& resourceClass, const QString& title)
+{
+    return QByteArrayLiteral("function followPointer(window) {\n"
+                             "    if (window.resourceClass == ")
+        + literal(resourceClass) + QByteArrayLiteral(" && window.caption == ") + literal(title)
+        + QByteArrayLiteral(
+            ")\n"
+            "        workspace.sendClientToScreen(window, workspace.screenAt(workspace.cursorPos));\n"
+            "}\n"
+            "(typeof workspace.windowList === \"function\" ? workspace.windowList()\n"
+            "    : workspace.clientList()).forEach(followPointer);\n"
+            "(workspace.windowAdded || workspace.clientAdded).connect(followPointer);\n");
+}
+
 } // namespace
 
 KWinWindowRules::KWinWindowRules(
@@ -45,7 +63,8 @@ QByteArray KWinWindowRules::scriptText(const QString& resourceClass, const QStri
                             "const windows = typeof workspace.windowList === \"function\"\n"
                             "    ? workspace.windowList() : workspace.clientList();\n"
                             "windows.forEach(keep);\n"
-                            "(workspace.windowAdded || workspace.clientAdded).connect(keep);\n");
+                            "(workspace.windowAdded || workspace.clientAdded).connect(keep);\n")
+        + followPointerText(resourceClass, title);
 }
 
 void KWinWindowRules::appendScript(QByteArray text)

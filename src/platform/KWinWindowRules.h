@@ -10,11 +10,12 @@
 class KWinScript;
 
 // Asks KWin to keep the windows of this program with one title above other windows, on every
-// virtual desktop and out of the taskbar, the pager and the task switcher: a native Wayland
-// window cannot ask for any of these itself (Qt's xdg-shell toplevel has no words for them). It
-// does so through a script of its own (KWinScript), that sets them on the matching windows present
-// and on each one that comes later, so a window shown again (a new toplevel under Wayland) gets
-// them too. The script lives as long as the rules. Main thread only.
+// virtual desktop and out of the taskbar, the pager and the task switcher, and to send each to
+// the output under the pointer when it is shown: a native Wayland window cannot ask for any of
+// these itself (Qt's xdg-shell toplevel has no words for them). It does so through a script of
+// its own (KWinScript), that sets them on the matching windows present and on each one that comes
+// later, so a window shown again (a new toplevel under Wayland) gets them too. The script lives as
+// long as the rules. Main thread only.
 class KWinWindowRules : public QObject {
     Q_OBJECT
 public:

@@ -13,8 +13,9 @@ class QScreen;
 
 // The screen the desktop reports for the pointer under Wayland, where the position XWayland
 // gives (QCursor::pos()) is stale while the pointer is over a native window. Answers at once,
-// from what the desktop last told; nothing where the desktop tells nothing, and the overlay
-// then opens on the primary screen. Main thread only.
+// from what the desktop last told; nothing where the desktop tells nothing: the program then
+// names the primary screen, and GNOME and KDE Plasma move the overlay to the pointer's
+// (WindowManager, KWinWindowRules). Main thread only.
 class PointerScreen : public QObject {
     Q_OBJECT
 public:

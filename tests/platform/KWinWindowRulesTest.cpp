@@ -35,19 +35,24 @@ QByteArray runScript(const QByteArray& script, const char* workspace)
         QByteArrayLiteral(
             "const present = [{ resourceClass: 'app.lumivo.Lumivo', caption: 'Lumivo' },\n"
             "                 { resourceClass: 'other', caption: 'Lumivo' }];\n"
-            "let added = null;\n"
-            "const signal = { connect(f) { added = f; } };\n")
-        + "const workspace = " + workspace + ";\n" + script
+            "const handlers = [];\n"
+            "const signal = { connect(f) { handlers.push(f); } };\n"
+            "const pointer = { cursorPos: { x: 2000, y: 10 },\n"
+            "    screenAt: p => 'output at ' + p.x + ',' + p.y,\n"
+            "    sendClientToScreen(w, output) { w.output = output; } };\n")
+        + "const workspace = Object.assign(" + workspace + ", pointer);\n" + script
         + QByteArrayLiteral(
             "const later = { resourceClass: 'app.lumivo.Lumivo', caption: 'Lumivo' };\n"
-            "added(later);\n"
+            "handlers.forEach(f => f(later));\n"
             "const state = w => [w.keepAbove, w.onAllDesktops, w.skipTaskbar,\n"
-            "    w.skipPager, w.skipSwitcher].map(v => v === true ? 1 : 0).join('');\n"
+            "    w.skipPager, w.skipSwitcher].map(v => v === true ? 1 : 0).join('')\n"
+            "    + ' (' + (w.output || 'stays') + ')';\n"
             "console.log([state(present[0]), state(present[1]), state(later)].join(' '));\n"));
 }
 
-// The script keeps the overlay's windows, present and later, above and out of the taskbar on
-// both generations, and leaves another program's window alone.
+// The script keeps the overlay's windows, present and later, above and out of the taskbar and
+// sends them to the output under the pointer on both generations, and leaves another program's
+// window alone.
 TEST(KWinWindowRules, TheScriptRunsOnTheScriptingOfKWin5And6)
 {
     if (!isNodeInstalled())
@@ -61,7 +66,8 @@ TEST(KWinWindowRules, TheScriptRunsOnTheScriptingOfKWin5And6)
     const QByteArray script = KWinWindowRules::scriptText(
         QStringLiteral("app.lumivo.Lumivo"), QStringLiteral("Lumivo"));
     for (const WorkspaceShape& shape : shapes)
-        EXPECT_EQ(runScript(script, shape.workspace), QByteArray("11111 00000 11111"))
+        EXPECT_EQ(runScript(script, shape.workspace),
+            QByteArray("11111 (output at 2000,10) 00000 (stays) 11111 (output at 2000,10)"))
             << shape.name;
 }
 

@@ -49,6 +49,32 @@ void OverlayWindow::useMutterXWaylandRules()
     setWindowState(windowState() | Qt::WindowFullScreen);
 }
 
+void OverlayWindow::enterFullScreenOnceMapped()
+{
+    setWindowState(windowState() & ~Qt::WindowFullScreen);
+    winId();
+    QWindow* handle = windowHandle();
+    if (!handle)
+        return;
+    if (watchedHandle_ != handle) {
+        handle->installEventFilter(this);
+        watchedHandle_ = handle;
+    }
+    fullScreenOnceMapped_ = true;
+}
+
+bool OverlayWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // The first exposure follows the map, and mutter's placement with it.
+    if (fullScreenOnceMapped_ && watched == watchedHandle_ && event->type() == QEvent::Expose
+        && watchedHandle_->isExposed()) {
+        fullScreenOnceMapped_ = false;
+        setWindowState(windowState() | Qt::WindowFullScreen);
+        emit enteredFullScreenOnceMapped();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void OverlayWindow::useKWinWaylandRules()
 {
     kwinRules_ = true;

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 // The overlay's window: frameless, translucent, above other windows and without a taskbar entry
 // (a tool window). It stacks the content view over the whole window and, below it, an optional
@@ -27,6 +28,11 @@ public:
     // shape, and every change of the flag ends with mutter finding the window under the
     // pointer again (inputRegionSettled).
     void useMutterXWaylandRules();
+    // Under mutter's rules, before each show: the window is mapped outside full screen and enters
+    // it once mapped. mutter places a new window that names no place of its own on the monitor
+    // that holds the pointer, but leaves one mapped in full screen on the monitor its frame is on;
+    // full screen then covers the monitor mutter chose.
+    void enterFullScreenOnceMapped();
 
     // A native Wayland window under KWin, before the window is first shown: full screen (an
     // xdg-shell toplevel cannot place itself), and while it takes no input its input region is
@@ -51,9 +57,12 @@ signals:
     void resignedKey();
     // Under mutter's and KWin's rules: the pointer input follows the last setTransparentForInput.
     void inputRegionSettled();
+    // Under mutter's rules: the window, mapped, asked for full screen (enterFullScreenOnceMapped).
+    void enteredFullScreenOnceMapped();
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -72,4 +81,6 @@ private:
     bool kwinRules_ = false;
     bool frameHeld_ = false;
     bool drawingHeldFrame_ = false;
+    bool fullScreenOnceMapped_ = false;
+    QPointer<QWindow> watchedHandle_;
 };

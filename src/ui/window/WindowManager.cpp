@@ -104,7 +104,17 @@ void WindowManager::setupWindow(QWidget* contentView)
         window_->useKWinWaylandRules();
     connect(window_, &OverlayWindow::inputRegionSettled, this,
         [] { qCInfo(lcWindowManager) << "Pointer input follows passthrough"; });
-    window_->setGeometry(screenFrame(chooseScreen()).toAlignedRect());
+    // The activation asked for before the map does not give the overlay the keyboard once mutter
+    // has placed it on another monitor (GNOME 43): it asks again, mapped, and with the current
+    // time (Qt's request carries the time of the last X event it saw, older than a click outside
+    // X11 windows, and mutter refuses such a request).
+    connect(window_, &OverlayWindow::enteredFullScreenOnceMapped, this, [this] {
+        if (isPassthroughMode_)
+            return;
+        window_->activateWindow();
+        X11WindowSystem::requestActivation(quint32(window_->winId()));
+    });
+    setFrame(screenFrame(chooseScreen()).toAlignedRect());
     keepFullScreen();
     connect(window_, &OverlayWindow::resignedKey, this, [this] {
         if (window_)
@@ -177,6 +187,8 @@ void WindowManager::orderFront()
         // Properties of an unmapped window: the window manager reads them when it maps it.
         window_->winId();
         X11WindowSystem::placeOnAllWorkspaces(window_->windowHandle());
+        if (mutterRules_)
+            window_->enterFullScreenOnceMapped();
     }
     window_->show();
     window_->raise();
@@ -186,9 +198,21 @@ void WindowManager::keepFullScreen()
 {
     // Placing a top-level window ends its full-screen state; under mutter and KWin it must keep
     // it, each time it is placed (mutter puts a shown window that is not in full screen below
-    // its top bar).
-    if (mutterRules_ || kwinRules_)
+    // its top bar). Under mutter a hidden window enters it once mapped (orderFront).
+    if ((mutterRules_ && window_->isVisible()) || kwinRules_)
         window_->setWindowState(window_->windowState() | Qt::WindowFullScreen);
+}
+
+void WindowManager::setFrame(const QRect& frame)
+{
+    // mutter puts a window that names no place of its own on the monitor that holds the
+    // pointer, and full screen then covers that monitor: the program cannot know that monitor
+    // itself (XWayland knows the pointer only over X11 windows). Qt names a place in every later
+    // show once one was given, so the overlay is only ever sized there.
+    if (mutterRules_)
+        window_->resize(frame.size());
+    else
+        window_->setGeometry(frame);
 }
 
 void WindowManager::placeWindow(QScreen* screen)
@@ -196,11 +220,12 @@ void WindowManager::placeWindow(QScreen* screen)
     const QRectF frame = screenFrame(screen);
     if (isUsableFrame(frame)) {
         qCDebug(lcWindowManager).noquote() << "Setting window frame to screen:" << frameText(frame);
-        window_->setGeometry(frame.toAlignedRect());
+        setFrame(frame.toAlignedRect());
     } else {
         qCCritical(lcWindowManager).noquote() << "Invalid screen dimensions:" << frameText(frame);
-        window_->setGeometry(fallbackFrame.toRect());
-        if (QScreen* primary = QGuiApplication::primaryScreen())
+        setFrame(fallbackFrame.toRect());
+        QScreen* primary = QGuiApplication::primaryScreen();
+        if (primary && !mutterRules_)
             window_->move(primary->geometry().center() - window_->rect().center());
         qCInfo(lcWindowManager).noquote() << "Using fallback frame:" << frameText(fallbackFrame);
     }
@@ -211,7 +236,7 @@ void WindowManager::placeWindow(QScreen* screen)
         const QRectF emergency((frame.width() - fallbackFrame.width()) * 0.5,
             (frame.height() - fallbackFrame.height()) * 0.5, fallbackFrame.width(),
             fallbackFrame.height());
-        window_->setGeometry(emergency.toAlignedRect());
+        setFrame(emergency.toAlignedRect());
         qCInfo(lcWindowManager).noquote()
             << "Applied emergency safe frame:" << frameText(emergency);
     }

@@ -53,11 +53,13 @@ public:
     // QCursor::pos()). The source may be null.
     void useWaylandSession(std::unique_ptr<PointerScreen> pointerScreen);
     // GNOME under Wayland (mutter through XWayland): the overlay follows mutter's rules for full
-    // screen and for input shapes (OverlayWindow::useMutterXWaylandRules). Before setupWindow.
+    // screen and for input shapes (OverlayWindow::useMutterXWaylandRules), and is given a size but
+    // no place, so that mutter opens it on the monitor under the pointer. Before setupWindow.
     void useMutterXWaylandRules() { mutterRules_ = true; }
     // KDE Plasma under Wayland, the program a native Wayland client: the overlay is full screen
     // and takes no pointer input through its input mask (OverlayWindow::useKWinWaylandRules).
-    // KWin keeps it above other windows (KWinWindowRules). Before setupWindow.
+    // KWin keeps it above other windows and sends it to the output under the pointer
+    // (KWinWindowRules). Before setupWindow.
     void useKWinWaylandRules() { kwinRules_ = true; }
     // The frame of the screen the overlay is placed on; by default the screen's geometry.
     void setScreenFrameSource(std::function<QRectF(QScreen*)> source)
@@ -100,6 +102,8 @@ private:
     QScreen* chooseScreen() const;
     QRectF screenFrame(QScreen* screen) const;
     void placeWindow(QScreen* screen);
+    // Gives the overlay this frame; under mutter only its size (mutter chooses the monitor).
+    void setFrame(const QRect& frame);
     void keepFullScreen();
     bool hasCompositor() const;
     void refreshBackdrop();

@@ -114,6 +114,7 @@ TEST(WindowManager, UnderMutterTheOverlayIsFullScreenAndItsFramesWaitInPassthrou
     auto* content = new PaintCounter;
     manager.setupWindow(content);
     OverlayWindow* window = manager.window();
+    QCoreApplication::processEvents();
     // mutter lets only a full-screen window cover its top bar, and keeps a tool window below it.
     EXPECT_EQ(window->windowType(), Qt::Window);
     EXPECT_TRUE(window->windowState().testFlag(Qt::WindowFullScreen));
@@ -144,6 +145,31 @@ TEST(WindowManager, UnderMutterTheOverlayIsFullScreenAndItsFramesWaitInPassthrou
     content->update();
     QCoreApplication::processEvents();
     EXPECT_GT(content->paints, shown);
+}
+
+TEST(WindowManager, UnderMutterTheOverlayIsSizedButNeverPlacedSoMutterChoosesItsMonitor)
+{
+    UIManager windowUi(Clock::system());
+    WindowManager manager(false, windowUi);
+    manager.useMutterXWaylandRules();
+    manager.setupWindow(nullptr);
+    manager.setScreenFrameSource([](QScreen*) { return QRectF(1920, 0, 1280, 1024); });
+    OverlayWindow* window = manager.window();
+    for (int show = 0; show < 2; ++show) {
+        manager.hideWindow();
+        manager.showWindow();
+        // Qt names a place to the window manager for a window once placed, in every later show.
+        EXPECT_FALSE(window->testAttribute(Qt::WA_Moved)) << "show " << show;
+        // Mapped in full screen, it would stay on the monitor its frame is on.
+        EXPECT_FALSE(window->windowState().testFlag(Qt::WindowFullScreen)) << "show " << show;
+        QElapsedTimer waited;
+        waited.start();
+        while (!window->windowState().testFlag(Qt::WindowFullScreen) && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        EXPECT_TRUE(window->windowState().testFlag(Qt::WindowFullScreen))
+            << "show " << show << " never entered full screen once mapped";
+        EXPECT_TRUE(manager.isVisible());
+    }
 }
 
 TEST(WindowManager, OnlyAShowOutsidePassthroughRunsTheVisibleCallbackOnTheNextTurn)

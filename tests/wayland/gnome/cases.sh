@@ -73,6 +73,38 @@ gn_case_overlay_covers_the_whole_output() {
   gn_stop_native_window
 }
 
+gn_overlay_covers() { [ "$(gn_window_rect Lumivo)" = "$1" ]; }
+gn_overlay_fills_monitor() {
+  gn_overlay_covers "$1" && gn_eval_true "global.display.get_monitor_in_fullscreen($2)"
+}
+# Hides the overlay, clicks at (X, Y) and shows the overlay again, with --toggle each time.
+gn_show_again_after_click_at() {
+  gn_run_lumivo --toggle
+  e2e_wait_until 10 gn_window_gone Lumivo || return 1
+  gn_click_anywhere "$1" "$2" || return 1
+  gn_run_lumivo --toggle
+  e2e_wait_until 10 gn_window_shown Lumivo
+}
+
+# Two monitors of different sizes, the second to the right of the first: each show opens the
+# overlay in full screen on the monitor that holds the pointer, which XWayland does not know
+# while the pointer is outside X11 windows.
+gn_case_overlay_opens_on_the_monitor_under_the_pointer() {
+  local first="0,0,$GN_SIZE_W,$GN_SIZE_H" second="$GN_SIZE_W,0,$GN_SECOND_W,$GN_SECOND_H"
+  e2e_check "the pointer is on the first monitor" gn_point_to 960 540 || return
+  e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
+  e2e_check "it fills the first monitor (was $(gn_window_rect Lumivo))" \
+    e2e_wait_until 5 gn_overlay_fills_monitor "$first" 0
+  e2e_check "shown again after a click on the second monitor" \
+    gn_show_again_after_click_at $((GN_SIZE_W + GN_SECOND_W / 2)) $((GN_SECOND_H / 2)) || return
+  e2e_check "it fills the second monitor exactly (was $(gn_window_rect Lumivo))" \
+    e2e_wait_until 5 gn_overlay_fills_monitor "$second" 1
+  e2e_check "shown again after a click back on the first monitor" \
+    gn_show_again_after_click_at 960 540 || return
+  e2e_check "it fills the first monitor again (was $(gn_window_rect Lumivo))" \
+    e2e_wait_until 5 gn_overlay_fills_monitor "$first" 0
+}
+
 gn_case_passthrough_clicks_reach_the_native_window_below() {
   e2e_check "a native window is shown" gn_start_native_window || return
   e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return

@@ -5,6 +5,9 @@
 
 GN_SIZE_W=1920
 GN_SIZE_H=1080
+# A second monitor of another size, which mutter puts to the right of the first (the primary).
+GN_SECOND_W=1280
+GN_SECOND_H=1024
 
 # The words that run a command as the session's user (nobody when this script runs as root)
 # with the session's environment; VAR=value words may follow.
@@ -107,7 +110,7 @@ gn_start_session() {
   local started
   started=$(e2e_now_ms)
   "${GN_AS_SESSION[@]}" gnome-shell --headless --wayland --virtual-monitor "${GN_SIZE_W}x$GN_SIZE_H" \
-    >"$E2E_WORK/gnome-shell.log" 2>&1 &
+    --virtual-monitor "${GN_SECOND_W}x$GN_SECOND_H" >"$E2E_WORK/gnome-shell.log" 2>&1 &
   e2e_track $!
   e2e_wait_until 60 gn_shell_answers || { e2e_log "gnome-shell did not start"; return 1; }
   e2e_log "gnome-shell up in $(($(e2e_now_ms) - started)) ms"
@@ -149,8 +152,27 @@ gn_input() {
   e2e_wait_until 10 gn_input_done
 }
 gn_key() { gn_input key "$@"; }
+# mutter-input moves the pointer relative to the first monitor's bottom right corner: its
+# commands need the pointer on the first monitor.
 gn_click() { gn_input click "$1" "$2"; }
 gn_drag() { gn_input drag "$1" "$2" "$3" "$4"; }
+
+# Moves the pointer to (X, Y) of the layout, anywhere on either monitor, through a virtual
+# pointer of mutter's own (kept for the session), and waits until the shell has it there. Newer
+# shells reach Clutter's backend through the stage only.
+gn_point_to() {
+  gn_eval "(() => { const Clutter = imports.gi.Clutter; const backend = typeof Clutter.get_default_backend === 'function' ? Clutter.get_default_backend() : global.stage.context.get_backend(); globalThis.lumivoTestPointer ??= backend.get_default_seat().create_virtual_device(Clutter.InputDeviceType.POINTER_DEVICE); globalThis.lumivoTestPointer.notify_absolute_motion(imports.gi.GLib.get_monotonic_time(), $1, $2); return true; })()" >/dev/null
+  e2e_wait_until 5 gn_pointer_at "$1" "$2"
+}
+# A left click at (X, Y) of the layout through that pointer.
+gn_click_anywhere() {
+  gn_point_to "$1" "$2" || return 1
+  local button
+  for button in PRESSED RELEASED; do
+    gn_eval "globalThis.lumivoTestPointer.notify_button(imports.gi.GLib.get_monotonic_time(), imports.gi.Clutter.BUTTON_PRIMARY, imports.gi.Clutter.ButtonState.$button)" >/dev/null || return 1
+  done
+}
+gn_pointer_at() { [ "$(gn_eval "global.get_pointer().slice(0, 2).join(',')" | tr -d '"')" = "$1,$2" ]; }
 
 # "x,y,width,height" of the first window with that title, as mutter places it.
 gn_window_rect() {

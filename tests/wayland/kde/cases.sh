@@ -253,3 +253,34 @@ kd_case_the_panels_plate_in_the_light_and_the_dark_appearance() {
   kd_new_home
   kd_plate_in dark
 }
+
+kd_overlay_fills() { [ "$(kd_window_rect Lumivo)" = "$1" ] && kd_window_is Lumivo .fullScreen; }
+# Hides the overlay, clicks at (X, Y) and shows the overlay again, with --toggle each time.
+kd_show_again_after_click_at() {
+  kd_run_lumivo --toggle
+  e2e_wait_until 10 kd_window_gone Lumivo || return 1
+  kd_click "$1" "$2"
+  kd_run_lumivo --toggle
+  e2e_wait_until 10 kd_window_shown Lumivo
+}
+
+# Two outputs of different sizes and scales, the second to the right of the first: each show
+# opens the overlay in full screen on the output that holds the pointer, of which a Wayland
+# client learns nothing outside its own windows.
+kd_case_overlay_opens_on_the_output_under_the_pointer() {
+  local first="0,0,$KD_SIZE_W,$KD_SIZE_H" second
+  second="$KD_SIZE_W,0,$(kd_second_output_size | tr x ,)"
+  kd_click $((KD_SIZE_W / 2)) $((KD_SIZE_H / 2))
+  e2e_check "the overlay appears" kd_start_and_wait_for_overlay || return
+  e2e_check "it fills the first output (was $(kd_window_rect Lumivo))" \
+    e2e_wait_until 5 kd_overlay_fills "$first"
+  e2e_check "shown again after a click on the second output" \
+    kd_show_again_after_click_at $((KD_SIZE_W + 100)) 100 || return
+  e2e_check "it fills the second output exactly (was $(kd_window_rect Lumivo))" \
+    e2e_wait_until 5 kd_overlay_fills "$second"
+  e2e_check "and has the keyboard" e2e_wait_until 5 kd_window_is Lumivo .active
+  e2e_check "shown again after a click back on the first output" \
+    kd_show_again_after_click_at $((KD_SIZE_W / 2)) $((KD_SIZE_H / 2)) || return
+  e2e_check "it fills the first output again (was $(kd_window_rect Lumivo))" \
+    e2e_wait_until 5 kd_overlay_fills "$first"
+}

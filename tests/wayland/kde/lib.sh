@@ -6,6 +6,12 @@
 
 KD_SIZE_W=1920
 KD_SIZE_H=1080
+# KWin's virtual outputs share one size: the second, to the right of the first, is scaled, which
+# makes it smaller in the layout (1280x720).
+KD_SECOND_SCALE=1.5
+kd_second_output_size() {
+  echo "$(awk -v w="$KD_SIZE_W" -v s="$KD_SECOND_SCALE" 'BEGIN { print int(w / s) }')x$(awk -v h="$KD_SIZE_H" -v s="$KD_SECOND_SCALE" 'BEGIN { print int(h / s) }')"
+}
 
 # The words that run a command as the session's user (nobody when this script runs as root)
 # with the session's environment; VAR=value words may follow.
@@ -89,7 +95,7 @@ kd_start_session() {
   started=$(e2e_now_ms)
   # Its script's print() lines land in its log, where kd_windows reads them.
   "${KD_AS_SESSION[@]}" QT_LOGGING_RULES="kwin_scripting.debug=true" "$E2E_WORK/bin/kwin_wayland" \
-    --virtual --xwayland --no-lockscreen --width "$KD_SIZE_W" --height "$KD_SIZE_H" \
+    --virtual --xwayland --no-lockscreen --width "$KD_SIZE_W" --height "$KD_SIZE_H" --output-count 2 \
     --socket wayland-0 "$E2E_WORK/kwin-started" >"$E2E_WORK/kwin.log" 2>&1 &
   e2e_track $!
   e2e_wait_until 60 kd_kwin_up || { e2e_log "KWin did not start"; return 1; }
@@ -100,6 +106,9 @@ kd_start_session() {
   kd_run dbus-update-activation-environment WAYLAND_DISPLAY=wayland-0 DISPLAY="$KD_DISPLAY" \
     "${KD_DESKTOP_ENV[@]}" || { e2e_log "the bus took no environment"; return 1; }
   kd_start_input || { e2e_log "KWin's fake input did not start"; return 1; }
+  kd_run env WAYLAND_DISPLAY=wayland-0 "$KD_OUTPUTS" "$KD_SIZE_W" "$KD_SECOND_SCALE" \
+    || { e2e_log "KWin did not scale its second output"; return 1; }
+  e2e_log "two outputs: ${KD_SIZE_W}x$KD_SIZE_H at 1, $(kd_second_output_size) at $KD_SECOND_SCALE to its right"
   if e2e_wait_until 5 kd_kwin_takes_pictures; then
     KD_PICTURES=true
   else

@@ -5,7 +5,8 @@
 # with its KDE backend on a private session bus. Everything runs as an unprivileged user (nobody
 # when started as root). Not part of CI (KWin and its portal are some 700 Debian packages):
 # scripts/test-wayland --kde runs it.
-#   run.sh LUMIVO KWIN_INPUT CLICK_WINDOW PORTAL_SCREENSHOT OUTPUT_DIR
+# Two outputs of different sizes and scales (KWIN_OUTPUTS scales the second).
+#   run.sh LUMIVO KWIN_INPUT KWIN_OUTPUTS CLICK_WINDOW PORTAL_SCREENSHOT OUTPUT_DIR
 # Prints "N passed, N failed"; fails on any failure.
 set -uo pipefail
 KD_HERE=$(cd "$(dirname "$0")" && pwd)
@@ -20,8 +21,8 @@ source "$KD_HERE/../../e2e/cases/looks.sh"
 # shellcheck source=cases.sh
 source "$KD_HERE/cases.sh"
 
-if [ $# -ne 5 ]; then
-  echo "usage: run.sh LUMIVO KWIN_INPUT CLICK_WINDOW PORTAL_SCREENSHOT OUTPUT_DIR" >&2
+if [ $# -ne 6 ]; then
+  echo "usage: run.sh LUMIVO KWIN_INPUT KWIN_OUTPUTS CLICK_WINDOW PORTAL_SCREENSHOT OUTPUT_DIR" >&2
   exit 2
 fi
 for tool in kwin_wayland Xwayland dbus-daemon dbus-send dbus-update-activation-environment jq convert \
@@ -29,18 +30,19 @@ for tool in kwin_wayland Xwayland dbus-daemon dbus-send dbus-update-activation-e
   command -v "$tool" >/dev/null || [ -x "$tool" ] || {
     echo "kde e2e: $tool is missing (scripts/install-deps --kde installs it)" >&2; exit 1; }
 done
-E2E_OUTPUT=$(realpath -m "$5")
+E2E_OUTPUT=$(realpath -m "$6")
 
 mkdir -p "$E2E_OUTPUT"
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/lumivo-kde-e2e.XXXXXX")
 trap 'e2e_stop_all; for f in "$E2E_WORK"/*.log; do cp "$f" "$E2E_OUTPUT/kde-$(basename "$f")"; done 2>/dev/null; rm -rf "$E2E_WORK"' EXIT
 # The session's user may not reach the build folder: it runs copies.
 mkdir -p "$E2E_WORK/bin"
-cp "$1" "$2" "$3" "$4" "$E2E_WORK/bin/"
+cp "$1" "$2" "$3" "$4" "$5" "$E2E_WORK/bin/"
 LUMIVO="$E2E_WORK/bin/$(basename "$1")"
 KD_INPUT="$E2E_WORK/bin/$(basename "$2")"
-KD_CLICK_WINDOW="$E2E_WORK/bin/$(basename "$3")"
-KD_SCREENSHOT="$E2E_WORK/bin/$(basename "$4")"
+KD_OUTPUTS="$E2E_WORK/bin/$(basename "$3")"
+KD_CLICK_WINDOW="$E2E_WORK/bin/$(basename "$4")"
+KD_SCREENSHOT="$E2E_WORK/bin/$(basename "$5")"
 kd_prepare_user || exit 1
 
 started=$(e2e_now_ms)
