@@ -89,7 +89,16 @@ function(lumivo_add_test_folder folder)
     target_link_libraries(${target} PRIVATE lumivo_test_support ${ARG_LINK})
   endif()
   add_test(NAME ${name} COMMAND ${target})
+  set(environment "QT_QPA_PLATFORM=offscreen"
+    "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/support/fonts.conf")
+  if(LUMIVO_SANITIZE)
+    # A view kept past its storage is found only when the frame it pointed into stays poisoned.
+    # Leak checking is off: all it reports are the parsed symbol pictures, kept to the end by
+    # design, and it cannot run under the strace of the persistence trace test.
+    list(APPEND environment "ASAN_OPTIONS=detect_stack_use_after_return=1:detect_leaks=0"
+      "UBSAN_OPTIONS=print_stacktrace=1")
+  endif()
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/support/fonts.conf"
+    ENVIRONMENT "${environment}"
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
 endfunction()
