@@ -91,15 +91,7 @@ function(lumivo_add_test_folder folder)
   add_test(NAME ${name} COMMAND ${target})
   set(environment "QT_QPA_PLATFORM=offscreen"
     "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/support/fonts.conf")
-  if(LUMIVO_SANITIZE)
-    # A view kept past its storage is found only when the frame it pointed into stays poisoned.
-    # Leak checking is off: all it reports are the parsed symbol pictures, kept to the end by
-    # design, and it cannot run under the strace of the persistence trace test. The first
-    # finding ends the test, with the stack that reached it.
-    list(APPEND environment
-      "ASAN_OPTIONS=detect_stack_use_after_return=1:detect_leaks=0:halt_on_error=1"
-      "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1")
-  endif()
+  list(APPEND environment ${LUMIVO_SANITIZE_TEST_ENVIRONMENT})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "${environment}"
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
