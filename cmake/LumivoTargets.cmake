@@ -89,7 +89,10 @@ function(lumivo_add_test_folder folder)
     target_link_libraries(${target} PRIVATE lumivo_test_support ${ARG_LINK})
   endif()
   add_test(NAME ${name} COMMAND ${target})
+  set(environment "QT_QPA_PLATFORM=offscreen"
+    "FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/support/fonts.conf")
+  list(APPEND environment ${LUMIVO_SANITIZE_TEST_ENVIRONMENT})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;FONTCONFIG_FILE=${PROJECT_SOURCE_DIR}/tests/support/fonts.conf"
+    ENVIRONMENT "${environment}"
     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
 endfunction()
