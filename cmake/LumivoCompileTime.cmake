@@ -9,8 +9,9 @@ option(LUMIVO_PCH "Precompile the Qt and standard headers most library sources i
 option(LUMIVO_UNITY "Compile the libraries and the tests several files at a time" ON)
 set(LUMIVO_UNITY_BATCH_SIZE 8 CACHE STRING "Files compiled together")
 option(LUMIVO_WERROR "Fail the build on a warning in the project's own code" OFF)
-# Unoptimised, the tests and the benchmarks compile in half the time. CI turns it off: it runs
-# the tests and only builds the benchmarks. A benchmark timed by hand wants the default.
+# Unoptimised, the tests and the benchmarks compile in half the time; a quick local round may
+# turn it off. CI keeps it on: some faults of a test (dead memory read, undefined behaviour)
+# show only at -O2. A benchmark timed by hand wants the default.
 option(LUMIVO_OPTIMIZE_CHECKS "Optimise the tests and the benchmarks as the program" ON)
 
 # lumivo_checks_optimization(): called in the tests' and the benchmarks' folders.
