@@ -9,6 +9,10 @@ E2E_FAILED=0
 E2E_CASE=""
 # Extra VAR=value settings for the program, for one case.
 E2E_EXTRA_ENV=()
+# What the current case spent on the program's starts (from the start to the overlay shown and
+# ready for input) and stops, and how often it started it; the run's totals beside them.
+E2E_CASE_STARTS=0 E2E_CASE_START_MS=0 E2E_CASE_STOP_MS=0
+E2E_STARTS=0 E2E_START_MS=0 E2E_STOP_MS=0
 
 e2e_log() { printf '%s\n' "$*" >&2; }
 
@@ -64,7 +68,7 @@ e2e_track() { E2E_PIDS+=("$1"); }
 # e2e_stop PID: SIGTERM, then SIGKILL if it has not ended within 10 s. Returns its exit status
 # when it was our child.
 e2e_stop() {
-  local pid=$1
+  local pid=$1 began=${EPOCHREALTIME/[.,]/} status
   kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return $?; }
   kill -TERM "$pid" 2>/dev/null
   if ! e2e_wait_until 10 e2e_has_ended "$pid"; then
@@ -72,6 +76,15 @@ e2e_stop() {
     kill -KILL "$pid" 2>/dev/null
   fi
   wait "$pid" 2>/dev/null
+  status=$?
+  [ "$pid" = "${E2E_LUMIVO_PID:-}" ] && e2e_count_time E2E_CASE_STOP_MS "$began"
+  return "$status"
+}
+
+# e2e_count_time VARIABLE BEGAN_US: adds the milliseconds since BEGAN_US to the variable.
+e2e_count_time() {
+  local now=${EPOCHREALTIME/[.,]/}
+  printf -v "$1" '%d' $((${!1} + (now - $2) / 1000))
 }
 
 e2e_has_ended() { ! kill -0 "$1" 2>/dev/null; }
@@ -196,7 +209,12 @@ e2e_start_lumivo() {
     HOME="$E2E_HOME" "${E2E_EXTRA_ENV[@]}" "$LUMIVO" "$@" >>"$E2E_WORK/lumivo.log" 2>&1 &
   E2E_LUMIVO_PID=$!
   e2e_track "$E2E_LUMIVO_PID"
+  E2E_LUMIVO_STARTED_US=${EPOCHREALTIME/[.,]/}
+  E2E_CASE_STARTS=$((E2E_CASE_STARTS + 1))
 }
+
+# e2e_lumivo_ready: the program started last is ready for the case; counts the time it took.
+e2e_lumivo_ready() { e2e_count_time E2E_CASE_START_MS "$E2E_LUMIVO_STARTED_US"; }
 
 # The overlay: the shown window named "Lumivo" (the program's dialogs have other titles).
 e2e_overlay_window() { xdotool search --onlyvisible --name '^Lumivo$' 2>/dev/null | head -n 1; }

@@ -45,7 +45,8 @@ analytics_hot_keys_registered() {
 # Starts the program and waits for its overlay and its hot keys.
 analytics_start_shown() {
   e2e_start_lumivo
-  e2e_wait_until 30 e2e_overlay_shown && e2e_wait_until 10 analytics_hot_keys_registered
+  e2e_wait_until 30 e2e_overlay_shown && e2e_wait_until 10 analytics_hot_keys_registered \
+    && e2e_lumivo_ready
 }
 
 # Super+Alt+F twice: hidden, then shown again.

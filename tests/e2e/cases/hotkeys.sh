@@ -14,7 +14,8 @@ keys_start_lumivo() {
   e2e_start_lumivo "$@"
   e2e_wait_until 30 e2e_overlay_shown || return 1
   KEYS_OVERLAY=$(e2e_overlay_window)
-  e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY" && e2e_wait_until 10 keys_hot_keys_registered
+  e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY" && e2e_wait_until 10 keys_hot_keys_registered \
+    && e2e_lumivo_ready
 }
 
 keys_hot_keys_registered() {

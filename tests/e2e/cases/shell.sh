@@ -41,7 +41,7 @@ shell_start_with_overlay() {
   e2e_start_lumivo "$@"
   e2e_wait_until 30 e2e_overlay_shown
   SHELL_OVERLAY=$(e2e_overlay_window)
-  [ -n "$SHELL_OVERLAY" ]
+  [ -n "$SHELL_OVERLAY" ] && e2e_lumivo_ready
 }
 
 shell_stop_lumivo() {
