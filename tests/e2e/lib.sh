@@ -183,13 +183,15 @@ e2e_new_home() {
   E2E_HOMES=$((E2E_HOMES + 1))
   E2E_HOME="$E2E_WORK/home.$E2E_HOMES"
   E2E_CONFIG="$E2E_HOME/.config/lumivo"
-  E2E_LOG_FILE="$E2E_HOME/.local/share/Lumivo/Logs/lumivo.log"
+  E2E_LOG_FILE="$E2E_HOME/$E2E_LOG_IN_HOME"
   mkdir -p "$E2E_CONFIG"
   printf '[General]\nhasShownOnboardingV2=true\n' >"$E2E_CONFIG/defaults.conf"
 }
 
 e2e_config() { printf '%s/.config/lumivo' "$E2E_HOME"; }
-e2e_log_file() { printf '%s/.local/share/Lumivo/Logs/lumivo.log' "$E2E_HOME"; }
+# The program's log, within its HOME.
+E2E_LOG_IN_HOME=.local/share/Lumivo/Logs/lumivo.log
+e2e_log_file() { printf '%s/%s' "$E2E_HOME" "$E2E_LOG_IN_HOME"; }
 
 # The picture stored for the first snip of the board in E2E_HOME, if any.
 e2e_snip_image() {
@@ -296,8 +298,8 @@ e2e_keep_case_log() {
 # e2e_read_log [MARK]: the lines of the program's log after the first MARK, in E2E_LOG_LINES.
 e2e_read_log() {
   E2E_LOG_LINES=()
-  [ -r "$E2E_HOME/.local/share/Lumivo/Logs/lumivo.log" ] || return 0
-  mapfile -t -s "${1:-0}" E2E_LOG_LINES <"$E2E_HOME/.local/share/Lumivo/Logs/lumivo.log"
+  [ -r "$E2E_HOME/$E2E_LOG_IN_HOME" ] || return 0
+  mapfile -t -s "${1:-0}" E2E_LOG_LINES <"$E2E_HOME/$E2E_LOG_IN_HOME"
 }
 
 # e2e_count_log TEXT: how many lines of the program's log hold the text, in E2E_LOG_COUNT.
@@ -324,10 +326,14 @@ e2e_log_lacks() {
   done
 }
 
-# e2e_log_mark: the program's log lines so far, to look only at what comes after.
+# e2e_log_mark: the program's whole log lines so far, to look only at what comes after (a line
+# being written counts once it is whole).
 e2e_log_mark() {
-  e2e_read_log
-  echo "${#E2E_LOG_LINES[@]}"
+  local lines=()
+  [ -r "$E2E_HOME/$E2E_LOG_IN_HOME" ] && mapfile lines <"$E2E_HOME/$E2E_LOG_IN_HOME"
+  local count=${#lines[@]}
+  [ "$count" -gt 0 ] && [[ ${lines[count - 1]} != *$'\n' ]] && count=$((count - 1))
+  echo "$count"
 }
 # e2e_log_has_since MARK TEXT: a line after the mark holds the text.
 e2e_log_has_since() {
