@@ -11,7 +11,8 @@ updates_start_site() {
     >"$UPDATES_SITE.log" 2>&1 &
   UPDATES_SITE_PID=$!
   e2e_track "$UPDATES_SITE_PID"
-  e2e_wait_until 10 grep -q 'Serving HTTP' "$UPDATES_SITE.log" || return 1
+  # Python takes more than ten seconds to start on two busy cores: as long as the program may.
+  e2e_wait_until 30 grep -q 'Serving HTTP' "$UPDATES_SITE.log" || return 1
   UPDATES_ORIGIN="http://127.0.0.1:$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$UPDATES_SITE.log" | head -n 1)"
 }
 
