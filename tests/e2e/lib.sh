@@ -9,6 +9,10 @@ E2E_FAILED=0
 E2E_CASE=""
 # Extra VAR=value settings for the program, for one case.
 E2E_EXTRA_ENV=()
+# What the current case spent on the program's starts (from the start to the overlay shown and
+# ready for input) and stops, and how often it started it; the run's totals beside them.
+E2E_CASE_STARTS=0 E2E_CASE_START_MS=0 E2E_CASE_STOP_MS=0
+E2E_STARTS=0 E2E_START_MS=0 E2E_STOP_MS=0
 
 e2e_log() { printf '%s\n' "$*" >&2; }
 
@@ -64,7 +68,7 @@ e2e_track() { E2E_PIDS+=("$1"); }
 # e2e_stop PID: SIGTERM, then SIGKILL if it has not ended within 10 s. Returns its exit status
 # when it was our child.
 e2e_stop() {
-  local pid=$1
+  local pid=$1 began=${EPOCHREALTIME/[.,]/} status
   kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null; return $?; }
   kill -TERM "$pid" 2>/dev/null
   if ! e2e_wait_until 10 e2e_has_ended "$pid"; then
@@ -72,6 +76,15 @@ e2e_stop() {
     kill -KILL "$pid" 2>/dev/null
   fi
   wait "$pid" 2>/dev/null
+  status=$?
+  [ "$pid" = "${E2E_LUMIVO_PID:-}" ] && e2e_count_time E2E_CASE_STOP_MS "$began"
+  return "$status"
+}
+
+# e2e_count_time VARIABLE BEGAN_US: adds the milliseconds since BEGAN_US to the variable.
+e2e_count_time() {
+  local now=${EPOCHREALTIME/[.,]/}
+  printf -v "$1" '%d' $((${!1} + (now - $2) / 1000))
 }
 
 e2e_has_ended() { ! kill -0 "$1" 2>/dev/null; }
@@ -161,16 +174,24 @@ e2e_stop_tray_host() {
   e2e_wait_until 10 bash -c '! xwininfo -root -tree | grep -q "(\"panel\" \"trayer\")"'
 }
 
-# e2e_new_home: a fresh HOME for one case, in E2E_HOME. The onboarding boards are taken as shown,
-# so that a first start opens one empty board; a case that wants them removes defaults.conf.
+# e2e_new_home: a fresh HOME for one case, in E2E_HOME, its settings folder in E2E_CONFIG and
+# the program's log in E2E_LOG_FILE (named in variables: each $(e2e_config) starts a process). The
+# onboarding boards are taken as shown, so that a first start opens one empty board; a case that
+# wants them removes defaults.conf.
+E2E_HOMES=0
 e2e_new_home() {
-  E2E_HOME=$(mktemp -d "$E2E_WORK/home.XXXXXX")
-  mkdir -p "$(e2e_config)"
-  printf '[General]\nhasShownOnboardingV2=true\n' >"$(e2e_config)/defaults.conf"
+  E2E_HOMES=$((E2E_HOMES + 1))
+  E2E_HOME="$E2E_WORK/home.$E2E_HOMES"
+  E2E_CONFIG="$E2E_HOME/.config/lumivo"
+  E2E_LOG_FILE="$E2E_HOME/$E2E_LOG_IN_HOME"
+  mkdir -p "$E2E_CONFIG"
+  printf '[General]\nhasShownOnboardingV2=true\n' >"$E2E_CONFIG/defaults.conf"
 }
 
 e2e_config() { printf '%s/.config/lumivo' "$E2E_HOME"; }
-e2e_log_file() { printf '%s/.local/share/Lumivo/Logs/lumivo.log' "$E2E_HOME"; }
+# The program's log, within its HOME.
+E2E_LOG_IN_HOME=.local/share/Lumivo/Logs/lumivo.log
+e2e_log_file() { printf '%s/%s' "$E2E_HOME" "$E2E_LOG_IN_HOME"; }
 
 # The picture stored for the first snip of the board in E2E_HOME, if any.
 e2e_snip_image() {
@@ -184,23 +205,39 @@ e2e_has_snip_image() { [ -n "$(e2e_snip_image)" ]; }
 # e2e_run_lumivo ARGS...: runs the program to its end in E2E_HOME (a later start); its output
 # goes to E2E_WORK/lumivo-run.log.
 e2e_run_lumivo() {
-  env -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_RUNTIME_DIR \
-    -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE \
-    HOME="$E2E_HOME" "$LUMIVO" "$@" >>"$E2E_WORK/lumivo-run.log" 2>&1
+  (E2E_EXTRA_ENV=() && e2e_exec_lumivo "$@") >>"$E2E_WORK/lumivo-run.log" 2>&1
+}
+
+# e2e_exec_lumivo ARGS...: replaces the shell with the program in E2E_HOME, with the case's
+# E2E_EXTRA_ENV; in a subshell (bash sets the environment itself: env would be one more process).
+e2e_exec_lumivo() {
+  unset QT_QPA_PLATFORM XDG_CONFIG_HOME XDG_DATA_HOME XDG_RUNTIME_DIR WAYLAND_DISPLAY \
+    XDG_SESSION_TYPE
+  export HOME="$E2E_HOME"
+  [ ${#E2E_EXTRA_ENV[@]} -eq 0 ] || export "${E2E_EXTRA_ENV[@]}"
+  exec "$LUMIVO" "$@"
 }
 
 # e2e_start_lumivo ARGS...: starts the program in E2E_HOME; its pid is in E2E_LUMIVO_PID.
 e2e_start_lumivo() {
-  env -u QT_QPA_PLATFORM -u XDG_CONFIG_HOME -u XDG_DATA_HOME -u XDG_RUNTIME_DIR \
-    -u WAYLAND_DISPLAY -u XDG_SESSION_TYPE \
-    HOME="$E2E_HOME" "${E2E_EXTRA_ENV[@]}" "$LUMIVO" "$@" >>"$E2E_WORK/lumivo.log" 2>&1 &
+  e2e_exec_lumivo "$@" >>"$E2E_WORK/lumivo.log" 2>&1 &
   E2E_LUMIVO_PID=$!
   e2e_track "$E2E_LUMIVO_PID"
+  E2E_LUMIVO_STARTED_US=${EPOCHREALTIME/[.,]/}
+  E2E_CASE_STARTS=$((E2E_CASE_STARTS + 1))
 }
 
+# e2e_lumivo_ready: the program started last is ready for the case; counts the time it took.
+e2e_lumivo_ready() { e2e_count_time E2E_CASE_START_MS "$E2E_LUMIVO_STARTED_US"; }
+
 # The overlay: the shown window named "Lumivo" (the program's dialogs have other titles).
-e2e_overlay_window() { xdotool search --onlyvisible --name '^Lumivo$' 2>/dev/null | head -n 1; }
-e2e_overlay_shown() { [ -n "$(e2e_overlay_window)" ]; }
+e2e_overlay_window() { xdotool search --limit 1 --onlyvisible --name '^Lumivo$' 2>/dev/null; }
+e2e_overlay_shown() { xdotool search --limit 1 --onlyvisible --name '^Lumivo$' >/dev/null 2>&1; }
+# e2e_find_overlay: the overlay is shown; its window in E2E_OVERLAY (one look for both).
+e2e_find_overlay() {
+  E2E_OVERLAY=$(e2e_overlay_window)
+  [ -n "$E2E_OVERLAY" ]
+}
 # The overlay of the program started last, while it is shown: its window of class "lumivo" named
 # "Lumivo" (xdotool matches both without regard to case) that carries the program's process id;
 # the tray icon has the class but no name, dialogs have names of their own. Its id stays while
@@ -256,13 +293,57 @@ e2e_keep_case_log() {
   echo "----" >&2
 }
 
-# e2e_log_has TEXT: the program's log file holds the text.
-e2e_log_has() { grep -qF -- "$1" "$(e2e_log_file)" 2>/dev/null; }
+# The program's log is read by bash itself: a wait looks at it often, and on a loaded machine
+# each process started for a look (grep, wc, tail) costs more than the look.
+# e2e_read_log [MARK]: the lines of the program's log after the first MARK, in E2E_LOG_LINES.
+e2e_read_log() {
+  E2E_LOG_LINES=()
+  [ -r "$E2E_HOME/$E2E_LOG_IN_HOME" ] || return 0
+  mapfile -t -s "${1:-0}" E2E_LOG_LINES <"$E2E_HOME/$E2E_LOG_IN_HOME"
+}
 
-# e2e_log_mark: the program's log lines so far, to look only at what comes after.
-e2e_log_mark() { wc -l <"$(e2e_log_file)" 2>/dev/null || echo 0; }
+# e2e_count_log TEXT: how many lines of the program's log hold the text, in E2E_LOG_COUNT.
+e2e_count_log() {
+  local line
+  E2E_LOG_COUNT=0
+  e2e_read_log
+  for line in "${E2E_LOG_LINES[@]}"; do
+    [[ $line == *"$1"* ]] && E2E_LOG_COUNT=$((E2E_LOG_COUNT + 1))
+  done
+  return 0
+}
+e2e_log_count() { e2e_count_log "$1" && echo "$E2E_LOG_COUNT"; }
+# e2e_log_has_at_least N TEXT: N lines of the program's log or more hold the text.
+e2e_log_has_at_least() { e2e_count_log "$2" && [ "$E2E_LOG_COUNT" -ge "$1" ]; }
+
+# e2e_log_has TEXT: the program's log file holds the text.
+e2e_log_has() { e2e_log_has_since 0 "$1"; }
+# e2e_log_lacks TEXT...: no line of the program's log holds any of the texts.
+e2e_log_lacks() {
+  local text
+  for text in "$@"; do
+    ! e2e_log_has "$text" || return 1
+  done
+}
+
+# e2e_log_mark: the program's whole log lines so far, to look only at what comes after (a line
+# being written counts once it is whole).
+e2e_log_mark() {
+  local lines=()
+  [ -r "$E2E_HOME/$E2E_LOG_IN_HOME" ] && mapfile lines <"$E2E_HOME/$E2E_LOG_IN_HOME"
+  local count=${#lines[@]}
+  [ "$count" -gt 0 ] && [[ ${lines[count - 1]} != *$'\n' ]] && count=$((count - 1))
+  echo "$count"
+}
 # e2e_log_has_since MARK TEXT: a line after the mark holds the text.
-e2e_log_has_since() { tail -n "+$(($1 + 1))" "$(e2e_log_file)" 2>/dev/null | grep -qF -- "$2"; }
+e2e_log_has_since() {
+  local line
+  e2e_read_log "$1"
+  for line in "${E2E_LOG_LINES[@]}"; do
+    [[ $line == *"$2"* ]] && return 0
+  done
+  return 1
+}
 
 # e2e_wait_screen_settled: waits (at most 5 s) until two looks at the display at least a tenth
 # of a second apart are alike, so that a screenshot shows what was asked for drawn (a program's

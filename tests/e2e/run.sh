@@ -59,7 +59,8 @@ for E2E_MODE in ${E2E_MODES:-compositor plain}; do
   for case in $cases; do
     E2E_CASE="$E2E_MODE/${case#e2e_case_}"
     e2e_new_home
-    case_started=$(e2e_now_ms)
+    case_started=${EPOCHREALTIME/[.,]/} case_ms=0
+    E2E_CASE_STARTS=0 E2E_CASE_START_MS=0 E2E_CASE_STOP_MS=0
     tracked=${#E2E_PIDS[@]}
     failed_before=$E2E_FAILED
     "$case"
@@ -68,10 +69,15 @@ for E2E_MODE in ${E2E_MODES:-compositor plain}; do
     # window left behind would take the focus from a later case.
     e2e_stop_case_processes "$tracked"
     E2E_EXTRA_ENV=()
-    e2e_log "  ($E2E_CASE took $(($(e2e_now_ms) - case_started)) ms)"
+    e2e_count_time case_ms "$case_started"
+    e2e_log "  ($E2E_CASE took $case_ms ms; $E2E_CASE_STARTS starts" \
+      "ready in $E2E_CASE_START_MS ms, stops $E2E_CASE_STOP_MS ms)"
+    E2E_STARTS=$((E2E_STARTS + E2E_CASE_STARTS))
+    E2E_START_MS=$((E2E_START_MS + E2E_CASE_START_MS)) E2E_STOP_MS=$((E2E_STOP_MS + E2E_CASE_STOP_MS))
   done
 done
 
-e2e_log "e2e took $(($(e2e_now_ms) - started)) ms"
+e2e_log "e2e took $(($(e2e_now_ms) - started)) ms; $E2E_STARTS starts ready in $E2E_START_MS ms," \
+  "stops $E2E_STOP_MS ms"
 echo "$E2E_PASSED passed, $E2E_FAILED failed"
 [ "$E2E_FAILED" -eq 0 ]

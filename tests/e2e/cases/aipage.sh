@@ -5,7 +5,7 @@
 
 # The rectangles saved on the boards (one board in these cases).
 ai_rectangles() {
-  cat "$(e2e_config)"/boards/*/state.json 2>/dev/null \
+  cat "$E2E_CONFIG"/boards/*/state.json 2>/dev/null \
     | jq -s '[.[].annotations[] | select(.type == "rectangle")] | length'
 }
 ai_rectangles_are() { [ "$(ai_rectangles)" = "$1" ]; }
@@ -36,7 +36,7 @@ ai_start_server() {
   e2e_track "$AI_SERVER_PID"
   e2e_wait_until 10 test -s "$AI_REQUESTS.port" || return 1
   printf '[General]\nhasShownOnboardingV2=true\nAllowHttpLoopback=true\nAIEndpoint=http://127.0.0.1:%s/v1/messages\n' \
-    "$(cat "$AI_REQUESTS.port")" >"$(e2e_config)/defaults.conf"
+    "$(cat "$AI_REQUESTS.port")" >"$E2E_CONFIG/defaults.conf"
 }
 
 # ai_write_slow_answer FILE [DELAY_MS]: prose, then the annotation block with one rectangle, a
@@ -191,7 +191,7 @@ e2e_case_aipage_shown_again_mid_stream_shows_the_run_to_its_end() {
   e2e_check "the answer is made into items after the page was shown again" \
     e2e_wait_until 20 e2e_log_has_since "$mark" "Creating 1 annotations"
   e2e_check "the rectangle lands on the board" e2e_wait_until 10 ai_rectangles_are 1
-  e2e_check "the run was never cancelled" bash -c "! grep -qF 'AI operation cancelled' '$(e2e_log_file)'"
+  e2e_check "the run was never cancelled" e2e_log_lacks 'AI operation cancelled'
   e2e_check "only one request was sent" ai_one_request
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-aipage-shown-again"

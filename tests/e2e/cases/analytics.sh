@@ -18,7 +18,7 @@ analytics_start_server() {
 # The defaults of a later start, with the service on the local server and consent as given.
 analytics_configure() {
   printf '[General]\nhasShownOnboardingV2=true\nServiceOrigin=%s\nAllowHttpLoopback=true\nAnalyticsEnabled=%s\n' \
-    "$ANALYTICS_ORIGIN" "$1" >"$(e2e_config)/defaults.conf"
+    "$ANALYTICS_ORIGIN" "$1" >"$E2E_CONFIG/defaults.conf"
 }
 
 # The bodies of the app-open reports received, one a line.
@@ -39,13 +39,14 @@ analytics_report_is_id_and_version() {
 }
 analytics_overlay_hidden() { ! e2e_overlay_shown; }
 analytics_hot_keys_registered() {
-  [ "$(grep -c 'Registered the global shortcut' "$(e2e_log_file)" 2>/dev/null)" -ge 2 ]
+  e2e_log_has_at_least 2 'Registered the global shortcut'
 }
 
 # Starts the program and waits for its overlay and its hot keys.
 analytics_start_shown() {
   e2e_start_lumivo
-  e2e_wait_until 30 e2e_overlay_shown && e2e_wait_until 10 analytics_hot_keys_registered
+  e2e_wait_until 30 e2e_overlay_shown && e2e_wait_until 10 analytics_hot_keys_registered \
+    && e2e_lumivo_ready
 }
 
 # Super+Alt+F twice: hidden, then shown again.
@@ -81,7 +82,7 @@ e2e_case_analytics_nothing_without_consent() {
   analytics_hide_and_show
   e2e_stop "$E2E_LUMIVO_PID"
   e2e_check "nothing is sent" analytics_reports_are 0
-  e2e_check "no device id is made" bash -c "! grep -q deviceUUID '$(e2e_config)/defaults.conf'"
+  e2e_check "no device id is made" bash -c "! grep -q deviceUUID '$E2E_CONFIG/defaults.conf'"
 }
 
 e2e_case_analytics_launch_at_login_reports_once() {

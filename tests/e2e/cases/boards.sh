@@ -1,12 +1,12 @@
 # End-to-end cases of the board commands: a new board by its key, stepping between boards, and a
 # deleted board brought back by undo, read back from the stored board list and board states.
 
-boards_list() { printf '%s/boards.json' "$(e2e_config)"; }
+boards_list() { printf '%s/boards.json' "$E2E_CONFIG"; }
 boards_count() { jq 'length' "$(boards_list)" 2>/dev/null; }
 boards_count_is() { [ "$(boards_count)" = "$1" ]; }
 # The id of the board whose name starts with the text.
 boards_id_of() { jq -r --arg p "$1" '[.[] | select(.name | startswith($p)) | .id][0] // empty' "$(boards_list)" 2>/dev/null; }
-boards_state() { printf '%s/boards/%s/state.json' "$(e2e_config)" "$1"; }
+boards_state() { printf '%s/boards/%s/state.json' "$E2E_CONFIG" "$1"; }
 # The kinds of the items stored for the board, in paint order: "pen rectangle".
 boards_kinds() { jq -r '[.annotations[].type] | join(" ")' "$(boards_state "$1")" 2>/dev/null; }
 boards_kinds_are() { [ "$(boards_kinds "$1")" = "$2" ]; }
@@ -75,7 +75,7 @@ e2e_case_a_listed_board_without_its_folder_leaves_the_list() {
   local gone=6B1C2D3E-0000-4000-8000-0000000000D1 kept=6B1C2D3E-0000-4000-8000-0000000000D2
   # "Gone" is the first board at the root, the one a start opens; its folder is missing. "Kept"
   # has a folder but no stored state yet.
-  mkdir -p "$(e2e_config)/boards/$kept"
+  mkdir -p "$E2E_CONFIG/boards/$kept"
   printf '[{"createdAt":700000000,"id":"%s","name":"Gone","path":""},{"createdAt":700000001,"id":"%s","name":"Kept","path":""}]\n' \
     "$gone" "$kept" >"$(boards_list)"
   e2e_check "the overlay appears with the focus" keys_start_lumivo || return
@@ -92,8 +92,8 @@ e2e_case_a_listed_board_without_its_folder_leaves_the_list() {
   keys_stop_lumivo
 }
 
-boards_images() { printf '%s/boards/%s/Images' "$(e2e_config)" "$1"; }
-boards_parked() { test -s "$(e2e_config)/temp/images/$1.png" && test ! -e "$(boards_images "$2")/$1.png"; }
+boards_images() { printf '%s/boards/%s/Images' "$E2E_CONFIG" "$1"; }
+boards_parked() { test -s "$E2E_CONFIG/temp/images/$1.png" && test ! -e "$(boards_images "$2")/$1.png"; }
 # The middle of the picture item is its orange, as 8-bit hexadecimal.
 boards_picture_shown() {
   [ "$(import -window root -crop 1x1+600+370 +repage -depth 8 txt:- 2>/dev/null | tail -n 1 | awk '{print $3}')" = "#FF8000" ]
@@ -104,7 +104,7 @@ boards_picture_hidden() { ! boards_picture_shown; }
 # BOARDS_PICTURE_ID. Its Images folder also holds a picture no item names, in BOARDS_ORPHAN_ID.
 boards_write_picture_board() {
   BOARDS_PICTURE_BOARD=6B1C2D3E-0000-4000-8000-0000000000C1
-  local board="$(e2e_config)/boards/$BOARDS_PICTURE_BOARD"
+  local board="$E2E_CONFIG/boards/$BOARDS_PICTURE_BOARD"
   local picture="$E2E_WORK/boards-picture.png" orphan="$E2E_WORK/boards-orphan.png"
   mkdir -p "$board/Images"
   convert -size 200x140 xc:'#FF8000' -depth 8 "png:$picture"

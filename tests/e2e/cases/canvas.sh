@@ -5,9 +5,9 @@
 # The open board's state file, in CANVAS_STATE, once the board list exists.
 canvas_find_state() {
   local id
-  id=$(jq -r '.[0].id // empty' "$(e2e_config)/boards.json" 2>/dev/null)
+  id=$(jq -r '.[0].id // empty' "$E2E_CONFIG/boards.json" 2>/dev/null)
   [ -n "$id" ] || return 1
-  CANVAS_STATE="$(e2e_config)/boards/$id/state.json"
+  CANVAS_STATE="$E2E_CONFIG/boards/$id/state.json"
 }
 
 # The kinds of the stored items, in paint order, one line: "pen rectangle arrow".

@@ -4,7 +4,7 @@
 # loupe over the desktop; read back from the stored board and global state and from
 # screenshots.
 
-colorpage_global_state() { printf '%s/global_state.json' "$(e2e_config)"; }
+colorpage_global_state() { printf '%s/global_state.json' "$E2E_CONFIG"; }
 colorpage_check() { jq -e "$1" "$2" >/dev/null 2>&1; }
 colorpage_item() { colorpage_check ".annotations[$1] | $2" "$CANVAS_STATE"; }
 

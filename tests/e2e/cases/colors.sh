@@ -3,7 +3,7 @@
 # swatch with nothing selected for the next item, read back from the stored board and global
 # state.
 
-colors_global_state() { printf '%s/global_state.json' "$(e2e_config)"; }
+colors_global_state() { printf '%s/global_state.json' "$E2E_CONFIG"; }
 
 # colors_check JQ FILE: the JSON file passes the jq test.
 colors_check() { jq -e "$1" "$2" >/dev/null 2>&1; }
@@ -23,9 +23,9 @@ colors_item_is() {
 }
 
 e2e_case_colour_commands_by_their_shortcuts() {
-  mkdir -p "$(e2e_config)"
+  mkdir -p "$E2E_CONFIG"
   printf '{"convert_to_solid": {"key": "S", "modifiers": ["command", "option"]}}\n' \
-    >"$(e2e_config)/keybindings.json"
+    >"$E2E_CONFIG/keybindings.json"
   e2e_check "the overlay appears with the focus" canvas_start || return
   xdotool key r
   canvas_drag 400 250 500 320 640 420

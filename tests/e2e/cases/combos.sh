@@ -2,7 +2,7 @@
 # and a combo made on the combos page with real input, stored in combos.json, given a shortcut
 # in its row and run by it; read back from the stored files.
 
-combos_file() { printf '%s/combos.json' "$(e2e_config)"; }
+combos_file() { printf '%s/combos.json' "$E2E_CONFIG"; }
 combos_check() { jq -e "$1" "$2" >/dev/null 2>&1; }
 
 # The palette on the 1280 × 800 display: 600 wide, centred, its page below the search row.
@@ -49,7 +49,7 @@ combos_first_is_box() {
 combos_box_command() { jq -r '"combo_" + .[0].id' "$(combos_file)"; }
 combos_box_bound() {
   combos_check ".[\"$(combos_box_command)\"] == {\"key\":\"J\",\"modifiers\":[\"control\",\"shift\"]}" \
-    "$(e2e_config)/keybindings.json"
+    "$E2E_CONFIG/keybindings.json"
 }
 
 e2e_case_combos_made_on_the_page_runs_by_its_shortcut() {

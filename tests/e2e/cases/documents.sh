@@ -11,7 +11,7 @@ documents_has_items() { [ "$(documents_item_count)" = "$1" ]; }
 # The first board of boards.json whose folder is an import folder, as "PATH|NAME|ID".
 documents_imported_board() {
   jq -r '[.[] | select(.path | startswith("Imports/Import "))][0] // empty
-    | "\(.path)|\(.name)|\(.id)"' "$(e2e_config)/boards.json" 2>/dev/null
+    | "\(.path)|\(.name)|\(.id)"' "$E2E_CONFIG/boards.json" 2>/dev/null
 }
 documents_board_imported() { [ -n "$(documents_imported_board)" ]; }
 
@@ -42,7 +42,7 @@ e2e_case_saving_a_board_and_opening_it_in_a_fresh_home() {
   keys_stop_lumivo
 
   e2e_new_home
-  rm -f "$(e2e_config)/defaults.conf"
+  rm -f "$E2E_CONFIG/defaults.conf"
   # Started from the document's folder with its name alone, as a user would type it.
   pushd "$E2E_WORK" >/dev/null
   e2e_start_lumivo "$(basename "$document")"
@@ -54,7 +54,7 @@ e2e_case_saving_a_board_and_opening_it_in_a_fresh_home() {
   id=${imported##*|}
   e2e_log "  imported $imported"
   e2e_check "its picture is in the board's Images folder" \
-    e2e_wait_until 10 bash -c "ls '$(e2e_config)/boards/$id/Images/'*.png >/dev/null 2>&1"
+    e2e_wait_until 10 bash -c "ls '$E2E_CONFIG/boards/$id/Images/'*.png >/dev/null 2>&1"
   e2e_wait_until 30 e2e_overlay_shown
   e2e_screenshot "$E2E_MODE-imported-board"
   keys_stop_lumivo
@@ -63,10 +63,10 @@ e2e_case_saving_a_board_and_opening_it_in_a_fresh_home() {
 # The boards of boards.json in import folders, one "PATH/NAME" a line, sorted.
 documents_imported_boards() {
   jq -r '.[] | select(.path | startswith("Imports/Import ")) | "\(.path)/\(.name)"' \
-    "$(e2e_config)/boards.json" 2>/dev/null | sort
+    "$E2E_CONFIG/boards.json" 2>/dev/null | sort
 }
 documents_imported_count_is() { [ "$(documents_imported_boards | grep -c .)" = "$1" ]; }
-documents_lists_digest() { (cd "$(e2e_config)" && md5sum boards.json folders.json 2>/dev/null); }
+documents_lists_digest() { (cd "$E2E_CONFIG" && md5sum boards.json folders.json 2>/dev/null); }
 documents_warning_shown() { xdotool search --onlyvisible --name '^Lumivo warning$' >/dev/null 2>&1; }
 
 # A file manager drags a picture and two documents (the older extension among them) onto the
@@ -90,7 +90,7 @@ e2e_case_documents_dropped_on_the_canvas() {
   e2e_check "centred on the drop point at its own size" \
     jq -e '[.annotations[] | select(.type == "snip")][0].bounds == [[560, 350], [160, 100]]' \
     "$CANVAS_STATE" >/dev/null
-  e2e_check "nothing was refused" bash -c "! grep -qF 'Failed to import file' '$(e2e_log_file)'"
+  e2e_check "nothing was refused" e2e_log_lacks 'Failed to import file'
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-documents-dropped"
 
@@ -110,7 +110,7 @@ e2e_case_documents_dropped_on_the_canvas() {
   e2e_check "the too large one too" \
     e2e_wait_until 10 e2e_log_has "Failed to import file: The file \"<file>\" is larger than"
   e2e_check "the log names neither file" \
-    bash -c "! grep -qF -e damaged-drop -e huge-drop '$(e2e_log_file)'"
+    e2e_log_lacks damaged-drop huge-drop
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-documents-drop-refused"
   e2e_check "no board or folder changed" test "$before" = "$(documents_lists_digest)"
@@ -137,7 +137,7 @@ e2e_case_saving_the_workspace_hides_the_overlay_while_its_dialog_is_open() {
   e2e_check "the overlay is shown again" e2e_wait_until 30 e2e_overlay_shown
   e2e_check "the export is logged, without the workspace's name" \
     e2e_wait_until 10 e2e_log_has "Workspace export successful:"
-  e2e_check "the name is in no record" bash -c "! grep -qF 'workspace-$E2E_MODE' '$(e2e_log_file)'"
+  e2e_check "the name is in no record" bash -c "! grep -qF 'workspace-$E2E_MODE' '$E2E_LOG_FILE'"
 
   # Open takes one document, of either extension.
   cp "$document.lumidoc" "$E2E_WORK/earlier-$E2E_MODE.kestrova"

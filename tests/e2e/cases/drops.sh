@@ -62,7 +62,7 @@ e2e_case_drops_from_a_browser_on_the_inspectors_import_zone() {
   e2e_wait_screen_settled
   xdotool mousemove "$DROPS_IMPORT_TITLE_X" "$DROPS_IMPORT_TITLE_Y" click 1
   e2e_check "clicking the Import title opens the section" \
-    e2e_wait_until 10 jq -e '.expandedSections | index("import")' "$(e2e_config)/global_state.json"
+    e2e_wait_until 10 jq -e '.expandedSections | index("import")' "$E2E_CONFIG/global_state.json"
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-drops-import-zone"
 

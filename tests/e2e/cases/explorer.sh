@@ -8,7 +8,7 @@ EXPLORER_ROW0_Y=65
 EXPLORER_ROW_HEIGHT=22
 
 explorer_row_y() { printf '%d' $((EXPLORER_ROW0_Y + $1 * EXPLORER_ROW_HEIGHT)); }
-explorer_folders() { printf '%s/folders.json' "$(e2e_config)"; }
+explorer_folders() { printf '%s/folders.json' "$E2E_CONFIG"; }
 # The stored folder path of the board whose name starts with the text.
 explorer_path_of() {
   jq -r --arg p "$1" '[.[] | select(.name | startswith($p)) | .path][0] // "none"' "$(boards_list)" 2>/dev/null
@@ -198,9 +198,9 @@ explorer_write_boards() {
   local list="" id name n=1
   for name in "$@"; do
     id=$(printf '7A1C2D3E-0000-4000-8000-%012d' "$n")
-    mkdir -p "$(e2e_config)/boards/$id"
+    mkdir -p "$E2E_CONFIG/boards/$id"
     printf '{"annotations":[],"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]}\n' \
-      >"$(e2e_config)/boards/$id/state.json"
+      >"$E2E_CONFIG/boards/$id/state.json"
     list="$list${list:+,}$(printf '{"createdAt":700000000,"id":"%s","name":"%s","path":""}' "$id" "$name")"
     n=$((n + 1))
   done

@@ -12,13 +12,14 @@ keys_own_overlay_hidden() { ! e2e_is_viewable "$KEYS_OVERLAY"; }
 # KEYS_OVERLAY.
 keys_start_lumivo() {
   e2e_start_lumivo "$@"
-  e2e_wait_until 30 e2e_overlay_shown || return 1
-  KEYS_OVERLAY=$(e2e_overlay_window)
-  e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY" && e2e_wait_until 10 keys_hot_keys_registered
+  e2e_wait_until 30 e2e_find_overlay || return 1
+  KEYS_OVERLAY=$E2E_OVERLAY
+  e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY" && e2e_wait_until 10 keys_hot_keys_registered \
+    && e2e_lumivo_ready
 }
 
 keys_hot_keys_registered() {
-  [ "$(grep -c 'Registered the global shortcut' "$(e2e_log_file)" 2>/dev/null)" -ge 2 ]
+  e2e_log_has_at_least 2 'Registered the global shortcut'
 }
 
 keys_stop_lumivo() {
@@ -49,10 +50,10 @@ keys_board_items_are() { [ "$(keys_board_items)" = "$1" ]; }
 # One board at the root holding one rectangle; its state file is in KEYS_STATE.
 keys_write_board_with_a_rectangle() {
   local id=6B1C2D3E-0000-4000-8000-000000000001
-  mkdir -p "$(e2e_config)/boards/$id"
+  mkdir -p "$E2E_CONFIG/boards/$id"
   printf '[{"createdAt":700000000,"id":"%s","name":"Board","path":""}]\n' "$id" \
-    >"$(e2e_config)/boards.json"
-  KEYS_STATE="$(e2e_config)/boards/$id/state.json"
+    >"$E2E_CONFIG/boards.json"
+  KEYS_STATE="$E2E_CONFIG/boards/$id/state.json"
   local solid='{"color":{"red":1,"green":0,"blue":0,"opacity":1}}'
   printf '{"annotations":[{"id":"11111111-2222-4333-8444-555555555555","type":"rectangle",%s,%s,%s,%s}],%s}\n' \
     "\"fillStyle\":$solid" "\"borderStyle\":$solid" \
@@ -99,7 +100,7 @@ e2e_case_passthrough_hot_key_lets_clicks_through() {
   keys_click 270 250
   # A later click in passthrough is the mark that the one before was handled.
   xdotool key super+alt+a
-  e2e_wait_until 5 bash -c "[ \$(grep -c 'Passthrough on' '$(e2e_log_file)') -ge 2 ]"
+  e2e_wait_until 5 e2e_log_has_at_least 2 'Passthrough on'
   keys_click 280 250
   e2e_wait_until 5 keys_xev_presses_are 2
   e2e_check "the overlay took the clicks while passthrough was off (two of four landed below)" \

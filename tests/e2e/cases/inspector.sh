@@ -17,7 +17,7 @@ INSPECTOR_INSIDE_Y=700
 INSPECTOR_STRIP_X=1275
 INSPECTOR_STRIP_Y=400
 
-inspector_global_state() { printf '%s/global_state.json' "$(e2e_config)"; }
+inspector_global_state() { printf '%s/global_state.json' "$E2E_CONFIG"; }
 # The drag's steps are added one by one: the stored width may miss by a rounding error.
 inspector_thickness_is() {
   jq -e --argjson wanted "$1" '(.annotations[0].thickness - $wanted) | fabs < 0.001' \

@@ -70,10 +70,10 @@ LOOKS_FIELD=(640 70)
 LOOKS_ROW_NAME=(760 161)
 
 e2e_case_looks_the_shortcuts_page_finds_commands_by_the_modifier_names_it_shows() {
-  mkdir -p "$(e2e_config)"
+  mkdir -p "$E2E_CONFIG"
   # Keys named in their own words on the caps: Ctrl+Home for undo, Ctrl+Shift+Page Up for redo.
   printf '{"undo":{"key":"HOME","modifiers":["command"]},"redo":{"key":"PAGEUP","modifiers":["command","shift"]}}\n' \
-    >"$(e2e_config)/keybindings.json"
+    >"$E2E_CONFIG/keybindings.json"
   e2e_check "the overlay appears with the focus" canvas_start || return
   xdotool key shift+slash
   e2e_check "Shift+/ opens the shortcuts page" e2e_wait_until 10 shortcuts_page_shown
@@ -183,7 +183,7 @@ e2e_case_looks_the_canvas_labels_follow_the_appearance() {
 looks_texts() { jq -c '[.annotations[] | select(.type == "text") | .text]' "$CANVAS_STATE" 2>/dev/null; }
 looks_texts_are() { [ "$(looks_texts)" = "$1" ]; }
 looks_edits_started_above() {
-  [ "$(grep -c 'Starting to edit text for annotation' "$(e2e_log_file)" 2>/dev/null)" -gt "$1" ]
+  e2e_log_has_at_least $(($1 + 1)) 'Starting to edit text for annotation'
 }
 
 looks_empty_text_in() {
@@ -192,7 +192,7 @@ looks_empty_text_in() {
   e2e_check "the overlay appears ($appearance)" canvas_start || return 1
   xdotool key t
   e2e_wait_until 10 e2e_log_has "handled via command! change_tool_text"
-  started=$(grep -c 'Starting to edit text for annotation' "$(e2e_log_file)" 2>/dev/null)
+  started=$(e2e_log_count 'Starting to edit text for annotation')
   xdotool mousemove 600 400 click 1
   e2e_check "a click with the text tool opens the editor" \
     e2e_wait_until 10 looks_edits_started_above "$started"
@@ -207,7 +207,7 @@ looks_empty_text_in() {
     e2e_wait_until 10 looks_texts_are '["ab"]'
   # A new text takes the move tool afterwards: the text tool again.
   xdotool key t
-  started=$(grep -c 'Starting to edit text for annotation' "$(e2e_log_file)" 2>/dev/null)
+  started=$(e2e_log_count 'Starting to edit text for annotation')
   xdotool mousemove 600 550 click 1
   e2e_wait_until 10 looks_edits_started_above "$started"
   xdotool key Return
@@ -283,7 +283,7 @@ looks_spread() {
 # sidebar's plate hides it, and its own label stays clear of it.
 looks_welcome_behind_the_sidebar_in() {
   local appearance=$1
-  rm -f "$(e2e_config)/defaults.conf"
+  rm -f "$E2E_CONFIG/defaults.conf"
   [ "$appearance" = dark ] && looks_use_dark_appearance
   e2e_check "the overlay appears ($appearance)" shell_start_with_overlay || return 1
   e2e_check "the welcome board opens ($appearance)" \

@@ -2,9 +2,9 @@
 # running a command from the command page, choosing a font for a selected text, passthrough, and
 # the settings page from the tray; read back from the stored board list and board states.
 
-palette_boards() { printf '%s/boards.json' "$(e2e_config)"; }
+palette_boards() { printf '%s/boards.json' "$E2E_CONFIG"; }
 palette_id_of() { jq -r --arg n "$1" '[.[] | select(.name == $n) | .id][0] // empty' "$(palette_boards)" 2>/dev/null; }
-palette_state() { printf '%s/boards/%s/state.json' "$(e2e_config)" "$1"; }
+palette_state() { printf '%s/boards/%s/state.json' "$E2E_CONFIG" "$1"; }
 palette_kinds() { jq -r '[.annotations[].type] | join(" ")' "$(palette_state "$1")" 2>/dev/null; }
 palette_kinds_are() { [ "$(palette_kinds "$1")" = "$2" ]; }
 palette_root_board_listed() {
@@ -15,16 +15,16 @@ palette_font_of_texts() {
 }
 palette_font_is() { [ "$(palette_font_of_texts "$1")" = "$2" ]; }
 palette_selected_board_is() {
-  jq -e --arg id "$1" '.selectedBoardId == $id' "$(e2e_config)/global_state.json" >/dev/null 2>&1
+  jq -e --arg id "$1" '.selectedBoardId == $id' "$E2E_CONFIG/global_state.json" >/dev/null 2>&1
 }
 
 # Two boards: "Alpha" at the root (opened first) and "Roadmap" in Work/Plans.
 palette_write_two_boards() {
   PALETTE_ALPHA=6B1C2D3E-0000-4000-8000-0000000000A1
   PALETTE_ROADMAP=6B1C2D3E-0000-4000-8000-0000000000B2
-  mkdir -p "$(e2e_config)/boards/$PALETTE_ALPHA" "$(e2e_config)/boards/$PALETTE_ROADMAP"
+  mkdir -p "$E2E_CONFIG/boards/$PALETTE_ALPHA" "$E2E_CONFIG/boards/$PALETTE_ROADMAP"
   printf '[{"createdAt":700000000,"id":"%s","name":"Alpha","path":""},{"createdAt":700000001,"id":"%s","name":"Roadmap","path":"Work/Plans"}]\n' \
-    "$PALETTE_ALPHA" "$PALETTE_ROADMAP" >"$(e2e_config)/boards.json"
+    "$PALETTE_ALPHA" "$PALETTE_ROADMAP" >"$E2E_CONFIG/boards.json"
 }
 
 palette_start() {
@@ -78,7 +78,7 @@ e2e_case_palette_command_page_runs_a_command() {
   xdotool key Return
   e2e_check "Return runs Show/Hide Whiteboard" \
     e2e_wait_until 10 e2e_log_has "executing Show/Hide Whiteboard"
-  e2e_check "the palette stays open" bash -c "! grep -qF 'Hiding command palette' '$(e2e_log_file)'"
+  e2e_check "the palette stays open" e2e_log_lacks 'Hiding command palette'
   xdotool key Escape
   e2e_check "Escape hides the palette" e2e_wait_until 10 e2e_log_has "Hiding command palette"
   canvas_drag 300 300 400 360 500 420

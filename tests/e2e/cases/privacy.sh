@@ -45,7 +45,7 @@ privacy_holds_code_run() {
 }
 
 # The program's records: its log file and what it wrote to standard error.
-privacy_records() { printf '%s\n' "$(e2e_log_file)" "$E2E_WORK/lumivo.log"; }
+privacy_records() { printf '%s\n' "$E2E_LOG_FILE" "$E2E_WORK/lumivo.log"; }
 
 privacy_no_record_holds() {
   local record
@@ -58,7 +58,7 @@ privacy_no_record_holds() {
 
 # The files under HOME that hold the text, one a line, relative to the configuration folder.
 privacy_files_holding() {
-  grep -rlF -- "$1" "$E2E_HOME" 2>/dev/null | sed "s|^$(e2e_config)/||" | sort
+  grep -rlF -- "$1" "$E2E_HOME" 2>/dev/null | sed "s|^$E2E_CONFIG/||" | sort
 }
 
 # The files under HOME whose numbers hold the codes of the text's keys in order, one a line.
@@ -109,7 +109,7 @@ e2e_case_privacy_typed_texts_reach_no_log_and_the_key_no_file() {
   e2e_screenshot "$E2E_MODE-privacy-typed"
   keys_stop_lumivo
 
-  e2e_check "the log has no record of a key press" bash -c "! grep -q 'Key pressed' '$(e2e_log_file)'"
+  e2e_check "the log has no record of a key press" e2e_log_lacks 'Key pressed'
   local typed
   for typed in "$PRIVACY_KEY" "$PRIVACY_TEXT" "$PRIVACY_BOARD"; do
     e2e_check "no record holds \"$typed\" nor its keys' codes in order" privacy_no_record_holds "$typed"

@@ -33,15 +33,15 @@ shell_covers_screen() {
     && grep -q 'Width: 1280$' <<<"$info" && grep -q 'Height: 800$' <<<"$info"
 }
 
-shell_board_count() { jq 'length' "$(e2e_config)/boards.json" 2>/dev/null; }
+shell_board_count() { jq 'length' "$E2E_CONFIG/boards.json" 2>/dev/null; }
 shell_has_boards() { [ "$(shell_board_count)" = "$1" ]; }
 
 # Starts the program and waits for its overlay; the window is in SHELL_OVERLAY.
 shell_start_with_overlay() {
   e2e_start_lumivo "$@"
-  e2e_wait_until 30 e2e_overlay_shown
-  SHELL_OVERLAY=$(e2e_overlay_window)
-  [ -n "$SHELL_OVERLAY" ]
+  e2e_wait_until 30 e2e_find_overlay
+  SHELL_OVERLAY=${E2E_OVERLAY:-}
+  [ -n "$SHELL_OVERLAY" ] && e2e_lumivo_ready
 }
 
 shell_stop_lumivo() {
@@ -77,19 +77,19 @@ e2e_case_first_start() {
   else
     e2e_check "the overlay shows the screen as it was" test "$(shell_pixel 380 200)" = white
     e2e_check "the missing compositor is logged once" \
-      test "$(grep -c 'No compositing manager runs' "$(e2e_log_file)")" -eq 1
+      test "$(grep -c 'No compositing manager runs' "$E2E_LOG_FILE")" -eq 1
   fi
   shell_stop_lumivo
   e2e_stop "$logo"
 }
 
 shell_welcome_imported() {
-  jq -e 'any(.[]; .name == "1. Welcome!" and .path == "")' "$(e2e_config)/boards.json" >/dev/null 2>&1
+  jq -e 'any(.[]; .name == "1. Welcome!" and .path == "")' "$E2E_CONFIG/boards.json" >/dev/null 2>&1
 }
 
 e2e_case_first_start_with_the_welcome_board() {
   # A home that has never seen Lumivo: no defaults at all.
-  rm -f "$(e2e_config)/defaults.conf"
+  rm -f "$E2E_CONFIG/defaults.conf"
   e2e_check "the overlay appears" shell_start_with_overlay || return
   e2e_check "the welcome board is imported at the root" e2e_wait_until 10 shell_welcome_imported
   e2e_check "beside the first board" e2e_wait_until 10 shell_has_boards 2
@@ -101,31 +101,31 @@ e2e_case_first_start_with_the_welcome_board() {
 }
 
 e2e_case_untitled_board_without_slashes() {
-  mkdir -p "$(e2e_config)"
-  echo '[]' >"$(e2e_config)/boards.json"
+  mkdir -p "$E2E_CONFIG"
+  echo '[]' >"$E2E_CONFIG/boards.json"
   # A locale whose short date holds "/".
   E2E_EXTRA_ENV=(LC_ALL=en_US.UTF-8)
   e2e_start_lumivo
   E2E_EXTRA_ENV=()
   e2e_check "a board is created for an empty board list" e2e_wait_until 10 shell_has_boards 1
   local board
-  board=$(jq -c '.[0]' "$(e2e_config)/boards.json")
+  board=$(jq -c '.[0]' "$E2E_CONFIG/boards.json")
   e2e_log "  created $board"
   e2e_check "it is named Untitled Board and the date" \
-    bash -c "jq -e '.[0].name | startswith(\"Untitled Board \")' '$(e2e_config)/boards.json' >/dev/null"
+    bash -c "jq -e '.[0].name | startswith(\"Untitled Board \")' '$E2E_CONFIG/boards.json' >/dev/null"
   e2e_check "its name holds no slash" \
-    bash -c "jq -e '.[0].name | contains(\"/\") | not' '$(e2e_config)/boards.json' >/dev/null"
-  e2e_check "it lies at the root" bash -c "jq -e '.[0].path == \"\"' '$(e2e_config)/boards.json' >/dev/null"
-  e2e_check "its folder exists" test -d "$(e2e_config)/boards/$(jq -r '.[0].id' "$(e2e_config)/boards.json")"
+    bash -c "jq -e '.[0].name | contains(\"/\") | not' '$E2E_CONFIG/boards.json' >/dev/null"
+  e2e_check "it lies at the root" bash -c "jq -e '.[0].path == \"\"' '$E2E_CONFIG/boards.json' >/dev/null"
+  e2e_check "its folder exists" test -d "$E2E_CONFIG/boards/$(jq -r '.[0].id' "$E2E_CONFIG/boards.json")"
   shell_stop_lumivo
 }
 
 shell_has_import_folder() {
   jq -e '.folders | any(.path == "Imports" and (.name | startswith("Import ")))' \
-    "$(e2e_config)/folders.json" >/dev/null 2>&1
+    "$E2E_CONFIG/folders.json" >/dev/null 2>&1
 }
 
-shell_lists_digest() { (cd "$(e2e_config)" && md5sum boards.json folders.json 2>/dev/null); }
+shell_lists_digest() { (cd "$E2E_CONFIG" && md5sum boards.json folders.json 2>/dev/null); }
 
 e2e_case_documents_reach_the_running_program() {
   e2e_check "the overlay appears" shell_start_with_overlay || return
@@ -150,7 +150,7 @@ e2e_case_documents_reach_the_running_program() {
     e2e_wait_until 10 xdotool search --onlyvisible --name '^Failed to open file'
   e2e_check "the failure is logged" e2e_log_has "Failed to open file: "
   e2e_check "the log names neither file the user opened" \
-    bash -c "! grep -qF -e welcome.lumidoc -e damaged.lumidoc '$(e2e_log_file)'"
+    e2e_log_lacks welcome.lumidoc damaged.lumidoc
   e2e_screenshot "$E2E_MODE-failed-to-open"
   e2e_check "the first program still runs" kill -0 "$E2E_LUMIVO_PID"
   e2e_check "no board or folder changed" test "$before" = "$(shell_lists_digest)"
@@ -194,7 +194,7 @@ e2e_case_command_line_options_answer_without_reaching_the_program() {
     e2e_check "and nothing on standard $quiet" test ! -s "$E2E_WORK/cli.$quiet"
   done
   e2e_check "the running program received nothing" \
-    bash -c "! tail -n +$((mark + 1)) '$(e2e_log_file)' | grep -q 'from a later start'"
+    bash -c "! tail -n +$((mark + 1)) '$E2E_LOG_FILE' | grep -q 'from a later start'"
   e2e_check "no window opened" test "$(shell_visible_windows)" = "$windows"
   e2e_screenshot "$E2E_MODE-command-line-options"
   shell_run_options --toggle
@@ -228,17 +228,17 @@ e2e_case_interrupt_ends_cleanly() {
 # leaves the list at start).
 shell_write_boards() {
   local count=$1 i hex folders=()
-  mkdir -p "$(e2e_config)"
+  mkdir -p "$E2E_CONFIG"
   {
     printf '['
     for ((i = 1; i <= count; i++)); do
       printf -v hex '%012X' "$i"
-      folders+=("$(e2e_config)/boards/5A1B2C3D-0000-4000-8000-$hex")
+      folders+=("$E2E_CONFIG/boards/5A1B2C3D-0000-4000-8000-$hex")
       [ "$i" -gt 1 ] && printf ','
       printf '{"createdAt":700000000,"id":"5A1B2C3D-0000-4000-8000-%s","name":"Board %d","path":""}' "$hex" "$i"
     done
     printf ']\n'
-  } >"$(e2e_config)/boards.json"
+  } >"$E2E_CONFIG/boards.json"
   mkdir -p "${folders[@]}"
 }
 
@@ -251,7 +251,7 @@ e2e_case_startup_time_with_a_thousand_boards() {
   shown=$(e2e_now_ms)
   local elapsed=$((shown - started)) reported
   e2e_wait_until 5 e2e_log_has "Overlay shown"
-  reported=$(grep -o 'Overlay shown [0-9]* ms' "$(e2e_log_file)" | grep -o '[0-9]*')
+  reported=$(grep -o 'Overlay shown [0-9]* ms' "$E2E_LOG_FILE" | grep -o '[0-9]*')
   e2e_log "  start-up to a mapped overlay with 1000 boards ($E2E_MODE): $elapsed ms seen by" \
     "polling the X server, ${reported:-?} ms from the process's start to its first exposure"
   echo "$elapsed ${reported:-?}" >"$E2E_OUTPUT/startup-ms-$E2E_MODE.txt"

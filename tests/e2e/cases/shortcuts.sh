@@ -4,17 +4,17 @@
 # page's hot-key row records in place and opens the page. Read back from keybindings.json and the
 # log.
 
-shortcuts_file() { printf '%s/keybindings.json' "$(e2e_config)"; }
+shortcuts_file() { printf '%s/keybindings.json' "$E2E_CONFIG"; }
 # The stored override of the command, as compact JSON; "none" without one.
 shortcuts_stored() {
   jq -c --arg id "$1" '.[$id] // "none"' "$(shortcuts_file)" 2>/dev/null
 }
 shortcuts_stored_is() { [ "$(shortcuts_stored "$1")" = "$2" ]; }
 shortcuts_page_shown() { e2e_log_has "Showing command palette with content: keyboardShortcuts"; }
-shortcuts_registrations() { grep -c 'Registered the global shortcut' "$(e2e_log_file)" 2>/dev/null; }
+shortcuts_registrations() { e2e_log_count 'Registered the global shortcut'; }
 shortcuts_registrations_above() { [ "$(shortcuts_registrations)" -gt "$1" ]; }
-shortcuts_saves() { grep -c 'Keybindings saved' "$(e2e_log_file)" 2>/dev/null; }
-shortcuts_hides() { grep -c 'Window hidden' "$(e2e_log_file)" 2>/dev/null; }
+shortcuts_saves() { e2e_log_count 'Keybindings saved'; }
+shortcuts_hides() { e2e_log_count 'Window hidden'; }
 shortcuts_saves_above() { [ "$(shortcuts_saves)" -gt "$1" ]; }
 
 # Where the page puts things on the 1280 × 800 screen, the palette being 1000 × 700 at its top
@@ -55,7 +55,7 @@ shortcuts_dark_left_of() {
   [ -n "$x" ] && [ "$x" -lt "$(($2 - 20))" ]
 }
 
-shortcuts_recordings() { grep -c 'Recording a shortcut for' "$(e2e_log_file)" 2>/dev/null; }
+shortcuts_recordings() { e2e_log_count 'Recording a shortcut for'; }
 shortcuts_recordings_above() { [ "$(shortcuts_recordings)" -gt "$1" ]; }
 
 # The hover's buttons stand left of where the caps began, the record button first; it has
@@ -134,7 +134,7 @@ e2e_case_shortcuts_page_records_the_show_hide_hot_key() {
   e2e_screenshot "$E2E_MODE-shortcuts-recorded"
   xdotool mousemove "${SHORTCUTS_FIELD[@]}" click 1 key ctrl+a BackSpace
   e2e_check "Backspace in the page's field keeps the page" \
-    bash -c "! grep -q 'content: boardSelection' '$(e2e_log_file)'"
+    e2e_log_lacks 'content: boardSelection'
   e2e_screenshot "$E2E_MODE-shortcuts-every-command"
 
   local logo hidden

@@ -16,7 +16,7 @@ sidebar_names() { jq -r '[.annotations[].name] | join(" ")' "$CANVAS_STATE" 2>/d
 sidebar_names_are() { [ "$(sidebar_names)" = "$1" ]; }
 sidebar_names_are_not() { [ "$(sidebar_names)" != "$1" ]; }
 sidebar_pinned_is() {
-  [ "$(jq -r '.isLeftToolbarPinned' "$(e2e_config)/global_state.json" 2>/dev/null)" = "$1" ]
+  [ "$(jq -r '.isLeftToolbarPinned' "$E2E_CONFIG/global_state.json" 2>/dev/null)" = "$1" ]
 }
 
 # Starts the program with three rectangles drawn right of the sidebar.

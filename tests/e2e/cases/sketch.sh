@@ -8,7 +8,7 @@ sketch_overlay_hidden() { ! e2e_overlay_shown; }
 # One board "Sketchy" at the root holding a picture and a rectangle filled with a gradient.
 sketch_write_board() {
   local id=6B1C2D3E-0000-4000-8000-0000000000A1
-  local board="$(e2e_config)/boards/$id"
+  local board="$E2E_CONFIG/boards/$id"
   mkdir -p "$board/Images"
   local picture="$E2E_WORK/sketch-picture.png"
   convert -size 120x80 gradient:orange-purple -depth 8 "png:$picture"
@@ -16,7 +16,7 @@ sketch_write_board() {
   image_id=$(sha256sum "$picture" | cut -d' ' -f1)
   cp "$picture" "$board/Images/$image_id.png"
   printf '[{"createdAt":700000000,"id":"%s","name":"Sketchy","path":""}]\n' "$id" \
-    >"$(e2e_config)/boards.json"
+    >"$E2E_CONFIG/boards.json"
   local solid='{"color":{"red":0,"green":0,"blue":0,"opacity":1}}'
   local gradient='{"colors":[{"red":1,"green":0,"blue":0,"opacity":1},{"red":0,"green":0,"blue":1,"opacity":1}],"positions":[0.1,0.9],"startPoint":{"x":0,"y":0.5},"endPoint":{"x":1,"y":0.5}}'
   local snip rectangle
@@ -39,9 +39,9 @@ sketch_entries() {
 }
 
 e2e_case_saving_a_board_as_a_sketch_document() {
-  mkdir -p "$(e2e_config)"
+  mkdir -p "$E2E_CONFIG"
   printf '{"save_as_sketch": {"key": "K", "modifiers": ["command", "option"]}}\n' \
-    >"$(e2e_config)/keybindings.json"
+    >"$E2E_CONFIG/keybindings.json"
   sketch_write_board
   e2e_check "the overlay appears with the focus" keys_start_lumivo || return
   e2e_screenshot "$E2E_MODE-sketch-board"

@@ -91,7 +91,7 @@ e2e_case_settings_page_from_the_tray() {
   e2e_screenshot "$E2E_MODE-settings-page"
   if [ "$E2E_MODE" = compositor ]; then
     e2e_check "with a compositor, see-through is not reported missing" \
-      bash -c "! grep -q 'Capability missing: See-through overlay' '$(e2e_log_file)'"
+      e2e_log_lacks 'Capability missing: See-through overlay'
   else
     e2e_check "without a compositor, the page says see-through is missing" \
       e2e_log_has "Capability missing: See-through overlay"
@@ -101,8 +101,8 @@ e2e_case_settings_page_from_the_tray() {
 
 e2e_case_a_later_start_with_a_taken_hot_key_shows_the_settings_page() {
   [ "$E2E_MODE" = compositor ] || return 0
-  mkdir -p "$(e2e_config)"
-  printf '[General]\nhasShownOnboardingV2=true\n' >"$(e2e_config)/defaults.conf"
+  mkdir -p "$E2E_CONFIG"
+  printf '[General]\nhasShownOnboardingV2=true\n' >"$E2E_CONFIG/defaults.conf"
   local fifo="$E2E_WORK/tray-grab-input"
   mkfifo "$fifo"
   "$E2E_HELPER" grab-super-alt 33 <"$fifo" >"$E2E_WORK/tray-grab.out" 2>&1 &
@@ -134,7 +134,7 @@ e2e_case_without_a_tray_the_user_is_told_once() {
   e2e_check "the user is told how to reach the program" \
     e2e_wait_until 10 xdotool search --onlyvisible --name '^Lumivo warning$'
   e2e_check "it is told once" \
-    test "$(grep -c 'This desktop shows no system tray' "$(e2e_log_file)")" -eq 1
+    test "$(grep -c 'This desktop shows no system tray' "$E2E_LOG_FILE")" -eq 1
   e2e_screenshot "$E2E_MODE-no-tray"
   e2e_wait_until 10 keys_hot_keys_registered
   xdotool key super+alt+f

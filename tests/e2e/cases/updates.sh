@@ -11,7 +11,8 @@ updates_start_site() {
     >"$UPDATES_SITE.log" 2>&1 &
   UPDATES_SITE_PID=$!
   e2e_track "$UPDATES_SITE_PID"
-  e2e_wait_until 10 grep -q 'Serving HTTP' "$UPDATES_SITE.log" || return 1
+  # Python takes more than ten seconds to start on two busy cores: as long as the program may.
+  e2e_wait_until 30 grep -q 'Serving HTTP' "$UPDATES_SITE.log" || return 1
   UPDATES_ORIGIN="http://127.0.0.1:$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$UPDATES_SITE.log" | head -n 1)"
 }
 
@@ -24,7 +25,7 @@ updates_publish() {
 updates_new_copy_pid() { pgrep -f "^$UPDATES_ROOT/Lumivo/bin/lumivo --after-update" | head -n 1; }
 updates_new_copy_runs() { [ -n "$(updates_new_copy_pid)" ]; }
 updates_old_copy_kept() { compgen -G "$UPDATES_ROOT/.Lumivo.old-*" >/dev/null; }
-updates_button_position() { grep -o 'Update Now offered at QPoint([0-9]*,[0-9]*)' "$(e2e_log_file)" | tail -n 1 | grep -o '[0-9]*,[0-9]*'; }
+updates_button_position() { grep -o 'Update Now offered at QPoint([0-9]*,[0-9]*)' "$E2E_LOG_FILE" | tail -n 1 | grep -o '[0-9]*,[0-9]*'; }
 
 e2e_case_updates_update_now_relaunches_the_new_copy() {
   updates_start_site || { e2e_check "the local service starts" false; return; }
@@ -33,7 +34,7 @@ e2e_case_updates_update_now_relaunches_the_new_copy() {
   unzip -q "$UPDATES_SITE/Lumivo.zip" -d "$UPDATES_ROOT"
   updates_publish 0.1.0
   printf '[General]\nhasShownOnboardingV2=true\nServiceOrigin=%s\nAllowHttpLoopback=true\n' \
-    "$UPDATES_ORIGIN" >"$(e2e_config)/defaults.conf"
+    "$UPDATES_ORIGIN" >"$E2E_CONFIG/defaults.conf"
 
   LUMIVO="$UPDATES_ROOT/Lumivo/bin/lumivo" e2e_start_lumivo
   local old_pid=$E2E_LUMIVO_PID
@@ -65,7 +66,7 @@ e2e_case_updates_update_now_relaunches_the_new_copy() {
   [ -n "$new_pid" ] && e2e_stop "$new_pid"
 }
 
-updates_update_log_has() { grep -qF -- "$1" "$(e2e_config)/logs/logs" 2>/dev/null; }
+updates_update_log_has() { grep -qF -- "$1" "$E2E_CONFIG/logs/logs" 2>/dev/null; }
 
 e2e_case_updates_a_new_copy_that_cannot_start_is_swapped_back() {
   updates_start_site || { e2e_check "the local service starts" false; return; }
@@ -77,7 +78,7 @@ e2e_case_updates_a_new_copy_that_cannot_start_is_swapped_back() {
   UPDATES_CHECKSUM=$("$E2E_REPO/scripts/package" "$UPDATES_SITE/broken" "$UPDATES_SITE/Lumivo.zip")
   updates_publish 0.1.0
   printf '[General]\nhasShownOnboardingV2=true\nServiceOrigin=%s\nAllowHttpLoopback=true\n' \
-    "$UPDATES_ORIGIN" >"$(e2e_config)/defaults.conf"
+    "$UPDATES_ORIGIN" >"$E2E_CONFIG/defaults.conf"
 
   LUMIVO="$UPDATES_ROOT/Lumivo/bin/lumivo" e2e_start_lumivo
   local old_pid=$E2E_LUMIVO_PID
@@ -106,7 +107,7 @@ e2e_case_updates_page_keeps_its_last_answer_when_a_check_fails() {
   UPDATES_CHECKSUM=0000
   updates_publish 99.0.0
   printf '[General]\nhasShownOnboardingV2=true\nServiceOrigin=%s\nAllowHttpLoopback=true\n' \
-    "$UPDATES_ORIGIN" >"$(e2e_config)/defaults.conf"
+    "$UPDATES_ORIGIN" >"$E2E_CONFIG/defaults.conf"
   # A self-contained copy, which may update itself: "Update Now" is offered to it.
   UPDATES_ROOT=$(mktemp -d "$E2E_WORK/root.XXXXXX")
   mkdir -p "$UPDATES_ROOT/Lumivo/bin"
@@ -157,14 +158,14 @@ e2e_case_updates_a_packaged_copy_is_sent_to_the_package_manager() {
   UPDATES_CHECKSUM=0000
   updates_publish 99.0.0
   printf '[General]\nhasShownOnboardingV2=true\nServiceOrigin=%s\nAllowHttpLoopback=true\n' \
-    "$UPDATES_ORIGIN" >"$(e2e_config)/defaults.conf"
+    "$UPDATES_ORIGIN" >"$E2E_CONFIG/defaults.conf"
   LUMIVO="$LUMIVO_PACKAGED" e2e_start_lumivo
   e2e_check "the overlay appears" e2e_wait_until 10 e2e_overlay_shown || return
   # The start's check finds 99.0.0 and opens the page, which offers no download.
   e2e_check "the start's check opens the updates page" e2e_wait_until 15 \
     e2e_log_has "Showing command palette with content: updates"
   e2e_wait_screen_settled
-  e2e_check "no Update Now is offered" bash -c "! grep -q 'Update Now offered at' '$(e2e_log_file)'"
+  e2e_check "no Update Now is offered" e2e_log_lacks 'Update Now offered at'
   e2e_screenshot "$E2E_MODE-updates-packaged"
   e2e_stop "$E2E_LUMIVO_PID"
 }

@@ -2,15 +2,15 @@
 # command does its work only through its numeric field, so the press changes nothing and is
 # not remembered among the recent commands.
 
-values_global_state() { printf '%s/global_state.json' "$(e2e_config)"; }
+values_global_state() { printf '%s/global_state.json' "$E2E_CONFIG"; }
 
 # values_check JQ FILE: the JSON file passes the jq test.
 values_check() { jq -e "$1" "$2" >/dev/null 2>&1; }
 
 e2e_case_a_bound_value_command_does_nothing_from_the_keyboard() {
-  mkdir -p "$(e2e_config)"
+  mkdir -p "$E2E_CONFIG"
   printf '{"set_stroke_width": {"key": "W", "modifiers": ["command", "option"]}}\n' \
-    >"$(e2e_config)/keybindings.json"
+    >"$E2E_CONFIG/keybindings.json"
   e2e_check "the overlay appears with the focus" canvas_start || return
   xdotool key r
   canvas_drag 400 250 500 320 640 420
