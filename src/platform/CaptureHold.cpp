@@ -12,16 +12,20 @@ CaptureHold* CaptureHold::of(const QWindow& window)
     return window.findChild<CaptureHold*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+CaptureHold& CaptureHold::on(QWindow& window)
+{
+    CaptureHold* hold = of(window);
+    return hold ? *hold : *new CaptureHold(window);
+}
+
 bool CaptureHold::begin(QWindow& window)
 {
     if (!window.isVisible())
         return false;
-    CaptureHold* hold = of(window);
-    if (!hold)
-        hold = new CaptureHold(window);
-    ++hold->captures_;
+    CaptureHold& hold = on(window);
+    ++hold.captures_;
     // Shown again by its owner since an earlier hide: the owner wants it shown now.
-    hold->keptHidden_ = false;
+    hold.keptHidden_ = false;
     window.hide();
     return true;
 }
@@ -29,12 +33,20 @@ bool CaptureHold::begin(QWindow& window)
 void CaptureHold::end(QWindow* window)
 {
     CaptureHold* hold = window ? of(*window) : nullptr;
-    if (!hold || --hold->captures_ > 0)
+    if (!hold || hold->captures_ == 0 || --hold->captures_ > 0)
         return;
     const bool comesBack = !hold->keptHidden_;
-    delete hold;
+    // A copy: the owner may set its way back again while it shows the window. That way back
+    // stays on the window for its next captures; a hold without one goes with its last capture.
+    const std::function<void()> showAgain = hold->showAgain_;
+    if (!showAgain)
+        delete hold;
     if (!comesBack)
         return;
+    if (showAgain) {
+        showAgain();
+        return;
+    }
     window->show();
     window->raise();
     window->requestActivate();
@@ -44,6 +56,11 @@ bool CaptureHold::holdsShown(const QWindow& window)
 {
     const CaptureHold* hold = of(window);
     return hold && hold->captures_ > 0 && !hold->keptHidden_;
+}
+
+void CaptureHold::setShowAgain(QWindow& window, std::function<void()> showAgain)
+{
+    on(window).showAgain_ = std::move(showAgain);
 }
 
 void CaptureHold::keepHidden(QWindow& window)

@@ -88,4 +88,39 @@ TEST(CaptureHoldTest, AWindowThatIsNotShownIsLeftAlone)
     EXPECT_TRUE(window.children().isEmpty()) << "the hold goes with its last capture";
 }
 
+TEST(CaptureHoldTest, TheOwnersWayBackShowsTheWindowAfterEachLastCaptureUnlessItHidIt)
+{
+    QWindow window;
+    window.setGeometry(0, 0, 200, 100);
+    int showsAgain = 0;
+    CaptureHold::setShowAgain(window, [&window, &showsAgain] {
+        ++showsAgain;
+        window.show();
+    });
+    CaptureHold::end(&window); // a capture that began no hold
+    EXPECT_EQ(showsAgain, 0);
+
+    window.show();
+    ASSERT_TRUE(CaptureHold::begin(window));
+    window.show(); // by its owner, and a second capture takes it off again
+    ASSERT_TRUE(CaptureHold::begin(window));
+    CaptureHold::end(&window);
+    EXPECT_EQ(showsAgain, 0) << "a capture still holds it";
+    CaptureHold::end(&window);
+    EXPECT_EQ(showsAgain, 1);
+    EXPECT_TRUE(window.isVisible());
+
+    // Kept for the next capture, and not taken when the owner hid the window meanwhile.
+    ASSERT_TRUE(CaptureHold::begin(window));
+    CaptureHold::keepHidden(window);
+    CaptureHold::end(&window);
+    EXPECT_EQ(showsAgain, 1);
+    EXPECT_FALSE(window.isVisible());
+    window.show();
+    ASSERT_TRUE(CaptureHold::begin(window));
+    CaptureHold::end(&window);
+    EXPECT_EQ(showsAgain, 2);
+    EXPECT_TRUE(window.isVisible());
+}
+
 } // namespace

@@ -184,14 +184,37 @@ void WindowManager::orderFront()
 {
     if (!window_->isVisible()) {
         refreshBackdrop();
-        // Properties of an unmapped window: the window manager reads them when it maps it.
-        window_->winId();
-        X11WindowSystem::placeOnAllWorkspaces(window_->windowHandle());
-        if (mutterRules_)
-            window_->enterFullScreenOnceMapped();
+        prepareToMap();
     }
     window_->show();
     window_->raise();
+}
+
+void WindowManager::prepareToMap()
+{
+    // Properties of an unmapped window: the window manager reads them when it maps it.
+    window_->winId();
+    QWindow* handle = window_->windowHandle();
+    X11WindowSystem::placeOnAllWorkspaces(handle);
+    if (mutterRules_)
+        window_->enterFullScreenOnceMapped();
+    // A capture below the overlay unmaps it too: it comes back the same way.
+    if (handle)
+        CaptureHold::setShowAgain(*handle, [this] { showAfterCapture(); });
+}
+
+void WindowManager::showAfterCapture()
+{
+    // Back where it was, with the backdrop it had: neither placed on the pointer's screen nor
+    // captured again. Shown through its native window, which the capture hid: the widget, never
+    // told it was hidden, would ignore a show of its own.
+    if (!window_)
+        return;
+    prepareToMap();
+    QWindow* handle = window_->windowHandle();
+    handle->show();
+    handle->raise();
+    handle->requestActivate();
 }
 
 void WindowManager::keepFullScreen()

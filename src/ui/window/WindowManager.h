@@ -108,6 +108,9 @@ private:
     bool hasCompositor() const;
     void refreshBackdrop();
     void orderFront();
+    void prepareToMap();
+    // The overlay's way back once the captures that took it off the screen end (CaptureHold).
+    void showAfterCapture();
     void capturePreviouslyActiveWindow();
     bool isOwnWindow(quint32 window) const;
 

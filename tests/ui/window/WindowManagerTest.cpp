@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -147,6 +148,16 @@ TEST(WindowManager, UnderMutterTheOverlayIsFullScreenAndItsFramesWaitInPassthrou
     EXPECT_GT(content->paints, shown);
 }
 
+// Whether the window enters full screen within five seconds (under mutter's rules, once mapped).
+bool entersFullScreen(const QWidget& window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!window.windowState().testFlag(Qt::WindowFullScreen) && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return window.windowState().testFlag(Qt::WindowFullScreen);
+}
+
 TEST(WindowManager, UnderMutterTheOverlayIsSizedButNeverPlacedSoMutterChoosesItsMonitor)
 {
     UIManager windowUi(Clock::system());
@@ -162,11 +173,7 @@ TEST(WindowManager, UnderMutterTheOverlayIsSizedButNeverPlacedSoMutterChoosesIts
         EXPECT_FALSE(window->testAttribute(Qt::WA_Moved)) << "show " << show;
         // Mapped in full screen, it would stay on the monitor its frame is on.
         EXPECT_FALSE(window->windowState().testFlag(Qt::WindowFullScreen)) << "show " << show;
-        QElapsedTimer waited;
-        waited.start();
-        while (!window->windowState().testFlag(Qt::WindowFullScreen) && waited.elapsed() < 5000)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-        EXPECT_TRUE(window->windowState().testFlag(Qt::WindowFullScreen))
+        EXPECT_TRUE(entersFullScreen(*window))
             << "show " << show << " never entered full screen once mapped";
         EXPECT_TRUE(manager.isVisible());
     }
@@ -234,6 +241,47 @@ TEST(WindowManager, AnOverlayACaptureTookOffCountsAsShownAndAHideMeanwhileKeepsI
         CaptureHold::end(overlay);
         EXPECT_EQ(manager.isVisible(), test.shownAfter);
         EXPECT_EQ(manager.window()->isVisible(), test.shownAfter);
+    }
+}
+
+// A capture below the overlay takes it off the screen and brings it back as it was: on the frame
+// it had and with its backdrop, and under mutter in full screen once mapped, as after a show.
+TEST(WindowManager, AnOverlayBackFromACaptureIsAsItWasBefore)
+{
+    for (const bool mutter : { false, true }) {
+        SCOPED_TRACE(mutter ? "under mutter" : "elsewhere");
+        FakeCapture capture;
+        UIManager windowUi(Clock::system());
+        WindowManager manager(false, windowUi);
+        if (mutter)
+            manager.useMutterXWaylandRules();
+        manager.setScreenCapture(&capture);
+        manager.setCompositorCheck([] { return false; });
+        manager.setScreenFrameSource([](QScreen*) { return QRectF(0, 0, 800, 600); });
+        manager.setupWindow(nullptr);
+        manager.showWindow();
+        OverlayWindow* window = manager.window();
+        // Settled on the screen, as the overlay is long before a capture.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        if (mutter)
+            ASSERT_TRUE(entersFullScreen(*window));
+        const QRect frame = window->geometry();
+        const int captures = capture.captures;
+        // The pointer has moved to another screen meanwhile.
+        manager.setScreenFrameSource([](QScreen*) { return QRectF(1920, 0, 1280, 1024); });
+
+        QWindow* overlay = manager.overlayWindowHandle();
+        ASSERT_TRUE(overlay && CaptureHold::begin(*overlay));
+        CaptureHold::end(overlay);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(capture.captures, captures) << "the backdrop was captured again";
+        if (mutter) {
+            EXPECT_FALSE(window->windowState().testFlag(Qt::WindowFullScreen))
+                << "mapped in full screen, it would stay on the monitor its frame is on";
+            EXPECT_TRUE(entersFullScreen(*window)) << "never entered full screen once mapped";
+            EXPECT_FALSE(window->testAttribute(Qt::WA_Moved));
+        }
+        EXPECT_EQ(window->geometry(), frame);
     }
 }
 

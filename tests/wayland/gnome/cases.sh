@@ -3,7 +3,8 @@
 # is off; the settings page's rows say what this desktop offers; from GNOME 48 on, the desktop
 # portal's global shortcuts show and hide the overlay with a native window focused, after a
 # restart, and GNOME asks to add them only at the first start; with GNOME's portal backend, a
-# snip captures the native window below through the portal.
+# snip captures the native window below through the portal, and the overlay comes back over its
+# whole output.
 
 gn_overlay_is() { gn_window_is Lumivo "$1"; }
 gn_warning_shown() { gn_window_shown 'Lumivo warning — Lumivo'; }
@@ -179,6 +180,8 @@ gn_case_a_snip_captures_the_screen_through_the_portal() {
   e2e_check "the screenshot permission is stored" gn_allow_screenshots || return
   wl_snip_native_window gn
   wl_check_snip_shows_native_window gn gnome-snip-picture
+  e2e_check "the overlay is back over its whole output, in full screen (was $(gn_window_rect Lumivo))" \
+    e2e_wait_until 5 gn_overlay_fills_monitor "0,0,$GN_SIZE_W,$GN_SIZE_H" 0
   e2e_check "the overlay is back with the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
   gn_stop_native_window
 }
