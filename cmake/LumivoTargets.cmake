@@ -2,7 +2,8 @@
 
 set(LUMIVO_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wno-unused-parameter)
 # A designated initialiser names only the members that differ from their defaults; the others are
-# value-initialised on purpose. clang 19 warns of each one left out (g++ does not).
+# value-initialised on purpose. clang 19 warns of each one left out; g++ 14 of each one left out
+# that has no default initialiser, so a member that callers may leave out has one ({}).
 include(CheckCXXCompilerFlag)
 check_cxx_compiler_flag(-Wmissing-designated-field-initializers LUMIVO_HAS_DESIGNATED_FIELD_WARNING)
 if(LUMIVO_HAS_DESIGNATED_FIELD_WARNING)

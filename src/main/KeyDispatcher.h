@@ -42,9 +42,9 @@ struct KeyDispatcherPeers {
     KeyDispatchPanels* panels = nullptr; // none: no explorer or palette takes keys
     ComboCommandSource* combos = nullptr; // none: no combos
     // Reapplies the tool's cursor; none: nothing to refresh.
-    std::function<void()> updateCursor;
+    std::function<void()> updateCursor {};
     // Told of each command a key runs through the last step (the usage event).
-    std::function<void(const BaseCommand&)> commandExecuted;
+    std::function<void(const BaseCommand&)> commandExecuted {};
 };
 
 // The one decision point of every key press (the keyboard manager's delegate). In this order:

@@ -42,7 +42,7 @@ struct AIManagerPeers {
     // The HTTP client; the manager's own when absent.
     QNetworkAccessManager* network = nullptr;
     // The names of the running applications; the window manager's client classes when absent.
-    std::function<QStringList()> openApplications;
+    std::function<QStringList()> openApplications {};
 };
 
 // The AI assistant: runs a prompt (captures the screen that shows the overlay, collects the

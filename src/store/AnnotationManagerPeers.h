@@ -79,7 +79,7 @@ public:
 struct AnnotationManagerPeers {
     UndoManager& undoManager;
     const Clock* clock = nullptr; // the system clock when absent
-    std::shared_ptr<const TextMeasurer> textMeasurer; // Qt's text layout when absent
+    std::shared_ptr<const TextMeasurer> textMeasurer {}; // Qt's text layout when absent
     // Null: the view counts as unzoomed.
     const ZoomState* zoom = nullptr;
     // Null: a board switch is told to no board store, and no board is found by its id.

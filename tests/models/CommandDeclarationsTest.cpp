@@ -75,8 +75,9 @@ TEST(CommandDeclarationsTest, NoTwoDeclarationsShareAnIdOrAKeyPriority)
     for (const CommandDeclaration& declaration : CommandDeclarations::all()) {
         SCOPED_TRACE(declaration.id.toStdString());
         EXPECT_TRUE(ids.insert(declaration.id.toStdString()).second);
-        if (declaration.keyPriority > 0)
+        if (declaration.keyPriority > 0) {
             EXPECT_TRUE(priorities.insert(declaration.keyPriority).second);
+        }
     }
     EXPECT_EQ(CommandDeclarations::highPriorityIds().size(), qsizetype(priorities.size()));
 }

@@ -57,8 +57,9 @@ TEST(PalettePagesTest, NoTwoRowsShareAToggleIdOrAKeyPriority)
     for (const PalettePage& row : PalettePages::rows()) {
         SCOPED_TRACE(row.toggleId.data());
         EXPECT_TRUE(ids.insert(std::string(row.toggleId.data(), row.toggleId.size())).second);
-        if (row.keyPriority > 0)
+        if (row.keyPriority > 0) {
             EXPECT_TRUE(priorities.insert(row.keyPriority).second);
+        }
         EXPECT_TRUE(row.toggleName && row.toggleDescription && row.toggleIcon);
     }
 }

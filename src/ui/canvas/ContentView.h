@@ -64,8 +64,8 @@ struct ContentViewPeers {
     LeftToolbarManager* leftToolbarManager = nullptr;
     BoardManager* boardManager = nullptr; // none: the sidebar moves no boards
     // The board explorer of the sidebar's upper pane; none: the pane stays empty.
-    std::function<QWidget*(QWidget* parent, double height)> boardExplorer;
-    ColorSampler::Grab grabScreen; // none: the screen itself
+    std::function<QWidget*(QWidget* parent, double height)> boardExplorer {};
+    ColorSampler::Grab grabScreen {}; // none: the screen itself
     // The page the palette shows, which the inspector's sections follow; none: hidden. The
     // inspector exists when the UI manager and the command registry are given.
     CommandPaletteManager* commandPaletteManager = nullptr;

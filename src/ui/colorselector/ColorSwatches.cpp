@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numeric>
 #include <unordered_set>
 
 namespace {
@@ -101,14 +102,22 @@ bool boardColorComesBefore(const ColorStyle& a, const ColorStyle& b)
 
 void sortBoardColors(std::vector<ColorStyle>& styles)
 {
-    for (std::size_t i = 1; i < styles.size(); ++i) {
+    // The places are sorted, then the styles copied once in their order: rotating the styles
+    // themselves makes g++ 14 warn (wrongly) inside std::variant's move.
+    std::vector<std::size_t> order(styles.size());
+    std::iota(order.begin(), order.end(), std::size_t { 0 });
+    for (std::size_t i = 1; i < order.size(); ++i) {
         std::size_t place = i;
-        while (place > 0 && boardColorComesBefore(styles[i], styles[place - 1]))
+        while (place > 0 && boardColorComesBefore(styles[order[i]], styles[order[place - 1]]))
             --place;
-        if (place != i)
-            std::rotate(styles.begin() + qsizetype(place), styles.begin() + qsizetype(i),
-                styles.begin() + qsizetype(i) + 1);
+        std::rotate(order.begin() + qsizetype(place), order.begin() + qsizetype(i),
+            order.begin() + qsizetype(i) + 1);
     }
+    std::vector<ColorStyle> sorted;
+    sorted.reserve(styles.size());
+    for (const std::size_t index : order)
+        sorted.push_back(styles[index]);
+    styles.swap(sorted);
 }
 
 std::vector<ColorStyle> calculateUniqueAnnotationColorStyles(

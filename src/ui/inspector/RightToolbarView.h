@@ -22,8 +22,8 @@ struct RightToolbarPeers {
     InspectorSectionPeers sections;
     const Clock& clock; // times the spring of opening and closing
     // The overlay window's size; none (or no function): there is no window yet.
-    std::function<std::optional<QSizeF>()> windowSize;
-    RightToolbarSections::Builders sectionBuilders;
+    std::function<std::optional<QSizeF>()> windowSize {};
+    RightToolbarSections::Builders sectionBuilders {};
 };
 
 // The inspector: a floating panel at the right of the overlay, over the adaptive background,

@@ -40,7 +40,7 @@ struct CommandPaletteControllerPeers {
     // Runs the prompt of the AI page; Return there runs nothing without it.
     AIManager* aiManager = nullptr;
     // The installed font families, read when the font page opens; the system's when absent.
-    std::function<QStringList()> fontFamilies;
+    std::function<QStringList()> fontFamilies {};
     // Times the board search's limit and the create row's date; the system clock when absent.
     const Clock* clock = nullptr;
 };

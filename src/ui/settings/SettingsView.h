@@ -35,13 +35,13 @@ struct SettingsPeers {
     ScreenCapture* screenCapture = nullptr;
     // Keeps the AI assistant's key; no key row without it.
     SecretStore* secretStore = nullptr;
-    std::function<bool()> hasCompositor;
-    std::function<bool()> hasSystemTray;
+    std::function<bool()> hasCompositor {};
+    std::function<bool()> hasSystemTray {};
     // How the desktop reaches the global commands; none: an X11 session's X grabs alone.
     DesktopShortcutRoute* shortcutRoute = nullptr;
     // GNOME's custom shortcuts (GNOME only); the program they run (this one when empty).
     GnomeCustomKeybindings* gnomeKeybindings = nullptr;
-    QString program;
+    QString program {};
 };
 
 // The settings page, 550 points wide, in one column:

@@ -31,7 +31,7 @@ struct BottomToolbarPeers {
     const Clock& clock; // times the spring of opening and collapsing
     const KeybindingsSource* keybindings = nullptr; // none: the commands' built-in shortcuts
     // The overlay window's size; none (or no function): there is no window yet.
-    std::function<std::optional<QSizeF>()> windowSize;
+    std::function<std::optional<QSizeF>()> windowSize {};
 };
 
 // The floating strip of command buttons at the bottom of the overlay: the pin and reset buttons,

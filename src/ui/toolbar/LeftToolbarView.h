@@ -37,9 +37,9 @@ struct LeftToolbarPeers {
     BoardManager* boardManager = nullptr; // none: boards are not expanded nor dropped
     const KeybindingsSource* keybindings = nullptr; // none: the commands' built-in shortcuts
     // The overlay window's size; none (or no function): there is no window yet.
-    std::function<std::optional<QSizeF>()> windowSize;
+    std::function<std::optional<QSizeF>()> windowSize {};
     // None: the upper pane stays empty.
-    BoardExplorerFactory boardExplorer;
+    BoardExplorerFactory boardExplorer {};
 };
 
 // The floating left sidebar of the overlay: a panel with rounded corners over the adaptive
