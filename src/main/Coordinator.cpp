@@ -23,6 +23,7 @@
 #include "platform/KWinOtherPrograms.h"
 #include "platform/KWinWindowRules.h"
 #include "platform/PointerScreen.h"
+#include "platform/PortalRequest.h"
 #include "platform/ProgramPath.h"
 #include "platform/SecretStore.h"
 #include "platform/UndoManager.h"
@@ -400,6 +401,15 @@ void Coordinator::start()
     windowManager_->setupWindow(makeContentView());
     if (environment_.notifier)
         environment_.notifier->setParentWindow(windowManager_->window());
+    // GNOME asks to add the shortcuts in a dialog of its own: as the overlay's, it comes above
+    // the overlay rather than hidden below it. (KDE's settings window is meant to stay below.)
+    if (environment_.shortcutRoute
+        && environment_.shortcutRoute->session().desktop == DesktopSession::Desktop::gnome) {
+        environment_.shortcutRoute->setPortalDialogParent(
+            [window = QPointer<QWidget>(windowManager_->window())] {
+                return PortalRequest::parentWindowOf(window ? window->windowHandle() : nullptr);
+            });
+    }
     if (annotationManager_ && windowManager_->window()) {
         annotationManager_->setScreenCapture(
             environment_.screenCapture, windowManager_->window()->windowHandle());

@@ -30,6 +30,7 @@ void DesktopShortcutRoute::start(QList<PortalGlobalShortcuts::Shortcut> shortcut
     setMechanism(Mechanism::binding);
     if (bindingHeld_)
         portal_->holdBinding();
+    portal_->setParentWindow(dialogParent_);
     portal_->bind(std::move(shortcuts));
 }
 
@@ -45,6 +46,13 @@ void DesktopShortcutRoute::releasePortalBinding()
     bindingHeld_ = false;
     if (portal_)
         portal_->releaseBinding();
+}
+
+void DesktopShortcutRoute::setPortalDialogParent(std::function<QString()> parentWindow)
+{
+    dialogParent_ = std::move(parentWindow);
+    if (portal_)
+        portal_->setParentWindow(dialogParent_);
 }
 
 QList<PortalGlobalShortcuts::Bound> DesktopShortcutRoute::boundShortcuts() const

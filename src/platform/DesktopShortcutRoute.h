@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 // How the two global commands reach Lumivo while a window of another program has the keyboard,
@@ -45,6 +46,9 @@ public:
     // holdBinding); before or after start().
     void holdPortalBinding();
     void releasePortalBinding();
+    // The window the portal's dialogs belong to (PortalGlobalShortcuts::setParentWindow);
+    // before or after start().
+    void setPortalDialogParent(std::function<QString()> parentWindow);
 
 signals:
     // The mechanism or what the portal bound changed.
@@ -60,4 +64,5 @@ private:
     std::unique_ptr<PortalGlobalShortcuts> portal_;
     Mechanism mechanism_ = Mechanism::x11Grabs;
     bool bindingHeld_ = false;
+    std::function<QString()> dialogParent_;
 };

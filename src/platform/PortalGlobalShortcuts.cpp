@@ -215,6 +215,11 @@ void PortalGlobalShortcuts::releaseBinding()
         bindShortcuts();
 }
 
+void PortalGlobalShortcuts::setParentWindow(std::function<QString()> parentWindow)
+{
+    parentWindow_ = std::move(parentWindow);
+}
+
 bool PortalGlobalShortcuts::listsAll(const QList<Bound>& listed) const
 {
     return std::all_of(shortcuts_.begin(), shortcuts_.end(), [&listed](const Shortcut& asked) {
@@ -227,8 +232,8 @@ void PortalGlobalShortcuts::bindShortcuts()
 {
     const WireShortcuts wire = wireShortcuts(shortcuts_);
     PortalRequest::call(bus_, QString::fromLatin1(interfaceName), QStringLiteral("BindShortcuts"),
-        { QVariant::fromValue(QDBusObjectPath(sessionPath_)), QVariant::fromValue(wire), QString(),
-            QVariantMap() },
+        { QVariant::fromValue(QDBusObjectPath(sessionPath_)), QVariant::fromValue(wire),
+            parentWindow_ ? parentWindow_() : QString(), QVariantMap() },
         [this, self = QPointer(this)](uint response, const QVariantMap& results) {
             if (!self)
                 return;

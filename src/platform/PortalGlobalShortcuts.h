@@ -64,6 +64,11 @@ public:
     // Whether a binding waits for releaseBinding().
     bool bindingWaits() const { return bindingWaits_; }
 
+    // The window a dialog about the binding belongs to, in the portal's form ("x11:<hex id>"),
+    // asked for at each binding; empty for none. GNOME's dialog that asks to add the shortcuts
+    // is stacked above that window, so an overlay kept above others does not hide it.
+    void setParentWindow(std::function<QString()> parentWindow);
+
     // Asks the portal again what is bound (the desktop's settings may have changed it without a
     // signal); boundChanged() tells a difference. Only while bound.
     void readBound();
@@ -109,6 +114,7 @@ private:
     State state_ = State::idle;
     bool bindingHeld_ = false;
     bool bindingWaits_ = false;
+    std::function<QString()> parentWindow_;
     QList<Bound> bound_;
     QString failure_;
     QString sessionToken_;

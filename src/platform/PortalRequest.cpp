@@ -8,8 +8,10 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QUuid>
+#include <QWindow>
 
 Q_LOGGING_CATEGORY(lcPortal, "app.lumivo.Portal")
 
@@ -143,4 +145,11 @@ void PortalRequest::finish(uint response, const QVariantMap& results)
     const Done done = std::move(done_);
     deleteLater();
     done(response, results);
+}
+
+QString PortalRequest::parentWindowOf(const QWindow* window)
+{
+    if (!window || !window->handle() || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return QString();
+    return QStringLiteral("x11:") + QString::number(window->winId(), 16);
 }

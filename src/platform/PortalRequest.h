@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QWindow;
+
 // One call of the desktop portal that answers through a request object: the method returns the
 // request's path at once and the outcome comes later as its Response signal. The signal is
 // subscribed to before the call (at the path the portal will use, built from the caller's bus
@@ -49,6 +51,9 @@ public:
     // The path the portal gives a request or session of this token for this connection.
     static QString objectPath(
         const QDBusConnection& bus, const QString& kind, const QString& token);
+    // The window as a portal call's "parent_window" ("x11:<hex id>"), for an X11 window that
+    // has been created; empty otherwise (no window, or Wayland, whose form needs xdg-foreign).
+    static QString parentWindowOf(const QWindow* window);
 
 private:
     PortalRequest(QDBusConnection bus, Done done);

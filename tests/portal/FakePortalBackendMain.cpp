@@ -23,6 +23,7 @@
 //     last session of its component; false when no component holds them
 //   Calls() -> as: "Interface.Method" of every call so far, in order
 //   SessionGotShortcuts() -> b: whether the last CreateSession carried "shortcuts"
+//   LastBindParent() -> s: the parent window the last BindShortcuts named
 //   LastScreenshotFile() -> s: the file the last screenshot wrote
 //   LastScreenshotOptions() -> a{sv}
 // Usage: lumivo_fake_portal_backend BUS_NAME
@@ -115,6 +116,7 @@ public:
     QVariantMap lastScreenshotOptions;
     QHash<QString, WireShortcuts> createdWith;
     bool sessionGotShortcuts = false;
+    QString lastBindParent;
     // Component (session token) → shortcut id → keys; the keys' holder; a component's session.
     QHash<QString, QHash<QString, QString>> componentKeys;
     QHash<QString, QString> keysHolder;
@@ -183,9 +185,11 @@ public slots:
     }
 
     uint BindShortcuts(const QDBusObjectPath&, const QDBusObjectPath& session,
-        const WireShortcuts& asked, const QString&, const QVariantMap&, QVariantMap& results)
+        const WireShortcuts& asked, const QString& parentWindow, const QVariantMap&,
+        QVariantMap& results)
     {
         backend_->calls.append(QStringLiteral("GlobalShortcuts.BindShortcuts"));
+        backend_->lastBindParent = parentWindow;
         if (backend_->bindMode == QLatin1String("refuse"))
             return 2;
         WireShortcuts bound;
@@ -314,6 +318,7 @@ public slots:
     QString LastAppId() const { return backend_->lastAppId; }
     // Whether the portal handed the last CreateSession its "shortcuts" (1.20 no longer does).
     bool SessionGotShortcuts() const { return backend_->sessionGotShortcuts; }
+    QString LastBindParent() const { return backend_->lastBindParent; }
     QString LastScreenshotFile() const { return backend_->lastScreenshotFile; }
     QVariantMap LastScreenshotOptions() const { return backend_->lastScreenshotOptions; }
     void Reset()

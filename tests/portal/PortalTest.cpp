@@ -79,6 +79,11 @@ public:
         const QDBusReply<bool> reply = control_.call(QStringLiteral("SessionGotShortcuts"));
         return reply.isValid() && reply.value();
     }
+    QString lastBindParent()
+    {
+        const QDBusReply<QString> reply = control_.call(QStringLiteral("LastBindParent"));
+        return reply.value();
+    }
     QString lastAppId()
     {
         const QDBusReply<QString> reply = control_.call(QStringLiteral("LastAppId"));
@@ -211,6 +216,31 @@ TEST_F(PortalTest, AHeldBindingWaitsForItsReleaseAndABoundSessionForNothing)
         EXPECT_TRUE(finished.first().first().toBool()) << qPrintable(shortcuts.failure());
         EXPECT_FALSE(shortcuts.bindingWaits());
         EXPECT_EQ(bindCalls(), waits ? 1 : 0);
+    }
+}
+
+TEST_F(PortalTest, TheBindingNamesTheWindowItsDialogBelongsTo)
+{
+    // GNOME stacks its dialog that asks to add the shortcuts above the window named: the
+    // overlay's, asked for when the binding is made (the window may be created after bind()).
+    struct Case {
+        const char* parent;
+        bool given;
+    };
+    for (const Case& c : { Case { "x11:3a0000b", true }, Case { "", false } }) {
+        SCOPED_TRACE(c.parent);
+        portal.reset();
+        portal.setBindMode(QStringLiteral("bind"));
+        PortalGlobalShortcuts shortcuts(QDBusConnection::sessionBus());
+        QSignalSpy finished(&shortcuts, &PortalGlobalShortcuts::finished);
+        QString parent = QStringLiteral("x11:0");
+        if (c.given)
+            shortcuts.setParentWindow([&parent] { return parent; });
+        shortcuts.bind(twoShortcuts());
+        parent = QString::fromLatin1(c.parent);
+        ASSERT_TRUE(pollUntil([&] { return finished.size() == 1; }));
+        EXPECT_TRUE(finished.first().first().toBool()) << qPrintable(shortcuts.failure());
+        EXPECT_EQ(portal.lastBindParent(), QString::fromLatin1(c.parent));
     }
 }
 

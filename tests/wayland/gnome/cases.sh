@@ -24,6 +24,10 @@ gn_shortcut_dialog_shown() {
 }
 gn_no_shortcut_dialog() { gn_window_gone "$gn_shortcut_dialog_title"; }
 gn_route_chosen_or_dialog() { gn_shortcut_route_chosen "$1" || gn_shortcut_dialog_shown; }
+# Whether the window titled $1 is stacked above the one titled $2.
+gn_stacked_above() {
+  gn_eval_true "(() => { const t = global.display.sort_windows_by_stacking(global.get_window_actors().map(a => a.meta_window)).map(w => w.get_title()); return t.indexOf('$2') >= 0 && t.indexOf('$1') > t.indexOf('$2'); })()"
+}
 
 # GNOME's dialog that asks whether to add the program's global shortcuts (GNOME 48 and later):
 # it should come at the session's first start of the program only, and is accepted (the shell
@@ -31,6 +35,8 @@ gn_route_chosen_or_dialog() { gn_shortcut_route_chosen "$1" || gn_shortcut_dialo
 gn_accept_shortcut_dialog() {
   e2e_check "GNOME asks to add the shortcuts at the first start only" \
     test -z "${GN_SHORTCUTS_ADDED:-}"
+  e2e_check "it shows above the overlay, not hidden below it" \
+    e2e_wait_until 5 gn_stacked_above "$gn_shortcut_dialog_title" Lumivo
   gn_activate "$gn_shortcut_dialog_title"
   gn_input key alt+a
   e2e_check "its Add button adds them" e2e_wait_until 10 gn_no_shortcut_dialog || return 1
