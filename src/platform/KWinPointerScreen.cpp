@@ -117,7 +117,7 @@ void KWinPointerScreen::ReportPointerOutput(const QString& name, const QString& 
         sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("Not an output"));
         return;
     }
-    output_ = *output;
-    if (++reports_ == 1)
+    if (output_.name.isEmpty())
         qCInfo(lcKWinPointer) << "KWin reports the output under the pointer";
+    output_ = *output;
 }

@@ -58,6 +58,5 @@ private:
     QDBusConnection bus_;
     KWinBusOwner kwin_;
     Output output_;
-    int reports_ = 0;
     bool isRegistered_ = false;
 };
