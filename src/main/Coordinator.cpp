@@ -21,6 +21,7 @@
 #include "platform/GnomeCustomKeybindings.h"
 #include "platform/InstallRoot.h"
 #include "platform/KWinOtherPrograms.h"
+#include "platform/KWinPointerScreen.h"
 #include "platform/KWinWindowRules.h"
 #include "platform/PointerScreen.h"
 #include "platform/PortalRequest.h"
@@ -199,6 +200,10 @@ void Coordinator::createInterfaceState(const LoadResult<GlobalState>& storedGlob
         kwinRules_ = std::make_unique<KWinWindowRules>(QDBusConnection::sessionBus(),
             QString(AppIdentity::applicationId), QStringLiteral("Lumivo"));
         kwinRules_->appendScript(kwinPrograms_->reportingScript());
+        // The overlay asks for full screen on the pointer's output, which KWin 6 reports.
+        auto pointerScreen = std::make_unique<KWinPointerScreen>(QDBusConnection::sessionBus());
+        kwinRules_->appendScript(pointerScreen->reportingScript());
+        windowManager_->useWaylandSession(std::move(pointerScreen));
         // The window KDE's portal may open on binding the shortcuts comes below the overlay.
         if (DesktopShortcutRoute* route = environment_.shortcutRoute) {
             route->holdPortalBinding();

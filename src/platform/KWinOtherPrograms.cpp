@@ -3,8 +3,6 @@
 #include "platform/KWinScript.h"
 
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 
@@ -27,6 +25,7 @@ KWinOtherPrograms::KWinOtherPrograms(QDBusConnection bus, QString resourceClass,
     : QObject(parent)
     , bus_(std::move(bus))
     , resourceClass_(std::move(resourceClass))
+    , kwin_(bus_)
 {
     isRegistered_ = bus_.registerObject(
         QString::fromLatin1(objectPath), this, QDBusConnection::ExportScriptableSlots);
@@ -34,33 +33,12 @@ KWinOtherPrograms::KWinOtherPrograms(QDBusConnection bus, QString resourceClass,
         qCWarning(lcKWinOtherPrograms)
             << "The session bus took no object for KWin's reports: the AI assistant is not told"
             << "which programs are open";
-    askKWinOwner();
 }
 
 KWinOtherPrograms::~KWinOtherPrograms()
 {
     if (isRegistered_)
         bus_.unregisterObject(QString::fromLatin1(objectPath));
-}
-
-void KWinOtherPrograms::askKWinOwner()
-{
-    // Asked before any script loads: the bus answers this before it passes on the load, so the
-    // answer is here before the script can report.
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-        QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus"),
-        QStringLiteral("GetNameOwner"));
-    call.setArguments({ QStringLiteral("org.kde.KWin") });
-    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher] {
-        watcher->deleteLater();
-        const QDBusPendingReply<QString> reply = *watcher;
-        if (reply.isError())
-            qCWarning(lcKWinOtherPrograms).noquote()
-                << "KWin is not on the session bus:" << reply.error().name();
-        else
-            kwinOwner_ = reply.value();
-    });
 }
 
 bool KWinOtherPrograms::hideAll()
@@ -151,14 +129,8 @@ std::optional<QStringList> KWinOtherPrograms::programIds(const QString& report)
 
 void KWinOtherPrograms::ReportPrograms(const QString& report)
 {
-    if (!calledFromDBus())
+    if (!calledFromDBus() || !kwin_.admits(*this, "the running programs"))
         return;
-    if (kwinOwner_.isEmpty() || message().service() != kwinOwner_) {
-        qCWarning(lcKWinOtherPrograms) << "Refused a report of the running programs from a client"
-                                       << "other than KWin";
-        sendErrorReply(QDBusError::AccessDenied, QStringLiteral("Only KWin reports here"));
-        return;
-    }
     const std::optional<QStringList> ids = programIds(report);
     if (!ids) {
         qCWarning(lcKWinOtherPrograms) << "Refused KWin's report of the running programs: it"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/KWinBusOwner.h"
 #include "platform/OtherPrograms.h"
 
 #include <QByteArray>
@@ -51,12 +52,10 @@ public slots:
     Q_SCRIPTABLE void ReportPrograms(const QString& report);
 
 private:
-    void askKWinOwner();
-
     QDBusConnection bus_;
     QString resourceClass_;
-    // KWin's unique name on the bus: only it may report.
-    QString kwinOwner_;
+    // Only KWin may report.
+    KWinBusOwner kwin_;
     QStringList programs_;
     std::unique_ptr<KWinScript> hidingScript_;
     bool isRegistered_ = false;

@@ -14,8 +14,9 @@ class QScreen;
 // The screen the desktop reports for the pointer under Wayland, where the position XWayland
 // gives (QCursor::pos()) is stale while the pointer is over a native window. Answers at once,
 // from what the desktop last told; nothing where the desktop tells nothing: the program then
-// names the primary screen, and GNOME and KDE Plasma move the overlay to the pointer's
-// (WindowManager, KWinWindowRules). Main thread only.
+// names the primary screen, and GNOME and KDE Plasma 5 move the overlay to the pointer's
+// (WindowManager, KWinWindowRules). Under KDE Plasma 6 KWin's script tells the output
+// (KWinPointerScreen). Main thread only.
 class PointerScreen : public QObject {
     Q_OBJECT
 public:

@@ -59,7 +59,8 @@ public:
     // KDE Plasma under Wayland, the program a native Wayland client: the overlay is full screen
     // and takes no pointer input through its input mask (OverlayWindow::useKWinWaylandRules).
     // KWin keeps it above other windows and sends it to the output under the pointer
-    // (KWinWindowRules). Before setupWindow.
+    // (KWinWindowRules); KWin 6 also reports that output beforehand, so the overlay opens there
+    // (KWinPointerScreen, given to useWaylandSession). Before setupWindow.
     void useKWinWaylandRules() { kwinRules_ = true; }
     // The frame of the screen the overlay is placed on; by default the screen's geometry.
     void setScreenFrameSource(std::function<QRectF(QScreen*)> source)
