@@ -22,7 +22,6 @@
 #include "platform/KWinOtherPrograms.h"
 #include "platform/KWinWindowRules.h"
 #include "platform/PointerScreen.h"
-#include "platform/PortalRequest.h"
 #include "platform/ProgramPath.h"
 #include "platform/SecretStore.h"
 #include "platform/UndoManager.h"
@@ -171,12 +170,12 @@ void Coordinator::createInterfaceState(const LoadResult<GlobalState>& storedGlob
     leftToolbarManager_ = std::make_unique<LeftToolbarManager>(*uiManager_);
     windowManager_ = std::make_unique<WindowManager>(environment_.launchedAtLogin, *uiManager_);
     windowManager_->setScreenCapture(environment_.screenCapture);
-    if (DesktopSession::current().isWayland)
-        windowManager_->useWaylandSession(PointerScreen::create(DesktopSession::current()));
-    if (DesktopSession::current().isWayland
-        && DesktopSession::current().desktop == DesktopSession::Desktop::gnome)
+    const DesktopSession& session = DesktopSession::current();
+    if (session.isWayland)
+        windowManager_->useWaylandSession(PointerScreen::create(session));
+    if (session.isWayland && session.desktop == DesktopSession::Desktop::gnome)
         windowManager_->useMutterXWaylandRules();
-    if (DesktopSession::current().wantsNativeWayland()
+    if (session.wantsNativeWayland()
         && QGuiApplication::platformName() == QLatin1String("wayland")) {
         windowManager_->useKWinWaylandRules();
         // X11 lists only XWayland's windows here: KWin hides and lists the other programs.
@@ -356,15 +355,8 @@ void Coordinator::start()
     windowManager_->setupWindow(makeContentView());
     if (environment_.notifier)
         environment_.notifier->setParentWindow(windowManager_->window());
-    // GNOME asks to add the shortcuts in a dialog of its own: as the overlay's, it comes above
-    // the overlay rather than hidden below it. (KDE's settings window is meant to stay below.)
-    if (environment_.shortcutRoute
-        && environment_.shortcutRoute->session().desktop == DesktopSession::Desktop::gnome) {
-        environment_.shortcutRoute->setPortalDialogParent(
-            [window = QPointer<QWidget>(windowManager_->window())] {
-                return PortalRequest::parentWindowOf(window ? window->windowHandle() : nullptr);
-            });
-    }
+    if (environment_.shortcutRoute)
+        windowManager_->ownPortalDialogsOnGnome(*environment_.shortcutRoute);
     if (annotationManager_ && windowManager_->window()) {
         annotationManager_->setScreenCapture(
             environment_.screenCapture, windowManager_->window()->windowHandle());
@@ -496,11 +488,6 @@ void Coordinator::checkForUpdates()
 void Coordinator::openDocuments(const QStringList& paths)
 {
     programActions_->openDocuments(paths);
-}
-
-void Coordinator::importOnboarding()
-{
-    programActions_->importOnboarding();
 }
 
 void Coordinator::flushPendingSaves()

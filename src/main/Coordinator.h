@@ -141,7 +141,6 @@ public:
     void checkForUpdates();
     // documentChecked() tells the outcome.
     void openDocuments(const QStringList& paths);
-    void importOnboarding();
     // The onboarding board, bundled with the program.
     static QString onboardingDocumentPath()
     {

@@ -102,4 +102,3 @@ TEST_F(CoordinatorTest, AnUpdateFailureIsToldInABoxUnlessTheUpdatesPageShowsIt)
         EXPECT_EQ(notifier.shownMessages().contains(failure), c.told);
     }
 }
-

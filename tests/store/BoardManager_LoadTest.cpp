@@ -231,8 +231,7 @@ TEST_F(BoardManagerTest, TheFirstBoardIsTriedTwiceAndSelectedOnceItsStateExists)
         EXPECT_EQ(manager->selectedBoardId(), board.id);
         EXPECT_EQ(storage->createdStates, std::vector<QUuid> { board.id });
         EXPECT_TRUE(board.path.isEmpty());
-        EXPECT_EQ(board.name,
-            BoardManager::untitledBoardName(clock.now(), QLocale()));
+        EXPECT_EQ(board.name, BoardManager::untitledBoardName(clock.now(), QLocale()));
     }
 }
 

@@ -31,8 +31,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QProcess>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
@@ -262,9 +262,9 @@ TEST(DesktopShortcutsPanelTest, BothOfLumivosGnomeShortcutsArePointedAtTheRunnin
     GnomeCustomKeybindings gnome;
     const QString old = QStringLiteral("/home/u/old/lumivo");
     std::optional<bool> added;
-    gnome.add({ { "toggle", "Lumivo: show and hide", { old, "--toggle" }, "<Super><Alt>f" },
-                  { "passthrough", "Lumivo: passthrough", { old, "--passthrough" },
-                      "<Super><Alt>a" } },
+    gnome.add(
+        { { "toggle", "Lumivo: show and hide", { old, "--toggle" }, "<Super><Alt>f" },
+            { "passthrough", "Lumivo: passthrough", { old, "--passthrough" }, "<Super><Alt>a" } },
         [&added](bool ok, const QString&) { added = ok; });
     ASSERT_TRUE(pollUntil([&] { return added.has_value(); }, 20000));
     ASSERT_TRUE(*added);
