@@ -3,6 +3,7 @@
 #include "appstate/StatePersistence.h"
 #include "main/ConfigurationMigration.h"
 #include "main/Coordinator.h"
+#include "main/ProgramActions.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
 #include "platform/LoginItemManager.h"
@@ -161,7 +162,7 @@ void AppDelegate::handleInitialLaunch()
         }
     } else {
         qCInfo(lcAppDelegate) << "Starting onboarding import";
-        coordinator_->importOnboarding();
+        coordinator_->programActions().importOnboarding();
         defaults_.setBool(DefaultsKey::hasShownOnboardingV2, true);
         if (const Expected<void> enabled = loginItems_.setLoginItemEnabled(true); !enabled) {
             notifier_->warn(QStringLiteral("Lumivo could not set itself to start at login: %1")

@@ -9,7 +9,6 @@
 #include "main/UIManagerKeyDispatchPanels.h"
 #include "main/ViewStateBridge.h"
 #include "models/BaseCommand.h"
-#include "models/ShortcutText.h"
 #include "platform/AppIdentity.h"
 #include "platform/AppVersion.h"
 #include "platform/Clock.h"
@@ -24,7 +23,6 @@
 #include "platform/KWinPointerScreen.h"
 #include "platform/KWinWindowRules.h"
 #include "platform/PointerScreen.h"
-#include "platform/PortalRequest.h"
 #include "platform/ProgramPath.h"
 #include "platform/SecretStore.h"
 #include "platform/UndoManager.h"
@@ -47,7 +45,6 @@
 #include "store/ZoomManager.h"
 #include "ui/canvas/ContentView.h"
 #include "ui/canvas/UIManagerCanvasPanels.h"
-#include "ui/canvas/ZoomableView.h"
 #include "ui/explorer/BoardExplorerView.h"
 #include "ui/palette/CommandPaletteView.h"
 #include "ui/palette/PalettePageTable.h"
@@ -64,15 +61,24 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDateTime>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QSystemTrayIcon>
-#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcCoordinator, "app.lumivo.Coordinator")
+
+namespace {
+
+// The sender's warnings reach the user; without a notifier they go nowhere.
+template <typename Sender>
+void forwardWarnings(
+    Sender* sender, UserNotifier* notifier, Qt::ConnectionType type = Qt::AutoConnection)
+{
+    if (notifier)
+        QObject::connect(sender, &Sender::userWarning, notifier, &UserNotifier::warn, type);
+}
+
+} // namespace
 
 Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     : QObject(parent)
@@ -86,8 +92,10 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     const LoadResult<GlobalState> storedGlobalState = environment_.persistence->loadGlobalState();
     createInterfaceState(storedGlobalState);
 
-    if (!boardManager_->selectedBoardId())
-        createFirstBoard();
+    if (!boardManager_->selectedBoardId()) {
+        if (const Expected<void> created = boardManager_->createFirstBoard(); !created)
+            startupError_ = created.error().message;
+    }
     if (const std::optional<QUuid> boardId = boardManager_->selectedBoardId())
         createAnnotationManager(*boardId, storedGlobalState);
     if (annotationManager_)
@@ -105,15 +113,11 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
 void Coordinator::forwardPersistenceWarnings()
 {
     // Warnings of the persistence object come from its queue's thread.
-    if (environment_.notifier) {
-        connect(environment_.persistence, &StatePersistence::userWarning, environment_.notifier,
-            &UserNotifier::warn, Qt::QueuedConnection);
-    }
+    forwardWarnings(environment_.persistence, environment_.notifier, Qt::QueuedConnection);
 }
 
 void Coordinator::createOnlineServices()
 {
-    UserNotifier* notifier = environment_.notifier;
     analyticsManager_
         = std::make_unique<AnalyticsManager>(*environment_.defaults, environment_.analyticsTicks);
     metricsManager_ = std::make_unique<MetricsManager>(*environment_.defaults);
@@ -121,37 +125,21 @@ void Coordinator::createOnlineServices()
         environment_.clock ? *environment_.clock : Clock::system(),
         InstallRoot::forExecutable(QCoreApplication::applicationFilePath()),
         QString(AppVersion::currentVersion));
-    if (notifier) {
-        // On the updates page the failure shows in red; elsewhere the user is told in a box.
-        connect(updateManager_.get(), &UpdateManager::userWarning, notifier,
-            [this, notifier](const QString& message) {
-                const bool pageShown = windowManager_ && windowManager_->isVisible()
-                    && commandPaletteManager_
-                    && commandPaletteManager_->content() == CommandPaletteContent::updates;
-                if (!pageShown)
-                    notifier->warn(message);
-            });
-    }
 }
 
 void Coordinator::createShortcutsAndCombos()
 {
-    UserNotifier* notifier = environment_.notifier;
     if (!environment_.hotKeys) {
         ownHotKeys_ = GlobalHotKeys::create();
         environment_.hotKeys = ownHotKeys_.get();
     }
     keybindingsManager_ = std::make_unique<KeybindingsManager>(
         *environment_.hotKeys, environment_.persistence->writeQueue());
-    if (notifier) {
-        connect(keybindingsManager_.get(), &KeybindingsManager::userWarning, notifier,
-            &UserNotifier::warn);
-    }
+    forwardWarnings(keybindingsManager_.get(), environment_.notifier);
     keybindingsManager_->loadKeybindings();
     startShortcutRoute();
     combos_ = environment_.combos ? environment_.combos : &ComboManager::shared();
-    if (notifier)
-        connect(combos_, &ComboManager::userWarning, notifier, &UserNotifier::warn);
+    forwardWarnings(combos_, environment_.notifier);
     keybindingsManager_->setComboStore(combos_);
 }
 
@@ -164,10 +152,7 @@ void Coordinator::createBoardStore()
         : std::make_shared<PersistedBoardLists>(persistence);
     boardManager_ = std::make_unique<BoardManager>(
         *undoManager_, storage, *environment_.defaults, *environment_.clock);
-    if (environment_.notifier) {
-        connect(boardManager_.get(), &BoardManager::userWarning, environment_.notifier,
-            &UserNotifier::warn);
-    }
+    forwardWarnings(boardManager_.get(), environment_.notifier);
 
     // Queued first on the persistence queue: every board creation and load below runs after it.
     persistence.performStartupCleanup(boardManager_->boardListForStartupCleanup());
@@ -186,12 +171,12 @@ void Coordinator::createInterfaceState(const LoadResult<GlobalState>& storedGlob
     leftToolbarManager_ = std::make_unique<LeftToolbarManager>(*uiManager_);
     windowManager_ = std::make_unique<WindowManager>(environment_.launchedAtLogin, *uiManager_);
     windowManager_->setScreenCapture(environment_.screenCapture);
-    if (DesktopSession::current().isWayland)
-        windowManager_->useWaylandSession(PointerScreen::create(DesktopSession::current()));
-    if (DesktopSession::current().isWayland
-        && DesktopSession::current().desktop == DesktopSession::Desktop::gnome)
+    const DesktopSession& session = DesktopSession::current();
+    if (session.isWayland)
+        windowManager_->useWaylandSession(PointerScreen::create(session));
+    if (session.isWayland && session.desktop == DesktopSession::Desktop::gnome)
         windowManager_->useMutterXWaylandRules();
-    if (DesktopSession::current().wantsNativeWayland()
+    if (session.wantsNativeWayland()
         && QGuiApplication::platformName() == QLatin1String("wayland")) {
         windowManager_->useKWinWaylandRules();
         // X11 lists only XWayland's windows here: KWin hides and lists the other programs.
@@ -230,33 +215,6 @@ Coordinator::~Coordinator()
         window->setContentView(nullptr);
 }
 
-QString Coordinator::untitledBoardName(const QDateTime& now, const QLocale& locale)
-{
-    QString text = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-        + locale.toString(now.time(), QLocale::ShortFormat);
-    // A "/" in a board's full path would make folders of the date.
-    text.replace(QLatin1Char('/'), QLatin1Char('-'));
-    return QStringLiteral("Untitled Board ") + text;
-}
-
-void Coordinator::createFirstBoard()
-{
-    const QString name = untitledBoardName(environment_.clock->now(), QLocale());
-    for (int attempt = 1; attempt <= 2; ++attempt) {
-        if (const std::optional<Board> board = boardManager_->createRootBoard(name)) {
-            boardManager_->setSelectedBoardId(board->id);
-            qCInfo(lcCoordinator).noquote() << "Created the first board:" << board->name;
-            return;
-        }
-        qCWarning(lcCoordinator) << "Creating the first board failed, attempt" << attempt;
-    }
-    startupError_ = QStringLiteral(
-        "Lumivo could not create a board in its configuration folder (%1). Check that the "
-        "folder can be written to and that the disk is not full, then start Lumivo again.")
-                        .arg(StatePersistence::boardsFilePath().section(QLatin1Char('/'), 0, -2));
-    qCCritical(lcCoordinator).noquote() << startupError_;
-}
-
 void Coordinator::createAnnotationManager(
     const QUuid& boardId, const LoadResult<GlobalState>& global)
 {
@@ -270,10 +228,7 @@ void Coordinator::createAnnotationManager(
     peers.commandPalette = commandPaletteManager_.get();
     annotationManager_ = std::make_unique<AnnotationManager>(peers, boardId);
     annotationManager_->setImageFileQueue(&persistence.writeQueue());
-    if (environment_.notifier) {
-        connect(annotationManager_.get(), &AnnotationManager::userWarning, environment_.notifier,
-            &UserNotifier::warn);
-    }
+    forwardWarnings(annotationManager_.get(), environment_.notifier);
     restoreFromGlobalState(*annotationManager_,
         global.isLoaded() ? global.value() : StatePersistence::defaultGlobalState(),
         viewState_.get());
@@ -303,10 +258,7 @@ void Coordinator::createCommandRegistry()
     combos_->setCommandRegistry(commandRegistry_.get());
     fileDialogs_ = std::make_unique<OverlayFileDialogs>(*windowManager_);
     desktopIcons_ = std::make_unique<DesktopIcons>();
-    if (environment_.notifier) {
-        connect(desktopIcons_.get(), &DesktopIcons::userWarning, environment_.notifier,
-            &UserNotifier::warn);
-    }
+    forwardWarnings(desktopIcons_.get(), environment_.notifier);
     CommandManagers managers { annotationManager_.get(), uiManager_.get(), windowManager_.get(),
         keybindingsManager_.get(), zoomManager_.get(), desktopIcons_.get(), fileDialogs_.get() };
     managers.boardManager = boardManager_.get();
@@ -332,6 +284,8 @@ void Coordinator::createProgramActions()
         .boardManager = *boardManager_,
         .canvasPanels = *canvasPanels_,
         .clock = *environment_.clock,
+        .persistence = *environment_.persistence,
+        .defaults = *environment_.defaults,
         .annotationManager = annotationManager_.get(),
         .commandRegistry = commandRegistry_.get(),
         .notifier = environment_.notifier,
@@ -406,15 +360,8 @@ void Coordinator::start()
     windowManager_->setupWindow(makeContentView());
     if (environment_.notifier)
         environment_.notifier->setParentWindow(windowManager_->window());
-    // GNOME asks to add the shortcuts in a dialog of its own: as the overlay's, it comes above
-    // the overlay rather than hidden below it. (KDE's settings window is meant to stay below.)
-    if (environment_.shortcutRoute
-        && environment_.shortcutRoute->session().desktop == DesktopSession::Desktop::gnome) {
-        environment_.shortcutRoute->setPortalDialogParent(
-            [window = QPointer<QWidget>(windowManager_->window())] {
-                return PortalRequest::parentWindowOf(window ? window->windowHandle() : nullptr);
-            });
-    }
+    if (environment_.shortcutRoute)
+        windowManager_->ownPortalDialogsOnGnome(*environment_.shortcutRoute);
     if (annotationManager_ && windowManager_->window()) {
         annotationManager_->setScreenCapture(
             environment_.screenCapture, windowManager_->window()->windowHandle());
@@ -459,8 +406,7 @@ QWidget* Coordinator::makeContentView()
     });
     // The one tooltip, above everything the view holds.
     new TooltipOverlay(view, TooltipState::shared());
-    if (environment_.notifier)
-        connect(view, &ContentView::userWarning, environment_.notifier, &UserNotifier::warn);
+    forwardWarnings(view, environment_.notifier);
     return view;
 }
 
@@ -493,41 +439,13 @@ void Coordinator::setupMenus()
     menuBarManager_->setupMenuBarItem();
     trayIcon_ = std::make_unique<StatusTrayIcon>(*menuBarManager_);
     trayIcon_->show();
-    // At login the panel may still be starting: its tray is looked for a little later.
-    if (environment_.launchedAtLogin)
-        QTimer::singleShot(trayCheckDelayAtLoginMs, this, &Coordinator::tellWhenNoSystemTray);
-    else
-        tellWhenNoSystemTray();
-}
-
-void Coordinator::tellWhenNoSystemTray()
-{
-    const bool hasTray = environment_.systemTrayCheck ? environment_.systemTrayCheck()
-                                                      : QSystemTrayIcon::isSystemTrayAvailable();
-    if (hasTray)
-        return;
-    DesktopShortcutRoute& route = *environment_.shortcutRoute;
-    // The notice names the route the desktop has: while the portal is asked, it waits.
-    if (route.mechanism() == DesktopShortcutRoute::Mechanism::binding) {
-        auto settled = std::make_shared<QMetaObject::Connection>();
-        *settled = connect(&route, &DesktopShortcutRoute::changed, this, [this, settled] {
-            if (environment_.shortcutRoute->mechanism() == DesktopShortcutRoute::Mechanism::binding)
-                return;
-            disconnect(*settled);
-            tellWhenNoSystemTray();
-        });
-        return;
-    }
-    const NoTrayNotice::Route described = NoTrayNotice::routeOf(
-        route, *keybindingsManager_, QCoreApplication::applicationFilePath());
-    if (!NoTrayNotice::takeUntold(*environment_.defaults, described)) {
-        qCInfo(lcCoordinator) << "This desktop shows no system tray; the user was told before";
-        return;
-    }
-    const QString message = NoTrayNotice::text(described);
-    qCWarning(lcCoordinator).noquote() << message;
-    if (environment_.notifier)
-        environment_.notifier->warn(message);
+    NoTrayNotice::tellAtStart(*this,
+        { .route = *environment_.shortcutRoute,
+            .keybindings = *keybindingsManager_,
+            .defaults = *environment_.defaults,
+            .notifier = environment_.notifier,
+            .hasSystemTray = environment_.systemTrayCheck },
+        environment_.launchedAtLogin);
 }
 
 void Coordinator::startShortcutRoute()
@@ -543,36 +461,13 @@ void Coordinator::startShortcutRoute()
         ownGnomeKeybindings_ = std::make_unique<GnomeCustomKeybindings>();
         environment_.gnomeKeybindings = ownGnomeKeybindings_.get();
     }
-    if (environment_.gnomeKeybindings)
-        repointGnomeShortcuts();
+    if (environment_.gnomeKeybindings) {
+        DesktopShortcutsPanel::repointGnomeShortcuts(*environment_.gnomeKeybindings,
+            environment_.program.isEmpty() ? ProgramPath::current() : environment_.program);
+    }
     connect(environment_.shortcutRoute, &DesktopShortcutRoute::activated, this,
         [this](const QString& id) { keybindingsManager_->pressHotKey(id); });
-    QList<PortalGlobalShortcuts::Shortcut> shortcuts;
-    for (const auto& [id, description] :
-        { std::pair { KeybindingsManager::globalHotKeyCommandId, "Show and hide Lumivo" },
-            std::pair { KeybindingsManager::passthroughHotKeyCommandId, "Switch passthrough" } }) {
-        const std::optional<Keybinding> binding = keybindingsManager_->getKeybinding(QString(id));
-        shortcuts.append({ QString(id), QString::fromLatin1(description),
-            binding ? desktopShortcutText(*binding, DesktopNotation::portal) : QString() });
-    }
-    environment_.shortcutRoute->start(std::move(shortcuts));
-}
-
-void Coordinator::repointGnomeShortcuts()
-{
-    const QStringList ids {
-        DesktopShortcutsPanel::gnomeEntryId(QString(KeybindingsManager::globalHotKeyCommandId)),
-        DesktopShortcutsPanel::gnomeEntryId(
-            QString(KeybindingsManager::passthroughHotKeyCommandId)),
-    };
-    environment_.gnomeKeybindings->repoint(ids,
-        environment_.program.isEmpty() ? ProgramPath::current() : environment_.program,
-        [](bool ok, int repointed) {
-            if (!ok)
-                qCWarning(lcCoordinator) << "GNOME's shortcuts of Lumivo could not be read";
-            else if (repointed > 0)
-                qCInfo(lcCoordinator) << repointed << "GNOME shortcuts now run this copy";
-        });
+    environment_.shortcutRoute->start(keybindingsManager_->portalShortcuts());
 }
 
 void Coordinator::toggleWindow()
@@ -583,11 +478,6 @@ void Coordinator::toggleWindow()
 void Coordinator::togglePassthrough()
 {
     programActions_->togglePassthrough();
-}
-
-void Coordinator::updateCursor()
-{
-    programActions_->updateCursor();
 }
 
 void Coordinator::showSettingsWhenCapabilityMissing()
@@ -605,23 +495,7 @@ void Coordinator::openDocuments(const QStringList& paths)
     programActions_->openDocuments(paths);
 }
 
-void Coordinator::importOnboarding()
-{
-    programActions_->importOnboarding();
-}
-
 void Coordinator::flushPendingSaves()
 {
-    // A drawing still under way (its release not yet handled) is kept as drawn so far.
-    if (OverlayWindow* window = windowManager_ ? windowManager_->window() : nullptr) {
-        if (auto* content = qobject_cast<ContentView*>(window->contentView()))
-            content->resetDragState();
-    }
-    if (annotationManager_)
-        annotationManager_->flushPendingSave();
-    environment_.persistence->flush();
-    if (const Expected<void> synced = environment_.defaults->sync(); !synced) {
-        qCWarning(lcCoordinator).noquote()
-            << "The user defaults could not be written:" << synced.error().message;
-    }
+    programActions_->flushPendingSaves();
 }

@@ -91,19 +91,15 @@ struct CoordinatorEnvironment {
 // board, registers every command, builds what the program does when asked (ProgramActions: showing,
 // hiding, passthrough, the settings page, opening documents), makes the key dispatcher the
 // delegate of the key monitor and builds the menus and the tray icon. Without a system tray the
-// user is told once how to reach the program (after a start at login, once the panel has had
-// time to start). Main thread only.
+// user is told once how to reach the program (NoTrayNotice). Main thread only.
 //
 // Construction runs the start-up clean-up of the stored state before any board is created or
-// loaded. When no board is selected (an empty board list) it creates "Untitled Board " with the
-// short date and time, at the root, every "/" of the date turned into "-"; when that fails twice
-// the coordinator is not ready and startupError() says why.
+// loaded. When no board is selected (an empty board list) the board store creates the first
+// board (BoardManager::createFirstBoard); when it cannot, the coordinator is not ready and
+// startupError() says why.
 class Coordinator : public QObject {
     Q_OBJECT
 public:
-    // How long after a start at login the system tray is looked for.
-    static constexpr int trayCheckDelayAtLoginMs = 10000;
-
     explicit Coordinator(CoordinatorEnvironment environment, QObject* parent = nullptr);
     // Writes everything still unsaved first.
     ~Coordinator() override;
@@ -141,24 +137,18 @@ public:
     // Forwarded to ProgramActions, which says what each does.
     void toggleWindow();
     void togglePassthrough();
-    void updateCursor();
     void showSettingsWhenCapabilityMissing();
     void checkForUpdates();
     // documentChecked() tells the outcome.
     void openDocuments(const QStringList& paths);
-    void importOnboarding();
     // The onboarding board, bundled with the program.
     static QString onboardingDocumentPath()
     {
         return QStringLiteral(":/onboarding/Onboarding.lumidoc");
     }
 
-    // Writes every pending save and waits until it is on disk (quit, termination signals); a
-    // drawing still under way on the canvas is committed first.
+    // Forwarded to ProgramActions: writes every pending save and waits until it is on disk.
     void flushPendingSaves();
-
-    // "Untitled Board " and the short date and time of the locale, each "/" made "-".
-    static QString untitledBoardName(const QDateTime& now, const QLocale& locale);
 
 signals:
     // The document was read: exportType is its kind ("board", "folder", "workspace"), empty when
@@ -176,8 +166,6 @@ private:
     void createBoardStore();
     // The interface state, the palette's manager, the window and the zoom.
     void createInterfaceState(const LoadResult<GlobalState>& storedGlobalState);
-    // On failure startupError() says why.
-    void createFirstBoard();
     void createAnnotationManager(const QUuid& boardId, const LoadResult<GlobalState>& global);
     // The key monitor and the registry with every command and what they act on.
     void createCommandRegistry();
@@ -202,11 +190,7 @@ private:
     // Chooses how the desktop reaches the two global commands while other programs have the
     // keyboard, and runs them from there.
     void startShortcutRoute();
-    // GNOME's shortcuts that Lumivo wrote run this copy from now on.
-    void repointGnomeShortcuts();
     void setupMenus();
-    // Says once how to reach the program when the desktop has no system tray.
-    void tellWhenNoSystemTray();
 
     CoordinatorEnvironment environment_;
     // Destroyed in the reverse order: the key monitor first, the hot-key registrar last.

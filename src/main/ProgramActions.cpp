@@ -1,8 +1,10 @@
 #include "main/ProgramActions.h"
 
 #include "appstate/DocumentFile.h"
+#include "appstate/StatePersistence.h"
 #include "commands/CommandRegistry.h"
 #include "models/CommandIds.h"
+#include "platform/Defaults.h"
 #include "platform/Logging.h"
 #include "platform/ScreenCapture.h"
 #include "platform/X11OtherPrograms.h"
@@ -13,6 +15,7 @@
 #include "store/AnnotationManager.h"
 #include "store/ImportService.h"
 #include "store/ZoomManager.h"
+#include "ui/canvas/ContentView.h"
 #include "ui/cursors/CustomCursor.h"
 #include "ui/window/AboutDialog.h"
 #include "ui/window/OverlayWindow.h"
@@ -36,6 +39,16 @@ ProgramActions::ProgramActions(ProgramActionsPeers peers, QObject* parent)
 {
     if (!peers_.otherPrograms)
         peers_.otherPrograms = &X11OtherPrograms::shared();
+    if (UserNotifier* notifier = peers_.notifier) {
+        // On the updates page the failure shows in red; elsewhere the user is told in a box.
+        connect(&peers_.updates, &UpdateManager::userWarning, this,
+            [this, notifier](const QString& message) {
+                const bool pageShown = peers_.windowManager.isVisible()
+                    && peers_.commandPalette.content() == CommandPaletteContent::updates;
+                if (!pageShown)
+                    notifier->warn(message);
+            });
+    }
 }
 
 void ProgramActions::showWindow()
@@ -259,4 +272,20 @@ void ProgramActions::importOnboarding()
         return;
     qCDebug(lcProgramActions) << "Executing onboarding import command";
     peers_.annotationManager->executeCommand(*command);
+}
+
+void ProgramActions::flushPendingSaves()
+{
+    // A drawing still under way (its release not yet handled) is kept as drawn so far.
+    if (OverlayWindow* window = peers_.windowManager.window()) {
+        if (auto* content = qobject_cast<ContentView*>(window->contentView()))
+            content->resetDragState();
+    }
+    if (peers_.annotationManager)
+        peers_.annotationManager->flushPendingSave();
+    peers_.persistence.flush();
+    if (const Expected<void> synced = peers_.defaults.sync(); !synced) {
+        qCWarning(lcProgramActions).noquote()
+            << "The user defaults could not be written:" << synced.error().message;
+    }
 }

@@ -81,6 +81,19 @@ std::optional<Keybinding> KeybindingsManager::getKeybinding(const QString& comma
     return std::nullopt;
 }
 
+QList<PortalGlobalShortcuts::Shortcut> KeybindingsManager::portalShortcuts() const
+{
+    QList<PortalGlobalShortcuts::Shortcut> shortcuts;
+    for (const auto& [id, description] :
+        { std::pair { globalHotKeyCommandId, "Show and hide Lumivo" },
+            std::pair { passthroughHotKeyCommandId, "Switch passthrough" } }) {
+        const std::optional<Keybinding> binding = getKeybinding(QString(id));
+        shortcuts.append({ QString(id), QString::fromLatin1(description),
+            binding ? desktopShortcutText(*binding, DesktopNotation::portal) : QString() });
+    }
+    return shortcuts;
+}
+
 void KeybindingsManager::updateKeybinding(const QString& commandId, const Keybinding& keybinding)
 {
     const QHash<QString, Keybinding>& defaults = DefaultKeybindings::keybindings();

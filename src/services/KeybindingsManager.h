@@ -4,9 +4,11 @@
 #include "models/CommandIds.h"
 #include "models/Keybinding.h"
 #include "platform/Error.h"
+#include "platform/PortalGlobalShortcuts.h"
 
 #include <QHash>
 #include <QLatin1StringView>
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -59,6 +61,9 @@ public:
 
     const QHash<QString, Keybinding>& keybindings() const override { return keybindings_; }
     std::optional<Keybinding> getKeybinding(const QString& commandId) const override;
+    // The two global commands as the desktop portal is asked to bind them: their ids, what they
+    // do and their keys in the portal's notation (none when a command has no shortcut).
+    QList<PortalGlobalShortcuts::Shortcut> portalShortcuts() const;
     // The empty binding removes the command's shortcut; its default row drops the override.
     // Saves, and moves the matching hot key.
     void updateKeybinding(const QString& commandId, const Keybinding& keybinding) override;

@@ -4,6 +4,7 @@
 #include "appstate/LoadResult.h"
 #include "models/Board.h"
 #include "models/Folder.h"
+#include "platform/Error.h"
 #include "store/AnnotationManagerPeers.h"
 #include "store/BoardSearchIndex.h"
 #include "utils/NaturalOrder.h"
@@ -26,6 +27,8 @@
 class BoardListStorage;
 struct BoardFolderEntry;
 class Clock;
+class QDateTime;
+class QLocale;
 class Defaults;
 class UndoManager;
 
@@ -115,6 +118,12 @@ public:
     // folder) once its stored state exists, and writes the list. Nothing changes, and nothing
     // is returned, when the state cannot be created. Neither selects nor opens the board.
     std::optional<Board> createRootBoard(const QString& name);
+    // For a start with no board: an untitled board at the root, named for the clock's now in the
+    // default locale, and selected. Its creation is tried twice; the error tells the user why
+    // the program cannot start.
+    Expected<void> createFirstBoard();
+    // "Untitled Board " and the short date and time of the locale, each "/" made "-".
+    static QString untitledBoardName(const QDateTime& now, const QLocale& locale);
 
     // ---- Queries (BoardManager_Queries.cpp) ----
 

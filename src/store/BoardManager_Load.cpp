@@ -2,8 +2,12 @@
 
 #include "appstate/BoardPaths.h"
 #include "platform/Clock.h"
+#include "platform/Paths.h"
 #include "store/BoardListStorage.h"
 #include "store/BoardManagerLogging.h"
+
+#include <QDateTime>
+#include <QLocale>
 
 #include <utility>
 
@@ -135,6 +139,35 @@ std::optional<Board> BoardManager::createRootBoard(const QString& name)
     invalidateCaches();
     sortBoards();
     return board;
+}
+
+Expected<void> BoardManager::createFirstBoard()
+{
+    const QString name = untitledBoardName(clock_.now(), QLocale());
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        if (const std::optional<Board> board = createRootBoard(name)) {
+            setSelectedBoardId(board->id);
+            // The name is the program's own, not the user's.
+            qCInfo(lcBoardManager).noquote() << "Created the first board:" << board->name;
+            return {};
+        }
+        qCWarning(lcBoardManager) << "Creating the first board failed, attempt" << attempt;
+    }
+    const QString why = QStringLiteral(
+        "Lumivo could not create a board in its configuration folder (%1). Check that the "
+        "folder can be written to and that the disk is not full, then start Lumivo again.")
+                            .arg(Paths::configDir());
+    qCCritical(lcBoardManager).noquote() << why;
+    return Error { QStringLiteral("BoardManager"), 1, why };
+}
+
+QString BoardManager::untitledBoardName(const QDateTime& now, const QLocale& locale)
+{
+    QString text = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+        + locale.toString(now.time(), QLocale::ShortFormat);
+    // A "/" in a board's full path would make folders of the date.
+    text.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return QStringLiteral("Untitled Board ") + text;
 }
 
 // Boards are logged by id: their names and folders are the user's words.

@@ -3,6 +3,7 @@
 #include "appstate/BoardPaths.h"
 #include "appstate/DocumentFile.h"
 #include "commands/CommandRegistry.h"
+#include "main/ProgramActions.h"
 #include "models/Annotation.h"
 #include "platform/TerminationSignals.h"
 #include "services/AIManager.h"
@@ -411,7 +412,7 @@ TEST_F(CoordinatorTest, TheCanvasCursorIsChosenOnShowingAndEmptiedOnHidingAndPas
     coordinator.start();
     AnnotationManager& store = *coordinator.annotationManager();
     store.setCurrentTool(AnnotationType::pen, false);
-    coordinator.updateCursor();
+    coordinator.programActions().updateCursor();
     ASSERT_TRUE(pollUntil([] { return CustomCursor::current() != nullptr; }));
     const double side = store.currentStrokeThickness() + 8;
     EXPECT_EQ(CustomCursor::current()->size(), QSizeF(side, side)) << "the pen's disc";
@@ -421,11 +422,11 @@ TEST_F(CoordinatorTest, TheCanvasCursorIsChosenOnShowingAndEmptiedOnHidingAndPas
     store.appendAnnotation(makeRectangle(100, 100, 200, 100));
     store.selectAllAnnotations();
     store.recordCursorPosition(QPointF(150, 150));
-    coordinator.updateCursor();
+    coordinator.programActions().updateCursor();
     EXPECT_TRUE(pollUntil(
         [] { return CustomCursor::current() == CanvasCursor::standard(Qt::OpenHandCursor); }));
     store.recordCursorPosition(QPointF(700, 500));
-    coordinator.updateCursor();
+    coordinator.programActions().updateCursor();
     EXPECT_TRUE(pollUntil([] { return CustomCursor::current() == CanvasCursor::arrow(); }));
 
     coordinator.toggleWindow();

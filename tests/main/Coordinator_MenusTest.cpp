@@ -39,7 +39,7 @@ int timesTold(const UserNotifier& notifier, const QString& text)
     return count;
 }
 
-TEST_F(CoordinatorTest, WithoutATrayTheUserIsToldOnceHowToReachTheProgram)
+TEST_F(CoordinatorTest, WithoutATrayTheUserIsToldHowToReachTheProgram)
 {
     const QString told = QStringLiteral("This desktop shows no system tray");
     {
@@ -62,23 +62,6 @@ TEST_F(CoordinatorTest, WithoutATrayTheUserIsToldOnceHowToReachTheProgram)
         coordinator.toggleWindow();
         EXPECT_EQ(timesTold(notifier, told), 1);
     }
-    // The next start on this desktop says nothing more.
-    CoordinatorEnvironment env = environment();
-    env.systemTrayCheck = [] { return false; };
-    Coordinator coordinator(std::move(env));
-    coordinator.start();
-    EXPECT_EQ(timesTold(notifier, told), 1);
-}
-
-TEST_F(CoordinatorTest, AtLoginThePanelHasTimeToStartItsTrayBeforeAnythingIsSaid)
-{
-    CoordinatorEnvironment env = environment();
-    env.systemTrayCheck = [] { return false; };
-    env.launchedAtLogin = true;
-    Coordinator coordinator(std::move(env));
-    coordinator.start();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(timesTold(notifier, QStringLiteral("This desktop shows no system tray")), 0);
 }
 
 TEST_F(CoordinatorTest, TheInterfaceSettingsAreSavedAndRestoredThroughTheUIManager)

@@ -1,6 +1,8 @@
 #include "CoordinatorTestSupport.h"
 
 #include "main/ProgramActions.h"
+#include "services/CommandPaletteManager.h"
+#include "services/UpdateManager.h"
 #include "ui/window/WindowManager.h"
 
 #include <QApplication>
@@ -71,5 +73,32 @@ TEST_F(CoordinatorTest, TheHideShowAndLinkItemsOfTheMenusShowOrHideTheOverlay)
         coordinator.programActions().performStandardAction(c.action, c.link);
 
         EXPECT_EQ(windows.isVisible(), c.shownAfter);
+    }
+}
+
+TEST_F(CoordinatorTest, AnUpdateFailureIsToldInABoxUnlessTheUpdatesPageShowsIt)
+{
+    Coordinator coordinator(environment());
+    coordinator.start();
+    const struct {
+        const char* what;
+        bool overlayShown;
+        CommandPaletteContent page;
+        bool told;
+    } cases[] = {
+        { "the updates page shown", true, CommandPaletteContent::updates, false },
+        { "another page shown", true, CommandPaletteContent::settings, true },
+        { "the overlay hidden", false, CommandPaletteContent::updates, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (coordinator.windowManager().isVisible() != c.overlayShown)
+            coordinator.toggleWindow();
+        coordinator.commandPaletteManager().show(c.page);
+        const QString failure = QStringLiteral("The update failed: %1").arg(c.what);
+
+        emit coordinator.updateManager().userWarning(failure);
+
+        EXPECT_EQ(notifier.shownMessages().contains(failure), c.told);
     }
 }

@@ -164,6 +164,26 @@ TEST_F(KeybindingsManagerTest, ARemovedShortcutIsStoredEmptyAndLookedUpEmpty)
     EXPECT_NE(*lookedUp, DefaultKeybindings::builtInKeybinding(id));
 }
 
+TEST_F(KeybindingsManagerTest, ThePortalIsAskedForBothGlobalCommandsWithTheirCurrentKeys)
+{
+    KeybindingsManager& keybindings = loaded();
+    keybindings.updateKeybinding(passthroughId(), Keybinding(QStringLiteral("P"), controlShift));
+    keybindings.removeKeybinding(globalId());
+
+    const QList<PortalGlobalShortcuts::Shortcut> shortcuts = keybindings.portalShortcuts();
+
+    ASSERT_EQ(shortcuts.size(), 2);
+    EXPECT_EQ(shortcuts[0].id, globalId());
+    EXPECT_EQ(shortcuts[0].description, "Show and hide Lumivo");
+    EXPECT_EQ(shortcuts[0].preferredTrigger, QString()) << "a removed shortcut asks for no keys";
+    EXPECT_EQ(shortcuts[1].id, passthroughId());
+    EXPECT_EQ(shortcuts[1].description, "Switch passthrough");
+    const QString keys = desktopShortcutText(
+        Keybinding(QStringLiteral("P"), controlShift), DesktopNotation::portal);
+    ASSERT_TRUE(keys.endsWith("+SHIFT+p")) << keys.toStdString();
+    EXPECT_EQ(shortcuts[1].preferredTrigger, keys);
+}
+
 TEST_F(KeybindingsManagerTest, StoredOverridesAreReadBackAfterARestart)
 {
     loaded().updateKeybinding(passthroughId(), Keybinding(QStringLiteral("P"), controlShift));

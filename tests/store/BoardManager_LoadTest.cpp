@@ -196,6 +196,62 @@ TEST_F(BoardManagerTest, AnEmptyStoredListCreatesNoBoard)
     EXPECT_TRUE(storage->createdStates.empty());
 }
 
+TEST_F(BoardManagerTest, TheFirstBoardIsTriedTwiceAndSelectedOnceItsStateExists)
+{
+    clock.setNow(utcDateTime(QDate(2025, 1, 2), QTime(10, 30)));
+    const struct {
+        const char* what;
+        int failures;
+        bool created;
+        int failuresLeft; // each try takes one
+    } cases[] = {
+        { "made at once", 0, true, 0 },
+        { "made at the second try", 1, true, 0 },
+        { "never made", 3, false, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storage = std::make_shared<MemoryBoardLists>();
+        storeBoards({});
+        storage->stateCreationFailures = c.failures;
+        make();
+
+        const Expected<void> created = manager->createFirstBoard();
+
+        EXPECT_EQ(bool(created), c.created);
+        EXPECT_EQ(storage->stateCreationFailures, c.failuresLeft);
+        if (!c.created) {
+            EXPECT_TRUE(created.error().message.contains("could not create a board"));
+            EXPECT_TRUE(manager->boards().empty());
+            EXPECT_FALSE(manager->selectedBoardId());
+            continue;
+        }
+        ASSERT_EQ(manager->boards().size(), 1u);
+        const Board& board = manager->boards().front();
+        EXPECT_EQ(manager->selectedBoardId(), board.id);
+        EXPECT_EQ(storage->createdStates, std::vector<QUuid> { board.id });
+        EXPECT_TRUE(board.path.isEmpty());
+        EXPECT_EQ(board.name, BoardManager::untitledBoardName(clock.now(), QLocale()));
+    }
+}
+
+TEST(BoardManagerNames, AnUntitledBoardIsNamedForTheShortDateAndTimeWithoutSlashes)
+{
+    const QDateTime now = utcDateTime(QDate(2025, 1, 2), QTime(10, 30));
+    const struct {
+        QLocale locale;
+        QString startsWith;
+    } cases[] = {
+        { QLocale(QLocale::English, QLocale::UnitedStates), "Untitled Board 1-2-25 10:30" },
+        { QLocale(QLocale::German, QLocale::Germany), "Untitled Board 02.01.25 10:30" },
+    };
+    for (const auto& c : cases) {
+        const QString name = BoardManager::untitledBoardName(now, c.locale);
+        EXPECT_TRUE(name.startsWith(c.startsWith)) << name.toStdString();
+        EXPECT_FALSE(name.contains(u'/')) << name.toStdString();
+    }
+}
+
 TEST_F(BoardManagerTest, AMissingBoardListBesideBoardFoldersIsRecoveredNotStartedOver)
 {
     const QUuid id = QUuid::createUuid();

@@ -7,10 +7,12 @@
 #include "platform/Paths.h"
 #include "store/BoardListStorage.h"
 #include "store/BoardManager.h"
+#include "store/UIManager.h"
 
 #include <QDir>
 #include <QDirIterator>
 
+#include <algorithm>
 #include <map>
 
 // Every file under a folder, by its path inside it, with its bytes.
@@ -27,12 +29,14 @@ inline std::map<QString, QByteArray> filesUnder(const QString& folder)
     return files;
 }
 
-// The board store and an open annotation store on the real files of a private home, as the
-// program wires them: the store opens boards through the persistence object and saves through
-// its auto-saver; the board store reaches the open board through the store.
+// The board store, the UI state and an open annotation store on the real files of a private
+// home, as the program wires them: the store opens boards through the persistence object and
+// saves through its auto-saver; the board store reaches the open board through the store, and
+// the store's board switch moves the explorer's cursor. The clock starts at the time given.
 class BoardOperationsTest : public TempHomeTest {
 protected:
-    BoardOperationsTest()
+    explicit BoardOperationsTest(const QDateTime& start = ManualClock().now())
+        : clock(start, 1000)
     {
         boards = std::make_unique<BoardManager>(undoManager, storage, defaults, clock);
         persistence.flush();
@@ -42,11 +46,13 @@ protected:
             = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
         peers.zoom = &view;
         peers.boardSelection = boards.get();
+        peers.explorerNavigation = &ui;
         store = std::make_unique<AnnotationManager>(peers, *boards->selectedBoardId());
         store->setBoardStates(std::make_unique<PersistedBoardStates>(*store, persistence, &view));
         store->loadState(*boards->selectedBoardId());
         store->setSaveSink(std::make_unique<AutoSaveManager>(*store, persistence, clock, &view));
         boards->setOpenBoard(store.get());
+        mainBoard = boards->boards().front();
         undoManager.closeEventGroup();
     }
     ~BoardOperationsTest() override
@@ -72,12 +78,9 @@ protected:
     }
     std::vector<QUuid> storedIds()
     {
-        persistence.flush();
         std::vector<QUuid> ids;
-        const LoadResult<std::vector<Board>> stored = persistence.loadBoards();
-        if (stored.isLoaded())
-            for (const Board& board : stored.value())
-                ids.push_back(board.id);
+        for (const Board& board : storedBoards())
+            ids.push_back(board.id);
         return ids;
     }
     std::vector<Board> storedBoards()
@@ -85,6 +88,12 @@ protected:
         persistence.flush();
         const LoadResult<std::vector<Board>> stored = persistence.loadBoards();
         return stored.isLoaded() ? stored.value() : std::vector<Board> {};
+    }
+    std::optional<Board> boardNamed(const QString& fullPath) const
+    {
+        const auto found = std::find_if(boards->boards().cbegin(), boards->boards().cend(),
+            [&](const Board& board) { return board.fullPath() == fullPath; });
+        return found == boards->boards().cend() ? std::nullopt : std::optional<Board>(*found);
     }
     QStringList boardPaths() const
     {
@@ -102,6 +111,11 @@ protected:
         paths.sort();
         return paths;
     }
+    bool cursorIsOn(const Board& board) const
+    {
+        const std::optional<ExplorerItem>& cursor = ui.navigationFocus();
+        return cursor && cursor->isBoard() && cursor->asBoard().id == board.id;
+    }
 
     ManualClock clock;
     StatePersistence persistence { clock };
@@ -110,6 +124,8 @@ protected:
     std::shared_ptr<PersistedBoardLists> storage
         = std::make_shared<PersistedBoardLists>(persistence);
     FakeView view;
+    UIManager ui { clock };
     std::unique_ptr<BoardManager> boards;
     std::unique_ptr<AnnotationManager> store;
+    Board mainBoard; // the store's first board, open at the start
 };

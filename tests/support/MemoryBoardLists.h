@@ -44,6 +44,10 @@ public:
     }
     Expected<void> createBoardState(const QUuid& boardId) override
     {
+        if (stateCreationFailures > 0) {
+            --stateCreationFailures;
+            return Error { QStringLiteral("Test"), 1, QStringLiteral("disk full") };
+        }
         createdStates.push_back(boardId);
         return {};
     }
@@ -81,6 +85,8 @@ public:
     int boardWrites = 0;
     int folderWrites = 0;
     std::vector<QUuid> createdStates;
+    // How many of the next board states fail to be created.
+    int stateCreationFailures = 0;
     std::vector<QUuid> parked;
     std::vector<QUuid> restored;
     std::map<QUuid, BoardState> states;

@@ -1,23 +1,24 @@
 # The passthrough checks the end-to-end tests under GNOME and KDE Plasma share, where a native
-# Wayland window below the overlay records the clicks it gets. The desktop's helpers are named by
-# its prefix P (gn, kd): P_activate TITLE, P_drag, P_click, P_key, P_run_lumivo,
-# P_native_presses and P_pixel PICTURE X Y; P_after_passthrough_round ROUND, where the desktop
-# defines it, checks more after each round. Both snip the native window the same way too.
+# Wayland window below the overlay records the clicks it gets. Input, the native window and the
+# program's later starts come from desktop-lib.sh; the desktop's own helpers are named by its
+# prefix P (gn, kd): P_activate TITLE and P_pixel PICTURE X Y; P_after_passthrough_round ROUND,
+# where the desktop defines it, checks more after each round. Both snip the native window the
+# same way too.
 
 # Clicks at three points of the native window.
 wl_click_three_times() {
-  "$1_click" 600 500
-  "$1_click" 900 650
-  "$1_click" 1300 800
+  ds_click 600 500
+  ds_click 900 650
+  ds_click 1300 800
 }
-wl_native_has_presses() { [ "$("$1_native_presses")" -eq "$2" ]; }
+wl_native_has_presses() { [ "$(ds_native_presses)" -eq "$1" ]; }
 
 # Runs "lumivo --passthrough" and waits until the pointer input follows the change, which the
 # program says after the text given (Passthrough on, Passthrough off).
 wl_switch_passthrough() {
-  local p=$1 said=$2 mark
+  local said=$1 mark
   mark=$(e2e_log_mark)
-  "${p}_run_lumivo" --passthrough
+  ds_run_lumivo --passthrough
   e2e_check "lumivo --passthrough: $said" e2e_wait_until 10 e2e_log_has_since "$mark" "$said"
   e2e_check "the pointer input follows it" \
     e2e_wait_until 10 e2e_log_has_since "$mark" "Pointer input follows passthrough"
@@ -30,16 +31,16 @@ wl_check_clicks_pass() {
   local p=$1
   "${p}_activate" Lumivo
   # A stroke first: the overlay draws frames after its input shape was set.
-  "${p}_drag" 700 400 1000 450
-  e2e_check "the stroke stays on the overlay" wl_native_has_presses "$p" 0
-  wl_switch_passthrough "$p" "Passthrough on"
+  ds_drag 700 400 1000 450
+  e2e_check "the stroke stays on the overlay" wl_native_has_presses 0
+  wl_switch_passthrough "Passthrough on"
   local round expected=0
   for round in 1 2 3; do
     "${p}_activate" Lumivo
-    wl_click_three_times "$p"
+    wl_click_three_times
     expected=$((expected + 3))
-    e2e_check "round $round: every click reaches the native window ($("${p}_native_presses") of $expected in all)" \
-      e2e_wait_until 5 wl_native_has_presses "$p" "$expected"
+    e2e_check "round $round: every click reaches the native window ($(ds_native_presses) of $expected in all)" \
+      e2e_wait_until 5 wl_native_has_presses "$expected"
     if declare -F "${p}_after_passthrough_round" >/dev/null; then
       "${p}_after_passthrough_round" "$round"
     fi
@@ -48,17 +49,16 @@ wl_check_clicks_pass() {
 
 # With passthrough on: once it is off, no click reaches the native window.
 wl_check_no_click_passes() {
-  local p=$1
-  wl_switch_passthrough "$p" "Passthrough off"
+  wl_switch_passthrough "Passthrough off"
   : >"$E2E_WORK/clicks"
-  wl_click_three_times "$p"
+  wl_click_three_times
   # Then one click through passthrough: the native window gets its clicks in order, so once it
   # has this one, any of the three before that had reached it would be counted too.
-  wl_switch_passthrough "$p" "Passthrough on"
-  "${p}_click" 800 600
-  e2e_wait_until 5 wl_native_has_presses "$p" 1
-  e2e_check "with passthrough off, no click reached it (it had $("${p}_native_presses") press, the one after)" \
-    wl_native_has_presses "$p" 1
+  wl_switch_passthrough "Passthrough on"
+  ds_click 800 600
+  e2e_wait_until 5 wl_native_has_presses 1
+  e2e_check "with passthrough off, no click reached it (it had $(ds_native_presses) press, the one after)" \
+    wl_native_has_presses 1
 }
 
 # Snips a part of the native window below the overlay: with the overlay given the keyboard, the
@@ -66,9 +66,9 @@ wl_check_no_click_passes() {
 wl_snip_native_window() {
   local p=$1
   "${p}_activate" Lumivo
-  "${p}_click" 960 300
-  "${p}_key" s
-  "${p}_drag" 800 200 1000 350
+  ds_click 960 300
+  ds_key s
+  ds_drag 800 200 1000 350
 }
 
 # The snip's picture is kept, as E2E_OUTPUT/NAME.png, and shows the native window (green).

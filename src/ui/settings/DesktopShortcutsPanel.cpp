@@ -5,11 +5,14 @@
 #include "services/KeybindingsManager.h"
 
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+Q_LOGGING_CATEGORY(lcDesktopShortcuts, "app.lumivo.DesktopShortcutsPanel")
 
 namespace {
 
@@ -44,6 +47,15 @@ QString gnomeAcceleratorText(const QString& accelerator)
     if (!rest.isEmpty())
         caps.append(rest.size() == 1 ? rest.toUpper() : rest);
     return caps.join(u'+');
+}
+
+// The ids of GNOME's entries of the two global commands.
+QStringList gnomeEntryIds()
+{
+    QStringList ids;
+    for (const GlobalCommand& command : globalCommands)
+        ids.append(DesktopShortcutsPanel::gnomeEntryId(QString(command.commandId)));
+    return ids;
 }
 
 } // namespace
@@ -85,6 +97,17 @@ QString DesktopShortcutsPanel::gnomeEntryId(const QString& commandId)
                                                                   : QStringLiteral("passthrough");
 }
 
+void DesktopShortcutsPanel::repointGnomeShortcuts(
+    GnomeCustomKeybindings& gnome, const QString& program)
+{
+    gnome.repoint(gnomeEntryIds(), program, [](bool ok, int repointed) {
+        if (!ok)
+            qCWarning(lcDesktopShortcuts) << "GNOME's shortcuts of Lumivo could not be read";
+        else if (repointed > 0)
+            qCInfo(lcDesktopShortcuts) << repointed << "GNOME shortcuts now run this copy";
+    });
+}
+
 QString DesktopShortcutsPanel::commandLineShortcut(DesktopSession::Desktop desktop,
     const std::optional<Keybinding>& binding, const QStringList& commandLine)
 {
@@ -109,9 +132,7 @@ void DesktopShortcutsPanel::readGnomeEntries()
 {
     if (!gnome_ || route_.mechanism() != DesktopShortcutRoute::Mechanism::commandLine)
         return;
-    QStringList ids;
-    for (const GlobalCommand& command : globalCommands)
-        ids.append(gnomeEntryId(QString(command.commandId)));
+    const QStringList ids = gnomeEntryIds();
     gnome_->read(
         ids, [self = QPointer(this)](bool ok, QList<GnomeCustomKeybindings::Entry> present) {
             if (!self)
@@ -262,9 +283,7 @@ void DesktopShortcutsPanel::toggleGnomeShortcuts()
         }
         self->readGnomeEntries();
     };
-    QStringList ids;
-    for (const GlobalCommand& command : globalCommands)
-        ids.append(gnomeEntryId(QString(command.commandId)));
+    const QStringList ids = gnomeEntryIds();
     if (added)
         gnome_->remove(ids, done);
     else

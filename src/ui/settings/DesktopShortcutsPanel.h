@@ -46,6 +46,9 @@ public:
 
     // The command ids of the two global commands, as the ids of GNOME's entries.
     static QString gnomeEntryId(const QString& commandId);
+    // GNOME's shortcuts that Lumivo wrote run this program from now on (after a move or an
+    // update of the program); the outcome is logged.
+    static void repointGnomeShortcuts(GnomeCustomKeybindings& gnome, const QString& program);
     // One of the desktop's own shortcuts that runs the command line, as the page shows it: sway's
     // "bindsym KEYS exec COMMAND", elsewhere "KEYS: COMMAND".
     static QString commandLineShortcut(DesktopSession::Desktop desktop,

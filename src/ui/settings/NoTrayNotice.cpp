@@ -5,6 +5,16 @@
 #include "platform/Defaults.h"
 #include "services/KeybindingsManager.h"
 #include "ui/settings/DesktopShortcutsPanel.h"
+#include "ui/window/UserNotifier.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcNoTrayNotice, "app.lumivo.NoTrayNotice")
 
 namespace {
 
@@ -126,4 +136,46 @@ bool NoTrayNotice::takeUntold(Defaults& defaults, const Route& route)
     told.append(name);
     defaults.setStringList(toldRoutesKey, told);
     return true;
+}
+
+void NoTrayNotice::tellAtStart(QObject& context, Peers peers, bool launchedAtLogin)
+{
+    if (!launchedAtLogin) {
+        tellWhenNoTray(context, std::move(peers));
+        return;
+    }
+    // At login the panel may still be starting: its tray is looked for a little later.
+    QTimer::singleShot(trayCheckDelayAtLoginMs, &context,
+        [&context, peers = std::move(peers)] { tellWhenNoTray(context, peers); });
+}
+
+void NoTrayNotice::tellWhenNoTray(QObject& context, Peers peers)
+{
+    const bool hasTray
+        = peers.hasSystemTray ? peers.hasSystemTray() : QSystemTrayIcon::isSystemTrayAvailable();
+    if (hasTray)
+        return;
+    DesktopShortcutRoute& route = peers.route;
+    // The notice names the route the desktop has: while the portal is asked, it waits.
+    if (route.mechanism() == DesktopShortcutRoute::Mechanism::binding) {
+        auto settled = std::make_shared<QMetaObject::Connection>();
+        *settled = QObject::connect(&route, &DesktopShortcutRoute::changed, &context,
+            [&context, peers = std::move(peers), settled] {
+                if (peers.route.mechanism() == DesktopShortcutRoute::Mechanism::binding)
+                    return;
+                QObject::disconnect(*settled);
+                tellWhenNoTray(context, peers);
+            });
+        return;
+    }
+    const Route described
+        = routeOf(route, peers.keybindings, QCoreApplication::applicationFilePath());
+    if (!takeUntold(peers.defaults, described)) {
+        qCInfo(lcNoTrayNotice) << "This desktop shows no system tray; the user was told before";
+        return;
+    }
+    const QString message = text(described);
+    qCWarning(lcNoTrayNotice).noquote() << message;
+    if (peers.notifier)
+        peers.notifier->warn(message);
 }

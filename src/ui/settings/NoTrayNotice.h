@@ -5,8 +5,12 @@
 
 #include <QString>
 
+#include <functional>
+
 class Defaults;
 class KeybindingsManager;
+class QObject;
+class UserNotifier;
 
 // What Lumivo says when the desktop shows no system tray: how to show and hide it from any
 // window on the route this desktop has (the X grab, the portal's keys, GNOME's shortcuts from
@@ -29,6 +33,27 @@ public:
         // The keys that open the settings page ("Ctrl+,"); empty when none are set.
         QString settingsKeys;
     };
+
+    // What telling the notice needs; all of it outlives the context it is told in.
+    struct Peers {
+        DesktopShortcutRoute& route;
+        const KeybindingsManager& keybindings;
+        Defaults& defaults;
+        // Where the notice is shown; null: it is only logged.
+        UserNotifier* notifier = nullptr;
+        // Whether the desktop has a system tray; Qt is asked when empty.
+        std::function<bool()> hasSystemTray;
+    };
+
+    // How long after a start at login the system tray is looked for.
+    static constexpr int trayCheckDelayAtLoginMs = 10000;
+
+    // At start: tells the notice when the desktop shows no system tray, after a start at login
+    // once the panel has had time to start its tray. Nothing is told once the context is gone.
+    static void tellAtStart(QObject& context, Peers peers, bool launchedAtLogin);
+    // Tells the notice now when the desktop shows no system tray and it is untold; while the
+    // portal is still asked for the route, once the route is known.
+    static void tellWhenNoTray(QObject& context, Peers peers);
 
     // The route as the running program has it; the program is the one desktop shortcuts run.
     static Route routeOf(const DesktopShortcutRoute& route, const KeybindingsManager& keybindings,

@@ -2,7 +2,9 @@
 
 #include "extensions/ScreenExtensions.h"
 #include "platform/CaptureHold.h"
+#include "platform/DesktopShortcutRoute.h"
 #include "platform/PointerScreen.h"
+#include "platform/PortalRequest.h"
 #include "platform/ScreenCapture.h"
 #include "platform/X11WindowSystem.h"
 #include "store/UIManager.h"
@@ -11,6 +13,7 @@
 
 #include <QApplication>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
@@ -30,6 +33,15 @@ WindowManager::WindowManager(bool launchedAtLogin, UIManager& uiManager, QObject
 WindowManager::~WindowManager()
 {
     delete window_;
+}
+
+void WindowManager::ownPortalDialogsOnGnome(DesktopShortcutRoute& route)
+{
+    if (route.session().desktop != DesktopSession::Desktop::gnome)
+        return;
+    route.setPortalDialogParent([window = QPointer<QWidget>(window())] {
+        return PortalRequest::parentWindowOf(window ? window->windowHandle() : nullptr);
+    });
 }
 
 void WindowManager::useWaylandSession(std::unique_ptr<PointerScreen> pointerScreen)

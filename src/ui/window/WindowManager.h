@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 
+class DesktopShortcutRoute;
 class OverlayWindow;
 class PointerScreen;
 class QScreen;
@@ -62,6 +63,10 @@ public:
     // (KWinWindowRules); KWin 6 also reports that output beforehand, so the overlay opens there
     // (KWinPointerScreen, given to useWaylandSession). Before setupWindow.
     void useKWinWaylandRules() { kwinRules_ = true; }
+    // On GNOME the desktop portal's dialog that asks to add the global shortcuts belongs to the
+    // overlay, so that it comes above it rather than hidden below; KDE's settings window is
+    // meant to stay below. After setupWindow.
+    void ownPortalDialogsOnGnome(DesktopShortcutRoute& route);
     // The frame of the screen the overlay is placed on; by default the screen's geometry.
     void setScreenFrameSource(std::function<QRectF(QScreen*)> source)
     {

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "commands/BoardCommandsTestSupport.h"
+#include "ui/explorershared/LeftToolbarExplorerTestSupport.h"
 
-#include "commands/CommandRegistry.h"
 #include "commands/Commands_BoardCreation.h"
 #include "commands/Commands_BoardDeletion.h"
 #include "commands/Commands_BoardNavigation.h"
@@ -11,25 +10,16 @@
 #include "commands/Commands_Documents.h"
 #include "commands/CopyExplorerItemCommand.h"
 #include "commands/FocusLeftToolbarContentCommand.h"
-#include "commands/InMemoryKeybindingsSource.h"
 #include "commands/SaveAsSketchCommand.h"
-#include "store/LeftToolbarManager.h"
 #include "ui/explorer/BoardExplorerController.h"
-
-#include <QKeyEvent>
-
-#include <linux/input-event-codes.h>
 
 // The explorer on the real board store of a private home, with the board commands it runs
 // registered as the program registers them. Folders start collapsed; the open board is the
 // store's first board.
-class ExplorerTest : public BoardCommandsTest {
+class ExplorerTest : public LeftToolbarExplorerTest {
 protected:
     ExplorerTest()
     {
-        auto add = [this](std::shared_ptr<BaseCommand> command) {
-            registry.registerCommand(std::move(command));
-        };
         add(std::make_shared<CreateBoardCommand>(*boards, ui, *store, &palette, clock));
         add(std::make_shared<CreateFolderCommand>(*boards, ui, *store, &palette, clock));
         add(std::make_shared<DeleteBoardCommand>(*boards, *store, ui));
@@ -60,15 +50,10 @@ protected:
         };
     }
 
-    // A key press as the window system delivers it (the evdev code, Qt's key and modifiers, the
-    // X11 state bits); true when the explorer used it.
     bool press(quint32 evdev, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
         quint32 nativeModifiers = 0)
     {
-        const QKeyEvent event(QEvent::KeyPress, key, modifiers, evdev + 8, 0, nativeModifiers);
-        const bool used = explorer->handleKeyPress(event);
-        endEvent();
-        return used;
+        return pressOn(*explorer, evdev, key, modifiers, nativeModifiers);
     }
 
     QList<ExplorerItem> rows() { return ui.getVisibleItems(*boards); }
@@ -108,8 +93,5 @@ protected:
         return names;
     }
 
-    InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { keybindings, nullptr, nullptr, nullptr } };
-    LeftToolbarManager left { ui };
     std::unique_ptr<BoardExplorerController> explorer;
 };

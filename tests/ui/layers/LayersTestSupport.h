@@ -1,32 +1,22 @@
 #pragma once
 
-#include "commands/BoardCommandsTestSupport.h"
+#include "ui/explorershared/LeftToolbarExplorerTestSupport.h"
 
-#include "commands/CommandRegistry.h"
 #include "commands/Commands_BoardPlacement.h"
 #include "commands/Commands_Color.h"
 #include "commands/Commands_Edit.h"
 #include "commands/FocusLeftToolbarContentCommand.h"
-#include "commands/InMemoryKeybindingsSource.h"
 #include "models/StandardColors.h"
 #include "platform/UuidText.h"
-#include "store/LeftToolbarManager.h"
 #include "ui/layers/LayersExplorerController.h"
-
-#include <QKeyEvent>
-
-#include <linux/input-event-codes.h>
 
 // The layers explorer over an open board of the real stores, with the commands its keys, menus
 // and drops run registered as the program registers them. Items are added with addLayers(), in
 // paint order (the first at the bottom, so the last is row 0).
-class LayersTest : public BoardCommandsTest {
+class LayersTest : public LeftToolbarExplorerTest {
 protected:
     LayersTest()
     {
-        auto add = [this](std::shared_ptr<BaseCommand> command) {
-            registry.registerCommand(std::move(command));
-        };
         add(std::make_shared<CutSelectedAnnotationsCommand>(*store));
         add(std::make_shared<CopySelectedAnnotationsCommand>(*store));
         add(std::make_shared<PasteCommand>(*store));
@@ -113,14 +103,10 @@ protected:
         const std::optional<qsizetype> index = store->indexOfAnnotation(*focus);
         return index ? store->annotations()[size_t(*index)].name : QStringLiteral("gone");
     }
-    // A key press as the window system delivers it; true when the explorer used it.
     bool press(quint32 evdev, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
         quint32 nativeModifiers = 0)
     {
-        const QKeyEvent event(QEvent::KeyPress, key, modifiers, evdev + 8, 0, nativeModifiers);
-        const bool used = layers->handleKeyPress(event);
-        endEvent();
-        return used;
+        return pressOn(*layers, evdev, key, modifiers, nativeModifiers);
     }
     void click(QChar name, ModifierFlags modifiers = {})
     {
@@ -128,8 +114,5 @@ protected:
         endEvent();
     }
 
-    InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { keybindings, nullptr, nullptr, nullptr } };
-    LeftToolbarManager left { ui };
     std::unique_ptr<LayersExplorerController> layers;
 };

@@ -1,7 +1,14 @@
 #include "ui/settings/NoTrayNotice.h"
 
 #include "platform/Defaults.h"
+#include "platform/SerialQueue.h"
+#include "services/KeybindingsManager.h"
+#include "support/FakeGlobalHotKeys.h"
 #include "support/TempHome.h"
+#include "ui/window/UserNotifier.h"
+
+#include <QCoreApplication>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -94,6 +101,61 @@ TEST_F(NoTrayNoticeDefaultsTest, TheNoticeIsToldOncePerRoute)
     EXPECT_FALSE(NoTrayNotice::takeUntold(again, gnome));
     EXPECT_TRUE(NoTrayNotice::takeUntold(again, x11));
     EXPECT_FALSE(NoTrayNotice::takeUntold(again, x11));
+}
+
+// Telling the notice in an X11 session, with the desktop's tray as the test says.
+class NoTrayNoticeTellingTest : public TempHomeTest {
+protected:
+    NoTrayNoticeTellingTest()
+    {
+        route.start({});
+        notifier.setParentWindow(&window);
+    }
+
+    NoTrayNotice::Peers peers(bool hasTray)
+    {
+        return { .route = route,
+            .keybindings = keybindings,
+            .defaults = defaults,
+            .notifier = &notifier,
+            .hasSystemTray = [hasTray] { return hasTray; } };
+    }
+    int timesTold() const
+    {
+        return int(notifier.shownMessages().filter("This desktop shows no system tray").size());
+    }
+
+    DesktopShortcutRoute route { DesktopSession {}, QDBusConnection(QStringLiteral("no-bus")) };
+    FakeGlobalHotKeys hotKeys;
+    SerialQueue queue { QStringLiteral("no-tray notice test writes") };
+    KeybindingsManager keybindings { hotKeys, queue };
+    Defaults defaults { home.path() + QStringLiteral("/defaults.conf") };
+    QWidget window;
+    UserNotifier notifier;
+    QObject context;
+};
+
+TEST_F(NoTrayNoticeTellingTest, WithoutATrayTheUserIsToldOnceHowToReachTheProgram)
+{
+    NoTrayNotice::tellWhenNoTray(context, peers(true));
+    EXPECT_EQ(timesTold(), 0) << "a desktop with a tray";
+
+    NoTrayNotice::tellWhenNoTray(context, peers(false));
+    ASSERT_EQ(timesTold(), 1);
+    EXPECT_TRUE(notifier.shownMessages().last().contains("with Super+Alt+F from any window"));
+
+    // The next start on this desktop says nothing more.
+    NoTrayNotice::tellAtStart(context, peers(false), false);
+    EXPECT_EQ(timesTold(), 1);
+}
+
+TEST_F(NoTrayNoticeTellingTest, AtLoginThePanelHasTimeToStartItsTrayBeforeAnythingIsSaid)
+{
+    NoTrayNotice::tellAtStart(context, peers(false), true);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(timesTold(), 0);
+    NoTrayNotice::tellAtStart(context, peers(false), false);
+    EXPECT_EQ(timesTold(), 1) << "at once after any other start";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/SecretStore.h"
 #include "platform/SerialQueue.h"
 #include "services/KeybindingsManager.h"
+#include "support/CategoryLog.h"
 #include "support/FakeGlobalHotKeys.h"
 #include "support/PollUntil.h"
 #include "support/TempHome.h"
@@ -30,6 +31,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QStandardPaths>
@@ -248,6 +250,41 @@ TEST_F(WaylandSettingsViewTest, OnGnomeTheButtonAddsTheShortcutsAndRemovesThemAg
     ASSERT_TRUE(
         pollUntil([&] { return button->isEnabled() && button->text().startsWith("Add"); }, 20000));
     EXPECT_EQ(view->hotKeysRow()->isAvailable(), false);
+}
+
+TEST(DesktopShortcutsPanelTest, BothOfLumivosGnomeShortcutsArePointedAtTheRunningProgram)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("gsettings")).isEmpty())
+        GTEST_SKIP() << "gsettings is missing (scripts/install-deps installs it)";
+    const TempHome home;
+    qputenv("GSETTINGS_BACKEND", "keyfile");
+    const auto restore = qScopeGuard([] { qunsetenv("GSETTINGS_BACKEND"); });
+    GnomeCustomKeybindings gnome;
+    const QString old = QStringLiteral("/home/u/old/lumivo");
+    std::optional<bool> added;
+    gnome.add(
+        { { "toggle", "Lumivo: show and hide", { old, "--toggle" }, "<Super><Alt>f" },
+            { "passthrough", "Lumivo: passthrough", { old, "--passthrough" }, "<Super><Alt>a" } },
+        [&added](bool ok, const QString&) { added = ok; });
+    ASSERT_TRUE(pollUntil([&] { return added.has_value(); }, 20000));
+    ASSERT_TRUE(*added);
+    const CategoryLog log("app.lumivo.DesktopShortcutsPanel");
+
+    DesktopShortcutsPanel::repointGnomeShortcuts(gnome, QStringLiteral("/usr/bin/lumivo"));
+
+    ASSERT_TRUE(pollUntil(
+        [&] { return log.lines().contains("2 GNOME shortcuts now run this copy"); }, 20000))
+        << log.lines().join('\n').toStdString();
+    for (const char* id : { "toggle", "passthrough" }) {
+        QProcess gsettings;
+        gsettings.start(QStringLiteral("gsettings"),
+            { "get",
+                QString::fromLatin1(GnomeCustomKeybindings::entrySchema) + u':'
+                    + GnomeCustomKeybindings::entryPath(QString::fromLatin1(id)),
+                "command" });
+        ASSERT_TRUE(gsettings.waitForFinished(10000));
+        EXPECT_TRUE(gsettings.readAllStandardOutput().startsWith("'/usr/bin/lumivo --")) << id;
+    }
 }
 
 TEST_F(SettingsViewTest, BothHotKeysAreListedByWhatTheyDoWithTheirKeys)

@@ -7,7 +7,7 @@
 # whole output.
 
 gn_overlay_is() { gn_window_is Lumivo "$1"; }
-gn_warning_shown() { gn_window_shown 'Lumivo warning — Lumivo'; }
+gn_warning_shown() { ds_window_shown 'Lumivo warning — Lumivo'; }
 gn_no_warning() { ! gn_warning_shown; }
 
 # Whether the program has chosen its route for global shortcuts since the log's line MARK: it
@@ -22,7 +22,7 @@ gn_shortcut_dialog_title='Add Keyboard Shortcuts'
 gn_shortcut_dialog_shown() {
   gn_window_is "$gn_shortcut_dialog_title" '!w.is_hidden() && w.get_frame_rect().width > 0'
 }
-gn_no_shortcut_dialog() { gn_window_gone "$gn_shortcut_dialog_title"; }
+gn_no_shortcut_dialog() { ds_window_gone "$gn_shortcut_dialog_title"; }
 gn_route_chosen_or_dialog() { gn_shortcut_route_chosen "$1" || gn_shortcut_dialog_shown; }
 # Whether the window titled $1 is stacked above the one titled $2.
 gn_stacked_above() {
@@ -38,7 +38,7 @@ gn_accept_shortcut_dialog() {
   e2e_check "it shows above the overlay, not hidden below it" \
     e2e_wait_until 5 gn_stacked_above "$gn_shortcut_dialog_title" Lumivo
   gn_activate "$gn_shortcut_dialog_title"
-  gn_input key alt+a
+  ds_input key alt+a
   e2e_check "its Add button adds them" e2e_wait_until 10 gn_no_shortcut_dialog || return 1
   # The dialog goes with the press of A; Alt's release reaches the shell all the same.
   e2e_check "Alt is not held after it" e2e_wait_until 5 \
@@ -53,8 +53,8 @@ gn_start_and_wait_for_overlay() {
   local mark
   # No log yet before the first start: line 0.
   mark=$(e2e_log_mark 2>/dev/null)
-  gn_start_lumivo "$@"
-  e2e_wait_until 20 gn_window_shown Lumivo || return 1
+  ds_start_lumivo "$@"
+  e2e_wait_until 20 ds_window_shown Lumivo || return 1
   e2e_wait_until 30 gn_route_chosen_or_dialog "$mark" || return 1
   if gn_shortcut_dialog_shown; then
     gn_accept_shortcut_dialog || return 1
@@ -68,7 +68,7 @@ gn_start_and_wait_for_overlay() {
 }
 
 gn_case_overlay_covers_the_whole_output() {
-  e2e_check "a native window is shown" gn_start_native_window || return
+  e2e_check "a native window is shown" ds_start_native_window "$GN_CLICK_WINDOW" || return
   e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
   e2e_check "it covers the whole output (was $(gn_window_rect Lumivo))" \
     e2e_wait_until 5 test "$(gn_window_rect Lumivo)" = "0,0,$GN_SIZE_W,$GN_SIZE_H"
@@ -77,7 +77,7 @@ gn_case_overlay_covers_the_whole_output() {
   e2e_check "it stays above other windows" gn_overlay_is 'w.is_above()'
   e2e_check "it has no entry among the desktop's windows" gn_overlay_is 'w.skip_taskbar'
   e2e_check "it has the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
-  gn_stop_native_window
+  ds_stop_native_window
 }
 
 gn_overlay_covers() { [ "$(gn_window_rect Lumivo)" = "$1" ]; }
@@ -86,11 +86,11 @@ gn_overlay_fills_monitor() {
 }
 # Hides the overlay, clicks at (X, Y) and shows the overlay again, with --toggle each time.
 gn_show_again_after_click_at() {
-  gn_run_lumivo --toggle
-  e2e_wait_until 10 gn_window_gone Lumivo || return 1
+  ds_run_lumivo --toggle
+  e2e_wait_until 10 ds_window_gone Lumivo || return 1
   gn_click_anywhere "$1" "$2" || return 1
-  gn_run_lumivo --toggle
-  e2e_wait_until 10 gn_window_shown Lumivo
+  ds_run_lumivo --toggle
+  e2e_wait_until 10 ds_window_shown Lumivo
 }
 
 # Two monitors of different sizes, the second to the right of the first: each show opens the
@@ -113,11 +113,11 @@ gn_case_overlay_opens_on_the_monitor_under_the_pointer() {
 }
 
 gn_case_passthrough_clicks_reach_the_native_window_below() {
-  e2e_check "a native window is shown" gn_start_native_window || return
+  e2e_check "a native window is shown" ds_start_native_window "$GN_CLICK_WINDOW" || return
   e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
   wl_check_clicks_pass gn
-  wl_check_no_click_passes gn
-  gn_stop_native_window
+  wl_check_no_click_passes
+  ds_stop_native_window
 }
 
 gn_overlay_covers_output() { [ "$(gn_window_rect Lumivo)" = "0,0,$GN_SIZE_W,$GN_SIZE_H" ]; }
@@ -130,13 +130,13 @@ gn_case_portal_shortcuts_fire_after_a_restart() {
     e2e_log "  GNOME $GN_SHELL_MAJOR offers no global shortcuts through the portal (GNOME 48 and later, with xdg-desktop-portal-gnome and gnome-control-center)"
     return
   fi
-  e2e_check "a native window is shown" gn_start_native_window || return
+  e2e_check "a native window is shown" ds_start_native_window "$GN_CLICK_WINDOW" || return
   local mark
   mark=$(e2e_log_mark 2>/dev/null)
   e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
   e2e_check "the portal binds the shortcuts" gn_portal_route "$mark" || return
-  gn_stop_lumivo
-  e2e_check "the overlay is gone with the program" e2e_wait_until 10 gn_window_gone Lumivo
+  ds_stop_lumivo
+  e2e_check "the overlay is gone with the program" e2e_wait_until 10 ds_window_gone Lumivo
   mark=$(e2e_log_mark)
   e2e_check "the overlay appears again after a restart" gn_start_and_wait_for_overlay || return
   e2e_check "the portal binds the shortcuts again" gn_portal_route "$mark" || return
@@ -146,18 +146,18 @@ gn_case_portal_shortcuts_fire_after_a_restart() {
   e2e_check "the native window has the keyboard" gn_is_focused native
   local pressed
   pressed=$(e2e_now_ms)
-  gn_input key super+alt+f
+  ds_input key super+alt+f
   e2e_check "Super+Alt+F, the native window focused, hides the overlay" \
-    e2e_wait_until 10 gn_window_gone Lumivo
+    e2e_wait_until 10 ds_window_gone Lumivo
   e2e_log "  hidden $(($(e2e_now_ms) - pressed)) ms after the key"
   e2e_check "the portal's shortcut came" e2e_log_has_since "$mark" "Window hidden"
   pressed=$(e2e_now_ms)
-  gn_input key super+alt+f
-  e2e_check "pressed again, it shows the overlay" e2e_wait_until 10 gn_window_shown Lumivo
+  ds_input key super+alt+f
+  e2e_check "pressed again, it shows the overlay" e2e_wait_until 10 ds_window_shown Lumivo
   e2e_log "  shown $(($(e2e_now_ms) - pressed)) ms after the key"
   e2e_check "shown again, it covers the whole output" e2e_wait_until 5 gn_overlay_covers_output
   e2e_check "and has the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
-  gn_stop_native_window
+  ds_stop_native_window
 }
 
 # Whether this GNOME takes pictures of the screen through the desktop portal: with GNOME's
@@ -168,7 +168,7 @@ gn_has_portal_screenshots() { [ -x /usr/libexec/xdg-desktop-portal-gnome ]; }
 # and keeps the answer in the portal's permission store: given there beforehand, as once the
 # user allowed it.
 gn_allow_screenshots() {
-  gn_run gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore \
+  ds_run gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore \
     --object-path /org/freedesktop/impl/portal/PermissionStore \
     --method org.freedesktop.impl.portal.PermissionStore.SetPermission \
     screenshot true screenshot app.lumivo.Lumivo "['yes']" >/dev/null
@@ -181,7 +181,7 @@ gn_case_a_snip_captures_the_screen_through_the_portal() {
     e2e_log "  no screenshots through the desktop portal here (xdg-desktop-portal-gnome is missing)"
     return
   fi
-  e2e_check "a native window is shown" gn_start_native_window || return
+  e2e_check "a native window is shown" ds_start_native_window "$GN_CLICK_WINDOW" || return
   e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
   e2e_check "the screenshot permission is stored" gn_allow_screenshots || return
   wl_snip_native_window gn
@@ -189,7 +189,7 @@ gn_case_a_snip_captures_the_screen_through_the_portal() {
   e2e_check "the overlay is back over its whole output, in full screen (was $(gn_window_rect Lumivo))" \
     e2e_wait_until 5 gn_overlay_fills_monitor "0,0,$GN_SIZE_W,$GN_SIZE_H" 0
   e2e_check "the overlay is back with the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
-  gn_stop_native_window
+  ds_stop_native_window
 }
 
 # What the settings page's row of that title last said since the log's line MARK: available
@@ -203,7 +203,7 @@ gn_availability() { if "$@"; then echo available; else echo missing; fi; }
 
 # Whether the desktop portal offers screenshots in this session (through whichever backend).
 gn_portal_offers_screenshots() {
-  gn_run gdbus call --session --dest org.freedesktop.portal.Desktop \
+  ds_run gdbus call --session --dest org.freedesktop.portal.Desktop \
     --object-path /org/freedesktop/portal/desktop --method org.freedesktop.DBus.Properties.Get \
     org.freedesktop.portal.Screenshot version >/dev/null 2>&1
 }
@@ -217,7 +217,7 @@ gn_case_the_settings_page_says_what_this_desktop_offers() {
   local mark
   mark=$(e2e_log_mark)
   gn_activate Lumivo
-  gn_input key ctrl+comma
+  ds_input key ctrl+comma
   e2e_check "Ctrl+, shows the settings page" \
     e2e_wait_until 10 e2e_log_has_since "$mark" "Showing command palette with content: settings" \
     || return

@@ -1,7 +1,8 @@
 # Helpers of the end-to-end tests under GNOME: a private session bus and system bus, headless
 # gnome-shell with XWayland as an unprivileged user, a test extension that lets Eval answer,
 # input through mutter's remote desktop API (mutter-input), a native Wayland window that records
-# the clicks it gets (click-window), and the program started as the desktop would.
+# the clicks it gets (click-window), and the program started as the desktop would; what KDE
+# Plasma's tests do the same way is in ../desktop-lib.sh.
 
 GN_SIZE_W=1920
 GN_SIZE_H=1080
@@ -9,18 +10,12 @@ GN_SIZE_H=1080
 GN_SECOND_W=1280
 GN_SECOND_H=1024
 
-# The words that run a command as the session's user (nobody when this script runs as root)
-# with the session's environment; VAR=value words may follow.
+# The words that run a command as the session's user with GNOME's environment, in
+# DS_AS_SESSION.
 gn_as_session() {
-  GN_AS_SESSION=()
-  if [ "$(id -u)" -eq 0 ]; then
-    GN_AS_SESSION=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
-  fi
-  GN_AS_SESSION+=(env -i PATH=/usr/bin:/bin HOME="$E2E_WORK/session-home" XDG_RUNTIME_DIR="$E2E_WORK/run"
-    DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/bus" DBUS_SYSTEM_BUS_ADDRESS="unix:path=$E2E_WORK/system-bus"
-    XDG_CURRENT_DESKTOP=GNOME XDG_SESSION_TYPE=wayland GSETTINGS_BACKEND=keyfile LANG=C.UTF-8)
+  ds_as_session DBUS_SYSTEM_BUS_ADDRESS="unix:path=$E2E_WORK/system-bus" XDG_CURRENT_DESKTOP=GNOME \
+    XDG_SESSION_TYPE=wayland GSETTINGS_BACKEND=keyfile
 }
-gn_run() { "${GN_AS_SESSION[@]}" "$@"; }
 
 # The major version of the installed gnome-shell ("GNOME Shell 48.7": 48), in GN_SHELL_MAJOR.
 gn_read_shell_version() {
@@ -79,7 +74,7 @@ SETTINGS
 # org.gnome.Shell.Eval of a JavaScript expression; prints its value as JSON text.
 gn_eval() {
   local reply
-  reply=$(gn_run gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
+  reply=$(ds_run gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell \
     --method org.gnome.Shell.Eval "$1" 2>/dev/null) || return 1
   case $reply in
     "(true, '"*) reply=${reply#"(true, '"}; printf '%s\n' "${reply%"')"}" ;;
@@ -102,14 +97,14 @@ gn_buses_up() { test -S "$E2E_WORK/bus" && test -S "$E2E_WORK/system-bus"; }
 gn_start_session() {
   local bus
   for bus in bus system-bus; do
-    "${GN_AS_SESSION[@]}" dbus-daemon --session --nofork --address="unix:path=$E2E_WORK/$bus" \
+    "${DS_AS_SESSION[@]}" dbus-daemon --session --nofork --address="unix:path=$E2E_WORK/$bus" \
       >"$E2E_WORK/$bus.log" 2>&1 &
     e2e_track $!
   done
   e2e_wait_until 10 gn_buses_up || { e2e_log "the buses did not start"; return 1; }
   local started
   started=$(e2e_now_ms)
-  "${GN_AS_SESSION[@]}" gnome-shell --headless --wayland --virtual-monitor "${GN_SIZE_W}x$GN_SIZE_H" \
+  "${DS_AS_SESSION[@]}" gnome-shell --headless --wayland --virtual-monitor "${GN_SIZE_W}x$GN_SIZE_H" \
     --virtual-monitor "${GN_SECOND_W}x$GN_SECOND_H" >"$E2E_WORK/gnome-shell.log" 2>&1 &
   e2e_track $!
   e2e_wait_until 60 gn_shell_answers || { e2e_log "gnome-shell did not start"; return 1; }
@@ -126,36 +121,17 @@ gn_start_session() {
   e2e_wait_until 10 gn_desktop_ready || { e2e_log "the overview did not close"; return 1; }
   # The services the bus starts (the desktop portal, its GNOME backend and GNOME's shortcut
   # dialog) show their windows on the shell's displays.
-  gn_run gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
+  ds_run gdbus call --session --dest org.freedesktop.DBus --object-path /org/freedesktop/DBus \
     --method org.freedesktop.DBus.UpdateActivationEnvironment \
     "{'WAYLAND_DISPLAY': 'wayland-0', 'DISPLAY': '$GN_DISPLAY', 'XAUTHORITY': '$GN_XAUTHORITY'}" \
     >/dev/null || { e2e_log "the bus took no environment for the services it starts"; return 1; }
   gn_start_input || { e2e_log "mutter's remote desktop session did not start"; return 1; }
 }
 
-# mutter-input, alive for the whole session, fed one command a line.
-gn_start_input() {
-  mkfifo "$E2E_WORK/input"
-  : >"$E2E_WORK/input-done"
-  chmod 666 "$E2E_WORK/input" "$E2E_WORK/input-done"
-  "${GN_AS_SESSION[@]}" "$GN_INPUT" "$GN_SIZE_W" "$GN_SIZE_H" \
-    <"$E2E_WORK/input" >"$E2E_WORK/input-done" 2>"$E2E_WORK/input.log" &
-  e2e_track $!
-  exec {GN_INPUT_FD}>"$E2E_WORK/input"
-  GN_INPUT_SENT=0
-  gn_input key shift
-}
-gn_input_done() { [ "$(grep -c done "$E2E_WORK/input-done")" -ge "$GN_INPUT_SENT" ]; }
-gn_input() {
-  echo "$*" >&"$GN_INPUT_FD"
-  GN_INPUT_SENT=$((GN_INPUT_SENT + 1))
-  e2e_wait_until 10 gn_input_done
-}
-gn_key() { gn_input key "$@"; }
-# mutter-input moves the pointer relative to the first monitor's bottom right corner: its
-# commands need the pointer on the first monitor.
-gn_click() { gn_input click "$1" "$2"; }
-gn_drag() { gn_input drag "$1" "$2" "$3" "$4"; }
+# mutter-input, alive for the whole session. It moves the pointer relative to the first
+# monitor's bottom right corner: its commands (ds_click, ds_drag) need the pointer on the first
+# monitor.
+gn_start_input() { ds_start_input "$GN_INPUT" "$GN_SIZE_W" "$GN_SIZE_H"; }
 
 # Moves the pointer to (X, Y) of the layout, anywhere on either monitor, through a virtual
 # pointer of mutter's own (kept for the session), and waits until the shell has it there. Newer
@@ -178,8 +154,7 @@ gn_pointer_at() { [ "$(gn_eval "global.get_pointer().slice(0, 2).join(',')" | tr
 gn_window_rect() {
   gn_eval "(() => { const w = global.get_window_actors().map(a => a.meta_window).find(w => w.get_title() === '$1'); if (!w) return ''; const r = w.get_frame_rect(); return [r.x, r.y, r.width, r.height].join(','); })()" | tr -d '"'
 }
-gn_window_shown() { [ -n "$(gn_window_rect "$1")" ]; }
-gn_window_gone() { ! gn_window_shown "$1"; }
+ds_window_shown() { [ -n "$(gn_window_rect "$1")" ]; }
 # A JavaScript condition on the window with that title (as w) holds.
 gn_window_is() {
   [ "$(gn_eval "(() => { const w = global.get_window_actors().map(a => a.meta_window).find(w => w.get_title() === '$1'); return !!w && ($2); })()")" = true ]
@@ -191,51 +166,6 @@ gn_activate() {
 }
 gn_is_focused() { [ "$(gn_focused_title)" = "$1" ]; }
 
-# The native Wayland window (Qt on its wayland platform), maximized, recording presses in
-# E2E_WORK/clicks; its pid in GN_CLICK_PID.
-gn_start_native_window() {
-  : >"$E2E_WORK/clicks"
-  chmod 666 "$E2E_WORK/clicks"
-  "${GN_AS_SESSION[@]}" WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=wayland "$GN_CLICK_WINDOW" \
-    "$E2E_WORK/clicks" >"$E2E_WORK/click-window.log" 2>&1 &
-  GN_CLICK_PID=$!
-  e2e_track "$GN_CLICK_PID"
-  e2e_wait_until 15 gn_window_shown native
-}
-gn_stop_native_window() {
-  e2e_stop "$GN_CLICK_PID"
-  e2e_wait_until 10 gn_window_gone native
-}
-gn_native_presses() { grep -c '^press' "$E2E_WORK/clicks"; }
-
-gn_new_home() {
-  E2E_HOME=$(mktemp -d "$E2E_WORK/home.XXXXXX")
-  mkdir -p "$(e2e_config)"
-  printf '[General]\nhasShownOnboardingV2=true\nDisableCheckForUpdates=true\n' >"$(e2e_config)/defaults.conf"
-  if [ "$(id -u)" -eq 0 ]; then
-    chown -R nobody:nogroup "$E2E_HOME"
-  fi
-}
-
-gn_lumivo_env() {
+ds_lumivo_env() {
   printf '%s\n' WAYLAND_DISPLAY=wayland-0 DISPLAY="$GN_DISPLAY" XAUTHORITY="$GN_XAUTHORITY" HOME="$E2E_HOME"
-}
-
-# Starts the program as the desktop would; its pid in GN_LUMIVO_PID.
-gn_start_lumivo() {
-  local environment
-  mapfile -t environment < <(gn_lumivo_env)
-  "${GN_AS_SESSION[@]}" "${environment[@]}" "$LUMIVO" "$@" >>"$E2E_WORK/lumivo.log" 2>&1 &
-  GN_LUMIVO_PID=$!
-}
-# A later start with these arguments, as another client would run it; waits for its end.
-gn_run_lumivo() {
-  local environment
-  mapfile -t environment < <(gn_lumivo_env)
-  gn_run "${environment[@]}" "$LUMIVO" "$@" >>"$E2E_WORK/lumivo-commands.log" 2>&1
-}
-gn_stop_lumivo() {
-  [ -n "${GN_LUMIVO_PID:-}" ] || return 0
-  e2e_stop "$GN_LUMIVO_PID"
-  GN_LUMIVO_PID=""
 }

@@ -11,6 +11,8 @@ set -uo pipefail
 GN_HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../e2e/lib.sh
 source "$GN_HERE/../../e2e/lib.sh"
+# shellcheck source=../desktop-lib.sh
+source "$GN_HERE/../desktop-lib.sh"
 # shellcheck source=lib.sh
 source "$GN_HERE/lib.sh"
 # shellcheck source=../passthrough.sh
@@ -47,14 +49,7 @@ gn_start_session || exit 1
 features=${GN_MUTTER_FEATURES:-as the release sets them}
 e2e_log "GNOME Shell $GN_SHELL_MAJOR, mutter's experimental features $features"
 E2E_MODE=gnome
-for case in $(declare -F | awk '{print $3}' | grep '^gn_case_' | grep -e "${E2E_ONLY:-}"); do
-  E2E_CASE="$E2E_MODE/${case#gn_case_}"
-  gn_new_home
-  case_started=$(e2e_now_ms)
-  "$case"
-  gn_stop_lumivo
-  e2e_log "  ($E2E_CASE took $(($(e2e_now_ms) - case_started)) ms)"
-done
+ds_run_cases gn
 
 e2e_log "gnome e2e took $(($(e2e_now_ms) - started)) ms"
 echo "$E2E_PASSED passed, $E2E_FAILED failed"

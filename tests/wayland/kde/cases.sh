@@ -5,7 +5,7 @@
 # restart; a snip captures the screen through the portal; Hide Others minimises the native
 # window through KWin; KWin reports the running programs to the program, and only KWin may.
 
-kd_warning_shown() { kd_window_shown 'Lumivo warning — Lumivo'; }
+kd_warning_shown() { ds_window_shown 'Lumivo warning — Lumivo'; }
 kd_no_warning() { ! kd_warning_shown; }
 
 # The captions of the windows KWin stacks above the overlay, one a line: none while it is shown
@@ -34,8 +34,8 @@ kd_start_and_wait_for_overlay() {
   local mark
   # A first start has no log yet.
   mark=$(e2e_log_mark 2>/dev/null)
-  kd_start_lumivo "$@"
-  e2e_wait_until 20 kd_window_shown Lumivo || return 1
+  ds_start_lumivo "$@"
+  e2e_wait_until 20 ds_window_shown Lumivo || return 1
   e2e_wait_until 10 e2e_log_has_since "$mark" "Global shortcuts in this session: DesktopShortcutRoute::Mechanism::portal" || return 1
   if ! e2e_log_has_since "$mark" "The desktop portal already holds the shortcuts: none bound"; then
     if [ "$KD_PLASMA_VERSION" -lt 6 ] || $KD_BOUND_ONCE; then
@@ -65,7 +65,7 @@ kd_start_and_wait_for_overlay() {
 }
 
 kd_case_overlay_covers_the_screen_above_every_window() {
-  e2e_check "a native window is shown" kd_start_native_window || return
+  e2e_check "a native window is shown" ds_start_native_window "$KD_CLICK_WINDOW" || return
   e2e_check "the overlay appears" kd_start_and_wait_for_overlay || return
   e2e_check "KWin's script for it ran" e2e_wait_until 10 e2e_log_has "KWin keeps the overlay above"
   e2e_check "it covers the whole output (was $(kd_window_rect Lumivo))" \
@@ -82,7 +82,7 @@ kd_case_overlay_covers_the_screen_above_every_window() {
     e2e_check "it is see-through (the native window's colour at the middle of the top)" \
       test "$(kd_pixel "$E2E_WORK/shot.png" 960 150)" = "32,128,64"
   fi
-  kd_stop_native_window
+  ds_stop_native_window
 }
 
 kd_after_passthrough_round() {
@@ -90,35 +90,35 @@ kd_after_passthrough_round() {
 }
 
 kd_case_passthrough_clicks_reach_the_native_window_below() {
-  e2e_check "a native window is shown" kd_start_native_window || return
+  e2e_check "a native window is shown" ds_start_native_window "$KD_CLICK_WINDOW" || return
   e2e_check "the overlay appears" kd_start_and_wait_for_overlay || return
   wl_check_clicks_pass kd
   # Hidden and shown again (a new window under Wayland), the overlay keeps letting clicks through.
-  kd_key super+alt+f
+  ds_key super+alt+f
   e2e_check "Super+Alt+F hides the overlay" e2e_wait_until 10 kd_overlay_hidden
-  kd_key super+alt+f
+  ds_key super+alt+f
   e2e_check "pressed again, it shows it" e2e_wait_until 10 kd_window_is Lumivo .keepAbove
   local expected
-  expected=$(($(kd_native_presses) + 3))
-  wl_click_three_times kd
-  e2e_check "shown again, every click reaches the native window ($(kd_native_presses) of $expected in all)" \
-    e2e_wait_until 5 wl_native_has_presses kd "$expected"
-  wl_check_no_click_passes kd
-  kd_stop_native_window
+  expected=$(($(ds_native_presses) + 3))
+  wl_click_three_times
+  e2e_check "shown again, every click reaches the native window ($(ds_native_presses) of $expected in all)" \
+    e2e_wait_until 5 wl_native_has_presses "$expected"
+  wl_check_no_click_passes
+  ds_stop_native_window
 }
 
-kd_overlay_hidden() { kd_window_gone Lumivo; }
+kd_overlay_hidden() { ds_window_gone Lumivo; }
 # kd_script_unloaded NAME: KWin holds no script of that name.
 kd_script_unloaded() {
-  kd_run dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+  ds_run dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
     org.kde.kwin.Scripting.isScriptLoaded "string:$1" | grep -q 'boolean false'
 }
 kd_rules_unloaded() { kd_script_unloaded lumivo-overlay; }
 
 kd_case_portal_shortcuts_fire_after_a_restart() {
-  e2e_check "a native window is shown" kd_start_native_window || return
+  e2e_check "a native window is shown" ds_start_native_window "$KD_CLICK_WINDOW" || return
   e2e_check "the overlay appears" kd_start_and_wait_for_overlay || return
-  kd_stop_lumivo
+  ds_stop_lumivo
   e2e_check "the overlay is gone with the program" e2e_wait_until 10 kd_overlay_hidden
   e2e_check "KWin's script for it is gone too" e2e_wait_until 5 kd_rules_unloaded
   local mark
@@ -127,30 +127,30 @@ kd_case_portal_shortcuts_fire_after_a_restart() {
   kd_activate native
   local pressed
   pressed=$(e2e_now_ms)
-  kd_key super+alt+f
+  ds_key super+alt+f
   e2e_check "Super+Alt+F, the native window focused, hides the overlay" \
     e2e_wait_until 10 kd_overlay_hidden
   e2e_log "  hidden $(($(e2e_now_ms) - pressed)) ms after the key"
   e2e_check "the portal's shortcut came" e2e_log_has_since "$mark" "Window hidden"
   pressed=$(e2e_now_ms)
-  kd_key super+alt+f
-  e2e_check "pressed again, it shows the overlay" e2e_wait_until 10 kd_window_shown Lumivo
+  ds_key super+alt+f
+  e2e_check "pressed again, it shows the overlay" e2e_wait_until 10 ds_window_shown Lumivo
   e2e_log "  shown $(($(e2e_now_ms) - pressed)) ms after the key"
   e2e_check "shown again, it stays above other windows" e2e_wait_until 5 kd_window_is Lumivo .keepAbove
   e2e_check "and has the keyboard" e2e_wait_until 5 kd_window_is Lumivo .active
-  kd_stop_native_window
+  ds_stop_native_window
 }
 
 
 kd_case_a_snip_captures_the_screen_through_the_portal() {
-  e2e_check "a native window is shown" kd_start_native_window || return
+  e2e_check "a native window is shown" ds_start_native_window "$KD_CLICK_WINDOW" || return
   e2e_check "the overlay appears" kd_start_and_wait_for_overlay || return
   wl_snip_native_window kd
   if ! $KD_PICTURES; then
     e2e_check "the portal, without pictures from KWin, gives the snip none, and the program says so" \
       e2e_wait_until 15 e2e_log_has "Screen capture gave no picture"
     e2e_check "the overlay is back above the windows" e2e_wait_until 5 kd_window_is Lumivo .keepAbove
-    kd_stop_native_window
+    ds_stop_native_window
     return
   fi
   wl_check_snip_shows_native_window kd kde-snip-picture
@@ -160,32 +160,32 @@ kd_case_a_snip_captures_the_screen_through_the_portal() {
     kd_grab && times+=("$KD_SHOT_MS")
   done
   e2e_log "  a picture through the portal took ${times[*]} ms"
-  kd_stop_native_window
+  ds_stop_native_window
 }
 
 kd_case_hide_others_minimises_the_other_programs_windows() {
-  e2e_check "a native window is shown" kd_start_native_window || return
+  e2e_check "a native window is shown" ds_start_native_window "$KD_CLICK_WINDOW" || return
   e2e_check "the overlay appears" kd_start_and_wait_for_overlay || return
   kd_activate Lumivo
-  kd_key ctrl+alt+h
+  ds_key ctrl+alt+h
   e2e_check "Ctrl+Alt+H (Hide Others) minimises the native window" \
     e2e_wait_until 10 kd_window_is native .minimized
   e2e_check "KWin's one-shot script did it" e2e_log_has "KWin minimises the windows of other programs"
   e2e_check "the overlay stays, above the windows" kd_window_is Lumivo '(.minimized | not) and .keepAbove'
-  kd_stop_lumivo
+  ds_stop_lumivo
   e2e_check "the script is gone with the program" e2e_wait_until 5 kd_script_unloaded lumivo-hide-others
-  kd_stop_native_window
+  ds_stop_native_window
 }
 
 # The unique names of the program's connections to the session bus (Qt's own among them), found
 # by its process.
 kd_lumivo_bus_names() {
   local name pid
-  for name in $(kd_run dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+  for name in $(ds_run dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
     org.freedesktop.DBus.ListNames | grep -o '":[0-9.]*"' | tr -d '"'); do
-    pid=$(kd_run dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    pid=$(ds_run dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
       org.freedesktop.DBus.GetConnectionUnixProcessID "string:$name" 2>/dev/null | awk '/uint32/ {print $2}')
-    [ "$pid" = "$KD_LUMIVO_PID" ] && echo "$name"
+    [ "$pid" = "$DS_LUMIVO_PID" ] && echo "$name"
   done
 }
 # A client other than KWin calls the method KWin's script reports with: the program's object
@@ -193,7 +193,7 @@ kd_lumivo_bus_names() {
 kd_report_refused() {
   local name answer
   for name in $(kd_lumivo_bus_names); do
-    answer=$(kd_run dbus-send --session --print-reply --dest="$name" /app/lumivo/KWinReports \
+    answer=$(ds_run dbus-send --session --print-reply --dest="$name" /app/lumivo/KWinReports \
       app.lumivo.KWinReports.ReportPrograms string:intruder 2>&1)
     [[ "$answer" == *AccessDenied* ]] && return 0
   done
@@ -207,11 +207,11 @@ kd_case_kwin_reports_the_running_programs() {
   e2e_check "KWin reports the program itself running" \
     e2e_wait_until 10 e2e_log_has_since "$mark" "KWin lists 1 running programs"
   mark=$(e2e_log_mark)
-  e2e_check "a native window is shown" kd_start_native_window || return
+  e2e_check "a native window is shown" ds_start_native_window "$KD_CLICK_WINDOW" || return
   e2e_check "KWin reports its program too" \
     e2e_wait_until 10 e2e_log_has_since "$mark" "KWin lists 2 running programs"
   mark=$(e2e_log_mark)
-  kd_stop_native_window
+  ds_stop_native_window
   e2e_check "and reports it gone once its window closes" \
     e2e_wait_until 10 e2e_log_has_since "$mark" "KWin lists 1 running programs"
   e2e_check "a report from another client is refused" kd_report_refused
@@ -226,11 +226,11 @@ kd_plate_in() {
     looks_use_dark_appearance
     [ "$(id -u)" -ne 0 ] || chown -R nobody:nogroup "$E2E_HOME/.config"
   fi
-  e2e_check "a native window is shown" kd_start_native_window || return
+  e2e_check "a native window is shown" ds_start_native_window "$KD_CLICK_WINDOW" || return
   e2e_check "the overlay appears ($appearance)" kd_start_and_wait_for_overlay || return
   if ! $KD_PICTURES; then
     e2e_log "  KWin takes no pictures here: no picture of the plate ($appearance)"
-    kd_stop_native_window
+    ds_stop_native_window
     return
   fi
   kd_screenshot "kde-plate-$appearance"
@@ -243,25 +243,25 @@ kd_plate_in() {
   else
     e2e_check "the plate is light over the green window" test "${plate:-0}" -gt 170
   fi
-  kd_stop_native_window
+  ds_stop_native_window
 }
 KD_PLATE_AREA=80x80+1740+800
 
 kd_case_the_panels_plate_in_the_light_and_the_dark_appearance() {
   kd_plate_in light
-  kd_stop_lumivo
-  kd_new_home
+  ds_stop_lumivo
+  ds_new_home
   kd_plate_in dark
 }
 
 kd_overlay_fills() { [ "$(kd_window_rect Lumivo)" = "$1" ] && kd_window_is Lumivo .fullScreen; }
 # Hides the overlay, clicks at (X, Y) and shows the overlay again, with --toggle each time.
 kd_show_again_after_click_at() {
-  kd_run_lumivo --toggle
-  e2e_wait_until 10 kd_window_gone Lumivo || return 1
-  kd_click "$1" "$2"
-  kd_run_lumivo --toggle
-  e2e_wait_until 10 kd_window_shown Lumivo
+  ds_run_lumivo --toggle
+  e2e_wait_until 10 ds_window_gone Lumivo || return 1
+  ds_click "$1" "$2"
+  ds_run_lumivo --toggle
+  e2e_wait_until 10 ds_window_shown Lumivo
 }
 
 # Two outputs of different sizes and scales, the second to the right of the first: each show
@@ -270,7 +270,7 @@ kd_show_again_after_click_at() {
 kd_case_overlay_opens_on_the_output_under_the_pointer() {
   local first="0,0,$KD_SIZE_W,$KD_SIZE_H" second
   second="$KD_SIZE_W,0,$(kd_second_output_size | tr x ,)"
-  kd_click $((KD_SIZE_W / 2)) $((KD_SIZE_H / 2))
+  ds_click $((KD_SIZE_W / 2)) $((KD_SIZE_H / 2))
   e2e_check "the overlay appears" kd_start_and_wait_for_overlay || return
   e2e_check "it fills the first output (was $(kd_window_rect Lumivo))" \
     e2e_wait_until 5 kd_overlay_fills "$first"

@@ -2,7 +2,8 @@
 # portal and its KDE backend, headless KWin (kwin_wayland --virtual) with XWayland as an
 # unprivileged user, window queries through KWin's scripting, input through KWin's fake-input
 # protocol (kwin-input), a native Wayland window that records the clicks it gets (click-window),
-# and the program started as the desktop would.
+# and the program started as the desktop would; what GNOME's tests do the same way is in
+# ../desktop-lib.sh.
 
 KD_SIZE_W=1920
 KD_SIZE_H=1080
@@ -13,16 +14,9 @@ kd_second_output_size() {
   echo "$(awk -v w="$KD_SIZE_W" -v s="$KD_SECOND_SCALE" 'BEGIN { print int(w / s) }')x$(awk -v h="$KD_SIZE_H" -v s="$KD_SECOND_SCALE" 'BEGIN { print int(h / s) }')"
 }
 
-# The words that run a command as the session's user (nobody when this script runs as root)
-# with the session's environment; VAR=value words may follow.
-kd_as_session() {
-  KD_AS_SESSION=()
-  if [ "$(id -u)" -eq 0 ]; then
-    KD_AS_SESSION=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
-  fi
-  KD_AS_SESSION+=(env -i PATH=/usr/bin:/bin HOME="$E2E_WORK/session-home" XDG_RUNTIME_DIR="$E2E_WORK/run"
-    DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/bus" "${KD_DESKTOP_ENV[@]}" LANG=C.UTF-8)
-}
+# The words that run a command as the session's user with Plasma's environment, in
+# DS_AS_SESSION.
+kd_as_session() { ds_as_session "${KD_DESKTOP_ENV[@]}"; }
 
 # What a Plasma session sets for its programs, in KD_DESKTOP_ENV (VAR=value words): the desktop,
 # Plasma's major version (KWin's) and, where the release names its menu file
@@ -37,7 +31,6 @@ kd_desktop_env() {
     KD_DESKTOP_ENV+=(XDG_MENU_PREFIX=plasma-)
   fi
 }
-kd_run() { "${KD_AS_SESSION[@]}" "$@"; }
 
 kd_prepare_user() {
   # The KDE portal fails without a pictures folder.
@@ -83,7 +76,7 @@ kd_bus_up() { test -S "$E2E_WORK/bus"; }
 kd_kwin_up() { test -s "$E2E_WORK/kwin-env"; }
 
 kd_start_session() {
-  "${KD_AS_SESSION[@]}" dbus-daemon --session --nofork --address="unix:path=$E2E_WORK/bus" \
+  "${DS_AS_SESSION[@]}" dbus-daemon --session --nofork --address="unix:path=$E2E_WORK/bus" \
     >"$E2E_WORK/dbus.log" 2>&1 &
   e2e_track $!
   e2e_wait_until 10 kd_bus_up || { e2e_log "the session bus did not start"; return 1; }
@@ -94,7 +87,7 @@ kd_start_session() {
   local started
   started=$(e2e_now_ms)
   # Its script's print() lines land in its log, where kd_windows reads them.
-  "${KD_AS_SESSION[@]}" QT_LOGGING_RULES="kwin_scripting.debug=true" "$E2E_WORK/bin/kwin_wayland" \
+  "${DS_AS_SESSION[@]}" QT_LOGGING_RULES="kwin_scripting.debug=true" "$E2E_WORK/bin/kwin_wayland" \
     --virtual --xwayland --no-lockscreen --width "$KD_SIZE_W" --height "$KD_SIZE_H" --output-count 2 \
     --socket wayland-0 "$E2E_WORK/kwin-started" >"$E2E_WORK/kwin.log" 2>&1 &
   e2e_track $!
@@ -103,10 +96,10 @@ kd_start_session() {
   KD_DISPLAY=$(grep -o '^DISPLAY=:[0-9]*' "$E2E_WORK/kwin-env" | cut -d= -f2)
   [ -n "$KD_DISPLAY" ] || { e2e_log "KWin names no XWayland display"; return 1; }
   # The portal and its backend, started by the bus, reach KWin.
-  kd_run dbus-update-activation-environment WAYLAND_DISPLAY=wayland-0 DISPLAY="$KD_DISPLAY" \
+  ds_run dbus-update-activation-environment WAYLAND_DISPLAY=wayland-0 DISPLAY="$KD_DISPLAY" \
     "${KD_DESKTOP_ENV[@]}" || { e2e_log "the bus took no environment"; return 1; }
   kd_start_input || { e2e_log "KWin's fake input did not start"; return 1; }
-  kd_run env WAYLAND_DISPLAY=wayland-0 "$KD_OUTPUTS" "$KD_SIZE_W" "$KD_SECOND_SCALE" \
+  ds_run env WAYLAND_DISPLAY=wayland-0 "$KD_OUTPUTS" "$KD_SIZE_W" "$KD_SECOND_SCALE" \
     || { e2e_log "KWin did not scale its second output"; return 1; }
   e2e_log "two outputs: ${KD_SIZE_W}x$KD_SIZE_H at 1, $(kd_second_output_size) at $KD_SECOND_SCALE to its right"
   if e2e_wait_until 5 kd_kwin_takes_pictures; then
@@ -123,31 +116,12 @@ kd_start_session() {
 # Whether KWin takes pictures of the screen (its ScreenShot2 interface), which the KDE portal's
 # screenshots come from.
 kd_kwin_takes_pictures() {
-  kd_run dbus-send --session --print-reply --dest=org.kde.KWin /org/kde/KWin/ScreenShot2 \
+  ds_run dbus-send --session --print-reply --dest=org.kde.KWin /org/kde/KWin/ScreenShot2 \
     org.freedesktop.DBus.Introspectable.Introspect 2>/dev/null | grep -q 'org\.kde\.KWin\.ScreenShot2'
 }
 
-# kwin-input, alive for the whole session, fed one command a line.
-kd_start_input() {
-  mkfifo "$E2E_WORK/input"
-  : >"$E2E_WORK/input-done"
-  chmod 666 "$E2E_WORK/input" "$E2E_WORK/input-done"
-  "${KD_AS_SESSION[@]}" WAYLAND_DISPLAY=wayland-0 "$KD_INPUT" \
-    <"$E2E_WORK/input" >"$E2E_WORK/input-done" 2>"$E2E_WORK/input.log" &
-  e2e_track $!
-  exec {KD_INPUT_FD}>"$E2E_WORK/input"
-  KD_INPUT_SENT=0
-  kd_input key shift
-}
-kd_input_done() { [ "$(grep -c done "$E2E_WORK/input-done")" -ge "$KD_INPUT_SENT" ]; }
-kd_input() {
-  echo "$*" >&"$KD_INPUT_FD"
-  KD_INPUT_SENT=$((KD_INPUT_SENT + 1))
-  e2e_wait_until 10 kd_input_done
-}
-kd_key() { kd_input key "$@"; }
-kd_click() { kd_input click "$1" "$2"; }
-kd_drag() { kd_input drag "$1" "$2" "$3" "$4"; }
+# kwin-input, alive for the whole session.
+kd_start_input() { ds_start_input WAYLAND_DISPLAY=wayland-0 "$KD_INPUT"; }
 
 # What every test script may use, on KWin 5's scripting names as on KWin 6's: kdWindows, the
 # windows; kdActive(), the active one; kdActivate(window).
@@ -173,17 +147,17 @@ kd_kwin_script() {
   chmod 644 "$file"
   mark=$(wc -l <"$E2E_WORK/kwin.log")
   local id
-  id=$(kd_run dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+  id=$(ds_run dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
     org.kde.kwin.Scripting.loadScript "string:$file" "string:$name" | awk '/int32/ {print $2}')
   [ -n "$id" ] && [ "$id" -ge 0 ] || return 1
   # KWin 6 serves the loaded script at /Scripting/Script<N>, KWin 5 at /<N>.
-  kd_run dbus-send --session --print-reply --dest=org.kde.KWin "/Scripting/Script$id" \
+  ds_run dbus-send --session --print-reply --dest=org.kde.KWin "/Scripting/Script$id" \
     org.kde.kwin.Script.run >/dev/null 2>&1 \
-    || kd_run dbus-send --session --print-reply --dest=org.kde.KWin "/$id" org.kde.kwin.Script.run \
+    || ds_run dbus-send --session --print-reply --dest=org.kde.KWin "/$id" org.kde.kwin.Script.run \
       >/dev/null || return 1
   e2e_wait_until 10 kd_log_after "$mark" "END $name" || return 1
   KD_SCRIPT_OUTPUT=$(tail -n +"$((mark + 1))" "$E2E_WORK/kwin.log" | grep '^js: ' | sed 's/^js: //')
-  kd_run dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+  ds_run dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
     org.kde.kwin.Scripting.unloadScript "string:$name" >/dev/null
 }
 kd_log_after() { tail -n +"$(($1 + 1))" "$E2E_WORK/kwin.log" | grep -qF "$2"; }
@@ -193,8 +167,7 @@ kd_window() {
   kd_kwin_script "for (const w of kdWindows) if (w.caption === $(jq -Rn --arg t "$1" '$t')) print(JSON.stringify({x: w.x, y: w.y, width: w.width, height: w.height, fullScreen: w.fullScreen, keepAbove: w.keepAbove, onAllDesktops: w.onAllDesktops, skipTaskbar: w.skipTaskbar, skipSwitcher: w.skipSwitcher, minimized: w.minimized, active: kdActive() === w}));" \
     && printf '%s\n' "$KD_SCRIPT_OUTPUT" | grep -v '^END' | head -n 1
 }
-kd_window_shown() { [ -n "$(kd_window "$1")" ]; }
-kd_window_gone() { ! kd_window_shown "$1"; }
+ds_window_shown() { [ -n "$(kd_window "$1")" ]; }
 # A jq condition on the window with that title holds.
 kd_window_is() { kd_window "$1" | jq -e "$2" >/dev/null 2>&1; }
 kd_window_rect() { kd_window "$1" | jq -r '"\(.x),\(.y),\(.width),\(.height)"'; }
@@ -206,27 +179,12 @@ kd_close() {
   kd_kwin_script "for (const w of kdWindows) if (w.caption === $(jq -Rn --arg t "$1" '$t')) w.closeWindow();" >/dev/null
 }
 
-# The native Wayland window (Qt on its wayland platform), maximized, recording presses in
-# E2E_WORK/clicks; its pid in KD_CLICK_PID.
-kd_start_native_window() {
-  : >"$E2E_WORK/clicks"
-  "${KD_AS_SESSION[@]}" WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=wayland "$KD_CLICK_WINDOW" \
-    "$E2E_WORK/clicks" >"$E2E_WORK/click-window.log" 2>&1 &
-  KD_CLICK_PID=$!
-  e2e_track "$KD_CLICK_PID"
-  e2e_wait_until 15 kd_window_shown native
-}
-kd_stop_native_window() {
-  e2e_stop "$KD_CLICK_PID"
-  e2e_wait_until 10 kd_window_gone native
-}
-kd_native_presses() { grep -c '^press' "$E2E_WORK/clicks"; }
 
 # A picture of the screen through the desktop portal into E2E_WORK/shot.png; the time it took
 # in KD_SHOT_MS.
 kd_grab() {
   local answer
-  answer=$(kd_run "$KD_SCREENSHOT" "$E2E_WORK/shot.png") || return 1
+  answer=$(ds_run "$KD_SCREENSHOT" "$E2E_WORK/shot.png") || return 1
   KD_SHOT_MS=${answer% ms}
 }
 kd_screenshot() {
@@ -235,34 +193,6 @@ kd_screenshot() {
 # The colour of a pixel of a picture, as "r,g,b".
 kd_pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
 
-kd_new_home() {
-  E2E_HOME=$(mktemp -d "$E2E_WORK/home.XXXXXX")
-  mkdir -p "$(e2e_config)"
-  printf '[General]\nhasShownOnboardingV2=true\nDisableCheckForUpdates=true\n' >"$(e2e_config)/defaults.conf"
-  if [ "$(id -u)" -eq 0 ]; then
-    chown -R nobody:nogroup "$E2E_HOME"
-  fi
-}
-
-kd_lumivo_env() {
+ds_lumivo_env() {
   printf '%s\n' WAYLAND_DISPLAY=wayland-0 DISPLAY="$KD_DISPLAY" HOME="$E2E_HOME"
-}
-
-# Starts the program as the desktop would; its pid in KD_LUMIVO_PID.
-kd_start_lumivo() {
-  local environment
-  mapfile -t environment < <(kd_lumivo_env)
-  "${KD_AS_SESSION[@]}" "${environment[@]}" "$LUMIVO" "$@" >>"$E2E_WORK/lumivo.log" 2>&1 &
-  KD_LUMIVO_PID=$!
-}
-# A later start with these arguments, as another client would run it; waits for its end.
-kd_run_lumivo() {
-  local environment
-  mapfile -t environment < <(kd_lumivo_env)
-  kd_run "${environment[@]}" "$LUMIVO" "$@" >>"$E2E_WORK/lumivo-commands.log" 2>&1
-}
-kd_stop_lumivo() {
-  [ -n "${KD_LUMIVO_PID:-}" ] || return 0
-  e2e_stop "$KD_LUMIVO_PID"
-  KD_LUMIVO_PID=""
 }

@@ -12,6 +12,8 @@ set -uo pipefail
 KD_HERE=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../e2e/lib.sh
 source "$KD_HERE/../../e2e/lib.sh"
+# shellcheck source=../desktop-lib.sh
+source "$KD_HERE/../desktop-lib.sh"
 # shellcheck source=lib.sh
 source "$KD_HERE/lib.sh"
 # shellcheck source=../passthrough.sh
@@ -48,14 +50,7 @@ kd_prepare_user || exit 1
 started=$(e2e_now_ms)
 kd_start_session || exit 1
 E2E_MODE=kde
-for case in $(declare -F | awk '{print $3}' | grep '^kd_case_' | grep -e "${E2E_ONLY:-}"); do
-  E2E_CASE="$E2E_MODE/${case#kd_case_}"
-  kd_new_home
-  case_started=$(e2e_now_ms)
-  "$case"
-  kd_stop_lumivo
-  e2e_log "  ($E2E_CASE took $(($(e2e_now_ms) - case_started)) ms)"
-done
+ds_run_cases kd
 
 e2e_log "kde e2e took $(($(e2e_now_ms) - started)) ms"
 echo "$E2E_PASSED passed, $E2E_FAILED failed"
