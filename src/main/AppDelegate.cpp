@@ -92,6 +92,8 @@ void AppDelegate::initializeApp(bool showWindow)
         // Documents handed over meanwhile wait for the board.
         coordinator_->whenBoardOpen([this] {
             isInitialized_ = true;
+            if (!pendingPaths_.isEmpty())
+                coordinator_->openDocuments(std::exchange(pendingPaths_, {}));
             emit initialized();
         });
     }
