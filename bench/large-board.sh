@@ -6,7 +6,8 @@
 # with an id and points of its own, into a temporary HOME the way the program stores boards. It
 # starts the program on that board and reads its resident memory (VmRSS) still, after Ctrl+A,
 # after three Ctrl+wheel notches in, and its peak (VmHWM) after a Space-drag and the zoom back
-# out; then the start-up of an empty board beside it. Prints a table.
+# out; then the start-up to the overlay of each board, STARTS (5) times over, the empty board's
+# being the floor. Prints a table. With STARTUP_ONLY=1 it measures the start-ups alone.
 # With PROFILER set to a command that runs the program it is given (such as
 # "heaptrack -o FILE" or "perf record -g -o FILE"), the large board's run goes through it and
 # the program is killed at the end, so that heaptrack's leaks are what it held then; with
@@ -23,6 +24,8 @@ if [ $# -lt 1 ]; then
 fi
 LUMIVO=$(realpath "$1")
 STROKES=${2:-10000}
+# How many times each board is started for its start-up figure (their median is shown).
+STARTS=${STARTS:-5}
 POINTS_PER_STROKE=40
 
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/lumivo-large-board.XXXXXX")
@@ -102,6 +105,24 @@ large_has_stroke() {
 large_startup_ms() {
   grep -o 'Overlay shown [0-9]* ms' "$(e2e_log_file)" | tail -n 1 | awk '{print $3}'
 }
+large_startups_logged() { grep -c 'Overlay shown [0-9]* ms' "$(e2e_log_file)" 2>/dev/null; }
+large_startup_logged_after() { [ "$(large_startups_logged)" -gt "$1" ]; }
+
+# The start-up of the board in E2E_HOME, STARTS times over: the figures in LARGE_STARTUPS, their
+# median in LARGE_STARTUP.
+large_measure_startups() {
+  local i before
+  LARGE_STARTUPS=()
+  for ((i = 0; i < STARTS; i++)); do
+    before=$(large_startups_logged || true)
+    large_start || return 1
+    e2e_wait_until 30 large_startup_logged_after "${before:-0}" || return 1
+    LARGE_STARTUPS+=("$(large_startup_ms)")
+    e2e_stop "$E2E_LUMIVO_PID"
+  done
+  LARGE_STARTUP=$(printf '%s\n' "${LARGE_STARTUPS[@]}" | sort -n | awk '
+    { ms[NR] = $1 } END { print NR % 2 ? ms[(NR + 1) / 2] : int((ms[NR / 2] + ms[NR / 2 + 1]) / 2) }')
+}
 
 # Draws a stroke of POINTS_PER_STROKE pointer positions on an empty board; its stored form in
 # E2E_WORK/stroke.json.
@@ -158,13 +179,25 @@ points_mb=$(awk -v n="$STROKES" -v p="$POINTS_PER_STROKE" 'BEGIN { printf "%.1f"
 
 # The floor: the program on one empty board.
 e2e_new_home
-large_start || exit 1
-large_settle
-empty_rss=$(large_status VmRSS)
-empty_startup=$(large_startup_ms)
-e2e_stop "$E2E_LUMIVO_PID"
+if [ -z "${STARTUP_ONLY:-}" ]; then
+  large_start || exit 1
+  large_settle
+  empty_rss=$(large_status VmRSS)
+  e2e_stop "$E2E_LUMIVO_PID"
+fi
+large_measure_startups || exit 1
+empty_startup=$LARGE_STARTUP
+empty_startups=("${LARGE_STARTUPS[@]}")
 
 E2E_HOME=$board_home
+if [ -n "${STARTUP_ONLY:-}" ]; then
+  large_measure_startups || exit 1
+  printf 'board: %s strokes of %s points, state.json %s MB\n' "$STROKES" "$POINTS_PER_STROKE" "$state_mb"
+  printf 'start-up to the overlay, median of %s: %s ms (empty board: %s ms)\n' "$STARTS" \
+    "$LARGE_STARTUP" "$empty_startup"
+  printf '  the large board: %s\n  an empty board: %s\n' "${LARGE_STARTUPS[*]}" "${empty_startups[*]}"
+  exit 0
+fi
 [ -n "${PROFILER:-}" ] && LARGE_RECORDED=1
 large_start || exit 1
 large_settle
@@ -190,6 +223,10 @@ large_settle
 panned_rss=$(large_status VmRSS)
 peak=$(large_status VmHWM)
 large_stop
+if [ -z "${LARGE_RECORDED:-}" ]; then
+  large_measure_startups || exit 1
+  startup=$LARGE_STARTUP
+fi
 
 printf 'board: %s strokes of %s points, state.json %s MB, points %s MB of doubles\n' \
   "$STROKES" "$POINTS_PER_STROKE" "$state_mb" "$points_mb"
@@ -200,4 +237,6 @@ printf '%-52s %8s\n' "after Ctrl+A" "$selected_rss"
 printf '%-52s %8s\n' "after three Ctrl+wheel notches in" "$zoomed_rss"
 printf '%-52s %8s\n' "after a Space-drag and the zoom back out" "$panned_rss"
 printf '%-52s %8s\n' "peak over all of it (VmHWM)" "$peak"
-printf 'start-up to the overlay: %s ms (empty board: %s ms)\n' "$startup" "$empty_startup"
+printf 'start-up to the overlay, median of %s: %s ms (empty board: %s ms)\n' "$STARTS" "$startup" \
+  "$empty_startup"
+printf '  the large board: %s\n  an empty board: %s\n' "${LARGE_STARTUPS[*]:-}" "${empty_startups[*]}"

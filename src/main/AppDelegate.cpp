@@ -73,6 +73,8 @@ void AppDelegate::initializeApp(bool showWindow)
     environment.notifier = notifier_.get();
     environment.screenCapture = screenCapture_.get();
     environment.launchedAtLogin = !showWindow;
+    // The overlay shows while a large board is still being read.
+    environment.readsBoardInBackground = true;
     environment.loginItems = &loginItems_;
     coordinator_ = std::make_unique<Coordinator>(std::move(environment));
     if (!coordinator_->isReady()) {
@@ -83,15 +85,21 @@ void AppDelegate::initializeApp(bool showWindow)
     if (showWindow || !pendingPaths_.isEmpty()) {
         QTimer::singleShot(0, this, [this, showWindow] { showAfterStart(showWindow); });
     } else {
-        isInitialized_ = true;
         qCInfo(lcAppDelegate) << "Initialized in background mode (launched at login)";
         UpdateManager& updates = coordinator_->updateManager();
         if (!updates.disableCheckForUpdates())
             updates.checkForUpdates([](bool) {});
         coordinator_->metricsManager().trackAppOpen();
-        emit initialized();
+        // Documents handed over meanwhile wait for the board.
+        coordinator_->whenBoardOpen([this] {
+            isInitialized_ = true;
+            if (!pendingPaths_.isEmpty())
+                coordinator_->openDocuments(std::exchange(pendingPaths_, {}));
+            emit initialized();
+        });
     }
-    coordinator_->zoomManager().resetZoom();
+    // Every start shows the board unzoomed, also the one read in the background.
+    coordinator_->whenBoardOpen([this] { coordinator_->zoomManager().resetZoom(); });
     coordinator_->start();
     repointLoginItem();
     if (arguments_.afterUpdate) {
@@ -121,7 +129,10 @@ void AppDelegate::showAfterStart(bool showWindow)
         qCInfo(lcAppDelegate) << "Normal launch, showing window";
         coordinator_->windowManager().showWindow();
     }
-    QTimer::singleShot(0, this, [this, showWindow] { finishStart(showWindow); });
+    // Documents open on the board, and the onboarding fills it: both wait until it is open.
+    QTimer::singleShot(0, this, [this, showWindow] {
+        coordinator_->whenBoardOpen([this, showWindow] { finishStart(showWindow); });
+    });
 }
 
 void AppDelegate::finishStart(bool showWindow)

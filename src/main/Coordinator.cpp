@@ -234,7 +234,21 @@ void Coordinator::createAnnotationManager(
         viewState_.get());
     annotationManager_->setBoardStates(
         std::make_unique<PersistedBoardStates>(*annotationManager_, persistence, viewState_.get()));
-    const bool hasStoredState = annotationManager_->loadState(boardId).has_value();
+    if (!environment_.readsBoardInBackground) {
+        finishOpeningBoard(annotationManager_->loadState(boardId).has_value());
+        return;
+    }
+    boardOpening_ = std::make_unique<BoardOpening>(persistence, boardId,
+        annotationManager_->textMeasurer(), [this, boardId](ReadBoardState read) {
+            const std::optional<BoardState> opened = openReadBoardState(*annotationManager_,
+                *environment_.persistence, boardId, viewState_.get(), std::move(read));
+            finishOpeningBoard(opened.has_value());
+        });
+}
+
+void Coordinator::finishOpeningBoard(bool hasStoredState)
+{
+    StatePersistence& persistence = *environment_.persistence;
     boardManager_->setOpenBoard(annotationManager_.get());
     // The saver comes after loading, so that opening a board writes nothing, unless the board
     // has no stored state yet: then the empty board is written once the quiet time has passed.
@@ -328,7 +342,15 @@ void Coordinator::createKeyDispatcher()
     dispatch.panels = keyPanels_.get();
     dispatch.combos = combos_;
     keyDispatcher_ = std::make_unique<KeyDispatcher>(std::move(dispatch));
-    keyboardManager_->setDelegate(keyDispatcher_.get());
+    whenBoardOpen([this] { keyboardManager_->setDelegate(keyDispatcher_.get()); });
+}
+
+void Coordinator::whenBoardOpen(std::function<void()> step)
+{
+    if (boardOpening_)
+        boardOpening_->whenOpen(std::move(step));
+    else
+        step();
 }
 
 void Coordinator::createAIManager()
@@ -351,13 +373,15 @@ void Coordinator::createAIManager()
 void Coordinator::start()
 {
     qCInfo(lcCoordinator) << "Coordinator started";
-    setupMenus();
+    whenBoardOpen([this] { setupMenus(); });
     windowManager_->onWindowBecameVisible
         = [actions = QPointer<ProgramActions>(programActions_.get())] {
               if (actions)
                   actions->overlayBecameVisible();
           };
     windowManager_->setupWindow(makeContentView());
+    if (boardOpening_)
+        boardOpening_->holdInputOf(windowManager_->window());
     if (environment_.notifier)
         environment_.notifier->setParentWindow(windowManager_->window());
     if (environment_.shortcutRoute)

@@ -2,6 +2,7 @@
 
 #include "appstate/GlobalState.h"
 #include "appstate/LoadResult.h"
+#include "main/BoardOpening.h"
 
 #include <QObject>
 #include <QString>
@@ -83,6 +84,9 @@ struct CoordinatorEnvironment {
     std::shared_ptr<BoardListStorage> boardStorage;
     // Qt's text layout when absent.
     std::shared_ptr<const TextMeasurer> textMeasurer;
+    // Whether the selected board is read on a worker thread, the interface built and shown
+    // meanwhile (the program's start), or before the constructor returns.
+    bool readsBoardInBackground = false;
 };
 
 // The composition root: creates every manager that exists, in the start-up order, wires them
@@ -108,8 +112,14 @@ public:
     const QString& startupError() const { return startupError_; }
 
     // Builds the menus, the tray icon and the overlay window; the overlay is shown at once
-    // unless this is a launch at login.
+    // unless this is a launch at login. While the board is read in the background the overlay
+    // takes no input, and the menus and the tray icon wait for the board.
     void start();
+
+    // Whether the selected board is open in the store with its stored items.
+    bool isBoardOpen() const { return !boardOpening_ || boardOpening_->isOpen(); }
+    // Runs the step now when the board is open, else once it is (steps in the order given).
+    void whenBoardOpen(std::function<void()> step);
 
     WindowManager& windowManager() const { return *windowManager_; }
     ZoomManager& zoomManager() const { return *zoomManager_; }
@@ -167,6 +177,8 @@ private:
     // The interface state, the palette's manager, the window and the zoom.
     void createInterfaceState(const LoadResult<GlobalState>& storedGlobalState);
     void createAnnotationManager(const QUuid& boardId, const LoadResult<GlobalState>& global);
+    // Once the board's stored state is open in the store: the board list and the saver reach it.
+    void finishOpeningBoard(bool hasStoredState);
     // The key monitor and the registry with every command and what they act on.
     void createCommandRegistry();
     // What the menus, the hot keys and the application delegate ask of the program.
@@ -231,5 +243,7 @@ private:
     std::unique_ptr<SecretStore> ownSecretStore_;
     std::unique_ptr<AIManager> aiManager_;
     std::unique_ptr<StatusTrayIcon> trayIcon_;
+    // The board being read in the background; gone first, waiting for its worker.
+    std::unique_ptr<BoardOpening> boardOpening_;
     QString startupError_;
 };

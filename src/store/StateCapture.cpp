@@ -166,17 +166,24 @@ void restoreFromGlobalState(AnnotationManager& store, const GlobalState& state, 
     view->setViewSettings(settings);
 }
 
-std::optional<BoardState> loadState(AnnotationManager& store, StatePersistence& persistence,
-    const QUuid& boardId, ViewStatePeer* view)
+ReadBoardState readBoardState(
+    StatePersistence& persistence, const QUuid& boardId, const TextMeasurer& measurer)
 {
-    LoadResult<BoardState> loaded = persistence.loadBoardState(boardId);
-    if (loaded.isLoaded()) {
-        const BoardState& state = loaded.value();
-        RestoredAnnotations restored = restoredAnnotations(state, boardId, store.textMeasurer());
-        if (const std::size_t leftOut = state.itemsLeftOut + restored.leftOut; leftOut > 0)
+    ReadBoardState read { persistence.loadBoardState(boardId), {} };
+    if (read.loaded.isLoaded())
+        read.restored = restoredAnnotations(read.loaded.value(), boardId, measurer);
+    return read;
+}
+
+std::optional<BoardState> openReadBoardState(AnnotationManager& store,
+    StatePersistence& persistence, const QUuid& boardId, ViewStatePeer* view, ReadBoardState read)
+{
+    if (read.loaded.isLoaded()) {
+        const BoardState& state = read.loaded.value();
+        if (const std::size_t leftOut = state.itemsLeftOut + read.restored.leftOut; leftOut > 0)
             keepFileWithItemsLeftOut(store, persistence, boardId, leftOut);
-        openRestored(store, std::move(restored.items), state, view);
-        return std::move(loaded).value();
+        openRestored(store, std::move(read.restored.items), state, view);
+        return std::move(read.loaded).value();
     }
     store.setAnnotations({});
     store.setBackgroundColor(ColorStyle(Color { 0, 0, 0, 0.5 }));
@@ -184,6 +191,13 @@ std::optional<BoardState> loadState(AnnotationManager& store, StatePersistence& 
     if (view)
         view->setZoomLevel(1, QSizeF(0, 0));
     return std::nullopt;
+}
+
+std::optional<BoardState> loadState(AnnotationManager& store, StatePersistence& persistence,
+    const QUuid& boardId, ViewStatePeer* view)
+{
+    return openReadBoardState(store, persistence, boardId, view,
+        readBoardState(persistence, boardId, store.textMeasurer()));
 }
 
 void loadGlobalState(AnnotationManager& store, StatePersistence& persistence, ViewStatePeer* view)

@@ -2,6 +2,7 @@
 
 #include "appstate/BoardState.h"
 #include "appstate/GlobalState.h"
+#include "appstate/LoadResult.h"
 #include "models/Annotation.h"
 #include "store/AnnotationManager.h"
 #include "store/RestoredAnnotations.h"
@@ -19,7 +20,7 @@ class TextMeasurer;
 
 // The bridge between the live state (the annotation store, the UI manager, the zoom manager) and
 // the stored board and global states: capture for saving, restore when a board is opened or the
-// program starts. Main thread only, like the state it reads and writes.
+// program starts. Main thread only, like the state it reads and writes, but for readBoardState.
 
 // What the UI manager and the zoom manager keep of the global state.
 struct ViewSettings {
@@ -61,6 +62,20 @@ void restoreFromBoardState(AnnotationManager& store, const BoardState& state, Vi
 // no tool keeps the current tool, and the expanded folders are left to the UI manager.
 void restoreFromGlobalState(
     AnnotationManager& store, const GlobalState& state, ViewStatePeer* view);
+
+// A board's stored state as read, with its items rebuilt from it (restoredAnnotations).
+struct ReadBoardState {
+    LoadResult<BoardState> loaded;
+    RestoredAnnotations restored;
+};
+// Reads the board's stored state and rebuilds its items. Any thread: the file is read on the
+// persistence object's queue, and nothing of a store is touched, so that a large board is read
+// and parsed while the main thread goes on.
+ReadBoardState readBoardState(
+    StatePersistence& persistence, const QUuid& boardId, const TextMeasurer& measurer);
+// Opens a state that readBoardState gave on the store, as loadState does. Main thread.
+std::optional<BoardState> openReadBoardState(AnnotationManager& store,
+    StatePersistence& persistence, const QUuid& boardId, ViewStatePeer* view, ReadBoardState read);
 
 // Loads the board's stored state and opens it, keeping the file as it was and telling the user
 // when its reader or restoredAnnotations left items out; without a readable one (an unreadable file

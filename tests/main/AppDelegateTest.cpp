@@ -44,6 +44,21 @@ TEST_F(AppDelegateTest, ALaunchAtLoginStaysHiddenAndLaterDocumentsShowTheOverlay
     EXPECT_TRUE(pollUntil([&] { return checked.size() == 1; }));
 }
 
+// Handed over while the board of a start at login is still being read, a document waits for
+// the board and is then opened.
+TEST_F(AppDelegateTest, ADocumentHandedOverBeforeTheBoardOfALaunchAtLoginIsOpenIsOpenedAfter)
+{
+    auto delegate = std::make_unique<AppDelegate>(
+        LaunchArguments { {}, true }, persistence, defaults, loginItems);
+    delegate->applicationDidFinishLaunching();
+    ASSERT_TRUE(pollUntil([&] { return delegate->coordinator() != nullptr; }));
+    QSignalSpy checked(delegate->coordinator(), &Coordinator::documentChecked);
+    delegate->openFiles({ home.path() + "/missing.lumidoc" });
+    ASSERT_TRUE(pollUntil([&] { return checked.size() == 1; }));
+    EXPECT_TRUE(delegate->coordinator()->isBoardOpen());
+    EXPECT_TRUE(delegate->coordinator()->windowManager().isVisible());
+}
+
 TEST_F(AppDelegateTest, DocumentsQueuedAtStartAreOpenedWhenReadyInsteadOfTheFirstLaunchWork)
 {
     LaunchArguments arguments;

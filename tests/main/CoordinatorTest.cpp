@@ -193,44 +193,51 @@ TEST_F(CoordinatorTest, ABoardWithoutAStoredStateIsWrittenHalfASecondAfterTheSta
         { "an unreadable state file", "{ \"annotations\": [ {" },
     };
     for (const auto& row : cases) {
-        SCOPED_TRACE(row.what);
-        const QUuid id = QUuid::createUuid();
-        const QString folder = "boards/" + boardIdText(id);
-        writeConfigFile("boards.json",
-            QStringLiteral("[{\"createdAt\":700000000,\"id\":\"%1\",\"name\":\"Board\","
-                           "\"path\":\"\"}]")
-                .arg(boardIdText(id))
-                .toUtf8());
-        const QString picture = folder + "/Images/" + QString(64, QLatin1Char('c')) + ".png";
-        writeConfigFile(picture, "a picture of the board");
-        if (!row.state.isEmpty())
-            writeConfigFile(folder + "/state.json", row.state);
-        const QString statePath = StatePersistence::boardStateFilePath(id);
+        for (const bool inBackground : { false, true }) {
+            SCOPED_TRACE(row.what);
+            SCOPED_TRACE(inBackground ? "read in the background" : "read before the start");
+            const QUuid id = QUuid::createUuid();
+            const QString folder = "boards/" + boardIdText(id);
+            writeConfigFile("boards.json",
+                QStringLiteral("[{\"createdAt\":700000000,\"id\":\"%1\",\"name\":\"Board\","
+                               "\"path\":\"\"}]")
+                    .arg(boardIdText(id))
+                    .toUtf8());
+            const QString picture = folder + "/Images/" + QString(64, QLatin1Char('c')) + ".png";
+            writeConfigFile(picture, "a picture of the board");
+            if (!row.state.isEmpty())
+                writeConfigFile(folder + "/state.json", row.state);
+            const QString statePath = StatePersistence::boardStateFilePath(id);
 
-        Coordinator coordinator(environment());
-        ASSERT_TRUE(coordinator.isReady());
-        AnnotationManager& store = *coordinator.annotationManager();
-        ASSERT_EQ(store.currentBoardId(), id);
-        EXPECT_TRUE(store.appStateNeedsUpdate());
-        auto* saver = dynamic_cast<AutoSaveManager*>(store.saveSink());
-        ASSERT_NE(saver, nullptr);
-        clock.advance(0.49);
-        EXPECT_FALSE(saver->fireIfDue());
-        persistence.flush();
-        EXPECT_FALSE(QFileInfo::exists(statePath));
-        clock.advance(0.01);
-        EXPECT_TRUE(saver->fireIfDue());
-        persistence.flush();
-        const LoadResult<BoardState> written = persistence.loadBoardState(id);
-        ASSERT_TRUE(written.isLoaded());
-        EXPECT_TRUE(written.value().annotations.empty());
-        // The set-aside state's text does not name the picture, so it is parked as an unused
-        // one is without a state.
-        const bool unreadable = !row.state.isEmpty();
-        EXPECT_FALSE(QFileInfo::exists(home.configDir() + '/' + picture));
-        const QStringList setAside = QDir(home.configDir() + '/' + folder)
-                                         .entryList({ QStringLiteral("state.json.unreadable-*") });
-        EXPECT_EQ(setAside.size(), unreadable ? 1 : 0);
+            CoordinatorEnvironment env = environment();
+            env.readsBoardInBackground = inBackground;
+            Coordinator coordinator(std::move(env));
+            ASSERT_TRUE(coordinator.isReady());
+            ASSERT_TRUE(pollUntil([&] { return coordinator.isBoardOpen(); }));
+            AnnotationManager& store = *coordinator.annotationManager();
+            ASSERT_EQ(store.currentBoardId(), id);
+            EXPECT_TRUE(store.appStateNeedsUpdate());
+            auto* saver = dynamic_cast<AutoSaveManager*>(store.saveSink());
+            ASSERT_NE(saver, nullptr);
+            clock.advance(0.49);
+            EXPECT_FALSE(saver->fireIfDue());
+            persistence.flush();
+            EXPECT_FALSE(QFileInfo::exists(statePath));
+            clock.advance(0.01);
+            EXPECT_TRUE(saver->fireIfDue());
+            persistence.flush();
+            const LoadResult<BoardState> written = persistence.loadBoardState(id);
+            ASSERT_TRUE(written.isLoaded());
+            EXPECT_TRUE(written.value().annotations.empty());
+            // The set-aside state's text does not name the picture, so it is parked as an unused
+            // one is without a state.
+            const bool unreadable = !row.state.isEmpty();
+            EXPECT_FALSE(QFileInfo::exists(home.configDir() + '/' + picture));
+            const QStringList setAside
+                = QDir(home.configDir() + '/' + folder)
+                      .entryList({ QStringLiteral("state.json.unreadable-*") });
+            EXPECT_EQ(setAside.size(), unreadable ? 1 : 0);
+        }
     }
 }
 
