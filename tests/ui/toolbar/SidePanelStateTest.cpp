@@ -176,8 +176,9 @@ TEST(SidePanelState, OpensAndClosesOnHoverDrawingAndPinOnItsOwnSide)
             EXPECT_EQ(p.state->isOpen(), c.pinnedAfter || c.expandedAfter);
             EXPECT_EQ(p.builds, c.rebuilt ? 2 : 1);
             EXPECT_EQ(p.state->pinButton() != nullptr, p.state->isOpen());
-            if (p.state->pinButton())
+            if (p.state->pinButton()) {
                 EXPECT_EQ(p.state->pinButton()->isActive(), c.pinnedAfter);
+            }
             EXPECT_EQ((p.ui.*other.isPinned)(), otherPinned);
             EXPECT_EQ((p.ui.*other.isExpanded)(), otherExpanded);
             p.nextTurn();

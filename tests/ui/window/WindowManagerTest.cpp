@@ -263,8 +263,9 @@ TEST(WindowManager, AnOverlayBackFromACaptureIsAsItWasBefore)
         OverlayWindow* window = manager.window();
         // Settled on the screen, as the overlay is long before a capture.
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
-        if (mutter)
+        if (mutter) {
             ASSERT_TRUE(entersFullScreen(*window));
+        }
         const QRect frame = window->geometry();
         const int captures = capture.captures;
         // The pointer has moved to another screen meanwhile.
