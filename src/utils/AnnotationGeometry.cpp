@@ -118,7 +118,7 @@ Corners obbCorners(const Annotation& annotation)
         return lineBand(annotation.points, annotation.thickness);
     if (isZeroOrFullTurn(annotation.rotation))
         return RectRules::corners(bounds);
-    if (annotation.type == AnnotationType::text)
+    if (traitsOf(annotation.type).holdsText)
         return turnedCorners(bounds, bounds.center(), annotation.rotation);
     // A turned box keeps its turned corners as its points.
     if (kind.isDrawnAsBox && annotation.points.size() >= 4)
@@ -160,7 +160,7 @@ QRectF turnPointsInto(const std::vector<QPointF>& points, QPointF center, double
 
 QRectF calculateBounds(const Annotation& annotation, const TextMeasurer& measurer)
 {
-    if (annotation.type == AnnotationType::text)
+    if (traitsOf(annotation.type).holdsText)
         return calculateTextBounds(measurer, annotation);
     return calculateDefaultBounds(annotation);
 }
@@ -223,7 +223,7 @@ void translateAnnotation(Annotation& annotation, QPointF offset)
 
 void recomputeOpenedGeometry(Annotation& annotation, const TextMeasurer& measurer)
 {
-    if (annotation.type == AnnotationType::text)
+    if (traitsOf(annotation.type).holdsText)
         return;
     annotation.bounds = calculateBounds(annotation, measurer);
     annotation.obbPoints = calculateOBBPoints(annotation);

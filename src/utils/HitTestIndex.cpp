@@ -1,5 +1,6 @@
 #include "utils/HitTestIndex.h"
 
+#include "models/AnnotationKind.h"
 #include "utils/AnnotationPaths.h"
 #include "utils/GeometryMath.h"
 #include "utils/HitTest.h"
@@ -63,7 +64,7 @@ QRectF strokeReach(const Annotation& annotation)
     Box box;
     for (const QPointF& point : annotation.points)
         box.add(point);
-    if (annotation.type == AnnotationType::arrow && annotation.points.size() >= 2) {
+    if (traitsOf(annotation.type).hasArrowHead && annotation.points.size() >= 2) {
         if (const auto wings = arrowHeadEnds(
                 annotation.points.front(), annotation.points.back(), annotation.thickness)) {
             box.add(wings->first);

@@ -1,5 +1,6 @@
 #include "ui/canvas/AnnotationShapes.h"
 
+#include "models/AnnotationKind.h"
 #include "utils/AnnotationPaths.h"
 #include "utils/RoundedShapePath.h"
 #include "utils/StrokeOutline.h"
@@ -53,7 +54,7 @@ std::vector<OutlinePolyline> lineOutline(const Annotation& annotation)
     if (points.size() < 2)
         return {};
     std::vector<OutlinePolyline> outline { { QPolygonF({ points[0], points[1] }), false } };
-    if (annotation.type == AnnotationType::arrow) {
+    if (traitsOf(annotation.type).hasArrowHead) {
         if (const auto wings = arrowHeadEnds(points.front(), points.back(), annotation.thickness)) {
             outline.push_back({ QPolygonF({ points.back(), wings->second }), false });
             outline.push_back({ QPolygonF({ points.back(), wings->first }), false });
@@ -181,11 +182,11 @@ AnnotationShapes AnnotationShapes::build(
     case AnnotationType::rectangle:
     case AnnotationType::snip:
         path = createRoundedPath(points, annotation.cornerRadius, requestedCornerRadii(annotation));
-        if (annotation.type == AnnotationType::rectangle)
-            shapes.kind = ContentKind::shape;
-        else
+        if (traitsOf(annotation.type).holdsPicture)
             shapes.kind = annotation.backgroundImage ? ContentKind::snipImage
                                                      : ContentKind::snipPlaceholder;
+        else
+            shapes.kind = ContentKind::shape;
         if (points.size() >= 4) {
             shapes.outline = { { polygonOf(points, 4), true } };
             shapes.takesResizeHandles = true;
