@@ -12,7 +12,7 @@
 
 namespace {
 
-PointExtent extentOf(const std::vector<QPointF>& points)
+PointExtent pointsExtent(const std::vector<QPointF>& points)
 {
     PointExtent extent;
     extent.add(points);
@@ -31,12 +31,12 @@ QRectF cornersBoxOfPoints(const PointExtent& extent, double)
 
 QRectF exactBoxOfNewItem(const std::vector<QPointF>& points, double, const TextMeasurer&)
 {
-    return exactBoxOf(extentOf(points));
+    return exactBoxOf(pointsExtent(points));
 }
 
 QRectF grownBoxOfNewItem(const std::vector<QPointF>& points, double thickness, const TextMeasurer&)
 {
-    return grownBoxOf(extentOf(points), thickness);
+    return grownBoxOf(pointsExtent(points), thickness);
 }
 
 // An empty text of font size 3 × thickness measured at the first point.
@@ -96,7 +96,7 @@ std::optional<QRectF> noReach(const Annotation&)
     return std::nullopt;
 }
 
-double halfStroke(const Annotation& annotation)
+double halfStrokePadding(const Annotation& annotation)
 {
     return annotation.thickness / 2;
 }
@@ -124,7 +124,7 @@ constexpr KindGeometry penGeometry {
     .isPointOn = isPointOnPath,
     .touchesMarquee = isPathIntersectingSelection,
     .hitReach = strokeReach,
-    .exportPadding = halfStroke,
+    .exportPadding = halfStrokePadding,
 };
 
 constexpr KindGeometry lineGeometry = penGeometry;
@@ -189,7 +189,7 @@ constexpr KindGeometry toolGeometry {
     .isPointOn = neverOn,
     .touchesMarquee = neverTouched,
     .hitReach = noReach,
-    .exportPadding = halfStroke,
+    .exportPadding = halfStrokePadding,
 };
 
 } // namespace

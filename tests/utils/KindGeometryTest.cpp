@@ -6,13 +6,13 @@
 
 namespace {
 
-bool isToolOnly(AnnotationType type)
+bool isToolOnlyKind(AnnotationType type)
 {
     return type == AnnotationType::move || type == AnnotationType::eraser
         || type == AnnotationType::hand;
 }
 
-PointExtent extentOf(const std::vector<QPointF>& points)
+PointExtent extentOfPoints(const std::vector<QPointF>& points)
 {
     PointExtent extent;
     extent.add(points);
@@ -44,9 +44,9 @@ TEST(KindGeometryTest, TheToolsAreNeverFoundAndAddNothingToASelection)
         const KindGeometry& geometry = geometryOf(type);
         PointExtent extent;
         geometry.addToSelectionExtent(item, extent);
-        EXPECT_EQ(extent.count == 0, isToolOnly(type));
-        EXPECT_EQ(geometry.hitReach(item).has_value(), !isToolOnly(type));
-        if (isToolOnly(type)) {
+        EXPECT_EQ(extent.count == 0, isToolOnlyKind(type));
+        EXPECT_EQ(geometry.hitReach(item).has_value(), !isToolOnlyKind(type));
+        if (isToolOnlyKind(type)) {
             EXPECT_FALSE(geometry.isPointOn({ 0, 0 }, item));
             EXPECT_FALSE(geometry.touchesMarquee(item, QRectF(-10, -10, 200, 200)));
         }
@@ -73,7 +73,7 @@ TEST(KindGeometryTest, TheBoxOfThePointsFollowsTheKind)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(rawValue(c.type).toStdString());
-        EXPECT_EQ(geometryOf(c.type).boxOfPoints(extentOf(c.points), 4), c.expected);
+        EXPECT_EQ(geometryOf(c.type).boxOfPoints(extentOfPoints(c.points), 4), c.expected);
     }
 }
 
