@@ -2,6 +2,7 @@
 
 #include "commands/CommandRegistry.h"
 #include "commands/Commands_Text.h"
+#include "models/AnnotationKind.h"
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "utils/NaturalOrder.h"
@@ -129,7 +130,7 @@ void FontFamilySearch::rememberSelectedTexts()
     // previews gets its own family back too; a family already remembered is the one to restore.
     const QSet<QUuid>& selected = annotationManager_.selectedAnnotations();
     for (const Annotation& annotation : annotationManager_.annotations()) {
-        if (annotation.type != AnnotationType::text || !selected.contains(annotation.id)
+        if (!traitsOf(annotation.type).holdsText || !selected.contains(annotation.id)
             || originalFontFamilies_.contains(annotation.id))
             continue;
         originalFontFamilies_.insert(annotation.id,
