@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandCalls.h"
+#include "commands/CommandTaking.h"
 #include "commands/DelayedSteps.h"
 #include "commands/DescribedCommand.h"
 
@@ -40,15 +42,17 @@ private:
     DelayedSteps steps_;
 };
 
-// "rename_folder": reached through execute(path, newName) from the explorer's rename field; run
+// "rename_folder": reached through the RenameFolder call from the explorer's rename field; run
 // by id it does nothing. The folder at `path` (its full path) takes the name; its expanded
 // sub-folders stay expanded under the new path, and the explorer gets the focus with its cursor
 // on the folder. When the store refuses (a sibling has the name, no such folder) the expansion,
 // focus and cursor stay as they were.
-class RenameFolderCommand final : public DescribedCommand {
+class RenameFolderCommand final : public CommandWithoutPlainRun<DescribedCommand>,
+                                  public CommandTaking<RenameFolder> {
 public:
     RenameFolderCommand(BoardManager& boardManager, UIManager& uiManager);
-    void execute() override { }
+    using CommandWithoutPlainRun::execute;
+    void execute(const RenameFolder& call) override { execute(call.path, call.newName); }
     void execute(const QString& path, const QString& newName);
 
 private:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandCalls.h"
+#include "commands/CommandTaking.h"
 #include "commands/DescribedCommand.h"
 #include "models/ExportOptions.h"
 
@@ -25,30 +27,27 @@ private:
     CommandPalettePages* commandPaletteManager_;
 };
 
-// The one way a picture from outside becomes an item: run through the store like any command
-// (it is invisible, so it joins no recent commands), then placed by executeWithImage().
-class InsertImageCommand final : public DescribedCommand {
+// The one way a picture from outside becomes an item: the InsertImage call, run like any
+// command (it is invisible, so it joins no recent commands), places it through
+// executeWithImage(). Run by id it does nothing.
+class InsertImageCommand final : public CommandWithoutPlainRun<DescribedCommand>,
+                                 public CommandTaking<InsertImage> {
 public:
     explicit InsertImageCommand(AnnotationManager& annotationManager);
-    void execute() override { }
+    using CommandWithoutPlainRun::execute;
+    void execute(const InsertImage& call) override { executeWithImage(call.image, call.rect); }
     // Places the picture in the canvas rectangle as a new item on top of the board, selected
     // alone, with the move tool. Nothing without an open board.
     void executeWithImage(const QImage& image, const QRectF& rect);
-
-    // Finds "insert_image" in the registry, runs it through the store and inserts the
-    // picture. Returns false, adding nothing, when the registry has no such command.
-    static bool insertThroughRegistry(const CommandRegistry& registry,
-        AnnotationManager& annotationManager, const QImage& image, const QRectF& rect);
 
 private:
     AnnotationManager& annotationManager_;
 };
 
 // Registered so that shortcuts and macros may name it; changes nothing.
-class UpdateImageOpacityCommand final : public DescribedCommand {
+class UpdateImageOpacityCommand final : public CommandWithoutPlainRun<DescribedCommand> {
 public:
     UpdateImageOpacityCommand();
-    void execute() override { }
 };
 
 // Renders the selection into a picture and asks where to save it as PNG. The file is written

@@ -3,6 +3,7 @@
 #include "appstate/DocumentFile.h"
 #include "appstate/StatePersistence.h"
 #include "commands/CommandRegistry.h"
+#include "commands/CommandRunner.h"
 #include "models/CommandIds.h"
 #include "platform/Defaults.h"
 #include "platform/Logging.h"
@@ -259,7 +260,7 @@ void ProgramActions::checkForUpdates()
         : nullptr;
     // A registry means a store: both exist once a board is open.
     if (command)
-        peers_.annotationManager->executeCommand(*command);
+        peers_.commandRegistry->runner().run(*command);
     peers_.windowManager.showWindow();
 }
 
@@ -271,7 +272,7 @@ void ProgramActions::importOnboarding()
     if (!command)
         return;
     qCDebug(lcProgramActions) << "Executing onboarding import command";
-    peers_.annotationManager->executeCommand(*command);
+    peers_.commandRegistry->runner().run(*command);
 }
 
 void ProgramActions::flushPendingSaves()

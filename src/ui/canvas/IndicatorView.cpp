@@ -1,6 +1,7 @@
 #include "ui/canvas/IndicatorView.h"
 
 #include "commands/CommandRegistry.h"
+#include "commands/CommandRunner.h"
 #include "models/BaseCommand.h"
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
@@ -59,5 +60,5 @@ void IndicatorView::enterEvent(QEnterEvent* event)
         return;
     const auto found = registry_->commands().constFind(QString(CommandId::toggleUi));
     if (found != registry_->commands().constEnd() && *found)
-        store_.executeCommand(**found);
+        registry_->runner().run(**found);
 }

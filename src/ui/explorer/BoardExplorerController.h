@@ -218,12 +218,12 @@ private:
     void unmark(const QString& key);
     void cutOrCopyMultiple(bool isCut);
     QString pasteTarget() const;
-    void copyItem(const ExplorerItem& item, const QString& target, bool throughStore);
-    void moveBoard(const QUuid& boardId, const QString& target, bool throughStore);
+    void copyItem(const ExplorerItem& item, const QString& target);
+    void moveBoard(const QUuid& boardId, const QString& target);
     bool moveFolderUnlessInside(const QString& path, const QString& target);
     // At least one id, and a board for each.
     bool allBoardsExist(const std::vector<QUuid>& boardIds) const;
-    void pasteSingleItem(const QString& target, bool throughStore, bool isRow);
+    void pasteSingleItem(const QString& target, bool isRow);
 
     // _Drag.cpp
     std::unique_ptr<QMimeData> startDrag(bool rowIsSelected, ExplorerDragPayload::Item rowItem);

@@ -3,6 +3,8 @@
 
 #include "ui/explorer/BoardExplorerController.h"
 
+#include "commands/CommandCalls.h"
+#include "commands/CommandRunner.h"
 #include "commands/Commands_BoardCreation.h"
 #include "commands/FocusLeftToolbarContentCommand.h"
 #include "models/CommandIds.h"
@@ -72,7 +74,7 @@ void BoardExplorerController::buildKeyboardHandlers()
         [this] { createNewBoard(); },
         [this] {
             if (auto* create = command<CreateFolderCommand>(CommandId::createFolder))
-                annotationManager_.executeCommand(*create);
+                commandRegistry_.runner().run(*create);
         },
         [this] { navigateToLastItem(); },
         [this] { deleteCurrentItem(); },
@@ -212,7 +214,7 @@ void BoardExplorerController::handleTab()
     if (leftToolbarManager_.content() != LeftToolbarContent::boards)
         return;
     if (auto* focusLayers = command<FocusLayersExplorerCommand>(CommandId::focusLayersExplorer))
-        annotationManager_.executeCommand(*focusLayers);
+        commandRegistry_.runner().run(*focusLayers);
 }
 
 void BoardExplorerController::handleEscape()

@@ -3,7 +3,9 @@
 
 #include "ui/explorer/BoardExplorerController.h"
 
+#include "commands/CommandCalls.h"
 #include "commands/CommandHelper.h"
+#include "commands/CommandRunner.h"
 #include "commands/Commands_BoardCreation.h"
 #include "commands/Commands_BoardDeletion.h"
 #include "commands/Commands_Documents.h"
@@ -56,7 +58,6 @@ void BoardExplorerController::deleteCurrentItem()
         ? selectedBoardIds_.contains(focus->asBoard().id)
         : selectedFolderPaths_.contains(focus->asFolder().path);
     auto* deleteBoard = command<DeleteBoardCommand>(CommandId::deleteActiveBoard);
-    auto* deleteFolder = command<DeleteFolderCommand>(CommandId::deleteFolder);
 
     if (count >= 2 && focusSelected) {
         const std::vector<QUuid> boardIds = orderedSelectedBoardIds();
@@ -65,19 +66,15 @@ void BoardExplorerController::deleteCurrentItem()
             for (const QUuid& id : boardIds)
                 deleteBoard->execute(id);
         }
-        if (deleteFolder) {
-            for (const QString& path : folderPaths)
-                deleteFolder->execute(path);
-        }
+        for (const QString& path : folderPaths)
+            commandRegistry_.runner().run(DeleteFolder { path });
         clearSelection();
         return;
     }
-    if (focus->isFolder()) {
-        if (deleteFolder)
-            deleteFolder->execute(focus->asFolder().path);
-    } else if (deleteBoard) {
+    if (focus->isFolder())
+        commandRegistry_.runner().run(DeleteFolder { focus->asFolder().path });
+    else if (deleteBoard)
         deleteBoard->execute(focus->asBoard().id);
-    }
 }
 
 void BoardExplorerController::saveWorkspace()
@@ -101,7 +98,7 @@ std::vector<ExplorerSideButton> BoardExplorerController::sideButtons()
         { QString(CommandId::createFolder), false, true,
             [this] {
                 if (auto* create = command<CreateFolderCommand>(CommandId::createFolder))
-                    annotationManager_.executeCommand(*create);
+                    commandRegistry_.runner().run(*create);
                 uiManager_.setFocusedElement(FocusedElement::boardExplorer);
             } },
         { QString(CommandId::createBoard), false, false,

@@ -3,6 +3,8 @@
 
 #include "ui/explorer/BoardExplorerController.h"
 
+#include "commands/CommandCalls.h"
+#include "commands/CommandRunner.h"
 #include "commands/Commands_BoardCreation.h"
 #include "commands/Commands_BoardDeletion.h"
 #include "commands/Commands_BoardRenaming.h"
@@ -159,7 +161,7 @@ bool BoardExplorerController::commitBoardRename(const Board& board, const QStrin
     auto* rename = command<RenameBoardCommand>(CommandId::renameBoard);
     if (!rename)
         return false;
-    annotationManager_.executeCommand(*rename);
+    commandRegistry_.runner().run(*rename);
     return rename->execute(board.id, name);
 }
 
@@ -170,8 +172,7 @@ bool BoardExplorerController::commitFolderRename(
         // A name the store would refuse keeps the field open rather than closing it unrenamed.
         if (!isValidFolderName(folder, typed))
             return false;
-        if (auto* command = this->command<RenameFolderCommand>(CommandId::renameFolder))
-            command->execute(folder.path, typed);
+        commandRegistry_.runner().run(RenameFolder { folder.path, typed });
         return true;
     };
     return ExplorerTextRules::submit(name, folder.name, showsError, rename, [] {})
@@ -260,7 +261,7 @@ void BoardExplorerController::duplicateBoard(const Board& board)
 {
     focusRowItem(ExplorerItem::board(board));
     uiManager_.setClipboardState(ClipboardState { ExplorerItem::board(board), false });
-    copyItem(ExplorerItem::board(board), board.path, true);
+    copyItem(ExplorerItem::board(board), board.path);
 }
 
 void BoardExplorerController::boardRowDelete(const Board& board)
@@ -278,10 +279,8 @@ void BoardExplorerController::boardRowDelete(const Board& board)
         for (const QUuid& id : orderedSelectedBoardIds())
             deleteBoard->execute(id);
     }
-    if (auto* deleteFolder = command<DeleteFolderCommand>(CommandId::deleteFolder)) {
-        for (const QString& path : orderedSelectedFolderPaths())
-            deleteFolder->execute(path);
-    }
+    for (const QString& path : orderedSelectedFolderPaths())
+        commandRegistry_.runner().run(DeleteFolder { path });
 }
 
 // ---- The folder row's menu ----
@@ -355,7 +354,7 @@ std::vector<ExplorerMenuEntry> BoardExplorerController::folderRowMenu(const Expl
         [this, folder] { expandAllSubfolders(folder); })));
     menu.push_back(enabledUnlessMultiple(item(QStringLiteral("Collapse All"), std::nullopt,
         [this, folder] { collapseAllSubfolders(folder); })));
-    const bool canDelete = command<DeleteFolderCommand>(CommandId::deleteFolder) != nullptr;
+    const bool canDelete = commandRegistry_.runner().takes<DeleteFolder>();
     menu.push_back(ExplorerMenuEntry::divider(canDelete));
     ExplorerMenuEntry remove = item(QStringLiteral("Delete"), keyEquivalent(51, commandKey),
         [this, folder, multiple] { folderRowDelete(folder, multiple); });
@@ -390,7 +389,7 @@ void BoardExplorerController::duplicateFolder(const ExplorerFolder& folder)
         = ExplorerItem::folder(folder.path, folder.name, folder.isExpanded);
     focusRowItem(folderItem);
     uiManager_.setClipboardState(ClipboardState { folderItem, false });
-    copyItem(folderItem, parentPath(folder.path), true);
+    copyItem(folderItem, parentPath(folder.path));
 }
 
 void BoardExplorerController::folderRowNewBoard(const ExplorerFolder& folder)
@@ -408,7 +407,7 @@ void BoardExplorerController::folderRowNewFolder(const ExplorerFolder& folder)
     if (!uiManager_.expandedFolders().contains(folder.path))
         toggleFolder(folder.path);
     if (auto* create = command<CreateFolderCommand>(CommandId::createFolder)) {
-        annotationManager_.executeCommand(*create);
+        commandRegistry_.runner().run(*create);
         create->execute(folder.path, QStringLiteral("New Folder"));
     }
 }
@@ -416,15 +415,12 @@ void BoardExplorerController::folderRowNewFolder(const ExplorerFolder& folder)
 void BoardExplorerController::folderRowDelete(const ExplorerFolder& folder, bool multiple)
 {
     focusRowItem(ExplorerItem::folder(folder.path, folder.name, folder.isExpanded));
-    auto* deleteFolder = command<DeleteFolderCommand>(CommandId::deleteFolder);
-    if (!deleteFolder)
-        return;
     if (!multiple) {
-        deleteFolder->execute(folder.path);
+        commandRegistry_.runner().run(DeleteFolder { folder.path });
         return;
     }
     for (const QString& path : orderedSelectedFolderPaths())
-        deleteFolder->execute(path);
+        commandRegistry_.runner().run(DeleteFolder { path });
 }
 
 QStringList BoardExplorerController::collectSubfolders(const QString& path)
