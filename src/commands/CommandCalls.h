@@ -3,25 +3,130 @@
 #include "models/Color.h"
 #include "models/ColorStyle.h"
 #include "models/CommandIds.h"
+#include "models/ExportOptions.h"
 #include "store/ExplorerItem.h"
 
 #include <QImage>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QUuid>
 
 #include <vector>
 
 // The calls that run a command with its argument: CommandRunner::run(SelectBoard { id }) finds
-// the command registered under the call's id, logs and records the run like any other, and hands
-// the command the call. Each call names the command that takes it and what the run answers
-// (void, or bool where the command can refuse).
+// the command registered under the call's id, logs and records the run like any other (unless
+// the call is an operation: see isRunOfCommand), and hands the command the call. Each call names
+// the command that takes it and what the run answers (void, or bool where the command can refuse).
 
 // Applies the font family to the selected texts.
 struct ApplyFontFamily {
     static constexpr QLatin1StringView commandId = CommandId::applyFontFamily;
     using Result = void;
     QString fontFamily;
+};
+
+// Reads the files and inserts the pictures that read, in order. An operation of the inspector's
+// drop zone, not a run of the command.
+struct ImportImageFiles {
+    static constexpr QLatin1StringView commandId = CommandId::importImage;
+    static constexpr bool isOperation = true;
+    using Result = void;
+    QStringList paths;
+};
+
+// Inserts the picture centred on the overlay window. An operation, not a run of the command.
+struct ImportPicture {
+    static constexpr QLatin1StringView commandId = CommandId::importImage;
+    static constexpr bool isOperation = true;
+    using Result = void;
+    QImage image;
+};
+
+// Renders the selection with the options and asks where to save it. An operation of the
+// inspector's export button, not a run of the command.
+struct ExportSelection {
+    static constexpr QLatin1StringView commandId = CommandId::exportToPng;
+    static constexpr bool isOperation = true;
+    using Result = void;
+    ExportOptions options;
+};
+
+// Creates a board at its full path. An operation of the explorer, not a run of the command.
+struct CreateBoardAt {
+    static constexpr QLatin1StringView commandId = CommandId::createBoard;
+    static constexpr bool isOperation = true;
+    using Result = void;
+    QString fullPath;
+    bool startRenaming = false;
+    bool switchToBoard = false;
+};
+
+// Creates a folder of that name in the folder (its full path). An operation of the explorer.
+struct CreateFolderIn {
+    static constexpr QLatin1StringView commandId = CommandId::createFolder;
+    static constexpr bool isOperation = true;
+    using Result = void;
+    QString path;
+    QString name;
+};
+
+// Deletes the board. An operation of the explorer, not a run of the command.
+struct DeleteBoard {
+    static constexpr QLatin1StringView commandId = CommandId::deleteActiveBoard;
+    static constexpr bool isOperation = true;
+    using Result = void;
+    QUuid boardId;
+};
+
+// Commits a board's new name; false when refused. An operation of the explorer's rename field.
+struct RenameBoard {
+    static constexpr QLatin1StringView commandId = CommandId::renameBoard;
+    static constexpr bool isOperation = true;
+    using Result = bool;
+    QUuid boardId;
+    QString newName;
+};
+
+// Asks where to save the board as a document. An operation of the explorer's menu.
+struct ExportBoard {
+    static constexpr QLatin1StringView commandId = CommandId::saveAs;
+    static constexpr bool isOperation = true;
+    using Result = void;
+    Board board;
+};
+
+// Asks where to save the folder (its full path) as a document. An operation of the explorer.
+struct ExportFolder {
+    static constexpr QLatin1StringView commandId = CommandId::saveAs;
+    static constexpr bool isOperation = true;
+    using Result = void;
+    QString path;
+    QString name;
+};
+
+// Asks where to save the board as a Sketch file. An operation of the explorer's menu.
+struct ExportBoardToSketch {
+    static constexpr QLatin1StringView commandId = CommandId::saveAsSketch;
+    static constexpr bool isOperation = true;
+    using Result = void;
+    Board board;
+};
+
+// Asks where to save the folder as a Sketch file, a page per board. An operation of the explorer.
+struct ExportFolderToSketch {
+    static constexpr QLatin1StringView commandId = CommandId::saveAsSketch;
+    static constexpr bool isOperation = true;
+    using Result = void;
+    QString path;
+    QString name;
+};
+
+// Asks where to save every board. An operation of the explorer's button, not a run of the command.
+struct SaveWorkspace {
+    static constexpr QLatin1StringView commandId = CommandId::saveWorkspaceAs;
+    static constexpr bool isOperation = true;
+    using Result = void;
 };
 
 // Opens the board.

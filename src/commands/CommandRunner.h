@@ -20,6 +20,16 @@ concept CommandCall = requires
     QLatin1StringView(Call::commandId);
 };
 
+// Whether the call is a run of its command (logged and recorded), not an operation a view asks of
+// the command (`static constexpr bool isOperation = true`), which is neither.
+template <CommandCall Call> constexpr bool isRunOfCommand()
+{
+    if constexpr (requires { Call::isOperation; })
+        return !Call::isOperation;
+    else
+        return true;
+}
+
 // Where a command was run from; only runs from a key press are usage events.
 enum class CommandOrigin { call, key };
 
@@ -54,8 +64,10 @@ public:
         auto* taking = dynamic_cast<CommandTaking<Call>*>(command.get());
         if (!taking)
             return false;
-        announce(*command, CommandOrigin::call);
-        remember(*command);
+        if constexpr (isRunOfCommand<Call>()) {
+            announce(*command, CommandOrigin::call);
+            remember(*command);
+        }
         if constexpr (std::is_same_v<typename Call::Result, bool>)
             return taking->execute(call);
         else {

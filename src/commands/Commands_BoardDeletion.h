@@ -43,10 +43,11 @@ private:
 // "delete_active_board": execute() deletes the open board (nothing without one);
 // execute(boardId) deletes the given board (the explorer's delete key and menu). The explorer
 // then moves to the board after it in the visual order (before it when it was the last).
-class DeleteBoardCommand final : public DescribedCommand {
+class DeleteBoardCommand final : public DescribedCommand, public CommandTaking<DeleteBoard> {
 public:
     DeleteBoardCommand(
         BoardManager& boardManager, AnnotationManager& annotationManager, UIManager& uiManager);
+    void execute(const DeleteBoard& call) override { execute(call.boardId); }
     void execute() override;
     void execute(const QUuid& boardId);
 

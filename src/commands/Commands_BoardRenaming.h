@@ -23,10 +23,11 @@ class UIManager;
 // lays out; while a rename is in progress it only ends it. execute(boardId, newName) commits a
 // typed name: false, leaving the rename open, for an unknown board or a name another board of
 // its folder carries in any letter case (a change of letter case alone is allowed).
-class RenameBoardCommand final : public DescribedCommand {
+class RenameBoardCommand final : public DescribedCommand, public CommandTaking<RenameBoard> {
 public:
     RenameBoardCommand(BoardManager& boardManager, UIManager& uiManager,
         CommandPalettePages* commandPaletteManager, const Clock& clock);
+    bool execute(const RenameBoard& call) override { return execute(call.boardId, call.newName); }
     void execute() override;
     bool execute(const QUuid& boardId, const QString& newName);
 

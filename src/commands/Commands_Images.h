@@ -53,9 +53,10 @@ public:
 // Renders the selection into a picture and asks where to save it as PNG. The file is written
 // off the main thread and atomically: a failed write keeps any earlier file whole and tells the
 // user.
-class ExportToPNGCommand final : public DescribedCommand {
+class ExportToPNGCommand final : public DescribedCommand, public CommandTaking<ExportSelection> {
 public:
     ExportToPNGCommand(AnnotationManager& annotationManager, FileDialogs* fileDialogs);
+    void execute(const ExportSelection& call) override { execute(call.options); }
     // Padding 40, a clear background, scale 1.
     void execute() override;
     void execute(const ExportOptions& options);
@@ -75,7 +76,9 @@ private:
 // Asks for picture files and places each at its own size, centred on the overlay, through
 // "insert_image". Pictures are read off the main thread within the picture limits; a file
 // that cannot be read is left out and the user told.
-class ImportImageCommand final : public DescribedCommand {
+class ImportImageCommand final : public DescribedCommand,
+                                 public CommandTaking<ImportImageFiles>,
+                                 public CommandTaking<ImportPicture> {
 public:
     ImportImageCommand(
         AnnotationManager& annotationManager, CommandRegistry& registry, FileDialogs* fileDialogs);
@@ -83,6 +86,8 @@ public:
     // extension in any letter case.
     static QString imageNameFilter();
     void execute() override;
+    void execute(const ImportImageFiles& call) override { importFiles(call.paths); }
+    void execute(const ImportPicture& call) override { importImage(call.image); }
     // Inserts one picture centred on the overlay window; nothing without one.
     void importImage(const QImage& image);
     // Reads the files and inserts those that read, in order.

@@ -124,10 +124,7 @@ KeyboardManagerDelegate::Outcome KeyDispatcher::keyboardManager(KeyboardManager&
     CommandRegistry& registry = peers_.commandRegistry;
     const std::vector<CommandRegistry::CommandPointer> conflicts = registry.getConflicts(*pressed);
     if (conflicts.size() >= 2) {
-        if (const CommandRegistry::CommandPointer list
-            = registry.getCommand(QString(CommandId::toggleKeyboardShortcuts))) {
-            registry.runner().run(*list);
-        } else {
+        if (!registry.runner().runRegistered(CommandId::toggleKeyboardShortcuts)) {
             QStringList ids;
             for (const CommandRegistry::CommandPointer& command : conflicts)
                 ids.append(loggedCommandId(command->id()));

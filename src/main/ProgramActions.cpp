@@ -255,12 +255,8 @@ void ProgramActions::documentFailed(const QString& path, const Error& error)
 
 void ProgramActions::checkForUpdates()
 {
-    const CommandRegistry::CommandPointer command = peers_.commandRegistry
-        ? peers_.commandRegistry->getCommand(QString(CommandId::checkForUpdates))
-        : nullptr;
-    // A registry means a store: both exist once a board is open.
-    if (command)
-        peers_.commandRegistry->runner().run(*command);
+    if (peers_.commandRegistry)
+        peers_.commandRegistry->runner().runRegistered(CommandId::checkForUpdates);
     peers_.windowManager.showWindow();
 }
 

@@ -187,4 +187,31 @@ TEST_F(CommandRunnerTest, ACallNoCommandTakesRunsNothingAndIsNotRecorded)
     }
 }
 
+TEST_F(CommandRunnerTest, AnOperationIsHandedOverWithoutBeingLoggedOrRecorded)
+{
+    // Deleting a board from the explorer's row is the command's work, not a run of it.
+    class RunnerFakeDeletion final : public RunnerFakeCommand, public CommandTaking<DeleteBoard> {
+    public:
+        using RunnerFakeCommand::execute;
+        using RunnerFakeCommand::RunnerFakeCommand;
+        void execute(const DeleteBoard& call) override { deleted.push_back(call.boardId); }
+        std::vector<QUuid> deleted;
+    };
+    auto deletion = std::make_shared<RunnerFakeDeletion>(QString(CommandId::deleteActiveBoard));
+    registry.registerCommand(deletion);
+    int runs = 0;
+    QObject listening;
+    QObject::connect(&runner, &CommandRunner::commandRun, &listening,
+        [&runs](const BaseCommand&, CommandOrigin) { ++runs; });
+    const CategoryLog log("app.lumivo.CommandRunner");
+    const QUuid board = QUuid::createUuid();
+
+    EXPECT_TRUE(runner.run(DeleteBoard { board }));
+
+    EXPECT_EQ(deletion->deleted, std::vector<QUuid> { board });
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(log.lines().isEmpty());
+    EXPECT_TRUE(store->recentCommands().isEmpty());
+}
+
 } // namespace

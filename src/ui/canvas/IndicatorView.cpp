@@ -58,7 +58,5 @@ void IndicatorView::enterEvent(QEnterEvent* event)
     QWidget::enterEvent(event);
     if (!registry_)
         return;
-    const auto found = registry_->commands().constFind(QString(CommandId::toggleUi));
-    if (found != registry_->commands().constEnd() && *found)
-        registry_->runner().run(**found);
+    registry_->runner().runRegistered(CommandId::toggleUi);
 }

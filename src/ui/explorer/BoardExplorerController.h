@@ -189,7 +189,6 @@ private:
     void stopObservingNotifications();
     void onBoardSelectionEvent(const QVariantMap& userInfo);
     void onFolderSelectionEvent(const QVariantMap& userInfo);
-    template <typename Command> Command* command(QLatin1StringView id) const;
     void openBoard(const QUuid& boardId);
     ExplorerFolder folderOfPath(const QString& path) const;
     bool folderExists(const QString& path);
@@ -270,8 +269,3 @@ private:
     std::vector<QMetaObject::Connection> observations_;
     ExplorerKeyTable keys_;
 };
-
-template <typename Command> Command* BoardExplorerController::command(QLatin1StringView id) const
-{
-    return dynamic_cast<Command*>(commandRegistry_.getCommand(QString(id)).get());
-}

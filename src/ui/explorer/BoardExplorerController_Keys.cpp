@@ -72,10 +72,7 @@ void BoardExplorerController::buildKeyboardHandlers()
         [this] { handleEscape(); },
         [this] { handleReturn(); },
         [this] { createNewBoard(); },
-        [this] {
-            if (auto* create = command<CreateFolderCommand>(CommandId::createFolder))
-                commandRegistry_.runner().run(*create);
-        },
+        [this] { commandRegistry_.runner().runRegistered(CommandId::createFolder); },
         [this] { navigateToLastItem(); },
         [this] { deleteCurrentItem(); },
         [this] { saveWorkspace(); },
@@ -213,8 +210,7 @@ void BoardExplorerController::handleTab()
 {
     if (leftToolbarManager_.content() != LeftToolbarContent::boards)
         return;
-    if (auto* focusLayers = command<FocusLayersExplorerCommand>(CommandId::focusLayersExplorer))
-        commandRegistry_.runner().run(*focusLayers);
+    commandRegistry_.runner().runRegistered(CommandId::focusLayersExplorer);
 }
 
 void BoardExplorerController::handleEscape()

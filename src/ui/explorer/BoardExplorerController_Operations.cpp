@@ -32,10 +32,8 @@ void BoardExplorerController::createNewBoard()
         name = QStringLiteral("%1 (%2)").arg(base).arg(counter);
     const QString fullPath = joinedPath(folder, name);
 
-    auto* create = command<CreateBoardCommand>(CommandId::createBoard);
-    if (!create)
+    if (!commandRegistry_.runner().run(CreateBoardAt { fullPath, true, true }))
         return;
-    create->execute(fullPath, true, true);
     steps_.after(newBoardFollowUpDelay, [this, fullPath] {
         const std::vector<Board>& boards = boardManager_.boards();
         const auto found = std::find_if(boards.cbegin(), boards.cend(),
@@ -57,30 +55,27 @@ void BoardExplorerController::deleteCurrentItem()
     const bool focusSelected = focus->isBoard()
         ? selectedBoardIds_.contains(focus->asBoard().id)
         : selectedFolderPaths_.contains(focus->asFolder().path);
-    auto* deleteBoard = command<DeleteBoardCommand>(CommandId::deleteActiveBoard);
+    CommandRunner& runner = commandRegistry_.runner();
 
     if (count >= 2 && focusSelected) {
         const std::vector<QUuid> boardIds = orderedSelectedBoardIds();
         const QStringList folderPaths = orderedSelectedFolderPaths();
-        if (deleteBoard) {
-            for (const QUuid& id : boardIds)
-                deleteBoard->execute(id);
-        }
+        for (const QUuid& id : boardIds)
+            runner.run(DeleteBoard { id });
         for (const QString& path : folderPaths)
-            commandRegistry_.runner().run(DeleteFolder { path });
+            runner.run(DeleteFolder { path });
         clearSelection();
         return;
     }
     if (focus->isFolder())
-        commandRegistry_.runner().run(DeleteFolder { focus->asFolder().path });
-    else if (deleteBoard)
-        deleteBoard->execute(focus->asBoard().id);
+        runner.run(DeleteFolder { focus->asFolder().path });
+    else
+        runner.run(DeleteBoard { focus->asBoard().id });
 }
 
 void BoardExplorerController::saveWorkspace()
 {
-    if (auto* save = command<SaveWorkspaceAsCommand>(CommandId::saveWorkspaceAs))
-        save->execute();
+    commandRegistry_.runner().run(SaveWorkspace {});
 }
 
 std::vector<ExplorerSideButton> BoardExplorerController::sideButtons()
@@ -97,8 +92,7 @@ std::vector<ExplorerSideButton> BoardExplorerController::sideButtons()
             runById(QString(CommandId::toggleFolders)) },
         { QString(CommandId::createFolder), false, true,
             [this] {
-                if (auto* create = command<CreateFolderCommand>(CommandId::createFolder))
-                    commandRegistry_.runner().run(*create);
+                commandRegistry_.runner().runRegistered(CommandId::createFolder);
                 uiManager_.setFocusedElement(FocusedElement::boardExplorer);
             } },
         { QString(CommandId::createBoard), false, false,

@@ -158,11 +158,11 @@ bool BoardExplorerController::isValidFolderName(const ExplorerFolder& folder, co
 
 bool BoardExplorerController::commitBoardRename(const Board& board, const QString& name)
 {
-    auto* rename = command<RenameBoardCommand>(CommandId::renameBoard);
-    if (!rename)
+    // Run first as the command (it ends the rename in progress), then handed the new name.
+    if (!commandRegistry_.runner().takes<RenameBoard>())
         return false;
-    commandRegistry_.runner().run(*rename);
-    return rename->execute(board.id, name);
+    commandRegistry_.runner().runRegistered(CommandId::renameBoard);
+    return commandRegistry_.runner().run(RenameBoard { board.id, name });
 }
 
 bool BoardExplorerController::commitFolderRename(
@@ -183,9 +183,8 @@ bool BoardExplorerController::commitFolderRename(
 
 std::vector<ExplorerMenuEntry> BoardExplorerController::boardRowMenu(const Board& board)
 {
-    auto* saveAs = command<SaveAsCommand>(CommandId::saveAs);
-    auto* saveAsSketch = command<SaveAsSketchCommand>(CommandId::saveAsSketch);
-    const bool canDelete = command<DeleteBoardCommand>(CommandId::deleteActiveBoard) != nullptr;
+    const CommandRunner& runner = commandRegistry_.runner();
+    const bool canDelete = runner.takes<DeleteBoard>();
     const int index = int(visibleItems().indexOf(ExplorerItem::board(board)));
 
     std::vector<ExplorerMenuEntry> menu;
@@ -196,18 +195,16 @@ std::vector<ExplorerMenuEntry> BoardExplorerController::boardRowMenu(const Board
         QStringLiteral("Rename"), keyEquivalent(36), [this, board] { startRenamingBoard(board); }));
     ExplorerMenuEntry save = item(QStringLiteral("Save As..."), std::nullopt, [this, board] {
         focusRowItem(ExplorerItem::board(board));
-        if (auto* command = this->command<SaveAsCommand>(CommandId::saveAs))
-            command->exportBoard(board);
+        commandRegistry_.runner().run(ExportBoard { board });
     });
-    save.isPresent = saveAs != nullptr;
+    save.isPresent = runner.takes<ExportBoard>();
     menu.push_back(std::move(save));
     ExplorerMenuEntry sketch
         = item(QStringLiteral("Save As Sketch File..."), std::nullopt, [this, board] {
               focusRowItem(ExplorerItem::board(board));
-              if (auto* command = this->command<SaveAsSketchCommand>(CommandId::saveAsSketch))
-                  command->exportBoardToSketch(board);
+              commandRegistry_.runner().run(ExportBoardToSketch { board });
           });
-    sketch.isPresent = saveAsSketch != nullptr;
+    sketch.isPresent = runner.takes<ExportBoardToSketch>();
     menu.push_back(std::move(sketch));
     menu.push_back(ExplorerMenuEntry::divider());
     menu.push_back(item(QStringLiteral("Cut"), keyEquivalent(7, commandKey),
@@ -267,20 +264,17 @@ void BoardExplorerController::duplicateBoard(const Board& board)
 void BoardExplorerController::boardRowDelete(const Board& board)
 {
     focusRowItem(ExplorerItem::board(board));
-    auto* deleteBoard = command<DeleteBoardCommand>(CommandId::deleteActiveBoard);
+    CommandRunner& runner = commandRegistry_.runner();
     const bool multiple = selectedBoardIds_.contains(board.id)
         && selectedBoardIds_.size() + selectedFolderPaths_.size() >= 2;
     if (!multiple) {
-        if (deleteBoard)
-            deleteBoard->execute(board.id);
+        runner.run(DeleteBoard { board.id });
         return;
     }
-    if (deleteBoard) {
-        for (const QUuid& id : orderedSelectedBoardIds())
-            deleteBoard->execute(id);
-    }
+    for (const QUuid& id : orderedSelectedBoardIds())
+        runner.run(DeleteBoard { id });
     for (const QString& path : orderedSelectedFolderPaths())
-        commandRegistry_.runner().run(DeleteFolder { path });
+        runner.run(DeleteFolder { path });
 }
 
 // ---- The folder row's menu ----
@@ -307,12 +301,12 @@ std::vector<ExplorerMenuEntry> BoardExplorerController::folderRowMenu(const Expl
         [this, folder] { startRenamingFolder(folder); })));
     ExplorerMenuEntry newBoard = enabledUnlessMultiple(item(QStringLiteral("New Board"),
         keyEquivalent(45, commandKey), [this, folder] { folderRowNewBoard(folder); }));
-    newBoard.isPresent = command<CreateBoardCommand>(CommandId::createBoard) != nullptr;
+    newBoard.isPresent = commandRegistry_.runner().takes<CreateBoardAt>();
     menu.push_back(std::move(newBoard));
     ExplorerMenuEntry newFolder = enabledUnlessMultiple(
         item(QStringLiteral("New Folder"), keyEquivalent(45, commandKey | ModifierFlags::shift),
             [this, folder] { folderRowNewFolder(folder); }));
-    newFolder.isPresent = command<CreateFolderCommand>(CommandId::createFolder) != nullptr;
+    newFolder.isPresent = commandRegistry_.runner().takes<CreateFolderIn>();
     menu.push_back(std::move(newFolder));
     menu.push_back(ExplorerMenuEntry::divider());
     menu.push_back(item(QStringLiteral("Cut"), keyEquivalent(7, commandKey),
@@ -337,18 +331,16 @@ std::vector<ExplorerMenuEntry> BoardExplorerController::folderRowMenu(const Expl
     ExplorerMenuEntry save = enabledUnlessMultiple(
         item(QStringLiteral("Save As..."), std::nullopt, [this, folder, folderItem] {
             focusRowItem(folderItem);
-            if (auto* command = this->command<SaveAsCommand>(CommandId::saveAs))
-                command->exportFolder(folder.path, folder.name);
+            commandRegistry_.runner().run(ExportFolder { folder.path, folder.name });
         }));
-    save.isPresent = command<SaveAsCommand>(CommandId::saveAs) != nullptr;
+    save.isPresent = commandRegistry_.runner().takes<ExportFolder>();
     menu.push_back(std::move(save));
     ExplorerMenuEntry sketch = enabledUnlessMultiple(
         item(QStringLiteral("Save As Sketch File..."), std::nullopt, [this, folder, folderItem] {
             focusRowItem(folderItem);
-            if (auto* command = this->command<SaveAsSketchCommand>(CommandId::saveAsSketch))
-                command->exportFolderToSketch(folder.path, folder.name);
+            commandRegistry_.runner().run(ExportFolderToSketch { folder.path, folder.name });
         }));
-    sketch.isPresent = command<SaveAsSketchCommand>(CommandId::saveAsSketch) != nullptr;
+    sketch.isPresent = commandRegistry_.runner().takes<ExportFolderToSketch>();
     menu.push_back(std::move(sketch));
     menu.push_back(enabledUnlessMultiple(item(QStringLiteral("Expand All"), std::nullopt,
         [this, folder] { expandAllSubfolders(folder); })));
@@ -397,8 +389,8 @@ void BoardExplorerController::folderRowNewBoard(const ExplorerFolder& folder)
     focusRowItem(ExplorerItem::folder(folder.path, folder.name, true));
     if (!uiManager_.expandedFolders().contains(folder.path))
         toggleFolder(folder.path);
-    if (auto* create = command<CreateBoardCommand>(CommandId::createBoard))
-        create->execute(joinedPath(folder.path, QStringLiteral("Untitled")), true, true);
+    commandRegistry_.runner().run(
+        CreateBoardAt { joinedPath(folder.path, QStringLiteral("Untitled")), true, true });
 }
 
 void BoardExplorerController::folderRowNewFolder(const ExplorerFolder& folder)
@@ -406,9 +398,10 @@ void BoardExplorerController::folderRowNewFolder(const ExplorerFolder& folder)
     focusRowItem(ExplorerItem::folder(folder.path, folder.name, true));
     if (!uiManager_.expandedFolders().contains(folder.path))
         toggleFolder(folder.path);
-    if (auto* create = command<CreateFolderCommand>(CommandId::createFolder)) {
-        commandRegistry_.runner().run(*create);
-        create->execute(folder.path, QStringLiteral("New Folder"));
+    // Run first as the command, then asked for the folder in this one.
+    if (commandRegistry_.runner().takes<CreateFolderIn>()) {
+        commandRegistry_.runner().runRegistered(CommandId::createFolder);
+        commandRegistry_.runner().run(CreateFolderIn { folder.path, QStringLiteral("New Folder") });
     }
 }
 

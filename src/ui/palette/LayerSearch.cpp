@@ -58,8 +58,5 @@ void LayerSearch::selectLayer(qsizetype index, const QString& query)
     const ZoomPosition zoom { annotationManager_.zoomScale(), annotationManager_.zoomOffset() };
     if (zoom.isUnzoomed())
         return;
-    const CommandRegistry::CommandPointer command
-        = registry_.commands().value(QString(CommandId::centerOnSelection));
-    if (command)
-        registry_.runner().run(*command);
+    registry_.runner().runRegistered(CommandId::centerOnSelection);
 }
