@@ -82,7 +82,7 @@ void ZoomCommand::animateReset()
 }
 
 SetZoomLevelCommand::SetZoomLevelCommand(ZoomManager& zoomManager, AnnotationManager&)
-    : ZoomCommand(
+    : CommandWithoutPlainRun(
         { QString(CommandId::setZoomLevel), QStringLiteral("Set Zoom Level"),
             QStringLiteral("Set the window zoom level"), std::nullopt,
             CommandGroup { CommandGroup::InvisibleToUser, CommandGroup::WindowManagement } },

@@ -172,7 +172,6 @@ private:
     void updateKeyMonitor();
     void onSelectionChanged();
     void onDragOperationEnded();
-    template <typename Command> Command* command(QLatin1StringView id) const;
     // The top-most of the ids that is on the board.
     std::optional<QUuid> topMost(const QSet<QUuid>& ids) const;
     bool isShiftHeld(ModifierFlags eventModifiers) const;
@@ -215,8 +214,3 @@ private:
     std::vector<QMetaObject::Connection> observations_;
     ExplorerKeyTable keys_;
 };
-
-template <typename Command> Command* LayersExplorerController::command(QLatin1StringView id) const
-{
-    return dynamic_cast<Command*>(commandRegistry_.getCommand(QString(id)).get());
-}

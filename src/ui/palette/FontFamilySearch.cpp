@@ -1,7 +1,8 @@
 #include "ui/palette/FontFamilySearch.h"
 
+#include "commands/CommandCalls.h"
 #include "commands/CommandRegistry.h"
-#include "commands/Commands_Text.h"
+#include "commands/CommandRunner.h"
 #include "models/AnnotationKind.h"
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
@@ -149,12 +150,6 @@ void FontFamilySearch::cancelFontFamilyPreview()
 void FontFamilySearch::commitFontFamily(QString family)
 {
     cancelFontFamilyPreview();
-    const CommandRegistry::CommandPointer command
-        = registry_.commands().value(QString(CommandId::applyFontFamily));
-    if (auto* apply = dynamic_cast<ApplyFontFamilyCommand*>(command.get())) {
-        // Its plain run only writes the log line; the family is applied by the call after it.
-        annotationManager_.executeCommand(*apply);
-        apply->execute(family);
-    }
+    registry_.runner().run(ApplyFontFamily { std::move(family) });
     originalFontFamilies_.clear();
 }
