@@ -10,7 +10,6 @@
 #include "main/UIManagerKeyDispatchPanels.h"
 #include "main/ViewStateBridge.h"
 #include "models/BaseCommand.h"
-#include "platform/AppIdentity.h"
 #include "platform/AppVersion.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -21,9 +20,6 @@
 #include "platform/GnomeCustomKeybindings.h"
 #include "platform/InstallRoot.h"
 #include "platform/KWinOtherPrograms.h"
-#include "platform/KWinPointerScreen.h"
-#include "platform/KWinWindowRules.h"
-#include "platform/PointerScreen.h"
 #include "platform/ProgramPath.h"
 #include "platform/SecretStore.h"
 #include "platform/UndoManager.h"
@@ -62,7 +58,6 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -172,32 +167,8 @@ void Coordinator::createInterfaceState(const LoadResult<GlobalState>& storedGlob
     leftToolbarManager_ = std::make_unique<LeftToolbarManager>(*uiManager_);
     windowManager_ = std::make_unique<WindowManager>(environment_.launchedAtLogin, *uiManager_);
     windowManager_->setScreenCapture(environment_.screenCapture);
-    const DesktopSession& session = DesktopSession::current();
-    if (session.isWayland)
-        windowManager_->useWaylandSession(PointerScreen::create(session));
-    if (session.isWayland && session.desktop == DesktopSession::Desktop::gnome)
-        windowManager_->useMutterXWaylandRules();
-    if (session.wantsNativeWayland()
-        && QGuiApplication::platformName() == QLatin1String("wayland")) {
-        windowManager_->useKWinWaylandRules();
-        // X11 lists only XWayland's windows here: KWin hides and lists the other programs.
-        kwinPrograms_ = std::make_unique<KWinOtherPrograms>(
-            QDBusConnection::sessionBus(), QString(AppIdentity::applicationId));
-        kwinRules_ = std::make_unique<KWinWindowRules>(QDBusConnection::sessionBus(),
-            QString(AppIdentity::applicationId), QStringLiteral("Lumivo"));
-        kwinRules_->appendScript(kwinPrograms_->reportingScript());
-        // The overlay asks for full screen on the pointer's output, which KWin 6 reports.
-        auto pointerScreen = std::make_unique<KWinPointerScreen>(QDBusConnection::sessionBus());
-        kwinRules_->appendScript(pointerScreen->reportingScript());
-        windowManager_->useWaylandSession(std::move(pointerScreen));
-        // The window KDE's portal may open on binding the shortcuts comes below the overlay.
-        if (DesktopShortcutRoute* route = environment_.shortcutRoute) {
-            route->holdPortalBinding();
-            connect(kwinRules_.get(), &KWinWindowRules::loaded, route,
-                &DesktopShortcutRoute::releasePortalBinding);
-        }
-        kwinRules_->load();
-    }
+    desktopWindowRules_ = DesktopWindowRules::apply(
+        *windowManager_, DesktopSession::current(), environment_.shortcutRoute);
     zoomWindow_ = std::make_unique<OverlayZoomWindow>(*windowManager_, environment_.screenCapture);
     zoomManager_ = std::make_unique<ZoomManager>(*zoomWindow_, *environment_.clock);
     viewState_ = std::make_unique<ViewStateBridge>(*uiManager_, *zoomManager_);
@@ -280,7 +251,7 @@ void Coordinator::createCommandRegistry()
     managers.clock = environment_.clock;
     managers.leftToolbarManager = leftToolbarManager_.get();
     managers.commandPalette = commandPaletteManager_.get();
-    managers.otherPrograms = kwinPrograms_.get();
+    managers.otherPrograms = desktopWindowRules_.kwinPrograms.get();
     registerCommands(*commandRegistry_, managers);
     annotationManager_->setCommandRegistry(commandRegistry_.get());
     annotationManager_->setColorEditCommands(commandRegistry_.get());
@@ -305,7 +276,7 @@ void Coordinator::createProgramActions()
         .commandRegistry = commandRegistry_.get(),
         .notifier = environment_.notifier,
         .screenCapture = environment_.screenCapture,
-        .otherPrograms = kwinPrograms_.get(),
+        .otherPrograms = desktopWindowRules_.kwinPrograms.get(),
     });
     connect(programActions_.get(), &ProgramActions::documentChecked, this,
         &Coordinator::documentChecked);
@@ -370,7 +341,7 @@ void Coordinator::createAIManager()
     peers.screenCapture = environment_.screenCapture;
     peers.secretStore = environment_.secretStore;
     peers.defaults = environment_.defaults;
-    if (KWinOtherPrograms* programs = kwinPrograms_.get())
+    if (KWinOtherPrograms* programs = desktopWindowRules_.kwinPrograms.get())
         peers.openApplications = [programs] { return programs->runningPrograms(); };
     aiManager_ = std::make_unique<AIManager>(std::move(peers));
 }

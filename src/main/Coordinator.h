@@ -3,6 +3,7 @@
 #include "appstate/GlobalState.h"
 #include "appstate/LoadResult.h"
 #include "main/BoardOpening.h"
+#include "main/DesktopWindowRules.h"
 
 #include <QObject>
 #include <QString>
@@ -28,7 +29,6 @@ class GlobalHotKeys;
 class DesktopShortcutRoute;
 class GnomeCustomKeybindings;
 class KWinOtherPrograms;
-class KWinWindowRules;
 class OtherPrograms;
 class KeyDispatcher;
 class KeyboardManager;
@@ -209,8 +209,7 @@ private:
     std::unique_ptr<GlobalHotKeys> ownHotKeys_;
     std::unique_ptr<DesktopShortcutRoute> ownShortcutRoute_;
     std::unique_ptr<GnomeCustomKeybindings> ownGnomeKeybindings_;
-    std::unique_ptr<KWinOtherPrograms> kwinPrograms_;
-    std::unique_ptr<KWinWindowRules> kwinRules_;
+    DesktopWindowRules desktopWindowRules_;
     std::unique_ptr<AnalyticsManager> analyticsManager_;
     std::unique_ptr<MetricsManager> metricsManager_;
     std::unique_ptr<UpdateManager> updateManager_;
