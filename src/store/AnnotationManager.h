@@ -45,6 +45,7 @@
 #include "store/AnnotationManagerPeers.h"
 #include "store/AnnotationReader.h"
 #include "store/AnnotationSaveSink.h"
+#include "store/BoardChanges.h"
 #include "store/ExportRenderer.h"
 #include "store/GradientDragType.h"
 #include "store/GradientHitTestResult.h"
@@ -141,6 +142,9 @@ public:
     // Saves what is still unsaved before the store goes away.
     ~AnnotationManager() override;
 
+    // The signals of the board's changes.
+    const BoardChanges& changes() const override { return changes_; }
+
     UndoManager& undoManager() const { return *undoManager_; }
     const Clock& clock() const { return *clock_; }
     const TextMeasurer& textMeasurer() const { return *textMeasurer_; }
@@ -199,7 +203,7 @@ public:
     // except a refresh counter raised inside a batch, which only announces the batch's writes:
     // an operation that raises several counters thus changes the revision once.
     quint64 annotationsRevision() const override { return annotationWrites_; }
-    quint64 revision() const { return revision_; }
+    quint64 revision() const override { return revision_; }
     // Whether a batch is open: its writes are published when it ends.
     bool isInBatch() const { return batchDepth_ > 0; }
     // Gives the item the name as it stands, without an undo step; false when no item has the id.
@@ -300,7 +304,7 @@ public:
     // after an undo or redo; drops items without points.
     void validateState();
     // The highlighted items, in paint order.
-    std::vector<Annotation> getHighlightedAnnotations() const;
+    std::vector<Annotation> getHighlightedAnnotations() const override;
 
     // ---- Commands (AnnotationManager_Commands.cpp) ----
 
@@ -753,7 +757,7 @@ public:
 
     const QSet<QUuid>& selectedAnnotations() const override { return selectedAnnotations_; }
     void setSelectedAnnotations(QSet<QUuid> ids);
-    QRectF selectedAnnotationsBounds() const { return selectedAnnotationsBounds_; }
+    QRectF selectedAnnotationsBounds() const override { return selectedAnnotationsBounds_; }
     void setSelectedAnnotationsBounds(const QRectF& bounds);
     const QSet<QUuid>& highlightedAnnotations() const override { return highlightedAnnotations_; }
     void setHighlightedAnnotations(QSet<QUuid> ids);
@@ -763,9 +767,9 @@ public:
     void assignCurrentTool(AnnotationType tool);
     bool isFilled() const { return isFilled_; }
     void setIsFilled(bool filled);
-    const ColorStyle& currentStyle() const { return currentStyle_; }
+    const ColorStyle& currentStyle() const override { return currentStyle_; }
     void setCurrentStyle(ColorStyle style);
-    double currentStrokeThickness() const { return currentStrokeThickness_; }
+    double currentStrokeThickness() const override { return currentStrokeThickness_; }
     void setCurrentStrokeThickness(double thickness);
     const QString& currentFontFamily() const { return currentFontFamily_; }
     void setCurrentFontFamily(QString family);
@@ -774,7 +778,7 @@ public:
 
     const QStringList& recentCommands() const { return recentCommands_; }
     void setRecentCommands(QStringList commandIds);
-    const std::vector<ColorStyle>& recentColors() const { return recentColors_; }
+    const std::vector<ColorStyle>& recentColors() const override { return recentColors_; }
     void setRecentColors(std::vector<ColorStyle> styles);
     const QStringList& recentFontFamilies() const { return recentFontFamilies_; }
     void setRecentFontFamilies(QStringList families);
@@ -783,15 +787,15 @@ public:
 
     const ColorStyle& backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(ColorStyle style);
-    const std::optional<Color>& blackboardColor() const { return blackboardColor_; }
+    const std::optional<Color>& blackboardColor() const override { return blackboardColor_; }
     void setBlackboardColor(std::optional<Color> color);
-    bool isBackgroundEnabled() const { return isBackgroundEnabled_; }
+    bool isBackgroundEnabled() const override { return isBackgroundEnabled_; }
     void setIsBackgroundEnabled(bool enabled);
-    bool areSnapGuidesEnabled() const { return areSnapGuidesEnabled_; }
+    bool areSnapGuidesEnabled() const override { return areSnapGuidesEnabled_; }
     void setAreSnapGuidesEnabled(bool enabled);
-    bool areDimensionLabelsEnabled() const { return areDimensionLabelsEnabled_; }
+    bool areDimensionLabelsEnabled() const override { return areDimensionLabelsEnabled_; }
     void setAreDimensionLabelsEnabled(bool enabled);
-    bool isPresentationModeEnabled() const { return isPresentationModeEnabled_; }
+    bool isPresentationModeEnabled() const override { return isPresentationModeEnabled_; }
     void setIsPresentationModeEnabled(bool enabled);
     const std::vector<SnapGuide>& activeSnapGuides() const { return activeSnapGuides_; }
     void setActiveSnapGuides(std::vector<SnapGuide> guides);
@@ -929,36 +933,7 @@ public:
     int lastClipboardChangeCount() const { return lastClipboardChangeCount_; }
 
 signals:
-    void annotationsChanged();
-    void currentAnnotationChanged();
-    void selectedAnnotationsChanged();
-    void selectedAnnotationsBoundsChanged();
-    void highlightedAnnotationsChanged();
-    void currentToolChanged();
-    void isFilledChanged();
-    void currentStyleChanged();
-    void currentStrokeThicknessChanged();
-    void currentFontFamilyChanged();
-    void currentTextAlignmentChanged();
     void recentCommandsChanged();
-    void recentColorsChanged();
-    void recentFontFamiliesChanged();
-    void copiedAnnotationsChanged();
-    void backgroundColorChanged();
-    void blackboardColorChanged();
-    void isBackgroundEnabledChanged();
-    void areSnapGuidesEnabledChanged();
-    void areDimensionLabelsEnabledChanged();
-    void isPresentationModeEnabledChanged();
-    void activeSnapGuidesChanged();
-    void snapThresholdChanged();
-    void currentlyEditingTextAnnotationChanged();
-    void isInColorPickModeChanged();
-    void colorNeedsUpdateCounterChanged();
-    void textNeedsUpdateCounterChanged();
-    void shapeNeedsUpdateCounterChanged();
-    void unfinalizeCornerRadiusChangeChanged();
-    void textFocusToggleChanged();
     void currentPreviewPointChanged();
     void isDraggingChanged();
     void isShiftKeyPressedChanged();
@@ -980,10 +955,12 @@ signals:
     void userWarning(const QString& message);
 
 private:
-    // Stores the value and announces it (every assignment, also of an equal value).
+    // Stores the value and announces it (every assignment, also of an equal value), by a
+    // signal of the board's changes or of the store.
+    template <typename T> void publish(T& field, T value, void (BoardChanges::*changed)());
     template <typename T> void publish(T& field, T value, void (AnnotationManager::*changed)());
     // The same for a refresh counter (see revision()).
-    void announce(int& counter, int value, void (AnnotationManager::*changed)());
+    void announce(int& counter, int value, void (BoardChanges::*changed)());
     // After every write of the items: one publication and the change handling, or, inside a
     // batch, a note to do so when it ends.
     void annotationsWritten();
@@ -1121,6 +1098,8 @@ private:
     Debouncer* textEditorReopen_ = nullptr; // made on first use, a child of the store
     std::optional<QUuid> textEditorReopenId_;
 
+    BoardChanges changes_;
+
     // Peers.
     UndoManager* undoManager_ = nullptr;
     const Clock* clock_ = nullptr;
@@ -1206,6 +1185,14 @@ private:
 };
 
 template <typename T>
+void AnnotationManager::publish(T& field, T value, void (BoardChanges::*changed)())
+{
+    field = std::move(value);
+    ++revision_;
+    emit(changes_.*changed)();
+}
+
+template <typename T>
 void AnnotationManager::publish(T& field, T value, void (AnnotationManager::*changed)())
 {
     field = std::move(value);
@@ -1239,5 +1226,5 @@ template <typename Edit> void AnnotationManager::updateCurrentAnnotation(Edit&& 
         return;
     std::forward<Edit>(edit)(*currentAnnotation_);
     ++revision_;
-    emit currentAnnotationChanged();
+    emit changes_.currentAnnotationChanged();
 }

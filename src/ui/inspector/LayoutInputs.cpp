@@ -2,7 +2,6 @@
 
 #include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
-#include "store/AnnotationManager.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorRows.h"
 #include "ui/inspector/SingleValue.h"
