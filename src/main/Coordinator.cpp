@@ -258,6 +258,7 @@ void Coordinator::finishOpeningBoard(bool hasStoredState)
     // The lock is part of the global state that the store saves.
     connect(zoomManager_.get(), &ZoomManager::isZoomOutDisabledChanged, annotationManager_.get(),
         [store = annotationManager_.get()] { store->setAppStateNeedsUpdate(true); });
+    canvasEditing_ = std::make_unique<StoreCanvasEditing>(*annotationManager_);
 }
 
 void Coordinator::createCommandRegistry()
@@ -305,6 +306,7 @@ void Coordinator::createProgramActions()
         .notifier = environment_.notifier,
         .screenCapture = environment_.screenCapture,
         .otherPrograms = kwinPrograms_.get(),
+        .canvasEditing = canvasEditing_.get(),
     });
     connect(programActions_.get(), &ProgramActions::documentChecked, this,
         &Coordinator::documentChecked);
@@ -397,8 +399,6 @@ QWidget* Coordinator::makeContentView()
 {
     if (!annotationManager_)
         return new QWidget;
-    if (!canvasEditing_)
-        canvasEditing_ = std::make_unique<StoreCanvasEditing>(*annotationManager_);
     ContentViewPeers peers {
         .annotationManager = *annotationManager_,
         .zoomManager = *zoomManager_,

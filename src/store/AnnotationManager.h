@@ -410,19 +410,8 @@ public:
     // (lowest index first), the start handle, the end handle, then the band on the markers'
     // side of the axis. Sizes are screen points divided by the zoom, with floors.
     std::optional<GradientHitTestResult> hitTestGradientControls(QPointF point) const;
-    // Record the hovered control, writing only on a change.
-    void setGradientHover(const std::optional<GradientHitTestResult>& result);
-    void clearGradientHover();
-    // A control is dragged, lies under lastCursorPosition, or is hovered.
-    bool isInteractingWithGradientControls() const;
-
-    // A press on a control, the pointer while it is held, the release. The release is a click
-    // within 2/zoom points (a stop opens the colour selector, the band adds a stop, a handle is
-    // put back) or else ends the drag as one undo step "gradient change" (stops put in order).
-    // The release answers false when no gradient drag was in progress.
-    void startGradientDrag(const GradientHitTestResult& result);
-    void handleGradientControlDrag(QPointF point);
-    bool handleGradientDragEnd(QPointF startLocation, QPointF endLocation);
+    // A click on a control (GradientControlDrag keeps the drag): a stop opens the colour
+    // selector, the band adds a stop, a handle is put back.
     void handleGradientClick(const QUuid& annotationId, const GradientDragType& dragType);
     // Live moves, without undo: an end point follows the pointer (unclamped unit point); a
     // stop takes the pointer's projection on the axis, within 0…1, unsorted.
@@ -431,6 +420,9 @@ public:
     void updateGradientStopPosition(const QUuid& annotationId, int stopIndex, QPointF newPoint);
     // Sorts the item's stops by position (stable) and answers the tracked stop's new index.
     int finalizeGradientStopOrder(const QUuid& annotationId, int trackingStopIndex);
+    // The end of a stop's drag: the stops put in order, the colour selector, when shown, on the
+    // dragged stop, and one step "gradient change".
+    void finishGradientStopDrag(const QUuid& annotationId, int stopIndex);
     // One step "gradient change" from originalAnnotations to the selection now; empties the
     // snapshot.
     void registerUndoForGradientChange(const QUuid& annotationId);
@@ -859,23 +851,6 @@ public:
     }
     void setResizeHandleInitialPosition(std::optional<QPointF> position);
 
-    const std::optional<GradientHitTestResult>& hoveredGradientControl() const
-    {
-        return hoveredGradientControl_;
-    }
-    void setHoveredGradientControl(std::optional<GradientHitTestResult> control);
-    bool isDraggingGradientControl() const { return isDraggingGradientControl_; }
-    void setIsDraggingGradientControl(bool dragging);
-    const std::optional<GradientDragType>& gradientDragType() const { return gradientDragType_; }
-    void setGradientDragType(std::optional<GradientDragType> type);
-    const std::optional<QUuid>& gradientDragAnnotationId() const
-    {
-        return gradientDragAnnotationId_;
-    }
-    void setGradientDragAnnotationId(std::optional<QUuid> id);
-    const std::optional<int>& gradientDragStopIndex() const { return gradientDragStopIndex_; }
-    void setGradientDragStopIndex(std::optional<int> index);
-
     // ---- Plain state (no observers; read and written by the operations and the canvas) ----
 
     // Stroke and text limits of the value steps.
@@ -946,11 +921,6 @@ signals:
     void currentAnnotationRotationHandleChanged();
     void currentAnnotationResizeHandleChanged();
     void resizeHandleInitialPositionChanged();
-    void hoveredGradientControlChanged();
-    void isDraggingGradientControlChanged();
-    void gradientDragTypeChanged();
-    void gradientDragAnnotationIdChanged();
-    void gradientDragStopIndexChanged();
     // Something the user must hear of (a picture scaled down to be kept); logged too.
     void userWarning(const QString& message);
 
@@ -1040,7 +1010,6 @@ private:
         const QString& styleMessage);
     void writeGradient(const QUuid& annotationId, const std::function<void(Gradient&)>& change);
     void restoreOriginalGradientState(const QUuid& annotationId);
-    void resetGradientDragState();
     void toggleBoardColor(const Color& target);
 
     // ---- Drawing and value previews: state ----
@@ -1177,11 +1146,6 @@ private:
     std::optional<AnnotationRotationHandle> currentAnnotationRotationHandle_;
     std::optional<ResizeHandleInfo> currentAnnotationResizeHandle_;
     std::optional<QPointF> resizeHandleInitialPosition_;
-    std::optional<GradientHitTestResult> hoveredGradientControl_;
-    bool isDraggingGradientControl_ = false;
-    std::optional<GradientDragType> gradientDragType_;
-    std::optional<QUuid> gradientDragAnnotationId_;
-    std::optional<int> gradientDragStopIndex_;
 };
 
 template <typename T>

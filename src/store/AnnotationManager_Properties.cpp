@@ -290,32 +290,3 @@ void AnnotationManager::setResizeHandleInitialPosition(std::optional<QPointF> po
     publish(resizeHandleInitialPosition_, std::move(position),
         &AnnotationManager::resizeHandleInitialPositionChanged);
 }
-
-void AnnotationManager::setHoveredGradientControl(std::optional<GradientHitTestResult> control)
-{
-    publish(hoveredGradientControl_, std::move(control),
-        &AnnotationManager::hoveredGradientControlChanged);
-}
-
-void AnnotationManager::setIsDraggingGradientControl(bool dragging)
-{
-    publish(
-        isDraggingGradientControl_, dragging, &AnnotationManager::isDraggingGradientControlChanged);
-}
-
-void AnnotationManager::setGradientDragType(std::optional<GradientDragType> type)
-{
-    publish(gradientDragType_, std::move(type), &AnnotationManager::gradientDragTypeChanged);
-}
-
-void AnnotationManager::setGradientDragAnnotationId(std::optional<QUuid> id)
-{
-    publish(gradientDragAnnotationId_, std::move(id),
-        &AnnotationManager::gradientDragAnnotationIdChanged);
-}
-
-void AnnotationManager::setGradientDragStopIndex(std::optional<int> index)
-{
-    publish(
-        gradientDragStopIndex_, std::move(index), &AnnotationManager::gradientDragStopIndexChanged);
-}

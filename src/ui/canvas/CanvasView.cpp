@@ -42,9 +42,7 @@ CanvasView::CanvasView(const AnnotationManager& store, ZoomableView& host)
             &BoardChanges::shapeNeedsUpdateCounterChanged,
             &BoardChanges::colorNeedsUpdateCounterChanged })
         connect(&store.changes(), changed, this, frame);
-    for (auto changed : { &AnnotationManager::isRotatingChanged,
-             &AnnotationManager::hoveredGradientControlChanged })
-        connect(&store, changed, this, frame);
+    connect(&store, &AnnotationManager::isRotatingChanged, this, frame);
     connect(&host, &ZoomableView::transformChanged, this, frame);
     connect(&host, &ZoomableView::transformSettled, this, frame);
     // From the renderer's worker thread; the renderer waits for it before this view is gone.

@@ -77,6 +77,7 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
         interaction.isMoving = isMoving();
         interaction.isShiftKeyPressed = isShiftKeyPressed_;
         interaction.isCommandKeyPressed = isCommandKeyPressed_;
+        interaction.hoveredGradientControl = editing_.hoveredGradientControl();
         interaction.textCaret = textView_->caret();
         return interaction;
     };
@@ -337,8 +338,8 @@ void ContentView::chooseCursor()
     if (isPassthroughMode() || zoom_.isPerformanceModeActive())
         return;
     CustomCursor::setDevicePixelRatio(devicePixelRatioF());
-    CustomCursor::createAndSetCursor(
-        panels_, store_, zoom_, store_.lastCursorPosition(), colorUnderCursor_);
+    CustomCursor::createAndSetCursor(panels_, store_, zoom_, store_.lastCursorPosition(),
+        colorUnderCursor_, editing_.hoveredGradientControl());
 }
 
 QWidget* ContentView::makeBottomToolbar(QWidget* parent)
