@@ -1,6 +1,7 @@
 // The colour commands on a large selection: a swatch and a conversion to a gradient with their
 // undo steps, each undo, and a live colour preview over every item.
 
+#include "commands/CommandRunner.h"
 #include "commands/Commands_Color.h"
 #include "commands/Commands_ColorConversion.h"
 #include "models/StandardColors.h"
@@ -74,18 +75,19 @@ void runCommand(benchmark::State& state, bool conversion, bool measureUndo)
     SelectedBoard board(int(state.range(0)));
     const std::unique_ptr<BaseCommand> made = makeCommand(conversion, *board.store);
     BaseCommand& command = *made;
+    CommandRunner runner(board.store.get());
     for (auto _ : state) {
         state.PauseTiming();
         board.reset();
         if (measureUndo) {
-            board.store->executeCommand(command);
+            runner.run(command);
             board.undoManager.closeEventGroup();
         }
         state.ResumeTiming();
         if (measureUndo)
             board.store->undo();
         else
-            board.store->executeCommand(command);
+            runner.run(command);
         state.PauseTiming();
         board.undoManager.closeEventGroup();
         state.ResumeTiming();

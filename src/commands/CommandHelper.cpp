@@ -1,6 +1,7 @@
 #include "commands/CommandHelper.h"
 
 #include "commands/CommandRegistry.h"
+#include "commands/CommandRunner.h"
 #include "models/BaseCommand.h"
 #include "models/Combo.h"
 #include "store/AnnotationManager.h"
@@ -18,8 +19,9 @@ namespace CommandHelper {
 bool execute(BaseCommand& command, AnnotationManager& annotationManager, bool isPreview,
     const std::function<void()>& onSuccess)
 {
+    // The store given keeps the recents, whichever registry the command came from.
     if (!isPreview)
-        annotationManager.executeCommand(command);
+        CommandRunner(&annotationManager).run(command);
     if (onSuccess)
         onSuccess();
     return true;

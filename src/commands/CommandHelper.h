@@ -8,9 +8,8 @@ class AnnotationManager;
 class BaseCommand;
 class CommandRegistry;
 
-// The one way views, menus, keys and the palette run a command. Running goes through the
-// store's executeCommand(), which logs the command, runs it and records it among the recent
-// commands unless it is invisible to the user.
+// How views and menus run a command. Running goes through CommandRunner, which logs the
+// command, runs it and records it among the recent commands unless it is invisible to the user.
 namespace CommandHelper {
 
 // Runs the command, unless this is a preview (whose caller drives the command's own preview),

@@ -1,6 +1,7 @@
 #include "commands/CommandRegistry.h"
 
 #include "commands/ComboCommandSource.h"
+#include "commands/CommandRunner.h"
 #include "commands/KeybindingsSource.h"
 #include "models/BaseCommand.h"
 #include "platform/NotificationCenter.h"
@@ -27,6 +28,7 @@ CommandRegistry::CommandRegistry(CommandRegistryPeers peers)
     , annotationManager_(peers.annotationManager)
     , boardManager_(peers.boardManager)
     , combos_(peers.combos)
+    , runner_(std::make_unique<CommandRunner>(peers.annotationManager, this))
 {
     NotificationCenter& center = NotificationCenter::instance();
     center.observe(QString(NotificationName::keybindingsChanged), &observer_,

@@ -15,6 +15,7 @@ class AnnotationManager;
 class BaseCommand;
 class BoardManager;
 class ComboCommandSource;
+class CommandRunner;
 class KeybindingsSource;
 
 // What the registry reads besides its commands.
@@ -50,6 +51,8 @@ public:
     CommandRegistry& operator=(const CommandRegistry&) = delete;
 
     AnnotationManager* annotationManager() const { return annotationManager_; }
+    // Runs the commands, recording the runs in the store's recent commands.
+    CommandRunner& runner() const { return *runner_; }
 
     // Every registered command by id.
     const QHash<QString, CommandPointer>& commands() const { return commands_; }
@@ -114,7 +117,7 @@ public:
     static bool canPaste(const AnnotationManager& annotationManager);
 
     // The colour edits' commands, "set_background_color" and "update_color", run through the
-    // store's one path for commands.
+    // runner.
     bool runBackgroundColor(const Color& color, bool isPreview) override;
     bool hasItemsColor() const override;
     void runItemsColor(const std::vector<QUuid>& ids, const Color& color, double opacity,
@@ -137,5 +140,6 @@ private:
     QHash<QString, Keybinding> shortcutOfId_; // the key of each id's entry in keyBindings_
     mutable std::optional<std::vector<CommandPointer>> allCommands_;
     mutable std::optional<QHash<Keybinding, std::vector<CommandPointer>>> conflictIndex_;
+    std::unique_ptr<CommandRunner> runner_;
     QObject observer_; // ends the observations with the registry
 };

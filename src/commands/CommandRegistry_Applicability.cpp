@@ -38,7 +38,7 @@ struct ApplicabilityState {
                 continue;
             ++selectedItemCount;
             const AnnotationType type = annotationManager.annotations()[std::size_t(*index)].type;
-            hasText |= type == AnnotationType::text;
+            hasText |= traitsOf(type).holdsText;
             hasRectangle |= type == AnnotationType::rectangle;
             hasCircle |= type == AnnotationType::circle;
             hasImage |= traitsOf(type).holdsPicture;

@@ -1,42 +1,29 @@
-// The commands a colour edit in the store runs, found by id.
+// The commands a colour edit in the store runs, found by the calls they take.
 
 #include "commands/CommandRegistry.h"
 
-#include "commands/Commands_Canvas.h"
-#include "commands/Commands_Color.h"
-#include "models/CommandIds.h"
-#include "store/AnnotationManager.h"
-
-namespace {
-
-template <typename Command>
-Command* registered(
-    const QHash<QString, CommandRegistry::CommandPointer>& commands, QLatin1StringView id)
-{
-    return dynamic_cast<Command*>(commands.value(QString(id)).get());
-}
-
-} // namespace
+#include "commands/CommandCalls.h"
+#include "commands/CommandRunner.h"
+#include "models/BaseCommand.h"
 
 bool CommandRegistry::runBackgroundColor(const Color& color, bool isPreview)
 {
-    auto* command = registered<SetBackgroundColorCommand>(commands_, CommandId::setBackgroundColor);
-    if (!command || !annotationManager_)
+    if (!annotationManager_)
         return false;
-    annotationManager_->executeCommand(*command);
-    command->execute(color, isPreview);
-    return true;
+    return runner_->run(SetBackgroundColor { color, isPreview });
 }
 
 bool CommandRegistry::hasItemsColor() const
 {
-    return registered<UpdateColorCommand>(commands_, CommandId::updateColor) != nullptr;
+    return runner_->takes<UpdateItemsColor>();
 }
 
 void CommandRegistry::runItemsColor(const std::vector<QUuid>& ids, const Color& color,
     double opacity, bool updateCurrentStyle, bool isPreview)
 {
-    if (auto* command = registered<UpdateColorCommand>(commands_, CommandId::updateColor))
-        command->executeUpdateSpecificAnnotationsColor(
-            ids, color, opacity, updateCurrentStyle, isPreview);
+    // Each step of a colour drag lands here: the command is called directly, neither logged nor
+    // recorded.
+    const CommandPointer command = getCommand(QString(UpdateItemsColor::commandId));
+    if (auto* update = dynamic_cast<CommandTaking<UpdateItemsColor>*>(command.get()))
+        update->execute(UpdateItemsColor { ids, color, opacity, updateCurrentStyle, isPreview });
 }

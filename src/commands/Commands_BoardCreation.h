@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandCalls.h"
+#include "commands/CommandTaking.h"
 #include "commands/DelayedSteps.h"
 #include "commands/DescribedCommand.h"
 
@@ -21,11 +23,15 @@ class UIManager;
 // else at the root, and opens it. execute(fullPath, …) is the explorer's: it creates the board
 // 0.01 s later (while the sidebar unfolds), opens it when asked and, when asked, puts the
 // cursor on it and opens its rename 0.01 s after that.
-class CreateBoardCommand final : public DescribedCommand {
+class CreateBoardCommand final : public DescribedCommand, public CommandTaking<CreateBoardAt> {
 public:
     CreateBoardCommand(BoardManager& boardManager, UIManager& uiManager,
         AnnotationManager& annotationManager, CommandPalettePages* commandPaletteManager,
         const Clock& clock);
+    void execute(const CreateBoardAt& call) override
+    {
+        execute(call.fullPath, call.startRenaming, call.switchToBoard);
+    }
     void execute() override;
     void execute(const QString& fullPath, bool startRenaming, bool switchToBoard);
 
@@ -50,11 +56,12 @@ private:
 // explorer's: the folder as named, with the cursor on it and no rename. A name the store refuses
 // (one that exists, or holds "/") is logged and changes nothing. The annotation store is taken
 // for the registration's uniform construction.
-class CreateFolderCommand final : public DescribedCommand {
+class CreateFolderCommand final : public DescribedCommand, public CommandTaking<CreateFolderIn> {
 public:
     CreateFolderCommand(BoardManager& boardManager, UIManager& uiManager,
         AnnotationManager& annotationManager, CommandPalettePages* commandPaletteManager,
         const Clock& clock);
+    void execute(const CreateFolderIn& call) override { execute(call.path, call.name); }
     void execute() override;
     void execute(const QString& path, const QString& name);
 

@@ -93,7 +93,7 @@ void DeleteBoardCommand::execute(const QUuid& boardId)
 
 DeleteFolderCommand::DeleteFolderCommand(
     BoardManager& boardManager, AnnotationManager& annotationManager, UIManager& uiManager)
-    : DescribedCommand(describeWithIcon(CommandId::deleteFolder, "Delete Folder",
+    : CommandWithoutPlainRun(describeWithIcon(CommandId::deleteFolder, "Delete Folder",
         "Delete a folder and all boards within it", nullptr,
         CommandGroup::BoardManagement | CommandGroup::InvisibleToUser))
     , boardManager_(boardManager)

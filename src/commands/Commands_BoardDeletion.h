@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandCalls.h"
+#include "commands/CommandTaking.h"
 #include "commands/DescribedCommand.h"
 #include "store/ExplorerItem.h"
 
@@ -41,10 +43,11 @@ private:
 // "delete_active_board": execute() deletes the open board (nothing without one);
 // execute(boardId) deletes the given board (the explorer's delete key and menu). The explorer
 // then moves to the board after it in the visual order (before it when it was the last).
-class DeleteBoardCommand final : public DescribedCommand {
+class DeleteBoardCommand final : public DescribedCommand, public CommandTaking<DeleteBoard> {
 public:
     DeleteBoardCommand(
         BoardManager& boardManager, AnnotationManager& annotationManager, UIManager& uiManager);
+    void execute(const DeleteBoard& call) override { execute(call.boardId); }
     void execute() override;
     void execute(const QUuid& boardId);
 
@@ -54,15 +57,17 @@ private:
     ExplorerFocusAfterDeletion focusAfter_;
 };
 
-// "delete_folder": execute(path) deletes the folder (its full path), its sub-folders and all
-// their boards; run by id it does nothing. The explorer's cursor stays on its row unless that
-// row is gone or its path holds the deleted path; then it moves to the nearest row that
-// remains, the following rows first.
-class DeleteFolderCommand final : public DescribedCommand {
+// "delete_folder": execute(path), or the DeleteFolder call, deletes the folder (its full path), its
+// sub-folders and all their boards; run by id it does nothing. The explorer's cursor stays on its
+// row unless that row is gone or its path holds the deleted path; then it moves to the nearest row
+// that remains, the following rows first.
+class DeleteFolderCommand final : public CommandWithoutPlainRun<DescribedCommand>,
+                                  public CommandTaking<DeleteFolder> {
 public:
     DeleteFolderCommand(
         BoardManager& boardManager, AnnotationManager& annotationManager, UIManager& uiManager);
-    void execute() override { }
+    using CommandWithoutPlainRun::execute;
+    void execute(const DeleteFolder& call) override { execute(call.path); }
     void execute(const QString& path);
 
 private:

@@ -22,7 +22,7 @@ void unfoldFoldersOf(UIManager& uiManager, const Board& board)
 
 SelectBoardCommand::SelectBoardCommand(
     BoardManager& boardManager, AnnotationManager& annotationManager, UIManager& uiManager)
-    : DescribedCommand(describeWithIcon(
+    : CommandWithoutPlainRun(describeWithIcon(
         CommandId::selectBoard, "Select Board", "Select a board", nullptr, hiddenBoardGroup))
     , boardManager_(boardManager)
     , annotationManager_(annotationManager)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandCalls.h"
+#include "commands/CommandTaking.h"
 #include "commands/DescribedCommand.h"
 
 #include <QUuid>
@@ -16,13 +18,15 @@ class UIManager;
 // the commands.
 
 // "select_board": opens a board the explorer or the palette's board page picked, through
-// execute(boardId); run by id it does nothing. An id no board has is handed on to the switch,
+// the SelectBoard call; run by id it does nothing. An id no board has is handed on to the switch,
 // which refuses it.
-class SelectBoardCommand final : public DescribedCommand {
+class SelectBoardCommand final : public CommandWithoutPlainRun<DescribedCommand>,
+                                 public CommandTaking<SelectBoard> {
 public:
     SelectBoardCommand(
         BoardManager& boardManager, AnnotationManager& annotationManager, UIManager& uiManager);
-    void execute() override { }
+    using CommandWithoutPlainRun::execute;
+    void execute(const SelectBoard& call) override { execute(call.boardId); }
     void execute(const QUuid& boardId);
 
 private:

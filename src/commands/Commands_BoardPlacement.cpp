@@ -58,7 +58,7 @@ void DuplicateBoardCommand::execute()
 }
 
 MoveBoardCommand::MoveBoardCommand(BoardManager& boardManager)
-    : DescribedCommand(
+    : CommandWithoutPlainRun(
         describeWithIcon(CommandId::moveBoard, "Move Board", "Move a board to a different folder",
             nullptr, CommandGroup::BoardManagement | CommandGroup::InvisibleToUser))
     , boardManager_(boardManager)

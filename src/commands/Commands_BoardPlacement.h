@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandCalls.h"
+#include "commands/CommandTaking.h"
 #include "commands/DescribedCommand.h"
 
 #include <QString>
@@ -36,11 +38,13 @@ private:
 // for the root), numbering its name when the name is taken there; the rename and the move are
 // one undo step. The name chosen is also free in the board's own folder, so the rename before
 // the move is never refused. A board moved into the folder that holds it, or an unknown id,
-// changes nothing. Run by id it does nothing.
-class MoveBoardCommand final : public DescribedCommand {
+// changes nothing. Run by id it does nothing; the MoveBoard call carries both.
+class MoveBoardCommand final : public CommandWithoutPlainRun<DescribedCommand>,
+                               public CommandTaking<MoveBoard> {
 public:
     explicit MoveBoardCommand(BoardManager& boardManager);
-    void execute() override { }
+    using CommandWithoutPlainRun::execute;
+    void execute(const MoveBoard& call) override { execute(call.boardId, call.newPath); }
     void execute(const QUuid& boardId, const QString& newPath);
 
 private:

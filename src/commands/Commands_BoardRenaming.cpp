@@ -106,7 +106,7 @@ bool RenameBoardCommand::execute(const QUuid& boardId, const QString& newName)
 }
 
 RenameFolderCommand::RenameFolderCommand(BoardManager& boardManager, UIManager& uiManager)
-    : DescribedCommand(describeWithIcon(CommandId::renameFolder, "Rename Folder",
+    : CommandWithoutPlainRun(describeWithIcon(CommandId::renameFolder, "Rename Folder",
         "Rename a folder and update all boards within it", nullptr,
         CommandGroup::BoardManagement | CommandGroup::InvisibleToUser))
     , boardManager_(boardManager)

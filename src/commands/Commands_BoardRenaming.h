@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandCalls.h"
+#include "commands/CommandTaking.h"
 #include "commands/DelayedSteps.h"
 #include "commands/DescribedCommand.h"
 
@@ -21,10 +23,11 @@ class UIManager;
 // lays out; while a rename is in progress it only ends it. execute(boardId, newName) commits a
 // typed name: false, leaving the rename open, for an unknown board or a name another board of
 // its folder carries in any letter case (a change of letter case alone is allowed).
-class RenameBoardCommand final : public DescribedCommand {
+class RenameBoardCommand final : public DescribedCommand, public CommandTaking<RenameBoard> {
 public:
     RenameBoardCommand(BoardManager& boardManager, UIManager& uiManager,
         CommandPalettePages* commandPaletteManager, const Clock& clock);
+    bool execute(const RenameBoard& call) override { return execute(call.boardId, call.newName); }
     void execute() override;
     bool execute(const QUuid& boardId, const QString& newName);
 
@@ -40,15 +43,17 @@ private:
     DelayedSteps steps_;
 };
 
-// "rename_folder": reached through execute(path, newName) from the explorer's rename field; run
+// "rename_folder": reached through the RenameFolder call from the explorer's rename field; run
 // by id it does nothing. The folder at `path` (its full path) takes the name; its expanded
 // sub-folders stay expanded under the new path, and the explorer gets the focus with its cursor
 // on the folder. When the store refuses (a sibling has the name, no such folder) the expansion,
 // focus and cursor stay as they were.
-class RenameFolderCommand final : public DescribedCommand {
+class RenameFolderCommand final : public CommandWithoutPlainRun<DescribedCommand>,
+                                  public CommandTaking<RenameFolder> {
 public:
     RenameFolderCommand(BoardManager& boardManager, UIManager& uiManager);
-    void execute() override { }
+    using CommandWithoutPlainRun::execute;
+    void execute(const RenameFolder& call) override { execute(call.path, call.newName); }
     void execute(const QString& path, const QString& newName);
 
 private:

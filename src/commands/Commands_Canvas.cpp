@@ -137,7 +137,7 @@ void ToggleBackgroundCommand::execute()
 }
 
 SetBackgroundColorCommand::SetBackgroundColorCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(
+    : CommandWithoutPlainRun(
         { QString(CommandId::setBackgroundColor), QStringLiteral("Set Background Color"),
             QStringLiteral("Set the window background color"), std::nullopt,
             CommandGroup { CommandGroup::WindowManagement | CommandGroup::InvisibleToUser } })

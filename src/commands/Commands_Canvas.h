@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandCalls.h"
+#include "commands/CommandTaking.h"
 #include "commands/DescribedCommand.h"
 
 #include "models/Color.h"
@@ -109,11 +111,14 @@ private:
     AnnotationManager& annotationManager_;
 };
 
-// Sets the backdrop colour for the colour edits; run by id it does nothing.
-class SetBackgroundColorCommand final : public DescribedCommand {
+// Sets the backdrop colour for the colour edits (the SetBackgroundColor call); run by id it
+// does nothing.
+class SetBackgroundColorCommand final : public CommandWithoutPlainRun<DescribedCommand>,
+                                        public CommandTaking<SetBackgroundColor> {
 public:
     explicit SetBackgroundColorCommand(AnnotationManager& annotationManager);
-    void execute() override { }
+    using CommandWithoutPlainRun::execute;
+    void execute(const SetBackgroundColor& call) override { execute(call.color, call.isPreview); }
     // A preview records no undo step; a commit records one back to the colour before it.
     void execute(const Color& color, bool isPreview);
 

@@ -94,7 +94,7 @@ void ToggleColorPickModeCommand::execute()
 }
 
 UpdateColorCommand::UpdateColorCommand(AnnotationManager& annotationManager)
-    : DescribedCommand({ QString(CommandId::updateColor), QStringLiteral("Update Color"),
+    : CommandWithoutPlainRun({ QString(CommandId::updateColor), QStringLiteral("Update Color"),
         QStringLiteral("Update the current color"), std::nullopt,
         CommandGroup { CommandGroup::ColorManagement | CommandGroup::InvisibleToUser } })
     , annotationManager_(annotationManager)

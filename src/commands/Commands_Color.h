@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandCalls.h"
+#include "commands/CommandTaking.h"
 #include "commands/DescribedCommand.h"
 #include "commands/ToggleViewCommand.h"
 #include "models/Color.h"
@@ -53,15 +55,25 @@ private:
 };
 
 // "update_color": never run by the user (running it by id does nothing). The colour edits in
-// progress call its two operations, which write a style into given items as a preview (no undo,
-// no recent colours) or as one undo step whose redo runs the operation again with the same
-// arguments.
-class UpdateColorCommand final : public DescribedCommand {
+// progress call its two operations (the UpdateItemsColor and UpdateItemsGradient calls), which
+// write a style into given items as a preview (no undo, no recent colours) or as one undo step
+// whose redo runs the operation again with the same arguments.
+class UpdateColorCommand final : public CommandWithoutPlainRun<DescribedCommand>,
+                                 public CommandTaking<UpdateItemsColor>,
+                                 public CommandTaking<UpdateItemsGradient> {
 public:
     explicit UpdateColorCommand(AnnotationManager& annotationManager);
-    void execute() override { }
-    // The store the command writes to.
-    AnnotationManager& annotationManager() const { return annotationManager_; }
+    using CommandWithoutPlainRun::execute;
+    void execute(const UpdateItemsColor& call) override
+    {
+        executeUpdateSpecificAnnotationsColor(
+            call.annotationIds, call.color, call.opacity, call.updateCurrentStyle, call.isPreview);
+    }
+    void execute(const UpdateItemsGradient& call) override
+    {
+        executeUpdateSpecificAnnotationsGradient(call.colors, call.positions, call.startPoint,
+            call.endPoint, call.annotationIds, call.isPreview);
+    }
 
     // The colour's red, green and blue at the given opacity, written into border and fill of
     // each listed item (in the order given) and, when asked, into the current style. A commit

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "appstate/ExportData.h"
+#include "commands/CommandCalls.h"
+#include "commands/CommandTaking.h"
 #include "commands/DescribedCommand.h"
 #include "platform/Error.h"
 #include "store/ImportService.h"
@@ -41,10 +43,14 @@ int countBoards(const FolderExportData::ExportedFolder& folder);
 // the user names. What the user sees is written: the open board's pending changes first.
 // A board whose state cannot be read is named to the user; a document that cannot be written
 // is logged and told to the user.
-class SaveAsCommand final : public DescribedCommand {
+class SaveAsCommand final : public DescribedCommand,
+                            public CommandTaking<ExportBoard>,
+                            public CommandTaking<ExportFolder> {
 public:
     SaveAsCommand(AnnotationManager& annotationManager, BoardManager& boardManager,
         UIManager& uiManager, FileDialogs* fileDialogs);
+    void execute(const ExportBoard& call) override { exportBoard(call.board); }
+    void execute(const ExportFolder& call) override { exportFolder(call.path, call.name); }
     // The open board; "No active board to export" in the log without one.
     void execute() override;
     void exportBoard(const Board& board);
@@ -63,10 +69,11 @@ private:
 
 // Writes every board and folder as one lumidoc document; the workspace takes the file's name.
 // The overlay is hidden while its dialog is open.
-class SaveWorkspaceAsCommand final : public DescribedCommand {
+class SaveWorkspaceAsCommand final : public DescribedCommand, public CommandTaking<SaveWorkspace> {
 public:
     SaveWorkspaceAsCommand(
         AnnotationManager& annotationManager, BoardManager& boardManager, FileDialogs* fileDialogs);
+    void execute(const SaveWorkspace&) override { execute(); }
     void execute() override;
 
 private:

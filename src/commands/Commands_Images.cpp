@@ -2,6 +2,7 @@
 
 #include "appstate/ImageHandler.h"
 #include "commands/CommandRegistry.h"
+#include "commands/CommandRunner.h"
 #include "commands/FileDialogs.h"
 #include "commands/ToggleViewCommand.h"
 #include "models/CommandIds.h"
@@ -65,7 +66,7 @@ void EscapeCommand::execute()
 }
 
 InsertImageCommand::InsertImageCommand(AnnotationManager& annotationManager)
-    : DescribedCommand(DescribedCommand::describeWithIcon(
+    : CommandWithoutPlainRun(DescribedCommand::describeWithIcon(
         CommandId::insertImage, "Insert Image", "Inserts an image", "photo", kInvisibleImages))
     , annotationManager_(annotationManager)
 {
@@ -77,20 +78,8 @@ void InsertImageCommand::executeWithImage(const QImage& image, const QRectF& rec
     annotationManager_.createSnipAnnotation(rect, std::make_shared<const QImage>(image));
 }
 
-bool InsertImageCommand::insertThroughRegistry(const CommandRegistry& registry,
-    AnnotationManager& annotationManager, const QImage& image, const QRectF& rect)
-{
-    const auto command = registry.commands().value(QString(CommandId::insertImage));
-    auto* insert = dynamic_cast<InsertImageCommand*>(command.get());
-    if (!insert)
-        return false;
-    annotationManager.executeCommand(*insert);
-    insert->executeWithImage(image, rect);
-    return true;
-}
-
 UpdateImageOpacityCommand::UpdateImageOpacityCommand()
-    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::updateImageOpacity,
+    : CommandWithoutPlainRun(DescribedCommand::describeWithIcon(CommandId::updateImageOpacity,
         "Update Image Opacity", "Update the opacity of selected images", nullptr, kInvisibleImages))
 {
 }
@@ -245,5 +234,5 @@ void ImportImageCommand::importImage(const QImage& image)
     const QRectF rect(
         QPointF(window.width() / 2 - size.width() / 2, window.height() / 2 - size.height() / 2),
         size);
-    InsertImageCommand::insertThroughRegistry(registry_, annotationManager_, image, rect);
+    registry_.runner().run(InsertImage { image, rect });
 }

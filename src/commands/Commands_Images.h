@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandCalls.h"
+#include "commands/CommandTaking.h"
 #include "commands/DescribedCommand.h"
 #include "models/ExportOptions.h"
 
@@ -25,38 +27,36 @@ private:
     CommandPalettePages* commandPaletteManager_;
 };
 
-// The one way a picture from outside becomes an item: run through the store like any command
-// (it is invisible, so it joins no recent commands), then placed by executeWithImage().
-class InsertImageCommand final : public DescribedCommand {
+// The one way a picture from outside becomes an item: the InsertImage call, run like any
+// command (it is invisible, so it joins no recent commands), places it through
+// executeWithImage(). Run by id it does nothing.
+class InsertImageCommand final : public CommandWithoutPlainRun<DescribedCommand>,
+                                 public CommandTaking<InsertImage> {
 public:
     explicit InsertImageCommand(AnnotationManager& annotationManager);
-    void execute() override { }
+    using CommandWithoutPlainRun::execute;
+    void execute(const InsertImage& call) override { executeWithImage(call.image, call.rect); }
     // Places the picture in the canvas rectangle as a new item on top of the board, selected
     // alone, with the move tool. Nothing without an open board.
     void executeWithImage(const QImage& image, const QRectF& rect);
-
-    // Finds "insert_image" in the registry, runs it through the store and inserts the
-    // picture. Returns false, adding nothing, when the registry has no such command.
-    static bool insertThroughRegistry(const CommandRegistry& registry,
-        AnnotationManager& annotationManager, const QImage& image, const QRectF& rect);
 
 private:
     AnnotationManager& annotationManager_;
 };
 
 // Registered so that shortcuts and macros may name it; changes nothing.
-class UpdateImageOpacityCommand final : public DescribedCommand {
+class UpdateImageOpacityCommand final : public CommandWithoutPlainRun<DescribedCommand> {
 public:
     UpdateImageOpacityCommand();
-    void execute() override { }
 };
 
 // Renders the selection into a picture and asks where to save it as PNG. The file is written
 // off the main thread and atomically: a failed write keeps any earlier file whole and tells the
 // user.
-class ExportToPNGCommand final : public DescribedCommand {
+class ExportToPNGCommand final : public DescribedCommand, public CommandTaking<ExportSelection> {
 public:
     ExportToPNGCommand(AnnotationManager& annotationManager, FileDialogs* fileDialogs);
+    void execute(const ExportSelection& call) override { execute(call.options); }
     // Padding 40, a clear background, scale 1.
     void execute() override;
     void execute(const ExportOptions& options);
@@ -76,7 +76,9 @@ private:
 // Asks for picture files and places each at its own size, centred on the overlay, through
 // "insert_image". Pictures are read off the main thread within the picture limits; a file
 // that cannot be read is left out and the user told.
-class ImportImageCommand final : public DescribedCommand {
+class ImportImageCommand final : public DescribedCommand,
+                                 public CommandTaking<ImportImageFiles>,
+                                 public CommandTaking<ImportPicture> {
 public:
     ImportImageCommand(
         AnnotationManager& annotationManager, CommandRegistry& registry, FileDialogs* fileDialogs);
@@ -84,6 +86,8 @@ public:
     // extension in any letter case.
     static QString imageNameFilter();
     void execute() override;
+    void execute(const ImportImageFiles& call) override { importFiles(call.paths); }
+    void execute(const ImportPicture& call) override { importImage(call.image); }
     // Inserts one picture centred on the overlay window; nothing without one.
     void importImage(const QImage& image);
     // Reads the files and inserts those that read, in order.

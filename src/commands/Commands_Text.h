@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandCalls.h"
+#include "commands/CommandTaking.h"
 #include "commands/DescribedCommand.h"
 
 #include <functional>
@@ -82,9 +84,11 @@ public:
 
 // Carries no family of its own: execute() does nothing; the palette's font page commits a
 // family through execute(fontFamily).
-class ApplyFontFamilyCommand final : public TextStoreCommand {
+class ApplyFontFamilyCommand final : public TextStoreCommand,
+                                     public CommandTaking<ApplyFontFamily> {
 public:
     explicit ApplyFontFamilyCommand(AnnotationManager& annotationManager);
     using TextStoreCommand::execute;
+    void execute(const ApplyFontFamily& call) override { execute(call.fontFamily); }
     void execute(const QString& fontFamily);
 };

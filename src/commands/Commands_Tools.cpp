@@ -32,3 +32,10 @@ void StopEditingTextCommand::execute()
     annotationManager_.stopEditingText(true);
     annotationManager_.setCurrentTool(AnnotationType::pen, false);
 }
+
+std::optional<ToolChoice> toolChosenBy(const BaseCommand& command)
+{
+    if (const auto* tool = dynamic_cast<const ChangeToolCommand*>(&command))
+        return ToolChoice { tool->tool(), tool->isFilled() };
+    return std::nullopt;
+}

@@ -3,6 +3,8 @@
 #include "commands/DescribedCommand.h"
 #include "models/AnnotationType.h"
 
+#include <optional>
+
 class AnnotationManager;
 
 // Chooses a drawing tool and its fill variant. The bottom toolbar marks a tool button active
@@ -22,6 +24,14 @@ private:
     AnnotationManager& annotationManager_;
     AnnotationType tool_;
 };
+
+// The tool and fill variant a command chooses.
+struct ToolChoice {
+    AnnotationType tool;
+    bool isFilled = false;
+};
+// What the command chooses when it is a tool command; none for any other command.
+std::optional<ToolChoice> toolChosenBy(const BaseCommand& command);
 
 // Ends in-place text editing (the edited text ends up selected) and returns to the pen, also
 // when no text was being edited.

@@ -1,5 +1,6 @@
 #include "commands/ZoomCommands.h"
 
+#include "models/AnnotationKind.h"
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/ZoomManager.h"
@@ -81,7 +82,7 @@ void ZoomCommand::animateReset()
 }
 
 SetZoomLevelCommand::SetZoomLevelCommand(ZoomManager& zoomManager, AnnotationManager&)
-    : ZoomCommand(
+    : CommandWithoutPlainRun(
         { QString(CommandId::setZoomLevel), QStringLiteral("Set Zoom Level"),
             QStringLiteral("Set the window zoom level"), std::nullopt,
             CommandGroup { CommandGroup::InvisibleToUser, CommandGroup::WindowManagement } },
@@ -305,7 +306,7 @@ std::optional<QRectF> calculateAllAnnotationsBounds(const std::vector<Annotation
             widen(point.x(), point.y());
             found = true;
         }
-        if (item.type == AnnotationType::text) {
+        if (traitsOf(item.type).holdsText) {
             const QRectF bounds = item.bounds.normalized();
             widen(bounds.left(), bounds.top());
             widen(bounds.right(), bounds.bottom());

@@ -21,7 +21,7 @@ QString joined(const QString& parent, const QString& name)
 } // namespace
 
 CopyExplorerItemCommand::CopyExplorerItemCommand(BoardManager& boardManager, UIManager& uiManager)
-    : DescribedCommand(DescribedCommand::describeWithIcon(CommandId::copyExplorerItem,
+    : CommandWithoutPlainRun(DescribedCommand::describeWithIcon(CommandId::copyExplorerItem,
         "Copy Explorer Item", "Create a copy of the selected board or folder", nullptr,
         CommandGroup::BoardManagement | CommandGroup::InvisibleToUser))
     , boardManager_(boardManager)

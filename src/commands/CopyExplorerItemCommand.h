@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandCalls.h"
+#include "commands/CommandTaking.h"
 #include "commands/DescribedCommand.h"
 
 #include <QString>
@@ -14,10 +16,15 @@ class UIManager;
 // folders against its sub-folders, letter case ignored). A folder copied onto itself goes next
 // to it; a folder copy holds copies of the boards and sub-folders the source had when it
 // began. The board store registers the undo steps. Invisible to the user: the explorer runs it.
-class CopyExplorerItemCommand final : public DescribedCommand {
+class CopyExplorerItemCommand final : public CommandWithoutPlainRun<DescribedCommand>,
+                                      public CommandTaking<CopyExplorerItem> {
 public:
     CopyExplorerItemCommand(BoardManager& boardManager, UIManager& uiManager);
-    void execute() override { }
+    using CommandWithoutPlainRun::execute;
+    bool execute(const CopyExplorerItem& call) override
+    {
+        return execute(call.source, call.targetPath);
+    }
     // False when the board store refuses the board copy, or when the target lies inside the
     // folder copied (compared without regard to letter case); nothing is created then.
     bool execute(const ExplorerItem& sourceItem, const QString& targetPath);

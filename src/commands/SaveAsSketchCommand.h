@@ -1,5 +1,7 @@
 #pragma once
 
+#include "commands/CommandCalls.h"
+#include "commands/CommandTaking.h"
 #include "commands/DescribedCommand.h"
 #include "commands/SketchArchive.h"
 #include "commands/SketchLayers.h"
@@ -23,12 +25,19 @@ struct Board;
 // a dialog with the overlay hidden, and the archive is written atomically off the main thread.
 // A cancelled dialog leaves nothing behind; a failed write keeps an earlier file whole and
 // tells the user.
-class SaveAsSketchCommand final : public DescribedCommand {
+class SaveAsSketchCommand final : public DescribedCommand,
+                                  public CommandTaking<ExportBoardToSketch>,
+                                  public CommandTaking<ExportFolderToSketch> {
 public:
     using ArchiveWriter = std::function<Expected<void>(const QString&, const SketchPackage&)>;
 
     SaveAsSketchCommand(
         AnnotationManager& annotationManager, BoardManager& boardManager, FileDialogs* fileDialogs);
+    void execute(const ExportBoardToSketch& call) override { exportBoardToSketch(call.board); }
+    void execute(const ExportFolderToSketch& call) override
+    {
+        exportFolderToSketch(call.path, call.name);
+    }
 
     // Exports the open board; nothing but a log line without one.
     void execute() override;

@@ -3,6 +3,11 @@
 #include "commands/DescribedCommand.h"
 #include "models/PalettePages.h"
 
+#include <memory>
+#include <vector>
+
+class CommandRegistry;
+
 // The command palette as its page toggles use it.
 class CommandPalettePages {
 public:
@@ -50,3 +55,6 @@ private:
     double order_;
     CommandPalettePages* palette_;
 };
+
+// The registered commands that show or hide a view, in the registry's name order.
+std::vector<std::shared_ptr<ToggleViewCommand>> viewToggles(const CommandRegistry& registry);

@@ -3,6 +3,7 @@
 
 #include "commands/ValueCommands.h"
 
+#include "models/AnnotationKind.h"
 #include "models/AnnotationLimits.h"
 #include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
@@ -71,7 +72,7 @@ void scaleAbout(Annotation& annotation, const Annotation& source, QPointF center
     scalePointsInto(source.points, center, factor, annotation.points);
     annotation.thickness = AnnotationLimits::boundedLineWidth(source.thickness * factor);
     annotation.cornerRadius = source.cornerRadius * factor;
-    if (annotation.type == AnnotationType::text && source.textProperties) {
+    if (traitsOf(annotation.type).holdsText && source.textProperties) {
         TextProperties properties = *source.textProperties;
         properties.fontSize = AnnotationLimits::boundedTextSize(properties.fontSize * factor);
         if (properties.width)
@@ -160,7 +161,7 @@ void SetExtentCommand::offsetValue(double offset, double totalOffset, const Valu
 double SetExtentCommand::targetWithOffset(double totalOffset, const Annotation& original) const
 {
     double base = 0;
-    if (original.type == AnnotationType::text) {
+    if (traitsOf(original.type).holdsText) {
         if (original.textProperties) {
             const std::optional<double>& fixed = axis_ == Axis::width
                 ? original.textProperties->width

@@ -89,7 +89,7 @@ bool takesRadius(const Annotation& annotation)
 
 bool isTextWithProperties(const Annotation& annotation)
 {
-    return annotation.type == AnnotationType::text && annotation.textProperties.has_value();
+    return traitsOf(annotation.type).holdsText && annotation.textProperties.has_value();
 }
 
 std::array<std::optional<double>*, 4> cornersOf(Annotation& annotation)
@@ -489,7 +489,7 @@ void SetLineHeightCommand::offsetLineHeight(double offset)
     // An automatic line height counts as 1 wherever it is read as a number.
     std::set<double> heights;
     const std::vector<const Annotation*> texts = selectedWhere(annotationManager_,
-        [](const Annotation& annotation) { return annotation.type == AnnotationType::text; });
+        [](const Annotation& annotation) { return traitsOf(annotation.type).holdsText; });
     for (const Annotation* text : texts) {
         if (text->textProperties)
             heights.insert(text->textProperties->lineHeight.value_or(1.0));

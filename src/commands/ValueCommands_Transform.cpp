@@ -2,6 +2,7 @@
 
 #include "commands/ValueCommands.h"
 
+#include "models/AnnotationKind.h"
 #include "models/AnnotationLimits.h"
 #include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
@@ -51,7 +52,7 @@ void turnFromOriginal(Annotation& annotation, const Annotation& original, double
     case AnnotationType::pen:
         annotation.bounds = turnPointsInto(annotation.points, center, turn, annotation.points);
         calculateOBBPointsInto(annotation, annotation.obbPoints);
-        if (annotation.type == AnnotationType::pen)
+        if (traitsOf(annotation.type).isFreehand)
             annotation.rotation = 0; // a stroke carries its turn in its points
         return;
     case AnnotationType::text:

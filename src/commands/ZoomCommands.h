@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/CommandTaking.h"
 #include "models/Annotation.h"
 #include "models/BaseCommand.h"
 
@@ -53,10 +54,9 @@ private:
 
 // "set_zoom_level": does nothing; it stands for the numeric zoom field. The store is taken for
 // the registration's uniform construction and not used.
-class SetZoomLevelCommand final : public ZoomCommand {
+class SetZoomLevelCommand final : public CommandWithoutPlainRun<ZoomCommand> {
 public:
     SetZoomLevelCommand(ZoomManager& zoomManager, AnnotationManager& annotationManager);
-    void execute() override { }
 };
 
 // "set_zoom_level_<p>" for p = level × 100: to the level anchored at the pointer, or back to 1

@@ -4,6 +4,7 @@
 #include "appstate/StatePersistence.h"
 #include "commands/CommandRegistration.h"
 #include "commands/CommandRegistry.h"
+#include "commands/CommandRunner.h"
 #include "main/KeyDispatcher.h"
 #include "main/ProgramActions.h"
 #include "main/UIManagerKeyDispatchPanels.h"
@@ -335,11 +336,15 @@ void Coordinator::createKeyDispatcher()
         .annotationManager = *annotationManager_,
         .commandRegistry = *commandRegistry_ };
     dispatch.updateCursor = [actions = programActions_.get()] { actions->updateCursor(); };
-    dispatch.commandExecuted = [analytics = analyticsManager_.get()](const BaseCommand& command) {
-        analytics->sendEvent(QStringLiteral("command_executed"),
-            nlohmann::json { { "command_id", command.id().toStdString() },
-                { "command_name", command.name().toStdString() } });
-    };
+    // A command its key runs is a usage event.
+    connect(&commandRegistry_->runner(), &CommandRunner::commandRun, analyticsManager_.get(),
+        [analytics = analyticsManager_.get()](const BaseCommand& command, CommandOrigin origin) {
+            if (origin != CommandOrigin::key)
+                return;
+            analytics->sendEvent(QStringLiteral("command_executed"),
+                nlohmann::json { { "command_id", command.id().toStdString() },
+                    { "command_name", command.name().toStdString() } });
+        });
     keyPanels_ = std::make_unique<UIManagerKeyDispatchPanels>(*uiManager_, *commandPaletteManager_);
     dispatch.panels = keyPanels_.get();
     dispatch.combos = combos_;

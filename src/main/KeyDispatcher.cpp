@@ -2,6 +2,7 @@
 
 #include "commands/ComboCommandSource.h"
 #include "commands/CommandRegistry.h"
+#include "commands/CommandRunner.h"
 #include "models/BaseCommand.h"
 #include "models/Combo.h"
 #include "models/CommandDeclarations.h"
@@ -123,10 +124,7 @@ KeyboardManagerDelegate::Outcome KeyDispatcher::keyboardManager(KeyboardManager&
     CommandRegistry& registry = peers_.commandRegistry;
     const std::vector<CommandRegistry::CommandPointer> conflicts = registry.getConflicts(*pressed);
     if (conflicts.size() >= 2) {
-        if (const CommandRegistry::CommandPointer list
-            = registry.getCommand(QString(CommandId::toggleKeyboardShortcuts))) {
-            peers_.annotationManager.executeCommand(*list);
-        } else {
+        if (!registry.runner().runRegistered(CommandId::toggleKeyboardShortcuts)) {
             QStringList ids;
             for (const CommandRegistry::CommandPointer& command : conflicts)
                 ids.append(loggedCommandId(command->id()));
@@ -164,8 +162,6 @@ Keybinding KeyDispatcher::forwardDeleteAsBackspace(const Keybinding& pressed) co
 
 void KeyDispatcher::run(BaseCommand& command)
 {
-    if (peers_.commandExecuted)
-        peers_.commandExecuted(command);
     if (KeyDispatchPanels* panels = peers_.panels) {
         const bool keepsLayersFocus
             = panels->isLayersExplorerFocused() && layerOrderCommandIds().contains(command.id());
@@ -174,7 +170,8 @@ void KeyDispatcher::run(BaseCommand& command)
             panels->clearExplorerFocus();
     }
     qCDebug(lcKeyDispatcher).noquote() << "handled via command!" << loggedCommandId(command.id());
-    peers_.annotationManager.executeCommand(command);
+    // A command its own key runs is a usage event.
+    peers_.commandRegistry.runner().run(command, CommandOrigin::key);
     if (peers_.updateCursor)
         peers_.updateCursor();
 }
@@ -198,7 +195,7 @@ KeyboardManagerDelegate::Outcome KeyDispatcher::handleHighPriorityShortcutPresse
             : row != defaults.cend()                                ? &*row
                                                                     : nullptr;
         if (keybinding && matchesHighPriority(event, pressed, *keybinding)) {
-            peers_.annotationManager.executeCommand(*command);
+            registry.runner().run(*command);
             return Outcome::consume;
         }
     }

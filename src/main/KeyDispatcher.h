@@ -43,8 +43,6 @@ struct KeyDispatcherPeers {
     ComboCommandSource* combos = nullptr; // none: no combos
     // Reapplies the tool's cursor; none: nothing to refresh.
     std::function<void()> updateCursor {};
-    // Told of each command a key runs through the last step (the usage event).
-    std::function<void(const BaseCommand&)> commandExecuted {};
 };
 
 // The one decision point of every key press (the keyboard manager's delegate). In this order:

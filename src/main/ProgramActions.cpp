@@ -3,6 +3,7 @@
 #include "appstate/DocumentFile.h"
 #include "appstate/StatePersistence.h"
 #include "commands/CommandRegistry.h"
+#include "commands/CommandRunner.h"
 #include "models/CommandIds.h"
 #include "platform/Defaults.h"
 #include "platform/Logging.h"
@@ -257,12 +258,8 @@ void ProgramActions::documentFailed(const QString& path, const Error& error)
 
 void ProgramActions::checkForUpdates()
 {
-    const CommandRegistry::CommandPointer command = peers_.commandRegistry
-        ? peers_.commandRegistry->getCommand(QString(CommandId::checkForUpdates))
-        : nullptr;
-    // A registry means a store: both exist once a board is open.
-    if (command)
-        peers_.annotationManager->executeCommand(*command);
+    if (peers_.commandRegistry)
+        peers_.commandRegistry->runner().runRegistered(CommandId::checkForUpdates);
     peers_.windowManager.showWindow();
 }
 
@@ -274,7 +271,7 @@ void ProgramActions::importOnboarding()
     if (!command)
         return;
     qCDebug(lcProgramActions) << "Executing onboarding import command";
-    peers_.annotationManager->executeCommand(*command);
+    peers_.commandRegistry->runner().run(*command);
 }
 
 void ProgramActions::flushPendingSaves()

@@ -2,11 +2,23 @@
 
 namespace {
 
-constexpr AnnotationKindTraits toolOnlyTraits {};
+constexpr AnnotationKindTraits moveTraits {
+    .selectsItems = true,
+    .pointsAtItems = true,
+};
+
+constexpr AnnotationKindTraits eraserTraits {
+    .pointsAtItems = true,
+};
+
+constexpr AnnotationKindTraits handTraits {
+    .pansView = true,
+};
 
 constexpr AnnotationKindTraits penTraits {
     .leavesItem = true,
     .hasStrokeWidth = true,
+    .isFreehand = true,
 };
 
 constexpr AnnotationKindTraits rectangleTraits {
@@ -24,17 +36,25 @@ constexpr AnnotationKindTraits circleTraits {
     .snapsWhileDrawn = true,
 };
 
-// A line or an arrow.
-constexpr AnnotationKindTraits straightTraits {
+constexpr AnnotationKindTraits lineTraits {
     .leavesItem = true,
     .hasStrokeWidth = true,
     .isDrawnFromEndPoints = true,
     .snapsWhileDrawn = true,
 };
 
+constexpr AnnotationKindTraits arrowTraits {
+    .leavesItem = true,
+    .hasStrokeWidth = true,
+    .isDrawnFromEndPoints = true,
+    .snapsWhileDrawn = true,
+    .hasArrowHead = true,
+};
+
 // Its size comes from its font, not from a stroke width.
 constexpr AnnotationKindTraits textTraits {
     .leavesItem = true,
+    .holdsText = true,
 };
 
 // A picture in a frame drawn and rounded as a rectangle is.
@@ -60,18 +80,22 @@ const AnnotationKindTraits& traitsOf(AnnotationType type)
     case AnnotationType::circle:
         return circleTraits;
     case AnnotationType::line:
+        return lineTraits;
     case AnnotationType::arrow:
-        return straightTraits;
+        return arrowTraits;
     case AnnotationType::text:
         return textTraits;
     case AnnotationType::snip:
         return snipTraits;
     case AnnotationType::move:
+        return moveTraits;
     case AnnotationType::eraser:
+        return eraserTraits;
     case AnnotationType::hand:
-        return toolOnlyTraits;
+        return handTraits;
     }
-    return toolOnlyTraits; // only a value outside the kinds gets here
+    static constexpr AnnotationKindTraits none {};
+    return none; // only a value outside the kinds gets here
 }
 
 std::vector<AnnotationType> kindsWith(bool AnnotationKindTraits::*trait)

@@ -23,6 +23,19 @@ struct AnnotationKindTraits {
     bool snapsWhileDrawn = false;
     // It shows a picture, kept as a file beside its board, in place of a fill colour.
     bool holdsPicture = false;
+    // Holds a text typed in a box that its font sizes; it keeps text properties and is edited
+    // in place.
+    bool holdsText = false;
+    // Drawn freehand: its points are the stroke itself, which carries any turn.
+    bool isFreehand = false;
+    // Its last point ends in an arrow head, which its outline and reach include.
+    bool hasArrowHead = false;
+    // The tool that selects items and moves, resizes and turns them through their handles.
+    bool selectsItems = false;
+    // The tool that points at items: the item under the pointer is highlighted.
+    bool pointsAtItems = false;
+    // The tool that drags the view instead of drawing.
+    bool pansView = false;
 };
 
 const AnnotationKindTraits& traitsOf(AnnotationType type);

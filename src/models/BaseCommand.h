@@ -11,7 +11,7 @@
 
 // Every action the user can take by id: made once while the command registry is built and kept
 // until the program quits. Commands are shared objects, never copied. Whoever runs one goes
-// through CommandHelper or the store's executeCommand(), which also keeps the recent commands.
+// through CommandRunner (or CommandHelper), which also keeps the recent commands.
 //
 // A command's id, name, description, visual aid and group never change. Its keybinding is its
 // built-in shortcut: the default table's row for its id (DefaultKeybindings), else the empty

@@ -1,6 +1,7 @@
 #include "services/AIAnnotationFactory.h"
 
 #include "extensions/StringExtensions.h"
+#include "models/AnnotationKind.h"
 #include "models/AnnotationLimits.h"
 #include "models/StandardColors.h"
 #include "utils/AnnotationGeometry.h"
@@ -285,7 +286,7 @@ Created createShapeAnnotation(
     annotation.rotation = common.rotation;
     annotation.bounds = calculateExactBounds(annotation.points);
     // A turned pen path carries turned corners like any turned stroke.
-    annotation.obbPoints = common.kind == AnnotationType::pen && common.rotation != 0
+    annotation.obbPoints = traitsOf(common.kind).isFreehand && common.rotation != 0
         ? calculateOBBPoints(annotation)
         : RectRules::cornerPoints(annotation.bounds);
     if (!keepsToRange(annotation, measurer))
@@ -384,7 +385,7 @@ Created createAnnotationFromData(const nlohmann::json& object, const TextMeasure
     common.color = parseColor(fields.text("color", QStringLiteral("black")));
     common.name = fields.text("name", QStringLiteral("AI Generated ") + writtenOut(type));
     common.rotation = AnnotationLimits::rotationWithinOneTurn(fields.number("rotation", 0));
-    if (*kind == AnnotationType::text)
+    if (traitsOf(*kind).holdsText)
         return createTextAnnotation(common, fields, measurer);
     return createShapeAnnotation(common, fields, measurer);
 }

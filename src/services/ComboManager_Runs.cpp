@@ -1,6 +1,7 @@
 #include "services/ComboManager.h"
 
 #include "commands/CommandRegistry.h"
+#include "commands/CommandRunner.h"
 #include "models/BaseCommand.h"
 #include "models/CommandIds.h"
 #include "services/ComboStepTimer.h"
@@ -72,7 +73,7 @@ void ComboManager::runStep(const std::shared_ptr<Run>& run, qsizetype index)
             run->waiting = true;
         {
             const ChainScope scope(activeChain_, run->chain);
-            run->annotationManager.executeCommand(*command);
+            run->registry.runner().run(*command);
         }
         if (run->waiting) {
             timer_->whenWindowBecomesKey(runContext_.get(), [this, run, next = index + 1] {

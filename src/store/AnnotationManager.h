@@ -30,7 +30,6 @@
 //     Save trigger, boards ................................. _Save.cpp, _Boards.cpp
 //     Repair of older items, state validation .............. _LegacyRepair.cpp, _Validation.cpp
 //     Pictures of the selection ............................ _ExportImport.cpp
-//   Running commands and the recent ones ................... _Commands.cpp
 
 #include "models/Annotation.h"
 #include "models/AnnotationLimits.h"
@@ -73,7 +72,6 @@
 #include <vector>
 
 class AnnotationPicker;
-class BaseCommand;
 class SelectionGeometry;
 class ChangeColorContext;
 class Clipboard;
@@ -122,7 +120,7 @@ struct TextEditingSession {
 //
 // The class is defined in one file per concern: AnnotationManager.cpp (construction, the items
 // and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
-// _Validation, _Commands, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo,
+// _Validation, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo,
 // _SelectionEdits, _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _TextStyle,
 // _TextLayout, _Duplication, _Boards, _LegacyRepair and _CopyPaste. The selection's geometry
 // (moving, resizing, rotating, lining up, flipping and scaling it, the layer order and the
@@ -305,14 +303,6 @@ public:
     void validateState();
     // The highlighted items, in paint order.
     std::vector<Annotation> getHighlightedAnnotations() const override;
-
-    // ---- Commands (AnnotationManager_Commands.cpp) ----
-
-    // Runs the command and records it among the recent commands unless it is invisible to the
-    // user. Always true.
-    bool executeCommand(BaseCommand& command);
-    // Moves the id to the front of the recent commands, keeping at most three more than before.
-    void addRecentCommand(const QString& commandId);
 
     // ---- Tools (AnnotationManager_Tools.cpp) ----
 
@@ -768,6 +758,7 @@ public:
     TextAlignment currentTextAlignment() const { return currentTextAlignment_; }
     void setCurrentTextAlignment(TextAlignment alignment);
 
+    // Kept here to be saved with the global state; CommandRunner decides what enters them.
     const QStringList& recentCommands() const { return recentCommands_; }
     void setRecentCommands(QStringList commandIds);
     const std::vector<ColorStyle>& recentColors() const override { return recentColors_; }

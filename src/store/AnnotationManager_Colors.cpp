@@ -21,11 +21,6 @@ namespace {
 
 constexpr size_t maximumRecentColors = 30;
 
-QString colorText(const Color& color)
-{
-    return hexString(color) + QStringLiteral(" opacity ") + QString::number(color.opacity);
-}
-
 // The board colour put back by each side of a backdrop change, as the other found it.
 UndoStep blackboardColorStep(AnnotationManager& store, const std::optional<Color>& replaced)
 {
@@ -75,7 +70,7 @@ void AnnotationManager::updateCurrentStyle(const ColorStyle& newStyle, bool isPr
 
 void AnnotationManager::setCurrentColor(const Color& color, bool preserveOpacity)
 {
-    qCDebug(lcAnnotationManager).noquote() << "setting current color to " + colorText(color);
+    qCDebug(lcAnnotationManager) << "Setting the current colour";
     if (isInColorPickMode_) {
         if (const std::shared_ptr<ChangeColorContext> context = changeColorContext_) {
             context->updateColor(color, false);
@@ -173,8 +168,7 @@ void AnnotationManager::registerColorStyleStep(const ColorStyle& oldCurrentStyle
     const ColorStyle& newCurrentStyle, std::function<void()> restoreOriginals,
     std::function<void()> restoreModifieds)
 {
-    qCDebug(lcAnnotationManager).noquote() << "Registering undo for color style change from "
-            + oldCurrentStyle.identifier() + " to " + newCurrentStyle.identifier();
+    qCDebug(lcAnnotationManager) << "Registering undo for a colour style change";
     registerUndoStep(*undoManager_, this,
         colorStyleChangeStep(*this, oldCurrentStyle, newCurrentStyle, std::move(restoreOriginals),
             std::move(restoreModifieds)));

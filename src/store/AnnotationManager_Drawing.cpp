@@ -117,7 +117,7 @@ void AnnotationManager::createNewAnnotation(QPointF point)
     annotation.name = nextDefaultName(annotations_, tool);
     annotation.points = kind.isDrawnAsBox ? std::vector<QPointF>(4, start) : std::vector { start };
     annotation.thickness
-        = tool == AnnotationType::snip ? snipStrokeThickness : currentStrokeThickness_;
+        = traitsOf(tool).holdsPicture ? snipStrokeThickness : currentStrokeThickness_;
     annotation.bounds
         = calculateBounds(tool, annotation.points, annotation.thickness, *textMeasurer_);
     annotation.obbPoints = RectRules::cornerPoints(annotation.bounds);

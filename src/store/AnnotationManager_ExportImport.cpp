@@ -1,5 +1,6 @@
 #include "store/AnnotationManager.h"
 
+#include "models/AnnotationKind.h"
 #include "utils/QtTextMeasurer.h"
 #include "utils/TextFont.h"
 #include "utils/TextMeasurer.h"
@@ -17,7 +18,7 @@ ExportSnapshot AnnotationManager::exportSnapshot() const
             continue;
         snapshot.annotations.push_back(annotation);
         std::optional<ExportText> text;
-        if (annotation.type == AnnotationType::text && annotation.textProperties) {
+        if (traitsOf(annotation.type).holdsText && annotation.textProperties) {
             const QFont font = createFont(*annotation.textProperties);
             text = ExportText { textOutline(annotation), measurer.lineMetrics(font).descender };
         }

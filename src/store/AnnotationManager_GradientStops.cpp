@@ -46,7 +46,7 @@ QString positionsText(const std::vector<double>& positions)
     return QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
-QString colorText(const Color& color)
+QString stopColorText(const Color& color)
 {
     return hexString(color) + QStringLiteral(" opacity ") + QString::number(color.opacity);
 }
@@ -123,7 +123,7 @@ void AnnotationManager::addColorStopToGradient(double position)
     const auto insertion = size_t(after - gradient.positions.begin());
     logAdd(QStringLiteral("Insertion index determined: %1").arg(insertion));
     const Color color = interpolateColorForPosition(clamped, gradient.colors, gradient.positions);
-    logAdd(QStringLiteral("New color interpolated: ") + colorText(color));
+    logAdd(QStringLiteral("New color interpolated: ") + stopColorText(color));
     gradient.colors.insert(gradient.colors.begin() + qsizetype(insertion), color);
     gradient.positions.insert(gradient.positions.begin() + qsizetype(insertion), clamped);
     logAdd(QStringLiteral("Color and position inserted. New count: %1 colors, %2 positions")
@@ -228,7 +228,8 @@ void AnnotationManager::removeColorStopFromGradient(int stopIndex)
         // A one-stop gradient has no other stop: its own colour remains.
         const int remaining = count == 1 || stopIndex != 0 ? 0 : 1;
         const Color& color = gradient.colors[size_t(remaining)];
-        logRemove(QStringLiteral("Using color from stop %1: ").arg(remaining) + colorText(color));
+        logRemove(
+            QStringLiteral("Using color from stop %1: ").arg(remaining) + stopColorText(color));
         newStyle = ColorStyle(color);
         addToRecentColors(newStyle);
         applyStopEdit(*context, !before.empty(), newStyle, false,

@@ -2,6 +2,7 @@
 
 #include "appstate/BoardPaths.h"
 #include "appstate/ParkedImages.h"
+#include "models/AnnotationKind.h"
 #include "store/AnnotationManagerLogging.h"
 #include "utils/AnnotationGeometry.h"
 
@@ -69,7 +70,7 @@ void AnnotationManager::fixLegacyTextAnnotationAnchors()
     for (std::size_t i = 0; i < annotations_.size(); ++i) {
         const Annotation& item = annotations_[i];
         // A text without points has nothing to anchor: it is left as it is.
-        if (item.type != AnnotationType::text || !item.textProperties || item.points.empty())
+        if (!traitsOf(item.type).holdsText || !item.textProperties || item.points.empty())
             continue;
         const QPointF anchor = textAnchor(item);
         const QPointF first = item.points.front();
@@ -136,13 +137,12 @@ void AnnotationManager::fixLegacyRectangles()
         if (item.points.size() != 4) {
             qCDebug(lcAnnotationManager).noquote()
                 << QStringLiteral("Fixed legacy %1 %2: normalized from %3 to 4 points")
-                       .arg(item.type == AnnotationType::snip ? "snip" : "rectangle",
-                           item.id.toString(QUuid::WithoutBraces).toUpper())
+                       .arg(rawValue(item.type), item.id.toString(QUuid::WithoutBraces).toUpper())
                        .arg(item.points.size());
             item.points = normalizeRectanglePoints(item.points, item.bounds);
             changed = true;
         }
-        if (item.type != AnnotationType::snip)
+        if (!traitsOf(item.type).holdsPicture)
             continue;
         if (!item.filled) {
             item.filled = true;

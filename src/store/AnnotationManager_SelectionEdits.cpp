@@ -4,6 +4,7 @@
 
 #include "store/AnnotationManager.h"
 
+#include "models/AnnotationKind.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/TextMeasurer.h"
 
@@ -46,7 +47,7 @@ AnnotationManager::EditedVersions AnnotationManager::editAnnotations(
     for (const QUuid& id : targetIds) {
         // Edited in place: copying every item (a stroke's points) would cost more than the edit.
         updateAnnotation(id, [&](Annotation& edited) {
-            const bool wasText = edited.type == AnnotationType::text;
+            const bool wasText = traitsOf(edited.type).holdsText;
             edit(edited);
             if (needsBoundsRecalculation)
                 layOutEditedGeometry(edited, wasText);
@@ -141,7 +142,7 @@ bool AnnotationManager::editSelectionAtPositions(const std::vector<size_t>& posi
         const size_t end = positions.size() * (run + 1) / runCount;
         for (size_t rank = first; rank < end; ++rank) {
             Annotation& item = annotations_[positions[rank]];
-            const bool wasText = item.type == AnnotationType::text;
+            const bool wasText = traitsOf(item.type).holdsText;
             // Measuring a text is left to the main thread.
             if (wasText && editMeasuresTexts) {
                 result.texts.push_back({ rank, wasText, true });
@@ -149,7 +150,7 @@ bool AnnotationManager::editSelectionAtPositions(const std::vector<size_t>& posi
             }
             edit(item, rank);
             if (needsBoundsRecalculation) {
-                if (wasText || item.type == AnnotationType::text) {
+                if (wasText || traitsOf(item.type).holdsText) {
                     result.texts.push_back({ rank, wasText, false });
                     continue;
                 }

@@ -34,7 +34,7 @@ bool isUsableValue(double value, const char* operation)
 
 bool isTextWithProperties(const Annotation& annotation)
 {
-    return annotation.type == AnnotationType::text && annotation.textProperties.has_value();
+    return traitsOf(annotation.type).holdsText && annotation.textProperties.has_value();
 }
 
 // The box with its width (height) set: the left edge stays for a width, the bottom edge for a
@@ -137,7 +137,7 @@ void resizeTurnedShape(
     for (const QPointF& point : annotation.points)
         ownPoints.push_back(unturn(point));
     const QRectF ownBox = calculateDefaultBounds(ownPoints, 0);
-    if (annotation.type == AnnotationType::pen)
+    if (traitsOf(annotation.type).isFreehand)
         stretchPoints(ownPoints, ownBox, dimension, value);
     else
         ownPoints = RectRules::cornerPoints(resizedBox(ownBox, dimension, value));
@@ -206,7 +206,7 @@ bool hasSelectedAnnotationOf(const AnnotationManager& store, bool (*kindMatches)
 
 bool isTextKind(AnnotationType type)
 {
-    return type == AnnotationType::text;
+    return traitsOf(type).holdsText;
 }
 
 } // namespace
@@ -271,7 +271,7 @@ void AnnotationManager::setTextSize(double size, bool isPreview)
         setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
         return;
     }
-    if (currentTool_ == AnnotationType::text) {
+    if (traitsOf(currentTool_).holdsText) {
         currentFontSize_ = clamped;
         updateSelectedAnnotationsBounds();
         setAppStateNeedsUpdate(true);
@@ -520,7 +520,7 @@ void AnnotationManager::setSize(double size)
             setStrokeWidth(size, false);
         return;
     }
-    if (currentTool_ == AnnotationType::text)
+    if (traitsOf(currentTool_).holdsText)
         setTextSize(3 * size, false);
     else if (isStrokedKind(currentTool_))
         setStrokeWidth(size, false);
@@ -535,7 +535,7 @@ void AnnotationManager::increaseSize()
             increaseStrokeWidth();
         return;
     }
-    if (currentTool_ == AnnotationType::text)
+    if (traitsOf(currentTool_).holdsText)
         increaseTextSize();
     else if (isStrokedKind(currentTool_))
         increaseStrokeWidth();
@@ -550,7 +550,7 @@ void AnnotationManager::decreaseSize()
             decreaseStrokeWidth();
         return;
     }
-    if (currentTool_ == AnnotationType::text)
+    if (traitsOf(currentTool_).holdsText)
         decreaseTextSize();
     else if (isStrokedKind(currentTool_))
         decreaseStrokeWidth();

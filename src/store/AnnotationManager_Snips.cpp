@@ -6,6 +6,7 @@
 
 #include "appstate/ImageCache.h"
 #include "appstate/ImageHandler.h"
+#include "models/AnnotationKind.h"
 #include "platform/ScreenCapture.h"
 #include "platform/UndoManager.h"
 #include "platform/UuidText.h"
@@ -158,7 +159,7 @@ void AnnotationManager::createSnipAnnotation(const QRectF& rect, Picture image)
 
 void AnnotationManager::finalizeSnipAnnotation()
 {
-    if (!currentAnnotation_ || currentAnnotation_->type != AnnotationType::snip)
+    if (!currentAnnotation_ || !traitsOf(currentAnnotation_->type).holdsPicture)
         return;
     Annotation snip = *currentAnnotation_;
     // The canvas stops drawing the rectangle at once; the rest waits for the next turn of the

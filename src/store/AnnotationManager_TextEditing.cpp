@@ -3,6 +3,7 @@
 
 #include "store/AnnotationManager.h"
 
+#include "models/AnnotationKind.h"
 #include "platform/UndoManager.h"
 #include "platform/UuidText.h"
 #include "store/AnnotationManagerLogging.h"
@@ -34,7 +35,7 @@ void AnnotationManager::startEditingText(const Annotation& annotation)
 {
     qCDebug(lcAnnotationManager).noquote()
         << "⚠️ Starting to edit text for annotation:" << uuidString(annotation.id);
-    if (annotation.type != AnnotationType::text) {
+    if (!traitsOf(annotation.type).holdsText) {
         qCWarning(lcAnnotationManager).noquote()
             << "⚠️ Attempted to edit non-text annotation:" << uuidString(annotation.id);
         return;
@@ -73,7 +74,7 @@ void AnnotationManager::updateAnnotationText(
     // Called at every keystroke: no line here, as even the text's length, step by step, would
     // tell what was typed.
     const std::optional<qsizetype> index = indexOfAnnotation(annotationId);
-    if (!index || annotations_[size_t(*index)].type != AnnotationType::text) {
+    if (!index || !traitsOf(annotations_[size_t(*index)].type).holdsText) {
         qCWarning(lcAnnotationManager).noquote()
             << "⚠️ Cannot find text annotation:" << uuidString(annotationId);
         return;
@@ -183,7 +184,7 @@ void AnnotationManager::stopEditingText(bool selectEditedAnnotation)
         setCurrentlyEditingTextAnnotation(std::nullopt);
     }
     textEditingSession_.reset();
-    if (currentTool_ != AnnotationType::move)
+    if (!traitsOf(currentTool_).selectsItems)
         assignCurrentTool(AnnotationType::move);
     setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
 }
@@ -193,7 +194,7 @@ void AnnotationManager::updateTextBoundsPreservingRotation(qsizetype index)
     if (index < 0 || index >= qsizetype(annotations_.size()))
         return;
     Annotation changed = annotations_[size_t(index)];
-    if (changed.type != AnnotationType::text || changed.points.empty())
+    if (!traitsOf(changed.type).holdsText || changed.points.empty())
         return;
     const QPointF center = RectRules::standardized(changed.bounds).center();
     const TextProperties properties = changed.textProperties.value_or(defaultTextProperties());

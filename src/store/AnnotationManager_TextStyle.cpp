@@ -2,6 +2,7 @@
 
 #include "store/AnnotationManager.h"
 
+#include "models/AnnotationKind.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/ValueSteps.h"
 #include "utils/TextMeasurer.h"
@@ -37,7 +38,7 @@ std::vector<Annotation> AnnotationManager::selectedTextAnnotations() const
 {
     std::vector<Annotation> texts;
     for (const Annotation& annotation : annotations_) {
-        if (annotation.type == AnnotationType::text && selectedAnnotations_.contains(annotation.id))
+        if (traitsOf(annotation.type).holdsText && selectedAnnotations_.contains(annotation.id))
             texts.push_back(annotation);
     }
     return texts;

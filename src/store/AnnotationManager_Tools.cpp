@@ -2,16 +2,17 @@
 
 #include "store/AnnotationManager.h"
 
+#include "models/AnnotationKind.h"
 #include "store/AnnotationManagerLogging.h"
 
 void AnnotationManager::setCurrentTool(AnnotationType tool, bool filled)
 {
     const AnnotationType previous = currentTool_;
     exitColorPickMode();
-    if (previous == AnnotationType::move && !selectedAnnotations_.isEmpty())
+    if (traitsOf(previous).selectsItems && !selectedAnnotations_.isEmpty())
         clearSelection(); // one undoable selection step
     addToRecentColors(currentStyle_);
-    if (previous == AnnotationType::text)
+    if (traitsOf(previous).holdsText)
         setCurrentlyEditingTextAnnotation(std::nullopt);
     setCurrentAnnotation(std::nullopt); // a drawing in progress is dropped, not committed
     assignCurrentTool(tool);

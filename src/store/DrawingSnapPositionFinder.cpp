@@ -1,5 +1,6 @@
 #include "store/DrawingSnapPositionFinder.h"
 
+#include "models/AnnotationKind.h"
 #include "store/AnnotationManager.h"
 #include "utils/GeometryMath.h"
 
@@ -67,7 +68,7 @@ SnapPosition DrawingSnapPositionFinder::findSnapPositionForInitialPoint(QPointF 
 {
     if (!store_.areSnapGuidesEnabled())
         return { point, {} };
-    const double half = store_.currentTool() == AnnotationType::snip
+    const double half = traitsOf(store_.currentTool()).holdsPicture
         ? snipStrokeWidth * 0.5
         : store_.currentStrokeThickness() * 0.5;
     const double reach = 2 * threshold();

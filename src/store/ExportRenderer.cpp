@@ -2,6 +2,7 @@
 
 #include "platform/SharedTasks.h"
 #include "store/AnnotationManagerLogging.h"
+#include "utils/KindGeometry.h"
 
 #include <QPainter>
 #include <QThread>
@@ -13,27 +14,6 @@
 #include <sys/mman.h>
 
 namespace {
-
-double contribution(const Annotation& annotation)
-{
-    switch (annotation.type) {
-    case AnnotationType::rectangle:
-    case AnnotationType::circle:
-    case AnnotationType::snip:
-        return std::max(annotation.thickness / 2, annotation.cornerRadius);
-    case AnnotationType::arrow:
-        return 2 * annotation.thickness;
-    case AnnotationType::text:
-        return 2;
-    case AnnotationType::pen:
-    case AnnotationType::line:
-    case AnnotationType::move:
-    case AnnotationType::eraser:
-    case AnnotationType::hand:
-        break;
-    }
-    return annotation.thickness / 2;
-}
 
 QString sizeText(QSizeF size)
 {
@@ -176,7 +156,7 @@ double ExportRenderer::calculateMinimumVisualPadding(const std::vector<Annotatio
 {
     double minimum = 2;
     for (const Annotation& annotation : annotations) {
-        const double value = contribution(annotation);
+        const double value = geometryOf(annotation.type).exportPadding(annotation);
         if (std::isfinite(value))
             minimum = std::max(minimum, value);
     }

@@ -284,7 +284,7 @@ std::pair<AxisEdge, AxisEdge> cornerEdges(ResizeHandle handle)
 std::optional<ResizeHandleInfo> SelectionGeometry::getAnnotationResizeHandleAtPoint(
     QPointF point) const
 {
-    if (store_.isPresentationModeEnabled() || store_.currentTool() != AnnotationType::move)
+    if (store_.isPresentationModeEnabled() || !traitsOf(store_.currentTool()).selectsItems)
         return std::nullopt;
     const double reach = handleScreenSize / usableZoomScale(store_.zoomScale()) * 0.5;
     // The selected items in paint order: the lowest one's handle wins.
@@ -321,7 +321,7 @@ std::optional<ResizeHandleInfo> SelectionGeometry::getAnnotationResizeHandleAtPo
 std::optional<std::pair<QUuid, RotationHandle>>
 SelectionGeometry::getAnnotationRotationHandleAtPoint(QPointF point) const
 {
-    if (store_.isPresentationModeEnabled() || store_.currentTool() != AnnotationType::move)
+    if (store_.isPresentationModeEnabled() || !traitsOf(store_.currentTool()).selectsItems)
         return std::nullopt;
     const double zoom = usableZoomScale(store_.zoomScale());
     const double inner = ringInnerScreenRadius / zoom;
@@ -392,7 +392,7 @@ void SelectionGeometry::handleAnnotationResize(QPointF translation)
     const bool scalesProperties = store_.isControlKeyPressed();
     const auto resizeAlong
         = [&](Annotation& annotation, const Annotation& from, AxisEdge edge, double t) {
-              if (annotation.type == AnnotationType::text)
+              if (traitsOf(annotation.type).holdsText)
                   resizeTextAlongEdge(annotation, from, edge, t, proportional, scalesProperties);
               else
                   resizeShapeAlongEdge(annotation, from, edge, t, proportional, scalesProperties,

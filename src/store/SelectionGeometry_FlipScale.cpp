@@ -126,7 +126,7 @@ void SelectionGeometry::flipSelectedAnnotations(Qt::Orientation orientation)
         bool& flag = horizontal ? annotation.isFlippedHorizontally : annotation.isFlippedVertically;
         flag = !flag;
         annotation.rotation = AnnotationLimits::rotationInFirstTurn(180 - annotation.rotation);
-        if (annotation.type == AnnotationType::text) {
+        if (traitsOf(annotation.type).holdsText) {
             // The box keeps its size and moves to its mirrored place; the anchor follows it.
             const QRectF textBox = RectRules::standardized(annotation.bounds);
             const double middle = horizontal ? textBox.center().x() : textBox.center().y();
@@ -181,7 +181,7 @@ void SelectionGeometry::scaleSelectedAnnotations(double factor)
     }
     const TextMeasurer& measurer = store_.textMeasurer();
     const auto scale = [center, factor, &measurer](Annotation& annotation) {
-        if (annotation.type != AnnotationType::text) {
+        if (!traitsOf(annotation.type).holdsText) {
             scaleShape(annotation, center, factor);
             return;
         }
@@ -242,7 +242,7 @@ void SelectionGeometry::fitSelectedAnnotationsToScreen()
     }
 
     const auto scale = [center, factor](Annotation& annotation) {
-        if (annotation.type != AnnotationType::text) {
+        if (!traitsOf(annotation.type).holdsText) {
             scaleShape(annotation, center, factor);
             return;
         }

@@ -3,6 +3,7 @@
 
 #include "store/SelectionGeometry.h"
 
+#include "models/AnnotationKind.h"
 #include "store/AnnotationManager.h"
 
 #include "platform/Debouncer.h"
@@ -148,7 +149,7 @@ void SelectionGeometry::moveSelectedAnnotationsWithSnap(QPointF offset)
     const MoveSnapTargets targets = state.targets();
     moveSelectedAnnotations(snapMoveOffset(store_.selectedAnnotationsBounds(), offset, targets));
     // Guides explain the move tool's drags only; other tools still snap.
-    if (store_.currentTool() == AnnotationType::move)
+    if (traitsOf(store_.currentTool()).selectsItems)
         store_.setActiveSnapGuides(moveSnapGuides(store_.selectedAnnotationsBounds(), targets));
     else
         store_.setActiveSnapGuides({});

@@ -88,7 +88,7 @@ QRectF originalUnionBounds(const std::vector<Annotation>& snapshot, const QSet<Q
     for (const Annotation& annotation : snapshot) {
         if (!selected.contains(annotation.id))
             continue;
-        if (annotation.type == AnnotationType::text) {
+        if (traitsOf(annotation.type).holdsText) {
             const QRectF box = annotation.bounds.normalized();
             take(box.topLeft());
             take(box.bottomRight());
@@ -301,7 +301,7 @@ void resizeText(Annotation& annotation, const Annotation& original, const QRectF
 ResizeHandle SelectionGeometry::getResizeHandleAtPoint(QPointF point) const
 {
     if (store_.isPresentationModeEnabled() || store_.selectedAnnotations().isEmpty()
-        || store_.currentTool() != AnnotationType::move)
+        || !traitsOf(store_.currentTool()).selectsItems)
         return ResizeHandle::none;
     const double reach = handleScreenSize / usableZoomScale(store_.zoomScale()) * 0.5;
     auto near = [reach](double a, double b) { return std::abs(a - b) <= reach; };
@@ -417,7 +417,7 @@ void SelectionGeometry::handleResize(QPointF translation)
             if (!original)
                 continue;
             store_.updateAnnotation(id, [&](Annotation& annotation) {
-                if (original->type == AnnotationType::text)
+                if (traitsOf(original->type).holdsText)
                     resizeText(annotation, *original, box, factors, store_.currentResizeHandle(),
                         store_.isControlKeyPressed(), store_.textMeasurer());
                 else
@@ -437,7 +437,7 @@ void SelectionGeometry::endResizing()
             const AnnotationManager::AnnotationsBatch batch(store_);
             for (const QUuid& id : store_.selectedAnnotations()) {
                 const std::optional<Annotation> annotation = store_.getAnnotationById(id);
-                if (annotation && annotation->type == AnnotationType::text)
+                if (annotation && traitsOf(annotation->type).holdsText)
                     store_.updateAnnotation(
                         id, [](Annotation& text) { normalizeTextAnchorPoint(text); });
             }

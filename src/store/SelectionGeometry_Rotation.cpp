@@ -118,7 +118,7 @@ void applyRotation(Annotation& annotation, const Annotation& original, double de
 RotationHandle SelectionGeometry::getRotationHandleAtPoint(QPointF point) const
 {
     if (store_.isPresentationModeEnabled() || store_.selectedAnnotations().isEmpty()
-        || store_.currentTool() != AnnotationType::move)
+        || !traitsOf(store_.currentTool()).selectsItems)
         return RotationHandle::none;
     if (store_.isRotating())
         return rotationHandle_;

@@ -2,6 +2,7 @@
 
 #include "models/AnnotationKind.h"
 #include "utils/GeometryMath.h"
+#include "utils/KindGeometry.h"
 #include "utils/PointExtent.h"
 #include "utils/RectRules.h"
 #include "utils/TextMeasurer.h"
@@ -23,46 +24,6 @@ Extent extentOf(const std::vector<QPointF>& points)
     Extent extent;
     extent.add(points);
     return extent;
-}
-
-// The rules of calculateExactBounds and calculateDefaultBounds, on the points' extent.
-QRectF exactBox(const Extent& extent)
-{
-    return extent.count == 0 ? QRectF() : roundedToHundredths(extent.rect());
-}
-
-QRectF defaultBox(const Extent& extent, double thickness)
-{
-    if (extent.count == 0)
-        return {};
-    const double half = std::isfinite(thickness) ? thickness * 0.5 : 0.0;
-    return extent.rect().adjusted(-half, -half, half, half);
-}
-
-QRectF rectangleBox(const Extent& extent)
-{
-    return extent.count >= 4 ? extent.rect() : exactBox(extent);
-}
-
-// The bounds rule of each kind, measuring nothing: a text is boxed like a tool.
-QRectF boxByKind(AnnotationType type, const Extent& extent, double thickness)
-{
-    switch (type) {
-    case AnnotationType::pen:
-    case AnnotationType::circle:
-    case AnnotationType::line:
-    case AnnotationType::arrow:
-        return exactBox(extent);
-    case AnnotationType::rectangle:
-    case AnnotationType::snip:
-        return rectangleBox(extent);
-    case AnnotationType::text:
-    case AnnotationType::move:
-    case AnnotationType::eraser:
-    case AnnotationType::hand:
-        return defaultBox(extent, thickness);
-    }
-    return defaultBox(extent, thickness);
 }
 
 using Corners = std::array<QPointF, 4>;
@@ -105,7 +66,7 @@ Corners boxInOwnFrame(const Annotation& annotation, const QRectF& bounds)
     const QPointF center = bounds.center();
     Extent unturned;
     addTurnedRounded(annotation.points, PointTurn(center, -annotation.rotation), unturned);
-    const QRectF ownBox = boxByKind(annotation.type, unturned, annotation.thickness);
+    const QRectF ownBox = geometryOf(annotation.type).boxOfPoints(unturned, annotation.thickness);
     return turnedCorners(ownBox, center, annotation.rotation);
 }
 
@@ -118,7 +79,7 @@ Corners obbCorners(const Annotation& annotation)
         return lineBand(annotation.points, annotation.thickness);
     if (isZeroOrFullTurn(annotation.rotation))
         return RectRules::corners(bounds);
-    if (annotation.type == AnnotationType::text)
+    if (traitsOf(annotation.type).holdsText)
         return turnedCorners(bounds, bounds.center(), annotation.rotation);
     // A turned box keeps its turned corners as its points.
     if (kind.isDrawnAsBox && annotation.points.size() >= 4)
@@ -131,22 +92,23 @@ Corners obbCorners(const Annotation& annotation)
 
 QRectF calculateExactBounds(const std::vector<QPointF>& points)
 {
-    return exactBox(extentOf(points));
+    return exactBoxOf(extentOf(points));
 }
 
 QRectF calculateRectangleBounds(const Annotation& annotation)
 {
-    return rectangleBox(extentOf(annotation.points));
+    return cornersBoxOf(extentOf(annotation.points));
 }
 
 QRectF calculateDefaultBounds(const std::vector<QPointF>& points, double thickness)
 {
-    return defaultBox(extentOf(points), thickness);
+    return grownBoxOf(extentOf(points), thickness);
 }
 
 QRectF calculateDefaultBounds(const Annotation& annotation)
 {
-    return boxByKind(annotation.type, extentOf(annotation.points), annotation.thickness);
+    return geometryOf(annotation.type)
+        .boxOfPoints(extentOf(annotation.points), annotation.thickness);
 }
 
 QRectF turnPointsInto(const std::vector<QPointF>& points, QPointF center, double degrees,
@@ -155,12 +117,12 @@ QRectF turnPointsInto(const std::vector<QPointF>& points, QPointF center, double
     turned.resize(points.size());
     Extent extent;
     turnRoundedInto(points, PointTurn(center, degrees), turned, extent);
-    return exactBox(extent);
+    return exactBoxOf(extent);
 }
 
 QRectF calculateBounds(const Annotation& annotation, const TextMeasurer& measurer)
 {
-    if (annotation.type == AnnotationType::text)
+    if (traitsOf(annotation.type).holdsText)
         return calculateTextBounds(measurer, annotation);
     return calculateDefaultBounds(annotation);
 }
@@ -168,26 +130,7 @@ QRectF calculateBounds(const Annotation& annotation, const TextMeasurer& measure
 QRectF calculateBounds(AnnotationType type, const std::vector<QPointF>& points, double thickness,
     const TextMeasurer& measurer)
 {
-    switch (type) {
-    case AnnotationType::pen:
-    case AnnotationType::rectangle:
-    case AnnotationType::circle:
-    case AnnotationType::line:
-    case AnnotationType::arrow:
-    case AnnotationType::snip:
-        return calculateExactBounds(points);
-    case AnnotationType::text: {
-        TextProperties properties = defaultTextProperties();
-        properties.fontSize = 3 * thickness;
-        const QPointF origin = points.empty() ? QPointF() : points.front();
-        return calculateTextBounds(measurer, origin, properties, false, false);
-    }
-    case AnnotationType::move:
-    case AnnotationType::eraser:
-    case AnnotationType::hand:
-        return calculateDefaultBounds(points, thickness);
-    }
-    return calculateDefaultBounds(points, thickness);
+    return geometryOf(type).newItemBounds(points, thickness, measurer);
 }
 
 QRectF calculateSelectionBounds(const std::vector<Annotation>& annotations)
@@ -223,7 +166,7 @@ void translateAnnotation(Annotation& annotation, QPointF offset)
 
 void recomputeOpenedGeometry(Annotation& annotation, const TextMeasurer& measurer)
 {
-    if (annotation.type == AnnotationType::text)
+    if (traitsOf(annotation.type).holdsText)
         return;
     annotation.bounds = calculateBounds(annotation, measurer);
     annotation.obbPoints = calculateOBBPoints(annotation);
@@ -231,27 +174,7 @@ void recomputeOpenedGeometry(Annotation& annotation, const TextMeasurer& measure
 
 void SelectionExtent::add(const Annotation& annotation)
 {
-    switch (annotation.type) {
-    case AnnotationType::pen:
-    case AnnotationType::rectangle:
-    case AnnotationType::circle:
-    case AnnotationType::line:
-    case AnnotationType::arrow:
-    case AnnotationType::snip:
-        extent_.add(annotation.points);
-        return;
-    case AnnotationType::text: {
-        const QRectF bounds = RectRules::standardized(annotation.bounds);
-        const PointTurn turn(bounds.center(), annotation.rotation);
-        for (const QPointF& corner : RectRules::corners(bounds))
-            extent_.add(annotation.rotation == 0 ? corner : roundedToHundredths(turn(corner)));
-        return;
-    }
-    case AnnotationType::move:
-    case AnnotationType::eraser:
-    case AnnotationType::hand:
-        return;
-    }
+    geometryOf(annotation.type).addToSelectionExtent(annotation, extent_);
 }
 
 void SelectionExtent::unite(const SelectionExtent& other)

@@ -115,7 +115,7 @@ std::optional<CanvasLabel> selectionBoundsLabel(const QRectF& selectionBounds,
 std::optional<CanvasLabel> drawnAnnotationLabel(
     const Annotation& drawn, AnnotationType currentTool, bool isShiftPressed, double zoomScale)
 {
-    if (currentTool == AnnotationType::pen || currentTool == AnnotationType::eraser)
+    if (traitsOf(currentTool).isFreehand || currentTool == AnnotationType::eraser)
         return std::nullopt;
     const QRectF& box = drawn.bounds;
     const AnnotationKindTraits& kind = traitsOf(drawn.type);
@@ -131,7 +131,7 @@ std::optional<CanvasLabel> drawnAnnotationLabel(
         }
         return CanvasLabel { text, belowBox(box, zoomScale) };
     }
-    if (drawn.type == AnnotationType::text) {
+    if (traitsOf(drawn.type).holdsText) {
         if (!hasFiniteBottom(box) || box.width() <= 0 || box.height() <= 0)
             return std::nullopt;
         return CanvasLabel { sizeText(box), belowBox(box, zoomScale) };

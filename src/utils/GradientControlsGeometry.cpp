@@ -25,7 +25,7 @@ GradientStopPlacement GradientControlsGeometry::placementAt(double position, int
 bool gradientControlsShown(
     const Annotation& annotation, const QSet<QUuid>& selectedAnnotationIds, bool isEditingText)
 {
-    const bool hasOutline = annotation.thickness != 0 || annotation.type == AnnotationType::text
+    const bool hasOutline = annotation.thickness != 0 || traitsOf(annotation.type).holdsText
         || (annotation.filled && !traitsOf(annotation.type).holdsPicture);
     return selectedAnnotationIds.size() == 1 && !isEditingText && hasOutline
         && selectedAnnotationIds.contains(annotation.id) && annotation.borderStyle.isGradient();

@@ -1,5 +1,6 @@
 #include "utils/GradientHelper.h"
 
+#include "models/AnnotationKind.h"
 #include "utils/RoundedShapePath.h"
 
 #include <QColor>
@@ -83,8 +84,8 @@ QRectF calculateAnnotationRenderBounds(const Annotation& annotation)
     const QRectF base = annotation.obbPoints.size() >= 4
         ? calculateBoundingBox(annotation.obbPoints)
         : annotation.bounds;
-    const double margin = annotation.type == AnnotationType::arrow ? 2 * annotation.thickness
-                                                                   : annotation.thickness * 0.5 + 5;
+    const double margin = traitsOf(annotation.type).hasArrowHead ? 2 * annotation.thickness
+                                                                 : annotation.thickness * 0.5 + 5;
     return base.adjusted(-margin, -margin, margin, margin);
 }
 

@@ -3,6 +3,7 @@
 #include "utils/AnnotationPaths.h"
 #include "utils/EllipseOutline.h"
 #include "utils/GeometryMath.h"
+#include "utils/KindGeometry.h"
 #include "utils/RectRules.h"
 
 #include <algorithm>
@@ -139,26 +140,7 @@ bool isPointOnText(QPointF point, const Annotation& annotation)
 
 bool isPointOnAnnotation(QPointF point, const Annotation& annotation)
 {
-    switch (annotation.type) {
-    case AnnotationType::pen:
-    case AnnotationType::line:
-        return isPointOnPath(point, annotation);
-    case AnnotationType::arrow:
-        return isPointOnPath(point, annotation) || isPointOnArrowHead(point, annotation);
-    case AnnotationType::rectangle:
-        return isPointOnRectangle(point, annotation);
-    case AnnotationType::snip:
-        return isPointOnSnip(point, annotation);
-    case AnnotationType::circle:
-        return isPointOnCircle(point, annotation);
-    case AnnotationType::text:
-        return isPointOnText(point, annotation);
-    case AnnotationType::move:
-    case AnnotationType::eraser:
-    case AnnotationType::hand:
-        return false;
-    }
-    return false;
+    return geometryOf(annotation.type).isPointOn(point, annotation);
 }
 
 std::optional<std::size_t> topmostAnnotationAt(

@@ -13,9 +13,9 @@
 // minimum; both are in canvas points and do not change with the zoom scale. Pure functions of
 // their arguments; any thread.
 
-// The per-kind test: pens and lines by their path, arrows by their path and head strokes,
-// rectangles and snips by their edges (and inside when filled), circles by their outline
-// (and inside when filled), texts inside their turned box; move, eraser and hand never.
+// The test of the item's kind (its KindGeometry): pens and lines by their path, arrows by their
+// path and head strokes, rectangles and snips by their edges (and inside when filled), circles
+// by their outline (and inside when filled), texts inside their turned box; the tools never.
 bool isPointOnAnnotation(QPointF point, const Annotation& annotation);
 
 // Within max(thickness / 2, 4) of the open polyline through the points.

@@ -1,8 +1,10 @@
 #include "utils/HitTestIndex.h"
 
+#include "models/AnnotationKind.h"
 #include "utils/AnnotationPaths.h"
 #include "utils/GeometryMath.h"
 #include "utils/HitTest.h"
+#include "utils/KindGeometry.h"
 #include "utils/RectRules.h"
 
 #include <algorithm>
@@ -47,7 +49,9 @@ bool isFinite(const QRectF& rect)
 
 const QRectF kEverywhere(QPointF(-kInfinity, -kInfinity), QPointF(kInfinity, kInfinity));
 
-QRectF textReach(const Annotation& annotation)
+} // namespace
+
+QRectF turnedBoxHitReach(const Annotation& annotation)
 {
     const QRectF box = RectRules::standardized(annotation.bounds);
     Box turned;
@@ -58,12 +62,12 @@ QRectF textReach(const Annotation& annotation)
     return turned.grown(kTextSlack);
 }
 
-QRectF strokeReach(const Annotation& annotation)
+QRectF strokeHitReach(const Annotation& annotation)
 {
     Box box;
     for (const QPointF& point : annotation.points)
         box.add(point);
-    if (annotation.type == AnnotationType::arrow && annotation.points.size() >= 2) {
+    if (traitsOf(annotation.type).hasArrowHead && annotation.points.size() >= 2) {
         if (const auto wings = arrowHeadEnds(
                 annotation.points.front(), annotation.points.back(), annotation.thickness)) {
             box.add(wings->first);
@@ -77,29 +81,12 @@ QRectF strokeReach(const Annotation& annotation)
     return box.grown(std::max(halfStroke, kWidestLeastReach));
 }
 
-} // namespace
-
 std::optional<QRectF> hitTestReach(const Annotation& annotation)
 {
-    QRectF reach;
-    switch (annotation.type) {
-    case AnnotationType::move:
-    case AnnotationType::eraser:
-    case AnnotationType::hand:
+    const std::optional<QRectF> reach = geometryOf(annotation.type).hitReach(annotation);
+    if (!reach)
         return std::nullopt;
-    case AnnotationType::text:
-        reach = textReach(annotation);
-        break;
-    case AnnotationType::pen:
-    case AnnotationType::line:
-    case AnnotationType::arrow:
-    case AnnotationType::rectangle:
-    case AnnotationType::snip:
-    case AnnotationType::circle:
-        reach = strokeReach(annotation);
-        break;
-    }
-    return isFinite(reach) ? reach : kEverywhere;
+    return isFinite(*reach) ? *reach : kEverywhere;
 }
 
 HitTestIndex::CellKey HitTestIndex::keyOf(std::int64_t column, std::int64_t row)

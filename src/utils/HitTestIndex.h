@@ -17,6 +17,13 @@
 // the tools, which are never hit; an infinite box when a number of the item is not finite.
 std::optional<QRectF> hitTestReach(const Annotation& annotation);
 
+// The reach boxes of the kinds, before a box that is not finite is made infinite.
+// A text's turned box, grown by its rounding.
+QRectF turnedBoxHitReach(const Annotation& annotation);
+// The box of the points (an arrow's head included) grown by half the stroke, or the widest
+// least reach of the hit tests when that is more; the zero rectangle without points.
+QRectF strokeHitReach(const Annotation& annotation);
+
 // The items under a canvas point, answered at once on boards of any size: a uniform grid holds
 // the paint-order index of every item in each cell its reach box touches (items whose box
 // spans very many cells are kept in one list that every query looks at), and a query runs the

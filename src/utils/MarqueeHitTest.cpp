@@ -3,6 +3,7 @@
 #include "utils/EllipseOutline.h"
 #include "utils/GeometryMath.h"
 #include "utils/HitTest.h"
+#include "utils/KindGeometry.h"
 #include "utils/RectRules.h"
 
 #include <QThread>
@@ -81,6 +82,8 @@ std::array<QPointF, 4> firstFourPoints(const Annotation& annotation)
     return { p[0], p[1], p[2], p[3] };
 }
 
+} // namespace
+
 bool isTextIntersectingSelection(const Annotation& annotation, const QRectF& selectionRect)
 {
     const QRectF box = RectRules::standardized(annotation.bounds);
@@ -94,8 +97,6 @@ bool isTextIntersectingSelection(const Annotation& annotation, const QRectF& sel
     }
     return false;
 }
-
-} // namespace
 
 bool isPathIntersectingSelection(const Annotation& annotation, const QRectF& selectionRect)
 {
@@ -195,24 +196,7 @@ bool isSelectionRectContainedInRectangle(const QRectF& selectionRect, const Anno
 
 bool isAnnotationIntersectingSelection(const Annotation& annotation, const QRectF& selectionRect)
 {
-    switch (annotation.type) {
-    case AnnotationType::pen:
-    case AnnotationType::line:
-    case AnnotationType::arrow:
-        return isPathIntersectingSelection(annotation, selectionRect);
-    case AnnotationType::rectangle:
-    case AnnotationType::snip:
-        return isRectangleBorderIntersectingSelection(annotation, selectionRect);
-    case AnnotationType::circle:
-        return isCircleIntersectingSelection(annotation, selectionRect);
-    case AnnotationType::text:
-        return isTextIntersectingSelection(annotation, selectionRect);
-    case AnnotationType::move:
-    case AnnotationType::eraser:
-    case AnnotationType::hand:
-        return false;
-    }
-    return false;
+    return geometryOf(annotation.type).touchesMarquee(annotation, selectionRect);
 }
 
 std::vector<std::size_t> annotationsTouchedByMarquee(std::span<const Annotation> annotations,

@@ -15,14 +15,15 @@
 // rectangle or snip does not. Tolerances are canvas points at every zoom. Pure functions of
 // their arguments; any thread.
 
-// The per-kind test: pens, lines and arrows (by their points, not the head) by their path,
-// rectangles and snips by their border, circles by their outline, texts by their box; move,
-// eraser and hand never.
+// The test of the item's kind (its KindGeometry): pens, lines and arrows (by their points, not
+// the head) by their path, rectangles and snips by their border, circles by their outline,
+// texts by their box; the tools never.
 bool isAnnotationIntersectingSelection(const Annotation& annotation, const QRectF& selectionRect);
 bool isPathIntersectingSelection(const Annotation& annotation, const QRectF& selectionRect);
 bool isRectangleBorderIntersectingSelection(
     const Annotation& annotation, const QRectF& selectionRect);
 bool isCircleIntersectingSelection(const Annotation& annotation, const QRectF& selectionRect);
+bool isTextIntersectingSelection(const Annotation& annotation, const QRectF& selectionRect);
 // All four corners of the marquee inside the circle's closed outline.
 bool isSelectionRectContainedInCircle(const QRectF& selectionRect, const Annotation& annotation);
 // All four corners of the marquee inside the rectangle's four points.

@@ -1,5 +1,6 @@
 #include "utils/TextMeasurer.h"
 
+#include "models/AnnotationKind.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
 #include "utils/RectRules.h"
@@ -194,7 +195,7 @@ TextProperties defaultTextProperties()
 bool updateTextBoundsPreservingPosition(Annotation& annotation,
     const std::optional<TextProperties>& textProperties, const TextMeasurer& measurer)
 {
-    if (annotation.type != AnnotationType::text || annotation.points.empty())
+    if (!traitsOf(annotation.type).holdsText || annotation.points.empty())
         return false;
     const TextProperties properties = textProperties ? *textProperties
         : annotation.textProperties                  ? *annotation.textProperties
@@ -253,7 +254,7 @@ QRectF keepTurnedTextInPlace(
 
 bool normalizeTextAnchorPoint(Annotation& annotation)
 {
-    if (annotation.type != AnnotationType::text || annotation.points.empty())
+    if (!traitsOf(annotation.type).holdsText || annotation.points.empty())
         return false;
     const TextAlignment alignment
         = annotation.textProperties ? annotation.textProperties->alignment : TextAlignment::leading;

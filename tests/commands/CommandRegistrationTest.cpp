@@ -1,6 +1,7 @@
 #include "commands/CommandRegistration.h"
 
 #include "commands/CommandRegistry.h"
+#include "commands/CommandRunner.h"
 #include "commands/Commands_Canvas.h"
 #include "commands/Commands_Tools.h"
 #include "commands/DraggableValueCommand.h"
@@ -73,7 +74,7 @@ protected:
 
     void run(const QString& id)
     {
-        store->executeCommand(command(id));
+        CommandRunner(store.get()).run(command(id));
         endEvent();
     }
 

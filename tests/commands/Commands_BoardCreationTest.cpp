@@ -1,6 +1,7 @@
 #include "commands/Commands_BoardCreation.h"
 
 #include "BoardCommandsTestSupport.h"
+#include "commands/CommandRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ protected:
     // Runs "create_board" and the step that follows it.
     void createBoard()
     {
-        store->executeCommand(command);
+        CommandRunner(store.get()).run(command);
         endEvent();
         wait(command.delayedSteps(), 0.01);
     }
@@ -136,7 +137,7 @@ class FolderCreationTest : public BoardCommandsTest {
 protected:
     void createFolder()
     {
-        store->executeCommand(command);
+        CommandRunner(store.get()).run(command);
         endEvent();
     }
 

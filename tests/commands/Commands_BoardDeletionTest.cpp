@@ -1,6 +1,7 @@
 #include "commands/Commands_BoardDeletion.h"
 
 #include "BoardCommandsTestSupport.h"
+#include "commands/CommandRunner.h"
 
 #include <QCoreApplication>
 
@@ -12,7 +13,7 @@ class BoardDeletionTest : public BoardCommandsTest {
 protected:
     void run(BaseCommand& command)
     {
-        store->executeCommand(command);
+        CommandRunner(store.get()).run(command);
         endEvent();
     }
 

@@ -1,6 +1,7 @@
 #include "commands/Commands_BoardNavigation.h"
 
 #include "BoardCommandsTestSupport.h"
+#include "commands/CommandRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@ protected:
     std::optional<QUuid> openBoard() const { return store->currentBoardId(); }
     void run(BaseCommand& command)
     {
-        store->executeCommand(command);
+        CommandRunner(store.get()).run(command);
         endEvent();
     }
 

@@ -1,6 +1,7 @@
 #include "commands/Commands_BoardPlacement.h"
 
 #include "BoardCommandsTestSupport.h"
+#include "commands/CommandRunner.h"
 #include "support/CategoryLog.h"
 
 #include <QLoggingCategory>
@@ -13,7 +14,7 @@ class BoardPlacementTest : public BoardCommandsTest {
 protected:
     void run(BaseCommand& command)
     {
-        store->executeCommand(command);
+        CommandRunner(store.get()).run(command);
         endEvent();
     }
     QStringList storedKinds(const QUuid& boardId)

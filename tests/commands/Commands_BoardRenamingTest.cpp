@@ -1,6 +1,7 @@
 #include "commands/Commands_BoardRenaming.h"
 
 #include "BoardCommandsTestSupport.h"
+#include "commands/CommandRunner.h"
 #include "support/CategoryLog.h"
 #include "support/PollUntil.h"
 
@@ -14,7 +15,7 @@ class BoardRenamingTest : public BoardCommandsTest {
 protected:
     void run(BaseCommand& command)
     {
-        store->executeCommand(command);
+        CommandRunner(store.get()).run(command);
         endEvent();
     }
     bool isRenaming(const Board& board) const

@@ -1,5 +1,6 @@
 #include "commands/Commands_ColorConversion.h"
 
+#include "commands/CommandRunner.h"
 #include "extensions/ColorExtensions.h"
 #include "models/StandardColors.h"
 #include "store/ColorTestSupport.h"
@@ -12,12 +13,12 @@ class ColorConversionTest : public ColorStoreTest {
 protected:
     void toGradient()
     {
-        store->executeCommand(gradientCommand);
+        CommandRunner(store.get()).run(gradientCommand);
         endEvent();
     }
     void toSolid()
     {
-        store->executeCommand(solidCommand);
+        CommandRunner(store.get()).run(solidCommand);
         endEvent();
     }
     void editItems(std::optional<std::vector<QUuid>> ids, int focusedStopIndex, bool follows,

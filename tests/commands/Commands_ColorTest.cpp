@@ -1,5 +1,6 @@
 #include "commands/Commands_Color.h"
 
+#include "commands/CommandRunner.h"
 #include "models/StandardColors.h"
 #include "store/ColorTestSupport.h"
 
@@ -9,7 +10,7 @@ class ColorCommandsTest : public ColorStoreTest {
 protected:
     void run(BaseCommand& command)
     {
-        store->executeCommand(command);
+        CommandRunner(store.get()).run(command);
         endEvent();
     }
 
@@ -150,7 +151,7 @@ class ColorSelectorCommandTest : public ColorCommandsTest {
 protected:
     void toggle()
     {
-        store->executeCommand(selector);
+        CommandRunner(store.get()).run(selector);
         endEvent();
     }
     RecordingPages pages;

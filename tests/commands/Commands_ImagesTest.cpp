@@ -1,6 +1,8 @@
 #include "commands/Commands_Images.h"
 
 #include "appstate/ImageHandler.h"
+#include "commands/CommandCalls.h"
+#include "commands/CommandRunner.h"
 
 #include "commands/CommandRegistration.h"
 #include "commands/CommandRegistry.h"
@@ -133,11 +135,11 @@ TEST(ExportToPNGCommandTest, ProposedNameCarriesTheLocalTimeToTheSecond)
 
 TEST_F(ImageCommandsTest, ExportWritesThePictureWhereTheUserChose)
 {
-    store->executeCommand(command(QStringLiteral("export_to_png")));
+    CommandRunner(store.get()).run(command(QStringLiteral("export_to_png")));
     EXPECT_TRUE(dialogs.proposedNames.isEmpty()) << "nothing selected: no dialog";
 
     selectRectangle();
-    store->executeCommand(command(QStringLiteral("export_to_png")));
+    CommandRunner(store.get()).run(command(QStringLiteral("export_to_png")));
     ASSERT_TRUE(pollUntil([this] { return bool(dialogs.saveChosen); }));
     EXPECT_TRUE(dialogs.proposedNames.front().startsWith(QStringLiteral("Lumivo ")));
     EXPECT_TRUE(dialogs.proposedNames.front().endsWith(QStringLiteral(".png")));
@@ -154,7 +156,7 @@ TEST_F(ImageCommandsTest, FailedWriteTellsTheUserAndKeepsTheEarlierFile)
 {
     selectRectangle();
     QSignalSpy warnings(store.get(), &AnnotationManager::userWarning);
-    store->executeCommand(command(QStringLiteral("export_to_png")));
+    CommandRunner(store.get()).run(command(QStringLiteral("export_to_png")));
     ASSERT_TRUE(pollUntil([this] { return bool(dialogs.saveChosen); }));
 
     // A folder cannot be written over by a file.
@@ -177,7 +179,7 @@ TEST_F(ImageCommandsTest, ImportPlacesEachReadablePictureCentredAndReportsTheRes
     file.write("not a picture");
     file.close();
 
-    store->executeCommand(command(QStringLiteral("import_image")));
+    CommandRunner(store.get()).run(command(QStringLiteral("import_image")));
     ASSERT_EQ(dialogs.openRequests, 1);
     dialogs.openChosen({ bad, good });
     ASSERT_TRUE(pollUntil([this] { return store->annotations().size() == 1; }));
@@ -196,7 +198,7 @@ TEST_F(ImageCommandsTest, ImportPlacesEachReadablePictureCentredAndReportsTheRes
 
 TEST_F(ImageCommandsTest, TheDialogOffersEveryFormatThePictureReaderTakesInAnyLetterCase)
 {
-    store->executeCommand(command(QStringLiteral("import_image")));
+    CommandRunner(store.get()).run(command(QStringLiteral("import_image")));
     ASSERT_EQ(dialogs.openRequests, 1);
     EXPECT_EQ(dialogs.openFilter, ImportImageCommand::imageNameFilter());
     const QString filter = dialogs.openFilter;
@@ -229,8 +231,7 @@ TEST_F(ImageCommandsTest, InsertionNeedsTheRegisteredCommand)
     CommandRegistry empty { CommandRegistryPeers { keybindings, store.get() } };
     QImage picture(10, 10, QImage::Format_ARGB32);
     picture.fill(Qt::blue);
-    EXPECT_FALSE(
-        InsertImageCommand::insertThroughRegistry(empty, *store, picture, QRectF(0, 0, 10, 10)));
+    EXPECT_FALSE(empty.runner().run(InsertImage { picture, QRectF(0, 0, 10, 10) }));
     EXPECT_TRUE(store->annotations().empty());
     command(QStringLiteral("insert_image")).execute();
     command(QStringLiteral("update_image_opacity")).execute();

@@ -1,5 +1,6 @@
 #include "commands/Commands_Layout.h"
 
+#include "commands/CommandRunner.h"
 #include "models/DefaultKeybindings.h"
 #include "store/AnnotationManagerTestSupport.h"
 
@@ -28,7 +29,7 @@ protected:
 
     void run(const QString& id)
     {
-        store->executeCommand(*byId.at(id));
+        CommandRunner(store.get()).run(*byId.at(id));
         endEvent();
     }
 

@@ -1,5 +1,6 @@
 #include "commands/Commands_Rotation.h"
 
+#include "commands/CommandRunner.h"
 #include "store/AnnotationManagerTestSupport.h"
 
 #include <cmath>
@@ -21,7 +22,7 @@ protected:
 
     void run(BaseCommand& command)
     {
-        store->executeCommand(command);
+        CommandRunner(store.get()).run(command);
         endEvent();
     }
 

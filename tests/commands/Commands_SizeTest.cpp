@@ -1,5 +1,6 @@
 #include "commands/Commands_Size.h"
 
+#include "commands/CommandRunner.h"
 #include "models/DefaultKeybindings.h"
 #include "store/AnnotationManagerEditTestSupport.h"
 
@@ -37,7 +38,7 @@ protected:
 
     void run(BaseCommand& command)
     {
-        store->executeCommand(command);
+        CommandRunner(store.get()).run(command);
         endEvent();
     }
 

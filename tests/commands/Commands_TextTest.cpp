@@ -1,5 +1,6 @@
 #include "commands/Commands_Text.h"
 
+#include "commands/CommandRunner.h"
 #include "store/AnnotationManagerTestSupport.h"
 #include "utils/TextMeasurer.h"
 
@@ -62,7 +63,7 @@ TEST_F(TextCommandsTest, EachCommandChangesTheSelectedTextAsOneStep)
     for (const auto& c : cases) {
         const std::unique_ptr<BaseCommand> command = c.make(*store);
         SCOPED_TRACE(command->id().toStdString());
-        store->executeCommand(*command);
+        CommandRunner(store.get()).run(*command);
         endEvent();
         EXPECT_TRUE(c.changed(properties()));
         store->undo();

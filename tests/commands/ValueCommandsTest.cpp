@@ -1,4 +1,5 @@
 #include "commands/ValueCommands.h"
+#include "commands/CommandRunner.h"
 #include "platform/UtcDateTime.h"
 
 #include "platform/ManualClock.h"
@@ -768,7 +769,7 @@ TEST_F(ValueCommandsTest, RunningAnyValueCommandByIdDoesNothingAndIsNotRemembere
         SCOPED_TRACE(command->id().toStdString());
         EXPECT_TRUE(command->commandGroup().contains(CommandGroup::InvisibleToUser));
         EXPECT_TRUE(command->keybinding().isEmpty());
-        store->executeCommand(*command);
+        CommandRunner(store.get()).run(*command);
         endEvent();
     }
     EXPECT_EQ(store->annotations(), before);

@@ -1,6 +1,7 @@
 #include "main/KeyDispatcher.h"
 
 #include "commands/CommandRegistry.h"
+#include "commands/CommandRunner.h"
 #include "commands/CommandTestSupport.h"
 #include "platform/SerialQueue.h"
 #include "platform/UuidText.h"
@@ -354,8 +355,12 @@ TEST_F(KeyDispatcherTest, CommandsRunFromKeysAreReported)
     KeyDispatcherPeers peers {
         .keybindings = keybindings, .annotationManager = *store, .commandRegistry = registry
     };
-    peers.commandExecuted
-        = [&reported](const BaseCommand& command) { reported.append(command.id()); };
+    QObject listening; // ends the connection before `reported` goes
+    QObject::connect(&registry.runner(), &CommandRunner::commandRun, &listening,
+        [&reported](const BaseCommand& command, CommandOrigin origin) {
+            if (origin == CommandOrigin::key)
+                reported.append(command.id());
+        });
     peers.updateCursor = [&cursorRefreshes] { ++cursorRefreshes; };
     KeyDispatcher reporting(peers);
     add("undo");

@@ -5,6 +5,7 @@
 #include "appstate/CombosFile.h"
 #include "appstate/StatePersistence.h"
 #include "commands/CommandRegistry.h"
+#include "commands/CommandRunner.h"
 #include "commands/InMemoryKeybindingsSource.h"
 #include "platform/AtomicFile.h"
 #include "platform/ManualClock.h"
@@ -241,7 +242,7 @@ TEST_F(UserTextLoggingTest, NoRecordHoldsWhatTheUserTypedOrNamed)
                 const CommandRegistry::CommandPointer command
                     = commands->getCommand(ComboManager::commandIdOf(older.id));
                 ASSERT_TRUE(command);
-                store->executeCommand(*command);
+                CommandRunner(store.get()).run(*command);
                 timer->advance(5000);
                 settle();
             } },
@@ -257,7 +258,7 @@ TEST_F(UserTextLoggingTest, NoRecordHoldsWhatTheUserTypedOrNamed)
                 const CommandRegistry::CommandPointer command
                     = registry->getCommand(ComboManager::commandIdOf(combo.id));
                 ASSERT_TRUE(command);
-                store->executeCommand(*command);
+                CommandRunner(store.get()).run(*command);
                 timer->advance(5000);
                 combos->deleteCombo(combo);
                 settle();

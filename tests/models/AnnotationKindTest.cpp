@@ -9,21 +9,45 @@ namespace {
 
 struct KindCase {
     AnnotationType type;
-    // leaves an item, stroke width, box, end points, corner radius, snaps while drawn, picture
+    // The traits it has; every other trait is false.
     AnnotationKindTraits expected;
 };
 
 const KindCase allKinds[] = {
-    { AnnotationType::pen, { true, true, false, false, false, false, false } },
-    { AnnotationType::rectangle, { true, true, true, false, true, true, false } },
-    { AnnotationType::circle, { true, true, true, false, false, true, false } },
-    { AnnotationType::line, { true, true, false, true, false, true, false } },
-    { AnnotationType::arrow, { true, true, false, true, false, true, false } },
-    { AnnotationType::text, { true, false, false, false, false, false, false } },
-    { AnnotationType::move, { false, false, false, false, false, false, false } },
-    { AnnotationType::snip, { true, true, true, false, true, true, true } },
-    { AnnotationType::eraser, { false, false, false, false, false, false, false } },
-    { AnnotationType::hand, { false, false, false, false, false, false, false } },
+    { AnnotationType::pen, { .leavesItem = true, .hasStrokeWidth = true, .isFreehand = true } },
+    { AnnotationType::rectangle,
+        { .leavesItem = true,
+            .hasStrokeWidth = true,
+            .isDrawnAsBox = true,
+            .takesCornerRadius = true,
+            .snapsWhileDrawn = true } },
+    { AnnotationType::circle,
+        { .leavesItem = true,
+            .hasStrokeWidth = true,
+            .isDrawnAsBox = true,
+            .snapsWhileDrawn = true } },
+    { AnnotationType::line,
+        { .leavesItem = true,
+            .hasStrokeWidth = true,
+            .isDrawnFromEndPoints = true,
+            .snapsWhileDrawn = true } },
+    { AnnotationType::arrow,
+        { .leavesItem = true,
+            .hasStrokeWidth = true,
+            .isDrawnFromEndPoints = true,
+            .snapsWhileDrawn = true,
+            .hasArrowHead = true } },
+    { AnnotationType::text, { .leavesItem = true, .holdsText = true } },
+    { AnnotationType::move, { .selectsItems = true, .pointsAtItems = true } },
+    { AnnotationType::snip,
+        { .leavesItem = true,
+            .hasStrokeWidth = true,
+            .isDrawnAsBox = true,
+            .takesCornerRadius = true,
+            .snapsWhileDrawn = true,
+            .holdsPicture = true } },
+    { AnnotationType::eraser, { .pointsAtItems = true } },
+    { AnnotationType::hand, { .pansView = true } },
 };
 
 struct Trait {
@@ -39,6 +63,12 @@ const Trait allTraits[] = {
     { "takesCornerRadius", &AnnotationKindTraits::takesCornerRadius },
     { "snapsWhileDrawn", &AnnotationKindTraits::snapsWhileDrawn },
     { "holdsPicture", &AnnotationKindTraits::holdsPicture },
+    { "holdsText", &AnnotationKindTraits::holdsText },
+    { "isFreehand", &AnnotationKindTraits::isFreehand },
+    { "hasArrowHead", &AnnotationKindTraits::hasArrowHead },
+    { "selectsItems", &AnnotationKindTraits::selectsItems },
+    { "pointsAtItems", &AnnotationKindTraits::pointsAtItems },
+    { "pansView", &AnnotationKindTraits::pansView },
 };
 
 TEST(AnnotationKindTest, TheTableHasEveryKindInTheOrderOfTheCases)

@@ -1,5 +1,6 @@
 #include "ui/canvas/AnnotationShapes.h"
 
+#include "models/AnnotationKind.h"
 #include "utils/AnnotationPaths.h"
 #include "utils/RoundedShapePath.h"
 #include "utils/StrokeOutline.h"
@@ -53,7 +54,7 @@ std::vector<OutlinePolyline> lineOutline(const Annotation& annotation)
     if (points.size() < 2)
         return {};
     std::vector<OutlinePolyline> outline { { QPolygonF({ points[0], points[1] }), false } };
-    if (annotation.type == AnnotationType::arrow) {
+    if (traitsOf(annotation.type).hasArrowHead) {
         if (const auto wings = arrowHeadEnds(points.front(), points.back(), annotation.thickness)) {
             outline.push_back({ QPolygonF({ points.back(), wings->second }), false });
             outline.push_back({ QPolygonF({ points.back(), wings->first }), false });
@@ -141,76 +142,139 @@ QRectF boundsOf(const std::vector<OutlinePolyline>& outline)
     return bounds;
 }
 
+// What each kind puts into its shapes before they are stroked and filled: the kind of
+// content, the selection outline and whether it takes resize handles; it returns the path the
+// content follows (none for a text, whose glyphs are its content, and for the tools).
+using KindShapes = QPainterPath (*)(const Annotation& annotation, double tolerance,
+    const TextOutline* laidOutText, AnnotationShapes& shapes);
+
+QPainterPath penShapes(
+    const Annotation& annotation, double tolerance, const TextOutline*, AnnotationShapes& shapes)
+{
+    const auto& points = annotation.points;
+    shapes.kind = ContentKind::strokedPath;
+    shapes.outline = { { polygonOf(points, points.size()), false } };
+    return smoothPath(points, tolerance);
+}
+
+QPainterPath lineShapes(
+    const Annotation& annotation, double, const TextOutline*, AnnotationShapes& shapes)
+{
+    shapes.kind = ContentKind::strokedPath;
+    shapes.outline = lineOutline(annotation);
+    return straightLinePath(annotation.points);
+}
+
+QPainterPath arrowShapes(
+    const Annotation& annotation, double, const TextOutline*, AnnotationShapes& shapes)
+{
+    shapes.kind = ContentKind::strokedPath;
+    shapes.outline = lineOutline(annotation);
+    return arrowPath(annotation.points, annotation.thickness);
+}
+
+// Without its four points a circle is outlined by its box and the circle inside it.
+QPainterPath circleShapes(
+    const Annotation& annotation, double tolerance, const TextOutline*, AnnotationShapes& shapes)
+{
+    const auto& points = annotation.points;
+    shapes.takesResizeHandles = true;
+    if (points.size() < 4) {
+        shapes.outline = turnedBoundsOutline(annotation, true, tolerance);
+        return {};
+    }
+    shapes.kind = ContentKind::shape;
+    QPainterPath path = bezierEllipsePath(points);
+    shapes.outline = { { polygonOf(points, 4), true } };
+    for (const QPolygonF& line : flattenedSubpaths(path, tolerance))
+        shapes.outline.push_back({ line, true });
+    return path;
+}
+
+// A rectangle, and a snip's frame: a box of four corners, rounded.
+QPainterPath roundedBoxShapes(const Annotation& annotation, AnnotationShapes& shapes)
+{
+    const auto& points = annotation.points;
+    if (points.size() >= 4) {
+        shapes.outline = { { polygonOf(points, 4), true } };
+        shapes.takesResizeHandles = true;
+    }
+    return createRoundedPath(points, annotation.cornerRadius, requestedCornerRadii(annotation));
+}
+
+QPainterPath rectangleShapes(
+    const Annotation& annotation, double, const TextOutline*, AnnotationShapes& shapes)
+{
+    shapes.kind = ContentKind::shape;
+    return roundedBoxShapes(annotation, shapes);
+}
+
+QPainterPath snipShapes(
+    const Annotation& annotation, double, const TextOutline*, AnnotationShapes& shapes)
+{
+    shapes.kind
+        = annotation.backgroundImage ? ContentKind::snipImage : ContentKind::snipPlaceholder;
+    return roundedBoxShapes(annotation, shapes);
+}
+
+QPainterPath textShapes(const Annotation& annotation, double tolerance,
+    const TextOutline* laidOutText, AnnotationShapes& shapes)
+{
+    shapes.kind = ContentKind::text;
+    shapes.text = laidOutText ? *laidOutText : textOutline(annotation);
+    QRectF glyphBounds;
+    for (const QPainterPath& glyph : shapes.text.glyphs) {
+        shapes.glyphPieces.emplace_back(flattenedSubpaths(glyph, tolerance));
+        glyphBounds = glyphBounds.united(shapes.glyphPieces.back().bounds);
+    }
+    shapes.contentBounds = shapes.text.frameToCanvas.mapRect(glyphBounds);
+    shapes.outline = turnedBoundsOutline(annotation, false, tolerance);
+    shapes.takesResizeHandles = true;
+    return {};
+}
+
+QPainterPath toolShapes(
+    const Annotation& annotation, double tolerance, const TextOutline*, AnnotationShapes& shapes)
+{
+    shapes.outline = turnedBoundsOutline(annotation, false, tolerance);
+    return {};
+}
+
+KindShapes kindShapesOf(AnnotationType type)
+{
+    // No default: a new kind is named here by the compiler until its shapes are written.
+    switch (type) {
+    case AnnotationType::pen:
+        return penShapes;
+    case AnnotationType::rectangle:
+        return rectangleShapes;
+    case AnnotationType::circle:
+        return circleShapes;
+    case AnnotationType::line:
+        return lineShapes;
+    case AnnotationType::arrow:
+        return arrowShapes;
+    case AnnotationType::text:
+        return textShapes;
+    case AnnotationType::snip:
+        return snipShapes;
+    case AnnotationType::move:
+    case AnnotationType::eraser:
+    case AnnotationType::hand:
+        return toolShapes;
+    }
+    return toolShapes; // only a value outside the kinds gets here
+}
+
 } // namespace
 
 AnnotationShapes AnnotationShapes::build(
     const Annotation& annotation, double tolerance, const TextOutline* laidOutText)
 {
     AnnotationShapes shapes;
-    const auto& points = annotation.points;
     const double width = strokeWidthOf(annotation);
-    QPainterPath path;
-    switch (annotation.type) {
-    case AnnotationType::pen:
-        shapes.kind = ContentKind::strokedPath;
-        path = smoothPath(points, tolerance);
-        shapes.outline = { { polygonOf(points, points.size()), false } };
-        break;
-    case AnnotationType::line:
-        shapes.kind = ContentKind::strokedPath;
-        path = straightLinePath(points);
-        shapes.outline = lineOutline(annotation);
-        break;
-    case AnnotationType::arrow:
-        shapes.kind = ContentKind::strokedPath;
-        path = arrowPath(points, annotation.thickness);
-        shapes.outline = lineOutline(annotation);
-        break;
-    case AnnotationType::circle:
-        shapes.takesResizeHandles = true;
-        if (points.size() < 4) {
-            shapes.outline = turnedBoundsOutline(annotation, true, tolerance);
-            break;
-        }
-        shapes.kind = ContentKind::shape;
-        path = bezierEllipsePath(points);
-        shapes.outline = { { polygonOf(points, 4), true } };
-        for (const QPolygonF& line : flattenedSubpaths(path, tolerance))
-            shapes.outline.push_back({ line, true });
-        break;
-    case AnnotationType::rectangle:
-    case AnnotationType::snip:
-        path = createRoundedPath(points, annotation.cornerRadius, requestedCornerRadii(annotation));
-        if (annotation.type == AnnotationType::rectangle)
-            shapes.kind = ContentKind::shape;
-        else
-            shapes.kind = annotation.backgroundImage ? ContentKind::snipImage
-                                                     : ContentKind::snipPlaceholder;
-        if (points.size() >= 4) {
-            shapes.outline = { { polygonOf(points, 4), true } };
-            shapes.takesResizeHandles = true;
-        }
-        break;
-    case AnnotationType::text: {
-        shapes.kind = ContentKind::text;
-        shapes.text = laidOutText ? *laidOutText : textOutline(annotation);
-        QRectF glyphBounds;
-        for (const QPainterPath& glyph : shapes.text.glyphs) {
-            shapes.glyphPieces.emplace_back(flattenedSubpaths(glyph, tolerance));
-            glyphBounds = glyphBounds.united(shapes.glyphPieces.back().bounds);
-        }
-        shapes.contentBounds = shapes.text.frameToCanvas.mapRect(glyphBounds);
-        shapes.outline = turnedBoundsOutline(annotation, false, tolerance);
-        shapes.takesResizeHandles = true;
-        break;
-    }
-    case AnnotationType::move:
-    case AnnotationType::eraser:
-    case AnnotationType::hand:
-        shapes.outline = turnedBoundsOutline(annotation, false, tolerance);
-        break;
-    }
-
+    const QPainterPath path
+        = kindShapesOf(annotation.type)(annotation, tolerance, laidOutText, shapes);
     shapes.pathLines = flattenedSubpaths(path, tolerance);
     switch (shapes.kind) {
     case ContentKind::strokedPath:

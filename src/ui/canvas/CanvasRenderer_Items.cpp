@@ -1,5 +1,7 @@
 #include "ui/canvas/CanvasRenderer.h"
 
+#include "models/AnnotationKind.h"
+
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -112,9 +114,7 @@ CanvasRenderer::StateInputs CanvasRenderer::stateInputsOf(const CanvasScene& sce
         inputs.selected = scene.selectedAnnotations;
         inputs.highlighted = scene.highlightedAnnotations;
     }
-    inputs.hoverable = !inputs.isMoving
-        && (scene.currentTool == AnnotationType::move
-            || scene.currentTool == AnnotationType::eraser)
+    inputs.hoverable = !inputs.isMoving && traitsOf(scene.currentTool).pointsAtItems
         && !scene.interaction.isDrawingSelectionRect;
     if (inputs.hoverable)
         inputs.hovered = scene.interaction.hoveredAnnotation;
@@ -417,7 +417,7 @@ void CanvasRenderer::buildShapes(const std::vector<std::size_t>& indices)
     std::size_t built = 0;
     for (const std::size_t index : indices) {
         Entry& entry = entries_[index];
-        if (entry.annotation->type == AnnotationType::text && !entry.shapes) {
+        if (traitsOf(entry.annotation->type).holdsText && !entry.shapes) {
             bringToDetail(entry, tolerance);
             ++built;
         } else {

@@ -1,5 +1,6 @@
 #include "ui/canvas/CanvasRenderer.h"
 
+#include "models/AnnotationKind.h"
 #include "models/StandardColors.h"
 #include "ui/canvas/DimensionLabel.h"
 #include "ui/canvas/TextCaretView.h"
@@ -127,7 +128,7 @@ std::optional<QRegion> CanvasRenderer::strokeGrowthRegion(
     const Annotation& now = *after.current;
     // A solid stroke that only gained points at its end changes only its last spans; a
     // gradient is laid into the stroke's whole box, which grows with it.
-    if (old.id != now.id || old.type != AnnotationType::pen || now.type != AnnotationType::pen
+    if (old.id != now.id || !traitsOf(old.type).isFreehand || !traitsOf(now.type).isFreehand
         || !old.borderStyle.isSolid() || !(old.borderStyle == now.borderStyle)
         || old.thickness != now.thickness || now.points.size() < old.points.size()
         || !std::equal(old.points.begin(), old.points.end(), now.points.begin()))

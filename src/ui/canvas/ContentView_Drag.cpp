@@ -30,7 +30,7 @@ constexpr int kTextPlacementDelayMilliseconds = 10;
 bool isShapeDrawnFromCorners(AnnotationType type)
 {
     const AnnotationKindTraits& kind = traitsOf(type);
-    return (kind.isDrawnAsBox || kind.isDrawnFromEndPoints) && type != AnnotationType::snip;
+    return (kind.isDrawnAsBox || kind.isDrawnFromEndPoints) && !traitsOf(type).holdsPicture;
 }
 
 QPointF asPoint(const QSizeF& size)
@@ -86,9 +86,9 @@ void ContentView::handleDragStep(const CustomDragValue& value)
     }
 
     const AnnotationType tool = store_.currentTool();
-    if (!panels_.isAnnotating() && tool != AnnotationType::move)
+    if (!panels_.isAnnotating() && !traitsOf(tool).selectsItems)
         panels_.setIsAnnotating(true);
-    if (tool == AnnotationType::text) {
+    if (traitsOf(tool).holdsText) {
         // The text tool starts no drag: its release places the text.
         store_.recordCursorPosition(value.location);
         return;
@@ -166,7 +166,7 @@ void ContentView::handleDragStart(const CustomDragValue& value)
 
     const QPointF point = value.startLocation;
     const AnnotationType tool = store_.currentTool();
-    if (tool == AnnotationType::hand) {
+    if (traitsOf(tool).pansView) {
         initialDragOffset_ = asPoint(zoom_.zoomOffset());
         return;
     }
@@ -193,7 +193,7 @@ void ContentView::handleDragStart(const CustomDragValue& value)
         editing_.startRotation(point);
         return;
     }
-    if (tool != AnnotationType::move) {
+    if (!traitsOf(tool).selectsItems) {
         createOrExtend(point);
         return;
     }
@@ -205,7 +205,7 @@ void ContentView::handleDragEnded(const CustomDragValue& value)
     qCDebug(lcContentView) << "⚡ drag end";
     const AnnotationType tool = store_.currentTool();
     if (editing_.handleGradientDragEnd(value.startLocation, value.location)
-        || tool == AnnotationType::hand || store_.isResizing() || store_.isRotating()
+        || traitsOf(tool).pansView || store_.isResizing() || store_.isRotating()
         || panels_.isPaletteShown()) {
         dragEndCleanUp();
         return;
@@ -262,10 +262,10 @@ void ContentView::dragEndCleanUp()
 void ContentView::handleDoubleTap()
 {
     qCDebug(lcContentView) << "handling double tap";
-    if (store_.currentTool() != AnnotationType::move)
+    if (!traitsOf(store_.currentTool()).selectsItems)
         return;
     const std::optional<Annotation> hit = annotationUnderCursor(store_.lastCursorPosition());
-    if (hit && hit->type == AnnotationType::text) {
+    if (hit && traitsOf(hit->type).holdsText) {
         resetDragState();
         store_.startEditingText(*hit);
     }
@@ -277,7 +277,7 @@ void ContentView::endDrawingInProgress()
     if (!current)
         return;
     // A snip needs the release that frames it; any other drawing is kept as drawn so far.
-    if (current->type == AnnotationType::snip)
+    if (traitsOf(current->type).holdsPicture)
         store_.setCurrentAnnotation(std::nullopt);
     else
         store_.endAnnotation();

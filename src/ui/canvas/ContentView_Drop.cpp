@@ -10,9 +10,10 @@
 
 #include "appstate/DocumentFile.h"
 #include "appstate/ImageHandler.h"
+#include "commands/CommandCalls.h"
 #include "commands/CommandRegistry.h"
+#include "commands/CommandRunner.h"
 #include "commands/Commands_Documents.h"
-#include "commands/Commands_Images.h"
 #include "models/BaseCommand.h"
 #include "platform/Logging.h"
 #include "platform/NotificationCenter.h"
@@ -76,21 +77,25 @@ bool ContentView::handleDropOutsideToolbar(const QMimeData& dropped, QPointF vie
     }
     const auto finish = [this] { finishDrop(true); };
     if (const QString format = DroppedImageReader::pictureFormat(dropped); !format.isEmpty()) {
-        takeDroppedPictures(point, { { [bytes = dropped.data(format)] {
-            return DroppedImageReader::decode(bytes, maximumDroppedBytes);
-        }, QString() } },
+        takeDroppedPictures(point,
+            { { [bytes = dropped.data(format)] {
+                   return DroppedImageReader::decode(bytes, maximumDroppedBytes);
+               },
+                QString() } },
             finish);
         return true;
     }
     if (dropped.hasImage()) {
         // A picture handed over within this program, already in memory.
         const QImage image = qvariant_cast<QImage>(dropped.imageData());
-        takeDroppedPictures(point, { { [image]() -> Expected<QImage> {
-            if (image.isNull())
-                return makeImageError(ImageError::conversionFailed,
-                    QStringLiteral("The dropped picture holds no image."));
-            return ImageHandler::fitWithinLimits(image);
-        }, QString() } },
+        takeDroppedPictures(point,
+            { { [image]() -> Expected<QImage> {
+                   if (image.isNull())
+                       return makeImageError(ImageError::conversionFailed,
+                           QStringLiteral("The dropped picture holds no image."));
+                   return ImageHandler::fitWithinLimits(image);
+               },
+                QString() } },
             finish);
         return true;
     }
@@ -177,7 +182,7 @@ void ContentView::insertDroppedImage(const QImage& image, QPointF point)
     const QSizeF size = image.deviceIndependentSize();
     const QRectF rect(point - QPointF(size.width() / 2, size.height() / 2), size);
     if (!peers_.commandRegistry
-        || !InsertImageCommand::insertThroughRegistry(*peers_.commandRegistry, store_, image, rect))
+        || !peers_.commandRegistry->runner().run(InsertImage { image, rect }))
         store_.handlePastedImage(std::make_shared<const QImage>(image), point);
 }
 

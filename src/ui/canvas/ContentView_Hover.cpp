@@ -3,6 +3,7 @@
 
 #include "ui/canvas/ContentView.h"
 
+#include "models/AnnotationKind.h"
 #include "store/AnnotationManager.h"
 #include "store/AnnotationPicker.h"
 #include "store/CanvasEditing.h"
@@ -104,8 +105,7 @@ void ContentView::clearHandleHover()
 void ContentView::trackHoveredAnnotation(QPointF point)
 {
     const AnnotationType tool = store_.currentTool();
-    const bool tracks = (tool == AnnotationType::move || tool == AnnotationType::eraser)
-        && !panels_.isUIHovered();
+    const bool tracks = traitsOf(tool).pointsAtItems && !panels_.isUIHovered();
     const std::optional<std::size_t> index = tracks ? picker_->indexAt(point) : std::nullopt;
     if (!index) {
         if (hoveredAnnotation_)

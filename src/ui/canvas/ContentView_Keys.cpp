@@ -4,6 +4,7 @@
 
 #include "ui/canvas/ContentView.h"
 
+#include "models/AnnotationKind.h"
 #include "platform/KeyCodes.h"
 #include "store/AnnotationManager.h"
 #include "store/CanvasEditing.h"
@@ -88,7 +89,7 @@ void ContentView::setOptionKeyPressed(bool pressed)
         updateCursor();
         return;
     }
-    if (store_.currentTool() != AnnotationType::move || store_.isResizing())
+    if (!traitsOf(store_.currentTool()).selectsItems || store_.isResizing())
         return;
     const ResizeHandle handle = editing_.getResizeHandleAtPoint(store_.lastCursorPosition());
     if (handle != store_.currentResizeHandle())
@@ -113,7 +114,7 @@ void ContentView::handleFlagsChanged(Qt::KeyboardModifiers modifiers)
 {
     const bool wasOptionPressed = isOptionKeyPressed_;
     setModifierStates(modifiers);
-    if (store_.currentTool() != AnnotationType::move || wasOptionPressed == isOptionKeyPressed_)
+    if (!traitsOf(store_.currentTool()).selectsItems || wasOptionPressed == isOptionKeyPressed_)
         return;
     if (store_.isDragging()) {
         // Alt pressed during a move drags copies; released, the items themselves again.
@@ -146,7 +147,7 @@ bool ContentView::handleKeyDown(const QKeyEvent& event)
     }
     // Held while drawing, Space moves the shape being drawn (see the drag pipeline).
     isSpaceKeyPressed_ = true;
-    return store_.isDragging() || store_.currentTool() == AnnotationType::hand;
+    return store_.isDragging() || traitsOf(store_.currentTool()).pansView;
 }
 
 bool ContentView::handleKeyUp(const QKeyEvent& event)

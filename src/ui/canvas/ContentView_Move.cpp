@@ -4,6 +4,7 @@
 
 #include "ui/canvas/ContentView.h"
 
+#include "models/AnnotationKind.h"
 #include "store/AnnotationManager.h"
 #include "store/CanvasEditing.h"
 #include "store/SelectionGeometry.h"
@@ -136,7 +137,7 @@ void ContentView::restoreSnapshotPositions()
 void ContentView::handleMoveDragEnded(const CustomDragValue& value)
 {
     if (!dragStartLocation_) {
-        if (store_.currentTool() == AnnotationType::move && !isShiftKeyPressed_
+        if (traitsOf(store_.currentTool()).selectsItems && !isShiftKeyPressed_
             && !annotationUnderCursor(value.location))
             store_.clearSelection();
         return;
@@ -149,7 +150,7 @@ void ContentView::handleMoveDragEnded(const CustomDragValue& value)
         commitPickedColor(true);
         return;
     }
-    if (isClick && store_.currentTool() == AnnotationType::move && !isShiftKeyPressed_) {
+    if (isClick && traitsOf(store_.currentTool()).selectsItems && !isShiftKeyPressed_) {
         restoreSnapshotPositions();
         store_.setActiveSnapGuides({});
         // The copies of an Alt-click stay exactly over their source items, as one undo step.

@@ -1,6 +1,7 @@
 #include "ui/canvas/IndicatorView.h"
 
 #include "commands/CommandRegistry.h"
+#include "commands/CommandRunner.h"
 #include "models/BaseCommand.h"
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
@@ -57,7 +58,5 @@ void IndicatorView::enterEvent(QEnterEvent* event)
     QWidget::enterEvent(event);
     if (!registry_)
         return;
-    const auto found = registry_->commands().constFind(QString(CommandId::toggleUi));
-    if (found != registry_->commands().constEnd() && *found)
-        store_.executeCommand(**found);
+    registry_->runner().runRegistered(CommandId::toggleUi);
 }

@@ -1,5 +1,6 @@
 #include "ui/canvas/SelectionBox.h"
 
+#include "models/AnnotationKind.h"
 #include "models/StandardColors.h"
 #include "ui/canvas/DimensionLabel.h"
 #include "utils/HandleShapes.h"
@@ -35,7 +36,7 @@ std::optional<SelectionBox> SelectionBox::of(const CanvasScene& scene)
     SelectionBox box;
     box.zoomScale = scene.viewport.scale();
     const bool hasLabel
-        = scene.currentTool == AnnotationType::move && scene.areDimensionLabelsEnabled;
+        = traitsOf(scene.currentTool).selectsItems && scene.areDimensionLabelsEnabled;
     const auto& line = scene.singleLineOrArrow;
     if (line && line->points.size() >= 2) {
         box.isLine = true;

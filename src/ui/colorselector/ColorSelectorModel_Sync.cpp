@@ -1,7 +1,8 @@
 #include "ui/colorselector/ColorSelectorModel.h"
 
+#include "commands/CommandCalls.h"
 #include "commands/CommandRegistry.h"
-#include "commands/Commands_Color.h"
+#include "commands/CommandRunner.h"
 #include "extensions/ColorExtensions.h"
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
@@ -29,12 +30,13 @@ QString idsText(const std::optional<std::vector<QUuid>>& ids)
     return QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
-UpdateColorCommand* updateColorCommand(const AnnotationManager& store)
+// The runner of the items' colour command; none while no registered command takes its calls.
+CommandRunner* itemsColorRunner(const AnnotationManager& store)
 {
-    if (!store.commandRegistry())
+    const CommandRegistry* registry = store.commandRegistry();
+    if (!registry || !registry->runner().takes<UpdateItemsColor>())
         return nullptr;
-    return dynamic_cast<UpdateColorCommand*>(
-        store.commandRegistry()->commands().value(QString(CommandId::updateColor)).get());
+    return &registry->runner();
 }
 
 } // namespace
@@ -191,10 +193,10 @@ void ColorSelectorModel::applyAndFinalizeAnnotationColorStyle(const ColorStyle& 
         context->focusedStopIndex = 0;
         if (!gradient.colors.empty())
             updatePickerValuesFromColor(gradient.colors.front());
-        if (UpdateColorCommand* command = updateColorCommand(store_)) {
+        if (CommandRunner* runner = itemsColorRunner(store_)) {
             if (ids) {
-                command->executeUpdateSpecificAnnotationsGradient(gradient.colors,
-                    gradient.positions, gradient.startPoint, gradient.endPoint, *ids, false);
+                runner->run(UpdateItemsGradient { gradient.colors, gradient.positions,
+                    gradient.startPoint, gradient.endPoint, *ids, false });
                 if (context->updateCurrentColorWithSelections()) {
                     store_.updateCurrentStyle(style, false);
                     store_.addToRecentColors(style);
@@ -208,15 +210,15 @@ void ColorSelectorModel::applyAndFinalizeAnnotationColorStyle(const ColorStyle& 
         const Color& color = style.solidColor();
         isGradientMode_ = false;
         updatePickerValuesFromColor(color);
-        if (UpdateColorCommand* command = updateColorCommand(store_)) {
+        if (CommandRunner* runner = itemsColorRunner(store_)) {
             const ColorComponents c = components(color);
             if (!ids) {
                 const ColorStyle solid(Color { c.red, c.green, c.blue, c.opacity });
                 store_.updateCurrentStyle(solid, false);
                 store_.addToRecentColors(solid);
             } else {
-                command->executeUpdateSpecificAnnotationsColor(
-                    *ids, color, c.opacity, context->updateCurrentColorWithSelections(), false);
+                runner->run(UpdateItemsColor {
+                    *ids, color, c.opacity, context->updateCurrentColorWithSelections(), false });
             }
         }
     }

@@ -5,6 +5,7 @@
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
 #include "commands/DelayedSteps.h"
+#include "models/AnnotationKind.h"
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 
@@ -87,7 +88,7 @@ bool UnifiedContextMenuModifier::selectionHoldsText(const QSet<QUuid>& selection
     // Whether any selected item is a text does not depend on the order they are asked in.
     for (const QUuid& id : selection) {
         const std::optional<qsizetype> index = annotationManager_.indexOfAnnotation(id);
-        if (index && annotations[std::size_t(*index)].type == AnnotationType::text)
+        if (index && traitsOf(annotations[std::size_t(*index)].type).holdsText)
             return true;
     }
     return false;

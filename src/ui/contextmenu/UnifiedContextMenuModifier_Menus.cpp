@@ -2,6 +2,7 @@
 
 #include "ui/contextmenu/UnifiedContextMenuModifier.h"
 
+#include "models/AnnotationKind.h"
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 
@@ -79,7 +80,7 @@ UnifiedContextMenuModifier::Entries UnifiedContextMenuModifier::annotationContex
     entries.push_back(arrangeMenu(shared, selectFirst));
     entries.push_back(alignAndTransformMenu(shared, selectFirst, false));
     entries.push_back(viewMenu(shared, selectFirst));
-    if (annotation.type == AnnotationType::text) {
+    if (traitsOf(annotation.type).holdsText) {
         entries.push_back(ContextMenuEntry::separator());
         entries.push_back(textOptionsMenu(shared, selectFirst));
     }

@@ -2,6 +2,7 @@
 
 #include "ui/cursors/CustomCursor.h"
 
+#include "models/AnnotationKind.h"
 #include "store/AnnotationManager.h"
 #include "store/SelectionGeometry.h"
 #include "store/ZoomManager.h"
@@ -240,7 +241,7 @@ void CustomCursor::createAndSetCursor(const CanvasPanels& panels,
     case AnnotationType::arrow:
         if (store.isInColorPickMode())
             chosen = createColorPickCursor(colorUnderCursor, zoomScale);
-        else if (store.currentTool() == AnnotationType::move)
+        else if (traitsOf(store.currentTool()).selectsItems)
             chosen = cursorPosition ? moveToolCursor(store, *cursorPosition, hoveredGradientControl)
                                     : CanvasCursor::arrow();
         else

@@ -189,7 +189,6 @@ private:
     void stopObservingNotifications();
     void onBoardSelectionEvent(const QVariantMap& userInfo);
     void onFolderSelectionEvent(const QVariantMap& userInfo);
-    template <typename Command> Command* command(QLatin1StringView id) const;
     void openBoard(const QUuid& boardId);
     ExplorerFolder folderOfPath(const QString& path) const;
     bool folderExists(const QString& path);
@@ -218,12 +217,12 @@ private:
     void unmark(const QString& key);
     void cutOrCopyMultiple(bool isCut);
     QString pasteTarget() const;
-    void copyItem(const ExplorerItem& item, const QString& target, bool throughStore);
-    void moveBoard(const QUuid& boardId, const QString& target, bool throughStore);
+    void copyItem(const ExplorerItem& item, const QString& target);
+    void moveBoard(const QUuid& boardId, const QString& target);
     bool moveFolderUnlessInside(const QString& path, const QString& target);
     // At least one id, and a board for each.
     bool allBoardsExist(const std::vector<QUuid>& boardIds) const;
-    void pasteSingleItem(const QString& target, bool throughStore, bool isRow);
+    void pasteSingleItem(const QString& target, bool isRow);
 
     // _Drag.cpp
     std::unique_ptr<QMimeData> startDrag(bool rowIsSelected, ExplorerDragPayload::Item rowItem);
@@ -270,8 +269,3 @@ private:
     std::vector<QMetaObject::Connection> observations_;
     ExplorerKeyTable keys_;
 };
-
-template <typename Command> Command* BoardExplorerController::command(QLatin1StringView id) const
-{
-    return dynamic_cast<Command*>(commandRegistry_.getCommand(QString(id)).get());
-}

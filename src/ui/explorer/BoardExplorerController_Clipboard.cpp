@@ -3,6 +3,8 @@
 
 #include "ui/explorer/BoardExplorerController.h"
 
+#include "commands/CommandCalls.h"
+#include "commands/CommandRunner.h"
 #include "commands/Commands_BoardPlacement.h"
 #include "commands/CopyExplorerItemCommand.h"
 #include "models/CommandIds.h"
@@ -128,26 +130,15 @@ QString BoardExplorerController::pasteTarget() const
     return focus ? focus->path() : QString();
 }
 
-void BoardExplorerController::copyItem(
-    const ExplorerItem& item, const QString& target, bool throughStore)
+void BoardExplorerController::copyItem(const ExplorerItem& item, const QString& target)
 {
-    auto* copy = command<CopyExplorerItemCommand>(CommandId::copyExplorerItem);
-    if (!copy)
-        return;
-    if (throughStore)
-        annotationManager_.executeCommand(*copy);
-    copy->execute(item, target);
+    commandRegistry_.runner().run(CopyExplorerItem { item, target });
 }
 
-void BoardExplorerController::moveBoard(
-    const QUuid& boardId, const QString& target, bool throughStore)
+void BoardExplorerController::moveBoard(const QUuid& boardId, const QString& target)
 {
-    auto* move = command<MoveBoardCommand>(CommandId::moveBoard);
-    if (!move)
+    if (!commandRegistry_.runner().run(MoveBoard { boardId, target }))
         return;
-    if (throughStore)
-        annotationManager_.executeCommand(*move);
-    move->execute(boardId, target);
     unmark(uuidString(boardId));
 }
 
@@ -180,16 +171,16 @@ void BoardExplorerController::handlePaste()
         if (!boards.empty() || !paths.isEmpty()) {
             if (!stored->isCut) {
                 for (const Board& board : boards)
-                    copyItem(ExplorerItem::board(board), target, false);
+                    copyItem(ExplorerItem::board(board), target);
                 for (const QString& path : paths) {
                     const ExplorerFolder folder = folderOfPath(path);
-                    copyItem(ExplorerItem::folder(folder.path, folder.name, folder.isExpanded),
-                        target, false);
+                    copyItem(
+                        ExplorerItem::folder(folder.path, folder.name, folder.isExpanded), target);
                 }
                 return;
             }
             for (const Board& board : boards)
-                moveBoard(board.id, target, false);
+                moveBoard(board.id, target);
             for (const QString& path : paths)
                 moveFolderUnlessInside(path, target);
             uiManager_.setClipboardState(std::nullopt);
@@ -197,16 +188,16 @@ void BoardExplorerController::handlePaste()
             return;
         }
     }
-    pasteSingleItem(target, false, false);
+    pasteSingleItem(target, false);
 }
 
-void BoardExplorerController::pasteSingleItem(const QString& target, bool throughStore, bool isRow)
+void BoardExplorerController::pasteSingleItem(const QString& target, bool isRow)
 {
     const std::optional<ClipboardState> clipboard = uiManager_.clipboardState();
     if (!clipboard)
         return;
     if (!clipboard->isCut) {
-        copyItem(clipboard->item, target, throughStore);
+        copyItem(clipboard->item, target);
         return;
     }
     if (clipboard->item.isFolder()) {
@@ -217,7 +208,7 @@ void BoardExplorerController::pasteSingleItem(const QString& target, bool throug
             moveFolderUnlessInside(path, target);
         }
     } else {
-        moveBoard(clipboard->item.asBoard().id, target, throughStore);
+        moveBoard(clipboard->item.asBoard().id, target);
     }
     uiManager_.setClipboardState(std::nullopt);
 }
@@ -253,16 +244,16 @@ void BoardExplorerController::pasteOnBoardRow(const Board& board)
     if (everyIdHasBoard) {
         if (!clipboard->isCut) {
             for (const QUuid& id : stored->boardIds)
-                copyItem(ExplorerItem::board(*boardManager_.getBoard(id)), target, true);
+                copyItem(ExplorerItem::board(*boardManager_.getBoard(id)), target);
             return;
         }
         for (const QUuid& id : stored->boardIds)
-            moveBoard(id, target, true);
+            moveBoard(id, target);
         uiManager_.setClipboardState(std::nullopt);
         multiItemClipboard_.clearBoardIdsAndTime();
         return;
     }
-    pasteSingleItem(target, true, true);
+    pasteSingleItem(target, true);
     if (clipboard->isCut)
         multiItemClipboard_.clearBoardIdsAndTime();
 }
@@ -277,7 +268,7 @@ void BoardExplorerController::pasteOnFolderRow(const QString& path)
         && std::all_of(stored->folderPaths.cbegin(), stored->folderPaths.cend(),
             [this](const QString& folder) { return folderExists(folder); });
     if (!everyIdHasBoard && !everyPathExists) {
-        pasteSingleItem(path, true, true);
+        pasteSingleItem(path, true);
         return;
     }
     // Folders that are gone by now are skipped.
@@ -289,16 +280,16 @@ void BoardExplorerController::pasteOnFolderRow(const QString& path)
     if (!stored->isCut) {
         for (const QUuid& id : stored->boardIds) {
             if (const std::optional<Board> board = boardManager_.getBoard(id))
-                copyItem(ExplorerItem::board(*board), path, true);
+                copyItem(ExplorerItem::board(*board), path);
         }
         for (const QString& folderPath : paths) {
             const ExplorerFolder folder = folderOfPath(folderPath);
-            copyItem(ExplorerItem::folder(folder.path, folder.name, folder.isExpanded), path, true);
+            copyItem(ExplorerItem::folder(folder.path, folder.name, folder.isExpanded), path);
         }
         return;
     }
     for (const QUuid& id : stored->boardIds)
-        moveBoard(id, path, true);
+        moveBoard(id, path);
     for (const QString& folderPath : paths)
         moveFolderUnlessInside(folderPath, path);
     uiManager_.setClipboardState(std::nullopt);

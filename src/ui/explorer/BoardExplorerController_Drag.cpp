@@ -3,6 +3,8 @@
 
 #include "ui/explorer/BoardExplorerController.h"
 
+#include "commands/CommandCalls.h"
+#include "commands/CommandRunner.h"
 #include "commands/Commands_BoardPlacement.h"
 #include "models/CommandIds.h"
 #include "platform/NotificationCenter.h"
@@ -73,10 +75,8 @@ void BoardExplorerController::applyDroppedItem(
 {
     if (item.kind == QLatin1String("board")) {
         const QUuid id = QUuid::fromString(item.key);
-        auto* move = command<MoveBoardCommand>(CommandId::moveBoard);
-        if (id.isNull() || !move)
+        if (id.isNull() || !commandRegistry_.runner().run(MoveBoard { id, target }))
             return;
-        move->execute(id, target);
         unmark(uuidString(id));
     } else if (item.kind == QLatin1String("folder")) {
         const QString& source = item.key;

@@ -3,6 +3,8 @@
 
 #include "ui/explorer/BoardExplorerController.h"
 
+#include "commands/CommandCalls.h"
+#include "commands/CommandRunner.h"
 #include "commands/Commands_BoardCreation.h"
 #include "commands/FocusLeftToolbarContentCommand.h"
 #include "models/CommandIds.h"
@@ -70,10 +72,7 @@ void BoardExplorerController::buildKeyboardHandlers()
         [this] { handleEscape(); },
         [this] { handleReturn(); },
         [this] { createNewBoard(); },
-        [this] {
-            if (auto* create = command<CreateFolderCommand>(CommandId::createFolder))
-                annotationManager_.executeCommand(*create);
-        },
+        [this] { commandRegistry_.runner().runRegistered(CommandId::createFolder); },
         [this] { navigateToLastItem(); },
         [this] { deleteCurrentItem(); },
         [this] { saveWorkspace(); },
@@ -211,8 +210,7 @@ void BoardExplorerController::handleTab()
 {
     if (leftToolbarManager_.content() != LeftToolbarContent::boards)
         return;
-    if (auto* focusLayers = command<FocusLayersExplorerCommand>(CommandId::focusLayersExplorer))
-        annotationManager_.executeCommand(*focusLayers);
+    commandRegistry_.runner().runRegistered(CommandId::focusLayersExplorer);
 }
 
 void BoardExplorerController::handleEscape()

@@ -3,7 +3,9 @@
 
 #include "ui/explorer/BoardExplorerController.h"
 
+#include "commands/CommandCalls.h"
 #include "commands/CommandHelper.h"
+#include "commands/CommandRunner.h"
 #include "commands/Commands_BoardCreation.h"
 #include "commands/Commands_BoardDeletion.h"
 #include "commands/Commands_Documents.h"
@@ -30,10 +32,8 @@ void BoardExplorerController::createNewBoard()
         name = QStringLiteral("%1 (%2)").arg(base).arg(counter);
     const QString fullPath = joinedPath(folder, name);
 
-    auto* create = command<CreateBoardCommand>(CommandId::createBoard);
-    if (!create)
+    if (!commandRegistry_.runner().run(CreateBoardAt { fullPath, true, true }))
         return;
-    create->execute(fullPath, true, true);
     steps_.after(newBoardFollowUpDelay, [this, fullPath] {
         const std::vector<Board>& boards = boardManager_.boards();
         const auto found = std::find_if(boards.cbegin(), boards.cend(),
@@ -55,35 +55,27 @@ void BoardExplorerController::deleteCurrentItem()
     const bool focusSelected = focus->isBoard()
         ? selectedBoardIds_.contains(focus->asBoard().id)
         : selectedFolderPaths_.contains(focus->asFolder().path);
-    auto* deleteBoard = command<DeleteBoardCommand>(CommandId::deleteActiveBoard);
-    auto* deleteFolder = command<DeleteFolderCommand>(CommandId::deleteFolder);
+    CommandRunner& runner = commandRegistry_.runner();
 
     if (count >= 2 && focusSelected) {
         const std::vector<QUuid> boardIds = orderedSelectedBoardIds();
         const QStringList folderPaths = orderedSelectedFolderPaths();
-        if (deleteBoard) {
-            for (const QUuid& id : boardIds)
-                deleteBoard->execute(id);
-        }
-        if (deleteFolder) {
-            for (const QString& path : folderPaths)
-                deleteFolder->execute(path);
-        }
+        for (const QUuid& id : boardIds)
+            runner.run(DeleteBoard { id });
+        for (const QString& path : folderPaths)
+            runner.run(DeleteFolder { path });
         clearSelection();
         return;
     }
-    if (focus->isFolder()) {
-        if (deleteFolder)
-            deleteFolder->execute(focus->asFolder().path);
-    } else if (deleteBoard) {
-        deleteBoard->execute(focus->asBoard().id);
-    }
+    if (focus->isFolder())
+        runner.run(DeleteFolder { focus->asFolder().path });
+    else
+        runner.run(DeleteBoard { focus->asBoard().id });
 }
 
 void BoardExplorerController::saveWorkspace()
 {
-    if (auto* save = command<SaveWorkspaceAsCommand>(CommandId::saveWorkspaceAs))
-        save->execute();
+    commandRegistry_.runner().run(SaveWorkspace {});
 }
 
 std::vector<ExplorerSideButton> BoardExplorerController::sideButtons()
@@ -100,8 +92,7 @@ std::vector<ExplorerSideButton> BoardExplorerController::sideButtons()
             runById(QString(CommandId::toggleFolders)) },
         { QString(CommandId::createFolder), false, true,
             [this] {
-                if (auto* create = command<CreateFolderCommand>(CommandId::createFolder))
-                    annotationManager_.executeCommand(*create);
+                commandRegistry_.runner().runRegistered(CommandId::createFolder);
                 uiManager_.setFocusedElement(FocusedElement::boardExplorer);
             } },
         { QString(CommandId::createBoard), false, false,

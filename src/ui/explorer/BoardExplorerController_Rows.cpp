@@ -3,6 +3,8 @@
 
 #include "ui/explorer/BoardExplorerController.h"
 
+#include "commands/CommandCalls.h"
+#include "commands/CommandRunner.h"
 #include "commands/Commands_BoardCreation.h"
 #include "commands/Commands_BoardDeletion.h"
 #include "commands/Commands_BoardRenaming.h"
@@ -156,11 +158,11 @@ bool BoardExplorerController::isValidFolderName(const ExplorerFolder& folder, co
 
 bool BoardExplorerController::commitBoardRename(const Board& board, const QString& name)
 {
-    auto* rename = command<RenameBoardCommand>(CommandId::renameBoard);
-    if (!rename)
+    // Run first as the command (it ends the rename in progress), then handed the new name.
+    if (!commandRegistry_.runner().takes<RenameBoard>())
         return false;
-    annotationManager_.executeCommand(*rename);
-    return rename->execute(board.id, name);
+    commandRegistry_.runner().runRegistered(CommandId::renameBoard);
+    return commandRegistry_.runner().run(RenameBoard { board.id, name });
 }
 
 bool BoardExplorerController::commitFolderRename(
@@ -170,8 +172,7 @@ bool BoardExplorerController::commitFolderRename(
         // A name the store would refuse keeps the field open rather than closing it unrenamed.
         if (!isValidFolderName(folder, typed))
             return false;
-        if (auto* command = this->command<RenameFolderCommand>(CommandId::renameFolder))
-            command->execute(folder.path, typed);
+        commandRegistry_.runner().run(RenameFolder { folder.path, typed });
         return true;
     };
     return ExplorerTextRules::submit(name, folder.name, showsError, rename, [] {})
@@ -182,9 +183,8 @@ bool BoardExplorerController::commitFolderRename(
 
 std::vector<ExplorerMenuEntry> BoardExplorerController::boardRowMenu(const Board& board)
 {
-    auto* saveAs = command<SaveAsCommand>(CommandId::saveAs);
-    auto* saveAsSketch = command<SaveAsSketchCommand>(CommandId::saveAsSketch);
-    const bool canDelete = command<DeleteBoardCommand>(CommandId::deleteActiveBoard) != nullptr;
+    const CommandRunner& runner = commandRegistry_.runner();
+    const bool canDelete = runner.takes<DeleteBoard>();
     const int index = int(visibleItems().indexOf(ExplorerItem::board(board)));
 
     std::vector<ExplorerMenuEntry> menu;
@@ -195,18 +195,16 @@ std::vector<ExplorerMenuEntry> BoardExplorerController::boardRowMenu(const Board
         QStringLiteral("Rename"), keyEquivalent(36), [this, board] { startRenamingBoard(board); }));
     ExplorerMenuEntry save = item(QStringLiteral("Save As..."), std::nullopt, [this, board] {
         focusRowItem(ExplorerItem::board(board));
-        if (auto* command = this->command<SaveAsCommand>(CommandId::saveAs))
-            command->exportBoard(board);
+        commandRegistry_.runner().run(ExportBoard { board });
     });
-    save.isPresent = saveAs != nullptr;
+    save.isPresent = runner.takes<ExportBoard>();
     menu.push_back(std::move(save));
     ExplorerMenuEntry sketch
         = item(QStringLiteral("Save As Sketch File..."), std::nullopt, [this, board] {
               focusRowItem(ExplorerItem::board(board));
-              if (auto* command = this->command<SaveAsSketchCommand>(CommandId::saveAsSketch))
-                  command->exportBoardToSketch(board);
+              commandRegistry_.runner().run(ExportBoardToSketch { board });
           });
-    sketch.isPresent = saveAsSketch != nullptr;
+    sketch.isPresent = runner.takes<ExportBoardToSketch>();
     menu.push_back(std::move(sketch));
     menu.push_back(ExplorerMenuEntry::divider());
     menu.push_back(item(QStringLiteral("Cut"), keyEquivalent(7, commandKey),
@@ -260,28 +258,23 @@ void BoardExplorerController::duplicateBoard(const Board& board)
 {
     focusRowItem(ExplorerItem::board(board));
     uiManager_.setClipboardState(ClipboardState { ExplorerItem::board(board), false });
-    copyItem(ExplorerItem::board(board), board.path, true);
+    copyItem(ExplorerItem::board(board), board.path);
 }
 
 void BoardExplorerController::boardRowDelete(const Board& board)
 {
     focusRowItem(ExplorerItem::board(board));
-    auto* deleteBoard = command<DeleteBoardCommand>(CommandId::deleteActiveBoard);
+    CommandRunner& runner = commandRegistry_.runner();
     const bool multiple = selectedBoardIds_.contains(board.id)
         && selectedBoardIds_.size() + selectedFolderPaths_.size() >= 2;
     if (!multiple) {
-        if (deleteBoard)
-            deleteBoard->execute(board.id);
+        runner.run(DeleteBoard { board.id });
         return;
     }
-    if (deleteBoard) {
-        for (const QUuid& id : orderedSelectedBoardIds())
-            deleteBoard->execute(id);
-    }
-    if (auto* deleteFolder = command<DeleteFolderCommand>(CommandId::deleteFolder)) {
-        for (const QString& path : orderedSelectedFolderPaths())
-            deleteFolder->execute(path);
-    }
+    for (const QUuid& id : orderedSelectedBoardIds())
+        runner.run(DeleteBoard { id });
+    for (const QString& path : orderedSelectedFolderPaths())
+        runner.run(DeleteFolder { path });
 }
 
 // ---- The folder row's menu ----
@@ -308,12 +301,12 @@ std::vector<ExplorerMenuEntry> BoardExplorerController::folderRowMenu(const Expl
         [this, folder] { startRenamingFolder(folder); })));
     ExplorerMenuEntry newBoard = enabledUnlessMultiple(item(QStringLiteral("New Board"),
         keyEquivalent(45, commandKey), [this, folder] { folderRowNewBoard(folder); }));
-    newBoard.isPresent = command<CreateBoardCommand>(CommandId::createBoard) != nullptr;
+    newBoard.isPresent = commandRegistry_.runner().takes<CreateBoardAt>();
     menu.push_back(std::move(newBoard));
     ExplorerMenuEntry newFolder = enabledUnlessMultiple(
         item(QStringLiteral("New Folder"), keyEquivalent(45, commandKey | ModifierFlags::shift),
             [this, folder] { folderRowNewFolder(folder); }));
-    newFolder.isPresent = command<CreateFolderCommand>(CommandId::createFolder) != nullptr;
+    newFolder.isPresent = commandRegistry_.runner().takes<CreateFolderIn>();
     menu.push_back(std::move(newFolder));
     menu.push_back(ExplorerMenuEntry::divider());
     menu.push_back(item(QStringLiteral("Cut"), keyEquivalent(7, commandKey),
@@ -338,24 +331,22 @@ std::vector<ExplorerMenuEntry> BoardExplorerController::folderRowMenu(const Expl
     ExplorerMenuEntry save = enabledUnlessMultiple(
         item(QStringLiteral("Save As..."), std::nullopt, [this, folder, folderItem] {
             focusRowItem(folderItem);
-            if (auto* command = this->command<SaveAsCommand>(CommandId::saveAs))
-                command->exportFolder(folder.path, folder.name);
+            commandRegistry_.runner().run(ExportFolder { folder.path, folder.name });
         }));
-    save.isPresent = command<SaveAsCommand>(CommandId::saveAs) != nullptr;
+    save.isPresent = commandRegistry_.runner().takes<ExportFolder>();
     menu.push_back(std::move(save));
     ExplorerMenuEntry sketch = enabledUnlessMultiple(
         item(QStringLiteral("Save As Sketch File..."), std::nullopt, [this, folder, folderItem] {
             focusRowItem(folderItem);
-            if (auto* command = this->command<SaveAsSketchCommand>(CommandId::saveAsSketch))
-                command->exportFolderToSketch(folder.path, folder.name);
+            commandRegistry_.runner().run(ExportFolderToSketch { folder.path, folder.name });
         }));
-    sketch.isPresent = command<SaveAsSketchCommand>(CommandId::saveAsSketch) != nullptr;
+    sketch.isPresent = commandRegistry_.runner().takes<ExportFolderToSketch>();
     menu.push_back(std::move(sketch));
     menu.push_back(enabledUnlessMultiple(item(QStringLiteral("Expand All"), std::nullopt,
         [this, folder] { expandAllSubfolders(folder); })));
     menu.push_back(enabledUnlessMultiple(item(QStringLiteral("Collapse All"), std::nullopt,
         [this, folder] { collapseAllSubfolders(folder); })));
-    const bool canDelete = command<DeleteFolderCommand>(CommandId::deleteFolder) != nullptr;
+    const bool canDelete = commandRegistry_.runner().takes<DeleteFolder>();
     menu.push_back(ExplorerMenuEntry::divider(canDelete));
     ExplorerMenuEntry remove = item(QStringLiteral("Delete"), keyEquivalent(51, commandKey),
         [this, folder, multiple] { folderRowDelete(folder, multiple); });
@@ -390,7 +381,7 @@ void BoardExplorerController::duplicateFolder(const ExplorerFolder& folder)
         = ExplorerItem::folder(folder.path, folder.name, folder.isExpanded);
     focusRowItem(folderItem);
     uiManager_.setClipboardState(ClipboardState { folderItem, false });
-    copyItem(folderItem, parentPath(folder.path), true);
+    copyItem(folderItem, parentPath(folder.path));
 }
 
 void BoardExplorerController::folderRowNewBoard(const ExplorerFolder& folder)
@@ -398,8 +389,8 @@ void BoardExplorerController::folderRowNewBoard(const ExplorerFolder& folder)
     focusRowItem(ExplorerItem::folder(folder.path, folder.name, true));
     if (!uiManager_.expandedFolders().contains(folder.path))
         toggleFolder(folder.path);
-    if (auto* create = command<CreateBoardCommand>(CommandId::createBoard))
-        create->execute(joinedPath(folder.path, QStringLiteral("Untitled")), true, true);
+    commandRegistry_.runner().run(
+        CreateBoardAt { joinedPath(folder.path, QStringLiteral("Untitled")), true, true });
 }
 
 void BoardExplorerController::folderRowNewFolder(const ExplorerFolder& folder)
@@ -407,24 +398,22 @@ void BoardExplorerController::folderRowNewFolder(const ExplorerFolder& folder)
     focusRowItem(ExplorerItem::folder(folder.path, folder.name, true));
     if (!uiManager_.expandedFolders().contains(folder.path))
         toggleFolder(folder.path);
-    if (auto* create = command<CreateFolderCommand>(CommandId::createFolder)) {
-        annotationManager_.executeCommand(*create);
-        create->execute(folder.path, QStringLiteral("New Folder"));
+    // Run first as the command, then asked for the folder in this one.
+    if (commandRegistry_.runner().takes<CreateFolderIn>()) {
+        commandRegistry_.runner().runRegistered(CommandId::createFolder);
+        commandRegistry_.runner().run(CreateFolderIn { folder.path, QStringLiteral("New Folder") });
     }
 }
 
 void BoardExplorerController::folderRowDelete(const ExplorerFolder& folder, bool multiple)
 {
     focusRowItem(ExplorerItem::folder(folder.path, folder.name, folder.isExpanded));
-    auto* deleteFolder = command<DeleteFolderCommand>(CommandId::deleteFolder);
-    if (!deleteFolder)
-        return;
     if (!multiple) {
-        deleteFolder->execute(folder.path);
+        commandRegistry_.runner().run(DeleteFolder { folder.path });
         return;
     }
     for (const QString& path : orderedSelectedFolderPaths())
-        deleteFolder->execute(path);
+        commandRegistry_.runner().run(DeleteFolder { path });
 }
 
 QStringList BoardExplorerController::collectSubfolders(const QString& path)

@@ -3,6 +3,8 @@
 
 #include "ui/explorer/BoardExplorerController.h"
 
+#include "commands/CommandCalls.h"
+#include "commands/CommandRunner.h"
 #include "commands/Commands_BoardNavigation.h"
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
@@ -15,10 +17,7 @@
 
 void BoardExplorerController::openBoard(const QUuid& boardId)
 {
-    if (auto* select = command<SelectBoardCommand>(CommandId::selectBoard)) {
-        annotationManager_.executeCommand(*select);
-        select->execute(boardId);
-    }
+    commandRegistry_.runner().run(SelectBoard { boardId });
 }
 
 void BoardExplorerController::clearSelection()

@@ -1,7 +1,8 @@
 #include "ui/inspector/ExportSection.h"
 
+#include "commands/CommandCalls.h"
 #include "commands/CommandRegistry.h"
-#include "commands/Commands_Images.h"
+#include "commands/CommandRunner.h"
 #include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
 #include "ui/inspector/InspectorRows.h"
@@ -20,12 +21,12 @@
 
 namespace {
 
-std::shared_ptr<ExportToPNGCommand> exportCommand(const CommandRegistry& registry)
+// The command behind the export button, shown with its shortcut; none: no button.
+CommandRegistry::CommandPointer exportCommand(const CommandRegistry& registry)
 {
-    const auto found = registry.commands().constFind(QString(CommandId::exportToPng));
-    if (found == registry.commands().constEnd())
-        return nullptr;
-    return std::dynamic_pointer_cast<ExportToPNGCommand>(*found);
+    return registry.runner().takes<ExportSelection>()
+        ? registry.getCommand(QString(ExportSelection::commandId))
+        : nullptr;
 }
 
 } // namespace
@@ -156,7 +157,7 @@ void ExportSection::resetScale()
 void ExportSection::exportSelection()
 {
     QTimer::singleShot(exportDelay, this, [this] {
-        if (const auto command = exportCommand(peers_.commandRegistry))
-            command->execute(ExportOptions { padding_, ExportBackground::clear, scale_ });
+        peers_.commandRegistry.runner().run(
+            ExportSelection { ExportOptions { padding_, ExportBackground::clear, scale_ } });
     });
 }

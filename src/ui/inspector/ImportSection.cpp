@@ -1,8 +1,9 @@
 #include "ui/inspector/ImportSection.h"
 
+#include "commands/CommandCalls.h"
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
-#include "commands/Commands_Images.h"
+#include "commands/CommandRunner.h"
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "ui/widgets/SymbolImages.h"
@@ -57,15 +58,12 @@ ImportSection::ImportSection(
 
 void ImportSection::importDropped(const QMimeData& dropped)
 {
-    const auto found = peers_.commandRegistry.commands().constFind(QString(CommandId::importImage));
-    if (found == peers_.commandRegistry.commands().constEnd())
-        return;
-    auto command = std::dynamic_pointer_cast<ImportImageCommand>(*found);
-    if (!command)
+    CommandRunner& runner = peers_.commandRegistry.runner();
+    if (!runner.takes<ImportImageFiles>())
         return;
     const QStringList files = DroppedImageReader::localFiles(dropped);
     if (!files.isEmpty()) {
-        command->importFiles(files);
+        runner.run(ImportImageFiles { files });
         return;
     }
     if (!offersPicture(dropped))
@@ -74,9 +72,9 @@ void ImportSection::importDropped(const QMimeData& dropped)
     QPointer<AnnotationManager> store = &peers_.annotationManager;
     QtConcurrent::run([copy] {
         return DroppedImageReader::readPicture(*copy, DroppedImageReader::maximumBytes);
-    }).then(this, [command, store](const Expected<QImage>& image) {
+    }).then(this, [&runner, store](const Expected<QImage>& image) {
         if (image) {
-            command->importImage(*image);
+            runner.run(ImportPicture { *image });
         } else if (store) {
             emit store->userWarning(
                 QStringLiteral("The picture could not be imported. %1").arg(image.error().message));

@@ -1,5 +1,6 @@
 #include "ui/inspector/LayoutInputs.h"
 
+#include "models/AnnotationKind.h"
 #include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
 #include "ui/inspector/DraggableField.h"
@@ -28,7 +29,7 @@ LayoutInputs::Measure measure(const SectionSubject& subject, bool isWidth)
             ? (isWidth ? item->textProperties->width : item->textProperties->height)
             : std::nullopt;
         std::optional<double> number = fixed;
-        if (!fixed && item->type != AnnotationType::text)
+        if (!fixed && !traitsOf(item->type).holdsText)
             number = isWidth ? item->bounds.width() : item->bounds.height();
         if (number && number == lastNumber)
             continue;
@@ -43,7 +44,7 @@ LayoutInputs::Measure measure(const SectionSubject& subject, bool isWidth)
 
 bool isText(const Annotation* item)
 {
-    return item->type == AnnotationType::text;
+    return traitsOf(item->type).holdsText;
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "ui/inspector/RecentColorsSplitView.h"
 
+#include "commands/CommandCalls.h"
 #include "commands/CommandRegistry.h"
-#include "commands/Commands_Color.h"
+#include "commands/CommandRunner.h"
 #include "extensions/ColorExtensions.h"
 #include "models/CommandIds.h"
 #include "models/StandardColors.h"
@@ -148,15 +149,12 @@ void RecentColorsSplitView::applyColor(const ColorStyle& style)
     if (peers_.uiManager && peers_.uiManager->isUIHovered())
         peers_.uiManager->setIsUIHovered(false);
     AnnotationManager& store = peers_.annotationManager;
-    if (store.commandRegistry()) {
-        const auto command
-            = store.commandRegistry()->commands().value(QString(CommandId::updateColor));
-        if (auto* update = dynamic_cast<UpdateColorCommand*>(command.get())) {
-            AnnotationManager& target = update->annotationManager();
-            // The model's colours are sRGB already: the solid colour goes in as it is.
-            target.updateCurrentStyle(style, false);
-            target.addToRecentColors(style);
-        }
+    // Only where the items' colour command is registered, as a colour edit would.
+    if (const CommandRegistry* registry = store.commandRegistry();
+        registry && registry->runner().takes<UpdateItemsColor>()) {
+        // The model's colours are sRGB already: the solid colour goes in as it is.
+        store.updateCurrentStyle(style, false);
+        store.addToRecentColors(style);
     }
     store.addToRecentColors(style);
 }

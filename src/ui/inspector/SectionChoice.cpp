@@ -46,7 +46,7 @@ QStringList sectionIds(const SectionSubject& subject)
     };
     // Any item carries a style; a tool leaves no item to carry one.
     const bool hasStyled = has([](AnnotationType type) { return traitsOf(type).leavesItem; });
-    const bool hasText = has([](AnnotationType type) { return type == AnnotationType::text; });
+    const bool hasText = has([](AnnotationType type) { return traitsOf(type).holdsText; });
 
     QStringList ids { QStringLiteral("window"), QStringLiteral("zoom"),
         QStringLiteral("current-color") };
@@ -55,7 +55,7 @@ QStringList sectionIds(const SectionSubject& subject)
     if (subject.ids.isEmpty()) {
         if (traitsOf(subject.currentTool).hasStrokeWidth)
             ids << QStringLiteral("shape");
-        else if (subject.currentTool == AnnotationType::text && !subject.isEditingText)
+        else if (traitsOf(subject.currentTool).holdsText && !subject.isEditingText)
             ids << QStringLiteral("text");
     } else {
         if (hasText)

@@ -1,5 +1,6 @@
 #include "ui/inspector/TextSection.h"
 
+#include "models/AnnotationKind.h"
 #include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
 #include "services/CommandPaletteManager.h"
@@ -23,7 +24,7 @@ std::vector<const TextProperties*> textsOf(const SectionSubject& subject)
 {
     std::vector<const TextProperties*> texts;
     for (const Annotation* item : subject.items) {
-        if (item->type == AnnotationType::text && item->textProperties)
+        if (traitsOf(item->type).holdsText && item->textProperties)
             texts.push_back(&*item->textProperties);
     }
     return texts;
@@ -282,5 +283,5 @@ void TextSection::resetLineHeight()
 {
     InspectorRows::resetSelectionValue(
         peers_, QString(CommandId::setLineHeight),
-        [](const Annotation& item) { return item.type == AnnotationType::text; }, 0);
+        [](const Annotation& item) { return traitsOf(item.type).holdsText; }, 0);
 }

@@ -1,5 +1,6 @@
 #include "ui/layers/LayerIcon.h"
 
+#include "models/AnnotationKind.h"
 #include "ui/layers/LayerIconShapes.h"
 #include "ui/widgets/SymbolImages.h"
 
@@ -241,9 +242,9 @@ void LayerIcon::paint(QPainter& painter) const
     case AnnotationType::arrow:
         if (item.thickness > 0) {
             const auto [start, end] = getScaledLinePoints(2);
-            const QPainterPath path = item.type == AnnotationType::line
-                ? Line { start, end }.path()
-                : ArrowShape { start, end, 3 }.path();
+            const QPainterPath path = traitsOf(item.type).hasArrowHead
+                ? ArrowShape { start, end, 3 }.path()
+                : Line { start, end }.path();
             strokeOnePoint(painter, path, item.borderStyle);
         }
         break;

@@ -176,7 +176,6 @@ private:
     void updateKeyMonitor();
     void onSelectionChanged();
     void onDragOperationEnded();
-    template <typename Command> Command* command(QLatin1StringView id) const;
     // The top-most of the ids that is on the board.
     std::optional<QUuid> topMost(const QSet<QUuid>& ids) const;
     bool isShiftHeld(ModifierFlags eventModifiers) const;
@@ -220,8 +219,3 @@ private:
     std::vector<QMetaObject::Connection> observations_;
     ExplorerKeyTable keys_;
 };
-
-template <typename Command> Command* LayersExplorerController::command(QLatin1StringView id) const
-{
-    return dynamic_cast<Command*>(commandRegistry_.getCommand(QString(id)).get());
-}

@@ -3,8 +3,7 @@
 
 #include "ui/layers/LayersExplorerController.h"
 
-#include "commands/Commands_Edit.h"
-#include "commands/FocusLeftToolbarContentCommand.h"
+#include "commands/CommandRunner.h"
 #include "models/CommandIds.h"
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
@@ -194,8 +193,7 @@ void LayersExplorerController::handleTab()
 {
     if (leftToolbarManager_.content() != LeftToolbarContent::layers)
         return;
-    if (auto* focusBoards = command<FocusBoardExplorerCommand>(CommandId::focusBoardExplorer))
-        annotationManager_.executeCommand(*focusBoards);
+    commandRegistry_.runner().runRegistered(CommandId::focusBoardExplorer);
 }
 
 // Deletion, cut and copy act on the cursor's layer too when it is not selected.
@@ -270,10 +268,8 @@ void LayersExplorerController::handleCut()
         if (annotationManager_.selectedAnnotations().contains(annotation.id))
             cut.push_back(annotation.id);
     }
-    auto* cutCommand = command<CutSelectedAnnotationsCommand>(CommandId::cutSelectedAnnotations);
-    if (!cutCommand)
+    if (!commandRegistry_.runner().runRegistered(CommandId::cutSelectedAnnotations))
         return;
-    annotationManager_.executeCommand(*cutCommand);
     std::set<QString> marked = uiManager_.globalDragState();
     for (const QUuid& id : cut)
         marked.insert(uuidString(id));
@@ -293,8 +289,7 @@ void LayersExplorerController::handleCopy()
     if (!uiManager_.layersFocus())
         return;
     selectFocusedIfUnselected();
-    if (auto* copy = command<CopySelectedAnnotationsCommand>(CommandId::copySelectedAnnotations))
-        annotationManager_.executeCommand(*copy);
+    commandRegistry_.runner().runRegistered(CommandId::copySelectedAnnotations);
 }
 
 void LayersExplorerController::handlePaste()
@@ -302,9 +297,8 @@ void LayersExplorerController::handlePaste()
     std::optional<qsizetype> above;
     if (const std::optional<QUuid>& focus = uiManager_.layersFocus())
         above = annotationManager_.indexOfAnnotation(*focus);
-    if (auto* paste = command<PasteCommand>(CommandId::paste)) {
-        const size_t countBefore = annotationManager_.annotations().size();
-        annotationManager_.executeCommand(*paste);
+    const size_t countBefore = annotationManager_.annotations().size();
+    if (commandRegistry_.runner().runRegistered(CommandId::paste)) {
         // Only a paste that added layers places them: otherwise the selection from before the
         // paste would be moved.
         const bool added = annotationManager_.annotations().size() > countBefore;

@@ -68,7 +68,7 @@ std::vector<ContextMenuEntry> LayersExplorerController::layerRowMenu(const Annot
         keyed("Cut", CommandId::cutSelectedAnnotations, QStringLiteral("x"), commandKey));
     menu.push_back(
         keyed("Duplicate", CommandId::duplicateSelection, QStringLiteral("d"), commandKey));
-    if (annotation.type == AnnotationType::text) {
+    if (traitsOf(annotation.type).holdsText) {
         menu.push_back(ContextMenuEntry::separator());
         menu.push_back(items.textOptionsMenu(shared, selectFirst));
     }

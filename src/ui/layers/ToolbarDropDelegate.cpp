@@ -1,7 +1,8 @@
 #include "ui/layers/ToolbarDropDelegate.h"
 
+#include "commands/CommandCalls.h"
 #include "commands/CommandRegistry.h"
-#include "commands/Commands_BoardPlacement.h"
+#include "commands/CommandRunner.h"
 #include "commands/DelayedSteps.h"
 #include "models/CommandIds.h"
 #include "platform/NotificationCenter.h"
@@ -102,10 +103,8 @@ void ToolbarDropDelegate::handleText(const QString& text)
 void ToolbarDropDelegate::moveBoardToRoot(const QString& key)
 {
     const QUuid id = uuidOf(key);
-    auto* move = dynamic_cast<MoveBoardCommand*>(
-        peers_.commandRegistry.getCommand(QString(CommandId::moveBoard)).get());
-    if (!id.isNull() && move)
-        move->execute(id, QString());
+    if (!id.isNull())
+        peers_.commandRegistry.runner().run(MoveBoard { id, QString() });
 }
 
 void ToolbarDropDelegate::moveFolderToRoot(const QString& path)

@@ -1,7 +1,8 @@
 #include "ui/palette/BoardSearch.h"
 
+#include "commands/CommandCalls.h"
 #include "commands/CommandRegistry.h"
-#include "commands/Commands_BoardNavigation.h"
+#include "commands/CommandRunner.h"
 #include "commands/ToggleViewCommand.h"
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
@@ -159,12 +160,5 @@ void BoardSearch::openBoard(const Board& board)
 
 bool BoardSearch::runSelectBoard(QUuid boardId)
 {
-    const auto select = std::dynamic_pointer_cast<SelectBoardCommand>(
-        commandRegistry_.getCommand(QString(CommandId::selectBoard)));
-    if (!select)
-        return false;
-    // Only logged: the command's work is its execute(boardId).
-    annotationManager_.executeCommand(*select);
-    select->execute(boardId);
-    return true;
+    return commandRegistry_.runner().run(SelectBoard { boardId });
 }

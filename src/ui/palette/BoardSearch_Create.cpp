@@ -43,8 +43,7 @@ CreateBoardDisplayInfo BoardSearch::getCreateBoardDisplayInfo(const QString& que
 
 void BoardSearch::createNewBoard(const QString& query)
 {
-    if (!std::dynamic_pointer_cast<CreateBoardCommand>(
-            commandRegistry_.getCommand(QString(CommandId::createBoard))))
+    if (!commandRegistry_.getCommand(QString(CommandId::createBoard)))
         return;
     const QString defaultName = boardManager_.defaultBoardName();
     const BoardQuery parsed = parseBoardQuery(query, defaultName);

@@ -1,5 +1,6 @@
 #include "ui/palette/CommandPaletteController.h"
 
+#include "commands/CommandRunner.h"
 #include "platform/Clock.h"
 #include "services/AIManager.h"
 #include "services/CommandPaletteManager.h"
@@ -410,7 +411,7 @@ void CommandPaletteController::executeCommandAt(int index)
     if (index < 0 || index >= int(commands.size()))
         return;
     const std::shared_ptr<BaseCommand> command = commands[size_t(index)].command;
-    peers_.annotationManager.executeCommand(*command);
+    peers_.commandRegistry.runner().run(*command);
 }
 
 void CommandPaletteController::chooseBoardRow(int index)

@@ -19,9 +19,8 @@ std::vector<std::shared_ptr<ToggleViewCommand>> CommandPaletteFooter::toggleView
     const CommandRegistry& registry)
 {
     std::vector<std::shared_ptr<ToggleViewCommand>> toggles;
-    for (const CommandRegistry::CommandPointer& command : registry.getAllCommands()) {
-        auto toggle = std::dynamic_pointer_cast<ToggleViewCommand>(command);
-        if (!toggle || toggle->commandGroup().rawValue() != CommandGroup::Views)
+    for (std::shared_ptr<ToggleViewCommand>& toggle : viewToggles(registry)) {
+        if (toggle->commandGroup().rawValue() != CommandGroup::Views)
             continue;
         const QString id = toggle->id();
         if (id == CommandId::toggleCornerRadiusEditor || id == CommandId::toggleAi)

@@ -1,7 +1,9 @@
 #include "ui/palette/FontFamilySearch.h"
 
+#include "commands/CommandCalls.h"
 #include "commands/CommandRegistry.h"
-#include "commands/Commands_Text.h"
+#include "commands/CommandRunner.h"
+#include "models/AnnotationKind.h"
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "utils/NaturalOrder.h"
@@ -129,7 +131,7 @@ void FontFamilySearch::rememberSelectedTexts()
     // previews gets its own family back too; a family already remembered is the one to restore.
     const QSet<QUuid>& selected = annotationManager_.selectedAnnotations();
     for (const Annotation& annotation : annotationManager_.annotations()) {
-        if (annotation.type != AnnotationType::text || !selected.contains(annotation.id)
+        if (!traitsOf(annotation.type).holdsText || !selected.contains(annotation.id)
             || originalFontFamilies_.contains(annotation.id))
             continue;
         originalFontFamilies_.insert(annotation.id,
@@ -148,12 +150,6 @@ void FontFamilySearch::cancelFontFamilyPreview()
 void FontFamilySearch::commitFontFamily(QString family)
 {
     cancelFontFamilyPreview();
-    const CommandRegistry::CommandPointer command
-        = registry_.commands().value(QString(CommandId::applyFontFamily));
-    if (auto* apply = dynamic_cast<ApplyFontFamilyCommand*>(command.get())) {
-        // Its plain run only writes the log line; the family is applied by the call after it.
-        annotationManager_.executeCommand(*apply);
-        apply->execute(family);
-    }
+    registry_.runner().run(ApplyFontFamily { std::move(family) });
     originalFontFamilies_.clear();
 }

@@ -1,8 +1,8 @@
 #include "ui/palette/LayerSearch.h"
 
 #include "commands/CommandRegistry.h"
+#include "commands/CommandRunner.h"
 #include "commands/ToggleViewCommand.h"
-#include "commands/ZoomCommands.h"
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/ZoomManager.h"
@@ -58,8 +58,5 @@ void LayerSearch::selectLayer(qsizetype index, const QString& query)
     const ZoomPosition zoom { annotationManager_.zoomScale(), annotationManager_.zoomOffset() };
     if (zoom.isUnzoomed())
         return;
-    const CommandRegistry::CommandPointer command
-        = registry_.commands().value(QString(CommandId::centerOnSelection));
-    if (auto* center = dynamic_cast<CenterOnSelectionCommand*>(command.get()))
-        annotationManager_.executeCommand(*center);
+    registry_.runner().runRegistered(CommandId::centerOnSelection);
 }

@@ -315,8 +315,8 @@ ToolbarButton* BottomToolbarView::commandButton(const QString& commandId) const
 
 bool BottomToolbarView::isCommandActive(const BaseCommand& command) const
 {
-    if (const auto* tool = dynamic_cast<const ChangeToolCommand*>(&command))
-        return store_->currentTool() == tool->tool() && store_->isFilled() == tool->isFilled();
+    if (const std::optional<ToolChoice> tool = toolChosenBy(command))
+        return store_->currentTool() == tool->tool && store_->isFilled() == tool->isFilled;
     const QString id = command.id();
     if (id == kColorPickId)
         return store_->isInColorPickMode();
