@@ -228,6 +228,7 @@ void Coordinator::createAnnotationManager(
     peers.explorerNavigation = uiManager_.get();
     peers.commandPalette = commandPaletteManager_.get();
     annotationManager_ = std::make_unique<AnnotationManager>(peers, boardId);
+    canvasEditing_ = std::make_unique<StoreCanvasEditing>(*annotationManager_);
     annotationManager_->setImageFileQueue(&persistence.writeQueue());
     forwardWarnings(annotationManager_.get(), environment_.notifier);
     restoreFromGlobalState(*annotationManager_,
@@ -259,7 +260,6 @@ void Coordinator::finishOpeningBoard(bool hasStoredState)
     // The lock is part of the global state that the store saves.
     connect(zoomManager_.get(), &ZoomManager::isZoomOutDisabledChanged, annotationManager_.get(),
         [store = annotationManager_.get()] { store->setAppStateNeedsUpdate(true); });
-    canvasEditing_ = std::make_unique<StoreCanvasEditing>(*annotationManager_);
 }
 
 void Coordinator::createCommandRegistry()
