@@ -184,7 +184,8 @@ void BM_HitTestRightAfterAChange(benchmark::State& state)
     Canvas& board = canvas();
     for (auto _ : state) {
         state.PauseTiming();
-        emit board.store->annotationsChanged();
+        // Announces a change without making one: only the index is built again.
+        emit const_cast<BoardChanges&>(board.store->changes()).annotationsChanged();
         state.ResumeTiming();
         benchmark::DoNotOptimize(board.view->annotationUnderCursor(QPointF(500, 500)));
     }

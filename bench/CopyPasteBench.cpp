@@ -43,7 +43,7 @@ public:
             = std::make_shared<FixedMetricsTextMeasurer>(FontLineMetrics { 0.8, -0.2, 0 }, 0.5);
         store_ = std::make_unique<AnnotationManager>(peers, std::nullopt);
         store_->setCopiedAnnotations(rectangles(copied, 5000));
-        QObject::connect(store_.get(), &AnnotationManager::annotationsChanged, &context_,
+        QObject::connect(&store_->changes(), &BoardChanges::annotationsChanged, &context_,
             [this] { ++listChanges; });
     }
 

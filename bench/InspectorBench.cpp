@@ -40,8 +40,10 @@ struct Inspector : BenchStore {
         for (const QString& id : UIManager::allSectionIds())
             ui.toggleSectionExpansion(id);
         sections = std::make_unique<RightToolbarSections>(
-            InspectorSectionPeers {
-                .annotationManager = *store, .commandRegistry = *registry, .uiManager = &ui },
+            InspectorSectionPeers { .annotationManager = *store,
+                .board = *store,
+                .commandRegistry = *registry,
+                .uiManager = &ui },
             inspectorSectionBuilders());
     }
 

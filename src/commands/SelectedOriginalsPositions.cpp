@@ -1,9 +1,9 @@
 #include "commands/SelectedOriginalsPositions.h"
 
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
 
 const std::vector<size_t>* SelectedOriginalsPositions::find(
-    const AnnotationManager& store, const std::vector<Annotation>& originals)
+    const AnnotationReader& store, const std::vector<Annotation>& originals)
 {
     if (found_ && stillHold(store, originals))
         return &positions_;
@@ -12,7 +12,7 @@ const std::vector<size_t>* SelectedOriginalsPositions::find(
 }
 
 bool SelectedOriginalsPositions::stillHold(
-    const AnnotationManager& store, const std::vector<Annotation>& originals)
+    const AnnotationReader& store, const std::vector<Annotation>& originals)
 {
     // With every id on the board once, the item holding an original's id is the only one.
     if (originals.size() != positions_.size() || !store.hasUniqueIds()
@@ -29,7 +29,7 @@ bool SelectedOriginalsPositions::stillHold(
 }
 
 bool SelectedOriginalsPositions::search(
-    const AnnotationManager& store, const std::vector<Annotation>& originals)
+    const AnnotationReader& store, const std::vector<Annotation>& originals)
 {
     positions_.clear();
     ids_.clear();

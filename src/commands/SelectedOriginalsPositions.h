@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class AnnotationManager;
+class AnnotationReader;
 
 // Where the originals of a value edit lie on the board while they are exactly the selected
 // items, as in an edit that nothing has disturbed since it began: every id on the board once, as
@@ -19,14 +19,14 @@ public:
     // The positions in the originals' order, or null when the originals are not exactly the
     // selection. Valid until the next call.
     const std::vector<size_t>* find(
-        const AnnotationManager& store, const std::vector<Annotation>& originals);
+        const AnnotationReader& store, const std::vector<Annotation>& originals);
 
 private:
     // Whether the positions found last still hold: the originals have the ids they were found
     // for, in the same order, the selection is the one they were found for, and each position
     // still holds its original's id.
-    bool stillHold(const AnnotationManager& store, const std::vector<Annotation>& originals);
-    bool search(const AnnotationManager& store, const std::vector<Annotation>& originals);
+    bool stillHold(const AnnotationReader& store, const std::vector<Annotation>& originals);
+    bool search(const AnnotationReader& store, const std::vector<Annotation>& originals);
 
     std::vector<size_t> positions_;
     std::vector<QUuid> ids_; // the originals' ids they were found for

@@ -199,6 +199,7 @@ void Coordinator::createAnnotationManager(
     peers.explorerNavigation = uiManager_.get();
     peers.commandPalette = commandPaletteManager_.get();
     annotationManager_ = std::make_unique<AnnotationManager>(peers, boardId);
+    canvasEditing_ = std::make_unique<StoreCanvasEditing>(*annotationManager_);
     annotationManager_->setImageFileQueue(&persistence.writeQueue());
     forwardWarnings(annotationManager_.get(), environment_.notifier);
     restoreFromGlobalState(*annotationManager_,
@@ -277,6 +278,7 @@ void Coordinator::createProgramActions()
         .notifier = environment_.notifier,
         .screenCapture = environment_.screenCapture,
         .otherPrograms = desktopWindowRules_.kwinPrograms.get(),
+        .canvasEditing = canvasEditing_.get(),
     });
     connect(programActions_.get(), &ProgramActions::documentChecked, this,
         &Coordinator::documentChecked);
@@ -373,8 +375,6 @@ QWidget* Coordinator::makeContentView()
 {
     if (!annotationManager_)
         return new QWidget;
-    if (!canvasEditing_)
-        canvasEditing_ = std::make_unique<StoreCanvasEditing>(*annotationManager_);
     ContentViewPeers peers {
         .annotationManager = *annotationManager_,
         .zoomManager = *zoomManager_,

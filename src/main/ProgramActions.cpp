@@ -14,6 +14,7 @@
 #include "services/MetricsManager.h"
 #include "services/UpdateManager.h"
 #include "store/AnnotationManager.h"
+#include "store/CanvasEditing.h"
 #include "store/ImportService.h"
 #include "store/ZoomManager.h"
 #include "ui/canvas/ContentView.h"
@@ -168,7 +169,9 @@ void ProgramActions::updateCursor()
             // The pointer's last place on the canvas: without it the move tool would show the
             // arrow over a handle or a picked item until the pointer moves again.
             CustomCursor::createAndSetCursor(peers_.canvasPanels, *store, peers_.zoomManager,
-                store->lastCursorPosition(), Color::clear());
+                store->lastCursorPosition(), Color::clear(),
+                peers_.canvasEditing ? peers_.canvasEditing->hoveredGradientControl()
+                                     : std::nullopt);
             if (const CanvasCursor::Pointer& current = CustomCursor::current())
                 CustomCursor::set(current);
         },

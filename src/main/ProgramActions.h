@@ -10,6 +10,7 @@
 
 class AnnotationManager;
 class BoardManager;
+class CanvasEditing;
 class CanvasPanels;
 class Clock;
 class CommandPaletteManager;
@@ -50,6 +51,8 @@ struct ProgramActionsPeers {
     ScreenCapture* screenCapture;
     // The other programs, which Hide Others hides; the X11 window manager's when null.
     OtherPrograms* otherPrograms = nullptr;
+    // The canvas's editing, whose hovered gradient control the cursor shows; null with the store.
+    const CanvasEditing* canvasEditing = nullptr;
 };
 
 // What the overlay and the program do when asked, from the menus, the hot keys, the key

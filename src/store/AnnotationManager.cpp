@@ -177,7 +177,7 @@ void AnnotationManager::annotationsWritten()
         batchWroteAnnotations_ = true;
         return;
     }
-    emit annotationsChanged();
+    emit changes_.annotationsChanged();
     updateSelectedAnnotationsBounds();
     setAppStateNeedsUpdate(true);
 }

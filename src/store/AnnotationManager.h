@@ -44,6 +44,7 @@
 #include "store/AnnotationManagerPeers.h"
 #include "store/AnnotationReader.h"
 #include "store/AnnotationSaveSink.h"
+#include "store/BoardChanges.h"
 #include "store/ExportRenderer.h"
 #include "store/GradientDragType.h"
 #include "store/GradientHitTestResult.h"
@@ -139,6 +140,9 @@ public:
     // Saves what is still unsaved before the store goes away.
     ~AnnotationManager() override;
 
+    // The signals of the board's changes.
+    const BoardChanges& changes() const override { return changes_; }
+
     UndoManager& undoManager() const { return *undoManager_; }
     const Clock& clock() const { return *clock_; }
     const TextMeasurer& textMeasurer() const { return *textMeasurer_; }
@@ -197,7 +201,7 @@ public:
     // except a refresh counter raised inside a batch, which only announces the batch's writes:
     // an operation that raises several counters thus changes the revision once.
     quint64 annotationsRevision() const override { return annotationWrites_; }
-    quint64 revision() const { return revision_; }
+    quint64 revision() const override { return revision_; }
     // Whether a batch is open: its writes are published when it ends.
     bool isInBatch() const { return batchDepth_ > 0; }
     // Gives the item the name as it stands, without an undo step; false when no item has the id.
@@ -298,7 +302,7 @@ public:
     // after an undo or redo; drops items without points.
     void validateState();
     // The highlighted items, in paint order.
-    std::vector<Annotation> getHighlightedAnnotations() const;
+    std::vector<Annotation> getHighlightedAnnotations() const override;
 
     // ---- Tools (AnnotationManager_Tools.cpp) ----
 
@@ -396,19 +400,8 @@ public:
     // (lowest index first), the start handle, the end handle, then the band on the markers'
     // side of the axis. Sizes are screen points divided by the zoom, with floors.
     std::optional<GradientHitTestResult> hitTestGradientControls(QPointF point) const;
-    // Record the hovered control, writing only on a change.
-    void setGradientHover(const std::optional<GradientHitTestResult>& result);
-    void clearGradientHover();
-    // A control is dragged, lies under lastCursorPosition, or is hovered.
-    bool isInteractingWithGradientControls() const;
-
-    // A press on a control, the pointer while it is held, the release. The release is a click
-    // within 2/zoom points (a stop opens the colour selector, the band adds a stop, a handle is
-    // put back) or else ends the drag as one undo step "gradient change" (stops put in order).
-    // The release answers false when no gradient drag was in progress.
-    void startGradientDrag(const GradientHitTestResult& result);
-    void handleGradientControlDrag(QPointF point);
-    bool handleGradientDragEnd(QPointF startLocation, QPointF endLocation);
+    // A click on a control (GradientControlDrag keeps the drag): a stop opens the colour
+    // selector, the band adds a stop, a handle is put back.
     void handleGradientClick(const QUuid& annotationId, const GradientDragType& dragType);
     // Live moves, without undo: an end point follows the pointer (unclamped unit point); a
     // stop takes the pointer's projection on the axis, within 0…1, unsorted.
@@ -417,6 +410,9 @@ public:
     void updateGradientStopPosition(const QUuid& annotationId, int stopIndex, QPointF newPoint);
     // Sorts the item's stops by position (stable) and answers the tracked stop's new index.
     int finalizeGradientStopOrder(const QUuid& annotationId, int trackingStopIndex);
+    // The end of a stop's drag: the stops put in order, the colour selector, when shown, on the
+    // dragged stop, and one step "gradient change".
+    void finishGradientStopDrag(const QUuid& annotationId, int stopIndex);
     // One step "gradient change" from originalAnnotations to the selection now; empties the
     // snapshot.
     void registerUndoForGradientChange(const QUuid& annotationId);
@@ -743,7 +739,7 @@ public:
 
     const QSet<QUuid>& selectedAnnotations() const override { return selectedAnnotations_; }
     void setSelectedAnnotations(QSet<QUuid> ids);
-    QRectF selectedAnnotationsBounds() const { return selectedAnnotationsBounds_; }
+    QRectF selectedAnnotationsBounds() const override { return selectedAnnotationsBounds_; }
     void setSelectedAnnotationsBounds(const QRectF& bounds);
     const QSet<QUuid>& highlightedAnnotations() const override { return highlightedAnnotations_; }
     void setHighlightedAnnotations(QSet<QUuid> ids);
@@ -753,9 +749,9 @@ public:
     void assignCurrentTool(AnnotationType tool);
     bool isFilled() const { return isFilled_; }
     void setIsFilled(bool filled);
-    const ColorStyle& currentStyle() const { return currentStyle_; }
+    const ColorStyle& currentStyle() const override { return currentStyle_; }
     void setCurrentStyle(ColorStyle style);
-    double currentStrokeThickness() const { return currentStrokeThickness_; }
+    double currentStrokeThickness() const override { return currentStrokeThickness_; }
     void setCurrentStrokeThickness(double thickness);
     const QString& currentFontFamily() const { return currentFontFamily_; }
     void setCurrentFontFamily(QString family);
@@ -765,7 +761,7 @@ public:
     // Kept here to be saved with the global state; CommandRunner decides what enters them.
     const QStringList& recentCommands() const { return recentCommands_; }
     void setRecentCommands(QStringList commandIds);
-    const std::vector<ColorStyle>& recentColors() const { return recentColors_; }
+    const std::vector<ColorStyle>& recentColors() const override { return recentColors_; }
     void setRecentColors(std::vector<ColorStyle> styles);
     const QStringList& recentFontFamilies() const { return recentFontFamilies_; }
     void setRecentFontFamilies(QStringList families);
@@ -774,15 +770,15 @@ public:
 
     const ColorStyle& backgroundColor() const { return backgroundColor_; }
     void setBackgroundColor(ColorStyle style);
-    const std::optional<Color>& blackboardColor() const { return blackboardColor_; }
+    const std::optional<Color>& blackboardColor() const override { return blackboardColor_; }
     void setBlackboardColor(std::optional<Color> color);
-    bool isBackgroundEnabled() const { return isBackgroundEnabled_; }
+    bool isBackgroundEnabled() const override { return isBackgroundEnabled_; }
     void setIsBackgroundEnabled(bool enabled);
-    bool areSnapGuidesEnabled() const { return areSnapGuidesEnabled_; }
+    bool areSnapGuidesEnabled() const override { return areSnapGuidesEnabled_; }
     void setAreSnapGuidesEnabled(bool enabled);
-    bool areDimensionLabelsEnabled() const { return areDimensionLabelsEnabled_; }
+    bool areDimensionLabelsEnabled() const override { return areDimensionLabelsEnabled_; }
     void setAreDimensionLabelsEnabled(bool enabled);
-    bool isPresentationModeEnabled() const { return isPresentationModeEnabled_; }
+    bool isPresentationModeEnabled() const override { return isPresentationModeEnabled_; }
     void setIsPresentationModeEnabled(bool enabled);
     const std::vector<SnapGuide>& activeSnapGuides() const { return activeSnapGuides_; }
     void setActiveSnapGuides(std::vector<SnapGuide> guides);
@@ -846,23 +842,6 @@ public:
     }
     void setResizeHandleInitialPosition(std::optional<QPointF> position);
 
-    const std::optional<GradientHitTestResult>& hoveredGradientControl() const
-    {
-        return hoveredGradientControl_;
-    }
-    void setHoveredGradientControl(std::optional<GradientHitTestResult> control);
-    bool isDraggingGradientControl() const { return isDraggingGradientControl_; }
-    void setIsDraggingGradientControl(bool dragging);
-    const std::optional<GradientDragType>& gradientDragType() const { return gradientDragType_; }
-    void setGradientDragType(std::optional<GradientDragType> type);
-    const std::optional<QUuid>& gradientDragAnnotationId() const
-    {
-        return gradientDragAnnotationId_;
-    }
-    void setGradientDragAnnotationId(std::optional<QUuid> id);
-    const std::optional<int>& gradientDragStopIndex() const { return gradientDragStopIndex_; }
-    void setGradientDragStopIndex(std::optional<int> index);
-
     // ---- Plain state (no observers; read and written by the operations and the canvas) ----
 
     // Stroke and text limits of the value steps.
@@ -920,36 +899,7 @@ public:
     int lastClipboardChangeCount() const { return lastClipboardChangeCount_; }
 
 signals:
-    void annotationsChanged();
-    void currentAnnotationChanged();
-    void selectedAnnotationsChanged();
-    void selectedAnnotationsBoundsChanged();
-    void highlightedAnnotationsChanged();
-    void currentToolChanged();
-    void isFilledChanged();
-    void currentStyleChanged();
-    void currentStrokeThicknessChanged();
-    void currentFontFamilyChanged();
-    void currentTextAlignmentChanged();
     void recentCommandsChanged();
-    void recentColorsChanged();
-    void recentFontFamiliesChanged();
-    void copiedAnnotationsChanged();
-    void backgroundColorChanged();
-    void blackboardColorChanged();
-    void isBackgroundEnabledChanged();
-    void areSnapGuidesEnabledChanged();
-    void areDimensionLabelsEnabledChanged();
-    void isPresentationModeEnabledChanged();
-    void activeSnapGuidesChanged();
-    void snapThresholdChanged();
-    void currentlyEditingTextAnnotationChanged();
-    void isInColorPickModeChanged();
-    void colorNeedsUpdateCounterChanged();
-    void textNeedsUpdateCounterChanged();
-    void shapeNeedsUpdateCounterChanged();
-    void unfinalizeCornerRadiusChangeChanged();
-    void textFocusToggleChanged();
     void currentPreviewPointChanged();
     void isDraggingChanged();
     void isShiftKeyPressedChanged();
@@ -962,19 +912,16 @@ signals:
     void currentAnnotationRotationHandleChanged();
     void currentAnnotationResizeHandleChanged();
     void resizeHandleInitialPositionChanged();
-    void hoveredGradientControlChanged();
-    void isDraggingGradientControlChanged();
-    void gradientDragTypeChanged();
-    void gradientDragAnnotationIdChanged();
-    void gradientDragStopIndexChanged();
     // Something the user must hear of (a picture scaled down to be kept); logged too.
     void userWarning(const QString& message);
 
 private:
-    // Stores the value and announces it (every assignment, also of an equal value).
+    // Stores the value and announces it (every assignment, also of an equal value), by a
+    // signal of the board's changes or of the store.
+    template <typename T> void publish(T& field, T value, void (BoardChanges::*changed)());
     template <typename T> void publish(T& field, T value, void (AnnotationManager::*changed)());
     // The same for a refresh counter (see revision()).
-    void announce(int& counter, int value, void (AnnotationManager::*changed)());
+    void announce(int& counter, int value, void (BoardChanges::*changed)());
     // After every write of the items: one publication and the change handling, or, inside a
     // batch, a note to do so when it ends.
     void annotationsWritten();
@@ -1054,7 +1001,6 @@ private:
         const QString& styleMessage);
     void writeGradient(const QUuid& annotationId, const std::function<void(Gradient&)>& change);
     void restoreOriginalGradientState(const QUuid& annotationId);
-    void resetGradientDragState();
     void toggleBoardColor(const Color& target);
 
     // ---- Drawing and value previews: state ----
@@ -1111,6 +1057,8 @@ private:
     SerialQueue* imageFileQueue_ = nullptr;
     Debouncer* textEditorReopen_ = nullptr; // made on first use, a child of the store
     std::optional<QUuid> textEditorReopenId_;
+
+    BoardChanges changes_;
 
     // Peers.
     UndoManager* undoManager_ = nullptr;
@@ -1189,12 +1137,15 @@ private:
     std::optional<AnnotationRotationHandle> currentAnnotationRotationHandle_;
     std::optional<ResizeHandleInfo> currentAnnotationResizeHandle_;
     std::optional<QPointF> resizeHandleInitialPosition_;
-    std::optional<GradientHitTestResult> hoveredGradientControl_;
-    bool isDraggingGradientControl_ = false;
-    std::optional<GradientDragType> gradientDragType_;
-    std::optional<QUuid> gradientDragAnnotationId_;
-    std::optional<int> gradientDragStopIndex_;
 };
+
+template <typename T>
+void AnnotationManager::publish(T& field, T value, void (BoardChanges::*changed)())
+{
+    field = std::move(value);
+    ++revision_;
+    emit(changes_.*changed)();
+}
 
 template <typename T>
 void AnnotationManager::publish(T& field, T value, void (AnnotationManager::*changed)())
@@ -1230,5 +1181,5 @@ template <typename Edit> void AnnotationManager::updateCurrentAnnotation(Edit&& 
         return;
     std::forward<Edit>(edit)(*currentAnnotation_);
     ++revision_;
-    emit currentAnnotationChanged();
+    emit changes_.currentAnnotationChanged();
 }

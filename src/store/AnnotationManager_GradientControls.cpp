@@ -1,5 +1,5 @@
 // The gradient controls of the one selected item on the canvas: which control lies under a
-// point, the hovered control, and dragging the end handles and the stops.
+// point, and the changes a drag of the end handles and the stops makes.
 
 #include "store/AnnotationManager.h"
 
@@ -63,72 +63,7 @@ std::optional<GradientHitTestResult> AnnotationManager::hitTestGradientControls(
     return std::nullopt;
 }
 
-void AnnotationManager::setGradientHover(const std::optional<GradientHitTestResult>& result)
-{
-    if (hoveredGradientControl_ != result)
-        setHoveredGradientControl(result);
-}
-
-void AnnotationManager::clearGradientHover()
-{
-    if (hoveredGradientControl_)
-        setHoveredGradientControl(std::nullopt);
-}
-
-bool AnnotationManager::isInteractingWithGradientControls() const
-{
-    return isDraggingGradientControl_ || hitTestGradientControls(lastCursorPosition_).has_value()
-        || hoveredGradientControl_.has_value();
-}
-
-// ---- Drags ----
-
-void AnnotationManager::startGradientDrag(const GradientHitTestResult& result)
-{
-    setIsDraggingGradientControl(true);
-    switch (result.kind) {
-    case GradientHitTestResult::Kind::colorStop:
-        setGradientDragType(GradientDragType::colorStop(result.stopIndex));
-        setGradientDragAnnotationId(result.annotationId);
-        setGradientDragStopIndex(result.stopIndex);
-        break;
-    case GradientHitTestResult::Kind::startHandle:
-        setGradientDragType(GradientDragType::startHandle());
-        setGradientDragAnnotationId(result.annotationId);
-        break;
-    case GradientHitTestResult::Kind::endHandle:
-        setGradientDragType(GradientDragType::endHandle());
-        setGradientDragAnnotationId(result.annotationId);
-        break;
-    case GradientHitTestResult::Kind::gradientLine:
-        setGradientDragType(GradientDragType::gradientLine(result.position));
-        setGradientDragAnnotationId(result.annotationId);
-        break;
-    }
-    UpdateOriginalAnnotations();
-    qCDebug(lcAnnotationManager).noquote() << "Started gradient drag: "
-            + (gradientDragType_ ? gradientDragType_->description() : QStringLiteral("unknown"));
-}
-
-void AnnotationManager::handleGradientControlDrag(QPointF point)
-{
-    if (!gradientDragAnnotationId_ || !gradientDragType_)
-        return;
-    const QUuid id = *gradientDragAnnotationId_;
-    switch (gradientDragType_->kind) {
-    case GradientDragType::Kind::colorStop:
-        updateGradientStopPosition(id, gradientDragType_->index, point);
-        break;
-    case GradientDragType::Kind::startHandle:
-        updateGradientStartPoint(id, point);
-        break;
-    case GradientDragType::Kind::endHandle:
-        updateGradientEndPoint(id, point);
-        break;
-    case GradientDragType::Kind::gradientLine:
-        break;
-    }
-}
+// ---- Drags (GradientControlDrag keeps them) ----
 
 void AnnotationManager::writeGradient(
     const QUuid& annotationId, const std::function<void(Gradient&)>& change)
@@ -181,49 +116,6 @@ void AnnotationManager::updateGradientStopPosition(
         changed.positions[size_t(stopIndex)] = position;
     });
     setColorNeedsUpdateCounter(colorNeedsUpdateCounter_ + 1);
-}
-
-bool AnnotationManager::handleGradientDragEnd(QPointF startLocation, QPointF endLocation)
-{
-    if (!isDraggingGradientControl_)
-        return false;
-    const double threshold = 2 / zoomScale();
-    if (gradientDragType_ && gradientDragAnnotationId_) {
-        const GradientDragType dragType = *gradientDragType_;
-        const QUuid id = *gradientDragAnnotationId_;
-        const bool isClick = std::abs(endLocation.x() - startLocation.x()) <= threshold
-            && std::abs(endLocation.y() - startLocation.y()) <= threshold;
-        if (isClick) {
-            handleGradientClick(id, dragType);
-        } else {
-            switch (dragType.kind) {
-            case GradientDragType::Kind::colorStop: {
-                qCDebug(lcAnnotationManager).noquote()
-                    << "Finished dragging gradient color stop for annotation "
-                        + id.toString(QUuid::WithoutBraces);
-                const int index = finalizeGradientStopOrder(id, dragType.index);
-                if (commandPalette_ && commandPalette_->isShowingColorSelector())
-                    openColorSelectorForGradientStop(id, index);
-                registerUndoForGradientChange(id);
-                break;
-            }
-            case GradientDragType::Kind::gradientLine:
-                qCDebug(lcAnnotationManager) << "Gradient line interaction completed";
-                break;
-            case GradientDragType::Kind::startHandle:
-            case GradientDragType::Kind::endHandle:
-                qCDebug(lcAnnotationManager).noquote()
-                    << "Finished dragging gradient handle for annotation "
-                        + id.toString(QUuid::WithoutBraces);
-                registerUndoForGradientChange(id);
-                break;
-            }
-        }
-    } else {
-        qCWarning(lcAnnotationManager) << "Missing gradient drag information during drag end";
-    }
-    resetGradientDragState();
-    return true;
 }
 
 void AnnotationManager::handleGradientClick(
@@ -287,6 +179,14 @@ int AnnotationManager::finalizeGradientStopOrder(const QUuid& annotationId, int 
     return 0;
 }
 
+void AnnotationManager::finishGradientStopDrag(const QUuid& annotationId, int stopIndex)
+{
+    const int index = finalizeGradientStopOrder(annotationId, stopIndex);
+    if (commandPalette_ && commandPalette_->isShowingColorSelector())
+        openColorSelectorForGradientStop(annotationId, index);
+    registerUndoForGradientChange(annotationId);
+}
+
 void AnnotationManager::registerUndoForGradientChange(const QUuid&)
 {
     registerUndoForGroupChanges(
@@ -311,12 +211,4 @@ void AnnotationManager::restoreOriginalGradientState(const QUuid& annotationId)
             << "Could not find original annotation state for gradient "
                 + annotationId.toString(QUuid::WithoutBraces);
     }
-}
-
-void AnnotationManager::resetGradientDragState()
-{
-    setIsDraggingGradientControl(false);
-    setGradientDragType(std::nullopt);
-    setGradientDragAnnotationId(std::nullopt);
-    setGradientDragStopIndex(std::nullopt);
 }

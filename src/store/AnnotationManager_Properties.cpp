@@ -28,7 +28,7 @@ void AnnotationManager::setSelectedAnnotations(QSet<QUuid> ids)
         gatheredSelectionBounds_.reset(); // gathered over other items
         selectionGeometry_->selectionChanging();
     }
-    publish(selectedAnnotations_, std::move(ids), &AnnotationManager::selectedAnnotationsChanged);
+    publish(selectedAnnotations_, std::move(ids), &BoardChanges::selectedAnnotationsChanged);
     postAnnotationStateChanged();
     // A text edit lasts only while its item is the whole selection.
     if (currentlyEditingTextAnnotation_
@@ -40,21 +40,21 @@ void AnnotationManager::setSelectedAnnotations(QSet<QUuid> ids)
 
 void AnnotationManager::assignCurrentTool(AnnotationType tool)
 {
-    publish(currentTool_, tool, &AnnotationManager::currentToolChanged);
+    publish(currentTool_, tool, &BoardChanges::currentToolChanged);
     postAnnotationStateChanged();
     updateSelectedAnnotationsBounds();
 }
 
 void AnnotationManager::setCurrentStyle(ColorStyle style)
 {
-    publish(currentStyle_, std::move(style), &AnnotationManager::currentStyleChanged);
+    publish(currentStyle_, std::move(style), &BoardChanges::currentStyleChanged);
     setAppStateNeedsUpdate(true);
     setColorNeedsUpdateCounter(colorNeedsUpdateCounter_ + 1);
 }
 
 void AnnotationManager::setCurrentStrokeThickness(double thickness)
 {
-    publish(currentStrokeThickness_, thickness, &AnnotationManager::currentStrokeThicknessChanged);
+    publish(currentStrokeThickness_, thickness, &BoardChanges::currentStrokeThicknessChanged);
     qCDebug(lcAnnotationManager).noquote()
         << "Stoke thickness changed to" << roundTripText(thickness);
     updateSelectedAnnotationsBounds();
@@ -63,53 +63,49 @@ void AnnotationManager::setCurrentStrokeThickness(double thickness)
 
 void AnnotationManager::setCurrentTextAlignment(TextAlignment alignment)
 {
-    publish(currentTextAlignment_, alignment, &AnnotationManager::currentTextAlignmentChanged);
+    publish(currentTextAlignment_, alignment, &BoardChanges::currentTextAlignmentChanged);
     setAppStateNeedsUpdate(true);
 }
 
 void AnnotationManager::setCopiedAnnotations(std::vector<Annotation> annotations)
 {
-    publish(
-        copiedAnnotations_, std::move(annotations), &AnnotationManager::copiedAnnotationsChanged);
+    publish(copiedAnnotations_, std::move(annotations), &BoardChanges::copiedAnnotationsChanged);
     setAppStateNeedsUpdate(true);
 }
 
 void AnnotationManager::setRecentFontFamilies(QStringList families)
 {
-    publish(
-        recentFontFamilies_, std::move(families), &AnnotationManager::recentFontFamiliesChanged);
+    publish(recentFontFamilies_, std::move(families), &BoardChanges::recentFontFamiliesChanged);
     setAppStateNeedsUpdate(true);
 }
 
 void AnnotationManager::setIsBackgroundEnabled(bool enabled)
 {
-    publish(isBackgroundEnabled_, enabled, &AnnotationManager::isBackgroundEnabledChanged);
+    publish(isBackgroundEnabled_, enabled, &BoardChanges::isBackgroundEnabledChanged);
     setAppStateNeedsUpdate(true);
 }
 
 void AnnotationManager::setAreSnapGuidesEnabled(bool enabled)
 {
-    publish(areSnapGuidesEnabled_, enabled, &AnnotationManager::areSnapGuidesEnabledChanged);
+    publish(areSnapGuidesEnabled_, enabled, &BoardChanges::areSnapGuidesEnabledChanged);
     setAppStateNeedsUpdate(true);
 }
 
 void AnnotationManager::setAreDimensionLabelsEnabled(bool enabled)
 {
-    publish(
-        areDimensionLabelsEnabled_, enabled, &AnnotationManager::areDimensionLabelsEnabledChanged);
+    publish(areDimensionLabelsEnabled_, enabled, &BoardChanges::areDimensionLabelsEnabledChanged);
     setAppStateNeedsUpdate(true);
 }
 
 void AnnotationManager::setIsPresentationModeEnabled(bool enabled)
 {
-    publish(
-        isPresentationModeEnabled_, enabled, &AnnotationManager::isPresentationModeEnabledChanged);
+    publish(isPresentationModeEnabled_, enabled, &BoardChanges::isPresentationModeEnabledChanged);
     setAppStateNeedsUpdate(true);
 }
 
 void AnnotationManager::setBlackboardColor(std::optional<Color> color)
 {
-    publish(blackboardColor_, std::move(color), &AnnotationManager::blackboardColorChanged);
+    publish(blackboardColor_, std::move(color), &BoardChanges::blackboardColorChanged);
     setAppStateNeedsUpdate(true);
 }
 
@@ -119,8 +115,7 @@ void AnnotationManager::setCurrentAnnotation(std::optional<Annotation> annotatio
 {
     if (!annotation)
         drawingGesture_ = {};
-    publish(
-        currentAnnotation_, std::move(annotation), &AnnotationManager::currentAnnotationChanged);
+    publish(currentAnnotation_, std::move(annotation), &BoardChanges::currentAnnotationChanged);
 }
 
 void AnnotationManager::moveCurrentAnnotation(QPointF offset)
@@ -135,24 +130,22 @@ void AnnotationManager::moveCurrentAnnotation(QPointF offset)
 
 void AnnotationManager::setSelectedAnnotationsBounds(const QRectF& bounds)
 {
-    publish(
-        selectedAnnotationsBounds_, bounds, &AnnotationManager::selectedAnnotationsBoundsChanged);
+    publish(selectedAnnotationsBounds_, bounds, &BoardChanges::selectedAnnotationsBoundsChanged);
 }
 
 void AnnotationManager::setHighlightedAnnotations(QSet<QUuid> ids)
 {
-    publish(
-        highlightedAnnotations_, std::move(ids), &AnnotationManager::highlightedAnnotationsChanged);
+    publish(highlightedAnnotations_, std::move(ids), &BoardChanges::highlightedAnnotationsChanged);
 }
 
 void AnnotationManager::setIsFilled(bool filled)
 {
-    publish(isFilled_, filled, &AnnotationManager::isFilledChanged);
+    publish(isFilled_, filled, &BoardChanges::isFilledChanged);
 }
 
 void AnnotationManager::setCurrentFontFamily(QString family)
 {
-    publish(currentFontFamily_, std::move(family), &AnnotationManager::currentFontFamilyChanged);
+    publish(currentFontFamily_, std::move(family), &BoardChanges::currentFontFamilyChanged);
 }
 
 void AnnotationManager::setRecentCommands(QStringList commandIds)
@@ -162,69 +155,69 @@ void AnnotationManager::setRecentCommands(QStringList commandIds)
 
 void AnnotationManager::setRecentColors(std::vector<ColorStyle> styles)
 {
-    publish(recentColors_, std::move(styles), &AnnotationManager::recentColorsChanged);
+    publish(recentColors_, std::move(styles), &BoardChanges::recentColorsChanged);
 }
 
 void AnnotationManager::setBackgroundColor(ColorStyle style)
 {
-    publish(backgroundColor_, std::move(style), &AnnotationManager::backgroundColorChanged);
+    publish(backgroundColor_, std::move(style), &BoardChanges::backgroundColorChanged);
 }
 
 void AnnotationManager::setActiveSnapGuides(std::vector<SnapGuide> guides)
 {
-    publish(activeSnapGuides_, std::move(guides), &AnnotationManager::activeSnapGuidesChanged);
+    publish(activeSnapGuides_, std::move(guides), &BoardChanges::activeSnapGuidesChanged);
 }
 
 void AnnotationManager::setSnapThreshold(double threshold)
 {
-    publish(snapThreshold_, threshold, &AnnotationManager::snapThresholdChanged);
+    publish(snapThreshold_, threshold, &BoardChanges::snapThresholdChanged);
 }
 
 void AnnotationManager::setCurrentlyEditingTextAnnotation(std::optional<QUuid> id)
 {
     publish(currentlyEditingTextAnnotation_, std::move(id),
-        &AnnotationManager::currentlyEditingTextAnnotationChanged);
+        &BoardChanges::currentlyEditingTextAnnotationChanged);
 }
 
 void AnnotationManager::setIsInColorPickMode(bool enabled)
 {
-    publish(isInColorPickMode_, enabled, &AnnotationManager::isInColorPickModeChanged);
+    publish(isInColorPickMode_, enabled, &BoardChanges::isInColorPickModeChanged);
 }
 
-void AnnotationManager::announce(int& counter, int value, void (AnnotationManager::*changed)())
+void AnnotationManager::announce(int& counter, int value, void (BoardChanges::*changed)())
 {
     counter = value;
     // On its own a counter stands for a change the store publishes no other way.
     if (batchDepth_ == 0) {
         ++revision_;
     }
-    emit(this->*changed)();
+    emit(changes_.*changed)();
 }
 
 void AnnotationManager::setColorNeedsUpdateCounter(int value)
 {
-    announce(colorNeedsUpdateCounter_, value, &AnnotationManager::colorNeedsUpdateCounterChanged);
+    announce(colorNeedsUpdateCounter_, value, &BoardChanges::colorNeedsUpdateCounterChanged);
 }
 
 void AnnotationManager::setTextNeedsUpdateCounter(int value)
 {
-    announce(textNeedsUpdateCounter_, value, &AnnotationManager::textNeedsUpdateCounterChanged);
+    announce(textNeedsUpdateCounter_, value, &BoardChanges::textNeedsUpdateCounterChanged);
 }
 
 void AnnotationManager::setShapeNeedsUpdateCounter(int value)
 {
-    announce(shapeNeedsUpdateCounter_, value, &AnnotationManager::shapeNeedsUpdateCounterChanged);
+    announce(shapeNeedsUpdateCounter_, value, &BoardChanges::shapeNeedsUpdateCounterChanged);
 }
 
 void AnnotationManager::setUnfinalizeCornerRadiusChange(int value)
 {
-    publish(unfinalizeCornerRadiusChange_, value,
-        &AnnotationManager::unfinalizeCornerRadiusChangeChanged);
+    publish(
+        unfinalizeCornerRadiusChange_, value, &BoardChanges::unfinalizeCornerRadiusChangeChanged);
 }
 
 void AnnotationManager::setTextFocusToggle(bool value)
 {
-    publish(textFocusToggle_, value, &AnnotationManager::textFocusToggleChanged);
+    publish(textFocusToggle_, value, &BoardChanges::textFocusToggleChanged);
 }
 
 void AnnotationManager::setCurrentPreviewPoint(std::optional<QPointF> point)
@@ -296,33 +289,4 @@ void AnnotationManager::setResizeHandleInitialPosition(std::optional<QPointF> po
 {
     publish(resizeHandleInitialPosition_, std::move(position),
         &AnnotationManager::resizeHandleInitialPositionChanged);
-}
-
-void AnnotationManager::setHoveredGradientControl(std::optional<GradientHitTestResult> control)
-{
-    publish(hoveredGradientControl_, std::move(control),
-        &AnnotationManager::hoveredGradientControlChanged);
-}
-
-void AnnotationManager::setIsDraggingGradientControl(bool dragging)
-{
-    publish(
-        isDraggingGradientControl_, dragging, &AnnotationManager::isDraggingGradientControlChanged);
-}
-
-void AnnotationManager::setGradientDragType(std::optional<GradientDragType> type)
-{
-    publish(gradientDragType_, std::move(type), &AnnotationManager::gradientDragTypeChanged);
-}
-
-void AnnotationManager::setGradientDragAnnotationId(std::optional<QUuid> id)
-{
-    publish(gradientDragAnnotationId_, std::move(id),
-        &AnnotationManager::gradientDragAnnotationIdChanged);
-}
-
-void AnnotationManager::setGradientDragStopIndex(std::optional<int> index)
-{
-    publish(
-        gradientDragStopIndex_, std::move(index), &AnnotationManager::gradientDragStopIndexChanged);
 }

@@ -6,7 +6,7 @@ AnnotationPicker::AnnotationPicker(const AnnotationManager& store, QObject* pare
     : QObject(parent)
     , store_(store)
 {
-    connect(&store, &AnnotationManager::annotationsChanged, this, [this] { stale_ = true; });
+    connect(&store.changes(), &BoardChanges::annotationsChanged, this, [this] { stale_ = true; });
 }
 
 void AnnotationPicker::refresh() const

@@ -22,6 +22,9 @@ public:
 
     // ---- Gradient controls of the selected item ----
     virtual std::optional<GradientHitTestResult> hitTestGradientControls(QPointF) const = 0;
+    // The control the pointer hovers, and whether one is dragged.
+    virtual const std::optional<GradientHitTestResult>& hoveredGradientControl() const = 0;
+    virtual bool isDraggingGradientControl() const = 0;
     // A gradient control is dragged, lies under the last pointer position, or is hovered.
     virtual bool isInteractingWithGradientControls() const = 0;
     virtual void setGradientHover(const GradientHitTestResult&) = 0;

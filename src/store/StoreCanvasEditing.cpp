@@ -12,32 +12,32 @@ std::optional<GradientHitTestResult> StoreCanvasEditing::hitTestGradientControls
 
 bool StoreCanvasEditing::isInteractingWithGradientControls() const
 {
-    return store_.isInteractingWithGradientControls();
+    return gradientDrag_.isInteracting();
 }
 
 void StoreCanvasEditing::setGradientHover(const GradientHitTestResult& result)
 {
-    store_.setGradientHover(result);
+    gradientDrag_.setHovered(result);
 }
 
 void StoreCanvasEditing::clearGradientHover()
 {
-    store_.clearGradientHover();
+    gradientDrag_.setHovered(std::nullopt);
 }
 
 void StoreCanvasEditing::startGradientDrag(const GradientHitTestResult& result)
 {
-    store_.startGradientDrag(result);
+    gradientDrag_.start(result);
 }
 
 void StoreCanvasEditing::handleGradientControlDrag(QPointF point)
 {
-    store_.handleGradientControlDrag(point);
+    gradientDrag_.moveTo(point);
 }
 
 bool StoreCanvasEditing::handleGradientDragEnd(QPointF startLocation, QPointF endLocation)
 {
-    return store_.handleGradientDragEnd(startLocation, endLocation);
+    return gradientDrag_.end(startLocation, endLocation);
 }
 
 std::optional<ResizeHandleInfo> StoreCanvasEditing::getAnnotationResizeHandleAtPoint(

@@ -1,20 +1,28 @@
 #pragma once
 
 #include "store/CanvasEditing.h"
+#include "store/GradientControlDrag.h"
 
 class AnnotationManager;
 
 // The canvas's editing operations as the store provides them: its handles, resizing and
 // rotating by them, the marquee, the gradient controls of the selected item and the colour
-// picked on screen. The store must outlive it. Main thread.
+// picked on screen. It keeps the hover and drag of a gradient control while the canvas works
+// them. The store must outlive it. Main thread.
 class StoreCanvasEditing : public CanvasEditing {
 public:
     explicit StoreCanvasEditing(AnnotationManager& store)
         : store_(store)
+        , gradientDrag_(store)
     {
     }
 
     std::optional<GradientHitTestResult> hitTestGradientControls(QPointF point) const override;
+    const std::optional<GradientHitTestResult>& hoveredGradientControl() const override
+    {
+        return gradientDrag_.hovered();
+    }
+    bool isDraggingGradientControl() const override { return gradientDrag_.isDragging(); }
     bool isInteractingWithGradientControls() const override;
     void setGradientHover(const GradientHitTestResult& result) override;
     void clearGradientHover() override;
@@ -49,4 +57,5 @@ protected:
 
 private:
     AnnotationManager& store_;
+    GradientControlDrag gradientDrag_;
 };

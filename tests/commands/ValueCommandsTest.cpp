@@ -690,15 +690,15 @@ TEST_F(ValueCommandsTest, ExtentDragsByPositionEqualDragsByIdHoweverDisturbed)
               Outcome outcome;
               {
                   QObject receiver;
-                  const auto record = [&](AnnotationManager* sender,
-                                          void (AnnotationManager::*signal)(), char mark) {
-                      QObject::connect(sender, signal, &receiver,
-                          [&outcome, mark] { outcome.signalsSeen += mark; });
-                  };
-                  record(store.get(), &AnnotationManager::annotationsChanged, 'a');
-                  record(store.get(), &AnnotationManager::textNeedsUpdateCounterChanged, 't');
-                  record(store.get(), &AnnotationManager::shapeNeedsUpdateCounterChanged, 's');
-                  record(store.get(), &AnnotationManager::colorNeedsUpdateCounterChanged, 'c');
+                  const auto record
+                      = [&](const BoardChanges* sender, void (BoardChanges::*signal)(), char mark) {
+                            QObject::connect(sender, signal, &receiver,
+                                [&outcome, mark] { outcome.signalsSeen += mark; });
+                        };
+                  record(&store->changes(), &BoardChanges::annotationsChanged, 'a');
+                  record(&store->changes(), &BoardChanges::textNeedsUpdateCounterChanged, 't');
+                  record(&store->changes(), &BoardChanges::shapeNeedsUpdateCounterChanged, 's');
+                  record(&store->changes(), &BoardChanges::colorNeedsUpdateCounterChanged, 'c');
                   drag(command, isWidth, originals);
                   endEvent();
               }

@@ -142,8 +142,14 @@ TEST_F(AppDelegateAnalyticsTest, ALaunchWithoutDocumentsReportsOneAppOpen)
         SCOPED_TRACE(atLogin);
         const std::size_t before = server.requests().size();
         const auto delegate = start({ {}, atLogin });
-        EXPECT_EQ(startedReports(*delegate->coordinator()), 1);
-        ASSERT_TRUE(pollUntil([&] { return server.requests().size() == before + 1; }));
+        // The report goes once the board is open, which may come after the start is told; a
+        // second one would be sent with it, so it is here by the time the first has arrived
+        // and its reply is done.
+        ASSERT_TRUE(pollUntil([&] {
+            return server.requests().size() >= before + 1
+                && startedReports(*delegate->coordinator()) == 0;
+        }));
+        EXPECT_EQ(server.requests().size(), before + 1);
         EXPECT_EQ(server.requests().back().path, "/api/init");
     }
 }

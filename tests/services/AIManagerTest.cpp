@@ -449,7 +449,7 @@ TEST_F(AIManagerTest, TheBatchIsOneUndoStepByIdOnItsOwnBoard)
 {
     const Annotation before = draw(makeRectangle(0, 0));
     store->setSelectedAnnotations({ before.id });
-    SignalCount published(*store, &AnnotationManager::annotationsChanged);
+    SignalCount published(*store, &BoardChanges::annotationsChanged);
     manager->processAnnotations(markedAnswer(QStringLiteral(
         R"([{"type":"RECTANGLE","x":10,"y":20,"width":30,"height":40},{"type":"polygon"},{"type":"text","text":"Hi"}])")));
     endEvent();

@@ -50,8 +50,8 @@ TEST_P(ItemsWriteTest, PublishesOnceAndRunsTheChangeHandlingOnce)
     store->setSelectedAnnotations({ items[1].id, items[3].id, items[4].id });
     saves->requests.clear();
 
-    SignalCount published(*store, &AnnotationManager::annotationsChanged);
-    SignalCount bounds(*store, &AnnotationManager::selectedAnnotationsBoundsChanged);
+    SignalCount published(*store, &BoardChanges::annotationsChanged);
+    SignalCount bounds(*store, &BoardChanges::selectedAnnotationsBoundsChanged);
     const quint64 itemsRevision = store->annotationsRevision();
     const quint64 revision = store->revision();
     GetParam().write(*store);
@@ -107,7 +107,7 @@ TEST_F(AnnotationManagerTest, BatchPublishesAtTheEndOfTheOutermostBatchAndWithCu
     const Annotation a = makeRectangle(0, 0);
     store->setAnnotations({ a });
     store->setSelectedAnnotations({ a.id });
-    SignalCount published(*store, &AnnotationManager::annotationsChanged);
+    SignalCount published(*store, &BoardChanges::annotationsChanged);
     {
         AnnotationManager::AnnotationsBatch outer(*store);
         {
@@ -145,7 +145,7 @@ TEST_F(AnnotationManagerTest, ConcurrentUpdatesEditEachNamedItemOnceAndPublishOn
         }
         store->setAnnotations(items);
         store->setSelectedAnnotations(named);
-        SignalCount published(*store, &AnnotationManager::annotationsChanged);
+        SignalCount published(*store, &BoardChanges::annotationsChanged);
         const qsizetype edited = store->updateAnnotationsConcurrently(
             named, [](Annotation& item) { item.thickness += 1; });
         EXPECT_EQ(edited, named.size() - 1);
@@ -158,7 +158,7 @@ TEST_F(AnnotationManagerTest, ConcurrentUpdatesEditEachNamedItemOnceAndPublishOn
 TEST_F(AnnotationManagerTest, UpdatingAnItemThatIsNotThereChangesNothing)
 {
     store->setAnnotations({ makeRectangle(0, 0) });
-    SignalCount published(*store, &AnnotationManager::annotationsChanged);
+    SignalCount published(*store, &BoardChanges::annotationsChanged);
     EXPECT_FALSE(
         store->updateAnnotation(QUuid::createUuid(), [](Annotation& a) { a.thickness = 1; }));
     EXPECT_FALSE(store->takeAnnotation(QUuid::createUuid()).has_value());
@@ -275,7 +275,7 @@ TEST_F(AnnotationManagerTest, StyleChangesCountEachAssignment)
 TEST_F(AnnotationManagerTest, AssigningAnEqualValueStillAnnounces)
 {
     SignalCount dragging(*store, &AnnotationManager::isDraggingChanged);
-    SignalCount bounds(*store, &AnnotationManager::selectedAnnotationsBoundsChanged);
+    SignalCount bounds(*store, &BoardChanges::selectedAnnotationsBoundsChanged);
     StateChangedNotifications notifications;
     store->setIsDragging(false);
     store->setIsDragging(false);
@@ -287,7 +287,7 @@ TEST_F(AnnotationManagerTest, AssigningAnEqualValueStillAnnounces)
 
 TEST_F(AnnotationManagerTest, StrokeWidthChangeRecomputesTheSelectionBounds)
 {
-    SignalCount bounds(*store, &AnnotationManager::selectedAnnotationsBoundsChanged);
+    SignalCount bounds(*store, &BoardChanges::selectedAnnotationsBoundsChanged);
     store->setCurrentStrokeThickness(12);
     EXPECT_EQ(bounds(), 1);
 }

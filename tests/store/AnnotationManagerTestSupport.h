@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 // Records what the store asks of its saver.
@@ -71,9 +72,14 @@ public:
 // Counts the emissions of one signal.
 class SignalCount {
 public:
+    // A signal of the store or of its board's changes.
     template <typename Signal> SignalCount(const AnnotationManager& store, Signal signal)
     {
-        QObject::connect(&store, signal, &context_, [this] { ++count_; });
+        using Sender = typename QtPrivate::FunctionPointer<Signal>::Object;
+        if constexpr (std::is_same_v<Sender, BoardChanges>)
+            QObject::connect(&store.changes(), signal, &context_, [this] { ++count_; });
+        else
+            QObject::connect(&store, signal, &context_, [this] { ++count_; });
     }
     int operator()() const { return count_; }
 

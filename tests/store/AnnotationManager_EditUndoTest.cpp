@@ -104,7 +104,7 @@ TEST_F(EditUndoTest, GroupUndoKeepsTheSelectionAndRedoSelectsThatAgain)
     endEvent();
 
     store->setSelectedAnnotations({ c.id });
-    SignalCount selectionPublished(*store, &AnnotationManager::selectedAnnotationsChanged);
+    SignalCount selectionPublished(*store, &BoardChanges::selectedAnnotationsChanged);
     undoManager.undo();
     EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { c.id });
     EXPECT_EQ(selectionPublished(), 1); // assigned again, unchanged
@@ -125,7 +125,7 @@ TEST_F(EditUndoTest, SelectedItemsStepAlternatesAndNeverTouchesTheSelection)
     store->setSelectedAnnotations({ c.id });
     const Counters start = counters();
 
-    SignalCount selectionPublished(*store, &AnnotationManager::selectedAnnotationsChanged);
+    SignalCount selectionPublished(*store, &BoardChanges::selectedAnnotationsChanged);
     undoManager.undo();
     EXPECT_EQ(store->annotations(), before);
     EXPECT_EQ(counters(), (Counters { start.text + 1, start.shape + 1, start.color + 1 }));
@@ -144,7 +144,7 @@ TEST_F(EditUndoTest, RestoringSeveralItemsPublishesOnce)
     endEvent();
     saves->requests.clear();
 
-    SignalCount published(*store, &AnnotationManager::annotationsChanged);
+    SignalCount published(*store, &BoardChanges::annotationsChanged);
     undoManager.undo();
     EXPECT_EQ(published(), 1);
     EXPECT_EQ(saveRequests(), 1u);
@@ -171,7 +171,7 @@ TEST_F(EditUndoTest, EmptyListsStillMakeOneStepThatChangesNoItem)
     ASSERT_TRUE(undoManager.canUndo());
     const Counters start = counters();
 
-    SignalCount published(*store, &AnnotationManager::annotationsChanged);
+    SignalCount published(*store, &BoardChanges::annotationsChanged);
     undoManager.undo();
     EXPECT_EQ(published(), 0);
     EXPECT_EQ(store->annotations(), before);

@@ -1,5 +1,7 @@
 #include "ColorTestSupport.h"
 
+#include "store/GradientControlDrag.h"
+
 namespace {
 
 // A 200 × 100 rectangle at (100, 50) whose gradient runs along its middle, (100, 100) to
@@ -19,6 +21,7 @@ protected:
     const Gradient& gradient() const { return item(item_.id).borderStyle.gradientValue(); }
 
     Annotation item_;
+    GradientControlDrag drag { *store };
 };
 
 TEST_F(GradientControlsTest, StopMarkersLieBesideTheAxisAndTheBandOnTheirSide)
@@ -54,29 +57,32 @@ TEST_F(GradientControlsTest, NothingIsHitWithoutExactlyOneGradientItemSelected)
     EXPECT_FALSE(store->hitTestGradientControls({ 600, 50 }));
 }
 
-TEST_F(GradientControlsTest, HoverIsWrittenOnlyWhenItChanges)
+TEST_F(GradientControlsTest, AHoveredOrDraggedControlOrOneUnderThePointerIsAnInteraction)
 {
-    SignalCount writes(*store, &AnnotationManager::hoveredGradientControlChanged);
-    const auto stop = GradientHitTestResult::colorStop(item_.id, 1);
-    store->setGradientHover(stop);
-    store->setGradientHover(stop);
-    EXPECT_EQ(writes(), 1);
-    EXPECT_TRUE(store->isInteractingWithGradientControls());
-    store->clearGradientHover();
-    store->clearGradientHover();
-    EXPECT_EQ(writes(), 2);
     store->recordCursorPosition(QPointF(0, 0));
-    EXPECT_FALSE(store->isInteractingWithGradientControls());
+    EXPECT_FALSE(drag.isInteracting());
+    const auto stop = GradientHitTestResult::colorStop(item_.id, 1);
+    drag.setHovered(stop);
+    EXPECT_EQ(drag.hovered(), stop);
+    EXPECT_TRUE(drag.isInteracting());
+    drag.setHovered(std::nullopt);
+    EXPECT_FALSE(drag.isInteracting());
+    store->recordCursorPosition(QPointF(200, 115));
+    EXPECT_TRUE(drag.isInteracting());
+    store->recordCursorPosition(QPointF(0, 0));
+    drag.start(stop);
+    EXPECT_TRUE(drag.isInteracting());
+    EXPECT_TRUE(drag.isDragging());
 }
 
 TEST_F(GradientControlsTest, DraggedStopIsSortedAtTheReleaseAndTheSelectorFollowsIt)
 {
     palette.showsColorSelector = true;
     const QPointF press(120, 115);
-    store->startGradientDrag(*store->hitTestGradientControls(press));
-    store->handleGradientControlDrag({ 240, 130 });
+    drag.start(*store->hitTestGradientControls(press));
+    drag.moveTo({ 240, 130 });
     EXPECT_EQ(gradient().positions, (std::vector<double> { 0.7, 0.5, 0.9 }));
-    EXPECT_TRUE(store->handleGradientDragEnd(press, { 240, 130 }));
+    EXPECT_TRUE(drag.end(press, { 240, 130 }));
     endEvent();
     EXPECT_NEAR(gradient().positions[0], 0.5, 1e-12);
     EXPECT_NEAR(gradient().positions[1], 0.7, 1e-12);
@@ -84,7 +90,7 @@ TEST_F(GradientControlsTest, DraggedStopIsSortedAtTheReleaseAndTheSelectorFollow
     ASSERT_TRUE(store->changeColorContext());
     EXPECT_EQ(store->changeColorContext()->focusedStopIndex, 1);
     EXPECT_TRUE(store->originalAnnotations().empty());
-    EXPECT_FALSE(store->isDraggingGradientControl());
+    EXPECT_FALSE(drag.isDragging());
 
     store->undo();
     EXPECT_EQ(gradient().positions, (std::vector<double> { 0.1, 0.5, 0.9 }));
@@ -96,29 +102,29 @@ TEST_F(GradientControlsTest, ClickThresholdIsTwoScreenPoints)
 {
     // At zoom 1: 2 points or less is a click, which puts a moved handle back.
     const QPointF press(100, 100);
-    store->startGradientDrag(GradientHitTestResult::startHandle(item_.id));
-    store->handleGradientControlDrag({ 102, 101 });
-    EXPECT_TRUE(store->handleGradientDragEnd(press, { 102, 101 }));
+    drag.start(GradientHitTestResult::startHandle(item_.id));
+    drag.moveTo({ 102, 101 });
+    EXPECT_TRUE(drag.end(press, { 102, 101 }));
     EXPECT_EQ(gradient().startPoint, (UnitPoint { 0, 0.5 }));
     EXPECT_FALSE(store->originalAnnotations().empty()); // a click keeps the snapshot
     endEvent();
 
-    store->startGradientDrag(GradientHitTestResult::startHandle(item_.id));
-    store->handleGradientControlDrag({ 50, 100 }); // outside the item
-    EXPECT_TRUE(store->handleGradientDragEnd(press, { 50, 100 }));
+    drag.start(GradientHitTestResult::startHandle(item_.id));
+    drag.moveTo({ 50, 100 }); // outside the item
+    EXPECT_TRUE(drag.end(press, { 50, 100 }));
     endEvent();
     EXPECT_DOUBLE_EQ(gradient().startPoint.x, -0.25);
     store->undo();
     EXPECT_EQ(gradient().startPoint, (UnitPoint { 0, 0.5 }));
-    EXPECT_FALSE(store->handleGradientDragEnd(press, press));
+    EXPECT_FALSE(drag.end(press, press));
 }
 
 TEST_F(GradientControlsTest, ClickOnAStopOpensTheSelectorOnItWithoutMovingIt)
 {
     const QPointF press(200, 115);
-    store->startGradientDrag(*store->hitTestGradientControls(press));
-    store->handleGradientControlDrag({ 201, 115 });
-    store->handleGradientDragEnd(press, { 201, 115 });
+    drag.start(*store->hitTestGradientControls(press));
+    drag.moveTo({ 201, 115 });
+    drag.end(press, { 201, 115 });
     EXPECT_EQ(gradient().positions, (std::vector<double> { 0.1, 0.5, 0.9 }));
     EXPECT_EQ(palette.colorSelectorShown, 1);
     ASSERT_TRUE(store->changeColorContext());
@@ -129,8 +135,8 @@ TEST_F(GradientControlsTest, ClickOnAStopOpensTheSelectorOnItWithoutMovingIt)
 TEST_F(GradientControlsTest, ClickOnTheBandAddsAStopThereAsOneStep)
 {
     const QPointF press(160, 105);
-    store->startGradientDrag(*store->hitTestGradientControls(press));
-    store->handleGradientDragEnd(press, press);
+    drag.start(*store->hitTestGradientControls(press));
+    drag.end(press, press);
     endEvent();
     EXPECT_EQ(gradient().positions.size(), 4u);
     EXPECT_NEAR(gradient().positions[1], 0.3, 1e-12);

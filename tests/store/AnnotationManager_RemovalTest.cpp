@@ -115,7 +115,7 @@ TEST_F(RemovalTest, DeletingOnlyStaleIdsChangesNothingAndRecordsNothing)
 TEST_F(RemovalTest, OneDeletionPublishesOnceAndLogsItsCountAndStart)
 {
     StoreLog log;
-    SignalCount published(*store, &AnnotationManager::annotationsChanged);
+    SignalCount published(*store, &BoardChanges::annotationsChanged);
     store->setSelectedAnnotations({ items[4].id, items[2].id, QUuid::createUuid() });
     store->deleteSelectedAnnotations();
     EXPECT_EQ(published(), 1);

@@ -12,8 +12,8 @@ void thicken(Annotation& annotation)
 TEST_F(SelectionEditsTest, WithoutTargetsNothingHappens)
 {
     const std::vector<Annotation> before = store->annotations();
-    SignalCount published(*store, &AnnotationManager::annotationsChanged);
-    SignalCount textCounter(*store, &AnnotationManager::textNeedsUpdateCounterChanged);
+    SignalCount published(*store, &BoardChanges::annotationsChanged);
+    SignalCount textCounter(*store, &BoardChanges::textNeedsUpdateCounterChanged);
 
     // Nothing selected and no ids; then an empty id list while something is selected.
     store->applyToSelectedAnnotations(thicken, true, std::nullopt, true, true, true, true);
@@ -59,7 +59,7 @@ TEST_F(SelectionEditsTest, AnIdListedTwiceIsEditedOnce)
 TEST_F(SelectionEditsTest, IdsNotOnTheBoardStillMakeOneEmptyStepAndOneRefresh)
 {
     const std::vector<Annotation> before = store->annotations();
-    SignalCount published(*store, &AnnotationManager::annotationsChanged);
+    SignalCount published(*store, &BoardChanges::annotationsChanged);
     store->applyToSelectedAnnotations(
         thicken, true, std::vector<QUuid> { QUuid::createUuid() }, true, true, false, true);
     endEvent();
@@ -78,8 +78,8 @@ TEST_F(SelectionEditsTest, ManyItemsArePublishedOnceAndRefreshedOnce)
     store->selectAllAnnotations();
     endEvent();
     saves->requests.clear();
-    SignalCount published(*store, &AnnotationManager::annotationsChanged);
-    SignalCount shapeCounter(*store, &AnnotationManager::shapeNeedsUpdateCounterChanged);
+    SignalCount published(*store, &BoardChanges::annotationsChanged);
+    SignalCount shapeCounter(*store, &BoardChanges::shapeNeedsUpdateCounterChanged);
 
     store->applyToSelectedAnnotations(thicken, true, std::nullopt, false, true, true, true);
 
@@ -144,7 +144,7 @@ TEST_F(SelectionEditsTest, EditsByPositionEqualEditsByIdAndGatherTheSelectionsBo
     std::vector<size_t> positions(board.size());
     for (size_t i = 0; i < positions.size(); ++i)
         positions[i] = i;
-    SignalCount published(*store, &AnnotationManager::annotationsChanged);
+    SignalCount published(*store, &BoardChanges::annotationsChanged);
     const QUuid refused = board[301].id;
     const bool passed = store->updateSelectionAtPositions(
         positions, [&](Annotation& annotation, size_t) { edit(annotation); }, true,

@@ -62,7 +62,7 @@ TEST_F(UndoTest, UndoWithAnEmptyHistoryDoesNotValidate)
 
     StoreLog log;
     StateChangedNotifications notifications;
-    SignalCount published(*store, &AnnotationManager::annotationsChanged);
+    SignalCount published(*store, &BoardChanges::annotationsChanged);
     store->undo();
     store->redo();
 

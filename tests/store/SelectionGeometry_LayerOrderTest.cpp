@@ -167,7 +167,7 @@ TEST_F(LayerOrderTest, OtherCallersRecordTheirOrderChangeWithTheSameStep)
 
 TEST_F(LayerOrderTest, RenamingSetsTheNameAsGivenWithoutAStep)
 {
-    SignalCount published(*store, &AnnotationManager::annotationsChanged);
+    SignalCount published(*store, &BoardChanges::annotationsChanged);
     for (const QString& name : { QStringLiteral("B"), QString(), QStringLiteral("  x  ") }) {
         EXPECT_TRUE(store->renameAnnotation(items[1].id, name));
         EXPECT_EQ(store->annotations()[1].name, name);

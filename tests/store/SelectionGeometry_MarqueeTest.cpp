@@ -108,7 +108,7 @@ TEST_F(MarqueeTest, SelectingIsOneStepAndClearingRecordsNone)
 TEST_F(MarqueeTest, HighlightPublishesOnlyWhenTheTouchedSetChanges)
 {
     const Annotation a = draw(makeRectangle(0, 0));
-    SignalCount published(*store, &AnnotationManager::highlightedAnnotationsChanged);
+    SignalCount published(*store, &BoardChanges::highlightedAnnotationsChanged);
     store->selectionGeometry().updateHighlightedAnnotations(QRectF(-5, -5, 20, 20), false);
     store->selectionGeometry().updateHighlightedAnnotations(QRectF(-6, -6, 21, 21), true);
     EXPECT_EQ(published(), 1);

@@ -18,7 +18,7 @@ TEST_F(MoveSnapTest, MovingTakesTheSelectedItemsAlongWithTheirBoxes)
     const Annotation moved = draw(makeRectangle(0, 0));
     const Annotation kept = draw(makeRectangle(100, 0));
     store->setSelectedAnnotations({ moved.id });
-    SignalCount changes(*store, &AnnotationManager::annotationsChanged);
+    SignalCount changes(*store, &BoardChanges::annotationsChanged);
     store->selectionGeometry().moveSelectedAnnotations(QPointF(5, -3));
     EXPECT_EQ(changes(), 1);
 

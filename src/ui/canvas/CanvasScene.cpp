@@ -24,7 +24,7 @@ CanvasScene CanvasScene::fromStore(const AnnotationManager& store,
     scene.selectedAnnotationsBounds = store.selectedAnnotationsBounds();
     scene.singleLineOrArrow = store.getSingleLineOrArrow();
     scene.activeSnapGuides = store.activeSnapGuides();
-    scene.hoveredGradientControl = store.hoveredGradientControl();
+    scene.hoveredGradientControl = interaction.hoveredGradientControl;
     if (store.changeColorContext())
         scene.focusedGradientStop = store.changeColorContext()->focusedStopIndex;
     scene.blackboardColor = store.blackboardColor();

@@ -48,6 +48,8 @@ struct CanvasInteraction {
     bool isMoving = false;
     bool isShiftKeyPressed = false;
     bool isCommandKeyPressed = false;
+    // The gradient control under the pointer.
+    std::optional<GradientHitTestResult> hoveredGradientControl {};
 };
 
 // What the picture takes from the window and the zoom around the canvas.

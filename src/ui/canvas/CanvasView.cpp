@@ -25,29 +25,24 @@ CanvasView::CanvasView(const AnnotationManager& store, ZoomableView& host)
     setAttribute(Qt::WA_NoSystemBackground);
 
     const auto frame = [this] { requestFrame(); };
-    connect(&store, &AnnotationManager::annotationsChanged, this, [this] {
+    connect(&store.changes(), &BoardChanges::annotationsChanged, this, [this] {
         ++revision_;
         requestFrame();
     });
     for (auto changed :
-        { &AnnotationManager::currentAnnotationChanged,
-            &AnnotationManager::selectedAnnotationsChanged,
-            &AnnotationManager::selectedAnnotationsBoundsChanged,
-            &AnnotationManager::highlightedAnnotationsChanged,
-            &AnnotationManager::currentToolChanged,
-            &AnnotationManager::currentlyEditingTextAnnotationChanged,
-            &AnnotationManager::isRotatingChanged,
-            &AnnotationManager::isPresentationModeEnabledChanged,
-            &AnnotationManager::areDimensionLabelsEnabledChanged,
-            &AnnotationManager::areSnapGuidesEnabledChanged,
-            &AnnotationManager::activeSnapGuidesChanged, &AnnotationManager::blackboardColorChanged,
-            &AnnotationManager::isBackgroundEnabledChanged,
-            &AnnotationManager::backgroundColorChanged,
-            &AnnotationManager::textNeedsUpdateCounterChanged,
-            &AnnotationManager::shapeNeedsUpdateCounterChanged,
-            &AnnotationManager::colorNeedsUpdateCounterChanged,
-            &AnnotationManager::hoveredGradientControlChanged })
-        connect(&store, changed, this, frame);
+        { &BoardChanges::currentAnnotationChanged, &BoardChanges::selectedAnnotationsChanged,
+            &BoardChanges::selectedAnnotationsBoundsChanged,
+            &BoardChanges::highlightedAnnotationsChanged, &BoardChanges::currentToolChanged,
+            &BoardChanges::currentlyEditingTextAnnotationChanged,
+            &BoardChanges::isPresentationModeEnabledChanged,
+            &BoardChanges::areDimensionLabelsEnabledChanged,
+            &BoardChanges::areSnapGuidesEnabledChanged, &BoardChanges::activeSnapGuidesChanged,
+            &BoardChanges::blackboardColorChanged, &BoardChanges::isBackgroundEnabledChanged,
+            &BoardChanges::backgroundColorChanged, &BoardChanges::textNeedsUpdateCounterChanged,
+            &BoardChanges::shapeNeedsUpdateCounterChanged,
+            &BoardChanges::colorNeedsUpdateCounterChanged })
+        connect(&store.changes(), changed, this, frame);
+    connect(&store, &AnnotationManager::isRotatingChanged, this, frame);
     connect(&host, &ZoomableView::transformChanged, this, frame);
     connect(&host, &ZoomableView::transformSettled, this, frame);
     // From the renderer's worker thread; the renderer waits for it before this view is gone.
@@ -110,8 +105,8 @@ void CanvasView::paintEvent(QPaintEvent* event)
     const QRegion frosted = event->region() & frost_.region();
     if (frosted.isEmpty())
         return;
-    frost_.paint(painter, frosted, devicePixelRatioF(),
-        [this](QPainter& sharp, const QRect& viewRect) {
+    frost_.paint(
+        painter, frosted, devicePixelRatioF(), [this](QPainter& sharp, const QRect& viewRect) {
             renderer_.paint(sharp, QRegion(viewRect), CanvasRenderer::Compositing::replace);
         });
 }

@@ -49,6 +49,7 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
     : QWidget(parent)
     , peers_(std::move(peers))
     , store_(peers_.annotationManager)
+    , board_(store_)
     , zoom_(peers_.zoomManager)
     , panels_(peers_.panels)
     , editing_(peers_.editing)
@@ -76,10 +77,11 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
         interaction.isMoving = isMoving();
         interaction.isShiftKeyPressed = isShiftKeyPressed_;
         interaction.isCommandKeyPressed = isCommandKeyPressed_;
+        interaction.hoveredGradientControl = editing_.hoveredGradientControl();
         interaction.textCaret = textView_->caret();
         return interaction;
     };
-    textView_ = new TextView(store_, peers_.clock, *canvasView_, [this] {
+    textView_ = new TextView(store_, store_, peers_.clock, *canvasView_, [this] {
         CanvasViewport viewport;
         viewport.zoomScale = zoomableView_->scale();
         viewport.zoomOffset = zoomableView_->offset();
@@ -130,7 +132,7 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
     connect(sampler_.get(), &ColorSampler::sampled, this, &ContentView::colorsSampled);
 
     // The store, the zoom and the window around the canvas.
-    connect(&store_, &AnnotationManager::isInColorPickModeChanged, this, [this] {
+    connect(&store_.changes(), &BoardChanges::isInColorPickModeChanged, this, [this] {
         if (store_.isInColorPickMode()) {
             const QSizeF offset = zoom_.zoomOffset();
             updateColorsAtPoint(store_.lastCursorPosition() * zoom_.zoomScale()
@@ -138,9 +140,9 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
         }
         refreshChrome();
     });
-    for (auto changed : { &AnnotationManager::currentToolChanged,
-             &AnnotationManager::isFilledChanged, &AnnotationManager::currentStyleChanged })
-        connect(&store_, changed, this, &ContentView::refreshChrome);
+    for (auto changed : { &BoardChanges::currentToolChanged, &BoardChanges::isFilledChanged,
+             &BoardChanges::currentStyleChanged })
+        connect(&store_.changes(), changed, this, &ContentView::refreshChrome);
     connect(&zoom_, &ZoomManager::capturedBackgroundImageChanged, this, &ContentView::requestFrame);
     connect(&zoom_, &ZoomManager::isPerformanceModeActiveChanged, this, &ContentView::requestFrame);
     if (peers_.windowManager) {
@@ -336,8 +338,8 @@ void ContentView::chooseCursor()
     if (isPassthroughMode() || zoom_.isPerformanceModeActive())
         return;
     CustomCursor::setDevicePixelRatio(devicePixelRatioF());
-    CustomCursor::createAndSetCursor(
-        panels_, store_, zoom_, store_.lastCursorPosition(), colorUnderCursor_);
+    CustomCursor::createAndSetCursor(panels_, store_, zoom_, store_.lastCursorPosition(),
+        colorUnderCursor_, editing_.hoveredGradientControl());
 }
 
 QWidget* ContentView::makeBottomToolbar(QWidget* parent)
@@ -386,7 +388,9 @@ QWidget* ContentView::makeLeftToolbar(QWidget* parent)
 QWidget* ContentView::makeRightToolbar(QWidget* parent)
 {
     RightToolbarPeers peers {
-        .sections = { .annotationManager = store_, .commandRegistry = *peers_.commandRegistry },
+        .sections = { .annotationManager = store_,
+            .board = store_,
+            .commandRegistry = *peers_.commandRegistry },
         .clock = peers_.clock,
     };
     peers.sections.uiManager = peers_.uiManager;

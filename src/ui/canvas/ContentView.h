@@ -24,6 +24,7 @@
 #include <optional>
 
 class AnnotationManager;
+class AnnotationReader;
 class AnnotationPicker;
 class BoardManager;
 class LeftToolbarManager;
@@ -279,6 +280,7 @@ private:
 
     ContentViewPeers peers_;
     AnnotationManager& store_;
+    const AnnotationReader& board_; // the store's read side
     ZoomManager& zoom_;
     CanvasPanels& panels_;
     CanvasEditing& editing_;

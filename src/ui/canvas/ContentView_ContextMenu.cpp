@@ -2,7 +2,7 @@
 
 #include "ui/canvas/ContentView.h"
 
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
 #include "ui/canvas/CanvasView.h"
 #include "ui/contextmenu/ContextMenu.h"
 #include "ui/contextmenu/UnifiedContextMenuModifier.h"
@@ -13,7 +13,7 @@ bool ContentView::showContextMenu(QPoint globalPoint)
     if (!peers_.commandRegistry || panels_.isUIHovered())
         return false;
     const UnifiedContextMenuModifier modifier(store_, *peers_.commandRegistry,
-        store_.selectedAnnotations(), hoveredAnnotation_, canvasView_->delayedSteps());
+        board_.selectedAnnotations(), hoveredAnnotation_, canvasView_->delayedSteps());
     auto* menu = new ContextMenu(modifier.contextMenu(), this);
     menu->popup(globalPoint);
     return true;

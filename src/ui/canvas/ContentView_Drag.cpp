@@ -52,7 +52,7 @@ void ContentView::handleDragChanged(const CustomDragValue& value)
 
 void ContentView::handleDragStep(const CustomDragValue& value)
 {
-    if (store_.isDraggingGradientControl()) {
+    if (editing_.isDraggingGradientControl()) {
         editing_.handleGradientControlDrag(value.location);
         return;
     }

@@ -1,6 +1,7 @@
 #include "ui/canvas/TextView.h"
 
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
+#include "store/BoardChanges.h"
 #include "ui/canvas/GradientCapableTextView.h"
 #include "ui/canvas/TextCaretView.h"
 #include "ui/canvas/TextViewCoordinator.h"
@@ -47,18 +48,19 @@ void layOutLikeThePaintedText(QTextDocument& document, const TextProperties& pro
 
 } // namespace
 
-TextView::TextView(AnnotationManager& store, const Clock& clock, QWidget& canvas,
-    std::function<QTransform()> canvasToView)
+TextView::TextView(const AnnotationReader& board, AnnotationManager& store, const Clock& clock,
+    QWidget& canvas, std::function<QTransform()> canvasToView)
     : QObject(&canvas)
+    , board_(board)
     , store_(store)
     , clock_(clock)
     , canvas_(canvas)
     , canvasToView_(std::move(canvasToView))
 {
-    connect(&store, &AnnotationManager::currentlyEditingTextAnnotationChanged, this,
+    connect(&board.changes(), &BoardChanges::currentlyEditingTextAnnotationChanged, this,
         &TextView::followEditing);
-    connect(&store, &AnnotationManager::annotationsChanged, this, &TextView::followStoredText);
-    connect(&store, &AnnotationManager::textNeedsUpdateCounterChanged, this,
+    connect(&board.changes(), &BoardChanges::annotationsChanged, this, &TextView::followStoredText);
+    connect(&board.changes(), &BoardChanges::textNeedsUpdateCounterChanged, this,
         &TextView::followStoredText);
     canvas.installEventFilter(this);
 }
@@ -110,7 +112,7 @@ std::optional<TextCaret> TextView::caret() const
 
 void TextView::followEditing()
 {
-    const std::optional<QUuid>& editing = store_.currentlyEditingTextAnnotation();
+    const std::optional<QUuid>& editing = board_.currentlyEditingTextAnnotation();
     if (coordinator_ && (!editing || *editing != coordinator_->annotationId()))
         close();
     if (editing && !coordinator_)
@@ -119,7 +121,7 @@ void TextView::followEditing()
 
 void TextView::open(const QUuid& id)
 {
-    const std::optional<Annotation> text = store_.getAnnotationById(id);
+    const std::optional<Annotation> text = board_.getAnnotationById(id);
     if (!text)
         return;
     coordinator_ = std::make_unique<TextViewCoordinator>(store_, clock_, id, textOf(*text));
@@ -172,7 +174,7 @@ void TextView::followStoredText()
 {
     if (!coordinator_ || !editor_)
         return;
-    const std::optional<Annotation> text = store_.getAnnotationById(coordinator_->annotationId());
+    const std::optional<Annotation> text = board_.getAnnotationById(coordinator_->annotationId());
     if (!text)
         return;
     if (text->textProperties) {
@@ -212,7 +214,7 @@ QRectF TextView::caretViewRect() const
     const std::optional<TextCaret> current = caret();
     if (!current)
         return {};
-    const std::optional<Annotation> text = store_.getAnnotationById(coordinator_->annotationId());
+    const std::optional<Annotation> text = board_.getAnnotationById(coordinator_->annotationId());
     if (!text)
         return {};
     return canvasToView_().map(TextCaretView(*text, *current).caretPolygon()).boundingRect();
@@ -221,7 +223,7 @@ QRectF TextView::caretViewRect() const
 int TextView::positionAt(QPointF viewPoint) const
 {
     const std::optional<Annotation> text
-        = coordinator_ ? store_.getAnnotationById(coordinator_->annotationId()) : std::nullopt;
+        = coordinator_ ? board_.getAnnotationById(coordinator_->annotationId()) : std::nullopt;
     if (!text)
         return 0;
     bool invertible = false;

@@ -12,6 +12,7 @@
 #include <optional>
 
 class AnnotationManager;
+class AnnotationReader;
 class Clock;
 class TextViewCoordinator;
 class QWidget;
@@ -26,10 +27,11 @@ class QWidget;
 class TextView : public QObject {
     Q_OBJECT
 public:
-    // The store and the clock must outlive the view; the canvas is the editor's parent.
+    // The view follows the board through its read side; the editor and its coordinator write
+    // to the store. Both and the clock must outlive the view; the canvas is the editor's parent.
     // canvasToView maps canvas points to the canvas widget's points.
-    TextView(AnnotationManager& store, const Clock& clock, QWidget& canvas,
-        std::function<QTransform()> canvasToView);
+    TextView(const AnnotationReader& board, AnnotationManager& store, const Clock& clock,
+        QWidget& canvas, std::function<QTransform()> canvasToView);
     ~TextView() override;
 
     // The caret of the open edit; nothing while none is open.
@@ -59,6 +61,7 @@ private:
     QRectF caretViewRect() const;
     int positionAt(QPointF viewPoint) const;
 
+    const AnnotationReader& board_;
     AnnotationManager& store_;
     const Clock& clock_;
     QWidget& canvas_;

@@ -328,20 +328,23 @@ void ColorSelectorModel::endOpacitySliderDrag()
 
 void ColorSelectorModel::connectToStore()
 {
-    AnnotationManager* store = &store_;
-    // The colour change has no signal of its own: every signal of the store is a moment to
-    // look at it.
-    const QMetaObject& storeSignals = AnnotationManager::staticMetaObject;
+    // The colour change has no signal of its own: every signal of the store and of its board's
+    // changes is a moment to look at it.
     const QMetaMethod lookAtContext
         = staticMetaObject.method(staticMetaObject.indexOfSlot("storeSignalled()"));
-    for (int i = storeSignals.methodOffset(); i < storeSignals.methodCount(); ++i) {
-        const QMetaMethod method = storeSignals.method(i);
-        if (method.methodType() == QMetaMethod::Signal)
-            connect(store, method, this, lookAtContext);
-    }
-    for (const auto signal : { &AnnotationManager::backgroundColorChanged,
-             &AnnotationManager::annotationsChanged, &AnnotationManager::currentStyleChanged })
-        connect(store, signal, this, &ColorSelectorModel::storeValueChanged);
+    const auto lookAtEverySignalOf = [&](const QObject* sender) {
+        const QMetaObject& senderSignals = *sender->metaObject();
+        for (int i = senderSignals.methodOffset(); i < senderSignals.methodCount(); ++i) {
+            const QMetaMethod method = senderSignals.method(i);
+            if (method.methodType() == QMetaMethod::Signal)
+                connect(sender, method, this, lookAtContext);
+        }
+    };
+    lookAtEverySignalOf(&store_);
+    lookAtEverySignalOf(&store_.changes());
+    for (const auto signal : { &BoardChanges::backgroundColorChanged,
+             &BoardChanges::annotationsChanged, &BoardChanges::currentStyleChanged })
+        connect(&store_.changes(), signal, this, &ColorSelectorModel::storeValueChanged);
 }
 
 bool ColorSelectorModel::takeContextChange()

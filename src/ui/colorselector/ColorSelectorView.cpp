@@ -136,11 +136,11 @@ ColorSelectorView::ColorSelectorView(ColorSelectorViewPeers peers, QWidget* pare
     refreshSwatches();
 
     connect(model_.get(), &ColorSelectorModel::changed, this, &ColorSelectorView::modelChanged);
-    connect(&store_, &AnnotationManager::isInColorPickModeChanged, this,
+    connect(&store_.changes(), &BoardChanges::isInColorPickModeChanged, this,
         &ColorSelectorView::buildPickButton);
-    connect(&store_, &AnnotationManager::annotationsChanged, this,
+    connect(&store_.changes(), &BoardChanges::annotationsChanged, this,
         &ColorSelectorView::scheduleSwatchRefresh);
-    connect(&store_, &AnnotationManager::recentColorsChanged, this,
+    connect(&store_.changes(), &BoardChanges::recentColorsChanged, this,
         &ColorSelectorView::scheduleSwatchRefresh);
     if (peers_.keybindings) {
         connect(peers_.keybindings, &KeybindingsManager::keybindingsChanged, this, [this] {

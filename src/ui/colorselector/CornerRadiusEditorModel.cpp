@@ -46,13 +46,14 @@ CornerRadiusEditorModel::CornerRadiusEditorModel(AnnotationManager& annotationMa
     , delayedSteps_(clock)
 {
     AnnotationManager* store = &store_;
-    connect(store, &AnnotationManager::unfinalizeCornerRadiusChangeChanged, this,
+    connect(&store->changes(), &BoardChanges::unfinalizeCornerRadiusChangeChanged, this,
         &CornerRadiusEditorModel::undoRequested);
-    connect(store, &AnnotationManager::selectedAnnotationsChanged, this,
+    connect(&store->changes(), &BoardChanges::selectedAnnotationsChanged, this,
         &CornerRadiusEditorModel::selectionChanged);
-    connect(store, &AnnotationManager::shapeNeedsUpdateCounterChanged, this,
+    connect(&store->changes(), &BoardChanges::shapeNeedsUpdateCounterChanged, this,
         &CornerRadiusEditorModel::shapesChanged);
-    connect(store, &AnnotationManager::annotationsChanged, this, &CornerRadiusEditorModel::changed);
+    connect(&store->changes(), &BoardChanges::annotationsChanged, this,
+        &CornerRadiusEditorModel::changed);
 }
 
 QString CornerRadiusEditorModel::getCornerRadiusText(CornerRadiusContext context) const

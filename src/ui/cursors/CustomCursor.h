@@ -2,6 +2,7 @@
 
 #include "models/Color.h"
 #include "models/ColorStyle.h"
+#include "store/GradientHitTestResult.h"
 #include "ui/cursors/CanvasCursor.h"
 
 #include <QImage>
@@ -59,10 +60,11 @@ public:
     // Chooses the cursor for the tool and the interaction state under the pointer (a canvas
     // point; none when the caller knows no position) and sets it. Changes nothing while a
     // resize is in progress; only empties the record while the pointer is over a panel or the
-    // hovered palette.
+    // hovered palette. The hovered gradient control takes the move tool's cursor.
     static void createAndSetCursor(const CanvasPanels& panels,
         const AnnotationManager& annotationManager, const ZoomManager& zoomManager,
-        std::optional<QPointF> cursorPosition, const Color& colorUnderCursor);
+        std::optional<QPointF> cursorPosition, const Color& colorUnderCursor,
+        const std::optional<GradientHitTestResult>& hoveredGradientControl);
 
     // ---- The drawn cursors (CustomCursor_Images.cpp) ----
 

@@ -135,9 +135,10 @@ double rotationSinceStart(const AnnotationManager& store)
 }
 
 // The move tool at a known position: gradient controls, handles, then the selection.
-CanvasCursor::Pointer moveToolCursor(const AnnotationManager& store, QPointF position)
+CanvasCursor::Pointer moveToolCursor(const AnnotationManager& store, QPointF position,
+    const std::optional<GradientHitTestResult>& hoveredGradientControl)
 {
-    if (const std::optional<GradientHitTestResult>& control = store.hoveredGradientControl()) {
+    if (const std::optional<GradientHitTestResult>& control = hoveredGradientControl) {
         switch (control->kind) {
         case GradientHitTestResult::Kind::startHandle:
         case GradientHitTestResult::Kind::endHandle:
@@ -205,7 +206,8 @@ CanvasCursor::Pointer textToolCursor(
 
 void CustomCursor::createAndSetCursor(const CanvasPanels& panels,
     const AnnotationManager& annotationManager, const ZoomManager& zoomManager,
-    std::optional<QPointF> cursorPosition, const Color& colorUnderCursor)
+    std::optional<QPointF> cursorPosition, const Color& colorUnderCursor,
+    const std::optional<GradientHitTestResult>& hoveredGradientControl)
 {
     const AnnotationManager& store = annotationManager;
     if (store.isResizing())
@@ -240,8 +242,8 @@ void CustomCursor::createAndSetCursor(const CanvasPanels& panels,
         if (store.isInColorPickMode())
             chosen = createColorPickCursor(colorUnderCursor, zoomScale);
         else if (traitsOf(store.currentTool()).selectsItems)
-            chosen
-                = cursorPosition ? moveToolCursor(store, *cursorPosition) : CanvasCursor::arrow();
+            chosen = cursorPosition ? moveToolCursor(store, *cursorPosition, hoveredGradientControl)
+                                    : CanvasCursor::arrow();
         else
             chosen = createCircleCursor(
                 store.currentStyle(), store.currentStrokeThickness() * zoomScale, zoomScale);

@@ -1,6 +1,7 @@
 #include "ui/inspector/AccessibilitySection.h"
 
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
+#include "store/BoardChanges.h"
 #include "ui/inspector/RecentColorsSplitView.h"
 #include "ui/widgets/SymbolImages.h"
 
@@ -40,22 +41,22 @@ AccessibilitySection::AccessibilitySection(
     const InspectorSectionPeers& peers, const SectionSubject& subject, QWidget* parent)
     : InspectorSection(parent)
     , peers_(peers)
-    , store_(&peers.annotationManager)
+    , boardChanges_(&peers.board.changes())
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
     refresh(subject);
     // The section list does not follow the recent colours; the comparison does.
-    connect(&peers.annotationManager, &AnnotationManager::recentColorsChanged, this,
+    connect(&peers.board.changes(), &BoardChanges::recentColorsChanged, this,
         [this] { refresh(SectionSubject()); });
 }
 
 void AccessibilitySection::refresh(const SectionSubject&)
 {
-    if (!store_)
+    if (!boardChanges_)
         return;
-    const bool comparable = store_->recentColors().size() >= 2;
+    const bool comparable = peers_.board.recentColors().size() >= 2;
     if (comparable && !row_) {
         if (hint_) {
             hint_->deleteLater();

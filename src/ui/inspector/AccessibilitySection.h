@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-class AnnotationManager;
+class BoardChanges;
 class RecentColorsSplitView;
 
 // The "accessibility" section: the current style beside the previous colour with the grade of
@@ -24,7 +24,8 @@ public:
 
 private:
     InspectorSectionPeers peers_;
-    QPointer<AnnotationManager> store_;
+    // Gone with the store.
+    QPointer<const BoardChanges> boardChanges_;
     RecentColorsSplitView* row_ = nullptr;
     QWidget* hint_ = nullptr;
 };

@@ -34,8 +34,9 @@ BackgroundColorRow::BackgroundColorRow(const InspectorSectionPeers& peers, QWidg
     showMiddle();
     refresh();
     // The row follows the board's background by itself, wherever it is placed.
-    connect(store_, &AnnotationManager::backgroundColorChanged, this, [this] { refresh(); });
-    connect(store_, &AnnotationManager::isBackgroundEnabledChanged, this, [this] { refresh(); });
+    connect(&store_->changes(), &BoardChanges::backgroundColorChanged, this, [this] { refresh(); });
+    connect(
+        &store_->changes(), &BoardChanges::isBackgroundEnabledChanged, this, [this] { refresh(); });
 }
 
 double BackgroundColorRow::drawnOpacity() const
@@ -89,8 +90,8 @@ void BackgroundColorRow::showMiddle()
 std::shared_ptr<ChangeColorContext> BackgroundColorRow::createContext() const
 {
     AnnotationManager& store = peers_.annotationManager;
-    return std::make_shared<ChangeColorContext>(
-        store, store.colorEditCommands(), originalStyle_, std::nullopt, std::nullopt, true, 0, false);
+    return std::make_shared<ChangeColorContext>(store, store.colorEditCommands(), originalStyle_,
+        std::nullopt, std::nullopt, true, 0, false);
 }
 
 void BackgroundColorRow::openColorPicker()

@@ -1,13 +1,14 @@
 #include "ui/inspector/CurrentColorSection.h"
 
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
+#include "store/BoardChanges.h"
 #include "ui/inspector/ColorLineView.h"
 
 #include <QVBoxLayout>
 
 namespace {
 
-ColorLineSettings currentLine(const AnnotationManager& store)
+ColorLineSettings currentLine(const AnnotationReader& store)
 {
     return { store.currentStyle(), std::nullopt, false, true };
 }
@@ -17,9 +18,10 @@ ColorLineSettings currentLine(const AnnotationManager& store)
 CurrentColorSection::CurrentColorSection(
     const InspectorSectionPeers& peers, const SectionSubject&, QWidget* parent)
     : InspectorSection(parent)
-    , store_(&peers.annotationManager)
+    , board_(peers.board)
+    , boardChanges_(&peers.board.changes())
 {
-    line_ = new ColorLineView(peers, currentLine(peers.annotationManager), this);
+    line_ = new ColorLineView(peers, currentLine(board_), this);
     line_->setObjectName(QStringLiteral("currentColorLine"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -29,9 +31,9 @@ CurrentColorSection::CurrentColorSection(
 
 void CurrentColorSection::refresh(const SectionSubject&)
 {
-    if (!store_)
+    if (!boardChanges_)
         return;
-    ColorLineSettings settings = currentLine(*store_);
+    ColorLineSettings settings = currentLine(board_);
     if (settings != line_->settings())
         line_->setSettings(std::move(settings));
 }

@@ -4,7 +4,8 @@
 
 #include <QPointer>
 
-class AnnotationManager;
+class AnnotationReader;
+class BoardChanges;
 class ColorLineView;
 
 // The "current-color" section: one colour line of the store's current style whose edits go to
@@ -19,6 +20,8 @@ public:
     ColorLineView* line() const { return line_; }
 
 private:
-    QPointer<AnnotationManager> store_;
+    const AnnotationReader& board_;
+    // Gone with the store.
+    QPointer<const BoardChanges> boardChanges_;
     ColorLineView* line_ = nullptr;
 };

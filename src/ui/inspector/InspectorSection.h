@@ -10,6 +10,7 @@
 #include <utility>
 
 class AnnotationManager;
+class AnnotationReader;
 class CommandPaletteManager;
 class CommandRegistry;
 class KeybindingsSource;
@@ -19,6 +20,8 @@ class ZoomManager;
 // What every section works with; everything given must outlive the sections.
 struct InspectorSectionPeers {
     AnnotationManager& annotationManager;
+    // The same store, for the sections that only read it and follow its changes.
+    const AnnotationReader& board;
     const CommandRegistry& commandRegistry;
     // The section list and the inspector need it; a section alone does without it, and then
     // leaves no hover to end and shows no indicator row.

@@ -3,7 +3,6 @@
 #include "models/AnnotationKind.h"
 #include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
-#include "store/AnnotationManager.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorRows.h"
 #include "ui/inspector/SingleValue.h"

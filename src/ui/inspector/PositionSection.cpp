@@ -2,7 +2,8 @@
 
 #include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
+#include "store/BoardChanges.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorRows.h"
 #include "ui/inspector/SingleValue.h"
@@ -29,7 +30,7 @@ std::vector<const Annotation*> pointersTo(const std::vector<Annotation>& items)
     return pointers;
 }
 
-std::vector<Annotation> selectedOf(const AnnotationManager& store)
+std::vector<Annotation> selectedOf(const AnnotationReader& store)
 {
     std::vector<Annotation> selected;
     for (const Annotation& item : store.annotations()) {
@@ -152,7 +153,7 @@ PositionSection::PositionSection(
     }
     column->addLayout(layer);
     refresh(subject);
-    connect(&peers.annotationManager, &AnnotationManager::annotationsChanged, this,
+    connect(&peers.board.changes(), &BoardChanges::annotationsChanged, this,
         &PositionSection::followItems);
 }
 
@@ -167,19 +168,20 @@ DraggableField* PositionSection::makeAxisField(const QString& axis)
     settings.roundingBehavior = RoundingBehavior::integer();
     const bool isX = axis == QLatin1String("x");
     // The command puts the union's edge at its value; the field shows the turned corner.
-    QPointer<AnnotationManager> store = &peers_.annotationManager;
-    settings.valueMap
-        = [store, isX](double typed, const DraggableValueCommand::OriginalAnnotations& originals) {
-              if (!store)
-                  return typed;
-              const std::vector<Annotation> items = originals ? *originals : selectedOf(*store);
-              const std::vector<const Annotation*> pointers = pointersTo(items);
-              const std::optional<QPointF> shown = shownPosition(pointers);
-              if (!shown)
-                  return typed;
-              const QRectF edge = unionOf(pointers).normalized();
-              return isX ? typed - shown->x() + edge.left() : typed - shown->y() + edge.top();
-          };
+    // Gone with the store.
+    QPointer<const BoardChanges> boardChanges = &peers_.board.changes();
+    settings.valueMap = [boardChanges, board = &peers_.board, isX](double typed,
+                            const DraggableValueCommand::OriginalAnnotations& originals) {
+        if (!boardChanges)
+            return typed;
+        const std::vector<Annotation> items = originals ? *originals : selectedOf(*board);
+        const std::vector<const Annotation*> pointers = pointersTo(items);
+        const std::optional<QPointF> shown = shownPosition(pointers);
+        if (!shown)
+            return typed;
+        const QRectF edge = unionOf(pointers).normalized();
+        return isX ? typed - shown->x() + edge.left() : typed - shown->y() + edge.top();
+    };
     DraggableFieldLook look;
     look.prefixSymbol = isX ? QStringLiteral("X") : QStringLiteral("Y");
     look.placeholder = QStringLiteral("0");
@@ -232,14 +234,14 @@ void PositionSection::refresh(const SectionSubject& subject)
 
 void PositionSection::showPosition(const std::optional<QPointF>& position)
 {
-    shownItemsRevision_ = peers_.annotationManager.annotationsRevision();
+    shownItemsRevision_ = peers_.board.annotationsRevision();
     x_->setText(position ? formatted(position->x()) : QString());
     y_->setText(position ? formatted(position->y()) : QString());
 }
 
 void PositionSection::followItems()
 {
-    const AnnotationManager& store = peers_.annotationManager;
+    const AnnotationReader& store = peers_.board;
     if (store.annotationsRevision() == shownItemsRevision_ || ids_.isEmpty())
         return;
     std::vector<const Annotation*> items;

@@ -1,7 +1,8 @@
 #include "ui/inspector/RightToolbarSections.h"
 
 #include "services/CommandPaletteManager.h"
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
+#include "store/BoardChanges.h"
 #include "store/UIManager.h"
 #include "store/ZoomManager.h"
 #include "ui/inspector/ToolbarSectionView.h"
@@ -16,7 +17,7 @@ RightToolbarSections::RightToolbarSections(
     : QWidget(parent)
     , peers_(std::move(peers))
     , builders_(std::move(builders))
-    , subjects_(peers_.annotationManager)
+    , subjects_(peers_.board)
 {
     setObjectName(QStringLiteral("inspectorSections"));
     column_ = new QVBoxLayout(this);
@@ -28,32 +29,30 @@ RightToolbarSections::RightToolbarSections(
 
 void RightToolbarSections::watch()
 {
-    AnnotationManager* store = &peers_.annotationManager;
+    const BoardChanges* board = &peers_.board.changes();
     const auto rebuild = [this] { setupSections(); };
     // One edit publishes several of these (a stroke width raises four refresh counters): the
     // first rebuilds over the store as it then stands, the others find nothing new to show.
     const auto storeChanged = [this] {
-        if (peers_.annotationManager.revision() != builtRevision_)
+        if (peers_.board.revision() != builtRevision_)
             setupSections();
     };
     // Ahead of the rebuild that the same publications set off.
-    for (auto published : { &AnnotationManager::selectedAnnotationsChanged,
-             &AnnotationManager::highlightedAnnotationsChanged })
-        connect(store, published, this, [this] { subjects_.idsPublished(); });
+    for (auto published :
+        { &BoardChanges::selectedAnnotationsChanged, &BoardChanges::highlightedAnnotationsChanged })
+        connect(board, published, this, [this] { subjects_.idsPublished(); });
     for (auto changed :
-        { &AnnotationManager::currentStyleChanged, &AnnotationManager::isBackgroundEnabledChanged,
-            &AnnotationManager::areSnapGuidesEnabledChanged,
-            &AnnotationManager::areDimensionLabelsEnabledChanged,
-            &AnnotationManager::isPresentationModeEnabledChanged,
-            &AnnotationManager::colorNeedsUpdateCounterChanged,
-            &AnnotationManager::textNeedsUpdateCounterChanged,
-            &AnnotationManager::shapeNeedsUpdateCounterChanged,
-            &AnnotationManager::currentStrokeThicknessChanged,
-            &AnnotationManager::selectedAnnotationsChanged,
-            &AnnotationManager::highlightedAnnotationsChanged,
-            &AnnotationManager::currentToolChanged, &AnnotationManager::backgroundColorChanged,
-            &AnnotationManager::blackboardColorChanged })
-        connect(store, changed, this, storeChanged);
+        { &BoardChanges::currentStyleChanged, &BoardChanges::isBackgroundEnabledChanged,
+            &BoardChanges::areSnapGuidesEnabledChanged,
+            &BoardChanges::areDimensionLabelsEnabledChanged,
+            &BoardChanges::isPresentationModeEnabledChanged,
+            &BoardChanges::colorNeedsUpdateCounterChanged,
+            &BoardChanges::textNeedsUpdateCounterChanged,
+            &BoardChanges::shapeNeedsUpdateCounterChanged,
+            &BoardChanges::currentStrokeThicknessChanged, &BoardChanges::selectedAnnotationsChanged,
+            &BoardChanges::highlightedAnnotationsChanged, &BoardChanges::currentToolChanged,
+            &BoardChanges::backgroundColorChanged, &BoardChanges::blackboardColorChanged })
+        connect(board, changed, this, storeChanged);
     connect(peers_.uiManager, &UIManager::isIndicatorVisibleChanged, this, rebuild);
     if (peers_.commandPaletteManager)
         connect(
@@ -65,7 +64,7 @@ void RightToolbarSections::watch()
 void RightToolbarSections::setupSections()
 {
     ++rebuilds_;
-    builtRevision_ = peers_.annotationManager.revision();
+    builtRevision_ = peers_.board.revision();
     const SectionSubject subject = subjects_.read();
     const QStringList ids = SectionChoice::sectionIds(subject);
 

@@ -2,7 +2,8 @@
 
 #include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
+#include "store/BoardChanges.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorRows.h"
 #include "utils/AnnotationGeometry.h"
@@ -21,7 +22,7 @@ ScaleSection::ScaleSection(
     : InspectorSection(parent)
     , peers_(peers)
 {
-    const QRectF shown = size(peers.annotationManager);
+    const QRectF shown = size(peers.board);
     width_ = makeField(
         QString(CommandId::setAbsoluteWidth), QStringLiteral("W"), formatted(shown.width()));
     height_ = makeField(
@@ -37,11 +38,10 @@ ScaleSection::ScaleSection(
     column->addWidget(scale_);
     refresh(subject);
     // The items' change publishes the bounds after the section list may have read them.
-    connect(&peers.annotationManager, &AnnotationManager::selectedAnnotationsBoundsChanged, this,
-        [this] {
-            if (!peers_.annotationManager.selectedAnnotations().isEmpty())
-                refresh(SectionSubject());
-        });
+    connect(&peers.board.changes(), &BoardChanges::selectedAnnotationsBoundsChanged, this, [this] {
+        if (!peers_.board.selectedAnnotations().isEmpty())
+            refresh(SectionSubject());
+    });
 }
 
 DraggableField* ScaleSection::makeField(
@@ -83,13 +83,13 @@ DraggableField* ScaleSection::makeField(
 
 void ScaleSection::refresh(const SectionSubject&)
 {
-    const QRectF shown = size(peers_.annotationManager);
+    const QRectF shown = size(peers_.board);
     width_->setText(formatted(shown.width()));
     height_->setText(formatted(shown.height()));
     scale_->setText(unitScale);
 }
 
-QRectF ScaleSection::size(const AnnotationManager& store)
+QRectF ScaleSection::size(const AnnotationReader& store)
 {
     if (!store.selectedAnnotations().isEmpty())
         return store.selectedAnnotationsBounds();

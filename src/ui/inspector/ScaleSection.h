@@ -25,7 +25,7 @@ public:
     DraggableField* scaleField() const { return scale_; }
 
     // The rectangle whose size the fields show.
-    static QRectF size(const AnnotationManager& store);
+    static QRectF size(const AnnotationReader& store);
 
 private:
     DraggableField* makeField(const QString& commandId, const QString& symbol, const QString& text);

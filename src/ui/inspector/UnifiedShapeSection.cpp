@@ -4,7 +4,7 @@
 #include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
 #include "services/CommandPaletteManager.h"
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorRows.h"
 #include "ui/inspector/SingleValue.h"
@@ -78,6 +78,7 @@ UnifiedShapeSection::UnifiedShapeSection(
     , peers_(peers)
 {
     AnnotationManager& store = peers.annotationManager;
+    const AnnotationReader& board = peers.board;
     DraggableFieldSettings settings;
     settings.commandId = QString(CommandId::setStrokeWidth);
     settings.dragSensitivity = dragSensitivity;
@@ -92,7 +93,7 @@ UnifiedShapeSection::UnifiedShapeSection(
     look.tooltipText
         = QStringLiteral("Adjust stroke thickness. Edit or drag left/right to change.");
     strokeWidth_ = new DraggableField(
-        store, peers.commandRegistry, settings, look, currentStrokeWidth(store, subject), this);
+        store, peers.commandRegistry, settings, look, currentStrokeWidth(board, subject), this);
     strokeWidth_->setObjectName(QStringLiteral("strokeWidthField"));
 
     settings.commandId = QString(CommandId::setCornerRadius);
@@ -136,7 +137,7 @@ void UnifiedShapeSection::refresh(const SectionSubject& subject)
     if (takesNewItems(subject) || subject.ids.isEmpty()) {
         const ShapeValues values = shapeValues(subject, Reading::both);
         strokeWidth_->setText(subject.ids.isEmpty()
-                ? formatted(peers_.annotationManager.currentStrokeThickness())
+                ? formatted(peers_.board.currentStrokeThickness())
                 : valuesText(values.widths));
         cornerRadius_->setText(values.cornerText());
         cornerRow_->setVisible(values.hasCornerItems);
@@ -148,7 +149,7 @@ void UnifiedShapeSection::refresh(const SectionSubject& subject)
 }
 
 QString UnifiedShapeSection::currentStrokeWidth(
-    const AnnotationManager& store, const SectionSubject& subject)
+    const AnnotationReader& store, const SectionSubject& subject)
 {
     if (subject.ids.isEmpty())
         return formatted(store.currentStrokeThickness());

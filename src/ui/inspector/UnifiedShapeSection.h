@@ -31,8 +31,7 @@ public:
 
     // The stroke width text for the subject: one width formatted, "Mixed" for several, empty
     // when no selected item has a stroke.
-    static QString currentStrokeWidth(
-        const AnnotationManager& store, const SectionSubject& subject);
+    static QString currentStrokeWidth(const AnnotationReader& store, const SectionSubject& subject);
     // Whether a rectangle or a snip is among the subject's items.
     static bool hasCornerItems(const SectionSubject& subject);
     // The corner radius text: the four corners of each item (a corner without its own radius

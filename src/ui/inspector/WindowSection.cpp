@@ -1,7 +1,7 @@
 #include "ui/inspector/WindowSection.h"
 
 #include "models/CommandIds.h"
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
 #include "store/UIManager.h"
 #include "ui/inspector/BackgroundColorRow.h"
 #include "ui/inspector/InspectorRows.h"
@@ -64,9 +64,7 @@ ToolbarButton* WindowSection::add(InspectorRow* row, const QString& commandId, b
 
 void WindowSection::refresh(const SectionSubject&)
 {
-    const AnnotationManager* store = &peers_.annotationManager;
-    if (!store)
-        return;
+    const AnnotationReader* store = &peers_.board;
     const auto show = [](ToolbarButton* button, bool active) {
         if (button)
             button->setActive(active);

@@ -2,7 +2,6 @@
 
 #include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
-#include "store/AnnotationManager.h"
 #include "store/ZoomManager.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorRows.h"
@@ -17,7 +16,8 @@ namespace {
 
 VisualAid checkbox(bool checked)
 {
-    return VisualAid::icon(checked ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"));
+    return VisualAid::icon(
+        checked ? QStringLiteral("checkmark.square.fill") : QStringLiteral("square"));
 }
 
 } // namespace
@@ -100,7 +100,8 @@ DraggableField* ZoomSection::makeOffsetField(bool isX, bool isEnabled)
         : QStringLiteral("Adjust vertical position. Edit or drag left/right to change.");
     auto* field = new DraggableField(peers_.annotationManager, peers_.commandRegistry, settings,
         look, offsetText(*zoom_, isX), this);
-    field->setObjectName(isX ? QStringLiteral("zoomOffsetXField") : QStringLiteral("zoomOffsetYField"));
+    field->setObjectName(
+        isX ? QStringLiteral("zoomOffsetXField") : QStringLiteral("zoomOffsetYField"));
     offsetRow_->addWidget(field);
     return field;
 }

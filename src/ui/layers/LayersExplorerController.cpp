@@ -14,6 +14,7 @@
 LayersExplorerController::LayersExplorerController(LayersExplorerPeers peers, QObject* parent)
     : QObject(parent)
     , annotationManager_(peers.annotationManager)
+    , board_(peers.annotationManager)
     , uiManager_(peers.uiManager)
     , leftToolbarManager_(peers.leftToolbarManager)
     , commandRegistry_(peers.commandRegistry)
@@ -24,11 +25,12 @@ LayersExplorerController::LayersExplorerController(LayersExplorerPeers peers, QO
     buildKeyboardHandlers();
     connect(&uiManager_, &UIManager::focusedElementChanged, this,
         &LayersExplorerController::updateKeyMonitor);
-    connect(&annotationManager_, &AnnotationManager::highlightedAnnotationsChanged, this, [this] {
-        highlightedAnnotations_ = annotationManager_.highlightedAnnotations();
-        emit stateChanged();
-    });
-    connect(&annotationManager_, &AnnotationManager::selectedAnnotationsChanged, this,
+    connect(
+        &annotationManager_.changes(), &BoardChanges::highlightedAnnotationsChanged, this, [this] {
+            highlightedAnnotations_ = annotationManager_.highlightedAnnotations();
+            emit stateChanged();
+        });
+    connect(&annotationManager_.changes(), &BoardChanges::selectedAnnotationsChanged, this,
         &LayersExplorerController::onSelectionChanged);
     connect(&uiManager_, &UIManager::layersFocusChanged, this, [this] {
         if (const std::optional<QUuid> id = uiManager_.layersFocus())

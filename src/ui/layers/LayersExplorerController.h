@@ -21,6 +21,7 @@
 #include <vector>
 
 class AnnotationManager;
+class AnnotationReader;
 class Clock;
 class ExplorerKeyMonitor;
 class LeftToolbarManager;
@@ -71,6 +72,9 @@ public:
 
     explicit LayersExplorerController(LayersExplorerPeers peers, QObject* parent = nullptr);
     ~LayersExplorerController() override;
+
+    // The store's read side, for the rows that show the board.
+    const AnnotationReader& board() const { return board_; }
 
     // ---- Shown and hidden, reactions (LayersExplorerController.cpp) ----
 
@@ -192,6 +196,7 @@ private:
     void selectFocusedIfUnselected();
 
     AnnotationManager& annotationManager_;
+    const AnnotationReader& board_;
     UIManager& uiManager_;
     LeftToolbarManager& leftToolbarManager_;
     const CommandRegistry& commandRegistry_;

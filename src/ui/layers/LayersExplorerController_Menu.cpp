@@ -6,7 +6,7 @@
 #include "commands/CommandHelper.h"
 #include "models/AnnotationKind.h"
 #include "models/CommandIds.h"
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
 #include "store/UIManager.h"
 #include "ui/contextmenu/UnifiedContextMenuModifier.h"
 
@@ -22,12 +22,12 @@ const QColor destructiveRed(255, 59, 48);
 
 std::vector<ContextMenuEntry> LayersExplorerController::layerRowMenu(const Annotation& annotation)
 {
-    const bool isSelected = annotationManager_.selectedAnnotations().contains(annotation.id);
+    const bool isSelected = board_.selectedAnnotations().contains(annotation.id);
     const bool selectFirst = !isSelected;
     const auto shared = std::make_shared<const Annotation>(annotation);
     // The canvas menus' command items give the enabled rule and the submenus' rows.
-    const UnifiedContextMenuModifier items(annotationManager_, commandRegistry_,
-        annotationManager_.selectedAnnotations(), std::nullopt, steps_);
+    const UnifiedContextMenuModifier items(
+        annotationManager_, commandRegistry_, board_.selectedAnnotations(), std::nullopt, steps_);
     const auto keyed = [&](const char* label, QLatin1StringView id, const QString& key,
                            ModifierFlags modifiers, std::optional<QColor> color = std::nullopt) {
         return items.commandButton({ .id = QString(id),

@@ -3,7 +3,8 @@
 #include "commands/CommandRegistry.h"
 #include "models/BaseCommand.h"
 #include "platform/KeyCodes.h"
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
+#include "store/BoardChanges.h"
 #include "store/UIManager.h"
 #include "ui/contextmenu/ContextMenu.h"
 #include "ui/explorershared/ClickGesture.h"
@@ -41,7 +42,7 @@ LayersExplorerView::LayersExplorerView(LayersExplorerViewPeers peers, QWidget* p
     , controller_(std::make_unique<LayersExplorerController>(peers_.controller))
 {
     setAttribute(Qt::WA_TranslucentBackground);
-    AnnotationManager& store = peers_.controller.annotationManager;
+    const AnnotationReader& store = controller_->board();
     UIManager& ui = peers_.controller.uiManager;
 
     auto* outer = new QVBoxLayout(this);
@@ -106,9 +107,9 @@ LayersExplorerView::LayersExplorerView(LayersExplorerViewPeers peers, QWidget* p
         &LayersExplorerView::repaintRows);
     connect(controller_.get(), &LayersExplorerController::scrollRequested, this,
         &LayersExplorerView::scrollToLayer);
-    for (auto changed : { &AnnotationManager::selectedAnnotationsChanged,
-             &AnnotationManager::highlightedAnnotationsChanged })
-        connect(&store, changed, this, &LayersExplorerView::repaintRows);
+    for (auto changed :
+        { &BoardChanges::selectedAnnotationsChanged, &BoardChanges::highlightedAnnotationsChanged })
+        connect(&store.changes(), changed, this, &LayersExplorerView::repaintRows);
     for (auto changed : { &UIManager::focusedElementChanged, &UIManager::layersFocusChanged })
         connect(&ui, changed, this, &LayersExplorerView::repaintRows);
     connect(&ui, &UIManager::renamingStateChanged, this, &LayersExplorerView::syncRenameField);
@@ -191,13 +192,13 @@ void LayersExplorerView::updateEmptyState()
 
 const Annotation* LayersExplorerView::annotationAt(int row) const
 {
-    const ReversedLayers layers(peers_.controller.annotationManager);
+    const ReversedLayers layers(controller_->board());
     return layers.contains(row) ? &layers.at(row) : nullptr;
 }
 
 LayerRowLook LayersExplorerView::lookOf(const QUuid& id, int row) const
 {
-    const AnnotationManager& store = peers_.controller.annotationManager;
+    const AnnotationReader& store = controller_->board();
     const UIManager& ui = peers_.controller.uiManager;
     LayerRowLook look;
     look.isExplorerFocused = ui.focusedElement() == FocusedElement::layersExplorer;
@@ -409,12 +410,12 @@ ClickGesture& LayersExplorerView::gestureFor(const QUuid& id)
         : std::make_shared<ClickGesture>(
             peers_.controller.clock,
             [this, id] {
-                const ReversedLayers layers(peers_.controller.annotationManager);
+                const ReversedLayers layers(controller_->board());
                 if (const std::optional<int> index = layers.displayIndexOf(id))
                     controller_->clickRow(layers.at(*index), *index, modifiersOfClick_);
             },
             [this, id] {
-                const ReversedLayers layers(peers_.controller.annotationManager);
+                const ReversedLayers layers(controller_->board());
                 if (const std::optional<int> index = layers.displayIndexOf(id))
                     controller_->doubleClickRow(layers.at(*index));
             });
@@ -434,7 +435,7 @@ void LayersExplorerView::hoverAt(std::optional<int> row)
     if (peers_.controller.uiManager.isDividerResizing())
         return;
     if (hoveredRow_) {
-        const ReversedLayers layers(peers_.controller.annotationManager);
+        const ReversedLayers layers(controller_->board());
         if (const std::optional<int> index = layers.displayIndexOf(*hoveredRow_))
             controller_->hoverRow(layers.at(*index), false);
     }

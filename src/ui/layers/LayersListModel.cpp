@@ -1,13 +1,14 @@
 #include "ui/layers/LayersListModel.h"
 
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
+#include "store/BoardChanges.h"
 
-LayersListModel::LayersListModel(AnnotationManager& store, QObject* parent)
+LayersListModel::LayersListModel(const AnnotationReader& store, QObject* parent)
     : QAbstractListModel(parent)
     , store_(store)
     , rows_(readRows())
 {
-    connect(&store_, &AnnotationManager::annotationsChanged, this, &LayersListModel::refresh);
+    connect(&store_.changes(), &BoardChanges::annotationsChanged, this, &LayersListModel::refresh);
 }
 
 std::vector<LayersListModel::Row> LayersListModel::readRows() const

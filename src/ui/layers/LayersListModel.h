@@ -8,7 +8,7 @@
 
 #include <vector>
 
-class AnnotationManager;
+class AnnotationReader;
 
 // The layers list's rows: one per item of the store, top-most first, then, while a row is being
 // dragged, the 2-point drop zone. The store announces only that its items changed: the model
@@ -20,7 +20,7 @@ class LayersListModel final : public QAbstractListModel {
 public:
     enum Role { IdRole = Qt::UserRole + 1, IsDropZoneRole };
 
-    explicit LayersListModel(AnnotationManager& store, QObject* parent = nullptr);
+    explicit LayersListModel(const AnnotationReader& store, QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -50,7 +50,7 @@ private:
     };
     std::vector<Row> readRows() const;
 
-    AnnotationManager& store_;
+    const AnnotationReader& store_;
     std::vector<Row> rows_;
     bool hasDropZone_ = false;
 };

@@ -42,7 +42,7 @@ CommandPaletteController::CommandPaletteController(
             &CommandPaletteController::resultsChanged);
     }
     AnnotationManager* store = &peers_.annotationManager;
-    connect(store, &AnnotationManager::annotationsChanged, this, [this] {
+    connect(&store->changes(), &BoardChanges::annotationsChanged, this, [this] {
         layers_.reset();
         emit resultsChanged();
     });
@@ -50,7 +50,7 @@ CommandPaletteController::CommandPaletteController(
         commands_.reset();
         emit resultsChanged();
     });
-    connect(store, &AnnotationManager::recentFontFamiliesChanged, this, [this] {
+    connect(&store->changes(), &BoardChanges::recentFontFamiliesChanged, this, [this] {
         fontFamilies_.reset();
         emit resultsChanged();
     });

@@ -5,7 +5,6 @@
 #include "models/BaseCommand.h"
 #include "models/CommandIds.h"
 #include "platform/NotificationCenter.h"
-#include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
 #include "store/LeftToolbarManager.h"
 #include "store/UIManager.h"
@@ -43,7 +42,6 @@ QColor blue(double opacity)
 LeftToolbarView::LeftToolbarView(LeftToolbarPeers peers, QWidget* parent)
     : QWidget(parent)
     , peers_(std::move(peers))
-    , store_(&peers_.annotationManager)
     , ui_(&peers_.uiManager)
     , state_(PanelSide::left, *this, peers_.uiManager, &peers_.annotationManager, peers_.clock,
           SidePanelContent {

@@ -114,7 +114,6 @@ private:
     ToolbarDropDelegate dropDelegate();
 
     LeftToolbarPeers peers_;
-    QPointer<AnnotationManager> store_;
     QPointer<UIManager> ui_;
     SidePanelState state_;
 

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The store's editing rules, with the gradient controls and the marquee as far as a test sets
@@ -34,15 +35,14 @@ public:
     void startGradientDrag(const GradientHitTestResult&) override
     {
         calls.push_back("gradient");
-        store().setIsDraggingGradientControl(true);
+        draggingGradient = true;
     }
+    bool isDraggingGradientControl() const override { return draggingGradient; }
     void handleGradientControlDrag(QPointF) override { calls.push_back("gradient drag"); }
     bool handleGradientDragEnd(QPointF, QPointF) override
     {
         calls.push_back("gradient end");
-        const bool wasDragging = store().isDraggingGradientControl();
-        store().setIsDraggingGradientControl(false);
-        return wasDragging;
+        return std::exchange(draggingGradient, false);
     }
     void selectAnnotationsInRect(const QRectF& rect, bool, bool) override
     {
@@ -50,6 +50,7 @@ public:
     }
 
     std::optional<GradientHitTestResult> gradientControl;
+    bool draggingGradient = false;
     std::vector<std::string> calls;
     std::vector<QRectF> marquees;
 };

@@ -109,7 +109,7 @@ TEST_F(ColorSelectorTest, APickedSwatchWithoutTargetsSetsTheCurrentStyleOnce)
 {
     openContext(ColorStyle(red), std::nullopt);
     ColorSelectorModel& selector = showModel();
-    const SignalCount currentStyleChanges(*store, &AnnotationManager::currentStyleChanged);
+    const SignalCount currentStyleChanges(*store, &BoardChanges::currentStyleChanged);
     selector.applyAndFinalizeAnnotationColorStyle(ColorStyle(blue));
     EXPECT_EQ(currentStyleChanges(), 1);
     EXPECT_EQ(store->currentStyle(), ColorStyle(blue));

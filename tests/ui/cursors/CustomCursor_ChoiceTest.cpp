@@ -29,7 +29,7 @@ protected:
     CanvasCursor::Pointer choose(std::optional<QPointF> position = QPointF(500, 500),
         const Color& underCursor = Color::clear())
     {
-        CustomCursor::createAndSetCursor(panels, *store, zoom, position, underCursor);
+        CustomCursor::createAndSetCursor(panels, *store, zoom, position, underCursor, hovered);
         return CustomCursor::current();
     }
     void useTool(AnnotationType tool, bool filled = false)
@@ -37,6 +37,8 @@ protected:
         store->setCurrentTool(tool, filled);
         endEvent();
     }
+    // The gradient control the canvas's editing finds hovered.
+    std::optional<GradientHitTestResult> hovered;
     static CanvasCursor::Pointer standard(Qt::CursorShape shape)
     {
         return CanvasCursor::standard(shape);
@@ -152,7 +154,7 @@ TEST_F(CustomCursorChoiceTest, TheMoveToolWithoutAPositionShowsTheArrow)
 {
     useTool(AnnotationType::move);
     const Annotation item = draw(makeRectangle(0, 0, 100, 100));
-    store->setHoveredGradientControl(GradientHitTestResult::startHandle(item.id));
+    hovered = GradientHitTestResult::startHandle(item.id);
     store->setCurrentResizeHandle(ResizeHandle::top);
     EXPECT_EQ(choose(std::nullopt), CanvasCursor::arrow());
 }
@@ -164,14 +166,14 @@ TEST_F(CustomCursorChoiceTest, GradientControlsOfTheMoveTool)
     item.borderStyle = ColorStyle::gradient(
         { Color { 1, 0, 0, 1 }, Color { 0, 0, 1, 1 } }, { 0, 1 }, { 0, 0.5 }, { 1, 0.5 });
     draw(item);
-    store->setHoveredGradientControl(GradientHitTestResult::endHandle(item.id));
+    hovered = GradientHitTestResult::endHandle(item.id);
     EXPECT_EQ(choose(), symbol(kMove));
     store->setIsDragging(true);
     EXPECT_EQ(choose(), standard(Qt::ClosedHandCursor));
     store->setIsDragging(false);
-    store->setHoveredGradientControl(GradientHitTestResult::colorStop(item.id, 0));
+    hovered = GradientHitTestResult::colorStop(item.id, 0);
     EXPECT_EQ(choose(), standard(Qt::OpenHandCursor));
-    store->setHoveredGradientControl(GradientHitTestResult::gradientLine(item.id, 0.5));
+    hovered = GradientHitTestResult::gradientLine(item.id, 0.5);
     EXPECT_EQ(choose(), CustomCursor::createAddStopCursor(item.id, *store));
     EXPECT_TRUE(CustomCursor::isCached(QStringLiteral("addStop_0.0")));
 }

@@ -47,7 +47,7 @@ TEST_F(SelectionColorsSectionTest, ALineRecolouredByItsOwnEntryIsReplacedAfterIt
     select({ a });
     SelectionColorsSection section(peers, subject());
     // As the section list does: a refresh on every colour change, inside the entry.
-    QObject::connect(store.get(), &AnnotationManager::colorNeedsUpdateCounterChanged, &section,
+    QObject::connect(&store->changes(), &BoardChanges::colorNeedsUpdateCounterChanged, &section,
         [&] { section.refresh(subject()); });
     QPointer<ColorLineView> redLine = section.lines()[0];
     typeInto(redLine->inputs()->hexField(), QStringLiteral("00FF00"));

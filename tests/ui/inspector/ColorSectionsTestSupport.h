@@ -38,6 +38,7 @@ protected:
     UIManager ui { clock };
     CommandPaletteManager palette { ui };
     InspectorSectionPeers peers { .annotationManager = *store,
+        .board = *store,
         .commandRegistry = *registry,
         .uiManager = &ui,
         .commandPaletteManager = &palette };

@@ -207,7 +207,9 @@ TEST_F(DraggableFieldTest, TheStrokeWidthFieldLivesThroughTheRebuildsItsDragCaus
     ManualClock clock;
     UIManager ui { clock };
     ui.toggleSectionExpansion(QStringLiteral("shape"));
-    InspectorSectionPeers peers { .annotationManager = *store, .commandRegistry = registry };
+    InspectorSectionPeers peers {
+        .annotationManager = *store, .board = *store, .commandRegistry = registry
+    };
     peers.uiManager = &ui;
     RightToolbarSections sections(peers, inspectorSectionBuilders(), &window);
     window.show();

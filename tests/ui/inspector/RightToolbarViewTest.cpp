@@ -41,7 +41,8 @@ protected:
     {
         area.resize(1440, 900);
         RightToolbarPeers peers {
-            .sections = { .annotationManager = *store, .commandRegistry = registry },
+            .sections
+            = { .annotationManager = *store, .board = *store, .commandRegistry = registry },
             .clock = clock,
         };
         peers.sections.uiManager = &ui;
@@ -263,7 +264,7 @@ TEST_F(RightToolbarViewTest, SectionsTallerThanThePanelScrollWithoutBeingSqueeze
     store->setSelectedAnnotations({ rectangle.id });
     area.resize(1280, 800);
     RightToolbarPeers peers {
-        .sections = { .annotationManager = *store, .commandRegistry = registry },
+        .sections = { .annotationManager = *store, .board = *store, .commandRegistry = registry },
         .clock = clock,
     };
     peers.sections.uiManager = &ui;

@@ -54,7 +54,9 @@ protected:
     }
     InspectorSectionPeers peers()
     {
-        InspectorSectionPeers made { .annotationManager = *store, .commandRegistry = registry };
+        InspectorSectionPeers made {
+            .annotationManager = *store, .board = *store, .commandRegistry = registry
+        };
         made.keybindings = &keybindings;
         return made;
     }

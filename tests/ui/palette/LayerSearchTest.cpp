@@ -71,7 +71,7 @@ TEST_F(LayerSearchTest, ChoosingARowFromAnotherToolSelectsThatItemAloneWithTheMo
 TEST_F(LayerSearchTest, ChoosingARowWithTheMoveToolLeavesTheToolAlone)
 {
     store->setCurrentTool(AnnotationType::move, false);
-    const SignalCount toolChanges(*store, &AnnotationManager::currentToolChanged);
+    const SignalCount toolChanges(*store, &BoardChanges::currentToolChanged);
 
     layers.selectLayer(1, {});
 

@@ -1,0 +1,102 @@
+#include "store/GradientControlDrag.h"
+
+#include "store/AnnotationManager.h"
+#include "store/AnnotationManagerLogging.h"
+
+#include <cmath>
+
+namespace {
+
+GradientDragType dragTypeOf(const GradientHitTestResult& control)
+{
+    GradientDragType type = GradientDragType::startHandle();
+    switch (control.kind) {
+    case GradientHitTestResult::Kind::colorStop:
+        type = GradientDragType::colorStop(control.stopIndex);
+        break;
+    case GradientHitTestResult::Kind::startHandle:
+        break;
+    case GradientHitTestResult::Kind::endHandle:
+        type = GradientDragType::endHandle();
+        break;
+    case GradientHitTestResult::Kind::gradientLine:
+        type = GradientDragType::gradientLine(control.position);
+        break;
+    }
+    return type;
+}
+
+} // namespace
+
+GradientControlDrag::GradientControlDrag(AnnotationManager& store)
+    : store_(store)
+{
+}
+
+bool GradientControlDrag::isInteracting() const
+{
+    return drag_ || store_.hitTestGradientControls(store_.lastCursorPosition()).has_value()
+        || hover_.has_value();
+}
+
+void GradientControlDrag::start(const GradientHitTestResult& control)
+{
+    drag_ = Drag { control.annotationId, dragTypeOf(control) };
+    store_.UpdateOriginalAnnotations();
+    qCDebug(lcAnnotationManager).noquote() << "Started gradient drag: " + drag_->type.description();
+}
+
+void GradientControlDrag::moveTo(QPointF point)
+{
+    if (!drag_)
+        return;
+    const QUuid& id = drag_->annotationId;
+    switch (drag_->type.kind) {
+    case GradientDragType::Kind::colorStop:
+        store_.updateGradientStopPosition(id, drag_->type.index, point);
+        break;
+    case GradientDragType::Kind::startHandle:
+        store_.updateGradientStartPoint(id, point);
+        break;
+    case GradientDragType::Kind::endHandle:
+        store_.updateGradientEndPoint(id, point);
+        break;
+    case GradientDragType::Kind::gradientLine:
+        break;
+    }
+}
+
+bool GradientControlDrag::end(QPointF startLocation, QPointF endLocation)
+{
+    if (!drag_)
+        return false;
+    const double threshold = 2 / store_.zoomScale();
+    const GradientDragType type = drag_->type;
+    const QUuid id = drag_->annotationId;
+    const bool isClick = std::abs(endLocation.x() - startLocation.x()) <= threshold
+        && std::abs(endLocation.y() - startLocation.y()) <= threshold;
+    if (isClick) {
+        store_.handleGradientClick(id, type);
+    } else {
+        switch (type.kind) {
+        case GradientDragType::Kind::colorStop:
+            qCDebug(lcAnnotationManager).noquote()
+                << "Finished dragging gradient color stop for annotation "
+                    + id.toString(QUuid::WithoutBraces);
+            store_.finishGradientStopDrag(id, type.index);
+            break;
+        case GradientDragType::Kind::gradientLine:
+            qCDebug(lcAnnotationManager) << "Gradient line interaction completed";
+            break;
+        case GradientDragType::Kind::startHandle:
+        case GradientDragType::Kind::endHandle:
+            qCDebug(lcAnnotationManager).noquote()
+                << "Finished dragging gradient handle for annotation "
+                    + id.toString(QUuid::WithoutBraces);
+            store_.registerUndoForGradientChange(id);
+            break;
+        }
+    }
+    drag_.reset();
+    return true;
+}
