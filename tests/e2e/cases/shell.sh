@@ -157,7 +157,9 @@ e2e_case_documents_reach_the_running_program() {
   shell_stop_lumivo
 }
 
-shell_visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
+# The shown windows that have a title: the tray icon has none, and may come after the overlay
+# (once the board is open).
+shell_visible_windows() { xdotool search --onlyvisible --name '.' 2>/dev/null | sort; }
 
 # shell_run_options ARGS...: a later start in E2E_HOME, its standard output and error kept apart
 # in E2E_WORK/cli.out and cli.err; its exit status in SHELL_STATUS.
