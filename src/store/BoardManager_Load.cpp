@@ -148,7 +148,7 @@ Expected<void> BoardManager::createFirstBoard()
         if (const std::optional<Board> board = createRootBoard(name)) {
             setSelectedBoardId(board->id);
             // The name is the program's own, not the user's.
-            qCInfo(lcBoardManager).noquote() << "Created the first board:" << board->name;
+            qCInfo(lcBoardManager) << "Created the first board";
             return {};
         }
         qCWarning(lcBoardManager) << "Creating the first board failed, attempt" << attempt;
