@@ -26,19 +26,12 @@ KWinOtherPrograms::KWinOtherPrograms(QDBusConnection bus, QString resourceClass,
     , bus_(std::move(bus))
     , resourceClass_(std::move(resourceClass))
     , kwin_(bus_)
+    , registration_(bus_, objectPath, this)
 {
-    isRegistered_ = bus_.registerObject(
-        QString::fromLatin1(objectPath), this, QDBusConnection::ExportScriptableSlots);
-    if (!isRegistered_)
+    if (!registration_.isRegistered())
         qCWarning(lcKWinOtherPrograms)
             << "The session bus took no object for KWin's reports: the AI assistant is not told"
             << "which programs are open";
-}
-
-KWinOtherPrograms::~KWinOtherPrograms()
-{
-    if (isRegistered_)
-        bus_.unregisterObject(QString::fromLatin1(objectPath));
 }
 
 bool KWinOtherPrograms::hideAll()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/BusObjectRegistration.h"
 #include "platform/KWinBusOwner.h"
 #include "platform/OtherPrograms.h"
 
@@ -32,7 +33,6 @@ public:
 
     // The windows of the resource class (this program's desktop file name) are its own.
     KWinOtherPrograms(QDBusConnection bus, QString resourceClass, QObject* parent = nullptr);
-    ~KWinOtherPrograms() override;
 
     bool hideAll() override;
     QStringList runningPrograms() const override;
@@ -58,5 +58,6 @@ private:
     KWinBusOwner kwin_;
     QStringList programs_;
     std::unique_ptr<KWinScript> hidingScript_;
-    bool isRegistered_ = false;
+    // Last, so that the bus lets go of the object before anything it uses goes.
+    BusObjectRegistration registration_;
 };

@@ -28,19 +28,12 @@ bool isPlainName(const QString& name)
 KWinPointerScreen::KWinPointerScreen(QDBusConnection bus, QObject* parent)
     : bus_(std::move(bus))
     , kwin_(bus_)
+    , registration_(bus_, objectPath, this)
 {
     setParent(parent);
-    isRegistered_ = bus_.registerObject(
-        QString::fromLatin1(objectPath), this, QDBusConnection::ExportScriptableSlots);
-    if (!isRegistered_)
+    if (!registration_.isRegistered())
         qCWarning(lcKWinPointer) << "The session bus took no object for the pointer's output: the"
                                  << "overlay opens where KWin sends it";
-}
-
-KWinPointerScreen::~KWinPointerScreen()
-{
-    if (isRegistered_)
-        bus_.unregisterObject(QString::fromLatin1(objectPath));
 }
 
 QScreen* KWinPointerScreen::screen() const

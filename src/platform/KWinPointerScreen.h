@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/BusObjectRegistration.h"
 #include "platform/KWinBusOwner.h"
 #include "platform/PointerScreen.h"
 
@@ -35,7 +36,6 @@ public:
     };
 
     explicit KWinPointerScreen(QDBusConnection bus, QObject* parent = nullptr);
-    ~KWinPointerScreen() override;
 
     QScreen* screen() const override;
     // The output last reported; empty before the first report.
@@ -58,5 +58,6 @@ private:
     QDBusConnection bus_;
     KWinBusOwner kwin_;
     Output output_;
-    bool isRegistered_ = false;
+    // Last, so that the bus lets go of the object before anything it uses goes.
+    BusObjectRegistration registration_;
 };
