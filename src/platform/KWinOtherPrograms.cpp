@@ -34,6 +34,8 @@ KWinOtherPrograms::KWinOtherPrograms(QDBusConnection bus, QString resourceClass,
             << "which programs are open";
 }
 
+KWinOtherPrograms::~KWinOtherPrograms() = default;
+
 bool KWinOtherPrograms::hideAll()
 {
     // The script of the last call goes first: KWin knows one script by each name.

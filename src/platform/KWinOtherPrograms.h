@@ -33,6 +33,8 @@ public:
 
     // The windows of the resource class (this program's desktop file name) are its own.
     KWinOtherPrograms(QDBusConnection bus, QString resourceClass, QObject* parent = nullptr);
+    // Out of line: the hiding script's type is complete only there.
+    ~KWinOtherPrograms() override;
 
     bool hideAll() override;
     QStringList runningPrograms() const override;
