@@ -266,12 +266,18 @@ void CanvasRenderer::redrawLayer(const QRegion& region)
 void CanvasRenderer::place(Entry& entry)
 {
     // Bounds barely depend on the detail: geometry of another level of detail will do.
-    const AnnotationShapes& shapes = entry.shapes ? *entry.shapes : shapesOf(entry);
-    const AnnotationView view(*entry.annotation, shapes, entry.state, viewport_.scale(),
-        stateInputs_.isPresentationModeEnabled);
+    if (!entry.shapes)
+        shapesOf(entry);
+    placeIn(entry, viewport_, stateInputs_.isPresentationModeEnabled);
+}
+
+void CanvasRenderer::placeIn(Entry& entry, const CanvasViewport& viewport, bool presentation)
+{
+    const AnnotationView view(
+        *entry.annotation, *entry.shapes, entry.state, viewport.scale(), presentation);
     entry.showsOverlay = view.hasOverlay();
     entry.paintBounds = view.paintBounds();
-    placeInView(entry);
+    entry.viewBounds = viewport.toView(entry.paintBounds).adjusted(-1, -1, 1, 1);
 }
 
 void CanvasRenderer::placeInView(Entry& entry) const
@@ -279,13 +285,32 @@ void CanvasRenderer::placeInView(Entry& entry) const
     entry.viewBounds = viewport_.toView(entry.paintBounds).adjusted(-1, -1, 1, 1);
 }
 
+bool CanvasRenderer::hasUnplaced() const
+{
+    return std::any_of(
+        entries_.begin(), entries_.end(), [](const Entry& entry) { return !isPlaced(entry); });
+}
+
+void CanvasRenderer::placeUnplaced(std::vector<QRectF>& changed)
+{
+    std::vector<std::size_t> unplaced;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!isPlaced(entries_[i]))
+            unplaced.push_back(i);
+    }
+    placeFresh(unplaced, changed, false);
+}
+
 void CanvasRenderer::placeAll()
 {
     if (placedViewport_ == viewport_)
         return;
-    // Bounds are in view coordinates; outline widths and handle sizes follow the zoom.
+    // Bounds are in view coordinates; outline widths and handle sizes follow the zoom. Entries
+    // not placed yet are placed where they are painted, in the view of the time.
     const bool zoomed = !placedViewport_ || placedViewport_->scale() != viewport_.scale();
     for (Entry& entry : entries_) {
+        if (!isPlaced(entry))
+            continue;
         if (zoomed)
             place(entry);
         else
@@ -324,7 +349,8 @@ std::vector<char> CanvasRenderer::comparedInParallel(std::span<const Annotation>
     return unchanged;
 }
 
-void CanvasRenderer::syncItems(std::span<const Annotation> items, std::vector<QRectF>& changed)
+bool CanvasRenderer::syncItems(
+    std::span<const Annotation> items, std::vector<QRectF>& changed, bool mayLeaveUnplaced)
 {
     // The usual edit keeps every item in its place: compare in place.
     bool sameOrder = items.size() == entries_.size();
@@ -340,8 +366,7 @@ void CanvasRenderer::syncItems(std::span<const Annotation> items, std::vector<QR
             entries_[i] = makeEntry(items[i]);
             fresh.push_back(i);
         }
-        placeFresh(fresh, changed);
-        return;
+        return placeFresh(fresh, changed, mayLeaveUnplaced);
     }
 
     std::vector<Entry> next;
@@ -354,6 +379,8 @@ void CanvasRenderer::syncItems(std::span<const Annotation> items, std::vector<QR
     std::size_t highestOldIndex = 0;
     bool keptAny = false;
     std::vector<std::size_t> fresh;
+    // A repaint's picture shows unplaced items in their old order, and cannot say where.
+    bool movedUnplaced = false;
     for (const Annotation& item : items) {
         const auto found = indexById_.constFind(item.id);
         if (found != indexById_.constEnd() && !kept[*found]) {
@@ -366,6 +393,7 @@ void CanvasRenderer::syncItems(std::span<const Annotation> items, std::vector<QR
             if (paintsAsBefore(*old.annotation, item)) {
                 if (reordered)
                     changed.push_back(old.paintBounds);
+                movedUnplaced = movedUnplaced || (reordered && !isPlaced(old));
                 next.push_back(std::move(old));
             } else {
                 changed.push_back(old.paintBounds);
@@ -385,13 +413,17 @@ void CanvasRenderer::syncItems(std::span<const Annotation> items, std::vector<QR
     }
     entries_ = std::move(next);
     indexById_ = std::move(nextIndex);
-    placeFresh(fresh, changed);
+    return placeFresh(fresh, changed, mayLeaveUnplaced) || movedUnplaced;
 }
 
-void CanvasRenderer::placeFresh(const std::vector<std::size_t>& fresh, std::vector<QRectF>& changed)
+bool CanvasRenderer::placeFresh(
+    const std::vector<std::size_t>& fresh, std::vector<QRectF>& changed, bool mayLeaveUnplaced)
 {
-    // Placing takes geometry: many new items (a board opened) build theirs a batch at a time,
-    // keeping what fits the cap, so that it never all exists at once.
+    // Many new items (a board opened) would hold this thread for long: the worker places them.
+    if (mayLeaveUnplaced && fresh.size() > kItemsBuiltAtOnce)
+        return true;
+    // Placing takes geometry: many new items build theirs a batch at a time, keeping what fits
+    // the cap, so that it never all exists at once.
     std::size_t dropped = 0;
     for (std::size_t first = 0; first < fresh.size(); first += kItemsBuiltAtOnce) {
         const std::size_t last = std::min(first + kItemsBuiltAtOnce, fresh.size());
@@ -406,6 +438,7 @@ void CanvasRenderer::placeFresh(const std::vector<std::size_t>& fresh, std::vect
             dropped += capShownDetail();
     }
     releaseFreedMemory(dropped);
+    return false;
 }
 
 void CanvasRenderer::buildShapes(const std::vector<std::size_t>& indices)
@@ -431,14 +464,19 @@ void CanvasRenderer::buildShapes(const std::vector<std::size_t>& indices)
 }
 
 std::size_t CanvasRenderer::rebuildShapes(std::span<Entry> entries,
-    const std::vector<std::size_t>& indices, double tolerance, QThreadPool* pool)
+    const std::vector<std::size_t>& indices, double tolerance, QThreadPool* pool,
+    const CanvasViewport* placing, bool presentation)
 {
     // An entry keeps its shapes only while its item is unchanged: the text laid out then, and
     // the geometry of other levels, still hold.
     std::atomic<std::size_t> built { 0 };
     const auto bring = [&](std::size_t index) {
-        if (bringToDetail(entries[index], tolerance))
+        Entry& entry = entries[index];
+        const bool placed = isPlaced(entry);
+        if (bringToDetail(entry, tolerance))
             built.fetch_add(1, std::memory_order_relaxed);
+        if (!placed && placing)
+            placeIn(entry, *placing, presentation);
     };
     if (indices.size() < kItemsBuiltInParallel) {
         for (const std::size_t index : indices)
@@ -449,19 +487,28 @@ std::size_t CanvasRenderer::rebuildShapes(std::span<Entry> entries,
     return built.load();
 }
 
-void CanvasRenderer::syncStates(std::vector<QRectF>& changed)
+void CanvasRenderer::syncStates(std::vector<QRectF>& changed, bool mayLeaveUnplaced)
 {
-    for (Entry& entry : entries_) {
+    std::vector<std::size_t> unplaced;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& entry = entries_[i];
         const AnnotationViewState state = stateOf(stateInputs_, entry.annotation->id);
         const bool showsOverlay = !stateInputs_.isPresentationModeEnabled
             && (state.isSelected || state.isHighlighted || state.isHovered || state.isEditing);
         if (state == entry.state && showsOverlay == entry.showsOverlay)
             continue;
-        changed.push_back(entry.paintBounds);
         entry.state = state;
+        if (!isPlaced(entry)) {
+            unplaced.push_back(i);
+            continue;
+        }
+        changed.push_back(entry.paintBounds);
         place(entry);
         changed.push_back(entry.paintBounds);
     }
+    // Entries still to be placed by the worker: a few (the item hovered) are placed here.
+    if (!mayLeaveUnplaced || unplaced.size() <= kItemsBuiltAtOnce)
+        placeFresh(unplaced, changed, false);
 }
 
 std::vector<std::size_t> CanvasRenderer::staleIn(const QRegion& region) const
@@ -471,8 +518,8 @@ std::vector<std::size_t> CanvasRenderer::staleIn(const QRegion& region) const
     std::vector<std::size_t> stale;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Entry& entry = entries_[i];
-        if (!entry.state.isEditing && entry.viewBounds.intersects(area)
-            && (!entry.shapes || entry.shapesTolerance != tolerance))
+        if (isPlaced(entry) && !entry.state.isEditing && entry.viewBounds.intersects(area)
+            && entry.shapesTolerance != tolerance)
             stale.push_back(i);
     }
     return stale;
