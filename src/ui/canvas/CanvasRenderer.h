@@ -182,8 +182,12 @@ private:
     // Recomputes every item's flags; adds the areas of items whose picture changed with them.
     // Many unplaced items whose flags changed are left unplaced when `mayLeaveUnplaced`.
     void syncStates(std::vector<QRectF>& changed, bool mayLeaveUnplaced);
-    // An entry of the item with its flags, without geometry yet.
-    Entry makeEntry(const Annotation& annotation);
+    // An entry of the item with its flags, without geometry yet; any thread.
+    Entry makeEntry(const Annotation& annotation) const;
+    // Makes the entries at these indices of the list, of these items, on several threads when
+    // there are many.
+    void makeEntries(std::vector<Entry>& entries, const std::vector<std::size_t>& at,
+        const std::vector<const Annotation*>& items) const;
     // Builds the geometry of the entries at these indices at the current level of detail.
     void buildShapes(const std::vector<std::size_t>& indices);
     // Brings entries that have geometry of another detail to this one (see bringToDetail);

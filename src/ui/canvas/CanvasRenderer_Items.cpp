@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -22,7 +23,7 @@ namespace {
 constexpr double kDetailTolerancePixels = 0.3;
 // Below this many items, building their geometry on several threads costs more than it saves.
 constexpr std::size_t kItemsBuiltInParallel = 64;
-// Items compared on one thread when the board is compared on several.
+// Items compared or copied on one thread when the board's are on several.
 constexpr std::size_t kItemsPerCompareChunk = 1024;
 constexpr std::size_t kMostCompareChunks = 8;
 // What an item keeps when its geometry is dropped: what its bounds are computed from (and a
@@ -101,6 +102,25 @@ bool paintsAsBefore(const Annotation& cached, const Annotation& item)
         && cached.isFlippedVertically == item.isFlippedVertically
         && cached.backgroundImage == item.backgroundImage
         && cached.textProperties == item.textProperties;
+}
+
+// Does the work on the items from `first` to `last`, for all `count` of them: in a few chunks on
+// Qt's shared pool when there are many, at once on this thread otherwise.
+void inChunks(
+    std::size_t count, const std::function<void(std::size_t first, std::size_t last)>& work)
+{
+    const std::size_t chunks
+        = std::clamp<std::size_t>(count / kItemsPerCompareChunk, 1, kMostCompareChunks);
+    if (chunks == 1) {
+        work(0, count);
+        return;
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    for (std::size_t i = 0; i < chunks; ++i)
+        ranges.emplace_back(count * i / chunks, count * (i + 1) / chunks);
+    QtConcurrent::blockingMap(ranges, [&work](const std::pair<std::size_t, std::size_t>& range) {
+        work(range.first, range.second);
+    });
 }
 
 } // namespace
@@ -319,7 +339,7 @@ void CanvasRenderer::placeAll()
     placedViewport_ = viewport_;
 }
 
-CanvasRenderer::Entry CanvasRenderer::makeEntry(const Annotation& annotation)
+CanvasRenderer::Entry CanvasRenderer::makeEntry(const Annotation& annotation) const
 {
     Entry entry;
     entry.annotation = std::make_shared<const Annotation>(annotation);
@@ -327,25 +347,26 @@ CanvasRenderer::Entry CanvasRenderer::makeEntry(const Annotation& annotation)
     return entry;
 }
 
+void CanvasRenderer::makeEntries(std::vector<Entry>& entries, const std::vector<std::size_t>& at,
+    const std::vector<const Annotation*>& items) const
+{
+    // Each entry copies its item: a board opened copies all of it, which several cores, each
+    // allocating on its own, do faster than one.
+    inChunks(items.size(), [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k)
+            entries[at[k]] = makeEntry(*items[k]);
+    });
+}
+
 std::vector<char> CanvasRenderer::comparedInParallel(std::span<const Annotation> items) const
 {
     // Reading every point of a large board is bound by memory, which several cores read
     // faster than one.
     std::vector<char> unchanged(items.size(), 0);
-    const auto compare = [&](const std::pair<std::size_t, std::size_t>& range) {
-        for (std::size_t i = range.first; i < range.second; ++i)
+    inChunks(items.size(), [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i)
             unchanged[i] = paintsAsBefore(*entries_[i].annotation, items[i]) ? 1 : 0;
-    };
-    const std::size_t chunks
-        = std::clamp<std::size_t>(items.size() / kItemsPerCompareChunk, 1, kMostCompareChunks);
-    if (chunks == 1) {
-        compare({ 0, items.size() });
-        return unchanged;
-    }
-    std::vector<std::pair<std::size_t, std::size_t>> ranges;
-    for (std::size_t i = 0; i < chunks; ++i)
-        ranges.emplace_back(items.size() * i / chunks, items.size() * (i + 1) / chunks);
-    QtConcurrent::blockingMap(ranges, compare);
+    });
     return unchanged;
 }
 
@@ -379,6 +400,7 @@ bool CanvasRenderer::syncItems(
     std::size_t highestOldIndex = 0;
     bool keptAny = false;
     std::vector<std::size_t> fresh;
+    std::vector<const Annotation*> freshItems;
     // A repaint's picture shows unplaced items in their old order, and cannot say where.
     bool movedUnplaced = false;
     for (const Annotation& item : items) {
@@ -398,11 +420,13 @@ bool CanvasRenderer::syncItems(
             } else {
                 changed.push_back(old.paintBounds);
                 fresh.push_back(next.size());
-                next.push_back(makeEntry(item));
+                freshItems.push_back(&item);
+                next.emplace_back();
             }
         } else {
             fresh.push_back(next.size());
-            next.push_back(makeEntry(item));
+            freshItems.push_back(&item);
+            next.emplace_back();
         }
         if (!nextIndex.contains(item.id))
             nextIndex.insert(item.id, next.size() - 1);
@@ -411,6 +435,7 @@ bool CanvasRenderer::syncItems(
         if (!kept[i])
             changed.push_back(entries_[i].paintBounds);
     }
+    makeEntries(next, fresh, freshItems);
     entries_ = std::move(next);
     indexById_ = std::move(nextIndex);
     return placeFresh(fresh, changed, mayLeaveUnplaced) || movedUnplaced;
