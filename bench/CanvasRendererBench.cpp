@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -420,6 +421,55 @@ void BM_CanvasStrokeInProgress(benchmark::State& state)
     reportPixels(state, pixels);
 }
 BENCHMARK(BM_CanvasStrokeInProgress)->Unit(benchmark::kMillisecond);
+
+// A board opened: the frame that takes its items in, over the empty board's picture. Painted on
+// this thread (worker:0), as the renderer does unless asked, or left to the worker thread as the
+// canvas asks (worker:1): the frame then returns at once, and "Settled" times it until the
+// picture with the items is shown.
+void runBoardOpened(benchmark::State& state, bool settled)
+{
+    const bool onWorker = state.range(0) != 0;
+    const CanvasScene empty = sceneOf({}, 1);
+    const CanvasScene opened = sceneOf(board(), 2);
+    double pixels = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto renderer = std::make_unique<CanvasRenderer>();
+        renderer->setPlacesManyInBackground(onWorker);
+        QSemaphore ready;
+        renderer->setOnSharpPictureReady([&ready] { ready.release(); });
+        paintFrame(*renderer, empty, state, pixels);
+        state.ResumeTiming();
+        paintFrame(*renderer, opened, state, pixels);
+        if (settled)
+            settle(*renderer, ready, opened, state, pixels);
+        state.PauseTiming();
+        // Its destructor waits for the worker.
+        renderer.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_CanvasBoardOpened(benchmark::State& state)
+{
+    runBoardOpened(state, false);
+}
+BENCHMARK(BM_CanvasBoardOpened)
+    ->ArgName("worker")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_CanvasBoardOpenedSettled(benchmark::State& state)
+{
+    runBoardOpened(state, true);
+}
+BENCHMARK(BM_CanvasBoardOpenedSettled)
+    ->ArgName("worker")
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // One item in the middle of the view moved by a few points every frame.
 void BM_CanvasMovedItem(benchmark::State& state)

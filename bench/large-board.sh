@@ -141,27 +141,9 @@ large_draw_stroke() {
   e2e_stop "$E2E_LUMIVO_PID"
 }
 
-# Writes the board of STROKES copies of the drawn stroke into E2E_HOME: each copy gets an id
-# and POINTS_PER_STROKE points of its own (the drawn stroke's shape, shifted and bent a little),
-# spread over the screen. The stored state keeps the program's own form: the drawn stroke's
-# fields, the board list and the state file written beside it.
+# Writes the board of STROKES copies of the drawn stroke into E2E_HOME.
 large_write_board() {
-  local state
-  state=$(large_stored_state)
-  jq -c --argjson count "$STROKES" --argjson points "$POINTS_PER_STROKE" '
-    .annotations[0] as $stroke
-    | ($stroke.points | length) as $drawn
-    | .annotations = [range($count) as $n
-        | ($n % 100) as $column | (($n / 100) | floor) as $row
-        | $stroke
-        | .id = ("5A7E0000-0000-4000-8000-" + ("000000000000" + ($n | tostring))[-12:])
-        | .points = [range($points) as $i
-            | $stroke.points[($i * $drawn / $points) | floor] as $p
-            | [($p[0] - 400 + $column * 15 + ($n % 7)) , ($p[1] - 300 + $row * 8 + ($i % 5) * ($n % 3))]]
-        | if has("bounds") then .bounds = [[(.points | map(.[0]) | min), (.points | map(.[1]) | min)],
-            [((.points | map(.[0]) | max) - (.points | map(.[0]) | min)),
-             ((.points | map(.[1]) | max) - (.points | map(.[1]) | min))]] else . end
-      ]' "$state" >"$state.new" && mv "$state.new" "$state"
+  e2e_write_copies_of_stroke "$(large_stored_state)" "$STROKES" "$POINTS_PER_STROKE"
 }
 
 e2e_start_display 1920x1080 || exit 1

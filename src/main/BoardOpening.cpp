@@ -2,11 +2,14 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLoggingCategory>
 #include <QWidget>
 #include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
+
+Q_LOGGING_CATEGORY(lcBoardOpening, "app.lumivo.BoardOpening")
 
 namespace {
 
@@ -14,6 +17,9 @@ namespace {
 bool isInput(QEvent::Type type)
 {
     switch (type) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
@@ -31,13 +37,21 @@ bool isInput(QEvent::Type type)
     case QEvent::TouchEnd:
     case QEvent::NativeGesture:
     case QEvent::ContextMenu:
-    case QEvent::DragEnter:
-    case QEvent::DragMove:
-    case QEvent::Drop:
         return true;
     default:
         return false;
     }
+}
+
+// A drag's data belongs to the drag, which is over before the board opens: it is not held.
+bool isDrag(QEvent::Type type)
+{
+    return type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
+}
+
+bool isMove(QEvent::Type type)
+{
+    return type == QEvent::MouseMove || type == QEvent::TabletMove || type == QEvent::TouchUpdate;
 }
 
 } // namespace
@@ -58,7 +72,7 @@ BoardOpening::~BoardOpening()
     // Once open the result has been taken, and the future holds nothing to wait for.
     if (!isOpen_)
         reading_.waitForFinished();
-    qApp->removeEventFilter(this);
+    stopHolding();
 }
 
 void BoardOpening::whenOpen(std::function<void()> step)
@@ -91,11 +105,28 @@ bool BoardOpening::isHeld(QObject* receiver) const
 
 bool BoardOpening::eventFilter(QObject* watched, QEvent* event)
 {
-    if (isInput(event->type()) && isHeld(watched)) {
+    if (!isReplaying_ && isInput(event->type()) && isHeld(watched)) {
+        if (!isDrag(event->type()))
+            hold(watched, *event);
         event->accept();
         return true;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void BoardOpening::hold(QObject* receiver, const QEvent& event)
+{
+    if (held_.size() >= mostHeldInputs) {
+        HeldInput& last = held_.back();
+        if (isMove(event.type()) && last.event->type() == event.type()
+            && last.receiver == receiver) {
+            last.event.reset(event.clone());
+            return;
+        }
+        if (held_.size() >= 2 * mostHeldInputs)
+            return;
+    }
+    held_.push_back({ receiver, std::unique_ptr<QEvent>(event.clone()) });
 }
 
 void BoardOpening::finish()
@@ -103,8 +134,37 @@ void BoardOpening::finish()
     // Taken, not copied: a large board's items are many.
     open_(reading_.future().takeResult());
     isOpen_ = true;
-    qApp->removeEventFilter(this);
-    heldWindow_.clear();
     for (const std::function<void()>& step : std::exchange(waiting_, {}))
         step();
+    // Input that comes while the held input is handed on waits behind it.
+    if (held_.empty()) {
+        stopHolding();
+        return;
+    }
+    qCInfo(lcBoardOpening) << "Held" << held_.size() << "input events until the board was open";
+    QMetaObject::invokeMethod(this, &BoardOpening::replayNext, Qt::QueuedConnection);
+}
+
+void BoardOpening::replayNext()
+{
+    if (held_.empty()) {
+        stopHolding();
+        return;
+    }
+    const HeldInput input = std::move(held_.front());
+    held_.pop_front();
+    if (input.receiver) {
+        isReplaying_ = true;
+        QCoreApplication::sendEvent(input.receiver, input.event.get());
+        isReplaying_ = false;
+    }
+    // Asked after the event was handled: what its handling queued runs first.
+    QMetaObject::invokeMethod(this, &BoardOpening::replayNext, Qt::QueuedConnection);
+}
+
+void BoardOpening::stopHolding()
+{
+    qApp->removeEventFilter(this);
+    heldWindow_.clear();
+    held_.clear();
 }

@@ -7,18 +7,26 @@
 #include <QPointer>
 #include <QUuid>
 
+#include <cstddef>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class QEvent;
 class QWidget;
 class StatePersistence;
 class TextMeasurer;
 
 // The board opened at the start, read, parsed and rebuilt on a worker thread while the
 // interface comes up, so that the overlay shows without waiting for a large board. Until the
-// board is open the overlay takes no input (pointer, wheel, keys, drops: nothing may change a
-// board whose items are still to come), and what must find the board open waits in turn: the
-// steps given to whenOpen() run once it is, in the order they were given. Main thread.
+// board is open the overlay's input (pointer, wheel, keys) is held, not handled: nothing may
+// change a board whose items are still to come, and what a user who starts drawing at once does
+// must not be lost. Once the board is open, what must find it open runs: the steps given to
+// whenOpen(), in the order they were given, then the held input, event by event in the order it
+// came, each on a turn of the event loop of its own as if it had just arrived (an undo step
+// still ends with the input that made it). Drags are refused until then: what they carry is
+// gone by the time the board opens. Main thread.
 class BoardOpening : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +41,13 @@ public:
     BoardOpening(const BoardOpening&) = delete;
     BoardOpening& operator=(const BoardOpening&) = delete;
 
+    // How many input events are held before the board is open. A pointer reports a few hundred
+    // moves a second, and a large board opens within a second or two: this holds several
+    // seconds of drawing. Past it, a move takes the place of a move held last, so that a stroke
+    // still ends where the pointer was; the rarer presses, releases, keys and wheel turns are
+    // still held, up to twice as many events in all, and dropped after that.
+    static constexpr std::size_t mostHeldInputs = 4096;
+
     bool isOpen() const { return isOpen_; }
     // Runs the step now when the board is open, else once it is.
     void whenOpen(std::function<void()> step);
@@ -43,12 +58,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // An input event that came before the board, with the object it was sent to.
+    struct HeldInput {
+        QPointer<QObject> receiver;
+        std::unique_ptr<QEvent> event;
+    };
+
     void finish();
     bool isHeld(QObject* receiver) const;
+    void hold(QObject* receiver, const QEvent& event);
+    // Hands the oldest held event to its receiver, and asks for the next on a later turn.
+    void replayNext();
+    void stopHolding();
 
     Open open_;
     QFutureWatcher<ReadBoardState> reading_;
     bool isOpen_ = false;
     std::vector<std::function<void()>> waiting_;
     QPointer<QWidget> heldWindow_;
+    std::deque<HeldInput> held_;
+    // While a held event is handed on, the filter lets it and what it becomes pass.
+    bool isReplaying_ = false;
 };

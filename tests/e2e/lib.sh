@@ -193,6 +193,28 @@ e2e_config() { printf '%s/.config/lumivo' "$E2E_HOME"; }
 E2E_LOG_IN_HOME=.local/share/Lumivo/Logs/lumivo.log
 e2e_log_file() { printf '%s/%s' "$E2E_HOME" "$E2E_LOG_IN_HOME"; }
 
+# e2e_write_copies_of_stroke STATE COUNT POINTS: turns the board stored in STATE, whose first
+# item is a pen stroke the program drew, into a board of COUNT copies of it: each copy gets an id
+# and POINTS points of its own (the drawn stroke's shape, shifted and bent a little), spread over
+# the screen. The stored state keeps the program's own form: the drawn stroke's fields, the board
+# list and the state file written beside it.
+e2e_write_copies_of_stroke() {
+  jq -c --argjson count "$2" --argjson points "$3" '
+    .annotations[0] as $stroke
+    | ($stroke.points | length) as $drawn
+    | .annotations = [range($count) as $n
+        | ($n % 100) as $column | (($n / 100) | floor) as $row
+        | $stroke
+        | .id = ("5A7E0000-0000-4000-8000-" + ("000000000000" + ($n | tostring))[-12:])
+        | .points = [range($points) as $i
+            | $stroke.points[($i * $drawn / $points) | floor] as $p
+            | [($p[0] - 400 + $column * 15 + ($n % 7)) , ($p[1] - 300 + $row * 8 + ($i % 5) * ($n % 3))]]
+        | if has("bounds") then .bounds = [[(.points | map(.[0]) | min), (.points | map(.[1]) | min)],
+            [((.points | map(.[0]) | max) - (.points | map(.[0]) | min)),
+             ((.points | map(.[1]) | max) - (.points | map(.[1]) | min))]] else . end
+      ]' "$1" >"$1.new" && mv "$1.new" "$1"
+}
+
 # The picture stored for the first snip of the board in E2E_HOME, if any.
 e2e_snip_image() {
   local board id

@@ -7,7 +7,10 @@
 #include "ui/window/OverlayWindow.h"
 #include "ui/window/WindowManager.h"
 
-#include <QTest>
+#include <QLineF>
+#include <QMouseEvent>
+
+#include <linux/input-event-codes.h>
 
 #include <vector>
 
@@ -42,28 +45,45 @@ protected:
         return ids;
     }
 
+    static QWidget* canvasOf(Coordinator& coordinator)
+    {
+        auto* content
+            = qobject_cast<ContentView*>(coordinator.windowManager().window()->contentView());
+        return content ? &content->canvasView() : nullptr;
+    }
+
+    // A pointer event sent to the canvas as the window sends it, without running the event
+    // loop: the board's items wait in the loop meanwhile.
+    static void send(QWidget* canvas, QEvent::Type type, QPoint point, Qt::MouseButton button,
+        Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, point, canvas->mapToGlobal(point), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas, &event);
+    }
+
     static void drawStroke(QWidget* canvas)
     {
-        QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(500, 400));
-        QTest::mouseMove(canvas, QPoint(550, 420));
-        QTest::mouseMove(canvas, QPoint(600, 450));
-        QTest::mouseRelease(canvas, Qt::LeftButton, {}, QPoint(600, 450));
+        send(canvas, QEvent::MouseButtonPress, QPoint(500, 400), Qt::LeftButton, Qt::LeftButton);
+        send(canvas, QEvent::MouseMove, QPoint(550, 420), Qt::NoButton, Qt::LeftButton);
+        send(canvas, QEvent::MouseMove, QPoint(600, 450), Qt::NoButton, Qt::LeftButton);
+        send(canvas, QEvent::MouseButtonRelease, QPoint(600, 450), Qt::LeftButton, Qt::NoButton);
     }
 };
 
-// The overlay is built before the board's items are there; until they are, nothing can change
-// the board (a stroke is not drawn, nothing is saved, the tray has no menus yet), and once they
-// are, the stored items are the board's and input reaches the canvas again.
-TEST_F(BoardOpeningTest, TheOverlayIsBuiltBeforeTheStoredItemsAndTakesNoInputUntilThey)
+// The overlay is built before the board's items are there; until they are, nothing changes the
+// board (a stroke is not drawn, nothing is saved, the tray has no menus yet), and what the user
+// does meanwhile is held. Once they are there, the stored items are the board's, and the held
+// keys and strokes are handled in the order they came: the rectangle's key, then a drag, make a
+// rectangle.
+TEST_F(BoardOpeningTest, TheOverlayIsBuiltBeforeTheStoredItemsAndHoldsInputUntilThey)
 {
     const std::vector<QUuid> stored = storeTwoRectangles();
     Coordinator coordinator(inBackground());
     ASSERT_TRUE(coordinator.isReady());
     coordinator.start();
     AnnotationManager& store = *coordinator.annotationManager();
-    auto* content = qobject_cast<ContentView*>(coordinator.windowManager().window()->contentView());
-    ASSERT_NE(content, nullptr);
-    QWidget* canvas = &content->canvasView();
+    QWidget* canvas = canvasOf(coordinator);
+    ASSERT_NE(canvas, nullptr);
     store.setCurrentTool(AnnotationType::pen, false);
     // The worker's answer comes through the event loop, which has not run yet.
     EXPECT_FALSE(coordinator.isBoardOpen());
@@ -71,17 +91,53 @@ TEST_F(BoardOpeningTest, TheOverlayIsBuiltBeforeTheStoredItemsAndTakesNoInputUnt
     EXPECT_EQ(store.saveSink(), nullptr);
     EXPECT_EQ(coordinator.trayIcon(), nullptr);
 
+    pressOnOverlay(coordinator, KEY_R, Qt::Key_R, Qt::NoModifier, "r");
     drawStroke(canvas);
     EXPECT_FALSE(store.currentAnnotation());
-    ASSERT_TRUE(pollUntil([&] { return coordinator.isBoardOpen(); }));
-    EXPECT_EQ(idsOf(store), stored);
+    EXPECT_EQ(store.currentTool(), AnnotationType::pen);
+    ASSERT_TRUE(pollUntil([&] { return store.annotations().size() == 3; }));
+    const std::vector<QUuid> ids = idsOf(store);
+    EXPECT_EQ(std::vector<QUuid>(ids.begin(), ids.begin() + 2), stored);
+    EXPECT_EQ(store.annotations().back().type, AnnotationType::rectangle);
     EXPECT_NE(store.saveSink(), nullptr);
-    EXPECT_FALSE(store.appStateNeedsUpdate());
     EXPECT_NE(coordinator.trayIcon(), nullptr);
 
+    // Input that comes once the held input is handled reaches the canvas at once.
     drawStroke(canvas);
-    ASSERT_EQ(store.annotations().size(), 3u);
-    EXPECT_EQ(store.annotations().back().type, AnnotationType::pen);
+    ASSERT_EQ(store.annotations().size(), 4u);
+    EXPECT_EQ(store.annotations().back().type, AnnotationType::rectangle);
+}
+
+// However long the board takes, what is held stays bounded: past the bound, a move takes the
+// place of the last one held, and a stroke begun then still runs from its press to its release.
+TEST_F(BoardOpeningTest, AStrokePastTheBoundOfHeldInputKeepsItsEnds)
+{
+    storeTwoRectangles();
+    Coordinator coordinator(inBackground());
+    coordinator.start();
+    AnnotationManager& store = *coordinator.annotationManager();
+    QWidget* canvas = canvasOf(coordinator);
+    ASSERT_NE(canvas, nullptr);
+    store.setCurrentTool(AnnotationType::pen, false);
+
+    for (int i = 0; i < int(BoardOpening::mostHeldInputs); ++i)
+        send(canvas, QEvent::MouseMove, QPoint(100 + i % 400, 200), Qt::NoButton, Qt::NoButton);
+    const QPoint start(100, 300);
+    const QPoint end(700, 500);
+    send(canvas, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    for (int i = 1; i < 50; ++i)
+        send(
+            canvas, QEvent::MouseMove, start + QPoint(12 * i, 4 * i), Qt::NoButton, Qt::LeftButton);
+    send(canvas, QEvent::MouseMove, end, Qt::NoButton, Qt::LeftButton);
+    send(canvas, QEvent::MouseButtonRelease, end, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(coordinator.isBoardOpen());
+
+    ASSERT_TRUE(pollUntil([&] { return store.annotations().size() == 3; }, 30'000));
+    const Annotation& stroke = store.annotations().back();
+    EXPECT_EQ(stroke.type, AnnotationType::pen);
+    ASSERT_FALSE(stroke.points.empty());
+    EXPECT_LE(QLineF(stroke.points.front(), start).length(), 1);
+    EXPECT_LE(QLineF(stroke.points.back(), end).length(), 1);
 }
 
 // What waits for the board runs once it is open, in the order it was given; what comes after

@@ -10,7 +10,9 @@
 #include "support/FakeGlobalHotKeys.h"
 #include "support/PollUntil.h"
 #include "support/TempHome.h"
+#include "ui/window/OverlayWindow.h"
 #include "ui/window/UserNotifier.h"
+#include "ui/window/WindowManager.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,9 +20,19 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeyEvent>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
+
+// A key press delivered to the overlay's window, with its X11 key code.
+inline void pressOnOverlay(Coordinator& coordinator, quint32 evdev, Qt::Key key,
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+{
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, evdev + 8, 0, 0, text);
+    QCoreApplication::sendEvent(coordinator.windowManager().window()->windowHandle(), &event);
+}
 
 // The persistence object's files, with board creation failing a given number of times.
 class FailingCreation final : public BoardListStorage {

@@ -22,14 +22,6 @@ constexpr ModifierFlags control { ModifierFlags::control };
 constexpr quint16 keyA = 0;
 constexpr quint16 keyF = 3;
 
-// A key press delivered to the overlay's window, with its X11 key code.
-void pressOnOverlay(Coordinator& coordinator, quint32 evdev, Qt::Key key,
-    Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
-{
-    QKeyEvent event(QEvent::KeyPress, key, modifiers, evdev + 8, 0, 0, text);
-    QCoreApplication::sendEvent(coordinator.windowManager().window()->windowHandle(), &event);
-}
-
 TEST_F(CoordinatorTest, KeysOnTheOverlayReachTheirCommands)
 {
     Coordinator coordinator(environment());

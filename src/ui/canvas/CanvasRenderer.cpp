@@ -7,15 +7,6 @@
 
 namespace {
 
-// Rectangles a changed area is kept as before it becomes its bounding box: a region of many
-// small pieces costs more to clip to than it saves.
-constexpr int kMostRegionRects = 32;
-
-QRegion simplified(const QRegion& region)
-{
-    return region.rectCount() > kMostRegionRects ? QRegion(region.boundingRect()) : region;
-}
-
 // The region grown to a grid of logical pixels whose lines fall on whole device pixels (every
 // 2 at a ratio of 1.5, every 4 at 1.25): an edge that cut a device pixel could leave that pixel
 // to neither side when the window rounds each rectangle of its clip on its own.
@@ -46,6 +37,11 @@ bool isFiniteRect(const QRectF& r)
 }
 
 } // namespace
+
+QRegion CanvasRenderer::simplified(const QRegion& region)
+{
+    return region.rectCount() > kMostRegionRects ? QRegion(region.boundingRect()) : region;
+}
 
 CanvasRenderer::CanvasRenderer()
 {
@@ -109,7 +105,11 @@ QRegion CanvasRenderer::update(const CanvasScene& scene, bool mayPaintInBackgrou
         placeAll();
         startRepaint();
     } else {
-        dropRepaint();
+        // A repaint that places a board's new items goes on while the items change: its picture
+        // is mended where they did once it is taken.
+        if (!mayPaintInBackground || !repaint_ || !repaint_->places
+            || !(repaint_->viewport == viewport_))
+            dropRepaint();
         std::vector<QRectF> changed;
         QRegion layerDirty = layer_.fit(viewport_);
         if (isScaledFrame_)
@@ -119,19 +119,29 @@ QRegion CanvasRenderer::update(const CanvasScene& scene, bool mayPaintInBackgrou
         // New items take the new flags; the flags of kept items are checked afterwards.
         const bool flagsChanged = !(inputs == stateInputs_);
         stateInputs_ = std::move(inputs);
+        const bool leavesUnplaced = mayPaintInBackground && placesManyInBackground_;
         if (scene.annotationsRevision != revision_ || entries_.size() != scene.annotations.size()) {
             revision_ = scene.annotationsRevision;
-            syncItems(scene.annotations, changed);
+            // The repaint under way knows nothing of entries left unplaced now.
+            if (syncItems(scene.annotations, changed, leavesUnplaced))
+                dropRepaint();
         }
+        if (!leavesUnplaced)
+            placeUnplaced(changed);
         if (flagsChanged)
-            syncStates(changed);
+            syncStates(changed, leavesUnplaced);
         if (itemsChanged)
             ++generation_;
         for (const QRectF& rect : changed)
             layerDirty += viewRegionOf(rect);
         layerDirty = simplified(layerDirty);
+        // Entries not placed yet are left out: the worker paints them.
         redrawLayer(layerDirty);
         dirty += layerDirty;
+        if (repaint_)
+            changedWhilePlacing_ += layerDirty;
+        else if (leavesUnplaced && hasUnplaced())
+            startRepaint();
     }
 
     Overlay overlay = overlayOf(scene);

@@ -43,7 +43,10 @@ class QPainter;
 // is scaled instead of painted anew (a pan it can shift is shown as a pan). A zoom step or a pan
 // by a fraction of a device pixel, with nothing else changed, shows the last image moved and
 // scaled at once and paints the sharp one on a worker thread; a later frame shows it, unless
-// the view or the items changed meanwhile, in which case it is dropped.
+// the view or the items changed meanwhile, in which case it is dropped. When asked, many items
+// new at once (a board opened) are built, placed and painted there too: the frame that takes
+// them in shows the picture without them, and the frame after the worker ends shows them all;
+// what changed meanwhile is painted over that picture then.
 //
 // Use: update() with each new scene, then repaint (only) the region it returns with paint().
 // The region's edges fall on whole device pixels; paint() replaces the pixels it covers rather
@@ -87,6 +90,9 @@ public:
     }
     // Whether the picture shown stands in for a sharp one being painted on the worker thread.
     bool isSharpPicturePending() const { return repaint_ != nullptr; }
+    // Whether many items new at once are built, placed and painted on the worker thread (see
+    // above). Off, update() paints them before it returns, as render() always does.
+    void setPlacesManyInBackground(bool inBackground) { placesManyInBackground_ = inBackground; }
 
     // How many items' geometry has been built so far (for tests of the cache).
     std::uint64_t shapesBuilt() const { return shapesBuilt_; }
@@ -149,6 +155,10 @@ private:
         std::uint64_t generation = 0; // of the items and their flags it was started for
         std::vector<Entry> entries; // those in view, their geometry brought to the detail
         std::vector<std::size_t> indices; // of the entries in the renderer's list
+        // Whether it places entries that had never been placed (a board opened): its picture
+        // is then taken even when the items changed meanwhile, and mended where they did.
+        bool places = false;
+        bool presentation = false;
         CommittedLayer layer; // the last picture replaced, when there is one: its memory is reused
         std::uint64_t layerPixelsBefore = 0; // what that layer had painted
         std::uint64_t shapesBuilt = 0;
@@ -163,23 +173,42 @@ private:
     static AnnotationViewState stateOf(const StateInputs& inputs, const QUuid& id);
     // For each item, whether it paints as its entry at the same index did.
     std::vector<char> comparedInParallel(std::span<const Annotation> items) const;
-    // Brings the entries in step with the items; adds the canvas areas that changed.
-    void syncItems(std::span<const Annotation> items, std::vector<QRectF>& changed);
+    // Brings the entries in step with the items; adds the canvas areas that changed. Many new
+    // items are left unplaced when `mayLeaveUnplaced`, for the worker thread to place.
+    // Returns whether a repaint under way that places entries can no longer be mended: new
+    // entries were left unplaced, or unplaced ones moved in the paint order.
+    bool syncItems(
+        std::span<const Annotation> items, std::vector<QRectF>& changed, bool mayLeaveUnplaced);
     // Recomputes every item's flags; adds the areas of items whose picture changed with them.
-    void syncStates(std::vector<QRectF>& changed);
-    // An entry of the item with its flags, without geometry yet.
-    Entry makeEntry(const Annotation& annotation);
+    // Many unplaced items whose flags changed are left unplaced when `mayLeaveUnplaced`.
+    void syncStates(std::vector<QRectF>& changed, bool mayLeaveUnplaced);
+    // An entry of the item with its flags, without geometry yet; any thread.
+    Entry makeEntry(const Annotation& annotation) const;
+    // Makes the entries at these indices of the list, of these items, on several threads when
+    // there are many.
+    void makeEntries(std::vector<Entry>& entries, const std::vector<std::size_t>& at,
+        const std::vector<const Annotation*>& items) const;
     // Builds the geometry of the entries at these indices at the current level of detail.
     void buildShapes(const std::vector<std::size_t>& indices);
     // Brings entries that have geometry of another detail to this one (see bringToDetail);
-    // any thread. Many are done on the pool (Qt's shared one by default). Returns how many
-    // were built.
+    // any thread. Many are done on the pool (Qt's shared one by default). Entries never placed
+    // are placed in the viewport given, when one is. Returns how many were built.
     static std::size_t rebuildShapes(std::span<Entry> entries,
-        const std::vector<std::size_t>& indices, double tolerance, QThreadPool* pool = nullptr);
-    // Builds and places new entries, and adds the areas they paint.
-    void placeFresh(const std::vector<std::size_t>& fresh, std::vector<QRectF>& changed);
+        const std::vector<std::size_t>& indices, double tolerance, QThreadPool* pool = nullptr,
+        const CanvasViewport* placing = nullptr, bool presentation = false);
+    // Builds and places new entries, and adds the areas they paint; many are left unplaced
+    // when `mayLeaveUnplaced`. Returns whether they were.
+    bool placeFresh(
+        const std::vector<std::size_t>& fresh, std::vector<QRectF>& changed, bool mayLeaveUnplaced);
+    // Whether the entry has been placed: it has geometry, or at least its bounds, from then on.
+    static bool isPlaced(const Entry& entry) { return entry.shapes != nullptr; }
+    bool hasUnplaced() const;
+    // Places the entries left unplaced, here and now, and adds the areas they paint.
+    void placeUnplaced(std::vector<QRectF>& changed);
     // Recomputes an entry's overlay flag and its paint and view bounds.
     void place(Entry& entry);
+    // The same from the geometry the entry has, in this viewport; any thread.
+    static void placeIn(Entry& entry, const CanvasViewport& viewport, bool presentation);
     // Recomputes an entry's view bounds alone, which is all a pan changes.
     void placeInView(Entry& entry) const;
     // Places every entry in the current view, unless they already are.
@@ -217,7 +246,8 @@ private:
     double detailTolerance() const;
 
     // ---- Sharp picture on the worker thread (CanvasRenderer_Repaint.cpp) ----
-    // Starts painting the sharp picture of the current view, unless that is already under way.
+    // Starts painting the sharp picture of the current view, unless that is already under way;
+    // the entries never placed are placed there too.
     void startRepaint();
     // Paints the job's picture on the worker, building the geometry of the stale entries; when
     // there is much to build, a batch at a time, each dropped once painted.
@@ -226,8 +256,13 @@ private:
     // Stops and forgets the repaint under way, if any.
     void dropRepaint();
     // Takes the finished repaint's picture and geometry when they are still those of the current
-    // view and items; drops it otherwise. Returns whether it was taken.
+    // view and items, or, for a repaint that placed entries, of the current view: the entries
+    // unchanged take their geometry and places, and the picture is mended where items changed
+    // meanwhile. Drops it otherwise. Returns whether it was taken.
     bool adoptRepaint();
+    // Takes the geometry and places of the entries the repaint painted that are still as it
+    // painted them; returns the view area of those that are not.
+    QRegion adoptEntries(const Repaint& job);
 
     // ---- Overlay (CanvasRenderer_Overlay.cpp) ----
     Overlay overlayOf(const CanvasScene& scene) const;
@@ -242,6 +277,10 @@ private:
     AnnotationView currentView() const;
 
     QRegion viewRegionOf(const QRectF& canvasRect) const;
+    // Rectangles a changed area is kept as before it becomes its bounding box: a region of many
+    // small pieces costs more to clip to than it saves.
+    static constexpr int kMostRegionRects = 32;
+    static QRegion simplified(const QRegion& region);
 
     CanvasViewport viewport_;
     std::optional<CanvasViewport> placedViewport_; // that the entries' view bounds are of
@@ -264,7 +303,11 @@ private:
     std::uint64_t generation_ = 0;
 
     std::function<void()> onSharpPictureReady_;
+    bool placesManyInBackground_ = false;
     std::shared_ptr<Repaint> repaint_;
+    // What was painted anew on the picture shown while a repaint that places entries ran: the
+    // same must be painted over its picture.
+    QRegion changedWhilePlacing_;
     // The picture the worker's last one replaced, for the next to paint into: a new picture of
     // the view's size costs more in first touches of its memory than painting it.
     CommittedLayer spareLayer_;

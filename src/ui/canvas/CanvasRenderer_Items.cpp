@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -22,7 +23,7 @@ namespace {
 constexpr double kDetailTolerancePixels = 0.3;
 // Below this many items, building their geometry on several threads costs more than it saves.
 constexpr std::size_t kItemsBuiltInParallel = 64;
-// Items compared on one thread when the board is compared on several.
+// Items compared or copied on one thread when the board's are on several.
 constexpr std::size_t kItemsPerCompareChunk = 1024;
 constexpr std::size_t kMostCompareChunks = 8;
 // What an item keeps when its geometry is dropped: what its bounds are computed from (and a
@@ -101,6 +102,25 @@ bool paintsAsBefore(const Annotation& cached, const Annotation& item)
         && cached.isFlippedVertically == item.isFlippedVertically
         && cached.backgroundImage == item.backgroundImage
         && cached.textProperties == item.textProperties;
+}
+
+// Does the work on the items from `first` to `last`, for all `count` of them: in a few chunks on
+// Qt's shared pool when there are many, at once on this thread otherwise.
+void inChunks(
+    std::size_t count, const std::function<void(std::size_t first, std::size_t last)>& work)
+{
+    const std::size_t chunks
+        = std::clamp<std::size_t>(count / kItemsPerCompareChunk, 1, kMostCompareChunks);
+    if (chunks == 1) {
+        work(0, count);
+        return;
+    }
+    std::vector<std::pair<std::size_t, std::size_t>> ranges;
+    for (std::size_t i = 0; i < chunks; ++i)
+        ranges.emplace_back(count * i / chunks, count * (i + 1) / chunks);
+    QtConcurrent::blockingMap(ranges, [&work](const std::pair<std::size_t, std::size_t>& range) {
+        work(range.first, range.second);
+    });
 }
 
 } // namespace
@@ -266,12 +286,18 @@ void CanvasRenderer::redrawLayer(const QRegion& region)
 void CanvasRenderer::place(Entry& entry)
 {
     // Bounds barely depend on the detail: geometry of another level of detail will do.
-    const AnnotationShapes& shapes = entry.shapes ? *entry.shapes : shapesOf(entry);
-    const AnnotationView view(*entry.annotation, shapes, entry.state, viewport_.scale(),
-        stateInputs_.isPresentationModeEnabled);
+    if (!entry.shapes)
+        shapesOf(entry);
+    placeIn(entry, viewport_, stateInputs_.isPresentationModeEnabled);
+}
+
+void CanvasRenderer::placeIn(Entry& entry, const CanvasViewport& viewport, bool presentation)
+{
+    const AnnotationView view(
+        *entry.annotation, *entry.shapes, entry.state, viewport.scale(), presentation);
     entry.showsOverlay = view.hasOverlay();
     entry.paintBounds = view.paintBounds();
-    placeInView(entry);
+    entry.viewBounds = viewport.toView(entry.paintBounds).adjusted(-1, -1, 1, 1);
 }
 
 void CanvasRenderer::placeInView(Entry& entry) const
@@ -279,13 +305,32 @@ void CanvasRenderer::placeInView(Entry& entry) const
     entry.viewBounds = viewport_.toView(entry.paintBounds).adjusted(-1, -1, 1, 1);
 }
 
+bool CanvasRenderer::hasUnplaced() const
+{
+    return std::any_of(
+        entries_.begin(), entries_.end(), [](const Entry& entry) { return !isPlaced(entry); });
+}
+
+void CanvasRenderer::placeUnplaced(std::vector<QRectF>& changed)
+{
+    std::vector<std::size_t> unplaced;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!isPlaced(entries_[i]))
+            unplaced.push_back(i);
+    }
+    placeFresh(unplaced, changed, false);
+}
+
 void CanvasRenderer::placeAll()
 {
     if (placedViewport_ == viewport_)
         return;
-    // Bounds are in view coordinates; outline widths and handle sizes follow the zoom.
+    // Bounds are in view coordinates; outline widths and handle sizes follow the zoom. Entries
+    // not placed yet are placed where they are painted, in the view of the time.
     const bool zoomed = !placedViewport_ || placedViewport_->scale() != viewport_.scale();
     for (Entry& entry : entries_) {
+        if (!isPlaced(entry))
+            continue;
         if (zoomed)
             place(entry);
         else
@@ -294,7 +339,7 @@ void CanvasRenderer::placeAll()
     placedViewport_ = viewport_;
 }
 
-CanvasRenderer::Entry CanvasRenderer::makeEntry(const Annotation& annotation)
+CanvasRenderer::Entry CanvasRenderer::makeEntry(const Annotation& annotation) const
 {
     Entry entry;
     entry.annotation = std::make_shared<const Annotation>(annotation);
@@ -302,29 +347,31 @@ CanvasRenderer::Entry CanvasRenderer::makeEntry(const Annotation& annotation)
     return entry;
 }
 
+void CanvasRenderer::makeEntries(std::vector<Entry>& entries, const std::vector<std::size_t>& at,
+    const std::vector<const Annotation*>& items) const
+{
+    // Each entry copies its item: a board opened copies all of it, which several cores, each
+    // allocating on its own, do faster than one.
+    inChunks(items.size(), [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first; k < last; ++k)
+            entries[at[k]] = makeEntry(*items[k]);
+    });
+}
+
 std::vector<char> CanvasRenderer::comparedInParallel(std::span<const Annotation> items) const
 {
     // Reading every point of a large board is bound by memory, which several cores read
     // faster than one.
     std::vector<char> unchanged(items.size(), 0);
-    const auto compare = [&](const std::pair<std::size_t, std::size_t>& range) {
-        for (std::size_t i = range.first; i < range.second; ++i)
+    inChunks(items.size(), [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first; i < last; ++i)
             unchanged[i] = paintsAsBefore(*entries_[i].annotation, items[i]) ? 1 : 0;
-    };
-    const std::size_t chunks
-        = std::clamp<std::size_t>(items.size() / kItemsPerCompareChunk, 1, kMostCompareChunks);
-    if (chunks == 1) {
-        compare({ 0, items.size() });
-        return unchanged;
-    }
-    std::vector<std::pair<std::size_t, std::size_t>> ranges;
-    for (std::size_t i = 0; i < chunks; ++i)
-        ranges.emplace_back(items.size() * i / chunks, items.size() * (i + 1) / chunks);
-    QtConcurrent::blockingMap(ranges, compare);
+    });
     return unchanged;
 }
 
-void CanvasRenderer::syncItems(std::span<const Annotation> items, std::vector<QRectF>& changed)
+bool CanvasRenderer::syncItems(
+    std::span<const Annotation> items, std::vector<QRectF>& changed, bool mayLeaveUnplaced)
 {
     // The usual edit keeps every item in its place: compare in place.
     bool sameOrder = items.size() == entries_.size();
@@ -340,8 +387,7 @@ void CanvasRenderer::syncItems(std::span<const Annotation> items, std::vector<QR
             entries_[i] = makeEntry(items[i]);
             fresh.push_back(i);
         }
-        placeFresh(fresh, changed);
-        return;
+        return placeFresh(fresh, changed, mayLeaveUnplaced);
     }
 
     std::vector<Entry> next;
@@ -354,6 +400,9 @@ void CanvasRenderer::syncItems(std::span<const Annotation> items, std::vector<QR
     std::size_t highestOldIndex = 0;
     bool keptAny = false;
     std::vector<std::size_t> fresh;
+    std::vector<const Annotation*> freshItems;
+    // A repaint's picture shows unplaced items in their old order, and cannot say where.
+    bool movedUnplaced = false;
     for (const Annotation& item : items) {
         const auto found = indexById_.constFind(item.id);
         if (found != indexById_.constEnd() && !kept[*found]) {
@@ -366,15 +415,18 @@ void CanvasRenderer::syncItems(std::span<const Annotation> items, std::vector<QR
             if (paintsAsBefore(*old.annotation, item)) {
                 if (reordered)
                     changed.push_back(old.paintBounds);
+                movedUnplaced = movedUnplaced || (reordered && !isPlaced(old));
                 next.push_back(std::move(old));
             } else {
                 changed.push_back(old.paintBounds);
                 fresh.push_back(next.size());
-                next.push_back(makeEntry(item));
+                freshItems.push_back(&item);
+                next.emplace_back();
             }
         } else {
             fresh.push_back(next.size());
-            next.push_back(makeEntry(item));
+            freshItems.push_back(&item);
+            next.emplace_back();
         }
         if (!nextIndex.contains(item.id))
             nextIndex.insert(item.id, next.size() - 1);
@@ -383,15 +435,20 @@ void CanvasRenderer::syncItems(std::span<const Annotation> items, std::vector<QR
         if (!kept[i])
             changed.push_back(entries_[i].paintBounds);
     }
+    makeEntries(next, fresh, freshItems);
     entries_ = std::move(next);
     indexById_ = std::move(nextIndex);
-    placeFresh(fresh, changed);
+    return placeFresh(fresh, changed, mayLeaveUnplaced) || movedUnplaced;
 }
 
-void CanvasRenderer::placeFresh(const std::vector<std::size_t>& fresh, std::vector<QRectF>& changed)
+bool CanvasRenderer::placeFresh(
+    const std::vector<std::size_t>& fresh, std::vector<QRectF>& changed, bool mayLeaveUnplaced)
 {
-    // Placing takes geometry: many new items (a board opened) build theirs a batch at a time,
-    // keeping what fits the cap, so that it never all exists at once.
+    // Many new items (a board opened) would hold this thread for long: the worker places them.
+    if (mayLeaveUnplaced && fresh.size() > kItemsBuiltAtOnce)
+        return true;
+    // Placing takes geometry: many new items build theirs a batch at a time, keeping what fits
+    // the cap, so that it never all exists at once.
     std::size_t dropped = 0;
     for (std::size_t first = 0; first < fresh.size(); first += kItemsBuiltAtOnce) {
         const std::size_t last = std::min(first + kItemsBuiltAtOnce, fresh.size());
@@ -406,6 +463,7 @@ void CanvasRenderer::placeFresh(const std::vector<std::size_t>& fresh, std::vect
             dropped += capShownDetail();
     }
     releaseFreedMemory(dropped);
+    return false;
 }
 
 void CanvasRenderer::buildShapes(const std::vector<std::size_t>& indices)
@@ -431,14 +489,19 @@ void CanvasRenderer::buildShapes(const std::vector<std::size_t>& indices)
 }
 
 std::size_t CanvasRenderer::rebuildShapes(std::span<Entry> entries,
-    const std::vector<std::size_t>& indices, double tolerance, QThreadPool* pool)
+    const std::vector<std::size_t>& indices, double tolerance, QThreadPool* pool,
+    const CanvasViewport* placing, bool presentation)
 {
     // An entry keeps its shapes only while its item is unchanged: the text laid out then, and
     // the geometry of other levels, still hold.
     std::atomic<std::size_t> built { 0 };
     const auto bring = [&](std::size_t index) {
-        if (bringToDetail(entries[index], tolerance))
+        Entry& entry = entries[index];
+        const bool placed = isPlaced(entry);
+        if (bringToDetail(entry, tolerance))
             built.fetch_add(1, std::memory_order_relaxed);
+        if (!placed && placing)
+            placeIn(entry, *placing, presentation);
     };
     if (indices.size() < kItemsBuiltInParallel) {
         for (const std::size_t index : indices)
@@ -449,19 +512,28 @@ std::size_t CanvasRenderer::rebuildShapes(std::span<Entry> entries,
     return built.load();
 }
 
-void CanvasRenderer::syncStates(std::vector<QRectF>& changed)
+void CanvasRenderer::syncStates(std::vector<QRectF>& changed, bool mayLeaveUnplaced)
 {
-    for (Entry& entry : entries_) {
+    std::vector<std::size_t> unplaced;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& entry = entries_[i];
         const AnnotationViewState state = stateOf(stateInputs_, entry.annotation->id);
         const bool showsOverlay = !stateInputs_.isPresentationModeEnabled
             && (state.isSelected || state.isHighlighted || state.isHovered || state.isEditing);
         if (state == entry.state && showsOverlay == entry.showsOverlay)
             continue;
-        changed.push_back(entry.paintBounds);
         entry.state = state;
+        if (!isPlaced(entry)) {
+            unplaced.push_back(i);
+            continue;
+        }
+        changed.push_back(entry.paintBounds);
         place(entry);
         changed.push_back(entry.paintBounds);
     }
+    // Entries still to be placed by the worker: a few (the item hovered) are placed here.
+    if (!mayLeaveUnplaced || unplaced.size() <= kItemsBuiltAtOnce)
+        placeFresh(unplaced, changed, false);
 }
 
 std::vector<std::size_t> CanvasRenderer::staleIn(const QRegion& region) const
@@ -471,8 +543,8 @@ std::vector<std::size_t> CanvasRenderer::staleIn(const QRegion& region) const
     std::vector<std::size_t> stale;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         const Entry& entry = entries_[i];
-        if (!entry.state.isEditing && entry.viewBounds.intersects(area)
-            && (!entry.shapes || entry.shapesTolerance != tolerance))
+        if (isPlaced(entry) && !entry.state.isEditing && entry.viewBounds.intersects(area)
+            && entry.shapesTolerance != tolerance)
             stale.push_back(i);
     }
     return stale;

@@ -1,6 +1,10 @@
 #include "ui/canvas/CanvasRenderer.h"
 
+#include "models/AnnotationKind.h"
+
 #include <QPainter>
+
+#include <utility>
 
 void CanvasRenderer::startRepaint()
 {
@@ -13,20 +17,32 @@ void CanvasRenderer::startRepaint()
     job->layer = std::move(spareLayer_);
     spareLayer_ = CommittedLayer();
     job->layerPixelsBefore = job->layer.pixelsPainted();
-    // The worker paints its own copy of the list: the geometry it shares is never changed.
+    changedWhilePlacing_ = {};
+    // The worker paints its own copy of the list: the geometry it shares is never changed. It
+    // places the entries not placed yet, wherever they lie.
     const QRectF view = viewport_.viewRect();
     const double tolerance = detailTolerance();
+    const bool presentation = stateInputs_.isPresentationModeEnabled;
+    job->presentation = presentation;
     std::vector<std::size_t> stale;
+    job->entries.reserve(entries_.size());
+    job->indices.reserve(entries_.size());
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const Entry& entry = entries_[i];
-        if (entry.state.isEditing || !entry.shapes || !entry.viewBounds.intersects(view))
-            continue;
-        if (entry.shapesTolerance != tolerance)
+        Entry& entry = entries_[i];
+        // A text is laid out with fonts, which belong to this thread.
+        if (!isPlaced(entry) && traitsOf(entry.annotation->type).holdsText)
+            place(entry);
+        if (!isPlaced(entry)) {
+            job->places = true;
             stale.push_back(job->entries.size());
+        } else if (entry.state.isEditing || !entry.viewBounds.intersects(view)) {
+            continue;
+        } else if (entry.shapesTolerance != tolerance) {
+            stale.push_back(job->entries.size());
+        }
         job->entries.push_back(entry);
         job->indices.push_back(i);
     }
-    const bool presentation = stateInputs_.isPresentationModeEnabled;
     repaint_ = job;
     repaintThread_.start([job, stale = std::move(stale), tolerance, presentation,
                              bands = &repaintBandThreads_, ready = onSharpPictureReady_] {
@@ -49,15 +65,19 @@ void CanvasRenderer::paintRepaint(Repaint& job, const std::vector<std::size_t>& 
         };
     };
     const QRegion whole(job.viewport.viewRect());
+    const CanvasViewport* placing = job.places ? &job.viewport : nullptr;
     job.layer.fit(job.viewport);
     if (stale.size() <= kItemsBuiltAtOnce) {
-        job.shapesBuilt = rebuildShapes(job.entries, stale, tolerance, bands);
+        job.shapesBuilt
+            = rebuildShapes(job.entries, stale, tolerance, bands, placing, presentation);
         if (!job.cancelled.load())
             job.layer.redraw(whole, painting(job.entries), bands);
         return;
     }
-    // Many items zoomed into view: their geometry never all exists at once.
+    // Many items zoomed into view, or a board opened: their geometry never all exists at once.
+    // A board opened keeps what fits the cap, as it would painted on this thread.
     job.layer.redraw(whole, painting({}), bands);
+    std::size_t kept = 0;
     std::size_t dropped = 0;
     std::size_t begin = 0;
     for (std::size_t first = 0; first < stale.size() && !job.cancelled.load();
@@ -66,11 +86,15 @@ void CanvasRenderer::paintRepaint(Repaint& job, const std::vector<std::size_t>& 
         const std::vector<std::size_t> batch(
             stale.begin() + std::ptrdiff_t(first), stale.begin() + std::ptrdiff_t(last));
         const std::size_t end = last == stale.size() ? job.entries.size() : stale[last];
-        job.shapesBuilt += rebuildShapes(job.entries, batch, tolerance, bands);
+        job.shapesBuilt
+            += rebuildShapes(job.entries, batch, tolerance, bands, placing, presentation);
         job.layer.paintOver(
             whole, painting(std::span(job.entries).subspan(begin, end - begin)), bands);
-        for (const std::size_t index : batch)
-            dropped += dropGeometry(job.entries[index]);
+        for (const std::size_t index : batch) {
+            kept += job.entries[index].shapes->memoryBytes;
+            if (!job.places || kept > mostShownDetailBytes)
+                dropped += dropGeometry(job.entries[index]);
+        }
         begin = end;
     }
     releaseFreedMemory(dropped);
@@ -78,6 +102,7 @@ void CanvasRenderer::paintRepaint(Repaint& job, const std::vector<std::size_t>& 
 
 void CanvasRenderer::dropRepaint()
 {
+    changedWhilePlacing_ = {};
     if (!repaint_)
         return;
     repaint_->cancelled.store(true);
@@ -89,21 +114,56 @@ bool CanvasRenderer::adoptRepaint()
     if (!repaint_ || !repaint_->done.load(std::memory_order_acquire))
         return false;
     const std::shared_ptr<Repaint> job = std::move(repaint_);
-    if (job->generation != generation_ || !(job->viewport == viewport_))
+    const bool sameItems = job->generation == generation_;
+    if (!(job->viewport == viewport_) || (!sameItems && !job->places)
+        || job->presentation != stateInputs_.isPresentationModeEnabled) {
+        changedWhilePlacing_ = {};
         return false;
-    for (std::size_t k = 0; k < job->indices.size(); ++k) {
-        Entry& entry = entries_[job->indices[k]];
-        const Entry& painted = job->entries[k];
-        entry.shapes = painted.shapes;
-        entry.shapesTolerance = painted.shapesTolerance;
-        entry.otherShapes = painted.otherShapes;
-        entry.otherTolerance = painted.otherTolerance;
     }
+    const QRegion changedItems = adoptEntries(*job);
     capKeptDetail();
     releaseFreedMemory(capShownDetail());
     shapesBuilt_ += job->shapesBuilt;
     replacedLayersPixels_ = replacedLayersPixels_ + layer_.pixelsPainted() - job->layerPixelsBefore;
     spareLayer_ = std::move(layer_);
     layer_ = std::move(job->layer);
+    // What was painted anew on the last picture while this one was painted is painted on it too.
+    const QRegion mended = simplified(changedItems + std::exchange(changedWhilePlacing_, {}));
+    if (!mended.isEmpty())
+        redrawLayer(mended);
     return true;
+}
+
+QRegion CanvasRenderer::adoptEntries(const Repaint& job)
+{
+    const bool sameItems = job.generation == generation_;
+    QRegion changed;
+    for (std::size_t k = 0; k < job.indices.size(); ++k) {
+        const Entry& painted = job.entries[k];
+        std::size_t index = job.indices[k];
+        if (!sameItems) {
+            const auto found = indexById_.constFind(painted.annotation->id);
+            index = found == indexById_.constEnd() ? entries_.size() : *found;
+        }
+        // The same value and flags: the entry paints as the worker painted it.
+        if (index >= entries_.size() || entries_[index].annotation != painted.annotation
+            || !(entries_[index].state == painted.state)) {
+            // A region of many pieces is slow to grow: past a few it is the whole view.
+            changed = changed.rectCount() > kMostRegionRects
+                ? QRegion(viewport_.viewRect())
+                : changed + viewRegionOf(painted.paintBounds);
+            continue;
+        }
+        Entry& entry = entries_[index];
+        entry.shapes = painted.shapes;
+        entry.shapesTolerance = painted.shapesTolerance;
+        entry.otherShapes = painted.otherShapes;
+        entry.otherTolerance = painted.otherTolerance;
+        if (job.places) {
+            entry.showsOverlay = painted.showsOverlay;
+            entry.paintBounds = painted.paintBounds;
+            entry.viewBounds = painted.viewBounds;
+        }
+    }
+    return changed;
 }

@@ -45,6 +45,8 @@ CanvasView::CanvasView(const AnnotationManager& store, ZoomableView& host)
     connect(&store, &AnnotationManager::isRotatingChanged, this, frame);
     connect(&host, &ZoomableView::transformChanged, this, frame);
     connect(&host, &ZoomableView::transformSettled, this, frame);
+    // A large board's picture is painted on the worker thread: the window does not wait on it.
+    renderer_.setPlacesManyInBackground(true);
     // From the renderer's worker thread; the renderer waits for it before this view is gone.
     renderer_.setOnSharpPictureReady([this] {
         QMetaObject::invokeMethod(this, &CanvasView::requestFrame, Qt::QueuedConnection);

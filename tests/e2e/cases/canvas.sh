@@ -66,18 +66,24 @@ e2e_case_a_stroke_is_kept_when_the_program_is_stopped_at_once() {
   e2e_check "the stroke is in the stored state" canvas_stored_kinds_are "pen"
 }
 
-# canvas_stroke_passes_through X,Y ...: the stored pen stroke holds the points in that order,
-# each within a point (other points may lie between them).
-canvas_stroke_passes_through() {
+# canvas_points_pass_through POINTS X,Y ...: the points of the stored state that the jq path
+# POINTS picks hold these, in that order, each within a point (other points may lie between).
+canvas_points_pass_through() {
+  local points=$1
+  shift
   jq -e --arg wanted "$*" '
     ($wanted | split(" ") | map(split(",") | map(tonumber))) as $w
-    | [.annotations[] | select(.type == "pen")][0].points as $p
+    | '"$points"' as $p
     | reduce $w[] as $q ({at: 0, ok: true};
         if .ok | not then . else
           ([range(.at; $p | length) | select((($p[.][0] - $q[0]) | fabs) <= 1 and (($p[.][1] - $q[1]) | fabs) <= 1)] | first) as $i
           | if $i == null then {at: .at, ok: false} else {at: ($i + 1), ok: true} end
         end)
     | .ok' "$CANVAS_STATE" >/dev/null 2>&1
+}
+# canvas_stroke_passes_through X,Y ...: the stored pen stroke holds the points in that order.
+canvas_stroke_passes_through() {
+  canvas_points_pass_through '[.annotations[] | select(.type == "pen")][0].points' "$@"
 }
 
 e2e_case_a_quick_stroke_keeps_every_position_the_pointer_passed() {

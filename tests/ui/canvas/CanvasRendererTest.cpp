@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 
 namespace {
 
@@ -594,4 +596,76 @@ TEST(CanvasRendererTest, ABoardOfMoreGeometryThanKeptIsPaintedWholeWithinTheCap)
     window.settle(renderer, scene);
     EXPECT_LE(renderer.geometryBytes(), cap);
     EXPECT_EQ(differingPixels(window.image(), freshRender(scene), 0), 0) << "zoomed out";
+}
+
+// Many new items at once (a board opened), when the renderer is asked to, are built, placed and
+// painted on the worker thread: the frame that takes them in builds nothing here, and once the
+// worker ends the picture is the one painted here frame by frame, within the cap of geometry
+// kept. Whatever changes meanwhile (items added, removed, changed, raised, flags, the view) is
+// in the picture shown once it settles.
+TEST(CanvasRendererTest, ABoardOpenedIsPaintedOnTheWorkerAndMendedWhereItChangedMeanwhile)
+{
+    const QSizeF view(400, 300);
+    const std::vector<Annotation> board = boardOfManyStrokes(view);
+    const std::size_t cap
+        = CanvasRenderer::mostShownDetailBytes + CanvasRenderer::mostKeptDetailBytes;
+    struct Change {
+        const char* name;
+        std::function<void(std::vector<Annotation>&, CanvasScene&)> make;
+    };
+    const Change changes[] = {
+        { "nothing", [](std::vector<Annotation>&, CanvasScene&) {} },
+        { "a stroke added",
+            [](std::vector<Annotation>& items, CanvasScene&) {
+                items.push_back(strokeItem(AnnotationType::pen,
+                    { { 40, 40 }, { 200, 120 }, { 360, 60 } }, solid(orange), 12));
+            } },
+        { "one removed",
+            [](std::vector<Annotation>& items, CanvasScene&) {
+                items.erase(items.begin() + 2500);
+            } },
+        { "all removed", [](std::vector<Annotation>& items, CanvasScene&) { items.clear(); } },
+        { "one recoloured",
+            [](std::vector<Annotation>& items, CanvasScene&) {
+                items[2900].borderStyle = solid(pink);
+            } },
+        { "one raised to the top",
+            [](std::vector<Annotation>& items, CanvasScene&) {
+                std::rotate(items.begin() + 10, items.begin() + 11, items.end());
+            } },
+        { "one hovered",
+            [](std::vector<Annotation>& items, CanvasScene& scene) {
+                scene.currentTool = AnnotationType::move;
+                scene.interaction.hoveredAnnotation = items[2990].id;
+            } },
+        { "all selected",
+            [](std::vector<Annotation>& items, CanvasScene& scene) {
+                for (const Annotation& item : items)
+                    scene.selectedAnnotations.insert(item.id);
+            } },
+        { "zoomed out",
+            [](std::vector<Annotation>&, CanvasScene& scene) { scene.viewport.zoomScale = 0.75; } },
+    };
+    for (const Change& change : changes) {
+        std::vector<Annotation> items = board;
+        CanvasScene scene = sceneOf(items, view);
+        CanvasRenderer here;
+        Window painted(view);
+        painted.show(here, scene);
+        CanvasRenderer renderer;
+        renderer.setPlacesManyInBackground(true);
+        Window window(view);
+        window.show(renderer, scene);
+        EXPECT_EQ(renderer.shapesBuilt(), 0u) << change.name << ": nothing built on this thread";
+        EXPECT_TRUE(renderer.isSharpPicturePending()) << change.name;
+
+        change.make(items, scene);
+        scene.annotations = items;
+        ++scene.annotationsRevision;
+        painted.show(here, scene);
+        window.show(renderer, scene);
+        window.settle(renderer, scene);
+        EXPECT_LE(renderer.geometryBytes(), cap) << change.name;
+        EXPECT_EQ(differingPixels(window.image(), painted.image(), 0), 0) << change.name;
+    }
 }
