@@ -300,6 +300,9 @@ AnnotationShapes AnnotationShapes::build(
         for (const QPolygonF& line : shapes.pathLines)
             shapes.contentBounds = shapes.contentBounds.united(line.boundingRect());
     }
+    // A stroke filled in pieces is painted from them alone: its path's polyline is not kept.
+    if (shapes.kind == ContentKind::strokedPath && !shapes.strokePieces.empty())
+        shapes.pathLines = {};
     shapes.outlineBounds = boundsOf(shapes.outline);
     shapes.memoryBytes = sizeof(AnnotationShapes) + bytesOf(shapes.pathLines)
         + bytesOf(shapes.fillArea.contours) + bytesOf(shapes.strokePieces)
