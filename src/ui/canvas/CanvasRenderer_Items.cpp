@@ -160,6 +160,12 @@ bool CanvasRenderer::bringToDetail(Entry& entry, double tolerance)
     entry.shapes = std::make_shared<const AnnotationShapes>(
         AnnotationShapes::build(*entry.annotation, tolerance, laidOut ? &laidOut->text : nullptr));
     entry.shapesTolerance = tolerance;
+    // Geometry dropped to its bounds serves no zoom back, and the new geometry holds all it
+    // kept: a board whose items were dropped would otherwise keep a second set of bounds.
+    if (entry.otherTolerance == kDroppedTolerance) {
+        entry.otherShapes.reset();
+        entry.otherTolerance = 0;
+    }
     return true;
 }
 
