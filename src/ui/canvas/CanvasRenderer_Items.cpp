@@ -199,7 +199,7 @@ std::size_t CanvasRenderer::dropGeometry(Entry& entry)
     return before - entry.shapes->memoryBytes;
 }
 
-std::size_t CanvasRenderer::capShownDetail(std::size_t keptFrom)
+std::size_t CanvasRenderer::capShownDetail(std::size_t keptFrom, std::size_t most)
 {
     std::size_t total = 0;
     for (const Entry& entry : entries_) {
@@ -212,7 +212,7 @@ std::size_t CanvasRenderer::capShownDetail(std::size_t keptFrom)
     const auto drop = [&](bool inView) {
         for (std::size_t i = 0; i < entries_.size() && i < keptFrom; ++i) {
             Entry& entry = entries_[i];
-            if (total <= mostShownDetailBytes + dropped)
+            if (total <= most + dropped)
                 return;
             if (entry.shapes && entry.shapesTolerance != kDroppedTolerance
                 && !entry.state.isEditing && entry.viewBounds.intersects(view) == inView)
@@ -222,6 +222,22 @@ std::size_t CanvasRenderer::capShownDetail(std::size_t keptFrom)
     drop(false);
     drop(true);
     return dropped;
+}
+
+void CanvasRenderer::dropStillGeometry()
+{
+    if (repaint_)
+        return;
+    std::size_t dropped = 0;
+    for (Entry& entry : entries_) {
+        if (!entry.otherShapes)
+            continue;
+        dropped += entry.otherShapes->memoryBytes;
+        entry.otherShapes.reset();
+        entry.otherTolerance = 0;
+    }
+    dropped += capShownDetail(SIZE_MAX, mostStillDetailBytes);
+    releaseFreedMemory(dropped);
 }
 
 void CanvasRenderer::releaseFreedMemory(std::size_t droppedBytes)

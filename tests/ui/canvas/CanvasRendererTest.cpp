@@ -595,3 +595,37 @@ TEST(CanvasRendererTest, ABoardOfMoreGeometryThanKeptIsPaintedWholeWithinTheCap)
     EXPECT_LE(renderer.geometryBytes(), cap);
     EXPECT_EQ(differingPixels(window.image(), freshRender(scene), 0), 0) << "zoomed out";
 }
+
+// Once the view is still the renderer keeps little geometry, and what it shows after a change
+// or a zoom is painted as before.
+TEST(CanvasRendererTest, AStillViewKeepsLittleGeometryAndRepaintsRight)
+{
+    const QSizeF view(400, 300);
+    const std::vector<Annotation> items = boardOfManyStrokes(view);
+    CanvasRenderer renderer;
+    Window window(view);
+    CanvasScene scene = sceneOf(items, view);
+    window.show(renderer, scene);
+    const QImage opened = window.image();
+    // A zoom and back leaves a level of detail kept besides the one shown.
+    scene.viewport.zoomScale = 2.5;
+    window.settle(renderer, scene);
+    scene.viewport.zoomScale = 1;
+    window.settle(renderer, scene);
+    ASSERT_GT(renderer.geometryBytes(), CanvasRenderer::mostStillDetailBytes);
+
+    renderer.dropStillGeometry();
+    EXPECT_LE(renderer.geometryBytes(), CanvasRenderer::mostStillDetailBytes);
+    EXPECT_TRUE(window.show(renderer, scene).isEmpty()) << "nothing to repaint";
+    EXPECT_EQ(differingPixels(window.image(), opened, 0), 0) << "still";
+
+    // One item selected in the middle of the others: its area is painted again.
+    scene.selectedAnnotations.insert(items[items.size() / 2].id);
+    window.show(renderer, scene);
+    EXPECT_EQ(differingPixels(window.image(), freshRender(scene), 0), 0) << "one selected";
+
+    renderer.dropStillGeometry();
+    scene.viewport.zoomScale = 1.5;
+    window.settle(renderer, scene);
+    EXPECT_EQ(differingPixels(window.image(), freshRender(scene), 0), 0) << "zoomed in";
+}
