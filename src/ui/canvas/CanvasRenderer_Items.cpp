@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <memory_resource>
 #include <type_traits>
 #include <utility>
 
@@ -25,11 +26,22 @@ constexpr std::size_t kItemsBuiltInParallel = 64;
 // Items compared on one thread when the board is compared on several.
 constexpr std::size_t kItemsPerCompareChunk = 1024;
 constexpr std::size_t kMostCompareChunks = 8;
+// Where what is kept of dropped geometry lives: apart from the geometry, among whose outlines it
+// would be made, so that the pages of dropped outlines are not held by the bounds left on them
+// and go back to the system. It holds at most what the items kept at once have taken, and is
+// reused; it lives as long as the program, as the items of any renderer may.
+std::pmr::memory_resource& boundsMemory()
+{
+    static auto* pool = new std::pmr::synchronized_pool_resource();
+    return *pool;
+}
+
 // What an item keeps when its geometry is dropped: what its bounds are computed from (and a
 // text's laid-out glyphs, which only this thread can make again).
 std::shared_ptr<const AnnotationShapes> boundsOnly(const AnnotationShapes& shapes)
 {
-    auto kept = std::make_shared<AnnotationShapes>();
+    auto kept = std::allocate_shared<AnnotationShapes>(
+        std::pmr::polymorphic_allocator<AnnotationShapes>(&boundsMemory()));
     kept->kind = shapes.kind;
     kept->text = shapes.text;
     kept->takesResizeHandles = shapes.takesResizeHandles;
