@@ -53,7 +53,7 @@ public:
     // The most memory the geometry of the level of detail shown may take once the picture is
     // painted: the picture holds the items, and an item whose geometry was dropped builds it
     // again when a repaint reaches it (a board of 10,000 pen strokes would keep some 150 MB).
-    static constexpr std::size_t mostShownDetailBytes = 40u << 20;
+    static constexpr std::size_t mostShownDetailBytes = 32u << 20;
     // The most the geometry of levels not shown may take, kept for a zoom back over the items
     // in view of a board of a few thousand strokes.
     static constexpr std::size_t mostKeptDetailBytes = 16u << 20;
