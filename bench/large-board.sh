@@ -4,9 +4,10 @@
 #   large-board.sh LUMIVO [STROKES]
 # Draws one pen stroke with the pointer, then writes a board of STROKES (10000) copies of it, each
 # with an id and points of its own, into a temporary HOME the way the program stores boards. It
-# starts the program on that board and reads its resident memory (VmRSS) still, after Ctrl+A,
-# after three Ctrl+wheel notches in, and its peak (VmHWM) after a Space-drag and the zoom back
-# out; then the start-up to the overlay of each board, STARTS (5) times over, the empty board's
+# starts the program on that board and reads its resident memory (VmRSS), each time once the
+# program has been idle a second and a half: the board open, after Ctrl+A, after three
+# Ctrl+wheel notches in, after a Space-drag and the zoom back out; and its peak (VmHWM) over all
+# of it; then the start-up to the overlay of each board, STARTS (5) times over, the empty board's
 # being the floor. Prints a table. With STARTUP_ONLY=1 it measures the start-ups alone.
 # With PROFILER set to a command that runs the program it is given (such as
 # "heaptrack -o FILE" or "perf record -g -o FILE"), the large board's run goes through it and
@@ -90,6 +91,14 @@ large_settle() {
   E2E_FIRST_PAUSE=0.25 e2e_wait_until 120 large_idle
   e2e_wait_screen_settled
 }
+# Waits until, besides, the program has been idle for a second and a half: longer than the
+# canvas waits, still, before it lets go of its items' geometry. The memory then is that of
+# the board left as it is.
+large_still() {
+  large_settle
+  LARGE_LAST_TICKS=""
+  E2E_FIRST_PAUSE=1.5 e2e_wait_until 120 large_idle
+}
 
 large_stored_state() {
   local id
@@ -163,7 +172,7 @@ points_mb=$(awk -v n="$STROKES" -v p="$POINTS_PER_STROKE" 'BEGIN { printf "%.1f"
 e2e_new_home
 if [ -z "${STARTUP_ONLY:-}" ]; then
   large_start || exit 1
-  large_settle
+  large_still
   empty_rss=$(large_status VmRSS)
   e2e_stop "$E2E_LUMIVO_PID"
 fi
@@ -182,7 +191,7 @@ if [ -n "${STARTUP_ONLY:-}" ]; then
 fi
 [ -n "${PROFILER:-}" ] && LARGE_RECORDED=1
 large_start || exit 1
-large_settle
+large_still
 startup=$(large_startup_ms)
 still_rss=$(large_status VmRSS)
 if [ "${PROFILE_UNTIL:-}" = still ]; then
@@ -191,17 +200,17 @@ if [ "${PROFILE_UNTIL:-}" = still ]; then
   exit 0
 fi
 xdotool key ctrl+a
-large_settle
+large_still
 selected_rss=$(large_status VmRSS)
 xdotool mousemove 960 540 keydown ctrl click 4 click 4 click 4 keyup ctrl
-large_settle
+large_still
 zoomed_rss=$(large_status VmRSS)
 xdotool mousemove 700 500 keydown space mousedown 1
 for step in 1 2 3 4 5 6 7 8; do xdotool mousemove $((700 + step * 40)) $((500 + step * 20)); done
 xdotool mouseup 1 keyup space
 large_settle
 xdotool mousemove 960 540 keydown ctrl click 5 click 5 click 5 keyup ctrl
-large_settle
+large_still
 panned_rss=$(large_status VmRSS)
 peak=$(large_status VmHWM)
 large_stop

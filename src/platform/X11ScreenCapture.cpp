@@ -10,6 +10,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -95,17 +96,31 @@ void X11ScreenCapture::grabWhenUnmapped(
     grabWhenSettled(window, rect, std::move(done), std::nullopt, maximumLooks - 1);
 }
 
+X11ScreenCapture::Fingerprint X11ScreenCapture::fingerprintOf(const QImage& picture)
+{
+    // Row by row: the padding at the end of a row holds no pixel.
+    std::size_t digest = 0;
+    const auto rowBytes = std::size_t(picture.bytesPerLine());
+    const auto pixelBytes = std::size_t(picture.width()) * std::size_t(picture.depth()) / 8;
+    for (int y = 0; y < picture.height(); ++y) {
+        const uchar* row = picture.constScanLine(y);
+        digest = qHashBits(row, std::min(pixelBytes, rowBytes), digest);
+    }
+    return { picture.size(), picture.format(), digest };
+}
+
 void X11ScreenCapture::grabWhenSettled(QPointer<QWindow> window, QRect rect, Completion done,
-    std::optional<QImage> previous, int looksLeft)
+    std::optional<Fingerprint> previous, int looksLeft)
 {
     Expected<QImage> picture = grabRoot(rect);
     // A window below that has not repainted yet shows its background: the picture changes once
     // it has.
-    if (picture && looksLeft > 0 && (!previous || *previous != *picture)) {
+    const std::optional<Fingerprint> seen
+        = picture ? std::optional(fingerprintOf(*picture)) : std::nullopt;
+    if (picture && looksLeft > 0 && previous != seen) {
         QTimer::singleShot(settleMilliseconds, this,
-            [this, window, rect, done = std::move(done), seen = std::move(*picture),
-                looksLeft]() mutable {
-                grabWhenSettled(window, rect, std::move(done), std::move(seen), looksLeft - 1);
+            [this, window, rect, done = std::move(done), seen, looksLeft]() mutable {
+                grabWhenSettled(window, rect, std::move(done), seen, looksLeft - 1);
             });
         return;
     }

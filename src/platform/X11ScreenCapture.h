@@ -2,10 +2,12 @@
 
 #include "platform/ScreenCapture.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QWindow>
 
+#include <cstddef>
 #include <optional>
 
 struct xcb_connection_t;
@@ -42,9 +44,18 @@ private:
 
     // Grabs once the window is confirmed unmapped, or looks again after the settling time.
     void grabWhenUnmapped(QPointer<QWindow> window, QRect rect, Completion done, int checksLeft);
+    // What is kept of the picture before to tell whether the next is alike: a screen's
+    // picture weighs megabytes, its digest a few bytes.
+    struct Fingerprint {
+        QSize size;
+        QImage::Format format = QImage::Format_Invalid;
+        std::size_t digest = 0;
+        bool operator==(const Fingerprint&) const = default;
+    };
+    static Fingerprint fingerprintOf(const QImage& picture);
     // Takes pictures until one is alike the one before, then shows the window again.
     void grabWhenSettled(QPointer<QWindow> window, QRect rect, Completion done,
-        std::optional<QImage> previous, int looksLeft);
+        std::optional<Fingerprint> previous, int looksLeft);
     bool isMapped(const QWindow& window) const;
 
     xcb_connection_t* connection_;

@@ -98,6 +98,7 @@ std::vector<FillArea> roundStroke(
     }
     std::vector<FillArea> pieces;
     if (opaque) {
+        pieces.reserve(outlines.size());
         for (QPolygonF& outline : outlines)
             pieces.emplace_back(std::vector<QPolygonF> { std::move(outline) });
     } else {
@@ -128,9 +129,9 @@ std::size_t bytesOf(const std::vector<QPolygonF>& polygons)
 
 std::size_t bytesOf(const std::vector<FillArea>& areas)
 {
-    std::size_t bytes = areas.size() * sizeof(FillArea);
+    std::size_t bytes = areas.capacity() * sizeof(FillArea);
     for (const FillArea& area : areas)
-        bytes += bytesOf(area.contours);
+        bytes += area.memoryBytes();
     return bytes;
 }
 
@@ -223,6 +224,7 @@ QPainterPath textShapes(const Annotation& annotation, double tolerance,
     shapes.kind = ContentKind::text;
     shapes.text = laidOutText ? *laidOutText : textOutline(annotation);
     QRectF glyphBounds;
+    shapes.glyphPieces.reserve(shapes.text.glyphs.size());
     for (const QPainterPath& glyph : shapes.text.glyphs) {
         shapes.glyphPieces.emplace_back(flattenedSubpaths(glyph, tolerance));
         glyphBounds = glyphBounds.united(shapes.glyphPieces.back().bounds);
@@ -300,9 +302,12 @@ AnnotationShapes AnnotationShapes::build(
         for (const QPolygonF& line : shapes.pathLines)
             shapes.contentBounds = shapes.contentBounds.united(line.boundingRect());
     }
+    // A stroke filled in pieces is painted from them alone: its path's polyline is not kept.
+    if (shapes.kind == ContentKind::strokedPath && !shapes.strokePieces.empty())
+        shapes.pathLines = {};
     shapes.outlineBounds = boundsOf(shapes.outline);
     shapes.memoryBytes = sizeof(AnnotationShapes) + bytesOf(shapes.pathLines)
-        + bytesOf(shapes.fillArea.contours) + bytesOf(shapes.strokePieces)
+        + shapes.fillArea.memoryBytes() + bytesOf(shapes.strokePieces)
         + bytesOf(shapes.glyphPieces);
     for (const OutlinePolyline& line : shapes.outline)
         shapes.memoryBytes

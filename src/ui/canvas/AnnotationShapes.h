@@ -33,7 +33,8 @@ struct OutlinePolyline {
 struct AnnotationShapes {
     ContentKind kind = ContentKind::nothing;
     // The item's path flattened, one polyline per subpath: what a stroke of no width (Qt's
-    // thinnest line) and the snip placeholder's outline follow.
+    // thinnest line) and the snip placeholder's outline follow. Empty for a stroke painted
+    // from its pieces.
     std::vector<QPolygonF> pathLines;
     // The inside of a closed path (shapes and snips).
     FillArea fillArea;

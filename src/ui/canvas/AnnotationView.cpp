@@ -145,8 +145,7 @@ void AnnotationView::paintSnipImage(QPainter& painter) const
     painter.save();
     QPainterPath clip;
     clip.setFillRule(Qt::WindingFill);
-    for (const QPolygonF& contour : shapes_.fillArea.contours)
-        clip.addPolygon(contour);
+    shapes_.fillArea.addTo(clip);
     painter.setClipPath(clip, Qt::IntersectClip);
     painter.translate(center);
     painter.rotate(std::isfinite(a.rotation) ? a.rotation : 0);

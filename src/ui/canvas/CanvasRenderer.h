@@ -56,10 +56,14 @@ public:
     // The most memory the geometry of the level of detail shown may take once the picture is
     // painted: the picture holds the items, and an item whose geometry was dropped builds it
     // again when a repaint reaches it (a board of 10,000 pen strokes would keep some 150 MB).
-    static constexpr std::size_t mostShownDetailBytes = 48u << 20;
+    static constexpr std::size_t mostShownDetailBytes = 32u << 20;
     // The most the geometry of levels not shown may take, kept for a zoom back over the items
     // in view of a board of a few thousand strokes.
     static constexpr std::size_t mostKeptDetailBytes = 16u << 20;
+    // The most the geometry may take once the view has been still a while (see
+    // dropStillGeometry): a still board shows its picture, and a repaint after it builds what it
+    // lacks again (a board of 10,000 pen strokes would otherwise keep the caps above).
+    static constexpr std::size_t mostStillDetailBytes = 4u << 20;
 
     CanvasRenderer();
     ~CanvasRenderer();
@@ -93,6 +97,11 @@ public:
     // Whether many items new at once are built, placed and painted on the worker thread (see
     // above). Off, update() paints them before it returns, as render() always does.
     void setPlacesManyInBackground(bool inBackground) { placesManyInBackground_ = inBackground; }
+
+    // Drops geometry until it takes at most mostStillDetailBytes, items out of view first, and
+    // every level of detail not shown; called once the view has been still a while. Does
+    // nothing while a sharp picture is being painted, whose geometry comes back with it.
+    void dropStillGeometry();
 
     // How many items' geometry has been built so far (for tests of the cache).
     std::uint64_t shapesBuilt() const { return shapesBuilt_; }
@@ -222,9 +231,10 @@ private:
     // Drops kept levels of detail until they take at most mostKeptDetailBytes.
     void capKeptDetail();
     // Drops the geometry of the level shown, items out of view first, until it takes at most
-    // mostShownDetailBytes; those items keep their bounds. Items from index `keptFrom` on keep
+    // `most` bytes; those items keep their bounds. Items from index `keptFrom` on keep
     // theirs. Called once the picture is painted. Returns the bytes dropped.
-    std::size_t capShownDetail(std::size_t keptFrom = SIZE_MAX);
+    std::size_t capShownDetail(
+        std::size_t keptFrom = SIZE_MAX, std::size_t most = mostShownDetailBytes);
     // Leaves the entry its bounds alone, at a level of detail no repaint takes as its own.
     static std::size_t dropGeometry(Entry& entry);
     static constexpr double kDroppedTolerance = -1;

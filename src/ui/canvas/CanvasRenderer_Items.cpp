@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory_resource>
 #include <type_traits>
 #include <utility>
 
@@ -26,11 +27,22 @@ constexpr std::size_t kItemsBuiltInParallel = 64;
 // Items compared or copied on one thread when the board's are on several.
 constexpr std::size_t kItemsPerCompareChunk = 1024;
 constexpr std::size_t kMostCompareChunks = 8;
+// Where what is kept of dropped geometry lives: apart from the geometry, among whose outlines it
+// would be made, so that the pages of dropped outlines are not held by the bounds left on them
+// and go back to the system. It holds at most what the items kept at once have taken, and is
+// reused; it lives as long as the program, as the items of any renderer may.
+std::pmr::memory_resource& boundsMemory()
+{
+    static auto* pool = new std::pmr::synchronized_pool_resource();
+    return *pool;
+}
+
 // What an item keeps when its geometry is dropped: what its bounds are computed from (and a
 // text's laid-out glyphs, which only this thread can make again).
 std::shared_ptr<const AnnotationShapes> boundsOnly(const AnnotationShapes& shapes)
 {
-    auto kept = std::make_shared<AnnotationShapes>();
+    auto kept = std::allocate_shared<AnnotationShapes>(
+        std::pmr::polymorphic_allocator<AnnotationShapes>(&boundsMemory()));
     kept->kind = shapes.kind;
     kept->text = shapes.text;
     kept->takesResizeHandles = shapes.takesResizeHandles;
@@ -180,6 +192,12 @@ bool CanvasRenderer::bringToDetail(Entry& entry, double tolerance)
     entry.shapes = std::make_shared<const AnnotationShapes>(
         AnnotationShapes::build(*entry.annotation, tolerance, laidOut ? &laidOut->text : nullptr));
     entry.shapesTolerance = tolerance;
+    // Geometry dropped to its bounds serves no zoom back, and the new geometry holds all it
+    // kept: a board whose items were dropped would otherwise keep a second set of bounds.
+    if (entry.otherTolerance == kDroppedTolerance) {
+        entry.otherShapes.reset();
+        entry.otherTolerance = 0;
+    }
     return true;
 }
 
@@ -213,7 +231,7 @@ std::size_t CanvasRenderer::dropGeometry(Entry& entry)
     return before - entry.shapes->memoryBytes;
 }
 
-std::size_t CanvasRenderer::capShownDetail(std::size_t keptFrom)
+std::size_t CanvasRenderer::capShownDetail(std::size_t keptFrom, std::size_t most)
 {
     std::size_t total = 0;
     for (const Entry& entry : entries_) {
@@ -226,7 +244,7 @@ std::size_t CanvasRenderer::capShownDetail(std::size_t keptFrom)
     const auto drop = [&](bool inView) {
         for (std::size_t i = 0; i < entries_.size() && i < keptFrom; ++i) {
             Entry& entry = entries_[i];
-            if (total <= mostShownDetailBytes + dropped)
+            if (total <= most + dropped)
                 return;
             if (entry.shapes && entry.shapesTolerance != kDroppedTolerance
                 && !entry.state.isEditing && entry.viewBounds.intersects(view) == inView)
@@ -236,6 +254,22 @@ std::size_t CanvasRenderer::capShownDetail(std::size_t keptFrom)
     drop(false);
     drop(true);
     return dropped;
+}
+
+void CanvasRenderer::dropStillGeometry()
+{
+    if (repaint_)
+        return;
+    std::size_t dropped = 0;
+    for (Entry& entry : entries_) {
+        if (!entry.otherShapes)
+            continue;
+        dropped += entry.otherShapes->memoryBytes;
+        entry.otherShapes.reset();
+        entry.otherTolerance = 0;
+    }
+    dropped += capShownDetail(SIZE_MAX, mostStillDetailBytes);
+    releaseFreedMemory(dropped);
 }
 
 void CanvasRenderer::releaseFreedMemory(std::size_t droppedBytes)

@@ -47,6 +47,9 @@ CanvasView::CanvasView(const AnnotationManager& store, ZoomableView& host)
     connect(&host, &ZoomableView::transformSettled, this, frame);
     // A large board's picture is painted on the worker thread: the window does not wait on it.
     renderer_.setPlacesManyInBackground(true);
+    stillTimer_.setSingleShot(true);
+    stillTimer_.setInterval(stillMilliseconds);
+    connect(&stillTimer_, &QTimer::timeout, this, [this] { renderer_.dropStillGeometry(); });
     // From the renderer's worker thread; the renderer waits for it before this view is gone.
     renderer_.setOnSharpPictureReady([this] {
         QMetaObject::invokeMethod(this, &CanvasView::requestFrame, Qt::QueuedConnection);
@@ -87,6 +90,7 @@ void CanvasView::buildFrame()
 {
     isFrameDue_ = false;
     ++framesBuilt_;
+    stillTimer_.start();
     const QRegion changed = renderer_.update(scene());
     if (!changed.isEmpty())
         update(changed + frost_.invalidate(changed));

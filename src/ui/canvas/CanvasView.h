@@ -8,6 +8,7 @@
 
 #include <QPointF>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdint>
@@ -29,7 +30,9 @@ class ZoomableView;
 // scene, and only the region the renderer reports as changed is repainted. While the zoomable
 // view's transform settles, the last picture is shown scaled; once it settles, the sharp picture
 // painted on the renderer's worker thread asks for the frame that shows it. The labels on the
-// canvas follow the appearance of its palette, as the panels do. Main thread only.
+// canvas follow the appearance of its palette, as the panels do. Once no frame has been built
+// for stillMilliseconds, the renderer keeps little of its items' geometry (see
+// CanvasRenderer::dropStillGeometry). Main thread only.
 class CanvasView : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +58,9 @@ public:
     void requestFrame();
     // Builds the frame now when one is due (tests, and before a picture is taken).
     void flushFrame();
+    // How long the canvas goes without a frame before its renderer drops its geometry.
+    static constexpr int stillMilliseconds = 1000;
+
     // The scene the next frame is built from.
     CanvasScene scene() const;
     std::uint64_t framesBuilt() const { return framesBuilt_; }
@@ -87,6 +93,7 @@ private:
     CanvasRenderer renderer_;
     FrostedCanvas frost_;
     DelayedSteps delayedSteps_;
+    QTimer stillTimer_;
     std::uint64_t revision_ = 1;
     std::uint64_t framesBuilt_ = 0;
     bool isFrameDue_ = false;

@@ -534,7 +534,7 @@ std::vector<Annotation> boardOfManyStrokes(QSizeF view)
         seed = seed * 1103515245u + 12345u;
         return double((seed >> 8) % 10000) / 10000 * range;
     };
-    for (int n = 0; n < 3000; ++n) {
+    for (int n = 0; n < 4000; ++n) {
         std::vector<QPointF> points { { next(view.width()), next(view.height()) } };
         for (int i = 1; i < 60; ++i)
             points.push_back(points.back() + QPointF(next(16) - 8, next(16) - 8));
@@ -668,4 +668,38 @@ TEST(CanvasRendererTest, ABoardOpenedIsPaintedOnTheWorkerAndMendedWhereItChanged
         EXPECT_LE(renderer.geometryBytes(), cap) << change.name;
         EXPECT_EQ(differingPixels(window.image(), painted.image(), 0), 0) << change.name;
     }
+}
+
+// Once the view is still the renderer keeps little geometry, and what it shows after a change
+// or a zoom is painted as before.
+TEST(CanvasRendererTest, AStillViewKeepsLittleGeometryAndRepaintsRight)
+{
+    const QSizeF view(400, 300);
+    const std::vector<Annotation> items = boardOfManyStrokes(view);
+    CanvasRenderer renderer;
+    Window window(view);
+    CanvasScene scene = sceneOf(items, view);
+    window.show(renderer, scene);
+    const QImage opened = window.image();
+    // A zoom and back leaves a level of detail kept besides the one shown.
+    scene.viewport.zoomScale = 2.5;
+    window.settle(renderer, scene);
+    scene.viewport.zoomScale = 1;
+    window.settle(renderer, scene);
+    ASSERT_GT(renderer.geometryBytes(), CanvasRenderer::mostStillDetailBytes);
+
+    renderer.dropStillGeometry();
+    EXPECT_LE(renderer.geometryBytes(), CanvasRenderer::mostStillDetailBytes);
+    EXPECT_TRUE(window.show(renderer, scene).isEmpty()) << "nothing to repaint";
+    EXPECT_EQ(differingPixels(window.image(), opened, 0), 0) << "still";
+
+    // One item selected in the middle of the others: its area is painted again.
+    scene.selectedAnnotations.insert(items[items.size() / 2].id);
+    window.show(renderer, scene);
+    EXPECT_EQ(differingPixels(window.image(), freshRender(scene), 0), 0) << "one selected";
+
+    renderer.dropStillGeometry();
+    scene.viewport.zoomScale = 1.5;
+    window.settle(renderer, scene);
+    EXPECT_EQ(differingPixels(window.image(), freshRender(scene), 0), 0) << "zoomed in";
 }
