@@ -253,6 +253,14 @@ kd_picture_area() {
     'BEGIN { s /= full; printf "%dx%d+%d+%d", w * s, h * s, x * s, y * s }'
 }
 
+# KWin leaves its blur effect off where it draws in software (llvmpipe here): the plate's case
+# loads it, as a machine with a graphics card has it, and unloads it after; the other cases keep
+# KWin as it comes. Fails where KWin cannot blur (headless KWin 6 has no OpenGL).
+kd_blur_effect() {
+  ds_run dbus-send --session --print-reply --dest=org.kde.KWin /Effects \
+    "org.kde.kwin.Effects.${1}Effect" string:blur | grep -q 'boolean true'
+}
+
 kd_blur_asked() { [ "$(e2e_log_count "Asked KWin to blur behind a window's new surface")" -ge "$1" ]; }
 
 # The panels' plate over a striped native window, in one appearance. Where KWin offers its blur,
@@ -290,10 +298,13 @@ kd_plate_in() {
 }
 
 kd_case_the_panels_plate_in_the_light_and_the_dark_appearance() {
+  kd_blur_effect load || e2e_log "  KWin's blur effect does not load here"
   kd_plate_in light
   ds_stop_lumivo
   ds_new_home
   kd_plate_in dark
+  ds_stop_lumivo
+  kd_blur_effect unload || true
 }
 
 kd_overlay_fills() { [ "$(kd_window_rect Lumivo)" = "$1" ] && kd_window_is Lumivo .fullScreen; }

@@ -49,9 +49,6 @@ DESKTOP
   # program looks for its secrets.
   mkdir -p "$E2E_WORK/session-home/.config"
   printf '[Wallet]\nEnabled=false\n' >"$E2E_WORK/session-home/.config/kwalletrc"
-  # KWin leaves its blur effect off where it renders in software (llvmpipe here): turned on, it
-  # offers its blur behind windows, as on a machine with a graphics card.
-  printf '[Plugins]\nblurEnabled=true\n' >"$E2E_WORK/session-home/.config/kwinrc"
   # KWin 6 makes its XWayland sockets only in an existing /tmp/.X11-unix (a fresh /tmp, as in a
   # chroot, has none), which must belong to root.
   if [ ! -d /tmp/.X11-unix ]; then
