@@ -41,13 +41,14 @@ ds_drag() { ds_input drag "$1" "$2" "$3" "$4"; }
 
 ds_window_gone() { ! ds_window_shown "$1"; }
 
-# The native Wayland window (Qt on its wayland platform, the click-window program given),
-# maximized, recording presses in E2E_WORK/clicks; its pid in DS_CLICK_PID.
+# The native Wayland window (Qt on its wayland platform, the click-window program given, and
+# "stripes" for a striped one), maximized, recording presses in E2E_WORK/clicks; its pid in
+# DS_CLICK_PID.
 ds_start_native_window() {
   : >"$E2E_WORK/clicks"
   chmod 666 "$E2E_WORK/clicks"
   "${DS_AS_SESSION[@]}" WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=wayland "$1" \
-    "$E2E_WORK/clicks" >"$E2E_WORK/click-window.log" 2>&1 &
+    "$E2E_WORK/clicks" "${@:2}" >"$E2E_WORK/click-window.log" 2>&1 &
   DS_CLICK_PID=$!
   e2e_track "$DS_CLICK_PID"
   e2e_wait_until 15 ds_window_shown native

@@ -4,6 +4,7 @@
 
 #include "ui/canvas/ContentView.h"
 
+#include "platform/KWinSurfaceBlur.h"
 #include "platform/NotificationCenter.h"
 #include "platform/X11WindowSystem.h"
 #include "store/AnnotationManager.h"
@@ -15,6 +16,7 @@
 #include "ui/canvas/CoveredPanels.h"
 #include "ui/canvas/IndicatorView.h"
 #include "ui/canvas/MagnifiedColorPicker.h"
+#include "ui/canvas/PanelBlur.h"
 #include "ui/canvas/PanelPlates.h"
 #include "ui/canvas/TextView.h"
 #include "ui/canvas/ZoomableView.h"
@@ -127,6 +129,7 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
     coveredPanels_ = new CoveredPanels(CommandPaletteView::cornerRadius, this);
     plates_ = new PanelPlates(this);
     connect(plates_, &PanelPlates::changed, this, &ContentView::refreshMaterial);
+    panelBlur_ = new PanelBlur(std::make_unique<KWinSurfaceBlur>(), this);
     magnifier_ = new MagnifiedColorPicker(this);
     indicator_ = new IndicatorView(store_, peers_.commandRegistry, this);
     connect(sampler_.get(), &ColorSampler::sampled, this, &ContentView::colorsSampled);
@@ -250,10 +253,13 @@ void ContentView::refreshMaterial()
         behind += plate.rect.toAlignedRect();
     }
     canvasView_->setFrostedAreas(std::move(areas));
-    if (QWidget* overlay = window(); overlay && overlay->windowHandle()) {
-        X11WindowSystem::setBlurBehindRegion(
-            overlay->windowHandle(), behind.translated(mapTo(overlay, QPoint(0, 0))));
-    }
+    QWidget* overlay = window();
+    if (!overlay || !overlay->windowHandle())
+        return;
+    const QPoint toWindow = mapTo(overlay, QPoint(0, 0));
+    X11WindowSystem::setBlurBehindRegion(overlay->windowHandle(), behind.translated(toWindow));
+    panelBlur_->setWindow(overlay->windowHandle());
+    panelBlur_->setPlates(plates_->plates(), toWindow);
 }
 
 void ContentView::layoutChrome()
@@ -421,7 +427,10 @@ void ContentView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     // The compositor may have changed since the overlay was last shown.
-    AdaptiveBackground::setBehindIsBlurred(X11WindowSystem::offersBlurBehind());
+    AdaptiveBackground::setBehindIsBlurred(
+        X11WindowSystem::offersBlurBehind() || panelBlur_->isOffered());
+    // The window shown may be a new one, with no blur yet.
+    refreshMaterial();
     setupOnFirstShow();
 }
 

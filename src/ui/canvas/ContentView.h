@@ -40,6 +40,7 @@ class IndicatorView;
 class KeybindingsSource;
 class MagnifiedColorPicker;
 class CoveredPanels;
+class PanelBlur;
 class PanelPlates;
 class QKeyEvent;
 class QMimeData;
@@ -295,6 +296,7 @@ private:
     MagnifiedColorPicker* magnifier_ = nullptr;
     CoveredPanels* coveredPanels_ = nullptr;
     PanelPlates* plates_ = nullptr;
+    PanelBlur* panelBlur_ = nullptr;
     ChromeContainer<ToolbarInputs> tooltipOverlay_;
     ChromeContainer<ToolbarInputs> leftToolbar_;
     ChromeContainer<ToolbarInputs> rightToolbar_;

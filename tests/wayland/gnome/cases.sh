@@ -112,6 +112,31 @@ gn_case_overlay_opens_on_the_monitor_under_the_pointer() {
     e2e_wait_until 5 gn_overlay_fills_monitor "$first" 0
 }
 
+# The second monitor at the scale nearest 1.5 that mutter offers (fractional where mutter scales
+# framebuffers, its scale-monitor-framebuffer; 2 otherwise): a show on it fills it exactly as
+# mutter lays it out, and a show back on the first fills the first.
+gn_case_overlay_fills_a_scaled_monitor_exactly() {
+  local scale first="0,0,$GN_SIZE_W,$GN_SIZE_H" second
+  scale=$(gn_second_scale_nearest 1.5)
+  e2e_check "mutter scales the second monitor by $scale" gn_apply_monitors "$scale" || return
+  second=$(gn_monitor_rect 1)
+  e2e_log "  the second monitor, ${GN_SECOND_W}x$GN_SECOND_H at scale $scale, lies at $second"
+  e2e_check "the pointer is on the first monitor" gn_point_to 960 540 || return
+  e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
+  e2e_check "it fills the first monitor (was $(gn_window_rect Lumivo))" \
+    e2e_wait_until 5 gn_overlay_fills_monitor "$first" 0
+  e2e_check "shown again after a click on the scaled monitor" \
+    gn_show_again_after_click_at $((GN_SIZE_W + 300)) 300 || return
+  e2e_check "it fills the scaled monitor exactly (was $(gn_window_rect Lumivo))" \
+    e2e_wait_until 5 gn_overlay_fills_monitor "$second" 1
+  e2e_check "shown again after a click back on the first monitor" \
+    gn_show_again_after_click_at 960 540 || return
+  e2e_check "it fills the first monitor again (was $(gn_window_rect Lumivo))" \
+    e2e_wait_until 5 gn_overlay_fills_monitor "$first" 0
+  ds_stop_lumivo
+  e2e_check "the second monitor is back at scale 1" gn_apply_monitors 1
+}
+
 gn_case_passthrough_clicks_reach_the_native_window_below() {
   e2e_check "a native window is shown" ds_start_native_window "$GN_CLICK_WINDOW" || return
   e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return

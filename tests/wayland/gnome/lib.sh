@@ -6,9 +6,10 @@
 
 GN_SIZE_W=1920
 GN_SIZE_H=1080
-# A second monitor of another size, which mutter puts to the right of the first (the primary).
-GN_SECOND_W=1280
-GN_SECOND_H=1024
+# A second monitor of another size, to the right of the first (the primary), at scale 1 until a
+# case scales it.
+GN_SECOND_W=2560
+GN_SECOND_H=1440
 
 # The words that run a command as the session's user with GNOME's environment, in
 # DS_AS_SESSION.
@@ -126,6 +127,43 @@ gn_start_session() {
     "{'WAYLAND_DISPLAY': 'wayland-0', 'DISPLAY': '$GN_DISPLAY', 'XAUTHORITY': '$GN_XAUTHORITY'}" \
     >/dev/null || { e2e_log "the bus took no environment for the services it starts"; return 1; }
   gn_start_input || { e2e_log "mutter's remote desktop session did not start"; return 1; }
+  # mutter would make the larger monitor the primary one, on the left.
+  gn_apply_monitors 1 || { e2e_log "mutter took no layout of the two monitors"; return 1; }
+}
+
+# mutter's monitors as its DisplayConfig API describes them.
+gn_display_state() {
+  ds_run gdbus call --session --dest org.gnome.Mutter.DisplayConfig \
+    --object-path /org/gnome/Mutter/DisplayConfig --method org.gnome.Mutter.DisplayConfig.GetCurrentState
+}
+# The id of the current mode of a monitor of that size ("2560x1440@60.000").
+gn_mode_of() { gn_display_state | grep -o "'$1x$2@[0-9.]*'" | head -n 1 | tr -d "'"; }
+# The scale nearest to the one given that mutter offers for the second monitor (the larger one
+# of two equally near).
+gn_second_scale_nearest() {
+  gn_display_state | grep -o "'${GN_SECOND_W}x$GN_SECOND_H@[0-9.]*', [^[]*\[[^]]*\]" | head -n 1 \
+    | sed 's/.*\[//; s/\]//' | tr ',' '\n' \
+    | awk -v want="$1" '{ d = $1 - want; if (d < 0) d = -d; if (best == "" || d <= near) { best = $1; near = d } } END { print best }'
+}
+# "x,y,width,height" of monitor N in the layout, as mutter has it.
+gn_monitor_rect() {
+  gn_eval "(() => { const g = global.display.get_monitor_geometry($1); return [g.x, g.y, g.width, g.height].join(','); })()" | tr -d '"'
+}
+gn_second_scale_is() {
+  awk -v a="$(gn_eval 'global.display.get_monitor_scale(1)')" -v b="$1" \
+    'BEGIN { d = a - b; exit !(d < 0.001 && d > -0.001) }'
+}
+# Lays the monitors out until the session ends: the first, the primary, at (0, 0) and scale 1;
+# the second to its right at the given scale (one mutter offers for it).
+gn_apply_monitors() {
+  local first second
+  first=$(gn_mode_of "$GN_SIZE_W" "$GN_SIZE_H") second=$(gn_mode_of "$GN_SECOND_W" "$GN_SECOND_H")
+  ds_run gdbus call --session --dest org.gnome.Mutter.DisplayConfig \
+    --object-path /org/gnome/Mutter/DisplayConfig --method org.gnome.Mutter.DisplayConfig.ApplyMonitorsConfig \
+    "$(gn_display_state | sed -n 's/^(uint32 \([0-9]*\),.*/\1/p')" 1 \
+    "[(0, 0, 1.0, uint32 0, true, [('Meta-0', '$first', @a{sv} {})]), ($GN_SIZE_W, 0, $1, uint32 0, false, [('Meta-1', '$second', @a{sv} {})])]" \
+    '@a{sv} {}' >/dev/null || return 1
+  e2e_wait_until 5 gn_second_scale_is "$1" && e2e_wait_until 5 test "$(gn_monitor_rect 0)" = "0,0,$GN_SIZE_W,$GN_SIZE_H"
 }
 
 # mutter-input, alive for the whole session. It moves the pointer relative to the first

@@ -3,7 +3,8 @@
 # taskbar entry, has the keyboard and shows the window below; passthrough lets every click reach
 # the native window below, and none once it is off; the portal's global shortcuts fire after a
 # restart; a snip captures the screen through the portal; Hide Others minimises the native
-# window through KWin; KWin reports the running programs to the program, and only KWin may.
+# window through KWin; KWin reports the running programs to the program, and only KWin may; the
+# panels' plate blurs what lies behind it, after each show too.
 
 kd_warning_shown() { ds_window_shown 'Lumivo warning — Lumivo'; }
 kd_no_warning() { ! kd_warning_shown; }
@@ -53,7 +54,7 @@ kd_start_and_wait_for_overlay() {
   fi
   # The program tells of the missing tray once the route is chosen; its box may map a little later.
   if e2e_log_has_since "$mark" "This desktop shows no system tray, so" \
-    && e2e_wait_until 10 kd_warning_shown; then
+    && e2e_wait_until 30 kd_warning_shown; then
     kd_close 'Lumivo warning — Lumivo'
     e2e_wait_until 5 kd_no_warning || return 1
   fi
@@ -218,40 +219,92 @@ kd_case_kwin_reports_the_running_programs() {
   e2e_check "and said so in the log" e2e_log_has "Refused a report of the running programs"
 }
 
-# The panels' plate over the native window, in one appearance: a picture of it, and its mean
-# luminance under the toolbar's buttons, light or dark whatever lies behind.
+# The plate in a picture of the screen, saved as NAME: its mean luminance under the toolbar's
+# buttons, light or dark whatever lies behind; and, where KWin blurs behind it, how much the
+# native window's stripes show through a plain part of it (sharp, they would vary its luminance
+# by some 14 levels; blurred, by a few at most).
+kd_check_plate() {
+  local appearance=$1 blurred=$2 name=$3 plate spread
+  kd_screenshot "$name"
+  plate=$(convert "$E2E_WORK/shot.png" -crop "$(kd_picture_area $KD_PLATE_AREA)" +repage \
+    -colorspace Gray -format '%[fx:int(255*mean)]' info:)
+  spread=$(convert "$E2E_WORK/shot.png" -crop "$(kd_picture_area $KD_PLAIN_PLATE_AREA)" +repage \
+    -colorspace Gray -format '%[fx:int(255*standard_deviation+0.5)]' info:)
+  e2e_log "  $name: plate luminance $plate, spread of the stripes behind it $spread"
+  if [ "$appearance" = dark ]; then
+    e2e_check "the plate is dark over the striped window" test "${plate:-255}" -lt 90
+  else
+    e2e_check "the plate is light over the striped window" test "${plate:-0}" -gt 170
+  fi
+  if $blurred; then
+    e2e_check "the stripes behind it are blurred" test "${spread:-255}" -le 4
+  fi
+}
+# Areas of the first output (width, height, left, top): under the inspector's buttons, and
+# below them, where its plate is plain.
+KD_PLATE_AREA="80 80 1740 800"
+KD_PLAIN_PLATE_AREA="60 60 1760 900"
+# kd_picture_area W H X Y: that part of the first output as a crop of the last picture, which
+# KWin takes at the largest scale of its outputs.
+kd_picture_area() {
+  local height
+  height=$(identify -format '%h' "$E2E_WORK/shot.png")
+  awk -v w="$1" -v h="$2" -v x="$3" -v y="$4" -v s="$height" -v full="$KD_SIZE_H" \
+    'BEGIN { s /= full; printf "%dx%d+%d+%d", w * s, h * s, x * s, y * s }'
+}
+
+# KWin leaves its blur effect off where it draws in software (llvmpipe here): the plate's case
+# loads it, as a machine with a graphics card has it, and unloads it after; the other cases keep
+# KWin as it comes. Fails where KWin cannot blur (headless KWin 6 has no OpenGL).
+kd_blur_effect() {
+  ds_run dbus-send --session --print-reply --dest=org.kde.KWin /Effects \
+    "org.kde.kwin.Effects.${1}Effect" string:blur | grep -q 'boolean true'
+}
+
+kd_blur_asked() { [ "$(e2e_log_count "Asked KWin to blur behind a window's new surface")" -ge "$1" ]; }
+
+# The panels' plate over a striped native window, in one appearance. Where KWin offers its blur,
+# the overlay asks for it behind the panels, and again on the new surface of each show.
 kd_plate_in() {
-  local appearance=$1
+  local appearance=$1 blurred=false
   if [ "$appearance" = dark ]; then
     looks_use_dark_appearance
     [ "$(id -u)" -ne 0 ] || chown -R nobody:nogroup "$E2E_HOME/.config"
   fi
-  e2e_check "a native window is shown" ds_start_native_window "$KD_CLICK_WINDOW" || return
+  e2e_check "a striped native window is shown" \
+    ds_start_native_window "$KD_CLICK_WINDOW" stripes || return
   e2e_check "the overlay appears ($appearance)" kd_start_and_wait_for_overlay || return
+  if e2e_log_has "The compositor blurs behind a window on request"; then
+    blurred=true
+    e2e_check "the blur behind the panels is asked for" e2e_wait_until 5 kd_blur_asked 1
+  else
+    e2e_log "  KWin offers no blur behind a window here: the plate is nearly opaque"
+  fi
   if ! $KD_PICTURES; then
     e2e_log "  KWin takes no pictures here: no picture of the plate ($appearance)"
     ds_stop_native_window
     return
   fi
-  kd_screenshot "kde-plate-$appearance"
-  local plate
-  plate=$(convert "$E2E_WORK/shot.png" -crop "$KD_PLATE_AREA" +repage -colorspace Gray \
-    -format '%[fx:int(255*mean)]' info:)
-  e2e_log "  plate luminance ($appearance): $plate"
-  if [ "$appearance" = dark ]; then
-    e2e_check "the plate is dark over the green window" test "${plate:-255}" -lt 90
-  else
-    e2e_check "the plate is light over the green window" test "${plate:-0}" -gt 170
+  kd_check_plate "$appearance" "$blurred" "kde-plate-$appearance"
+  if $blurred; then
+    ds_run_lumivo --toggle
+    e2e_check "hidden" e2e_wait_until 10 ds_window_gone Lumivo
+    ds_run_lumivo --toggle
+    e2e_check "shown again" e2e_wait_until 10 kd_window_is Lumivo .keepAbove
+    e2e_check "the blur is asked for again on its new surface" e2e_wait_until 5 kd_blur_asked 2
+    kd_check_plate "$appearance" true "kde-plate-$appearance-shown-again"
   fi
   ds_stop_native_window
 }
-KD_PLATE_AREA=80x80+1740+800
 
 kd_case_the_panels_plate_in_the_light_and_the_dark_appearance() {
+  kd_blur_effect load || e2e_log "  KWin's blur effect does not load here"
   kd_plate_in light
   ds_stop_lumivo
   ds_new_home
   kd_plate_in dark
+  ds_stop_lumivo
+  kd_blur_effect unload || true
 }
 
 kd_overlay_fills() { [ "$(kd_window_rect Lumivo)" = "$1" ] && kd_window_is Lumivo .fullScreen; }

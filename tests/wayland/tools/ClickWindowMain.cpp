@@ -1,9 +1,11 @@
 // A native Wayland window for the Wayland end-to-end tests (run it with QT_QPA_PLATFORM=wayland):
-// it fills the screen with one colour, takes the title and application id "native", and
+// it fills the screen with one colour (or, given "stripes", with black and white stripes, whose
+// sharp edges show whether what lies over them blurs them), takes the title and application id
+// "native", and
 // appends a line "press X Y" to FILE for every button press it receives, at the point in its
 // own coordinates, so that a test can count the clicks that reached it. A Qt window serves on
 // every compositor (foot 1.13 crashes on KWin's virtual outputs).
-//   click-window FILE
+//   click-window FILE [stripes]
 #include <QFile>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -11,13 +13,15 @@
 #include <QRasterWindow>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 class ClickWindow : public QRasterWindow {
 public:
-    explicit ClickWindow(const QString& path)
+    ClickWindow(const QString& path, bool striped)
         : file_(path)
+        , striped_(striped)
     {
         setTitle(QStringLiteral("native"));
     }
@@ -28,7 +32,13 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(QRect(QPoint(0, 0), size()), QColor(0x20, 0x80, 0x40));
+        if (!striped_) {
+            painter.fillRect(QRect(QPoint(0, 0), size()), QColor(0x20, 0x80, 0x40));
+            return;
+        }
+        painter.fillRect(QRect(QPoint(0, 0), size()), Qt::black);
+        for (int x = 0; x < width(); x += 2 * stripeWidth)
+            painter.fillRect(x, 0, stripeWidth, height(), Qt::white);
     }
 
     void mousePressEvent(QMouseEvent* event) override
@@ -38,7 +48,9 @@ protected:
     }
 
 private:
+    static constexpr int stripeWidth = 6;
     QFile file_;
+    bool striped_ = false;
 };
 
 } // namespace
@@ -47,11 +59,12 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("native"));
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
+    const bool striped = argc == 3 && std::strcmp(argv[2], "stripes") == 0;
+    if (argc != 2 && !striped) {
+        std::fprintf(stderr, "usage: %s FILE [stripes]\n", argv[0]);
         return 2;
     }
-    ClickWindow window(QString::fromLocal8Bit(argv[1]));
+    ClickWindow window(QString::fromLocal8Bit(argv[1]), striped);
     if (!window.open()) {
         std::fprintf(stderr, "click-window: cannot write %s\n", argv[1]);
         return 1;
