@@ -250,10 +250,17 @@ void ContentView::refreshMaterial()
         behind += plate.rect.toAlignedRect();
     }
     canvasView_->setFrostedAreas(std::move(areas));
-    if (QWidget* overlay = window(); overlay && overlay->windowHandle()) {
-        X11WindowSystem::setBlurBehindRegion(
-            overlay->windowHandle(), behind.translated(mapTo(overlay, QPoint(0, 0))));
-    }
+    QWidget* overlay = window();
+    if (!overlay || !overlay->windowHandle())
+        return;
+    // Each show and hide of the overlay shows and hides every panel; the region stays the same
+    // and the window keeps it, so the X server is not asked again (a round trip each time).
+    behind.translate(mapTo(overlay, QPoint(0, 0)));
+    if (behind == blurredBehind_ && overlay->internalWinId() == blurredBehindWindow_)
+        return;
+    X11WindowSystem::setBlurBehindRegion(overlay->windowHandle(), behind);
+    blurredBehind_ = behind;
+    blurredBehindWindow_ = overlay->internalWinId();
 }
 
 void ContentView::layoutChrome()
