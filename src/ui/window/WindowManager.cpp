@@ -208,6 +208,10 @@ void WindowManager::orderFront()
     timeline_.showing();
     window_->show();
     window_->raise();
+    // Qt hands the map to the X server only when the event loop next waits, after the work the
+    // show posted (tens of milliseconds on a loaded machine): sent now, the window manager maps
+    // the window meanwhile.
+    X11WindowSystem::sendPending();
     timeline_.showReturned();
 }
 
