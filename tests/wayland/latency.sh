@@ -95,8 +95,9 @@ lt_builds() {
 
 # lt_measure START STOP COMMAND...: START (with LUMIVO set to the build) starts the program and
 # waits for its overlay, the presses are timed with the command, STOP stops it; with a baseline,
-# the two builds take turns, twice each, with half the presses each time. Checks every press,
-# then logs the figures.
+# the two builds take turns, twice each, with half the presses each time, the second round in
+# the other order (a session's first start finds it colder). Checks every press, then logs the
+# figures.
 lt_measure() {
   local start=$1 stop=$2 round entry name own=$LUMIVO rounds=1
   shift 2
@@ -110,6 +111,7 @@ lt_measure() {
   done
   [ "${#builds[@]}" -gt 1 ] && rounds=2
   for ((round = 1; round <= rounds; round++)); do
+    [ "$round" -eq 2 ] && builds=("${builds[1]}" "${builds[0]}")
     for entry in "${builds[@]}"; do
       name=${entry%%:*}
       LUMIVO=${entry#*:}

@@ -175,12 +175,13 @@ keys_median() { printf '%s\n' "$@" | e2e_median; }
 
 # Ten presses that hide and ten that show the overlay, of this build and, with
 # E2E_LATENCY_BASELINE naming another build, of that one: the two take turns, twice each with
-# half the presses, within the same X server.
+# half the presses, within the same X server, the second round in the other order.
 e2e_case_hot_key_latency() {
   local builds=("this:$LUMIVO") entry round own=$LUMIVO rounds=1
   [ -n "${E2E_LATENCY_BASELINE:-}" ] && builds+=("baseline:$E2E_LATENCY_BASELINE") && rounds=2
   declare -A shown hidden
   for ((round = 1; round <= rounds; round++)); do
+    [ "$round" -eq 2 ] && builds=("${builds[1]}" "${builds[0]}")
     for entry in "${builds[@]}"; do
       LUMIVO=${entry#*:}
       e2e_check "the overlay appears with both hot keys registered (${entry%%:*})" keys_start_lumivo \
