@@ -41,6 +41,21 @@ TEST(PanelPlates, EachShownPanelHasItsPlateAndAHiddenOneNone)
     EXPECT_EQ(panels.plates.plates().at(0).rect, QRectF(210, 220, 150, 50));
 }
 
+// A panel inside a hidden container is not shown, though it was never hidden itself.
+TEST(PanelPlates, APanelInAHiddenContainerHasNoPlate)
+{
+    QWidget window;
+    auto* container = new QWidget(&window);
+    auto* panel = new QWidget(container);
+    panel->setGeometry(5, 5, 50, 20);
+    window.show();
+    PanelPlates plates;
+    plates.track({ { panel, 4 } });
+    EXPECT_EQ(plates.plates().size(), 1);
+    container->hide();
+    EXPECT_TRUE(plates.plates().isEmpty());
+}
+
 // The overlay hides and shows with every press of the hot key: its panels keep their plates
 // meanwhile, so nothing below them is blurred again for its next show.
 TEST(PanelPlates, PanelsKeepTheirPlatesWhileTheirWindowIsHidden)
