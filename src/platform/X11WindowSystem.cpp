@@ -203,6 +203,12 @@ void setBlurBehindRegion(QWindow* window, const QRegion& region)
     xcb_flush(c);
 }
 
+void sendPending()
+{
+    if (xcb_connection_t* c = connection())
+        xcb_flush(c);
+}
+
 void placeOnAllWorkspaces(QWindow* window)
 {
     xcb_connection_t* c = connection();

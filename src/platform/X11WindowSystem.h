@@ -29,6 +29,10 @@ bool offersBlurBehind();
 // compositor: one that does not blur ignores it.
 void setBlurBehindRegion(QWindow* window, const QRegion& region);
 
+// Sends what the application's X connection holds to the X server now, rather than when the
+// event loop next waits.
+void sendPending();
+
 // Puts the window on every workspace and off the taskbar and the pager: _NET_WM_DESKTOP
 // 0xFFFFFFFF and the states sticky, skip-taskbar and skip-pager (window managers honour one or
 // the other of the first two). An unmapped window gets the properties themselves, a mapped one

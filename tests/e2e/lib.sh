@@ -19,6 +19,9 @@ e2e_log() { printf '%s\n' "$*" >&2; }
 # Milliseconds since the epoch, from bash's own clock (no process started).
 e2e_now_ms() { local us=${EPOCHREALTIME/[.,]/}; echo $((us / 1000)); }
 
+# The median of the numbers on standard input, one a line (the lower middle one of an even count).
+e2e_median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
+
 # A pipe no one writes to: a read of it with a timeout pauses without starting a process, which
 # on a loaded machine costs more than the pause.
 exec {E2E_PAUSE_FD}<> <(:)

@@ -101,3 +101,26 @@ ds_run_cases() {
     e2e_log "  ($E2E_CASE took $(($(e2e_now_ms) - case_started)) ms)"
   done
 }
+
+# Notes when the desktop portal hands the program a global shortcut: its Activated signals on the
+# session bus, in the wall clock's microseconds, in E2E_WORK/portal-activated.
+ds_watch_portal_shortcuts() {
+  : >"$E2E_WORK/portal-activated"
+  chmod 666 "$E2E_WORK/portal-activated"
+  # Started alone (its reader in a process substitution), it is the process that stopping it ends.
+  "${DS_AS_SESSION[@]}" dbus-monitor --session \
+    "type='signal',interface='org.freedesktop.portal.GlobalShortcuts',member='Activated'" \
+    2>/dev/null > >(ds_signal_times >>"$E2E_WORK/portal-activated") &
+  DS_PORTAL_WATCH_PID=$!
+  e2e_track "$DS_PORTAL_WATCH_PID"
+}
+ds_signal_times() {
+  # The monitor's own signals (NameAcquired, NameLost) come too.
+  sed -un 's/^signal time=\([0-9]*\)\.\([0-9]*\) .*member=Activated$/\1\2/p'
+}
+# Logs the portal's share of the time from the key, where it handed the program any shortcut.
+ds_report_portal_share() {
+  e2e_stop "$DS_PORTAL_WATCH_PID"
+  [ -s "$E2E_WORK/portal-activated" ] || return 0
+  e2e_log "  $E2E_MODE: the portal's Activated signal came a median $(lt_route_share "$E2E_WORK/portal-activated") ms after the key"
+}

@@ -13,6 +13,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../e2e/lib.sh"
 # shellcheck source=lib.sh
 source "$here/lib.sh"
+# shellcheck source=latency.sh
+source "$here/latency.sh"
 for file in "$here"/cases/*.sh; do
   # shellcheck disable=SC1090
   source "$file"

@@ -257,9 +257,16 @@ void ContentView::refreshMaterial()
     if (!overlay || !overlay->windowHandle())
         return;
     const QPoint toWindow = mapTo(overlay, QPoint(0, 0));
-    X11WindowSystem::setBlurBehindRegion(overlay->windowHandle(), behind.translated(toWindow));
     panelBlur_->setWindow(overlay->windowHandle());
     panelBlur_->setPlates(plates_->plates(), toWindow);
+    // Each show and hide of the overlay shows and hides every panel; the region stays the same
+    // and the window keeps it, so the X server is not asked again (a round trip each time).
+    behind.translate(toWindow);
+    if (behind == blurredBehind_ && overlay->internalWinId() == blurredBehindWindow_)
+        return;
+    X11WindowSystem::setBlurBehindRegion(overlay->windowHandle(), behind);
+    blurredBehind_ = behind;
+    blurredBehindWindow_ = overlay->internalWinId();
 }
 
 void ContentView::layoutChrome()

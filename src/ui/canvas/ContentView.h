@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QPointF>
 #include <QRectF>
+#include <QRegion>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -297,6 +298,9 @@ private:
     CoveredPanels* coveredPanels_ = nullptr;
     PanelPlates* plates_ = nullptr;
     PanelBlur* panelBlur_ = nullptr;
+    // The region behind the plates last given to the compositor, and the window it was given to.
+    QRegion blurredBehind_;
+    WId blurredBehindWindow_ = 0;
     ChromeContainer<ToolbarInputs> tooltipOverlay_;
     ChromeContainer<ToolbarInputs> leftToolbar_;
     ChromeContainer<ToolbarInputs> rightToolbar_;

@@ -23,7 +23,9 @@ QList<PanelPlates::Plate> PanelPlates::plates() const
 {
     QList<Plate> plates;
     for (const Watched& panel : panels_) {
-        if (panel.widget && panel.widget->isVisible())
+        // Shown within its window: the window's own hide takes no plate away, so the plates
+        // (and the blurred pictures made for them) are there again at once when it shows.
+        if (panel.widget && panel.widget->isVisibleTo(panel.widget->window()))
             plates.append({ QRectF(panel.widget->geometry()), panel.cornerRadius });
     }
     return plates;

@@ -9,7 +9,7 @@
 class QWidget;
 
 // Where the overlay's panels lay their plates: each watched panel's rectangle with rounded
-// corners, while it is shown. changed() follows every move, resize, show and hide of a watched
+// corners, while it is shown within its window (also while that window itself is hidden). changed() follows every move, resize, show and hide of a watched
 // panel. The panels are children of one parent, whose coordinates the plates are in. Main
 // thread only.
 class PanelPlates : public QObject {
@@ -29,7 +29,7 @@ public:
 
     // The panels watched until the next call.
     void track(const QList<Panel>& panels);
-    // The plates of the shown panels, in the order given.
+    // The plates of the panels shown within their window, in the order given.
     QList<Plate> plates() const;
 
 signals:

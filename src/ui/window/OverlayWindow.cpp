@@ -52,19 +52,32 @@ void OverlayWindow::useMutterXWaylandRules()
 void OverlayWindow::enterFullScreenOnceMapped()
 {
     setWindowState(windowState() & ~Qt::WindowFullScreen);
+    watchExposures();
+    fullScreenOnceMapped_ = watchedHandle_ != nullptr;
+}
+
+void OverlayWindow::watchExposures()
+{
     winId();
     QWindow* handle = windowHandle();
-    if (!handle)
+    if (!handle || watchedHandle_ == handle)
         return;
-    if (watchedHandle_ != handle) {
-        handle->installEventFilter(this);
-        watchedHandle_ = handle;
-    }
-    fullScreenOnceMapped_ = true;
+    handle->installEventFilter(this);
+    watchedHandle_ = handle;
+    isExposed_ = handle->isExposed();
 }
 
 bool OverlayWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == watchedHandle_ && event->type() == QEvent::Expose
+        && watchedHandle_->isExposed() != isExposed_) {
+        isExposed_ = watchedHandle_->isExposed();
+        if (isExposed_) {
+            emit exposed();
+            // The window paints the exposed frame as it handles this event, after this filter.
+            QTimer::singleShot(0, this, &OverlayWindow::framePainted);
+        }
+    }
     // The first exposure follows the map, and mutter's placement with it.
     if (fullScreenOnceMapped_ && watched == watchedHandle_ && event->type() == QEvent::Expose
         && watchedHandle_->isExposed()) {

@@ -33,6 +33,9 @@ public:
     // that holds the pointer, but leaves one mapped in full screen on the monitor its frame is on;
     // full screen then covers the monitor mutter chose.
     void enterFullScreenOnceMapped();
+    // Watches the native window (made now if it was not yet) for the window system's exposures,
+    // which exposed() and framePainted() report.
+    void watchExposures();
 
     // A native Wayland window under KWin, before the window is first shown: full screen (an
     // xdg-shell toplevel cannot place itself), and while it takes no input its input region is
@@ -59,6 +62,10 @@ signals:
     void inputRegionSettled();
     // Under mutter's rules: the window, mapped, asked for full screen (enterFullScreenOnceMapped).
     void enteredFullScreenOnceMapped();
+    // The window system exposed the window (watchExposures); framePainted() follows once the
+    // frame that the exposure paints has been handed to the window system.
+    void exposed();
+    void framePainted();
 
 protected:
     bool event(QEvent* event) override;
@@ -82,5 +89,6 @@ private:
     bool frameHeld_ = false;
     bool drawingHeldFrame_ = false;
     bool fullScreenOnceMapped_ = false;
+    bool isExposed_ = false;
     QPointer<QWindow> watchedHandle_;
 };

@@ -2,6 +2,7 @@
 
 #include "extensions/ScreenExtensions.h"
 #include "platform/CaptureHold.h"
+#include "platform/Clock.h"
 #include "platform/DesktopShortcutRoute.h"
 #include "platform/PointerScreen.h"
 #include "platform/PortalRequest.h"
@@ -27,6 +28,7 @@ WindowManager::WindowManager(bool launchedAtLogin, UIManager& uiManager, QObject
     : QObject(parent)
     , launchedAtLogin_(launchedAtLogin)
     , uiManager_(uiManager)
+    , timeline_(Clock::system())
 {
 }
 
@@ -114,6 +116,11 @@ void WindowManager::setupWindow(QWidget* contentView)
         window_->useMutterXWaylandRules();
     if (kwinRules_)
         window_->useKWinWaylandRules();
+    connect(window_, &OverlayWindow::exposed, this, [this] { timeline_.exposed(); });
+    connect(window_, &OverlayWindow::framePainted, this, [this] {
+        if (const std::optional<QString> timing = timeline_.frameSent())
+            qCDebug(lcWindowManager).noquote() << "Overlay" << *timing;
+    });
     connect(window_, &OverlayWindow::inputRegionSettled, this,
         [] { qCInfo(lcWindowManager) << "Pointer input follows passthrough"; });
     // The activation asked for before the map does not give the overlay the keyboard once mutter
@@ -198,14 +205,20 @@ void WindowManager::orderFront()
         refreshBackdrop();
         prepareToMap();
     }
+    timeline_.showing();
     window_->show();
     window_->raise();
+    // Qt hands the map to the X server only when the event loop next waits, after the work the
+    // show posted (tens of milliseconds on a loaded machine): sent now, the window manager maps
+    // the window meanwhile.
+    X11WindowSystem::sendPending();
+    timeline_.showReturned();
 }
 
 void WindowManager::prepareToMap()
 {
     // Properties of an unmapped window: the window manager reads them when it maps it.
-    window_->winId();
+    window_->watchExposures();
     QWindow* handle = window_->windowHandle();
     X11WindowSystem::placeOnAllWorkspaces(handle);
     if (mutterRules_)
@@ -343,12 +356,15 @@ void WindowManager::hideWindow()
     }
     CustomCursor::clearCurrent();
     qCInfo(lcWindowManager) << "Window hidden";
+    if (const std::optional<QString> timing = timeline_.hidden())
+        qCDebug(lcWindowManager).noquote() << "Overlay" << *timing;
     if (previouslyActiveWindow_ && X11WindowSystem::activeWindow() != previouslyActiveWindow_)
         X11WindowSystem::requestActivation(*previouslyActiveWindow_);
 }
 
 void WindowManager::toggleWindow()
 {
+    timeline_.asked();
     if (isVisible()) {
         hideWindow();
         return;

@@ -2,6 +2,7 @@
 
 #include "commands/WindowControl.h"
 #include "store/OverlayWindowSource.h"
+#include "ui/window/OverlayTimeline.h"
 
 #include <QObject>
 #include <QPointer>
@@ -133,4 +134,5 @@ private:
     std::optional<quint32> previouslyActiveWindow_;
     bool isPassthroughMode_ = false;
     bool toldNoCompositor_ = false;
+    OverlayTimeline timeline_;
 };

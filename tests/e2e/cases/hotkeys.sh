@@ -154,29 +154,59 @@ keys_log_overlay_stayed() {
   e2e_log_shown_windows
 }
 
-e2e_case_hot_key_latency() {
-  e2e_check "the overlay appears with both hot keys registered" keys_start_lumivo || return
-  # Its own window, by the program's process id: a wait never mistakes another window for it.
-  KEYS_OVERLAY=$(e2e_program_overlay_window)
-  e2e_check "the overlay is a window of the program" test -n "$KEYS_OVERLAY" || return
-  local runs=() i ms
-  for i in 1 2 3 4 5; do
-    xdotool key super+alt+f
-    e2e_wait_until 5 keys_own_overlay_hidden \
-      || { keys_log_overlay_stayed "$i did not hide the overlay"; break; }
+# keys_time_presses COUNT: COUNT pairs of presses of Super+Alt+F, each hiding then showing
+# the overlay; the milliseconds from starting xdotool to the X server's UnmapNotify and MapNotify
+# of the overlay's window are added to KEYS_HIDDEN_MS and KEYS_SHOWN_MS.
+keys_time_presses() {
+  local i ms
+  for ((i = 1; i <= $1; i++)); do
+    ms=$("$E2E_HELPER" unmap-latency "$KEYS_OVERLAY" xdotool key super+alt+f) \
+      || { keys_log_overlay_stayed "$i did not hide the overlay"; return 1; }
+    KEYS_HIDDEN_MS+=("$ms")
     ms=$("$E2E_HELPER" map-latency "$KEYS_OVERLAY" xdotool key super+alt+f) \
-      || { keys_log_overlay_stayed "$i did not map the overlay"; break; }
-    runs+=("$ms")
+      || { keys_log_overlay_stayed "$i did not map the overlay"; return 1; }
+    KEYS_SHOWN_MS+=("$ms")
     e2e_wait_until 5 e2e_is_viewable "$KEYS_OVERLAY" \
-      || { keys_log_overlay_stayed "$i did not show the overlay"; break; }
+      || { keys_log_overlay_stayed "$i did not show the overlay"; return 1; }
   done
-  e2e_check "five presses of Super+Alt+F mapped the overlay" test "${#runs[@]}" -eq 5
-  local sorted median worst
-  sorted=$(printf '%s\n' "${runs[@]}" | sort -n)
-  median=$(sed -n 3p <<<"$sorted")
-  worst=$(tail -n 1 <<<"$sorted")
-  e2e_log "  hot-key press (xdotool started) to the overlay mapped ($E2E_MODE): ${runs[*]} ms;" \
-    "median $median ms, worst $worst ms (goal: 100 ms)"
-  echo "${runs[*]}" >"$E2E_OUTPUT/hot-key-latency-ms-$E2E_MODE.txt"
-  keys_stop_lumivo
+}
+
+keys_median() { printf '%s\n' "$@" | e2e_median; }
+
+# Ten presses that hide and ten that show the overlay, of this build and, with
+# E2E_LATENCY_BASELINE naming another build, of that one: the two take turns, twice each with
+# half the presses, within the same X server, the second round in the other order.
+e2e_case_hot_key_latency() {
+  local builds=("this:$LUMIVO") entry round own=$LUMIVO rounds=1
+  [ -n "${E2E_LATENCY_BASELINE:-}" ] && builds+=("baseline:$E2E_LATENCY_BASELINE") && rounds=2
+  declare -A shown hidden
+  for ((round = 1; round <= rounds; round++)); do
+    [ "$round" -eq 2 ] && builds=("${builds[1]}" "${builds[0]}")
+    for entry in "${builds[@]}"; do
+      LUMIVO=${entry#*:}
+      e2e_check "the overlay appears with both hot keys registered (${entry%%:*})" keys_start_lumivo \
+        || { LUMIVO=$own; return; }
+      # Its own window, by the program's process id: a wait never mistakes another window for it.
+      KEYS_OVERLAY=$(e2e_program_overlay_window)
+      KEYS_SHOWN_MS=()
+      KEYS_HIDDEN_MS=()
+      e2e_check "the overlay is a window of the program" test -n "$KEYS_OVERLAY" \
+        && e2e_check "each press hid or showed the overlay (${entry%%:*}, round $round)" \
+          keys_time_presses $((10 / rounds))
+      shown[${entry%%:*}]+="${KEYS_SHOWN_MS[*]} "
+      hidden[${entry%%:*}]+="${KEYS_HIDDEN_MS[*]} "
+      keys_stop_lumivo
+    done
+  done
+  LUMIVO=$own
+  local name
+  for entry in "${builds[@]}"; do
+    name=${entry%%:*}
+    # shellcheck disable=SC2086
+    e2e_log "  hot-key press (xdotool started) to the overlay mapped ($E2E_MODE, $name): ${shown[$name]}ms;" \
+      "median $(keys_median ${shown[$name]}) ms; to unmapped: ${hidden[$name]}ms;" \
+      "median $(keys_median ${hidden[$name]}) ms (goal: 50 ms)"
+    echo "shown ${shown[$name]}" >"$E2E_OUTPUT/hot-key-latency-ms-$E2E_MODE-$name.txt"
+    echo "hidden ${hidden[$name]}" >>"$E2E_OUTPUT/hot-key-latency-ms-$E2E_MODE-$name.txt"
+  done
 }

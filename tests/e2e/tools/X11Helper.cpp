@@ -7,6 +7,8 @@
 //       runs the command (an xdotool key press) and prints the milliseconds from starting it to
 //       the MapNotify of the window (an X window id, decimal or 0x hex); status 1 when the window
 //       is not mapped within 5 s.
+//   e2e_x11_helper unmap-latency WINDOW COMMAND ARGS...
+//       the same to the window's UnmapNotify.
 //   e2e_x11_helper cursor-image FILE
 //       writes the pointer's current cursor picture to FILE as a PAM picture (RGB with alpha)
 //       and prints "XHOT YHOT HASH": its hot spot and a digest of its pixels to compare
@@ -70,7 +72,9 @@ int grabSuperAlt(xcb_connection_t* c, unsigned evdev)
     return 0;
 }
 
-int mapLatency(xcb_connection_t* c, xcb_window_t window, char** command)
+// The milliseconds from starting the command to the window's event of that type (MapNotify or
+// UnmapNotify).
+int notifyLatency(xcb_connection_t* c, xcb_window_t window, uint8_t notify, char** command)
 {
     const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, window, XCB_CW_EVENT_MASK, &mask);
@@ -83,17 +87,18 @@ int mapLatency(xcb_connection_t* c, xcb_window_t window, char** command)
         return 2;
     }
     const auto deadline = started + std::chrono::seconds(5);
-    bool mapped = false;
-    while (!mapped && std::chrono::steady_clock::now() < deadline) {
+    bool seen = false;
+    while (!seen && std::chrono::steady_clock::now() < deadline) {
         while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
-            if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY
+            // Both events name their window at the same place.
+            if ((event->response_type & 0x7f) == notify
                 && reinterpret_cast<xcb_map_notify_event_t*>(event)->window == window)
-                mapped = true;
+                seen = true;
             std::free(event);
-            if (mapped)
+            if (seen)
                 break;
         }
-        if (!mapped) {
+        if (!seen) {
             pollfd descriptor { xcb_get_file_descriptor(c), POLLIN, 0 };
             poll(&descriptor, 1, 5);
         }
@@ -101,8 +106,8 @@ int mapLatency(xcb_connection_t* c, xcb_window_t window, char** command)
     const auto ended = std::chrono::steady_clock::now();
     int status = 0;
     waitpid(child, &status, 0);
-    if (!mapped) {
-        std::fputs("not mapped\n", stderr);
+    if (!seen) {
+        std::fputs(notify == XCB_MAP_NOTIFY ? "not mapped\n" : "not unmapped\n", stderr);
         return 1;
     }
     std::printf("%.1f\n", std::chrono::duration<double, std::milli>(ended - started).count());
@@ -227,6 +232,7 @@ int main(int argc, char** argv)
 {
     if (argc < 3) {
         std::fputs("usage: e2e_x11_helper grab-super EVDEV | map-latency WINDOW COMMAND... | "
+                   "unmap-latency WINDOW COMMAND... | "
                    "cursor-image FILE | drag X,Y X,Y... | "
                    "offer-drop X Y TYPE DATA...\n",
             stderr);
@@ -241,7 +247,11 @@ int main(int argc, char** argv)
     if (std::strcmp(argv[1], "grab-super-alt") == 0)
         status = grabSuperAlt(c, unsigned(std::strtoul(argv[2], nullptr, 10)));
     else if (std::strcmp(argv[1], "map-latency") == 0 && argc >= 4)
-        status = mapLatency(c, xcb_window_t(std::strtoul(argv[2], nullptr, 0)), argv + 3);
+        status = notifyLatency(
+            c, xcb_window_t(std::strtoul(argv[2], nullptr, 0)), XCB_MAP_NOTIFY, argv + 3);
+    else if (std::strcmp(argv[1], "unmap-latency") == 0 && argc >= 4)
+        status = notifyLatency(
+            c, xcb_window_t(std::strtoul(argv[2], nullptr, 0)), XCB_UNMAP_NOTIFY, argv + 3);
     else if (std::strcmp(argv[1], "cursor-image") == 0)
         status = cursorImage(c, argv[2]);
     else if (std::strcmp(argv[1], "drag") == 0)

@@ -17,6 +17,10 @@ source "$GN_HERE/../desktop-lib.sh"
 source "$GN_HERE/lib.sh"
 # shellcheck source=../passthrough.sh
 source "$GN_HERE/../passthrough.sh"
+# shellcheck source=../latency.sh
+source "$GN_HERE/../latency.sh"
+# shellcheck source=latency-cases.sh
+source "$GN_HERE/latency-cases.sh"
 # shellcheck source=cases.sh
 source "$GN_HERE/cases.sh"
 

@@ -146,19 +146,23 @@ kd_kwin_script() {
   printf '%s\n%s\nprint("END %s");\n' "$KD_SCRIPT_PRELUDE" "$1" "$name" >"$file"
   chmod 644 "$file"
   mark=$(wc -l <"$E2E_WORK/kwin.log")
+  kd_start_script "$name" "$file" || return 1
+  e2e_wait_until 10 kd_log_after "$mark" "END $name" || return 1
+  KD_SCRIPT_OUTPUT=$(tail -n +"$((mark + 1))" "$E2E_WORK/kwin.log" | grep '^js: ' | sed 's/^js: //')
+  ds_run dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+    org.kde.kwin.Scripting.unloadScript "string:$name" >/dev/null
+}
+# kd_start_script NAME FILE: loads the script file into KWin under the name and runs it.
+kd_start_script() {
   local id
   id=$(ds_run dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
-    org.kde.kwin.Scripting.loadScript "string:$file" "string:$name" | awk '/int32/ {print $2}')
+    org.kde.kwin.Scripting.loadScript "string:$2" "string:$1" | awk '/int32/ {print $2}')
   [ -n "$id" ] && [ "$id" -ge 0 ] || return 1
   # KWin 6 serves the loaded script at /Scripting/Script<N>, KWin 5 at /<N>.
   ds_run dbus-send --session --print-reply --dest=org.kde.KWin "/Scripting/Script$id" \
     org.kde.kwin.Script.run >/dev/null 2>&1 \
     || ds_run dbus-send --session --print-reply --dest=org.kde.KWin "/$id" org.kde.kwin.Script.run \
-      >/dev/null || return 1
-  e2e_wait_until 10 kd_log_after "$mark" "END $name" || return 1
-  KD_SCRIPT_OUTPUT=$(tail -n +"$((mark + 1))" "$E2E_WORK/kwin.log" | grep '^js: ' | sed 's/^js: //')
-  ds_run dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
-    org.kde.kwin.Scripting.unloadScript "string:$name" >/dev/null
+      >/dev/null
 }
 kd_log_after() { tail -n +"$(($1 + 1))" "$E2E_WORK/kwin.log" | grep -qF "$2"; }
 

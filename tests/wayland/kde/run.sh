@@ -20,6 +20,10 @@ source "$KD_HERE/lib.sh"
 source "$KD_HERE/../passthrough.sh"
 # shellcheck source=../../e2e/cases/looks.sh
 source "$KD_HERE/../../e2e/cases/looks.sh"
+# shellcheck source=../latency.sh
+source "$KD_HERE/../latency.sh"
+# shellcheck source=latency-cases.sh
+source "$KD_HERE/latency-cases.sh"
 # shellcheck source=cases.sh
 source "$KD_HERE/cases.sh"
 
