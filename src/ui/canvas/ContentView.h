@@ -31,6 +31,7 @@ class LeftToolbarManager;
 class CanvasEditing;
 class CanvasPanels;
 class CanvasView;
+class GestureState;
 class TextView;
 class Clock;
 class CommandPaletteManager;
@@ -284,6 +285,7 @@ private:
     ZoomManager& zoom_;
     CanvasPanels& panels_;
     CanvasEditing& editing_;
+    GestureState& gesture_; // the editing's
     const AnnotationPicker* picker_; // the store's
     std::unique_ptr<ColorSampler> sampler_;
 
