@@ -232,7 +232,7 @@ void registerMovementCommands(CommandRegistry& registry, const CommandManagers& 
 void registerCommandPaletteViewCommands(CommandRegistry& registry, const CommandManagers& m)
 {
     registerPageToggles(registry, m, false);
-    add<AIGenerateAnnotationsCommand>(registry, *m.annotationManager);
+    add<AIGenerateAnnotationsCommand>(registry, registry);
 }
 
 void registerLeftToolbarViewCommands(CommandRegistry& registry, const CommandManagers& m)

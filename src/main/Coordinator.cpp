@@ -255,7 +255,6 @@ void Coordinator::createCommandRegistry()
     managers.otherPrograms = desktopWindowRules_.kwinPrograms.get();
     managers.gesture = &canvasEditing_->gesture();
     registerCommands(*commandRegistry_, managers);
-    annotationManager_->setCommandRegistry(commandRegistry_.get());
     annotationManager_->setColorEditCommands(commandRegistry_.get());
 }
 

@@ -78,7 +78,6 @@ class Clipboard;
 struct SaveContext;
 class Clock;
 class ColorEditCommands;
-class CommandRegistry;
 class TextMeasurer;
 class UndoManager;
 // Removal, text creation and snips.
@@ -837,10 +836,7 @@ public:
     }
     // Forgets the edit without committing what was typed.
     void dropTextEditingSession() { textEditingSession_.reset(); }
-    // The registered commands and the colour commands among them; none until the composition
-    // root sets them.
-    CommandRegistry* commandRegistry() const { return commandRegistry_; }
-    void setCommandRegistry(CommandRegistry* registry) { commandRegistry_ = registry; }
+    // The colour commands among the registered ones; none until the composition root sets them.
     ColorEditCommands* colorEditCommands() const { return colorEditCommands_; }
     void setColorEditCommands(ColorEditCommands* commands) { colorEditCommands_ = commands; }
     // The colour change in progress (of the selector, a stop, the backdrop), if any.
@@ -976,7 +972,6 @@ private:
     std::vector<Annotation> originalAnnotations_;
     OriginalToDuplicateMap originalAnnotationsToDuplicateMap_;
     std::optional<TextEditingSession> textEditingSession_;
-    CommandRegistry* commandRegistry_ = nullptr;
     ColorEditCommands* colorEditCommands_ = nullptr;
     QDateTime lastCopyTime_;
     int lastClipboardChangeCount_ = 0;
