@@ -68,7 +68,6 @@ public:
     void reset(const QSet<QUuid>& selected)
     {
         undoManager_.removeAllActions(store_.get());
-        store_->setIsDuplicating(false);
         store_->setAnnotations(items_);
         store_->setSelectedAnnotations(selected);
         undoManager_.closeEventGroup();
@@ -177,10 +176,8 @@ void BM_OptionDragEnd(benchmark::State& state)
                     copies.push_back(annotation);
             }
         },
-        [&copies](LargeBoard& board) {
-            board.store().registerUndoForDuplication(std::move(copies));
-            board.store().finishDuplication();
-        });
+        [&copies](
+            LargeBoard& board) { board.store().registerUndoForDuplication(std::move(copies)); });
 }
 
 void BM_DeleteEveryOtherItem(benchmark::State& state)

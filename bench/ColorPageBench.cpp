@@ -48,7 +48,6 @@ public:
     OneItemBoard()
     {
         registry->registerCommand(std::make_shared<UpdateColorCommand>(*store));
-        store->setCommandRegistry(registry.get());
         const Annotation item = rectangleItem(ColorStyle(Color { 1, 0, 0, 1 }));
         store->setAnnotations({ item });
         store->startColorChange(std::make_shared<ChangeColorContext>(*store, registry.get(),
@@ -70,6 +69,7 @@ void BM_ColorPageSquareDragStep(benchmark::State& state)
 {
     OneItemBoard board;
     const ColorSelectorViewPeers peers { .annotationManager = *board.store,
+        .commandRegistry = board.registry.get(),
         .clock = Clock::system() };
     ColorSelectorView view(peers);
     view.resize(300, 700);

@@ -29,7 +29,6 @@ public:
     ColouredBoard(int count, int styles)
     {
         registry->registerCommand(std::make_shared<UpdateColorCommand>(*store));
-        store->setCommandRegistry(registry.get());
         std::vector<Annotation> items = gridRectangles(count);
         for (int i = 0; i < count; ++i) {
             const int style = i % styles;
@@ -55,7 +54,7 @@ void BM_FilteredBoardColors(benchmark::State& state)
 {
     // 100 border colours and 100 fill colours.
     ColouredBoard board(int(state.range(0)), 100);
-    const ColorSelectorModel model(*board.store, nullptr, Clock::system());
+    const ColorSelectorModel model(*board.store, board.registry.get(), nullptr, Clock::system());
     for (auto _ : state)
         benchmark::DoNotOptimize(model.filteredBoardColors());
 }
@@ -67,7 +66,7 @@ void BM_SquareDragPass(benchmark::State& state)
     board.store->startColorChange(std::make_shared<ChangeColorContext>(*board.store,
         board.registry.get(), board.store->annotations().front().borderStyle,
         board.ids(int(state.range(0))), std::nullopt, false, 0, false));
-    ColorSelectorModel model(*board.store, nullptr, Clock::system());
+    ColorSelectorModel model(*board.store, board.registry.get(), nullptr, Clock::system());
     model.setRectangleSize(ColorSelectorModel::squareSize);
     model.dragSquare({ 10, 10 });
     double x = 10;

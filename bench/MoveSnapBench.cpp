@@ -3,6 +3,7 @@
 
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
+#include "store/GestureState.h"
 #include "store/SelectionGeometry.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/FixedMetricsTextMeasurer.h"
@@ -60,10 +61,11 @@ void BM_DragStepWithSnapping(benchmark::State& state)
     store.setCurrentTool(AnnotationType::move, false);
     store.setSelectedAnnotations({ store.annotations()[5050].id });
     store.UpdateOriginalAnnotations();
+    const GestureState gesture;
     double direction = 1;
     for (auto _ : state) {
         store.selectionGeometry().moveSelectedAnnotationsWithSnap(
-            QPointF(7 * direction, 3 * direction));
+            QPointF(7 * direction, 3 * direction), gesture);
         direction = -direction;
         benchmark::DoNotOptimize(store.activeSnapGuides().size());
     }
@@ -81,15 +83,17 @@ void BM_ResizeStepWithSnapping(benchmark::State& state)
     store.setCurrentTool(AnnotationType::move, false);
     store.setSelectedAnnotations({ store.annotations()[5050].id });
     const QRectF box = store.annotations()[5050].bounds;
-    store.setCurrentResizeHandle(ResizeHandle::bottomRight);
-    store.selectionGeometry().startResizing(box.bottomRight());
+    GestureState gesture;
+    gesture.setCurrentResizeHandle(ResizeHandle::bottomRight);
+    store.selectionGeometry().startResizing(box.bottomRight(), gesture);
     double direction = 1;
     for (auto _ : state) {
-        store.selectionGeometry().handleResize(QPointF(7 + 2 * direction, 9 + 2 * direction));
+        store.selectionGeometry().handleResize(
+            QPointF(7 + 2 * direction, 9 + 2 * direction), gesture);
         direction = -direction;
         benchmark::DoNotOptimize(store.activeSnapGuides().size());
     }
-    store.selectionGeometry().endResizing();
+    store.selectionGeometry().endResizing(gesture);
 }
 
 BENCHMARK(BM_ResizeStepWithSnapping)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -4,6 +4,7 @@
 #include "MixedItems.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
+#include "store/GestureState.h"
 #include "store/SelectionGeometry.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/FixedMetricsTextMeasurer.h"
@@ -42,15 +43,16 @@ void BM_RotationRingDragPreview(benchmark::State& state)
     SelectedBoard board;
     const QPointF center = board.store->selectedAnnotationsBounds().center();
     const double radius = 500;
-    board.store->selectionGeometry().startRotation(center + QPointF(radius, 0));
+    GestureState gesture;
+    board.store->selectionGeometry().startRotation(center + QPointF(radius, 0), gesture);
     double degrees = 0;
     for (auto _ : state) {
         degrees += 1;
         const double radians = degrees * std::numbers::pi / 180;
         board.store->selectionGeometry().handleRotation(
-            center + QPointF(radius * std::cos(radians), radius * std::sin(radians)));
+            center + QPointF(radius * std::cos(radians), radius * std::sin(radians)), gesture);
     }
-    board.store->selectionGeometry().endRotation();
+    board.store->selectionGeometry().endRotation(gesture);
 }
 BENCHMARK(BM_RotationRingDragPreview)->Unit(benchmark::kMillisecond);
 

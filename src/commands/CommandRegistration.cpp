@@ -148,8 +148,8 @@ void registerOtherCommands(CommandRegistry& registry, const CommandManagers& m)
         add<RenameLayerCommand>(registry, store, *m.uiManager, *m.leftToolbarManager,
             m.commandPalette, m.clock ? *m.clock : Clock::system());
     }
-    add<IncreaseRotationCommand>(registry, store);
-    add<DecreaseRotationCommand>(registry, store);
+    add<IncreaseRotationCommand>(registry, store, m.gesture);
+    add<DecreaseRotationCommand>(registry, store, m.gesture);
     add<ToggleDimensionLabels>(registry, store);
     add<ToggleSnapGuides>(registry, store);
     add<SelectPreviousAnnotation>(registry, store);
@@ -232,7 +232,7 @@ void registerMovementCommands(CommandRegistry& registry, const CommandManagers& 
 void registerCommandPaletteViewCommands(CommandRegistry& registry, const CommandManagers& m)
 {
     registerPageToggles(registry, m, false);
-    add<AIGenerateAnnotationsCommand>(registry, *m.annotationManager);
+    add<AIGenerateAnnotationsCommand>(registry, registry);
 }
 
 void registerLeftToolbarViewCommands(CommandRegistry& registry, const CommandManagers& m)
@@ -250,7 +250,7 @@ void registerLevelCommands(CommandRegistry& registry, const CommandManagers& m)
         add<SetSizeLevelCommand>(registry, level, store);
         add<SetCornerRadiusLevelCommand>(registry, level, store);
         add<SetScaleLevelCommand>(registry, level, store);
-        add<SetRotationLevelCommand>(registry, level, store);
+        add<SetRotationLevelCommand>(registry, level, store, m.gesture);
     }
 }
 

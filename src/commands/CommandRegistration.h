@@ -6,6 +6,7 @@ class Clock;
 class CommandPalettePages;
 class CommandRegistry;
 class FileDialogs;
+class GestureState;
 class DesktopIcons;
 class KeybindingsManager;
 class LeftToolbarManager;
@@ -36,6 +37,9 @@ struct CommandManagers {
     LeftToolbarManager* leftToolbarManager = nullptr;
     // The other programs, which Hide Others hides; the X11 window manager's when absent.
     OtherPrograms* otherPrograms = nullptr;
+    // The keys held with the canvas's gesture, which the turns by command read for Shift; none:
+    // no key is held.
+    const GestureState* gesture = nullptr;
 };
 
 // Fills a new registry with every command of the program, step by step in their fixed order,

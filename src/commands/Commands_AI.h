@@ -2,16 +2,16 @@
 
 #include "commands/Commands_PaletteToggles.h"
 
-class AnnotationManager;
+class CommandRegistry;
 
-// Shows or hides the AI page through the toggle registered as "toggle_ai" in the store's
-// registry; nothing happens without a registry, without that toggle, or when a command that is
-// not the AI page's toggle holds the id.
+// Shows or hides the AI page through the toggle registered as "toggle_ai" in the registry;
+// nothing happens without that toggle, or when a command that is not the AI page's toggle holds
+// the id.
 class AIGenerateAnnotationsCommand final : public DescribedCommand {
 public:
-    explicit AIGenerateAnnotationsCommand(AnnotationManager& annotationManager);
+    explicit AIGenerateAnnotationsCommand(const CommandRegistry& commands);
     void execute() override;
 
 private:
-    AnnotationManager& annotationManager_;
+    const CommandRegistry& commands_;
 };

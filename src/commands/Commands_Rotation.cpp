@@ -2,6 +2,7 @@
 
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
+#include "store/GestureState.h"
 #include "store/SelectionGeometry.h"
 #include "utils/GeometryMath.h"
 
@@ -14,34 +15,45 @@ DescribedCommand::Description describe(
         CommandGroup { CommandGroup::TransformationAndAlignment } };
 }
 
+bool gestureHoldsShift(const GestureState* gesture)
+{
+    return gesture && gesture->isShiftKeyPressed();
+}
+
 } // namespace
 
-IncreaseRotationCommand::IncreaseRotationCommand(AnnotationManager& annotationManager)
+IncreaseRotationCommand::IncreaseRotationCommand(
+    AnnotationManager& annotationManager, const GestureState* gesture)
     : DescribedCommand(
         describe(QString(CommandId::increaseRotation), QStringLiteral("Rotate Clockwise"),
             QStringLiteral("Rotate selection clockwise by 15 degrees (1/2 hour on a clock)"),
             QStringLiteral("arrow.clockwise")))
     , annotationManager_(annotationManager)
+    , gesture_(gesture)
 {
 }
 
 void IncreaseRotationCommand::execute()
 {
-    annotationManager_.selectionGeometry().rotateSelectionBy(rotationIncrement);
+    annotationManager_.selectionGeometry().rotateSelectionBy(
+        rotationIncrement, gestureHoldsShift(gesture_));
 }
 
-DecreaseRotationCommand::DecreaseRotationCommand(AnnotationManager& annotationManager)
+DecreaseRotationCommand::DecreaseRotationCommand(
+    AnnotationManager& annotationManager, const GestureState* gesture)
     : DescribedCommand(describe(QString(CommandId::decreaseRotation),
         QStringLiteral("Rotate Counter-Clockwise"),
         QStringLiteral("Rotate selection counter-clockwise by 15 degrees (1/2 hour on a clock)"),
         QStringLiteral("arrow.counterclockwise")))
     , annotationManager_(annotationManager)
+    , gesture_(gesture)
 {
 }
 
 void DecreaseRotationCommand::execute()
 {
-    annotationManager_.selectionGeometry().rotateSelectionBy(-rotationDecrement);
+    annotationManager_.selectionGeometry().rotateSelectionBy(
+        -rotationDecrement, gestureHoldsShift(gesture_));
 }
 
 namespace {
@@ -58,7 +70,8 @@ double angleOf(int clockPosition)
 
 } // namespace
 
-SetRotationLevelCommand::SetRotationLevelCommand(int level, AnnotationManager& annotationManager)
+SetRotationLevelCommand::SetRotationLevelCommand(
+    int level, AnnotationManager& annotationManager, const GestureState* gesture)
     : DescribedCommand(describe(CommandId::numbered(CommandId::setRotationLevelPrefix, level),
         QStringLiteral("Rotate to %1 o'clock").arg(clockPositionOf(level)),
         QStringLiteral("Set the rotation to %1 o'clock position (%2°)")
@@ -66,6 +79,7 @@ SetRotationLevelCommand::SetRotationLevelCommand(int level, AnnotationManager& a
             .arg(qRound(angleOf(clockPositionOf(level)))),
         clockIcon(clockPositionOf(level))))
     , annotationManager_(annotationManager)
+    , gesture_(gesture)
     , angle_(angleOf(clockPositionOf(level)))
     , clockPosition_(clockPositionOf(level))
 {
@@ -80,7 +94,8 @@ void SetRotationLevelCommand::execute()
     const std::optional<Annotation> reference
         = annotationManager_.getAnnotationById(*annotationManager_.selectedAnnotations().begin());
     const double current = reference ? normalizedDegrees(reference->rotation) : 0.0;
-    annotationManager_.selectionGeometry().rotateSelectionBy(angle_ - current);
+    annotationManager_.selectionGeometry().rotateSelectionBy(
+        angle_ - current, gestureHoldsShift(gesture_));
 }
 
 QString SetRotationLevelCommand::clockIcon(int clockPosition)

@@ -253,8 +253,8 @@ void Coordinator::createCommandRegistry()
     managers.leftToolbarManager = leftToolbarManager_.get();
     managers.commandPalette = commandPaletteManager_.get();
     managers.otherPrograms = desktopWindowRules_.kwinPrograms.get();
+    managers.gesture = &canvasEditing_->gesture();
     registerCommands(*commandRegistry_, managers);
-    annotationManager_->setCommandRegistry(commandRegistry_.get());
     annotationManager_->setColorEditCommands(commandRegistry_.get());
 }
 

@@ -130,6 +130,8 @@ public:
     // Null unless isReady().
     AnnotationManager* annotationManager() const { return annotationManager_.get(); }
     CommandRegistry* commandRegistry() const { return commandRegistry_.get(); }
+    // The canvas's editing and its gesture; null unless isReady().
+    StoreCanvasEditing* canvasEditing() const { return canvasEditing_.get(); }
     // Null unless isReady().
     MenuBarManager* menuBarManager() const { return menuBarManager_.get(); }
     // Null before start().

@@ -89,6 +89,7 @@ PalettePageTable::Factory Coordinator::palettePageView(CommandPaletteContent con
         return [this](CommandPaletteController&, QWidget* parent) -> QWidget* {
             const ColorSelectorViewPeers peers {
                 .annotationManager = *annotationManager_,
+                .commandRegistry = commandRegistry_.get(),
                 .clock = *environment_.clock,
                 .palette = commandPaletteManager_.get(),
                 .keybindings = keybindingsManager_.get(),

@@ -164,14 +164,14 @@ void ProgramActions::updateCursor()
         this,
         [this] {
             AnnotationManager* store = peers_.annotationManager;
-            if (!store)
+            const CanvasEditing* editing = peers_.canvasEditing;
+            if (!store || !editing)
                 return;
             // The pointer's last place on the canvas: without it the move tool would show the
             // arrow over a handle or a picked item until the pointer moves again.
-            CustomCursor::createAndSetCursor(peers_.canvasPanels, *store, peers_.zoomManager,
-                store->lastCursorPosition(), Color::clear(),
-                peers_.canvasEditing ? peers_.canvasEditing->hoveredGradientControl()
-                                     : std::nullopt);
+            CustomCursor::createAndSetCursor(peers_.canvasPanels, *store, editing->gesture(),
+                peers_.zoomManager, store->lastCursorPosition(), Color::clear(),
+                editing->hoveredGradientControl());
             if (const CanvasCursor::Pointer& current = CustomCursor::current())
                 CustomCursor::set(current);
         },

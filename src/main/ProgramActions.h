@@ -51,7 +51,8 @@ struct ProgramActionsPeers {
     ScreenCapture* screenCapture;
     // The other programs, which Hide Others hides; the X11 window manager's when null.
     OtherPrograms* otherPrograms = nullptr;
-    // The canvas's editing, whose hovered gradient control the cursor shows; null with the store.
+    // The canvas's editing, whose gesture and hovered gradient control the cursor shows; null
+    // with the store.
     const CanvasEditing* canvasEditing = nullptr;
 };
 

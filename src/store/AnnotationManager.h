@@ -78,7 +78,6 @@ class Clipboard;
 struct SaveContext;
 class Clock;
 class ColorEditCommands;
-class CommandRegistry;
 class TextMeasurer;
 class UndoManager;
 // Removal, text creation and snips.
@@ -488,14 +487,11 @@ public:
 
     // A drawing drag of the canvas, in canvas coordinates: start (nothing is being drawn),
     // every later pointer position, release. The release commits the item on top of the board
-    // as one undo step; the item is not selected.
+    // as one undo step; the item is not selected. With Shift held a pen segment or a line
+    // keeps to steps of 45 degrees and a box is square.
     void createNewAnnotation(QPointF point);
-    void updateExistingAnnotation(QPointF point);
+    void updateExistingAnnotation(QPointF point, bool shiftHeld);
     void endAnnotation();
-    // The per-kind steps of updateExistingAnnotation.
-    void handlePenAnnotation(QPointF newPoint);
-    void handleLineAnnotation(QPointF newPoint); // lines and arrows
-    void handleBoxAnnotation(QPointF newPoint); // rectangles, ellipses and snips
     // The least distance between the fixed points of a pen stroke at this pointer speed
     // (canvas points per second): larger when fast, zoomed out or thick.
     double calculateAdaptiveMinimumDistance(double speed) const;
@@ -715,12 +711,12 @@ public:
     // Copies the selected items where they lie, on top of the board, and selects the copies,
     // as one undo step.
     void duplicateSelection();
-    // Option pressed or released during a move drag: the copies follow the pointer while it
-    // is held, the source items again once it is released.
-    void handleOptionKeyForDuplication(bool isOptionKeyPressed);
+    // Option pressed or released during a move drag (the canvas's editing keeps whether it is
+    // held): copies of the selected items, selected, are put where the drag has taken their
+    // source items, which go back to where it began; cancelling puts each source item where
+    // its copy was and takes the copies away.
     void duplicateSelectedAnnotations();
     void cancelDuplication();
-    void finishDuplication();
     // The undo step of an Option-drag, given the copies: undo takes them away by id and
     // selects their source items; redo puts them back on top and selects them.
     void registerUndoForDuplication(std::vector<Annotation> duplicatedAnnotations);
@@ -806,41 +802,6 @@ public:
 
     const std::optional<QPointF>& currentPreviewPoint() const { return currentPreviewPoint_; }
     void setCurrentPreviewPoint(std::optional<QPointF> point);
-    bool isDragging() const { return isDragging_; }
-    void setIsDragging(bool dragging);
-    bool isShiftKeyPressed() const { return isShiftKeyPressed_; }
-    void setIsShiftKeyPressed(bool pressed);
-    bool isControlKeyPressed() const { return isControlKeyPressed_; }
-    void setIsControlKeyPressed(bool pressed);
-    bool isCommandKeyPressed() const { return isCommandKeyPressed_; }
-    void setIsCommandKeyPressed(bool pressed);
-    bool isDuplicating() const { return isDuplicating_; }
-    void setIsDuplicating(bool duplicating);
-
-    ResizeHandle currentResizeHandle() const { return currentResizeHandle_; }
-    void setCurrentResizeHandle(ResizeHandle handle);
-    bool isResizing() const { return isResizing_; }
-    void setIsResizing(bool resizing);
-    bool isRotating() const { return isRotating_; }
-    void setIsRotating(bool rotating);
-    using AnnotationRotationHandle = std::pair<QUuid, RotationHandle>;
-    const std::optional<AnnotationRotationHandle>& currentAnnotationRotationHandle() const
-    {
-        return currentAnnotationRotationHandle_;
-    }
-    // Assigned (and announced) only when the item differs; the corner is not compared.
-    void setCurrentAnnotationRotationHandle(std::optional<AnnotationRotationHandle> handle);
-    const std::optional<ResizeHandleInfo>& currentAnnotationResizeHandle() const
-    {
-        return currentAnnotationResizeHandle_;
-    }
-    // Assigned (and announced) only when the value differs.
-    void setCurrentAnnotationResizeHandle(std::optional<ResizeHandleInfo> handle);
-    const std::optional<QPointF>& resizeHandleInitialPosition() const
-    {
-        return resizeHandleInitialPosition_;
-    }
-    void setResizeHandleInitialPosition(std::optional<QPointF> position);
 
     // ---- Plain state (no observers; read and written by the operations and the canvas) ----
 
@@ -875,10 +836,7 @@ public:
     }
     // Forgets the edit without committing what was typed.
     void dropTextEditingSession() { textEditingSession_.reset(); }
-    // The registered commands and the colour commands among them; none until the composition
-    // root sets them.
-    CommandRegistry* commandRegistry() const { return commandRegistry_; }
-    void setCommandRegistry(CommandRegistry* registry) { commandRegistry_ = registry; }
+    // The colour commands among the registered ones; none until the composition root sets them.
     ColorEditCommands* colorEditCommands() const { return colorEditCommands_; }
     void setColorEditCommands(ColorEditCommands* commands) { colorEditCommands_ = commands; }
     // The colour change in progress (of the selector, a stop, the backdrop), if any.
@@ -901,17 +859,6 @@ public:
 signals:
     void recentCommandsChanged();
     void currentPreviewPointChanged();
-    void isDraggingChanged();
-    void isShiftKeyPressedChanged();
-    void isControlKeyPressedChanged();
-    void isCommandKeyPressedChanged();
-    void isDuplicatingChanged();
-    void currentResizeHandleChanged();
-    void isResizingChanged();
-    void isRotatingChanged();
-    void currentAnnotationRotationHandleChanged();
-    void currentAnnotationResizeHandleChanged();
-    void resizeHandleInitialPositionChanged();
     // Something the user must hear of (a picture scaled down to be kept); logged too.
     void userWarning(const QString& message);
 
@@ -930,6 +877,11 @@ private:
     void changeSelection(QSet<QUuid> newSelection);
 
     // ---- Drawing, EditUndo, SelectionEdits and Setters: private helpers ----
+
+    // The per-kind steps of updateExistingAnnotation.
+    void handlePenAnnotation(QPointF newPoint, bool shiftHeld);
+    void handleLineAnnotation(QPointF newPoint, bool shiftHeld); // lines and arrows
+    void handleBoxAnnotation(QPointF newPoint, bool shiftHeld); // rectangles, ellipses, snips
 
     // The items an edit went through: before it in paint order, after it in target order.
     struct EditedVersions {
@@ -1020,7 +972,6 @@ private:
     std::vector<Annotation> originalAnnotations_;
     OriginalToDuplicateMap originalAnnotationsToDuplicateMap_;
     std::optional<TextEditingSession> textEditingSession_;
-    CommandRegistry* commandRegistry_ = nullptr;
     ColorEditCommands* colorEditCommands_ = nullptr;
     QDateTime lastCopyTime_;
     int lastClipboardChangeCount_ = 0;
@@ -1126,17 +1077,6 @@ private:
     int unfinalizeCornerRadiusChange_ = 0;
     bool textFocusToggle_ = false;
     std::optional<QPointF> currentPreviewPoint_;
-    bool isDragging_ = false;
-    bool isShiftKeyPressed_ = false;
-    bool isControlKeyPressed_ = false;
-    bool isCommandKeyPressed_ = false;
-    bool isDuplicating_ = false;
-    ResizeHandle currentResizeHandle_ = ResizeHandle::none;
-    bool isResizing_ = false;
-    bool isRotating_ = false;
-    std::optional<AnnotationRotationHandle> currentAnnotationRotationHandle_;
-    std::optional<ResizeHandleInfo> currentAnnotationResizeHandle_;
-    std::optional<QPointF> resizeHandleInitialPosition_;
 };
 
 template <typename T>

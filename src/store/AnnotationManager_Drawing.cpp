@@ -131,22 +131,22 @@ void AnnotationManager::createNewAnnotation(QPointF point)
     setCurrentAnnotation(std::move(annotation));
 }
 
-void AnnotationManager::updateExistingAnnotation(QPointF point)
+void AnnotationManager::updateExistingAnnotation(QPointF point, bool shiftHeld)
 {
     if (!traitsOf(currentTool_).snapsWhileDrawn)
         setActiveSnapGuides({});
     switch (currentTool_) {
     case AnnotationType::pen:
-        handlePenAnnotation(point);
+        handlePenAnnotation(point, shiftHeld);
         break;
     case AnnotationType::line:
     case AnnotationType::arrow:
-        handleLineAnnotation(point);
+        handleLineAnnotation(point, shiftHeld);
         break;
     case AnnotationType::rectangle:
     case AnnotationType::circle:
     case AnnotationType::snip:
-        handleBoxAnnotation(point);
+        handleBoxAnnotation(point, shiftHeld);
         break;
     case AnnotationType::eraser:
         handleEraserAnnotation(point);
@@ -172,7 +172,7 @@ double AnnotationManager::calculateAdaptiveMinimumDistance(double speed) const
         * thicknessFactor;
 }
 
-void AnnotationManager::handlePenAnnotation(QPointF newPoint)
+void AnnotationManager::handlePenAnnotation(QPointF newPoint, bool shiftHeld)
 {
     if (!currentAnnotation_ || currentAnnotation_->points.empty()) {
         updateCurrentAnnotation(
@@ -209,7 +209,7 @@ void AnnotationManager::handlePenAnnotation(QPointF newPoint)
     // The last point follows the pointer; it is fixed once it lies far enough from the last
     // fixed point, and a new live point follows on.
     const QPointF anchor = points[points.size() - 2];
-    if (isShiftKeyPressed_) {
+    if (shiftHeld) {
         if (!gesture.shiftStartPoint)
             gesture.shiftStartPoint = anchor;
         const QPointF constrained = constrainedToAngleStep(*gesture.shiftStartPoint, newPoint);
@@ -236,7 +236,7 @@ void AnnotationManager::handlePenAnnotation(QPointF newPoint)
     gesture.lastPointTimestamp = now;
 }
 
-void AnnotationManager::handleLineAnnotation(QPointF newPoint)
+void AnnotationManager::handleLineAnnotation(QPointF newPoint, bool shiftHeld)
 {
     if (!currentAnnotation_ || currentAnnotation_->points.empty())
         return;
@@ -249,7 +249,7 @@ void AnnotationManager::handleLineAnnotation(QPointF newPoint)
     } else {
         setActiveSnapGuides({});
     }
-    if (isShiftKeyPressed_)
+    if (shiftHeld)
         end = constrainedToAngleStep(start, end);
 
     updateCurrentAnnotation([this, start, end](Annotation& annotation) {
@@ -261,7 +261,7 @@ void AnnotationManager::handleLineAnnotation(QPointF newPoint)
     });
 }
 
-void AnnotationManager::handleBoxAnnotation(QPointF newPoint)
+void AnnotationManager::handleBoxAnnotation(QPointF newPoint, bool shiftHeld)
 {
     if (!drawingGesture_.shapeStartPoint || !currentAnnotation_)
         return;
@@ -274,7 +274,7 @@ void AnnotationManager::handleBoxAnnotation(QPointF newPoint)
     } else {
         setActiveSnapGuides({});
     }
-    if (isShiftKeyPressed_)
+    if (shiftHeld)
         end = squareCorner(start, end);
 
     updateCurrentAnnotation([this, start, end](Annotation& annotation) {

@@ -63,21 +63,8 @@ void AnnotationManager::duplicateSelection()
     qCDebug(lcAnnotationManager).noquote().nospace() << "Duplicated " << count << " annotations";
 }
 
-void AnnotationManager::handleOptionKeyForDuplication(bool isOptionKeyPressed)
-{
-    if (isOptionKeyPressed && !isDuplicating_) {
-        qCInfo(lcAnnotationManager) << "starting to duplicate in move mode";
-        duplicateSelectedAnnotations();
-    } else if (!isOptionKeyPressed && isDuplicating_) {
-        qCInfo(lcAnnotationManager) << "canceling duplication in move mode";
-        cancelDuplication();
-    }
-}
-
 void AnnotationManager::duplicateSelectedAnnotations()
 {
-    setIsDuplicating(true);
-
     // The copies take the geometry the drag has given their source items so far.
     std::vector<IndexedAnnotation> copies;
     copies.reserve(size_t(selectedAnnotations_.size()));
@@ -126,7 +113,6 @@ void AnnotationManager::duplicateSelectedAnnotations()
 void AnnotationManager::cancelDuplication()
 {
     qCInfo(lcAnnotationManager) << "Canceling duplication in move mode";
-    setIsDuplicating(false);
     setSelectedAnnotations({});
 
     // Each source item jumps to where its copy was, and the drag goes on with it. The items are
@@ -152,12 +138,6 @@ void AnnotationManager::cancelDuplication()
     }
     removeAnnotations(leaving); // one publication for the whole change
     setSelectedAnnotations(std::move(sources));
-}
-
-void AnnotationManager::finishDuplication()
-{
-    qCInfo(lcAnnotationManager) << "Finishing duplication";
-    setIsDuplicating(false);
 }
 
 void AnnotationManager::registerUndoForDuplication(std::vector<Annotation> duplicatedAnnotations)

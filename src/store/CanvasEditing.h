@@ -5,6 +5,8 @@
 #include "models/ResizeHandle.h"
 #include "store/GradientHitTestResult.h"
 
+class GestureState;
+
 #include <QPointF>
 #include <QRectF>
 #include <QUuid>
@@ -19,6 +21,15 @@
 class CanvasEditing {
 public:
     virtual ~CanvasEditing() = default;
+
+    // ---- The gesture in progress ----
+    // The modifier keys, the drag and the handles of the pointer's gesture, which the canvas
+    // keeps up to date and the operations below read and change.
+    virtual GestureState& gesture() = 0;
+    virtual const GestureState& gesture() const = 0;
+    // Option pressed or released during a move drag: copies of the selection follow the pointer
+    // while it is held, the source items again once it is released.
+    virtual void handleOptionKeyForDuplication(bool isOptionKeyPressed) = 0;
 
     // ---- Gradient controls of the selected item ----
     virtual std::optional<GradientHitTestResult> hitTestGradientControls(QPointF) const = 0;

@@ -30,6 +30,7 @@
 
 class AnnotationManager;
 class Debouncer;
+class GestureState;
 
 // The geometry of the selection: moving it (snapping to the items around it, or nudged by the
 // arrow keys), resizing it by the handles of its box or a turned item by its own, turning it,
@@ -66,10 +67,10 @@ public:
     // an undo step; nothing when no item has the id.
     void moveAnnotation(const Annotation& annotation, QPointF offset);
     // One drag step of the selection: the offset snaps to the items around it (unless the snap
-    // guides are off or Command is held), the selection moves, and activeSnapGuides shows why
-    // (only with the move tool). Steps of at most 0.1 on both axes do nothing while snapping.
-    // The unselected items' boxes are read once per drag, not at every step.
-    void moveSelectedAnnotationsWithSnap(QPointF offset);
+    // guides are off or the gesture holds Command), the selection moves, and activeSnapGuides
+    // shows why (only with the move tool). Steps of at most 0.1 on both axes do nothing while
+    // snapping. The unselected items' boxes are read once per drag, not at every step.
+    void moveSelectedAnnotationsWithSnap(QPointF offset, const GestureState& gesture);
     // One arrow-key nudge: the selection moves at once by any offset. Nudges less than
     // debounceInterval apart form a burst, recorded as one step "move" from the selection just
     // before its first nudge; the burst ends when the interval passes, and earlier when anything
@@ -84,9 +85,9 @@ public:
     bool isNudging() const { return nudgeBurst_.has_value(); }
     // Ends a move drag as one undo step: the copies of an Option-drag, or else, when the points
     // of a selected item differ from its snapshot in originalAnnotations, the group change
-    // "move"; then a moved text's anchor is put back on its box. Duplicating ends either way,
-    // and the snapshot is emptied.
-    void finishMoving();
+    // "move"; then a moved text's anchor is put back on its box. The gesture's duplicating ends
+    // either way, and the snapshot is emptied.
+    void finishMoving(GestureState& gesture);
 
     // ---- Resizing the selection by its handles (SelectionGeometry_Resize.cpp) ----
 
@@ -94,22 +95,24 @@ public:
     // a lone selected line or arrow offers its start point as topLeft and its end as
     // bottomRight. none in presentation mode, without a selection or with another tool.
     ResizeHandle getResizeHandleAtPoint(QPointF point) const;
-    // A resize drag with currentResizeHandle: start, every step with the pointer's displacement
-    // since the start, end. A step scales the snapshot of the selection inside the box around
-    // it (proportionally with Shift or Control, stroke widths, radii and font sizes too with
-    // Control, mirrored past the opposite edge), or moves the dragged end of a lone line or
-    // arrow; an axis of zero size, or a displacement that is not finite, is left unscaled.
-    // The end, also of a resize of one turned item, records one undo step "resize".
-    void startResizing(QPointF point);
-    void handleResize(QPointF translation);
-    void endResizing();
+    // A resize drag with the gesture's currentResizeHandle, which marks it as resizing: start,
+    // every step with the pointer's displacement since the start, end. A step scales the snapshot
+    // of the selection inside the box around it (proportionally with Shift or Control, stroke
+    // widths, radii and font sizes too with Control, mirrored past the opposite edge), or moves the
+    // dragged end of a lone line or arrow; an axis of zero size, or a displacement that is not
+    // finite, is left unscaled. The end, also of a resize of one turned item, records one undo step
+    // "resize" and puts the gesture's handle back to none.
+    void startResizing(QPointF point, GestureState& gesture);
+    void handleResize(QPointF translation, const GestureState& gesture);
+    void endResizing(GestureState& gesture);
 
     // ---- Snapping of resizes (SelectionGeometry_ResizeSnap.cpp) ----
 
     // The displacement adjusted so that each edge the handle moves lands on the nearest edge of
     // an unselected item or on the window centre, with one guide per snapped edge (as
     // SnapPosition::point); unchanged with Command held or the guides switched off.
-    SnapPosition findSnapPositionForResize(ResizeHandle handle, QPointF translation) const;
+    SnapPosition findSnapPositionForResize(
+        ResizeHandle handle, QPointF translation, const GestureState& gesture) const;
 
     // ---- Handles of turned items and resizing along their axes (_AxisResize.cpp) ----
 
@@ -126,29 +129,31 @@ public:
     // opposite the handle stays. Shift or Control keep proportions, Control also scales the
     // stroke width, corner radius and font size; past the opposite side the axis mirrors (a
     // shape then turns by 180 degrees). A pen stroke's points follow the box; an axis of zero
-    // size keeps its scale. Ends with endResizing().
-    void startAnnotationResize(const ResizeHandleInfo& info, QPointF initialPoint);
-    void handleAnnotationResize(QPointF translation);
+    // size keeps its scale. The gesture keeps the handle and the start. Ends with endResizing().
+    void startAnnotationResize(
+        const ResizeHandleInfo& info, QPointF initialPoint, GestureState& gesture);
+    void handleAnnotationResize(QPointF translation, const GestureState& gesture);
 
     // ---- Rotation (SelectionGeometry_Rotation.cpp) ----
 
     // The selection's rotation ring (8 to 16 screen points out from a corner of its box) under
-    // the point; while rotating, the handle the rotation started with. A lone line or arrow has
-    // none.
-    RotationHandle getRotationHandleAtPoint(QPointF point) const;
-    // A rotation drag: of the item whose own rotation handle is hovered about its centre, else
+    // the point; while the gesture rotates, the handle the rotation started with. A lone line or
+    // arrow has none.
+    RotationHandle getRotationHandleAtPoint(QPointF point, const GestureState& gesture) const;
+    // A rotation drag, which marks the gesture as rotating: of the item whose own rotation
+    // handle the gesture hovers about its centre, else
     // of the selection about the centre of its box. Every step turns the snapshot by the angle
     // the pointer has swept since the start (with Shift, to a multiple of 15 degrees for the
     // item, or the first selected one); the end records one undo step "rotate". Turns are kept
     // in [0, 360) (a line's or arrow's is the angle of its ends); one that is not finite
     // becomes 0.
-    void startRotation(QPointF point);
-    void handleRotation(QPointF point);
-    void endRotation();
+    void startRotation(QPointF point, GestureState& gesture);
+    void handleRotation(QPointF point, const GestureState& gesture);
+    void endRotation(GestureState& gesture);
     // Turns the selection by the angle (degrees, clockwise on the screen) about the centre of
-    // its box as one undo step "rotate", as a drag of its ring would (Shift snaps it the same
-    // way); nothing without a selection.
-    void rotateSelectionBy(double degrees);
+    // its box as one undo step "rotate", as a drag of its ring would (snapping it as Shift
+    // does when asked); nothing without a selection.
+    void rotateSelectionBy(double degrees, bool snapsToSteps);
     // The selection's rotation ring under the pointer, which the canvas keeps up to date as the
     // pointer moves; none over no ring, and reset when a rotation ends.
     RotationHandle rotationHandle() const { return rotationHandle_; }
@@ -248,6 +253,12 @@ public:
     const std::optional<QRectF>& initialResizeRect() const { return initialResizeRect_; }
 
 private:
+    // ---- Rotation ----
+
+    // One step of the rotation in progress towards the pointer, and its end.
+    void turnTowards(QPointF point, bool snapsToSteps);
+    void finishRotation();
+
     // ---- Moving ----
 
     // Translates the selected items with one publication, keeping the drag's snap targets.

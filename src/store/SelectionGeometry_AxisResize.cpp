@@ -8,6 +8,7 @@
 #include "models/AnnotationKind.h"
 #include "platform/UuidText.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/GestureState.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
 #include "utils/TextMeasurer.h"
@@ -353,25 +354,26 @@ SelectionGeometry::getAnnotationRotationHandleAtPoint(QPointF point) const
     return std::nullopt;
 }
 
-void SelectionGeometry::startAnnotationResize(const ResizeHandleInfo& info, QPointF initialPoint)
+void SelectionGeometry::startAnnotationResize(
+    const ResizeHandleInfo& info, QPointF initialPoint, GestureState& gesture)
 {
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "Starting resize operation for annotation " << uuidString(info.annotationId)
         << " with handle: " << caseName(info.handle);
-    store_.setCurrentAnnotationResizeHandle(info);
-    store_.setResizeHandleInitialPosition(initialPoint);
-    store_.setIsResizing(true);
+    gesture.setCurrentAnnotationResizeHandle(info);
+    gesture.setResizeHandleInitialPosition(initialPoint);
+    gesture.setIsResizing(true);
     store_.UpdateOriginalAnnotations();
 }
 
-void SelectionGeometry::handleAnnotationResize(QPointF translation)
+void SelectionGeometry::handleAnnotationResize(QPointF translation, const GestureState& gesture)
 {
-    if (!store_.isResizing() || !store_.currentAnnotationResizeHandle()
-        || !store_.resizeHandleInitialPosition())
+    if (!gesture.isResizing() || !gesture.currentAnnotationResizeHandle()
+        || !gesture.resizeHandleInitialPosition())
         return;
     if (!std::isfinite(translation.x()) || !std::isfinite(translation.y()))
         return;
-    const ResizeHandleInfo info = *store_.currentAnnotationResizeHandle();
+    const ResizeHandleInfo info = *gesture.currentAnnotationResizeHandle();
     const auto snapshot
         = std::find_if(store_.originalAnnotations().begin(), store_.originalAnnotations().end(),
             [&info](const Annotation& annotation) { return annotation.id == info.annotationId; });
@@ -388,8 +390,8 @@ void SelectionGeometry::handleAnnotationResize(QPointF translation)
         along = -along;
         across = -across;
     }
-    const bool proportional = store_.isShiftKeyPressed() || store_.isControlKeyPressed();
-    const bool scalesProperties = store_.isControlKeyPressed();
+    const bool proportional = gesture.isShiftKeyPressed() || gesture.isControlKeyPressed();
+    const bool scalesProperties = gesture.isControlKeyPressed();
     const auto resizeAlong
         = [&](Annotation& annotation, const Annotation& from, AxisEdge edge, double t) {
               if (traitsOf(annotation.type).holdsText)

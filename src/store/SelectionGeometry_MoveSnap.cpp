@@ -10,6 +10,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UuidText.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/GestureState.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
 #include "utils/MoveSnapping.h"
@@ -135,11 +136,11 @@ SelectionGeometry::MoveSnapState SelectionGeometry::moveSnapState()
     return state;
 }
 
-void SelectionGeometry::moveSelectedAnnotationsWithSnap(QPointF offset)
+void SelectionGeometry::moveSelectedAnnotationsWithSnap(QPointF offset, const GestureState& gesture)
 {
     if (store_.selectedAnnotations().isEmpty() || !isFiniteOffset(offset))
         return;
-    if (!store_.areSnapGuidesEnabled() || store_.isCommandKeyPressed()) {
+    if (!store_.areSnapGuidesEnabled() || gesture.isCommandKeyPressed()) {
         moveSelectedAnnotations(offset);
         return;
     }
@@ -208,9 +209,9 @@ void SelectionGeometry::endNudgeBurst()
 
 // ---- The end of a drag ----
 
-void SelectionGeometry::finishMoving()
+void SelectionGeometry::finishMoving(GestureState& gesture)
 {
-    const bool duplicating = store_.isDuplicating();
+    const bool duplicating = gesture.isDuplicating();
     if (duplicating) {
         std::vector<Annotation> copies = store_.selectedAnnotationsInPaintOrder();
         if (!copies.empty())
@@ -243,7 +244,7 @@ void SelectionGeometry::finishMoving()
                     [&normalized](Annotation& stored) { stored.points = normalized.points; });
         }
     }
-    store_.setIsDuplicating(false);
+    gesture.setIsDuplicating(false);
     moveSnapTargets_.reset();
     // The next gesture takes its own snapshot; nothing of this drag reaches it.
     store_.clearOriginalAnnotations();

@@ -8,6 +8,7 @@
 
 #include "models/AnnotationKind.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/GestureState.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
 #include "utils/TextMeasurer.h"
@@ -343,21 +344,21 @@ ResizeHandle SelectionGeometry::getResizeHandleAtPoint(QPointF point) const
     return ResizeHandle::none;
 }
 
-void SelectionGeometry::startResizing(QPointF /*point*/)
+void SelectionGeometry::startResizing(QPointF /*point*/, GestureState& gesture)
 {
     qCDebug(lcAnnotationManager).noquote()
-        << "Starting resize operation with handle:" << caseName(store_.currentResizeHandle());
-    if (store_.currentResizeHandle() == ResizeHandle::none)
+        << "Starting resize operation with handle:" << caseName(gesture.currentResizeHandle());
+    if (gesture.currentResizeHandle() == ResizeHandle::none)
         return;
     store_.setActiveSnapGuides({});
-    store_.setIsResizing(true);
+    gesture.setIsResizing(true);
     initialResizeRect_ = store_.selectedAnnotationsBounds();
     store_.UpdateOriginalAnnotations();
 }
 
-void SelectionGeometry::handleResize(QPointF translation)
+void SelectionGeometry::handleResize(QPointF translation, const GestureState& gesture)
 {
-    if (!store_.isResizing() || store_.selectedAnnotations().isEmpty()) {
+    if (!gesture.isResizing() || store_.selectedAnnotations().isEmpty()) {
         qCDebug(lcAnnotationManager) << "Not resizing or no selected annotations";
         return;
     }
@@ -365,9 +366,9 @@ void SelectionGeometry::handleResize(QPointF translation)
         return;
     if (store_.originalAnnotations().empty())
         store_.UpdateOriginalAnnotations();
-    const bool useSnapping = store_.areSnapGuidesEnabled() && !store_.isCommandKeyPressed();
+    const bool useSnapping = store_.areSnapGuidesEnabled() && !gesture.isCommandKeyPressed();
     SnapPosition snapped = useSnapping
-        ? findSnapPositionForResize(store_.currentResizeHandle(), translation)
+        ? findSnapPositionForResize(gesture.currentResizeHandle(), translation, gesture)
         : SnapPosition { translation, {} };
     const QPointF moved = snapped.point;
     store_.setActiveSnapGuides(std::move(snapped.guides));
@@ -380,19 +381,19 @@ void SelectionGeometry::handleResize(QPointF translation)
     if (single && traitsOf(single->type).isDrawnFromEndPoints && singleOriginal) {
         // The dragged end point of a lone line or arrow; the other end stays.
         const Annotation original = *singleOriginal;
-        const int moving = store_.currentResizeHandle() == ResizeHandle::topLeft ? 0
-            : store_.currentResizeHandle() == ResizeHandle::bottomRight          ? 1
-                                                                                 : -1;
+        const int moving = gesture.currentResizeHandle() == ResizeHandle::topLeft ? 0
+            : gesture.currentResizeHandle() == ResizeHandle::bottomRight          ? 1
+                                                                                  : -1;
         if (moving >= 0 && original.points.size() >= 2 && single->points.size() >= 2) {
             store_.updateAnnotation(single->id, [&](Annotation& annotation) {
                 const QPointF fixed = annotation.points[size_t(1 - moving)];
                 QPointF end = original.points[size_t(moving)] + moved;
-                if (store_.isShiftKeyPressed())
+                if (gesture.isShiftKeyPressed())
                     end = constrainedToAngleStep(fixed, end);
                 annotation.points[size_t(moving)] = end;
                 const QPointF delta = annotation.points[1] - annotation.points[0];
                 annotation.rotation = std::atan2(delta.y(), delta.x()) * 180 / std::numbers::pi;
-                if (store_.isControlKeyPressed()) {
+                if (gesture.isControlKeyPressed()) {
                     const QPointF before = original.points[1] - original.points[0];
                     const double oldLength = std::hypot(before.x(), before.y());
                     const double ratio = std::hypot(delta.x(), delta.y()) / oldLength;
@@ -405,12 +406,12 @@ void SelectionGeometry::handleResize(QPointF translation)
                 annotation.obbPoints = calculateOBBPoints(annotation);
             });
         }
-    } else if (store_.currentResizeHandle() != ResizeHandle::none) {
+    } else if (gesture.currentResizeHandle() != ResizeHandle::none) {
         const QRectF box
             = originalUnionBounds(store_.originalAnnotations(), store_.selectedAnnotations());
-        const bool proportional = store_.isShiftKeyPressed() || store_.isControlKeyPressed();
+        const bool proportional = gesture.isShiftKeyPressed() || gesture.isControlKeyPressed();
         const ScaleFactors factors
-            = scaleFactors(box, moved, store_.currentResizeHandle(), proportional);
+            = scaleFactors(box, moved, gesture.currentResizeHandle(), proportional);
         const AnnotationManager::AnnotationsBatch batch(store_);
         for (const QUuid& id : store_.selectedAnnotations()) {
             const Annotation* original = findById(store_.originalAnnotations(), id);
@@ -418,11 +419,12 @@ void SelectionGeometry::handleResize(QPointF translation)
                 continue;
             store_.updateAnnotation(id, [&](Annotation& annotation) {
                 if (traitsOf(original->type).holdsText)
-                    resizeText(annotation, *original, box, factors, store_.currentResizeHandle(),
-                        store_.isControlKeyPressed(), store_.textMeasurer());
+                    resizeText(annotation, *original, box, factors, gesture.currentResizeHandle(),
+                        gesture.isControlKeyPressed(), store_.textMeasurer());
                 else
-                    resizeNonText(annotation, *original, box, factors, store_.currentResizeHandle(),
-                        proportional, store_.isControlKeyPressed(), store_.textMeasurer());
+                    resizeNonText(annotation, *original, box, factors,
+                        gesture.currentResizeHandle(), proportional, gesture.isControlKeyPressed(),
+                        store_.textMeasurer());
             });
         }
     }
@@ -430,9 +432,9 @@ void SelectionGeometry::handleResize(QPointF translation)
     store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
 }
 
-void SelectionGeometry::endResizing()
+void SelectionGeometry::endResizing(GestureState& gesture)
 {
-    if (store_.isResizing()) {
+    if (gesture.isResizing()) {
         {
             const AnnotationManager::AnnotationsBatch batch(store_);
             for (const QUuid& id : store_.selectedAnnotations()) {
@@ -449,9 +451,9 @@ void SelectionGeometry::endResizing()
         }
         store_.registerUndoForGroupChanges(
             store_.originalAnnotations(), modified, QStringLiteral("resize"));
-        store_.setIsResizing(false);
+        gesture.setIsResizing(false);
         initialResizeRect_.reset();
-        store_.setCurrentResizeHandle(ResizeHandle::none);
+        gesture.setCurrentResizeHandle(ResizeHandle::none);
         store_.clearOriginalAnnotations();
     }
     store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);

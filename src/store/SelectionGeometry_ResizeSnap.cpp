@@ -4,6 +4,7 @@
 #include "store/SelectionGeometry.h"
 
 #include "store/AnnotationManager.h"
+#include "store/GestureState.h"
 
 #include "utils/GeometryMath.h"
 
@@ -43,9 +44,9 @@ struct EdgeCandidate {
 } // namespace
 
 SnapPosition SelectionGeometry::findSnapPositionForResize(
-    ResizeHandle handle, QPointF translation) const
+    ResizeHandle handle, QPointF translation, const GestureState& gesture) const
 {
-    if (store_.isCommandKeyPressed() || !store_.areSnapGuidesEnabled())
+    if (gesture.isCommandKeyPressed() || !store_.areSnapGuidesEnabled())
         return { translation, {} };
     const QRectF base = initialResizeRect_.value_or(store_.selectedAnnotationsBounds());
     const ResizeHandleEdges edges = movedEdges(handle);

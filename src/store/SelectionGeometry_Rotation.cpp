@@ -8,6 +8,7 @@
 
 #include "models/AnnotationKind.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/GestureState.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
 #include "utils/RectRules.h"
@@ -115,12 +116,13 @@ void applyRotation(Annotation& annotation, const Annotation& original, double de
 
 } // namespace
 
-RotationHandle SelectionGeometry::getRotationHandleAtPoint(QPointF point) const
+RotationHandle SelectionGeometry::getRotationHandleAtPoint(
+    QPointF point, const GestureState& gesture) const
 {
     if (store_.isPresentationModeEnabled() || store_.selectedAnnotations().isEmpty()
         || !traitsOf(store_.currentTool()).selectsItems)
         return RotationHandle::none;
-    if (store_.isRotating())
+    if (gesture.isRotating())
         return rotationHandle_;
     if (store_.getSingleLineOrArrow())
         return RotationHandle::none;
@@ -142,15 +144,15 @@ RotationHandle SelectionGeometry::getRotationHandleAtPoint(QPointF point) const
     return RotationHandle::none;
 }
 
-void SelectionGeometry::startRotation(QPointF point)
+void SelectionGeometry::startRotation(QPointF point, GestureState& gesture)
 {
-    if (!store_.currentAnnotationRotationHandle()) {
+    if (!gesture.currentAnnotationRotationHandle()) {
         rotatingAnnotationId_.reset();
         if (store_.selectedAnnotations().isEmpty())
             return;
         store_.setActiveSnapGuides({});
         store_.UpdateOriginalAnnotations();
-        store_.setIsRotating(true);
+        gesture.setIsRotating(true);
         initialRotationPoint_ = point;
         const QPointF pivot
             = selectionPivot(store_.originalAnnotations(), store_.selectedAnnotations());
@@ -160,13 +162,13 @@ void SelectionGeometry::startRotation(QPointF point)
             << ", Initial angle: " << *initialRotationAngle_;
         return;
     }
-    const QUuid id = store_.currentAnnotationRotationHandle()->first;
+    const QUuid id = gesture.currentAnnotationRotationHandle()->first;
     const std::optional<Annotation> annotation = store_.getAnnotationById(id);
     if (!annotation)
         return;
     store_.setActiveSnapGuides({});
     store_.UpdateOriginalAnnotations();
-    store_.setIsRotating(true);
+    gesture.setIsRotating(true);
     initialRotationPoint_ = point;
     const QPointF pivot = annotation->bounds.normalized().center();
     initialRotationAngle_ = angleFrom(pivot, point);
@@ -176,9 +178,23 @@ void SelectionGeometry::startRotation(QPointF point)
         << ", Initial angle: " << *initialRotationAngle_;
 }
 
-void SelectionGeometry::handleRotation(QPointF point)
+void SelectionGeometry::handleRotation(QPointF point, const GestureState& gesture)
 {
-    if (!store_.isRotating() || !initialRotationPoint_ || !initialRotationAngle_)
+    if (gesture.isRotating())
+        turnTowards(point, gesture.isShiftKeyPressed());
+}
+
+void SelectionGeometry::endRotation(GestureState& gesture)
+{
+    if (!gesture.isRotating())
+        return;
+    finishRotation();
+    gesture.setIsRotating(false);
+}
+
+void SelectionGeometry::turnTowards(QPointF point, bool snapsToSteps)
+{
+    if (!initialRotationPoint_ || !initialRotationAngle_)
         return;
     if (!std::isfinite(point.x()) || !std::isfinite(point.y()))
         return;
@@ -191,7 +207,7 @@ void SelectionGeometry::handleRotation(QPointF point)
         const Annotation original = *single;
         const QPointF pivot = original.bounds.normalized().center();
         double delta = toDegrees(angleFrom(pivot, point) - *initialRotationAngle_);
-        if (store_.isShiftKeyPressed())
+        if (snapsToSteps)
             delta = snappedToShiftStep(delta, original.rotation);
         if (std::isfinite(delta)) {
             wroteItems = store_.updateAnnotation(original.id,
@@ -207,7 +223,7 @@ void SelectionGeometry::handleRotation(QPointF point)
         const QPointF pivot
             = selectionPivot(store_.originalAnnotations(), store_.selectedAnnotations());
         double delta = toDegrees(angleFrom(pivot, point) - *initialRotationAngle_);
-        if (store_.isShiftKeyPressed()) {
+        if (snapsToSteps) {
             // The first member the selection yields is the reference for the whole gesture.
             const QUuid reference = *store_.selectedAnnotations().begin();
             const Annotation* referenceOriginal = findById(store_.originalAnnotations(), reference);
@@ -237,10 +253,8 @@ void SelectionGeometry::handleRotation(QPointF point)
     store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
 }
 
-void SelectionGeometry::endRotation()
+void SelectionGeometry::finishRotation()
 {
-    if (!store_.isRotating())
-        return;
     {
         const AnnotationManager::AnnotationsBatch batch(store_);
         for (const QUuid& id : store_.selectedAnnotations()) {
@@ -292,7 +306,6 @@ void SelectionGeometry::endRotation()
     store_.registerUndoForGroupChanges(
         store_.originalAnnotations(), modified, QStringLiteral("rotate"));
     qCDebug(lcAnnotationManager) << "Ending rotation operation";
-    store_.setIsRotating(false);
     initialRotationPoint_.reset();
     initialRotationAngle_.reset();
     rotationHandle_ = RotationHandle::none;
@@ -302,7 +315,7 @@ void SelectionGeometry::endRotation()
     store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
 }
 
-void SelectionGeometry::rotateSelectionBy(double degrees)
+void SelectionGeometry::rotateSelectionBy(double degrees, bool snapsToSteps)
 {
     if (store_.selectedAnnotations().isEmpty())
         return;
@@ -312,12 +325,12 @@ void SelectionGeometry::rotateSelectionBy(double degrees)
     constexpr double pointerDistance = 100;
     const QPointF center
         = selectionPivot(store_.originalAnnotations(), store_.selectedAnnotations());
-    store_.setIsRotating(true);
     initialRotationPoint_ = center;
     initialRotationAngle_ = 0.0;
     rotatingAnnotationId_.reset();
     const double radians = degrees * std::numbers::pi / 180;
-    handleRotation(
-        center + QPointF(pointerDistance * std::cos(radians), pointerDistance * std::sin(radians)));
-    endRotation();
+    turnTowards(
+        center + QPointF(pointerDistance * std::cos(radians), pointerDistance * std::sin(radians)),
+        snapsToSteps);
+    finishRotation();
 }

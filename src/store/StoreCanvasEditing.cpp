@@ -1,8 +1,22 @@
 #include "store/StoreCanvasEditing.h"
 
 #include "store/AnnotationManager.h"
+#include "store/AnnotationManagerLogging.h"
 #include "store/ChangeColorContext.h"
 #include "store/SelectionGeometry.h"
+
+void StoreCanvasEditing::handleOptionKeyForDuplication(bool isOptionKeyPressed)
+{
+    if (isOptionKeyPressed && !gesture_.isDuplicating()) {
+        qCInfo(lcAnnotationManager) << "starting to duplicate in move mode";
+        gesture_.setIsDuplicating(true);
+        store_.duplicateSelectedAnnotations();
+    } else if (!isOptionKeyPressed && gesture_.isDuplicating()) {
+        qCInfo(lcAnnotationManager) << "canceling duplication in move mode";
+        gesture_.setIsDuplicating(false);
+        store_.cancelDuplication();
+    }
+}
 
 std::optional<GradientHitTestResult> StoreCanvasEditing::hitTestGradientControls(
     QPointF point) const
@@ -59,47 +73,47 @@ ResizeHandle StoreCanvasEditing::getResizeHandleAtPoint(QPointF point) const
 
 RotationHandle StoreCanvasEditing::getRotationHandleAtPoint(QPointF point) const
 {
-    return store_.selectionGeometry().getRotationHandleAtPoint(point);
+    return store_.selectionGeometry().getRotationHandleAtPoint(point, gesture_);
 }
 
 void StoreCanvasEditing::startAnnotationResize(const ResizeHandleInfo& info, QPointF initialPoint)
 {
-    store_.selectionGeometry().startAnnotationResize(info, initialPoint);
+    store_.selectionGeometry().startAnnotationResize(info, initialPoint, gesture_);
 }
 
 void StoreCanvasEditing::handleAnnotationResize(QPointF translation)
 {
-    store_.selectionGeometry().handleAnnotationResize(translation);
+    store_.selectionGeometry().handleAnnotationResize(translation, gesture_);
 }
 
 void StoreCanvasEditing::startResizing(QPointF point)
 {
-    store_.selectionGeometry().startResizing(point);
+    store_.selectionGeometry().startResizing(point, gesture_);
 }
 
 void StoreCanvasEditing::handleResize(QPointF translation)
 {
-    store_.selectionGeometry().handleResize(translation);
+    store_.selectionGeometry().handleResize(translation, gesture_);
 }
 
 void StoreCanvasEditing::endResizing()
 {
-    store_.selectionGeometry().endResizing();
+    store_.selectionGeometry().endResizing(gesture_);
 }
 
 void StoreCanvasEditing::startRotation(QPointF point)
 {
-    store_.selectionGeometry().startRotation(point);
+    store_.selectionGeometry().startRotation(point, gesture_);
 }
 
 void StoreCanvasEditing::handleRotation(QPointF point)
 {
-    store_.selectionGeometry().handleRotation(point);
+    store_.selectionGeometry().handleRotation(point, gesture_);
 }
 
 void StoreCanvasEditing::endRotation()
 {
-    store_.selectionGeometry().endRotation();
+    store_.selectionGeometry().endRotation(gesture_);
 }
 
 void StoreCanvasEditing::updateHighlightedAnnotations(const QRectF& rect, bool isCommandPressed)

@@ -1,14 +1,15 @@
 #pragma once
 
 #include "store/CanvasEditing.h"
+#include "store/GestureState.h"
 #include "store/GradientControlDrag.h"
 
 class AnnotationManager;
 
 // The canvas's editing operations as the store provides them: its handles, resizing and
 // rotating by them, the marquee, the gradient controls of the selected item and the colour
-// picked on screen. It keeps the hover and drag of a gradient control while the canvas works
-// them. The store must outlive it. Main thread.
+// picked on screen. It keeps the gesture in progress, and the hover and drag of a gradient
+// control while the canvas works them. The store must outlive it. Main thread.
 class StoreCanvasEditing : public CanvasEditing {
 public:
     explicit StoreCanvasEditing(AnnotationManager& store)
@@ -16,6 +17,10 @@ public:
         , gradientDrag_(store)
     {
     }
+
+    GestureState& gesture() override { return gesture_; }
+    const GestureState& gesture() const override { return gesture_; }
+    void handleOptionKeyForDuplication(bool isOptionKeyPressed) override;
 
     std::optional<GradientHitTestResult> hitTestGradientControls(QPointF point) const override;
     const std::optional<GradientHitTestResult>& hoveredGradientControl() const override
@@ -57,5 +62,6 @@ protected:
 
 private:
     AnnotationManager& store_;
+    GestureState gesture_;
     GradientControlDrag gradientDrag_;
 };

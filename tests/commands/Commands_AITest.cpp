@@ -15,14 +15,12 @@ using Page = CommandPaletteContent;
 
 class AICommandsTest : public AnnotationManagerTest {
 protected:
-    AICommandsTest() { store->setCommandRegistry(&registry); }
-
     ManualClock clock;
     UIManager uiManager { clock };
     CommandPaletteManager palette { uiManager };
     CountingKeybindings keybindings;
     CommandRegistry registry { CommandRegistryPeers { keybindings, store.get() } };
-    AIGenerateAnnotationsCommand generate { *store };
+    AIGenerateAnnotationsCommand generate { registry };
 };
 
 TEST_F(AICommandsTest, TheToggleIsAViewWithoutDefaultShortcut)
@@ -65,10 +63,6 @@ TEST_F(AICommandsTest, GenerateDoesNothingWithoutTheToggle)
     generate.execute();
     EXPECT_EQ(palette.content(), Page::commands);
     EXPECT_EQ(other->runs, 0);
-
-    store->setCommandRegistry(nullptr);
-    generate.execute();
-    EXPECT_EQ(palette.content(), Page::commands);
 }
 
 } // namespace

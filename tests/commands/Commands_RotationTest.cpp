@@ -28,14 +28,14 @@ protected:
 
     double rotation() const { return store->annotations().front().rotation; }
 
-    IncreaseRotationCommand increase { *store };
-    DecreaseRotationCommand decrease { *store };
+    IncreaseRotationCommand increase { *store, &gesture };
+    DecreaseRotationCommand decrease { *store, &gesture };
 };
 
 TEST_F(RotationCommandsTest, LevelsTurnTheFirstItemToTheirClockPosition)
 {
-    SetRotationLevelCommand three(3, *store);
-    SetRotationLevelCommand twelve(0, *store);
+    SetRotationLevelCommand three(3, *store, &gesture);
+    SetRotationLevelCommand twelve(0, *store, &gesture);
     EXPECT_EQ(three.id(), QStringLiteral("set_rotation_level_3"));
     EXPECT_EQ(three.name(), QStringLiteral("Rotate to 3 o'clock"));
     EXPECT_EQ(three.description(), QStringLiteral("Set the rotation to 3 o'clock position (90°)"));
@@ -66,7 +66,7 @@ TEST_F(RotationCommandsTest, StepsTurnByFifteenDegreesOrToTheNextMultipleWithShi
     run(decrease);
     EXPECT_NEAR(rotation(), 350, 1e-9);
     placeRectangle(7);
-    store->setIsShiftKeyPressed(true);
+    gesture.setIsShiftKeyPressed(true);
     run(increase);
     EXPECT_NEAR(rotation(), 15, 1e-9);
 }
@@ -81,13 +81,13 @@ TEST_F(RotationCommandsTest, EachRunIsOneStepAndNothingSelectedDoesNothing)
 
     store->setSelectedAnnotations({});
     undoManager.removeAllActions(store.get());
-    SetRotationLevelCommand three(3, *store);
+    SetRotationLevelCommand three(3, *store, &gesture);
     for (BaseCommand* command :
         std::initializer_list<BaseCommand*> { &increase, &decrease, &three })
         run(*command);
     EXPECT_EQ(store->annotations().front(), rectangle);
     EXPECT_FALSE(undoManager.canUndo());
-    EXPECT_FALSE(store->isRotating());
+    EXPECT_FALSE(gesture.isRotating());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "store/AnnotationManagerTestSupport.h"
 #include "store/AutoSaveManager.h"
 #include "store/BoardManager.h"
+#include "store/StoreCanvasEditing.h"
 #include "store/ZoomManager.h"
 #include "support/CategoryLog.h"
 #include "ui/canvas/CanvasView.h"
@@ -376,7 +377,8 @@ TEST_F(CoordinatorTest, TheCanvasReachesTheStoresMarqueeAndHandles)
     QMouseEvent hover(QEvent::MouseMove, QPointF(300, 200), canvas->mapToGlobal(QPointF(300, 200)),
         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(canvas, &hover);
-    EXPECT_EQ(store.currentResizeHandle(), ResizeHandle::bottomRight);
+    EXPECT_EQ(
+        coordinator.canvasEditing()->gesture().currentResizeHandle(), ResizeHandle::bottomRight);
     QTest::mousePress(canvas, Qt::LeftButton, {}, QPoint(300, 200));
     QTest::mouseMove(canvas, QPoint(320, 230));
     QTest::mouseMove(canvas, QPoint(340, 260));

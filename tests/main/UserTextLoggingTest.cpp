@@ -218,7 +218,7 @@ TEST_F(UserTextLoggingTest, NoRecordHoldsWhatTheUserTypedOrNamed)
             [this] {
                 FakePalettePages pages;
                 ManualClock selectorClock;
-                ColorSelectorModel selector(*store, &pages, selectorClock);
+                ColorSelectorModel selector(*store, nullptr, &pages, selectorClock);
                 selector.appear();
                 selectorClock.advance(0.001);
                 selector.delayedSteps().runDueSteps();

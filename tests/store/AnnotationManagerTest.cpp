@@ -274,11 +274,11 @@ TEST_F(AnnotationManagerTest, StyleChangesCountEachAssignment)
 
 TEST_F(AnnotationManagerTest, AssigningAnEqualValueStillAnnounces)
 {
-    SignalCount dragging(*store, &AnnotationManager::isDraggingChanged);
+    SignalCount dragging(gesture, &GestureState::isDraggingChanged);
     SignalCount bounds(*store, &BoardChanges::selectedAnnotationsBoundsChanged);
     StateChangedNotifications notifications;
-    store->setIsDragging(false);
-    store->setIsDragging(false);
+    gesture.setIsDragging(false);
+    gesture.setIsDragging(false);
     store->assignCurrentTool(store->currentTool());
     EXPECT_EQ(dragging(), 2);
     EXPECT_EQ(notifications(), 1);

@@ -3,6 +3,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
+#include "store/GestureState.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 
@@ -72,6 +73,11 @@ public:
 // Counts the emissions of one signal.
 class SignalCount {
 public:
+    // A signal of the canvas's gesture.
+    template <typename Signal> SignalCount(const GestureState& gesture, Signal signal)
+    {
+        QObject::connect(&gesture, signal, &context_, [this] { ++count_; });
+    }
     // A signal of the store or of its board's changes.
     template <typename Signal> SignalCount(const AnnotationManager& store, Signal signal)
     {
@@ -220,4 +226,6 @@ protected:
     QUuid boardId = QUuid::createUuid();
     RecordingSaveSink* saves = nullptr; // owned by the store
     std::unique_ptr<AnnotationManager> store;
+    // The canvas's gesture: the keys held and the drags, which the geometry reads and changes.
+    GestureState gesture;
 };

@@ -78,7 +78,7 @@ protected:
         store->createNewAnnotation(path.front());
         for (size_t i = 1; i < path.size(); ++i) {
             clock.advance(secondsPerMove);
-            store->updateExistingAnnotation(path[i]);
+            store->updateExistingAnnotation(path[i], gesture.isShiftKeyPressed());
         }
         store->endAnnotation();
         endEvent();
@@ -139,11 +139,12 @@ TEST_F(DrawingTest, ShiftHoldsPenSegmentsToFortyFiveDegreesFromTheLastFixedPoint
     store->assignCurrentTool(AnnotationType::pen);
     store->createNewAnnotation({ 0, 0 });
     clock.advance(10);
-    store->updateExistingAnnotation({ 10, 0 });
+    store->updateExistingAnnotation({ 10, 0 }, gesture.isShiftKeyPressed());
 
-    store->setIsShiftKeyPressed(true);
+    gesture.setIsShiftKeyPressed(true);
     clock.advance(10);
-    store->updateExistingAnnotation({ 20, 3 }); // nearest direction: along x
+    store->updateExistingAnnotation(
+        { 20, 3 }, gesture.isShiftKeyPressed()); // nearest direction: along x
     const double firstLength = std::hypot(10.0, 3.0);
     expectPointsNear(store->currentAnnotation()->points,
         { { 0, 0 }, { 10, 0 }, { 10 + firstLength, 0 }, { 10 + firstLength, 0 } });
@@ -151,19 +152,20 @@ TEST_F(DrawingTest, ShiftHoldsPenSegmentsToFortyFiveDegreesFromTheLastFixedPoint
     EXPECT_EQ(*store->drawingGesture().shiftStartPoint, QPointF(10, 0));
 
     clock.advance(10);
-    store->updateExistingAnnotation({ 30, 28 }); // from the Shift anchor: 45 degrees
+    store->updateExistingAnnotation(
+        { 30, 28 }, gesture.isShiftKeyPressed()); // from the Shift anchor: 45 degrees
     const double diagonal = std::hypot(20.0, 28.0) / std::sqrt(2.0);
     expectPointsNear(store->currentAnnotation()->points,
         { { 0, 0 }, { 10, 0 }, { 10 + firstLength, 0 }, { 10 + diagonal, diagonal },
             { 10 + diagonal, diagonal } });
 
     // Releasing Shift fixes the pointer position, and the stroke goes on freely from it.
-    store->setIsShiftKeyPressed(false);
+    gesture.setIsShiftKeyPressed(false);
     clock.advance(10);
-    store->updateExistingAnnotation({ 35, 40 });
+    store->updateExistingAnnotation({ 35, 40 }, gesture.isShiftKeyPressed());
     EXPECT_FALSE(store->drawingGesture().shiftStartPoint.has_value());
     clock.advance(10);
-    store->updateExistingAnnotation({ 36, 41 });
+    store->updateExistingAnnotation({ 36, 41 }, gesture.isShiftKeyPressed());
     expectPointsNear(store->currentAnnotation()->points,
         { { 0, 0 }, { 10, 0 }, { 10 + firstLength, 0 }, { 10 + diagonal, diagonal }, { 35, 40 },
             { 36, 41 }, { 36, 41 } });
@@ -212,11 +214,11 @@ TEST_F(DrawingTest, EveryEndOfADrawingForgetsItsDragState)
     for (const auto& ending : endings) {
         SCOPED_TRACE(ending.how);
         store->assignCurrentTool(AnnotationType::pen);
-        store->setIsShiftKeyPressed(true);
+        gesture.setIsShiftKeyPressed(true);
         store->createNewAnnotation({ 0, 0 });
         for (const QPointF point : { QPointF(10, 0), QPointF(20, 3) }) {
             clock.advance(1);
-            store->updateExistingAnnotation(point);
+            store->updateExistingAnnotation(point, gesture.isShiftKeyPressed());
         }
         ASSERT_TRUE(store->drawingGesture().shiftStartPoint.has_value());
         ending.end();
@@ -229,7 +231,7 @@ TEST_F(DrawingTest, EveryEndOfADrawingForgetsItsDragState)
         store->createNewAnnotation({ 500, 500 });
         for (const QPointF point : { QPointF(530, 500), QPointF(530, 500) }) {
             clock.advance(1);
-            store->updateExistingAnnotation(point);
+            store->updateExistingAnnotation(point, gesture.isShiftKeyPressed());
         }
         expectPointsNear(
             store->currentAnnotation()->points, { { 500, 500 }, { 530, 500 }, { 530, 500 } });
@@ -261,7 +263,7 @@ TEST_F(DrawingTest, OnePointItemsAreWidenedToAVisibleSize)
 
 TEST_F(DrawingTest, ShiftMakesSquaresAndKeepsTheDragDirection)
 {
-    store->setIsShiftKeyPressed(true);
+    gesture.setIsShiftKeyPressed(true);
     const struct {
         QPointF end;
         QRectF square;
@@ -283,13 +285,13 @@ TEST_F(DrawingTest, ShiftMakesSquaresAndKeepsTheDragDirection)
 
 TEST_F(DrawingTest, ShiftTurnsLinesToFortyFiveDegrees)
 {
-    store->setIsShiftKeyPressed(true);
+    gesture.setIsShiftKeyPressed(true);
     const Annotation drawn = drag(AnnotationType::line, { { 0, 0 }, { 10, 9 } });
     const double side = std::hypot(10.0, 9.0) / std::sqrt(2.0);
     expectPointsNear(drawn.points, { { 0, 0 }, { side, side } });
     EXPECT_NEAR(drawn.rotation, 45, 1e-9);
 
-    store->setIsShiftKeyPressed(false);
+    gesture.setIsShiftKeyPressed(false);
     const Annotation free = drag(AnnotationType::arrow, { { 0, 0 }, { 0, -5 } });
     expectPointsNear(free.points, { { 0, 0 }, { 0, -5 } });
     EXPECT_NEAR(free.rotation, -90, 1e-9);
@@ -341,7 +343,7 @@ TEST_F(DrawingTest, ItemBeingDrawnStaysOffTheBoardUntilRelease)
     const Annotation& started = *store->currentAnnotation();
     expectPointsNear(started.points, std::vector<QPointF>(4, QPointF(5, 5)));
     EXPECT_EQ(started.bounds, QRectF(5, 5, 0, 0));
-    store->updateExistingAnnotation({ 25, 15 });
+    store->updateExistingAnnotation({ 25, 15 }, gesture.isShiftKeyPressed());
     EXPECT_TRUE(store->annotations().empty());
     EXPECT_EQ(store->currentAnnotation()->bounds, QRectF(5, 5, 20, 10));
     EXPECT_EQ(store->currentAnnotation()->obbPoints.size(), 4u);
@@ -389,7 +391,7 @@ TEST_F(DrawingTest, SnapFinderPlacesPointsAndPublishesItsGuides)
     store->createNewAnnotation({ 0, 0 });
     ASSERT_EQ(store->activeSnapGuides().size(), 1u);
     EXPECT_EQ(store->activeSnapGuides()[0].position, 1);
-    store->updateExistingAnnotation({ 110, 0 });
+    store->updateExistingAnnotation({ 110, 0 }, gesture.isShiftKeyPressed());
     expectPointsNear(store->currentAnnotation()->points, { { 100, 0 }, { 110, 50 } });
     ASSERT_EQ(store->activeSnapGuides().size(), 1u);
     EXPECT_EQ(store->activeSnapGuides()[0].position, 4);
@@ -399,7 +401,7 @@ TEST_F(DrawingTest, SnapFinderPlacesPointsAndPublishesItsGuides)
     store->assignCurrentTool(AnnotationType::rectangle);
     store->createNewAnnotation({ 0, 0 });
     EXPECT_EQ(*store->drawingGesture().shapeStartPoint, QPointF(100, 0));
-    store->updateExistingAnnotation({ 120, 0 });
+    store->updateExistingAnnotation({ 120, 0 }, gesture.isShiftKeyPressed());
     EXPECT_EQ(store->currentAnnotation()->bounds, QRectF(100, 0, 20, 50));
     store->endAnnotation();
 
@@ -426,7 +428,7 @@ TEST_F(DrawingTest, ReleaseWithoutADrawingCommitsNothing)
 TEST_F(DrawingTest, PenUpdateWithoutADrawingOnlyNotesTheTime)
 {
     store->assignCurrentTool(AnnotationType::pen);
-    store->updateExistingAnnotation({ 5, 5 });
+    store->updateExistingAnnotation({ 5, 5 }, gesture.isShiftKeyPressed());
     EXPECT_FALSE(store->currentAnnotation().has_value());
     EXPECT_EQ(store->drawingGesture().lastPointTimestamp, clock.uptime());
     EXPECT_TRUE(store->annotations().empty());

@@ -1,4 +1,5 @@
 #include "SnipTestSupport.h"
+#include "store/StoreCanvasEditing.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ protected:
     const Annotation other = makeAnnotation(AnnotationType::line, { { 0, 50 }, { 10, 60 } });
     const Annotation r2 = makeAnnotation(AnnotationType::rectangle,
         { { 20, 0 }, { 30, 0 }, { 30, 10 }, { 20, 10 } }, QStringLiteral("Rectangle 2"));
+    // The canvas's editing, which keeps whether Option is held during a move drag.
+    StoreCanvasEditing editing { *store };
 };
 
 TEST_F(DuplicationTest, NothingSelectedChangesNothing)
@@ -134,8 +137,8 @@ TEST_F(DuplicationTest, OptionDragCopiesFollowThePointerAboveTheirSources)
     store->setSelectedAnnotations({ r1.id, r2.id });
     dragSelection(5);
 
-    store->handleOptionKeyForDuplication(true);
-    EXPECT_TRUE(store->isDuplicating());
+    editing.handleOptionKeyForDuplication(true);
+    EXPECT_TRUE(editing.gesture().isDuplicating());
     const auto& board = store->annotations();
     ASSERT_EQ(board.size(), 5u);
     // r1, its copy, other, r2, its copy: sources back where the drag began, copies where the
@@ -149,19 +152,19 @@ TEST_F(DuplicationTest, OptionDragCopiesFollowThePointerAboveTheirSources)
     EXPECT_EQ(store->selectedAnnotations(), (QSet<QUuid> { board[1].id, board[4].id }));
     const QUuid firstCopy = board[1].id;
 
-    store->handleOptionKeyForDuplication(true); // held on: nothing more
+    editing.handleOptionKeyForDuplication(true); // held on: nothing more
     EXPECT_EQ(store->annotations().size(), 5u);
 
     // Released: the sources jump to where their copies were, the copies go.
-    store->handleOptionKeyForDuplication(false);
-    EXPECT_FALSE(store->isDuplicating());
+    editing.handleOptionKeyForDuplication(false);
+    EXPECT_FALSE(editing.gesture().isDuplicating());
     EXPECT_EQ(ids(), (std::vector<QUuid> { r1.id, other.id, r2.id }));
     EXPECT_EQ(store->annotations()[0].points[0], QPointF(5, 0));
     EXPECT_EQ(store->annotations()[0].name, r1.name);
     EXPECT_EQ(store->selectedAnnotations(), (QSet<QUuid> { r1.id, r2.id }));
 
     // Pressed again: fresh copies.
-    store->handleOptionKeyForDuplication(true);
+    editing.handleOptionKeyForDuplication(true);
     EXPECT_EQ(store->annotations().size(), 5u);
     EXPECT_NE(store->annotations()[1].id, firstCopy);
 }
@@ -171,13 +174,13 @@ TEST_F(DuplicationTest, OptionDragStepTakesTheCopiesAwayAndPutsThemBackOnTop)
     store->setSelectedAnnotations({ r1.id });
     endEvent();
     dragSelection(0);
-    store->handleOptionKeyForDuplication(true);
+    editing.handleOptionKeyForDuplication(true);
     const Annotation copy = store->annotations()[1];
     // The end of the drag, as the move operations record it.
     store->registerUndoForDuplication({ copy });
-    store->finishDuplication();
+    editing.gesture().setIsDuplicating(false); // the drag ends
     endEvent();
-    EXPECT_FALSE(store->isDuplicating());
+    EXPECT_FALSE(editing.gesture().isDuplicating());
 
     store->undo();
     EXPECT_EQ(ids(), (std::vector<QUuid> { r1.id, other.id, r2.id }));
@@ -288,7 +291,7 @@ TEST_F(DuplicationTest, OptionDragGivesTheExactBoardsThroughoutTheDrag)
         dragSelection(5);
         const std::vector<Annotation> moved = store->annotations();
 
-        store->handleOptionKeyForDuplication(true);
+        editing.handleOptionKeyForDuplication(true);
         std::vector<Annotation> expected;
         std::vector<Annotation> copies;
         size_t next = 0;
@@ -304,11 +307,11 @@ TEST_F(DuplicationTest, OptionDragGivesTheExactBoardsThroughoutTheDrag)
         EXPECT_EQ(store->annotations(), expected);
         EXPECT_EQ(store->selectedAnnotations(), idSet(copies));
 
-        store->handleOptionKeyForDuplication(false);
+        editing.handleOptionKeyForDuplication(false);
         EXPECT_EQ(store->annotations(), moved);
         EXPECT_EQ(store->selectedAnnotations(), sources);
 
-        store->handleOptionKeyForDuplication(true);
+        editing.handleOptionKeyForDuplication(true);
         EXPECT_EQ(store->annotations().size(), expected.size());
         copies.clear();
         for (const Annotation& annotation : store->annotations()) {
@@ -316,7 +319,7 @@ TEST_F(DuplicationTest, OptionDragGivesTheExactBoardsThroughoutTheDrag)
                 copies.push_back(annotation);
         }
         store->registerUndoForDuplication(copies);
-        store->finishDuplication();
+        editing.gesture().setIsDuplicating(false); // the drag ends
         endEvent();
 
         for (int round = 0; round < 2; ++round) {

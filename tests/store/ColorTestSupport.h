@@ -29,7 +29,6 @@ protected:
             = std::make_unique<CommandRegistry>(CommandRegistryPeers { keybindings, store.get() });
         registry->registerCommand(std::make_shared<UpdateColorCommand>(*store));
         registry->registerCommand(std::make_shared<SetBackgroundColorCommand>(*store));
-        store->setCommandRegistry(registry.get());
         store->setColorEditCommands(registry.get());
     }
     ~ColorStoreTest() override { store->dropColorChange(); }

@@ -119,7 +119,7 @@ TEST_F(DrawingSnapTest, ShapeEdgesTakeTheLastMatchAndBothEdgesSetTheSize)
 TEST_F(DrawingSnapTest, DisabledGuidesLeaveEveryPointAndCommandChangesNothing)
 {
     store->setAnnotations({ makeRectangle(100, 100, 10, 10) });
-    store->setIsCommandKeyPressed(true);
+    gesture.setIsCommandKeyPressed(true);
     EXPECT_EQ(finder.findSnapPositionForLine({ 0, 0 }, { 101, 50 }).point, QPointF(100, 50));
     store->setAreSnapGuidesEnabled(false);
     for (const SnapPosition& unchanged : { finder.findSnapPositionForInitialPoint({ 101, 101 }),
@@ -136,7 +136,7 @@ TEST_F(DrawingSnapTest, TheStoreDrawsWithItsOwnSnapping)
     store->setCurrentStrokeThickness(0);
     store->assignCurrentTool(AnnotationType::line);
     store->createNewAnnotation({ 0, 0 });
-    store->updateExistingAnnotation({ 101, 50 });
+    store->updateExistingAnnotation({ 101, 50 }, false);
     EXPECT_EQ(store->currentAnnotation()->points.back(), QPointF(100, 50));
     EXPECT_FALSE(store->activeSnapGuides().empty());
     store->endAnnotation();

@@ -50,9 +50,10 @@ protected:
 
     void resize(const Annotation& annotation, ResizeHandle handle, QPointF translation)
     {
-        store->selectionGeometry().startAnnotationResize({ annotation.id, handle }, { 0, 0 });
-        store->selectionGeometry().handleAnnotationResize(translation);
-        store->selectionGeometry().endResizing();
+        store->selectionGeometry().startAnnotationResize(
+            { annotation.id, handle }, { 0, 0 }, gesture);
+        store->selectionGeometry().handleAnnotationResize(translation, gesture);
+        store->selectionGeometry().endResizing(gesture);
         endEvent();
     }
 
@@ -98,15 +99,15 @@ TEST_F(AxisResizeTest, TurnedItemsOfferHandlesOnTheirOwnBox)
 TEST_F(AxisResizeTest, HoverValuesAreAnnouncedOnlyWhenTheyChange)
 {
     const QUuid id = QUuid::createUuid();
-    SignalCount resizeChanges(*store, &AnnotationManager::currentAnnotationResizeHandleChanged);
-    store->setCurrentAnnotationResizeHandle(ResizeHandleInfo { id, ResizeHandle::left });
-    store->setCurrentAnnotationResizeHandle(ResizeHandleInfo { id, ResizeHandle::left });
+    SignalCount resizeChanges(gesture, &GestureState::currentAnnotationResizeHandleChanged);
+    gesture.setCurrentAnnotationResizeHandle(ResizeHandleInfo { id, ResizeHandle::left });
+    gesture.setCurrentAnnotationResizeHandle(ResizeHandleInfo { id, ResizeHandle::left });
     EXPECT_EQ(resizeChanges(), 1);
-    SignalCount rotationChanges(*store, &AnnotationManager::currentAnnotationRotationHandleChanged);
-    store->setCurrentAnnotationRotationHandle(std::pair { id, RotationHandle::topLeft });
-    store->setCurrentAnnotationRotationHandle(std::pair { id, RotationHandle::bottomRight });
+    SignalCount rotationChanges(gesture, &GestureState::currentAnnotationRotationHandleChanged);
+    gesture.setCurrentAnnotationRotationHandle(std::pair { id, RotationHandle::topLeft });
+    gesture.setCurrentAnnotationRotationHandle(std::pair { id, RotationHandle::bottomRight });
     EXPECT_EQ(rotationChanges(), 1);
-    EXPECT_EQ(store->currentAnnotationRotationHandle()->second, RotationHandle::topLeft);
+    EXPECT_EQ(gesture.currentAnnotationRotationHandle()->second, RotationHandle::topLeft);
 }
 
 TEST_F(AxisResizeTest, ASideHandleResizesAlongTheItemsAxisAndMirrorsPastTheOtherSide)
@@ -144,17 +145,18 @@ TEST_F(AxisResizeTest, ControlScalesATextsFontAndHeightWithItsWidth)
     text.bounds = QRectF(0, 0, 200, 50);
     text.obbPoints = calculateOBBPoints(text);
     place(text);
-    store->setIsControlKeyPressed(true);
-    store->selectionGeometry().startAnnotationResize({ text.id, ResizeHandle::right }, { 0, 0 });
-    store->selectionGeometry().handleAnnotationResize(alongWidth(30, 100));
+    gesture.setIsControlKeyPressed(true);
+    store->selectionGeometry().startAnnotationResize(
+        { text.id, ResizeHandle::right }, { 0, 0 }, gesture);
+    store->selectionGeometry().handleAnnotationResize(alongWidth(30, 100), gesture);
     EXPECT_DOUBLE_EQ(item(text).textProperties->fontSize, 30);
     EXPECT_DOUBLE_EQ(*item(text).textProperties->width, 300);
     EXPECT_DOUBLE_EQ(item(text).bounds.height(), 75);
-    store->setIsControlKeyPressed(false);
-    store->selectionGeometry().handleAnnotationResize(alongWidth(30, 100));
+    gesture.setIsControlKeyPressed(false);
+    store->selectionGeometry().handleAnnotationResize(alongWidth(30, 100), gesture);
     EXPECT_DOUBLE_EQ(item(text).textProperties->fontSize, 20);
     EXPECT_DOUBLE_EQ(item(text).bounds.height(), 50);
-    store->selectionGeometry().endResizing();
+    store->selectionGeometry().endResizing(gesture);
 
     // A text keeps its own turn, even a negative one.
     text.rotation = -30;
@@ -194,7 +196,7 @@ TEST_F(AxisResizeTest, HugeOrInfiniteTurnsResizeInConstantTimeWithinOneTurn)
         Annotation rectangle = turnedRectangle(100, 40, 30);
         rectangle.rotation = rotation;
         place(rectangle);
-        store->setCurrentAnnotationRotationHandle(std::nullopt);
+        gesture.setCurrentAnnotationRotationHandle(std::nullopt);
         resize(rectangle, ResizeHandle::bottom, { 0, -100 }); // past the top: mirrored
         const double result = item(rectangle).rotation;
         EXPECT_GE(result, 0) << rotation;
@@ -212,7 +214,7 @@ TEST_F(AxisResizeTest, AFlatBoxKeepsItsFlatAxisUnscaled)
     pen.rotation = 45;
     pen.obbPoints = calculateOBBPoints(pen);
     place(pen);
-    store->setIsControlKeyPressed(true);
+    gesture.setIsControlKeyPressed(true);
     for (ResizeHandle handle : { ResizeHandle::top, ResizeHandle::right, ResizeHandle::topLeft }) {
         resize(pen, handle, { 10, 20 });
         const Annotation& resized = item(pen);

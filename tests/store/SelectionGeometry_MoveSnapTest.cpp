@@ -2,6 +2,7 @@
 
 #include "platform/ManualClock.h"
 #include "store/SelectionGeometry.h"
+#include "store/StoreCanvasEditing.h"
 
 #include <QWindow>
 
@@ -39,7 +40,7 @@ TEST_F(MoveSnapTest, FinishingAMoveIsOneStepAndAMoveOfNothingIsNone)
     const Annotation item = draw(makeRectangle(0, 0));
     store->setSelectedAnnotations({ item.id });
     store->UpdateOriginalAnnotations();
-    store->selectionGeometry().finishMoving();
+    store->selectionGeometry().finishMoving(gesture);
     endEvent();
     store->undo(); // the drawing: finishing without a move recorded nothing
     EXPECT_TRUE(store->annotations().empty());
@@ -50,7 +51,7 @@ TEST_F(MoveSnapTest, FinishingAMoveIsOneStepAndAMoveOfNothingIsNone)
     store->UpdateOriginalAnnotations();
     store->selectionGeometry().moveSelectedAnnotations(QPointF(10, 0));
     store->selectionGeometry().moveSelectedAnnotations(QPointF(10, 0));
-    store->selectionGeometry().finishMoving();
+    store->selectionGeometry().finishMoving(gesture);
     endEvent();
     EXPECT_EQ(store->getAnnotationById(item.id)->points.front(), QPointF(20, 0));
     store->undo();
@@ -64,11 +65,12 @@ TEST_F(MoveSnapTest, FinishingADuplicationKeepsTheCopiesAsOneStep)
     const Annotation source = draw(makeRectangle(0, 0));
     store->setSelectedAnnotations({ source.id });
     store->UpdateOriginalAnnotations();
-    store->handleOptionKeyForDuplication(true);
+    StoreCanvasEditing editing(*store);
+    editing.handleOptionKeyForDuplication(true);
     store->selectionGeometry().moveSelectedAnnotations(QPointF(30, 0));
-    store->selectionGeometry().finishMoving();
+    store->selectionGeometry().finishMoving(editing.gesture());
     endEvent();
-    EXPECT_FALSE(store->isDuplicating());
+    EXPECT_FALSE(editing.gesture().isDuplicating());
     ASSERT_EQ(store->annotations().size(), 2u);
     EXPECT_EQ(store->getAnnotationById(source.id)->points, source.points);
     store->undo();
@@ -79,10 +81,10 @@ TEST_F(MoveSnapTest, TheShapeBeingDrawnMovesWithTheCornerItGrowsFrom)
 {
     store->setCurrentTool(AnnotationType::rectangle, false);
     store->createNewAnnotation(QPointF(0, 0));
-    store->updateExistingAnnotation(QPointF(10, 10));
+    store->updateExistingAnnotation(QPointF(10, 10), false);
     store->moveCurrentAnnotation(QPointF(100, 0));
     EXPECT_EQ(store->currentAnnotation()->points.front(), QPointF(100, 0));
-    store->updateExistingAnnotation(QPointF(130, 20));
+    store->updateExistingAnnotation(QPointF(130, 20), false);
     EXPECT_EQ(store->currentAnnotation()->bounds, QRectF(100, 0, 30, 20));
 }
 
@@ -197,7 +199,7 @@ TEST_F(NudgeTest, ANudgeAfterADragUndoesToWhereTheDragLeftTheItem)
 {
     store->UpdateOriginalAnnotations();
     store->selectionGeometry().moveSelectedAnnotations(QPointF(10, 0));
-    store->selectionGeometry().finishMoving();
+    store->selectionGeometry().finishMoving(gesture);
     endEvent();
     EXPECT_TRUE(store->originalAnnotations().empty());
     nudge(QPointF(1, 0), 1.0);
@@ -286,22 +288,22 @@ TEST_F(DragSnapTest, JitterIsIgnoredAndSnappingOffMovesByTheOffset)
     const Annotation moving = select(makeRectangle(0, 0));
     store->setCurrentTool(AnnotationType::move, false);
     store->setSelectedAnnotations({ moving.id });
-    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(0, 1));
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(0, 1), gesture);
     const std::vector<SnapGuide> guides = store->activeSnapGuides();
     ASSERT_FALSE(guides.empty());
     EXPECT_EQ(topLeft(moving), QPointF(0, 3)); // top edge onto the other's
 
-    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(0.05, -0.08));
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(0.05, -0.08), gesture);
     EXPECT_EQ(topLeft(moving), QPointF(0, 3));
     EXPECT_EQ(store->activeSnapGuides().size(), guides.size());
     EXPECT_EQ(store->activeSnapGuides().front().id, guides.front().id);
 
-    store->setIsCommandKeyPressed(true);
-    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(0, -1));
+    gesture.setIsCommandKeyPressed(true);
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(0, -1), gesture);
     EXPECT_EQ(topLeft(moving), QPointF(0, 2));
-    store->setIsCommandKeyPressed(false);
+    gesture.setIsCommandKeyPressed(false);
     store->setAreSnapGuidesEnabled(false);
-    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(0.5, 0));
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(0.5, 0), gesture);
     EXPECT_EQ(topLeft(moving), QPointF(0.5, 2));
 }
 
@@ -327,7 +329,7 @@ TEST_F(DragSnapTest, AlignmentSnapsStrictlyWithinTheThresholdAndTheLastMatchWins
         for (const Annotation& other : c.others)
             draw(other);
         const Annotation moving = select(makeRectangle(0, 0));
-        store->selectionGeometry().moveSelectedAnnotationsWithSnap(c.offset);
+        store->selectionGeometry().moveSelectedAnnotationsWithSnap(c.offset, gesture);
         EXPECT_EQ(topLeft(moving), c.expected);
     }
 }
@@ -339,7 +341,8 @@ TEST_F(DragSnapTest, EqualSpacingRepeatsAGapOfTheSameRow)
     const Annotation moving = select(makeRectangle(300, 0, 50, 10));
     store->setCurrentTool(AnnotationType::move, false);
     store->setSelectedAnnotations({ moving.id });
-    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(-138, 0)); // a gap of 32
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(
+        QPointF(-138, 0), gesture); // a gap of 32
     EXPECT_EQ(topLeft(moving), QPointF(160, 0));
     std::vector<SnapGuide> spacing;
     for (const SnapGuide& guide : store->activeSnapGuides()) {
@@ -361,7 +364,7 @@ TEST_F(DragSnapTest, EquidistanceCentresBetweenTheNearestNeighbours)
     const Annotation moving = select(makeRectangle(0, 200, 50, 10));
     store->setCurrentTool(AnnotationType::move, false);
     store->setSelectedAnnotations({ moving.id });
-    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(174.6, -200));
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(174.6, -200), gesture);
     EXPECT_EQ(topLeft(moving), QPointF(175, 0));
     // Alignment guides first, then equidistant ones (no gap repeats here).
     const std::vector<SnapGuideType> types = guideTypes();
@@ -374,13 +377,13 @@ TEST_F(DragSnapTest, EquidistanceCentresBetweenTheNearestNeighbours)
     EXPECT_EQ(last.endPoint, 300);
 
     store->selectionGeometry().moveSelectedAnnotationsWithSnap(
-        QPointF(-25, 0)); // gaps of 50 and 100
+        QPointF(-25, 0), gesture); // gaps of 50 and 100
     EXPECT_EQ(topLeft(moving), QPointF(150, 0));
 
     // Another tool still snaps, but shows no guides.
     store->setCurrentTool(AnnotationType::pen, false);
     store->setSelectedAnnotations({ moving.id });
-    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(24.6, 0));
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(24.6, 0), gesture);
     EXPECT_EQ(topLeft(moving), QPointF(175, 0));
     EXPECT_TRUE(store->activeSnapGuides().empty());
 }
@@ -391,14 +394,15 @@ TEST_F(DragSnapTest, TheWindowCentreSnapsAndItemsOutOfViewOnlyAlign)
     window.resize(800, 250);
     store->setScreenCapture(nullptr, &window);
     const Annotation moving = select(makeRectangle(0, 0));
-    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(393, 0)); // centre at 398
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(
+        QPointF(393, 0), gesture); // centre at 398
     EXPECT_EQ(topLeft(moving), QPointF(395, 0));
 
     // An item's edge beats the window centre.
     store->clearAnnotations();
     draw(makeRectangle(200, 100, 191, 10)); // right edge at 391
     const Annotation second = select(makeRectangle(0, 0));
-    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(393, 0));
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(393, 0), gesture);
     EXPECT_EQ(topLeft(second), QPointF(391, 0));
 
     // Out of view (below y 250), a neighbour takes no part in equidistance.
@@ -407,7 +411,7 @@ TEST_F(DragSnapTest, TheWindowCentreSnapsAndItemsOutOfViewOnlyAlign)
     draw(makeRectangle(300, 300, 50, 10));
     draw(makeRectangle(600, 0, 50, 10)); // a neighbour in view, too far for an equal gap
     const Annotation third = select(makeRectangle(0, 100, 50, 10));
-    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(174.6, 0));
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(174.6, 0), gesture);
     EXPECT_EQ(topLeft(third), QPointF(174.6, 100));
 }
 
@@ -415,11 +419,11 @@ TEST_F(DragSnapTest, ItemsChangedDuringADragAreSnappedToWhereTheyAreNow)
 {
     const Annotation other = draw(makeRectangle(100, 40));
     const Annotation moving = select(makeRectangle(0, 0));
-    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(0, 20));
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(0, 20), gesture);
     EXPECT_EQ(topLeft(moving), QPointF(0, 20));
     store->updateAnnotation(
         other.id, [](Annotation& annotation) { annotation.bounds.moveTop(22); });
-    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(0, 1));
+    store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(0, 1), gesture);
     EXPECT_EQ(topLeft(moving), QPointF(0, 22));
 }
 

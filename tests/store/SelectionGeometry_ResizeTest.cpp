@@ -58,10 +58,10 @@ protected:
     // One whole resize drag by the handle, ending with the given displacement.
     void resize(ResizeHandle handle, QPointF translation)
     {
-        store->setCurrentResizeHandle(handle);
-        store->selectionGeometry().startResizing({});
-        store->selectionGeometry().handleResize(translation);
-        store->selectionGeometry().endResizing();
+        gesture.setCurrentResizeHandle(handle);
+        store->selectionGeometry().startResizing({}, gesture);
+        store->selectionGeometry().handleResize(translation, gesture);
+        store->selectionGeometry().endResizing(gesture);
         endEvent();
     }
 
@@ -129,7 +129,7 @@ TEST_F(ResizeTest, ShiftOnACornerGivesBothAxesTheLargerFactorWithTheirSigns)
 {
     const Annotation rectangle = makeRectangle(0, 0, 100, 100);
     place({ rectangle });
-    store->setIsShiftKeyPressed(true);
+    gesture.setIsShiftKeyPressed(true);
     resize(ResizeHandle::topRight, { 20, 150 }); // factors (1.2, -0.5) become (1.2, -1.2)
     EXPECT_EQ(item(rectangle).bounds, QRectF(0, 100, 120, 120));
     EXPECT_FALSE(item(rectangle).isFlippedHorizontally);
@@ -140,31 +140,31 @@ TEST_F(ResizeTest, ControlScalesStrokeWidthsAndReleasingItRestoresThem)
 {
     const Annotation rectangle = makeRectangle(0, 0, 100, 100);
     place({ rectangle });
-    store->setIsControlKeyPressed(true);
-    store->setCurrentResizeHandle(ResizeHandle::bottomRight);
-    store->selectionGeometry().startResizing({});
-    store->selectionGeometry().handleResize({ 100, 0 });
+    gesture.setIsControlKeyPressed(true);
+    gesture.setCurrentResizeHandle(ResizeHandle::bottomRight);
+    store->selectionGeometry().startResizing({}, gesture);
+    store->selectionGeometry().handleResize({ 100, 0 }, gesture);
     EXPECT_DOUBLE_EQ(item(rectangle).thickness, 8);
     EXPECT_EQ(item(rectangle).bounds, QRectF(0, 0, 200, 200));
-    store->setIsControlKeyPressed(false);
-    store->selectionGeometry().handleResize({ 100, 0 });
+    gesture.setIsControlKeyPressed(false);
+    store->selectionGeometry().handleResize({ 100, 0 }, gesture);
     EXPECT_DOUBLE_EQ(item(rectangle).thickness, 4);
     EXPECT_EQ(item(rectangle).bounds, QRectF(0, 0, 200, 100));
-    store->selectionGeometry().endResizing();
+    store->selectionGeometry().endResizing(gesture);
 }
 
 TEST_F(ResizeTest, LineEndsMoveAloneWithShiftStepsAndControlWidths)
 {
     const Annotation line = makeLine({ 0, 0 }, { 100, 0 });
     place({ line });
-    store->setIsControlKeyPressed(true);
+    gesture.setIsControlKeyPressed(true);
     resize(ResizeHandle::bottomRight, { 50, 0 });
     EXPECT_EQ(item(line).points, (std::vector<QPointF> { { 0, 0 }, { 150, 0 } }));
     EXPECT_DOUBLE_EQ(item(line).thickness, 6); // 1.5 times 4
 
     store->undo();
-    store->setIsControlKeyPressed(false);
-    store->setIsShiftKeyPressed(true);
+    gesture.setIsControlKeyPressed(false);
+    gesture.setIsShiftKeyPressed(true);
     resize(ResizeHandle::bottomRight, { -90, 80 }); // towards (10, 80), 83 degrees: turned to 90
     EXPECT_NEAR(item(line).points[1].x(), 0, 1e-9);
     EXPECT_NEAR(item(line).points[1].y(), std::hypot(10, 80), 1e-9);
@@ -172,7 +172,7 @@ TEST_F(ResizeTest, LineEndsMoveAloneWithShiftStepsAndControlWidths)
     EXPECT_DOUBLE_EQ(item(line).thickness, 4);
 
     store->undo();
-    store->setIsShiftKeyPressed(false);
+    gesture.setIsShiftKeyPressed(false);
     resize(ResizeHandle::topLeft, { 100, 50 }); // the start now lies below the end
     EXPECT_EQ(item(line).points, (std::vector<QPointF> { { 100, 50 }, { 100, 0 } }));
     EXPECT_DOUBLE_EQ(item(line).rotation, -90);
@@ -182,7 +182,7 @@ TEST_F(ResizeTest, AControlDragOfALineWithoutLengthKeepsItsWidth)
 {
     const Annotation line = makeLine({ 10, 10 }, { 10, 10 });
     place({ line });
-    store->setIsControlKeyPressed(true);
+    gesture.setIsControlKeyPressed(true);
     resize(ResizeHandle::bottomRight, { 30, 40 });
     EXPECT_DOUBLE_EQ(item(line).thickness, 4);
     EXPECT_TRUE(hasOnlyFiniteNumbers(item(line)));
@@ -203,7 +203,7 @@ TEST_F(ResizeTest, AFlatSelectionKeepsItsFlatAxisUnscaled)
         for (ResizeHandle handle : handles) {
             for (bool proportional : { false, true }) {
                 place(selection);
-                store->setIsShiftKeyPressed(proportional);
+                gesture.setIsShiftKeyPressed(proportional);
                 resize(handle, { 30, 30 });
                 const std::string context = caseName(handle).toStdString()
                     + (proportional ? " with Shift" : "") + ", " + std::to_string(selection.size())
@@ -235,7 +235,7 @@ TEST_F(ResizeTest, ATextBoxIsResizedAndGetsASetWidth)
 
     store->undo();
     store->setSelectedAnnotations({ text.id });
-    store->setIsControlKeyPressed(true);
+    gesture.setIsControlKeyPressed(true);
     resize(ResizeHandle::right, { before.width(), 0 });
     EXPECT_DOUBLE_EQ(item(text).textProperties->fontSize, 40);
     EXPECT_FALSE(item(text).textProperties->width.has_value()); // it had none to scale
@@ -250,8 +250,8 @@ TEST_F(ResizeTest, PressAndReleaseOnAHandleIsOneResizeStep)
     resize(ResizeHandle::right, { 0, 0 });
     EXPECT_TRUE(log.contains(QStringLiteral("Starting resize operation with handle: right")));
     EXPECT_TRUE(log.contains(QStringLiteral("resize")));
-    EXPECT_FALSE(store->isResizing());
-    EXPECT_EQ(store->currentResizeHandle(), ResizeHandle::none);
+    EXPECT_FALSE(gesture.isResizing());
+    EXPECT_EQ(gesture.currentResizeHandle(), ResizeHandle::none);
     EXPECT_FALSE(store->selectionGeometry().initialResizeRect().has_value());
     EXPECT_TRUE(store->originalAnnotations().empty());
     ASSERT_TRUE(undoManager.canUndo());
@@ -264,13 +264,13 @@ TEST_F(ResizeTest, AWholeDragUndoesAndRedoesAsOneStep)
 {
     const Annotation rectangle = makeRectangle(0, 0, 100, 40);
     place({ rectangle });
-    store->setCurrentResizeHandle(ResizeHandle::bottomRight);
-    store->selectionGeometry().startResizing({});
+    gesture.setCurrentResizeHandle(ResizeHandle::bottomRight);
+    store->selectionGeometry().startResizing({}, gesture);
     for (int step = 1; step <= 5; ++step) {
-        store->selectionGeometry().handleResize({ 10.0 * step, 5.0 * step });
+        store->selectionGeometry().handleResize({ 10.0 * step, 5.0 * step }, gesture);
         endEvent();
     }
-    store->selectionGeometry().endResizing();
+    store->selectionGeometry().endResizing(gesture);
     endEvent();
     const Annotation after = item(rectangle);
     EXPECT_EQ(after.bounds, QRectF(0, 0, 150, 65));
@@ -286,19 +286,19 @@ TEST_F(ResizeTest, StepsOutsideADragAndEndsWithoutOneChangeNothing)
     const Annotation rectangle = makeRectangle(0, 0, 100, 40);
     place({ rectangle });
     const int shapes = store->shapeNeedsUpdateCounter();
-    store->selectionGeometry().handleResize({ 50, 50 });
+    store->selectionGeometry().handleResize({ 50, 50 }, gesture);
     EXPECT_EQ(store->shapeNeedsUpdateCounter(), shapes);
-    store->selectionGeometry().endResizing();
+    store->selectionGeometry().endResizing(gesture);
     EXPECT_EQ(store->shapeNeedsUpdateCounter(), shapes + 1);
     EXPECT_EQ(item(rectangle), rectangle);
     EXPECT_FALSE(undoManager.canUndo());
 
-    store->setCurrentResizeHandle(ResizeHandle::right);
-    store->selectionGeometry().startResizing({});
-    store->selectionGeometry().handleResize({ std::nan(""), 0 });
-    store->selectionGeometry().handleResize({ INFINITY, 0 });
+    gesture.setCurrentResizeHandle(ResizeHandle::right);
+    store->selectionGeometry().startResizing({}, gesture);
+    store->selectionGeometry().handleResize({ std::nan(""), 0 }, gesture);
+    store->selectionGeometry().handleResize({ INFINITY, 0 }, gesture);
     EXPECT_EQ(item(rectangle), rectangle);
-    store->selectionGeometry().endResizing();
+    store->selectionGeometry().endResizing(gesture);
 }
 
 // ---- Snapping of the moved edges ----
@@ -320,8 +320,8 @@ TEST_F(ResizeSnapTest, EachEdgeSnapsToTheNearestCandidate)
     // The right edge at 110 lies 2 from the first item's left edge and 1 from the second's
     // right edge.
     placeWithOthers({ makeRectangle(112, 300, 10, 10), makeRectangle(99, 400, 10, 10) });
-    const SnapPosition snapped
-        = store->selectionGeometry().findSnapPositionForResize(ResizeHandle::right, { 10, 0 });
+    const SnapPosition snapped = store->selectionGeometry().findSnapPositionForResize(
+        ResizeHandle::right, { 10, 0 }, gesture);
     EXPECT_EQ(snapped.point, QPointF(9, 0));
     ASSERT_EQ(snapped.guides.size(), 1u);
     EXPECT_FALSE(snapped.guides[0].isHorizontal);
@@ -335,28 +335,32 @@ TEST_F(ResizeSnapTest, OnEqualDistanceTheFirstCandidateStays)
 {
     placeWithOthers({ makeRectangle(-10, 300, 6, 10) }); // edges -10 and -4
     // The left edge moved to -7 lies 3 from both: the item's left edge, tested first, stays.
-    EXPECT_EQ(
-        store->selectionGeometry().findSnapPositionForResize(ResizeHandle::left, { -7, 0 }).point,
+    EXPECT_EQ(store->selectionGeometry()
+                  .findSnapPositionForResize(ResizeHandle::left, { -7, 0 }, gesture)
+                  .point,
         QPointF(-10, 0));
     // Moved to -9 it lies 1 from -10 and 5 from -4; to -3.5 it lies 0.5 from -4.
-    EXPECT_EQ(
-        store->selectionGeometry().findSnapPositionForResize(ResizeHandle::left, { -9, 0 }).point,
+    EXPECT_EQ(store->selectionGeometry()
+                  .findSnapPositionForResize(ResizeHandle::left, { -9, 0 }, gesture)
+                  .point,
         QPointF(-10, 0));
-    EXPECT_EQ(
-        store->selectionGeometry().findSnapPositionForResize(ResizeHandle::left, { -3.5, 0 }).point,
+    EXPECT_EQ(store->selectionGeometry()
+                  .findSnapPositionForResize(ResizeHandle::left, { -3.5, 0 }, gesture)
+                  .point,
         QPointF(-4, 0));
     // Exactly 5 away is not within reach.
     placeWithOthers({ makeRectangle(-20, 300, 15, 10) }); // right edge -5
-    EXPECT_EQ(
-        store->selectionGeometry().findSnapPositionForResize(ResizeHandle::left, { 0, 0 }).point,
+    EXPECT_EQ(store->selectionGeometry()
+                  .findSnapPositionForResize(ResizeHandle::left, { 0, 0 }, gesture)
+                  .point,
         QPointF(0, 0));
 }
 
 TEST_F(ResizeSnapTest, ACornerSnapsItsTwoEdgesApartWithTheVerticalGuideFirst)
 {
     placeWithOthers({ makeRectangle(-203, -202, 200, 200) }); // right -3, bottom -2
-    const SnapPosition snapped
-        = store->selectionGeometry().findSnapPositionForResize(ResizeHandle::topLeft, { 0, 0 });
+    const SnapPosition snapped = store->selectionGeometry().findSnapPositionForResize(
+        ResizeHandle::topLeft, { 0, 0 }, gesture);
     EXPECT_EQ(snapped.point, QPointF(-3, -2));
     ASSERT_EQ(snapped.guides.size(), 2u);
     EXPECT_FALSE(snapped.guides[0].isHorizontal);
@@ -369,15 +373,16 @@ TEST_F(ResizeSnapTest, TheWindowCentreWinsOnlyWhenStrictlyNearer)
     window.resize(206, 800); // its centre x is 103, 3 right of the box's right edge
     store->setScreenCapture(nullptr, &window);
     placeWithOthers({ makeRectangle(300, 300, 10, 10) });
-    const SnapPosition toCentre
-        = store->selectionGeometry().findSnapPositionForResize(ResizeHandle::right, { 0, 0 });
+    const SnapPosition toCentre = store->selectionGeometry().findSnapPositionForResize(
+        ResizeHandle::right, { 0, 0 }, gesture);
     EXPECT_EQ(toCentre.point, QPointF(3, 0));
     ASSERT_EQ(toCentre.guides.size(), 1u);
     EXPECT_DOUBLE_EQ(toCentre.guides[0].position, 103);
 
     placeWithOthers({ makeRectangle(97, 300, 10, 10) }); // its left edge 3 left of the box's
-    EXPECT_EQ(
-        store->selectionGeometry().findSnapPositionForResize(ResizeHandle::right, { 0, 0 }).point,
+    EXPECT_EQ(store->selectionGeometry()
+                  .findSnapPositionForResize(ResizeHandle::right, { 0, 0 }, gesture)
+                  .point,
         QPointF(-3, 0));
     store->setScreenCapture(nullptr, nullptr);
 }
@@ -385,18 +390,19 @@ TEST_F(ResizeSnapTest, TheWindowCentreWinsOnlyWhenStrictlyNearer)
 TEST_F(ResizeSnapTest, CommandOrDisabledGuidesSuspendIt)
 {
     placeWithOthers({ makeRectangle(102, 300, 10, 10) });
-    EXPECT_EQ(
-        store->selectionGeometry().findSnapPositionForResize(ResizeHandle::right, { 0, 0 }).point,
+    EXPECT_EQ(store->selectionGeometry()
+                  .findSnapPositionForResize(ResizeHandle::right, { 0, 0 }, gesture)
+                  .point,
         QPointF(2, 0));
-    store->setIsCommandKeyPressed(true);
-    const SnapPosition suspended
-        = store->selectionGeometry().findSnapPositionForResize(ResizeHandle::right, { 0, 0 });
+    gesture.setIsCommandKeyPressed(true);
+    const SnapPosition suspended = store->selectionGeometry().findSnapPositionForResize(
+        ResizeHandle::right, { 0, 0 }, gesture);
     EXPECT_EQ(suspended.point, QPointF(0, 0));
     EXPECT_TRUE(suspended.guides.empty());
-    store->setIsCommandKeyPressed(false);
+    gesture.setIsCommandKeyPressed(false);
     store->setAreSnapGuidesEnabled(false);
     EXPECT_TRUE(store->selectionGeometry()
-                    .findSnapPositionForResize(ResizeHandle::right, { 0, 0 })
+                    .findSnapPositionForResize(ResizeHandle::right, { 0, 0 }, gesture)
                     .guides.empty());
 }
 
@@ -404,12 +410,12 @@ TEST_F(ResizeSnapTest, ADragSnapsAndShowsItsGuidesUntilItEnds)
 {
     placeWithOthers({ makeRectangle(152, 300, 10, 10) });
     const QUuid selected = store->annotations().front().id;
-    store->setCurrentResizeHandle(ResizeHandle::right);
-    store->selectionGeometry().startResizing({});
-    store->selectionGeometry().handleResize({ 50, 0 });
+    gesture.setCurrentResizeHandle(ResizeHandle::right);
+    store->selectionGeometry().startResizing({}, gesture);
+    store->selectionGeometry().handleResize({ 50, 0 }, gesture);
     EXPECT_EQ(store->getAnnotationById(selected)->bounds, QRectF(0, 0, 152, 100));
     EXPECT_EQ(store->activeSnapGuides().size(), 1u);
-    store->selectionGeometry().endResizing();
+    store->selectionGeometry().endResizing(gesture);
     EXPECT_TRUE(store->activeSnapGuides().empty());
 }
 

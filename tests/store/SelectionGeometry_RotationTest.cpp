@@ -28,9 +28,9 @@ protected:
 
     void rotate(QPointF start, QPointF pointer)
     {
-        store->selectionGeometry().startRotation(start);
-        store->selectionGeometry().handleRotation(pointer);
-        store->selectionGeometry().endRotation();
+        store->selectionGeometry().startRotation(start, gesture);
+        store->selectionGeometry().handleRotation(pointer, gesture);
+        store->selectionGeometry().endRotation(gesture);
         endEvent();
     }
 
@@ -66,7 +66,7 @@ TEST_F(RotationTest, ShiftTurnsToMultiplesOfFifteenAndTurnsStayWithinOneTurn)
         Annotation rectangle = makeRectangle(50, 50, 100, 100);
         rectangle.rotation = c.rotation;
         place({ rectangle });
-        store->setIsShiftKeyPressed(c.shift);
+        gesture.setIsShiftKeyPressed(c.shift);
         const double radians = c.sweep * M_PI / 180;
         rotate({ 200, 100 }, { 100 + 100 * std::cos(radians), 100 + 100 * std::sin(radians) });
         const double result = item(rectangle).rotation;
@@ -92,32 +92,34 @@ TEST_F(RotationTest, RingsLieBetweenEightAndSixteenScreenPoints)
 {
     place({ makeRectangle(0, 0, 100, 100), makeRectangle(200, 0, 10, 10) });
     storeZoom.scale = 2; // the ring is (4, 8]
-    EXPECT_EQ(store->selectionGeometry().getRotationHandleAtPoint({ -4, 0 }), RotationHandle::none);
-    EXPECT_EQ(
-        store->selectionGeometry().getRotationHandleAtPoint({ -8, 0 }), RotationHandle::topLeft);
-    EXPECT_EQ(store->selectionGeometry().getRotationHandleAtPoint({ 216, 104 }),
+    EXPECT_EQ(store->selectionGeometry().getRotationHandleAtPoint({ -4, 0 }, gesture),
+        RotationHandle::none);
+    EXPECT_EQ(store->selectionGeometry().getRotationHandleAtPoint({ -8, 0 }, gesture),
+        RotationHandle::topLeft);
+    EXPECT_EQ(store->selectionGeometry().getRotationHandleAtPoint({ 216, 104 }, gesture),
         RotationHandle::bottomRight);
-    EXPECT_EQ(
-        store->selectionGeometry().getRotationHandleAtPoint({ 50, 50 }), RotationHandle::none);
+    EXPECT_EQ(store->selectionGeometry().getRotationHandleAtPoint({ 50, 50 }, gesture),
+        RotationHandle::none);
     // A lone line has none.
     place({ makeLine({ 0, 0 }, { 100, 0 }) });
-    EXPECT_EQ(store->selectionGeometry().getRotationHandleAtPoint({ -8, 0 }), RotationHandle::none);
+    EXPECT_EQ(store->selectionGeometry().getRotationHandleAtPoint({ -8, 0 }, gesture),
+        RotationHandle::none);
 }
 
 TEST_F(RotationTest, AGestureIsOneStepEvenWithoutAStep)
 {
     const Annotation rectangle = makeRectangle(50, 50, 100, 100);
     place({ rectangle });
-    store->selectionGeometry().startRotation({ 150, 100 });
+    store->selectionGeometry().startRotation({ 150, 100 }, gesture);
     for (int degrees = 10; degrees <= 90; degrees += 10) {
         const double radians = degrees * M_PI / 180;
         store->selectionGeometry().handleRotation(
-            { 100 + 50 * std::cos(radians), 100 + 50 * std::sin(radians) });
+            { 100 + 50 * std::cos(radians), 100 + 50 * std::sin(radians) }, gesture);
         endEvent();
     }
-    store->selectionGeometry().endRotation();
+    store->selectionGeometry().endRotation(gesture);
     endEvent();
-    EXPECT_FALSE(store->isRotating());
+    EXPECT_FALSE(gesture.isRotating());
     EXPECT_FALSE(store->selectionGeometry().initialRotationPoint().has_value());
     const Annotation turned = item(rectangle);
     store->undo();
@@ -127,8 +129,8 @@ TEST_F(RotationTest, AGestureIsOneStepEvenWithoutAStep)
     EXPECT_EQ(item(rectangle), turned);
 
     place({ rectangle });
-    store->selectionGeometry().startRotation({ 150, 100 });
-    store->selectionGeometry().endRotation();
+    store->selectionGeometry().startRotation({ 150, 100 }, gesture);
+    store->selectionGeometry().endRotation(gesture);
     endEvent();
     ASSERT_TRUE(undoManager.canUndo());
     store->undo();
@@ -140,7 +142,7 @@ TEST_F(RotationTest, ATurnedItemTurnsAloneByItsOwnRing)
     Annotation left = makeRectangle(0, 0, 100, 100);
     const Annotation right = makeRectangle(300, 0, 100, 100);
     place({ left, right });
-    store->setCurrentAnnotationRotationHandle(std::pair { left.id, RotationHandle::topLeft });
+    gesture.setCurrentAnnotationRotationHandle(std::pair { left.id, RotationHandle::topLeft });
     rotate({ 100, 50 }, { 50, 100 }); // about the left one's centre (50, 50)
     EXPECT_DOUBLE_EQ(item(left).rotation, 90);
     EXPECT_EQ(item(right), right);
@@ -157,11 +159,11 @@ TEST_F(RotationTest, ATextKeepsItsSizeAndItsCentreTurns)
     text.obbPoints = calculateOBBPoints(text);
     const Annotation other = makeRectangle(-100, -100, 200, 200); // pivot (0, 0)
     place({ text, other });
-    store->selectionGeometry().startRotation({ 100, 0 });
-    store->selectionGeometry().handleRotation({ 0, 100 });
+    store->selectionGeometry().startRotation({ 100, 0 }, gesture);
+    store->selectionGeometry().handleRotation({ 0, 100 }, gesture);
     EXPECT_EQ(item(text).bounds, QRectF(-60, 40, 100, 20)); // centre (50, 10) turned to (-10, 50)
     EXPECT_EQ(item(text).points[0], QPointF(0, 0));
-    store->selectionGeometry().endRotation();
+    store->selectionGeometry().endRotation(gesture);
 }
 
 } // namespace

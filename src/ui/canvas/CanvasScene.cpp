@@ -17,7 +17,7 @@ CanvasScene CanvasScene::fromStore(const AnnotationManager& store,
     scene.currentAnnotation = store.currentAnnotation();
     scene.currentTool = store.currentTool();
     scene.currentlyEditingTextAnnotation = store.currentlyEditingTextAnnotation();
-    scene.isRotating = store.isRotating();
+    scene.isRotating = interaction.isRotating;
     scene.isPresentationModeEnabled = store.isPresentationModeEnabled();
     scene.areDimensionLabelsEnabled = store.areDimensionLabelsEnabled();
     scene.areSnapGuidesEnabled = store.areSnapGuidesEnabled();

@@ -48,6 +48,8 @@ struct CanvasInteraction {
     bool isMoving = false;
     bool isShiftKeyPressed = false;
     bool isCommandKeyPressed = false;
+    // A rotation drag is under way.
+    bool isRotating = false;
     // The gradient control under the pointer.
     std::optional<GradientHitTestResult> hoveredGradientControl {};
 };

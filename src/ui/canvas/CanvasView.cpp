@@ -42,7 +42,6 @@ CanvasView::CanvasView(const AnnotationManager& store, ZoomableView& host)
             &BoardChanges::shapeNeedsUpdateCounterChanged,
             &BoardChanges::colorNeedsUpdateCounterChanged })
         connect(&store.changes(), changed, this, frame);
-    connect(&store, &AnnotationManager::isRotatingChanged, this, frame);
     connect(&host, &ZoomableView::transformChanged, this, frame);
     connect(&host, &ZoomableView::transformSettled, this, frame);
     // A large board's picture is painted on the worker thread: the window does not wait on it.

@@ -10,6 +10,7 @@
 #include "store/AnnotationManager.h"
 #include "store/AnnotationPicker.h"
 #include "store/CanvasEditing.h"
+#include "store/GestureState.h"
 #include "store/UIManager.h"
 #include "store/ZoomManager.h"
 #include "ui/canvas/CanvasView.h"
@@ -55,6 +56,7 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
     , zoom_(peers_.zoomManager)
     , panels_(peers_.panels)
     , editing_(peers_.editing)
+    , gesture_(editing_.gesture())
     , picker_(&store_.annotationPicker())
     , sampler_(std::make_unique<ColorSampler>(
           peers_.grabScreen ? peers_.grabScreen : ColorSampler::screenGrab()))
@@ -79,6 +81,7 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
         interaction.isMoving = isMoving();
         interaction.isShiftKeyPressed = isShiftKeyPressed_;
         interaction.isCommandKeyPressed = isCommandKeyPressed_;
+        interaction.isRotating = gesture_.isRotating();
         interaction.hoveredGradientControl = editing_.hoveredGradientControl();
         interaction.textCaret = textView_->caret();
         return interaction;
@@ -90,6 +93,7 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
         return viewport.canvasToView();
     });
     connect(textView_, &TextView::caretChanged, canvasView_, &CanvasView::requestFrame);
+    connect(&gesture_, &GestureState::isRotatingChanged, canvasView_, &CanvasView::requestFrame);
     canvasView_->surroundings = [this] {
         CanvasSurroundings surroundings;
         surroundings.capturedBackgroundImage = zoom_.capturedBackgroundImage();
@@ -351,7 +355,7 @@ void ContentView::chooseCursor()
     if (isPassthroughMode() || zoom_.isPerformanceModeActive())
         return;
     CustomCursor::setDevicePixelRatio(devicePixelRatioF());
-    CustomCursor::createAndSetCursor(panels_, store_, zoom_, store_.lastCursorPosition(),
+    CustomCursor::createAndSetCursor(panels_, store_, gesture_, zoom_, store_.lastCursorPosition(),
         colorUnderCursor_, editing_.hoveredGradientControl());
 }
 
@@ -388,6 +392,7 @@ QWidget* ContentView::makeLeftToolbar(QWidget* parent)
     peers.boardManager = peers_.boardManager;
     peers.keybindings = peers_.keybindings;
     peers.boardExplorer = peers_.boardExplorer;
+    peers.gesture = &gesture_;
     peers.windowSize = [this]() -> std::optional<QSizeF> {
         const OverlayWindow* overlay
             = peers_.windowManager ? peers_.windowManager->window() : nullptr;

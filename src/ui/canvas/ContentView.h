@@ -32,6 +32,7 @@ class LeftToolbarManager;
 class CanvasEditing;
 class CanvasPanels;
 class CanvasView;
+class GestureState;
 class TextView;
 class Clock;
 class CommandPaletteManager;
@@ -286,6 +287,7 @@ private:
     ZoomManager& zoom_;
     CanvasPanels& panels_;
     CanvasEditing& editing_;
+    GestureState& gesture_; // the editing's
     const AnnotationPicker* picker_; // the store's
     std::unique_ptr<ColorSampler> sampler_;
 

@@ -8,6 +8,7 @@
 #include "models/AnnotationKind.h"
 #include "store/AnnotationManager.h"
 #include "store/CanvasEditing.h"
+#include "store/GestureState.h"
 #include "store/SelectionGeometry.h"
 #include "store/ZoomManager.h"
 #include "ui/canvas/CanvasView.h"
@@ -56,15 +57,15 @@ void ContentView::handleDragStep(const CustomDragValue& value)
         editing_.handleGradientControlDrag(value.location);
         return;
     }
-    if (store_.isResizing() && store_.currentAnnotationResizeHandle()) {
+    if (gesture_.isResizing() && gesture_.currentAnnotationResizeHandle()) {
         editing_.handleAnnotationResize(value.location - value.startLocation);
         return;
     }
-    if (store_.isRotating()) {
+    if (gesture_.isRotating()) {
         editing_.handleRotation(value.location);
         return;
     }
-    if (store_.isResizing() && dragStartLocation_) {
+    if (gesture_.isResizing() && dragStartLocation_) {
         editing_.handleResize(value.location - *dragStartLocation_);
         return;
     }
@@ -93,7 +94,7 @@ void ContentView::handleDragStep(const CustomDragValue& value)
         store_.recordCursorPosition(value.location);
         return;
     }
-    if (!store_.isDragging()) {
+    if (!gesture_.isDragging()) {
         handleDragStart(value);
         store_.recordCursorPosition(value.location);
         return;
@@ -118,7 +119,7 @@ void ContentView::handleDragStep(const CustomDragValue& value)
             const QPointF offset = initialDragOffset_
                 ? value.location - *initialDragOffset_ - store_.selectedAnnotationsBounds().center()
                 : value.location - store_.lastCursorPosition();
-            store_.selectionGeometry().moveSelectedAnnotationsWithSnap(offset);
+            store_.selectionGeometry().moveSelectedAnnotationsWithSnap(offset, gesture_);
         } else {
             store_.setActiveSnapGuides({});
         }
@@ -152,7 +153,7 @@ void ContentView::createOrExtend(QPointF point)
     if (!store_.currentAnnotation())
         store_.createNewAnnotation(point);
     else
-        store_.updateExistingAnnotation(point);
+        store_.updateExistingAnnotation(point, gesture_.isShiftKeyPressed());
     store_.recordCursorPosition(point);
 }
 
@@ -161,7 +162,7 @@ void ContentView::handleDragStart(const CustomDragValue& value)
     qCDebug(lcContentView) << "⚡ drag start";
     if (panels_.isUIHovered())
         return;
-    store_.setIsDragging(true);
+    gesture_.setIsDragging(true);
     dragStartLocation_ = value.startLocation;
 
     const QPointF point = value.startLocation;
@@ -183,12 +184,12 @@ void ContentView::handleDragStart(const CustomDragValue& value)
         return;
     }
     const bool hasSelection = !store_.selectedAnnotations().isEmpty();
-    if (store_.currentResizeHandle() != ResizeHandle::none && hasSelection) {
+    if (gesture_.currentResizeHandle() != ResizeHandle::none && hasSelection) {
         editing_.startResizing(point);
         return;
     }
     if ((store_.selectionGeometry().rotationHandle() != RotationHandle::none
-            || store_.currentAnnotationRotationHandle())
+            || gesture_.currentAnnotationRotationHandle())
         && hasSelection) {
         editing_.startRotation(point);
         return;
@@ -205,7 +206,7 @@ void ContentView::handleDragEnded(const CustomDragValue& value)
     qCDebug(lcContentView) << "⚡ drag end";
     const AnnotationType tool = store_.currentTool();
     if (editing_.handleGradientDragEnd(value.startLocation, value.location)
-        || traitsOf(tool).pansView || store_.isResizing() || store_.isRotating()
+        || traitsOf(tool).pansView || gesture_.isResizing() || gesture_.isRotating()
         || panels_.isPaletteShown()) {
         dragEndCleanUp();
         return;
@@ -247,11 +248,11 @@ void ContentView::dragEndCleanUp()
 {
     store_.setActiveSnapGuides({});
     updateCursor();
-    if (store_.isResizing()) {
+    if (gesture_.isResizing()) {
         qCDebug(lcContentView) << "Ending resize operation";
         editing_.endResizing();
     }
-    if (store_.isRotating()) {
+    if (gesture_.isRotating()) {
         qCDebug(lcContentView) << "Ending rotate operation";
         editing_.endRotation();
     }
@@ -288,16 +289,16 @@ void ContentView::resetDragState()
     qCDebug(lcContentView) << "resetting drag state";
     endDrawingInProgress();
     isDrawingSelectionRect_ = false;
-    store_.setIsDragging(false);
+    gesture_.setIsDragging(false);
     dragStartLocation_.reset();
     initialDragOffset_.reset();
     selectionRect_.reset();
-    store_.setCurrentAnnotationResizeHandle(std::nullopt);
+    gesture_.setCurrentAnnotationResizeHandle(std::nullopt);
     store_.setHighlightedAnnotations({});
-    if (!store_.isResizing())
+    if (!gesture_.isResizing())
         store_.UpdateOriginalAnnotations();
-    if (store_.isDuplicating())
-        store_.finishDuplication();
+    if (gesture_.isDuplicating())
+        gesture_.setIsDuplicating(false);
     if (!isSpaceKeyPressed_ && savedToolBeforeSpacePress_)
         restoreTemporaryHandTool(true);
     requestFrame();

@@ -7,6 +7,7 @@
 #include "store/AnnotationManager.h"
 #include "store/AnnotationPicker.h"
 #include "store/CanvasEditing.h"
+#include "store/GestureState.h"
 #include "store/SelectionGeometry.h"
 #include "ui/canvas/MagnifiedColorPicker.h"
 #include "ui/widgets/CanvasPanels.h"
@@ -76,12 +77,12 @@ void ContentView::handleMouseMoved(QPointF viewPoint)
                     rotation = editing_.getRotationHandleAtPoint(point);
             }
         }
-        if (store_.currentAnnotationResizeHandle() != annotationResize)
-            store_.setCurrentAnnotationResizeHandle(annotationResize);
-        if (store_.currentAnnotationRotationHandle() != annotationRotation)
-            store_.setCurrentAnnotationRotationHandle(annotationRotation);
-        if (store_.currentResizeHandle() != resize)
-            store_.setCurrentResizeHandle(resize);
+        if (gesture_.currentAnnotationResizeHandle() != annotationResize)
+            gesture_.setCurrentAnnotationResizeHandle(annotationResize);
+        if (gesture_.currentAnnotationRotationHandle() != annotationRotation)
+            gesture_.setCurrentAnnotationRotationHandle(annotationRotation);
+        if (gesture_.currentResizeHandle() != resize)
+            gesture_.setCurrentResizeHandle(resize);
         store_.selectionGeometry().setRotationHandle(rotation);
     }
 
@@ -93,12 +94,12 @@ void ContentView::handleMouseMoved(QPointF viewPoint)
 
 void ContentView::clearHandleHover()
 {
-    if (store_.currentAnnotationResizeHandle())
-        store_.setCurrentAnnotationResizeHandle(std::nullopt);
-    if (store_.currentAnnotationRotationHandle())
-        store_.setCurrentAnnotationRotationHandle(std::nullopt);
-    if (store_.currentResizeHandle() != ResizeHandle::none)
-        store_.setCurrentResizeHandle(ResizeHandle::none);
+    if (gesture_.currentAnnotationResizeHandle())
+        gesture_.setCurrentAnnotationResizeHandle(std::nullopt);
+    if (gesture_.currentAnnotationRotationHandle())
+        gesture_.setCurrentAnnotationRotationHandle(std::nullopt);
+    if (gesture_.currentResizeHandle() != ResizeHandle::none)
+        gesture_.setCurrentResizeHandle(ResizeHandle::none);
     store_.selectionGeometry().setRotationHandle(RotationHandle::none);
 }
 

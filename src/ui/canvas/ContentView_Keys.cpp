@@ -8,6 +8,7 @@
 #include "platform/KeyCodes.h"
 #include "store/AnnotationManager.h"
 #include "store/CanvasEditing.h"
+#include "store/GestureState.h"
 #include "store/ZoomManager.h"
 #include "ui/widgets/CanvasPanels.h"
 
@@ -84,16 +85,16 @@ void ContentView::setOptionKeyPressed(bool pressed)
     isOptionKeyPressed_ = pressed;
     if (pressed) {
         // An Alt-drag on a handle duplicates instead of resizing.
-        if (store_.currentResizeHandle() != ResizeHandle::none)
-            store_.setCurrentResizeHandle(ResizeHandle::none);
+        if (gesture_.currentResizeHandle() != ResizeHandle::none)
+            gesture_.setCurrentResizeHandle(ResizeHandle::none);
         updateCursor();
         return;
     }
-    if (!traitsOf(store_.currentTool()).selectsItems || store_.isResizing())
+    if (!traitsOf(store_.currentTool()).selectsItems || gesture_.isResizing())
         return;
     const ResizeHandle handle = editing_.getResizeHandleAtPoint(store_.lastCursorPosition());
-    if (handle != store_.currentResizeHandle())
-        store_.setCurrentResizeHandle(handle);
+    if (handle != gesture_.currentResizeHandle())
+        gesture_.setCurrentResizeHandle(handle);
     updateCursor();
 }
 
@@ -104,9 +105,9 @@ void ContentView::setModifierStates(Qt::KeyboardModifiers modifiers)
     isShiftKeyPressed_ = held.contains(ModifierFlags::shift);
     isControlKeyPressed_ = held.contains(ModifierFlags::control);
     isCommandKeyPressed_ = held.contains(ModifierFlags::command);
-    store_.setIsShiftKeyPressed(isShiftKeyPressed_);
-    store_.setIsCommandKeyPressed(isCommandKeyPressed_);
-    store_.setIsControlKeyPressed(isControlKeyPressed_);
+    gesture_.setIsShiftKeyPressed(isShiftKeyPressed_);
+    gesture_.setIsCommandKeyPressed(isCommandKeyPressed_);
+    gesture_.setIsControlKeyPressed(isControlKeyPressed_);
     requestFrame();
 }
 
@@ -116,11 +117,11 @@ void ContentView::handleFlagsChanged(Qt::KeyboardModifiers modifiers)
     setModifierStates(modifiers);
     if (!traitsOf(store_.currentTool()).selectsItems || wasOptionPressed == isOptionKeyPressed_)
         return;
-    if (store_.isDragging()) {
+    if (gesture_.isDragging()) {
         // Alt pressed during a move drags copies; released, the items themselves again.
-        store_.handleOptionKeyForDuplication(isOptionKeyPressed_);
+        editing_.handleOptionKeyForDuplication(isOptionKeyPressed_);
     } else if (isOptionKeyPressed_ && !store_.selectedAnnotations().isEmpty()
-        && !store_.isDuplicating()) {
+        && !gesture_.isDuplicating()) {
         store_.UpdateOriginalAnnotations();
     }
 }
@@ -147,7 +148,7 @@ bool ContentView::handleKeyDown(const QKeyEvent& event)
     }
     // Held while drawing, Space moves the shape being drawn (see the drag pipeline).
     isSpaceKeyPressed_ = true;
-    return store_.isDragging() || traitsOf(store_.currentTool()).pansView;
+    return gesture_.isDragging() || traitsOf(store_.currentTool()).pansView;
 }
 
 bool ContentView::handleKeyUp(const QKeyEvent& event)
@@ -156,7 +157,7 @@ bool ContentView::handleKeyUp(const QKeyEvent& event)
     if (isKey(event, kSpaceKeyCode, Qt::Key_Space)) {
         isSpaceKeyPressed_ = false;
         // During a drag the hand stays until the drag ends; its reset restores the tool.
-        if (savedToolBeforeSpacePress_ && !store_.isDragging())
+        if (savedToolBeforeSpacePress_ && !gesture_.isDragging())
             restoreTemporaryHandTool(true);
     }
     return false;
@@ -170,9 +171,9 @@ void ContentView::resetKeyPresses()
     isShiftKeyPressed_ = false;
     isControlKeyPressed_ = false;
     isCommandKeyPressed_ = false;
-    store_.setIsShiftKeyPressed(false);
-    store_.setIsCommandKeyPressed(false);
-    store_.setIsControlKeyPressed(false);
+    gesture_.setIsShiftKeyPressed(false);
+    gesture_.setIsCommandKeyPressed(false);
+    gesture_.setIsControlKeyPressed(false);
     isSpaceKeyPressed_ = false;
     requestFrame();
 }
@@ -209,7 +210,7 @@ void ContentView::handleMiddleMouseDown(const QVariantMap& userInfo)
         const QSizeF offset = zoom_.zoomOffset();
         initialDragOffset_ = QPointF(offset.width(), offset.height());
         dragStartLocation_ = transformedPoint(location.toPointF());
-        store_.setIsDragging(true);
+        gesture_.setIsDragging(true);
     }
     updateCursor();
 }
@@ -217,7 +218,7 @@ void ContentView::handleMiddleMouseDown(const QVariantMap& userInfo)
 void ContentView::handleMiddleMouseUp()
 {
     isMiddleMousePressed_ = false;
-    if (!isSpaceKeyPressed_ && !store_.isDragging() && savedToolBeforeSpacePress_)
+    if (!isSpaceKeyPressed_ && !gesture_.isDragging() && savedToolBeforeSpacePress_)
         restoreTemporaryHandTool(true);
 }
 

@@ -7,6 +7,7 @@
 #include "models/AnnotationKind.h"
 #include "store/AnnotationManager.h"
 #include "store/CanvasEditing.h"
+#include "store/GestureState.h"
 #include "store/SelectionGeometry.h"
 #include "store/ZoomManager.h"
 #include "utils/GeometryMath.h"
@@ -34,7 +35,7 @@ QString idText(const QUuid& id)
 
 bool ContentView::isSignificantDraggingCursor() const
 {
-    if (!dragStartLocation_ || !store_.isDragging())
+    if (!dragStartLocation_ || !gesture_.isDragging())
         return false;
     const QPointF moved = *dragStartLocation_ - store_.lastCursorPosition();
     return std::abs(moved.x()) > kSignificantDragDistance
@@ -76,8 +77,8 @@ void ContentView::handleMoveDragStart(const CustomDragValue& value)
         store_.stopEditingText(false);
         store_.selectAnnotation(*hit);
         store_.UpdateOriginalAnnotations();
-        store_.setIsDuplicating(false);
-        store_.handleOptionKeyForDuplication(true);
+        gesture_.setIsDuplicating(false);
+        editing_.handleOptionKeyForDuplication(true);
     } else if (isCommandKeyPressed_) {
         qCDebug(lcContentView) << "starting to drag while command is pressed 🐲 ";
         if (!isShiftKeyPressed_ && !store_.selectedAnnotations().isEmpty())
@@ -91,8 +92,8 @@ void ContentView::handleMoveDragStart(const CustomDragValue& value)
         // The snapshot is of what is copied: releasing Alt, or a mere click, finds the copies
         // through it and takes them away again.
         store_.UpdateOriginalAnnotations();
-        store_.setIsDuplicating(false);
-        store_.handleOptionKeyForDuplication(true);
+        gesture_.setIsDuplicating(false);
+        editing_.handleOptionKeyForDuplication(true);
     } else {
         const bool pressInsideSelection
             = RectRules::contains(store_.selectedAnnotationsBounds(), store_.lastCursorPosition());
@@ -122,7 +123,7 @@ void ContentView::restoreSnapshotPositions()
     for (const Annotation& snapshot : store_.originalAnnotations()) {
         // While copying, the copies moved in place of their source items.
         std::optional<QUuid> moved = snapshot.id;
-        if (store_.isDuplicating() && !store_.selectedAnnotations().contains(snapshot.id))
+        if (gesture_.isDuplicating() && !store_.selectedAnnotations().contains(snapshot.id))
             moved = store_.originalAnnotationsToDuplicateMap().duplicateOf(snapshot.id);
         if (!moved || !store_.selectedAnnotations().contains(*moved))
             continue;
@@ -154,8 +155,8 @@ void ContentView::handleMoveDragEnded(const CustomDragValue& value)
         restoreSnapshotPositions();
         store_.setActiveSnapGuides({});
         // The copies of an Alt-click stay exactly over their source items, as one undo step.
-        if (store_.isDuplicating())
-            store_.selectionGeometry().finishMoving();
+        if (gesture_.isDuplicating())
+            store_.selectionGeometry().finishMoving(gesture_);
         if (const std::optional<Annotation> hit = annotationUnderCursor(value.location))
             store_.selectAnnotation(*hit);
         else
@@ -170,12 +171,12 @@ void ContentView::handleMoveDragEnded(const CustomDragValue& value)
             store_.stopEditingText(false);
         return;
     }
-    if (store_.isDragging()) {
+    if (gesture_.isDragging()) {
         if (isClick && !store_.selectedAnnotations().isEmpty()) {
             restoreSnapshotPositions();
             store_.setActiveSnapGuides({});
         }
-        store_.selectionGeometry().finishMoving();
+        store_.selectionGeometry().finishMoving(gesture_);
         return;
     }
     if (!store_.selectedAnnotations().isEmpty()

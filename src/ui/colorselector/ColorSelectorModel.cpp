@@ -34,9 +34,11 @@ ColorSelectorModel::Operation::~Operation()
 }
 
 ColorSelectorModel::ColorSelectorModel(AnnotationManager& annotationManager,
-    const CommandPalettePages* palette, const Clock& clock, QObject* parent)
+    CommandRegistry* commands, const CommandPalettePages* palette, const Clock& clock,
+    QObject* parent)
     : QObject(parent)
     , store_(annotationManager)
+    , commands_(commands)
     , palette_(palette)
     , delayedSteps_(clock)
 {

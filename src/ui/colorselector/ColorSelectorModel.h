@@ -20,6 +20,7 @@ class AnnotationManager;
 class ChangeColorContext;
 class Clock;
 class CommandPalettePages;
+class CommandRegistry;
 
 // Whether two styles are the same for the selector's synchronisation: solids with equal hex
 // texts and opacities less than 0.01 apart; gradients with equal colours and positions and end
@@ -70,8 +71,9 @@ public:
     // Made from the store's colour change (the default colour without one), for the page of
     // that palette (none in tests that need no palette). Deferred steps (the appear step,
     // re-synchronisation after a conversion) read the clock.
-    ColorSelectorModel(AnnotationManager& annotationManager, const CommandPalettePages* palette,
-        const Clock& clock, QObject* parent = nullptr);
+    // Without commands there is no conversion, and the items' colour is not edited by command.
+    ColorSelectorModel(AnnotationManager& annotationManager, CommandRegistry* commands,
+        const CommandPalettePages* palette, const Clock& clock, QObject* parent = nullptr);
 
     // ---- State ----
 
@@ -245,6 +247,7 @@ private:
     void writeGradientThroughStore();
 
     AnnotationManager& store_;
+    CommandRegistry* commands_;
     const CommandPalettePages* palette_;
     DelayedSteps delayedSteps_;
 

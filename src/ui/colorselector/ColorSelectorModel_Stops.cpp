@@ -257,10 +257,10 @@ void ColorSelectorModel::convertSolidColorToGradient(int stopIndex)
         << "Converting solid color to gradient via command, focusing stop "
             + QString::number(stopIndex);
     markUserInteraction();
-    if (!store_.commandRegistry())
+    if (!commands_)
         return;
     CommandHelper::execute(
-        QString(CommandId::convertToGradient), store_, *store_.commandRegistry(), false, [this] {
+        QString(CommandId::convertToGradient), store_, *commands_, false, [this] {
             qCDebug(lcColorSelector) << "Successfully executed convert to gradient command";
             delayedSteps_.after(0, [this] {
                 Operation later(*this);
@@ -272,14 +272,13 @@ void ColorSelectorModel::convertSolidColorToGradient(int stopIndex)
 void ColorSelectorModel::convertToSolid()
 {
     Operation operation(*this);
-    if (!store_.commandRegistry())
+    if (!commands_)
         return;
-    CommandHelper::execute(
-        QString(CommandId::convertToSolid), store_, *store_.commandRegistry(), false, [this] {
-            qCDebug(lcColorSelector) << "Convert to solid command executed successfully";
-            delayedSteps_.after(0, [this] {
-                Operation later(*this);
-                syncLocalStateFromAnnotationManager();
-            });
+    CommandHelper::execute(QString(CommandId::convertToSolid), store_, *commands_, false, [this] {
+        qCDebug(lcColorSelector) << "Convert to solid command executed successfully";
+        delayedSteps_.after(0, [this] {
+            Operation later(*this);
+            syncLocalStateFromAnnotationManager();
         });
+    });
 }

@@ -31,9 +31,8 @@ QString idsText(const std::optional<std::vector<QUuid>>& ids)
 }
 
 // The runner of the items' colour command; none while no registered command takes its calls.
-CommandRunner* itemsColorRunner(const AnnotationManager& store)
+CommandRunner* itemsColorRunner(const CommandRegistry* registry)
 {
-    const CommandRegistry* registry = store.commandRegistry();
     if (!registry || !registry->runner().takes<UpdateItemsColor>())
         return nullptr;
     return &registry->runner();
@@ -193,7 +192,7 @@ void ColorSelectorModel::applyAndFinalizeAnnotationColorStyle(const ColorStyle& 
         context->focusedStopIndex = 0;
         if (!gradient.colors.empty())
             updatePickerValuesFromColor(gradient.colors.front());
-        if (CommandRunner* runner = itemsColorRunner(store_)) {
+        if (CommandRunner* runner = itemsColorRunner(commands_)) {
             if (ids) {
                 runner->run(UpdateItemsGradient { gradient.colors, gradient.positions,
                     gradient.startPoint, gradient.endPoint, *ids, false });
@@ -210,7 +209,7 @@ void ColorSelectorModel::applyAndFinalizeAnnotationColorStyle(const ColorStyle& 
         const Color& color = style.solidColor();
         isGradientMode_ = false;
         updatePickerValuesFromColor(color);
-        if (CommandRunner* runner = itemsColorRunner(store_)) {
+        if (CommandRunner* runner = itemsColorRunner(commands_)) {
             const ColorComponents c = components(color);
             if (!ids) {
                 const ColorStyle solid(Color { c.red, c.green, c.blue, c.opacity });

@@ -61,7 +61,8 @@ ColorSelectorView::ColorSelectorView(ColorSelectorViewPeers peers, QWidget* pare
     : QWidget(parent)
     , peers_(peers)
     , store_(peers.annotationManager)
-    , model_(std::make_unique<ColorSelectorModel>(store_, peers.palette, peers.clock))
+    , model_(std::make_unique<ColorSelectorModel>(
+          store_, peers.commandRegistry, peers.palette, peers.clock))
 {
     // Presses on the page's background move the palette; its controls opt out.
     setProperty("paletteDraggable", true);
@@ -187,7 +188,7 @@ void ColorSelectorView::buildPickButton()
     clearSlot(slot);
     const QString id = QString(CommandId::toggleColorPickMode);
     const CommandRegistry::CommandPointer command
-        = store_.commandRegistry() ? store_.commandRegistry()->getCommand(id) : nullptr;
+        = peers_.commandRegistry ? peers_.commandRegistry->getCommand(id) : nullptr;
     if (command) {
         CommandButtonOptions options;
         options.isActive = store_.isInColorPickMode();
@@ -195,7 +196,7 @@ void ColorSelectorView::buildPickButton()
             = command->visualAid().value_or(VisualAid::icon(QStringLiteral("eyedropper")));
         pickButton_ = CommandButton::make(*command,
             { .annotationManager = store_,
-                .commandRegistry = *store_.commandRegistry(),
+                .commandRegistry = *peers_.commandRegistry,
                 .keybindings = peers_.keybindings },
             options, slot);
     } else {
@@ -228,7 +229,7 @@ void ColorSelectorView::buildModeParts()
     if (builtGradientMode_) {
         const QString id = QString(CommandId::convertToSolid);
         const CommandRegistry::CommandPointer command
-            = store_.commandRegistry() ? store_.commandRegistry()->getCommand(id) : nullptr;
+            = peers_.commandRegistry ? peers_.commandRegistry->getCommand(id) : nullptr;
         const VisualAid aid = command && command->visualAid()
             ? *command->visualAid()
             : VisualAid::icon(QStringLiteral("paintbrush"));

@@ -12,6 +12,7 @@ class ColorSquare;
 class ColorSwatchGrid;
 class ColorTextRow;
 class CommandPalettePages;
+class CommandRegistry;
 class GradientBar;
 class KeybindingsManager;
 class QHBoxLayout;
@@ -21,6 +22,9 @@ class ToolbarButton;
 // What the colour page works with; everything must outlive the page.
 struct ColorSelectorViewPeers {
     AnnotationManager& annotationManager;
+    // The pick and convert buttons' commands and the colour edits'; none: plain buttons, and no
+    // conversion or edit of the items' colour by command.
+    CommandRegistry* commandRegistry = nullptr;
     const Clock& clock;
     // Null without a palette: the text fields then keep their focus when the colour changes.
     const CommandPalettePages* palette = nullptr;

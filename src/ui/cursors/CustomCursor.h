@@ -15,6 +15,7 @@
 #include <vector>
 
 class AnnotationManager;
+class GestureState;
 class AnnotationReader;
 class CanvasPanels;
 class CursorCache;
@@ -57,13 +58,14 @@ public:
 
     // ---- The choice (CustomCursor_Choice.cpp) ----
 
-    // Chooses the cursor for the tool and the interaction state under the pointer (a canvas
+    // Chooses the cursor for the tool and the gesture's state under the pointer (a canvas
     // point; none when the caller knows no position) and sets it. Changes nothing while a
     // resize is in progress; only empties the record while the pointer is over a panel or the
     // hovered palette. The hovered gradient control takes the move tool's cursor.
     static void createAndSetCursor(const CanvasPanels& panels,
-        const AnnotationManager& annotationManager, const ZoomManager& zoomManager,
-        std::optional<QPointF> cursorPosition, const Color& colorUnderCursor,
+        const AnnotationManager& annotationManager, const GestureState& gesture,
+        const ZoomManager& zoomManager, std::optional<QPointF> cursorPosition,
+        const Color& colorUnderCursor,
         const std::optional<GradientHitTestResult>& hoveredGradientControl);
 
     // ---- The drawn cursors (CustomCursor_Images.cpp) ----

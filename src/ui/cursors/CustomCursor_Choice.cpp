@@ -4,6 +4,7 @@
 
 #include "models/AnnotationKind.h"
 #include "store/AnnotationManager.h"
+#include "store/GestureState.h"
 #include "store/SelectionGeometry.h"
 #include "store/ZoomManager.h"
 #include "ui/widgets/CanvasPanels.h"
@@ -16,9 +17,9 @@ namespace {
 const QString kMoveSymbol = QStringLiteral("arrow.up.and.down.and.arrow.left.and.right");
 const QString kRotateSymbol = QStringLiteral("beziercurve");
 
-CanvasCursor::Pointer handCursor(const AnnotationManager& store)
+CanvasCursor::Pointer handCursor(const GestureState& gesture)
 {
-    return CanvasCursor::standard(store.isDragging() ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
+    return CanvasCursor::standard(gesture.isDragging() ? Qt::ClosedHandCursor : Qt::OpenHandCursor);
 }
 
 CanvasCursor::Pointer symbolCursor(const QString& name)
@@ -135,23 +136,23 @@ double rotationSinceStart(const AnnotationManager& store)
 }
 
 // The move tool at a known position: gradient controls, handles, then the selection.
-CanvasCursor::Pointer moveToolCursor(const AnnotationManager& store, QPointF position,
-    const std::optional<GradientHitTestResult>& hoveredGradientControl)
+CanvasCursor::Pointer moveToolCursor(const AnnotationManager& store, const GestureState& gesture,
+    QPointF position, const std::optional<GradientHitTestResult>& hoveredGradientControl)
 {
     if (const std::optional<GradientHitTestResult>& control = hoveredGradientControl) {
         switch (control->kind) {
         case GradientHitTestResult::Kind::startHandle:
         case GradientHitTestResult::Kind::endHandle:
-            return store.isDragging() ? CanvasCursor::standard(Qt::ClosedHandCursor)
-                                      : symbolCursor(kMoveSymbol);
+            return gesture.isDragging() ? CanvasCursor::standard(Qt::ClosedHandCursor)
+                                        : symbolCursor(kMoveSymbol);
         case GradientHitTestResult::Kind::colorStop:
-            return handCursor(store);
+            return handCursor(gesture);
         case GradientHitTestResult::Kind::gradientLine:
             return CustomCursor::createAddStopCursor(control->annotationId, store);
         }
     }
-    if (const std::optional<ResizeHandleInfo>& info = store.currentAnnotationResizeHandle();
-        info && !store.isRotating()) {
+    if (const std::optional<ResizeHandleInfo>& info = gesture.currentAnnotationResizeHandle();
+        info && !gesture.isRotating()) {
         const std::optional<Annotation> annotation = store.getAnnotationById(info->annotationId);
         double angle = annotation ? annotation->rotation : 0;
         if (annotation && annotation->isFlippedHorizontally != annotation->isFlippedVertically)
@@ -161,7 +162,7 @@ CanvasCursor::Pointer moveToolCursor(const AnnotationManager& store, QPointF pos
         const std::optional<QString> symbol = resizeSymbol(info->handle);
         return symbol ? turned(*symbol, angle) : CanvasCursor::arrow();
     }
-    if (const auto& rotation = store.currentAnnotationRotationHandle()) {
+    if (const auto& rotation = gesture.currentAnnotationRotationHandle()) {
         const std::optional<Annotation> annotation = store.getAnnotationById(rotation->first);
         const double angle = annotation ? annotation->rotation
                 + cornerAngle(rotation->second, annotation->isFlippedHorizontally,
@@ -169,21 +170,21 @@ CanvasCursor::Pointer moveToolCursor(const AnnotationManager& store, QPointF pos
                                         : cornerAngle(rotation->second, false, false);
         return turned(kRotateSymbol, angle);
     }
-    if (store.currentResizeHandle() != ResizeHandle::none) {
+    if (gesture.currentResizeHandle() != ResizeHandle::none) {
         if (store.getSingleLineOrArrow())
             return symbolCursor(kMoveSymbol);
-        const std::optional<QString> symbol = resizeSymbol(store.currentResizeHandle());
+        const std::optional<QString> symbol = resizeSymbol(gesture.currentResizeHandle());
         return symbol ? symbolCursor(*symbol) : CanvasCursor::arrow();
     }
     if (store.selectionGeometry().rotationHandle() != RotationHandle::none) {
         double angle = selectionCornerAngle(store.selectionGeometry().rotationHandle());
-        if (store.isRotating())
+        if (gesture.isRotating())
             angle += rotationSinceStart(store);
         return turned(kRotateSymbol, angle);
     }
     const bool overSelection = RectRules::contains(store.selectedAnnotationsBounds(), position);
     if (!store.currentlyEditingTextAnnotation())
-        return overSelection ? handCursor(store) : CanvasCursor::arrow();
+        return overSelection ? handCursor(gesture) : CanvasCursor::arrow();
     return CanvasCursor::standard(overSelection ? Qt::IBeamCursor : Qt::ArrowCursor);
 }
 
@@ -205,12 +206,13 @@ CanvasCursor::Pointer textToolCursor(
 } // namespace
 
 void CustomCursor::createAndSetCursor(const CanvasPanels& panels,
-    const AnnotationManager& annotationManager, const ZoomManager& zoomManager,
-    std::optional<QPointF> cursorPosition, const Color& colorUnderCursor,
+    const AnnotationManager& annotationManager, const GestureState& gesture,
+    const ZoomManager& zoomManager, std::optional<QPointF> cursorPosition,
+    const Color& colorUnderCursor,
     const std::optional<GradientHitTestResult>& hoveredGradientControl)
 {
     const AnnotationManager& store = annotationManager;
-    if (store.isResizing())
+    if (gesture.isResizing())
         return;
     if (panels.isUIHovered() || (panels.isPaletteShown() && panels.isPaletteHovered())) {
         clearCurrent();
@@ -221,7 +223,7 @@ void CustomCursor::createAndSetCursor(const CanvasPanels& panels,
     CanvasCursor::Pointer chosen;
     switch (store.currentTool()) {
     case AnnotationType::hand:
-        chosen = handCursor(store);
+        chosen = handCursor(gesture);
         break;
     case AnnotationType::text:
         chosen = textToolCursor(store, zoomScale, position);
@@ -242,8 +244,9 @@ void CustomCursor::createAndSetCursor(const CanvasPanels& panels,
         if (store.isInColorPickMode())
             chosen = createColorPickCursor(colorUnderCursor, zoomScale);
         else if (traitsOf(store.currentTool()).selectsItems)
-            chosen = cursorPosition ? moveToolCursor(store, *cursorPosition, hoveredGradientControl)
-                                    : CanvasCursor::arrow();
+            chosen = cursorPosition
+                ? moveToolCursor(store, gesture, *cursorPosition, hoveredGradientControl)
+                : CanvasCursor::arrow();
         else
             chosen = createCircleCursor(
                 store.currentStyle(), store.currentStrokeThickness() * zoomScale, zoomScale);

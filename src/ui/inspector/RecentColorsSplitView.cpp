@@ -150,8 +150,7 @@ void RecentColorsSplitView::applyColor(const ColorStyle& style)
         peers_.uiManager->setIsUIHovered(false);
     AnnotationManager& store = peers_.annotationManager;
     // Only where the items' colour command is registered, as a colour edit would.
-    if (const CommandRegistry* registry = store.commandRegistry();
-        registry && registry->runner().takes<UpdateItemsColor>()) {
+    if (peers_.commandRegistry.runner().takes<UpdateItemsColor>()) {
         // The model's colours are sRGB already: the solid colour goes in as it is.
         store.updateCurrentStyle(style, false);
         store.addToRecentColors(style);

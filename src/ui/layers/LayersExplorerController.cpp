@@ -2,6 +2,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "store/AnnotationManager.h"
+#include "store/GestureState.h"
 #include "store/LeftToolbarManager.h"
 #include "store/UIManager.h"
 #include "ui/explorershared/ExplorerKeyMonitor.h"
@@ -19,6 +20,7 @@ LayersExplorerController::LayersExplorerController(LayersExplorerPeers peers, QO
     , leftToolbarManager_(peers.leftToolbarManager)
     , commandRegistry_(peers.commandRegistry)
     , clock_(peers.clock)
+    , gesture_(peers.gesture)
     , steps_(peers.clock)
     , keys_(FocusedElement::layersExplorer, peers.uiManager, peers.clock)
 {
@@ -132,13 +134,14 @@ std::vector<qsizetype> LayersExplorerController::selectedStoreIndices() const
 
 bool LayersExplorerController::isShiftHeld(ModifierFlags eventModifiers) const
 {
-    return eventModifiers.contains(ModifierFlags::shift) || annotationManager_.isShiftKeyPressed();
+    return eventModifiers.contains(ModifierFlags::shift)
+        || (gesture_ && gesture_->isShiftKeyPressed());
 }
 
 bool LayersExplorerController::isCommandHeld(ModifierFlags eventModifiers) const
 {
     return eventModifiers.contains(ModifierFlags::command)
-        || annotationManager_.isCommandKeyPressed();
+        || (gesture_ && gesture_->isCommandKeyPressed());
 }
 
 void LayersExplorerController::ensureMoveTool()

@@ -27,6 +27,7 @@ class ExplorerKeyMonitor;
 class LeftToolbarManager;
 class QKeyEvent;
 class QMimeData;
+class GestureState;
 class ReversedLayers;
 class UIManager;
 
@@ -37,6 +38,8 @@ struct LayersExplorerPeers {
     LeftToolbarManager& leftToolbarManager;
     const CommandRegistry& commandRegistry;
     const Clock& clock;
+    // The keys held on the canvas, which a click on a row reads too; none: only the event's.
+    const GestureState* gesture = nullptr;
 };
 
 // One entry of the column beside the layers list: a command's button, or a divider. A button
@@ -133,7 +136,8 @@ public:
     void navigateItems(int direction);
     void navigateToFirstItem();
     void navigateToLastItem();
-    void toggleSelection();
+    // The focused row as a click, with Shift held when asked or held.
+    void toggleSelection(bool withShift = false);
     void deleteSelectedLayers();
     void moveFocusedLayer(int direction);
     void handleCut();
@@ -201,6 +205,7 @@ private:
     LeftToolbarManager& leftToolbarManager_;
     const CommandRegistry& commandRegistry_;
     const Clock& clock_;
+    const GestureState* gesture_;
     DelayedSteps steps_;
 
     // The view state, living while the explorer is on screen.

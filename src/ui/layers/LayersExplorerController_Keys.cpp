@@ -143,7 +143,7 @@ void LayersExplorerController::navigateToLastItem()
     emit stateChanged();
 }
 
-void LayersExplorerController::toggleSelection()
+void LayersExplorerController::toggleSelection(bool withShift)
 {
     const Annotation* layer = focusedLayer();
     if (!layer)
@@ -152,15 +152,14 @@ void LayersExplorerController::toggleSelection()
     ensureMoveTool();
     const int index = ReversedLayers(annotationManager_).displayIndexOf(focused.id).value_or(0);
     const ModifierFlags modifiers = currentModifiers();
-    applySelectionClick(focused, index, isShiftHeld(modifiers), isCommandHeld(modifiers));
+    applySelectionClick(
+        focused, index, withShift || isShiftHeld(modifiers), isCommandHeld(modifiers));
     emit stateChanged();
 }
 
 void LayersExplorerController::shiftToggle()
 {
-    annotationManager_.setIsShiftKeyPressed(true);
-    toggleSelection();
-    steps_.after(0, [this] { annotationManager_.setIsShiftKeyPressed(false); });
+    toggleSelection(true);
 }
 
 void LayersExplorerController::handleEscape()

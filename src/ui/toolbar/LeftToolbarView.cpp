@@ -149,6 +149,7 @@ void LeftToolbarView::buildContent()
             .leftToolbarManager = peers_.leftToolbarManager,
             .commandRegistry = peers_.commandRegistry,
             .clock = peers_.clock,
+            .gesture = peers_.gesture,
         },
         .keybindings = peers_.keybindings,
     };

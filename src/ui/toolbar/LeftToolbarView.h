@@ -22,6 +22,7 @@ class KeybindingsSource;
 class LayersExplorerView;
 class LeftToolbarManager;
 class ToolbarDropDelegate;
+class GestureState;
 class UIManager;
 
 // Makes the board explorer for the sidebar's upper pane, given its parent and its height.
@@ -40,6 +41,8 @@ struct LeftToolbarPeers {
     std::function<std::optional<QSizeF>()> windowSize {};
     // None: the upper pane stays empty.
     BoardExplorerFactory boardExplorer {};
+    // The keys held on the canvas, which a click on a layer reads too; none: only the event's.
+    const GestureState* gesture = nullptr;
 };
 
 // The floating left sidebar of the overlay: a panel with rounded corners over the adaptive

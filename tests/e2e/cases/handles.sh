@@ -101,6 +101,31 @@ e2e_case_a_super_alt_drag_on_a_corner_keeps_the_proportions_and_scales_the_strok
   keys_stop_lumivo
 }
 
+e2e_case_a_shift_drag_draws_a_square_and_resizes_a_corner_in_proportion() {
+  e2e_check "a rectangle is drawn and picked" handles_start_with_a_picked_rectangle || return
+  local thickness
+  thickness=$(jq '.annotations[0].thickness' "$CANVAS_STATE")
+  # Shift held on a corner: the box keeps its proportions, the stroke its width.
+  xdotool keydown shift
+  handles_drag 600 380 750 410
+  xdotool keyup shift
+  e2e_check "the rectangle grows as 5 to 3 and its stroke stays" \
+    e2e_wait_until 10 handles_item_is 0 \
+    "\$a.bounds[1][0] > 300 and ((\$a.bounds[1][0] * 3 - \$a.bounds[1][1] * 5) | fabs) < 1
+      and \$a.thickness == $thickness"
+  e2e_log "  stored: $(handles_item 0)"
+  # Shift held while a rectangle is drawn: it is a square.
+  xdotool key r
+  xdotool keydown shift
+  canvas_drag 900 150 950 190 1000 210
+  xdotool keyup shift
+  e2e_check "the new rectangle is a square" \
+    e2e_wait_until 10 handles_item_is 1 \
+    "\$a.bounds[1][0] > 50 and ((\$a.bounds[1][0] - \$a.bounds[1][1]) | fabs) < 1"
+  e2e_log "  stored: $(handles_item 1)"
+  keys_stop_lumivo
+}
+
 e2e_case_an_edge_handle_snaps_onto_another_items_edge() {
   e2e_check "the overlay appears with the focus" canvas_start || return
   handles_rectangle 300 200 500 350

@@ -310,11 +310,11 @@ TEST_F(CompositionTest, AFocusChangeResetsTheDragUnlessTheColourSelectorIsOpen)
     view->handleFlagsChanged(Qt::ShiftModifier);
     panels.setPalette(true, false, true);
     panels.setHasFocusedElement(true);
-    EXPECT_TRUE(store->isDragging());
+    EXPECT_TRUE(viewGesture().isDragging());
     EXPECT_FALSE(view->isShiftKeyPressed());
     panels.setPalette(false, false, false);
     panels.setHasFocusedElement(false);
-    EXPECT_FALSE(store->isDragging());
+    EXPECT_FALSE(viewGesture().isDragging());
 }
 
 } // namespace

@@ -79,6 +79,7 @@ protected:
     // unless a test hands its own.
     ContentViewPeers viewPeers(CanvasEditing* editingPeer = nullptr)
     {
+        viewEditing = editingPeer ? editingPeer : storeEditing.get();
         ContentViewPeers peers {
             .annotationManager = *store,
             .zoomManager = zoom,
@@ -90,6 +91,9 @@ protected:
         peers.commandRegistry = commandRegistry;
         return peers;
     }
+
+    // The keys and the drag of the view's gesture, kept by the editing it was made with.
+    const GestureState& viewGesture() const { return viewEditing->gesture(); }
 
     void makeView(CanvasEditing* editingPeer = nullptr)
     {
@@ -161,6 +165,7 @@ protected:
     ColorSampler::Grab grabScreen;
     const CommandRegistry* commandRegistry = nullptr; // none: dropped pictures are not inserted
     std::unique_ptr<StoreCanvasEditing> storeEditing;
+    CanvasEditing* viewEditing = nullptr; // the editing the last view was made with
     std::unique_ptr<ContentView> view;
     Qt::MouseButtons held;
 };

@@ -20,7 +20,7 @@ TEST_F(DragTest, EachDrawingToolLeavesOneItemThatOneUndoTakesAway)
         ASSERT_EQ(store->annotations().size(), 1u);
         EXPECT_EQ(store->annotations().front().type, tool);
         EXPECT_FALSE(store->currentAnnotation());
-        EXPECT_FALSE(store->isDragging());
+        EXPECT_FALSE(viewGesture().isDragging());
         store->undo();
         EXPECT_TRUE(store->annotations().empty());
     }
@@ -38,7 +38,7 @@ TEST_F(DragTest, AReleaseOverTheToolbarsCommitsTheStrokeAndTheNextPressStartsANe
 
     ASSERT_EQ(store->annotations().size(), 1u);
     EXPECT_FALSE(store->currentAnnotation());
-    EXPECT_FALSE(store->isDragging());
+    EXPECT_FALSE(viewGesture().isDragging());
     EXPECT_FALSE(view->dragStartLocation());
 
     panels.setIsUIHovered(false);
@@ -83,7 +83,7 @@ TEST_F(DragTest, ADoubleClickWithThePenLeavesNoStrokeBehind)
     useTool(AnnotationType::pen);
     doubleClick({ 300, 300 });
     EXPECT_FALSE(store->currentAnnotation());
-    EXPECT_FALSE(store->isDragging());
+    EXPECT_FALSE(viewGesture().isDragging());
     const size_t dots = store->annotations().size();
 
     drag({ { 500, 500 }, { 560, 520 } });
@@ -113,7 +113,7 @@ TEST_F(DragTest, TheTextToolPlacesAnEmptyTextAtTheReleaseAndOpensItsEditor)
     makeView(&editing);
     useTool(AnnotationType::text);
     drag({ { 100, 100 }, { 140, 150 } });
-    EXPECT_FALSE(store->isDragging());
+    EXPECT_FALSE(viewGesture().isDragging());
     ASSERT_TRUE(pollUntil([&] { return store->annotations().size() == 1; }));
     EXPECT_EQ(store->annotations().front().type, AnnotationType::text);
     ASSERT_TRUE(pollUntil([&] { return store->currentlyEditingTextAnnotation().has_value(); }));

@@ -251,7 +251,7 @@ TEST_F(DropTest, EveryDropEndsTheCanvasDrag)
     data.setText(QStringLiteral("some words"));
     EXPECT_TRUE(dropAndWait(data));
     EXPECT_FALSE(view->isDrawingSelectionRect());
-    EXPECT_FALSE(store->isDragging());
+    EXPECT_FALSE(viewGesture().isDragging());
 }
 
 TEST_F(DropTest, DroppedTextBecomesOneTextItemUndoneInOneStepAndStaysOutOfTheLog)

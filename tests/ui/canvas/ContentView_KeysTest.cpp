@@ -81,12 +81,12 @@ TEST_F(KeysTest, SuperWithAltHoldsTheControlKeyAlone)
 {
     view->handleFlagsChanged(Qt::MetaModifier | Qt::AltModifier);
     EXPECT_TRUE(view->isControlKeyPressed());
-    EXPECT_TRUE(store->isControlKeyPressed());
+    EXPECT_TRUE(viewGesture().isControlKeyPressed());
     EXPECT_FALSE(view->isOptionKeyPressed()) << "Alt is part of the control key here";
 
     view->handleFlagsChanged(Qt::MetaModifier);
     EXPECT_FALSE(view->isControlKeyPressed() || view->isOptionKeyPressed());
-    EXPECT_FALSE(store->isControlKeyPressed());
+    EXPECT_FALSE(viewGesture().isControlKeyPressed());
 }
 
 TEST_F(KeysTest, EscapeWithAModifierClearsTheKeysAndPlainEscapeGoesOn)
@@ -100,8 +100,8 @@ TEST_F(KeysTest, EscapeWithAModifierClearsTheKeysAndPlainEscapeGoesOn)
         EXPECT_TRUE(keyDown(Qt::Key_Escape, modifier));
         EXPECT_FALSE(view->isShiftKeyPressed() || view->isCommandKeyPressed()
             || view->isOptionKeyPressed() || view->isControlKeyPressed());
-        EXPECT_FALSE(store->isShiftKeyPressed() || store->isCommandKeyPressed()
-            || store->isControlKeyPressed());
+        EXPECT_FALSE(viewGesture().isShiftKeyPressed() || viewGesture().isCommandKeyPressed()
+            || viewGesture().isControlKeyPressed());
     }
     EXPECT_EQ(store->currentTool(), AnnotationType::pen) << "the Space-held tool came back";
     EXPECT_FALSE(view->isSpaceKeyPressed());

@@ -79,7 +79,7 @@ TEST_F(MoveTest, AnAltDragMovesCopiesAndOneUndoTakesThemAway)
     EXPECT_NE(copy.id, first.id);
     EXPECT_EQ(copy.points.front(), QPointF(160, 100));
     EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { copy.id });
-    EXPECT_FALSE(store->isDuplicating());
+    EXPECT_FALSE(viewGesture().isDuplicating());
 
     store->undo();
     EXPECT_EQ(store->annotations().size(), 2u);
@@ -120,7 +120,7 @@ TEST_F(MoveTest, AnAltPressHeldFromTheStartDuplicatesAndAnAltClickLeavesACopyInP
     EXPECT_EQ(copy.bounds, second.bounds);
     EXPECT_EQ(copy.obbPoints, second.obbPoints);
     EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { copy.id }) << "the copy is on top";
-    EXPECT_FALSE(store->isDuplicating());
+    EXPECT_FALSE(viewGesture().isDuplicating());
 
     // One undo step takes the copy away and gives the source back its selection; redo returns it.
     store->undo();

@@ -205,7 +205,7 @@ TEST_F(ColorSelectorTest, ALoadedColourOfAnotherHuePreviewsThroughTheHueObserver
 
 TEST_F(ColorSelectorTest, ASquareNotLaidOutYetChangesNothing)
 {
-    ColorSelectorModel selector(*store, &pages, clock);
+    ColorSelectorModel selector(*store, registry.get(), &pages, clock);
     selector.dragSquare({ 10, 10 });
     EXPECT_EQ(selector.hexText(), "0066FF");
     EXPECT_EQ(selector.saturation(), 1);

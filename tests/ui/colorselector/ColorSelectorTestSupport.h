@@ -27,7 +27,7 @@ protected:
 
     ColorSelectorModel& makeModel()
     {
-        model = std::make_unique<ColorSelectorModel>(*store, &pages, clock);
+        model = std::make_unique<ColorSelectorModel>(*store, registry.get(), &pages, clock);
         model->setRectangleSize(ColorSelectorModel::squareSize);
         return *model;
     }

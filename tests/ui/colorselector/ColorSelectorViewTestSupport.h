@@ -16,7 +16,10 @@ protected:
     ColorSelectorView& showView()
     {
         const ColorSelectorViewPeers peers {
-            .annotationManager = *store, .clock = clock, .palette = &pages
+            .annotationManager = *store,
+            .commandRegistry = registry.get(),
+            .clock = clock,
+            .palette = &pages,
         };
         view = std::make_unique<ColorSelectorView>(peers);
         view->resize(300, 700);

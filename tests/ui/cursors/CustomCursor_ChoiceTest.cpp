@@ -29,7 +29,8 @@ protected:
     CanvasCursor::Pointer choose(std::optional<QPointF> position = QPointF(500, 500),
         const Color& underCursor = Color::clear())
     {
-        CustomCursor::createAndSetCursor(panels, *store, zoom, position, underCursor, hovered);
+        CustomCursor::createAndSetCursor(
+            panels, *store, gesture, zoom, position, underCursor, hovered);
         return CustomCursor::current();
     }
     void useTool(AnnotationType tool, bool filled = false)
@@ -70,7 +71,7 @@ TEST_F(CustomCursorChoiceTest, DuringAResizeNothingChangesEvenOverThePanels)
 {
     useTool(AnnotationType::hand);
     const CanvasCursor::Pointer before = choose();
-    store->setIsResizing(true);
+    gesture.setIsResizing(true);
     useTool(AnnotationType::snip);
     EXPECT_EQ(choose(), before);
     panels.setIsUIHovered(true);
@@ -155,7 +156,7 @@ TEST_F(CustomCursorChoiceTest, TheMoveToolWithoutAPositionShowsTheArrow)
     useTool(AnnotationType::move);
     const Annotation item = draw(makeRectangle(0, 0, 100, 100));
     hovered = GradientHitTestResult::startHandle(item.id);
-    store->setCurrentResizeHandle(ResizeHandle::top);
+    gesture.setCurrentResizeHandle(ResizeHandle::top);
     EXPECT_EQ(choose(std::nullopt), CanvasCursor::arrow());
 }
 
@@ -168,9 +169,9 @@ TEST_F(CustomCursorChoiceTest, GradientControlsOfTheMoveTool)
     draw(item);
     hovered = GradientHitTestResult::endHandle(item.id);
     EXPECT_EQ(choose(), symbol(kMove));
-    store->setIsDragging(true);
+    gesture.setIsDragging(true);
     EXPECT_EQ(choose(), standard(Qt::ClosedHandCursor));
-    store->setIsDragging(false);
+    gesture.setIsDragging(false);
     hovered = GradientHitTestResult::colorStop(item.id, 0);
     EXPECT_EQ(choose(), standard(Qt::OpenHandCursor));
     hovered = GradientHitTestResult::gradientLine(item.id, 0.5);
@@ -182,19 +183,19 @@ TEST_F(CustomCursorChoiceTest, AnItemsOwnHandlesTurnWithItsRotationAndFlip)
 {
     useTool(AnnotationType::move);
     const Annotation item = turnedFlippedItem();
-    store->setCurrentAnnotationResizeHandle(ResizeHandleInfo { item.id, ResizeHandle::top });
+    gesture.setCurrentAnnotationResizeHandle(ResizeHandleInfo { item.id, ResizeHandle::top });
     EXPECT_EQ(choose(), turned(QStringLiteral("arrow.up.and.down"), 210));
-    store->setCurrentAnnotationResizeHandle(ResizeHandleInfo { item.id, ResizeHandle::topLeft });
+    gesture.setCurrentAnnotationResizeHandle(ResizeHandleInfo { item.id, ResizeHandle::topLeft });
     EXPECT_EQ(choose(), turned(QStringLiteral("arrow.up.left.and.arrow.down.right"), 120));
-    store->setCurrentAnnotationResizeHandle(ResizeHandleInfo { item.id, ResizeHandle::none });
+    gesture.setCurrentAnnotationResizeHandle(ResizeHandleInfo { item.id, ResizeHandle::none });
     EXPECT_EQ(choose(), CanvasCursor::arrow());
 
-    store->setCurrentAnnotationResizeHandle(std::nullopt);
-    store->setCurrentAnnotationRotationHandle(std::pair(item.id, RotationHandle::topLeft));
+    gesture.setCurrentAnnotationResizeHandle(std::nullopt);
+    gesture.setCurrentAnnotationRotationHandle(std::pair(item.id, RotationHandle::topLeft));
     EXPECT_EQ(choose(), turned(kRotate, 300));
     // While rotating, the item's resize handle gives way to its rotation handle.
-    store->setCurrentAnnotationResizeHandle(ResizeHandleInfo { item.id, ResizeHandle::top });
-    store->setIsRotating(true);
+    gesture.setCurrentAnnotationResizeHandle(ResizeHandleInfo { item.id, ResizeHandle::top });
+    gesture.setIsRotating(true);
     EXPECT_EQ(choose(), turned(kRotate, 300));
 }
 
@@ -203,10 +204,10 @@ TEST_F(CustomCursorChoiceTest, ALoneLineOrArrowShowsTheMoveSymbolOnItsHandles)
     useTool(AnnotationType::move);
     const Annotation line = draw(makeAnnotation(AnnotationType::line, { { 0, 0 }, { 100, 0 } }));
     store->setSelectedAnnotations({ line.id });
-    store->setCurrentAnnotationResizeHandle(ResizeHandleInfo { line.id, ResizeHandle::topLeft });
+    gesture.setCurrentAnnotationResizeHandle(ResizeHandleInfo { line.id, ResizeHandle::topLeft });
     EXPECT_EQ(choose(), turned(kMove, 0));
-    store->setCurrentAnnotationResizeHandle(std::nullopt);
-    store->setCurrentResizeHandle(ResizeHandle::bottomRight);
+    gesture.setCurrentAnnotationResizeHandle(std::nullopt);
+    gesture.setCurrentResizeHandle(ResizeHandle::bottomRight);
     EXPECT_EQ(choose(), symbol(kMove));
 }
 
@@ -225,7 +226,7 @@ TEST_F(CustomCursorChoiceTest, TheSelectionBoxHandlesShowUntiltedSymbols)
         { ResizeHandle::bottomRight, "arrow.up.left.and.arrow.down.right" },
     };
     for (const auto& c : cases) {
-        store->setCurrentResizeHandle(c.handle);
+        gesture.setCurrentResizeHandle(c.handle);
         EXPECT_EQ(choose(), symbol(QString::fromLatin1(c.symbol))) << c.symbol;
     }
 }
@@ -242,7 +243,7 @@ TEST_F(CustomCursorChoiceTest, TheSelectionsRotationHandleFollowsTheTurnInProgre
 
     store->UpdateOriginalAnnotations(); // the item as it is
     store->updateAnnotation(item.id, [](Annotation& turnedItem) { turnedItem.rotation = 40; });
-    store->setIsRotating(true);
+    gesture.setIsRotating(true);
     EXPECT_EQ(choose(), turned(kRotate, 210));
     // Without a snapshot of the item nothing is added.
     store->clearOriginalAnnotations();
@@ -256,9 +257,9 @@ TEST_F(CustomCursorChoiceTest, TheHandOverTheSelectionClosesWhileDragging)
     store->setSelectedAnnotations({ item.id });
     EXPECT_EQ(choose(QPointF(50, 50)), standard(Qt::OpenHandCursor));
     EXPECT_EQ(choose(QPointF(300, 300)), CanvasCursor::arrow());
-    store->setIsDragging(true);
+    gesture.setIsDragging(true);
     EXPECT_EQ(choose(QPointF(50, 50)), standard(Qt::ClosedHandCursor));
-    store->setIsDragging(false);
+    gesture.setIsDragging(false);
     EXPECT_EQ(choose(QPointF(50, 50)), standard(Qt::OpenHandCursor));
 }
 

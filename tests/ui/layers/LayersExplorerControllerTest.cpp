@@ -191,7 +191,6 @@ TEST_F(LayersKeysTest, SpaceSelectsShiftSpaceExtendsAndCapsLockPassesLettersOn)
     EXPECT_TRUE(press(KEY_SPACE, Qt::Key_Space, Qt::ShiftModifier));
     wait(layers->delayedSteps(), 0);
     EXPECT_EQ(selected(), QStringLiteral("BCD"));
-    EXPECT_FALSE(store->isShiftKeyPressed());
     constexpr quint32 capsLock = 0x2;
     EXPECT_FALSE(press(KEY_O, Qt::Key_O, Qt::NoModifier, capsLock));
     EXPECT_TRUE(press(KEY_DOWN, Qt::Key_Down, Qt::NoModifier, capsLock));

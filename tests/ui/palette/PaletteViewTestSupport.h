@@ -31,7 +31,6 @@ protected:
         managers.boardManager = boards.get();
         managers.clock = &clock;
         registerCommands(registry, managers);
-        store->setCommandRegistry(&registry);
         store->setColorEditCommands(&registry);
         PaletteSearchPages::registerPages(pages, &keybindings);
         host.resize(1200, 900);
