@@ -44,6 +44,15 @@ export FONTCONFIG_FILE="$E2E_REPO/tests/support/fonts.conf"
 started=$(e2e_now_ms)
 # E2E_ONLY, when set, keeps the cases whose names hold it (for a developer's quick run).
 cases=$(declare -F | awk '{print $3}' | grep '^e2e_case_' | grep -e "${E2E_ONLY:-}")
+# The cases that share a program come first, one after the other (lib.sh, e2e_shares_program).
+shared_cases="" own_cases=""
+for case in $cases; do
+  if e2e_case_shares "$case"; then
+    shared_cases+=" $case"
+  else
+    own_cases+=" $case"
+  fi
+done
 
 e2e_start_display 1280x800 || exit 1
 e2e_start_window_manager || exit 1
@@ -56,15 +65,19 @@ for E2E_MODE in ${E2E_MODES:-compositor plain}; do
     e2e_stop_compositor
   fi
   e2e_log "== $E2E_MODE"
-  for case in $cases; do
-    E2E_CASE="$E2E_MODE/${case#e2e_case_}"
-    e2e_new_home
+  for case in $shared_cases $own_cases; do
     case_started=${EPOCHREALTIME/[.,]/} case_ms=0
     E2E_CASE_STARTS=0 E2E_CASE_START_MS=0 E2E_CASE_STOP_MS=0
+    e2e_prepare_case "$case"
+    E2E_CASE="$E2E_MODE/${case#e2e_case_}"
     tracked=${#E2E_PIDS[@]}
-    failed_before=$E2E_FAILED
+    E2E_FAILED_BEFORE_CASE=$E2E_FAILED
     "$case"
-    [ "$E2E_FAILED" -eq "$failed_before" ] || e2e_keep_case_log
+    if [ "$E2E_FAILED" -ne "$E2E_FAILED_BEFORE_CASE" ]; then
+      e2e_keep_case_log
+      # A check after the program was kept failed: the next case starts afresh.
+      e2e_stop_kept_program
+    fi
     # What a case started (a window of another program, a fake service, a bus) ends with it: a
     # window left behind would take the focus from a later case.
     e2e_stop_case_processes "$tracked"
@@ -75,6 +88,9 @@ for E2E_MODE in ${E2E_MODES:-compositor plain}; do
     E2E_STARTS=$((E2E_STARTS + E2E_CASE_STARTS))
     E2E_START_MS=$((E2E_START_MS + E2E_CASE_START_MS)) E2E_STOP_MS=$((E2E_STOP_MS + E2E_CASE_STOP_MS))
   done
+  E2E_CASE_STOP_MS=0
+  e2e_stop_kept_program
+  E2E_STOP_MS=$((E2E_STOP_MS + E2E_CASE_STOP_MS))
 done
 
 e2e_log "e2e took $(($(e2e_now_ms) - started)) ms; $E2E_STARTS starts ready in $E2E_START_MS ms," \

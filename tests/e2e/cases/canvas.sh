@@ -54,6 +54,7 @@ e2e_case_drawing_with_pen_rectangle_and_arrow() {
     test "$(canvas_pixel 520 250)" != "$(canvas_pixel 560 250)"
   keys_stop_lumivo
 }
+e2e_shares_program drawing_with_pen_rectangle_and_arrow
 
 e2e_case_a_stroke_is_kept_when_the_program_is_stopped_at_once() {
   e2e_check "the overlay appears with the focus" canvas_start || return
@@ -100,3 +101,4 @@ e2e_case_a_quick_stroke_keeps_every_position_the_pointer_passed() {
   e2e_log "  stored points: $(jq -c '.annotations[0].points' "$CANVAS_STATE")"
   keys_stop_lumivo
 }
+e2e_shares_program a_quick_stroke_keeps_every_position_the_pointer_passed

@@ -50,3 +50,4 @@ e2e_case_the_toolbars_rectangle_button_chooses_the_rectangle() {
   e2e_screenshot "$E2E_MODE-toolbar"
   keys_stop_lumivo
 }
+e2e_shares_program the_toolbars_rectangle_button_chooses_the_rectangle
