@@ -194,7 +194,7 @@ e2e_stop_tray_host() {
 # display by handing it over, so the shared cases run before the others (run.sh).
 E2E_SHARING_CASES=" "
 e2e_shares_program() { E2E_SHARING_CASES+="$1 "; }
-e2e_case_shares() { [[ $E2E_SHARING_CASES == *" ${1#e2e_case_} "* ]]; }
+e2e_shares_case() { [[ $E2E_SHARING_CASES == *" ${1#e2e_case_} "* ]]; }
 # The shared program kept running for the next shared case, and the case that left it.
 E2E_KEPT_PID="" E2E_KEPT_BY=""
 # Whether the current case takes over the kept program (1) or may leave it for the next (1 in
@@ -205,7 +205,7 @@ E2E_TAKES_KEPT=0 E2E_CASE_SHARES=0 E2E_FAILED_BEFORE_CASE=0
 # a kept program no case may take over is stopped first.
 e2e_prepare_case() {
   E2E_TAKES_KEPT=0 E2E_CASE_SHARES=0
-  e2e_case_shares "$1" && E2E_CASE_SHARES=1
+  e2e_shares_case "$1" && E2E_CASE_SHARES=1
   if [ "$E2E_CASE_SHARES" = 1 ] && [ -n "$E2E_KEPT_PID" ] && kill -0 "$E2E_KEPT_PID" 2>/dev/null; then
     E2E_TAKES_KEPT=1
     # The case's look at the log begins with its own lines.

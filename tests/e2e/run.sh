@@ -47,7 +47,7 @@ cases=$(declare -F | awk '{print $3}' | grep '^e2e_case_' | grep -e "${E2E_ONLY:
 # The cases that share a program come first, one after the other (lib.sh, e2e_shares_program).
 shared_cases="" own_cases=""
 for case in $cases; do
-  if e2e_case_shares "$case"; then
+  if e2e_shares_case "$case"; then
     shared_cases+=" $case"
   else
     own_cases+=" $case"
