@@ -474,7 +474,20 @@ e2e_wait_screen_settled() {
   E2E_FIRST_PAUSE=0.1 e2e_wait_until 5 e2e_screen_unchanged
 }
 
-# e2e_screenshot NAME: the whole display as E2E_OUTPUT/NAME.png.
+# e2e_pixel X Y: the colour of the display's pixel there, #RRGGBB.
+e2e_pixel() { "$E2E_HELPER" pixel "$1" "$2"; }
+# e2e_pixels X Y WIDTH HEIGHT: the display's pixels in that rectangle, as ImageMagick's text
+# picture at 8 bits a channel gives them (a heading, then "X,Y: (R,G,B)  #RRGGBB  srgb(R,G,B)").
+e2e_pixels() { "$E2E_HELPER" pixels "$@"; }
+
+# e2e_screenshot NAME: the whole display as E2E_OUTPUT/NAME.png. The helper's quick picture waits
+# in E2E_WORK; the run's end turns them all into PNG in one go (e2e_write_screenshots), as one
+# start of ImageMagick for each would cost more than the case's own work on a loaded machine.
 e2e_screenshot() {
-  import -window root "$E2E_OUTPUT/$1.png" && e2e_log "  screenshot $E2E_OUTPUT/$1.png"
+  "$E2E_HELPER" screenshot "$E2E_WORK/screenshots/$1.ppm" && e2e_log "  screenshot $E2E_OUTPUT/$1.png"
+}
+
+e2e_write_screenshots() {
+  compgen -G "$E2E_WORK/screenshots/*.ppm" >/dev/null || return 0
+  mogrify -path "$E2E_OUTPUT" -format png "$E2E_WORK"/screenshots/*.ppm
 }

@@ -25,10 +25,8 @@ canvas_drag() {
   xdotool mouseup 1
 }
 
-# The colour name of one pixel of the display.
-canvas_pixel() {
-  import -window root -crop "1x1+$1+$2" +repage txt:- 2>/dev/null | tail -n 1 | awk '{print $3}'
-}
+# The colour of one pixel of the display, #RRGGBB.
+canvas_pixel() { e2e_pixel "$1" "$2"; }
 
 canvas_start() {
   keys_start_lumivo || return 1
