@@ -252,32 +252,36 @@ e2e_take_kept_program() {
 # chosen, the overlay shown with the focus. Keeps it for the next shared case when it got there;
 # fails otherwise (the caller then stops it).
 e2e_keep_shared_program() {
-  local mark
+  local mark id
+  # A menu or a dialog takes the keys while it is open: it closes first.
   xdotool key Escape Escape
   e2e_wait_until 5 e2e_only_overlay_shown || return 1
-  xdotool key ctrl+a Delete
-  e2e_wait_until 10 e2e_open_board_is_empty || return 1
+  # The first listed board is the one a first start opens.
+  id=$(jq -r '.[0].id // empty' "$E2E_CONFIG/boards.json" 2>/dev/null)
+  [ -n "$id" ] || return 1
   mark=$(e2e_log_mark)
-  xdotool key p
-  e2e_wait_until 5 e2e_log_has_since "$mark" "handled via command! change_tool_pen" || return 1
-  e2e_find_overlay && keys_is_active "$E2E_OVERLAY" || return 1
+  xdotool key ctrl+a Delete p
+  e2e_wait_until 10 e2e_shared_program_reset "$mark" "$E2E_CONFIG/boards/$id/state.json" \
+    && keys_is_active "$KEYS_OVERLAY" || return 1
   E2E_KEPT_PID=$E2E_LUMIVO_PID E2E_KEPT_BY=$E2E_CASE
 }
 
-# No window of the program is shown but its overlay (and the tray icon, which has no name).
+# No window of the program is shown but its overlay (windows without a name, such as the tray
+# icon, aside; a tooltip takes the program's name).
 e2e_only_overlay_shown() {
-  local id name
-  for id in $(xdotool search --onlyvisible --pid "$E2E_LUMIVO_PID" 2>/dev/null); do
-    name=$(e2e_property "$id" WM_NAME)
-    [ -z "$name" ] || [ "$name" = '"Lumivo"' ] || return 1
-  done
+  local names name
+  names=$(xdotool search --all --onlyvisible --pid "$E2E_LUMIVO_PID" --name . getwindowname %@ \
+    2>/dev/null) || return 1
+  while IFS= read -r name; do
+    [ "$name" = Lumivo ] || return 1
+  done <<<"$names"
 }
 
-# The first listed board, the one a first start opens, holds no item.
-e2e_open_board_is_empty() {
-  local id
-  id=$(jq -r '.[0].id // empty' "$E2E_CONFIG/boards.json" 2>/dev/null)
-  [ -n "$id" ] && jq -e '.annotations | length == 0' "$E2E_CONFIG/boards/$id/state.json" >/dev/null 2>&1
+# e2e_shared_program_reset MARK STATE: the pen was chosen after the mark and the board whose
+# state file is STATE holds no item.
+e2e_shared_program_reset() {
+  e2e_log_has_since "$1" "handled via command! change_tool_pen" \
+    && jq -e '.annotations | length == 0' "$2" >/dev/null 2>&1
 }
 
 # e2e_new_home: a fresh HOME for one case, in E2E_HOME, its settings folder in E2E_CONFIG and

@@ -31,4 +31,3 @@ e2e_case_exporting_the_selection_to_png() {
   cp "$target" "$E2E_OUTPUT/$E2E_MODE-exported.png" 2>/dev/null || true
   keys_stop_lumivo
 }
-e2e_shares_program exporting_the_selection_to_png
