@@ -45,8 +45,8 @@ handles_shoot_cursor() {
   hot=$(handles_cursor "$picture") || return 1
   local xhot yhot
   read -r xhot yhot _ <<<"$hot"
-  import -window root "$E2E_WORK/screen.png" &&
-    convert "$E2E_WORK/screen.png" "$picture" -geometry "+$(($2 - xhot))+$(($3 - yhot))" \
+  "$E2E_HELPER" screenshot "$E2E_WORK/screen.ppm" &&
+    convert "$E2E_WORK/screen.ppm" "$picture" -geometry "+$(($2 - xhot))+$(($3 - yhot))" \
       -composite "$E2E_OUTPUT/$1.png" && e2e_log "  screenshot $E2E_OUTPUT/$1.png"
 }
 
