@@ -29,6 +29,9 @@ shortcuts_open_hot_key_row() {
   e2e_wait_until 10 shortcuts_page_shown || return 1
   xdotool mousemove "${SHORTCUTS_FIELD[@]}" click 1
   xdotool type --delay 30 "Global Hotkey"
+  # The search is applied on a timer: on a loaded machine the rows read next were still those of
+  # the whole list.
+  e2e_wait_screen_settled
 }
 
 # Presses the keys in order and lets them go the other way round, the last key first (as a hand
