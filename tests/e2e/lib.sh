@@ -7,6 +7,7 @@ E2E_PIDS=()
 E2E_PASSED=0
 E2E_FAILED=0
 E2E_CASE=""
+E2E_LOG_BASE=0
 # Extra VAR=value settings for the program, for one case.
 E2E_EXTRA_ENV=()
 # What the current case spent on the program's starts (from the start to the overlay shown and
@@ -100,13 +101,24 @@ e2e_stop_all() {
   E2E_PIDS=()
 }
 
+# e2e_untrack PID: the process is no longer stopped with the others.
+e2e_untrack() {
+  local i
+  for i in "${!E2E_PIDS[@]}"; do
+    [ "${E2E_PIDS[$i]}" != "$1" ] || unset 'E2E_PIDS[i]'
+  done
+  E2E_PIDS=("${E2E_PIDS[@]}")
+}
+
 # e2e_stop_case_processes N: stops the processes tracked after the first N, newest first, but
-# the tray host and the compositor, which a case may restart for the cases after it.
+# the tray host and the compositor, which a case may restart for the cases after it, and the
+# program a shared case kept for the next.
 e2e_stop_case_processes() {
   local i pid kept=("${E2E_PIDS[@]:0:$1}")
   for ((i = ${#E2E_PIDS[@]} - 1; i >= $1; i--)); do
     pid=${E2E_PIDS[$i]}
-    if [ "$pid" = "${E2E_TRAY_PID:-}" ] || [ "$pid" = "${E2E_COMPOSITOR_PID:-}" ]; then
+    if [ "$pid" = "${E2E_TRAY_PID:-}" ] || [ "$pid" = "${E2E_COMPOSITOR_PID:-}" ] \
+      || [ "$pid" = "$E2E_KEPT_PID" ]; then
       kept+=("$pid")
     else
       e2e_stop "$pid" || true
@@ -177,6 +189,104 @@ e2e_stop_tray_host() {
   e2e_wait_until 10 bash -c '! xwininfo -root -tree | grep -q "(\"panel\" \"trayer\")"'
 }
 
+# Cases that need no fresh start say so beside their definition (e2e_shares_program NAME): one
+# program, in one HOME, runs them one after the other. A shared case that passed leaves the program
+# running, brought back to a known state (e2e_keep_shared_program); the next shared case takes it
+# over as if it had just started it. Any other case, a failed case or a failed return to the known
+# state stops it, and the next case starts afresh. The program answers a later start on the same
+# display by handing it over, so the shared cases run before the others (run.sh).
+E2E_SHARING_CASES=" "
+e2e_shares_program() { E2E_SHARING_CASES+="$1 "; }
+e2e_shares_case() { [[ $E2E_SHARING_CASES == *" ${1#e2e_case_} "* ]]; }
+# The shared program kept running for the next shared case, and the case that left it.
+E2E_KEPT_PID="" E2E_KEPT_BY=""
+# Whether the current case takes over the kept program (1) or may leave it for the next (1 in
+# E2E_CASE_SHARES).
+E2E_TAKES_KEPT=0 E2E_CASE_SHARES=0 E2E_FAILED_BEFORE_CASE=0
+
+# e2e_prepare_case NAME: a fresh HOME for the case, or the kept program's HOME for a shared case;
+# a kept program no case may take over is stopped first.
+e2e_prepare_case() {
+  E2E_TAKES_KEPT=0 E2E_CASE_SHARES=0
+  e2e_shares_case "$1" && E2E_CASE_SHARES=1
+  if [ "$E2E_CASE_SHARES" = 1 ] && [ -n "$E2E_KEPT_PID" ] && kill -0 "$E2E_KEPT_PID" 2>/dev/null; then
+    E2E_TAKES_KEPT=1
+    # The case's look at the log begins with its own lines.
+    E2E_LOG_BASE=$(e2e_log_mark)
+    return
+  fi
+  e2e_stop_kept_program
+  e2e_new_home
+}
+
+# e2e_stop_kept_program: stops the program a shared case kept, with the check its case would have
+# made on its stop.
+e2e_stop_kept_program() {
+  [ -n "$E2E_KEPT_PID" ] || return 0
+  local pid=$E2E_KEPT_PID case=$E2E_CASE status
+  E2E_KEPT_PID=""
+  E2E_CASE=$E2E_KEPT_BY
+  e2e_untrack "$pid"
+  e2e_stop "$pid"
+  status=$?
+  e2e_check "ends with status 0 on SIGTERM (was $status)" test "$status" -eq 0 || e2e_keep_case_log
+  E2E_CASE=$case
+}
+
+# e2e_take_kept_program: the kept program becomes the current case's when its overlay is shown
+# with the focus, as after a start (the window in KEYS_OVERLAY); otherwise it is stopped and the
+# case gets a fresh HOME for a start of its own.
+e2e_take_kept_program() {
+  if e2e_find_overlay && keys_is_active "$E2E_OVERLAY"; then
+    KEYS_OVERLAY=$E2E_OVERLAY E2E_LUMIVO_PID=$E2E_KEPT_PID E2E_KEPT_PID=""
+    # Tracked anew, among the case's own processes: a failed case stops it.
+    e2e_untrack "$E2E_LUMIVO_PID"
+    e2e_track "$E2E_LUMIVO_PID"
+    return 0
+  fi
+  e2e_log "  (the kept program lost its overlay or the focus; the case starts its own)"
+  e2e_stop_kept_program
+  e2e_new_home
+  return 1
+}
+
+# e2e_keep_shared_program: after a shared case that passed, brings its program back to the state
+# of a first start: nothing picked, no panel, menu or dialog shown, the open board empty, the pen
+# chosen, the overlay shown with the focus. Keeps it for the next shared case when it got there;
+# fails otherwise (the caller then stops it).
+e2e_keep_shared_program() {
+  local mark id
+  # A menu or a dialog takes the keys while it is open: it closes first.
+  xdotool key Escape Escape
+  e2e_wait_until 5 e2e_only_overlay_shown || return 1
+  # The first listed board is the one a first start opens.
+  id=$(jq -r '.[0].id // empty' "$E2E_CONFIG/boards.json" 2>/dev/null)
+  [ -n "$id" ] || return 1
+  mark=$(e2e_log_mark)
+  xdotool key ctrl+a Delete p
+  e2e_wait_until 10 e2e_shared_program_reset "$mark" "$E2E_CONFIG/boards/$id/state.json" \
+    && keys_is_active "$KEYS_OVERLAY" || return 1
+  E2E_KEPT_PID=$E2E_LUMIVO_PID E2E_KEPT_BY=$E2E_CASE
+}
+
+# No window of the program is shown but its overlay (windows without a name, such as the tray
+# icon, aside; a tooltip takes the program's name).
+e2e_only_overlay_shown() {
+  local names name
+  names=$(xdotool search --all --onlyvisible --pid "$E2E_LUMIVO_PID" --name . getwindowname %@ \
+    2>/dev/null) || return 1
+  while IFS= read -r name; do
+    [ "$name" = Lumivo ] || return 1
+  done <<<"$names"
+}
+
+# e2e_shared_program_reset MARK STATE: the pen was chosen after the mark and the board whose
+# state file is STATE holds no item.
+e2e_shared_program_reset() {
+  e2e_log_has_since "$1" "handled via command! change_tool_pen" \
+    && jq -e '.annotations | length == 0' "$2" >/dev/null 2>&1
+}
+
 # e2e_new_home: a fresh HOME for one case, in E2E_HOME, its settings folder in E2E_CONFIG and
 # the program's log in E2E_LOG_FILE (named in variables: each $(e2e_config) starts a process). The
 # onboarding boards are taken as shown, so that a first start opens one empty board; a case that
@@ -187,6 +297,7 @@ e2e_new_home() {
   E2E_HOME="$E2E_WORK/home.$E2E_HOMES"
   E2E_CONFIG="$E2E_HOME/.config/lumivo"
   E2E_LOG_FILE="$E2E_HOME/$E2E_LOG_IN_HOME"
+  E2E_LOG_BASE=0
   mkdir -p "$E2E_CONFIG"
   printf '[General]\nhasShownOnboardingV2=true\n' >"$E2E_CONFIG/defaults.conf"
 }
@@ -320,11 +431,16 @@ e2e_keep_case_log() {
 
 # The program's log is read by bash itself: a wait looks at it often, and on a loaded machine
 # each process started for a look (grep, wc, tail) costs more than the look.
-# e2e_read_log [MARK]: the lines of the program's log after the first MARK, in E2E_LOG_LINES.
+# A case that took over a kept program reads the log from where the case began (E2E_LOG_BASE):
+# the lines of the cases before it would answer its waits.
+# e2e_read_log [MARK]: the lines of the program's log after the first MARK (the case's first
+# line when not given), in E2E_LOG_LINES.
 e2e_read_log() {
   E2E_LOG_LINES=()
   [ -r "$E2E_HOME/$E2E_LOG_IN_HOME" ] || return 0
-  mapfile -t -s "${1:-0}" E2E_LOG_LINES <"$E2E_HOME/$E2E_LOG_IN_HOME"
+  local skip=${1:-$E2E_LOG_BASE}
+  [ "$skip" -ge "$E2E_LOG_BASE" ] || skip=$E2E_LOG_BASE
+  mapfile -t -s "$skip" E2E_LOG_LINES <"$E2E_HOME/$E2E_LOG_IN_HOME"
 }
 
 # e2e_count_log TEXT: how many lines of the program's log hold the text, in E2E_LOG_COUNT.
@@ -387,7 +503,20 @@ e2e_wait_screen_settled() {
   E2E_FIRST_PAUSE=0.1 e2e_wait_until 5 e2e_screen_unchanged
 }
 
-# e2e_screenshot NAME: the whole display as E2E_OUTPUT/NAME.png.
+# e2e_pixel X Y: the colour of the display's pixel there, #RRGGBB.
+e2e_pixel() { "$E2E_HELPER" pixel "$1" "$2"; }
+# e2e_pixels X Y WIDTH HEIGHT: the display's pixels in that rectangle, as ImageMagick's text
+# picture at 8 bits a channel gives them (a heading, then "X,Y: (R,G,B)  #RRGGBB  srgb(R,G,B)").
+e2e_pixels() { "$E2E_HELPER" pixels "$@"; }
+
+# e2e_screenshot NAME: the whole display as E2E_OUTPUT/NAME.png. The helper's quick picture waits
+# in E2E_WORK; the run's end turns them all into PNG in one go (e2e_write_screenshots), as one
+# start of ImageMagick for each would cost more than the case's own work on a loaded machine.
 e2e_screenshot() {
-  import -window root "$E2E_OUTPUT/$1.png" && e2e_log "  screenshot $E2E_OUTPUT/$1.png"
+  "$E2E_HELPER" screenshot "$E2E_WORK/screenshots/$1.ppm" && e2e_log "  screenshot $E2E_OUTPUT/$1.png"
+}
+
+e2e_write_screenshots() {
+  compgen -G "$E2E_WORK/screenshots/*.ppm" >/dev/null || return 0
+  mogrify -path "$E2E_OUTPUT" -format png "$E2E_WORK"/screenshots/*.ppm
 }

@@ -25,15 +25,16 @@ E2E_DOCUMENT=$(realpath "$3")
 E2E_OUTPUT=$(realpath -m "$4")
 E2E_REPO=$(cd "$here/../.." && pwd)
 
-for tool in Xvfb openbox xcompmgr trayer xdotool xprop xwininfo import xlogo xwd xev jq "$E2E_HELPER"; do
+for tool in Xvfb openbox xcompmgr trayer xdotool xprop xwininfo import mogrify xlogo xwd xev jq "$E2E_HELPER"; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps installs it)" >&2; exit 1; }
 done
 
 mkdir -p "$E2E_OUTPUT"
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/lumivo-e2e.XXXXXX")
+mkdir "$E2E_WORK/screenshots"
 # The logs stay beside the screenshots for whoever looks into a failure, a folder for each run.
 E2E_LOGS="$E2E_OUTPUT/logs-$(echo ${E2E_MODES:-all} | tr ' ' '-')"
-trap 'e2e_stop_all; mkdir -p "$E2E_LOGS"; cp "$E2E_WORK"/*.log "$E2E_LOGS/" 2>/dev/null; rm -rf "$E2E_WORK"' EXIT
+trap 'e2e_stop_all; e2e_write_screenshots; mkdir -p "$E2E_LOGS"; cp "$E2E_WORK"/*.log "$E2E_LOGS/" 2>/dev/null; rm -rf "$E2E_WORK"' EXIT
 
 # Nothing started here reaches the developer's session bus, nor starts one of its own.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/no-session-bus"
@@ -44,6 +45,15 @@ export FONTCONFIG_FILE="$E2E_REPO/tests/support/fonts.conf"
 started=$(e2e_now_ms)
 # E2E_ONLY, when set, keeps the cases whose names hold it (for a developer's quick run).
 cases=$(declare -F | awk '{print $3}' | grep '^e2e_case_' | grep -e "${E2E_ONLY:-}")
+# The cases that share a program come first, one after the other (lib.sh, e2e_shares_program).
+shared_cases="" own_cases=""
+for case in $cases; do
+  if e2e_shares_case "$case"; then
+    shared_cases+=" $case"
+  else
+    own_cases+=" $case"
+  fi
+done
 
 e2e_start_display 1280x800 || exit 1
 e2e_start_window_manager || exit 1
@@ -56,15 +66,19 @@ for E2E_MODE in ${E2E_MODES:-compositor plain}; do
     e2e_stop_compositor
   fi
   e2e_log "== $E2E_MODE"
-  for case in $cases; do
-    E2E_CASE="$E2E_MODE/${case#e2e_case_}"
-    e2e_new_home
+  for case in $shared_cases $own_cases; do
     case_started=${EPOCHREALTIME/[.,]/} case_ms=0
     E2E_CASE_STARTS=0 E2E_CASE_START_MS=0 E2E_CASE_STOP_MS=0
+    e2e_prepare_case "$case"
+    E2E_CASE="$E2E_MODE/${case#e2e_case_}"
     tracked=${#E2E_PIDS[@]}
-    failed_before=$E2E_FAILED
+    E2E_FAILED_BEFORE_CASE=$E2E_FAILED
     "$case"
-    [ "$E2E_FAILED" -eq "$failed_before" ] || e2e_keep_case_log
+    if [ "$E2E_FAILED" -ne "$E2E_FAILED_BEFORE_CASE" ]; then
+      e2e_keep_case_log
+      # A check after the program was kept failed: the next case starts afresh.
+      e2e_stop_kept_program
+    fi
     # What a case started (a window of another program, a fake service, a bus) ends with it: a
     # window left behind would take the focus from a later case.
     e2e_stop_case_processes "$tracked"
@@ -75,6 +89,9 @@ for E2E_MODE in ${E2E_MODES:-compositor plain}; do
     E2E_STARTS=$((E2E_STARTS + E2E_CASE_STARTS))
     E2E_START_MS=$((E2E_START_MS + E2E_CASE_START_MS)) E2E_STOP_MS=$((E2E_STOP_MS + E2E_CASE_STOP_MS))
   done
+  E2E_CASE_STOP_MS=0
+  e2e_stop_kept_program
+  E2E_STOP_MS=$((E2E_STOP_MS + E2E_CASE_STOP_MS))
 done
 
 e2e_log "e2e took $(($(e2e_now_ms) - started)) ms; $E2E_STARTS starts ready in $E2E_START_MS ms," \

@@ -96,7 +96,7 @@ boards_images() { printf '%s/boards/%s/Images' "$E2E_CONFIG" "$1"; }
 boards_parked() { test -s "$E2E_CONFIG/temp/images/$1.png" && test ! -e "$(boards_images "$2")/$1.png"; }
 # The middle of the picture item is its orange, as 8-bit hexadecimal.
 boards_picture_shown() {
-  [ "$(import -window root -crop 1x1+600+370 +repage -depth 8 txt:- 2>/dev/null | tail -n 1 | awk '{print $3}')" = "#FF8000" ]
+  [ "$(e2e_pixel 600 370)" = "#FF8000" ]
 }
 boards_picture_hidden() { ! boards_picture_shown; }
 

@@ -25,10 +25,8 @@ canvas_drag() {
   xdotool mouseup 1
 }
 
-# The colour name of one pixel of the display.
-canvas_pixel() {
-  import -window root -crop "1x1+$1+$2" +repage txt:- 2>/dev/null | tail -n 1 | awk '{print $3}'
-}
+# The colour of one pixel of the display, #RRGGBB.
+canvas_pixel() { e2e_pixel "$1" "$2"; }
 
 canvas_start() {
   keys_start_lumivo || return 1
@@ -54,6 +52,7 @@ e2e_case_drawing_with_pen_rectangle_and_arrow() {
     test "$(canvas_pixel 520 250)" != "$(canvas_pixel 560 250)"
   keys_stop_lumivo
 }
+e2e_shares_program drawing_with_pen_rectangle_and_arrow
 
 e2e_case_a_stroke_is_kept_when_the_program_is_stopped_at_once() {
   e2e_check "the overlay appears with the focus" canvas_start || return
@@ -106,3 +105,4 @@ e2e_case_a_quick_stroke_keeps_every_position_the_pointer_passed() {
   e2e_log "  stored points: $(jq -c '.annotations[0].points' "$CANVAS_STATE")"
   keys_stop_lumivo
 }
+e2e_shares_program a_quick_stroke_keeps_every_position_the_pointer_passed

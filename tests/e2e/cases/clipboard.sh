@@ -54,6 +54,7 @@ expected $expected)" test "$(clip_png_size "$copied")" = "$expected"
   cp "$copied" "$E2E_OUTPUT/$E2E_MODE-copied.png" 2>/dev/null || true
   keys_stop_lumivo
 }
+e2e_shares_program clipboard_gets_the_picture_of_two_copied_items
 
 e2e_case_clipboard_picture_and_text_from_another_program_are_pasted() {
   e2e_check "the overlay appears with the focus" canvas_start || return
@@ -81,3 +82,4 @@ e2e_case_clipboard_picture_and_text_from_another_program_are_pasted() {
   e2e_stop "$CLIP_PID"
   keys_stop_lumivo
 }
+e2e_shares_program clipboard_picture_and_text_from_another_program_are_pasted

@@ -121,7 +121,7 @@ e2e_case_corner_radius_page_sets_a_typed_corner() {
 
 # colorpage_pixel_is X Y #RRGGBB: the display's pixel there has that colour.
 colorpage_pixel_is() {
-  [ "$(import -window root -depth 8 -crop "1x1+$1+$2" +repage txt:- 2>/dev/null | tail -n 1 | awk '{print $3}')" = "$3" ]
+  [ "$(e2e_pixel "$1" "$2")" = "$3" ]
 }
 
 # The desktop shows through the overlay only with a compositor; without one the overlay is

@@ -38,6 +38,7 @@ e2e_case_the_menu_of_a_hovered_rectangle_deletes_it() {
   e2e_log "  stored: $(jq -c '[.annotations[].bounds]' "$CANVAS_STATE")"
   keys_stop_lumivo
 }
+e2e_shares_program the_menu_of_a_hovered_rectangle_deletes_it
 
 e2e_case_text_from_the_empty_canvas_menu_is_placed_where_it_opened() {
   e2e_check "the overlay appears with the focus" canvas_start || return
@@ -55,6 +56,7 @@ e2e_case_text_from_the_empty_canvas_menu_is_placed_where_it_opened() {
   e2e_log "  stored: $(jq -c '[.annotations[] | {text, points, bounds}]' "$CANVAS_STATE")"
   keys_stop_lumivo
 }
+e2e_shares_program text_from_the_empty_canvas_menu_is_placed_where_it_opened
 
 e2e_case_a_right_click_on_the_bottom_toolbar_opens_no_menu() {
   e2e_check "the overlay appears with the focus" canvas_start || return
@@ -70,3 +72,4 @@ e2e_case_a_right_click_on_the_bottom_toolbar_opens_no_menu() {
   e2e_check "Escape closes it" e2e_wait_until 5 ctxmenu_hidden
   keys_stop_lumivo
 }
+e2e_shares_program a_right_click_on_the_bottom_toolbar_opens_no_menu

@@ -290,7 +290,7 @@ e2e_case_explorer_board_dropped_on_a_board_row_goes_to_the_root() {
 
 # explorer_name_area ROW: a digest of the pixels of the row's name, right of a root board's icon.
 explorer_name_area() {
-  import -window root -crop "150x16+100+$(($(explorer_row_y "$1") - 8))" +repage rgb:- 2>/dev/null | md5sum
+  e2e_pixels 100 $(($(explorer_row_y "$1") - 8)) 150 16 2>/dev/null | md5sum
 }
 explorer_name_area_is() { [ "$(explorer_name_area "$1")" = "$2" ]; }
 explorer_name_area_is_not() { ! explorer_name_area_is "$1" "$2"; }
@@ -331,7 +331,7 @@ e2e_case_explorer_long_name_scrolls_sideways() {
 # nothing when no cursor frame is on screen there.
 explorer_cursor_row_top() {
   local x=${1:-$EXPLORER_ROW_X} from=${2:-50} to=${3:-790}
-  import -window root -crop "1x$((to - from))+$x+$from" +repage -depth 8 txt:- 2>/dev/null |
+  e2e_pixels "$x" "$from" 1 $((to - from)) 2>/dev/null |
     awk -F'[,:]' -v from="$from" '/#007AFF/ { print $2 + from; exit }'
 }
 # explorer_cursor_row_within TOP BOTTOM [X FROM TO]: the cursor's frame is on screen between the

@@ -45,8 +45,8 @@ handles_shoot_cursor() {
   hot=$(handles_cursor "$picture") || return 1
   local xhot yhot
   read -r xhot yhot _ <<<"$hot"
-  import -window root "$E2E_WORK/screen.png" &&
-    convert "$E2E_WORK/screen.png" "$picture" -geometry "+$(($2 - xhot))+$(($3 - yhot))" \
+  "$E2E_HELPER" screenshot "$E2E_WORK/screen.ppm" &&
+    convert "$E2E_WORK/screen.ppm" "$picture" -geometry "+$(($2 - xhot))+$(($3 - yhot))" \
       -composite "$E2E_OUTPUT/$1.png" && e2e_log "  screenshot $E2E_OUTPUT/$1.png"
 }
 
@@ -83,6 +83,7 @@ e2e_case_a_corner_handle_resizes_and_shows_the_resize_cursor() {
   e2e_log "  stored: $(handles_item 0)"
   keys_stop_lumivo
 }
+e2e_shares_program a_corner_handle_resizes_and_shows_the_resize_cursor
 
 e2e_case_a_super_alt_drag_on_a_corner_keeps_the_proportions_and_scales_the_stroke() {
   e2e_check "a rectangle is drawn and picked" handles_start_with_a_picked_rectangle || return
@@ -100,6 +101,7 @@ e2e_case_a_super_alt_drag_on_a_corner_keeps_the_proportions_and_scales_the_strok
   e2e_screenshot "$E2E_MODE-super-alt-corner-drag"
   keys_stop_lumivo
 }
+e2e_shares_program a_super_alt_drag_on_a_corner_keeps_the_proportions_and_scales_the_stroke
 
 e2e_case_a_shift_drag_draws_a_square_and_resizes_a_corner_in_proportion() {
   e2e_check "a rectangle is drawn and picked" handles_start_with_a_picked_rectangle || return
@@ -141,6 +143,7 @@ e2e_case_an_edge_handle_snaps_onto_another_items_edge() {
   e2e_log "  stored: $(handles_item 0)"
   keys_stop_lumivo
 }
+e2e_shares_program an_edge_handle_snaps_onto_another_items_edge
 
 e2e_case_the_ring_outside_a_corner_turns_the_item() {
   e2e_check "the overlay appears with the focus" canvas_start || return
@@ -166,6 +169,7 @@ e2e_case_the_ring_outside_a_corner_turns_the_item() {
   e2e_screenshot "$E2E_MODE-turned-by-the-ring"
   keys_stop_lumivo
 }
+e2e_shares_program the_ring_outside_a_corner_turns_the_item
 
 e2e_case_a_turned_items_own_side_handle_resizes_along_its_axis() {
   e2e_check "the overlay appears with the focus" canvas_start || return
@@ -201,6 +205,7 @@ e2e_case_a_turned_items_own_side_handle_resizes_along_its_axis() {
   e2e_log "  stored: $(handles_item 0)"
   keys_stop_lumivo
 }
+e2e_shares_program a_turned_items_own_side_handle_resizes_along_its_axis
 
 e2e_case_a_marquee_over_two_of_three_items_then_backspace_leaves_the_third() {
   e2e_check "the overlay appears with the focus" canvas_start || return
@@ -217,6 +222,7 @@ e2e_case_a_marquee_over_two_of_three_items_then_backspace_leaves_the_third() {
   e2e_log "  stored: $(jq -c '[.annotations[].bounds]' "$CANVAS_STATE")"
   keys_stop_lumivo
 }
+e2e_shares_program a_marquee_over_two_of_three_items_then_backspace_leaves_the_third
 
 e2e_case_the_forward_delete_key_deletes_the_selection() {
   e2e_check "a rectangle is drawn and picked" handles_start_with_a_picked_rectangle || return
@@ -224,3 +230,4 @@ e2e_case_the_forward_delete_key_deletes_the_selection() {
   e2e_check "the board is empty" e2e_wait_until 10 handles_item_count_is 0
   keys_stop_lumivo
 }
+e2e_shares_program the_forward_delete_key_deletes_the_selection

@@ -9,8 +9,12 @@ keys_overlay_hidden() { ! e2e_overlay_shown; }
 keys_own_overlay_hidden() { ! e2e_is_viewable "$KEYS_OVERLAY"; }
 
 # Starts the program and waits until its overlay is shown and has the focus; the window is in
-# KEYS_OVERLAY.
+# KEYS_OVERLAY. A shared case takes over the program the shared case before it kept.
 keys_start_lumivo() {
+  if [ "$E2E_TAKES_KEPT" = 1 ]; then
+    E2E_TAKES_KEPT=0
+    e2e_take_kept_program && return 0
+  fi
   e2e_start_lumivo "$@"
   e2e_wait_until 30 e2e_find_overlay || return 1
   KEYS_OVERLAY=$E2E_OVERLAY
@@ -22,7 +26,13 @@ keys_hot_keys_registered() {
   e2e_log_has_at_least 2 'Registered the global shortcut'
 }
 
+# A shared case that passed keeps the program for the next instead, when it comes back to the
+# state of a first start; it ends with the check when a case stops it.
 keys_stop_lumivo() {
+  if [ "$E2E_CASE_SHARES" = 1 ] && [ "$E2E_FAILED" -eq "$E2E_FAILED_BEFORE_CASE" ]; then
+    e2e_keep_shared_program && return 0
+    e2e_log "  (the program did not come back to the state of a first start; it stops)"
+  fi
   e2e_stop "$E2E_LUMIVO_PID"
   local status=$?
   e2e_check "ends with status 0 on SIGTERM (was $status)" test "$status" -eq 0

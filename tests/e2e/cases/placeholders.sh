@@ -8,7 +8,7 @@
 # area's commonest pixel, the text the pixel that differs most from it (the core of a glyph's
 # stroke); luminances as in the usual contrast formula, from sRGB.
 placeholders_contrast() {
-  import -window root -crop "$1x$2+$3+$4" +repage -depth 8 txt:- 2>/dev/null | awk '
+  e2e_pixels "$3" "$4" "$1" "$2" 2>/dev/null | awk '
     function linear(c) { c /= 255; return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ^ 2.4 }
     function luminance(rgb,   part) {
       split(rgb, part, ",")

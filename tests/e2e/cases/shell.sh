@@ -1,10 +1,8 @@
 # End-to-end cases of the application shell: start-up, the overlay window, documents handed to
 # the running program, launch at login, the end of the program and the start-up time.
 
-# The colour name of one pixel of the display ("white", "black", ...).
-shell_pixel() {
-  import -window root -crop "1x1+$1+$2" +repage txt:- 2>/dev/null | tail -n 1 | awk '{print $NF}'
-}
+# The colour of one pixel of the display, #RRGGBB.
+shell_pixel() { e2e_pixel "$1" "$2"; }
 
 shell_pixel_is() { [ "$(shell_pixel "$1" "$2")" = "$3" ]; }
 shell_pixel_is_not() { [ "$(shell_pixel "$1" "$2")" != "$3" ]; }
@@ -71,11 +69,11 @@ e2e_case_first_start() {
   e2e_screenshot "$E2E_MODE-first-start"
   if [ "$E2E_MODE" = compositor ]; then
     e2e_check "the overlay is see-through where the window was" \
-      e2e_wait_until 5 shell_pixel_is_not 380 200 white
+      e2e_wait_until 5 shell_pixel_is_not 380 200 "#FFFFFF"
     e2e_check "the overlay shows the window where it is now" \
-      e2e_wait_until 5 shell_pixel_is 700 400 white
+      e2e_wait_until 5 shell_pixel_is 700 400 "#FFFFFF"
   else
-    e2e_check "the overlay shows the screen as it was" test "$(shell_pixel 380 200)" = white
+    e2e_check "the overlay shows the screen as it was" test "$(shell_pixel 380 200)" = "#FFFFFF"
     e2e_check "the missing compositor is logged once" \
       test "$(grep -c 'No compositing manager runs' "$E2E_LOG_FILE")" -eq 1
   fi

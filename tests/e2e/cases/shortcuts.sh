@@ -29,6 +29,9 @@ shortcuts_open_hot_key_row() {
   e2e_wait_until 10 shortcuts_page_shown || return 1
   xdotool mousemove "${SHORTCUTS_FIELD[@]}" click 1
   xdotool type --delay 30 "Global Hotkey"
+  # The search is applied on a timer: on a loaded machine the rows read next were still those of
+  # the whole list.
+  e2e_wait_screen_settled
 }
 
 # Presses the keys in order and lets them go the other way round, the last key first (as a hand
@@ -44,9 +47,11 @@ shortcuts_press() {
 
 # The x of the first dark pixel on the row Y from X rightwards over WIDTH points; empty if none.
 shortcuts_first_dark_x() {
-  import -window root -crop "$3x1+$1+$2" +repage -colorspace Gray -depth 8 txt:- 2>/dev/null |
-    awk -F'[,:]' -v from="$1" \
-      'NR > 1 { split($0, parts, "gray\\("); if (parts[2] + 0 < 64) { print from + $1; exit } }'
+  # Dark: a grey level below 64 of 255, the grey weighed from red, green and blue as
+  # ImageMagick's Gray colour space weighs them.
+  e2e_pixels "$1" "$2" "$3" 1 2>/dev/null |
+    awk -F'[,:() ]+' -v from="$1" \
+      'NR > 1 && 0.298839 * $3 + 0.586811 * $4 + 0.114350 * $5 < 63.5 { print from + $1; exit }'
 }
 # Something dark stands on the row Y more than 20 points left of X.
 shortcuts_dark_left_of() {

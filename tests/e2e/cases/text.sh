@@ -20,6 +20,7 @@ e2e_case_typing_into_a_text_placed_with_the_text_tool() {
     "$(canvas_pixel 405 500)$(canvas_pixel 415 500)$(canvas_pixel 425 500)"
   keys_stop_lumivo
 }
+e2e_shares_program typing_into_a_text_placed_with_the_text_tool
 
 # The stored text item's bounds, whole points: "x y width height".
 text_stored_bounds() {
@@ -58,3 +59,4 @@ e2e_case_dragging_across_an_edited_text_selects_what_it_crosses() {
   e2e_log "  stored: $(text_stored_texts)"
   keys_stop_lumivo
 }
+e2e_shares_program dragging_across_an_edited_text_selects_what_it_crosses

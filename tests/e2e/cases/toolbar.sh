@@ -11,7 +11,7 @@ TOOLBAR_PLATE_ROW=668
 # pinned pin first, the swatch of the current colour, then the active tool. A highlight is the
 # blue plate of an active button.
 toolbar_highlights() {
-  import -window root -crop "1280x1+0+$TOOLBAR_PLATE_ROW" +repage -depth 8 txt:- 2>/dev/null |
+  e2e_pixels 0 "$TOOLBAR_PLATE_ROW" 1280 1 2>/dev/null |
     awk -F'[,:() ]+' 'NR > 1 {
       x = $1; r = $3; b = $5
       blue = (b - r > 50 && b > 150)
@@ -50,3 +50,4 @@ e2e_case_the_toolbars_rectangle_button_chooses_the_rectangle() {
   e2e_screenshot "$E2E_MODE-toolbar"
   keys_stop_lumivo
 }
+e2e_shares_program the_toolbars_rectangle_button_chooses_the_rectangle

@@ -21,6 +21,16 @@
 //   e2e_x11_helper offer-drop X Y TYPE DATA [TYPE DATA]...
 //       drags the data from this client onto the window under (X, Y), as another program would
 //       (XdndSource.h); a DATA of "@PATH" offers the bytes of that file.
+//   e2e_x11_helper pixel X Y
+//       prints the colour of the screen's pixel at (X, Y) as #RRGGBB.
+//   e2e_x11_helper pixels X Y WIDTH HEIGHT
+//       prints the screen's pixels in that rectangle as ImageMagick's text picture at 8 bits a
+//       channel does: a heading line, then "X,Y: (R,G,B)  #RRGGBB  srgb(R,G,B)" for each pixel,
+//       row by row, counted from the rectangle's corner.
+//   e2e_x11_helper screenshot FILE
+//       writes the whole screen to FILE as a binary PPM picture.
+// The pixel and the screenshot take a few milliseconds, where ImageMagick's import starts for
+// most of a second on a loaded machine.
 #include "XdndSource.h"
 
 #include <xcb/xcb.h>
@@ -37,6 +47,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
 
 extern char** environ;
@@ -161,6 +172,114 @@ int cursorImage(xcb_connection_t* c, const char* path)
     return written ? 0 : 1;
 }
 
+// The screen's pixels in a rectangle, as 8-bit red, green and blue, row by row; empty when the
+// screen is not a true-colour one of 24 or 32 bits a pixel.
+std::vector<unsigned char> screenRgb(xcb_connection_t* c, int x, int y, int width, int height)
+{
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(setup).data;
+    const xcb_visualtype_t* visual = nullptr;
+    for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem && !visual;
+         xcb_depth_next(&depths)) {
+        for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
+             xcb_visualtype_next(&visuals)) {
+            if (visuals.data->visual_id == screen->root_visual) {
+                visual = visuals.data;
+                break;
+            }
+        }
+    }
+    int bitsPerPixel = 0;
+    for (auto formats = xcb_setup_pixmap_formats_iterator(setup); formats.rem;
+         xcb_format_next(&formats)) {
+        if (formats.data->depth == screen->root_depth)
+            bitsPerPixel = formats.data->bits_per_pixel;
+    }
+    if (!visual || visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR
+        || (bitsPerPixel != 24 && bitsPerPixel != 32))
+        return {};
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(x), int16_t(y),
+            uint16_t(width), uint16_t(height), ~0u),
+        nullptr);
+    if (!reply)
+        return {};
+    const uint8_t* data = xcb_get_image_data(reply);
+    const int bytesPerPixel = bitsPerPixel / 8;
+    // Rows are padded to the format's scanline unit.
+    const int stride = xcb_get_image_data_length(reply) / height;
+    const bool mostSignificantFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+    const uint32_t masks[3] = { visual->red_mask, visual->green_mask, visual->blue_mask };
+    std::vector<unsigned char> rgb;
+    rgb.reserve(size_t(width) * height * 3);
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column) {
+            const uint8_t* bytes = data + row * stride + column * bytesPerPixel;
+            uint32_t value = 0;
+            for (int i = 0; i < bytesPerPixel; ++i) {
+                const int shift = mostSignificantFirst ? 8 * (bytesPerPixel - 1 - i) : 8 * i;
+                value |= uint32_t(bytes[i]) << shift;
+            }
+            for (const uint32_t mask : masks) {
+                const uint32_t channel = (value & mask) >> __builtin_ctz(mask);
+                const uint32_t top = mask >> __builtin_ctz(mask);
+                rgb.push_back(static_cast<unsigned char>(channel * 255 / top));
+            }
+        }
+    }
+    std::free(reply);
+    return rgb;
+}
+
+int pixel(xcb_connection_t* c, int x, int y)
+{
+    const std::vector<unsigned char> rgb = screenRgb(c, x, y, 1, 1);
+    if (rgb.size() != 3) {
+        std::fputs("the pixel cannot be read\n", stderr);
+        return 1;
+    }
+    std::printf("#%02X%02X%02X\n", rgb[0], rgb[1], rgb[2]);
+    return 0;
+}
+
+int pixels(xcb_connection_t* c, int x, int y, int width, int height)
+{
+    const std::vector<unsigned char> rgb = screenRgb(c, x, y, width, height);
+    if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * height * 3) {
+        std::fputs("the pixels cannot be read\n", stderr);
+        return 1;
+    }
+    std::printf("# pixel enumeration: %d,%d,255,srgb\n", width, height);
+    const unsigned char* at = rgb.data();
+    for (int row = 0; row < height; ++row) {
+        for (int column = 0; column < width; ++column, at += 3) {
+            std::printf("%d,%d: (%u,%u,%u)  #%02X%02X%02X  srgb(%u,%u,%u)\n", column, row, at[0],
+                at[1], at[2], at[0], at[1], at[2], at[0], at[1], at[2]);
+        }
+    }
+    return 0;
+}
+
+int screenshot(xcb_connection_t* c, const char* path)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const int width = screen->width_in_pixels;
+    const int height = screen->height_in_pixels;
+    const std::vector<unsigned char> rgb = screenRgb(c, 0, 0, width, height);
+    if (rgb.empty()) {
+        std::fputs("the screen cannot be read\n", stderr);
+        return 1;
+    }
+    FILE* file = std::fopen(path, "wb");
+    if (!file) {
+        std::perror(path);
+        return 1;
+    }
+    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
+    std::fwrite(rgb.data(), 1, rgb.size(), file);
+    return std::fclose(file) == 0 ? 0 : 1;
+}
+
 // One input event through XTest, handled by the server before this returns.
 void fakeInput(xcb_connection_t* c, uint8_t type, uint8_t detail, int x, int y)
 {
@@ -234,7 +353,8 @@ int main(int argc, char** argv)
         std::fputs("usage: e2e_x11_helper grab-super EVDEV | map-latency WINDOW COMMAND... | "
                    "unmap-latency WINDOW COMMAND... | "
                    "cursor-image FILE | drag X,Y X,Y... | "
-                   "offer-drop X Y TYPE DATA...\n",
+                   "offer-drop X Y TYPE DATA... | pixel X Y | pixels X Y WIDTH HEIGHT | "
+                   "screenshot FILE\n",
             stderr);
         return 2;
     }
@@ -258,6 +378,13 @@ int main(int argc, char** argv)
         status = drag(c, argc - 2, argv + 2);
     else if (std::strcmp(argv[1], "offer-drop") == 0 && argc >= 6)
         status = offerDrop(c, std::atoi(argv[2]), std::atoi(argv[3]), argc - 4, argv + 4);
+    else if (std::strcmp(argv[1], "pixel") == 0 && argc == 4)
+        status = pixel(c, std::atoi(argv[2]), std::atoi(argv[3]));
+    else if (std::strcmp(argv[1], "pixels") == 0 && argc == 6)
+        status = pixels(
+            c, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
+    else if (std::strcmp(argv[1], "screenshot") == 0)
+        status = screenshot(c, argv[2]);
     xcb_disconnect(c);
     return status;
 }
