@@ -10,6 +10,7 @@
 #include "platform/X11WindowSystem.h"
 #include "store/UIManager.h"
 #include "ui/cursors/CustomCursor.h"
+#include "ui/window/DialogFocusReturn.h"
 #include "ui/window/OverlayWindow.h"
 
 #include <QApplication>
@@ -141,6 +142,7 @@ void WindowManager::setupWindow(QWidget* contentView)
         CustomCursor::clearCurrent();
         qCInfo(lcWindowManager) << "Window resigned key";
     });
+    new DialogFocusReturn(*window_, [this] { takeKeyboardBack(); });
     configureWindow();
     window_->setContentView(contentView);
     qCInfo(lcWindowManager) << "Window setup complete";
@@ -385,6 +387,15 @@ void WindowManager::activateWindow()
     orderFront();
     window_->activateWindow();
     window_->setFocus(Qt::OtherFocusReason);
+}
+
+void WindowManager::takeKeyboardBack()
+{
+    if (!window_ || !window_->isVisible() || isPassthroughMode_)
+        return;
+    window_->activateWindow();
+    // Asked as a pager would: the window manager honours it whatever input it saw last.
+    X11WindowSystem::requestActivation(quint32(window_->winId()));
 }
 
 void WindowManager::setIsPassthroughMode(bool passthrough)

@@ -119,6 +119,8 @@ private:
     // The overlay's way back once the captures that took it off the screen end (CaptureHold).
     void showAfterCapture();
     void capturePreviouslyActiveWindow();
+    // After a dialog above the overlay closed: the shown overlay has the keyboard again.
+    void takeKeyboardBack();
     bool isOwnWindow(quint32 window) const;
 
     const bool launchedAtLogin_;

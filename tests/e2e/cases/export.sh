@@ -1,5 +1,6 @@
 # End-to-end case of a picture of the selection: two items drawn, picked with the move tool,
-# exported with Ctrl+E through the save dialog, and the PNG read back.
+# exported with Ctrl+E through the save dialog, and the PNG read back; then the overlay takes the
+# keys again, as the dialog closed.
 
 export_dialog_shown() { xdotool search --onlyvisible --name '^Export Selection to PNG$' >/dev/null 2>&1; }
 
@@ -29,5 +30,12 @@ e2e_case_exporting_the_selection_to_png() {
   e2e_check "the PNG decodes at the selection's size ($(export_png_size "$target"))" \
     test "$(export_png_size "$target")" = "480x180"
   cp "$target" "$E2E_OUTPUT/$E2E_MODE-exported.png" 2>/dev/null || true
+  # The window manager may leave the focus with no window once the dialog goes.
+  e2e_check "the overlay has the keyboard again once the dialog closed" \
+    e2e_wait_until 5 keys_is_active "$KEYS_OVERLAY"
+  xdotool key Escape r
+  canvas_drag 300 500 400 550 500 600
+  e2e_check "a key after the dialog reaches the overlay (R draws a rectangle)" \
+    e2e_wait_until 10 canvas_stored_kinds_are "rectangle pen rectangle"
   keys_stop_lumivo
 }
