@@ -138,8 +138,10 @@ void AppDelegate::showAfterStart(bool showWindow)
 void AppDelegate::finishStart(bool showWindow)
 {
     // A launch at login opened for documents shows the window now; otherwise it stays hidden.
-    if (showWindow || !pendingPaths_.isEmpty())
-        coordinator_->windowManager().activateWindow();
+    // An overlay the user hid while the board was being read stays hidden: the latest wish wins.
+    WindowManager& windows = coordinator_->windowManager();
+    if ((showWindow || !pendingPaths_.isEmpty()) && windows.isVisible())
+        windows.activateWindow();
     isInitialized_ = true;
     if (!pendingPaths_.isEmpty()) {
         qCInfo(lcAppDelegate) << "Processing" << pendingPaths_.size() << "pending URLs";

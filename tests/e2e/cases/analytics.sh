@@ -79,7 +79,9 @@ e2e_case_analytics_nothing_without_consent() {
   analytics_start_server || { e2e_check "the fake service starts" false; return; }
   analytics_configure false
   analytics_start_shown || { e2e_check "the overlay is shown" false; return; }
-  analytics_hide_and_show
+  # Pressed as soon as the overlay shows, the hot key may come while the board is still being
+  # read: the end of the start must not show the overlay again.
+  e2e_check "the hot key hides the overlay and shows it again" analytics_hide_and_show
   e2e_stop "$E2E_LUMIVO_PID"
   e2e_check "nothing is sent" analytics_reports_are 0
   e2e_check "no device id is made" bash -c "! grep -q deviceUUID '$E2E_CONFIG/defaults.conf'"
