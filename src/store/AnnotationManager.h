@@ -28,7 +28,8 @@
 //   History: undo and redo, the edit steps ................. _Undo.cpp, _EditUndo.cpp
 //   Keeping the board
 //     Save trigger, boards ................................. _Save.cpp, _Boards.cpp
-//     Repair of older items, state validation .............. _LegacyRepair.cpp, _Validation.cpp
+//     State validation ..................................... _Validation.cpp
+//     Repair of items stored by earlier versions ........... LegacyItemRepair, a part of its own
 //     Pictures of the selection ............................ _ExportImport.cpp
 
 #include "models/Annotation.h"
@@ -125,10 +126,10 @@ struct TextEditingSession {
 // and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
 // _Validation, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo,
 // _SelectionEdits, _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _TextStyle,
-// _TextLayout, _Duplication, _Boards, _LegacyRepair and _CopyPaste. The selection's geometry
-// (moving, resizing, rotating, lining up, flipping and scaling it, the layer order and the
-// marquee) is a part of its own, SelectionGeometry, which the store owns and which works through
-// the store's operations.
+// _TextLayout, _Duplication, _Boards and _CopyPaste. The selection's geometry (moving, resizing,
+// rotating, lining up, flipping and scaling it, the layer order and the marquee) is a part of its
+// own, SelectionGeometry, which the store owns and which works through the store's operations.
+// The repair of items stored by earlier versions, LegacyItemRepair, works through them too.
 //
 // It provides the board store the open board (OpenBoard). The canvas reaches its handles, its
 // marquee, its gradient controls and its colour change through StoreCanvasEditing.
@@ -275,25 +276,6 @@ public:
     std::optional<QUuid> openBoardId() const override { return currentBoardId_; }
     void flushOpenBoard() override { flushPendingSave(); }
     void openBoardDirectly(const QUuid& boardId) override;
-
-    // ---- Repair of items stored by earlier versions (AnnotationManager_LegacyRepair.cpp) ----
-
-    // Run in this order on every board put on the canvas; each publishes once when it changes
-    // something and marks the board for saving. A text item's first point becomes the anchor its
-    // bounds, alignment and flips call for (a text without points is left alone). Rectangles
-    // and snips get exactly four corners and snips are filled; a snip without a picture is
-    // removed only when its picture file is absent: one whose file exists but cannot be read
-    // keeps its image id and draws nothing. Circles with fewer than four points get the corners
-    // of their box, turned with the item. Gradients whose stop positions do not fit their
-    // colours get equally spaced ones, also in the drawing style, backdrop and recent colours.
-    void fixLegacyTextAnnotationAnchors();
-    void fixLegacyRectangles();
-    void fixLegacyCircles();
-    void fixLegacyGradients();
-    static std::vector<QPointF> normalizeRectanglePoints(
-        const std::vector<QPointF>& points, const QRectF& bounds);
-    static std::vector<double> createEquallyDistributedPositions(int count);
-    static ColorStyle migrateGradientIfNeeded(const ColorStyle& style);
 
     // ---- Undo and redo (AnnotationManager_Undo.cpp) ----
 
