@@ -18,8 +18,8 @@
 //     Setters, edits of the selection ...................... _Setters.cpp, _SelectionEdits.cpp
 //     Colours, gradient controls and stops ................. _Colors.cpp, _GradientControls.cpp,
 //                                                            _GradientStops.cpp
-//     Text editing, style, box sizing and line height ...... _TextEditing.cpp, _TextStyle.cpp,
-//                                                            _TextLayout.cpp
+//     Text editing and style ............................... _TextEditing.cpp, _TextStyle.cpp
+//     Box sizing and line height of texts .................. TextBoxLayout, a part of its own
 //   The selection's geometry: moving, resizing, rotation,
 //   alignment, flips and scales, layer order, marquee ...... SelectionGeometry, a part of its own
 //                                                            (selectionGeometry(); its map heads
@@ -126,10 +126,11 @@ struct TextEditingSession {
 // and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
 // _Validation, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo,
 // _SelectionEdits, _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _TextStyle,
-// _TextLayout, _Duplication, _Boards and _CopyPaste. The selection's geometry (moving, resizing,
+// _Duplication, _Boards and _CopyPaste. The selection's geometry (moving, resizing,
 // rotating, lining up, flipping and scaling it, the layer order and the marquee) is a part of its
 // own, SelectionGeometry, which the store owns and which works through the store's operations.
-// The repair of items stored by earlier versions, LegacyItemRepair, works through them too.
+// The repair of items stored by earlier versions (LegacyItemRepair) and the box sizing and line
+// height of texts (TextBoxLayout) work through them too.
 //
 // It provides the board store the open board (OpenBoard). The canvas reaches its handles, its
 // marquee, its gradient controls and its colour change through StoreCanvasEditing.
@@ -237,6 +238,8 @@ public:
     bool hasUniqueIds() const override;
     // Copies of the board's items whose id is selected, in paint order.
     std::vector<Annotation> selectedAnnotationsInPaintOrder() const;
+    // Copies of the selected text items, in paint order.
+    std::vector<Annotation> selectedTextAnnotations() const;
 
     // ---- Save trigger (AnnotationManager_Save.cpp) ----
 
@@ -461,20 +464,6 @@ public:
     // Puts back the families a preview replaced (by id); no undo step.
     void restoreFontFamilies(const QHash<QUuid, QString>& fontFamilies) override;
     static constexpr qsizetype maximumRecentFontFamilies = 10;
-
-    // ---- Text box sizing and line height (AnnotationManager_TextLayout.cpp) ----
-
-    // Auto size: width and height follow the text. Auto height: the present box width becomes
-    // the fixed wrap width. Fixed size: the present box is frozen. A turned text keeps the
-    // middle of its top edge (bottom edge when flipped vertically).
-    void autoSizeSelectedText();
-    void autoHeightSelectedText();
-    void fixSizeSelectedText();
-    // One step (5 % of the font's base line height, at least 1) up or down, never below 0;
-    // or a given line height (none: automatic), a preview without an undo step.
-    void increaseLineHeightForSelectedAnnotations();
-    void decreaseLineHeightForSelectedAnnotations();
-    void setLineHeightForSelectedAnnotations(std::optional<double> lineHeight, bool isPreview);
 
     // ---- Drawing (AnnotationManager_Drawing.cpp) ----
 
@@ -976,15 +965,10 @@ private:
 
     // ---- Text editing, style and layout: private helpers ----
 
-    // The selected text items in paint order.
-    std::vector<Annotation> selectedTextAnnotations() const;
     void registerUndoForTextChange(const QUuid& id, const QString& oldText);
     void registerUndoForTextReopen(const QUuid& id, const QString& text);
     void addToRecentFontFamilies(const QString& fontFamily);
     void setCurrentFontFamilyUndoably(const QString& fontFamily);
-    enum class TextBoxMode { autoSize, autoHeight };
-    void applyTextBoxMode(TextBoxMode mode);
-    void stepLineHeight(bool up);
 
     // ---- Copy and paste: private helpers ----
 
