@@ -92,7 +92,7 @@ void BM_PaletteFontFamilySearch(benchmark::State& state)
 {
     PaletteBench bench;
     bench.store->setRecentFontFamilies({ QStringLiteral("Mono Text 2") });
-    FontFamilySearch search(*bench.store, bench.registry, thousandFamilies);
+    FontFamilySearch search(*bench.store, *bench.store, bench.registry, thousandFamilies);
     search.loadFamilies();
     const QString& query = queries.at(size_t(state.range(0)));
     for (auto _ : state)
@@ -105,7 +105,7 @@ BENCHMARK(BM_PaletteFontFamilySearch)->Apply(nameQueries);
 void BM_PaletteLoadFontFamilies(benchmark::State& state)
 {
     PaletteBench bench;
-    FontFamilySearch search(*bench.store, bench.registry, thousandFamilies);
+    FontFamilySearch search(*bench.store, *bench.store, bench.registry, thousandFamilies);
     for (auto _ : state)
         search.loadFamilies();
 }
@@ -119,7 +119,7 @@ void BM_PaletteLayerSearch(benchmark::State& state)
     for (size_t i = 0; i < items.size(); ++i)
         items[i].name = defaultName(items[i].type) + QLatin1Char(' ') + QString::number(i);
     bench.store->setAnnotations(std::move(items));
-    const LayerSearch search(*bench.store, bench.registry, nullptr);
+    const LayerSearch search(*bench.store, *bench.store, bench.registry, nullptr);
     const QString& query = queries.at(size_t(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(search.filteredLayers(query));

@@ -82,7 +82,7 @@ set(LUMIVO_UNITY_SKIP
   commands/ValueCommands_Zoom.cpp
   platform/FileReading.cpp platform/SwayPointerScreen.cpp platform/X11WindowSystem.cpp
   store/SelectionGeometry_AxisResize.cpp store/AnnotationManager_Duplication.cpp
-  store/AnnotationManager_LegacyRepair.cpp store/SelectionGeometry_Rotation.cpp
+  store/LegacyItemRepair.cpp store/SelectionGeometry_Rotation.cpp
   store/BoardManager_Folders.cpp store/BoardManager_Move.cpp store/BoardManager_Rename.cpp
   ui/canvas/AnnotationView.cpp ui/combos/CommandSearchView.cpp ui/combos/IconField.cpp
   ui/combos/NewComboRow.cpp ui/inspector/ZoomSection.cpp ui/palette/PaletteSearchRow.cpp

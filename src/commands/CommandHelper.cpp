@@ -7,6 +7,7 @@
 #include "store/AnnotationManager.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 namespace {
 
@@ -37,6 +38,16 @@ bool execute(const QString& commandId, AnnotationManager& annotationManager,
         return false;
     }
     return execute(*command, annotationManager, isPreview, onSuccess);
+}
+
+std::function<void()> whileStoreLives(const QString& commandId,
+    AnnotationManager& annotationManager, const CommandRegistry& commandRegistry)
+{
+    return [store = QPointer<AnnotationManager>(&annotationManager), registry = &commandRegistry,
+               commandId] {
+        if (store)
+            execute(commandId, *store, *registry);
+    };
 }
 
 } // namespace CommandHelper

@@ -23,4 +23,10 @@ bool execute(const QString& commandId, AnnotationManager& annotationManager,
     const CommandRegistry& commandRegistry, bool isPreview = false,
     const std::function<void()>& onSuccess = {});
 
+// A call that runs the command registered under the id as execute does while the store lives,
+// and nothing once it is gone: for buttons that may outlive the store. The registry must outlive
+// the call.
+std::function<void()> whileStoreLives(const QString& commandId,
+    AnnotationManager& annotationManager, const CommandRegistry& commandRegistry);
+
 } // namespace CommandHelper

@@ -2,6 +2,7 @@
 
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
+#include "store/TextBoxLayout.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ AutoSizeTextCommand::AutoSizeTextCommand(AnnotationManager& store)
     : TextStoreCommand(
         text(CommandId::autoSizeText, "Auto Size Text", "Automatically size text width and height",
             "square.arrowtriangle.4.outward"),
-        store, [](AnnotationManager& s) { s.autoSizeSelectedText(); })
+        store, [](AnnotationManager& s) { TextBoxLayout(s).autoSizeSelectedText(); })
 {
 }
 
@@ -101,14 +102,14 @@ AutoHeightTextCommand::AutoHeightTextCommand(AnnotationManager& store)
     : TextStoreCommand(text(CommandId::autoHeightText, "Auto Height Text",
                            "Automatically adjust text height while maintaining width",
                            "rectangle.arrowtriangle.2.outward"),
-        store, [](AnnotationManager& s) { s.autoHeightSelectedText(); })
+        store, [](AnnotationManager& s) { TextBoxLayout(s).autoHeightSelectedText(); })
 {
 }
 
 FixedSizeTextCommand::FixedSizeTextCommand(AnnotationManager& store)
     : TextStoreCommand(text(CommandId::fixedSizeText, "Fixed Size Text",
                            "Set fixed width and height for text", "rectangle"),
-        store, [](AnnotationManager& s) { s.fixSizeSelectedText(); })
+        store, [](AnnotationManager& s) { TextBoxLayout(s).fixSizeSelectedText(); })
 {
 }
 
@@ -116,7 +117,8 @@ IncreaseLineHeightCommand::IncreaseLineHeightCommand(AnnotationManager& store)
     : TextStoreCommand(text(CommandId::increaseLineHeight, "Increase Line Height",
                            "Increase the line height of selected text annotations",
                            "arrow.up.and.down.text.horizontal"),
-        store, [](AnnotationManager& s) { s.increaseLineHeightForSelectedAnnotations(); })
+        store,
+        [](AnnotationManager& s) { TextBoxLayout(s).increaseLineHeightForSelectedAnnotations(); })
 {
 }
 
@@ -124,7 +126,8 @@ DecreaseLineHeightCommand::DecreaseLineHeightCommand(AnnotationManager& store)
     : TextStoreCommand(text(CommandId::decreaseLineHeight, "Decrease Line Height",
                            "Decrease the line height of selected text annotations",
                            "arrow.up.and.down.text.horizontal"),
-        store, [](AnnotationManager& s) { s.decreaseLineHeightForSelectedAnnotations(); })
+        store,
+        [](AnnotationManager& s) { TextBoxLayout(s).decreaseLineHeightForSelectedAnnotations(); })
 {
 }
 
@@ -132,8 +135,9 @@ AutoLineHeightCommand::AutoLineHeightCommand(AnnotationManager& store)
     : TextStoreCommand(text(CommandId::resetLineHeight, "Auto Line Height",
                            "Reset the line height of selected text annotations",
                            "arrow.up.and.down.text.horizontal"),
-        store,
-        [](AnnotationManager& s) { s.setLineHeightForSelectedAnnotations(std::nullopt, false); })
+        store, [](AnnotationManager& s) {
+            TextBoxLayout(s).setLineHeightForSelectedAnnotations(std::nullopt, false);
+        })
 {
 }
 

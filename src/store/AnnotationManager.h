@@ -18,8 +18,8 @@
 //     Setters, edits of the selection ...................... _Setters.cpp, _SelectionEdits.cpp
 //     Colours, gradient controls and stops ................. _Colors.cpp, _GradientControls.cpp,
 //                                                            _GradientStops.cpp
-//     Text editing, style, box sizing and line height ...... _TextEditing.cpp, _TextStyle.cpp,
-//                                                            _TextLayout.cpp
+//     Text editing and style ............................... _TextEditing.cpp, _TextStyle.cpp
+//     Box sizing and line height of texts .................. TextBoxLayout, a part of its own
 //   The selection's geometry: moving, resizing, rotation,
 //   alignment, flips and scales, layer order, marquee ...... SelectionGeometry, a part of its own
 //                                                            (selectionGeometry(); its map heads
@@ -28,7 +28,8 @@
 //   History: undo and redo, the edit steps ................. _Undo.cpp, _EditUndo.cpp
 //   Keeping the board
 //     Save trigger, boards ................................. _Save.cpp, _Boards.cpp
-//     Repair of older items, state validation .............. _LegacyRepair.cpp, _Validation.cpp
+//     State validation ..................................... _Validation.cpp
+//     Repair of items stored by earlier versions ........... LegacyItemRepair, a part of its own
 //     Pictures of the selection ............................ _ExportImport.cpp
 
 #include "models/Annotation.h"
@@ -46,9 +47,13 @@
 #include "store/AnnotationSaveSink.h"
 #include "store/BoardChanges.h"
 #include "store/ExportRenderer.h"
+#include "store/FontFamilyEditing.h"
 #include "store/GradientDragType.h"
 #include "store/GradientHitTestResult.h"
+#include "store/InPlaceTextEditing.h"
+#include "store/LayerEditing.h"
 #include "store/OriginalToDuplicateMap.h"
+#include "store/RecentCommandList.h"
 #include "store/SnapPositionFinder.h"
 #include "store/UndoStep.h"
 
@@ -121,14 +126,21 @@ struct TextEditingSession {
 // and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
 // _Validation, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo,
 // _SelectionEdits, _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _TextStyle,
-// _TextLayout, _Duplication, _Boards, _LegacyRepair and _CopyPaste. The selection's geometry
-// (moving, resizing, rotating, lining up, flipping and scaling it, the layer order and the
-// marquee) is a part of its own, SelectionGeometry, which the store owns and which works through
-// the store's operations.
+// _Duplication, _Boards and _CopyPaste. The selection's geometry (moving, resizing,
+// rotating, lining up, flipping and scaling it, the layer order and the marquee) is a part of its
+// own, SelectionGeometry, which the store owns and which works through the store's operations.
+// The repair of items stored by earlier versions (LegacyItemRepair) and the box sizing and line
+// height of texts (TextBoxLayout) work through them too.
 //
 // It provides the board store the open board (OpenBoard). The canvas reaches its handles, its
 // marquee, its gradient controls and its colour change through StoreCanvasEditing.
-class AnnotationManager : public QObject, public OpenBoard, public AnnotationReader {
+class AnnotationManager : public QObject,
+                          public OpenBoard,
+                          public AnnotationReader,
+                          public LayerEditing,
+                          public InPlaceTextEditing,
+                          public RecentCommandList,
+                          public FontFamilyEditing {
     Q_OBJECT
 public:
     // ---- Construction and peers (AnnotationManager.cpp) ----
@@ -142,12 +154,12 @@ public:
     // The signals of the board's changes.
     const BoardChanges& changes() const override { return changes_; }
 
-    UndoManager& undoManager() const { return *undoManager_; }
+    UndoManager& undoManager() const override { return *undoManager_; }
     const Clock& clock() const { return *clock_; }
     const TextMeasurer& textMeasurer() const { return *textMeasurer_; }
     // The canvas zoom, 1 and (0, 0) while no zoom manager is attached.
-    double zoomScale() const;
-    QSizeF zoomOffset() const;
+    double zoomScale() const override;
+    QSizeF zoomOffset() const override;
     // The size of the overlay window the canvas is shown in; nothing without one.
     std::optional<QSizeF> overlayWindowSize() const;
 
@@ -204,14 +216,14 @@ public:
     // Whether a batch is open: its writes are published when it ends.
     bool isInBatch() const { return batchDepth_ > 0; }
     // Gives the item the name as it stands, without an undo step; false when no item has the id.
-    bool renameAnnotation(const QUuid& id, const QString& name);
+    bool renameAnnotation(const QUuid& id, const QString& name) override;
 
     // Which item lies under a canvas point, through a bounds index that follows the items.
     const AnnotationPicker& annotationPicker() const { return *picker_; }
 
     // The selection's geometry: moving, resizing, rotating, lining up, flipping and scaling it,
     // the layer order and the marquee.
-    SelectionGeometry& selectionGeometry() { return *selectionGeometry_; }
+    SelectionGeometry& selectionGeometry() override { return *selectionGeometry_; }
     const SelectionGeometry& selectionGeometry() const { return *selectionGeometry_; }
 
     // ---- Lookups (AnnotationManager_Lookups.cpp) ----
@@ -226,6 +238,8 @@ public:
     bool hasUniqueIds() const override;
     // Copies of the board's items whose id is selected, in paint order.
     std::vector<Annotation> selectedAnnotationsInPaintOrder() const;
+    // Copies of the selected text items, in paint order.
+    std::vector<Annotation> selectedTextAnnotations() const;
 
     // ---- Save trigger (AnnotationManager_Save.cpp) ----
 
@@ -266,30 +280,11 @@ public:
     void flushOpenBoard() override { flushPendingSave(); }
     void openBoardDirectly(const QUuid& boardId) override;
 
-    // ---- Repair of items stored by earlier versions (AnnotationManager_LegacyRepair.cpp) ----
-
-    // Run in this order on every board put on the canvas; each publishes once when it changes
-    // something and marks the board for saving. A text item's first point becomes the anchor its
-    // bounds, alignment and flips call for (a text without points is left alone). Rectangles
-    // and snips get exactly four corners and snips are filled; a snip without a picture is
-    // removed only when its picture file is absent: one whose file exists but cannot be read
-    // keeps its image id and draws nothing. Circles with fewer than four points get the corners
-    // of their box, turned with the item. Gradients whose stop positions do not fit their
-    // colours get equally spaced ones, also in the drawing style, backdrop and recent colours.
-    void fixLegacyTextAnnotationAnchors();
-    void fixLegacyRectangles();
-    void fixLegacyCircles();
-    void fixLegacyGradients();
-    static std::vector<QPointF> normalizeRectanglePoints(
-        const std::vector<QPointF>& points, const QRectF& bounds);
-    static std::vector<double> createEquallyDistributedPositions(int count);
-    static ColorStyle migrateGradientIfNeeded(const ColorStyle& style);
-
     // ---- Undo and redo (AnnotationManager_Undo.cpp) ----
 
     // Run the newest undo (redo) step and then validateState(); with nothing to run, only log.
-    void undo();
-    void redo();
+    void undo() override;
+    void redo() override;
     // Makes the commit of the newly added item with that id one step: undo removes that item,
     // wherever it lies by then, and redo puts it back at its place.
     void registerUndo(const QUuid& annotationId);
@@ -307,22 +302,23 @@ public:
 
     // Switches the tool, tidying what belonged to the one being left (colour pick, the
     // selection of the move tool, the text edit, the drawing in progress).
-    void setCurrentTool(AnnotationType tool, bool filled);
+    void setCurrentTool(AnnotationType tool, bool filled) override;
     void togglePresentationMode();
 
     // ---- Selection (AnnotationManager_Selection.cpp) ----
 
     void updateSelectedAnnotationsBounds();
-    void selectAnnotation(const Annotation& annotation);
-    void addToSelectedAnnotations(const Annotation& annotation);
-    void toggleAnnotationSelection(const Annotation& annotation);
+    void selectAnnotation(const Annotation& annotation) override;
+    void addToSelectedAnnotations(const Annotation& annotation) override;
+    void toggleAnnotationSelection(const Annotation& annotation) override;
     void selectAllAnnotations();
     void selectAnnotationsByType(const std::vector<AnnotationType>& types);
-    void clearSelection();
+    void clearSelection() override;
     void selectNextAnnotation();
     void selectPreviousAnnotation();
     // One undoable selection change; undo restores the old set (minus items gone since).
-    void registerUndoForSelection(const QSet<QUuid>& oldSelection, const QSet<QUuid>& newSelection);
+    void registerUndoForSelection(
+        const QSet<QUuid>& oldSelection, const QSet<QUuid>& newSelection) override;
 
     // ---- Colours (AnnotationManager_Colors.cpp) ----
 
@@ -439,12 +435,12 @@ public:
     // one its centre; a fixed width or height stays). With registerUndo and a changed text, one
     // undo step goes back to the text before this call; with preserveFocus the edit is opened
     // on the item when it is not the one being edited.
-    void updateAnnotationText(
-        const QUuid& annotationId, const QString& text, bool registerUndo, bool preserveFocus);
+    void updateAnnotationText(const QUuid& annotationId, const QString& text, bool registerUndo,
+        bool preserveFocus) override;
     // Ends the in-place edit: an emptied text leaves the board (undo brings it back at its
     // index as it was when the edit began); any other text gets its name from its text and an
     // undo step that opens the edit again. Selects the edited item alone when asked.
-    void stopEditingText(bool selectEditedAnnotation);
+    void stopEditingText(bool selectEditedAnnotation) override;
     // Measures the text at that index again about its unchanged centre; no undo step.
     void updateTextBoundsPreservingRotation(qsizetype index);
 
@@ -464,24 +460,10 @@ public:
     void alignSelectedText(TextAlignment alignment);
     // A commit records the family among the recent ones, makes it the current family and
     // changes the selected texts, all as one undo step; a preview only changes the texts.
-    void applyFontFamilyToSelectedText(const QString& fontFamily, bool isPreview);
+    void applyFontFamilyToSelectedText(const QString& fontFamily, bool isPreview) override;
     // Puts back the families a preview replaced (by id); no undo step.
-    void restoreFontFamilies(const QHash<QUuid, QString>& fontFamilies);
+    void restoreFontFamilies(const QHash<QUuid, QString>& fontFamilies) override;
     static constexpr qsizetype maximumRecentFontFamilies = 10;
-
-    // ---- Text box sizing and line height (AnnotationManager_TextLayout.cpp) ----
-
-    // Auto size: width and height follow the text. Auto height: the present box width becomes
-    // the fixed wrap width. Fixed size: the present box is frozen. A turned text keeps the
-    // middle of its top edge (bottom edge when flipped vertically).
-    void autoSizeSelectedText();
-    void autoHeightSelectedText();
-    void fixSizeSelectedText();
-    // One step (5 % of the font's base line height, at least 1) up or down, never below 0;
-    // or a given line height (none: automatic), a preview without an undo step.
-    void increaseLineHeightForSelectedAnnotations();
-    void decreaseLineHeightForSelectedAnnotations();
-    void setLineHeightForSelectedAnnotations(std::optional<double> lineHeight, bool isPreview);
 
     // ---- Drawing (AnnotationManager_Drawing.cpp) ----
 
@@ -600,7 +582,7 @@ public:
     void registerRedoForAnnotationDeletion(const Annotation& annotation);
     // Removes the selected items and empties the selection, as one step; nothing when no
     // selected item is on the board.
-    void deleteSelectedAnnotations();
+    void deleteSelectedAnnotations() override;
     // The undo step of removing several items, each with its former index (ascending). Undo
     // puts each back at its own index; redo takes them away again by id.
     void registerUndoForMultipleAnnotationDeletion(std::vector<IndexedAnnotation> removed);
@@ -734,11 +716,11 @@ public:
     void moveCurrentAnnotation(QPointF offset);
 
     const QSet<QUuid>& selectedAnnotations() const override { return selectedAnnotations_; }
-    void setSelectedAnnotations(QSet<QUuid> ids);
+    void setSelectedAnnotations(QSet<QUuid> ids) override;
     QRectF selectedAnnotationsBounds() const override { return selectedAnnotationsBounds_; }
     void setSelectedAnnotationsBounds(const QRectF& bounds);
     const QSet<QUuid>& highlightedAnnotations() const override { return highlightedAnnotations_; }
-    void setHighlightedAnnotations(QSet<QUuid> ids);
+    void setHighlightedAnnotations(QSet<QUuid> ids) override;
 
     AnnotationType currentTool() const override { return currentTool_; }
     // A plain assignment of the tool (the canvas's temporary hand tool): only the observer runs.
@@ -755,11 +737,11 @@ public:
     void setCurrentTextAlignment(TextAlignment alignment);
 
     // Kept here to be saved with the global state; CommandRunner decides what enters them.
-    const QStringList& recentCommands() const { return recentCommands_; }
-    void setRecentCommands(QStringList commandIds);
+    const QStringList& recentCommands() const override { return recentCommands_; }
+    void setRecentCommands(QStringList commandIds) override;
     const std::vector<ColorStyle>& recentColors() const override { return recentColors_; }
     void setRecentColors(std::vector<ColorStyle> styles);
-    const QStringList& recentFontFamilies() const { return recentFontFamilies_; }
+    const QStringList& recentFontFamilies() const override { return recentFontFamilies_; }
     void setRecentFontFamilies(QStringList families);
     const std::vector<Annotation>& copiedAnnotations() const { return copiedAnnotations_; }
     void setCopiedAnnotations(std::vector<Annotation> annotations);
@@ -983,15 +965,10 @@ private:
 
     // ---- Text editing, style and layout: private helpers ----
 
-    // The selected text items in paint order.
-    std::vector<Annotation> selectedTextAnnotations() const;
     void registerUndoForTextChange(const QUuid& id, const QString& oldText);
     void registerUndoForTextReopen(const QUuid& id, const QString& text);
     void addToRecentFontFamilies(const QString& fontFamily);
     void setCurrentFontFamilyUndoably(const QString& fontFamily);
-    enum class TextBoxMode { autoSize, autoHeight };
-    void applyTextBoxMode(TextBoxMode mode);
-    void stepLineHeight(bool up);
 
     // ---- Copy and paste: private helpers ----
 

@@ -51,3 +51,13 @@ std::vector<Annotation> AnnotationManager::selectedAnnotationsInPaintOrder() con
     }
     return selected;
 }
+
+std::vector<Annotation> AnnotationManager::selectedTextAnnotations() const
+{
+    std::vector<Annotation> texts;
+    for (const Annotation& annotation : annotations_) {
+        if (traitsOf(annotation.type).holdsText && selectedAnnotations_.contains(annotation.id))
+            texts.push_back(annotation);
+    }
+    return texts;
+}

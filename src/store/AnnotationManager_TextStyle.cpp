@@ -34,16 +34,6 @@ void remeasureKeepingFixedSize(Annotation& annotation, const TextMeasurer& measu
 
 } // namespace
 
-std::vector<Annotation> AnnotationManager::selectedTextAnnotations() const
-{
-    std::vector<Annotation> texts;
-    for (const Annotation& annotation : annotations_) {
-        if (traitsOf(annotation.type).holdsText && selectedAnnotations_.contains(annotation.id))
-            texts.push_back(annotation);
-    }
-    return texts;
-}
-
 void AnnotationManager::applyTextStyleChange(
     const QString& actionName, const std::function<void(TextProperties&)>& styleChange)
 {

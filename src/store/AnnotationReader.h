@@ -7,6 +7,7 @@
 
 #include <QRectF>
 #include <QSet>
+#include <QSizeF>
 #include <QUuid>
 
 #include <optional>
@@ -62,4 +63,9 @@ public:
     virtual bool areSnapGuidesEnabled() const = 0;
     virtual bool areDimensionLabelsEnabled() const = 0;
     virtual bool isPresentationModeEnabled() const = 0;
+
+    // The canvas zoom the board is shown at: 1 and (0, 0) while no zoom manager is attached.
+    // The zoom manager announces its changes.
+    virtual double zoomScale() const = 0;
+    virtual QSizeF zoomOffset() const = 0;
 };

@@ -6,6 +6,7 @@
 #include "appstate/StatePersistence.h"
 #include "extensions/ColorExtensions.h"
 #include "models/AnnotationLimits.h"
+#include "store/LegacyItemRepair.h"
 #include "store/SaveContext.h"
 #include "utils/AnnotationGeometry.h"
 
@@ -105,10 +106,7 @@ void openRestored(AnnotationManager& store, std::vector<Annotation> items, const
 {
     // One publication for the whole board, however many items it holds.
     store.setAnnotations(std::move(items));
-    store.fixLegacyTextAnnotationAnchors();
-    store.fixLegacyRectangles();
-    store.fixLegacyCircles();
-    store.fixLegacyGradients();
+    LegacyItemRepair(store).repairOpenedBoard();
     if (state.backgroundColor)
         store.setBackgroundColor(colorStyleFromSerializable(*state.backgroundColor));
     store.setBlackboardColor(state.blackboardColor

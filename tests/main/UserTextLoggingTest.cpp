@@ -18,6 +18,7 @@
 #include "store/AnnotationManagerTestSupport.h"
 #include "store/BoardManagerTestSupport.h"
 #include "store/StateCapture.h"
+#include "store/TextBoxLayout.h"
 #include "support/CategoryLog.h"
 #include "support/FakeGlobalHotKeys.h"
 #include "support/FakePalettePages.h"
@@ -145,8 +146,8 @@ TEST_F(UserTextLoggingTest, NoRecordHoldsWhatTheUserTypedOrNamed)
                 const Annotation text = typedText(QStringLiteral("Kestrel\nsecond line"));
                 store->stopEditingText(true);
                 store->setSelectedAnnotations({ text.id });
-                store->autoHeightSelectedText();
-                store->autoSizeSelectedText();
+                TextBoxLayout(*store).autoHeightSelectedText();
+                TextBoxLayout(*store).autoSizeSelectedText();
             } },
         { "pasting or dropping text",
             [this] {

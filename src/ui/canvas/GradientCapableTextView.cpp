@@ -1,7 +1,7 @@
 #include "ui/canvas/GradientCapableTextView.h"
 
 #include "platform/UndoManager.h"
-#include "store/AnnotationManager.h"
+#include "store/InPlaceTextEditing.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -11,10 +11,9 @@
 
 #include <algorithm>
 
-GradientCapableTextView::GradientCapableTextView(
-    AnnotationManager& annotationManager, QWidget* parent)
+GradientCapableTextView::GradientCapableTextView(InPlaceTextEditing& editing, QWidget* parent)
     : QTextEdit(parent)
-    , annotationManager_(annotationManager)
+    , editing_(editing)
 {
     setObjectName(QStringLiteral("inPlaceTextEditor"));
     setAcceptRichText(false);
@@ -44,12 +43,12 @@ void GradientCapableTextView::keyPressEvent(QKeyEvent* event)
     const Qt::KeyboardModifiers modifiers = event->modifiers();
     const bool control = modifiers & Qt::ControlModifier;
     const bool shift = modifiers & Qt::ShiftModifier;
-    UndoManager& undo = annotationManager_.undoManager();
+    UndoManager& undo = editing_.undoManager();
     if (control && event->key() == Qt::Key_Z) {
         if (!shift && undo.canUndo())
-            return annotationManager_.undo();
+            return editing_.undo();
         if (shift && undo.canRedo())
-            return annotationManager_.redo();
+            return editing_.redo();
     }
     if (control && !shift && event->key() == Qt::Key_A)
         return selectAll();

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-class AnnotationManager;
+class InPlaceTextEditing;
 
 // The Qt text widget behind the in-place text editor. It owns the edited document and its
 // cursor and takes the keyboard and input methods (compose and dead keys, pre-edit text), but
@@ -20,7 +20,7 @@ class AnnotationManager;
 class GradientCapableTextView : public QTextEdit {
     Q_OBJECT
 public:
-    GradientCapableTextView(AnnotationManager& annotationManager, QWidget* parent);
+    GradientCapableTextView(InPlaceTextEditing& editing, QWidget* parent);
 
     // The text composed by an input method, not yet in the document, and the caret's place in it.
     const QString& preeditText() const { return preedit_; }
@@ -55,7 +55,7 @@ private:
     // The text position at a view point, within the text.
     int clampedPositionAt(QPointF viewPoint) const;
 
-    AnnotationManager& annotationManager_;
+    InPlaceTextEditing& editing_;
     QString preedit_;
     int preeditCursor_ = 0;
     bool isSelecting_ = false;

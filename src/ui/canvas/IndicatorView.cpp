@@ -4,7 +4,6 @@
 #include "commands/CommandRunner.h"
 #include "models/BaseCommand.h"
 #include "models/CommandIds.h"
-#include "store/AnnotationManager.h"
 
 #include <QEnterEvent>
 #include <QPainter>

@@ -48,11 +48,11 @@ void layOutLikeThePaintedText(QTextDocument& document, const TextProperties& pro
 
 } // namespace
 
-TextView::TextView(const AnnotationReader& board, AnnotationManager& store, const Clock& clock,
+TextView::TextView(const AnnotationReader& board, InPlaceTextEditing& editing, const Clock& clock,
     QWidget& canvas, std::function<QTransform()> canvasToView)
     : QObject(&canvas)
     , board_(board)
-    , store_(store)
+    , editing_(editing)
     , clock_(clock)
     , canvas_(canvas)
     , canvasToView_(std::move(canvasToView))
@@ -124,8 +124,8 @@ void TextView::open(const QUuid& id)
     const std::optional<Annotation> text = board_.getAnnotationById(id);
     if (!text)
         return;
-    coordinator_ = std::make_unique<TextViewCoordinator>(store_, clock_, id, textOf(*text));
-    auto* editor = new GradientCapableTextView(store_, &canvas_);
+    coordinator_ = std::make_unique<TextViewCoordinator>(editing_, clock_, id, textOf(*text));
+    auto* editor = new GradientCapableTextView(editing_, &canvas_);
     editor_ = editor;
     editor->setGeometry(canvas_.rect());
     editor->caretViewRect = [this] { return caretViewRect(); };

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-class AnnotationManager;
+class InPlaceTextEditing;
 class AnnotationReader;
 class Clock;
 class TextViewCoordinator;
@@ -28,9 +28,9 @@ class TextView : public QObject {
     Q_OBJECT
 public:
     // The view follows the board through its read side; the editor and its coordinator write
-    // to the store. Both and the clock must outlive the view; the canvas is the editor's parent.
-    // canvasToView maps canvas points to the canvas widget's points.
-    TextView(const AnnotationReader& board, AnnotationManager& store, const Clock& clock,
+    // through the store's text editing. Both and the clock must outlive the view; the canvas is
+    // the editor's parent. canvasToView maps canvas points to the canvas widget's points.
+    TextView(const AnnotationReader& board, InPlaceTextEditing& editing, const Clock& clock,
         QWidget& canvas, std::function<QTransform()> canvasToView);
     ~TextView() override;
 
@@ -62,7 +62,7 @@ private:
     int positionAt(QPointF viewPoint) const;
 
     const AnnotationReader& board_;
-    AnnotationManager& store_;
+    InPlaceTextEditing& editing_;
     const Clock& clock_;
     QWidget& canvas_;
     std::function<QTransform()> canvasToView_;

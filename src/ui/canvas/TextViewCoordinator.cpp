@@ -2,8 +2,8 @@
 
 #include "platform/Clock.h"
 #include "platform/UndoManager.h"
-#include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/InPlaceTextEditing.h"
 
 #include <QLoggingCategory>
 
@@ -12,8 +12,8 @@ Q_LOGGING_CATEGORY(lcTextViewCoordinator, "app.lumivo.AnnotationManager.Coordina
 }
 
 TextViewCoordinator::TextViewCoordinator(
-    AnnotationManager& store, const Clock& clock, const QUuid& annotationId, QString text)
-    : store_(store)
+    InPlaceTextEditing& editing, const Clock& clock, const QUuid& annotationId, QString text)
+    : editing_(editing)
     , clock_(clock)
     , annotationId_(annotationId)
     , lastText_(std::move(text))
@@ -31,7 +31,7 @@ void TextViewCoordinator::textDidChange(const QString& text)
     lastText_ = text;
     if (registersUndo)
         lastUndoRegistrationTime_ = now;
-    store_.updateAnnotationText(annotationId_, text, registersUndo, true);
+    editing_.updateAnnotationText(annotationId_, text, registersUndo, true);
 }
 
 void TextViewCoordinator::commit(const QString& text)
@@ -40,14 +40,14 @@ void TextViewCoordinator::commit(const QString& text)
         // Neither the text nor its length reaches the log.
         qCDebug(lcTextViewCoordinator) << "⚠️ Forcing registration of final text state";
         lastText_ = text;
-        store_.updateAnnotationText(annotationId_, text, true, true);
+        editing_.updateAnnotationText(annotationId_, text, true, true);
     }
-    store_.stopEditingText(true);
+    editing_.stopEditingText(true);
 }
 
 void TextViewCoordinator::cancel()
 {
-    store_.stopEditingText(true);
+    editing_.stopEditingText(true);
 }
 
 void TextViewCoordinator::textDidBeginEditing()
@@ -55,7 +55,7 @@ void TextViewCoordinator::textDidBeginEditing()
     if (registeredInitialState_)
         return;
     registeredInitialState_ = true;
-    if (store_.undoManager().isRedoing()) {
+    if (editing_.undoManager().isRedoing()) {
         qCDebug(lcAnnotationManager)
             << "⚠️ SAFETY: Detected text edit during redo - taking precautions";
         ignoreUntil_ = clock_.uptime() + redoGuardInterval;

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-class AnnotationManager;
+class InPlaceTextEditing;
 class Clock;
 
 // Turns what the in-place editor's text does into the store's text updates: which changes
@@ -19,9 +19,9 @@ public:
     // While a first edit begins during a redo, changes are not reported for this long.
     static constexpr double redoGuardInterval = 0.05;
 
-    // The store and the clock must outlive the coordinator.
+    // The store's text editing and the clock must outlive the coordinator.
     TextViewCoordinator(
-        AnnotationManager& store, const Clock& clock, const QUuid& annotationId, QString text);
+        InPlaceTextEditing& editing, const Clock& clock, const QUuid& annotationId, QString text);
 
     const QUuid& annotationId() const { return annotationId_; }
     const QString& lastText() const { return lastText_; }
@@ -42,7 +42,7 @@ public:
     void noteTextFromStore(const QString& text) { lastText_ = text; }
 
 private:
-    AnnotationManager& store_;
+    InPlaceTextEditing& editing_;
     const Clock& clock_;
     QUuid annotationId_;
     QString lastText_;

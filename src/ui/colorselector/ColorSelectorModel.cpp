@@ -115,6 +115,13 @@ void ColorSelectorModel::setPreviewStopPosition(std::optional<double> position)
     previewStopPosition_ = position;
 }
 
+std::optional<int> ColorSelectorModel::focusedStopIndex() const
+{
+    if (const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext())
+        return context->focusedStopIndex;
+    return std::nullopt;
+}
+
 void ColorSelectorModel::setRectangleSize(QSizeF size)
 {
     Operation operation(*this);

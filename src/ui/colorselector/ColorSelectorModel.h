@@ -103,6 +103,8 @@ public:
     void setHoveredStopIndex(std::optional<int> index);
     std::optional<double> previewStopPosition() const { return previewStopPosition_; }
     void setPreviewStopPosition(std::optional<double> position);
+    // The stop the store's colour change in progress focuses, if any.
+    std::optional<int> focusedStopIndex() const;
 
     // The square's marker, origin top left, y downwards; the square's size once it is shown.
     QPointF rectanglePosition() const { return rectanglePosition_; }

@@ -243,7 +243,7 @@ void ColorSelectorView::buildModeParts()
         convertButton_ = new ToolbarButton([this] { model_->convertToSolid(); },
             command ? command->name() : QStringLiteral("Convert to Solid"), shortcut, false, aid,
             style, convertSlot_);
-        gradientBar_ = new GradientBar(*model_, store_, gradientHost_);
+        gradientBar_ = new GradientBar(*model_, gradientHost_);
         gradientArea_->addWidget(gradientBar_);
     } else {
         convertButton_ = new ToolbarButton([this] { model_->convertSolidColorToGradient(0); },

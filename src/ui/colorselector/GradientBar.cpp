@@ -1,8 +1,6 @@
 #include "ui/colorselector/GradientBar.h"
 
 #include "models/StandardColors.h"
-#include "store/AnnotationManager.h"
-#include "store/ChangeColorContext.h"
 #include "ui/colorselector/ColorSelectorModel.h"
 #include "ui/cursors/CustomCursor.h"
 
@@ -19,10 +17,9 @@ constexpr double kHandleRadius = 2;
 
 } // namespace
 
-GradientBar::GradientBar(ColorSelectorModel& model, const AnnotationManager& store, QWidget* parent)
+GradientBar::GradientBar(ColorSelectorModel& model, QWidget* parent)
     : QWidget(parent)
     , model_(model)
-    , store_(store)
 {
     setFixedSize(int(barWidth), int(barHeight));
     setMouseTracking(true);
@@ -37,9 +34,7 @@ QPointF GradientBar::handleCentre(double position)
 
 std::optional<int> GradientBar::focusedStopIndex() const
 {
-    if (const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext())
-        return context->focusedStopIndex;
-    return std::nullopt;
+    return model_.focusedStopIndex();
 }
 
 double GradientBar::usableWidth() const

@@ -5,14 +5,13 @@
 
 #include <optional>
 
-class AnnotationManager;
 class ColorSelectorModel;
 
 // The gradient bar of the colour selector: a 280 × 32 point strip painted with the gradient's
 // stops sorted by position, and one rounded square handle per stop (a blue ring, drawn above the
 // others, on the stop being edited; a checkerboard under a translucent stop). A press or move
 // picks up and moves a stop; a release puts it back, finishes the move or adds a stop. Main
-// thread only; the model and the store outlive it.
+// thread only; the model outlives it.
 class GradientBar : public QWidget {
     Q_OBJECT
 public:
@@ -21,8 +20,7 @@ public:
     static constexpr double trackHeight = 16;
     static constexpr double handleSide = 16;
 
-    GradientBar(ColorSelectorModel& model, const AnnotationManager& store,
-        QWidget* parent = nullptr);
+    explicit GradientBar(ColorSelectorModel& model, QWidget* parent = nullptr);
 
     // The centre of the handle of a stop at that position.
     static QPointF handleCentre(double position);
@@ -44,6 +42,5 @@ private:
     static const QCursor& pinchCursor();
 
     ColorSelectorModel& model_;
-    const AnnotationManager& store_;
     bool isPressed_ = false;
 };

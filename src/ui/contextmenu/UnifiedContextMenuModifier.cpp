@@ -13,6 +13,7 @@ UnifiedContextMenuModifier::UnifiedContextMenuModifier(AnnotationManager& annota
     const CommandRegistry& commandRegistry, QSet<QUuid> selectedAnnotations,
     std::optional<Annotation> hoveredAnnotation, DelayedSteps& delayedSteps)
     : annotationManager_(annotationManager)
+    , selection_(annotationManager)
     , commandRegistry_(commandRegistry)
     , applicability_(commandRegistry, annotationManager)
     , selectedAnnotations_(std::move(selectedAnnotations))

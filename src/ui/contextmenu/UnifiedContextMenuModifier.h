@@ -14,6 +14,7 @@
 
 class AnnotationManager;
 class DelayedSteps;
+class LayerEditing;
 
 // The canvas's right-click menu, as rows: the annotation menu for the item under the pointer
 // (selected or not), the selection menu for any selection when no item is under the pointer,
@@ -93,6 +94,8 @@ private:
         AnnotationManager& store, const CommandRegistry& registry, DelayedSteps& steps);
 
     AnnotationManager& annotationManager_;
+    // The store's selection edits, for an item's own entries.
+    LayerEditing& selection_;
     const CommandRegistry& commandRegistry_;
     CommandRegistry::Applicability applicability_;
     QSet<QUuid> selectedAnnotations_;

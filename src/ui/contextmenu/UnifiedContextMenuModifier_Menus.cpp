@@ -4,7 +4,7 @@
 
 #include "models/AnnotationKind.h"
 #include "models/CommandIds.h"
-#include "store/AnnotationManager.h"
+#include "store/LayerEditing.h"
 
 namespace {
 
@@ -49,13 +49,13 @@ UnifiedContextMenuModifier::Entries UnifiedContextMenuModifier::annotationContex
     const AnnotationRef shared = std::make_shared<const Annotation>(annotation);
     Entries entries;
     if (!isSelected) {
-        AnnotationManager* store = &annotationManager_;
-        entries.push_back(ContextMenuEntry::button(tr("Select This Item"), [store, shared] {
-            store->clearSelection();
-            store->selectAnnotation(*shared);
+        LayerEditing* selection = &selection_;
+        entries.push_back(ContextMenuEntry::button(tr("Select This Item"), [selection, shared] {
+            selection->clearSelection();
+            selection->selectAnnotation(*shared);
         }));
-        entries.push_back(ContextMenuEntry::button(
-            tr("Add to Selection"), [store, shared] { store->addToSelectedAnnotations(*shared); }));
+        entries.push_back(ContextMenuEntry::button(tr("Add to Selection"),
+            [selection, shared] { selection->addToSelectedAnnotations(*shared); }));
         entries.push_back(ContextMenuEntry::separator());
     }
     const auto keyed = [&](const char* label, QLatin1StringView id, const QString& key,

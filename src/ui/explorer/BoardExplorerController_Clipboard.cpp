@@ -9,7 +9,6 @@
 #include "commands/CopyExplorerItemCommand.h"
 #include "models/CommandIds.h"
 #include "platform/UuidText.h"
-#include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
 #include "store/UIManager.h"
 

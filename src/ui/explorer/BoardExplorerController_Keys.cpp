@@ -10,7 +10,6 @@
 #include "models/CommandIds.h"
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
-#include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
 #include "store/LeftToolbarManager.h"
 #include "store/UIManager.h"

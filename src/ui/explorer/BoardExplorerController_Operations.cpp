@@ -12,7 +12,6 @@
 #include "commands/ToggleViewCommand.h"
 #include "models/CommandIds.h"
 #include "platform/Clock.h"
-#include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
 #include "store/UIManager.h"
 

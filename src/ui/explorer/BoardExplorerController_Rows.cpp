@@ -14,7 +14,6 @@
 #include "models/CommandIds.h"
 #include "platform/NotificationCenter.h"
 #include "platform/UuidText.h"
-#include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
 #include "store/UIManager.h"
 #include "ui/explorershared/ExplorerTextRules.h"

@@ -7,7 +7,6 @@
 #include "commands/CommandRunner.h"
 #include "commands/Commands_BoardNavigation.h"
 #include "models/CommandIds.h"
-#include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
 #include "store/UIManager.h"
 

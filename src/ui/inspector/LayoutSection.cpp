@@ -3,14 +3,12 @@
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
 #include "models/CommandIds.h"
-#include "store/AnnotationManager.h"
 #include "ui/inspector/InspectorRows.h"
 #include "ui/inspector/LayoutInputs.h"
 #include "ui/widgets/ToolbarButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 LayoutSection::LayoutSection(
@@ -95,14 +93,13 @@ void LayoutSection::addPair(QWidget* row, const QString& first, const QString& s
     const auto& commands = peers_.commandRegistry.commands();
     if (!commands.contains(first) || !commands.contains(second))
         return;
-    QPointer<AnnotationManager> store = &peers_.annotationManager;
-    const CommandRegistry* registry = &peers_.commandRegistry;
     auto* button = new ToolbarButton(
-        [store, registry, first, second] {
-            if (!store)
-                return;
-            CommandHelper::execute(first, *store, *registry);
-            CommandHelper::execute(second, *store, *registry);
+        [runFirst = CommandHelper::whileStoreLives(
+             first, peers_.annotationManager, peers_.commandRegistry),
+            runSecond = CommandHelper::whileStoreLives(
+                second, peers_.annotationManager, peers_.commandRegistry)] {
+            runFirst();
+            runSecond();
         },
         name, std::nullopt, false, VisualAid::icon(icon), {}, row);
     button->setObjectName(name);

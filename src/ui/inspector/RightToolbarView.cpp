@@ -3,7 +3,7 @@
 #include "commands/CommandRegistry.h"
 #include "models/BaseCommand.h"
 #include "models/CommandIds.h"
-#include "store/AnnotationManager.h"
+#include "store/StateSaveRequest.h"
 #include "store/UIManager.h"
 #include "ui/inspector/RightToolbarGeometry.h"
 #include "ui/widgets/AdaptiveBackground.h"
@@ -49,7 +49,7 @@ protected:
 RightToolbarView::RightToolbarView(RightToolbarPeers peers, QWidget* parent)
     : QWidget(parent)
     , peers_(std::move(peers))
-    , store_(&peers_.sections.annotationManager)
+    , requestStateSave_(stateSaveRequest(&peers_.sections.annotationManager))
     , ui_(peers_.sections.uiManager)
     , state_(PanelSide::right, *this, *peers_.sections.uiManager,
           &peers_.sections.annotationManager, peers_.clock,
@@ -194,8 +194,7 @@ void RightToolbarView::resetToolbarPosition()
     ui_->setRightToolbarPosition(RightToolbarGeometry::defaultPosition);
     state_.cancelPointer();
     ui_->setIsRightToolbarExpanded(true);
-    if (store_)
-        store_->setAppStateNeedsUpdate(true);
+    requestStateSave_();
 }
 
 void RightToolbarView::layoutContent()

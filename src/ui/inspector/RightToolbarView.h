@@ -83,7 +83,7 @@ private:
     void layoutContent();
 
     RightToolbarPeers peers_;
-    QPointer<AnnotationManager> store_;
+    std::function<void()> requestStateSave_;
     QPointer<UIManager> ui_;
     SidePanelState state_;
 

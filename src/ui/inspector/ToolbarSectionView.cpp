@@ -1,6 +1,6 @@
 #include "ui/inspector/ToolbarSectionView.h"
 
-#include "store/AnnotationManager.h"
+#include "store/StateSaveRequest.h"
 #include "store/UIManager.h"
 #include "ui/widgets/AdaptiveBackground.h"
 #include "ui/widgets/SymbolImages.h"
@@ -76,7 +76,7 @@ ToolbarSectionView::ToolbarSectionView(const QString& id, const QString& title,
     AnnotationManager& store, UIManager& uiManager, QWidget* parent)
     : QWidget(parent)
     , id_(id)
-    , store_(&store)
+    , requestStateSave_(stateSaveRequest(&store))
     , ui_(&uiManager)
 {
     setObjectName(QStringLiteral("section-") + id);
@@ -116,8 +116,7 @@ void ToolbarSectionView::toggle()
     if (!ui_)
         return;
     ui_->toggleSectionExpansion(id_);
-    if (store_)
-        store_->setAppStateNeedsUpdate(true);
+    requestStateSave_();
 }
 
 void ToolbarSectionView::showExpansion()

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class AnnotationManager;
 class QVBoxLayout;
 class UIManager;
@@ -32,7 +34,7 @@ private:
     void showExpansion();
 
     QString id_;
-    QPointer<AnnotationManager> store_;
+    std::function<void()> requestStateSave_;
     QPointer<UIManager> ui_;
     QVBoxLayout* column_ = nullptr;
     QWidget* titleRow_ = nullptr;

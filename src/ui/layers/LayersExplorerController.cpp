@@ -15,6 +15,7 @@
 LayersExplorerController::LayersExplorerController(LayersExplorerPeers peers, QObject* parent)
     : QObject(parent)
     , annotationManager_(peers.annotationManager)
+    , editing_(peers.annotationManager)
     , board_(peers.annotationManager)
     , uiManager_(peers.uiManager)
     , leftToolbarManager_(peers.leftToolbarManager)
@@ -27,12 +28,11 @@ LayersExplorerController::LayersExplorerController(LayersExplorerPeers peers, QO
     buildKeyboardHandlers();
     connect(&uiManager_, &UIManager::focusedElementChanged, this,
         &LayersExplorerController::updateKeyMonitor);
-    connect(
-        &annotationManager_.changes(), &BoardChanges::highlightedAnnotationsChanged, this, [this] {
-            highlightedAnnotations_ = annotationManager_.highlightedAnnotations();
-            emit stateChanged();
-        });
-    connect(&annotationManager_.changes(), &BoardChanges::selectedAnnotationsChanged, this,
+    connect(&board_.changes(), &BoardChanges::highlightedAnnotationsChanged, this, [this] {
+        highlightedAnnotations_ = board_.highlightedAnnotations();
+        emit stateChanged();
+    });
+    connect(&board_.changes(), &BoardChanges::selectedAnnotationsChanged, this,
         &LayersExplorerController::onSelectionChanged);
     connect(&uiManager_, &UIManager::layersFocusChanged, this, [this] {
         if (const std::optional<QUuid> id = uiManager_.layersFocus())
@@ -89,7 +89,7 @@ void LayersExplorerController::updateKeyMonitor()
 
 void LayersExplorerController::onSelectionChanged()
 {
-    const QSet<QUuid>& selection = annotationManager_.selectedAnnotations();
+    const QSet<QUuid>& selection = board_.selectedAnnotations();
     if (selection.size() == 1) {
         steps_.after(selectionScrollDelay,
             [this, id = *selection.cbegin()] { emit scrollRequested(id, true); });
@@ -102,8 +102,8 @@ void LayersExplorerController::onSelectionChanged()
 void LayersExplorerController::onDragOperationEnded()
 {
     resetDragState();
-    if (const std::optional<QUuid> first = topMost(annotationManager_.selectedAnnotations())) {
-        lastClickIndex_ = ReversedLayers(annotationManager_).displayIndexOf(*first);
+    if (const std::optional<QUuid> first = topMost(board_.selectedAnnotations())) {
+        lastClickIndex_ = ReversedLayers(board_).displayIndexOf(*first);
         emit stateChanged();
     }
 }
@@ -112,20 +112,20 @@ std::optional<QUuid> LayersExplorerController::topMost(const QSet<QUuid>& ids) c
 {
     std::optional<qsizetype> highest;
     for (const QUuid& id : ids) {
-        const std::optional<qsizetype> index = annotationManager_.indexOfAnnotation(id);
+        const std::optional<qsizetype> index = board_.indexOfAnnotation(id);
         if (index && (!highest || *index > *highest))
             highest = index;
     }
     if (!highest)
         return std::nullopt;
-    return annotationManager_.annotations()[size_t(*highest)].id;
+    return board_.annotations()[size_t(*highest)].id;
 }
 
 std::vector<qsizetype> LayersExplorerController::selectedStoreIndices() const
 {
     std::vector<qsizetype> indices;
-    for (const QUuid& id : annotationManager_.selectedAnnotations()) {
-        if (const std::optional<qsizetype> index = annotationManager_.indexOfAnnotation(id))
+    for (const QUuid& id : board_.selectedAnnotations()) {
+        if (const std::optional<qsizetype> index = board_.indexOfAnnotation(id))
             indices.push_back(*index);
     }
     std::sort(indices.begin(), indices.end());
@@ -146,8 +146,8 @@ bool LayersExplorerController::isCommandHeld(ModifierFlags eventModifiers) const
 
 void LayersExplorerController::ensureMoveTool()
 {
-    if (annotationManager_.currentTool() != AnnotationType::move)
-        annotationManager_.setCurrentTool(AnnotationType::move, false);
+    if (board_.currentTool() != AnnotationType::move)
+        editing_.setCurrentTool(AnnotationType::move, false);
 }
 
 // ---- Selection ----
@@ -169,14 +169,14 @@ void LayersExplorerController::applySelectionClick(
 {
     using Type = SelectionInteractionType;
     if (command && !shift) {
-        annotationManager_.toggleAnnotationSelection(annotation);
+        editing_.toggleAnnotationSelection(annotation);
         lastCommandClickIndex_ = index;
         lastInteractionType_ = Type::command;
     } else if (command && shift) {
         if (lastCommandClickIndex_)
             addSelectionRange(*lastCommandClickIndex_, index);
         else
-            annotationManager_.toggleAnnotationSelection(annotation);
+            editing_.toggleAnnotationSelection(annotation);
         lastInteractionType_ = Type::command;
         lastShiftClickIndex_ = index;
     } else if (shift) {
@@ -187,14 +187,14 @@ void LayersExplorerController::applySelectionClick(
             start = *lastCommandClickIndex_;
         } else {
             start = lastClickIndex_.value_or(index);
-            annotationManager_.clearSelection();
+            editing_.clearSelection();
         }
         addSelectionRange(start, index);
         lastShiftClickIndex_ = index;
         lastInteractionType_ = Type::shift;
     } else {
-        annotationManager_.clearSelection();
-        annotationManager_.addToSelectedAnnotations(annotation);
+        editing_.clearSelection();
+        editing_.addToSelectedAnnotations(annotation);
         lastClickIndex_ = index;
         lastInteractionType_ = Type::regular;
     }
@@ -202,8 +202,8 @@ void LayersExplorerController::applySelectionClick(
 
 void LayersExplorerController::addSelectionRange(int from, int to)
 {
-    const ReversedLayers layers(annotationManager_);
-    const QSet<QUuid> before = annotationManager_.selectedAnnotations();
+    const ReversedLayers layers(board_);
+    const QSet<QUuid> before = board_.selectedAnnotations();
     QSet<QUuid> after = before;
     for (int index = std::min(from, to); index <= std::max(from, to); ++index) {
         if (layers.contains(index))
@@ -213,8 +213,8 @@ void LayersExplorerController::addSelectionRange(int from, int to)
         return;
     // One change for the whole range: the store announces it once, and its undo step is the one
     // that the additions of one event would make together.
-    annotationManager_.setSelectedAnnotations(after);
-    annotationManager_.registerUndoForSelection(before, after);
+    editing_.setSelectedAnnotations(after);
+    editing_.registerUndoForSelection(before, after);
 }
 
 void LayersExplorerController::syncSelectionState(const QSet<QUuid>& selection)
@@ -227,7 +227,7 @@ void LayersExplorerController::syncSelectionState(const QSet<QUuid>& selection)
     }
     if (isDragging_)
         uiManager_.setFocusedElement(FocusedElement::layersExplorer);
-    const ReversedLayers layers(annotationManager_);
+    const ReversedLayers layers(board_);
     if (selection.size() == 1) {
         if (const std::optional<int> index = layers.displayIndexOf(*selection.cbegin()))
             lastClickIndex_ = index;

@@ -28,6 +28,7 @@ class LeftToolbarManager;
 class QKeyEvent;
 class QMimeData;
 class GestureState;
+class LayerEditing;
 class ReversedLayers;
 class UIManager;
 
@@ -199,7 +200,10 @@ private:
     void handleTab();
     void selectFocusedIfUnselected();
 
+    // Runs the rows' commands; the rows change the board through editing_ and read it through
+    // board_, both the same store.
     AnnotationManager& annotationManager_;
+    LayerEditing& editing_;
     const AnnotationReader& board_;
     UIManager& uiManager_;
     LeftToolbarManager& leftToolbarManager_;

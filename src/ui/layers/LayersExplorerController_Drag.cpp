@@ -5,7 +5,8 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/UuidText.h"
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
+#include "store/LayerEditing.h"
 #include "store/SelectionGeometry.h"
 #include "store/UIManager.h"
 #include "ui/layers/LayerDragText.h"
@@ -17,9 +18,9 @@ std::unique_ptr<QMimeData> LayersExplorerController::startDrag(const Annotation&
     uiManager_.setFocusedElement(FocusedElement::layersExplorer);
     draggedItem_ = annotation.id;
     isDragging_ = true;
-    if (!annotationManager_.selectedAnnotations().contains(annotation.id)) {
-        annotationManager_.clearSelection();
-        annotationManager_.addToSelectedAnnotations(annotation);
+    if (!board_.selectedAnnotations().contains(annotation.id)) {
+        editing_.clearSelection();
+        editing_.addToSelectedAnnotations(annotation);
     }
     emit stateChanged();
     auto data = std::make_unique<QMimeData>();
@@ -72,18 +73,17 @@ bool LayersExplorerController::performRowDrop(int targetIndex)
     emit stateChanged();
     if (!dragged)
         return false;
-    const std::optional<qsizetype> source = annotationManager_.indexOfAnnotation(*dragged);
+    const std::optional<qsizetype> source = board_.indexOfAnnotation(*dragged);
     if (!source)
         return false;
-    const qsizetype destination = qsizetype(annotationManager_.annotations().size()) - targetIndex;
+    const qsizetype destination = qsizetype(board_.annotations().size()) - targetIndex;
     if (*source == destination)
         return true;
-    const QSet<QUuid>& selection = annotationManager_.selectedAnnotations();
+    const QSet<QUuid>& selection = board_.selectedAnnotations();
     if (selection.contains(*dragged) && selection.size() > 1)
-        annotationManager_.selectionGeometry().reorderAnnotations(
-            selectedStoreIndices(), destination);
+        editing_.selectionGeometry().reorderAnnotations(selectedStoreIndices(), destination);
     else
-        annotationManager_.selectionGeometry().reorderAnnotation(*source, destination);
+        editing_.selectionGeometry().reorderAnnotation(*source, destination);
     return true;
 }
 
@@ -113,12 +113,12 @@ bool LayersExplorerController::performBottomDrop()
     emit stateChanged();
     if (!dragged)
         return false;
-    if (const std::optional<qsizetype> source = annotationManager_.indexOfAnnotation(*dragged)) {
-        const QSet<QUuid>& selection = annotationManager_.selectedAnnotations();
+    if (const std::optional<qsizetype> source = board_.indexOfAnnotation(*dragged)) {
+        const QSet<QUuid>& selection = board_.selectedAnnotations();
         if (selection.contains(*dragged) && selection.size() > 1)
-            annotationManager_.selectionGeometry().reorderAnnotations(selectedStoreIndices(), 0);
+            editing_.selectionGeometry().reorderAnnotations(selectedStoreIndices(), 0);
         else
-            annotationManager_.selectionGeometry().reorderAnnotation(*source, 0);
+            editing_.selectionGeometry().reorderAnnotation(*source, 0);
     }
     return true;
 }

@@ -8,7 +8,8 @@
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
 #include "platform/UuidText.h"
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
+#include "store/LayerEditing.h"
 #include "store/LeftToolbarManager.h"
 #include "store/SelectionGeometry.h"
 #include "store/UIManager.h"
@@ -97,8 +98,8 @@ const Annotation* LayersExplorerController::focusedLayer() const
     const std::optional<QUuid>& focus = uiManager_.layersFocus();
     if (!focus)
         return nullptr;
-    const std::optional<qsizetype> index = annotationManager_.indexOfAnnotation(*focus);
-    return index ? &annotationManager_.annotations()[size_t(*index)] : nullptr;
+    const std::optional<qsizetype> index = board_.indexOfAnnotation(*focus);
+    return index ? &board_.annotations()[size_t(*index)] : nullptr;
 }
 
 void LayersExplorerController::setCursor(const QUuid& id, std::optional<int> clickIndex)
@@ -106,12 +107,12 @@ void LayersExplorerController::setCursor(const QUuid& id, std::optional<int> cli
     uiManager_.setLayersFocus(id);
     if (clickIndex)
         lastClickIndex_ = clickIndex;
-    annotationManager_.setHighlightedAnnotations({ id });
+    editing_.setHighlightedAnnotations({ id });
 }
 
 void LayersExplorerController::navigateItems(int direction)
 {
-    const ReversedLayers layers(annotationManager_);
+    const ReversedLayers layers(board_);
     const int count = layers.count();
     if (count == 0)
         return;
@@ -127,7 +128,7 @@ void LayersExplorerController::navigateItems(int direction)
 
 void LayersExplorerController::navigateToFirstItem()
 {
-    const ReversedLayers layers(annotationManager_);
+    const ReversedLayers layers(board_);
     if (layers.count() == 0)
         return;
     setCursor(layers.at(0).id, 0);
@@ -136,7 +137,7 @@ void LayersExplorerController::navigateToFirstItem()
 
 void LayersExplorerController::navigateToLastItem()
 {
-    const ReversedLayers layers(annotationManager_);
+    const ReversedLayers layers(board_);
     if (layers.count() == 0)
         return;
     setCursor(layers.at(layers.count() - 1).id, layers.count() - 1);
@@ -150,7 +151,7 @@ void LayersExplorerController::toggleSelection(bool withShift)
         return;
     const Annotation focused = *layer; // the store's list may change below
     ensureMoveTool();
-    const int index = ReversedLayers(annotationManager_).displayIndexOf(focused.id).value_or(0);
+    const int index = ReversedLayers(board_).displayIndexOf(focused.id).value_or(0);
     const ModifierFlags modifiers = currentModifiers();
     applySelectionClick(
         focused, index, withShift || isShiftHeld(modifiers), isCommandHeld(modifiers));
@@ -183,8 +184,8 @@ void LayersExplorerController::handleReturn()
         return;
     const Annotation focused = *layer;
     ensureMoveTool();
-    if (!annotationManager_.selectedAnnotations().contains(focused.id))
-        annotationManager_.addToSelectedAnnotations(focused);
+    if (!board_.selectedAnnotations().contains(focused.id))
+        editing_.addToSelectedAnnotations(focused);
     uiManager_.setRenamingState(RenamingState { RenamableItem::annotation(focused.id) });
 }
 
@@ -199,10 +200,10 @@ void LayersExplorerController::handleTab()
 void LayersExplorerController::selectFocusedIfUnselected()
 {
     const std::optional<QUuid>& focus = uiManager_.layersFocus();
-    if (!focus || annotationManager_.selectedAnnotations().contains(*focus))
+    if (!focus || board_.selectedAnnotations().contains(*focus))
         return;
     if (const Annotation* layer = focusedLayer())
-        annotationManager_.addToSelectedAnnotations(Annotation(*layer));
+        editing_.addToSelectedAnnotations(Annotation(*layer));
 }
 
 void LayersExplorerController::deleteSelectedLayers()
@@ -211,11 +212,11 @@ void LayersExplorerController::deleteSelectedLayers()
     if (!focus)
         return;
     selectFocusedIfUnselected();
-    if (annotationManager_.selectedAnnotations().isEmpty())
+    if (board_.selectedAnnotations().isEmpty())
         return;
-    const std::optional<int> index = ReversedLayers(annotationManager_).displayIndexOf(*focus);
-    annotationManager_.deleteSelectedAnnotations();
-    const ReversedLayers after(annotationManager_);
+    const std::optional<int> index = ReversedLayers(board_).displayIndexOf(*focus);
+    editing_.deleteSelectedAnnotations();
+    const ReversedLayers after(board_);
     if (after.count() == 0) {
         uiManager_.setLayersFocus(std::nullopt);
         lastClickIndex_.reset();
@@ -235,14 +236,14 @@ void LayersExplorerController::moveFocusedLayer(int direction)
     if (!layer)
         return;
     const QUuid id = layer->id;
-    const qsizetype from = *annotationManager_.indexOfAnnotation(id);
-    const qsizetype count = qsizetype(annotationManager_.annotations().size());
+    const qsizetype from = *board_.indexOfAnnotation(id);
+    const qsizetype count = qsizetype(board_.annotations().size());
     const qsizetype to = std::clamp(from + direction, qsizetype(0), count - 1);
     if (to == from)
         return;
     // The store counts the gap before the layer is taken out.
-    annotationManager_.selectionGeometry().reorderAnnotation(from, direction > 0 ? to + 1 : to);
-    lastClickIndex_ = ReversedLayers(annotationManager_).displayIndexOf(id);
+    editing_.selectionGeometry().reorderAnnotation(from, direction > 0 ? to + 1 : to);
+    lastClickIndex_ = ReversedLayers(board_).displayIndexOf(id);
     emit stateChanged();
 }
 
@@ -253,7 +254,7 @@ void LayersExplorerController::handleCut()
         return;
     std::optional<QUuid> next;
     {
-        const ReversedLayers layers(annotationManager_);
+        const ReversedLayers layers(board_);
         if (const std::optional<int> index = layers.displayIndexOf(*focus)) {
             if (layers.contains(*index + 1))
                 next = layers.at(*index + 1).id;
@@ -263,8 +264,8 @@ void LayersExplorerController::handleCut()
     }
     selectFocusedIfUnselected();
     std::vector<QUuid> cut;
-    for (const Annotation& annotation : annotationManager_.annotations()) {
-        if (annotationManager_.selectedAnnotations().contains(annotation.id))
+    for (const Annotation& annotation : board_.annotations()) {
+        if (board_.selectedAnnotations().contains(annotation.id))
             cut.push_back(annotation.id);
     }
     if (!commandRegistry_.runner().runRegistered(CommandId::cutSelectedAnnotations))
@@ -275,10 +276,9 @@ void LayersExplorerController::handleCut()
     uiManager_.setGlobalDragState(std::move(marked));
     if (next) {
         uiManager_.setLayersFocus(*next);
-        if (const std::optional<int> index
-            = ReversedLayers(annotationManager_).displayIndexOf(*next))
+        if (const std::optional<int> index = ReversedLayers(board_).displayIndexOf(*next))
             lastClickIndex_ = index;
-        annotationManager_.setHighlightedAnnotations({ *next });
+        editing_.setHighlightedAnnotations({ *next });
     }
     emit stateChanged();
 }
@@ -295,19 +295,18 @@ void LayersExplorerController::handlePaste()
 {
     std::optional<qsizetype> above;
     if (const std::optional<QUuid>& focus = uiManager_.layersFocus())
-        above = annotationManager_.indexOfAnnotation(*focus);
-    const size_t countBefore = annotationManager_.annotations().size();
+        above = board_.indexOfAnnotation(*focus);
+    const size_t countBefore = board_.annotations().size();
     if (commandRegistry_.runner().runRegistered(CommandId::paste)) {
         // Only a paste that added layers places them: otherwise the selection from before the
         // paste would be moved.
-        const bool added = annotationManager_.annotations().size() > countBefore;
+        const bool added = board_.annotations().size() > countBefore;
         const std::vector<qsizetype> indices = selectedStoreIndices();
         if (above && added && !indices.empty()) {
-            annotationManager_.selectionGeometry().reorderAnnotations(indices, *above + 1);
-            if (const std::optional<QUuid> first
-                = topMost(annotationManager_.selectedAnnotations())) {
+            editing_.selectionGeometry().reorderAnnotations(indices, *above + 1);
+            if (const std::optional<QUuid> first = topMost(board_.selectedAnnotations())) {
                 uiManager_.setLayersFocus(*first);
-                lastClickIndex_ = ReversedLayers(annotationManager_).displayIndexOf(*first);
+                lastClickIndex_ = ReversedLayers(board_).displayIndexOf(*first);
             }
             emit stateChanged();
         }

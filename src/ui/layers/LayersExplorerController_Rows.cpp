@@ -6,14 +6,15 @@
 #include "commands/CommandHelper.h"
 #include "models/BaseCommand.h"
 #include "models/CommandIds.h"
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
+#include "store/LayerEditing.h"
 #include "store/UIManager.h"
 
 bool LayersExplorerController::isRowDragged(const QUuid& id) const
 {
     if (!isDragging_ || !draggedItem_)
         return false;
-    const QSet<QUuid>& selection = annotationManager_.selectedAnnotations();
+    const QSet<QUuid>& selection = board_.selectedAnnotations();
     return *draggedItem_ == id || (selection.contains(*draggedItem_) && selection.contains(id));
 }
 
@@ -58,16 +59,16 @@ void LayersExplorerController::hoverRow(const Annotation& annotation, bool enter
     if (uiManager_.isDividerResizing())
         return;
     if (entering)
-        annotationManager_.setHighlightedAnnotations({ annotation.id });
+        editing_.setHighlightedAnnotations({ annotation.id });
 }
 
 bool LayersExplorerController::renameAnnotation(const Annotation& annotation, const QString& name)
 {
-    const bool renamed = annotationManager_.renameAnnotation(annotation.id, name);
+    const bool renamed = editing_.renameAnnotation(annotation.id, name);
     if (renamed) {
         steps_.after(0, [this, annotation] {
             uiManager_.setFocusedElement(FocusedElement::layersExplorer);
-            annotationManager_.selectAnnotation(annotation);
+            editing_.selectAnnotation(annotation);
             uiManager_.setLayersFocus(annotation.id);
         });
     }
@@ -77,7 +78,7 @@ bool LayersExplorerController::renameAnnotation(const Annotation& annotation, co
 void LayersExplorerController::exitRename(const Annotation& annotation)
 {
     uiManager_.setRenamingState(std::nullopt);
-    annotationManager_.selectAnnotation(annotation);
+    editing_.selectAnnotation(annotation);
 }
 
 void LayersExplorerController::selectAnnotation(const Annotation& annotation)
@@ -85,8 +86,8 @@ void LayersExplorerController::selectAnnotation(const Annotation& annotation)
     uiManager_.setFocusedElement(FocusedElement::layersExplorer);
     uiManager_.setLayersFocus(annotation.id);
     ensureMoveTool();
-    annotationManager_.clearSelection();
-    annotationManager_.addToSelectedAnnotations(annotation);
+    editing_.clearSelection();
+    editing_.addToSelectedAnnotations(annotation);
 }
 
 std::vector<LayersSideButton> LayersExplorerController::sideButtons()

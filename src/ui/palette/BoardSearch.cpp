@@ -5,7 +5,6 @@
 #include "commands/CommandRunner.h"
 #include "commands/ToggleViewCommand.h"
 #include "models/CommandIds.h"
-#include "store/AnnotationManager.h"
 #include "store/BoardManager.h"
 
 #include <QPointer>

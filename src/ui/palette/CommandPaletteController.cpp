@@ -29,9 +29,10 @@ CommandPaletteController::CommandPaletteController(
     : QObject(parent)
     , peers_(peers)
     , commandSearch_(peers.commandRegistry, peers.annotationManager)
-    , fontFamilySearch_(peers.annotationManager, peers.commandRegistry,
+    , fontFamilySearch_(peers.annotationManager, peers.annotationManager, peers.commandRegistry,
           peers.fontFamilies ? peers.fontFamilies : installedFontFamilies)
-    , layerSearch_(peers.annotationManager, peers.commandRegistry, &peers.manager)
+    , layerSearch_(
+          peers.annotationManager, peers.annotationManager, peers.commandRegistry, &peers.manager)
     , dragOffset_(peers.manager.dragOffset())
 {
     if (peers_.boardManager) {

@@ -3,22 +3,22 @@
 #include "commands/CommandRegistry.h"
 #include "extensions/StringExtensions.h"
 #include "models/BaseCommand.h"
-#include "store/AnnotationManager.h"
+#include "store/RecentCommandList.h"
 
 #include <QSet>
 
 #include <optional>
 
 CommandSearch::CommandSearch(
-    const CommandRegistry& registry, const AnnotationManager& annotationManager)
+    const CommandRegistry& registry, const RecentCommandList& recentCommands)
     : registry_(registry)
-    , annotationManager_(annotationManager)
+    , recentCommands_(recentCommands)
 {
 }
 
 std::vector<CommandInfo> CommandSearch::filteredCommands(const QString& query) const
 {
-    const QStringList& recentList = annotationManager_.recentCommands();
+    const QStringList& recentList = recentCommands_.recentCommands();
     const QSet<QString> recentIds(recentList.begin(), recentList.end());
     const auto isListed = [](const BaseCommand& command) {
         return !command.commandGroup().contains(CommandGroup::InvisibleToUser);

@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-class AnnotationManager;
 class BaseCommand;
 class CommandRegistry;
+class RecentCommandList;
 
 // One row of the palette's command page.
 struct CommandInfo {
@@ -21,7 +21,7 @@ struct CommandInfo {
 // The commands a user can run from the palette, filtered by a query. Main thread only.
 class CommandSearch {
 public:
-    CommandSearch(const CommandRegistry& registry, const AnnotationManager& annotationManager);
+    CommandSearch(const CommandRegistry& registry, const RecentCommandList& recentCommands);
 
     // Every command not invisible to the user. Without a query (the trimmed text after the
     // page's prefix): the recent ones first, each part by lower-cased name. With one: the
@@ -31,5 +31,5 @@ public:
 
 private:
     const CommandRegistry& registry_;
-    const AnnotationManager& annotationManager_;
+    const RecentCommandList& recentCommands_;
 };

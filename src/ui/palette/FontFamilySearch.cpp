@@ -5,7 +5,8 @@
 #include "commands/CommandRunner.h"
 #include "models/AnnotationKind.h"
 #include "models/CommandIds.h"
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
+#include "store/FontFamilyEditing.h"
 #include "utils/NaturalOrder.h"
 
 #include <QCollatorSortKey>
@@ -39,9 +40,10 @@ QStringList installedFontFamilies()
     return families;
 }
 
-FontFamilySearch::FontFamilySearch(
-    AnnotationManager& annotationManager, const CommandRegistry& registry, FamilySource families)
-    : annotationManager_(annotationManager)
+FontFamilySearch::FontFamilySearch(const AnnotationReader& board, FontFamilyEditing& editing,
+    const CommandRegistry& registry, FamilySource families)
+    : board_(board)
+    , editing_(editing)
     , registry_(registry)
     , source_(std::move(families))
 {
@@ -72,7 +74,7 @@ void FontFamilySearch::loadFamilies()
 
 std::vector<FontInfo> FontFamilySearch::filteredFontFamilies(const QString& query) const
 {
-    const QHash<QString, int> recents = recentPositions(annotationManager_.recentFontFamilies());
+    const QHash<QString, int> recents = recentPositions(editing_.recentFontFamilies());
     const auto recentIndexOf = [&recents](const QString& name) -> std::optional<int> {
         const auto found = recents.constFind(name);
         return found == recents.cend() ? std::nullopt : std::optional<int>(found.value());
@@ -122,15 +124,15 @@ void FontFamilySearch::applyFontFamily(QString family, bool isPreview)
         return;
     }
     rememberSelectedTexts();
-    annotationManager_.applyFontFamilyToSelectedText(family, true);
+    editing_.applyFontFamilyToSelectedText(family, true);
 }
 
 void FontFamilySearch::rememberSelectedTexts()
 {
     // Every preview adds the selected texts it has not met yet, so a text selected between two
     // previews gets its own family back too; a family already remembered is the one to restore.
-    const QSet<QUuid>& selected = annotationManager_.selectedAnnotations();
-    for (const Annotation& annotation : annotationManager_.annotations()) {
+    const QSet<QUuid>& selected = board_.selectedAnnotations();
+    for (const Annotation& annotation : board_.annotations()) {
         if (!traitsOf(annotation.type).holdsText || !selected.contains(annotation.id)
             || originalFontFamilies_.contains(annotation.id))
             continue;
@@ -144,7 +146,7 @@ void FontFamilySearch::cancelFontFamilyPreview()
 {
     if (originalFontFamilies_.isEmpty())
         return;
-    annotationManager_.restoreFontFamilies(std::exchange(originalFontFamilies_, {}));
+    editing_.restoreFontFamilies(std::exchange(originalFontFamilies_, {}));
 }
 
 void FontFamilySearch::commitFontFamily(QString family)

@@ -12,8 +12,9 @@
 #include <optional>
 #include <vector>
 
-class AnnotationManager;
+class AnnotationReader;
 class CommandRegistry;
+class FontFamilyEditing;
 
 // One row of the palette's font page.
 struct FontInfo {
@@ -35,8 +36,9 @@ class FontFamilySearch {
 public:
     using FamilySource = std::function<QStringList()>;
 
-    FontFamilySearch(AnnotationManager& annotationManager, const CommandRegistry& registry,
-        FamilySource families = installedFontFamilies);
+    // The board and the editing are the store's two sides.
+    FontFamilySearch(const AnnotationReader& board, FontFamilyEditing& editing,
+        const CommandRegistry& registry, FamilySource families = installedFontFamilies);
 
     // Reads the families afresh; called as the page opens. Nothing is listed before.
     void loadFamilies();
@@ -69,7 +71,8 @@ private:
 
     void rememberSelectedTexts();
 
-    AnnotationManager& annotationManager_;
+    const AnnotationReader& board_;
+    FontFamilyEditing& editing_;
     const CommandRegistry& registry_;
     FamilySource source_;
     std::vector<Family> families_; // in name order

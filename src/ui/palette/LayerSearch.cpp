@@ -4,16 +4,18 @@
 #include "commands/CommandRunner.h"
 #include "commands/ToggleViewCommand.h"
 #include "models/CommandIds.h"
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
+#include "store/LayerEditing.h"
 #include "store/ZoomManager.h"
 #include "ui/palette/PaletteFuzzyScorer.h"
 
 #include <algorithm>
 #include <utility>
 
-LayerSearch::LayerSearch(AnnotationManager& annotationManager, const CommandRegistry& registry,
-    CommandPalettePages* palette)
-    : annotationManager_(annotationManager)
+LayerSearch::LayerSearch(const AnnotationReader& board, LayerEditing& editing,
+    const CommandRegistry& registry, CommandPalettePages* palette)
+    : board_(board)
+    , editing_(editing)
     , registry_(registry)
     , palette_(palette)
 {
@@ -21,7 +23,7 @@ LayerSearch::LayerSearch(AnnotationManager& annotationManager, const CommandRegi
 
 std::vector<LayerInfo> LayerSearch::filteredLayers(const QString& query) const
 {
-    const std::vector<Annotation>& annotations = annotationManager_.annotations();
+    const std::vector<Annotation>& annotations = board_.annotations();
     std::vector<LayerInfo> results;
     if (query.isEmpty()) {
         results.reserve(annotations.size());
@@ -48,14 +50,14 @@ void LayerSearch::selectLayer(qsizetype index, const QString& query)
         return;
     const Annotation& chosen = layers[size_t(index)].annotation;
 
-    if (annotationManager_.currentTool() != AnnotationType::move)
-        annotationManager_.setCurrentTool(AnnotationType::move, false);
-    annotationManager_.clearSelection();
-    annotationManager_.addToSelectedAnnotations(chosen);
+    if (board_.currentTool() != AnnotationType::move)
+        editing_.setCurrentTool(AnnotationType::move, false);
+    editing_.clearSelection();
+    editing_.addToSelectedAnnotations(chosen);
     if (palette_)
         palette_->hide();
 
-    const ZoomPosition zoom { annotationManager_.zoomScale(), annotationManager_.zoomOffset() };
+    const ZoomPosition zoom { board_.zoomScale(), board_.zoomOffset() };
     if (zoom.isUnzoomed())
         return;
     registry_.runner().runRegistered(CommandId::centerOnSelection);

@@ -7,9 +7,10 @@
 
 #include <vector>
 
-class AnnotationManager;
+class AnnotationReader;
 class CommandPalettePages;
 class CommandRegistry;
+class LayerEditing;
 
 // One row of the palette's layer page.
 struct LayerInfo {
@@ -21,9 +22,10 @@ struct LayerInfo {
 // Finds an item of the open board by its name and selects it. Main thread only.
 class LayerSearch {
 public:
-    // Without a palette, choosing a row hides nothing.
-    LayerSearch(AnnotationManager& annotationManager, const CommandRegistry& registry,
-        CommandPalettePages* palette);
+    // The board and the editing are the store's two sides. Without a palette, choosing a row
+    // hides nothing.
+    LayerSearch(const AnnotationReader& board, LayerEditing& editing,
+        const CommandRegistry& registry, CommandPalettePages* palette);
 
     // The items, top-most first. With a query (the trimmed text after the page's prefix) only
     // those whose name the palette's scorer matches, best first, equal scores top-most first.
@@ -35,7 +37,8 @@ public:
     void selectLayer(qsizetype index, const QString& query);
 
 private:
-    AnnotationManager& annotationManager_;
+    const AnnotationReader& board_;
+    LayerEditing& editing_;
     const CommandRegistry& registry_;
     CommandPalettePages* palette_;
 };

@@ -1,6 +1,6 @@
 #include "ui/toolbar/SidePanelState.h"
 
-#include "store/AnnotationManager.h"
+#include "store/StateSaveRequest.h"
 #include "store/UIManager.h"
 #include "ui/widgets/AdaptiveBackground.h"
 #include "ui/widgets/CommandButton.h"
@@ -18,7 +18,7 @@ SidePanelState::SidePanelState(PanelSide side, QWidget& panel, UIManager& ui,
     : side_(side)
     , panel_(panel)
     , ui_(ui)
-    , store_(annotationManager)
+    , requestStateSave_(stateSaveRequest(annotationManager))
     , content_(std::move(content))
     , opening_(clock, openingSpring)
 {
@@ -248,8 +248,7 @@ ToolbarButton* SidePanelState::makePinButton(QWidget* parent)
     auto* button = new ToolbarButton(
         [this] {
             setPinned(!isPinned());
-            if (store_)
-                store_->setAppStateNeedsUpdate(true);
+            requestStateSave_();
         },
         QStringLiteral("Pin Toolbar"), std::nullopt, false, VisualAid::icon(QStringLiteral("pin")),
         ToolbarButton::Style {}, parent);

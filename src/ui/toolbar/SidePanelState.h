@@ -123,7 +123,7 @@ private:
     const PanelSide side_;
     QWidget& panel_;
     UIManager& ui_;
-    QPointer<AnnotationManager> store_;
+    std::function<void()> requestStateSave_;
     SidePanelContent content_;
     SpringAnimation opening_;
     PanelDragGesture drag_ { dragThreshold };

@@ -4,10 +4,8 @@
 #include "commands/CommandRegistry.h"
 #include "commands/KeybindingsSource.h"
 #include "models/BaseCommand.h"
-#include "store/AnnotationManager.h"
 #include "ui/widgets/ToolbarButton.h"
 
-#include <QPointer>
 
 namespace CommandButton {
 
@@ -37,15 +35,12 @@ ToolbarButton* make(const BaseCommand& command, const CommandButtonPeers& peers,
     ToolbarButton::Style style;
     style.buttonWidth = widthFor(aid);
     const QString id = command.id();
-    QPointer<AnnotationManager> store = &peers.annotationManager;
-    const CommandRegistry* registry = &peers.commandRegistry;
     auto* button = new ToolbarButton(
-        [store, registry, id, before = std::move(options.before),
-            after = std::move(options.after)] {
+        [run = CommandHelper::whileStoreLives(id, peers.annotationManager, peers.commandRegistry),
+            before = std::move(options.before), after = std::move(options.after)] {
             if (before)
                 before();
-            if (store)
-                CommandHelper::execute(id, *store, *registry);
+            run();
             if (after)
                 after();
         },

@@ -43,7 +43,7 @@ protected:
     QStringList installed { QStringLiteral("Gill Sans"), QStringLiteral("Arial"),
         QStringLiteral("Helvetica"), QStringLiteral("Helvetica Neue") };
     int reads = 0;
-    FontFamilySearch fonts { *store, registry, [this] {
+    FontFamilySearch fonts { *store, *store, registry, [this] {
                                 ++reads;
                                 return installed;
                             } };

@@ -37,7 +37,7 @@ protected:
     Annotation text1 = named(AnnotationType::text, QStringLiteral("Text 1"));
     Annotation rectangle3 = named(AnnotationType::rectangle, QStringLiteral("Rectangle 3"));
     Annotation pen2 = named(AnnotationType::pen, QStringLiteral("Pen 2"));
-    LayerSearch layers { *store, registry, &pages };
+    LayerSearch layers { *store, *store, registry, &pages };
 };
 
 TEST_F(LayerSearchTest, ListsTopMostFirstAndRanksAQueryByScore)

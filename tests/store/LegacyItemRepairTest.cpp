@@ -2,6 +2,7 @@
 
 #include "appstate/ParkedImages.h"
 #include "platform/Paths.h"
+#include "store/LegacyItemRepair.h"
 
 #include <QDir>
 
@@ -27,7 +28,7 @@ TEST_F(LegacyRepairTest, TextAnchorsMoveOnlyBeyondOnePointAndATextWithoutPointsI
     store->setAnnotations({ textAt({ 10.8, 20.8 }, TextAlignment::leading),
         textAt({ 11.2, 20 }, TextAlignment::leading),
         textAt({ 0, 0 }, TextAlignment::center, true, true), noPoints });
-    store->fixLegacyTextAnnotationAnchors();
+    LegacyItemRepair(*store).fixLegacyTextAnnotationAnchors();
     const auto& items = store->annotations();
     EXPECT_EQ(items[0].points[0], QPointF(10.8, 20.8));
     EXPECT_EQ(items[1].points[0], QPointF(10, 20));
@@ -51,7 +52,7 @@ TEST_F(LegacyRepairTest, RectangleCornersAreNormalised)
             { { 1, 1 }, { 2, 2 }, { 3, 3 }, { 4, 4 } } },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(AnnotationManager::normalizeRectanglePoints(c.points, c.bounds), c.expected);
+        EXPECT_EQ(LegacyItemRepair::normalizeRectanglePoints(c.points, c.bounds), c.expected);
 }
 
 TEST_F(LegacyRepairTest, ASnipIsRemovedOnlyWhenItsPictureFileIsAbsent)
@@ -77,7 +78,7 @@ TEST_F(LegacyRepairTest, ASnipIsRemovedOnlyWhenItsPictureFileIsAbsent)
     }
     items.push_back(makeRectangle(1, 1));
     store->setAnnotations(items);
-    store->fixLegacyRectangles();
+    LegacyItemRepair(*store).fixLegacyRectangles();
     ASSERT_EQ(store->annotations().size(), 3u);
     EXPECT_EQ(store->annotations()[0].backgroundImageId, unreadable);
     EXPECT_EQ(store->annotations()[1].backgroundImageId, parked);
@@ -96,7 +97,7 @@ TEST_F(LegacyRepairTest, CirclesGetTheTurnedCornersOfTheirBox)
     store->setAnnotations(
         { circle({ { 0, 0 }, { 10, 20 } }, 0), circle({ { 0, 0 }, { 10, 20 } }, 90),
             circle({ { 0, 0 }, { 10, 20 } }, 45), circle({ { 7, 7 } }, 0) });
-    store->fixLegacyCircles();
+    LegacyItemRepair(*store).fixLegacyCircles();
     const auto& items = store->annotations();
     EXPECT_EQ(
         items[0].points, (std::vector<QPointF> { { 0, 0 }, { 10, 0 }, { 10, 20 }, { 0, 20 } }));
@@ -114,16 +115,16 @@ TEST_F(LegacyRepairTest, GradientsWithoutFittingPositionsGetEqualOnes)
     const std::vector<Color> three { Color::black(), Color::black(), Color::black() };
     const auto positionsOf
         = [](const ColorStyle& style) { return style.gradientValue().positions; };
-    EXPECT_EQ(positionsOf(AnnotationManager::migrateGradientIfNeeded(
+    EXPECT_EQ(positionsOf(LegacyItemRepair::migrateGradientIfNeeded(
                   ColorStyle(Gradient { three, { 0, 0, 0 }, {}, {} }))),
         (std::vector<double> { 0, 0.5, 1 }));
-    EXPECT_EQ(positionsOf(AnnotationManager::migrateGradientIfNeeded(
+    EXPECT_EQ(positionsOf(LegacyItemRepair::migrateGradientIfNeeded(
                   ColorStyle(Gradient { three, { 0.2, 0.8 }, {}, {} }))),
         (std::vector<double> { 0, 0.5, 1 }));
-    EXPECT_EQ(positionsOf(AnnotationManager::migrateGradientIfNeeded(
+    EXPECT_EQ(positionsOf(LegacyItemRepair::migrateGradientIfNeeded(
                   ColorStyle(Gradient { three, { 0, 0.3, 1 }, {}, {} }))),
         (std::vector<double> { 0, 0.3, 1 }));
-    EXPECT_EQ(AnnotationManager::createEquallyDistributedPositions(1), std::vector<double> { 0 });
+    EXPECT_EQ(LegacyItemRepair::createEquallyDistributedPositions(1), std::vector<double> { 0 });
 }
 
 } // namespace

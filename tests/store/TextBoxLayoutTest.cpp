@@ -1,5 +1,7 @@
 #include "TextTestSupport.h"
 
+#include "store/TextBoxLayout.h"
+
 namespace {
 
 class TextLayoutTest : public TextStoreTest {
@@ -33,7 +35,7 @@ TEST_F(TextLayoutTest, AutoHeightOfATurnedTextHoldsTheMiddleOfItsTopEdge)
     for (const auto& c : cases) {
         const Annotation text = turnedText(c.flippedVertically);
         put({ text }, { text.id });
-        store->autoHeightSelectedText();
+        TextBoxLayout(*store).autoHeightSelectedText();
         const Annotation changed = stored(text.id);
         EXPECT_EQ(changed.bounds, c.bounds);
         EXPECT_EQ(changed.textProperties->width, 80);
@@ -48,12 +50,12 @@ TEST_F(TextLayoutTest, AutoSizeAndAutoHeightPassOverTextsAlreadyInTheirMode)
     Annotation text = makeText({ 0, 0 }, QStringLiteral("a"));
     text.textProperties->width = 50;
     put({ text }, { text.id });
-    store->autoHeightSelectedText();
+    TextBoxLayout(*store).autoHeightSelectedText();
     EXPECT_FALSE(undoManager.canUndo());
     EXPECT_TRUE(log.contains(QStringLiteral("beginning of auto height method")));
     EXPECT_TRUE(log.contains(QStringLiteral("end of auto height method")));
 
-    store->autoSizeSelectedText();
+    TextBoxLayout(*store).autoSizeSelectedText();
     endEvent();
     EXPECT_FALSE(stored(text.id).textProperties->width);
     EXPECT_EQ(stored(text.id).bounds.width(), 8); // one character and the margin
@@ -79,7 +81,7 @@ TEST_F(TextLayoutTest, FixedSizeFreezesTheBoxAndPlacesTheAnchor)
         text.isFlippedHorizontally = c.flippedHorizontally;
         text.isFlippedVertically = c.flippedVertically;
         put({ text }, { text.id });
-        store->fixSizeSelectedText();
+        TextBoxLayout(*store).fixSizeSelectedText();
         const Annotation changed = stored(text.id);
         EXPECT_EQ(changed.textProperties->width, 80);
         EXPECT_EQ(changed.textProperties->height, 20);
@@ -105,8 +107,8 @@ TEST_F(TextLayoutTest, LineHeightStepsFromTheAutomaticValue)
         Annotation text = makeText({ 0, 0 }, QStringLiteral("a"));
         text.textProperties->lineHeight = c.from;
         put({ text }, { text.id });
-        c.up ? store->increaseLineHeightForSelectedAnnotations()
-             : store->decreaseLineHeightForSelectedAnnotations();
+        c.up ? TextBoxLayout(*store).increaseLineHeightForSelectedAnnotations()
+             : TextBoxLayout(*store).decreaseLineHeightForSelectedAnnotations();
         endEvent();
         EXPECT_NEAR(stored(text.id).textProperties->lineHeight.value(), c.expected, 1e-9);
         EXPECT_TRUE(undoManager.canUndo());
@@ -120,7 +122,7 @@ TEST_F(TextLayoutTest, LineHeightStepKeepsATurnedTextInPlaceWithFreshCorners)
     text.obbPoints = calculateOBBPoints(text);
     const QPointF centre = text.bounds.center();
     put({ text }, { text.id });
-    store->increaseLineHeightForSelectedAnnotations();
+    TextBoxLayout(*store).increaseLineHeightForSelectedAnnotations();
     const Annotation changed = stored(text.id);
     EXPECT_GT(changed.bounds.height(), text.bounds.height());
     EXPECT_EQ(changed.bounds.center(), centre);
@@ -134,7 +136,7 @@ TEST_F(TextLayoutTest, LineHeightStepKeepsAFixedHeightFromTheAnchorEdge)
     text.textProperties->height = 70;
     text.bounds = QRectF(100, -20, 20, 70);
     put({ text }, { text.id });
-    store->decreaseLineHeightForSelectedAnnotations();
+    TextBoxLayout(*store).decreaseLineHeightForSelectedAnnotations();
     EXPECT_EQ(stored(text.id).bounds.height(), 70);
     EXPECT_EQ(stored(text.id).bounds.y(), -20);
 }
@@ -144,10 +146,10 @@ TEST_F(TextLayoutTest, ResetAndPreviewOfTheLineHeight)
     Annotation text = makeText({ 0, 0 }, QStringLiteral("a\nb"));
     text.textProperties->lineHeight = 12;
     put({ text }, { text.id });
-    store->setLineHeightForSelectedAnnotations(30, true);
+    TextBoxLayout(*store).setLineHeightForSelectedAnnotations(30, true);
     EXPECT_EQ(stored(text.id).textProperties->lineHeight, 30);
     EXPECT_FALSE(undoManager.canUndo());
-    store->setLineHeightForSelectedAnnotations(std::nullopt, false);
+    TextBoxLayout(*store).setLineHeightForSelectedAnnotations(std::nullopt, false);
     endEvent();
     EXPECT_FALSE(stored(text.id).textProperties->lineHeight);
     // Automatic: two lines of 19 and the margin.

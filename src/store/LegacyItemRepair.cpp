@@ -1,3 +1,5 @@
+#include "store/LegacyItemRepair.h"
+
 #include "store/AnnotationManager.h"
 
 #include "appstate/BoardPaths.h"
@@ -64,11 +66,25 @@ double roundedToHundredths(double value)
 
 } // namespace
 
-void AnnotationManager::fixLegacyTextAnnotationAnchors()
+LegacyItemRepair::LegacyItemRepair(AnnotationManager& store)
+    : store_(store)
 {
+}
+
+void LegacyItemRepair::repairOpenedBoard()
+{
+    fixLegacyTextAnnotationAnchors();
+    fixLegacyRectangles();
+    fixLegacyCircles();
+    fixLegacyGradients();
+}
+
+void LegacyItemRepair::fixLegacyTextAnnotationAnchors()
+{
+    const std::vector<Annotation>& board = store_.annotations();
     std::vector<std::pair<std::size_t, QPointF>> moves;
-    for (std::size_t i = 0; i < annotations_.size(); ++i) {
-        const Annotation& item = annotations_[i];
+    for (std::size_t i = 0; i < board.size(); ++i) {
+        const Annotation& item = board[i];
         // A text without points has nothing to anchor: it is left as it is.
         if (!traitsOf(item.type).holdsText || !item.textProperties || item.points.empty())
             continue;
@@ -79,14 +95,14 @@ void AnnotationManager::fixLegacyTextAnnotationAnchors()
     }
     if (moves.empty())
         return;
-    mutateAnnotations([&moves](std::vector<Annotation>& items) {
+    store_.mutateAnnotations([&moves](std::vector<Annotation>& items) {
         for (const auto& [index, anchor] : moves)
             items[index].points.front() = anchor;
     });
-    setAppStateNeedsUpdate(true);
+    store_.setAppStateNeedsUpdate(true);
 }
 
-std::vector<QPointF> AnnotationManager::normalizeRectanglePoints(
+std::vector<QPointF> LegacyItemRepair::normalizeRectanglePoints(
     const std::vector<QPointF>& points, const QRectF& bounds)
 {
     const auto corners = [](double minX, double minY, double maxX, double maxY) {
@@ -118,19 +134,20 @@ std::vector<QPointF> AnnotationManager::normalizeRectanglePoints(
     }
 }
 
-void AnnotationManager::fixLegacyRectangles()
+void LegacyItemRepair::fixLegacyRectangles()
 {
     // The board is copied only when it holds something to repair: a large board of strokes
     // would otherwise be copied whole on every opening.
-    const bool hasBoxes
-        = std::any_of(annotations_.cbegin(), annotations_.cend(), [](const Annotation& item) {
-              return item.type == AnnotationType::rectangle || item.type == AnnotationType::snip;
-          });
+    const std::vector<Annotation>& board = store_.annotations();
+    const bool hasBoxes = std::any_of(board.cbegin(), board.cend(), [](const Annotation& item) {
+        return item.type == AnnotationType::rectangle || item.type == AnnotationType::snip;
+    });
     if (!hasBoxes)
         return;
     bool changed = false;
     QSet<QUuid> removed;
-    std::vector<Annotation> items = annotations_;
+    const std::optional<QUuid> boardId = store_.currentBoardId();
+    std::vector<Annotation> items = board;
     for (Annotation& item : items) {
         if (item.type != AnnotationType::rectangle && item.type != AnnotationType::snip)
             continue;
@@ -150,7 +167,7 @@ void AnnotationManager::fixLegacyRectangles()
         }
         // A picture that exists but cannot be read is kept by its id: removing the item would
         // lose it for good at the next save.
-        if (!item.backgroundImage && pictureFileIsAbsent(item, currentBoardId_)) {
+        if (!item.backgroundImage && pictureFileIsAbsent(item, boardId)) {
             qCCritical(lcAnnotationManager).noquote()
                 << "Marking invalid snip" << item.id.toString(QUuid::WithoutBraces).toUpper()
                 << "for removal - no image";
@@ -160,19 +177,20 @@ void AnnotationManager::fixLegacyRectangles()
     if (!changed && removed.isEmpty())
         return;
     std::erase_if(items, [&removed](const Annotation& item) { return removed.contains(item.id); });
-    setAnnotations(std::move(items));
-    setAppStateNeedsUpdate(true);
+    store_.setAnnotations(std::move(items));
+    store_.setAppStateNeedsUpdate(true);
 }
 
-void AnnotationManager::fixLegacyCircles()
+void LegacyItemRepair::fixLegacyCircles()
 {
+    const std::vector<Annotation>& board = store_.annotations();
     const bool hasLegacyCircles
-        = std::any_of(annotations_.cbegin(), annotations_.cend(), [](const Annotation& item) {
+        = std::any_of(board.cbegin(), board.cend(), [](const Annotation& item) {
               return item.type == AnnotationType::circle && item.points.size() < 4;
           });
     if (!hasLegacyCircles)
         return;
-    std::vector<Annotation> items = annotations_;
+    std::vector<Annotation> items = board;
     bool changed = false;
     for (Annotation& item : items) {
         if (item.type != AnnotationType::circle || item.points.size() >= 4)
@@ -216,11 +234,11 @@ void AnnotationManager::fixLegacyCircles()
     }
     if (!changed)
         return;
-    setAnnotations(std::move(items));
-    setAppStateNeedsUpdate(true);
+    store_.setAnnotations(std::move(items));
+    store_.setAppStateNeedsUpdate(true);
 }
 
-std::vector<double> AnnotationManager::createEquallyDistributedPositions(int count)
+std::vector<double> LegacyItemRepair::createEquallyDistributedPositions(int count)
 {
     if (count < 1)
         return {};
@@ -233,7 +251,7 @@ std::vector<double> AnnotationManager::createEquallyDistributedPositions(int cou
     return positions;
 }
 
-ColorStyle AnnotationManager::migrateGradientIfNeeded(const ColorStyle& style)
+ColorStyle LegacyItemRepair::migrateGradientIfNeeded(const ColorStyle& style)
 {
     if (!gradientNeedsMigration(style))
         return style;
@@ -246,31 +264,32 @@ ColorStyle AnnotationManager::migrateGradientIfNeeded(const ColorStyle& style)
     return ColorStyle(migrated);
 }
 
-void AnnotationManager::fixLegacyGradients()
+void LegacyItemRepair::fixLegacyGradients()
 {
     qCDebug(lcAnnotationManager) << "Checking for legacy gradients to migrate...";
     const auto needsMigration = gradientNeedsMigration;
-    const bool itemsNeed
-        = std::any_of(annotations_.cbegin(), annotations_.cend(), [&](const Annotation& item) {
-              return needsMigration(item.borderStyle) || needsMigration(item.fillStyle);
-          });
+    const std::vector<Annotation>& board = store_.annotations();
+    const bool itemsNeed = std::any_of(board.cbegin(), board.cend(), [&](const Annotation& item) {
+        return needsMigration(item.borderStyle) || needsMigration(item.fillStyle);
+    });
     if (itemsNeed) {
-        mutateAnnotations([](std::vector<Annotation>& items) {
+        store_.mutateAnnotations([](std::vector<Annotation>& items) {
             for (Annotation& item : items) {
                 item.borderStyle = migrateGradientIfNeeded(item.borderStyle);
                 item.fillStyle = migrateGradientIfNeeded(item.fillStyle);
             }
         });
-        setAppStateNeedsUpdate(true);
+        store_.setAppStateNeedsUpdate(true);
     }
-    if (needsMigration(currentStyle_))
-        setCurrentStyle(migrateGradientIfNeeded(currentStyle_));
-    if (needsMigration(backgroundColor_))
-        setBackgroundColor(migrateGradientIfNeeded(backgroundColor_));
-    if (std::any_of(recentColors_.cbegin(), recentColors_.cend(), needsMigration)) {
-        std::vector<ColorStyle> recent = recentColors_;
+    if (needsMigration(store_.currentStyle()))
+        store_.setCurrentStyle(migrateGradientIfNeeded(store_.currentStyle()));
+    if (needsMigration(store_.backgroundColor()))
+        store_.setBackgroundColor(migrateGradientIfNeeded(store_.backgroundColor()));
+    const std::vector<ColorStyle>& recentColors = store_.recentColors();
+    if (std::any_of(recentColors.cbegin(), recentColors.cend(), needsMigration)) {
+        std::vector<ColorStyle> recent = recentColors;
         for (ColorStyle& style : recent)
             style = migrateGradientIfNeeded(style);
-        setRecentColors(std::move(recent));
+        store_.setRecentColors(std::move(recent));
     }
 }

@@ -1,4 +1,4 @@
-// The sizing mode of the selected texts' boxes and their line height.
+#include "store/TextBoxLayout.h"
 
 #include "store/AnnotationManager.h"
 
@@ -30,25 +30,30 @@ double lineHeightStep(double base)
 
 } // namespace
 
-void AnnotationManager::autoSizeSelectedText()
+TextBoxLayout::TextBoxLayout(AnnotationManager& store)
+    : store_(store)
+{
+}
+
+void TextBoxLayout::autoSizeSelectedText()
 {
     applyTextBoxMode(TextBoxMode::autoSize);
 }
 
-void AnnotationManager::autoHeightSelectedText()
+void TextBoxLayout::autoHeightSelectedText()
 {
     applyTextBoxMode(TextBoxMode::autoHeight);
 }
 
-void AnnotationManager::applyTextBoxMode(TextBoxMode mode)
+void TextBoxLayout::applyTextBoxMode(TextBoxMode mode)
 {
     const bool autoHeight = mode == TextBoxMode::autoHeight;
-    const std::vector<Annotation> before = selectedTextAnnotations();
+    const std::vector<Annotation> before = store_.selectedTextAnnotations();
     if (before.empty()) {
         qCDebug(lcAnnotationManager).noquote()
             << (autoHeight ? "No text annotations selected for auto height"
                            : "No text annotations selected to auto size");
-        setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+        store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
         return;
     }
     if (autoHeight)
@@ -57,7 +62,7 @@ void AnnotationManager::applyTextBoxMode(TextBoxMode mode)
 
     bool changed = false;
     {
-        AnnotationsBatch batch(*this);
+        AnnotationManager::AnnotationsBatch batch(store_);
         for (const Annotation& text : before) {
             if (!text.textProperties || text.points.empty())
                 continue;
@@ -66,14 +71,14 @@ void AnnotationManager::applyTextBoxMode(TextBoxMode mode)
                                            : (!current.width && !current.height);
             if (inMode)
                 continue;
-            updateAnnotation(text.id, [&](Annotation& annotation) {
+            store_.updateAnnotation(text.id, [&](Annotation& annotation) {
                 TextProperties& properties = *annotation.textProperties;
                 const QRectF box = annotation.bounds;
                 properties.width = autoHeight ? std::optional<double>(box.width()) : std::nullopt;
                 properties.height.reset();
-                const QRectF measured
-                    = calculateTextBounds(*textMeasurer_, annotation.points.front(), properties,
-                        annotation.isFlippedHorizontally, annotation.isFlippedVertically);
+                const QRectF measured = calculateTextBounds(store_.textMeasurer(),
+                    annotation.points.front(), properties, annotation.isFlippedHorizontally,
+                    annotation.isFlippedVertically);
                 if (isZeroOrFullTurn(annotation.rotation)) {
                     annotation.bounds = measured;
                     annotation.obbPoints = calculateOBBPoints(annotation);
@@ -91,25 +96,25 @@ void AnnotationManager::applyTextBoxMode(TextBoxMode mode)
     if (autoHeight)
         qCDebug(lcAnnotationManager).noquote()
             << "end of auto height method - modified annotations: "
-                + describe(selectedTextAnnotations());
+                + describe(store_.selectedTextAnnotations());
     if (changed)
-        registerUndoForGroupChanges(before, selectedTextAnnotations(),
+        store_.registerUndoForGroupChanges(before, store_.selectedTextAnnotations(),
             autoHeight ? QStringLiteral("Auto Height Text") : QStringLiteral("Auto Size Text"));
-    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
 }
 
-void AnnotationManager::fixSizeSelectedText()
+void TextBoxLayout::fixSizeSelectedText()
 {
-    const std::vector<Annotation> before = selectedTextAnnotations();
+    const std::vector<Annotation> before = store_.selectedTextAnnotations();
     if (before.empty()) {
         qCDebug(lcAnnotationManager).noquote() << "No text annotations selected to fix size";
-        setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+        store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
         return;
     }
     {
-        AnnotationsBatch batch(*this);
+        AnnotationManager::AnnotationsBatch batch(store_);
         for (const Annotation& text : before) {
-            updateAnnotation(text.id, [](Annotation& annotation) {
+            store_.updateAnnotation(text.id, [](Annotation& annotation) {
                 const QRectF box = annotation.bounds;
                 TextAlignment alignment = TextAlignment::leading;
                 if (annotation.textProperties) {
@@ -124,76 +129,78 @@ void AnnotationManager::fixSizeSelectedText()
             });
         }
     }
-    registerUndoForGroupChanges(before, selectedTextAnnotations(), QStringLiteral("Fix Size Text"));
-    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+    store_.registerUndoForGroupChanges(
+        before, store_.selectedTextAnnotations(), QStringLiteral("Fix Size Text"));
+    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
 }
 
-void AnnotationManager::increaseLineHeightForSelectedAnnotations()
+void TextBoxLayout::increaseLineHeightForSelectedAnnotations()
 {
     stepLineHeight(true);
 }
 
-void AnnotationManager::decreaseLineHeightForSelectedAnnotations()
+void TextBoxLayout::decreaseLineHeightForSelectedAnnotations()
 {
     stepLineHeight(false);
 }
 
-void AnnotationManager::stepLineHeight(bool up)
+void TextBoxLayout::stepLineHeight(bool up)
 {
     const QString direction = up ? QStringLiteral("increase") : QStringLiteral("decrease");
-    const std::vector<Annotation> before = selectedTextAnnotations();
+    const std::vector<Annotation> before = store_.selectedTextAnnotations();
     if (before.empty()) {
         qCDebug(lcAnnotationManager).noquote()
             << "No text annotations selected to " + direction + " line height";
-        setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+        store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
         return;
     }
     {
-        AnnotationsBatch batch(*this);
+        AnnotationManager::AnnotationsBatch batch(store_);
         for (const Annotation& text : before) {
             if (text.points.empty())
                 continue;
-            updateAnnotation(text.id, [&](Annotation& annotation) {
+            store_.updateAnnotation(text.id, [&](Annotation& annotation) {
                 if (TextProperties* properties
                     = annotation.textProperties ? &*annotation.textProperties : nullptr) {
-                    const double base = baseLineHeight(*textMeasurer_, createFont(*properties));
+                    const double base
+                        = baseLineHeight(store_.textMeasurer(), createFont(*properties));
                     const double step = lineHeightStep(base);
                     const double current = properties->lineHeight.value_or(0.2 * base);
                     properties->lineHeight = up ? current + step : std::max(current - step, 0.0);
                 }
                 // Measured in place: a turned text keeps its centre and its corners follow; a
                 // fixed height stays, from the anchor's edge.
-                updateTextBoundsPreservingPosition(annotation, std::nullopt, *textMeasurer_);
+                updateTextBoundsPreservingPosition(annotation, std::nullopt, store_.textMeasurer());
             });
         }
     }
-    registerUndoForGroupChanges(
-        before, selectedTextAnnotations(), direction + QStringLiteral(" line height"));
-    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+    store_.registerUndoForGroupChanges(
+        before, store_.selectedTextAnnotations(), direction + QStringLiteral(" line height"));
+    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
 }
 
-void AnnotationManager::setLineHeightForSelectedAnnotations(
+void TextBoxLayout::setLineHeightForSelectedAnnotations(
     std::optional<double> lineHeight, bool isPreview)
 {
-    const std::vector<Annotation> before = selectedTextAnnotations();
+    const std::vector<Annotation> before = store_.selectedTextAnnotations();
     if (before.empty()) {
         qCDebug(lcAnnotationManager).noquote() << "No text annotations selected to set line height";
-        setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+        store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
         return;
     }
     {
-        AnnotationsBatch batch(*this);
+        AnnotationManager::AnnotationsBatch batch(store_);
         for (const Annotation& text : before) {
             if (!text.textProperties)
                 continue;
-            updateAnnotation(text.id, [&](Annotation& annotation) {
+            store_.updateAnnotation(text.id, [&](Annotation& annotation) {
                 annotation.textProperties->lineHeight = lineHeight;
-                updateTextBoundsPreservingPosition(annotation, std::nullopt, *textMeasurer_);
+                updateTextBoundsPreservingPosition(annotation, std::nullopt, store_.textMeasurer());
             });
         }
     }
     if (!isPreview)
-        registerUndoForGroupChanges(
-            before, selectedTextAnnotations(), QStringLiteral("set line height"));
-    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+        store_.registerUndoForGroupChanges(
+            before, store_.selectedTextAnnotations(), QStringLiteral("set line height"));
+    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
 }
