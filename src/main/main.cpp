@@ -140,7 +140,8 @@ std::optional<int> answerWithoutStarting(const CommandLine& commandLine)
 
 } // namespace
 
-int main(int argc, char** argv)
+// The program proper, loaded and run by the installed front (main/front/ProgramFront.h).
+extern "C" __attribute__((visibility("default"))) int lumivoProgramMain(int argc, char** argv)
 {
     const CommandLine commandLine
         = CommandLine::parse(processArguments(argc, argv), QDir::currentPath());

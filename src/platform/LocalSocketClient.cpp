@@ -3,8 +3,9 @@
 #include "platform/FileDescriptor.h"
 
 #include <cerrno>
-#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -15,18 +16,24 @@ namespace LocalSocketClient {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Milliseconds of the system's monotonic clock (std::chrono's clocks live in the C++ library's
+// shared object, which the front does not load).
+std::int64_t nowMilliseconds()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
-// Waits until the socket is ready for `events` or the deadline passes.
-bool waitFor(int fd, short events, Clock::time_point deadline)
+// Waits until the socket is ready for `events` or the deadline (nowMilliseconds()) passes.
+bool waitFor(int fd, short events, std::int64_t deadline)
 {
     for (;;) {
-        const auto left
-            = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() < 0)
+        const std::int64_t left = deadline - nowMilliseconds();
+        if (left < 0)
             return false;
         pollfd entry { fd, events, 0 };
-        const int ready = ::poll(&entry, 1, int(left.count()));
+        const int ready = ::poll(&entry, 1, int(left));
         if (ready > 0)
             return (entry.revents & (events | POLLHUP | POLLERR)) != 0;
         if (ready < 0 && errno != EINTR)
@@ -34,13 +41,13 @@ bool waitFor(int fd, short events, Clock::time_point deadline)
     }
 }
 
-bool connectTo(int fd, const QByteArray& path, Clock::time_point deadline)
+bool connectTo(int fd, std::string_view path, std::int64_t deadline)
 {
     sockaddr_un address {};
     address.sun_family = AF_UNIX;
-    if (path.isEmpty() || size_t(path.size()) >= sizeof(address.sun_path))
+    if (path.empty() || path.size() >= sizeof(address.sun_path))
         return false;
-    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    std::memcpy(address.sun_path, path.data(), path.size());
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0)
         return true;
     // A full backlog: the listener may still accept before the deadline.
@@ -53,14 +60,23 @@ bool connectTo(int fd, const QByteArray& path, Clock::time_point deadline)
     return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0;
 }
 
-bool sendAll(int fd, const QByteArray& message, Clock::time_point deadline)
+// Whether the process at the other end runs as this user: a socket another user put at the path
+// (in a shared temporary folder) is nobody to talk to.
+bool isOwnUser(int fd)
 {
-    qsizetype sent = 0;
+    ucred peer {};
+    socklen_t length = sizeof(peer);
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
+}
+
+bool sendAll(int fd, std::string_view message, std::int64_t deadline)
+{
+    std::size_t sent = 0;
     while (sent < message.size()) {
         const ssize_t written
-            = ::send(fd, message.constData() + sent, size_t(message.size() - sent), MSG_NOSIGNAL);
+            = ::send(fd, message.data() + sent, message.size() - sent, MSG_NOSIGNAL);
         if (written > 0) {
-            sent += written;
+            sent += std::size_t(written);
         } else if (written < 0 && errno == EINTR) {
             continue;
         } else if (written < 0 && errno == EAGAIN) {
@@ -75,11 +91,11 @@ bool sendAll(int fd, const QByteArray& message, Clock::time_point deadline)
 
 } // namespace
 
-Result exchange(const QByteArray& path, const QByteArray& message, int timeoutMs)
+Result exchange(std::string_view path, std::string_view message, int timeoutMs)
 {
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const std::int64_t deadline = nowMilliseconds() + timeoutMs;
     const FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (socket.get() < 0 || !connectTo(socket.get(), path, deadline))
+    if (socket.get() < 0 || !connectTo(socket.get(), path, deadline) || !isOwnUser(socket.get()))
         return { Outcome::nobodyListens };
     if (!sendAll(socket.get(), message, deadline))
         return { Outcome::notTaken };

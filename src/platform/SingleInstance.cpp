@@ -1,27 +1,25 @@
 #include "platform/SingleInstance.h"
 
+#include "platform/InstanceSocket.h"
 #include "platform/LocalSocketClient.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
 #include <iterator>
 #include <optional>
+#include <string_view>
 #include <utility>
-
-#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcSingleInstance, "app.lumivo.SingleInstance")
 
@@ -109,16 +107,10 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::defaultServerName()
 {
-    QString display = qEnvironmentVariable("DISPLAY");
-    if (display.isEmpty())
-        display = qEnvironmentVariable("WAYLAND_DISPLAY");
-    static const QRegularExpression unsafe(QStringLiteral("[^A-Za-z0-9._-]"));
-    display.replace(unsafe, QStringLiteral("_"));
-    // The user's runtime folder is private to the session; elsewhere the temporary folder.
-    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtimeDir.isEmpty() && QFileInfo(runtimeDir).isDir())
-        return QStringLiteral("%1/lumivo-%2").arg(runtimeDir, display);
-    return QStringLiteral("lumivo-%1-%2").arg(::getuid()).arg(display);
+    // The hot keys' front finds the program by the same rule.
+    const std::optional<InstanceSocket::Path> path = InstanceSocket::currentPath();
+    return path ? QString::fromLocal8Bit(path->view().data(), qsizetype(path->view().size()))
+                : QString();
 }
 
 SingleInstance::Role SingleInstance::start(Action action, const QStringList& paths)
@@ -148,8 +140,10 @@ bool SingleInstance::send(
     const QString& serverName, Action action, const QStringList& paths, int timeoutMs)
 {
     const QByteArray path = QFile::encodeName(socketPath(serverName));
+    const QByteArray message = encodeMessage(action, paths);
     const LocalSocketClient::Result result
-        = LocalSocketClient::exchange(path, encodeMessage(action, paths), timeoutMs);
+        = LocalSocketClient::exchange(std::string_view(path.constData(), size_t(path.size())),
+            std::string_view(message.constData(), size_t(message.size())), timeoutMs);
     switch (result.outcome) {
     case LocalSocketClient::Outcome::answered:
         return result.answer == acknowledgement;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/InstanceSocket.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -35,13 +37,13 @@ public:
     static constexpr qint64 maxMessageBytes = 1024 * 1024;
     static constexpr int maxPaths = 1000;
     // How long a later start waits for the running one to answer.
-    static constexpr int handOverTimeoutMilliseconds = 5000;
+    static constexpr int handOverTimeoutMilliseconds = InstanceSocket::handOverTimeoutMilliseconds;
 
     explicit SingleInstance(QString serverName, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // The name of this user's instance on this display: "$XDG_RUNTIME_DIR/lumivo-<display>",
-    // else "lumivo-<user id>-<display>" in the temporary folder.
+    // The socket of this user's instance on this display (InstanceSocket::currentPath()); empty
+    // when that path is too long for any socket.
     static QString defaultServerName();
 
     // Hands the action and paths to a running instance, else becomes the one instance. The

@@ -20,6 +20,20 @@ e2e_log() { printf '%s\n' "$*" >&2; }
 # Milliseconds since the epoch, from bash's own clock (no process started).
 e2e_now_ms() { local us=${EPOCHREALTIME/[.,]/}; echo $((us / 1000)); }
 
+# e2e_copy_program FRONT COPY: copies the built program's front (FRONT) to the file COPY, and the
+# program proper it loads, "../lib/lumivo" from its folder, to the same place from COPY's folder
+# (an older build is the one file).
+e2e_copy_program() {
+  local module
+  module="$(dirname "$1")/../lib/lumivo/lumivo-program.so"
+  mkdir -p "$(dirname "$2")"
+  cp "$1" "$2"
+  if [ -f "$module" ]; then
+    mkdir -p "$(dirname "$2")/../lib/lumivo"
+    cp "$module" "$(dirname "$2")/../lib/lumivo/"
+  fi
+}
+
 # The median of the numbers on standard input, one a line (the lower middle one of an even count).
 e2e_median() { sort -n | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
 

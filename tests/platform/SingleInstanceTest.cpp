@@ -1,31 +1,21 @@
 #include "platform/SingleInstance.h"
+#include "platform/InstanceSocket.h"
+#include "support/RunBeside.h"
 #include "support/TempHome.h"
 
-#include <QElapsedTimer>
 #include <QLocalSocket>
 #include <QSignalSpy>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
 
-#include <future>
+#include <string>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 namespace {
-
-// Runs the work on another thread while this one serves the event loop, as two programs would.
-template <typename Work> auto runBeside(Work work)
-{
-    auto future = std::async(std::launch::async, work);
-    QElapsedTimer timer;
-    timer.start();
-    while (future.wait_for(std::chrono::milliseconds(0)) != std::future_status::ready
-        && timer.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return future.get();
-}
 
 // Sends raw bytes as a later start would, and tells whether an answer came.
 bool sendRaw(const QString& name, const QByteArray& bytes)
@@ -139,6 +129,49 @@ TEST_F(SingleInstanceTest, MessagesThatAreNotAListOfPathsAreRefused)
     // The instance still serves well-formed hand-overs.
     EXPECT_TRUE(runBeside([this] { return SingleInstance::sendPaths(name, { "/x" }, 2000); }));
     EXPECT_EQ(received.size(), 1);
+}
+
+TEST(InstanceSocket, ThePathComesFromTheRuntimeFolderElseTheTemporaryFolder)
+{
+    using Environment = InstanceSocket::Environment;
+    struct Case {
+        const char* what;
+        Environment environment;
+        const char* path;
+    };
+    const Case cases[] = {
+        { "an X display", { "/run/user/1000", true, ":0", nullptr, nullptr, 1000 },
+            "/run/user/1000/lumivo-_0" },
+        { "X before Wayland", { "/run/user/1000", true, ":1", "wayland-0", nullptr, 1000 },
+            "/run/user/1000/lumivo-_1" },
+        { "Wayland alone", { "/run/user/1000", true, "", "wayland-1", nullptr, 1000 },
+            "/run/user/1000/lumivo-wayland-1" },
+        { "a remote display", { "/run/user/7", true, "host/x:10.0", nullptr, nullptr, 7 },
+            "/run/user/7/lumivo-host_x_10.0" },
+        { "no runtime folder", { "/run/user/1000", false, ":0", nullptr, nullptr, 1000 },
+            "/tmp/lumivo-1000-_0" },
+        { "an unset runtime folder", { nullptr, false, ":0", nullptr, "/var/tmp/", 0 },
+            "/var/tmp/lumivo-0-_0" },
+        { "an empty temporary folder", { "", false, ":0", nullptr, "", 4294967295U },
+            "/tmp/lumivo-4294967295-_0" },
+        { "no display at all", { "/run/user/1000", true, nullptr, nullptr, nullptr, 1000 },
+            "/run/user/1000/lumivo-" },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        const std::optional<InstanceSocket::Path> path = InstanceSocket::pathFor(test.environment);
+        ASSERT_TRUE(path.has_value());
+        EXPECT_EQ(path->view(), test.path);
+    }
+}
+
+TEST(InstanceSocket, APathTooLongForAnyFolderIsNone)
+{
+    const std::string folder(InstanceSocket::Path::capacity, 'a');
+    EXPECT_FALSE(InstanceSocket::pathFor({ folder.c_str(), true, ":0", nullptr, nullptr, 1 }));
+    const std::string display(InstanceSocket::Path::capacity, '0');
+    EXPECT_FALSE(
+        InstanceSocket::pathFor({ "/run/user/1", true, display.c_str(), nullptr, nullptr, 1 }));
 }
 
 } // namespace

@@ -85,9 +85,8 @@ lt_builds() {
   if [ -n "${E2E_LATENCY_BASELINE:-}" ]; then
     local copy="$E2E_WORK/bin/baseline/lumivo"
     if [ ! -x "$copy" ]; then
-      mkdir -p "$(dirname "$copy")"
-      cp "$E2E_LATENCY_BASELINE" "$copy"
-      chmod 755 "$(dirname "$copy")" "$copy"
+      e2e_copy_program "$E2E_LATENCY_BASELINE" "$copy"
+      chmod -R a+rX "$E2E_WORK/bin"
     fi
     echo "baseline:$copy"
   fi

@@ -39,8 +39,9 @@ E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/lumivo-wayland-e2e.XXXXXX")
 trap 'e2e_stop_all; cp "$E2E_WORK"/*.log "$E2E_OUTPUT/" 2>/dev/null; rm -rf "$E2E_WORK"' EXIT
 # The session's user may not reach the build folder: it runs copies.
 mkdir -p "$E2E_WORK/bin"
-cp "$LUMIVO" "$WL_INPUT" "$WL_FAKE_PORTAL" "$E2E_WORK/bin/"
-LUMIVO="$E2E_WORK/bin/$(basename "$LUMIVO")"
+e2e_copy_program "$LUMIVO" "$E2E_WORK/bin/lumivo"
+cp "$WL_INPUT" "$WL_FAKE_PORTAL" "$E2E_WORK/bin/"
+LUMIVO="$E2E_WORK/bin/lumivo"
 WL_INPUT="$E2E_WORK/bin/$(basename "$WL_INPUT")"
 WL_FAKE_PORTAL="$E2E_WORK/bin/$(basename "$WL_FAKE_PORTAL")"
 wl_prepare_user || exit 1

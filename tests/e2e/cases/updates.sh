@@ -110,8 +110,7 @@ e2e_case_updates_page_keeps_its_last_answer_when_a_check_fails() {
     "$UPDATES_ORIGIN" >"$E2E_CONFIG/defaults.conf"
   # A self-contained copy, which may update itself: "Update Now" is offered to it.
   UPDATES_ROOT=$(mktemp -d "$E2E_WORK/root.XXXXXX")
-  mkdir -p "$UPDATES_ROOT/Lumivo/bin"
-  cp "$LUMIVO" "$UPDATES_ROOT/Lumivo/bin/lumivo"
+  e2e_copy_program "$LUMIVO" "$UPDATES_ROOT/Lumivo/bin/lumivo"
   : >"$UPDATES_ROOT/Lumivo/.self-contained"
   LUMIVO="$UPDATES_ROOT/Lumivo/bin/lumivo" keys_start_lumivo
   e2e_check "the overlay appears" e2e_overlay_shown || return
@@ -142,11 +141,11 @@ e2e_case_updates_page_keeps_its_last_answer_when_a_check_fails() {
 updates_packaged_copy() {
   local copy
   copy=$(mktemp -d "$E2E_WORK/packaged.XXXXXX")
-  cp "$LUMIVO" "$copy/lumivo"
+  e2e_copy_program "$LUMIVO" "$copy/bin/lumivo"
   LUMIVO_PACKAGED="$copy/start"
   cat >"$LUMIVO_PACKAGED" <<SCRIPT
 #!/usr/bin/env bash
-exec unshare --mount --propagation private bash -c 'mount --bind "\$0" /usr/games && exec /usr/games/lumivo "\$@"' "$copy" "\$@"
+exec unshare --mount --propagation private bash -c 'mount --bind "\$0" /usr/games && exec /usr/games/bin/lumivo "\$@"' "$copy" "\$@"
 SCRIPT
   chmod +x "$LUMIVO_PACKAGED"
   unshare --mount --propagation private bash -c "mount --bind '$copy' /usr/games" 2>/dev/null

@@ -42,8 +42,9 @@ E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/lumivo-gnome-e2e.XXXXXX")
 trap 'e2e_stop_all; for f in "$E2E_WORK"/*.log; do cp "$f" "$E2E_OUTPUT/gnome-$(basename "$f")"; done 2>/dev/null; rm -rf "$E2E_WORK"' EXIT
 # The session's user may not reach the build folder: it runs copies.
 mkdir -p "$E2E_WORK/bin"
-cp "$LUMIVO" "$GN_INPUT" "$GN_CLICK_WINDOW" "$E2E_WORK/bin/"
-LUMIVO="$E2E_WORK/bin/$(basename "$LUMIVO")"
+e2e_copy_program "$LUMIVO" "$E2E_WORK/bin/lumivo"
+cp "$GN_INPUT" "$GN_CLICK_WINDOW" "$E2E_WORK/bin/"
+LUMIVO="$E2E_WORK/bin/lumivo"
 GN_INPUT="$E2E_WORK/bin/$(basename "$GN_INPUT")"
 GN_CLICK_WINDOW="$E2E_WORK/bin/$(basename "$GN_CLICK_WINDOW")"
 gn_prepare_user || exit 1

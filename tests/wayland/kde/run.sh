@@ -43,8 +43,9 @@ E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/lumivo-kde-e2e.XXXXXX")
 trap 'e2e_stop_all; for f in "$E2E_WORK"/*.log; do cp "$f" "$E2E_OUTPUT/kde-$(basename "$f")"; done 2>/dev/null; rm -rf "$E2E_WORK"' EXIT
 # The session's user may not reach the build folder: it runs copies.
 mkdir -p "$E2E_WORK/bin"
-cp "$1" "$2" "$3" "$4" "$5" "$E2E_WORK/bin/"
-LUMIVO="$E2E_WORK/bin/$(basename "$1")"
+e2e_copy_program "$1" "$E2E_WORK/bin/lumivo"
+cp "$2" "$3" "$4" "$5" "$E2E_WORK/bin/"
+LUMIVO="$E2E_WORK/bin/lumivo"
 KD_INPUT="$E2E_WORK/bin/$(basename "$2")"
 KD_OUTPUTS="$E2E_WORK/bin/$(basename "$3")"
 KD_CLICK_WINDOW="$E2E_WORK/bin/$(basename "$4")"
