@@ -43,11 +43,11 @@ exec {E2E_PAUSE_FD}<> <(:)
 e2e_pause() { read -r -t "$1" -u "$E2E_PAUSE_FD" || true; }
 
 # e2e_wait_until SECONDS COMMAND...: runs the command until it succeeds; fails at the deadline,
-# saying what it waited for. The first looks come 10 ms apart (or E2E_FIRST_PAUSE seconds), so a
-# quick state is seen at once; a wait that lasts looks at most every 100 ms, so that starting
-# the command over and over does not take the processor from the program it waits on.
+# saying what it waited for. The first looks come 10 ms apart, so a quick state is seen at once; a
+# wait that lasts looks at most every 100 ms, so that starting the command over and over does not
+# take the processor from the program it waits on.
 e2e_wait_until() {
-  local seconds=$1 pause=${E2E_FIRST_PAUSE:-0.01} now
+  local seconds=$1 pause=0.01 now
   shift
   now=${EPOCHREALTIME/[.,]/}
   local deadline=$((now + seconds * 1000000))
@@ -388,6 +388,20 @@ e2e_find_overlay() {
   E2E_OVERLAY=$(e2e_overlay_window)
   [ -n "$E2E_OVERLAY" ]
 }
+# e2e_await_overlay SECONDS: waits until the overlay is shown; its window in E2E_OVERLAY.
+# e2e_await_active WINDOW SECONDS: waits until the window has the focus. The helper looks in one
+# process: during a start, an xdotool for each look took the processor from the program.
+e2e_await_overlay() {
+  E2E_OVERLAY=$("$E2E_HELPER" await-window Lumivo "$1") && return 0
+  e2e_log "  (waited $1 s in vain for the overlay)"
+  return 1
+}
+e2e_await_active() {
+  "$E2E_HELPER" await-active "$1" "$2" && return 0
+  e2e_log "  (waited $2 s in vain for window $1 to have the focus)"
+  return 1
+}
+
 # The overlay of the program started last, while it is shown: its window of class "lumivo" named
 # "Lumivo" (xdotool matches both without regard to case) that carries the program's process id;
 # the tray icon has the class but no name, dialogs have names of their own. Its id stays while
@@ -500,21 +514,33 @@ e2e_log_has_since() {
   return 1
 }
 
-# e2e_wait_screen_settled: waits (at most 5 s) until two looks at the display at least a tenth
-# of a second apart are alike, so that a screenshot shows what was asked for drawn (a program's
-# short timers, such as a search's, outlast a closer pair of looks).
-E2E_LAST_SCREEN=""
-e2e_screen_unchanged() {
-  local now
-  # xwd hands over the raw dump that ImageMagick would first convert: half the processor time.
-  now=$(xwd -root -silent 2>/dev/null | md5sum)
-  [ "$now" = "$E2E_LAST_SCREEN" ] && return 0
-  E2E_LAST_SCREEN=$now
+# e2e_wait_screen_settled: waits (at most 5 s) until two looks at the display a tenth of a second
+# apart are alike, so that a screenshot shows what was asked for drawn (a program's short timers,
+# such as a search's, outlast a closer pair of looks). The helper looks in one process: a look
+# through xwd and md5sum started two processes and piped the whole screen between them.
+e2e_wait_screen_settled() {
+  "$E2E_HELPER" settle 5 && return 0
+  e2e_log "  (waited 5 s in vain for the screen to settle)"
   return 1
 }
-e2e_wait_screen_settled() {
-  E2E_LAST_SCREEN=""
-  E2E_FIRST_PAUSE=0.1 e2e_wait_until 5 e2e_screen_unchanged
+
+# e2e_screen_digest [X Y WIDTH HEIGHT]: a digest of the display's pixels in that rectangle (the
+# whole display when not given), to tell whether they changed.
+e2e_screen_digest() { "$E2E_HELPER" digest "$@"; }
+
+# e2e_pointer drag|hold X1 Y1 X2 Y2 ...: real pointer input through the points in one process
+# (the helper's drag and hold): a drag presses at the first point and releases at the last, a hold
+# leaves the button down (xdotool mouseup 1 lets it go). Each move is sent once the X server has
+# handled the one before. An xdotool for each point was a process start for each, which a loaded
+# machine makes slow.
+e2e_pointer() {
+  local how=$1 points=()
+  shift
+  while [ $# -ge 2 ]; do
+    points+=("$1,$2")
+    shift 2
+  done
+  "$E2E_HELPER" "$how" "${points[@]}"
 }
 
 # e2e_pixel X Y: the colour of the display's pixel there, #RRGGBB.

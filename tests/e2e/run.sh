@@ -25,7 +25,7 @@ E2E_DOCUMENT=$(realpath "$3")
 E2E_OUTPUT=$(realpath -m "$4")
 E2E_REPO=$(cd "$here/../.." && pwd)
 
-for tool in Xvfb openbox xcompmgr trayer xdotool xprop xwininfo import mogrify xlogo xwd xev jq "$E2E_HELPER"; do
+for tool in Xvfb openbox xcompmgr trayer xdotool xprop xwininfo import mogrify xlogo xev jq "$E2E_HELPER"; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps installs it)" >&2; exit 1; }
 done
 

@@ -89,7 +89,7 @@ e2e_case_aipage_prompt_streams_and_draws() {
   e2e_check "Ctrl+, shows the settings" e2e_wait_until 10 e2e_log_has "content: settings"
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-aipage-settings"
-  for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove 640 400 click 5; done
+  xdotool mousemove 640 400 click --repeat 10 --delay 20 5
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-aipage-settings-key"
   # The key row is the last of the page, scrolled to the bottom.
@@ -145,7 +145,7 @@ ai_prompt_sent() {
   e2e_check "the overlay appears" keys_start_lumivo || return 1
   xdotool key ctrl+comma
   e2e_wait_until 10 e2e_log_has "content: settings"
-  for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove 640 400 click 5; done
+  xdotool mousemove 640 400 click --repeat 10 --delay 20 5
   e2e_wait_screen_settled
   ai_click 540 621
   xdotool type --delay 20 "sk-e2e-key"

@@ -45,7 +45,7 @@ analytics_hot_keys_registered() {
 # Starts the program and waits for its overlay and its hot keys.
 analytics_start_shown() {
   e2e_start_lumivo
-  e2e_wait_until 30 e2e_overlay_shown && e2e_wait_until 10 analytics_hot_keys_registered \
+  e2e_await_overlay 30 && e2e_wait_until 10 analytics_hot_keys_registered \
     && e2e_lumivo_ready
 }
 
@@ -54,7 +54,7 @@ analytics_hide_and_show() {
   xdotool key super+alt+f
   e2e_wait_until 10 analytics_overlay_hidden || return 1
   xdotool key super+alt+f
-  e2e_wait_until 30 e2e_overlay_shown
+  e2e_await_overlay 30
 }
 
 e2e_case_analytics_app_open_reports() {
@@ -66,7 +66,7 @@ e2e_case_analytics_app_open_reports() {
   e2e_wait_until 10 analytics_overlay_hidden
   e2e_check "hiding reports nothing" analytics_reports_are 1
   xdotool key super+alt+f
-  e2e_wait_until 30 e2e_overlay_shown
+  e2e_await_overlay 30
   e2e_check "showing again reports one more" e2e_wait_until 10 analytics_reports_are 2
   e2e_screenshot "analytics-$E2E_MODE-shown-again"
   e2e_check "both reports carry the same device id and the version" \

@@ -15,15 +15,7 @@ canvas_stored_kinds() { jq -r '[.annotations[].type] | join(" ")' "$CANVAS_STATE
 canvas_stored_kinds_are() { [ "$(canvas_stored_kinds)" = "$1" ]; }
 
 # canvas_drag X1 Y1 X2 Y2 ...: presses at the first point, moves through the others, releases.
-canvas_drag() {
-  xdotool mousemove "$1" "$2" mousedown 1
-  shift 2
-  while [ $# -ge 2 ]; do
-    xdotool mousemove "$1" "$2"
-    shift 2
-  done
-  xdotool mouseup 1
-}
+canvas_drag() { e2e_pointer drag "$@"; }
 
 # The colour of one pixel of the display, #RRGGBB.
 canvas_pixel() { e2e_pixel "$1" "$2"; }

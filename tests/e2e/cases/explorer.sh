@@ -117,12 +117,13 @@ e2e_case_explorer_cut_and_paste_moves_a_board_into_a_folder() {
 
 e2e_case_explorer_drag_moves_a_board_onto_a_folder() {
   e2e_check "a folder and Main Board" explorer_start_with_a_folder || return
-  local from i
+  local from i points
   from=$(explorer_row_y 1)
-  xdotool mousemove "$EXPLORER_ROW_X" "$from" mousedown 1
+  points=("$EXPLORER_ROW_X" "$from")
   for i in 2 4 6 8 10 12 14 16 18 20 22 24; do
-    xdotool mousemove "$EXPLORER_ROW_X" $((from - i))
+    points+=("$EXPLORER_ROW_X" $((from - i)))
   done
+  e2e_pointer hold "${points[@]}"
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-explorer-during-drag"
   xdotool mouseup 1
@@ -266,13 +267,14 @@ explorer_board_dropped_on_a_board_row_in() {
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-explorer-before-board-row-drop-$appearance"
   # Row 0 the open folder, row 1 Main Board in it, row 2 the root's Untitled board.
-  local from to i
+  local from to i points
   from=$(explorer_row_y 1)
   to=$(explorer_row_y 2)
-  xdotool mousemove "$EXPLORER_ROW_X" "$from" mousedown 1
+  points=("$EXPLORER_ROW_X" "$from")
   for i in 2 4 6 8 10 12 14 16 18 20 22; do
-    xdotool mousemove "$EXPLORER_ROW_X" $((from + i))
+    points+=("$EXPLORER_ROW_X" $((from + i)))
   done
+  e2e_pointer hold "${points[@]}"
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-explorer-over-a-board-row-$appearance"
   xdotool mouseup 1
@@ -290,7 +292,7 @@ e2e_case_explorer_board_dropped_on_a_board_row_goes_to_the_root() {
 
 # explorer_name_area ROW: a digest of the pixels of the row's name, right of a root board's icon.
 explorer_name_area() {
-  e2e_pixels 100 $(($(explorer_row_y "$1") - 8)) 150 16 2>/dev/null | md5sum
+  e2e_screen_digest 100 $(($(explorer_row_y "$1") - 8)) 150 16 2>/dev/null
 }
 explorer_name_area_is() { [ "$(explorer_name_area "$1")" = "$2" ]; }
 explorer_name_area_is_not() { ! explorer_name_area_is "$1" "$2"; }

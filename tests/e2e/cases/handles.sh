@@ -19,13 +19,11 @@ handles_drag() {
   local span=$((${dx#-} > ${dy#-} ? ${dx#-} : ${dy#-}))
   local steps=$(((span + 9) / 10))
   [ "$steps" -ge 1 ] || steps=1
-  xdotool mousemove "$x1" "$y1"
-  xdotool mousedown 1
-  local i
+  local i points=("$x1" "$y1")
   for ((i = 1; i <= steps; i++)); do
-    xdotool mousemove $((x1 + dx * i / steps)) $((y1 + dy * i / steps))
+    points+=($((x1 + dx * i / steps)) $((y1 + dy * i / steps)))
   done
-  xdotool mouseup 1
+  e2e_pointer drag "${points[@]}"
 }
 
 # handles_rectangle X1 Y1 X2 Y2: draws a rectangle with the rectangle tool.
@@ -153,16 +151,15 @@ e2e_case_the_ring_outside_a_corner_turns_the_item() {
   xdotool mousemove 400 300 click 1
   # From the ring 11 points out of the top-right corner, around the centre (500, 300) by 30
   # degrees, clockwise on the screen.
-  local radius angle0 i x y
-  xdotool mousemove 608 242
-  xdotool mousedown 1
-  for i in 1 2 3 4 5 6; do
-    read -r x y < <(awk -v i="$i" 'BEGIN {
-      r = sqrt(108 * 108 + 58 * 58); a = atan2(-58, 108) + i * 5 * 3.14159265 / 180
-      printf "%d %d\n", 500 + r * cos(a) + 0.5, 300 + r * sin(a) + 0.5 }')
-    xdotool mousemove "$x" "$y"
-  done
-  xdotool mouseup 1
+  local points
+  read -r -a points < <(awk 'BEGIN {
+    r = sqrt(108 * 108 + 58 * 58)
+    for (i = 1; i <= 6; i++) {
+      a = atan2(-58, 108) + i * 5 * 3.14159265 / 180
+      printf " %d %d", 500 + r * cos(a) + 0.5, 300 + r * sin(a) + 0.5
+    }
+    print "" }')
+  e2e_pointer drag 608 242 "${points[@]}"
   e2e_check "the rectangle is turned by about 30 degrees" \
     e2e_wait_until 10 handles_item_is 0 '($a.rotation - 30 | fabs) < 1'
   e2e_log "  stored: $(handles_item 0)"

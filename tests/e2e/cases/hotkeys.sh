@@ -16,9 +16,9 @@ keys_start_lumivo() {
     e2e_take_kept_program && return 0
   fi
   e2e_start_lumivo "$@"
-  e2e_wait_until 30 e2e_find_overlay || return 1
+  e2e_await_overlay 30 || return 1
   KEYS_OVERLAY=$E2E_OVERLAY
-  e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY" && e2e_wait_until 10 keys_hot_keys_registered \
+  e2e_await_active "$KEYS_OVERLAY" 10 && e2e_wait_until 10 keys_hot_keys_registered \
     && e2e_lumivo_ready
 }
 

@@ -219,8 +219,8 @@ INSPECTOR_ZOOM_X_FIELD_Y=318
 
 # inspector_tooltip_area: a digest of where a tooltip shows, under the dark boards button.
 inspector_tooltip_area() {
-  e2e_pixels $((INSPECTOR_DARK_BOARDS_X - 60)) $((INSPECTOR_DARK_BOARDS_Y + 14)) 150 50 2>/dev/null \
-    | md5sum
+  e2e_screen_digest $((INSPECTOR_DARK_BOARDS_X - 60)) $((INSPECTOR_DARK_BOARDS_Y + 14)) 150 50 \
+    2>/dev/null
 }
 inspector_tooltip_area_is() { [ "$(inspector_tooltip_area)" = "$1" ]; }
 inspector_tooltip_area_is_not() { ! inspector_tooltip_area_is "$1"; }

@@ -165,7 +165,7 @@ looks_canvas_labels_in() {
     e2e_check "the selection's size label is on a light plate" test "${plate:-0}" -gt 150
   fi
   xdotool key r
-  xdotool mousemove 700 200 mousedown 1 mousemove 760 260 mousemove 820 320
+  e2e_pointer hold 700 200 760 260 820 320
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-looks-drawing-label-$appearance"
   xdotool mouseup 1

@@ -22,8 +22,8 @@ opening_write_large_board() {
 e2e_case_a_stroke_drawn_while_a_large_board_opens_is_kept() {
   e2e_check "a large board is stored" opening_write_large_board || return
   e2e_start_lumivo
-  e2e_check "the overlay appears with the focus" e2e_wait_until 30 e2e_find_overlay || return
-  e2e_wait_until 10 keys_is_active "$E2E_OVERLAY"
+  e2e_check "the overlay appears with the focus" e2e_await_overlay 30 || return
+  e2e_await_active "$E2E_OVERLAY" 10
   # At once, while the board is still being read: the rectangle's key, then the pen's, then a
   # stroke; only their order makes the stroke a pen stroke. The program is held still meanwhile,
   # so that all of it is waiting for it before its board can be open, however slow the tools.

@@ -45,7 +45,7 @@ placeholders_check() {
 
 # placeholders_open KEYS CONTENT: the palette page the keys show, drawn, with the pointer away
 # from it.
-placeholders_screen() { xwd -root -silent 2>/dev/null | md5sum; }
+placeholders_screen() { e2e_screen_digest 2>/dev/null; }
 placeholders_screen_differs_from() { [ "$(placeholders_screen)" != "$1" ]; }
 placeholders_open() {
   local mark before

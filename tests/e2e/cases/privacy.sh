@@ -80,7 +80,7 @@ e2e_case_privacy_typed_texts_reach_no_log_and_the_key_no_file() {
   # The key row is the last of the settings page, scrolled to the bottom.
   xdotool key ctrl+comma
   e2e_check "Ctrl+, shows the settings" e2e_wait_until 10 e2e_log_has "content: settings"
-  for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove 640 400 click 5; done
+  xdotool mousemove 640 400 click --repeat 10 --delay 20 5
   e2e_wait_screen_settled
   xdotool mousemove 540 621 click 1
   xdotool type --delay 20 "$PRIVACY_KEY"

@@ -37,8 +37,8 @@ shell_has_boards() { [ "$(shell_board_count)" = "$1" ]; }
 # Starts the program and waits for its overlay; the window is in SHELL_OVERLAY.
 shell_start_with_overlay() {
   e2e_start_lumivo "$@"
-  e2e_wait_until 30 e2e_find_overlay
-  SHELL_OVERLAY=${E2E_OVERLAY:-}
+  e2e_await_overlay 30
+  SHELL_OVERLAY=$E2E_OVERLAY
   [ -n "$SHELL_OVERLAY" ] && e2e_lumivo_ready
 }
 

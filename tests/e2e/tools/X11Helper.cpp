@@ -18,6 +18,8 @@
 //       the last: each move is sent once the X server has handled the one before (its raw
 //       motion event has come back), so that the server never merges two queued moves into
 //       one; faster than a busy program takes them.
+//   e2e_x11_helper hold X,Y X,Y ...
+//       the same without the release: the button stays down (xdotool mouseup 1 releases it).
 //   e2e_x11_helper offer-drop X Y TYPE DATA [TYPE DATA]...
 //       drags the data from this client onto the window under (X, Y), as another program would
 //       (XdndSource.h); a DATA of "@PATH" offers the bytes of that file.
@@ -29,8 +31,21 @@
 //       row by row, counted from the rectangle's corner.
 //   e2e_x11_helper screenshot FILE
 //       writes the whole screen to FILE as a binary PPM picture.
-// The pixel and the screenshot take a few milliseconds, where ImageMagick's import starts for
-// most of a second on a loaded machine.
+//   e2e_x11_helper digest [X Y WIDTH HEIGHT]
+//       prints a digest of the screen's pixels in that rectangle (the whole screen when not
+//       given): equal pictures give equal digests.
+//   e2e_x11_helper await-window NAME SECONDS
+//       waits until a window named NAME is shown (viewable) and prints its id in decimal, as
+//       xdotool's search does; status 1 when none is shown after SECONDS.
+//   e2e_x11_helper await-active WINDOW SECONDS
+//       waits until the window manager names WINDOW the active window (_NET_ACTIVE_WINDOW);
+//       status 1 when it does not within SECONDS.
+//   e2e_x11_helper settle SECONDS
+//       waits until two looks at the whole screen a tenth of a second apart are alike, so that
+//       a screenshot shows what was asked for drawn; status 1 when it still changes after
+//       SECONDS.
+// The pixel, the screenshot and a look at the whole screen take a few milliseconds, where
+// ImageMagick's import or xwd and a digest of its dump take most of a second on a loaded machine.
 #include "XdndSource.h"
 
 #include <xcb/xcb.h>
@@ -43,6 +58,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -280,6 +296,162 @@ int screenshot(xcb_connection_t* c, const char* path)
     return std::fclose(file) == 0 ? 0 : 1;
 }
 
+// A digest of the screen's pixels in a rectangle as the server keeps them; 0 when they cannot be
+// read.
+uint64_t screenDigest(xcb_connection_t* c, int x, int y, int width, int height)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_get_image_reply_t* reply = xcb_get_image_reply(c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, int16_t(x), int16_t(y),
+            uint16_t(width), uint16_t(height), ~0u),
+        nullptr);
+    if (!reply)
+        return 0;
+    // The data of a reply is padded to whole 32-bit words.
+    const auto* words = reinterpret_cast<const uint32_t*>(xcb_get_image_data(reply));
+    const uint64_t digest = digestOf(words, size_t(xcb_get_image_data_length(reply)) / 4);
+    std::free(reply);
+    return digest;
+}
+
+uint64_t wholeScreenDigest(xcb_connection_t* c)
+{
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    return screenDigest(c, 0, 0, screen->width_in_pixels, screen->height_in_pixels);
+}
+
+int digest(xcb_connection_t* c, int count, char** arguments)
+{
+    const uint64_t value = count == 0
+        ? wholeScreenDigest(c)
+        : screenDigest(c, std::atoi(arguments[0]), std::atoi(arguments[1]), std::atoi(arguments[2]),
+            std::atoi(arguments[3]));
+    if (value == 0) {
+        std::fputs("the screen cannot be read\n", stderr);
+        return 1;
+    }
+    std::printf("%016llx\n", static_cast<unsigned long long>(value));
+    return 0;
+}
+
+int settle(xcb_connection_t* c, double seconds)
+{
+    const auto deadline = std::chrono::steady_clock::now()
+        + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+    uint64_t last = wholeScreenDigest(c);
+    while (std::chrono::steady_clock::now() < deadline) {
+        usleep(100 * 1000);
+        const uint64_t now = wholeScreenDigest(c);
+        if (now != 0 && now == last)
+            return 0;
+        last = now;
+    }
+    return 1;
+}
+
+xcb_atom_t atomNamed(xcb_connection_t* c, const char* name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return atom;
+}
+
+// The window's property as bytes; nothing when it has none.
+std::optional<std::string> propertyOf(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property)
+{
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, window, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+    if (!reply)
+        return std::nullopt;
+    std::optional<std::string> value;
+    if (reply->type != XCB_ATOM_NONE)
+        value.emplace(static_cast<const char*>(xcb_get_property_value(reply)),
+            size_t(xcb_get_property_value_length(reply)));
+    std::free(reply);
+    return value;
+}
+
+// A window's name is its WM_NAME, or its _NET_WM_NAME (netName) when it has no WM_NAME, as
+// xdotool reads it: the program's tray icon has an empty WM_NAME beside the program's name.
+bool isShownWithName(
+    xcb_connection_t* c, xcb_window_t window, xcb_atom_t netName, const std::string& name)
+{
+    std::optional<std::string> shown = propertyOf(c, window, XCB_ATOM_WM_NAME);
+    if (!shown)
+        shown = propertyOf(c, window, netName);
+    if (shown != name)
+        return false;
+    xcb_get_window_attributes_reply_t* attributes
+        = xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const bool viewable = attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+    std::free(attributes);
+    return viewable;
+}
+
+// The first shown window named NAME below WINDOW: its children in stacking order, then theirs.
+xcb_window_t shownWindowNamed(
+    xcb_connection_t* c, xcb_window_t window, xcb_atom_t netName, const std::string& name)
+{
+    xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, window), nullptr);
+    if (!tree)
+        return XCB_WINDOW_NONE;
+    const xcb_window_t* children = xcb_query_tree_children(tree);
+    const int count = xcb_query_tree_children_length(tree);
+    xcb_window_t found = XCB_WINDOW_NONE;
+    for (int i = 0; i < count && found == XCB_WINDOW_NONE; ++i) {
+        if (isShownWithName(c, children[i], netName, name))
+            found = children[i];
+    }
+    for (int i = 0; i < count && found == XCB_WINDOW_NONE; ++i)
+        found = shownWindowNamed(c, children[i], netName, name);
+    std::free(tree);
+    return found;
+}
+
+// Looks every 20 ms, in this process: a look through xdotool started a process each time, which
+// took the processor from the program being waited on.
+template <typename Look> bool awaitLook(double seconds, Look look)
+{
+    const auto deadline = std::chrono::steady_clock::now()
+        + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+    while (!look()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        usleep(20 * 1000);
+    }
+    return true;
+}
+
+int awaitWindow(xcb_connection_t* c, const std::string& name, double seconds)
+{
+    const xcb_atom_t netName = atomNamed(c, "_NET_WM_NAME");
+    xcb_window_t found = XCB_WINDOW_NONE;
+    if (!awaitLook(seconds, [&] {
+            found = shownWindowNamed(c, rootOf(c), netName, name);
+            return found != XCB_WINDOW_NONE;
+        }))
+        return 1;
+    std::printf("%u\n", unsigned(found));
+    return 0;
+}
+
+int awaitActive(xcb_connection_t* c, xcb_window_t window, double seconds)
+{
+    const xcb_atom_t active = atomNamed(c, "_NET_ACTIVE_WINDOW");
+    return awaitLook(seconds,
+               [&] {
+                   const std::optional<std::string> value = propertyOf(c, rootOf(c), active);
+                   xcb_window_t current = XCB_WINDOW_NONE;
+                   if (value && value->size() >= sizeof current)
+                       std::memcpy(&current, value->data(), sizeof current);
+                   return current == window && window != XCB_WINDOW_NONE;
+               })
+        ? 0
+        : 1;
+}
+
 // One input event through XTest, handled by the server before this returns.
 void fakeInput(xcb_connection_t* c, uint8_t type, uint8_t detail, int x, int y)
 {
@@ -325,7 +497,9 @@ void awaitRawMotion(xcb_connection_t* c, uint8_t inputOpcode)
     }
 }
 
-int drag(xcb_connection_t* c, int count, char** points)
+// Presses the left button at the first point and moves through the others; releases it at the
+// last when asked.
+int drag(xcb_connection_t* c, int count, char** points, bool releaseAtLast)
 {
     const uint8_t inputOpcode = listenToRawMotion(c);
     int x = 0;
@@ -341,7 +515,8 @@ int drag(xcb_connection_t* c, int count, char** points)
         if (i == 0)
             fakeInput(c, XCB_BUTTON_PRESS, 1, 0, 0);
     }
-    fakeInput(c, XCB_BUTTON_RELEASE, 1, 0, 0);
+    if (releaseAtLast)
+        fakeInput(c, XCB_BUTTON_RELEASE, 1, 0, 0);
     return 0;
 }
 
@@ -349,12 +524,13 @@ int drag(xcb_connection_t* c, int count, char** points)
 
 int main(int argc, char** argv)
 {
-    if (argc < 3) {
+    if (argc < 2 || (argc < 3 && std::strcmp(argv[1], "digest") != 0)) {
         std::fputs("usage: e2e_x11_helper grab-super EVDEV | map-latency WINDOW COMMAND... | "
                    "unmap-latency WINDOW COMMAND... | "
-                   "cursor-image FILE | drag X,Y X,Y... | "
+                   "cursor-image FILE | drag X,Y X,Y... | hold X,Y X,Y... | "
                    "offer-drop X Y TYPE DATA... | pixel X Y | pixels X Y WIDTH HEIGHT | "
-                   "screenshot FILE\n",
+                   "screenshot FILE | digest [X Y WIDTH HEIGHT] | await-window NAME SECONDS | "
+                   "await-active WINDOW SECONDS | settle SECONDS\n",
             stderr);
         return 2;
     }
@@ -375,7 +551,9 @@ int main(int argc, char** argv)
     else if (std::strcmp(argv[1], "cursor-image") == 0)
         status = cursorImage(c, argv[2]);
     else if (std::strcmp(argv[1], "drag") == 0)
-        status = drag(c, argc - 2, argv + 2);
+        status = drag(c, argc - 2, argv + 2, true);
+    else if (std::strcmp(argv[1], "hold") == 0)
+        status = drag(c, argc - 2, argv + 2, false);
     else if (std::strcmp(argv[1], "offer-drop") == 0 && argc >= 6)
         status = offerDrop(c, std::atoi(argv[2]), std::atoi(argv[3]), argc - 4, argv + 4);
     else if (std::strcmp(argv[1], "pixel") == 0 && argc == 4)
@@ -385,6 +563,15 @@ int main(int argc, char** argv)
             c, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     else if (std::strcmp(argv[1], "screenshot") == 0)
         status = screenshot(c, argv[2]);
+    else if (std::strcmp(argv[1], "digest") == 0 && (argc == 2 || argc == 6))
+        status = digest(c, argc - 2, argv + 2);
+    else if (std::strcmp(argv[1], "await-window") == 0 && argc == 4)
+        status = awaitWindow(c, argv[2], std::atof(argv[3]));
+    else if (std::strcmp(argv[1], "await-active") == 0 && argc == 4)
+        status
+            = awaitActive(c, xcb_window_t(std::strtoul(argv[2], nullptr, 0)), std::atof(argv[3]));
+    else if (std::strcmp(argv[1], "settle") == 0)
+        status = settle(c, std::atof(argv[2]));
     xcb_disconnect(c);
     return status;
 }
