@@ -298,7 +298,32 @@ e2e_only_overlay_shown() {
 # state file is STATE holds no item.
 e2e_shared_program_reset() {
   e2e_log_has_since "$1" "handled via command! change_tool_pen" \
-    && jq -e '.annotations | length == 0' "$2" >/dev/null 2>&1
+    && e2e_json "$2" -e '.annotations | length == 0' 
+}
+
+# e2e_json FILE ARGS...: the output of `jq ARGS... FILE` in E2E_JSON, and its status. jq runs
+# again only when the file was written since it last ran on it with the same arguments; otherwise
+# that run's answer stands. A wait polls the program's stored state many times between two of its
+# saves, and on a loaded machine each jq cost more than the look. The file's time is noted before
+# jq reads it, so that a write during the read is read again.
+declare -A E2E_JSON_MARKS=() E2E_JSON_OUTPUTS=() E2E_JSON_STATUSES=()
+e2e_json() {
+  local file=$1 key="$*" mark
+  shift
+  mark=${E2E_JSON_MARKS[$key]:-}
+  if [ -z "$mark" ]; then
+    mark="$E2E_WORK/json-mark.${#E2E_JSON_MARKS[@]}"
+    E2E_JSON_MARKS[$key]=$mark
+  elif [ -e "$mark" ] && [ -e "$file" ] && ! [ "$file" -nt "$mark" ]; then
+    E2E_JSON=${E2E_JSON_OUTPUTS[$key]}
+    return "${E2E_JSON_STATUSES[$key]}"
+  fi
+  rm -f "$mark"
+  touch -r "$file" "$mark" 2>/dev/null || rm -f "$mark"
+  E2E_JSON=$(jq "$@" "$file" 2>/dev/null)
+  local status=$?
+  E2E_JSON_OUTPUTS[$key]=$E2E_JSON E2E_JSON_STATUSES[$key]=$status
+  return "$status"
 }
 
 # e2e_new_home: a fresh HOME for one case, in E2E_HOME, its settings folder in E2E_CONFIG and
@@ -325,21 +350,28 @@ e2e_log_file() { printf '%s/%s' "$E2E_HOME" "$E2E_LOG_IN_HOME"; }
 # item is a pen stroke the program drew, into a board of COUNT copies of it: each copy gets an id
 # and POINTS points of its own (the drawn stroke's shape, shifted and bent a little), spread over
 # the screen. The stored state keeps the program's own form: the drawn stroke's fields, the board
-# list and the state file written beside it.
+# list and the state file written beside it. The copies' points and bounds come from three shapes
+# worked out once: jq took many seconds over a large board on a loaded machine.
 e2e_write_copies_of_stroke() {
   jq -c --argjson count "$2" --argjson points "$3" '
     .annotations[0] as $stroke
     | ($stroke.points | length) as $drawn
+    # The drawn shape at POINTS points, moved to the origin of the copies; a copy shifts it as a
+    # whole and bends its points by ($i % 5) * ($n % 3), one of three shapes.
+    | [range($points) as $i | $stroke.points[($i * $drawn / $points) | floor]
+        | [.[0] - 400, .[1] - 300]] as $shape
+    | [range(3) as $bend | [$shape | to_entries[] | [.value[0], .value[1] + (.key % 5) * $bend]]]
+      as $bent
+    | [$bent[] | [(map(.[0]) | min), (map(.[1]) | min), (map(.[0]) | max), (map(.[1]) | max)]]
+      as $box
     | .annotations = [range($count) as $n
         | ($n % 100) as $column | (($n / 100) | floor) as $row
+        | ($column * 15 + ($n % 7)) as $dx | ($row * 8) as $dy | ($n % 3) as $bend
         | $stroke
         | .id = ("5A7E0000-0000-4000-8000-" + ("000000000000" + ($n | tostring))[-12:])
-        | .points = [range($points) as $i
-            | $stroke.points[($i * $drawn / $points) | floor] as $p
-            | [($p[0] - 400 + $column * 15 + ($n % 7)) , ($p[1] - 300 + $row * 8 + ($i % 5) * ($n % 3))]]
-        | if has("bounds") then .bounds = [[(.points | map(.[0]) | min), (.points | map(.[1]) | min)],
-            [((.points | map(.[0]) | max) - (.points | map(.[0]) | min)),
-             ((.points | map(.[1]) | max) - (.points | map(.[1]) | min))]] else . end
+        | .points = [$bent[$bend][] | [.[0] + $dx, .[1] + $dy]]
+        | if has("bounds") then .bounds = [[$box[$bend][0] + $dx, $box[$bend][1] + $dy],
+            [$box[$bend][2] - $box[$bend][0], $box[$bend][3] - $box[$bend][1]]] else . end
       ]' "$1" >"$1.new" && mv "$1.new" "$1"
 }
 

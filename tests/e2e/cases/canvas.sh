@@ -12,7 +12,9 @@ canvas_find_state() {
 
 # The kinds of the stored items, in paint order, one line: "pen rectangle arrow".
 canvas_stored_kinds() { jq -r '[.annotations[].type] | join(" ")' "$CANVAS_STATE" 2>/dev/null; }
-canvas_stored_kinds_are() { [ "$(canvas_stored_kinds)" = "$1" ]; }
+canvas_stored_kinds_are() {
+  e2e_json "$CANVAS_STATE" -r '[.annotations[].type] | join(" ")' && [ "$E2E_JSON" = "$1" ]
+}
 
 # canvas_drag X1 Y1 X2 Y2 ...: presses at the first point, moves through the others, releases.
 canvas_drag() { e2e_pointer drag "$@"; }

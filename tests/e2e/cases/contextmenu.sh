@@ -7,7 +7,9 @@ ctxmenu_shown() { xdotool search --onlyvisible --name '^Lumivo context menu$' >/
 ctxmenu_hidden() { ! ctxmenu_shown; }
 # Whether no menu shows within two seconds.
 ctxmenu_stays_hidden() { ! e2e_wait_until 2 ctxmenu_shown; }
-ctxmenu_item_count_is() { [ "$(jq '.annotations | length' "$CANVAS_STATE" 2>/dev/null)" = "$1" ]; }
+ctxmenu_item_count_is() {
+  e2e_json "$CANVAS_STATE" '.annotations | length' && [ "$E2E_JSON" = "$1" ]
+}
 
 # ctxmenu_text_at X Y: the stored text item reads "Hi", starts at X (within a point) and its line
 # holds Y (it was placed centred on Y and grows downwards as it is typed into).

@@ -8,7 +8,9 @@
 handles_item_is() {
   jq -e --argjson i "$1" ".annotations[\$i] as \$a | $2" "$CANVAS_STATE" >/dev/null 2>&1
 }
-handles_item_count_is() { [ "$(jq '.annotations | length' "$CANVAS_STATE" 2>/dev/null)" = "$1" ]; }
+handles_item_count_is() {
+  e2e_json "$CANVAS_STATE" '.annotations | length' && [ "$E2E_JSON" = "$1" ]
+}
 handles_item() { jq -c --argjson i "$1" '.annotations[$i] | {bounds, rotation, obbPoints}' "$CANVAS_STATE" 2>/dev/null; }
 
 # handles_drag X1 Y1 X2 Y2: rests on the first point, presses, moves to the second in steps of

@@ -35,7 +35,9 @@ looks_luminance() {
 
 # The open board's items as compact JSON: [[kind, points], ...].
 looks_items() { jq -c '[.annotations[] | [.type, .points]]' "$CANVAS_STATE" 2>/dev/null; }
-looks_item_count_is() { [ "$(jq '.annotations | length' "$CANVAS_STATE" 2>/dev/null)" = "$1" ]; }
+looks_item_count_is() {
+  e2e_json "$CANVAS_STATE" '.annotations | length' && [ "$E2E_JSON" = "$1" ]
+}
 looks_stays_one_item() { ! e2e_wait_until 2 looks_item_count_is 2 && looks_item_count_is 1; }
 # Two items of one kind lying on the same points, with different ids.
 looks_two_alike() {

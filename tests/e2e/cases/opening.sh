@@ -5,10 +5,25 @@
 # overlay that comes before the input.
 OPENING_STROKES=20000
 
-opening_stored_count() { jq '.annotations | length' "$CANVAS_STATE" 2>/dev/null; }
-opening_stored_count_is() { [ "$(opening_stored_count)" = "$1" ]; }
+# jq takes seconds over the large board on a loaded machine: a look reads it only when the program
+# wrote it since the look before (bash compares the times itself), and keeps its count and its last
+# item in OPENING_LAST, a small state file that the checks read.
+opening_read_state() {
+  [ -e "$OPENING_SEEN" ] && ! [ "$CANVAS_STATE" -nt "$OPENING_SEEN" ] && return 0
+  # The time of the state read, taken before it is read: a write during the read is read again.
+  touch -r "$CANVAS_STATE" "$OPENING_SEEN" || return 1
+  jq -c '{count: (.annotations | length), annotations: .annotations[-1:]}' "$CANVAS_STATE" \
+    >"$OPENING_LAST" 2>/dev/null
+}
+opening_stored_count_is() {
+  opening_read_state && [ "$(jq '.count' "$OPENING_LAST" 2>/dev/null)" = "$1" ]
+}
 # The last stored item is a pen stroke.
-opening_last_is_pen() { [ "$(jq -r '.annotations[-1].type' "$CANVAS_STATE" 2>/dev/null)" = pen ]; }
+opening_last_is_pen() { [ "$(jq -r '.annotations[-1].type' "$OPENING_LAST" 2>/dev/null)" = pen ]; }
+# opening_last_passes_through X,Y ...: the last stored item holds the points in that order.
+opening_last_passes_through() {
+  CANVAS_STATE=$OPENING_LAST canvas_points_pass_through '.annotations[-1].points' "$@"
+}
 # A board of OPENING_STROKES pen strokes in E2E_HOME, made from one the program drew and stored.
 opening_write_large_board() {
   canvas_start || return 1
@@ -21,6 +36,8 @@ opening_write_large_board() {
 
 e2e_case_a_stroke_drawn_while_a_large_board_opens_is_kept() {
   e2e_check "a large board is stored" opening_write_large_board || return
+  OPENING_SEEN="$E2E_WORK/opening-seen" OPENING_LAST="$E2E_WORK/opening-last.json"
+  rm -f "$OPENING_SEEN"
   e2e_start_lumivo
   e2e_check "the overlay appears with the focus" e2e_await_overlay 30 || return
   e2e_await_active "$E2E_OVERLAY" 10
@@ -42,7 +59,7 @@ e2e_case_a_stroke_drawn_while_a_large_board_opens_is_kept() {
   fi
   e2e_check "the new item is a pen stroke" opening_last_is_pen
   e2e_check "the new stroke passes through every point drawn" \
-    canvas_points_pass_through '.annotations[-1].points' 300,500 360,520 420,560 480,540
-  e2e_log "  stored points: $(jq -c '.annotations[-1].points' "$CANVAS_STATE")"
+    opening_last_passes_through 300,500 360,520 420,560 480,540
+  e2e_log "  stored points: $(jq -c '.annotations[-1].points' "$OPENING_LAST")"
   keys_stop_lumivo
 }
