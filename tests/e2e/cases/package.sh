@@ -3,12 +3,14 @@
 # launcher runs them (the show/hide action hands over to the running program).
 
 # The package of the build under test, made once per run; its files extracted into
-# PACKAGE_ROOT.
+# PACKAGE_ROOT. Its archive is not compressed: it is only unpacked here, and xz took most of a
+# minute on a loaded machine.
 package_extract() {
   [ -n "${PACKAGE_ROOT:-}" ] && [ -x "$PACKAGE_ROOT/usr/bin/lumivo" ] && return 0
   local build deb
   build=$(dirname "$(dirname "$LUMIVO")")
-  deb=$("$E2E_REPO/scripts/package-deb" "$build" "$E2E_WORK/package" 2>>"$E2E_WORK/package.log") \
+  deb=$(DPKG_DEB_COMPRESSOR_TYPE=none "$E2E_REPO/scripts/package-deb" "$build" "$E2E_WORK/package" \
+    2>>"$E2E_WORK/package.log") \
     || { e2e_log "  package-deb failed (see package.log)"; return 1; }
   PACKAGE_ROOT="$E2E_WORK/package/root"
   dpkg-deb -x "$deb" "$PACKAGE_ROOT" && [ -x "$PACKAGE_ROOT/usr/bin/lumivo" ]
