@@ -2,14 +2,15 @@
 # deleted board brought back by undo, read back from the stored board list and board states.
 
 boards_list() { printf '%s/boards.json' "$E2E_CONFIG"; }
-boards_count() { jq 'length' "$(boards_list)" 2>/dev/null; }
-boards_count_is() { [ "$(boards_count)" = "$1" ]; }
+boards_count_is() { e2e_json "$E2E_CONFIG/boards.json" 'length' && [ "$E2E_JSON" = "$1" ]; }
 # The id of the board whose name starts with the text.
 boards_id_of() { jq -r --arg p "$1" '[.[] | select(.name | startswith($p)) | .id][0] // empty' "$(boards_list)" 2>/dev/null; }
 boards_state() { printf '%s/boards/%s/state.json' "$E2E_CONFIG" "$1"; }
 # The kinds of the items stored for the board, in paint order: "pen rectangle".
-boards_kinds() { jq -r '[.annotations[].type] | join(" ")' "$(boards_state "$1")" 2>/dev/null; }
-boards_kinds_are() { [ "$(boards_kinds "$1")" = "$2" ]; }
+boards_kinds_are() {
+  e2e_json "$E2E_CONFIG/boards/$1/state.json" -r '[.annotations[].type] | join(" ")' \
+    && [ "$E2E_JSON" = "$2" ]
+}
 boards_listed() { jq -e --arg id "$1" 'any(.[]; .id == $id)' "$(boards_list)" >/dev/null 2>&1; }
 boards_unlisted() { ! boards_listed "$1"; }
 

@@ -5,9 +5,7 @@
 # deletes the selection. Each reads the board's stored state.
 
 # handles_item_is INDEX JQ: the stored item at INDEX passes the jq test, with the item as $a.
-handles_item_is() {
-  jq -e --argjson i "$1" ".annotations[\$i] as \$a | $2" "$CANVAS_STATE" >/dev/null 2>&1
-}
+handles_item_is() { e2e_json "$CANVAS_STATE" -e --argjson i "$1" ".annotations[\$i] as \$a | $2"; }
 handles_item_count_is() {
   e2e_json "$CANVAS_STATE" '.annotations | length' && [ "$E2E_JSON" = "$1" ]
 }

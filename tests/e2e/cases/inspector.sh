@@ -20,8 +20,8 @@ INSPECTOR_STRIP_Y=400
 inspector_global_state() { printf '%s/global_state.json' "$E2E_CONFIG"; }
 # The drag's steps are added one by one: the stored width may miss by a rounding error.
 inspector_thickness_is() {
-  jq -e --argjson wanted "$1" '(.annotations[0].thickness - $wanted) | fabs < 0.001' \
-    "$CANVAS_STATE" >/dev/null 2>&1
+  e2e_json "$CANVAS_STATE" -e --argjson wanted "$1" \
+    '(.annotations[0].thickness - $wanted) | fabs < 0.001'
 }
 inspector_global_check() { jq -e "$1" "$(inspector_global_state)" >/dev/null 2>&1; }
 inspector_pixel_is() { [ "$(canvas_pixel "$INSPECTOR_INSIDE_X" "$INSPECTOR_INSIDE_Y")" = "$1" ]; }

@@ -48,8 +48,9 @@ e2e_case_a_stroke_drawn_while_a_large_board_opens_is_kept() {
   xdotool key r key p
   "$E2E_HELPER" drag 300,500 360,520 420,560 480,540
   kill -CONT "$E2E_LUMIVO_PID"
+  # A read of the large board took a quarter of a minute on a loaded machine.
   e2e_check "the board holds its strokes and the new one" \
-    e2e_wait_until 30 opening_stored_count_is $((OPENING_STROKES + 1))
+    e2e_wait_until 60 opening_stored_count_is $((OPENING_STROKES + 1))
   # A quick machine may have the board open before the program is held still: then the input
   # came after it, which the checks below cover as well.
   if e2e_log_has 'input events until the board was open'; then

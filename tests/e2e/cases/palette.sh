@@ -5,8 +5,10 @@
 palette_boards() { printf '%s/boards.json' "$E2E_CONFIG"; }
 palette_id_of() { jq -r --arg n "$1" '[.[] | select(.name == $n) | .id][0] // empty' "$(palette_boards)" 2>/dev/null; }
 palette_state() { printf '%s/boards/%s/state.json' "$E2E_CONFIG" "$1"; }
-palette_kinds() { jq -r '[.annotations[].type] | join(" ")' "$(palette_state "$1")" 2>/dev/null; }
-palette_kinds_are() { [ "$(palette_kinds "$1")" = "$2" ]; }
+palette_kinds_are() {
+  e2e_json "$E2E_CONFIG/boards/$1/state.json" -r '[.annotations[].type] | join(" ")' \
+    && [ "$E2E_JSON" = "$2" ]
+}
 palette_root_board_listed() {
   jq -e --arg n "$1" 'any(.[]; .name == $n and .path == "")' "$(palette_boards)" >/dev/null 2>&1
 }
