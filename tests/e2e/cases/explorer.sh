@@ -196,14 +196,19 @@ e2e_case_explorer_screenshot_of_nested_folders_a_cut_board_and_a_rename() {
 # Three boards at the root, Alpha, Beta and Gamma, each with an empty stored state.
 # explorer_write_boards NAME...: stores boards of these names at the root, in that order.
 explorer_write_boards() {
-  local list="" id name n=1
+  local list="" id name entry folder n=1 folders=()
+  # printf -v and one mkdir: a subshell or a process for each board is slow on a loaded machine.
   for name in "$@"; do
-    id=$(printf '7A1C2D3E-0000-4000-8000-%012d' "$n")
-    mkdir -p "$E2E_CONFIG/boards/$id"
-    printf '{"annotations":[],"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]}\n' \
-      >"$E2E_CONFIG/boards/$id/state.json"
-    list="$list${list:+,}$(printf '{"createdAt":700000000,"id":"%s","name":"%s","path":""}' "$id" "$name")"
+    printf -v id '7A1C2D3E-0000-4000-8000-%012d' "$n"
+    folders+=("$E2E_CONFIG/boards/$id")
+    printf -v entry '{"createdAt":700000000,"id":"%s","name":"%s","path":""}' "$id" "$name"
+    list="$list${list:+,}$entry"
     n=$((n + 1))
+  done
+  mkdir -p "${folders[@]}"
+  for folder in "${folders[@]}"; do
+    printf '{"annotations":[],"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]}\n' \
+      >"$folder/state.json"
   done
   printf '[%s]\n' "$list" >"$(boards_list)"
 }
