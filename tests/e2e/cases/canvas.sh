@@ -50,9 +50,14 @@ e2e_shares_program drawing_with_pen_rectangle_and_arrow
 
 e2e_case_a_stroke_is_kept_when_the_program_is_stopped_at_once() {
   e2e_check "the overlay appears with the focus" canvas_start || return
+  local mark
+  mark=$(e2e_log_mark)
   xdotool key p
   canvas_drag 300 500 400 520 500 560
-  # Stopped before the save's quiet time has passed.
+  # Stopped once the program has drawn the stroke, before the save's quiet time has passed:
+  # input it has not read yet would end with it.
+  e2e_check "the program draws the stroke" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Annotation ended"
   e2e_stop "$E2E_LUMIVO_PID"
   local status=$?
   e2e_check "ends with status 0 on SIGTERM (was $status)" test "$status" -eq 0
