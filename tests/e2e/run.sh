@@ -33,7 +33,7 @@ mkdir -p "$E2E_OUTPUT"
 E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/lumivo-e2e.XXXXXX")
 mkdir "$E2E_WORK/screenshots"
 # The logs stay beside the screenshots for whoever looks into a failure, a folder for each run.
-E2E_LOGS="$E2E_OUTPUT/logs-$(echo ${E2E_MODES:-all} | tr ' ' '-')"
+E2E_LOGS="$E2E_OUTPUT/logs-$(echo ${E2E_MODES:-all} | tr ' ' '-')${E2E_SHARD:+-part-${E2E_SHARD%/*}}"
 trap 'e2e_stop_all; e2e_write_screenshots; mkdir -p "$E2E_LOGS"; cp "$E2E_WORK"/*.log "$E2E_LOGS/" 2>/dev/null; rm -rf "$E2E_WORK"' EXIT
 
 # Nothing started here reaches the developer's session bus, nor starts one of its own.
@@ -45,6 +45,16 @@ export FONTCONFIG_FILE="$E2E_REPO/tests/support/fonts.conf"
 started=$(e2e_now_ms)
 # E2E_ONLY, when set, keeps the cases whose names hold it (for a developer's quick run).
 cases=$(declare -F | awk '{print $3}' | grep '^e2e_case_' | grep -e "${E2E_ONLY:-}")
+# E2E_SHARD=K/N, when set, keeps one case in N, from the Kth on: ctest runs each mode in parts,
+# so that each part stays well inside its time limit on a loaded machine.
+if [ -n "${E2E_SHARD:-}" ]; then
+  shard=${E2E_SHARD%/*} shards=${E2E_SHARD#*/}
+  if ! [[ "$shard" =~ ^[1-9][0-9]*$ && "$shards" =~ ^[1-9][0-9]*$ ]] || [ "$shard" -gt "$shards" ]; then
+    echo "E2E_SHARD must be K/N with 1 <= K <= N, not $E2E_SHARD" >&2
+    exit 2
+  fi
+  cases=$(awk -v k="$shard" -v n="$shards" '(NR - 1) % n == k - 1' <<<"$cases")
+fi
 # The cases that share a program come first, one after the other (lib.sh, e2e_shares_program).
 shared_cases="" own_cases=""
 for case in $cases; do
