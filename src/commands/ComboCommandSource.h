@@ -18,7 +18,7 @@ public:
     // through the given registry.
     virtual std::vector<std::shared_ptr<BaseCommand>> makeComboCommands(CommandRegistry& registry)
         = 0;
-    // Whether the command is one that runs a combo (told by its class, not by its id).
+    // Whether the command is one that runs a combo (told by the command, not by its id).
     virtual bool isComboCommand(const BaseCommand& command) const = 0;
     // The ids of the commands a combo command runs, in order; empty for any other command.
     virtual QStringList commandIdsOfCombo(const BaseCommand& command) const = 0;

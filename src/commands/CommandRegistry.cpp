@@ -2,6 +2,7 @@
 
 #include "commands/ComboCommandSource.h"
 #include "commands/CommandRunner.h"
+#include "commands/DraggableValueCommand.h"
 #include "commands/KeybindingsSource.h"
 #include "models/BaseCommand.h"
 #include "platform/NotificationCenter.h"
@@ -93,6 +94,12 @@ CommandRegistry::CommandPointer CommandRegistry::getCommand(const QString& comma
 CommandRegistry::CommandPointer CommandRegistry::getCommand(const Keybinding& keybinding) const
 {
     return keyBindings_.value(keybinding.asPressed());
+}
+
+std::shared_ptr<DraggableValueCommand> CommandRegistry::getDraggableCommand(
+    const QString& commandId) const
+{
+    return std::dynamic_pointer_cast<DraggableValueCommand>(commands_.value(commandId));
 }
 
 const std::vector<CommandRegistry::CommandPointer>& CommandRegistry::getAllCommands() const

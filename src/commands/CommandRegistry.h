@@ -16,6 +16,7 @@ class BaseCommand;
 class BoardManager;
 class ComboCommandSource;
 class CommandRunner;
+class DraggableValueCommand;
 class KeybindingsSource;
 
 // What the registry reads besides its commands.
@@ -74,6 +75,9 @@ public:
     // The command the shortcut runs (all four values of its pressed form); none for the empty
     // binding.
     CommandPointer getCommand(const Keybinding& keybinding) const;
+    // The command behind a numeric field registered under the id; none when no command is
+    // registered under it or the one registered takes no value.
+    std::shared_ptr<DraggableValueCommand> getDraggableCommand(const QString& commandId) const;
 
     // Every command, ascending by lower-cased name (then by id); kept until the commands change.
     const std::vector<CommandPointer>& getAllCommands() const;

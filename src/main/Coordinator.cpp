@@ -4,12 +4,10 @@
 #include "appstate/StatePersistence.h"
 #include "commands/CommandRegistration.h"
 #include "commands/CommandRegistry.h"
-#include "commands/CommandRunner.h"
 #include "main/KeyDispatcher.h"
 #include "main/ProgramActions.h"
 #include "main/UIManagerKeyDispatchPanels.h"
 #include "main/ViewStateBridge.h"
-#include "models/BaseCommand.h"
 #include "platform/AppVersion.h"
 #include "platform/Clock.h"
 #include "platform/Defaults.h"
@@ -102,7 +100,8 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
         return;
     createMenuBar();
     createAIManager();
-    readAnalyticsSecret();
+    analyticsManager_->readApiSecret(*environment_.secretStore);
+    analyticsManager_->countKeyCommandsOf(commandRegistry_->runner());
     createKeyDispatcher();
 }
 
@@ -290,32 +289,12 @@ void Coordinator::createMenuBar()
         *commandRegistry_, *keybindingsManager_, annotationManager_.get(), *programActions_);
 }
 
-void Coordinator::readAnalyticsSecret()
-{
-    // The keyring answers later; until then a batch has no secret and is not sent.
-    environment_.secretStore->read(QString::fromLatin1(SecretStore::analyticsSecret),
-        [analytics = QPointer<AnalyticsManager>(analyticsManager_.get())](
-            std::optional<QString> secret) {
-            if (analytics)
-                analytics->setApiSecret(std::move(secret));
-        });
-}
-
 void Coordinator::createKeyDispatcher()
 {
     KeyDispatcherPeers dispatch { .keybindings = *keybindingsManager_,
         .annotationManager = *annotationManager_,
         .commandRegistry = *commandRegistry_ };
     dispatch.updateCursor = [actions = programActions_.get()] { actions->updateCursor(); };
-    // A command its key runs is a usage event.
-    connect(&commandRegistry_->runner(), &CommandRunner::commandRun, analyticsManager_.get(),
-        [analytics = analyticsManager_.get()](const BaseCommand& command, CommandOrigin origin) {
-            if (origin != CommandOrigin::key)
-                return;
-            analytics->sendEvent(QStringLiteral("command_executed"),
-                nlohmann::json { { "command_id", command.id().toStdString() },
-                    { "command_name", command.name().toStdString() } });
-        });
     keyPanels_ = std::make_unique<UIManagerKeyDispatchPanels>(*uiManager_, *commandPaletteManager_);
     dispatch.panels = keyPanels_.get();
     dispatch.combos = combos_;
@@ -465,9 +444,7 @@ void Coordinator::startShortcutRoute()
         DesktopShortcutsPanel::repointGnomeShortcuts(*environment_.gnomeKeybindings,
             environment_.program.isEmpty() ? ProgramPath::current() : environment_.program);
     }
-    connect(environment_.shortcutRoute, &DesktopShortcutRoute::activated, this,
-        [this](const QString& id) { keybindingsManager_->pressHotKey(id); });
-    environment_.shortcutRoute->start(keybindingsManager_->portalShortcuts());
+    keybindingsManager_->startRoute(*environment_.shortcutRoute);
 }
 
 void Coordinator::toggleWindow()

@@ -188,8 +188,6 @@ private:
     void createMenuBar();
     // The AI assistant, with the keyring for its key unless the environment brings a store.
     void createAIManager();
-    // Asks the keyring for the analytics secret.
-    void readAnalyticsSecret();
     // Makes the key dispatcher the delegate of the key monitor.
     void createKeyDispatcher();
 

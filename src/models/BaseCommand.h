@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+struct Combo;
+
 // Every action the user can take by id: made once while the command registry is built and kept
 // until the program quits. Commands are shared objects, never copied. Whoever runs one goes
 // through CommandRunner (or CommandHelper), which also keeps the recent commands.
@@ -38,6 +40,9 @@ public:
     virtual CommandGroup commandGroup() const = 0;
     // Performs the action on the main thread; reports nothing back.
     virtual void execute() = 0;
+    // The combo the command runs, as the command was built with it; none for any command that
+    // does not run a combo.
+    virtual const Combo* combo() const { return nullptr; }
 
 private:
     // Set only by commands that build their own shortcut.

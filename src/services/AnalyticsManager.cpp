@@ -1,7 +1,10 @@
 #include "services/AnalyticsManager.h"
 
+#include "commands/CommandRunner.h"
+#include "models/BaseCommand.h"
 #include "platform/Defaults.h"
 #include "platform/Paths.h"
+#include "platform/SecretStore.h"
 #include "platform/ServiceRequest.h"
 #include "platform/UuidText.h"
 
@@ -9,6 +12,7 @@
 #include <QMutexLocker>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcAnalyticsManager, "app.lumivo.AnalyticsManager")
@@ -116,6 +120,27 @@ std::size_t AnalyticsManager::queuedEventCount() const
 void AnalyticsManager::setApiSecret(std::optional<QString> secret)
 {
     apiSecret_ = std::move(secret);
+}
+
+void AnalyticsManager::readApiSecret(SecretStore& store)
+{
+    store.read(QString::fromLatin1(SecretStore::analyticsSecret),
+        [self = QPointer<AnalyticsManager>(this)](std::optional<QString> secret) {
+            if (self)
+                self->setApiSecret(std::move(secret));
+        });
+}
+
+void AnalyticsManager::countKeyCommandsOf(const CommandRunner& runner)
+{
+    connect(&runner, &CommandRunner::commandRun, this,
+        [this](const BaseCommand& command, CommandOrigin origin) {
+            if (origin != CommandOrigin::key)
+                return;
+            sendEvent(QStringLiteral("command_executed"),
+                nlohmann::json { { "command_id", command.id().toStdString() },
+                    { "command_name", command.name().toStdString() } });
+        });
 }
 
 void AnalyticsManager::hideHomeFolder(nlohmann::json& params) const

@@ -14,8 +14,10 @@
 #include <optional>
 #include <string>
 
+class CommandRunner;
 class Defaults;
 class QNetworkAccessManager;
+class SecretStore;
 
 // The one way the program reports a usage event. While "AnalyticsEnabled" is true, sendEvent()
 // queues the event in memory; every 300 s everything queued goes out in one POST to
@@ -48,6 +50,12 @@ public:
     void sendEvent(const QString& name, std::optional<nlohmann::json> params = std::nullopt);
     // The keyring's answer for SecretStore::analyticsSecret; nothing: not set.
     void setApiSecret(std::optional<QString> secret);
+    // Asks the store for the secret. The keyring answers later; until then a batch has no
+    // secret and is not sent.
+    void readApiSecret(SecretStore& store);
+    // Every command the runner runs from its key is a usage event, "command_executed" with the
+    // command's id and name.
+    void countKeyCommandsOf(const CommandRunner& runner);
 
     QString clientId() const { return clientId_; }
     // How many events wait for the next batch. Any thread.

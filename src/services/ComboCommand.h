@@ -22,7 +22,7 @@ public:
     CommandGroup commandGroup() const override { return CommandGroup { CommandGroup::Combos }; }
     void execute() override;
 
-    const Combo& combo() const { return combo_; }
+    const Combo* combo() const override { return &combo_; }
 
 private:
     const Combo combo_;

@@ -290,11 +290,11 @@ std::vector<std::shared_ptr<BaseCommand>> ComboManager::makeComboCommands(Comman
 
 bool ComboManager::isComboCommand(const BaseCommand& command) const
 {
-    return dynamic_cast<const ComboCommand*>(&command) != nullptr;
+    return command.combo() != nullptr;
 }
 
 QStringList ComboManager::commandIdsOfCombo(const BaseCommand& command) const
 {
-    const auto* comboCommand = dynamic_cast<const ComboCommand*>(&command);
-    return comboCommand ? comboCommand->combo().commands : QStringList();
+    const Combo* combo = command.combo();
+    return combo ? combo->commands : QStringList();
 }

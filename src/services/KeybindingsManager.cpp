@@ -5,6 +5,7 @@
 #include "models/DefaultKeybindings.h"
 #include "models/ShortcutText.h"
 #include "platform/AtomicFile.h"
+#include "platform/DesktopShortcutRoute.h"
 #include "platform/FileBackup.h"
 #include "platform/FileReading.h"
 #include "platform/GlobalHotKeys.h"
@@ -386,6 +387,13 @@ void KeybindingsManager::setHotKeyPaused(const QString& commandId, bool paused)
     slot->paused = paused;
     if (slot->registration)
         slot->registration->setPaused(paused);
+}
+
+void KeybindingsManager::startRoute(DesktopShortcutRoute& route)
+{
+    connect(&route, &DesktopShortcutRoute::activated, this,
+        [this](const QString& id) { pressHotKey(id); });
+    route.start(portalShortcuts());
 }
 
 bool KeybindingsManager::pressHotKey(const QString& commandId)

@@ -17,6 +17,7 @@
 #include <optional>
 
 class ComboManager;
+class DesktopShortcutRoute;
 class GlobalHotKeys;
 class HotKey;
 class SerialQueue;
@@ -98,6 +99,10 @@ public:
     // system's press does, whether or not the X server holds the combination, and does nothing
     // while the hot key is off (no key), paused or being recorded. False when nothing ran.
     bool pressHotKey(const QString& commandId);
+    // Starts the desktop's route with the shortcuts the portal is asked to bind
+    // (portalShortcuts()); each of its activations presses the command's hot key. The route
+    // outlives the manager.
+    void startRoute(DesktopShortcutRoute& route);
     // Why the hot key of the command cannot work although it has a key (the window system
     // refused it); none when it is registered or off.
     std::optional<Error> hotKeyError(const QString& commandId) const;

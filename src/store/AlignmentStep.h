@@ -8,7 +8,8 @@
 
 #include <vector>
 
-class AnnotationManager;
+class SelectionGeometry;
+class SelectionGeometryBoard;
 
 // An item's id and its bounds at one moment: the undo record of a move that lines items up.
 struct AnnotationPosition {
@@ -20,5 +21,5 @@ using PositionList = std::vector<AnnotationPosition>;
 // Undo translates each listed item still on the board back to the origin of its old bounds,
 // redo to that of its new ones. Sizes and the selection are never touched; the action only goes
 // to the log.
-UndoStep alignmentStep(AnnotationManager& store, PositionList oldPositions,
-    PositionList newPositions, const QString& action);
+UndoStep alignmentStep(SelectionGeometry& geometry, SelectionGeometryBoard& board,
+    PositionList oldPositions, PositionList newPositions, const QString& action);

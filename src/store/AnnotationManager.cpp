@@ -7,6 +7,7 @@
 #include "store/AnnotationPicker.h"
 #include "store/DrawingSnapPositionFinder.h"
 #include "store/SelectionGeometry.h"
+#include "store/StoreSelectionGeometryBoard.h"
 #include "utils/QtTextMeasurer.h"
 
 #include <QDate>
@@ -40,7 +41,8 @@ AnnotationManager::AnnotationManager(
     , currentStyle_(Constants::defaultStyle())
     , backgroundColor_(Color { 0, 0, 0, 0.5 })
 {
-    selectionGeometry_ = std::make_unique<SelectionGeometry>(*this);
+    selectionGeometry_
+        = std::make_unique<SelectionGeometry>(std::make_unique<StoreSelectionGeometryBoard>(*this));
     // New lines and shapes snap to the board's items by the store's own rules.
     snapPositionFinder_ = std::make_shared<const DrawingSnapPositionFinder>(*this);
     lastCopyTime_ = utcDateTime(QDate(1, 1, 1), QTime(0, 0));

@@ -1,7 +1,7 @@
 #include "store/ReorderStep.h"
 
-#include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/SelectionGeometryBoard.h"
 
 #include <QHash>
 #include <QSet>
@@ -11,14 +11,14 @@
 
 namespace {
 
-void applyIdOrder(AnnotationManager& store, const IdOrder& order)
+void applyIdOrder(SelectionGeometryBoard& board, const IdOrder& order)
 {
     QHash<QUuid, qsizetype> rank;
     for (qsizetype i = 0; i < qsizetype(order.size()); ++i) {
         if (!rank.contains(order[size_t(i)]))
             rank.insert(order[size_t(i)], i);
     }
-    store.mutateAnnotations([&rank](std::vector<Annotation>& annotations) {
+    board.mutateAnnotations([&rank](std::vector<Annotation>& annotations) {
         std::vector<size_t> places;
         QSet<QUuid> seen;
         for (size_t i = 0; i < annotations.size(); ++i) {
@@ -53,16 +53,16 @@ IdOrder idOrderOf(const std::vector<Annotation>& annotations)
 }
 
 UndoStep reorderStep(
-    AnnotationManager& store, IdOrder before, IdOrder after, const QString& actionName)
+    SelectionGeometryBoard& board, IdOrder before, IdOrder after, const QString& actionName)
 {
     return {
-        [&store, before = std::move(before), actionName] {
-            applyIdOrder(store, before);
+        [&board, before = std::move(before), actionName] {
+            applyIdOrder(board, before);
             qCDebug(lcAnnotationManager).noquote() << "Registering redo for" << actionName;
             return true;
         },
-        [&store, after = std::move(after), actionName] {
-            applyIdOrder(store, after);
+        [&board, after = std::move(after), actionName] {
+            applyIdOrder(board, after);
             qCDebug(lcAnnotationManager).noquote() << "Registering undo for" << actionName;
             return true;
         },

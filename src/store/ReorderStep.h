@@ -8,7 +8,7 @@
 
 #include <vector>
 
-class AnnotationManager;
+class SelectionGeometryBoard;
 
 // The paint order of items, as their ids from the bottom up.
 using IdOrder = std::vector<QUuid>;
@@ -20,4 +20,4 @@ IdOrder idOrderOf(const std::vector<Annotation>& annotations);
 // then, keeping their current values: other items (added since) keep their places, and ids no
 // longer on the board are passed over.
 UndoStep reorderStep(
-    AnnotationManager& store, IdOrder before, IdOrder after, const QString& actionName);
+    SelectionGeometryBoard& board, IdOrder before, IdOrder after, const QString& actionName);

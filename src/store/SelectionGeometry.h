@@ -28,19 +28,20 @@
 #include <utility>
 #include <vector>
 
-class AnnotationManager;
 class Debouncer;
 class GestureState;
+class SelectionGeometryBoard;
 
 // The geometry of the selection: moving it (snapping to the items around it, or nudged by the
 // arrow keys), resizing it by the handles of its box or a turned item by its own, turning it,
 // lining it up, flipping and scaling it, the paint order of the items and the marquee that
-// selects them. It reads and writes the items through the store's batch and mutation interface
-// and records its undo steps in the store's history, with the store as their target. The store
-// owns it and tells it when the items or the selection change. Main thread.
+// selects them. It reads and writes the items through a board of its own (SelectionGeometryBoard:
+// the items, the selection, the view, batches of writes) and records its undo steps there, in
+// the store's history with the store as their target. The store owns it and tells it when the
+// items or the selection change. Main thread.
 class SelectionGeometry {
 public:
-    explicit SelectionGeometry(AnnotationManager& store);
+    explicit SelectionGeometry(std::unique_ptr<SelectionGeometryBoard> board);
     ~SelectionGeometry();
     SelectionGeometry(const SelectionGeometry&) = delete;
     SelectionGeometry& operator=(const SelectionGeometry&) = delete;
@@ -289,7 +290,8 @@ private:
     // Puts the items into the arranged order as one reorder step with that name.
     void applyArrangement(std::vector<Annotation> arranged, const QString& actionName);
 
-    AnnotationManager& store_;
+    std::unique_ptr<SelectionGeometryBoard> ownBoard_;
+    SelectionGeometryBoard& board_;
 
     // The selection before a burst of nudges and after its latest nudge.
     struct NudgeBurst {

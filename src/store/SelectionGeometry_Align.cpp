@@ -4,11 +4,10 @@
 
 #include "store/SelectionGeometry.h"
 
-#include "store/AnnotationManager.h"
-
 #include "platform/NumberFormatting.h"
 #include "store/AlignmentStep.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/SelectionGeometryBoard.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/RectRules.h"
 
@@ -70,28 +69,28 @@ void SelectionGeometry::moveAndRecordAlignment(const std::vector<Annotation>& it
 {
     PositionList oldPositions = positionsOf(items);
     {
-        const AnnotationManager::AnnotationsBatch batch(store_);
+        const SelectionGeometryBoard::Batch batch(board_);
         for (const Annotation& item : items) {
-            const std::optional<Annotation> current = store_.getAnnotationById(item.id);
+            const std::optional<Annotation> current = board_.getAnnotationById(item.id);
             if (current)
                 moveAnnotation(*current, offsetFor(current->bounds));
         }
     }
     registerUndoForAlignment(
-        std::move(oldPositions), positionsOf(store_.selectedAnnotationsInPaintOrder()), action);
+        std::move(oldPositions), positionsOf(board_.selectedAnnotationsInPaintOrder()), action);
 }
 
 void SelectionGeometry::registerUndoForAlignment(
     PositionList oldPositions, PositionList newPositions, const QString& action)
 {
-    registerUndoStep(store_.undoManager(), &store_,
-        alignmentStep(store_, std::move(oldPositions), std::move(newPositions), action));
+    board_.registerUndoStep(
+        alignmentStep(*this, board_, std::move(oldPositions), std::move(newPositions), action));
     qCDebug(lcAnnotationManager).noquote() << "Registered undo for" << action;
 }
 
 std::optional<QPointF> SelectionGeometry::screenCentreInWindow() const
 {
-    const QWindow* window = store_.overlayWindow();
+    const QWindow* window = board_.overlayWindow();
     const QScreen* screen = window ? window->screen() : nullptr;
     if (!screen)
         return std::nullopt;
@@ -113,12 +112,12 @@ void SelectionGeometry::centerSelectedAnnotations(Qt::Orientation movement)
     // Vertical centring moves the block along y, onto the screen centre's y.
     const bool vertical = movement == Qt::Vertical;
     const char* word = vertical ? "vertical" : "horizontal";
-    if (store_.selectedAnnotations().isEmpty()) {
+    if (board_.selectedAnnotations().isEmpty()) {
         qCDebug(lcAnnotationManager).noquote()
             << "No annotations selected for" << word << "centering";
         return;
     }
-    const std::vector<Annotation> selected = store_.selectedAnnotationsInPaintOrder();
+    const std::vector<Annotation> selected = board_.selectedAnnotationsInPaintOrder();
     const QRectF box = calculateSelectionBounds(selected);
     const std::optional<QPointF> centre = screenCentreInWindow();
     if (!centre) {
@@ -156,12 +155,12 @@ void SelectionGeometry::alignSelectedAnnotationCentres(Qt::Orientation line)
     // Centres on one vertical line: the items move along x.
     const bool vertical = line == Qt::Vertical;
     const char* word = vertical ? "vertical" : "horizontal";
-    if (store_.selectedAnnotations().isEmpty()) {
+    if (board_.selectedAnnotations().isEmpty()) {
         qCDebug(lcAnnotationManager).noquote()
             << "No annotations selected for" << word << "alignment";
         return;
     }
-    const std::vector<Annotation> selected = store_.selectedAnnotationsInPaintOrder();
+    const std::vector<Annotation> selected = board_.selectedAnnotationsInPaintOrder();
     const Axis axis { vertical ? Qt::Horizontal : Qt::Vertical };
     const double target = axis.mid(calculateSelectionBounds(selected));
     qCDebug(lcAnnotationManager).noquote()
@@ -196,12 +195,12 @@ void SelectionGeometry::distributeSelectedAnnotationsVertically()
 void SelectionGeometry::distributeSelectedAnnotations(Qt::Orientation orientation)
 {
     const Axis axis { orientation };
-    if (store_.selectedAnnotations().size() < 3) {
+    if (board_.selectedAnnotations().size() < 3) {
         qCDebug(lcAnnotationManager).noquote()
             << "Need at least 3 annotations to distribute" << axis.word();
         return;
     }
-    std::vector<Annotation> sorted = store_.selectedAnnotationsInPaintOrder();
+    std::vector<Annotation> sorted = board_.selectedAnnotationsInPaintOrder();
     if (sorted.size() < 3) {
         // Selected ids of items no longer on the board leave too few to space.
         qCDebug(lcAnnotationManager).noquote()
@@ -243,9 +242,9 @@ void SelectionGeometry::distributeSelectedAnnotations(Qt::Orientation orientatio
     double next = axis.max(leading.bounds) + gap;
     PositionList oldPositions = positionsOf(sorted);
     {
-        const AnnotationManager::AnnotationsBatch batch(store_);
+        const SelectionGeometryBoard::Batch batch(board_);
         for (const Annotation& item : middle) {
-            const std::optional<Annotation> current = store_.getAnnotationById(item.id);
+            const std::optional<Annotation> current = board_.getAnnotationById(item.id);
             if (!current)
                 continue;
             moveAnnotation(*current, axis.offset(next - axis.min(current->bounds)));
@@ -254,7 +253,7 @@ void SelectionGeometry::distributeSelectedAnnotations(Qt::Orientation orientatio
     }
     const bool horizontal = orientation == Qt::Horizontal;
     registerUndoForAlignment(std::move(oldPositions),
-        positionsOf(store_.selectedAnnotationsInPaintOrder()),
+        positionsOf(board_.selectedAnnotationsInPaintOrder()),
         horizontal ? QStringLiteral("Horizontal Distribution")
                    : QStringLiteral("Vertical Distribution"));
     qCDebug(lcAnnotationManager).noquote() << "Distributed" << sorted.size() << "annotations"
@@ -301,12 +300,12 @@ void SelectionGeometry::alignSelectedAnnotationsToEdge(Edge edge)
         return rule.isMaximum ? axis.max(bounds) : axis.min(bounds);
     };
 
-    if (store_.selectedAnnotations().isEmpty()) {
+    if (board_.selectedAnnotations().isEmpty()) {
         qCDebug(lcAnnotationManager).noquote()
             << "No annotations selected for" << rule.word << "alignment";
         return;
     }
-    const std::vector<Annotation> selected = store_.selectedAnnotationsInPaintOrder();
+    const std::vector<Annotation> selected = board_.selectedAnnotationsInPaintOrder();
     const double reference = selected.empty() ? 0 : edgeOf(calculateSelectionBounds(selected));
     qCDebug(lcAnnotationManager).noquote() << "Aligning" << selected.size() << "annotations to"
                                            << rule.word << "edge:" << text(reference);

@@ -3,12 +3,12 @@
 
 #include "store/SelectionGeometry.h"
 
-#include "store/AnnotationManager.h"
-
 #include "models/AnnotationKind.h"
+#include "models/AnnotationLimits.h"
 #include "platform/UuidText.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/GestureState.h"
+#include "store/SelectionGeometryBoard.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
 #include "utils/TextMeasurer.h"
@@ -285,19 +285,19 @@ std::pair<AxisEdge, AxisEdge> cornerEdges(ResizeHandle handle)
 std::optional<ResizeHandleInfo> SelectionGeometry::getAnnotationResizeHandleAtPoint(
     QPointF point) const
 {
-    if (store_.isPresentationModeEnabled() || !traitsOf(store_.currentTool()).selectsItems)
+    if (board_.isPresentationModeEnabled() || !traitsOf(board_.currentTool()).selectsItems)
         return std::nullopt;
-    const double reach = handleScreenSize / usableZoomScale(store_.zoomScale()) * 0.5;
+    const double reach = handleScreenSize / usableZoomScale(board_.zoomScale()) * 0.5;
     // The selected items in paint order: the lowest one's handle wins.
     std::vector<qsizetype> indices;
-    for (const QUuid& id : store_.selectedAnnotations()) {
-        if (const std::optional<qsizetype> index = store_.indexOfAnnotation(id))
+    for (const QUuid& id : board_.selectedAnnotations()) {
+        if (const std::optional<qsizetype> index = board_.indexOfAnnotation(id))
             indices.push_back(*index);
     }
     std::sort(indices.begin(), indices.end());
     for (qsizetype index : indices) {
-        const Annotation& annotation = store_.annotations()[size_t(index)];
-        if (!qualifies(annotation, store_.selectedAnnotations()))
+        const Annotation& annotation = board_.annotations()[size_t(index)];
+        if (!qualifies(annotation, board_.selectedAnnotations()))
             continue;
         const std::vector<QPointF>& box = annotation.obbPoints;
         const std::pair<ResizeHandle, QPointF> handles[] = {
@@ -322,21 +322,21 @@ std::optional<ResizeHandleInfo> SelectionGeometry::getAnnotationResizeHandleAtPo
 std::optional<std::pair<QUuid, RotationHandle>>
 SelectionGeometry::getAnnotationRotationHandleAtPoint(QPointF point) const
 {
-    if (store_.isPresentationModeEnabled() || !traitsOf(store_.currentTool()).selectsItems)
+    if (board_.isPresentationModeEnabled() || !traitsOf(board_.currentTool()).selectsItems)
         return std::nullopt;
-    const double zoom = usableZoomScale(store_.zoomScale());
+    const double zoom = usableZoomScale(board_.zoomScale());
     const double inner = ringInnerScreenRadius / zoom;
     const double outer = ringOuterScreenRadius / zoom;
     std::vector<qsizetype> indices;
-    for (const QUuid& id : store_.selectedAnnotations()) {
-        if (const std::optional<qsizetype> index = store_.indexOfAnnotation(id))
+    for (const QUuid& id : board_.selectedAnnotations()) {
+        if (const std::optional<qsizetype> index = board_.indexOfAnnotation(id))
             indices.push_back(*index);
     }
     // The topmost item's ring wins.
     std::sort(indices.begin(), indices.end(), std::greater<>());
     for (qsizetype index : indices) {
-        const Annotation& annotation = store_.annotations()[size_t(index)];
-        if (!qualifies(annotation, store_.selectedAnnotations()))
+        const Annotation& annotation = board_.annotations()[size_t(index)];
+        if (!qualifies(annotation, board_.selectedAnnotations()))
             continue;
         const std::vector<QPointF>& box = annotation.obbPoints;
         const std::pair<RotationHandle, QPointF> corners[] = {
@@ -363,7 +363,7 @@ void SelectionGeometry::startAnnotationResize(
     gesture.setCurrentAnnotationResizeHandle(info);
     gesture.setResizeHandleInitialPosition(initialPoint);
     gesture.setIsResizing(true);
-    store_.UpdateOriginalAnnotations();
+    board_.keepOriginalAnnotations();
 }
 
 void SelectionGeometry::handleAnnotationResize(QPointF translation, const GestureState& gesture)
@@ -375,10 +375,10 @@ void SelectionGeometry::handleAnnotationResize(QPointF translation, const Gestur
         return;
     const ResizeHandleInfo info = *gesture.currentAnnotationResizeHandle();
     const auto snapshot
-        = std::find_if(store_.originalAnnotations().begin(), store_.originalAnnotations().end(),
+        = std::find_if(board_.originalAnnotations().begin(), board_.originalAnnotations().end(),
             [&info](const Annotation& annotation) { return annotation.id == info.annotationId; });
-    if (!store_.containsAnnotation(info.annotationId)
-        || snapshot == store_.originalAnnotations().end())
+    if (!board_.containsAnnotation(info.annotationId)
+        || snapshot == board_.originalAnnotations().end())
         return;
     const Annotation original = *snapshot;
 
@@ -398,10 +398,10 @@ void SelectionGeometry::handleAnnotationResize(QPointF translation, const Gestur
                   resizeTextAlongEdge(annotation, from, edge, t, proportional, scalesProperties);
               else
                   resizeShapeAlongEdge(annotation, from, edge, t, proportional, scalesProperties,
-                      store_.textMeasurer());
+                      board_.textMeasurer());
           };
 
-    store_.updateAnnotation(info.annotationId, [&](Annotation& annotation) {
+    board_.updateAnnotation(info.annotationId, [&](Annotation& annotation) {
         switch (info.handle) {
         case ResizeHandle::left:
             resizeAlong(annotation, original, AxisEdge::left, along);
@@ -430,6 +430,6 @@ void SelectionGeometry::handleAnnotationResize(QPointF translation, const Gestur
             break;
         }
     });
-    store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
-    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
+    board_.refreshShapes();
+    board_.refreshTexts();
 }

@@ -2,12 +2,11 @@
 
 #include "store/SelectionGeometry.h"
 
-#include "store/AnnotationManager.h"
-
 #include "models/AnnotationKind.h"
 #include "models/AnnotationLimits.h"
 #include "platform/NumberFormatting.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/SelectionGeometryBoard.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
 #include "utils/RectRules.h"
@@ -113,9 +112,9 @@ void SelectionGeometry::flipSelectedAnnotationsVertically()
 
 void SelectionGeometry::flipSelectedAnnotations(Qt::Orientation orientation)
 {
-    if (store_.selectedAnnotations().isEmpty())
+    if (board_.selectedAnnotations().isEmpty())
         return;
-    const std::vector<Annotation> before = store_.selectedAnnotationsInPaintOrder();
+    const std::vector<Annotation> before = board_.selectedAnnotationsInPaintOrder();
     if (before.empty())
         return; // only ids of items gone since: an empty step would undo nothing
     const bool horizontal = orientation == Qt::Horizontal;
@@ -151,35 +150,35 @@ void SelectionGeometry::flipSelectedAnnotations(Qt::Orientation orientation)
             else
                 point.setY(mirrored(point.y(), line));
         }
-        annotation.bounds = calculateBounds(annotation, store_.textMeasurer());
+        annotation.bounds = calculateBounds(annotation, board_.textMeasurer());
         annotation.obbPoints = calculateOBBPoints(annotation);
     };
     {
-        const AnnotationManager::AnnotationsBatch batch(store_);
+        const SelectionGeometryBoard::Batch batch(board_);
         for (const Annotation& item : before)
-            store_.updateAnnotation(item.id, flip);
+            board_.updateAnnotation(item.id, flip);
     }
-    store_.registerUndoForGroupChanges(before, store_.selectedAnnotationsInPaintOrder(),
+    board_.registerUndoForGroupChanges(before, board_.selectedAnnotationsInPaintOrder(),
         horizontal ? QStringLiteral("flip horizontally") : QStringLiteral("flip vertically"));
 }
 
 void SelectionGeometry::scaleSelectedAnnotations(double factor)
 {
-    if (store_.selectedAnnotations().isEmpty())
+    if (board_.selectedAnnotations().isEmpty())
         return;
     if (!isUsableFactor(factor)) {
         qCWarning(lcAnnotationManager).noquote()
             << "Refusing to scale by" << roundTripText(factor) << ": not a positive number";
         return;
     }
-    const std::vector<Annotation> selected = store_.selectedAnnotationsInPaintOrder();
+    const std::vector<Annotation> selected = board_.selectedAnnotationsInPaintOrder();
     const QPointF center = RectRules::standardized(calculateSelectionBounds(selected)).center();
     if (!staysInRange(selected, center, factor)) {
         qCWarning(lcAnnotationManager).noquote()
             << "Refusing to scale by" << roundTripText(factor) << ": items would leave the canvas";
         return;
     }
-    const TextMeasurer& measurer = store_.textMeasurer();
+    const TextMeasurer& measurer = board_.textMeasurer();
     const auto scale = [center, factor, &measurer](Annotation& annotation) {
         if (!traitsOf(annotation.type).holdsText) {
             scaleShape(annotation, center, factor);
@@ -200,16 +199,16 @@ void SelectionGeometry::scaleSelectedAnnotations(double factor)
         annotation.obbPoints = calculateOBBPoints(annotation);
         annotation.points.front() = center + (annotation.points.front() - center) * factor;
     };
-    store_.applyToSelectedAnnotations(scale, true, std::nullopt, true, true, true, true);
-    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
+    board_.editSelectionAsOneStep(scale);
+    board_.refreshTexts();
 }
 
 void SelectionGeometry::scaleSelectedAnnotationsToHeight(double height)
 {
-    if (store_.selectedAnnotations().isEmpty())
+    if (board_.selectedAnnotations().isEmpty())
         return;
     const double boxHeight = RectRules::standardized(
-        calculateSelectionBounds(store_.selectedAnnotationsInPaintOrder()))
+        calculateSelectionBounds(board_.selectedAnnotationsInPaintOrder()))
                                  .height();
     if (!(boxHeight > 0))
         return;
@@ -218,14 +217,14 @@ void SelectionGeometry::scaleSelectedAnnotationsToHeight(double height)
 
 void SelectionGeometry::fitSelectedAnnotationsToScreen()
 {
-    if (store_.selectedAnnotations().isEmpty())
+    if (board_.selectedAnnotations().isEmpty())
         return;
-    const std::vector<Annotation> before = store_.selectedAnnotationsInPaintOrder();
+    const std::vector<Annotation> before = board_.selectedAnnotationsInPaintOrder();
     const QRectF box = RectRules::standardized(calculateSelectionBounds(before));
     const QPointF center = box.center();
-    const QWindow* window = store_.overlayWindow();
+    const QWindow* window = board_.overlayWindow();
     if (!window || !window->screen()) {
-        store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
+        board_.refreshTexts();
         return;
     }
     const QRectF target(0, 0, window->width(), window->height());
@@ -237,7 +236,7 @@ void SelectionGeometry::fitSelectedAnnotationsToScreen()
         qCWarning(lcAnnotationManager).noquote()
             << "Cannot fit a selection of" << roundTripText(box.width()) << "x"
             << roundTripText(box.height()) << "to the screen";
-        store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
+        board_.refreshTexts();
         return;
     }
 
@@ -258,16 +257,16 @@ void SelectionGeometry::fitSelectedAnnotationsToScreen()
     };
     QPointF offset;
     {
-        const AnnotationManager::AnnotationsBatch batch(store_);
+        const SelectionGeometryBoard::Batch batch(board_);
         for (const Annotation& item : before)
-            store_.updateAnnotation(item.id, scale);
+            board_.updateAnnotation(item.id, scale);
         // The scaled box's centre can differ from the old one where bounds were recomputed.
         const QPointF scaledCenter = RectRules::standardized(
-            calculateSelectionBounds(store_.selectedAnnotationsInPaintOrder()))
+            calculateSelectionBounds(board_.selectedAnnotationsInPaintOrder()))
                                          .center();
         offset = target.center() - scaledCenter;
         for (const Annotation& item : before) {
-            store_.updateAnnotation(item.id, [offset](Annotation& annotation) {
+            board_.updateAnnotation(item.id, [offset](Annotation& annotation) {
                 for (QPointF& point : annotation.points)
                     point += offset;
                 annotation.bounds.translate(offset);
@@ -277,10 +276,10 @@ void SelectionGeometry::fitSelectedAnnotationsToScreen()
             });
         }
     }
-    store_.registerUndoForGroupChanges(
-        before, store_.selectedAnnotationsInPaintOrder(), QStringLiteral("fit to screen"));
+    board_.registerUndoForGroupChanges(
+        before, board_.selectedAnnotationsInPaintOrder(), QStringLiteral("fit to screen"));
     qCDebug(lcAnnotationManager).noquote()
         << QStringLiteral("Fitted annotations to screen. Scale: %1, Offset: (%2, %3)")
                .arg(roundTripText(factor), roundTripText(offset.x()), roundTripText(offset.y()));
-    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
+    board_.refreshTexts();
 }

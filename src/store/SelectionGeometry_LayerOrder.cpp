@@ -3,11 +3,10 @@
 
 #include "store/SelectionGeometry.h"
 
-#include "store/AnnotationManager.h"
-
 #include "platform/UuidText.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/ReorderStep.h"
+#include "store/SelectionGeometryBoard.h"
 
 #include <QStringList>
 
@@ -16,11 +15,10 @@
 namespace {
 
 void registerReorderUndo(
-    AnnotationManager& store, IdOrder before, IdOrder after, const QString& actionName)
+    SelectionGeometryBoard& board, IdOrder before, IdOrder after, const QString& actionName)
 {
     qCDebug(lcAnnotationManager).noquote() << "Registering undo for" << actionName;
-    registerUndoStep(store.undoManager(), &store,
-        reorderStep(store, std::move(before), std::move(after), actionName));
+    board.registerUndoStep(reorderStep(board, std::move(before), std::move(after), actionName));
 }
 
 QString indexListText(const std::vector<qsizetype>& indices)
@@ -35,22 +33,22 @@ QString indexListText(const std::vector<qsizetype>& indices)
 
 void SelectionGeometry::reorderAnnotation(qsizetype from, qsizetype to)
 {
-    const qsizetype count = qsizetype(store_.annotations().size());
+    const qsizetype count = qsizetype(board_.annotations().size());
     if (from < 0 || from == to || from >= count || to < 0 || to > count) {
         qCWarning(lcAnnotationManager).noquote().nospace()
             << "Invalid indices for reorderAnnotation: " << from << " -> " << to;
         return;
     }
-    IdOrder before = idOrderOf(store_.annotations());
-    const QUuid movedId = store_.annotations()[size_t(from)].id;
+    IdOrder before = idOrderOf(board_.annotations());
+    const QUuid movedId = board_.annotations()[size_t(from)].id;
     // The gap `to` is counted before the item leaves its place.
     const qsizetype insertion = from < to ? to - 1 : to;
-    store_.mutateAnnotations([from, insertion](std::vector<Annotation>& annotations) {
+    board_.mutateAnnotations([from, insertion](std::vector<Annotation>& annotations) {
         Annotation moved = std::move(annotations[size_t(from)]);
         annotations.erase(annotations.begin() + from);
         annotations.insert(annotations.begin() + insertion, std::move(moved));
     });
-    registerReorderUndo(store_, std::move(before), idOrderOf(store_.annotations()),
+    registerReorderUndo(board_, std::move(before), idOrderOf(board_.annotations()),
         QStringLiteral("Reorder Layer"));
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "Reordered annotation " << uuidString(movedId) << " from index " << from << " to "
@@ -59,7 +57,7 @@ void SelectionGeometry::reorderAnnotation(qsizetype from, qsizetype to)
 
 void SelectionGeometry::reorderAnnotations(std::vector<qsizetype> indices, qsizetype to)
 {
-    const qsizetype count = qsizetype(store_.annotations().size());
+    const qsizetype count = qsizetype(board_.annotations().size());
     const bool valid = !indices.empty() && to >= 0 && to <= count
         && std::all_of(indices.begin(), indices.end(),
             [count](qsizetype index) { return index >= 0 && index < count; });
@@ -79,12 +77,12 @@ void SelectionGeometry::reorderAnnotations(std::vector<qsizetype> indices, qsize
         return;
     }
 
-    IdOrder before = idOrderOf(store_.annotations());
+    IdOrder before = idOrderOf(board_.annotations());
     const qsizetype below = qsizetype(std::count_if(
         indices.begin(), indices.end(), [to](qsizetype index) { return index < to; }));
     const qsizetype insertion
         = std::clamp<qsizetype>(to - below, 0, count - qsizetype(indices.size()));
-    store_.mutateAnnotations([&indices, insertion](std::vector<Annotation>& annotations) {
+    board_.mutateAnnotations([&indices, insertion](std::vector<Annotation>& annotations) {
         // In place, in one pass: the moved items aside, the others closed up, then the moved
         // ones into their gap.
         std::vector<Annotation> moved;
@@ -105,7 +103,7 @@ void SelectionGeometry::reorderAnnotations(std::vector<qsizetype> indices, qsize
         std::move_backward(gap, annotations.begin() + std::ptrdiff_t(kept), annotations.end());
         std::move(moved.begin(), moved.end(), gap);
     });
-    registerReorderUndo(store_, std::move(before), idOrderOf(store_.annotations()),
+    registerReorderUndo(board_, std::move(before), idOrderOf(board_.annotations()),
         QStringLiteral("Reorder Multiple Layers"));
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "Reordered " << indices.size() << " annotations to index " << insertion;
@@ -114,15 +112,15 @@ void SelectionGeometry::reorderAnnotations(std::vector<qsizetype> indices, qsize
 void SelectionGeometry::registerUndoForReorder(const std::vector<Annotation>& oldState,
     const std::vector<Annotation>& newState, const QString& actionName)
 {
-    registerReorderUndo(store_, idOrderOf(oldState), idOrderOf(newState), actionName);
+    registerReorderUndo(board_, idOrderOf(oldState), idOrderOf(newState), actionName);
 }
 
 void SelectionGeometry::registerRedoForReorder(const std::vector<Annotation>& oldState,
     const std::vector<Annotation>& newState, const QString& actionName)
 {
     qCDebug(lcAnnotationManager).noquote() << "Registering redo for" << actionName;
-    registerUndoStep(store_.undoManager(), &store_,
-        reversed(reorderStep(store_, idOrderOf(oldState), idOrderOf(newState), actionName)));
+    board_.registerUndoStep(
+        reversed(reorderStep(board_, idOrderOf(oldState), idOrderOf(newState), actionName)));
 }
 
 // ---- Arranging the selection ----
@@ -143,13 +141,13 @@ std::vector<size_t> selectedIndices(
 
 // The paint-order indices of the selected items to move to the front or back; none when
 // nothing is selected or, emptying the selection, none of its ids is on the board.
-std::optional<std::vector<size_t>> indicesToArrange(AnnotationManager& store)
+std::optional<std::vector<size_t>> indicesToArrange(SelectionGeometryBoard& board)
 {
-    if (store.selectedAnnotations().isEmpty())
+    if (board.selectedAnnotations().isEmpty())
         return std::nullopt;
-    std::vector<size_t> indices = selectedIndices(store.annotations(), store.selectedAnnotations());
+    std::vector<size_t> indices = selectedIndices(board.annotations(), board.selectedAnnotations());
     if (indices.empty()) {
-        store.setSelectedAnnotations({});
+        board.setSelectedAnnotations({});
         return std::nullopt;
     }
     return indices;
@@ -202,47 +200,47 @@ std::optional<std::vector<Annotation>> steppedOnePlace(const std::vector<Annotat
 void SelectionGeometry::applyArrangement(
     std::vector<Annotation> arranged, const QString& actionName)
 {
-    IdOrder before = idOrderOf(store_.annotations());
-    store_.setAnnotations(std::move(arranged));
-    registerReorderUndo(store_, std::move(before), idOrderOf(store_.annotations()), actionName);
+    IdOrder before = idOrderOf(board_.annotations());
+    board_.setAnnotations(std::move(arranged));
+    registerReorderUndo(board_, std::move(before), idOrderOf(board_.annotations()), actionName);
 }
 
 void SelectionGeometry::bringSelectedAnnotationsToFront()
 {
-    const std::optional<std::vector<size_t>> indices = indicesToArrange(store_);
+    const std::optional<std::vector<size_t>> indices = indicesToArrange(board_);
     if (!indices)
         return;
-    if (indices->front() >= store_.annotations().size() - indices->size())
+    if (indices->front() >= board_.annotations().size() - indices->size())
         return; // already the top items
-    applyArrangement(partitioned(store_.annotations(), store_.selectedAnnotations(), true),
+    applyArrangement(partitioned(board_.annotations(), board_.selectedAnnotations(), true),
         QStringLiteral("Bring to Front"));
 }
 
 void SelectionGeometry::sendSelectedAnnotationsToBack()
 {
-    const std::optional<std::vector<size_t>> indices = indicesToArrange(store_);
+    const std::optional<std::vector<size_t>> indices = indicesToArrange(board_);
     if (!indices)
         return;
     if (indices->back() < indices->size())
         return; // already the bottom items
-    applyArrangement(partitioned(store_.annotations(), store_.selectedAnnotations(), false),
+    applyArrangement(partitioned(board_.annotations(), board_.selectedAnnotations(), false),
         QStringLiteral("Send to Back"));
 }
 
 void SelectionGeometry::bringSelectedAnnotationsForward()
 {
     const std::vector<size_t> indices
-        = selectedIndices(store_.annotations(), store_.selectedAnnotations());
+        = selectedIndices(board_.annotations(), board_.selectedAnnotations());
     if (auto stepped
-        = steppedOnePlace(store_.annotations(), store_.selectedAnnotations(), indices, true))
+        = steppedOnePlace(board_.annotations(), board_.selectedAnnotations(), indices, true))
         applyArrangement(std::move(*stepped), QStringLiteral("Bring Forward"));
 }
 
 void SelectionGeometry::sendSelectedAnnotationsBackward()
 {
     const std::vector<size_t> indices
-        = selectedIndices(store_.annotations(), store_.selectedAnnotations());
+        = selectedIndices(board_.annotations(), board_.selectedAnnotations());
     if (auto stepped
-        = steppedOnePlace(store_.annotations(), store_.selectedAnnotations(), indices, false))
+        = steppedOnePlace(board_.annotations(), board_.selectedAnnotations(), indices, false))
         applyArrangement(std::move(*stepped), QStringLiteral("Send Backward"));
 }

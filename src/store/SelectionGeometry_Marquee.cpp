@@ -3,10 +3,8 @@
 
 #include "store/SelectionGeometry.h"
 
-#include "store/AnnotationManager.h"
-
 #include "store/AnnotationManagerLogging.h"
-#include "store/AnnotationPicker.h"
+#include "store/SelectionGeometryBoard.h"
 #include "utils/MarqueeHitTest.h"
 #include "utils/RectRules.h"
 
@@ -44,44 +42,44 @@ std::optional<QUuid> smallestShapeAround(const std::vector<Annotation>& annotati
 std::vector<std::size_t> SelectionGeometry::annotationsTouchedBy(const QRectF& rect) const
 {
     const QRectF marquee = RectRules::standardized(rect);
-    const std::vector<std::size_t> candidates = store_.annotationPicker().candidatesIn(marquee);
+    const std::vector<std::size_t> candidates = board_.candidatesIn(marquee);
     const MarqueeExecution execution = candidates.size() >= parallelMarqueeCandidates
         ? MarqueeExecution::parallel
         : MarqueeExecution::sequential;
-    return annotationsTouchedByMarquee(store_.annotations(), candidates, marquee, execution);
+    return annotationsTouchedByMarquee(board_.annotations(), candidates, marquee, execution);
 }
 
 void SelectionGeometry::selectAnnotationsInRect(
     const QRectF& rect, bool addToSelection, bool isCommandPressed)
 {
-    if (store_.annotations().empty()) {
+    if (board_.annotations().empty()) {
         if (!addToSelection)
-            store_.setSelectedAnnotations({});
+            board_.setSelectedAnnotations({});
         return;
     }
     const QRectF marquee = RectRules::standardized(rect);
     QSet<QUuid> hits;
     for (const std::size_t index : annotationsTouchedBy(marquee))
-        hits.insert(store_.annotations()[index].id);
+        hits.insert(board_.annotations()[index].id);
     // A marquee drawn inside an unfilled shape's border picks that shape.
     if (hits.isEmpty() && !isCommandPressed) {
-        if (const std::optional<QUuid> around = smallestShapeAround(
-                store_.annotations(), store_.annotationPicker().candidatesIn(marquee), marquee))
+        if (const std::optional<QUuid> around
+            = smallestShapeAround(board_.annotations(), board_.candidatesIn(marquee), marquee))
             hits.insert(*around);
     }
-    const QSet<QUuid> oldSelection = store_.selectedAnnotations();
-    store_.setSelectedAnnotations(addToSelection ? oldSelection | hits : hits);
-    qCDebug(lcAnnotationManager) << "Selected" << store_.selectedAnnotations().size()
+    const QSet<QUuid> oldSelection = board_.selectedAnnotations();
+    board_.setSelectedAnnotations(addToSelection ? oldSelection | hits : hits);
+    qCDebug(lcAnnotationManager) << "Selected" << board_.selectedAnnotations().size()
                                  << "annotations in the marquee";
-    if (!store_.selectedAnnotations().isEmpty())
-        store_.registerUndoForSelection(oldSelection, store_.selectedAnnotations());
+    if (!board_.selectedAnnotations().isEmpty())
+        board_.registerUndoForSelection(oldSelection, board_.selectedAnnotations());
 }
 
 void SelectionGeometry::updateHighlightedAnnotations(const QRectF& rect, bool)
 {
     QSet<QUuid> hits;
     for (const std::size_t index : annotationsTouchedBy(rect))
-        hits.insert(store_.annotations()[index].id);
-    if (hits != store_.highlightedAnnotations())
-        store_.setHighlightedAnnotations(std::move(hits));
+        hits.insert(board_.annotations()[index].id);
+    if (hits != board_.highlightedAnnotations())
+        board_.setHighlightedAnnotations(std::move(hits));
 }

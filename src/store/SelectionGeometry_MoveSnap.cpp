@@ -4,13 +4,11 @@
 #include "store/SelectionGeometry.h"
 
 #include "models/AnnotationKind.h"
-#include "store/AnnotationManager.h"
-
 #include "platform/Debouncer.h"
-#include "platform/UndoManager.h"
 #include "platform/UuidText.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/GestureState.h"
+#include "store/SelectionGeometryBoard.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
 #include "utils/MoveSnapping.h"
@@ -42,8 +40,9 @@ bool isBelowLeastMove(QPointF offset)
 
 } // namespace
 
-SelectionGeometry::SelectionGeometry(AnnotationManager& store)
-    : store_(store)
+SelectionGeometry::SelectionGeometry(std::unique_ptr<SelectionGeometryBoard> board)
+    : ownBoard_(std::move(board))
+    , board_(*ownBoard_)
 {
 }
 
@@ -78,15 +77,15 @@ struct SelectionGeometry::MoveSnapState {
 void SelectionGeometry::translateSelection(QPointF offset)
 {
     const QScopedValueRollback<bool> keepTargets(isTranslatingSelection_, true);
-    const AnnotationManager::AnnotationsBatch batch(store_);
-    for (const QUuid& id : store_.selectedAnnotations())
-        store_.updateAnnotation(
+    const SelectionGeometryBoard::Batch batch(board_);
+    for (const QUuid& id : board_.selectedAnnotations())
+        board_.updateAnnotation(
             id, [offset](Annotation& annotation) { translateAnnotation(annotation, offset); });
 }
 
 void SelectionGeometry::moveSelectedAnnotations(QPointF offset)
 {
-    if (store_.selectedAnnotations().isEmpty() || !isFiniteOffset(offset)
+    if (board_.selectedAnnotations().isEmpty() || !isFiniteOffset(offset)
         || isBelowLeastMove(offset))
         return;
     translateSelection(offset);
@@ -95,7 +94,7 @@ void SelectionGeometry::moveSelectedAnnotations(QPointF offset)
 void SelectionGeometry::moveAnnotation(const Annotation& annotation, QPointF offset)
 {
     if (!isFiniteOffset(offset)
-        || !store_.updateAnnotation(
+        || !board_.updateAnnotation(
             annotation.id, [offset](Annotation& stored) { translateAnnotation(stored, offset); }))
         return;
     qCDebug(lcAnnotationManager).noquote().nospace()
@@ -109,23 +108,23 @@ SelectionGeometry::MoveSnapState SelectionGeometry::moveSnapState()
 {
     if (!moveSnapTargets_) {
         std::vector<QRectF> boxes;
-        boxes.reserve(store_.annotations().size());
-        for (const Annotation& annotation : store_.annotations()) {
-            if (!store_.selectedAnnotations().contains(annotation.id))
+        boxes.reserve(board_.annotations().size());
+        for (const Annotation& annotation : board_.annotations()) {
+            if (!board_.selectedAnnotations().contains(annotation.id))
                 boxes.push_back(RectRules::standardized(annotation.bounds));
         }
         moveSnapTargets_ = std::make_shared<const std::vector<QRectF>>(std::move(boxes));
     }
-    const double scale = usableZoomScale(store_.zoomScale());
+    const double scale = usableZoomScale(board_.zoomScale());
     MoveSnapState state;
     state.all = moveSnapTargets_;
-    state.threshold = store_.snapThreshold() / scale;
+    state.threshold = board_.snapThreshold() / scale;
     state.rowTolerance = kRowTolerance / scale;
-    if (const QWindow* window = store_.overlayWindow())
+    if (const QWindow* window = board_.overlayWindow())
         state.window = QSizeF(window->size());
     if (!state.window)
         return state;
-    const QSizeF offset = store_.zoomOffset();
+    const QSizeF offset = board_.zoomOffset();
     const QRectF view(-offset.width() / scale, -offset.height() / scale,
         state.window->width() / scale, state.window->height() / scale);
     state.inView.emplace();
@@ -138,9 +137,9 @@ SelectionGeometry::MoveSnapState SelectionGeometry::moveSnapState()
 
 void SelectionGeometry::moveSelectedAnnotationsWithSnap(QPointF offset, const GestureState& gesture)
 {
-    if (store_.selectedAnnotations().isEmpty() || !isFiniteOffset(offset))
+    if (board_.selectedAnnotations().isEmpty() || !isFiniteOffset(offset))
         return;
-    if (!store_.areSnapGuidesEnabled() || gesture.isCommandKeyPressed()) {
+    if (!board_.areSnapGuidesEnabled() || gesture.isCommandKeyPressed()) {
         moveSelectedAnnotations(offset);
         return;
     }
@@ -148,12 +147,12 @@ void SelectionGeometry::moveSelectedAnnotationsWithSnap(QPointF offset, const Ge
         return;
     const MoveSnapState state = moveSnapState();
     const MoveSnapTargets targets = state.targets();
-    moveSelectedAnnotations(snapMoveOffset(store_.selectedAnnotationsBounds(), offset, targets));
+    moveSelectedAnnotations(snapMoveOffset(board_.selectedAnnotationsBounds(), offset, targets));
     // Guides explain the move tool's drags only; other tools still snap.
-    if (traitsOf(store_.currentTool()).selectsItems)
-        store_.setActiveSnapGuides(moveSnapGuides(store_.selectedAnnotationsBounds(), targets));
+    if (traitsOf(board_.currentTool()).selectsItems)
+        board_.setActiveSnapGuides(moveSnapGuides(board_.selectedAnnotationsBounds(), targets));
     else
-        store_.setActiveSnapGuides({});
+        board_.setActiveSnapGuides({});
 }
 
 // ---- Nudges ----
@@ -163,22 +162,22 @@ void SelectionGeometry::moveSelectedAnnotationsDebounced(QPointF offset)
     if (!isFiniteOffset(offset))
         return;
     if (!nudgeBurst_) {
-        std::vector<Annotation> before = store_.selectedAnnotationsInPaintOrder();
+        std::vector<Annotation> before = board_.selectedAnnotationsInPaintOrder();
         if (before.empty())
             return; // nothing selected moves
         // The burst's own snapshot, whatever an earlier gesture left in
-        // store_.originalAnnotations().
-        store_.UpdateOriginalAnnotations();
+        // board_.originalAnnotations().
+        board_.keepOriginalAnnotations();
         nudgeBurst_ = NudgeBurst { std::move(before), {} };
         accumulatedOffset_ = QSizeF(0, 0);
-        store_.undoManager().setPendingStepHook(&store_, [this] { endNudgeBurst(); });
+        board_.setPendingStepHook([this] { endNudgeBurst(); });
     }
     accumulatedOffset_ += QSizeF(offset.x(), offset.y());
     translateSelection(offset);
-    nudgeBurst_->after = store_.selectedAnnotationsInPaintOrder();
+    nudgeBurst_->after = board_.selectedAnnotationsInPaintOrder();
     if (!nudgeBurstEnd_) {
         nudgeBurstEnd_ = std::make_unique<Debouncer>(
-            store_.clock(), debounceInterval, [this] { endNudgeBurst(); });
+            board_.clock(), debounceInterval, [this] { endNudgeBurst(); });
     }
     nudgeBurstEnd_->request();
 }
@@ -197,14 +196,14 @@ void SelectionGeometry::endNudgeBurst()
     nudgeBurst_.reset();
     if (nudgeBurstEnd_)
         nudgeBurstEnd_->cancel();
-    store_.undoManager().setPendingStepHook(&store_, {});
+    board_.setPendingStepHook({});
     const QSizeF sum = std::exchange(accumulatedOffset_, QSizeF(0, 0));
-    store_.clearOriginalAnnotations();
+    board_.clearOriginalAnnotations();
     if (sum.width() == 0 && sum.height() == 0)
         return;
-    store_.registerUndoForGroupChanges(burst.before, burst.after, QStringLiteral("move"));
+    board_.registerUndoForGroupChanges(burst.before, burst.after, QStringLiteral("move"));
     // A step of its own, apart from whatever the current event registers next.
-    store_.undoManager().closeEventGroup();
+    board_.closeEventGroup();
 }
 
 // ---- The end of a drag ----
@@ -213,17 +212,17 @@ void SelectionGeometry::finishMoving(GestureState& gesture)
 {
     const bool duplicating = gesture.isDuplicating();
     if (duplicating) {
-        std::vector<Annotation> copies = store_.selectedAnnotationsInPaintOrder();
+        std::vector<Annotation> copies = board_.selectedAnnotationsInPaintOrder();
         if (!copies.empty())
-            store_.registerUndoForDuplication(copies);
+            board_.registerUndoForDuplication(copies);
     } else {
         std::vector<Annotation> before;
         std::vector<Annotation> after;
         bool moved = false;
-        for (const Annotation& snapshot : store_.originalAnnotations()) {
-            if (!store_.selectedAnnotations().contains(snapshot.id))
+        for (const Annotation& snapshot : board_.originalAnnotations()) {
+            if (!board_.selectedAnnotations().contains(snapshot.id))
                 continue;
-            const std::optional<Annotation> current = store_.getAnnotationById(snapshot.id);
+            const std::optional<Annotation> current = board_.getAnnotationById(snapshot.id);
             if (!current)
                 continue;
             moved = moved || current->points != snapshot.points;
@@ -233,19 +232,19 @@ void SelectionGeometry::finishMoving(GestureState& gesture)
         if (moved) {
             qCDebug(lcAnnotationManager).noquote()
                 << "Finished moving" << after.size() << "annotations";
-            store_.registerUndoForGroupChanges(before, after, QStringLiteral("move"));
+            board_.registerUndoForGroupChanges(before, after, QStringLiteral("move"));
         }
         // After the step: the anchor of a moved text goes back onto its box.
-        const AnnotationManager::AnnotationsBatch batch(store_);
+        const SelectionGeometryBoard::Batch batch(board_);
         for (const Annotation& item : after) {
             Annotation normalized = item;
             if (normalizeTextAnchorPoint(normalized))
-                store_.updateAnnotation(item.id,
+                board_.updateAnnotation(item.id,
                     [&normalized](Annotation& stored) { stored.points = normalized.points; });
         }
     }
     gesture.setIsDuplicating(false);
     moveSnapTargets_.reset();
     // The next gesture takes its own snapshot; nothing of this drag reaches it.
-    store_.clearOriginalAnnotations();
+    board_.clearOriginalAnnotations();
 }

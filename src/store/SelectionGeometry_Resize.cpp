@@ -4,11 +4,11 @@
 
 #include "store/SelectionGeometry.h"
 
-#include "store/AnnotationManager.h"
-
 #include "models/AnnotationKind.h"
+#include "models/AnnotationLimits.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/GestureState.h"
+#include "store/SelectionGeometryBoard.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
 #include "utils/TextMeasurer.h"
@@ -301,18 +301,18 @@ void resizeText(Annotation& annotation, const Annotation& original, const QRectF
 
 ResizeHandle SelectionGeometry::getResizeHandleAtPoint(QPointF point) const
 {
-    if (store_.isPresentationModeEnabled() || store_.selectedAnnotations().isEmpty()
-        || !traitsOf(store_.currentTool()).selectsItems)
+    if (board_.isPresentationModeEnabled() || board_.selectedAnnotations().isEmpty()
+        || !traitsOf(board_.currentTool()).selectsItems)
         return ResizeHandle::none;
-    const double reach = handleScreenSize / usableZoomScale(store_.zoomScale()) * 0.5;
+    const double reach = handleScreenSize / usableZoomScale(board_.zoomScale()) * 0.5;
     auto near = [reach](double a, double b) { return std::abs(a - b) <= reach; };
     auto nearPoint = [&near, point](QPointF target) {
         return near(point.x(), target.x()) && near(point.y(), target.y());
     };
 
-    if (store_.selectedAnnotations().size() == 1) {
+    if (board_.selectedAnnotations().size() == 1) {
         const std::optional<Annotation> single
-            = store_.getAnnotationById(*store_.selectedAnnotations().begin());
+            = board_.getAnnotationById(*board_.selectedAnnotations().begin());
         if (single && traitsOf(single->type).isDrawnFromEndPoints) {
             if (!single->points.empty() && nearPoint(single->points[0]))
                 return ResizeHandle::topLeft;
@@ -322,7 +322,7 @@ ResizeHandle SelectionGeometry::getResizeHandleAtPoint(QPointF point) const
         }
     }
 
-    const QRectF box = store_.selectedAnnotationsBounds().normalized();
+    const QRectF box = board_.selectedAnnotationsBounds().normalized();
     if (nearPoint(box.topLeft()))
         return ResizeHandle::topLeft;
     if (nearPoint(box.topRight()))
@@ -350,34 +350,34 @@ void SelectionGeometry::startResizing(QPointF /*point*/, GestureState& gesture)
         << "Starting resize operation with handle:" << caseName(gesture.currentResizeHandle());
     if (gesture.currentResizeHandle() == ResizeHandle::none)
         return;
-    store_.setActiveSnapGuides({});
+    board_.setActiveSnapGuides({});
     gesture.setIsResizing(true);
-    initialResizeRect_ = store_.selectedAnnotationsBounds();
-    store_.UpdateOriginalAnnotations();
+    initialResizeRect_ = board_.selectedAnnotationsBounds();
+    board_.keepOriginalAnnotations();
 }
 
 void SelectionGeometry::handleResize(QPointF translation, const GestureState& gesture)
 {
-    if (!gesture.isResizing() || store_.selectedAnnotations().isEmpty()) {
+    if (!gesture.isResizing() || board_.selectedAnnotations().isEmpty()) {
         qCDebug(lcAnnotationManager) << "Not resizing or no selected annotations";
         return;
     }
     if (!isFinitePoint(translation))
         return;
-    if (store_.originalAnnotations().empty())
-        store_.UpdateOriginalAnnotations();
-    const bool useSnapping = store_.areSnapGuidesEnabled() && !gesture.isCommandKeyPressed();
+    if (board_.originalAnnotations().empty())
+        board_.keepOriginalAnnotations();
+    const bool useSnapping = board_.areSnapGuidesEnabled() && !gesture.isCommandKeyPressed();
     SnapPosition snapped = useSnapping
         ? findSnapPositionForResize(gesture.currentResizeHandle(), translation, gesture)
         : SnapPosition { translation, {} };
     const QPointF moved = snapped.point;
-    store_.setActiveSnapGuides(std::move(snapped.guides));
+    board_.setActiveSnapGuides(std::move(snapped.guides));
 
-    const std::optional<Annotation> single = store_.selectedAnnotations().size() == 1
-        ? store_.getAnnotationById(*store_.selectedAnnotations().begin())
+    const std::optional<Annotation> single = board_.selectedAnnotations().size() == 1
+        ? board_.getAnnotationById(*board_.selectedAnnotations().begin())
         : std::nullopt;
     const Annotation* singleOriginal
-        = single ? findById(store_.originalAnnotations(), single->id) : nullptr;
+        = single ? findById(board_.originalAnnotations(), single->id) : nullptr;
     if (single && traitsOf(single->type).isDrawnFromEndPoints && singleOriginal) {
         // The dragged end point of a lone line or arrow; the other end stays.
         const Annotation original = *singleOriginal;
@@ -385,7 +385,7 @@ void SelectionGeometry::handleResize(QPointF translation, const GestureState& ge
             : gesture.currentResizeHandle() == ResizeHandle::bottomRight          ? 1
                                                                                   : -1;
         if (moving >= 0 && original.points.size() >= 2 && single->points.size() >= 2) {
-            store_.updateAnnotation(single->id, [&](Annotation& annotation) {
+            board_.updateAnnotation(single->id, [&](Annotation& annotation) {
                 const QPointF fixed = annotation.points[size_t(1 - moving)];
                 QPointF end = original.points[size_t(moving)] + moved;
                 if (gesture.isShiftKeyPressed())
@@ -402,61 +402,61 @@ void SelectionGeometry::handleResize(QPointF translation, const GestureState& ge
                         ? AnnotationLimits::boundedLineWidth(original.thickness * ratio)
                         : original.thickness;
                 }
-                annotation.bounds = calculateBounds(annotation, store_.textMeasurer());
+                annotation.bounds = calculateBounds(annotation, board_.textMeasurer());
                 annotation.obbPoints = calculateOBBPoints(annotation);
             });
         }
     } else if (gesture.currentResizeHandle() != ResizeHandle::none) {
         const QRectF box
-            = originalUnionBounds(store_.originalAnnotations(), store_.selectedAnnotations());
+            = originalUnionBounds(board_.originalAnnotations(), board_.selectedAnnotations());
         const bool proportional = gesture.isShiftKeyPressed() || gesture.isControlKeyPressed();
         const ScaleFactors factors
             = scaleFactors(box, moved, gesture.currentResizeHandle(), proportional);
-        const AnnotationManager::AnnotationsBatch batch(store_);
-        for (const QUuid& id : store_.selectedAnnotations()) {
-            const Annotation* original = findById(store_.originalAnnotations(), id);
+        const SelectionGeometryBoard::Batch batch(board_);
+        for (const QUuid& id : board_.selectedAnnotations()) {
+            const Annotation* original = findById(board_.originalAnnotations(), id);
             if (!original)
                 continue;
-            store_.updateAnnotation(id, [&](Annotation& annotation) {
+            board_.updateAnnotation(id, [&](Annotation& annotation) {
                 if (traitsOf(original->type).holdsText)
                     resizeText(annotation, *original, box, factors, gesture.currentResizeHandle(),
-                        gesture.isControlKeyPressed(), store_.textMeasurer());
+                        gesture.isControlKeyPressed(), board_.textMeasurer());
                 else
                     resizeNonText(annotation, *original, box, factors,
                         gesture.currentResizeHandle(), proportional, gesture.isControlKeyPressed(),
-                        store_.textMeasurer());
+                        board_.textMeasurer());
             });
         }
     }
-    store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
-    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
+    board_.refreshShapes();
+    board_.refreshTexts();
 }
 
 void SelectionGeometry::endResizing(GestureState& gesture)
 {
     if (gesture.isResizing()) {
         {
-            const AnnotationManager::AnnotationsBatch batch(store_);
-            for (const QUuid& id : store_.selectedAnnotations()) {
-                const std::optional<Annotation> annotation = store_.getAnnotationById(id);
+            const SelectionGeometryBoard::Batch batch(board_);
+            for (const QUuid& id : board_.selectedAnnotations()) {
+                const std::optional<Annotation> annotation = board_.getAnnotationById(id);
                 if (annotation && traitsOf(annotation->type).holdsText)
-                    store_.updateAnnotation(
+                    board_.updateAnnotation(
                         id, [](Annotation& text) { normalizeTextAnchorPoint(text); });
             }
         }
         std::vector<Annotation> modified;
-        for (const Annotation& annotation : store_.annotations()) {
-            if (store_.selectedAnnotations().contains(annotation.id))
+        for (const Annotation& annotation : board_.annotations()) {
+            if (board_.selectedAnnotations().contains(annotation.id))
                 modified.push_back(annotation);
         }
-        store_.registerUndoForGroupChanges(
-            store_.originalAnnotations(), modified, QStringLiteral("resize"));
+        board_.registerUndoForGroupChanges(
+            board_.originalAnnotations(), modified, QStringLiteral("resize"));
         gesture.setIsResizing(false);
         initialResizeRect_.reset();
         gesture.setCurrentResizeHandle(ResizeHandle::none);
-        store_.clearOriginalAnnotations();
+        board_.clearOriginalAnnotations();
     }
-    store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
-    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
-    store_.setActiveSnapGuides({});
+    board_.refreshShapes();
+    board_.refreshTexts();
+    board_.setActiveSnapGuides({});
 }

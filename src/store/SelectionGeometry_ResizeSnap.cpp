@@ -3,9 +3,8 @@
 
 #include "store/SelectionGeometry.h"
 
-#include "store/AnnotationManager.h"
 #include "store/GestureState.h"
-
+#include "store/SelectionGeometryBoard.h"
 #include "utils/GeometryMath.h"
 
 #include <algorithm>
@@ -46,18 +45,18 @@ struct EdgeCandidate {
 SnapPosition SelectionGeometry::findSnapPositionForResize(
     ResizeHandle handle, QPointF translation, const GestureState& gesture) const
 {
-    if (gesture.isCommandKeyPressed() || !store_.areSnapGuidesEnabled())
+    if (gesture.isCommandKeyPressed() || !board_.areSnapGuidesEnabled())
         return { translation, {} };
-    const QRectF base = initialResizeRect_.value_or(store_.selectedAnnotationsBounds());
+    const QRectF base = initialResizeRect_.value_or(board_.selectedAnnotationsBounds());
     const ResizeHandleEdges edges = movedEdges(handle);
     EdgeCandidate left { edges.minX, base.left() + (edges.minX ? translation.x() : 0) };
     EdgeCandidate right { edges.maxX, base.right() + (edges.maxX ? translation.x() : 0) };
     EdgeCandidate top { edges.minY, base.top() + (edges.minY ? translation.y() : 0) };
     EdgeCandidate bottom { edges.maxY, base.bottom() + (edges.maxY ? translation.y() : 0) };
-    const double threshold = store_.snapThreshold() / usableZoomScale(store_.zoomScale());
+    const double threshold = board_.snapThreshold() / usableZoomScale(board_.zoomScale());
 
-    for (const Annotation& annotation : store_.annotations()) {
-        if (store_.selectedAnnotations().contains(annotation.id))
+    for (const Annotation& annotation : board_.annotations()) {
+        if (board_.selectedAnnotations().contains(annotation.id))
             continue;
         const QRectF box = annotation.bounds.normalized();
         left.consider(box.left(), threshold);
@@ -69,7 +68,7 @@ SnapPosition SelectionGeometry::findSnapPositionForResize(
         bottom.consider(box.bottom(), threshold);
         bottom.consider(box.top(), threshold);
     }
-    if (const std::optional<QSizeF> window = store_.overlayWindowSize()) {
+    if (const std::optional<QSizeF> window = board_.overlayWindowSize()) {
         left.consider(window->width() / 2, threshold);
         right.consider(window->width() / 2, threshold);
         top.consider(window->height() / 2, threshold);

@@ -4,11 +4,10 @@
 
 #include "store/SelectionGeometry.h"
 
-#include "store/AnnotationManager.h"
-
 #include "models/AnnotationKind.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/GestureState.h"
+#include "store/SelectionGeometryBoard.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
 #include "utils/RectRules.h"
@@ -119,17 +118,17 @@ void applyRotation(Annotation& annotation, const Annotation& original, double de
 RotationHandle SelectionGeometry::getRotationHandleAtPoint(
     QPointF point, const GestureState& gesture) const
 {
-    if (store_.isPresentationModeEnabled() || store_.selectedAnnotations().isEmpty()
-        || !traitsOf(store_.currentTool()).selectsItems)
+    if (board_.isPresentationModeEnabled() || board_.selectedAnnotations().isEmpty()
+        || !traitsOf(board_.currentTool()).selectsItems)
         return RotationHandle::none;
     if (gesture.isRotating())
         return rotationHandle_;
-    if (store_.getSingleLineOrArrow())
+    if (board_.getSingleLineOrArrow())
         return RotationHandle::none;
-    const double zoom = usableZoomScale(store_.zoomScale());
+    const double zoom = usableZoomScale(board_.zoomScale());
     const double inner = ringInnerScreenRadius / zoom;
     const double outer = ringOuterScreenRadius / zoom;
-    const QRectF box = store_.selectedAnnotationsBounds().normalized();
+    const QRectF box = board_.selectedAnnotationsBounds().normalized();
     const std::pair<RotationHandle, QPointF> corners[] = {
         { RotationHandle::topLeft, box.topLeft() },
         { RotationHandle::topRight, box.topRight() },
@@ -148,14 +147,14 @@ void SelectionGeometry::startRotation(QPointF point, GestureState& gesture)
 {
     if (!gesture.currentAnnotationRotationHandle()) {
         rotatingAnnotationId_.reset();
-        if (store_.selectedAnnotations().isEmpty())
+        if (board_.selectedAnnotations().isEmpty())
             return;
-        store_.setActiveSnapGuides({});
-        store_.UpdateOriginalAnnotations();
+        board_.setActiveSnapGuides({});
+        board_.keepOriginalAnnotations();
         gesture.setIsRotating(true);
         initialRotationPoint_ = point;
         const QPointF pivot
-            = selectionPivot(store_.originalAnnotations(), store_.selectedAnnotations());
+            = selectionPivot(board_.originalAnnotations(), board_.selectedAnnotations());
         initialRotationAngle_ = angleFrom(pivot, point);
         qCDebug(lcAnnotationManager).nospace()
             << "Starting selection rotation operation. Center: " << pivot
@@ -163,11 +162,11 @@ void SelectionGeometry::startRotation(QPointF point, GestureState& gesture)
         return;
     }
     const QUuid id = gesture.currentAnnotationRotationHandle()->first;
-    const std::optional<Annotation> annotation = store_.getAnnotationById(id);
+    const std::optional<Annotation> annotation = board_.getAnnotationById(id);
     if (!annotation)
         return;
-    store_.setActiveSnapGuides({});
-    store_.UpdateOriginalAnnotations();
+    board_.setActiveSnapGuides({});
+    board_.keepOriginalAnnotations();
     gesture.setIsRotating(true);
     initialRotationPoint_ = point;
     const QPointF pivot = annotation->bounds.normalized().center();
@@ -201,76 +200,76 @@ void SelectionGeometry::turnTowards(QPointF point, bool snapsToSteps)
 
     bool wroteItems = false;
     const Annotation* single = rotatingAnnotationId_
-        ? findById(store_.originalAnnotations(), *rotatingAnnotationId_)
+        ? findById(board_.originalAnnotations(), *rotatingAnnotationId_)
         : nullptr;
-    if (single && store_.containsAnnotation(single->id)) {
+    if (single && board_.containsAnnotation(single->id)) {
         const Annotation original = *single;
         const QPointF pivot = original.bounds.normalized().center();
         double delta = toDegrees(angleFrom(pivot, point) - *initialRotationAngle_);
         if (snapsToSteps)
             delta = snappedToShiftStep(delta, original.rotation);
         if (std::isfinite(delta)) {
-            wroteItems = store_.updateAnnotation(original.id,
+            wroteItems = board_.updateAnnotation(original.id,
                 [&](Annotation& annotation) { applyRotation(annotation, original, delta, pivot); });
         }
     } else {
         // Also when the item turned alone has gone: the selection turns about its pivot.
-        if (store_.selectedAnnotations().isEmpty()) {
-            store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
-            store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
+        if (board_.selectedAnnotations().isEmpty()) {
+            board_.refreshShapes();
+            board_.refreshTexts();
             return;
         }
         const QPointF pivot
-            = selectionPivot(store_.originalAnnotations(), store_.selectedAnnotations());
+            = selectionPivot(board_.originalAnnotations(), board_.selectedAnnotations());
         double delta = toDegrees(angleFrom(pivot, point) - *initialRotationAngle_);
         if (snapsToSteps) {
             // The first member the selection yields is the reference for the whole gesture.
-            const QUuid reference = *store_.selectedAnnotations().begin();
-            const Annotation* referenceOriginal = findById(store_.originalAnnotations(), reference);
-            if (referenceOriginal && store_.containsAnnotation(reference))
+            const QUuid reference = *board_.selectedAnnotations().begin();
+            const Annotation* referenceOriginal = findById(board_.originalAnnotations(), reference);
+            if (referenceOriginal && board_.containsAnnotation(reference))
                 delta = snappedToShiftStep(delta, referenceOriginal->rotation);
         }
         if (std::isfinite(delta)) {
             const QHash<QUuid, const Annotation*> originals
-                = firstById(store_.originalAnnotations());
+                = firstById(board_.originalAnnotations());
             QSet<QUuid> turning;
-            turning.reserve(store_.selectedAnnotations().size());
-            for (const QUuid& id : store_.selectedAnnotations()) {
+            turning.reserve(board_.selectedAnnotations().size());
+            for (const QUuid& id : board_.selectedAnnotations()) {
                 if (originals.contains(id))
                     turning.insert(id);
             }
-            const AnnotationManager::AnnotationsBatch batch(store_);
-            wroteItems = store_.updateAnnotationsConcurrently(turning, [&](Annotation& annotation) {
+            const SelectionGeometryBoard::Batch batch(board_);
+            wroteItems = board_.updateAnnotationsConcurrently(turning, [&](Annotation& annotation) {
                 applyRotation(annotation, *originals.value(annotation.id), delta, pivot);
             }) > 0;
         }
     }
     // A write outside any batch has brought the selection's box up to date already; computing
     // it again would go over every point once more.
-    if (!wroteItems || store_.isInBatch())
-        store_.updateSelectedAnnotationsBounds();
-    store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
-    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
+    if (!wroteItems || board_.isInBatch())
+        board_.updateSelectedAnnotationsBounds();
+    board_.refreshShapes();
+    board_.refreshTexts();
 }
 
 void SelectionGeometry::finishRotation()
 {
     {
-        const AnnotationManager::AnnotationsBatch batch(store_);
-        for (const QUuid& id : store_.selectedAnnotations()) {
-            const std::optional<Annotation> annotation = store_.getAnnotationById(id);
+        const SelectionGeometryBoard::Batch batch(board_);
+        for (const QUuid& id : board_.selectedAnnotations()) {
+            const std::optional<Annotation> annotation = board_.getAnnotationById(id);
             if (!annotation)
                 continue;
             const bool hasCorners = annotation->points.size() >= 4;
             switch (annotation->type) {
             case AnnotationType::text:
-                store_.updateAnnotation(
+                board_.updateAnnotation(
                     id, [](Annotation& text) { normalizeTextAnchorPoint(text); });
                 break;
             case AnnotationType::circle:
                 if (!hasCorners)
                     break;
-                store_.updateAnnotation(id, [](Annotation& circle) {
+                board_.updateAnnotation(id, [](Annotation& circle) {
                     for (QPointF& point : circle.points)
                         point = roundedToHundredths(point);
                     circle.bounds = calculateExactBounds(circle.points);
@@ -283,7 +282,7 @@ void SelectionGeometry::finishRotation()
                     break;
                 [[fallthrough]];
             case AnnotationType::pen:
-                store_.updateAnnotation(id, [](Annotation& shape) {
+                board_.updateAnnotation(id, [](Annotation& shape) {
                     shape.bounds = calculateExactBounds(shape.points);
                     shape.obbPoints = calculateOBBPoints(shape);
                 });
@@ -297,34 +296,34 @@ void SelectionGeometry::finishRotation()
             }
         }
     }
-    store_.updateSelectedAnnotationsBounds();
+    board_.updateSelectedAnnotationsBounds();
     std::vector<Annotation> modified;
-    for (const Annotation& annotation : store_.annotations()) {
-        if (store_.selectedAnnotations().contains(annotation.id))
+    for (const Annotation& annotation : board_.annotations()) {
+        if (board_.selectedAnnotations().contains(annotation.id))
             modified.push_back(annotation);
     }
-    store_.registerUndoForGroupChanges(
-        store_.originalAnnotations(), modified, QStringLiteral("rotate"));
+    board_.registerUndoForGroupChanges(
+        board_.originalAnnotations(), modified, QStringLiteral("rotate"));
     qCDebug(lcAnnotationManager) << "Ending rotation operation";
     initialRotationPoint_.reset();
     initialRotationAngle_.reset();
     rotationHandle_ = RotationHandle::none;
     rotatingAnnotationId_.reset();
-    store_.setActiveSnapGuides({});
-    store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
-    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
+    board_.setActiveSnapGuides({});
+    board_.refreshShapes();
+    board_.refreshTexts();
 }
 
 void SelectionGeometry::rotateSelectionBy(double degrees, bool snapsToSteps)
 {
-    if (store_.selectedAnnotations().isEmpty())
+    if (board_.selectedAnnotations().isEmpty())
         return;
-    store_.UpdateOriginalAnnotations();
+    board_.keepOriginalAnnotations();
     // A drag from the centre of the box towards the angle; the synthetic pointer's distance
     // does not count, only its direction.
     constexpr double pointerDistance = 100;
     const QPointF center
-        = selectionPivot(store_.originalAnnotations(), store_.selectedAnnotations());
+        = selectionPivot(board_.originalAnnotations(), board_.selectedAnnotations());
     initialRotationPoint_ = center;
     initialRotationAngle_ = 0.0;
     rotatingAnnotationId_.reset();

@@ -216,7 +216,7 @@ std::shared_ptr<DraggableValueCommand> DraggableFieldController::getDraggableCom
             << QStringLiteral("Command not found: %1").arg(settings_.commandId);
         return nullptr;
     }
-    auto draggable = std::dynamic_pointer_cast<DraggableValueCommand>(command);
+    auto draggable = registry_.getDraggableCommand(settings_.commandId);
     if (!draggable) {
         qCCritical(lcDraggableField).noquote()
             << QStringLiteral("Command is not a DraggableValueCommand: %1")

@@ -132,10 +132,7 @@ void resetSelectionValue(const InspectorSectionPeers& peers, const QString& comm
     AnnotationManager* store = &peers.annotationManager;
     if (!store)
         return;
-    const auto found = peers.commandRegistry.commands().constFind(commandId);
-    if (found == peers.commandRegistry.commands().constEnd())
-        return;
-    auto command = std::dynamic_pointer_cast<DraggableValueCommand>(*found);
+    const auto command = peers.commandRegistry.getDraggableCommand(commandId);
     if (!command)
         return;
     std::vector<Annotation> snapshot;
