@@ -136,7 +136,7 @@ void SelectionGeometry::flipSelectedAnnotations(Qt::Orientation orientation)
             for (QPointF& point : annotation.obbPoints)
                 point += offset;
             if (!annotation.points.empty()) {
-                QPointF& anchor = annotation.points.front();
+                QPointF& anchor = annotation.points.edit().front();
                 if (horizontal)
                     anchor.setX(mirrored(anchor.x(), line));
                 else
@@ -145,7 +145,7 @@ void SelectionGeometry::flipSelectedAnnotations(Qt::Orientation orientation)
             normalizeTextAnchorPoint(annotation);
             return;
         }
-        for (QPointF& point : annotation.points) {
+        for (QPointF& point : annotation.points.edit()) {
             if (horizontal)
                 point.setX(mirrored(point.x(), line));
             else
@@ -198,7 +198,7 @@ void SelectionGeometry::scaleSelectedAnnotations(double factor)
             = center + (RectRules::standardized(annotation.bounds).center() - center) * factor;
         annotation.bounds = QRectF(middle - QPointF(size.width() / 2, size.height() / 2), size);
         annotation.obbPoints = calculateOBBPoints(annotation);
-        annotation.points.front() = center + (annotation.points.front() - center) * factor;
+        annotation.points.edit().front() = center + (annotation.points.front() - center) * factor;
     };
     store_.applyToSelectedAnnotations(scale, true, std::nullopt, true, true, true, true);
     store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
@@ -268,7 +268,7 @@ void SelectionGeometry::fitSelectedAnnotationsToScreen()
         offset = target.center() - scaledCenter;
         for (const Annotation& item : before) {
             store_.updateAnnotation(item.id, [offset](Annotation& annotation) {
-                for (QPointF& point : annotation.points)
+                for (QPointF& point : annotation.points.edit())
                     point += offset;
                 annotation.bounds.translate(offset);
                 for (QPointF& point : annotation.obbPoints)
