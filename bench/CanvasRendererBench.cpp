@@ -493,7 +493,7 @@ void BM_CanvasMovedItem(benchmark::State& state)
     for (auto _ : state) {
         const QPointF step = frame++ % 20 < 10 ? QPointF(3, 2) : QPointF(-3, -2);
         Annotation& item = items[moved];
-        for (QPointF& point : item.points)
+        for (QPointF& point : item.points.edit())
             point += step;
         for (QPointF& point : item.obbPoints)
             point += step;

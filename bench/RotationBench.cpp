@@ -86,7 +86,7 @@ void BM_TurnArithmeticOneThread(benchmark::State& state)
         for (size_t i = 0; i < items.size(); ++i) {
             Annotation& item = items[i];
             item.bounds = turnPointsInto(
-                originals[i].points, originals[i].bounds.center(), degrees, item.points);
+                originals[i].points, originals[i].bounds.center(), degrees, item.points.edit());
             item.rotation = degrees;
             calculateOBBPointsInto(item, item.obbPoints);
             box.add(item);

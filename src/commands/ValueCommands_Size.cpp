@@ -69,7 +69,7 @@ std::vector<Annotation> selectedInPaintOrder(const AnnotationManager& store)
 void scaleAbout(Annotation& annotation, const Annotation& source, QPointF center, double factor)
 {
     // Written into the item's own storage: a preview runs every frame of a drag.
-    scalePointsInto(source.points, center, factor, annotation.points);
+    scalePointsInto(source.points, center, factor, annotation.points.edit());
     annotation.thickness = AnnotationLimits::boundedLineWidth(source.thickness * factor);
     annotation.cornerRadius = source.cornerRadius * factor;
     if (traitsOf(annotation.type).holdsText && source.textProperties) {

@@ -50,7 +50,8 @@ void turnFromOriginal(Annotation& annotation, const Annotation& original, double
     case AnnotationType::line:
     case AnnotationType::arrow:
     case AnnotationType::pen:
-        annotation.bounds = turnPointsInto(annotation.points, center, turn, annotation.points);
+        annotation.bounds
+            = turnPointsInto(annotation.points, center, turn, annotation.points.edit());
         calculateOBBPointsInto(annotation, annotation.obbPoints);
         if (traitsOf(annotation.type).isFreehand)
             annotation.rotation = 0; // a stroke carries its turn in its points

@@ -2,6 +2,7 @@
 
 #include "models/AnnotationType.h"
 #include "models/ColorStyle.h"
+#include "models/PointList.h"
 #include "models/TextProperties.h"
 
 #include <QImage>
@@ -15,13 +16,14 @@
 #include <optional>
 #include <vector>
 
-// One item drawn on a board. A plain value: copies share only the picture.
+// One item drawn on a board. A plain value: copies share the picture, and their points until
+// one of them changes its own (see PointList).
 struct Annotation {
     QUuid id = QUuid::createUuid();
     AnnotationType type = AnnotationType::pen;
     ColorStyle fillStyle;
     ColorStyle borderStyle;
-    std::vector<QPointF> points;
+    PointList points;
     double thickness = 0;
     double cornerRadius = 0;
     QRectF bounds;

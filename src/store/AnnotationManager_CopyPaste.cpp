@@ -181,7 +181,7 @@ void AnnotationManager::pasteInternalCopiedAnnotations(QPointF point)
     items.reserve(copiedAnnotations_.size());
     for (const Annotation& source : copiedAnnotations_) {
         Annotation item = Annotation::copy(source, false);
-        for (QPointF& p : item.points)
+        for (QPointF& p : item.points.edit())
             p += offset;
         item.bounds = source.bounds.translated(offset);
         item.name

@@ -88,7 +88,7 @@ void resizeLine(
     if (annotation.points.size() < 2)
         return;
     const QPointF start = annotation.points[0];
-    QPointF& end = annotation.points[1];
+    QPointF& end = annotation.points.edit()[1];
     if (dimension == Dimension::width)
         end.setX(start.x() <= end.x() ? start.x() + value : start.x() - value);
     else
@@ -107,7 +107,7 @@ void resizeUnturnedBox(Annotation& annotation, Dimension dimension, double value
         annotation.obbPoints = RectRules::cornerPoints(newBox);
     switch (annotation.type) {
     case AnnotationType::pen:
-        stretchPoints(annotation.points, box, dimension, value);
+        stretchPoints(annotation.points.edit(), box, dimension, value);
         break;
     case AnnotationType::rectangle:
     case AnnotationType::circle:

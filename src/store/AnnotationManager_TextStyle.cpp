@@ -103,7 +103,7 @@ void AnnotationManager::alignSelectedText(TextAlignment alignment)
                 const QPointF anchor = textBoxAnchor(annotation.bounds, alignment,
                     annotation.isFlippedHorizontally, annotation.isFlippedVertically);
                 properties.alignment = alignment;
-                annotation.points.front() = anchor;
+                annotation.points.edit().front() = anchor;
                 QRectF box = calculateTextBounds(*textMeasurer_, anchor, properties,
                     annotation.isFlippedHorizontally, annotation.isFlippedVertically);
                 if (properties.width)

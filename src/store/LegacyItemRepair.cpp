@@ -97,7 +97,7 @@ void LegacyItemRepair::fixLegacyTextAnnotationAnchors()
         return;
     store_.mutateAnnotations([&moves](std::vector<Annotation>& items) {
         for (const auto& [index, anchor] : moves)
-            items[index].points.front() = anchor;
+            items[index].points.edit().front() = anchor;
     });
     store_.setAppStateNeedsUpdate(true);
 }

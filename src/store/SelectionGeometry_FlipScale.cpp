@@ -135,7 +135,7 @@ void SelectionGeometry::flipSelectedAnnotations(Qt::Orientation orientation)
             for (QPointF& point : annotation.obbPoints)
                 point += offset;
             if (!annotation.points.empty()) {
-                QPointF& anchor = annotation.points.front();
+                QPointF& anchor = annotation.points.edit().front();
                 if (horizontal)
                     anchor.setX(mirrored(anchor.x(), line));
                 else
@@ -144,7 +144,7 @@ void SelectionGeometry::flipSelectedAnnotations(Qt::Orientation orientation)
             normalizeTextAnchorPoint(annotation);
             return;
         }
-        for (QPointF& point : annotation.points) {
+        for (QPointF& point : annotation.points.edit()) {
             if (horizontal)
                 point.setX(mirrored(point.x(), line));
             else
@@ -197,7 +197,7 @@ void SelectionGeometry::scaleSelectedAnnotations(double factor)
             = center + (RectRules::standardized(annotation.bounds).center() - center) * factor;
         annotation.bounds = QRectF(middle - QPointF(size.width() / 2, size.height() / 2), size);
         annotation.obbPoints = calculateOBBPoints(annotation);
-        annotation.points.front() = center + (annotation.points.front() - center) * factor;
+        annotation.points.edit().front() = center + (annotation.points.front() - center) * factor;
     };
     board_.editSelectionAsOneStep(scale);
     board_.refreshTexts();
@@ -267,7 +267,7 @@ void SelectionGeometry::fitSelectedAnnotationsToScreen()
         offset = target.center() - scaledCenter;
         for (const Annotation& item : before) {
             board_.updateAnnotation(item.id, [offset](Annotation& annotation) {
-                for (QPointF& point : annotation.points)
+                for (QPointF& point : annotation.points.edit())
                     point += offset;
                 annotation.bounds.translate(offset);
                 for (QPointF& point : annotation.obbPoints)

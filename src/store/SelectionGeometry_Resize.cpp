@@ -180,7 +180,7 @@ void resizeNonText(Annotation& annotation, const Annotation& original, const QRe
     const TextMeasurer& measurer)
 {
     annotation.points.clear();
-    annotation.points.reserve(original.points.size());
+    annotation.points.edit().reserve(original.points.size());
     for (QPointF point : original.points)
         annotation.points.push_back(scaledPoint(point, box, factors, handle, proportional));
     annotation.bounds = calculateBounds(annotation, measurer);
@@ -390,7 +390,7 @@ void SelectionGeometry::handleResize(QPointF translation, const GestureState& ge
                 QPointF end = original.points[size_t(moving)] + moved;
                 if (gesture.isShiftKeyPressed())
                     end = constrainedToAngleStep(fixed, end);
-                annotation.points[size_t(moving)] = end;
+                annotation.points.edit()[size_t(moving)] = end;
                 const QPointF delta = annotation.points[1] - annotation.points[0];
                 annotation.rotation = std::atan2(delta.y(), delta.x()) * 180 / std::numbers::pi;
                 if (gesture.isControlKeyPressed()) {

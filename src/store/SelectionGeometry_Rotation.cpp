@@ -84,7 +84,8 @@ void applyRotation(Annotation& annotation, const Annotation& original, double de
     case AnnotationType::snip:
     case AnnotationType::line:
     case AnnotationType::arrow: {
-        const QRectF bounds = turnPointsInto(original.points, pivot, delta, annotation.points);
+        const QRectF bounds
+            = turnPointsInto(original.points, pivot, delta, annotation.points.edit());
         if (!traitsOf(original.type).isDrawnFromEndPoints) {
             annotation.rotation = normalizedDegrees(normalizedDegrees(original.rotation) + delta);
         } else if (annotation.points.size() >= 2) {
@@ -270,7 +271,7 @@ void SelectionGeometry::finishRotation()
                 if (!hasCorners)
                     break;
                 board_.updateAnnotation(id, [](Annotation& circle) {
-                    for (QPointF& point : circle.points)
+                    for (QPointF& point : circle.points.edit())
                         point = roundedToHundredths(point);
                     circle.bounds = calculateExactBounds(circle.points);
                     circle.obbPoints = calculateOBBPoints(circle);

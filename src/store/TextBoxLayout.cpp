@@ -124,7 +124,7 @@ void TextBoxLayout::fixSizeSelectedText()
                 }
                 if (annotation.points.empty())
                     return;
-                annotation.points.front() = textBoxAnchor(box, alignment,
+                annotation.points.edit().front() = textBoxAnchor(box, alignment,
                     annotation.isFlippedHorizontally, annotation.isFlippedVertically);
             });
         }

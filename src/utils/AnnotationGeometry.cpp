@@ -157,7 +157,7 @@ void calculateOBBPointsInto(const Annotation& annotation, std::vector<QPointF>& 
 
 void translateAnnotation(Annotation& annotation, QPointF offset)
 {
-    for (QPointF& point : annotation.points)
+    for (QPointF& point : annotation.points.edit())
         point += offset;
     for (QPointF& point : annotation.obbPoints)
         point += offset;

@@ -264,7 +264,7 @@ bool normalizeTextAnchorPoint(Annotation& annotation)
     if (annotation.rotation != 0)
         anchor = roundedToHundredths(rotatedPoint(anchor, box.center(), annotation.rotation));
 
-    QPointF& current = annotation.points.front();
+    QPointF& current = annotation.points.edit().front();
     if (std::abs(current.x() - anchor.x()) > 0.01 || std::abs(current.y() - anchor.y()) > 0.01) {
         current = anchor;
         return true;

@@ -288,8 +288,8 @@ TEST(AnnotationCoordinateRange, AnyPointOfAStrokeCounts)
     for (const auto& c : cases) {
         Annotation stroke;
         stroke.type = AnnotationType::pen;
-        stroke.points.assign(100, QPointF(5, 5));
-        stroke.points[50] = c.point;
+        stroke.points = std::vector<QPointF>(100, QPointF(5, 5));
+        stroke.points.edit()[50] = c.point;
         EXPECT_EQ(AnnotationLimits::hasCoordinatesWithinRange(stroke), c.inRange)
             << c.point.x() << ", " << c.point.y();
     }

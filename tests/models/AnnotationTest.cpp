@@ -71,7 +71,7 @@ std::vector<Change> fieldChanges()
                 a.borderStyle = ColorStyle::gradient(
                     { Color::black(), Color::white() }, { 0, 0 }, { 1, 0.99 });
             } },
-        { "points value", [](Annotation& a) { a.points[1].rx() += 1e-9; } },
+        { "points value", [](Annotation& a) { a.points.edit()[1].rx() += 1e-9; } },
         { "points count", [](Annotation& a) { a.points.push_back(a.points.back()); } },
         { "thickness", [](Annotation& a) { a.thickness += 1e-12; } },
         { "cornerRadius", [](Annotation& a) { a.cornerRadius = 5; } },
@@ -164,7 +164,7 @@ TEST(AnnotationTest, DescriptionOfTheEmptyRecord)
 TEST(AnnotationTest, DescriptionCountsLongPointListsAndListsTheCorners)
 {
     Annotation pen = rectangle();
-    pen.points.assign(10, QPointF(1.5, 2));
+    pen.points = std::vector<QPointF>(10, QPointF(1.5, 2));
     pen.topLeftRadius = 24;
     pen.textProperties = TextProperties();
     const QString text = pen.description();

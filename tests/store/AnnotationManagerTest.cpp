@@ -113,7 +113,7 @@ TEST_F(AnnotationManagerTest, BatchPublishesAtTheEndOfTheOutermostBatchAndWithCu
         {
             AnnotationManager::AnnotationsBatch inner(*store);
             store->updateAnnotation(a.id, [](Annotation& item) {
-                for (QPointF& p : item.points)
+                for (QPointF& p : item.points.edit())
                     p += QPointF(100, 0);
             });
         }

@@ -31,7 +31,7 @@ protected:
         store->UpdateOriginalAnnotations();
         for (const QUuid& id : store->selectedAnnotations())
             store->updateAnnotation(id, [dx](Annotation& a) {
-                for (QPointF& p : a.points)
+                for (QPointF& p : a.points.edit())
                     p.rx() += dx;
                 a.bounds.translate(dx, 0);
                 a.obbPoints = calculateOBBPoints(a);

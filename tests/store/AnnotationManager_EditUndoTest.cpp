@@ -17,7 +17,7 @@ protected:
         std::vector<Annotation> moved;
         for (const QUuid& id : which) {
             store->updateAnnotation(id, [](Annotation& annotation) {
-                for (QPointF& point : annotation.points)
+                for (QPointF& point : annotation.points.edit())
                     point += QPointF(5, 0);
                 annotation.bounds.translate(5, 0);
                 annotation.obbPoints = calculateOBBPoints(annotation);

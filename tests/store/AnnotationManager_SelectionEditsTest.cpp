@@ -96,7 +96,7 @@ TEST_F(SelectionEditsTest, GeometryIsRecomputedByKind)
         [](Annotation& annotation) {
             if (annotation.textProperties)
                 annotation.textProperties->fontSize = 40;
-            for (QPointF& point : annotation.points)
+            for (QPointF& point : annotation.points.edit())
                 point.rx() *= 2; // a rectangle twice as wide; the text's anchor moves too
         },
         true, std::nullopt, false, true, true, true);
@@ -123,13 +123,13 @@ TEST_F(SelectionEditsTest, EditsByPositionEqualEditsByIdAndGatherTheSelectionsBo
     for (int copy = 0; copy < 100; ++copy) {
         for (Annotation item : { rectangle, pen, text, line }) {
             item.id = QUuid::createUuid();
-            for (QPointF& point : item.points)
+            for (QPointF& point : item.points.edit())
                 point += QPointF(copy * 3.1, copy * -1.7);
             board.push_back(item);
         }
     }
     const auto edit = [](Annotation& annotation) {
-        for (QPointF& point : annotation.points)
+        for (QPointF& point : annotation.points.edit())
             point = point * 1.5 + QPointF(0.013, -0.07);
         if (annotation.textProperties)
             annotation.textProperties->fontSize += 1;
@@ -159,9 +159,10 @@ TEST_F(SelectionEditsTest, EditsByPositionEqualEditsByIdAndGatherTheSelectionsBo
     {
         const AnnotationManager::AnnotationsBatch batch(*store);
         EXPECT_TRUE(store->updateSelectionAtPositions(positions,
-            [](Annotation& annotation, size_t) { annotation.points[0].rx() += 1; }, false, {}));
+            [](Annotation& annotation, size_t) { annotation.points.edit()[0].rx() += 1; }, false,
+            {}));
         store->updateAnnotation(
-            board[0].id, [](Annotation& annotation) { annotation.points[0].rx() -= 5000; });
+            board[0].id, [](Annotation& annotation) { annotation.points.edit()[0].rx() -= 5000; });
     }
     EXPECT_EQ(store->selectedAnnotationsBounds(),
         calculateSelectedAnnotationsBounds(store->annotations(), store->selectedAnnotations()));
@@ -172,8 +173,8 @@ TEST_F(SelectionEditsTest, WithoutRecalculationTheGeometryStaysAsTheEditLeftIt)
 {
     store->setSelectedAnnotations({ rectangle.id });
     store->applyToSelectedAnnotations(
-        [](Annotation& annotation) { annotation.points[1].rx() = 500; }, false, std::nullopt, false,
-        true, true, true);
+        [](Annotation& annotation) { annotation.points.edit()[1].rx() = 500; }, false, std::nullopt,
+        false, true, true, true);
     EXPECT_EQ(item(rectangle).bounds, rectangle.bounds);
 }
 
@@ -222,7 +223,7 @@ TEST_F(SelectionEditsTest, EveryEditUndoesAndRedoesExactly)
             [&] {
                 store->applyToSelectedAnnotations(
                     [](Annotation& annotation) {
-                        annotation.points.front() += QPointF(3, 4);
+                        annotation.points.edit().front() += QPointF(3, 4);
                         if (annotation.textProperties)
                             annotation.textProperties->fontSize = 31;
                     },

@@ -65,7 +65,7 @@ TEST_F(TextStyleTest, AligningMovesTheAnchorAndKeepsTheBox)
         Annotation text = makeText({ 100, 50 }, QString(19, QLatin1Char('x')));
         text.isFlippedHorizontally = c.flippedHorizontally;
         if (c.flippedHorizontally)
-            text.points.front() = { 180, 50 };
+            text.points.edit().front() = { 180, 50 };
         ASSERT_EQ(text.bounds, QRectF(100, 50, 80, 20));
         put({ text }, { text.id });
         store->alignSelectedText(c.alignment);

@@ -22,7 +22,7 @@ Annotation turnedRectangle(double width, double height, double degrees)
 {
     Annotation rectangle = makeRectangle(0, 0, width, height);
     const QPointF center(width / 2, height / 2);
-    for (QPointF& point : rectangle.points)
+    for (QPointF& point : rectangle.points.edit())
         point = rotatedPoint(point, center, degrees);
     rectangle.rotation = degrees;
     rectangle.bounds = calculateRectangleBounds(rectangle);

@@ -121,7 +121,7 @@ TEST_F(MoveSnapTest, MovingOneItemMovesTheStoredOneByItsId)
 {
     const Annotation item = draw(makeRectangle(0, 0));
     Annotation stale = item;
-    stale.points.front() = QPointF(500, 500);
+    stale.points.edit().front() = QPointF(500, 500);
     store->selectionGeometry().moveAnnotation(stale, QPointF(3, 4));
     EXPECT_EQ(store->getAnnotationById(item.id)->points.front(), QPointF(3, 4));
     store->selectionGeometry().moveAnnotation(

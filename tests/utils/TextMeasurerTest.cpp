@@ -317,7 +317,7 @@ TEST(TextMeasurerTest, NormalisingWithinAHundredthChangesNothing)
     EXPECT_FALSE(normalizeTextAnchorPoint(text));
     EXPECT_EQ(text.points.front(), QPointF(100.005, 49.995));
 
-    text.points.front() = QPointF(100.02, 50);
+    text.points.edit().front() = QPointF(100.02, 50);
     EXPECT_TRUE(normalizeTextAnchorPoint(text));
     EXPECT_EQ(text.points.front(), QPointF(100, 50));
 

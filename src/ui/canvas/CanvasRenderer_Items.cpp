@@ -66,6 +66,13 @@ bool samePoints(const std::vector<QPointF>& a, const std::vector<QPointF>& b)
         && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(QPointF)) == 0);
 }
 
+// Points the cached copy shares are the same bits: an item whose points were not changed since
+// it was copied has none of them compared.
+bool samePoints(const PointList& a, const PointList& b)
+{
+    return a.sharesWith(b) || samePoints(a.values(), b.values());
+}
+
 bool sameColor(const Color& a, const Color& b)
 {
     return sameBits(a.red, b.red) && sameBits(a.green, b.green) && sameBits(a.blue, b.blue)

@@ -175,7 +175,7 @@ TEST(CanvasRendererTest, OneMovedItemRepaintsItsOldAndNewPlaceOnly)
     renderer.update(sceneOf(items, kView));
     const auto built = renderer.shapesBuilt();
     const QRectF before = items[2].bounds;
-    for (QPointF& point : items[2].points)
+    for (QPointF& point : items[2].points.edit())
         point += QPointF(0, 10);
     items[2] = placed(items[2]);
     const QRegion region = renderer.update(sceneOf(items, kView, 2));
@@ -209,7 +209,7 @@ TEST(CanvasRendererTest, IncrementalFramesMatchAFreshPicture)
         EXPECT_EQ(differingPixels(window.image(), expected, 2), 0) << "after " << name;
     };
     step("moving the pen", [&](CanvasScene&) {
-        for (QPointF& point : items[1].points)
+        for (QPointF& point : items[1].points.edit())
             point += QPointF(-30, 15);
         items[1] = placed(items[1]);
     });
@@ -343,7 +343,7 @@ TEST(CanvasRendererTest, ZoomStepsSettleToAFreshPicture)
                 window.show(renderer, scene);
             }
             if (step.moveThePen) {
-                for (QPointF& point : items[1].points)
+                for (QPointF& point : items[1].points.edit())
                     point += QPointF(7, -5);
                 items[1] = placed(items[1]);
                 scene.annotations = items;
@@ -394,7 +394,7 @@ TEST(CanvasRendererTest, ZoomingBackAcrossADetailStepReusesTheGeometryItLeft)
         window.show(renderer, scene);
         for (const Step& step : steps) {
             if (step.moveThePen) {
-                for (QPointF& point : items[1].points)
+                for (QPointF& point : items[1].points.edit())
                     point += QPointF(4, 3);
                 items[1] = placed(items[1]);
                 scene.annotations = items;

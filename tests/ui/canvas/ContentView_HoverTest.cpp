@@ -81,7 +81,7 @@ TEST_F(HoverTest, TheAnswerFollowsTheBoardAtOnce)
     const Annotation pen = drawPen();
     EXPECT_EQ(view->annotationUnderCursor(QPointF(50, 100))->id, pen.id);
     store->mutateAnnotations([](std::vector<Annotation>& items) {
-        for (QPointF& point : items.front().points)
+        for (QPointF& point : items.front().points.edit())
             point.ry() += 300;
     });
     EXPECT_FALSE(view->annotationUnderCursor(QPointF(50, 100)));
