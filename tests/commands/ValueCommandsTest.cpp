@@ -99,7 +99,7 @@ protected:
                 { { x + 0.3, 1.7 }, { x + 5.11, 9.2 }, { x + 12.06, 4.4 }, { x - 0.02, 3 } }));
             Annotation turned = makeRectangle(x, 40.5, 23.3, 11.7);
             turnPointsInto(turned.points, RectRules::standardized(turned.bounds).center(), 33.3,
-                turned.points);
+                turned.points.edit());
             turned.rotation = 33.3;
             turned.bounds = calculateRectangleBounds(turned);
             turned.obbPoints = calculateOBBPoints(turned);

@@ -357,8 +357,8 @@ TEST(PointExtentTest, TurningItemsKeepsTheStoredGeometryOfThePlainArithmetic)
             actual.rotation = degrees;
             if (original.type != AnnotationType::text) {
                 expected.bounds
-                    = plain::turnPointsInto(original.points, center, turn, expected.points);
-                actual.bounds = turnPointsInto(original.points, center, turn, actual.points);
+                    = plain::turnPointsInto(original.points, center, turn, expected.points.edit());
+                actual.bounds = turnPointsInto(original.points, center, turn, actual.points.edit());
                 EXPECT_TRUE(sameBits(actual.points, expected.points));
                 EXPECT_TRUE(sameBits(actual.bounds, expected.bounds));
             }
