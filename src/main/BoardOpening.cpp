@@ -77,7 +77,7 @@ BoardOpening::~BoardOpening()
 
 void BoardOpening::whenOpen(std::function<void()> step)
 {
-    if (isOpen_)
+    if (isOpen_ && !isRunningSteps_)
         step();
     else
         waiting_.push_back(std::move(step));
@@ -131,11 +131,25 @@ void BoardOpening::hold(QObject* receiver, const QEvent& event)
 
 void BoardOpening::finish()
 {
+    isOpen_ = true;
+    isRunningSteps_ = true;
     // Taken, not copied: a large board's items are many.
     open_(reading_.future().takeResult());
-    isOpen_ = true;
-    for (const std::function<void()>& step : std::exchange(waiting_, {}))
+    // What waits for the board runs on later turns of the event loop, one step a turn: the
+    // frame the board asked for comes first, and no turn holds the main thread for all of it.
+    QMetaObject::invokeMethod(this, &BoardOpening::runNextWaitingStep, Qt::QueuedConnection);
+}
+
+void BoardOpening::runNextWaitingStep()
+{
+    if (!waiting_.empty()) {
+        const std::function<void()> step = std::move(waiting_.front());
+        waiting_.pop_front();
         step();
+        QMetaObject::invokeMethod(this, &BoardOpening::runNextWaitingStep, Qt::QueuedConnection);
+        return;
+    }
+    isRunningSteps_ = false;
     // Input that comes while the held input is handed on waits behind it.
     if (held_.empty()) {
         stopHolding();
