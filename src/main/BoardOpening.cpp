@@ -1,5 +1,7 @@
 #include "main/BoardOpening.h"
 
+#include "platform/ProcessStart.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLoggingCategory>
@@ -7,6 +9,7 @@
 #include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <optional>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcBoardOpening, "app.lumivo.BoardOpening")
@@ -150,6 +153,8 @@ void BoardOpening::runNextWaitingStep()
         return;
     }
     isRunningSteps_ = false;
+    if (const std::optional<qint64> elapsed = millisecondsSinceProcessStart())
+        qCInfo(lcBoardOpening) << "Board open and taking input" << *elapsed << "ms after the process started";
     // Input that comes while the held input is handed on waits behind it.
     if (held_.empty()) {
         stopHolding();
