@@ -3,6 +3,7 @@
 #include "ui/layers/LayersExplorerView.h"
 
 #include <QListView>
+#include <QUuid>
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +37,26 @@ void BM_LayersListFirstPaint(benchmark::State& state)
     }
 }
 BENCHMARK(BM_LayersListFirstPaint)->Unit(benchmark::kMillisecond);
+
+// Another board's 10,000 items taking the place of the shown ones, as a board opened does: the
+// rows read again, laid out and painted.
+void BM_LayersListTakesANewBoard(benchmark::State& state)
+{
+    LayersBench bench;
+    auto view = makeView(bench);
+    view->show();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::vector<Annotation> items = bench.store->annotations();
+        for (Annotation& item : items)
+            item.id = QUuid::createUuid();
+        state.ResumeTiming();
+        bench.store->setAnnotations(std::move(items));
+        view->list()->doItemsLayout();
+        view->list()->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_LayersListTakesANewBoard)->Unit(benchmark::kMillisecond);
 
 // A new selection among the shown rows, and the list painted again.
 void BM_LayersSelectionRepaint(benchmark::State& state)

@@ -7,8 +7,10 @@
 # starts the program on that board and reads its resident memory (VmRSS), each time once the
 # program has been idle a second and a half: the board open, after Ctrl+A, after three
 # Ctrl+wheel notches in, after a Space-drag and the zoom back out; and its peak (VmHWM) over all
-# of it; then the start-up to the overlay of each board, STARTS (5) times over, the empty board's
-# being the floor. Prints a table. With STARTUP_ONLY=1 it measures the start-ups alone.
+# of it; then the start-up of each board, STARTS (5) times over, the empty board's being the
+# floor: to the overlay's first frame, and to the board open (its items in the store, what waits
+# for them run, the input let through; a large board's picture is painted on a worker then).
+# Prints a table. With STARTUP_ONLY=1 it measures the start-ups alone.
 # With PROFILER set to a command that runs the program it is given (such as
 # "heaptrack -o FILE" or "perf record -g -o FILE"), the large board's run goes through it and
 # the program is killed at the end, so that heaptrack's leaks are what it held then; with
@@ -116,21 +118,36 @@ large_startup_ms() {
 }
 large_startups_logged() { grep -c 'Overlay shown [0-9]* ms' "$(e2e_log_file)" 2>/dev/null; }
 large_startup_logged_after() { [ "$(large_startups_logged)" -gt "$1" ]; }
+# Milliseconds from the process's start to its board being open: its items in the store, the
+# steps that wait for them run, its input let through (its picture painted on a worker after).
+large_open_ms() {
+  grep -o 'Board open and taking input [0-9]* ms' "$(e2e_log_file)" | tail -n 1 | awk '{print $6}'
+}
+large_opens_logged() { grep -c 'Board open and taking input [0-9]* ms' "$(e2e_log_file)" 2>/dev/null; }
+large_open_logged_after() { [ "$(large_opens_logged)" -gt "$1" ]; }
+large_median() {
+  printf '%s\n' "$@" | sort -n | awk '
+    { ms[NR] = $1 } END { print NR % 2 ? ms[(NR + 1) / 2] : int((ms[NR / 2] + ms[NR / 2 + 1]) / 2) }'
+}
 
-# The start-up of the board in E2E_HOME, STARTS times over: the figures in LARGE_STARTUPS, their
-# median in LARGE_STARTUP.
+# The start-up of the board in E2E_HOME, STARTS times over: the figures to the overlay in
+# LARGE_STARTUPS, their median in LARGE_STARTUP; to the board open in LARGE_OPENS and LARGE_OPEN.
 large_measure_startups() {
-  local i before
+  local i before opened
   LARGE_STARTUPS=()
+  LARGE_OPENS=()
   for ((i = 0; i < STARTS; i++)); do
     before=$(large_startups_logged || true)
+    opened=$(large_opens_logged || true)
     large_start || return 1
     e2e_wait_until 30 large_startup_logged_after "${before:-0}" || return 1
+    e2e_wait_until 30 large_open_logged_after "${opened:-0}" || return 1
     LARGE_STARTUPS+=("$(large_startup_ms)")
+    LARGE_OPENS+=("$(large_open_ms)")
     e2e_stop "$E2E_LUMIVO_PID"
   done
-  LARGE_STARTUP=$(printf '%s\n' "${LARGE_STARTUPS[@]}" | sort -n | awk '
-    { ms[NR] = $1 } END { print NR % 2 ? ms[(NR + 1) / 2] : int((ms[NR / 2] + ms[NR / 2 + 1]) / 2) }')
+  LARGE_STARTUP=$(large_median "${LARGE_STARTUPS[@]}")
+  LARGE_OPEN=$(large_median "${LARGE_OPENS[@]}")
 }
 
 # Draws a stroke of POINTS_PER_STROKE pointer positions on an empty board; its stored form in
@@ -153,6 +170,12 @@ large_draw_stroke() {
 # Writes the board of STROKES copies of the drawn stroke into E2E_HOME.
 large_write_board() {
   e2e_write_copies_of_stroke "$(large_stored_state)" "$STROKES" "$POINTS_PER_STROKE"
+}
+
+large_print_opens() {
+  printf 'start-up to the board open, median of %s: %s ms (empty board: %s ms)\n' "$STARTS" \
+    "$LARGE_OPEN" "$empty_open"
+  printf '  the large board: %s\n  an empty board: %s\n' "${LARGE_OPENS[*]}" "${empty_opens[*]}"
 }
 
 e2e_start_display 1920x1080 || exit 1
@@ -179,6 +202,8 @@ fi
 large_measure_startups || exit 1
 empty_startup=$LARGE_STARTUP
 empty_startups=("${LARGE_STARTUPS[@]}")
+empty_open=$LARGE_OPEN
+empty_opens=("${LARGE_OPENS[@]}")
 
 E2E_HOME=$board_home
 if [ -n "${STARTUP_ONLY:-}" ]; then
@@ -187,6 +212,7 @@ if [ -n "${STARTUP_ONLY:-}" ]; then
   printf 'start-up to the overlay, median of %s: %s ms (empty board: %s ms)\n' "$STARTS" \
     "$LARGE_STARTUP" "$empty_startup"
   printf '  the large board: %s\n  an empty board: %s\n' "${LARGE_STARTUPS[*]}" "${empty_startups[*]}"
+  large_print_opens
   exit 0
 fi
 [ -n "${PROFILER:-}" ] && LARGE_RECORDED=1
@@ -231,3 +257,4 @@ printf '%-52s %8s\n' "peak over all of it (VmHWM)" "$peak"
 printf 'start-up to the overlay, median of %s: %s ms (empty board: %s ms)\n' "$STARTS" "$startup" \
   "$empty_startup"
 printf '  the large board: %s\n  an empty board: %s\n' "${LARGE_STARTUPS[*]:-}" "${empty_startups[*]}"
+[ -z "${LARGE_RECORDED:-}" ] && large_print_opens

@@ -1,5 +1,7 @@
 #include "main/BoardOpening.h"
 
+#include "platform/ProcessStart.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLoggingCategory>
@@ -7,6 +9,7 @@
 #include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <optional>
 #include <utility>
 
 Q_LOGGING_CATEGORY(lcBoardOpening, "app.lumivo.BoardOpening")
@@ -77,7 +80,7 @@ BoardOpening::~BoardOpening()
 
 void BoardOpening::whenOpen(std::function<void()> step)
 {
-    if (isOpen_)
+    if (isOpen_ && !isRunningSteps_)
         step();
     else
         waiting_.push_back(std::move(step));
@@ -131,11 +134,27 @@ void BoardOpening::hold(QObject* receiver, const QEvent& event)
 
 void BoardOpening::finish()
 {
+    isOpen_ = true;
+    isRunningSteps_ = true;
     // Taken, not copied: a large board's items are many.
     open_(reading_.future().takeResult());
-    isOpen_ = true;
-    for (const std::function<void()>& step : std::exchange(waiting_, {}))
+    // What waits for the board runs on later turns of the event loop, one step a turn: the
+    // frame the board asked for comes first, and no turn holds the main thread for all of it.
+    QMetaObject::invokeMethod(this, &BoardOpening::runNextWaitingStep, Qt::QueuedConnection);
+}
+
+void BoardOpening::runNextWaitingStep()
+{
+    if (!waiting_.empty()) {
+        const std::function<void()> step = std::move(waiting_.front());
+        waiting_.pop_front();
         step();
+        QMetaObject::invokeMethod(this, &BoardOpening::runNextWaitingStep, Qt::QueuedConnection);
+        return;
+    }
+    isRunningSteps_ = false;
+    if (const std::optional<qint64> elapsed = millisecondsSinceProcessStart())
+        qCInfo(lcBoardOpening) << "Board open and taking input" << *elapsed << "ms after the process started";
     // Input that comes while the held input is handed on waits behind it.
     if (held_.empty()) {
         stopHolding();

@@ -11,7 +11,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class QEvent;
 class QWidget;
@@ -22,11 +21,12 @@ class TextMeasurer;
 // interface comes up, so that the overlay shows without waiting for a large board. Until the
 // board is open the overlay's input (pointer, wheel, keys) is held, not handled: nothing may
 // change a board whose items are still to come, and what a user who starts drawing at once does
-// must not be lost. Once the board is open, what must find it open runs: the steps given to
-// whenOpen(), in the order they were given, then the held input, event by event in the order it
-// came, each on a turn of the event loop of its own as if it had just arrived (an undo step
-// still ends with the input that made it). Drags are refused until then: what they carry is
-// gone by the time the board opens. Main thread.
+// must not be lost. Once the board's items are in the store, what must find them there runs:
+// the steps given to whenOpen(), in the order they were given, each on a later turn of the
+// event loop of its own (the frame that shows the board comes first), then the held input,
+// event by event in the order it came, each on a turn of the event loop of its own as if it had
+// just arrived (an undo step still ends with the input that made it). Drags are refused until
+// then: what they carry is gone by the time the board opens. Main thread.
 class BoardOpening : public QObject {
     Q_OBJECT
 public:
@@ -48,8 +48,9 @@ public:
     // still held, up to twice as many events in all, and dropped after that.
     static constexpr std::size_t mostHeldInputs = 4096;
 
+    // The board's items are in the store.
     bool isOpen() const { return isOpen_; }
-    // Runs the step now when the board is open, else once it is.
+    // Runs the step now when the board is open and what waited for it has run, else after.
     void whenOpen(std::function<void()> step);
     // Holds the input of this window and the widgets in it until the board is open.
     void holdInputOf(QWidget* window);
@@ -65,6 +66,9 @@ private:
     };
 
     void finish();
+    // Runs the oldest step waiting for the board, and asks for the next on a later turn; once
+    // none is left, the board is open and the held input is handed on.
+    void runNextWaitingStep();
     bool isHeld(QObject* receiver) const;
     void hold(QObject* receiver, const QEvent& event);
     // Hands the oldest held event to its receiver, and asks for the next on a later turn.
@@ -74,7 +78,10 @@ private:
     Open open_;
     QFutureWatcher<ReadBoardState> reading_;
     bool isOpen_ = false;
-    std::vector<std::function<void()>> waiting_;
+    // From the board open until the steps that waited for it have run: a step given meanwhile
+    // waits behind them.
+    bool isRunningSteps_ = false;
+    std::deque<std::function<void()>> waiting_;
     QPointer<QWidget> heldWindow_;
     std::deque<HeldInput> held_;
     // While a held event is handed on, the filter lets it and what it becomes pass.

@@ -6,6 +6,7 @@
 #include "platform/DesktopSession.h"
 #include "platform/Logging.h"
 #include "platform/LoginItemManager.h"
+#include "platform/ProcessStart.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "ui/window/ApplicationIcon.h"
@@ -16,16 +17,13 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include <QFile>
 #include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <exception>
 #include <optional>
-#include <unistd.h>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcMain, "app.lumivo.main")
@@ -70,25 +68,6 @@ void recordTermination()
     Logging::appendToLogFile(line);
     std::fprintf(stderr, "%s\n", qPrintable(line));
     std::abort();
-}
-
-// Milliseconds since the process was started, from the kernel's record of its start (in clock
-// ticks since boot); nothing where that record cannot be read.
-std::optional<qint64> millisecondsSinceProcessStart()
-{
-    QFile stat(QStringLiteral("/proc/self/stat"));
-    if (!stat.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray line = stat.readAll();
-    // The fields after the command name, which is in parentheses and may hold spaces.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    constexpr int startTimeField = 22 - 3;
-    timespec now {};
-    if (fields.size() <= startTimeField || ::clock_gettime(CLOCK_BOOTTIME, &now) != 0)
-        return std::nullopt;
-    const double ticksPerSecond = double(::sysconf(_SC_CLK_TCK));
-    const double startedAt = fields[startTimeField].toDouble() / ticksPerSecond;
-    return qint64((double(now.tv_sec) + double(now.tv_nsec) / 1e9 - startedAt) * 1000);
 }
 
 // Logs once how long the program took to show its overlay (start-up time).

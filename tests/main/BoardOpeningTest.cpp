@@ -140,27 +140,35 @@ TEST_F(BoardOpeningTest, AStrokePastTheBoundOfHeldInputKeepsItsEnds)
     EXPECT_LE(QLineF(stroke.points.back(), end).length(), 1);
 }
 
-// What waits for the board runs once it is open, in the order it was given; what comes after
-// runs at once. Without a worker the board is open when the constructor returns.
+// What waits for the board runs once it is open, in the order it was given, each step on a
+// turn of the event loop of its own: what a step leaves for the loop (such as the frame the board
+// asked for) comes before the next step. What comes after runs at once. Without a worker the
+// board is open when the constructor returns.
 TEST_F(BoardOpeningTest, StepsWaitingForTheBoardRunInTheirOrderOnceItIsOpen)
 {
     storeTwoRectangles();
     std::vector<int> ran;
     {
         Coordinator coordinator(inBackground());
-        coordinator.whenBoardOpen([&] { ran.push_back(1); });
+        coordinator.whenBoardOpen([&] {
+            EXPECT_EQ(coordinator.annotationManager()->annotations().size(), 2u);
+            ran.push_back(1);
+            QMetaObject::invokeMethod(
+                qApp, [&] { ran.push_back(10); }, Qt::QueuedConnection);
+        });
         coordinator.whenBoardOpen([&] { ran.push_back(2); });
         EXPECT_TRUE(ran.empty());
-        ASSERT_TRUE(pollUntil([&] { return coordinator.isBoardOpen(); }));
-        EXPECT_EQ(ran, (std::vector<int> { 1, 2 }));
+        ASSERT_TRUE(pollUntil([&] { return ran.size() == 3; }));
+        EXPECT_TRUE(coordinator.isBoardOpen());
+        EXPECT_EQ(ran, (std::vector<int> { 1, 10, 2 }));
         EXPECT_EQ(coordinator.annotationManager()->annotations().size(), 2u);
         coordinator.whenBoardOpen([&] { ran.push_back(3); });
-        EXPECT_EQ(ran, (std::vector<int> { 1, 2, 3 }));
+        EXPECT_EQ(ran, (std::vector<int> { 1, 10, 2, 3 }));
     }
     Coordinator coordinator(environment());
     EXPECT_TRUE(coordinator.isBoardOpen());
     coordinator.whenBoardOpen([&] { ran.push_back(4); });
-    EXPECT_EQ(ran, (std::vector<int> { 1, 2, 3, 4 }));
+    EXPECT_EQ(ran, (std::vector<int> { 1, 10, 2, 3, 4 }));
 }
 
 // A coordinator that ends while its board is still being read waits for the worker and writes

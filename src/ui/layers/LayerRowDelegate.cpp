@@ -80,7 +80,9 @@ QSize LayerRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
         const bool isTarget = peers_.lookOf(QUuid(), index.row()).isDropTarget;
         return QSize(option.rect.width(), int(dropZoneHeight + (isTarget ? dropZoneGap : 0)));
     }
-    return QSize(option.rect.width(), rowHeight(option.font));
+    if (!measuredRowHeight_ || measuredRowHeight_->first != option.font)
+        measuredRowHeight_.emplace(option.font, rowHeight(option.font));
+    return QSize(option.rect.width(), measuredRowHeight_->second);
 }
 
 void LayerRowDelegate::paint(

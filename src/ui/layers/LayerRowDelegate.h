@@ -3,10 +3,12 @@
 #include "ui/explorershared/RenameFieldDelegate.h"
 
 #include <QColor>
+#include <QFont>
 #include <QUuid>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 struct Annotation;
 
@@ -76,4 +78,7 @@ public:
 
 private:
     Peers peers_;
+    // The row height of the font last asked about: a list lays out each of its rows, and
+    // measuring the font for each would cost a board of thousands of items more than the rest.
+    mutable std::optional<std::pair<QFont, int>> measuredRowHeight_;
 };
