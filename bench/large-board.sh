@@ -2,6 +2,7 @@
 # The memory and start-up of a board that has been drawn on for weeks, measured on the real
 # program under a private X server at 1920x1080.
 #   large-board.sh LUMIVO [STROKES]
+# (with the e2e_x11_helper target built beside LUMIVO, or E2E_HELPER naming it)
 # Draws one pen stroke with the pointer, then writes a board of STROKES (10000) copies of it, each
 # with an id and points of its own, into a temporary HOME the way the program stores boards. It
 # starts the program on that board and reads its resident memory (VmRSS), each time once the
@@ -27,6 +28,12 @@ if [ $# -lt 1 ]; then
 fi
 LUMIVO=$(realpath "$1")
 STROKES=${2:-10000}
+# The e2e cases' own X client, built beside the program (target e2e_x11_helper).
+E2E_HELPER=${E2E_HELPER:-$(dirname "$LUMIVO")/../tests/e2e_x11_helper}
+if [ ! -x "$E2E_HELPER" ]; then
+  echo "large-board.sh: build the e2e_x11_helper target, or set E2E_HELPER to it" >&2
+  exit 2
+fi
 # How many times each board is started for its start-up figure (their median is shown).
 STARTS=${STARTS:-5}
 POINTS_PER_STROKE=40
