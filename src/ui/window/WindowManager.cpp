@@ -380,10 +380,10 @@ void WindowManager::activateWindow()
 {
     if (!window_)
         return;
-    if (launchedAtLogin_) {
-        window_->hide();
+    // A launch at login keeps a hidden overlay hidden, but one already shown (for documents
+    // handed over during the start) is activated, not hidden again under the user.
+    if (launchedAtLogin_ && !window_->isVisible())
         return;
-    }
     orderFront();
     window_->activateWindow();
     window_->setFocus(Qt::OtherFocusReason);

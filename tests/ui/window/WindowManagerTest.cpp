@@ -78,6 +78,17 @@ TEST(WindowManager, TheOverlayCoversTheScreenUnderThePointer)
     EXPECT_TRUE(manager.window()->testAttribute(Qt::WA_TranslucentBackground));
 }
 
+// Counts the times a widget is hidden, which a final state alone cannot show.
+struct HideCounter : QObject {
+    explicit HideCounter(QWidget& widget) { widget.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        count += event->type() == QEvent::Hide ? 1 : 0;
+        return false;
+    }
+    int count = 0;
+};
+
 TEST(WindowManager, ALaunchAtLoginKeepsTheWindowHiddenUntilItIsShown)
 {
     UIManager windowUi(Clock::system());
@@ -88,6 +99,10 @@ TEST(WindowManager, ALaunchAtLoginKeepsTheWindowHiddenUntilItIsShown)
     EXPECT_FALSE(manager.isVisible());
     manager.showWindow();
     EXPECT_TRUE(manager.isVisible());
+    HideCounter hides(*manager.window());
+    manager.activateWindow(); // the end of a start that was handed documents
+    EXPECT_TRUE(manager.isVisible());
+    EXPECT_EQ(hides.count, 0) << "the shown overlay was hidden and shown again";
 }
 
 TEST(WindowManager, PassthroughLetsInputThroughWithoutHidingAndIsAppliedOnEveryAssignment)
