@@ -55,7 +55,7 @@ ContextMenuEntry UnifiedContextMenuModifier::commandButton(CommandItem item) con
             store->clearSelection();
             store->selectAnnotation(*annotation);
         }
-        CommandHelper::execute(id, *store, *registry);
+        CommandHelper::execute(id, *registry);
     };
     return entry;
 }
@@ -68,7 +68,7 @@ void UnifiedContextMenuModifier::createTextAtCursor() const
 void UnifiedContextMenuModifier::createTextAtCursor(AnnotationManager& annotationManager,
     const CommandRegistry& registry, DelayedSteps& delayedSteps)
 {
-    CommandHelper::execute(QString(CommandId::changeToolText), annotationManager, registry);
+    CommandHelper::execute(QString(CommandId::changeToolText), registry);
     AnnotationManager* store = &annotationManager;
     DelayedSteps* steps = &delayedSteps;
     steps->after(textStepDelay, [store, steps] {
