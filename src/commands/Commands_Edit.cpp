@@ -2,6 +2,7 @@
 
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
+#include "store/ItemDuplication.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ DuplicateSelectionCommand::DuplicateSelectionCommand(AnnotationManager& annotati
 
 void DuplicateSelectionCommand::execute()
 {
-    annotationManager_.duplicateSelection();
+    annotationManager_.itemDuplication().duplicateSelection();
 }
 
 CutSelectedAnnotationsCommand::CutSelectedAnnotationsCommand(AnnotationManager& annotationManager)

@@ -6,6 +6,7 @@
 #include "store/AnnotationManagerLogging.h"
 #include "store/AnnotationPicker.h"
 #include "store/DrawingSnapPositionFinder.h"
+#include "store/ItemDuplication.h"
 #include "store/SelectionGeometry.h"
 #include "store/StoreSelectionGeometryBoard.h"
 #include "utils/QtTextMeasurer.h"
@@ -45,6 +46,7 @@ AnnotationManager::AnnotationManager(
         = std::make_unique<SelectionGeometry>(std::make_unique<StoreSelectionGeometryBoard>(*this));
     // New lines and shapes snap to the board's items by the store's own rules.
     snapPositionFinder_ = std::make_shared<const DrawingSnapPositionFinder>(*this);
+    itemDuplication_ = std::make_unique<ItemDuplication>(*this);
     lastCopyTime_ = utcDateTime(QDate(1, 1, 1), QTime(0, 0));
     qCDebug(lcAnnotationManager) << "AnnotationManager initialized";
     // The history is kept whole for the life of the program.

@@ -13,7 +13,8 @@
 //   Making items
 //     Drawing, text creation ............................... _Drawing.cpp, _TextCreation.cpp
 //     Snips and their image files .......................... _Snips.cpp, _SnipImages.cpp
-//     Duplication, copy and paste .......................... _Duplication.cpp, _CopyPaste.cpp
+//     Duplication .......................................... ItemDuplication, a part of its own
+//     Copy and paste ....................................... _CopyPaste.cpp
 //   Changing items
 //     Setters, edits of the selection ...................... _Setters.cpp, _SelectionEdits.cpp
 //     Colours, gradient controls and stops ................. _Colors.cpp, _GradientControls.cpp,
@@ -87,6 +88,7 @@ class TextMeasurer;
 class UndoManager;
 // Removal, text creation and snips.
 class Debouncer;
+class ItemDuplication;
 class QImage;
 class QWindow;
 class ScreenCapture;
@@ -122,15 +124,15 @@ struct TextEditingSession {
 // equal value. Writing the items publishes them once per operation and then runs their change
 // handling once: the selection bounds are recomputed and a save is requested.
 //
-// The class is defined in one file per concern: AnnotationManager.cpp (construction, the items
-// and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
-// _Validation, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo,
-// _SelectionEdits, _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _TextStyle,
-// _Duplication, _Boards and _CopyPaste. The selection's geometry (moving, resizing,
-// rotating, lining up, flipping and scaling it, the layer order and the marquee) is a part of its
-// own, SelectionGeometry, which the store owns and which works through the store's operations.
-// The repair of items stored by earlier versions (LegacyItemRepair) and the box sizing and line
-// height of texts (TextBoxLayout) work through them too.
+// The class is defined in one file per concern: AnnotationManager.cpp (construction, the items and
+// their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
+// _Validation, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo, _SelectionEdits,
+// _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _TextStyle, _Boards and _CopyPaste. The
+// selection's geometry (moving, resizing, rotating, lining up, flipping and scaling it, the layer
+// order and the marquee) is a part of its own, SelectionGeometry, which the store owns and which
+// works through the store's operations. The repair of items stored by earlier versions
+// (LegacyItemRepair) and the box sizing and line height of texts (TextBoxLayout) work through them
+// too. So do parts the store owns: duplication (ItemDuplication).
 //
 // It provides the board store the open board (OpenBoard). The canvas reaches its handles, its
 // marquee, its gradient controls and its colour change through StoreCanvasEditing.
@@ -688,22 +690,10 @@ public:
     // advancing. Returns whether the due reopening ran.
     bool reopenTextEditorIfDue();
 
-    // ---- Duplication (AnnotationManager_Duplication.cpp) ----
+    // ---- Duplication: ItemDuplication, a part of its own ----
 
-    // Copies the selected items where they lie, on top of the board, and selects the copies,
-    // as one undo step.
-    void duplicateSelection();
-    // Option pressed or released during a move drag (the canvas's editing keeps whether it is
-    // held): copies of the selected items, selected, are put where the drag has taken their
-    // source items, which go back to where it began; cancelling puts each source item where
-    // its copy was and takes the copies away.
-    void duplicateSelectedAnnotations();
-    void cancelDuplication();
-    // The undo step of an Option-drag, given the copies: undo takes them away by id and
-    // selects their source items; redo puts them back on top and selects them.
-    void registerUndoForDuplication(std::vector<Annotation> duplicatedAnnotations);
-    void registerRedoForDuplication(const std::vector<Annotation>& duplicatedAnnotations,
-        const std::vector<QUuid>& originalIds);
+    ItemDuplication& itemDuplication() { return *itemDuplication_; }
+    const ItemDuplication& itemDuplication() const { return *itemDuplication_; }
 
     // ---- Published state (AnnotationManager_Properties.cpp) ----
 
@@ -802,11 +792,6 @@ public:
     // Copies of the affected items when a drag or value edit began; emptied when it ends.
     const std::vector<Annotation>& originalAnnotations() const { return originalAnnotations_; }
     void clearOriginalAnnotations() { originalAnnotations_.clear(); }
-    // Each duplicated item's latest copy, and back; kept for the life of the store.
-    const OriginalToDuplicateMap& originalAnnotationsToDuplicateMap() const
-    {
-        return originalAnnotationsToDuplicateMap_;
-    }
     // The text being edited in place, and its properties when editing began.
     const std::optional<TextEditingSession>& textEditingSession() const
     {
@@ -952,7 +937,6 @@ private:
     std::shared_ptr<ChangeColorContext> changeColorContext_;
     double currentFontSize_ = 24.0;
     std::vector<Annotation> originalAnnotations_;
-    OriginalToDuplicateMap originalAnnotationsToDuplicateMap_;
     std::optional<TextEditingSession> textEditingSession_;
     ColorEditCommands* colorEditCommands_ = nullptr;
     QDateTime lastCopyTime_;
@@ -983,6 +967,7 @@ private:
     QPointer<QWindow> overlayWindow_;
     QPointer<Clipboard> clipboard_;
     SerialQueue* imageFileQueue_ = nullptr;
+    std::unique_ptr<ItemDuplication> itemDuplication_;
     Debouncer* textEditorReopen_ = nullptr; // made on first use, a child of the store
     std::optional<QUuid> textEditorReopenId_;
 
