@@ -9,6 +9,7 @@
 #include "store/ItemDuplication.h"
 #include "store/SelectionGeometry.h"
 #include "store/StoreSelectionGeometryBoard.h"
+#include "store/TextItemCreation.h"
 #include "utils/QtTextMeasurer.h"
 
 #include <QDate>
@@ -47,6 +48,7 @@ AnnotationManager::AnnotationManager(
     // New lines and shapes snap to the board's items by the store's own rules.
     snapPositionFinder_ = std::make_shared<const DrawingSnapPositionFinder>(*this);
     itemDuplication_ = std::make_unique<ItemDuplication>(*this);
+    textItemCreation_ = std::make_unique<TextItemCreation>(*this);
     lastCopyTime_ = utcDateTime(QDate(1, 1, 1), QTime(0, 0));
     qCDebug(lcAnnotationManager) << "AnnotationManager initialized";
     // The history is kept whole for the life of the program.

@@ -11,7 +11,8 @@
 //     Lookups of items by id, kind and place ............... _Lookups.cpp
 //     Tools, selection ..................................... _Tools.cpp, _Selection.cpp
 //   Making items
-//     Drawing, text creation ............................... _Drawing.cpp, _TextCreation.cpp
+//     Drawing .............................................. _Drawing.cpp
+//     Text creation ........................................ TextItemCreation, a part of its own
 //     Snips and their image files .......................... _Snips.cpp, _SnipImages.cpp
 //     Duplication .......................................... ItemDuplication, a part of its own
 //     Copy and paste ....................................... _CopyPaste.cpp
@@ -87,12 +88,12 @@ class ColorEditCommands;
 class TextMeasurer;
 class UndoManager;
 // Removal, text creation and snips.
-class Debouncer;
 class ItemDuplication;
 class QImage;
 class QWindow;
 class ScreenCapture;
 class SerialQueue;
+class TextItemCreation;
 
 // The style new items take until the user picks another: solid yellow.
 struct Constants {
@@ -127,12 +128,12 @@ struct TextEditingSession {
 // The class is defined in one file per concern: AnnotationManager.cpp (construction, the items and
 // their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
 // _Validation, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo, _SelectionEdits,
-// _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _TextStyle, _Boards and _CopyPaste. The
-// selection's geometry (moving, resizing, rotating, lining up, flipping and scaling it, the layer
-// order and the marquee) is a part of its own, SelectionGeometry, which the store owns and which
-// works through the store's operations. The repair of items stored by earlier versions
-// (LegacyItemRepair) and the box sizing and line height of texts (TextBoxLayout) work through them
-// too. So do parts the store owns: duplication (ItemDuplication).
+// _Setters, _Removal, _SnipImages, _Snips, _TextStyle, _Boards and _CopyPaste. The selection's
+// geometry (moving, resizing, rotating, lining up, flipping and scaling it, the layer order and the
+// marquee) is a part of its own, SelectionGeometry, which the store owns and which works through
+// the store's operations. The repair of items stored by earlier versions (LegacyItemRepair) and the
+// box sizing and line height of texts (TextBoxLayout) work through them too. So do parts the store
+// owns: text creation (TextItemCreation) and duplication (ItemDuplication).
 //
 // It provides the board store the open board (OpenBoard). The canvas reaches its handles, its
 // marquee, its gradient controls and its colour change through StoreCanvasEditing.
@@ -677,18 +678,9 @@ public:
     // places it.
     void handlePastedImage(const Picture& image, QPointF point);
 
-    // ---- Text creation (AnnotationManager_TextCreation.cpp) ----
+    // ---- Text creation: TextItemCreation, a part of its own ----
 
-    // Places an empty text item with the current text settings on top of the board, centred
-    // on the point's line, as one undo step, and returns it. It is neither selected nor opened
-    // in the editor. Undo takes it away by id; redo brings it back selected and asks for the
-    // editor again 0.05 s later.
-    Annotation createEmptyTextAnnotation(QPointF point);
-    static constexpr double textEditorReopenDelay = 0.05;
-    // Opens the editor on the text a redo brought back, once the delay has passed by the
-    // store's clock. The store's own timer calls it; tests driving a ManualClock call it after
-    // advancing. Returns whether the due reopening ran.
-    bool reopenTextEditorIfDue();
+    TextItemCreation& textItemCreation() { return *textItemCreation_; }
 
     // ---- Duplication: ItemDuplication, a part of its own ----
 
@@ -942,11 +934,6 @@ private:
     QDateTime lastCopyTime_;
     int lastClipboardChangeCount_ = 0;
 
-    // ---- Removal, snips and text creation: private helpers and state ----
-
-    void registerUndoForTextAnnotationCreation(const Annotation& annotation, qsizetype index);
-    void scheduleTextEditorReopen(const QUuid& id);
-
     // ---- Text editing, style and layout: private helpers ----
 
     void registerUndoForTextChange(const QUuid& id, const QString& oldText);
@@ -968,8 +955,7 @@ private:
     QPointer<Clipboard> clipboard_;
     SerialQueue* imageFileQueue_ = nullptr;
     std::unique_ptr<ItemDuplication> itemDuplication_;
-    Debouncer* textEditorReopen_ = nullptr; // made on first use, a child of the store
-    std::optional<QUuid> textEditorReopenId_;
+    std::unique_ptr<TextItemCreation> textItemCreation_;
 
     BoardChanges changes_;
 

@@ -19,6 +19,7 @@
 #include "store/BoardManagerTestSupport.h"
 #include "store/StateCapture.h"
 #include "store/TextBoxLayout.h"
+#include "store/TextItemCreation.h"
 #include "support/CategoryLog.h"
 #include "support/FakeGlobalHotKeys.h"
 #include "support/FakePalettePages.h"
@@ -62,7 +63,7 @@ protected:
 
     Annotation typedText(const QString& text)
     {
-        const Annotation created = store->createEmptyTextAnnotation({ 40, 40 });
+        const Annotation created = store->textItemCreation().createEmptyTextAnnotation({ 40, 40 });
         endEvent();
         store->updateAnnotationText(created.id, text, true, true);
         endEvent();

@@ -10,6 +10,7 @@
 #include "store/CanvasEditing.h"
 #include "store/GestureState.h"
 #include "store/SelectionGeometry.h"
+#include "store/TextItemCreation.h"
 #include "store/ZoomManager.h"
 #include "ui/canvas/CanvasView.h"
 #include "ui/widgets/CanvasPanels.h"
@@ -217,7 +218,8 @@ void ContentView::handleDragEnded(const CustomDragValue& value)
         if (!panels_.isUIHovered()) {
             QTimer::singleShot(
                 kTextPlacementDelayMilliseconds, this, [this, location = value.location] {
-                    store_.startEditingText(store_.createEmptyTextAnnotation(location));
+                    store_.startEditingText(
+                        store_.textItemCreation().createEmptyTextAnnotation(location));
                 });
         }
         break;

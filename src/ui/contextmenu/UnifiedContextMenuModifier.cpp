@@ -8,6 +8,7 @@
 #include "models/AnnotationKind.h"
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
+#include "store/TextItemCreation.h"
 
 UnifiedContextMenuModifier::UnifiedContextMenuModifier(AnnotationManager& annotationManager,
     const CommandRegistry& commandRegistry, QSet<QUuid> selectedAnnotations,
@@ -72,7 +73,8 @@ void UnifiedContextMenuModifier::createTextAtCursor(AnnotationManager& annotatio
     AnnotationManager* store = &annotationManager;
     DelayedSteps* steps = &delayedSteps;
     steps->after(textStepDelay, [store, steps] {
-        const Annotation created = store->createEmptyTextAnnotation(store->lastCursorPosition());
+        const Annotation created
+            = store->textItemCreation().createEmptyTextAnnotation(store->lastCursorPosition());
         // The store refuses, with a log line, a text that is gone by then.
         steps->after(textStepDelay, [store, created] { store->startEditingText(created); });
     });
