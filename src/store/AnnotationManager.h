@@ -13,7 +13,8 @@
 //   Making items
 //     Drawing .............................................. _Drawing.cpp
 //     Text creation ........................................ TextItemCreation, a part of its own
-//     Snips and their image files .......................... _Snips.cpp, _SnipImages.cpp
+//     Snips and their image files .......................... _Snips.cpp, and SnipImageFiles, a
+//                                                            part of its own
 //     Duplication .......................................... ItemDuplication, a part of its own
 //     Copy and paste ....................................... _CopyPaste.cpp
 //   Changing items
@@ -128,12 +129,13 @@ struct TextEditingSession {
 // The class is defined in one file per concern: AnnotationManager.cpp (construction, the items and
 // their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
 // _Validation, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo, _SelectionEdits,
-// _Setters, _Removal, _SnipImages, _Snips, _TextStyle, _Boards and _CopyPaste. The selection's
-// geometry (moving, resizing, rotating, lining up, flipping and scaling it, the layer order and the
-// marquee) is a part of its own, SelectionGeometry, which the store owns and which works through
-// the store's operations. The repair of items stored by earlier versions (LegacyItemRepair) and the
-// box sizing and line height of texts (TextBoxLayout) work through them too. So do parts the store
-// owns: text creation (TextItemCreation) and duplication (ItemDuplication).
+// _Setters, _Removal, _Snips, _TextStyle, _Boards and _CopyPaste. The selection's geometry (moving,
+// resizing, rotating, lining up, flipping and scaling it, the layer order and the marquee) is a
+// part of its own, SelectionGeometry, which the store owns and which works through the store's
+// operations. The repair of items stored by earlier versions (LegacyItemRepair) and the box sizing
+// and line height of texts (TextBoxLayout) work through them too. So do parts the store owns: text
+// creation (TextItemCreation) and duplication (ItemDuplication). So do parts made for a call: the
+// moves of their picture files (SnipImageFiles).
 //
 // It provides the board store the open board (OpenBoard). The canvas reaches its handles, its
 // marquee, its gradient controls and its colour change through StoreCanvasEditing.
@@ -594,23 +596,12 @@ public:
     // puts the former items back, below any that came without a step of their own since.
     void clearAnnotations();
 
-    // ---- Snip image files (AnnotationManager_SnipImages.cpp) ----
+    // ---- Snip image files: SnipImageFiles, a part of its own ----
 
-    // Move the picture files of snips that leave the board into the parking folder, and back
-    // into the open board's Images folder when they return. Only snips holding a picture take
-    // part. A file that an item staying on the board still uses is never parked, and bringing
-    // back never removes a file. Failures go to the log; the items are not touched.
-    void handleSnipImagesForDeletion(const std::vector<Annotation>& annotations);
-    void handleSnipImagesForRestoration(const std::vector<Annotation>& annotations);
-    // The serial queue the file moves run on (and are waited for), so that they keep their
-    // order with the saves; without one they run on the calling thread.
-    void setImageFileQueue(SerialQueue* queue);
-    // Writes the picture of every snip whose file is missing from the board's Images folder,
-    // under the item's own image id (a picture without one under its content id). Runs on the
-    // saver's queue before the board is written; nothing is written for a board whose folder
-    // is gone. Failures go to the log.
-    static void ensureImagesStored(
-        const QUuid& boardId, const std::vector<Annotation>& annotations);
+    // The serial queue SnipImageFiles moves the files on (and waits for), so that the moves
+    // keep their order with the saves; without one they run on the calling thread.
+    void setImageFileQueue(SerialQueue* queue) { imageFileQueue_ = queue; }
+    SerialQueue* imageFileQueue() const { return imageFileQueue_; }
 
     // ---- Snips (AnnotationManager_Snips.cpp) ----
 
