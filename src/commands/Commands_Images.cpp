@@ -11,6 +11,7 @@
 #include "platform/Logging.h"
 #include "store/AnnotationManager.h"
 #include "store/ExportRenderer.h"
+#include "store/SnipCreation.h"
 #include "utils/DroppedImageReader.h"
 
 #include <QDateTime>
@@ -75,7 +76,8 @@ InsertImageCommand::InsertImageCommand(AnnotationManager& annotationManager)
 void InsertImageCommand::executeWithImage(const QImage& image, const QRectF& rect)
 {
     annotationManager_.setCurrentTool(AnnotationType::move, false);
-    annotationManager_.createSnipAnnotation(rect, std::make_shared<const QImage>(image));
+    SnipCreation(annotationManager_)
+        .createSnipAnnotation(rect, std::make_shared<const QImage>(image));
 }
 
 UpdateImageOpacityCommand::UpdateImageOpacityCommand()

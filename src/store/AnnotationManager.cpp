@@ -82,6 +82,17 @@ std::optional<QSizeF> AnnotationManager::overlayWindowSize() const
     return std::nullopt;
 }
 
+void AnnotationManager::setScreenCapture(ScreenCapture* capture, QWindow* overlay)
+{
+    screenCapture_ = capture;
+    overlayWindow_ = overlay;
+}
+
+QWindow* AnnotationManager::overlayWindow() const
+{
+    return overlayWindow_.data();
+}
+
 // ---- Items ----
 
 void AnnotationManager::setAnnotations(std::vector<Annotation> annotations)

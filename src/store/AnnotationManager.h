@@ -13,8 +13,8 @@
 //   Making items
 //     Drawing .............................................. _Drawing.cpp
 //     Text creation ........................................ TextItemCreation, a part of its own
-//     Snips and their image files .......................... _Snips.cpp, and SnipImageFiles, a
-//                                                            part of its own
+//     Snips and their image files .......................... SnipCreation and SnipImageFiles,
+//                                                            parts of their own
 //     Duplication .......................................... ItemDuplication, a part of its own
 //     Copy and paste ....................................... _CopyPaste.cpp
 //   Changing items
@@ -129,13 +129,13 @@ struct TextEditingSession {
 // The class is defined in one file per concern: AnnotationManager.cpp (construction, the items and
 // their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
 // _Validation, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo, _SelectionEdits,
-// _Setters, _Removal, _Snips, _TextStyle, _Boards and _CopyPaste. The selection's geometry (moving,
+// _Setters, _Removal, _TextStyle, _Boards and _CopyPaste. The selection's geometry (moving,
 // resizing, rotating, lining up, flipping and scaling it, the layer order and the marquee) is a
 // part of its own, SelectionGeometry, which the store owns and which works through the store's
 // operations. The repair of items stored by earlier versions (LegacyItemRepair) and the box sizing
 // and line height of texts (TextBoxLayout) work through them too. So do parts the store owns: text
-// creation (TextItemCreation) and duplication (ItemDuplication). So do parts made for a call: the
-// moves of their picture files (SnipImageFiles).
+// creation (TextItemCreation) and duplication (ItemDuplication). So do parts made for a call: snips
+// (SnipCreation) and the moves of their picture files (SnipImageFiles).
 //
 // It provides the board store the open board (OpenBoard). The canvas reaches its handles, its
 // marquee, its gradient controls and its colour change through StoreCanvasEditing.
@@ -603,29 +603,12 @@ public:
     void setImageFileQueue(SerialQueue* queue) { imageFileQueue_ = queue; }
     SerialQueue* imageFileQueue() const { return imageFileQueue_; }
 
-    // ---- Snips (AnnotationManager_Snips.cpp) ----
+    // ---- Snips: SnipCreation, a part of its own; what it captures (AnnotationManager.cpp) ----
 
-    using Picture = std::shared_ptr<const QImage>;
-    // Places the picture in the rectangle as a new snip on top of the board, stores it with the
-    // board and selects the snip alone, as one undo step. Refused without an open board. A
-    // picture beyond what the picture readers accept is scaled down to fit first (userWarning()).
-    void createSnipAnnotation(const QRectF& rect, Picture image);
-    // Ends the snip tool: the rectangle being drawn becomes a snip holding a picture of what
-    // the screen shows below it, selected, with the move tool, as one undo step. Returns before
-    // the snip exists; does nothing unless a snip is being drawn.
-    void finalizeSnipAnnotation();
-    // Undo takes the snip away (parking its picture file), redo puts it back on top.
-    void registerUndoForSnip(const Annotation& snip);
-    // A picture of the screen where the canvas rectangle is shown at the current zoom: with the
-    // background window, what lies below the overlay; otherwise the overlay's own pixels. Its
-    // size is the rectangle's on-screen size; a capture beyond what the picture readers accept
-    // is scaled down to fit at that size (userWarning()). Gives nothing (logged) when there is
-    // no capture, no overlay or no picture.
-    void captureScreen(
-        const QRectF& bounds, ExportBackground background, std::function<void(Picture)> done);
     // The screen capture and the overlay window that shows the canvas. Neither is owned; the
     // capture must outlive the store, the overlay may go first.
     void setScreenCapture(ScreenCapture* capture, QWindow* overlay);
+    ScreenCapture* screenCapture() const { return screenCapture_; }
     // The overlay window that shows the canvas, if there is one.
     QWindow* overlayWindow() const;
 
@@ -665,9 +648,9 @@ public:
     // A text item in the system font, size 24, its box starting at the point, selected alone,
     // as one undo step.
     void handlePastedText(const QString& text, QPointF point);
-    // A picture item of the picture's size in points centred on the point, as createSnipAnnotation
-    // places it.
-    void handlePastedImage(const Picture& image, QPointF point);
+    // A picture item of the picture's size in points centred on the point, as a snip made by
+    // SnipCreation places it.
+    void handlePastedImage(const std::shared_ptr<const QImage>& image, QPointF point);
 
     // ---- Text creation: TextItemCreation, a part of its own ----
 
@@ -935,7 +918,7 @@ private:
     // ---- Copy and paste: private helpers ----
 
     // The picture item a pasted picture becomes, centred on the point; stored for the open board.
-    Annotation pastedPictureItem(const Picture& picture, QPointF point);
+    Annotation pastedPictureItem(const std::shared_ptr<const QImage>& picture, QPointF point);
     // Appends the items on top in one change, selects them alone and records the paste's step.
     void addPastedItems(std::vector<Annotation> items, bool parksPictures);
     // Puts the picture on the clipboard (PNG and Qt's image types) and records the change count.

@@ -14,6 +14,7 @@
 #include "store/AddedItemsStep.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/ExportRenderer.h"
+#include "store/SnipCreation.h"
 #include "store/UndoStep.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/DroppedImageReader.h"
@@ -29,6 +30,8 @@
 #include <memory>
 
 namespace {
+
+using Picture = std::shared_ptr<const QImage>;
 
 // A picture item that goes to the clipboard as its stored picture: nothing drawn around or over
 // it, fully opaque, and holding its picture.
@@ -323,8 +326,9 @@ void AnnotationManager::handlePastedImage(const Picture& image, QPointF point)
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "🖼️ Handling pasted image at location: (" << point.x() << ", " << point.y()
         << "), size: " << size.width() << " x " << size.height();
-    createSnipAnnotation(QRectF(point.x() - size.width() * 0.5, point.y() - size.height() * 0.5,
-                             size.width(), size.height()),
+    SnipCreation(*this).createSnipAnnotation(
+        QRectF(point.x() - size.width() * 0.5, point.y() - size.height() * 0.5, size.width(),
+            size.height()),
         image);
     qCDebug(lcAnnotationManager) << "✅ Created snip annotation from pasted image";
 }

@@ -10,6 +10,7 @@
 #include "store/CanvasEditing.h"
 #include "store/GestureState.h"
 #include "store/SelectionGeometry.h"
+#include "store/SnipCreation.h"
 #include "store/TextItemCreation.h"
 #include "store/ZoomManager.h"
 #include "ui/canvas/CanvasView.h"
@@ -232,7 +233,7 @@ void ContentView::handleDragEnded(const CustomDragValue& value)
         handleMoveDragEnded(value);
         break;
     case AnnotationType::snip:
-        store_.finalizeSnipAnnotation();
+        SnipCreation(store_).finalizeSnipAnnotation();
         break;
     case AnnotationType::pen:
     case AnnotationType::rectangle:
