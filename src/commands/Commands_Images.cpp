@@ -11,6 +11,7 @@
 #include "platform/Logging.h"
 #include "store/AnnotationManager.h"
 #include "store/ExportRenderer.h"
+#include "store/SelectionPictures.h"
 #include "store/SnipCreation.h"
 #include "utils/DroppedImageReader.h"
 
@@ -113,8 +114,9 @@ void ExportToPNGCommand::execute(const ExportOptions& options)
 {
     if (annotationManager_.selectedAnnotations().isEmpty())
         return;
-    annotationManager_.exportSelectedToPNG(options).then(
-        &context_, [this](const std::optional<QImage>& image) {
+    SelectionPictures(annotationManager_)
+        .exportSelectedToPNG(options)
+        .then(&context_, [this](const std::optional<QImage>& image) {
             if (image) {
                 save(*image);
                 return;

@@ -33,7 +33,7 @@
 //     Save trigger, boards ................................. _Save.cpp, _Boards.cpp
 //     State validation ..................................... _Validation.cpp
 //     Repair of items stored by earlier versions ........... LegacyItemRepair, a part of its own
-//     Pictures of the selection ............................ _ExportImport.cpp
+//     Pictures of the selection ............................ SelectionPictures, a part of its own
 
 #include "models/Annotation.h"
 #include "models/AnnotationLimits.h"
@@ -135,7 +135,8 @@ struct TextEditingSession {
 // operations. The repair of items stored by earlier versions (LegacyItemRepair) and the box sizing
 // and line height of texts (TextBoxLayout) work through them too. So do parts the store owns: text
 // creation (TextItemCreation) and duplication (ItemDuplication). So do parts made for a call: snips
-// (SnipCreation) and the moves of their picture files (SnipImageFiles).
+// (SnipCreation), the moves of their picture files (SnipImageFiles) and the pictures of the
+// selection (SelectionPictures).
 //
 // It provides the board store the open board (OpenBoard). The canvas reaches its handles, its
 // marquee, its gradient controls and its colour change through StoreCanvasEditing.
@@ -611,16 +612,6 @@ public:
     ScreenCapture* screenCapture() const { return screenCapture_; }
     // The overlay window that shows the canvas, if there is one.
     QWindow* overlayWindow() const;
-
-    // ---- Pictures of the selection (AnnotationManager_ExportImport.cpp) ----
-
-    // The selected items, their laid-out texts and what a background needs, as the picture
-    // thread will paint them. Main thread.
-    ExportSnapshot exportSnapshot() const;
-    // Renders the selected items into a picture on the thread pool, from a snapshot taken now
-    // (so later edits do not reach it). The future holds the picture, or none when nothing is
-    // selected, the size is not positive or the picture cannot be made (logged).
-    QFuture<std::optional<QImage>> exportSelectedToPNG(const ExportOptions& options) const;
 
     // ---- Copy and paste (AnnotationManager_CopyPaste.cpp) ----
 

@@ -14,6 +14,7 @@
 #include "store/AddedItemsStep.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/ExportRenderer.h"
+#include "store/SelectionPictures.h"
 #include "store/SnipCreation.h"
 #include "store/UndoStep.h"
 #include "utils/AnnotationGeometry.h"
@@ -103,7 +104,7 @@ void AnnotationManager::copySelectedAnnotations()
         << "📋 Copying " << count << " annotations as PNG export...";
     setCopiedAnnotations(std::move(selected));
     // The picture shows the selection as it is now: a cut removes the items right after.
-    ExportSnapshot snapshot = exportSnapshot();
+    ExportSnapshot snapshot = SelectionPictures(*this).exportSnapshot();
     const double scale = copyScale(snapshot.selectionBounds);
     const ExportOptions options { 0, ExportBackground::clear, scale };
     const QRectF& box = snapshot.selectionBounds;
