@@ -2,6 +2,7 @@
 
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
+#include "store/ClipboardOperations.h"
 #include "store/ItemDuplication.h"
 
 namespace {
@@ -46,7 +47,7 @@ CutSelectedAnnotationsCommand::CutSelectedAnnotationsCommand(AnnotationManager& 
 
 void CutSelectedAnnotationsCommand::execute()
 {
-    annotationManager_.copySelectedAnnotations();
+    annotationManager_.clipboardOperations().copySelectedAnnotations();
     annotationManager_.deleteSelectedAnnotations();
 }
 
@@ -60,7 +61,7 @@ CopySelectedAnnotationsCommand::CopySelectedAnnotationsCommand(AnnotationManager
 
 void CopySelectedAnnotationsCommand::execute()
 {
-    annotationManager_.copySelectedAnnotations();
+    annotationManager_.clipboardOperations().copySelectedAnnotations();
 }
 
 PasteCommand::PasteCommand(AnnotationManager& annotationManager)
@@ -72,5 +73,5 @@ PasteCommand::PasteCommand(AnnotationManager& annotationManager)
 
 void PasteCommand::execute()
 {
-    annotationManager_.pasteAnnotations();
+    annotationManager_.clipboardOperations().pasteAnnotations();
 }

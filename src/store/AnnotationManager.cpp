@@ -1,10 +1,11 @@
 #include "store/AnnotationManager.h"
-#include "platform/UtcDateTime.h"
 
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/AnnotationPicker.h"
+#include "store/ClipboardOperations.h"
 #include "store/DrawingSnapPositionFinder.h"
 #include "store/ItemDuplication.h"
 #include "store/SelectionGeometry.h"
@@ -12,8 +13,6 @@
 #include "store/TextItemCreation.h"
 #include "utils/QtTextMeasurer.h"
 
-#include <QDate>
-#include <QTime>
 #include <QWindow>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -49,7 +48,7 @@ AnnotationManager::AnnotationManager(
     snapPositionFinder_ = std::make_shared<const DrawingSnapPositionFinder>(*this);
     itemDuplication_ = std::make_unique<ItemDuplication>(*this);
     textItemCreation_ = std::make_unique<TextItemCreation>(*this);
-    lastCopyTime_ = utcDateTime(QDate(1, 1, 1), QTime(0, 0));
+    clipboardOperations_ = std::make_unique<ClipboardOperations>(*this);
     qCDebug(lcAnnotationManager) << "AnnotationManager initialized";
     // The history is kept whole for the life of the program.
     undoManager_->setLevelsOfUndo(std::numeric_limits<qint64>::max());
@@ -91,6 +90,18 @@ void AnnotationManager::setScreenCapture(ScreenCapture* capture, QWindow* overla
 QWindow* AnnotationManager::overlayWindow() const
 {
     return overlayWindow_.data();
+}
+
+void AnnotationManager::setClipboard(Clipboard* clipboard)
+{
+    clipboard_ = clipboard;
+}
+
+Clipboard& AnnotationManager::clipboard()
+{
+    if (!clipboard_)
+        clipboard_ = new Clipboard(this);
+    return *clipboard_;
 }
 
 // ---- Items ----

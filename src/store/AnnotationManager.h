@@ -16,7 +16,7 @@
 //     Snips and their image files .......................... SnipCreation and SnipImageFiles,
 //                                                            parts of their own
 //     Duplication .......................................... ItemDuplication, a part of its own
-//     Copy and paste ....................................... _CopyPaste.cpp
+//     Copy and paste ....................................... ClipboardOperations, a part of its own
 //   Changing items
 //     Setters, edits of the selection ...................... _Setters.cpp, _SelectionEdits.cpp
 //     Colours, gradient controls and stops ................. _Colors.cpp, _GradientControls.cpp,
@@ -88,9 +88,9 @@ class Clock;
 class ColorEditCommands;
 class TextMeasurer;
 class UndoManager;
-// Removal, text creation and snips.
+// Removal, text creation, snips, duplication, copy and paste.
+class ClipboardOperations;
 class ItemDuplication;
-class QImage;
 class QWindow;
 class ScreenCapture;
 class SerialQueue;
@@ -129,14 +129,14 @@ struct TextEditingSession {
 // The class is defined in one file per concern: AnnotationManager.cpp (construction, the items and
 // their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
 // _Validation, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo, _SelectionEdits,
-// _Setters, _Removal, _TextStyle, _Boards and _CopyPaste. The selection's geometry (moving,
-// resizing, rotating, lining up, flipping and scaling it, the layer order and the marquee) is a
-// part of its own, SelectionGeometry, which the store owns and which works through the store's
-// operations. The repair of items stored by earlier versions (LegacyItemRepair) and the box sizing
-// and line height of texts (TextBoxLayout) work through them too. So do parts the store owns: text
-// creation (TextItemCreation) and duplication (ItemDuplication). So do parts made for a call: snips
-// (SnipCreation), the moves of their picture files (SnipImageFiles) and the pictures of the
-// selection (SelectionPictures).
+// _Setters, _Removal, _TextStyle and _Boards. The selection's geometry (moving, resizing, rotating,
+// lining up, flipping and scaling it, the layer order and the marquee) is a part of its own,
+// SelectionGeometry, which the store owns and which works through the store's operations. The
+// repair of items stored by earlier versions (LegacyItemRepair) and the box sizing and line height
+// of texts (TextBoxLayout) work through them too. So do parts the store owns: text creation
+// (TextItemCreation), duplication (ItemDuplication) and copy and paste (ClipboardOperations). So do
+// parts made for a call: snips (SnipCreation), the moves of their picture files (SnipImageFiles)
+// and the pictures of the selection (SelectionPictures).
 //
 // It provides the board store the open board (OpenBoard). The canvas reaches its handles, its
 // marquee, its gradient controls and its colour change through StoreCanvasEditing.
@@ -613,35 +613,13 @@ public:
     // The overlay window that shows the canvas, if there is one.
     QWindow* overlayWindow() const;
 
-    // ---- Copy and paste (AnnotationManager_CopyPaste.cpp) ----
+    // ---- Copy and paste: ClipboardOperations, a part of its own; the clipboard it uses ----
 
     // The system clipboard the copy writes and the paste reads: the one set (not owned, it must
     // outlive the store), else one the store makes over the application's clipboard.
     void setClipboard(Clipboard* clipboard);
     Clipboard& clipboard();
-    // Keeps the selected items (paint order, same ids) as the internal copy and puts their
-    // picture on the clipboard: a lone plain picture item as its stored picture, at once;
-    // anything else rendered from a snapshot taken now, on the thread pool, written when done
-    // (padding 0, clear background, copyScale()). Nothing selected empties the internal copy and
-    // leaves the clipboard alone. lastClipboardChangeCount follows every write.
-    void copySelectedAnnotations();
-    // 1.4 up to 800,000 square points of selection box, 1.2 up to 2,000,000, 1.0 beyond.
-    static double copyScale(const QRectF& selectionBounds);
-    // At lastCursorPosition: the internal copy while the clipboard still holds our last write,
-    // else what the clipboard holds.
-    void pasteAnnotations();
-    // Copies of the internal copy under new ids, their box centred on the point, on top of the
-    // board and selected, as one undo step.
-    void pasteInternalCopiedAnnotations(QPointF point);
-    // A picture on the clipboard (read within the picture limits; a refused one is told to the
-    // user), else its plain text, becomes an item at the point as one undo step.
-    void handleClipboardPaste(QPointF point);
-    // A text item in the system font, size 24, its box starting at the point, selected alone,
-    // as one undo step.
-    void handlePastedText(const QString& text, QPointF point);
-    // A picture item of the picture's size in points centred on the point, as a snip made by
-    // SnipCreation places it.
-    void handlePastedImage(const std::shared_ptr<const QImage>& image, QPointF point);
+    ClipboardOperations& clipboardOperations() { return *clipboardOperations_; }
 
     // ---- Text creation: TextItemCreation, a part of its own ----
 
@@ -775,10 +753,6 @@ public:
     }
     // Ends the colour change in progress without finalising it.
     void dropColorChange() { changeColorContext_.reset(); }
-    // The time of the last copy: the distant past until the first.
-    const QDateTime& lastCopyTime() const { return lastCopyTime_; }
-    // The clipboard's change count after the last copy.
-    int lastClipboardChangeCount() const { return lastClipboardChangeCount_; }
 
 signals:
     void recentCommandsChanged();
@@ -896,8 +870,6 @@ private:
     std::vector<Annotation> originalAnnotations_;
     std::optional<TextEditingSession> textEditingSession_;
     ColorEditCommands* colorEditCommands_ = nullptr;
-    QDateTime lastCopyTime_;
-    int lastClipboardChangeCount_ = 0;
 
     // ---- Text editing, style and layout: private helpers ----
 
@@ -906,14 +878,7 @@ private:
     void addToRecentFontFamilies(const QString& fontFamily);
     void setCurrentFontFamilyUndoably(const QString& fontFamily);
 
-    // ---- Copy and paste: private helpers ----
-
-    // The picture item a pasted picture becomes, centred on the point; stored for the open board.
-    Annotation pastedPictureItem(const std::shared_ptr<const QImage>& picture, QPointF point);
-    // Appends the items on top in one change, selects them alone and records the paste's step.
-    void addPastedItems(std::vector<Annotation> items, bool parksPictures);
-    // Puts the picture on the clipboard (PNG and Qt's image types) and records the change count.
-    void writePictureToClipboard(const QImage& picture, const QByteArray& png);
+    // ---- Snips, copy and paste: their peers; parts of their own ----
 
     ScreenCapture* screenCapture_ = nullptr;
     QPointer<QWindow> overlayWindow_;
@@ -921,6 +886,7 @@ private:
     SerialQueue* imageFileQueue_ = nullptr;
     std::unique_ptr<ItemDuplication> itemDuplication_;
     std::unique_ptr<TextItemCreation> textItemCreation_;
+    std::unique_ptr<ClipboardOperations> clipboardOperations_;
 
     BoardChanges changes_;
 

@@ -17,6 +17,7 @@
 #include "services/KeybindingsManager.h"
 #include "store/AnnotationManagerTestSupport.h"
 #include "store/BoardManagerTestSupport.h"
+#include "store/ClipboardOperations.h"
 #include "store/StateCapture.h"
 #include "store/TextBoxLayout.h"
 #include "store/TextItemCreation.h"
@@ -152,7 +153,8 @@ TEST_F(UserTextLoggingTest, NoRecordHoldsWhatTheUserTypedOrNamed)
             } },
         { "pasting or dropping text",
             [this] {
-                store->handlePastedText(QStringLiteral("Kestrel password 4417"), { 10, 10 });
+                store->clipboardOperations().handlePastedText(
+                    QStringLiteral("Kestrel password 4417"), { 10, 10 });
             } },
         { "naming, renaming, moving and deleting boards and folders",
             [this] {
