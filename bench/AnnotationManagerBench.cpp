@@ -1,6 +1,7 @@
 #include "MixedItems.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
+#include "store/ItemDuplication.h"
 #include "store/SelectionGeometry.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/FixedMetricsTextMeasurer.h"
@@ -134,7 +135,7 @@ void BM_DuplicateSelection(benchmark::State& state)
 {
     runOnLargeBoard(
         state, [](LargeBoard& board) { board.reset(board.allIds()); },
-        [](LargeBoard& board) { board.store().duplicateSelection(); });
+        [](LargeBoard& board) { board.store().itemDuplication().duplicateSelection(); });
 }
 
 // The start of an Option-drag: the snapshot is the selection where the drag began.
@@ -147,7 +148,7 @@ void startMoveDrag(LargeBoard& board)
 void BM_OptionDragDuplicate(benchmark::State& state)
 {
     runOnLargeBoard(state, startMoveDrag,
-        [](LargeBoard& board) { board.store().duplicateSelectedAnnotations(); });
+        [](LargeBoard& board) { board.store().itemDuplication().duplicateSelectedAnnotations(); });
 }
 
 void BM_OptionDragCancel(benchmark::State& state)
@@ -156,9 +157,9 @@ void BM_OptionDragCancel(benchmark::State& state)
         state,
         [](LargeBoard& board) {
             startMoveDrag(board);
-            board.store().duplicateSelectedAnnotations();
+            board.store().itemDuplication().duplicateSelectedAnnotations();
         },
-        [](LargeBoard& board) { board.store().cancelDuplication(); });
+        [](LargeBoard& board) { board.store().itemDuplication().cancelDuplication(); });
 }
 
 // The end of an Option-drag: the step is recorded with the source of each copy.
@@ -169,15 +170,16 @@ void BM_OptionDragEnd(benchmark::State& state)
         state,
         [&copies](LargeBoard& board) {
             startMoveDrag(board);
-            board.store().duplicateSelectedAnnotations();
+            board.store().itemDuplication().duplicateSelectedAnnotations();
             copies.clear();
             for (const Annotation& annotation : board.store().annotations()) {
                 if (board.store().selectedAnnotations().contains(annotation.id))
                     copies.push_back(annotation);
             }
         },
-        [&copies](
-            LargeBoard& board) { board.store().registerUndoForDuplication(std::move(copies)); });
+        [&copies](LargeBoard& board) {
+            board.store().itemDuplication().registerUndoForDuplication(std::move(copies));
+        });
 }
 
 void BM_DeleteEveryOtherItem(benchmark::State& state)

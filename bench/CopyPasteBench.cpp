@@ -1,5 +1,6 @@
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
+#include "store/ClipboardOperations.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 
@@ -57,7 +58,7 @@ public:
     }
     void paste()
     {
-        store_->pasteInternalCopiedAnnotations(QPointF(600, 600));
+        store_->clipboardOperations().pasteInternalCopiedAnnotations(QPointF(600, 600));
         undoManager_.closeEventGroup();
     }
     void undo() { store_->undo(); }

@@ -2,6 +2,7 @@
 #include "store/AnnotationManager.h"
 #include "store/ExportDrawing.h"
 #include "store/ExportPainter.h"
+#include "store/SelectionPictures.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/QtTextMeasurer.h"
 
@@ -87,14 +88,14 @@ SelectedBoard& board()
 void BM_ExportSnapshotOnMainThread(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(board().store().exportSnapshot());
+        benchmark::DoNotOptimize(SelectionPictures(board().store()).exportSnapshot());
 }
 BENCHMARK(BM_ExportSnapshotOnMainThread)->Unit(benchmark::kMillisecond);
 
 // The rendering itself, on the picture's thread.
 void BM_ExportRenderAtScale2(benchmark::State& state)
 {
-    const ExportSnapshot snapshot = board().store().exportSnapshot();
+    const ExportSnapshot snapshot = SelectionPictures(board().store()).exportSnapshot();
     const ExportOptions options { 40, ExportBackground::clear, 2.0 };
     for (auto _ : state)
         benchmark::DoNotOptimize(ExportRenderer::render(snapshot, options));
@@ -105,7 +106,7 @@ BENCHMARK(BM_ExportRenderAtScale2)->Unit(benchmark::kMillisecond)->UseRealTime()
 // several): how the picture was painted before it was split into bands.
 void BM_ExportRenderOneBand(benchmark::State& state)
 {
-    const ExportSnapshot snapshot = board().store().exportSnapshot();
+    const ExportSnapshot snapshot = SelectionPictures(board().store()).exportSnapshot();
     const ExportOptions options { 40, ExportBackground::clear, 2.0 };
     for (auto _ : state)
         benchmark::DoNotOptimize(ExportRenderer::render(snapshot, options, 1));
@@ -116,7 +117,7 @@ BENCHMARK(BM_ExportRenderOneBand)->Unit(benchmark::kMillisecond)->UseRealTime();
 // a picture of the same size on one thread. Divided by the threads, it is what bands can reach.
 void BM_ExportRasterFloor(benchmark::State& state)
 {
-    const ExportSnapshot snapshot = board().store().exportSnapshot();
+    const ExportSnapshot snapshot = SelectionPictures(board().store()).exportSnapshot();
     const ExportOptions options { 40, ExportBackground::clear, 2.0 };
     const std::optional<QImage> sample = ExportRenderer::render(snapshot, options);
     ExportDrawing drawing;

@@ -17,19 +17,18 @@ Q_LOGGING_CATEGORY(lcCommandHelper, "app.lumivo.CommandHelper")
 
 namespace CommandHelper {
 
-bool execute(BaseCommand& command, AnnotationManager& annotationManager, bool isPreview,
+bool execute(BaseCommand& command, const CommandRegistry& commandRegistry, bool isPreview,
     const std::function<void()>& onSuccess)
 {
-    // The store given keeps the recents, whichever registry the command came from.
     if (!isPreview)
-        CommandRunner(&annotationManager).run(command);
+        commandRegistry.runner().run(command);
     if (onSuccess)
         onSuccess();
     return true;
 }
 
-bool execute(const QString& commandId, AnnotationManager& annotationManager,
-    const CommandRegistry& commandRegistry, bool isPreview, const std::function<void()>& onSuccess)
+bool execute(const QString& commandId, const CommandRegistry& commandRegistry, bool isPreview,
+    const std::function<void()>& onSuccess)
 {
     const CommandRegistry::CommandPointer command = commandRegistry.getCommand(commandId);
     if (!command) {
@@ -37,7 +36,7 @@ bool execute(const QString& commandId, AnnotationManager& annotationManager,
             << "No command is registered as" << loggedCommandId(commandId);
         return false;
     }
-    return execute(*command, annotationManager, isPreview, onSuccess);
+    return execute(*command, commandRegistry, isPreview, onSuccess);
 }
 
 std::function<void()> whileStoreLives(const QString& commandId,
@@ -46,7 +45,7 @@ std::function<void()> whileStoreLives(const QString& commandId,
     return [store = QPointer<AnnotationManager>(&annotationManager), registry = &commandRegistry,
                commandId] {
         if (store)
-            execute(commandId, *store, *registry);
+            execute(commandId, *registry);
     };
 }
 

@@ -2,6 +2,8 @@
 
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
+#include "store/ClipboardOperations.h"
+#include "store/ItemDuplication.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ DuplicateSelectionCommand::DuplicateSelectionCommand(AnnotationManager& annotati
 
 void DuplicateSelectionCommand::execute()
 {
-    annotationManager_.duplicateSelection();
+    annotationManager_.itemDuplication().duplicateSelection();
 }
 
 CutSelectedAnnotationsCommand::CutSelectedAnnotationsCommand(AnnotationManager& annotationManager)
@@ -45,7 +47,7 @@ CutSelectedAnnotationsCommand::CutSelectedAnnotationsCommand(AnnotationManager& 
 
 void CutSelectedAnnotationsCommand::execute()
 {
-    annotationManager_.copySelectedAnnotations();
+    annotationManager_.clipboardOperations().copySelectedAnnotations();
     annotationManager_.deleteSelectedAnnotations();
 }
 
@@ -59,7 +61,7 @@ CopySelectedAnnotationsCommand::CopySelectedAnnotationsCommand(AnnotationManager
 
 void CopySelectedAnnotationsCommand::execute()
 {
-    annotationManager_.copySelectedAnnotations();
+    annotationManager_.clipboardOperations().copySelectedAnnotations();
 }
 
 PasteCommand::PasteCommand(AnnotationManager& annotationManager)
@@ -71,5 +73,5 @@ PasteCommand::PasteCommand(AnnotationManager& annotationManager)
 
 void PasteCommand::execute()
 {
-    annotationManager_.pasteAnnotations();
+    annotationManager_.clipboardOperations().pasteAnnotations();
 }

@@ -11,6 +11,8 @@
 #include "platform/Logging.h"
 #include "store/AnnotationManager.h"
 #include "store/ExportRenderer.h"
+#include "store/SelectionPictures.h"
+#include "store/SnipCreation.h"
 #include "utils/DroppedImageReader.h"
 
 #include <QDateTime>
@@ -75,7 +77,8 @@ InsertImageCommand::InsertImageCommand(AnnotationManager& annotationManager)
 void InsertImageCommand::executeWithImage(const QImage& image, const QRectF& rect)
 {
     annotationManager_.setCurrentTool(AnnotationType::move, false);
-    annotationManager_.createSnipAnnotation(rect, std::make_shared<const QImage>(image));
+    SnipCreation(annotationManager_)
+        .createSnipAnnotation(rect, std::make_shared<const QImage>(image));
 }
 
 UpdateImageOpacityCommand::UpdateImageOpacityCommand()
@@ -111,8 +114,9 @@ void ExportToPNGCommand::execute(const ExportOptions& options)
 {
     if (annotationManager_.selectedAnnotations().isEmpty())
         return;
-    annotationManager_.exportSelectedToPNG(options).then(
-        &context_, [this](const std::optional<QImage>& image) {
+    SelectionPictures(annotationManager_)
+        .exportSelectedToPNG(options)
+        .then(&context_, [this](const std::optional<QImage>& image) {
             if (image) {
                 save(*image);
                 return;

@@ -327,7 +327,7 @@ void MenuBarManager::executeCommand(const QString& commandId)
         return;
     }
     qCDebug(lcMenuBarManager).noquote() << "Executing command:" << loggedCommandId(commandId);
-    CommandHelper::execute(commandId, *annotationManager_, commandRegistry_);
+    CommandHelper::execute(commandId, commandRegistry_);
 }
 
 void MenuBarManager::runThenShowWindow(const QString& commandId)

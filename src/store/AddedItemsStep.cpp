@@ -2,6 +2,7 @@
 
 #include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/SnipImageFiles.h"
 
 #include <algorithm>
 #include <iterator>
@@ -46,7 +47,7 @@ UndoStep addedItemsStep(AnnotationManager& store, std::shared_ptr<AddedItems> ad
             if (taken.empty())
                 return false;
             if (added->parksPictures)
-                store.handleSnipImagesForDeletion(taken);
+                SnipImageFiles(store).handleSnipImagesForDeletion(taken);
             added->items = std::move(taken);
             if (added->previousSelection)
                 store.setSelectedAnnotations(*added->previousSelection);
@@ -62,7 +63,7 @@ UndoStep addedItemsStep(AnnotationManager& store, std::shared_ptr<AddedItems> ad
                     missing.push_back(item);
             }
             if (added->parksPictures)
-                store.handleSnipImagesForRestoration(missing);
+                SnipImageFiles(store).handleSnipImagesForRestoration(missing);
             store.mutateAnnotations([&added, &missing](std::vector<Annotation>& annotations) {
                 const auto index = std::min(added->startIndex, qsizetype(annotations.size()));
                 annotations.insert(annotations.begin() + index,

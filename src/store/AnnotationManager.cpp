@@ -1,17 +1,18 @@
 #include "store/AnnotationManager.h"
-#include "platform/UtcDateTime.h"
 
+#include "platform/Clipboard.h"
 #include "platform/Clock.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/AnnotationPicker.h"
+#include "store/ClipboardOperations.h"
 #include "store/DrawingSnapPositionFinder.h"
+#include "store/ItemDuplication.h"
 #include "store/SelectionGeometry.h"
 #include "store/StoreSelectionGeometryBoard.h"
+#include "store/TextItemCreation.h"
 #include "utils/QtTextMeasurer.h"
 
-#include <QDate>
-#include <QTime>
 #include <QWindow>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -45,7 +46,9 @@ AnnotationManager::AnnotationManager(
         = std::make_unique<SelectionGeometry>(std::make_unique<StoreSelectionGeometryBoard>(*this));
     // New lines and shapes snap to the board's items by the store's own rules.
     snapPositionFinder_ = std::make_shared<const DrawingSnapPositionFinder>(*this);
-    lastCopyTime_ = utcDateTime(QDate(1, 1, 1), QTime(0, 0));
+    itemDuplication_ = std::make_unique<ItemDuplication>(*this);
+    textItemCreation_ = std::make_unique<TextItemCreation>(*this);
+    clipboardOperations_ = std::make_unique<ClipboardOperations>(*this);
     qCDebug(lcAnnotationManager) << "AnnotationManager initialized";
     // The history is kept whole for the life of the program.
     undoManager_->setLevelsOfUndo(std::numeric_limits<qint64>::max());
@@ -76,6 +79,29 @@ std::optional<QSizeF> AnnotationManager::overlayWindowSize() const
     if (const QWindow* window = overlayWindow_.data())
         return QSizeF(window->geometry().size());
     return std::nullopt;
+}
+
+void AnnotationManager::setScreenCapture(ScreenCapture* capture, QWindow* overlay)
+{
+    screenCapture_ = capture;
+    overlayWindow_ = overlay;
+}
+
+QWindow* AnnotationManager::overlayWindow() const
+{
+    return overlayWindow_.data();
+}
+
+void AnnotationManager::setClipboard(Clipboard* clipboard)
+{
+    clipboard_ = clipboard;
+}
+
+Clipboard& AnnotationManager::clipboard()
+{
+    if (!clipboard_)
+        clipboard_ = new Clipboard(this);
+    return *clipboard_;
 }
 
 // ---- Items ----

@@ -11,9 +11,12 @@
 //     Lookups of items by id, kind and place ............... _Lookups.cpp
 //     Tools, selection ..................................... _Tools.cpp, _Selection.cpp
 //   Making items
-//     Drawing, text creation ............................... _Drawing.cpp, _TextCreation.cpp
-//     Snips and their image files .......................... _Snips.cpp, _SnipImages.cpp
-//     Duplication, copy and paste .......................... _Duplication.cpp, _CopyPaste.cpp
+//     Drawing .............................................. _Drawing.cpp
+//     Text creation ........................................ TextItemCreation, a part of its own
+//     Snips and their image files .......................... SnipCreation and SnipImageFiles,
+//                                                            parts of their own
+//     Duplication .......................................... ItemDuplication, a part of its own
+//     Copy and paste ....................................... ClipboardOperations, a part of its own
 //   Changing items
 //     Setters, edits of the selection ...................... _Setters.cpp, _SelectionEdits.cpp
 //     Colours, gradient controls and stops ................. _Colors.cpp, _GradientControls.cpp,
@@ -30,7 +33,7 @@
 //     Save trigger, boards ................................. _Save.cpp, _Boards.cpp
 //     State validation ..................................... _Validation.cpp
 //     Repair of items stored by earlier versions ........... LegacyItemRepair, a part of its own
-//     Pictures of the selection ............................ _ExportImport.cpp
+//     Pictures of the selection ............................ SelectionPictures, a part of its own
 
 #include "models/Annotation.h"
 #include "models/AnnotationLimits.h"
@@ -85,12 +88,13 @@ class Clock;
 class ColorEditCommands;
 class TextMeasurer;
 class UndoManager;
-// Removal, text creation and snips.
-class Debouncer;
-class QImage;
+// Removal, text creation, snips, duplication, copy and paste.
+class ClipboardOperations;
+class ItemDuplication;
 class QWindow;
 class ScreenCapture;
 class SerialQueue;
+class TextItemCreation;
 
 // The style new items take until the user picks another: solid yellow.
 struct Constants {
@@ -122,15 +126,17 @@ struct TextEditingSession {
 // equal value. Writing the items publishes them once per operation and then runs their change
 // handling once: the selection bounds are recomputed and a save is requested.
 //
-// The class is defined in one file per concern: AnnotationManager.cpp (construction, the items
-// and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
-// _Validation, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo,
-// _SelectionEdits, _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _TextStyle,
-// _Duplication, _Boards and _CopyPaste. The selection's geometry (moving, resizing,
-// rotating, lining up, flipping and scaling it, the layer order and the marquee) is a part of its
-// own, SelectionGeometry, which the store owns and which works through the store's operations.
-// The repair of items stored by earlier versions (LegacyItemRepair) and the box sizing and line
-// height of texts (TextBoxLayout) work through them too.
+// The class is defined in one file per concern: AnnotationManager.cpp (construction, the items and
+// their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
+// _Validation, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo, _SelectionEdits,
+// _Setters, _Removal, _TextStyle and _Boards. The selection's geometry (moving, resizing, rotating,
+// lining up, flipping and scaling it, the layer order and the marquee) is a part of its own,
+// SelectionGeometry, which the store owns and which works through the store's operations. The
+// repair of items stored by earlier versions (LegacyItemRepair) and the box sizing and line height
+// of texts (TextBoxLayout) work through them too. So do parts the store owns: text creation
+// (TextItemCreation), duplication (ItemDuplication) and copy and paste (ClipboardOperations). So do
+// parts made for a call: snips (SnipCreation), the moves of their picture files (SnipImageFiles)
+// and the pictures of the selection (SelectionPictures).
 //
 // It provides the board store the open board (OpenBoard). The canvas reaches its handles, its
 // marquee, its gradient controls and its colour change through StoreCanvasEditing.
@@ -591,119 +597,38 @@ public:
     // puts the former items back, below any that came without a step of their own since.
     void clearAnnotations();
 
-    // ---- Snip image files (AnnotationManager_SnipImages.cpp) ----
+    // ---- Snip image files: SnipImageFiles, a part of its own ----
 
-    // Move the picture files of snips that leave the board into the parking folder, and back
-    // into the open board's Images folder when they return. Only snips holding a picture take
-    // part. A file that an item staying on the board still uses is never parked, and bringing
-    // back never removes a file. Failures go to the log; the items are not touched.
-    void handleSnipImagesForDeletion(const std::vector<Annotation>& annotations);
-    void handleSnipImagesForRestoration(const std::vector<Annotation>& annotations);
-    // The serial queue the file moves run on (and are waited for), so that they keep their
-    // order with the saves; without one they run on the calling thread.
-    void setImageFileQueue(SerialQueue* queue);
-    // Writes the picture of every snip whose file is missing from the board's Images folder,
-    // under the item's own image id (a picture without one under its content id). Runs on the
-    // saver's queue before the board is written; nothing is written for a board whose folder
-    // is gone. Failures go to the log.
-    static void ensureImagesStored(
-        const QUuid& boardId, const std::vector<Annotation>& annotations);
+    // The serial queue SnipImageFiles moves the files on (and waits for), so that the moves
+    // keep their order with the saves; without one they run on the calling thread.
+    void setImageFileQueue(SerialQueue* queue) { imageFileQueue_ = queue; }
+    SerialQueue* imageFileQueue() const { return imageFileQueue_; }
 
-    // ---- Snips (AnnotationManager_Snips.cpp) ----
+    // ---- Snips: SnipCreation, a part of its own; what it captures (AnnotationManager.cpp) ----
 
-    using Picture = std::shared_ptr<const QImage>;
-    // Places the picture in the rectangle as a new snip on top of the board, stores it with the
-    // board and selects the snip alone, as one undo step. Refused without an open board. A
-    // picture beyond what the picture readers accept is scaled down to fit first (userWarning()).
-    void createSnipAnnotation(const QRectF& rect, Picture image);
-    // Ends the snip tool: the rectangle being drawn becomes a snip holding a picture of what
-    // the screen shows below it, selected, with the move tool, as one undo step. Returns before
-    // the snip exists; does nothing unless a snip is being drawn.
-    void finalizeSnipAnnotation();
-    // Undo takes the snip away (parking its picture file), redo puts it back on top.
-    void registerUndoForSnip(const Annotation& snip);
-    // A picture of the screen where the canvas rectangle is shown at the current zoom: with the
-    // background window, what lies below the overlay; otherwise the overlay's own pixels. Its
-    // size is the rectangle's on-screen size; a capture beyond what the picture readers accept
-    // is scaled down to fit at that size (userWarning()). Gives nothing (logged) when there is
-    // no capture, no overlay or no picture.
-    void captureScreen(
-        const QRectF& bounds, ExportBackground background, std::function<void(Picture)> done);
     // The screen capture and the overlay window that shows the canvas. Neither is owned; the
     // capture must outlive the store, the overlay may go first.
     void setScreenCapture(ScreenCapture* capture, QWindow* overlay);
+    ScreenCapture* screenCapture() const { return screenCapture_; }
     // The overlay window that shows the canvas, if there is one.
     QWindow* overlayWindow() const;
 
-    // ---- Pictures of the selection (AnnotationManager_ExportImport.cpp) ----
-
-    // The selected items, their laid-out texts and what a background needs, as the picture
-    // thread will paint them. Main thread.
-    ExportSnapshot exportSnapshot() const;
-    // Renders the selected items into a picture on the thread pool, from a snapshot taken now
-    // (so later edits do not reach it). The future holds the picture, or none when nothing is
-    // selected, the size is not positive or the picture cannot be made (logged).
-    QFuture<std::optional<QImage>> exportSelectedToPNG(const ExportOptions& options) const;
-
-    // ---- Copy and paste (AnnotationManager_CopyPaste.cpp) ----
+    // ---- Copy and paste: ClipboardOperations, a part of its own; the clipboard it uses ----
 
     // The system clipboard the copy writes and the paste reads: the one set (not owned, it must
     // outlive the store), else one the store makes over the application's clipboard.
     void setClipboard(Clipboard* clipboard);
     Clipboard& clipboard();
-    // Keeps the selected items (paint order, same ids) as the internal copy and puts their
-    // picture on the clipboard: a lone plain picture item as its stored picture, at once;
-    // anything else rendered from a snapshot taken now, on the thread pool, written when done
-    // (padding 0, clear background, copyScale()). Nothing selected empties the internal copy and
-    // leaves the clipboard alone. lastClipboardChangeCount follows every write.
-    void copySelectedAnnotations();
-    // 1.4 up to 800,000 square points of selection box, 1.2 up to 2,000,000, 1.0 beyond.
-    static double copyScale(const QRectF& selectionBounds);
-    // At lastCursorPosition: the internal copy while the clipboard still holds our last write,
-    // else what the clipboard holds.
-    void pasteAnnotations();
-    // Copies of the internal copy under new ids, their box centred on the point, on top of the
-    // board and selected, as one undo step.
-    void pasteInternalCopiedAnnotations(QPointF point);
-    // A picture on the clipboard (read within the picture limits; a refused one is told to the
-    // user), else its plain text, becomes an item at the point as one undo step.
-    void handleClipboardPaste(QPointF point);
-    // A text item in the system font, size 24, its box starting at the point, selected alone,
-    // as one undo step.
-    void handlePastedText(const QString& text, QPointF point);
-    // A picture item of the picture's size in points centred on the point, as createSnipAnnotation
-    // places it.
-    void handlePastedImage(const Picture& image, QPointF point);
+    ClipboardOperations& clipboardOperations() { return *clipboardOperations_; }
 
-    // ---- Text creation (AnnotationManager_TextCreation.cpp) ----
+    // ---- Text creation: TextItemCreation, a part of its own ----
 
-    // Places an empty text item with the current text settings on top of the board, centred
-    // on the point's line, as one undo step, and returns it. It is neither selected nor opened
-    // in the editor. Undo takes it away by id; redo brings it back selected and asks for the
-    // editor again 0.05 s later.
-    Annotation createEmptyTextAnnotation(QPointF point);
-    static constexpr double textEditorReopenDelay = 0.05;
-    // Opens the editor on the text a redo brought back, once the delay has passed by the
-    // store's clock. The store's own timer calls it; tests driving a ManualClock call it after
-    // advancing. Returns whether the due reopening ran.
-    bool reopenTextEditorIfDue();
+    TextItemCreation& textItemCreation() { return *textItemCreation_; }
 
-    // ---- Duplication (AnnotationManager_Duplication.cpp) ----
+    // ---- Duplication: ItemDuplication, a part of its own ----
 
-    // Copies the selected items where they lie, on top of the board, and selects the copies,
-    // as one undo step.
-    void duplicateSelection();
-    // Option pressed or released during a move drag (the canvas's editing keeps whether it is
-    // held): copies of the selected items, selected, are put where the drag has taken their
-    // source items, which go back to where it began; cancelling puts each source item where
-    // its copy was and takes the copies away.
-    void duplicateSelectedAnnotations();
-    void cancelDuplication();
-    // The undo step of an Option-drag, given the copies: undo takes them away by id and
-    // selects their source items; redo puts them back on top and selects them.
-    void registerUndoForDuplication(std::vector<Annotation> duplicatedAnnotations);
-    void registerRedoForDuplication(const std::vector<Annotation>& duplicatedAnnotations,
-        const std::vector<QUuid>& originalIds);
+    ItemDuplication& itemDuplication() { return *itemDuplication_; }
+    const ItemDuplication& itemDuplication() const { return *itemDuplication_; }
 
     // ---- Published state (AnnotationManager_Properties.cpp) ----
 
@@ -802,11 +727,6 @@ public:
     // Copies of the affected items when a drag or value edit began; emptied when it ends.
     const std::vector<Annotation>& originalAnnotations() const { return originalAnnotations_; }
     void clearOriginalAnnotations() { originalAnnotations_.clear(); }
-    // Each duplicated item's latest copy, and back; kept for the life of the store.
-    const OriginalToDuplicateMap& originalAnnotationsToDuplicateMap() const
-    {
-        return originalAnnotationsToDuplicateMap_;
-    }
     // The text being edited in place, and its properties when editing began.
     const std::optional<TextEditingSession>& textEditingSession() const
     {
@@ -833,10 +753,6 @@ public:
     }
     // Ends the colour change in progress without finalising it.
     void dropColorChange() { changeColorContext_.reset(); }
-    // The time of the last copy: the distant past until the first.
-    const QDateTime& lastCopyTime() const { return lastCopyTime_; }
-    // The clipboard's change count after the last copy.
-    int lastClipboardChangeCount() const { return lastClipboardChangeCount_; }
 
 signals:
     void recentCommandsChanged();
@@ -952,16 +868,8 @@ private:
     std::shared_ptr<ChangeColorContext> changeColorContext_;
     double currentFontSize_ = 24.0;
     std::vector<Annotation> originalAnnotations_;
-    OriginalToDuplicateMap originalAnnotationsToDuplicateMap_;
     std::optional<TextEditingSession> textEditingSession_;
     ColorEditCommands* colorEditCommands_ = nullptr;
-    QDateTime lastCopyTime_;
-    int lastClipboardChangeCount_ = 0;
-
-    // ---- Removal, snips and text creation: private helpers and state ----
-
-    void registerUndoForTextAnnotationCreation(const Annotation& annotation, qsizetype index);
-    void scheduleTextEditorReopen(const QUuid& id);
 
     // ---- Text editing, style and layout: private helpers ----
 
@@ -970,21 +878,15 @@ private:
     void addToRecentFontFamilies(const QString& fontFamily);
     void setCurrentFontFamilyUndoably(const QString& fontFamily);
 
-    // ---- Copy and paste: private helpers ----
-
-    // The picture item a pasted picture becomes, centred on the point; stored for the open board.
-    Annotation pastedPictureItem(const Picture& picture, QPointF point);
-    // Appends the items on top in one change, selects them alone and records the paste's step.
-    void addPastedItems(std::vector<Annotation> items, bool parksPictures);
-    // Puts the picture on the clipboard (PNG and Qt's image types) and records the change count.
-    void writePictureToClipboard(const QImage& picture, const QByteArray& png);
+    // ---- Snips, copy and paste: their peers; parts of their own ----
 
     ScreenCapture* screenCapture_ = nullptr;
     QPointer<QWindow> overlayWindow_;
     QPointer<Clipboard> clipboard_;
     SerialQueue* imageFileQueue_ = nullptr;
-    Debouncer* textEditorReopen_ = nullptr; // made on first use, a child of the store
-    std::optional<QUuid> textEditorReopenId_;
+    std::unique_ptr<ItemDuplication> itemDuplication_;
+    std::unique_ptr<TextItemCreation> textItemCreation_;
+    std::unique_ptr<ClipboardOperations> clipboardOperations_;
 
     BoardChanges changes_;
 

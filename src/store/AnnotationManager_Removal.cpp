@@ -9,6 +9,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UuidText.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/SnipImageFiles.h"
 #include "store/UndoStep.h"
 #include "utils/HitTest.h"
 
@@ -113,7 +114,7 @@ void parkPictureOfRemoved(
     if (traitsOf(removed.annotation.type).holdsPicture) {
         qCDebug(lcAnnotationManager).noquote()
             << "Moving snip image to temp for undo:" << uuidString(removed.annotation.id);
-        store.handleSnipImagesForDeletion({ removed.annotation });
+        SnipImageFiles(store).handleSnipImagesForDeletion({ removed.annotation });
     }
 }
 
@@ -129,7 +130,7 @@ UndoStep singleDeletionStep(
             if (traitsOf(annotation.type).holdsPicture) {
                 qCDebug(lcAnnotationManager).noquote()
                     << "Restoring snip image from temp:" << uuidString(annotation.id);
-                store.handleSnipImagesForRestoration({ annotation });
+                SnipImageFiles(store).handleSnipImagesForRestoration({ annotation });
             }
             // Never two items with one id: an item that is back already only gets its redo.
             if (!store.containsAnnotation(annotation.id))
@@ -146,7 +147,7 @@ UndoStep singleDeletionStep(
             if (traitsOf(current.type).holdsPicture) {
                 qCDebug(lcAnnotationManager).noquote()
                     << "Restoring snip image for redo:" << uuidString(current.id);
-                store.handleSnipImagesForRestoration({ current });
+                SnipImageFiles(store).handleSnipImagesForRestoration({ current });
             }
             store.removeAnnotation(*index);
             *removed = { std::move(current), *index };
@@ -170,7 +171,7 @@ void AnnotationManager::handleEraserAnnotation(QPointF point)
     if (hits.empty())
         return;
     if (const std::vector<Annotation> snips = snipsAmong(hits); !snips.empty())
-        handleSnipImagesForDeletion(snips);
+        SnipImageFiles(*this).handleSnipImagesForDeletion(snips);
     erasePositions(*this, hits);
     registerUndoForMultipleAnnotationDeletion(std::move(hits));
 }
@@ -244,7 +245,7 @@ void AnnotationManager::deleteSelectedAnnotations()
         << "Deleting " << removed.size() << " annotations, starting at index " << indices.front();
 
     if (const std::vector<Annotation> snips = snipsAmong(removed); !snips.empty())
-        handleSnipImagesForDeletion(snips);
+        SnipImageFiles(*this).handleSnipImagesForDeletion(snips);
     erasePositions(*this, removed);
     setSelectedAnnotations({});
     registerUndoForMultipleAnnotationDeletion(std::move(removed));
@@ -264,7 +265,7 @@ UndoStep multipleDeletionStep(AnnotationManager& store,
             if (const std::vector<Annotation> snips = snipsAmong(*removed); !snips.empty()) {
                 qCDebug(lcAnnotationManager).noquote().nospace()
                     << "Restoring " << snips.size() << " snip images during undo";
-                store.handleSnipImagesForRestoration(snips);
+                SnipImageFiles(store).handleSnipImagesForRestoration(snips);
             }
             // Each item goes back to its own index, lowest first, so that the items between
             // them keep their places; an item already back is not added twice.
@@ -289,8 +290,8 @@ UndoStep multipleDeletionStep(AnnotationManager& store,
             if (const std::vector<Annotation> snips = snipsAmong(found); !snips.empty()) {
                 qCDebug(lcAnnotationManager).noquote().nospace()
                     << "Restoring " << snips.size() << " snip images during redo";
-                store.handleSnipImagesForRestoration(snips);
-                store.handleSnipImagesForDeletion(snips);
+                SnipImageFiles(store).handleSnipImagesForRestoration(snips);
+                SnipImageFiles(store).handleSnipImagesForDeletion(snips);
             }
             erasePositions(store, found);
             *removed = std::move(found);

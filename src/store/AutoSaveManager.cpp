@@ -2,6 +2,7 @@
 
 #include "appstate/StatePersistence.h"
 #include "store/AnnotationManager.h"
+#include "store/SnipImageFiles.h"
 #include "store/StateCapture.h"
 
 #include <QLoggingCategory>
@@ -55,7 +56,7 @@ std::optional<SaveContext> AutoSaveManager::captureStateContext(const QUuid& boa
 
 Expected<void> AutoSaveManager::performSave(const SaveContext& context)
 {
-    AnnotationManager::ensureImagesStored(context.boardId, context.annotations);
+    SnipImageFiles::ensureImagesStored(context.boardId, context.annotations);
     // Both files are written whatever became of the other; a newer snapshot already on disk
     // makes an older one a no-op, never a failure.
     const Expected<SaveOutcome> board

@@ -3,6 +3,7 @@
 #include "store/AddedItemsStep.h"
 #include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/ItemDuplication.h"
 
 #include <memory>
 
@@ -81,7 +82,7 @@ std::vector<QUuid> originalIdsOf(
     std::vector<QUuid> originalIds;
     for (const Annotation& copy : copies) {
         if (const std::optional<QUuid> original
-            = store.originalAnnotationsToDuplicateMap().originalOf(copy.id))
+            = store.itemDuplication().originalToDuplicateMap().originalOf(copy.id))
             originalIds.push_back(*original);
     }
     return originalIds;

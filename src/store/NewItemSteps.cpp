@@ -3,6 +3,7 @@
 #include "platform/UuidText.h"
 #include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/SnipImageFiles.h"
 
 #include <algorithm>
 #include <memory>
@@ -50,7 +51,7 @@ UndoStep snipStep(AnnotationManager& store, const Annotation& snip)
         if (current->backgroundImage) {
             qCDebug(lcAnnotationManager).noquote()
                 << "Moving snip image to temp:" << current->backgroundImageId.value_or(QString());
-            store.handleSnipImagesForDeletion({ *current });
+            SnipImageFiles(store).handleSnipImagesForDeletion({ *current });
         }
         store.takeAnnotation(current->id);
         *taken = *current;
@@ -62,7 +63,7 @@ UndoStep snipStep(AnnotationManager& store, const Annotation& snip)
         if (taken->backgroundImage) {
             qCDebug(lcAnnotationManager).noquote() << "Restoring snip image from temp:"
                                                    << taken->backgroundImageId.value_or(QString());
-            store.handleSnipImagesForRestoration({ *taken });
+            SnipImageFiles(store).handleSnipImagesForRestoration({ *taken });
         }
         if (!store.containsAnnotation(taken->id))
             store.appendAnnotation(*taken);

@@ -3,6 +3,7 @@
 #include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/ChangeColorContext.h"
+#include "store/ItemDuplication.h"
 #include "store/SelectionGeometry.h"
 
 void StoreCanvasEditing::handleOptionKeyForDuplication(bool isOptionKeyPressed)
@@ -10,11 +11,11 @@ void StoreCanvasEditing::handleOptionKeyForDuplication(bool isOptionKeyPressed)
     if (isOptionKeyPressed && !gesture_.isDuplicating()) {
         qCInfo(lcAnnotationManager) << "starting to duplicate in move mode";
         gesture_.setIsDuplicating(true);
-        store_.duplicateSelectedAnnotations();
+        store_.itemDuplication().duplicateSelectedAnnotations();
     } else if (!isOptionKeyPressed && gesture_.isDuplicating()) {
         qCInfo(lcAnnotationManager) << "canceling duplication in move mode";
         gesture_.setIsDuplicating(false);
-        store_.cancelDuplication();
+        store_.itemDuplication().cancelDuplication();
     }
 }
 

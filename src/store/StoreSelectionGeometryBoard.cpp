@@ -3,6 +3,7 @@
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
 #include "store/AnnotationPicker.h"
+#include "store/ItemDuplication.h"
 
 #include <utility>
 
@@ -216,7 +217,7 @@ void StoreSelectionGeometryBoard::registerUndoForSelection(
 void StoreSelectionGeometryBoard::registerUndoForDuplication(
     std::vector<Annotation> duplicatedAnnotations)
 {
-    store_.registerUndoForDuplication(std::move(duplicatedAnnotations));
+    store_.itemDuplication().registerUndoForDuplication(std::move(duplicatedAnnotations));
 }
 
 void StoreSelectionGeometryBoard::setPendingStepHook(std::function<void()> hook)

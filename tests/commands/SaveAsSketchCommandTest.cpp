@@ -3,6 +3,7 @@
 #include "commands/FileDialogs.h"
 #include "store/BoardManagerTestSupport.h"
 #include "store/BoardOperationsTestSupport.h"
+#include "store/SnipCreation.h"
 #include "support/CategoryLog.h"
 #include "support/PollUntil.h"
 
@@ -114,7 +115,7 @@ protected:
     }
     void addSnip(const QRectF& rect, const QImage& image)
     {
-        store->createSnipAnnotation(rect, std::make_shared<const QImage>(image));
+        SnipCreation(*store).createSnipAnnotation(rect, std::make_shared<const QImage>(image));
         endEvent();
     }
     // Chooses `path` in the dialog and waits for the command's write to end.

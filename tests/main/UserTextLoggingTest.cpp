@@ -17,8 +17,10 @@
 #include "services/KeybindingsManager.h"
 #include "store/AnnotationManagerTestSupport.h"
 #include "store/BoardManagerTestSupport.h"
+#include "store/ClipboardOperations.h"
 #include "store/StateCapture.h"
 #include "store/TextBoxLayout.h"
+#include "store/TextItemCreation.h"
 #include "support/CategoryLog.h"
 #include "support/FakeGlobalHotKeys.h"
 #include "support/FakePalettePages.h"
@@ -62,7 +64,7 @@ protected:
 
     Annotation typedText(const QString& text)
     {
-        const Annotation created = store->createEmptyTextAnnotation({ 40, 40 });
+        const Annotation created = store->textItemCreation().createEmptyTextAnnotation({ 40, 40 });
         endEvent();
         store->updateAnnotationText(created.id, text, true, true);
         endEvent();
@@ -151,7 +153,8 @@ TEST_F(UserTextLoggingTest, NoRecordHoldsWhatTheUserTypedOrNamed)
             } },
         { "pasting or dropping text",
             [this] {
-                store->handlePastedText(QStringLiteral("Kestrel password 4417"), { 10, 10 });
+                store->clipboardOperations().handlePastedText(
+                    QStringLiteral("Kestrel password 4417"), { 10, 10 });
             } },
         { "naming, renaming, moving and deleting boards and folders",
             [this] {

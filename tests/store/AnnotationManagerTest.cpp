@@ -1,4 +1,5 @@
 #include "AnnotationManagerTestSupport.h"
+#include "store/ClipboardOperations.h"
 
 #include <functional>
 #include <limits>
@@ -24,7 +25,7 @@ TEST_F(AnnotationManagerTest, FreshStoreStartsWithTheDefaults)
     EXPECT_EQ(store->currentBoardId(), boardId);
     EXPECT_EQ(store->zoomScale(), 1.0);
     EXPECT_EQ(store->zoomOffset(), QSizeF(0, 0));
-    EXPECT_LT(store->lastCopyTime(), QDateTime::fromSecsSinceEpoch(0));
+    EXPECT_LT(store->clipboardOperations().lastCopyTime(), QDateTime::fromSecsSinceEpoch(0));
     // Making the store neither saves nor announces anything.
     EXPECT_EQ(saveRequests(), 0u);
     // Undo keeps every step, however long the program runs.

@@ -10,6 +10,8 @@
 #include "store/CanvasEditing.h"
 #include "store/GestureState.h"
 #include "store/SelectionGeometry.h"
+#include "store/SnipCreation.h"
+#include "store/TextItemCreation.h"
 #include "store/ZoomManager.h"
 #include "ui/canvas/CanvasView.h"
 #include "ui/widgets/CanvasPanels.h"
@@ -217,7 +219,8 @@ void ContentView::handleDragEnded(const CustomDragValue& value)
         if (!panels_.isUIHovered()) {
             QTimer::singleShot(
                 kTextPlacementDelayMilliseconds, this, [this, location = value.location] {
-                    store_.startEditingText(store_.createEmptyTextAnnotation(location));
+                    store_.startEditingText(
+                        store_.textItemCreation().createEmptyTextAnnotation(location));
                 });
         }
         break;
@@ -230,7 +233,7 @@ void ContentView::handleDragEnded(const CustomDragValue& value)
         handleMoveDragEnded(value);
         break;
     case AnnotationType::snip:
-        store_.finalizeSnipAnnotation();
+        SnipCreation(store_).finalizeSnipAnnotation();
         break;
     case AnnotationType::pen:
     case AnnotationType::rectangle:

@@ -18,6 +18,7 @@
 #include "platform/Logging.h"
 #include "platform/NotificationCenter.h"
 #include "store/AnnotationManager.h"
+#include "store/ClipboardOperations.h"
 #include "ui/explorer/ExplorerDragPayload.h"
 #include "ui/widgets/CanvasPanels.h"
 #include "utils/DroppedImageReader.h"
@@ -103,7 +104,7 @@ bool ContentView::handleDropOutsideToolbar(const QMimeData& dropped, QPointF vie
     if (isUuidText(text)) {
         handleLayerDrop(text);
     } else if (!text.isEmpty()) {
-        store_.handlePastedText(text, point);
+        store_.clipboardOperations().handlePastedText(text, point);
         finishDrop(true);
     } else if (holdsText(dropped)) {
         // A drag whose source gave no text leaves nothing behind, not an empty text item.
@@ -183,7 +184,8 @@ void ContentView::insertDroppedImage(const QImage& image, QPointF point)
     const QRectF rect(point - QPointF(size.width() / 2, size.height() / 2), size);
     if (!peers_.commandRegistry
         || !peers_.commandRegistry->runner().run(InsertImage { image, rect }))
-        store_.handlePastedImage(std::make_shared<const QImage>(image), point);
+        store_.clipboardOperations().handlePastedImage(
+            std::make_shared<const QImage>(image), point);
 }
 
 void ContentView::refuseDrop(const QString& message, bool endsDrop, const QString& userFile)

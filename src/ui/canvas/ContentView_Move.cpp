@@ -8,6 +8,7 @@
 #include "store/AnnotationManager.h"
 #include "store/CanvasEditing.h"
 #include "store/GestureState.h"
+#include "store/ItemDuplication.h"
 #include "store/SelectionGeometry.h"
 #include "store/ZoomManager.h"
 #include "utils/GeometryMath.h"
@@ -124,7 +125,7 @@ void ContentView::restoreSnapshotPositions()
         // While copying, the copies moved in place of their source items.
         std::optional<QUuid> moved = snapshot.id;
         if (gesture_.isDuplicating() && !store_.selectedAnnotations().contains(snapshot.id))
-            moved = store_.originalAnnotationsToDuplicateMap().duplicateOf(snapshot.id);
+            moved = store_.itemDuplication().originalToDuplicateMap().duplicateOf(snapshot.id);
         if (!moved || !store_.selectedAnnotations().contains(*moved))
             continue;
         store_.updateAnnotation(*moved, [&snapshot](Annotation& annotation) {

@@ -259,14 +259,13 @@ void ColorSelectorModel::convertSolidColorToGradient(int stopIndex)
     markUserInteraction();
     if (!commands_)
         return;
-    CommandHelper::execute(
-        QString(CommandId::convertToGradient), store_, *commands_, false, [this] {
-            qCDebug(lcColorSelector) << "Successfully executed convert to gradient command";
-            delayedSteps_.after(0, [this] {
-                Operation later(*this);
-                syncLocalStateFromAnnotationManager();
-            });
+    CommandHelper::execute(QString(CommandId::convertToGradient), *commands_, false, [this] {
+        qCDebug(lcColorSelector) << "Successfully executed convert to gradient command";
+        delayedSteps_.after(0, [this] {
+            Operation later(*this);
+            syncLocalStateFromAnnotationManager();
         });
+    });
 }
 
 void ColorSelectorModel::convertToSolid()
@@ -274,7 +273,7 @@ void ColorSelectorModel::convertToSolid()
     Operation operation(*this);
     if (!commands_)
         return;
-    CommandHelper::execute(QString(CommandId::convertToSolid), store_, *commands_, false, [this] {
+    CommandHelper::execute(QString(CommandId::convertToSolid), *commands_, false, [this] {
         qCDebug(lcColorSelector) << "Convert to solid command executed successfully";
         delayedSteps_.after(0, [this] {
             Operation later(*this);

@@ -8,6 +8,7 @@
 #include "models/AnnotationKind.h"
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
+#include "store/TextItemCreation.h"
 
 UnifiedContextMenuModifier::UnifiedContextMenuModifier(AnnotationManager& annotationManager,
     const CommandRegistry& commandRegistry, QSet<QUuid> selectedAnnotations,
@@ -55,7 +56,7 @@ ContextMenuEntry UnifiedContextMenuModifier::commandButton(CommandItem item) con
             store->clearSelection();
             store->selectAnnotation(*annotation);
         }
-        CommandHelper::execute(id, *store, *registry);
+        CommandHelper::execute(id, *registry);
     };
     return entry;
 }
@@ -68,11 +69,12 @@ void UnifiedContextMenuModifier::createTextAtCursor() const
 void UnifiedContextMenuModifier::createTextAtCursor(AnnotationManager& annotationManager,
     const CommandRegistry& registry, DelayedSteps& delayedSteps)
 {
-    CommandHelper::execute(QString(CommandId::changeToolText), annotationManager, registry);
+    CommandHelper::execute(QString(CommandId::changeToolText), registry);
     AnnotationManager* store = &annotationManager;
     DelayedSteps* steps = &delayedSteps;
     steps->after(textStepDelay, [store, steps] {
-        const Annotation created = store->createEmptyTextAnnotation(store->lastCursorPosition());
+        const Annotation created
+            = store->textItemCreation().createEmptyTextAnnotation(store->lastCursorPosition());
         // The store refuses, with a log line, a text that is gone by then.
         steps->after(textStepDelay, [store, created] { store->startEditingText(created); });
     });

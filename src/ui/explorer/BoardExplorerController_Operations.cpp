@@ -80,7 +80,7 @@ void BoardExplorerController::saveWorkspace()
 std::vector<ExplorerSideButton> BoardExplorerController::sideButtons()
 {
     auto runById = [this](const QString& id) {
-        return [this, id] { CommandHelper::execute(id, annotationManager_, commandRegistry_); };
+        return [this, id] { CommandHelper::execute(id, commandRegistry_); };
     };
     const bool boardSearchShown
         = commandPalette_ && commandPalette_->content() == CommandPaletteContent::boardSelection;

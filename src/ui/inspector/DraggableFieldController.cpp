@@ -235,7 +235,7 @@ void DraggableFieldController::executeSetValue(double value, bool isPreview)
     const auto command = getDraggableCommand();
     if (!command || !store_)
         return;
-    if (CommandHelper::execute(*command, *store_, isPreview))
+    if (CommandHelper::execute(*command, registry_, isPreview))
         command->executeSetValue(mapped(value), settings_.context, isPreview, originalAnnotations_);
 }
 
@@ -249,7 +249,7 @@ void DraggableFieldController::executeOffset(double offset, bool isPreview)
     const auto command = getDraggableCommand();
     if (!command || !store_)
         return;
-    if (CommandHelper::execute(*command, *store_, isPreview)) {
+    if (CommandHelper::execute(*command, registry_, isPreview)) {
         command->offsetByValue(
             offset, totalDragOffset_, settings_.context, isPreview, originalAnnotations_);
     }

@@ -117,8 +117,7 @@ void ImportSection::paintEvent(QPaintEvent*)
 void ImportSection::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        CommandHelper::execute(
-            QString(CommandId::importImage), peers_.annotationManager, peers_.commandRegistry);
+        CommandHelper::execute(QString(CommandId::importImage), peers_.commandRegistry);
     }
 }
 

@@ -140,7 +140,7 @@ void resetSelectionValue(const InspectorSectionPeers& peers, const QString& comm
         if (store->selectedAnnotations().contains(item.id) && counts(item))
             snapshot.push_back(item);
     }
-    CommandHelper::execute(*command, *store, false,
+    CommandHelper::execute(*command, peers.commandRegistry, false,
         [command, value, originals = DraggableValueCommand::OriginalAnnotations(snapshot)] {
             command->executeSetValue(value, {}, false, originals);
         });

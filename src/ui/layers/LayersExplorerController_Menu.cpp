@@ -97,7 +97,7 @@ std::vector<ContextMenuEntry> LayersExplorerController::layerRowMenu(const Annot
                       uiManager_.setFocusedElement(FocusedElement::layersExplorer);
                       if (selectFirst)
                           selectAnnotation(annotation);
-                      CommandHelper::execute(id, annotationManager_, commandRegistry_);
+                      CommandHelper::execute(id, commandRegistry_);
                   };
         }
     };

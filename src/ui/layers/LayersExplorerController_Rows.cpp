@@ -103,7 +103,7 @@ std::vector<LayersSideButton> LayersExplorerController::sideButtons()
         button.width = aid && aid->kind() == VisualAid::Kind::text ? 55 : 24;
         button.action = [this, command] {
             uiManager_.setFocusedElement(FocusedElement::layersExplorer);
-            CommandHelper::execute(*command, annotationManager_);
+            CommandHelper::execute(*command, commandRegistry_);
         };
         buttons.push_back(std::move(button));
     };

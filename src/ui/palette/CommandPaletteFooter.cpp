@@ -89,7 +89,7 @@ void CommandPaletteFooter::rebuild()
             = toggle->visualAid().value_or(VisualAid::icon(QStringLiteral("questionmark")));
         const double width = aid.kind() == VisualAid::Kind::text ? 55 : 24;
         auto* button = new ToolbarButton(
-            [toggle, store = &annotationManager_] { CommandHelper::execute(*toggle, *store); },
+            [toggle, registry = &registry_] { CommandHelper::execute(*toggle, *registry); },
             toggle->name(), keybindings_ ? keybindings_->getKeybinding(toggle->id()) : std::nullopt,
             manager_.content() == toggle->content(), aid, { active, hover, width }, row_);
         button->setObjectName(toggle->id());

@@ -194,7 +194,7 @@ QWidget* SettingsView::makeHotKey()
         row->setTitle(QString::fromLatin1(hotKey.title));
         rowLayout->addWidget(row);
         (hotKey.commandId == KeybindingsManager::globalHotKeyCommandId ? hotKeyRow_
-                                                                        : passthroughHotKeyRow_)
+                                                                       : passthroughHotKeyRow_)
             = row;
     }
     layout->addWidget(rows);
@@ -214,8 +214,7 @@ QWidget* SettingsView::makeHotKey()
         peers_.commandRegistry.commands().contains(keyboardShortcutsId));
     connect(configureShortcuts_, &QPushButton::clicked, this, [this] {
         if (peers_.annotationManager) {
-            CommandHelper::execute(
-                keyboardShortcutsId, *peers_.annotationManager, peers_.commandRegistry);
+            CommandHelper::execute(keyboardShortcutsId, peers_.commandRegistry);
         }
     });
     layout->addWidget(configureShortcuts_, 0, Qt::AlignLeft);

@@ -133,7 +133,7 @@ void ShortcutItemView::rereadKeybinding()
 void ShortcutItemView::runCommand()
 {
     if (annotationManager_)
-        CommandHelper::execute(command_->id(), *annotationManager_, commandRegistry_);
+        CommandHelper::execute(command_->id(), commandRegistry_);
 }
 
 void ShortcutItemView::paintEvent(QPaintEvent*)

@@ -1,3 +1,4 @@
+#include "store/ItemDuplication.h"
 #include "ui/canvas/ContentViewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +146,7 @@ TEST_F(MoveTest, AnAltClickInsideTheSelectionsBoxLeavesACopyOfEachSelectedItem)
     EXPECT_EQ(current(second).points, second.points);
     for (const Annotation& source : { first, second }) {
         const std::optional<QUuid> copyId
-            = store->originalAnnotationsToDuplicateMap().duplicateOf(source.id);
+            = store->itemDuplication().originalToDuplicateMap().duplicateOf(source.id);
         ASSERT_TRUE(copyId);
         EXPECT_EQ(store->getAnnotationById(*copyId)->points, source.points);
     }

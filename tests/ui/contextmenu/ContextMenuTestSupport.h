@@ -4,6 +4,7 @@
 #include "commands/DelayedSteps.h"
 #include "platform/ManualClock.h"
 #include "store/AnnotationManagerTestSupport.h"
+#include "store/ClipboardOperations.h"
 #include "ui/contextmenu/UnifiedContextMenuModifier.h"
 
 #include <QClipboard>
@@ -124,7 +125,7 @@ protected:
         }
         commands["copy_selected_annotations"]->onExecute = [this] {
             seen["copy_selected_annotations"] = store->selectedAnnotations();
-            store->copySelectedAnnotations();
+            store->clipboardOperations().copySelectedAnnotations();
         };
         commands["delete_selected_annotations"]->onExecute
             = [this] { store->deleteSelectedAnnotations(); };

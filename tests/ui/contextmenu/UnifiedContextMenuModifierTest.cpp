@@ -1,6 +1,7 @@
 #include "ui/contextmenu/ContextMenuTestSupport.h"
 
 #include "models/ShortcutText.h"
+#include "store/ClipboardOperations.h"
 
 #include <QMimeData>
 
@@ -235,7 +236,7 @@ TEST_F(UnifiedContextMenuModifierTest, PasteIsEnabledByInternalCopiesOrAnythingO
 
     QGuiApplication::clipboard()->clear();
     select({ item });
-    store->copySelectedAnnotations();
+    store->clipboardOperations().copySelectedAnnotations();
     QGuiApplication::clipboard()->clear();
     EXPECT_TRUE(pasteStates()) << "internal copies only";
 }

@@ -245,8 +245,7 @@ protected:
             { makeAnnotation(AnnotationType::rectangle, { { 0, 0 }, { 50, 50 } }) });
         store->setSelectedAnnotations({ store->annotations().front().id });
         endEvent();
-        ASSERT_TRUE(
-            CommandHelper::execute(QStringLiteral("toggle_color_selector"), *store, registry));
+        ASSERT_TRUE(CommandHelper::execute(QStringLiteral("toggle_color_selector"), registry));
         ASSERT_EQ(manager.content(), Page::colorSelector);
         open(Page::colorSelector);
         ASSERT_TRUE(store->changeColorContext());

@@ -129,7 +129,8 @@ protected:
     ManualClock clock { utcDateTime(QDate(2025, 1, 1), QTime(0, 0)), 0 };
     UIManager ui { clock };
     InMemoryKeybindingsSource keybindings;
-    CommandRegistry registry { CommandRegistryPeers { keybindings } };
+    // Its runner records the runs in the store's recent commands, as the program's does.
+    CommandRegistry registry { CommandRegistryPeers { keybindings, store.get() } };
     QWidget area;
     std::unique_ptr<BottomToolbarView> toolbar;
 };

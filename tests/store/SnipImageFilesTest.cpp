@@ -1,6 +1,7 @@
 #include "SnipTestSupport.h"
 
 #include "appstate/ImageHandler.h"
+#include "store/SnipImageFiles.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -112,11 +113,11 @@ TEST_F(SnipImagesTest, TiffFileIsParkedAsPngWithItsBytesAndComesBackAsPng)
     tiff.write(tiffBytes);
     tiff.close();
 
-    store->handleSnipImagesForDeletion({ snip });
+    SnipImageFiles(*store).handleSnipImagesForDeletion({ snip });
     EXPECT_FALSE(QFileInfo::exists(boardFile(id, ".tiff")));
     EXPECT_EQ(read(parkedFile(id)), tiffBytes);
 
-    store->handleSnipImagesForRestoration({ snip });
+    SnipImageFiles(*store).handleSnipImagesForRestoration({ snip });
     EXPECT_EQ(read(boardFile(id)), tiffBytes);
     EXPECT_FALSE(parked(id));
 }
@@ -129,11 +130,11 @@ TEST_F(SnipImagesTest, MissingFilesAreMadeFromThePictureInMemory)
     const QByteArray png = *ImageHandler::convertToPreferredFormat(*image);
     ASSERT_TRUE(QFile::remove(boardFile(id)));
 
-    store->handleSnipImagesForDeletion({ snip });
+    SnipImageFiles(*store).handleSnipImagesForDeletion({ snip });
     EXPECT_EQ(read(parkedFile(id)), png);
 
     ASSERT_TRUE(QFile::remove(parkedFile(id)));
-    store->handleSnipImagesForRestoration({ snip });
+    SnipImageFiles(*store).handleSnipImagesForRestoration({ snip });
     EXPECT_EQ(read(boardFile(id)), png);
 }
 
@@ -147,9 +148,9 @@ TEST_F(SnipImagesTest, AnAlreadyParkedPictureIsLeftWhereItIs)
     QDir().mkpath(Paths::tempImagesDir());
     ASSERT_TRUE(QFile::copy(boardFile(id), parkedFile(id)));
 
-    store->handleSnipImagesForDeletion({ snip });
+    SnipImageFiles(*store).handleSnipImagesForDeletion({ snip });
     EXPECT_EQ(read(boardFile(id)), bytes);
-    store->handleSnipImagesForRestoration({ snip });
+    SnipImageFiles(*store).handleSnipImagesForRestoration({ snip });
     EXPECT_EQ(read(boardFile(id)), bytes);
     EXPECT_EQ(read(parkedFile(id)), bytes);
 }
@@ -166,8 +167,8 @@ TEST_F(SnipImagesTest, ItemsWithoutAPictureOrWithAForeignIdLeaveNoTrace)
     foreign.backgroundImageId = QStringLiteral("../../../escaped");
 
     StoreLog log;
-    store->handleSnipImagesForDeletion({ withoutPicture, notASnip, foreign });
-    store->handleSnipImagesForRestoration({ withoutPicture, notASnip, foreign });
+    SnipImageFiles(*store).handleSnipImagesForDeletion({ withoutPicture, notASnip, foreign });
+    SnipImageFiles(*store).handleSnipImagesForRestoration({ withoutPicture, notASnip, foreign });
     EXPECT_TRUE(onBoard(*withoutPicture.backgroundImageId));
     EXPECT_TRUE(onBoard(*notASnip.backgroundImageId));
     EXPECT_TRUE(QDir(Paths::tempImagesDir()).isEmpty());
@@ -183,8 +184,8 @@ TEST_F(SnipImagesTest, WithoutAnOpenBoardOnlyTheErrorIsLogged)
     store = makeStore(std::nullopt);
 
     StoreLog log;
-    store->handleSnipImagesForDeletion({ snip });
-    store->handleSnipImagesForRestoration({ snip });
+    SnipImageFiles(*store).handleSnipImagesForDeletion({ snip });
+    SnipImageFiles(*store).handleSnipImagesForRestoration({ snip });
     EXPECT_TRUE(onBoard(id));
     EXPECT_FALSE(parked(id));
     EXPECT_TRUE(log.contains("No current board ID when handling snip deletion"));
@@ -204,13 +205,13 @@ TEST_F(SnipImagesTest, MissingPicturesAreStoredUnderTheItemsOwnId)
     snip.backgroundImageId = own;
     QFile::remove(boardFile(ImageCache::shared().getImageId(*snip.backgroundImage)));
 
-    AnnotationManager::ensureImagesStored(boardId, { snip });
+    SnipImageFiles::ensureImagesStored(boardId, { snip });
     EXPECT_TRUE(onBoard(own));
     EXPECT_FALSE(onBoard(ImageCache::shared().getImageId(*snip.backgroundImage)));
 
     // A board whose folder is gone is not given one again.
     const QUuid gone = QUuid::createUuid();
-    AnnotationManager::ensureImagesStored(gone, { snip });
+    SnipImageFiles::ensureImagesStored(gone, { snip });
     EXPECT_FALSE(QFileInfo::exists(boardFolderPath(gone)));
 }
 

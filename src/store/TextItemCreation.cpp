@@ -1,11 +1,9 @@
-// New text items: an empty text placed at a point with the current text settings, as one undo
-// step. The canvas opens the editor on it; a redo of the creation asks for the editor again.
-
-#include "store/AnnotationManager.h"
+#include "store/TextItemCreation.h"
 
 #include "models/DebugText.h"
 #include "platform/Debouncer.h"
 #include "platform/UuidText.h"
+#include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/NewItemSteps.h"
 #include "store/UndoStep.h"
@@ -18,14 +16,14 @@
 
 namespace {
 
-QString pointText(QPointF point)
+QString creationPointText(QPointF point)
 {
     return QStringLiteral("(%1, %2)")
         .arg(debugtext::number(point.x()), debugtext::number(point.y()));
 }
 
 // The new box is 10 wide and starts at, is centred on or ends at the clicked x.
-double boxLeft(double x, TextAlignment alignment)
+double newTextBoxLeft(double x, TextAlignment alignment)
 {
     switch (alignment) {
     case TextAlignment::leading:
@@ -40,75 +38,80 @@ double boxLeft(double x, TextAlignment alignment)
 
 } // namespace
 
-Annotation AnnotationManager::createEmptyTextAnnotation(QPointF point)
+TextItemCreation::TextItemCreation(AnnotationManager& store)
+    : store_(store)
+{
+}
+
+TextItemCreation::~TextItemCreation() = default;
+
+Annotation TextItemCreation::createEmptyTextAnnotation(QPointF point)
 {
     qCDebug(lcAnnotationManager).noquote()
-        << "⚠️ Creating empty text annotation at" << pointText(point);
+        << "⚠️ Creating empty text annotation at" << creationPointText(point);
 
     TextProperties properties;
     properties.text = QString();
     properties.fontWeight = FontWeight::regular;
-    properties.fontSize = currentFontSize_;
-    properties.alignment = currentTextAlignment_;
-    properties.fontFamily = currentFontFamily_;
+    properties.fontSize = store_.currentFontSize();
+    properties.alignment = store_.currentTextAlignment();
+    properties.fontFamily = store_.currentFontFamily();
 
     // One line of the font, centred on the clicked point.
-    const double lineHeight = baseLineHeight(*textMeasurer_, createFont(properties));
+    const double lineHeight = baseLineHeight(store_.textMeasurer(), createFont(properties));
     const double top = point.y() - lineHeight * 0.5;
 
     Annotation text;
     text.type = AnnotationType::text;
-    text.fillStyle = currentStyle_;
-    text.borderStyle = currentStyle_;
+    text.fillStyle = store_.currentStyle();
+    text.borderStyle = store_.currentStyle();
     text.points = { QPointF(point.x(), top) };
-    text.thickness = currentStrokeThickness_;
+    text.thickness = store_.currentStrokeThickness();
     text.cornerRadius = 0;
-    text.bounds = QRectF(boxLeft(point.x(), properties.alignment), top, 10, lineHeight);
+    text.bounds = QRectF(newTextBoxLeft(point.x(), properties.alignment), top, 10, lineHeight);
     text.textProperties = properties;
     text.filled = false;
-    text.name = nextDefaultName(annotations_, AnnotationType::text);
+    text.name = nextDefaultName(store_.annotations(), AnnotationType::text);
     text.rotation = 0;
     text.obbPoints = calculateOBBPoints(text);
 
-    const qsizetype index = qsizetype(annotations_.size());
+    const qsizetype index = qsizetype(store_.annotations().size());
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "⚠️ Adding text annotation to annotations at index: " << index;
-    addAnnotation(text, index);
+    store_.addAnnotation(text, index);
     qCDebug(lcAnnotationManager).noquote()
         << "⚠️ Registering undo for text annotation creation:" << uuidString(text.id);
     registerUndoForTextAnnotationCreation(text, index);
     return text;
 }
 
-void AnnotationManager::registerUndoForTextAnnotationCreation(
+void TextItemCreation::registerUndoForTextAnnotationCreation(
     const Annotation& annotation, qsizetype index)
 {
     qCDebug(lcAnnotationManager).noquote()
         << "⚠️ Registering undo for text annotation creation:" << uuidString(annotation.id);
-    registerUndoStep(*undoManager_, this,
+    registerUndoStep(store_.undoManager(), &store_,
         textCreationStep(
-            *this, annotation, index, [this](const QUuid& id) { scheduleTextEditorReopen(id); }));
+            store_, annotation, index, [this](const QUuid& id) { scheduleTextEditorReopen(id); }));
 }
 
-void AnnotationManager::scheduleTextEditorReopen(const QUuid& id)
+void TextItemCreation::scheduleTextEditorReopen(const QUuid& id)
 {
     textEditorReopenId_ = id;
     if (!textEditorReopen_) {
-        textEditorReopen_ = new Debouncer(
-            *clock_, textEditorReopenDelay,
-            [this] {
-                const std::optional<QUuid> reopenId = std::exchange(textEditorReopenId_, {});
-                if (!reopenId)
-                    return;
-                if (const std::optional<Annotation> text = getAnnotationById(*reopenId))
-                    startEditingText(*text);
-            },
-            this);
+        textEditorReopen_
+            = std::make_unique<Debouncer>(store_.clock(), textEditorReopenDelay, [this] {
+                  const std::optional<QUuid> reopenId = std::exchange(textEditorReopenId_, {});
+                  if (!reopenId)
+                      return;
+                  if (const std::optional<Annotation> text = store_.getAnnotationById(*reopenId))
+                      store_.startEditingText(*text);
+              });
     }
     textEditorReopen_->request();
 }
 
-bool AnnotationManager::reopenTextEditorIfDue()
+bool TextItemCreation::reopenTextEditorIfDue()
 {
     return textEditorReopen_ && textEditorReopen_->fireIfDue();
 }

@@ -1,4 +1,5 @@
 #include "BoardOperationsTestSupport.h"
+#include "store/ClipboardOperations.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -18,7 +19,7 @@ TEST_F(PasteAcrossBoardsTest, UndoAfterSwitchingToABoardWithoutStateTouchesNeith
 
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted on A"));
     store->recordCursorPosition(QPointF(10, 10));
-    store->pasteAnnotations();
+    store->clipboardOperations().pasteAnnotations();
     endEvent();
     const std::vector<Annotation> boardA = store->annotations();
     ASSERT_EQ(boardA.size(), 2u);

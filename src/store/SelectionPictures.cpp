@@ -1,6 +1,7 @@
-#include "store/AnnotationManager.h"
+#include "store/SelectionPictures.h"
 
 #include "models/AnnotationKind.h"
+#include "store/AnnotationManager.h"
 #include "utils/QtTextMeasurer.h"
 #include "utils/TextFont.h"
 #include "utils/TextMeasurer.h"
@@ -9,12 +10,18 @@
 #include <QPalette>
 #include <QtConcurrent/QtConcurrentRun>
 
-ExportSnapshot AnnotationManager::exportSnapshot() const
+SelectionPictures::SelectionPictures(const AnnotationManager& store)
+    : store_(store)
+{
+}
+
+ExportSnapshot SelectionPictures::exportSnapshot() const
 {
     ExportSnapshot snapshot;
     const QtTextMeasurer measurer;
-    for (const Annotation& annotation : annotations_) {
-        if (!selectedAnnotations_.contains(annotation.id))
+    const QSet<QUuid>& selected = store_.selectedAnnotations();
+    for (const Annotation& annotation : store_.annotations()) {
+        if (!selected.contains(annotation.id))
             continue;
         snapshot.annotations.push_back(annotation);
         std::optional<ExportText> text;
@@ -24,13 +31,13 @@ ExportSnapshot AnnotationManager::exportSnapshot() const
         }
         snapshot.texts.push_back(std::move(text));
     }
-    snapshot.selectionBounds = selectedAnnotationsBounds_;
-    snapshot.blackboardColor = blackboardColor_;
+    snapshot.selectionBounds = store_.selectedAnnotationsBounds();
+    snapshot.blackboardColor = store_.blackboardColor();
     snapshot.desktopColor = QGuiApplication::palette().color(QPalette::Window);
     return snapshot;
 }
 
-QFuture<std::optional<QImage>> AnnotationManager::exportSelectedToPNG(
+QFuture<std::optional<QImage>> SelectionPictures::exportSelectedToPNG(
     const ExportOptions& options) const
 {
     return QtConcurrent::run([snapshot = exportSnapshot(), options] {

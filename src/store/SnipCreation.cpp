@@ -1,8 +1,4 @@
-// Snips: picture items made from a given picture or from what the screen shows below a
-// rectangle drawn with the snip tool, with their undo step, and the capture of the screen where
-// a canvas rectangle is shown.
-
-#include "store/AnnotationManager.h"
+#include "store/SnipCreation.h"
 
 #include "appstate/ImageCache.h"
 #include "appstate/ImageHandler.h"
@@ -10,6 +6,7 @@
 #include "platform/ScreenCapture.h"
 #include "platform/UndoManager.h"
 #include "platform/UuidText.h"
+#include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/NewItemSteps.h"
 #include "store/UndoStep.h"
@@ -27,7 +24,7 @@
 namespace {
 
 // The view rectangle where the canvas rectangle is shown at this zoom (y down, as on the canvas).
-QRectF viewRect(const QRectF& canvasRect, double scale, const QSizeF& offset)
+QRectF snipViewRect(const QRectF& canvasRect, double scale, const QSizeF& offset)
 {
     return QRectF(scale * canvasRect.x() + offset.width(), scale * canvasRect.y() + offset.height(),
         scale * canvasRect.width(), scale * canvasRect.height());
@@ -35,7 +32,7 @@ QRectF viewRect(const QRectF& canvasRect, double scale, const QSizeF& offset)
 
 // Whole pixels, each edge to the nearest: a rectangle that is whole up to rounding errors of
 // the zoom arithmetic keeps its size.
-QRect roundedRect(const QRectF& rect)
+QRect roundedSnipRect(const QRectF& rect)
 {
     const int left = int(std::lround(rect.left()));
     const int top = int(std::lround(rect.top()));
@@ -46,7 +43,7 @@ QRect roundedRect(const QRectF& rect)
 
 // The picture in its stored form, pixel ratio included, so that a snip's picture and its file
 // agree; the picture as it came when that form cannot be made.
-AnnotationManager::Picture normalised(QImage captured)
+SnipCreation::Picture normalised(QImage captured)
 {
     const Expected<QByteArray> png = ImageHandler::convertToPreferredFormat(captured);
     if (png) {
@@ -81,8 +78,7 @@ std::optional<QImage> withinLimits(AnnotationManager& store, QImage picture)
 
 // The last stage of the snip tool: the drawn box becomes a snip with the picture (when there is
 // one), on top, selected, with the move tool, as one undo step.
-void completeSnip(
-    AnnotationManager& store, Annotation snip, const AnnotationManager::Picture& picture)
+void completeSnip(AnnotationManager& store, Annotation snip, const SnipCreation::Picture& picture)
 {
     const std::optional<QUuid> boardId = store.currentBoardId();
     if (picture && boardId) {
@@ -100,27 +96,22 @@ void completeSnip(
         qCWarning(lcAnnotationManager) << "Failed to capture screenshot";
     }
     store.appendAnnotation(snip);
-    store.registerUndoForSnip(snip);
+    SnipCreation(store).registerUndoForSnip(snip);
     store.assignCurrentTool(AnnotationType::move);
     store.setSelectedAnnotations({ snip.id });
 }
 
 } // namespace
 
-void AnnotationManager::setScreenCapture(ScreenCapture* capture, QWindow* overlay)
+SnipCreation::SnipCreation(AnnotationManager& store)
+    : store_(store)
 {
-    screenCapture_ = capture;
-    overlayWindow_ = overlay;
 }
 
-QWindow* AnnotationManager::overlayWindow() const
+void SnipCreation::createSnipAnnotation(const QRectF& rect, Picture image)
 {
-    return overlayWindow_.data();
-}
-
-void AnnotationManager::createSnipAnnotation(const QRectF& rect, Picture image)
-{
-    if (!currentBoardId_) {
+    const std::optional<QUuid> boardId = store_.currentBoardId();
+    if (!boardId) {
         qCCritical(lcAnnotationManager)
             << "Attempted to create snip annotation without active board";
         return;
@@ -130,17 +121,17 @@ void AnnotationManager::createSnipAnnotation(const QRectF& rect, Picture image)
         return;
     }
     if (!ImageHandler::isWithinLimits(image->size())) {
-        std::optional<QImage> fitted = withinLimits(*this, *image);
+        std::optional<QImage> fitted = withinLimits(store_, *image);
         if (!fitted)
             return;
         image = std::make_shared<const QImage>(std::move(*fitted));
     }
-    const QString imageId = ImageCache::shared().store(image, *currentBoardId_);
+    const QString imageId = ImageCache::shared().store(image, *boardId);
     qCDebug(lcAnnotationManager).noquote() << "Stored image with ID:" << imageId;
 
     Annotation snip;
     snip.type = AnnotationType::snip;
-    snip.fillStyle = currentStyle_.withOpacity(1);
+    snip.fillStyle = store_.currentStyle().withOpacity(1);
     snip.borderStyle = snip.fillStyle;
     snip.points = RectRules::cornerPoints(rect);
     snip.thickness = 0;
@@ -148,61 +139,64 @@ void AnnotationManager::createSnipAnnotation(const QRectF& rect, Picture image)
     snip.obbPoints = snip.points;
     snip.backgroundImage = std::move(image);
     snip.filled = true;
-    snip.name = nextDefaultName(annotations_, AnnotationType::snip);
+    snip.name = nextDefaultName(store_.annotations(), AnnotationType::snip);
     snip.backgroundImageId = imageId;
 
-    addAnnotation(snip, qsizetype(annotations_.size()));
-    setSelectedAnnotations({ snip.id });
+    store_.addAnnotation(snip, qsizetype(store_.annotations().size()));
+    store_.setSelectedAnnotations({ snip.id });
     // Recorded, so that the next undo takes this snip away and nothing else.
     registerUndoForSnip(snip);
 }
 
-void AnnotationManager::finalizeSnipAnnotation()
+void SnipCreation::finalizeSnipAnnotation()
 {
-    if (!currentAnnotation_ || !traitsOf(currentAnnotation_->type).holdsPicture)
+    const std::optional<Annotation>& current = store_.currentAnnotation();
+    if (!current || !traitsOf(current->type).holdsPicture)
         return;
-    Annotation snip = *currentAnnotation_;
+    Annotation snip = *current;
     // The canvas stops drawing the rectangle at once; the rest waits for the next turn of the
-    // event loop, so that the release that ended the drag is handled first.
-    setCurrentAnnotation(std::nullopt);
+    // event loop, so that the release that ended the drag is handled first. The store is the
+    // call's context: it runs only while the store lives.
+    store_.setCurrentAnnotation(std::nullopt);
     QMetaObject::invokeMethod(
-        this,
-        [this, snip = std::move(snip)]() mutable {
+        &store_,
+        [store = &store_, snip = std::move(snip)]() mutable {
             // Whichever way the user dragged, the snip covers the box of its points.
             snip.bounds = calculateRectangleBounds(snip);
             snip.thickness = 0;
             snip.points = RectRules::cornerPoints(snip.bounds);
-            snip.bounds = calculateBounds(snip, *textMeasurer_);
+            snip.bounds = calculateBounds(snip, store->textMeasurer());
             snip.obbPoints = calculateOBBPoints(snip);
-            captureScreen(snip.bounds, ExportBackground::window,
-                [store = QPointer<AnnotationManager>(this), snip](Picture picture) {
-                    if (store)
-                        completeSnip(*store, snip, picture);
+            SnipCreation(*store).captureScreen(snip.bounds, ExportBackground::window,
+                [alive = QPointer<AnnotationManager>(store), snip](Picture picture) {
+                    if (alive)
+                        completeSnip(*alive, snip, picture);
                 });
         },
         Qt::QueuedConnection);
 }
 
-void AnnotationManager::registerUndoForSnip(const Annotation& snip)
+void SnipCreation::registerUndoForSnip(const Annotation& snip)
 {
     qCDebug(lcAnnotationManager).noquote() << "Registering undo for snip:" << uuidString(snip.id);
-    registerUndoStep(*undoManager_, this, snipStep(*this, snip));
+    registerUndoStep(store_.undoManager(), &store_, snipStep(store_, snip));
 }
 
-void AnnotationManager::captureScreen(
+void SnipCreation::captureScreen(
     const QRectF& bounds, ExportBackground background, std::function<void(Picture)> done)
 {
-    QWindow* overlay = overlayWindow_.data();
-    if (!screenCapture_ || !overlay) {
+    ScreenCapture* screenCapture = store_.screenCapture();
+    QWindow* overlay = store_.overlayWindow();
+    if (!screenCapture || !overlay) {
         qCDebug(lcAnnotationManager) << "Screen capture skipped: no capture or no overlay window";
         done(nullptr);
         return;
     }
     // The overlay shows the canvas from its top-left corner; its position places the view on
     // the desktop.
-    const QRectF view = viewRect(bounds, zoomScale(), zoomOffset());
-    const QRect global = roundedRect(view.translated(overlay->geometry().topLeft()));
-    auto finish = [store = QPointer<AnnotationManager>(this), done = std::move(done)](
+    const QRectF view = snipViewRect(bounds, store_.zoomScale(), store_.zoomOffset());
+    const QRect global = roundedSnipRect(view.translated(overlay->geometry().topLeft()));
+    auto finish = [store = QPointer<AnnotationManager>(&store_), done = std::move(done)](
                       Expected<QImage> captured) {
         if (!captured) {
             qCDebug(lcAnnotationManager).noquote()
@@ -215,7 +209,7 @@ void AnnotationManager::captureScreen(
         done(picture ? normalised(std::move(*picture)) : nullptr);
     };
     if (background == ExportBackground::window)
-        screenCapture_->captureBelow(overlay, global, std::move(finish));
+        screenCapture->captureBelow(overlay, global, std::move(finish));
     else
-        screenCapture_->captureWindow(overlay, global, std::move(finish));
+        screenCapture->captureWindow(overlay, global, std::move(finish));
 }

@@ -1,3 +1,4 @@
+#include "store/ItemDuplication.h"
 #include "SnipTestSupport.h"
 #include "store/StoreCanvasEditing.h"
 
@@ -50,7 +51,7 @@ protected:
 TEST_F(DuplicationTest, NothingSelectedChangesNothing)
 {
     StoreLog log;
-    store->duplicateSelection();
+    store->itemDuplication().duplicateSelection();
     endEvent();
     EXPECT_EQ(store->annotations().size(), 3u);
     EXPECT_FALSE(undoManager.canUndo());
@@ -61,7 +62,7 @@ TEST_F(DuplicationTest, InPlaceCopiesLieOverTheirSourcesOnTopAndSelected)
 {
     store->setSelectedAnnotations({ r2.id, r1.id });
     endEvent();
-    store->duplicateSelection();
+    store->itemDuplication().duplicateSelection();
     endEvent();
 
     ASSERT_EQ(store->annotations().size(), 5u);
@@ -72,8 +73,8 @@ TEST_F(DuplicationTest, InPlaceCopiesLieOverTheirSourcesOnTopAndSelected)
         EXPECT_EQ(copies[i].name, QStringLiteral("Rectangle 3"));
         EXPECT_EQ(copies[i].points, sources[i]->points);
         EXPECT_EQ(copies[i].bounds, sources[i]->bounds);
-        EXPECT_EQ(
-            store->originalAnnotationsToDuplicateMap().duplicateOf(sources[i]->id), copies[i].id);
+        EXPECT_EQ(store->itemDuplication().originalToDuplicateMap().duplicateOf(sources[i]->id),
+            copies[i].id);
     }
     EXPECT_EQ(store->selectedAnnotations(), idSet(copies));
     EXPECT_EQ(store->annotations()[0], r1);
@@ -86,7 +87,7 @@ TEST_F(DuplicationTest, UndoOfAnInPlaceDuplicationRemovesExactlyTheCopies)
 {
     store->setSelectedAnnotations({ r1.id, r2.id });
     endEvent();
-    store->duplicateSelection();
+    store->itemDuplication().duplicateSelection();
     endEvent();
     const std::vector<Annotation> copies = copiesOnTop(2);
     const Annotation newcomer = makeRectangle(100, 100);
@@ -123,7 +124,7 @@ TEST_F(DuplicationTest, CopiesAreNamedAfterTheirTextOrTheirKindsNextNumber)
         = makeAnnotation(AnnotationType::arrow, { { 0, 0 }, { 5, 5 } }, "Arrow 1");
     store->setAnnotations({ r1, text, renamed, pen, arrow });
     store->setSelectedAnnotations({ text.id, renamed.id, pen.id, arrow.id });
-    store->duplicateSelection();
+    store->itemDuplication().duplicateSelection();
 
     const std::vector<Annotation> copies = copiesOnTop(4);
     EXPECT_EQ(copies[0].name, QStringLiteral("Hello"));
@@ -177,7 +178,7 @@ TEST_F(DuplicationTest, OptionDragStepTakesTheCopiesAwayAndPutsThemBackOnTop)
     editing.handleOptionKeyForDuplication(true);
     const Annotation copy = store->annotations()[1];
     // The end of the drag, as the move operations record it.
-    store->registerUndoForDuplication({ copy });
+    store->itemDuplication().registerUndoForDuplication({ copy });
     editing.gesture().setIsDuplicating(false); // the drag ends
     endEvent();
     EXPECT_FALSE(editing.gesture().isDuplicating());
@@ -230,7 +231,7 @@ TEST_F(DuplicationTest, InPlaceDuplicationGivesTheExactBoardBackAndForth)
     store->setSelectedAnnotations(selection);
     endEvent();
 
-    store->duplicateSelection();
+    store->itemDuplication().duplicateSelection();
     endEvent();
     const std::vector<Annotation> after = store->annotations();
     ASSERT_EQ(after.size(), 11u);
@@ -318,7 +319,7 @@ TEST_F(DuplicationTest, OptionDragGivesTheExactBoardsThroughoutTheDrag)
             if (store->selectedAnnotations().contains(annotation.id))
                 copies.push_back(annotation);
         }
-        store->registerUndoForDuplication(copies);
+        store->itemDuplication().registerUndoForDuplication(copies);
         editing.gesture().setIsDuplicating(false); // the drag ends
         endEvent();
 
@@ -344,7 +345,7 @@ TEST_F(SnipDuplicationTest, CopyOfASnipStoresItsPictureForTheBoard)
     QFile::remove(boardFile(id));
     store->setAnnotations({ snip });
     store->setSelectedAnnotations({ snip.id });
-    store->duplicateSelection();
+    store->itemDuplication().duplicateSelection();
 
     const Annotation& copy = store->annotations().back();
     EXPECT_EQ(copy.backgroundImageId, snip.backgroundImageId);

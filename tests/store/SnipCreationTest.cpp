@@ -5,6 +5,7 @@
 #include "platform/ManualClock.h"
 #include "platform/ScreenCapture.h"
 #include "store/AutoSaveManager.h"
+#include "store/SnipCreation.h"
 #include "store/StateCapture.h"
 
 #include <QClipboard>
@@ -98,7 +99,7 @@ TEST_F(SnipsTest, FinishedSnipHoldsThePictureOfItsBoxSelectedWithTheMoveTool)
         endEvent();
         const Annotation drawn = drawSnip(from, to, QStringLiteral("Image 3"));
 
-        store->finalizeSnipAnnotation();
+        SnipCreation(*store).finalizeSnipAnnotation();
         EXPECT_FALSE(store->currentAnnotation());
         EXPECT_EQ(store->annotations().size(), 1u); // not there before the capture
         runDeferred();
@@ -139,7 +140,7 @@ TEST_F(SnipsTest, UndoParksTheSnipsPictureAndRedoPutsItBackOnTop)
     endEvent();
     const Annotation drawn = drawSnip(QPointF(0, 0), QPointF(50, 30), QStringLiteral("Image 1"));
     store->setSelectedAnnotations({});
-    store->finalizeSnipAnnotation();
+    SnipCreation(*store).finalizeSnipAnnotation();
     runDeferred();
     endEvent();
     const QString id = *store->annotations().back().backgroundImageId;
@@ -165,7 +166,7 @@ TEST_F(SnipsTest, FailedCaptureStillLeavesASnipWithoutAPicture)
     const Annotation drawn = drawSnip(QPointF(0, 0), QPointF(50, 30), QStringLiteral("Image 1"));
 
     StoreLog log;
-    store->finalizeSnipAnnotation();
+    SnipCreation(*store).finalizeSnipAnnotation();
     runDeferred();
     endEvent();
 
@@ -189,7 +190,7 @@ TEST_F(SnipsTest, FinishingWithoutASnipBeingDrawnDoesNothing)
 {
     const Annotation rectangle = makeRectangle(0, 0);
     store->setCurrentAnnotation(rectangle);
-    store->finalizeSnipAnnotation();
+    SnipCreation(*store).finalizeSnipAnnotation();
     runDeferred();
     EXPECT_EQ(store->currentAnnotation(), rectangle);
     EXPECT_TRUE(capture.calls.empty());
@@ -207,7 +208,7 @@ TEST_F(SnipsTest, PlacedPictureIsSelectedAndItsOwnUndoStep)
     const QRectF rect(12.5, 7.25, 40, 20);
     const auto image = picture(Qt::red);
 
-    store->createSnipAnnotation(rect, image);
+    SnipCreation(*store).createSnipAnnotation(rect, image);
     endEvent();
     const Annotation placed = store->annotations().back();
     EXPECT_EQ(placed.type, AnnotationType::snip);
@@ -232,9 +233,9 @@ TEST_F(SnipsTest, PlacedPictureIsSelectedAndItsOwnUndoStep)
 TEST_F(SnipsTest, UndoingOneOfTwoPlacedTwinsKeepsTheirFile)
 {
     const auto image = picture(Qt::green);
-    store->createSnipAnnotation(QRectF(0, 0, 10, 10), image);
+    SnipCreation(*store).createSnipAnnotation(QRectF(0, 0, 10, 10), image);
     endEvent();
-    store->createSnipAnnotation(QRectF(50, 0, 10, 10), image);
+    SnipCreation(*store).createSnipAnnotation(QRectF(50, 0, 10, 10), image);
     endEvent();
     const QString id = *store->annotations().back().backgroundImageId;
 
@@ -252,7 +253,7 @@ TEST_F(SnipsTest, PlacingWithoutAnOpenBoardChangesNothing)
 {
     store = makeStore(std::nullopt);
     StoreLog log;
-    store->createSnipAnnotation(QRectF(0, 0, 10, 10), picture(Qt::red));
+    SnipCreation(*store).createSnipAnnotation(QRectF(0, 0, 10, 10), picture(Qt::red));
     endEvent();
     EXPECT_TRUE(store->annotations().empty());
     EXPECT_FALSE(undoManager.canUndo());
@@ -283,9 +284,9 @@ TEST_F(SnipsTest, CaptureTakesTheRectangleWhereTheZoomedCanvasShowsIt)
     };
     for (const auto& c : cases) {
         capture.calls.clear();
-        AnnotationManager::Picture result;
-        zoomed.captureScreen(QRectF(100, 100, 50, 40), c.background,
-            [&result](AnnotationManager::Picture picture) { result = std::move(picture); });
+        SnipCreation::Picture result;
+        SnipCreation(zoomed).captureScreen(QRectF(100, 100, 50, 40), c.background,
+            [&result](SnipCreation::Picture picture) { result = std::move(picture); });
         ASSERT_EQ(capture.calls.size(), 1u);
         EXPECT_EQ(capture.calls[0].below, c.below);
         // View (100, 150, 100 × 80), placed on the desktop by the overlay's position.
@@ -297,8 +298,8 @@ TEST_F(SnipsTest, CaptureTakesTheRectangleWhereTheZoomedCanvasShowsIt)
     zoomed.setScreenCapture(&capture, nullptr);
     capture.calls.clear();
     bool answered = false;
-    zoomed.captureScreen(QRectF(0, 0, 10, 10), ExportBackground::window,
-        [&answered](AnnotationManager::Picture picture) {
+    SnipCreation(zoomed).captureScreen(
+        QRectF(0, 0, 10, 10), ExportBackground::window, [&answered](SnipCreation::Picture picture) {
             answered = true;
             EXPECT_FALSE(picture);
         });
@@ -316,7 +317,8 @@ TEST_F(SnipsTest, PlacedPictureBeyondTheLimitsIsScaledDownAndTheUserTold)
     QImage wide(40000, 10, QImage::Format_RGB32);
     wide.fill(Qt::darkYellow);
 
-    store->createSnipAnnotation(QRectF(0, 0, 40000, 10), std::make_shared<const QImage>(wide));
+    SnipCreation(*store).createSnipAnnotation(
+        QRectF(0, 0, 40000, 10), std::make_shared<const QImage>(wide));
     endEvent();
     ASSERT_EQ(store->annotations().size(), 1u);
     const Annotation& placed = store->annotations().back();
@@ -355,7 +357,7 @@ TEST_F(SnipsTest, SnipAcrossThree8KScreensSurvivesARestartWithItsPicture)
     overlay.setGeometry(0, 0, 23040, 4320);
     drawSnip(QPointF(0, 0), QPointF(23040, 4320), QStringLiteral("Image 1"));
 
-    store->finalizeSnipAnnotation();
+    SnipCreation(*store).finalizeSnipAnnotation();
     runDeferred();
     endEvent();
     capture.result = QImage();

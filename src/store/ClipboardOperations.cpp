@@ -1,27 +1,28 @@
-// Copy and paste: the internal copy of the selection with its picture on the system clipboard,
-// pasting that copy at the pointer, and pasting pictures and text other programs put on the
-// clipboard. Every paste is one undo step that acts only on the items it added, and only on the
-// board it added them to.
-
-#include "store/AnnotationManager.h"
+#include "store/ClipboardOperations.h"
 
 #include "appstate/ImageCache.h"
 #include "appstate/ImageHandler.h"
 #include "models/AnnotationKind.h"
 #include "models/AnnotationLimits.h"
 #include "platform/Clipboard.h"
+#include "platform/UtcDateTime.h"
 #include "platform/UuidText.h"
 #include "store/AddedItemsStep.h"
+#include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/ExportRenderer.h"
+#include "store/SelectionPictures.h"
+#include "store/SnipCreation.h"
 #include "store/UndoStep.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/DroppedImageReader.h"
 #include "utils/RectRules.h"
 #include "utils/TextMeasurer.h"
 
+#include <QDate>
 #include <QFutureWatcher>
 #include <QMimeData>
+#include <QTime>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -48,19 +49,13 @@ struct RenderedCopy {
 
 } // namespace
 
-void AnnotationManager::setClipboard(Clipboard* clipboard)
+ClipboardOperations::ClipboardOperations(AnnotationManager& store)
+    : store_(store)
+    , lastCopyTime_(utcDateTime(QDate(1, 1, 1), QTime(0, 0)))
 {
-    clipboard_ = clipboard;
 }
 
-Clipboard& AnnotationManager::clipboard()
-{
-    if (!clipboard_)
-        clipboard_ = new Clipboard(this);
-    return *clipboard_;
-}
-
-double AnnotationManager::copyScale(const QRectF& selectionBounds)
+double ClipboardOperations::copyScale(const QRectF& selectionBounds)
 {
     const double area = selectionBounds.width() * selectionBounds.height();
     if (area > 2'000'000)
@@ -70,10 +65,10 @@ double AnnotationManager::copyScale(const QRectF& selectionBounds)
     return 1.4;
 }
 
-void AnnotationManager::copySelectedAnnotations()
+void ClipboardOperations::copySelectedAnnotations()
 {
     qCDebug(lcAnnotationManager) << "📋 Starting copy of selected annotations...";
-    std::vector<Annotation> selected = selectedAnnotationsInPaintOrder();
+    std::vector<Annotation> selected = store_.selectedAnnotationsInPaintOrder();
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "📝 Found " << selected.size() << " selected annotations to copy";
 
@@ -83,24 +78,24 @@ void AnnotationManager::copySelectedAnnotations()
         const QImage& picture = *selected.front().backgroundImage;
         const Expected<QByteArray> png = ImageHandler::convertToPreferredFormat(picture);
         writePictureToClipboard(picture, png ? *png : QByteArray());
-        setCopiedAnnotations(std::move(selected));
+        store_.setCopiedAnnotations(std::move(selected));
         qCDebug(lcAnnotationManager)
             << "✅ Successfully copied single snip annotation image to system clipboard";
         return;
     }
     if (selected.empty()) {
         qCDebug(lcAnnotationManager) << "📋 No selection to copy";
-        setCopiedAnnotations({});
-        lastClipboardChangeCount_ = clipboard().changeCount();
+        store_.setCopiedAnnotations({});
+        lastClipboardChangeCount_ = store_.clipboard().changeCount();
         return;
     }
 
     const size_t count = selected.size();
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "📋 Copying " << count << " annotations as PNG export...";
-    setCopiedAnnotations(std::move(selected));
+    store_.setCopiedAnnotations(std::move(selected));
     // The picture shows the selection as it is now: a cut removes the items right after.
-    ExportSnapshot snapshot = exportSnapshot();
+    ExportSnapshot snapshot = SelectionPictures(store_).exportSnapshot();
     const double scale = copyScale(snapshot.selectionBounds);
     const ExportOptions options { 0, ExportBackground::clear, scale };
     const QRectF& box = snapshot.selectionBounds;
@@ -110,8 +105,8 @@ void AnnotationManager::copySelectedAnnotations()
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "🔧 Using " << size << " content ("
         << QString::number(box.width() * box.height() / 1e6, 'f', 1) << "MP)";
-    auto* watcher = new QFutureWatcher<RenderedCopy>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+    auto* watcher = new QFutureWatcher<RenderedCopy>(&store_);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, &store_, [this, watcher] {
         const RenderedCopy rendered = watcher->result();
         watcher->deleteLater();
         if (!rendered.picture) {
@@ -140,46 +135,49 @@ void AnnotationManager::copySelectedAnnotations()
         << "✅ Started async export of " << count << " annotations to clipboard as PNG";
 }
 
-void AnnotationManager::writePictureToClipboard(const QImage& picture, const QByteArray& png)
+void ClipboardOperations::writePictureToClipboard(const QImage& picture, const QByteArray& png)
 {
     auto* data = new QMimeData;
     if (!png.isEmpty())
         data->setData(QStringLiteral("image/png"), png);
     data->setImageData(picture);
-    lastClipboardChangeCount_ = clipboard().write(data);
+    lastClipboardChangeCount_ = store_.clipboard().write(data);
 }
 
-void AnnotationManager::pasteAnnotations()
+void ClipboardOperations::pasteAnnotations()
 {
-    Clipboard& board = clipboard();
+    Clipboard& board = store_.clipboard();
+    const std::vector<Annotation>& copied = store_.copiedAnnotations();
     const int count = board.changeCount();
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "📋 Clipboard state: changeCount=" << count << ", lastCount=" << lastClipboardChangeCount_
         << ", changed=" << (count != lastClipboardChangeCount_ ? "true" : "false");
-    if (!copiedAnnotations_.empty() && board.holdsOwnWrite(lastClipboardChangeCount_)) {
+    if (!copied.empty() && board.holdsOwnWrite(lastClipboardChangeCount_)) {
         qCDebug(lcAnnotationManager).noquote().nospace()
-            << "📋 Pasting internal copied annotations (" << copiedAnnotations_.size() << " items)";
-        pasteInternalCopiedAnnotations(lastCursorPosition_);
+            << "📋 Pasting internal copied annotations (" << copied.size() << " items)";
+        pasteInternalCopiedAnnotations(store_.lastCursorPosition());
         return;
     }
     qCDebug(lcAnnotationManager) << "📋 Handling clipboard paste (external content)";
-    handleClipboardPaste(lastCursorPosition_);
+    handleClipboardPaste(store_.lastCursorPosition());
 }
 
-void AnnotationManager::pasteInternalCopiedAnnotations(QPointF point)
+void ClipboardOperations::pasteInternalCopiedAnnotations(QPointF point)
 {
-    if (copiedAnnotations_.empty())
+    const std::vector<Annotation>& copied = store_.copiedAnnotations();
+    if (copied.empty())
         return;
-    const QPointF centre = calculateSelectionBounds(copiedAnnotations_).center();
+    const std::optional<QUuid> boardId = store_.currentBoardId();
+    const QPointF centre = calculateSelectionBounds(copied).center();
     const QPointF offset(point.x() - centre.x(), point.y() - centre.y());
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "📐 Calculated offset: (" << offset.x() << ", " << offset.y() << ")";
 
     // Numbered over the board before the paste: pasted items of one kind share a number.
-    const DefaultNameCounter names(annotations_);
+    const DefaultNameCounter names(store_.annotations());
     std::vector<Annotation> items;
-    items.reserve(copiedAnnotations_.size());
-    for (const Annotation& source : copiedAnnotations_) {
+    items.reserve(copied.size());
+    for (const Annotation& source : copied) {
         Annotation item = Annotation::copy(source, false);
         for (QPointF& p : item.points.edit())
             p += offset;
@@ -187,10 +185,9 @@ void AnnotationManager::pasteInternalCopiedAnnotations(QPointF point)
         item.name
             = source.textProperties ? source.textProperties->text : names.nextName(source.type);
         item.obbPoints = calculateOBBPoints(item);
-        if (traitsOf(source.type).holdsPicture && source.backgroundImage && currentBoardId_) {
+        if (traitsOf(source.type).holdsPicture && source.backgroundImage && boardId) {
             // The picture goes with the board it is pasted on.
-            item.backgroundImageId
-                = ImageCache::shared().store(source.backgroundImage, *currentBoardId_);
+            item.backgroundImageId = ImageCache::shared().store(source.backgroundImage, *boardId);
             qCDebug(lcAnnotationManager).noquote()
                 << "📁 Stored image for pasted snip annotation:" << *item.backgroundImageId;
         }
@@ -202,25 +199,25 @@ void AnnotationManager::pasteInternalCopiedAnnotations(QPointF point)
         << "✅ Pasted " << count << " annotations with undo support";
 }
 
-void AnnotationManager::addPastedItems(std::vector<Annotation> items, bool parksPictures)
+void ClipboardOperations::addPastedItems(std::vector<Annotation> items, bool parksPictures)
 {
     auto pasted = std::make_shared<AddedItems>();
-    pasted->boardId = currentBoardId_;
-    pasted->startIndex = qsizetype(annotations_.size());
-    pasted->previousSelection = selectedAnnotations_;
+    pasted->boardId = store_.currentBoardId();
+    pasted->startIndex = qsizetype(store_.annotations().size());
+    pasted->previousSelection = store_.selectedAnnotations();
     pasted->ids = idsOf(items);
     pasted->parksPictures = parksPictures;
-    mutateAnnotations([&items](std::vector<Annotation>& annotations) {
+    store_.mutateAnnotations([&items](std::vector<Annotation>& annotations) {
         annotations.insert(annotations.end(), items.begin(), items.end());
     });
     pasted->items = std::move(items);
-    setSelectedAnnotations(pasted->ids);
-    registerUndoStep(*undoManager_, this, addedItemsStep(*this, std::move(pasted)));
+    store_.setSelectedAnnotations(pasted->ids);
+    registerUndoStep(store_.undoManager(), &store_, addedItemsStep(store_, std::move(pasted)));
 }
 
-void AnnotationManager::handleClipboardPaste(QPointF point)
+void ClipboardOperations::handleClipboardPaste(QPointF point)
 {
-    const QMimeData* data = clipboard().contents();
+    const QMimeData* data = store_.clipboard().contents();
     if (data && (data->hasImage() || !DroppedImageReader::pictureFormat(*data).isEmpty())) {
         qCDebug(lcAnnotationManager) << "📋 Clipboard offers" << data->formats();
         Expected<QImage> read
@@ -230,7 +227,7 @@ void AnnotationManager::handleClipboardPaste(QPointF point)
                 = QStringLiteral("The picture could not be added to the board. %1")
                       .arg(read.error().message);
             qCWarning(lcAnnotationManager).noquote() << message;
-            emit userWarning(message);
+            emit store_.userWarning(message);
             return;
         }
         const Picture picture = std::make_shared<const QImage>(std::move(read).value());
@@ -251,14 +248,14 @@ void AnnotationManager::handleClipboardPaste(QPointF point)
     qCWarning(lcAnnotationManager) << "❌ No supported content found on clipboard";
 }
 
-Annotation AnnotationManager::pastedPictureItem(const Picture& picture, QPointF point)
+Annotation ClipboardOperations::pastedPictureItem(const Picture& picture, QPointF point)
 {
     const QSizeF size = picture->deviceIndependentSize();
     const QRectF box(point.x() - size.width() * 0.5, point.y() - size.height() * 0.5, size.width(),
         size.height());
     Annotation item;
     item.type = AnnotationType::snip;
-    item.fillStyle = currentStyle_.withOpacity(1);
+    item.fillStyle = store_.currentStyle().withOpacity(1);
     item.borderStyle = item.fillStyle;
     item.bounds = box;
     item.points = RectRules::cornerPoints(box);
@@ -267,10 +264,10 @@ Annotation AnnotationManager::pastedPictureItem(const Picture& picture, QPointF 
     item.cornerRadius = 0;
     item.backgroundImage = picture;
     item.filled = true;
-    item.name = nextDefaultName(annotations_, AnnotationType::snip);
+    item.name = nextDefaultName(store_.annotations(), AnnotationType::snip);
     item.rotation = 0;
-    if (currentBoardId_) {
-        item.backgroundImageId = ImageCache::shared().store(picture, *currentBoardId_);
+    if (const std::optional<QUuid> boardId = store_.currentBoardId()) {
+        item.backgroundImageId = ImageCache::shared().store(picture, *boardId);
         qCDebug(lcAnnotationManager).noquote()
             << "📁 Stored image with ID:" << *item.backgroundImageId;
     } else {
@@ -279,7 +276,7 @@ Annotation AnnotationManager::pastedPictureItem(const Picture& picture, QPointF 
     return item;
 }
 
-void AnnotationManager::handlePastedText(const QString& text, QPointF point)
+void ClipboardOperations::handlePastedText(const QString& text, QPointF point)
 {
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "📝 Handling pasted text at location (" << point.x() << ", " << point.y() << ")";
@@ -292,13 +289,13 @@ void AnnotationManager::handlePastedText(const QString& text, QPointF point)
 
     Annotation item;
     item.type = AnnotationType::text;
-    item.fillStyle = currentStyle_;
-    item.borderStyle = currentStyle_;
-    item.bounds = calculateTextBounds(*textMeasurer_, point, properties, false, false);
+    item.fillStyle = store_.currentStyle();
+    item.borderStyle = store_.currentStyle();
+    item.bounds = calculateTextBounds(store_.textMeasurer(), point, properties, false, false);
     item.points = { point };
     item.obbPoints = RectRules::cornerPoints(item.bounds);
     item.textProperties = std::move(properties);
-    item.thickness = currentStrokeThickness_;
+    item.thickness = store_.currentStrokeThickness();
     item.cornerRadius = 0;
     item.filled = false;
     item.name = text.isEmpty() ? defaultName(AnnotationType::text) : text;
@@ -308,14 +305,14 @@ void AnnotationManager::handlePastedText(const QString& text, QPointF point)
         const QString message
             = QStringLiteral("The text could not be added to the board: it is too large.");
         qCWarning(lcAnnotationManager).noquote() << message;
-        emit userWarning(message);
+        emit store_.userWarning(message);
         return;
     }
     qCDebug(lcAnnotationManager).noquote() << "🆕 Pasted text annotation:" << uuidString(item.id);
     addPastedItems({ std::move(item) }, false);
 }
 
-void AnnotationManager::handlePastedImage(const Picture& image, QPointF point)
+void ClipboardOperations::handlePastedImage(const Picture& image, QPointF point)
 {
     if (!image)
         return;
@@ -323,8 +320,9 @@ void AnnotationManager::handlePastedImage(const Picture& image, QPointF point)
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "🖼️ Handling pasted image at location: (" << point.x() << ", " << point.y()
         << "), size: " << size.width() << " x " << size.height();
-    createSnipAnnotation(QRectF(point.x() - size.width() * 0.5, point.y() - size.height() * 0.5,
-                             size.width(), size.height()),
+    SnipCreation(store_).createSnipAnnotation(
+        QRectF(point.x() - size.width() * 0.5, point.y() - size.height() * 0.5, size.width(),
+            size.height()),
         image);
     qCDebug(lcAnnotationManager) << "✅ Created snip annotation from pasted image";
 }

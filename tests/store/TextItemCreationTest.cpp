@@ -1,6 +1,7 @@
 #include "AnnotationManagerTestSupport.h"
 
 #include "platform/ManualClock.h"
+#include "store/TextItemCreation.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ protected:
 
     Annotation create(QPointF point)
     {
-        const Annotation text = store->createEmptyTextAnnotation(point);
+        const Annotation text = store->textItemCreation().createEmptyTextAnnotation(point);
         endEvent();
         return text;
     }
@@ -156,10 +157,10 @@ TEST_F(TextCreationTest, RedoBringsTheTextBackSelectedAndOpensTheEditorLater)
     EXPECT_EQ(store->annotations().back(), text); // as created
     EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { text.id });
 
-    EXPECT_FALSE(store->reopenTextEditorIfDue());
+    EXPECT_FALSE(store->textItemCreation().reopenTextEditorIfDue());
     EXPECT_FALSE(store->currentlyEditingTextAnnotation());
-    clock.advance(AnnotationManager::textEditorReopenDelay);
-    EXPECT_TRUE(store->reopenTextEditorIfDue());
+    clock.advance(TextItemCreation::textEditorReopenDelay);
+    EXPECT_TRUE(store->textItemCreation().reopenTextEditorIfDue());
     EXPECT_EQ(store->currentlyEditingTextAnnotation(), text.id);
 
     // Undo, redo, and the text is gone again before the editor would open: nothing opens.
@@ -167,8 +168,8 @@ TEST_F(TextCreationTest, RedoBringsTheTextBackSelectedAndOpensTheEditorLater)
     EXPECT_EQ(ids(), std::vector<QUuid> { b.id });
     store->redo();
     store->takeAnnotation(text.id);
-    clock.advance(AnnotationManager::textEditorReopenDelay);
-    EXPECT_TRUE(store->reopenTextEditorIfDue());
+    clock.advance(TextItemCreation::textEditorReopenDelay);
+    EXPECT_TRUE(store->textItemCreation().reopenTextEditorIfDue());
     EXPECT_FALSE(store->currentlyEditingTextAnnotation());
 }
 

@@ -1,6 +1,7 @@
 #include "SnipTestSupport.h"
 
 #include "platform/Clipboard.h"
+#include "store/ClipboardOperations.h"
 #include "support/PollUntil.h"
 #include "utils/RectRules.h"
 
@@ -67,7 +68,7 @@ protected:
             ids.insert(item.id);
         store->setSelectedAnnotations(ids);
         const int before = store->clipboard().changeCount();
-        store->copySelectedAnnotations();
+        store->clipboardOperations().copySelectedAnnotations();
         endEvent();
         // Until the picture is there, a paste compares with the copy before.
         EXPECT_TRUE(pictureArrives(before));
@@ -76,7 +77,7 @@ protected:
     void pasteAt(QPointF point)
     {
         store->recordCursorPosition(point);
-        store->pasteAnnotations();
+        store->clipboardOperations().pasteAnnotations();
         endEvent();
     }
 
@@ -114,7 +115,7 @@ TEST_F(CopyPasteTest, CopyScaleFollowsTheAreaOfTheSelectionBox)
         { 2001, 1000, 1.0 },
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AnnotationManager::copyScale(QRectF(5, 5, c.width, c.height)), c.scale)
+        EXPECT_EQ(ClipboardOperations::copyScale(QRectF(5, 5, c.width, c.height)), c.scale)
             << c.width << " x " << c.height;
 }
 
@@ -134,7 +135,8 @@ TEST_F(CopyPasteTest, TheRenderedPictureHasTheSelectionsSizeAtTheCopyScale)
         const QImage picture = clipboardPicture();
         EXPECT_EQ(picture.width(), int(std::ceil((c.width + 4) * c.scale)));
         EXPECT_EQ(picture.height(), int(std::ceil((c.height + 4) * c.scale)));
-        EXPECT_EQ(store->lastClipboardChangeCount(), store->clipboard().changeCount());
+        EXPECT_EQ(store->clipboardOperations().lastClipboardChangeCount(),
+            store->clipboard().changeCount());
         EXPECT_EQ(store->copiedAnnotations().size(), 2u);
         EXPECT_EQ(store->copiedAnnotations().front().id, a.id); // paint order, same ids
     }
@@ -148,11 +150,12 @@ TEST_F(CopyPasteTest, ALonePlainPictureGoesUnturnedAtOnceAndADecoratedOneIsRende
     turned.rotation = 30;
     turned = draw(turned);
     store->setSelectedAnnotations({ turned.id });
-    store->copySelectedAnnotations();
+    store->clipboardOperations().copySelectedAnnotations();
     // Before the event loop runs: the stored picture is there and its count is recorded.
     EXPECT_EQ(clipboardPicture().size(), stored.size());
     EXPECT_EQ(clipboardPicture().pixelColor(0, 0), QColor(Qt::darkGreen));
-    EXPECT_EQ(store->lastClipboardChangeCount(), store->clipboard().changeCount());
+    EXPECT_EQ(
+        store->clipboardOperations().lastClipboardChangeCount(), store->clipboard().changeCount());
 
     const struct {
         const char* what;
@@ -170,7 +173,7 @@ TEST_F(CopyPasteTest, ALonePlainPictureGoesUnturnedAtOnceAndADecoratedOneIsRende
         item = draw(item);
         const int before = store->clipboard().changeCount();
         store->setSelectedAnnotations({ item.id });
-        store->copySelectedAnnotations();
+        store->clipboardOperations().copySelectedAnnotations();
         EXPECT_EQ(store->clipboard().changeCount(), before); // nothing written yet
         ASSERT_TRUE(pictureArrives(before));
         // The item is 10 × 10 points on the canvas, not the picture's 40 × 20 pixels.
@@ -185,9 +188,9 @@ TEST_F(CopyPasteTest, CopyingNothingEmptiesTheCopyAndLeavesTheClipboardAlone)
     otherProgramWrites(std::nullopt, QStringLiteral("kept"));
     const int count = store->clipboard().changeCount();
     store->clearSelection();
-    store->copySelectedAnnotations();
+    store->clipboardOperations().copySelectedAnnotations();
     EXPECT_TRUE(store->copiedAnnotations().empty());
-    EXPECT_EQ(store->lastClipboardChangeCount(), count);
+    EXPECT_EQ(store->clipboardOperations().lastClipboardChangeCount(), count);
     EXPECT_EQ(systemClipboard().text(), QStringLiteral("kept"));
     EXPECT_EQ(store->clipboard().changeCount(), count);
 }
@@ -290,7 +293,8 @@ TEST_F(CopyPasteTest, AWriteAnnouncedLateIsNotMistakenForTheInternalCopy)
         const QSignalBlocker late(&systemClipboard());
         otherProgramWrites(std::nullopt, QStringLiteral("late"));
     }
-    EXPECT_EQ(store->clipboard().changeCount(), store->lastClipboardChangeCount());
+    EXPECT_EQ(
+        store->clipboard().changeCount(), store->clipboardOperations().lastClipboardChangeCount());
     pasteAt(QPointF(10, 10));
     EXPECT_EQ(store->annotations().back().type, AnnotationType::text);
 }
@@ -404,7 +408,7 @@ TEST_F(CopyPasteTest, TextWhoseBoxWouldReachPastTheRangeIsRefused)
         const QMetaObject::Connection telling
             = QObject::connect(store.get(), &AnnotationManager::userWarning,
                 [&warnings](const QString& message) { warnings << message; });
-        store->handlePastedText(c.text, c.point);
+        store->clipboardOperations().handlePastedText(c.text, c.point);
         endEvent();
         QObject::disconnect(telling);
         EXPECT_EQ(store->annotations().size(), c.added ? 1u : 0u);
@@ -486,11 +490,11 @@ TEST_F(CopyPasteTest, APastesStepsDoNothingWhileAnotherBoardIsOpen)
 
 TEST_F(CopyPasteTest, DroppedTextAndPicturesComeInThroughThePasteEntries)
 {
-    store->handlePastedText(QString(), QPointF(1, 2));
+    store->clipboardOperations().handlePastedText(QString(), QPointF(1, 2));
     endEvent();
     ASSERT_EQ(store->annotations().size(), 1u);
     EXPECT_EQ(store->annotations().front().name, QStringLiteral("Text"));
-    store->handlePastedImage(picture(Qt::red, 6), QPointF(10, 10));
+    store->clipboardOperations().handlePastedImage(picture(Qt::red, 6), QPointF(10, 10));
     endEvent();
     ASSERT_EQ(store->annotations().size(), 2u);
     EXPECT_EQ(store->annotations().back().bounds, QRectF(7, 7, 6, 6));

@@ -1,9 +1,4 @@
-// The picture files of snips that leave the board through an undoable operation wait in the
-// parking folder until undo or redo brings the snips back. Snips with the same picture share one
-// file, so a file is parked only when no item staying on the board still uses it, and bringing
-// back never removes a file: a parked copy may still be what another removed snip comes back to.
-
-#include "store/AnnotationManager.h"
+#include "store/SnipImageFiles.h"
 
 #include "appstate/BoardPaths.h"
 #include "appstate/ImageCache.h"
@@ -14,6 +9,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
 #include "platform/SerialQueue.h"
+#include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
 
 #include <QDir>
@@ -136,14 +132,15 @@ void restoreFiles(const QUuid& boardId, const std::vector<SnipPicture>& pictures
 
 } // namespace
 
-void AnnotationManager::setImageFileQueue(SerialQueue* queue)
+SnipImageFiles::SnipImageFiles(const AnnotationManager& store)
+    : store_(store)
 {
-    imageFileQueue_ = queue;
 }
 
-void AnnotationManager::handleSnipImagesForDeletion(const std::vector<Annotation>& annotations)
+void SnipImageFiles::handleSnipImagesForDeletion(const std::vector<Annotation>& annotations) const
 {
-    if (!currentBoardId_) {
+    const std::optional<QUuid> currentBoardId = store_.currentBoardId();
+    if (!currentBoardId) {
         qCCritical(lcAnnotationManager) << "No current board ID when handling snip deletion";
         return;
     }
@@ -151,7 +148,7 @@ void AnnotationManager::handleSnipImagesForDeletion(const std::vector<Annotation
     for (const Annotation& annotation : annotations)
         leaving.insert(annotation.id);
     QSet<QString> usedByOthers;
-    for (const Annotation& annotation : annotations_) {
+    for (const Annotation& annotation : store_.annotations()) {
         if (!leaving.contains(annotation.id) && annotation.backgroundImageId)
             usedByOthers.insert(*annotation.backgroundImageId);
     }
@@ -165,32 +162,34 @@ void AnnotationManager::handleSnipImagesForDeletion(const std::vector<Annotation
     });
     if (pictures.empty())
         return;
-    const QUuid boardId = *currentBoardId_;
+    const QUuid boardId = *currentBoardId;
     auto work = [boardId, pictures = std::move(pictures)] { parkFiles(boardId, pictures); };
-    if (imageFileQueue_)
-        imageFileQueue_->sync(std::move(work));
+    if (SerialQueue* queue = store_.imageFileQueue())
+        queue->sync(std::move(work));
     else
         work();
 }
 
-void AnnotationManager::handleSnipImagesForRestoration(const std::vector<Annotation>& annotations)
+void SnipImageFiles::handleSnipImagesForRestoration(
+    const std::vector<Annotation>& annotations) const
 {
-    if (!currentBoardId_) {
+    const std::optional<QUuid> currentBoardId = store_.currentBoardId();
+    if (!currentBoardId) {
         qCCritical(lcAnnotationManager) << "No current board ID when handling snip restoration";
         return;
     }
     std::vector<SnipPicture> pictures = picturesOf(annotations);
     if (pictures.empty())
         return;
-    const QUuid boardId = *currentBoardId_;
+    const QUuid boardId = *currentBoardId;
     auto work = [boardId, pictures = std::move(pictures)] { restoreFiles(boardId, pictures); };
-    if (imageFileQueue_)
-        imageFileQueue_->sync(std::move(work));
+    if (SerialQueue* queue = store_.imageFileQueue())
+        queue->sync(std::move(work));
     else
         work();
 }
 
-void AnnotationManager::ensureImagesStored(
+void SnipImageFiles::ensureImagesStored(
     const QUuid& boardId, const std::vector<Annotation>& annotations)
 {
     // A board deleted meanwhile is not given a folder again.
