@@ -16,8 +16,10 @@
 //     Duplication, copy and paste .......................... _Duplication.cpp, _CopyPaste.cpp
 //   Changing items
 //     Setters, edits of the selection ...................... _Setters.cpp, _SelectionEdits.cpp
-//     Colours, gradient controls and stops ................. _Colors.cpp, _GradientControls.cpp,
-//                                                            _GradientStops.cpp
+//     Colours, the backdrop, gradient controls and stops ... ItemColouring, BoardBackdrop,
+//                                                            GradientControlEditing and
+//                                                            GradientStopEditing, parts of their
+//                                                            own
 //     Text editing and style ............................... _TextEditing.cpp, _TextStyle.cpp
 //     Box sizing and line height of texts .................. TextBoxLayout, a part of its own
 //   The selection's geometry: moving, resizing, rotation,
@@ -124,13 +126,14 @@ struct TextEditingSession {
 //
 // The class is defined in one file per concern: AnnotationManager.cpp (construction, the items
 // and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
-// _Validation, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo,
+// _Validation, _Tools, _Selection, _TextEditing, _Drawing, _EditUndo,
 // _SelectionEdits, _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _TextStyle,
 // _Duplication, _Boards and _CopyPaste. The selection's geometry (moving, resizing,
 // rotating, lining up, flipping and scaling it, the layer order and the marquee) is a part of its
 // own, SelectionGeometry, which the store owns and which works through the store's operations.
-// The repair of items stored by earlier versions (LegacyItemRepair) and the box sizing and line
-// height of texts (TextBoxLayout) work through them too.
+// The repair of items stored by earlier versions (LegacyItemRepair), the box sizing and line
+// height of texts (TextBoxLayout), the colours (ItemColouring, BoardBackdrop) and the gradients'
+// controls and stops (GradientControlEditing, GradientStopEditing) work through them too.
 //
 // It provides the board store the open board (OpenBoard). The canvas reaches its handles, its
 // marquee, its gradient controls and its colour change through StoreCanvasEditing.
@@ -162,6 +165,8 @@ public:
     QSizeF zoomOffset() const override;
     // The size of the overlay window the canvas is shown in; nothing without one.
     std::optional<QSizeF> overlayWindowSize() const;
+    // The command palette, as far as the colour changes ask it; none without one.
+    CommandPaletteState* commandPalette() const { return commandPalette_; }
 
     // ---- Items of the open board (AnnotationManager.cpp) ----
 
@@ -319,110 +324,6 @@ public:
     // One undoable selection change; undo restores the old set (minus items gone since).
     void registerUndoForSelection(
         const QSet<QUuid>& oldSelection, const QSet<QUuid>& newSelection) override;
-
-    // ---- Colours (AnnotationManager_Colors.cpp) ----
-
-    // Moves the style (or an equal entry) to the front of the recent colours; at most 30 are
-    // kept, and a longer list restored from storage loses one entry per call.
-    void addToRecentColors(const ColorStyle& style);
-    // Sets the current style; one undo step unless a preview.
-    void updateCurrentStyle(const ColorStyle& newStyle, bool isPreview);
-    // In colour-pick mode, commits the colour to the colour change in progress (and puts its
-    // hex text on the clipboard) and leaves the mode. Otherwise makes the colour (with the
-    // current opacity when asked) the current style and the border of every selected item,
-    // and the fill of every selected item but a snip, as one undo step.
-    void setCurrentColor(const Color& color, bool preserveOpacity);
-    // Gives the current style and both styles of every selected item that opacity, one step.
-    void setOpacity(double opacity);
-    // One undo step restoring the current style and the given items whole, by id (items gone
-    // since are skipped); its redo puts the later values back.
-    void registerUndoForColorStyleChange(const ColorStyle& oldCurrentStyle,
-        const ColorStyle& newCurrentStyle, const std::vector<Annotation>& itemsBefore,
-        const std::vector<Annotation>& itemsAfter);
-    // The border and fill of one item: all that a change of colours alters, so all its undo
-    // step needs to keep.
-    struct ItemColors {
-        QUuid id;
-        ColorStyle borderStyle;
-        ColorStyle fillStyle;
-    };
-    // The colours of the items whose ids are in the set, in paint order.
-    std::vector<ItemColors> itemColors(const QSet<QUuid>& ids) const;
-    // Writes each entry's colours into the item with its id, one publication; items gone since
-    // are skipped.
-    void restoreItemColors(const std::vector<ItemColors>& colors);
-    // The same step for a change of the items' colours alone: only those are put back.
-    void registerUndoForColorStyleChange(const ColorStyle& oldCurrentStyle,
-        const ColorStyle& newCurrentStyle, std::vector<ItemColors> originalColors,
-        std::vector<ItemColors> modifiedColors);
-
-    // Makes a linear gradient the current style and both styles of the selected items, one
-    // step. Positions are validated (ColorStyle::validatedPositions); with preserveOpacity
-    // every stop takes the current style's opacity.
-    void setCurrentGradient(const std::vector<Color>& colors,
-        const std::optional<std::vector<double>>& positions, UnitPoint startPoint,
-        UnitPoint endPoint, bool preserveOpacity);
-    // Writes the gradient into both styles of the given items (absent: the current style and
-    // the selected items), stops as passed, one undo step for the items when any is found.
-    void updateGradient(const std::vector<Color>& colors,
-        const std::optional<std::vector<double>>& positions, UnitPoint startPoint,
-        UnitPoint endPoint, const std::optional<std::vector<QUuid>>& annotationIds);
-
-    // Colour-pick mode: entering it with nothing selected and another tool than move switches
-    // to move and selects the topmost item; a colour change is prepared unless the colour
-    // selector is shown (it keeps its own).
-    void toggleColorPickMode();
-    // Leaves colour-pick mode; the colour change goes too unless the colour selector shows it.
-    void exitColorPickMode();
-    // A colour change over the given items, not stored in changeColorContext.
-    std::shared_ptr<ChangeColorContext> createChangeColorContext(const ColorStyle& style,
-        const std::vector<QUuid>& annotationIds, int focusedStopIndex, bool updateCurrentColor);
-
-    // The board backdrop: black (white) board colour or none, the backdrop switch and its
-    // colour, each one undo step (a colour preview none).
-    void toggleBlackboard();
-    void toggleWhiteboard();
-    void undoBlackboardChange(const std::optional<Color>& oldColor);
-    void undoWhiteboardChange(const std::optional<Color>& oldColor);
-    void toggleBackground();
-    void updateBackgroundColor(const ColorStyle& colorStyle, bool isPreview);
-    // The undo step of a backdrop colour change: puts the style back, its redo the one replaced.
-    void registerUndoForBackgroundColor(const ColorStyle& previousStyle);
-
-    // ---- Gradient controls on the canvas (AnnotationManager_GradientControls.cpp) ----
-
-    // The gradient control of the one selected item under the canvas point: a stop marker
-    // (lowest index first), the start handle, the end handle, then the band on the markers'
-    // side of the axis. Sizes are screen points divided by the zoom, with floors.
-    std::optional<GradientHitTestResult> hitTestGradientControls(QPointF point) const;
-    // A click on a control (GradientControlDrag keeps the drag): a stop opens the colour
-    // selector, the band adds a stop, a handle is put back.
-    void handleGradientClick(const QUuid& annotationId, const GradientDragType& dragType);
-    // Live moves, without undo: an end point follows the pointer (unclamped unit point); a
-    // stop takes the pointer's projection on the axis, within 0…1, unsorted.
-    void updateGradientStartPoint(const QUuid& annotationId, QPointF newPoint);
-    void updateGradientEndPoint(const QUuid& annotationId, QPointF newPoint);
-    void updateGradientStopPosition(const QUuid& annotationId, int stopIndex, QPointF newPoint);
-    // Sorts the item's stops by position (stable) and answers the tracked stop's new index.
-    int finalizeGradientStopOrder(const QUuid& annotationId, int trackingStopIndex);
-    // The end of a stop's drag: the stops put in order, the colour selector, when shown, on the
-    // dragged stop, and one step "gradient change".
-    void finishGradientStopDrag(const QUuid& annotationId, int stopIndex);
-    // One step "gradient change" from originalAnnotations to the selection now; empties the
-    // snapshot.
-    void registerUndoForGradientChange(const QUuid& annotationId);
-
-    // ---- Gradient stops (AnnotationManager_GradientStops.cpp) ----
-
-    // A click on the item's axis: a new colour change on the item, a stop added there and the
-    // colour selector opened on the stop found within 0.01 of the position.
-    void handleGradientLineClick(const QUuid& annotationId, double position);
-    // Adds a stop, coloured as the gradient is there, to the gradient the colour change edits
-    // (its items' or the current style), one undo step; focuses the new stop.
-    void addColorStopToGradient(double position);
-    // Removes a stop of that gradient, one undo step; a gradient of two becomes the solid
-    // colour of the other stop. The colour change is replaced by one on the result.
-    void removeColorStopFromGradient(int stopIndex);
 
     // ---- Text editing (AnnotationManager_TextEditing.cpp) ----
 
@@ -912,30 +813,6 @@ private:
     // edit measures texts.
     bool editSelectionAtPositions(const std::vector<size_t>& positions, const PositionedEdit& edit,
         bool needsBoundsRecalculation, const ItemTest& test, bool editMeasuresTexts);
-
-    // ---- Colours: private helpers ----
-
-    // Copies, with their ids, of the items whose ids are listed, in paint order.
-    std::vector<Annotation> annotationCopies(const std::optional<std::vector<QUuid>>& ids) const;
-    // A colour-style step whose sides set the current style and then run their restore.
-    void registerColorStyleStep(const ColorStyle& oldCurrentStyle,
-        const ColorStyle& newCurrentStyle, std::function<void()> restoreOriginals,
-        std::function<void()> restoreModifieds);
-    // The colour selector on one stop of the item: selects it unless it already is, replaces
-    // the colour change and leaves colour-pick mode; a warning for a stop it does not have.
-    void openColorSelectorForGradientStop(const QUuid& annotationId, int stopIndex);
-    // The gradient the colour change's stop operations edit: its first item's border, the
-    // board's first item when that one is gone, else the current style.
-    ColorStyle styleToUpdate(const ChangeColorContext& context) const;
-    // Writes the style into border and fill of the colour change's items, found in `targets`
-    // (or, without any, into the current style, which also follows the items when the change
-    // says so).
-    void applyStopEdit(const ChangeColorContext& context, bool hasTargets,
-        const ColorStyle& newStyle, bool currentStyleIsPreview, const QString& itemsMessage,
-        const QString& styleMessage);
-    void writeGradient(const QUuid& annotationId, const std::function<void(Gradient&)>& change);
-    void restoreOriginalGradientState(const QUuid& annotationId);
-    void toggleBoardColor(const Color& target);
 
     // ---- Drawing and value previews: state ----
 

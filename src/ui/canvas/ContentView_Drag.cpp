@@ -9,6 +9,7 @@
 #include "store/AnnotationManager.h"
 #include "store/CanvasEditing.h"
 #include "store/GestureState.h"
+#include "store/ItemColouring.h"
 #include "store/SelectionGeometry.h"
 #include "store/ZoomManager.h"
 #include "ui/canvas/CanvasView.h"
@@ -324,8 +325,8 @@ void ContentView::commitPickedColor(bool recordsWithoutContext)
         QGuiApplication::clipboard()->setText(hexString(color));
     }
     if (hasContext || recordsWithoutContext)
-        store_.addToRecentColors(ColorStyle(color));
-    store_.exitColorPickMode();
+        ItemColouring(store_).addToRecentColors(ColorStyle(color));
+    ItemColouring(store_).exitColorPickMode();
 }
 
 void ContentView::setHoveredAnnotation(std::optional<Annotation> annotation)

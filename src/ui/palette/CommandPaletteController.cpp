@@ -7,6 +7,7 @@
 #include "services/KeybindingsManager.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
+#include "store/GradientStopEditing.h"
 #include "ui/palette/BoardSearch.h"
 #include "ui/palette/PaletteSearchModes.h"
 
@@ -196,7 +197,8 @@ void CommandPaletteController::runKeyEffect(const PaletteKeyDecision& decision)
     case PaletteKeyEffect::none:
         break;
     case PaletteKeyEffect::removeFocusedGradientStop:
-        store.removeColorStopFromGradient(store.changeColorContext()->focusedStopIndex);
+        GradientStopEditing(store).removeColorStopFromGradient(
+            store.changeColorContext()->focusedStopIndex);
         break;
     case PaletteKeyEffect::unfinalizeCornerRadiusChange:
         store.setUnfinalizeCornerRadiusChange(store.unfinalizeCornerRadiusChange() + 1);
