@@ -16,11 +16,11 @@
 //     Duplication, copy and paste .......................... _Duplication.cpp, _CopyPaste.cpp
 //   Changing items
 //     Setters, edits of the selection ...................... _Setters.cpp, _SelectionEdits.cpp
-//     Colours, the backdrop, gradient controls and stops ... ItemColouring, BoardBackdrop,
-//                                                            GradientControlEditing and
-//                                                            GradientStopEditing, parts of their
-//                                                            own
-//     Text editing and style ............................... _TextEditing.cpp, _TextStyle.cpp
+//     Colours, the backdrop, gradient controls and stops ... parts of their own: ItemColouring,
+//                                                            BoardBackdrop, GradientControlEditing,
+//                                                            GradientStopEditing
+//     Text editing ......................................... _TextEditing.cpp
+//     Character style, alignment and font family of texts .. TextStyling, a part of its own
 //     Box sizing and line height of texts .................. TextBoxLayout, a part of its own
 //   The selection's geometry: moving, resizing, rotation,
 //   alignment, flips and scales, layer order, marquee ...... SelectionGeometry, a part of its own
@@ -49,7 +49,6 @@
 #include "store/AnnotationSaveSink.h"
 #include "store/BoardChanges.h"
 #include "store/ExportRenderer.h"
-#include "store/FontFamilyEditing.h"
 #include "store/GradientDragType.h"
 #include "store/GradientHitTestResult.h"
 #include "store/InPlaceTextEditing.h"
@@ -126,14 +125,14 @@ struct TextEditingSession {
 //
 // The class is defined in one file per concern: AnnotationManager.cpp (construction, the items
 // and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
-// _Validation, _Tools, _Selection, _TextEditing, _Drawing, _EditUndo,
-// _SelectionEdits, _Setters, _Removal, _SnipImages, _Snips, _TextCreation, _TextStyle,
-// _Duplication, _Boards and _CopyPaste. The selection's geometry (moving, resizing,
-// rotating, lining up, flipping and scaling it, the layer order and the marquee) is a part of its
-// own, SelectionGeometry, which the store owns and which works through the store's operations.
-// The repair of items stored by earlier versions (LegacyItemRepair), the box sizing and line
-// height of texts (TextBoxLayout), the colours (ItemColouring, BoardBackdrop) and the gradients'
-// controls and stops (GradientControlEditing, GradientStopEditing) work through them too.
+// _Validation, _Tools, _Selection, _TextEditing, _Drawing, _EditUndo, _SelectionEdits, _Setters,
+// _Removal, _SnipImages, _Snips, _TextCreation, _Duplication, _Boards and _CopyPaste. The
+// selection's geometry (moving, resizing, rotating, lining up, flipping and scaling it, the layer
+// order and the marquee) is a part of its own, SelectionGeometry, which the store owns and which
+// works through the store's operations. The repair of items stored by earlier versions
+// (LegacyItemRepair), the box sizing and line height of texts (TextBoxLayout), their style
+// (TextStyling), the colours (ItemColouring, BoardBackdrop) and the gradients' controls and stops
+// (GradientControlEditing, GradientStopEditing) work through them too.
 //
 // It provides the board store the open board (OpenBoard). The canvas reaches its handles, its
 // marquee, its gradient controls and its colour change through StoreCanvasEditing.
@@ -142,8 +141,7 @@ class AnnotationManager : public QObject,
                           public AnnotationReader,
                           public LayerEditing,
                           public InPlaceTextEditing,
-                          public RecentCommandList,
-                          public FontFamilyEditing {
+                          public RecentCommandList {
     Q_OBJECT
 public:
     // ---- Construction and peers (AnnotationManager.cpp) ----
@@ -344,27 +342,6 @@ public:
     void stopEditingText(bool selectEditedAnnotation) override;
     // Measures the text at that index again about its unchanged centre; no undo step.
     void updateTextBoundsPreservingRotation(qsizetype index);
-
-    // ---- Text style (AnnotationManager_TextStyle.cpp) ----
-    // Each changes the selected texts as one undo step, keeps each text in place and raises
-    // textNeedsUpdateCounter; with no text selected it only logs and raises the counter.
-
-    // Applies the edit to the properties of each selected text; a fixed width or height stays.
-    void applyTextStyleChange(
-        const QString& actionName, const std::function<void(TextProperties&)>& styleChange);
-    // All on (every selected text exactly bold, italic, underlined) turns them off, else on.
-    void toggleBoldForSelectedAnnotations();
-    void toggleItalicForSelectedAnnotations();
-    void toggleUnderlineForSelectedAnnotations();
-    // Sets the alignment for new texts and of the selected texts; each box stays where it is
-    // and the anchor moves to the edge the alignment holds.
-    void alignSelectedText(TextAlignment alignment);
-    // A commit records the family among the recent ones, makes it the current family and
-    // changes the selected texts, all as one undo step; a preview only changes the texts.
-    void applyFontFamilyToSelectedText(const QString& fontFamily, bool isPreview) override;
-    // Puts back the families a preview replaced (by id); no undo step.
-    void restoreFontFamilies(const QHash<QUuid, QString>& fontFamilies) override;
-    static constexpr qsizetype maximumRecentFontFamilies = 10;
 
     // ---- Drawing (AnnotationManager_Drawing.cpp) ----
 
@@ -642,7 +619,7 @@ public:
     void setRecentCommands(QStringList commandIds) override;
     const std::vector<ColorStyle>& recentColors() const override { return recentColors_; }
     void setRecentColors(std::vector<ColorStyle> styles);
-    const QStringList& recentFontFamilies() const override { return recentFontFamilies_; }
+    const QStringList& recentFontFamilies() const { return recentFontFamilies_; }
     void setRecentFontFamilies(QStringList families);
     const std::vector<Annotation>& copiedAnnotations() const { return copiedAnnotations_; }
     void setCopiedAnnotations(std::vector<Annotation> annotations);
@@ -840,12 +817,10 @@ private:
     void registerUndoForTextAnnotationCreation(const Annotation& annotation, qsizetype index);
     void scheduleTextEditorReopen(const QUuid& id);
 
-    // ---- Text editing, style and layout: private helpers ----
+    // ---- Text editing: private helpers ----
 
     void registerUndoForTextChange(const QUuid& id, const QString& oldText);
     void registerUndoForTextReopen(const QUuid& id, const QString& text);
-    void addToRecentFontFamilies(const QString& fontFamily);
-    void setCurrentFontFamilyUndoably(const QString& fontFamily);
 
     // ---- Copy and paste: private helpers ----
 

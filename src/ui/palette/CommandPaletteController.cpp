@@ -30,7 +30,8 @@ CommandPaletteController::CommandPaletteController(
     : QObject(parent)
     , peers_(peers)
     , commandSearch_(peers.commandRegistry, peers.annotationManager)
-    , fontFamilySearch_(peers.annotationManager, peers.annotationManager, peers.commandRegistry,
+    , textStyling_(peers.annotationManager)
+    , fontFamilySearch_(peers.annotationManager, textStyling_, peers.commandRegistry,
           peers.fontFamilies ? peers.fontFamilies : installedFontFamilies)
     , layerSearch_(
           peers.annotationManager, peers.annotationManager, peers.commandRegistry, &peers.manager)
