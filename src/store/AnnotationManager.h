@@ -19,7 +19,7 @@
 //     Colours, the backdrop, gradient controls and stops ... parts of their own: ItemColouring,
 //                                                            BoardBackdrop, GradientControlEditing,
 //                                                            GradientStopEditing
-//     Text editing ......................................... _TextEditing.cpp
+//     The in-place edit of texts ........................... InPlaceTextEdit, a part of its own
 //     Character style, alignment and font family of texts .. TextStyling, a part of its own
 //     Box sizing and line height of texts .................. TextBoxLayout, a part of its own
 //   The selection's geometry: moving, resizing, rotation,
@@ -51,7 +51,6 @@
 #include "store/ExportRenderer.h"
 #include "store/GradientDragType.h"
 #include "store/GradientHitTestResult.h"
-#include "store/InPlaceTextEditing.h"
 #include "store/LayerEditing.h"
 #include "store/OriginalToDuplicateMap.h"
 #include "store/RecentCommandList.h"
@@ -125,14 +124,14 @@ struct TextEditingSession {
 //
 // The class is defined in one file per concern: AnnotationManager.cpp (construction, the items
 // and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
-// _Validation, _Tools, _Selection, _TextEditing, _Drawing, _EditUndo, _SelectionEdits, _Setters,
-// _Removal, _SnipImages, _Snips, _TextCreation, _Duplication, _Boards and _CopyPaste. The
-// selection's geometry (moving, resizing, rotating, lining up, flipping and scaling it, the layer
-// order and the marquee) is a part of its own, SelectionGeometry, which the store owns and which
-// works through the store's operations. The repair of items stored by earlier versions
-// (LegacyItemRepair), the box sizing and line height of texts (TextBoxLayout), their style
-// (TextStyling), the colours (ItemColouring, BoardBackdrop) and the gradients' controls and stops
-// (GradientControlEditing, GradientStopEditing) work through them too.
+// _Validation, _Tools, _Selection, _Drawing, _EditUndo, _SelectionEdits, _Setters, _Removal,
+// _SnipImages, _Snips, _TextCreation, _Duplication, _Boards and _CopyPaste. The selection's
+// geometry (moving, resizing, rotating, lining up, flipping and scaling it, the layer order and the
+// marquee) is a part of its own, SelectionGeometry, which the store owns and which works through
+// the store's operations. The repair of items stored by earlier versions (LegacyItemRepair), the
+// box sizing and line height of texts (TextBoxLayout), their style (TextStyling) and their in-place
+// edit (InPlaceTextEdit), the colours (ItemColouring, BoardBackdrop) and the gradients' controls
+// and stops (GradientControlEditing, GradientStopEditing) work through them too.
 //
 // It provides the board store the open board (OpenBoard). The canvas reaches its handles, its
 // marquee, its gradient controls and its colour change through StoreCanvasEditing.
@@ -140,7 +139,6 @@ class AnnotationManager : public QObject,
                           public OpenBoard,
                           public AnnotationReader,
                           public LayerEditing,
-                          public InPlaceTextEditing,
                           public RecentCommandList {
     Q_OBJECT
 public:
@@ -155,7 +153,7 @@ public:
     // The signals of the board's changes.
     const BoardChanges& changes() const override { return changes_; }
 
-    UndoManager& undoManager() const override { return *undoManager_; }
+    UndoManager& undoManager() const { return *undoManager_; }
     const Clock& clock() const { return *clock_; }
     const TextMeasurer& textMeasurer() const { return *textMeasurer_; }
     // The canvas zoom, 1 and (0, 0) while no zoom manager is attached.
@@ -286,8 +284,8 @@ public:
     // ---- Undo and redo (AnnotationManager_Undo.cpp) ----
 
     // Run the newest undo (redo) step and then validateState(); with nothing to run, only log.
-    void undo() override;
-    void redo() override;
+    void undo();
+    void redo();
     // Makes the commit of the newly added item with that id one step: undo removes that item,
     // wherever it lies by then, and redo puts it back at its place.
     void registerUndo(const QUuid& annotationId);
@@ -322,26 +320,6 @@ public:
     // One undoable selection change; undo restores the old set (minus items gone since).
     void registerUndoForSelection(
         const QSet<QUuid>& oldSelection, const QSet<QUuid>& newSelection) override;
-
-    // ---- Text editing (AnnotationManager_TextEditing.cpp) ----
-
-    // Opens the in-place edit of a text item on the board: another open edit is closed first
-    // (without selecting it), the item becomes the whole selection and the move tool is active.
-    // A turned item is measured again about its centre. Anything but a text on the board is
-    // refused with a warning.
-    void startEditingText(const Annotation& annotation);
-    // Stores a new text and measures the item again (an unturned one keeps its anchor, a turned
-    // one its centre; a fixed width or height stays). With registerUndo and a changed text, one
-    // undo step goes back to the text before this call; with preserveFocus the edit is opened
-    // on the item when it is not the one being edited.
-    void updateAnnotationText(const QUuid& annotationId, const QString& text, bool registerUndo,
-        bool preserveFocus) override;
-    // Ends the in-place edit: an emptied text leaves the board (undo brings it back at its
-    // index as it was when the edit began); any other text gets its name from its text and an
-    // undo step that opens the edit again. Selects the edited item alone when asked.
-    void stopEditingText(bool selectEditedAnnotation) override;
-    // Measures the text at that index again about its unchanged centre; no undo step.
-    void updateTextBoundsPreservingRotation(qsizetype index);
 
     // ---- Drawing (AnnotationManager_Drawing.cpp) ----
 
@@ -816,11 +794,6 @@ private:
 
     void registerUndoForTextAnnotationCreation(const Annotation& annotation, qsizetype index);
     void scheduleTextEditorReopen(const QUuid& id);
-
-    // ---- Text editing: private helpers ----
-
-    void registerUndoForTextChange(const QUuid& id, const QString& oldText);
-    void registerUndoForTextReopen(const QUuid& id, const QString& text);
 
     // ---- Copy and paste: private helpers ----
 

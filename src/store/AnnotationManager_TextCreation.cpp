@@ -7,6 +7,7 @@
 #include "platform/Debouncer.h"
 #include "platform/UuidText.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/InPlaceTextEdit.h"
 #include "store/NewItemSteps.h"
 #include "store/UndoStep.h"
 #include "utils/AnnotationGeometry.h"
@@ -101,7 +102,7 @@ void AnnotationManager::scheduleTextEditorReopen(const QUuid& id)
                 if (!reopenId)
                     return;
                 if (const std::optional<Annotation> text = getAnnotationById(*reopenId))
-                    startEditingText(*text);
+                    InPlaceTextEdit(*this).startEditingText(*text);
             },
             this);
     }

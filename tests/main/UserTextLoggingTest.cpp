@@ -17,6 +17,7 @@
 #include "services/KeybindingsManager.h"
 #include "store/AnnotationManagerTestSupport.h"
 #include "store/BoardManagerTestSupport.h"
+#include "store/InPlaceTextEdit.h"
 #include "store/StateCapture.h"
 #include "store/TextBoxLayout.h"
 #include "support/CategoryLog.h"
@@ -64,7 +65,7 @@ protected:
     {
         const Annotation created = store->createEmptyTextAnnotation({ 40, 40 });
         endEvent();
-        store->updateAnnotationText(created.id, text, true, true);
+        InPlaceTextEdit(*store).updateAnnotationText(created.id, text, true, true);
         endEvent();
         return created;
     }
@@ -129,9 +130,9 @@ TEST_F(UserTextLoggingTest, NoRecordHoldsWhatTheUserTypedOrNamed)
         { "typing a text item, ending the edit and undoing it",
             [this] {
                 const Annotation text = typedText(QStringLiteral("Kestrel meets at noon"));
-                store->updateAnnotationText(
+                InPlaceTextEdit(*store).updateAnnotationText(
                     text.id, QStringLiteral("Kestrel meets at one"), true, true);
-                store->stopEditingText(true);
+                InPlaceTextEdit(*store).stopEditingText(true);
                 endEvent();
                 store->undo();
                 store->redo();
@@ -144,7 +145,7 @@ TEST_F(UserTextLoggingTest, NoRecordHoldsWhatTheUserTypedOrNamed)
         { "sizing typed texts to their lines",
             [this] {
                 const Annotation text = typedText(QStringLiteral("Kestrel\nsecond line"));
-                store->stopEditingText(true);
+                InPlaceTextEdit(*store).stopEditingText(true);
                 store->setSelectedAnnotations({ text.id });
                 TextBoxLayout(*store).autoHeightSelectedText();
                 TextBoxLayout(*store).autoSizeSelectedText();

@@ -9,6 +9,7 @@
 #include "store/AnnotationManager.h"
 #include "store/CanvasEditing.h"
 #include "store/GestureState.h"
+#include "store/InPlaceTextEdit.h"
 #include "store/ItemColouring.h"
 #include "store/SelectionGeometry.h"
 #include "store/ZoomManager.h"
@@ -218,7 +219,8 @@ void ContentView::handleDragEnded(const CustomDragValue& value)
         if (!panels_.isUIHovered()) {
             QTimer::singleShot(
                 kTextPlacementDelayMilliseconds, this, [this, location = value.location] {
-                    store_.startEditingText(store_.createEmptyTextAnnotation(location));
+                    InPlaceTextEdit(store_).startEditingText(
+                        store_.createEmptyTextAnnotation(location));
                 });
         }
         break;
@@ -269,7 +271,7 @@ void ContentView::handleDoubleTap()
     const std::optional<Annotation> hit = annotationUnderCursor(store_.lastCursorPosition());
     if (hit && traitsOf(hit->type).holdsText) {
         resetDragState();
-        store_.startEditingText(*hit);
+        InPlaceTextEdit(store_).startEditingText(*hit);
     }
 }
 

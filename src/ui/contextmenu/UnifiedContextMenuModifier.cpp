@@ -8,6 +8,7 @@
 #include "models/AnnotationKind.h"
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
+#include "store/InPlaceTextEdit.h"
 
 UnifiedContextMenuModifier::UnifiedContextMenuModifier(AnnotationManager& annotationManager,
     const CommandRegistry& commandRegistry, QSet<QUuid> selectedAnnotations,
@@ -74,7 +75,8 @@ void UnifiedContextMenuModifier::createTextAtCursor(AnnotationManager& annotatio
     steps->after(textStepDelay, [store, steps] {
         const Annotation created = store->createEmptyTextAnnotation(store->lastCursorPosition());
         // The store refuses, with a log line, a text that is gone by then.
-        steps->after(textStepDelay, [store, created] { store->startEditingText(created); });
+        steps->after(
+            textStepDelay, [store, created] { InPlaceTextEdit(*store).startEditingText(created); });
     });
 }
 
