@@ -1,5 +1,6 @@
 #include "LayersBench.h"
 
+#include "store/ItemColouring.h"
 #include "ui/layers/LayersExplorerView.h"
 
 #include <QListView>
@@ -108,7 +109,7 @@ void BM_LayersRecolorRow(benchmark::State& state)
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;
-        bench.store->setCurrentColor(flip ? red : blue, true);
+        ItemColouring(*bench.store).setCurrentColor(flip ? red : blue, true);
         view->list()->viewport()->repaint();
         state.PauseTiming();
         bench.undoManager.closeEventGroup();

@@ -5,6 +5,7 @@
 #include "models/BaseCommand.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
+#include "store/TextStyling.h"
 #include "support/TestCommand.h"
 #include "ui/palette/CommandSearch.h"
 #include "ui/palette/FontFamilySearch.h"
@@ -92,7 +93,8 @@ void BM_PaletteFontFamilySearch(benchmark::State& state)
 {
     PaletteBench bench;
     bench.store->setRecentFontFamilies({ QStringLiteral("Mono Text 2") });
-    FontFamilySearch search(*bench.store, *bench.store, bench.registry, thousandFamilies);
+    TextStyling styling(*bench.store);
+    FontFamilySearch search(*bench.store, styling, bench.registry, thousandFamilies);
     search.loadFamilies();
     const QString& query = queries.at(size_t(state.range(0)));
     for (auto _ : state)
@@ -105,7 +107,8 @@ BENCHMARK(BM_PaletteFontFamilySearch)->Apply(nameQueries);
 void BM_PaletteLoadFontFamilies(benchmark::State& state)
 {
     PaletteBench bench;
-    FontFamilySearch search(*bench.store, *bench.store, bench.registry, thousandFamilies);
+    TextStyling styling(*bench.store);
+    FontFamilySearch search(*bench.store, styling, bench.registry, thousandFamilies);
     for (auto _ : state)
         search.loadFamilies();
 }

@@ -3,6 +3,7 @@
 #include "models/ColorStyle.h"
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
+#include "store/BoardBackdrop.h"
 #include "store/UIManager.h"
 
 ClearAnnotationsCommand::ClearAnnotationsCommand(AnnotationManager& annotationManager)
@@ -107,7 +108,7 @@ ToggleBlackboardCommand::ToggleBlackboardCommand(AnnotationManager& annotationMa
 
 void ToggleBlackboardCommand::execute()
 {
-    annotationManager_.toggleBlackboard();
+    BoardBackdrop(annotationManager_).toggleBlackboard();
 }
 
 ToggleWhiteboardCommand::ToggleWhiteboardCommand(AnnotationManager& annotationManager)
@@ -120,7 +121,7 @@ ToggleWhiteboardCommand::ToggleWhiteboardCommand(AnnotationManager& annotationMa
 
 void ToggleWhiteboardCommand::execute()
 {
-    annotationManager_.toggleWhiteboard();
+    BoardBackdrop(annotationManager_).toggleWhiteboard();
 }
 
 ToggleBackgroundCommand::ToggleBackgroundCommand(AnnotationManager& annotationManager)
@@ -133,7 +134,7 @@ ToggleBackgroundCommand::ToggleBackgroundCommand(AnnotationManager& annotationMa
 
 void ToggleBackgroundCommand::execute()
 {
-    annotationManager_.toggleBackground();
+    BoardBackdrop(annotationManager_).toggleBackground();
 }
 
 SetBackgroundColorCommand::SetBackgroundColorCommand(AnnotationManager& annotationManager)
@@ -147,5 +148,5 @@ SetBackgroundColorCommand::SetBackgroundColorCommand(AnnotationManager& annotati
 
 void SetBackgroundColorCommand::execute(const Color& color, bool isPreview)
 {
-    annotationManager_.updateBackgroundColor(ColorStyle(color), isPreview);
+    BoardBackdrop(annotationManager_).updateBackgroundColor(ColorStyle(color), isPreview);
 }

@@ -6,6 +6,7 @@
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
+#include "store/ItemColouring.h"
 #include "store/UndoStep.h"
 
 #include <QSet>
@@ -15,10 +16,10 @@
 namespace {
 
 // The listed items' colours before a change, in paint order.
-std::vector<AnnotationManager::ItemColors> recordStyles(
+std::vector<ItemColouring::ItemColors> recordStyles(
     const AnnotationManager& store, const std::vector<QUuid>& ids)
 {
-    return store.itemColors(QSet<QUuid>(ids.begin(), ids.end()));
+    return ItemColouring::itemColors(store, QSet<QUuid>(ids.begin(), ids.end()));
 }
 
 void writeStyle(AnnotationManager& store, const std::vector<QUuid>& ids, const ColorStyle& style)
@@ -52,8 +53,9 @@ void ChangeColorCommand::execute()
 {
     const double opacity = annotationManager_.currentStyle().leadingOpacity();
     const ColorComponents c = components(color_);
-    annotationManager_.addToRecentColors(ColorStyle(Color { c.red, c.green, c.blue, opacity }));
-    annotationManager_.setCurrentColor(color_, true);
+    ItemColouring(annotationManager_)
+        .addToRecentColors(ColorStyle(Color { c.red, c.green, c.blue, opacity }));
+    ItemColouring(annotationManager_).setCurrentColor(color_, true);
 }
 
 ChangeColorToGradientCommand::ChangeColorToGradientCommand(QString id, QString name,
@@ -75,8 +77,9 @@ void ChangeColorToGradientCommand::execute()
     const ColorStyle gradient
         = ColorStyle::gradient(colors_, startPoint_, endPoint_)
               .withOpacity(annotationManager_.currentStyle().leadingOpacity());
-    annotationManager_.setCurrentGradient(colors_, std::nullopt, startPoint_, endPoint_, true);
-    annotationManager_.addToRecentColors(gradient);
+    ItemColouring(annotationManager_)
+        .setCurrentGradient(colors_, std::nullopt, startPoint_, endPoint_, true);
+    ItemColouring(annotationManager_).addToRecentColors(gradient);
 }
 
 ToggleColorPickModeCommand::ToggleColorPickModeCommand(AnnotationManager& annotationManager)
@@ -90,7 +93,7 @@ ToggleColorPickModeCommand::ToggleColorPickModeCommand(AnnotationManager& annota
 
 void ToggleColorPickModeCommand::execute()
 {
-    annotationManager_.toggleColorPickMode();
+    ItemColouring(annotationManager_).toggleColorPickMode();
 }
 
 UpdateColorCommand::UpdateColorCommand(AnnotationManager& annotationManager)
@@ -105,7 +108,7 @@ void UpdateColorCommand::executeUpdateSpecificAnnotationsColor(const std::vector
     const Color& color, double opacity, bool updateCurrentStyle, bool isPreview)
 {
     AnnotationManager& store = annotationManager_;
-    const std::vector<AnnotationManager::ItemColors> recorded = recordStyles(store, ids);
+    const std::vector<ItemColouring::ItemColors> recorded = recordStyles(store, ids);
     const ColorComponents c = components(color);
     const ColorStyle style(Color { c.red, c.green, c.blue, opacity });
     const ColorStyle oldCurrentStyle = store.currentStyle();
@@ -118,7 +121,7 @@ void UpdateColorCommand::executeUpdateSpecificAnnotationsColor(const std::vector
                 store.undoManager(), &store,
                 [&store, recorded, oldCurrentStyle] {
                     store.setCurrentStyle(oldCurrentStyle);
-                    store.restoreItemColors(recorded);
+                    ItemColouring(store).restoreItemColors(recorded);
                     raiseColorCounter(store);
                 },
                 [this, ids, color, opacity, updateCurrentStyle] {
@@ -126,7 +129,7 @@ void UpdateColorCommand::executeUpdateSpecificAnnotationsColor(const std::vector
                         ids, color, opacity, updateCurrentStyle, false);
                 });
         }
-        store.addToRecentColors(style);
+        ItemColouring(store).addToRecentColors(style);
     }
     raiseColorCounter(store);
 }
@@ -136,7 +139,7 @@ void UpdateColorCommand::executeUpdateSpecificAnnotationsGradient(const std::vec
     const std::vector<QUuid>& ids, bool isPreview)
 {
     AnnotationManager& store = annotationManager_;
-    const std::vector<AnnotationManager::ItemColors> recorded = recordStyles(store, ids);
+    const std::vector<ItemColouring::ItemColors> recorded = recordStyles(store, ids);
     const ColorStyle style = ColorStyle::gradient(
         colors, ColorStyle::validatedPositions(colors.size(), positions), startPoint, endPoint);
     writeStyle(store, ids, style);
@@ -145,7 +148,7 @@ void UpdateColorCommand::executeUpdateSpecificAnnotationsGradient(const std::vec
             registerUndoRepeatedOnRedo(
                 store.undoManager(), &store,
                 [&store, recorded] {
-                    store.restoreItemColors(recorded);
+                    ItemColouring(store).restoreItemColors(recorded);
                     raiseColorCounter(store);
                 },
                 [this, colors, positions, startPoint, endPoint, ids] {
@@ -153,7 +156,7 @@ void UpdateColorCommand::executeUpdateSpecificAnnotationsGradient(const std::vec
                         colors, positions, startPoint, endPoint, ids, false);
                 });
         }
-        store.addToRecentColors(style);
+        ItemColouring(store).addToRecentColors(style);
     }
     raiseColorCounter(store);
 }

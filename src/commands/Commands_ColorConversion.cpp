@@ -5,6 +5,7 @@
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
+#include "store/ItemColouring.h"
 #include "store/UndoStep.h"
 
 #include <QLoggingCategory>
@@ -38,7 +39,7 @@ void convertCurrentStyle(AnnotationManager& store, const StyleAtOpacity& styleAt
     const ColorStyle oldStyle = store.currentStyle();
     const ColorStyle newStyle = styleAt(oldStyle.leadingOpacity());
     store.setCurrentStyle(newStyle);
-    store.addToRecentColors(newStyle);
+    ItemColouring(store).addToRecentColors(newStyle);
     registerUndoRepeatedOnRedo(
         store.undoManager(), &store,
         [&store, oldStyle] {
@@ -96,7 +97,7 @@ void convertAnnotations(AnnotationManager& store, const std::vector<QUuid>& ids,
                 convertAnnotations(store, ids, styleAt, updateCurrentStyle);
             });
     }
-    store.addToRecentColors(common);
+    ItemColouring(store).addToRecentColors(common);
     raiseColorCounter(store);
 }
 

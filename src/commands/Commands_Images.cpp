@@ -11,6 +11,7 @@
 #include "platform/Logging.h"
 #include "store/AnnotationManager.h"
 #include "store/ExportRenderer.h"
+#include "store/ItemColouring.h"
 #include "store/SelectionPictures.h"
 #include "store/SnipCreation.h"
 #include "utils/DroppedImageReader.h"
@@ -62,7 +63,7 @@ void EscapeCommand::execute()
         && commandPaletteManager_->content() != CommandPaletteContent::hidden)
         commandPaletteManager_->hide();
     else if (annotationManager_.isInColorPickMode())
-        annotationManager_.exitColorPickMode();
+        ItemColouring(annotationManager_).exitColorPickMode();
     else if (!annotationManager_.selectedAnnotations().isEmpty())
         annotationManager_.clearSelection();
 }

@@ -2,6 +2,7 @@
 
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
+#include "store/ItemColouring.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ SetTransparencyLevelCommand::SetTransparencyLevelCommand(
 
 void SetTransparencyLevelCommand::execute()
 {
-    annotationManager_.setOpacity(1 - transparency_);
+    ItemColouring(annotationManager_).setOpacity(1 - transparency_);
 }
 
 SetCornerRadiusLevelCommand::SetCornerRadiusLevelCommand(
@@ -69,7 +70,7 @@ void IncreaseTransparencyCommand::execute()
 {
     const double opacity = annotationManager_.currentStyle().leadingOpacity();
     if (opacity > transparencyStep)
-        annotationManager_.setOpacity(opacity - transparencyStep);
+        ItemColouring(annotationManager_).setOpacity(opacity - transparencyStep);
 }
 
 DecreaseTransparencyCommand::DecreaseTransparencyCommand(AnnotationManager& annotationManager)
@@ -85,7 +86,7 @@ void DecreaseTransparencyCommand::execute()
 {
     const double opacity = annotationManager_.currentStyle().leadingOpacity();
     if (opacity < 1 - transparencyStep)
-        annotationManager_.setOpacity(opacity + transparencyStep);
+        ItemColouring(annotationManager_).setOpacity(opacity + transparencyStep);
 }
 
 IncreaseCornerRadiusCommand::IncreaseCornerRadiusCommand(AnnotationManager& annotationManager)

@@ -3,6 +3,7 @@
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/TextBoxLayout.h"
+#include "store/TextStyling.h"
 
 namespace {
 
@@ -35,42 +36,45 @@ void TextStoreCommand::execute()
 ToggleBoldCommand::ToggleBoldCommand(AnnotationManager& store)
     : TextStoreCommand(text(CommandId::toggleBold, "Toggle Bold",
                            "Toggle bold for selected text annotations", "bold"),
-        store, [](AnnotationManager& s) { s.toggleBoldForSelectedAnnotations(); })
+        store, [](AnnotationManager& s) { TextStyling(s).toggleBoldForSelectedAnnotations(); })
 {
 }
 
 ToggleItalicCommand::ToggleItalicCommand(AnnotationManager& store)
     : TextStoreCommand(
         text(CommandId::toggleItalic, "Toggle Italic", "Toggle italic for selected text", "italic"),
-        store, [](AnnotationManager& s) { s.toggleItalicForSelectedAnnotations(); })
+        store, [](AnnotationManager& s) { TextStyling(s).toggleItalicForSelectedAnnotations(); })
 {
 }
 
 ToggleUnderlineCommand::ToggleUnderlineCommand(AnnotationManager& store)
     : TextStoreCommand(text(CommandId::toggleUnderline, "Toggle Underline",
                            "Toggle underline for selected text", "underline"),
-        store, [](AnnotationManager& s) { s.toggleUnderlineForSelectedAnnotations(); })
+        store, [](AnnotationManager& s) { TextStyling(s).toggleUnderlineForSelectedAnnotations(); })
 {
 }
 
 AlignTextLeftCommand::AlignTextLeftCommand(AnnotationManager& store)
     : TextStoreCommand(text(CommandId::alignTextLeft, "Align Text Left",
                            "Align selected text annotations to the left", "text.alignleft"),
-        store, [](AnnotationManager& s) { s.alignSelectedText(TextAlignment::leading); })
+        store,
+        [](AnnotationManager& s) { TextStyling(s).alignSelectedText(TextAlignment::leading); })
 {
 }
 
 AlignTextCenterCommand::AlignTextCenterCommand(AnnotationManager& store)
     : TextStoreCommand(text(CommandId::alignTextCenter, "Align Text Center",
                            "Align selected text annotations to the center", "text.aligncenter"),
-        store, [](AnnotationManager& s) { s.alignSelectedText(TextAlignment::center); })
+        store,
+        [](AnnotationManager& s) { TextStyling(s).alignSelectedText(TextAlignment::center); })
 {
 }
 
 AlignTextRightCommand::AlignTextRightCommand(AnnotationManager& store)
     : TextStoreCommand(text(CommandId::alignTextRight, "Align Text Right",
                            "Align selected text annotations to the right", "text.alignright"),
-        store, [](AnnotationManager& s) { s.alignSelectedText(TextAlignment::trailing); })
+        store,
+        [](AnnotationManager& s) { TextStyling(s).alignSelectedText(TextAlignment::trailing); })
 {
 }
 
@@ -150,5 +154,5 @@ ApplyFontFamilyCommand::ApplyFontFamilyCommand(AnnotationManager& store)
 
 void ApplyFontFamilyCommand::execute(const QString& fontFamily)
 {
-    annotationManager_.applyFontFamilyToSelectedText(fontFamily, false);
+    TextStyling(annotationManager_).applyFontFamilyToSelectedText(fontFamily, false);
 }

@@ -2,6 +2,7 @@
 
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
+#include "store/InPlaceTextEdit.h"
 
 ChangeToolCommand::ChangeToolCommand(const QString& id, const QString& name, AnnotationType tool,
     bool isFilled, AnnotationManager& annotationManager)
@@ -29,7 +30,7 @@ StopEditingTextCommand::StopEditingTextCommand(AnnotationManager& annotationMana
 
 void StopEditingTextCommand::execute()
 {
-    annotationManager_.stopEditingText(true);
+    InPlaceTextEdit(annotationManager_).stopEditingText(true);
     annotationManager_.setCurrentTool(AnnotationType::pen, false);
 }
 

@@ -19,9 +19,11 @@
 //     Copy and paste ....................................... ClipboardOperations, a part of its own
 //   Changing items
 //     Setters, edits of the selection ...................... _Setters.cpp, _SelectionEdits.cpp
-//     Colours, gradient controls and stops ................. _Colors.cpp, _GradientControls.cpp,
-//                                                            _GradientStops.cpp
-//     Text editing and style ............................... _TextEditing.cpp, _TextStyle.cpp
+//     Colours, the backdrop, gradient controls and stops ... parts of their own: ItemColouring,
+//                                                            BoardBackdrop, GradientControlEditing,
+//                                                            GradientStopEditing
+//     The in-place edit of texts ........................... InPlaceTextEdit, a part of its own
+//     Character style, alignment and font family of texts .. TextStyling, a part of its own
 //     Box sizing and line height of texts .................. TextBoxLayout, a part of its own
 //   The selection's geometry: moving, resizing, rotation,
 //   alignment, flips and scales, layer order, marquee ...... SelectionGeometry, a part of its own
@@ -50,10 +52,8 @@
 #include "store/AnnotationSaveSink.h"
 #include "store/BoardChanges.h"
 #include "store/ExportRenderer.h"
-#include "store/FontFamilyEditing.h"
 #include "store/GradientDragType.h"
 #include "store/GradientHitTestResult.h"
-#include "store/InPlaceTextEditing.h"
 #include "store/LayerEditing.h"
 #include "store/OriginalToDuplicateMap.h"
 #include "store/RecentCommandList.h"
@@ -126,17 +126,19 @@ struct TextEditingSession {
 // equal value. Writing the items publishes them once per operation and then runs their change
 // handling once: the selection bounds are recomputed and a save is requested.
 //
-// The class is defined in one file per concern: AnnotationManager.cpp (construction, the items and
-// their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
-// _Validation, _Tools, _Selection, _Colors, _TextEditing, _Drawing, _EditUndo, _SelectionEdits,
-// _Setters, _Removal, _TextStyle and _Boards. The selection's geometry (moving, resizing, rotating,
-// lining up, flipping and scaling it, the layer order and the marquee) is a part of its own,
-// SelectionGeometry, which the store owns and which works through the store's operations. The
-// repair of items stored by earlier versions (LegacyItemRepair) and the box sizing and line height
-// of texts (TextBoxLayout) work through them too. So do parts the store owns: text creation
-// (TextItemCreation), duplication (ItemDuplication) and copy and paste (ClipboardOperations). So do
-// parts made for a call: snips (SnipCreation), the moves of their picture files (SnipImageFiles)
-// and the pictures of the selection (SelectionPictures).
+// The class is defined in one file per concern: AnnotationManager.cpp (construction, the items
+// and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
+// _Validation, _Tools, _Selection, _Drawing, _EditUndo, _SelectionEdits, _Setters, _Removal and
+// _Boards. The selection's geometry (moving, resizing, rotating, lining up, flipping and scaling
+// it, the layer order and the marquee) is a part of its own, SelectionGeometry, which the store
+// owns and which works through the store's operations. The repair of items stored by earlier
+// versions (LegacyItemRepair), the box sizing and line height of texts (TextBoxLayout), their
+// style (TextStyling) and their in-place edit (InPlaceTextEdit), the colours (ItemColouring,
+// BoardBackdrop) and the gradients' controls and stops (GradientControlEditing,
+// GradientStopEditing) work through them too. So do parts the store owns: text creation
+// (TextItemCreation), duplication (ItemDuplication) and copy and paste (ClipboardOperations). So
+// do parts made for a call: snips (SnipCreation), the moves of their picture files
+// (SnipImageFiles) and the pictures of the selection (SelectionPictures).
 //
 // It provides the board store the open board (OpenBoard). The canvas reaches its handles, its
 // marquee, its gradient controls and its colour change through StoreCanvasEditing.
@@ -144,9 +146,7 @@ class AnnotationManager : public QObject,
                           public OpenBoard,
                           public AnnotationReader,
                           public LayerEditing,
-                          public InPlaceTextEditing,
-                          public RecentCommandList,
-                          public FontFamilyEditing {
+                          public RecentCommandList {
     Q_OBJECT
 public:
     // ---- Construction and peers (AnnotationManager.cpp) ----
@@ -160,7 +160,7 @@ public:
     // The signals of the board's changes.
     const BoardChanges& changes() const override { return changes_; }
 
-    UndoManager& undoManager() const override { return *undoManager_; }
+    UndoManager& undoManager() const { return *undoManager_; }
     const Clock& clock() const { return *clock_; }
     const TextMeasurer& textMeasurer() const { return *textMeasurer_; }
     // The canvas zoom, 1 and (0, 0) while no zoom manager is attached.
@@ -168,6 +168,8 @@ public:
     QSizeF zoomOffset() const override;
     // The size of the overlay window the canvas is shown in; nothing without one.
     std::optional<QSizeF> overlayWindowSize() const;
+    // The command palette, as far as the colour changes ask it; none without one.
+    CommandPaletteState* commandPalette() const { return commandPalette_; }
 
     // ---- Items of the open board (AnnotationManager.cpp) ----
 
@@ -289,8 +291,8 @@ public:
     // ---- Undo and redo (AnnotationManager_Undo.cpp) ----
 
     // Run the newest undo (redo) step and then validateState(); with nothing to run, only log.
-    void undo() override;
-    void redo() override;
+    void undo();
+    void redo();
     // Makes the commit of the newly added item with that id one step: undo removes that item,
     // wherever it lies by then, and redo puts it back at its place.
     void registerUndo(const QUuid& annotationId);
@@ -325,151 +327,6 @@ public:
     // One undoable selection change; undo restores the old set (minus items gone since).
     void registerUndoForSelection(
         const QSet<QUuid>& oldSelection, const QSet<QUuid>& newSelection) override;
-
-    // ---- Colours (AnnotationManager_Colors.cpp) ----
-
-    // Moves the style (or an equal entry) to the front of the recent colours; at most 30 are
-    // kept, and a longer list restored from storage loses one entry per call.
-    void addToRecentColors(const ColorStyle& style);
-    // Sets the current style; one undo step unless a preview.
-    void updateCurrentStyle(const ColorStyle& newStyle, bool isPreview);
-    // In colour-pick mode, commits the colour to the colour change in progress (and puts its
-    // hex text on the clipboard) and leaves the mode. Otherwise makes the colour (with the
-    // current opacity when asked) the current style and the border of every selected item,
-    // and the fill of every selected item but a snip, as one undo step.
-    void setCurrentColor(const Color& color, bool preserveOpacity);
-    // Gives the current style and both styles of every selected item that opacity, one step.
-    void setOpacity(double opacity);
-    // One undo step restoring the current style and the given items whole, by id (items gone
-    // since are skipped); its redo puts the later values back.
-    void registerUndoForColorStyleChange(const ColorStyle& oldCurrentStyle,
-        const ColorStyle& newCurrentStyle, const std::vector<Annotation>& itemsBefore,
-        const std::vector<Annotation>& itemsAfter);
-    // The border and fill of one item: all that a change of colours alters, so all its undo
-    // step needs to keep.
-    struct ItemColors {
-        QUuid id;
-        ColorStyle borderStyle;
-        ColorStyle fillStyle;
-    };
-    // The colours of the items whose ids are in the set, in paint order.
-    std::vector<ItemColors> itemColors(const QSet<QUuid>& ids) const;
-    // Writes each entry's colours into the item with its id, one publication; items gone since
-    // are skipped.
-    void restoreItemColors(const std::vector<ItemColors>& colors);
-    // The same step for a change of the items' colours alone: only those are put back.
-    void registerUndoForColorStyleChange(const ColorStyle& oldCurrentStyle,
-        const ColorStyle& newCurrentStyle, std::vector<ItemColors> originalColors,
-        std::vector<ItemColors> modifiedColors);
-
-    // Makes a linear gradient the current style and both styles of the selected items, one
-    // step. Positions are validated (ColorStyle::validatedPositions); with preserveOpacity
-    // every stop takes the current style's opacity.
-    void setCurrentGradient(const std::vector<Color>& colors,
-        const std::optional<std::vector<double>>& positions, UnitPoint startPoint,
-        UnitPoint endPoint, bool preserveOpacity);
-    // Writes the gradient into both styles of the given items (absent: the current style and
-    // the selected items), stops as passed, one undo step for the items when any is found.
-    void updateGradient(const std::vector<Color>& colors,
-        const std::optional<std::vector<double>>& positions, UnitPoint startPoint,
-        UnitPoint endPoint, const std::optional<std::vector<QUuid>>& annotationIds);
-
-    // Colour-pick mode: entering it with nothing selected and another tool than move switches
-    // to move and selects the topmost item; a colour change is prepared unless the colour
-    // selector is shown (it keeps its own).
-    void toggleColorPickMode();
-    // Leaves colour-pick mode; the colour change goes too unless the colour selector shows it.
-    void exitColorPickMode();
-    // A colour change over the given items, not stored in changeColorContext.
-    std::shared_ptr<ChangeColorContext> createChangeColorContext(const ColorStyle& style,
-        const std::vector<QUuid>& annotationIds, int focusedStopIndex, bool updateCurrentColor);
-
-    // The board backdrop: black (white) board colour or none, the backdrop switch and its
-    // colour, each one undo step (a colour preview none).
-    void toggleBlackboard();
-    void toggleWhiteboard();
-    void undoBlackboardChange(const std::optional<Color>& oldColor);
-    void undoWhiteboardChange(const std::optional<Color>& oldColor);
-    void toggleBackground();
-    void updateBackgroundColor(const ColorStyle& colorStyle, bool isPreview);
-    // The undo step of a backdrop colour change: puts the style back, its redo the one replaced.
-    void registerUndoForBackgroundColor(const ColorStyle& previousStyle);
-
-    // ---- Gradient controls on the canvas (AnnotationManager_GradientControls.cpp) ----
-
-    // The gradient control of the one selected item under the canvas point: a stop marker
-    // (lowest index first), the start handle, the end handle, then the band on the markers'
-    // side of the axis. Sizes are screen points divided by the zoom, with floors.
-    std::optional<GradientHitTestResult> hitTestGradientControls(QPointF point) const;
-    // A click on a control (GradientControlDrag keeps the drag): a stop opens the colour
-    // selector, the band adds a stop, a handle is put back.
-    void handleGradientClick(const QUuid& annotationId, const GradientDragType& dragType);
-    // Live moves, without undo: an end point follows the pointer (unclamped unit point); a
-    // stop takes the pointer's projection on the axis, within 0…1, unsorted.
-    void updateGradientStartPoint(const QUuid& annotationId, QPointF newPoint);
-    void updateGradientEndPoint(const QUuid& annotationId, QPointF newPoint);
-    void updateGradientStopPosition(const QUuid& annotationId, int stopIndex, QPointF newPoint);
-    // Sorts the item's stops by position (stable) and answers the tracked stop's new index.
-    int finalizeGradientStopOrder(const QUuid& annotationId, int trackingStopIndex);
-    // The end of a stop's drag: the stops put in order, the colour selector, when shown, on the
-    // dragged stop, and one step "gradient change".
-    void finishGradientStopDrag(const QUuid& annotationId, int stopIndex);
-    // One step "gradient change" from originalAnnotations to the selection now; empties the
-    // snapshot.
-    void registerUndoForGradientChange(const QUuid& annotationId);
-
-    // ---- Gradient stops (AnnotationManager_GradientStops.cpp) ----
-
-    // A click on the item's axis: a new colour change on the item, a stop added there and the
-    // colour selector opened on the stop found within 0.01 of the position.
-    void handleGradientLineClick(const QUuid& annotationId, double position);
-    // Adds a stop, coloured as the gradient is there, to the gradient the colour change edits
-    // (its items' or the current style), one undo step; focuses the new stop.
-    void addColorStopToGradient(double position);
-    // Removes a stop of that gradient, one undo step; a gradient of two becomes the solid
-    // colour of the other stop. The colour change is replaced by one on the result.
-    void removeColorStopFromGradient(int stopIndex);
-
-    // ---- Text editing (AnnotationManager_TextEditing.cpp) ----
-
-    // Opens the in-place edit of a text item on the board: another open edit is closed first
-    // (without selecting it), the item becomes the whole selection and the move tool is active.
-    // A turned item is measured again about its centre. Anything but a text on the board is
-    // refused with a warning.
-    void startEditingText(const Annotation& annotation);
-    // Stores a new text and measures the item again (an unturned one keeps its anchor, a turned
-    // one its centre; a fixed width or height stays). With registerUndo and a changed text, one
-    // undo step goes back to the text before this call; with preserveFocus the edit is opened
-    // on the item when it is not the one being edited.
-    void updateAnnotationText(const QUuid& annotationId, const QString& text, bool registerUndo,
-        bool preserveFocus) override;
-    // Ends the in-place edit: an emptied text leaves the board (undo brings it back at its
-    // index as it was when the edit began); any other text gets its name from its text and an
-    // undo step that opens the edit again. Selects the edited item alone when asked.
-    void stopEditingText(bool selectEditedAnnotation) override;
-    // Measures the text at that index again about its unchanged centre; no undo step.
-    void updateTextBoundsPreservingRotation(qsizetype index);
-
-    // ---- Text style (AnnotationManager_TextStyle.cpp) ----
-    // Each changes the selected texts as one undo step, keeps each text in place and raises
-    // textNeedsUpdateCounter; with no text selected it only logs and raises the counter.
-
-    // Applies the edit to the properties of each selected text; a fixed width or height stays.
-    void applyTextStyleChange(
-        const QString& actionName, const std::function<void(TextProperties&)>& styleChange);
-    // All on (every selected text exactly bold, italic, underlined) turns them off, else on.
-    void toggleBoldForSelectedAnnotations();
-    void toggleItalicForSelectedAnnotations();
-    void toggleUnderlineForSelectedAnnotations();
-    // Sets the alignment for new texts and of the selected texts; each box stays where it is
-    // and the anchor moves to the edge the alignment holds.
-    void alignSelectedText(TextAlignment alignment);
-    // A commit records the family among the recent ones, makes it the current family and
-    // changes the selected texts, all as one undo step; a preview only changes the texts.
-    void applyFontFamilyToSelectedText(const QString& fontFamily, bool isPreview) override;
-    // Puts back the families a preview replaced (by id); no undo step.
-    void restoreFontFamilies(const QHash<QUuid, QString>& fontFamilies) override;
-    static constexpr qsizetype maximumRecentFontFamilies = 10;
 
     // ---- Drawing (AnnotationManager_Drawing.cpp) ----
 
@@ -666,7 +523,7 @@ public:
     void setRecentCommands(QStringList commandIds) override;
     const std::vector<ColorStyle>& recentColors() const override { return recentColors_; }
     void setRecentColors(std::vector<ColorStyle> styles);
-    const QStringList& recentFontFamilies() const override { return recentFontFamilies_; }
+    const QStringList& recentFontFamilies() const { return recentFontFamilies_; }
     void setRecentFontFamilies(QStringList families);
     const std::vector<Annotation>& copiedAnnotations() const { return copiedAnnotations_; }
     void setCopiedAnnotations(std::vector<Annotation> annotations);
@@ -829,30 +686,6 @@ private:
     bool editSelectionAtPositions(const std::vector<size_t>& positions, const PositionedEdit& edit,
         bool needsBoundsRecalculation, const ItemTest& test, bool editMeasuresTexts);
 
-    // ---- Colours: private helpers ----
-
-    // Copies, with their ids, of the items whose ids are listed, in paint order.
-    std::vector<Annotation> annotationCopies(const std::optional<std::vector<QUuid>>& ids) const;
-    // A colour-style step whose sides set the current style and then run their restore.
-    void registerColorStyleStep(const ColorStyle& oldCurrentStyle,
-        const ColorStyle& newCurrentStyle, std::function<void()> restoreOriginals,
-        std::function<void()> restoreModifieds);
-    // The colour selector on one stop of the item: selects it unless it already is, replaces
-    // the colour change and leaves colour-pick mode; a warning for a stop it does not have.
-    void openColorSelectorForGradientStop(const QUuid& annotationId, int stopIndex);
-    // The gradient the colour change's stop operations edit: its first item's border, the
-    // board's first item when that one is gone, else the current style.
-    ColorStyle styleToUpdate(const ChangeColorContext& context) const;
-    // Writes the style into border and fill of the colour change's items, found in `targets`
-    // (or, without any, into the current style, which also follows the items when the change
-    // says so).
-    void applyStopEdit(const ChangeColorContext& context, bool hasTargets,
-        const ColorStyle& newStyle, bool currentStyleIsPreview, const QString& itemsMessage,
-        const QString& styleMessage);
-    void writeGradient(const QUuid& annotationId, const std::function<void(Gradient&)>& change);
-    void restoreOriginalGradientState(const QUuid& annotationId);
-    void toggleBoardColor(const Color& target);
-
     // ---- Drawing and value previews: state ----
 
     // The selected items as they stand, in paint order.
@@ -870,13 +703,6 @@ private:
     std::vector<Annotation> originalAnnotations_;
     std::optional<TextEditingSession> textEditingSession_;
     ColorEditCommands* colorEditCommands_ = nullptr;
-
-    // ---- Text editing, style and layout: private helpers ----
-
-    void registerUndoForTextChange(const QUuid& id, const QString& oldText);
-    void registerUndoForTextReopen(const QUuid& id, const QString& text);
-    void addToRecentFontFamilies(const QString& fontFamily);
-    void setCurrentFontFamilyUndoably(const QString& fontFamily);
 
     // ---- Snips, copy and paste: their peers; parts of their own ----
 

@@ -6,6 +6,7 @@
 #include "platform/NotificationCenter.h"
 #include "platform/NumberFormatting.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/InPlaceTextEdit.h"
 #include "store/SelectionGeometry.h"
 #include "utils/AnnotationGeometry.h"
 
@@ -34,7 +35,7 @@ void AnnotationManager::setSelectedAnnotations(QSet<QUuid> ids)
     if (currentlyEditingTextAnnotation_
         && !(selectedAnnotations_.size() == 1
             && selectedAnnotations_.contains(*currentlyEditingTextAnnotation_)))
-        stopEditingText(false);
+        InPlaceTextEdit(*this).stopEditingText(false);
     updateSelectedAnnotationsBounds();
 }
 

@@ -4,14 +4,15 @@
 
 #include "models/AnnotationKind.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/ItemColouring.h"
 
 void AnnotationManager::setCurrentTool(AnnotationType tool, bool filled)
 {
     const AnnotationType previous = currentTool_;
-    exitColorPickMode();
+    ItemColouring(*this).exitColorPickMode();
     if (traitsOf(previous).selectsItems && !selectedAnnotations_.isEmpty())
         clearSelection(); // one undoable selection step
-    addToRecentColors(currentStyle_);
+    ItemColouring(*this).addToRecentColors(currentStyle_);
     if (traitsOf(previous).holdsText)
         setCurrentlyEditingTextAnnotation(std::nullopt);
     setCurrentAnnotation(std::nullopt); // a drawing in progress is dropped, not committed

@@ -5,6 +5,7 @@
 
 #include "platform/UuidText.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/InPlaceTextEdit.h"
 
 void AnnotationManager::validateState()
 {
@@ -43,7 +44,7 @@ void AnnotationManager::validateState()
         qCDebug(lcAnnotationManager).noquote()
             << "⚠️ Stopping invalid text editing session for id:"
             << uuidString(textEditingSession_->id);
-        stopEditingText(true);
+        InPlaceTextEdit(*this).stopEditingText(true);
     }
 
     qCDebug(lcAnnotationManager).noquote() << "⚠️ State validation complete";

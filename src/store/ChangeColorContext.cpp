@@ -2,7 +2,9 @@
 
 #include "extensions/ColorExtensions.h"
 #include "store/AnnotationManager.h"
+#include "store/BoardBackdrop.h"
 #include "store/ColorEditCommands.h"
+#include "store/ItemColouring.h"
 #include "store/UndoStep.h"
 
 #include <QLoggingCategory>
@@ -182,7 +184,7 @@ void ChangeColorContext::updateBackground(const Color& color, bool isPreview)
             + QStringLiteral(", isPreview: ") + (isPreview ? "true" : "false");
     if (commands_ && commands_->runBackgroundColor(color, isPreview))
         return;
-    annotationManager_.updateBackgroundColor(ColorStyle(color), isPreview);
+    BoardBackdrop(annotationManager_).updateBackgroundColor(ColorStyle(color), isPreview);
 }
 
 void ChangeColorContext::updateColor(const Color& color, bool isPreview)
@@ -266,9 +268,9 @@ void ChangeColorContext::updateColor(const Color& color, bool isPreview)
         const ColorStyle gradient = withStop(first->borderStyle, focusedStopIndex, color);
         if (updateCurrentColorWithSelections_) {
             qCDebug(lcChangeColorContext) << "Also updating current gradient with new colors";
-            store.updateCurrentStyle(gradient, isPreview);
+            ItemColouring(store).updateCurrentStyle(gradient, isPreview);
             if (!isPreview)
-                store.addToRecentColors(gradient);
+                ItemColouring(store).addToRecentColors(gradient);
         }
         writeGradient(subset, gradient, isPreview);
         return;
@@ -304,9 +306,9 @@ void ChangeColorContext::updateColor(const Color& color, bool isPreview)
     const ColorStyle gradient = withStop(first->borderStyle, focusedStopIndex, color);
     writeGradient(targets, gradient, isPreview);
     if (updateCurrentColorWithSelections_) {
-        store.updateCurrentStyle(gradient, isPreview);
+        ItemColouring(store).updateCurrentStyle(gradient, isPreview);
         if (!isPreview)
-            store.addToRecentColors(gradient);
+            ItemColouring(store).addToRecentColors(gradient);
     }
 }
 
@@ -325,16 +327,16 @@ void ChangeColorContext::updateCurrentStyleStep(const Color& color, bool isPrevi
             return;
         }
         const ColorStyle gradient = withStop(current, focusedStopIndex, color);
-        store.updateCurrentStyle(gradient, isPreview);
+        ItemColouring(store).updateCurrentStyle(gradient, isPreview);
         if (!isPreview)
-            store.addToRecentColors(gradient);
+            ItemColouring(store).addToRecentColors(gradient);
         return;
     }
     const ColorComponents c = components(color);
     const ColorStyle solid(Color { c.red, c.green, c.blue, c.opacity });
-    store.updateCurrentStyle(solid, isPreview);
+    ItemColouring(store).updateCurrentStyle(solid, isPreview);
     if (!isPreview)
-        store.addToRecentColors(solid);
+        ItemColouring(store).addToRecentColors(solid);
 }
 
 void ChangeColorContext::writeGradient(
@@ -369,14 +371,14 @@ void ChangeColorContext::finalizeColorChange()
     AnnotationManager& store = annotationManager_;
     if (isBackground_) {
         const ColorStyle style(getRelevantColor());
-        store.addToRecentColors(style);
+        ItemColouring(store).addToRecentColors(style);
         qCDebug(lcChangeColorContext).noquote()
             << "Added background color to recent colors: " + style.identifier();
     } else if (!annotationIds_ || annotationIds_->empty()) {
-        store.addToRecentColors(store.currentStyle());
+        ItemColouring(store).addToRecentColors(store.currentStyle());
     } else {
         for (const Annotation* item : itemsIn(store, *annotationIds_))
-            store.addToRecentColors(item->borderStyle);
+            ItemColouring(store).addToRecentColors(item->borderStyle);
     }
     store.setColorNeedsUpdateCounter(store.colorNeedsUpdateCounter() + 1);
     // The recent colours are saved state: a closed edit is kept even when nothing follows it.

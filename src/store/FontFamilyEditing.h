@@ -7,7 +7,7 @@
 
 // What the palette's font page changes: the family of the selected texts, previewed or
 // committed, and the families a preview replaced put back; it lists the recent families first.
-// The annotation store implements it; the page reads the selection through AnnotationReader.
+// TextStyling implements it over the store; the page reads the selection through AnnotationReader.
 // Main thread only, like the store.
 class FontFamilyEditing {
 public:

@@ -2,6 +2,7 @@
 
 #include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/GradientControlEditing.h"
 
 #include <cmath>
 
@@ -35,7 +36,10 @@ GradientControlDrag::GradientControlDrag(AnnotationManager& store)
 
 bool GradientControlDrag::isInteracting() const
 {
-    return drag_ || store_.hitTestGradientControls(store_.lastCursorPosition()).has_value()
+    return drag_
+        || GradientControlEditing(store_)
+               .hitTestGradientControls(store_.lastCursorPosition())
+               .has_value()
         || hover_.has_value();
 }
 
@@ -53,13 +57,13 @@ void GradientControlDrag::moveTo(QPointF point)
     const QUuid& id = drag_->annotationId;
     switch (drag_->type.kind) {
     case GradientDragType::Kind::colorStop:
-        store_.updateGradientStopPosition(id, drag_->type.index, point);
+        GradientControlEditing(store_).updateGradientStopPosition(id, drag_->type.index, point);
         break;
     case GradientDragType::Kind::startHandle:
-        store_.updateGradientStartPoint(id, point);
+        GradientControlEditing(store_).updateGradientStartPoint(id, point);
         break;
     case GradientDragType::Kind::endHandle:
-        store_.updateGradientEndPoint(id, point);
+        GradientControlEditing(store_).updateGradientEndPoint(id, point);
         break;
     case GradientDragType::Kind::gradientLine:
         break;
@@ -76,14 +80,14 @@ bool GradientControlDrag::end(QPointF startLocation, QPointF endLocation)
     const bool isClick = std::abs(endLocation.x() - startLocation.x()) <= threshold
         && std::abs(endLocation.y() - startLocation.y()) <= threshold;
     if (isClick) {
-        store_.handleGradientClick(id, type);
+        GradientControlEditing(store_).handleGradientClick(id, type);
     } else {
         switch (type.kind) {
         case GradientDragType::Kind::colorStop:
             qCDebug(lcAnnotationManager).noquote()
                 << "Finished dragging gradient color stop for annotation "
                     + id.toString(QUuid::WithoutBraces);
-            store_.finishGradientStopDrag(id, type.index);
+            GradientControlEditing(store_).finishGradientStopDrag(id, type.index);
             break;
         case GradientDragType::Kind::gradientLine:
             qCDebug(lcAnnotationManager) << "Gradient line interaction completed";
@@ -93,7 +97,7 @@ bool GradientControlDrag::end(QPointF startLocation, QPointF endLocation)
             qCDebug(lcAnnotationManager).noquote()
                 << "Finished dragging gradient handle for annotation "
                     + id.toString(QUuid::WithoutBraces);
-            store_.registerUndoForGradientChange(id);
+            GradientControlEditing(store_).registerUndoForGradientChange(id);
             break;
         }
     }

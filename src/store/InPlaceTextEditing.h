@@ -6,8 +6,8 @@
 class UndoManager;
 
 // What the canvas's in-place text editor changes: the text of the item being edited, the end of
-// the edit, and the history its undo keys run. The annotation store implements it. Main thread
-// only, like the store.
+// the edit, and the history its undo keys run. InPlaceTextEdit implements it over the store.
+// Main thread only, like the store.
 class InPlaceTextEditing {
 public:
     virtual ~InPlaceTextEditing() = default;

@@ -3,6 +3,7 @@
 #include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/ChangeColorContext.h"
+#include "store/GradientControlEditing.h"
 #include "store/ItemDuplication.h"
 #include "store/SelectionGeometry.h"
 
@@ -22,7 +23,7 @@ void StoreCanvasEditing::handleOptionKeyForDuplication(bool isOptionKeyPressed)
 std::optional<GradientHitTestResult> StoreCanvasEditing::hitTestGradientControls(
     QPointF point) const
 {
-    return store_.hitTestGradientControls(point);
+    return GradientControlEditing(store_).hitTestGradientControls(point);
 }
 
 bool StoreCanvasEditing::isInteractingWithGradientControls() const

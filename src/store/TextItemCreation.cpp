@@ -5,6 +5,7 @@
 #include "platform/UuidText.h"
 #include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/InPlaceTextEdit.h"
 #include "store/NewItemSteps.h"
 #include "store/UndoStep.h"
 #include "utils/AnnotationGeometry.h"
@@ -105,7 +106,7 @@ void TextItemCreation::scheduleTextEditorReopen(const QUuid& id)
                   if (!reopenId)
                       return;
                   if (const std::optional<Annotation> text = store_.getAnnotationById(*reopenId))
-                      store_.startEditingText(*text);
+                      InPlaceTextEdit(store_).startEditingText(*text);
               });
     }
     textEditorReopen_->request();

@@ -17,6 +17,7 @@
 #include "platform/SerialQueue.h"
 #include "services/KeybindingsManager.h"
 #include "store/AnnotationManagerTestSupport.h"
+#include "store/BoardBackdrop.h"
 #include "store/BoardManagerTestSupport.h"
 #include "store/UIManager.h"
 #include "store/ZoomManager.h"
@@ -775,7 +776,7 @@ TEST_F(OpacityAndRadiusCommandsTest, CornerRadiusCommandsChangeTheSelection)
 
 TEST_F(CommandRegistrationTest, BackdropCommandsSwitchWithUndo)
 {
-    store->toggleBlackboard();
+    BoardBackdrop(*store).toggleBlackboard();
     endEvent();
     run("toggle_whiteboard");
     EXPECT_EQ(store->blackboardColor(), Color::white());

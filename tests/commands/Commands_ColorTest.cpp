@@ -3,6 +3,7 @@
 #include "commands/CommandRunner.h"
 #include "models/StandardColors.h"
 #include "store/ColorTestSupport.h"
+#include "store/ItemColouring.h"
 
 namespace {
 
@@ -198,7 +199,8 @@ TEST_F(ColorSelectorCommandTest, SelectionOfOneBorderStyleStartsFromIt)
 
 TEST_F(ColorSelectorCommandTest, AnEditInProgressIsKeptAndAShownSelectorOnlyHides)
 {
-    const auto existing = store->createChangeColorContext(ColorStyle(red), {}, 2, false);
+    const auto existing
+        = ItemColouring(*store).createChangeColorContext(ColorStyle(red), {}, 2, false);
     store->startColorChange(existing);
     pages.shown = CommandPaletteContent::commands;
     toggle();

@@ -18,6 +18,7 @@
 #include "store/AnnotationManagerTestSupport.h"
 #include "store/BoardManagerTestSupport.h"
 #include "store/ClipboardOperations.h"
+#include "store/InPlaceTextEdit.h"
 #include "store/StateCapture.h"
 #include "store/TextBoxLayout.h"
 #include "store/TextItemCreation.h"
@@ -66,7 +67,7 @@ protected:
     {
         const Annotation created = store->textItemCreation().createEmptyTextAnnotation({ 40, 40 });
         endEvent();
-        store->updateAnnotationText(created.id, text, true, true);
+        InPlaceTextEdit(*store).updateAnnotationText(created.id, text, true, true);
         endEvent();
         return created;
     }
@@ -131,9 +132,9 @@ TEST_F(UserTextLoggingTest, NoRecordHoldsWhatTheUserTypedOrNamed)
         { "typing a text item, ending the edit and undoing it",
             [this] {
                 const Annotation text = typedText(QStringLiteral("Kestrel meets at noon"));
-                store->updateAnnotationText(
+                InPlaceTextEdit(*store).updateAnnotationText(
                     text.id, QStringLiteral("Kestrel meets at one"), true, true);
-                store->stopEditingText(true);
+                InPlaceTextEdit(*store).stopEditingText(true);
                 endEvent();
                 store->undo();
                 store->redo();
@@ -146,7 +147,7 @@ TEST_F(UserTextLoggingTest, NoRecordHoldsWhatTheUserTypedOrNamed)
         { "sizing typed texts to their lines",
             [this] {
                 const Annotation text = typedText(QStringLiteral("Kestrel\nsecond line"));
-                store->stopEditingText(true);
+                InPlaceTextEdit(*store).stopEditingText(true);
                 store->setSelectedAnnotations({ text.id });
                 TextBoxLayout(*store).autoHeightSelectedText();
                 TextBoxLayout(*store).autoSizeSelectedText();

@@ -58,6 +58,7 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
     , editing_(peers_.editing)
     , gesture_(editing_.gesture())
     , picker_(&store_.annotationPicker())
+    , textEdit_(store_)
     , sampler_(std::make_unique<ColorSampler>(
           peers_.grabScreen ? peers_.grabScreen : ColorSampler::screenGrab()))
     , tooltipOverlay_(*this)
@@ -86,7 +87,7 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
         interaction.textCaret = textView_->caret();
         return interaction;
     };
-    textView_ = new TextView(store_, store_, peers_.clock, *canvasView_, [this] {
+    textView_ = new TextView(store_, textEdit_, peers_.clock, *canvasView_, [this] {
         CanvasViewport viewport;
         viewport.zoomScale = zoomableView_->scale();
         viewport.zoomOffset = zoomableView_->offset();

@@ -4,6 +4,7 @@
 #include "models/AnnotationType.h"
 #include "models/Color.h"
 #include "platform/Error.h"
+#include "store/InPlaceTextEdit.h"
 #include "ui/canvas/ChromeContainer.h"
 #include "ui/canvas/ColorSampler.h"
 #include "ui/canvas/CustomDragValue.h"
@@ -289,6 +290,7 @@ private:
     CanvasEditing& editing_;
     GestureState& gesture_; // the editing's
     const AnnotationPicker* picker_; // the store's
+    InPlaceTextEdit textEdit_; // what the in-place text editor changes
     std::unique_ptr<ColorSampler> sampler_;
 
     ZoomableView* zoomableView_ = nullptr;

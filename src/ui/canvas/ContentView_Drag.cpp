@@ -9,6 +9,8 @@
 #include "store/AnnotationManager.h"
 #include "store/CanvasEditing.h"
 #include "store/GestureState.h"
+#include "store/InPlaceTextEdit.h"
+#include "store/ItemColouring.h"
 #include "store/SelectionGeometry.h"
 #include "store/SnipCreation.h"
 #include "store/TextItemCreation.h"
@@ -219,7 +221,7 @@ void ContentView::handleDragEnded(const CustomDragValue& value)
         if (!panels_.isUIHovered()) {
             QTimer::singleShot(
                 kTextPlacementDelayMilliseconds, this, [this, location = value.location] {
-                    store_.startEditingText(
+                    InPlaceTextEdit(store_).startEditingText(
                         store_.textItemCreation().createEmptyTextAnnotation(location));
                 });
         }
@@ -271,7 +273,7 @@ void ContentView::handleDoubleTap()
     const std::optional<Annotation> hit = annotationUnderCursor(store_.lastCursorPosition());
     if (hit && traitsOf(hit->type).holdsText) {
         resetDragState();
-        store_.startEditingText(*hit);
+        InPlaceTextEdit(store_).startEditingText(*hit);
     }
 }
 
@@ -327,8 +329,8 @@ void ContentView::commitPickedColor(bool recordsWithoutContext)
         QGuiApplication::clipboard()->setText(hexString(color));
     }
     if (hasContext || recordsWithoutContext)
-        store_.addToRecentColors(ColorStyle(color));
-    store_.exitColorPickMode();
+        ItemColouring(store_).addToRecentColors(ColorStyle(color));
+    ItemColouring(store_).exitColorPickMode();
 }
 
 void ContentView::setHoveredAnnotation(std::optional<Annotation> annotation)

@@ -8,6 +8,7 @@
 #include "store/AnnotationManager.h"
 #include "store/CanvasEditing.h"
 #include "store/GestureState.h"
+#include "store/InPlaceTextEdit.h"
 #include "store/ItemDuplication.h"
 #include "store/SelectionGeometry.h"
 #include "store/ZoomManager.h"
@@ -75,7 +76,7 @@ void ContentView::handleMoveDragStart(const CustomDragValue& value)
                                   "annotation";
         qCDebug(lcContentView).noquote().nospace()
             << "Hovered annotation: " << idText(hit->id) << ", Editing: " << idText(*editedText);
-        store_.stopEditingText(false);
+        InPlaceTextEdit(store_).stopEditingText(false);
         store_.selectAnnotation(*hit);
         store_.UpdateOriginalAnnotations();
         gesture_.setIsDuplicating(false);
@@ -169,7 +170,7 @@ void ContentView::handleMoveDragEnded(const CustomDragValue& value)
             return;
         editing_.selectAnnotationsInRect(*selectionRect_, isShiftKeyPressed_, isCommandKeyPressed_);
         if (store_.currentlyEditingTextAnnotation())
-            store_.stopEditingText(false);
+            InPlaceTextEdit(store_).stopEditingText(false);
         return;
     }
     if (gesture_.isDragging()) {

@@ -4,6 +4,9 @@
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
+#include "store/GradientControlEditing.h"
+#include "store/GradientStopEditing.h"
+#include "store/ItemColouring.h"
 #include "ui/colorselector/ColorSelectorLogging.h"
 
 #include <algorithm>
@@ -72,7 +75,7 @@ void ColorSelectorModel::gradientBarEnded(double position, double usableWidth)
     if (!isDraggingStop_) {
         if (findColorStopAt(position, usableWidth) || !store_.changeColorContext())
             return;
-        store_.addColorStopToGradient(position);
+        GradientStopEditing(store_).addColorStopToGradient(position);
         syncLocalStateFromAnnotationManager();
         return;
     }
@@ -119,7 +122,7 @@ void ColorSelectorModel::updateGradientStopFocus(int index)
 
 void ColorSelectorModel::writeGradientThroughStore()
 {
-    store_.updateGradient(
+    ItemColouring(store_).updateGradient(
         gradientColors_, gradientPositions_, gradientStartPoint_, gradientEndPoint_, std::nullopt);
 }
 
@@ -214,9 +217,10 @@ void ColorSelectorModel::finalizeGradientDragViaAnnotationManager()
         return;
     }
     const QUuid id = ids->front();
-    context->focusedStopIndex = store_.finalizeGradientStopOrder(id, context->focusedStopIndex);
+    context->focusedStopIndex
+        = GradientControlEditing(store_).finalizeGradientStopOrder(id, context->focusedStopIndex);
     syncLocalStateFromAnnotationManager();
-    store_.registerUndoForGradientChange(id);
+    GradientControlEditing(store_).registerUndoForGradientChange(id);
 }
 
 void ColorSelectorModel::finalizeCurrentStyleGradientDrag()

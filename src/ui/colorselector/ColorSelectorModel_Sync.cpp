@@ -7,6 +7,7 @@
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
+#include "store/ItemColouring.h"
 #include "ui/colorselector/ColorSelectorLogging.h"
 #include "ui/colorselector/ColorSwatches.h"
 
@@ -197,12 +198,12 @@ void ColorSelectorModel::applyAndFinalizeAnnotationColorStyle(const ColorStyle& 
                 runner->run(UpdateItemsGradient { gradient.colors, gradient.positions,
                     gradient.startPoint, gradient.endPoint, *ids, false });
                 if (context->updateCurrentColorWithSelections()) {
-                    store_.updateCurrentStyle(style, false);
-                    store_.addToRecentColors(style);
+                    ItemColouring(store_).updateCurrentStyle(style, false);
+                    ItemColouring(store_).addToRecentColors(style);
                 }
             } else {
-                store_.updateCurrentStyle(style, false);
-                store_.addToRecentColors(style);
+                ItemColouring(store_).updateCurrentStyle(style, false);
+                ItemColouring(store_).addToRecentColors(style);
             }
         }
     } else {
@@ -213,8 +214,8 @@ void ColorSelectorModel::applyAndFinalizeAnnotationColorStyle(const ColorStyle& 
             const ColorComponents c = components(color);
             if (!ids) {
                 const ColorStyle solid(Color { c.red, c.green, c.blue, c.opacity });
-                store_.updateCurrentStyle(solid, false);
-                store_.addToRecentColors(solid);
+                ItemColouring(store_).updateCurrentStyle(solid, false);
+                ItemColouring(store_).addToRecentColors(solid);
             } else {
                 runner->run(UpdateItemsColor {
                     *ids, color, c.opacity, context->updateCurrentColorWithSelections(), false });

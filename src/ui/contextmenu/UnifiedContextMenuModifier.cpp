@@ -8,6 +8,7 @@
 #include "models/AnnotationKind.h"
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
+#include "store/InPlaceTextEdit.h"
 #include "store/TextItemCreation.h"
 
 UnifiedContextMenuModifier::UnifiedContextMenuModifier(AnnotationManager& annotationManager,
@@ -76,7 +77,8 @@ void UnifiedContextMenuModifier::createTextAtCursor(AnnotationManager& annotatio
         const Annotation created
             = store->textItemCreation().createEmptyTextAnnotation(store->lastCursorPosition());
         // The store refuses, with a log line, a text that is gone by then.
-        steps->after(textStepDelay, [store, created] { store->startEditingText(created); });
+        steps->after(
+            textStepDelay, [store, created] { InPlaceTextEdit(*store).startEditingText(created); });
     });
 }
 

@@ -9,6 +9,7 @@
 #include "services/CommandPaletteManager.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
+#include "store/ItemColouring.h"
 #include "store/UIManager.h"
 #include "ui/inspector/AccessibilityIndicator.h"
 #include "ui/inspector/AccessibilityTooltip.h"
@@ -152,10 +153,10 @@ void RecentColorsSplitView::applyColor(const ColorStyle& style)
     // Only where the items' colour command is registered, as a colour edit would.
     if (peers_.commandRegistry.runner().takes<UpdateItemsColor>()) {
         // The model's colours are sRGB already: the solid colour goes in as it is.
-        store.updateCurrentStyle(style, false);
-        store.addToRecentColors(style);
+        ItemColouring(store).updateCurrentStyle(style, false);
+        ItemColouring(store).addToRecentColors(style);
     }
-    store.addToRecentColors(style);
+    ItemColouring(store).addToRecentColors(style);
 }
 
 void RecentColorsSplitView::openColorPicker(const ColorStyle& style)

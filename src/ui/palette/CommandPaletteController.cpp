@@ -7,6 +7,7 @@
 #include "services/KeybindingsManager.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
+#include "store/GradientStopEditing.h"
 #include "ui/palette/BoardSearch.h"
 #include "ui/palette/PaletteSearchModes.h"
 
@@ -29,7 +30,8 @@ CommandPaletteController::CommandPaletteController(
     : QObject(parent)
     , peers_(peers)
     , commandSearch_(peers.commandRegistry, peers.annotationManager)
-    , fontFamilySearch_(peers.annotationManager, peers.annotationManager, peers.commandRegistry,
+    , textStyling_(peers.annotationManager)
+    , fontFamilySearch_(peers.annotationManager, textStyling_, peers.commandRegistry,
           peers.fontFamilies ? peers.fontFamilies : installedFontFamilies)
     , layerSearch_(
           peers.annotationManager, peers.annotationManager, peers.commandRegistry, &peers.manager)
@@ -196,7 +198,8 @@ void CommandPaletteController::runKeyEffect(const PaletteKeyDecision& decision)
     case PaletteKeyEffect::none:
         break;
     case PaletteKeyEffect::removeFocusedGradientStop:
-        store.removeColorStopFromGradient(store.changeColorContext()->focusedStopIndex);
+        GradientStopEditing(store).removeColorStopFromGradient(
+            store.changeColorContext()->focusedStopIndex);
         break;
     case PaletteKeyEffect::unfinalizeCornerRadiusChange:
         store.setUnfinalizeCornerRadiusChange(store.unfinalizeCornerRadiusChange() + 1);

@@ -3,6 +3,7 @@
 #include "commands/ToggleViewCommand.h"
 #include "models/Keybinding.h"
 #include "store/BoardSearchIndex.h"
+#include "store/TextStyling.h"
 #include "ui/palette/CommandSearch.h"
 #include "ui/palette/CreateBoardDisplayInfo.h"
 #include "ui/palette/FontFamilySearch.h"
@@ -160,6 +161,8 @@ private:
 
     CommandPaletteControllerPeers peers_;
     CommandSearch commandSearch_;
+    // What the font page changes; before the font search, which keeps it.
+    TextStyling textStyling_;
     FontFamilySearch fontFamilySearch_;
     LayerSearch layerSearch_;
     std::unique_ptr<BoardSearch> boardSearch_;

@@ -2,6 +2,7 @@
 
 #include "platform/ManualClock.h"
 #include "store/AnnotationManagerTestSupport.h"
+#include "store/InPlaceTextEdit.h"
 #include "utils/TextMeasurer.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,7 @@ protected:
             store->textMeasurer(), text.points.front(), *text.textProperties, false, false);
         text.obbPoints = calculateOBBPoints(text);
         store->setAnnotations({ text });
-        store->startEditingText(text);
+        InPlaceTextEdit(*store).startEditingText(text);
         endEvent();
     }
 
@@ -35,7 +36,8 @@ protected:
 
     Annotation text;
     ManualClock clock;
-    TextViewCoordinator coordinator { *store, clock, text.id, QString() };
+    InPlaceTextEdit editing { *store };
+    TextViewCoordinator coordinator { editing, clock, text.id, QString() };
 };
 
 TEST_F(TextViewCoordinatorTest, KeysWithinTheQuietTimeOfTheLastStepJoinIt)

@@ -1,6 +1,7 @@
 #include "ui/canvas/TextView.h"
 
 #include "ContentViewTestSupport.h"
+#include "store/InPlaceTextEdit.h"
 #include "ui/canvas/TextCaretView.h"
 #include "utils/TextMeasurer.h"
 
@@ -68,7 +69,7 @@ protected:
 TEST_F(TextViewTest, TypingGoesToTheStoreAndReturnEndsTheEdit)
 {
     const Annotation text = placeText(QString());
-    store->startEditingText(text);
+    InPlaceTextEdit(*store).startEditingText(text);
     ASSERT_TRUE(editor());
     QTest::keyClicks(editor(), QStringLiteral("Hi"));
     EXPECT_EQ(storedText(text.id), QStringLiteral("Hi"));
@@ -88,7 +89,7 @@ TEST_F(TextViewTest, TypingGoesToTheStoreAndReturnEndsTheEdit)
 TEST_F(TextViewTest, AnInputMethodComposesAtTheCaretAndCommitsIntoTheText)
 {
     const Annotation text = placeText(QStringLiteral("a"));
-    store->startEditingText(text);
+    InPlaceTextEdit(*store).startEditingText(text);
     ASSERT_TRUE(editor());
     QInputMethodEvent composing(QStringLiteral("e"), {});
     QCoreApplication::sendEvent(editor(), &composing);
@@ -108,7 +109,7 @@ TEST_F(TextViewTest, AnInputMethodComposesAtTheCaretAndCommitsIntoTheText)
 TEST_F(TextViewTest, GoingAwayWithItsCanvasClosesTheEditSilently)
 {
     const Annotation text = placeText(QStringLiteral("a"));
-    store->startEditingText(text);
+    InPlaceTextEdit(*store).startEditingText(text);
     ASSERT_TRUE(editor());
     int caretChanges = 0;
     QObject::connect(
@@ -120,7 +121,7 @@ TEST_F(TextViewTest, GoingAwayWithItsCanvasClosesTheEditSilently)
 TEST_F(TextViewTest, TheInputMethodFindsTheCaretWhereItIsPainted)
 {
     Annotation text = placeText(QStringLiteral("abc"));
-    store->startEditingText(text);
+    InPlaceTextEdit(*store).startEditingText(text);
     ASSERT_TRUE(editor());
     const QRectF caret = editor()->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
     const Annotation stored = *store->getAnnotationById(text.id);
@@ -131,7 +132,7 @@ TEST_F(TextViewTest, TheInputMethodFindsTheCaretWhereItIsPainted)
 TEST_F(TextViewTest, UndoInTheEditorFollowsTheStoreHistory)
 {
     const Annotation text = placeText(QString());
-    store->startEditingText(text);
+    InPlaceTextEdit(*store).startEditingText(text);
     ASSERT_TRUE(editor());
     QTest::keyClicks(editor(), QStringLiteral("ab"));
     endEvent();
@@ -145,7 +146,7 @@ TEST_F(TextViewTest, UndoInTheEditorFollowsTheStoreHistory)
 TEST_F(TextViewTest, AnEmptyTextShowsOneSelectedSpaceThatTheFirstKeyReplaces)
 {
     const Annotation text = placeText(QString());
-    store->startEditingText(text);
+    InPlaceTextEdit(*store).startEditingText(text);
     ASSERT_TRUE(editor());
     EXPECT_EQ(editor()->toPlainText(), QStringLiteral(" "));
     EXPECT_EQ(view->textView().caret(), plainCaret(1, 0));
@@ -183,7 +184,7 @@ TEST_F(TextViewTest, AnEmptyTextLeftWithoutTypingGoesAway)
     };
     for (const Case& c : cases) {
         const Annotation text = placeText(QString());
-        store->startEditingText(text);
+        InPlaceTextEdit(*store).startEditingText(text);
         ASSERT_TRUE(editor()) << c.what;
         for (const int key : c.keys)
             QTest::keyClick(editor(), Qt::Key(key));
@@ -201,7 +202,7 @@ TEST_F(TextViewTest, AnEmptyTextLeftWithoutTypingGoesAway)
 TEST_F(TextViewTest, ClickingInTheEditedTextMovesTheCaret)
 {
     const Annotation text = placeText(QStringLiteral("abcdef"));
-    store->startEditingText(text);
+    InPlaceTextEdit(*store).startEditingText(text);
     ASSERT_TRUE(editor());
     const QPointF start = store->getAnnotationById(text.id)->bounds.topLeft() + QPointF(1, 5);
     QMouseEvent press(QEvent::MouseButtonPress, start, editor()->mapToGlobal(start), Qt::LeftButton,
@@ -213,7 +214,7 @@ TEST_F(TextViewTest, ClickingInTheEditedTextMovesTheCaret)
 TEST_F(TextViewTest, DraggingAcrossTheEditedTextSelectsWhatThePointerCrosses)
 {
     const Annotation text = placeText(QStringLiteral("abcdef"));
-    store->startEditingText(text);
+    InPlaceTextEdit(*store).startEditingText(text);
     ASSERT_TRUE(editor());
     moveTo(pointAt(text.id, 1));
     press(pointAt(text.id, 1));
@@ -239,7 +240,7 @@ TEST_F(TextViewTest, ComposedTextPushesTheTextAfterTheCaretAside)
 {
     // A fixed width keeps the box (and the selection's frame) as it is while the text grows.
     const Annotation text = placeText(QStringLiteral("abcd"), 300);
-    store->startEditingText(text);
+    InPlaceTextEdit(*store).startEditingText(text);
     ASSERT_TRUE(editor());
     QTextCursor cursor = editor()->textCursor();
     cursor.setPosition(2);
@@ -281,7 +282,7 @@ TEST_F(TextViewTest, ComposedTextPushesTheTextAfterTheCaretAside)
 TEST_F(TextViewTest, TheCaretStandsWhereTheInputMethodPutsItInItsText)
 {
     const Annotation text = placeText(QStringLiteral("ab"));
-    store->startEditingText(text);
+    InPlaceTextEdit(*store).startEditingText(text);
     ASSERT_TRUE(editor());
     compose(QStringLiteral("xyz"), { { QInputMethodEvent::Cursor, 1, 1 } });
     EXPECT_EQ(view->textView().caret(), (TextCaret { 2, 2, QStringLiteral("xyz"), 1 }));

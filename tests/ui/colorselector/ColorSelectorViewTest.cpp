@@ -1,5 +1,6 @@
 #include "ColorSelectorViewTestSupport.h"
 
+#include "store/ItemColouring.h"
 #include "support/PollUntil.h"
 #include "ui/colorselector/ColorSlider.h"
 #include "ui/colorselector/ColorSquare.h"
@@ -373,7 +374,7 @@ TEST_F(ColorSelectorViewTest, ThePickColourButtonIsRebuiltWhenPickingStarts)
     ASSERT_NE(view->pickColorButton(), nullptr);
     EXPECT_FALSE(view->pickColorButton()->isActive());
     EXPECT_EQ(view->pickColorButton()->commandName(), "Pick Color");
-    store->toggleColorPickMode();
+    ItemColouring(*store).toggleColorPickMode();
     EXPECT_TRUE(view->pickColorButton()->isActive());
 }
 

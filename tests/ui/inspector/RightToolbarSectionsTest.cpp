@@ -2,6 +2,7 @@
 
 #include "platform/ManualClock.h"
 #include "platform/NumberFormatting.h"
+#include "store/ItemColouring.h"
 #include "store/SelectionGeometry.h"
 #include "store/UIManager.h"
 #include "ui/inspector/ColorLineView.h"
@@ -167,7 +168,7 @@ TEST_F(RightToolbarSectionsTest, EveryStepShowsWhatAFreshListShows)
         { "an undo", [&] { store->undo(); } },
         { "a colour",
             [&] {
-                store->setCurrentColor(Color { 0.9, 0.1, 0.1, 1 }, false);
+                ItemColouring(*store).setCurrentColor(Color { 0.9, 0.1, 0.1, 1 }, false);
             } },
         { "an undo of the colour", [&] { store->undo(); } },
         { "a selection change mid-way",

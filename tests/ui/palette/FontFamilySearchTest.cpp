@@ -1,6 +1,7 @@
 #include "ui/palette/FontFamilySearch.h"
 
 #include "PaletteSearchTestSupport.h"
+#include "store/TextStyling.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,8 @@ protected:
     QStringList installed { QStringLiteral("Gill Sans"), QStringLiteral("Arial"),
         QStringLiteral("Helvetica"), QStringLiteral("Helvetica Neue") };
     int reads = 0;
-    FontFamilySearch fonts { *store, *store, registry, [this] {
+    TextStyling styling { *store };
+    FontFamilySearch fonts { *store, styling, registry, [this] {
                                 ++reads;
                                 return installed;
                             } };

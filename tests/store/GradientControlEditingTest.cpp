@@ -1,6 +1,7 @@
 #include "ColorTestSupport.h"
 
 #include "store/GradientControlDrag.h"
+#include "store/GradientControlEditing.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST_F(GradientControlsTest, StopMarkersLieBesideTheAxisAndTheBandOnTheirSide)
         { { 310, 105 }, Hit::gradientLine(item_.id, 1) }, // beyond the end, within the band
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(store->hitTestGradientControls(c.point), c.expected)
+        EXPECT_EQ(GradientControlEditing(*store).hitTestGradientControls(c.point), c.expected)
             << c.point.x() << "," << c.point.y();
     }
 }
@@ -48,13 +49,13 @@ TEST_F(GradientControlsTest, NothingIsHitWithoutExactlyOneGradientItemSelected)
 {
     const QPointF onStop(200, 115);
     store->setIsPresentationModeEnabled(true);
-    EXPECT_FALSE(store->hitTestGradientControls(onStop));
+    EXPECT_FALSE(GradientControlEditing(*store).hitTestGradientControls(onStop));
     store->setIsPresentationModeEnabled(false);
     const Annotation other = drawStyled(ColorStyle(red), 500);
     store->setSelectedAnnotations({ item_.id, other.id });
-    EXPECT_FALSE(store->hitTestGradientControls(onStop));
+    EXPECT_FALSE(GradientControlEditing(*store).hitTestGradientControls(onStop));
     store->setSelectedAnnotations({ other.id });
-    EXPECT_FALSE(store->hitTestGradientControls({ 600, 50 }));
+    EXPECT_FALSE(GradientControlEditing(*store).hitTestGradientControls({ 600, 50 }));
 }
 
 TEST_F(GradientControlsTest, AHoveredOrDraggedControlOrOneUnderThePointerIsAnInteraction)
@@ -79,7 +80,7 @@ TEST_F(GradientControlsTest, DraggedStopIsSortedAtTheReleaseAndTheSelectorFollow
 {
     palette.showsColorSelector = true;
     const QPointF press(120, 115);
-    drag.start(*store->hitTestGradientControls(press));
+    drag.start(*GradientControlEditing(*store).hitTestGradientControls(press));
     drag.moveTo({ 240, 130 });
     EXPECT_EQ(gradient().positions, (std::vector<double> { 0.7, 0.5, 0.9 }));
     EXPECT_TRUE(drag.end(press, { 240, 130 }));
@@ -122,7 +123,7 @@ TEST_F(GradientControlsTest, ClickThresholdIsTwoScreenPoints)
 TEST_F(GradientControlsTest, ClickOnAStopOpensTheSelectorOnItWithoutMovingIt)
 {
     const QPointF press(200, 115);
-    drag.start(*store->hitTestGradientControls(press));
+    drag.start(*GradientControlEditing(*store).hitTestGradientControls(press));
     drag.moveTo({ 201, 115 });
     drag.end(press, { 201, 115 });
     EXPECT_EQ(gradient().positions, (std::vector<double> { 0.1, 0.5, 0.9 }));
@@ -135,7 +136,7 @@ TEST_F(GradientControlsTest, ClickOnAStopOpensTheSelectorOnItWithoutMovingIt)
 TEST_F(GradientControlsTest, ClickOnTheBandAddsAStopThereAsOneStep)
 {
     const QPointF press(160, 105);
-    drag.start(*store->hitTestGradientControls(press));
+    drag.start(*GradientControlEditing(*store).hitTestGradientControls(press));
     drag.end(press, press);
     endEvent();
     EXPECT_EQ(gradient().positions.size(), 4u);

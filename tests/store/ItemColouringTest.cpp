@@ -1,4 +1,7 @@
+#include "store/ItemColouring.h"
+
 #include "ColorTestSupport.h"
+#include "store/BoardBackdrop.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -22,7 +25,7 @@ std::vector<ColorStyle> greys(int count)
 
 TEST_F(ColorsTest, FirstStyleGoesIntoAnEmptyList)
 {
-    store->addToRecentColors(grey(7));
+    ItemColouring(*store).addToRecentColors(grey(7));
     EXPECT_EQ(store->recentColors(), std::vector<ColorStyle> { grey(7) });
 }
 
@@ -30,7 +33,7 @@ TEST_F(ColorsTest, StyleEqualToTheFirstEntryLeavesTheListAsItIs)
 {
     const ColorStyle first(Color { 1, 0, 0, 1 });
     store->setRecentColors({ first, grey(1) });
-    store->addToRecentColors(ColorStyle(Color { 1, 0, 0, 0.995 }));
+    ItemColouring(*store).addToRecentColors(ColorStyle(Color { 1, 0, 0, 0.995 }));
     ASSERT_EQ(store->recentColors().size(), 2u);
     EXPECT_EQ(store->recentColors()[0].solidColor().opacity, 1.0); // the stored value stays
 }
@@ -38,7 +41,7 @@ TEST_F(ColorsTest, StyleEqualToTheFirstEntryLeavesTheListAsItIs)
 TEST_F(ColorsTest, StyleEqualToALaterEntryMovesToTheFront)
 {
     store->setRecentColors(greys(5));
-    store->addToRecentColors(grey(3));
+    ItemColouring(*store).addToRecentColors(grey(3));
     const std::vector<ColorStyle> expected { grey(3), grey(0), grey(1), grey(2), grey(4) };
     EXPECT_EQ(store->recentColors(), expected);
 }
@@ -56,7 +59,7 @@ TEST_F(ColorsTest, ListKeepsThirtyEntriesAndLongerListsShrinkByOnePerCall)
     };
     for (const auto& c : cases) {
         store->setRecentColors(greys(c.before));
-        store->addToRecentColors(c.added);
+        ItemColouring(*store).addToRecentColors(c.added);
         EXPECT_EQ(store->recentColors().size(), c.after) << c.before;
         EXPECT_EQ(store->recentColors().front(), c.added);
     }
@@ -64,7 +67,7 @@ TEST_F(ColorsTest, ListKeepsThirtyEntriesAndLongerListsShrinkByOnePerCall)
 
 TEST_F(ColorsTest, RecentColoursAreNotSavedByThemselves)
 {
-    store->addToRecentColors(grey(9));
+    ItemColouring(*store).addToRecentColors(grey(9));
     EXPECT_EQ(saveRequests(), 0u);
 }
 
@@ -81,7 +84,7 @@ TEST_F(CurrentStyleTest, ColourKeepsTheCurrentOpacityOnBordersAndNonSnipFillsAsO
     store->setSelectedAnnotations({ rectangle.id, snipItem.id });
     endEvent();
 
-    store->setCurrentColor(blue, true);
+    ItemColouring(*store).setCurrentColor(blue, true);
     endEvent();
     const ColorStyle blueAt04(Color { 0, 0, 1, 0.4 });
     EXPECT_EQ(store->currentStyle(), blueAt04);
@@ -133,7 +136,7 @@ TEST_F(CurrentStyleTest, SwatchUndoAndRedoGiveEachItemItsOwnColoursExactly)
     store->setCurrentStyle(styleBefore);
     endEvent();
 
-    store->setCurrentColor(blue, true);
+    ItemColouring(*store).setCurrentColor(blue, true);
     endEvent();
     std::vector<Annotation> recoloured;
     for (const Annotation& a : selected)
@@ -171,7 +174,7 @@ TEST_F(CurrentStyleTest, OpacityOfAGradientStyleIsItsFirstStopsOrOne)
     };
     for (const auto& c : cases) {
         store->setCurrentStyle(c.current);
-        store->setCurrentColor(green, true);
+        ItemColouring(*store).setCurrentColor(green, true);
         EXPECT_DOUBLE_EQ(store->currentStyle().solidColor().opacity, c.expected);
     }
 }
@@ -179,12 +182,12 @@ TEST_F(CurrentStyleTest, OpacityOfAGradientStyleIsItsFirstStopsOrOne)
 TEST_F(CurrentStyleTest, PreviewsRegisterNothingAndTheCommitUndoesToTheLastPreview)
 {
     const int counterBefore = store->colorNeedsUpdateCounter();
-    store->updateCurrentStyle(ColorStyle(red), true);
-    store->updateCurrentStyle(ColorStyle(green), true);
+    ItemColouring(*store).updateCurrentStyle(ColorStyle(red), true);
+    ItemColouring(*store).updateCurrentStyle(ColorStyle(green), true);
     endEvent();
     EXPECT_FALSE(undoManager.canUndo());
     EXPECT_EQ(store->colorNeedsUpdateCounter(), counterBefore + 4);
-    store->updateCurrentStyle(ColorStyle(blue), false);
+    ItemColouring(*store).updateCurrentStyle(ColorStyle(blue), false);
     endEvent();
     store->undo();
     EXPECT_EQ(store->currentStyle(), ColorStyle(green));
@@ -197,7 +200,7 @@ TEST_F(CurrentStyleTest, OpacityChangesTheStyleAndBothStylesOfEverySelectedItem)
     snipItem.type = AnnotationType::snip;
     draw(snipItem);
     store->setSelectedAnnotations({ a.id, snipItem.id });
-    store->setOpacity(0.3);
+    ItemColouring(*store).setOpacity(0.3);
     endEvent();
     EXPECT_DOUBLE_EQ(store->currentStyle().leadingOpacity(), 0.3);
     EXPECT_DOUBLE_EQ(item(a.id).borderStyle.gradientValue().colors[1].opacity, 0.3);
@@ -214,7 +217,8 @@ TEST_F(GradientStyleTest, GradientKeepsTheCurrentOpacityOnRequestAndIsOneStep)
     const Annotation a = drawStyled(ColorStyle(green));
     store->setSelectedAnnotations({ a.id });
     endEvent();
-    store->setCurrentGradient({ red, green, blue }, std::nullopt, { 0.5, 0 }, { 0.5, 1 }, true);
+    ItemColouring(*store).setCurrentGradient(
+        { red, green, blue }, std::nullopt, { 0.5, 0 }, { 0.5, 1 }, true);
     endEvent();
     const Gradient& current = store->currentStyle().gradientValue();
     EXPECT_EQ(current.positions, ColorStyle::defaultPositions(3));
@@ -229,10 +233,11 @@ TEST_F(GradientStyleTest, GradientKeepsTheCurrentOpacityOnRequestAndIsOneStep)
 TEST_F(GradientStyleTest, PositionsOfAnotherCountThanTheColoursAreReplacedByTheDefaults)
 {
     const Annotation a = drawStyled(ColorStyle(green));
-    store->setCurrentGradient({ red, blue }, std::vector<double> { 0.3 }, {}, { 1, 1 }, false);
+    ItemColouring(*store).setCurrentGradient(
+        { red, blue }, std::vector<double> { 0.3 }, {}, { 1, 1 }, false);
     EXPECT_EQ(store->currentStyle().gradientValue().positions, (std::vector<double> { 0.1, 0.9 }));
-    store->updateGradient({ red, green, blue }, std::vector<double> { 0.2, 0.4, 0.6, 0.8 }, {},
-        { 1, 1 }, std::vector<QUuid> { a.id });
+    ItemColouring(*store).updateGradient({ red, green, blue },
+        std::vector<double> { 0.2, 0.4, 0.6, 0.8 }, {}, { 1, 1 }, std::vector<QUuid> { a.id });
     EXPECT_EQ(item(a.id).borderStyle.gradientValue().positions, ColorStyle::defaultPositions(3));
 }
 
@@ -240,7 +245,7 @@ TEST_F(GradientStyleTest, UpdateGradientOnGivenItemsLeavesTheCurrentStyleAndUndo
 {
     const Annotation a = drawStyled(ColorStyle(green));
     const ColorStyle before = store->currentStyle();
-    store->updateGradient(
+    ItemColouring(*store).updateGradient(
         { red, blue }, std::vector<double> { 0.8, 0.2 }, {}, { 1, 1 }, std::vector<QUuid> { a.id });
     endEvent();
     EXPECT_EQ(store->currentStyle(), before);
@@ -249,8 +254,9 @@ TEST_F(GradientStyleTest, UpdateGradientOnGivenItemsLeavesTheCurrentStyleAndUndo
     EXPECT_EQ(item(a.id).fillStyle, ColorStyle(green));
 
     undoManager.removeAllActions(store.get());
-    store->updateGradient({ red, blue }, std::nullopt, {}, { 1, 1 }, std::vector<QUuid> {});
-    store->updateGradient({ red, blue }, std::nullopt, {}, { 1, 1 }, std::nullopt);
+    ItemColouring(*store).updateGradient(
+        { red, blue }, std::nullopt, {}, { 1, 1 }, std::vector<QUuid> {});
+    ItemColouring(*store).updateGradient({ red, blue }, std::nullopt, {}, { 1, 1 }, std::nullopt);
     endEvent();
     EXPECT_TRUE(store->currentStyle().isGradient()); // the style, with nothing selected
     EXPECT_FALSE(undoManager.canUndo());
@@ -268,10 +274,10 @@ TEST_F(PickModeTest, CommittingAPickedColourCopiesItsHexTextAndLeavesPickMode)
     };
     for (const auto& c : cases) {
         QGuiApplication::clipboard()->clear();
-        store->toggleColorPickMode();
+        ItemColouring(*store).toggleColorPickMode();
         ASSERT_TRUE(store->isInColorPickMode());
         ASSERT_TRUE(store->changeColorContext());
-        store->setCurrentColor(c.picked, true);
+        ItemColouring(*store).setCurrentColor(c.picked, true);
         endEvent();
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(c.text));
         EXPECT_FALSE(store->isInColorPickMode());
@@ -285,7 +291,7 @@ TEST_F(PickModeTest, EnteringWithNothingSelectedSwitchesToMoveAndTargetsTheTopmo
     drawStyled(ColorStyle(red));
     const Annotation top = drawStyled(ColorStyle(green), 300);
     store->setCurrentTool(AnnotationType::pen, false);
-    store->toggleColorPickMode();
+    ItemColouring(*store).toggleColorPickMode();
     EXPECT_EQ(store->currentTool(), AnnotationType::move);
     EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { top.id });
     EXPECT_TRUE(store->isInColorPickMode());
@@ -296,7 +302,7 @@ TEST_F(PickModeTest, EnteringWithNothingSelectedSwitchesToMoveAndTargetsTheTopmo
 
     // Off again with the move tool: the context stays and is reused next time.
     const std::shared_ptr<ChangeColorContext> kept = store->changeColorContext();
-    store->toggleColorPickMode();
+    ItemColouring(*store).toggleColorPickMode();
     EXPECT_FALSE(store->isInColorPickMode());
     EXPECT_EQ(store->changeColorContext(), kept);
 }
@@ -304,12 +310,13 @@ TEST_F(PickModeTest, EnteringWithNothingSelectedSwitchesToMoveAndTargetsTheTopmo
 TEST_F(PickModeTest, TheColourSelectorKeepsItsOwnContext)
 {
     palette.showsColorSelector = true;
-    const auto selectorContext = store->createChangeColorContext(ColorStyle(red), {}, 0, true);
+    const auto selectorContext
+        = ItemColouring(*store).createChangeColorContext(ColorStyle(red), {}, 0, true);
     EXPECT_FALSE(store->changeColorContext()); // creating does not store it
     store->startColorChange(selectorContext);
-    store->toggleColorPickMode();
+    ItemColouring(*store).toggleColorPickMode();
     EXPECT_EQ(store->changeColorContext(), selectorContext);
-    store->exitColorPickMode();
+    ItemColouring(*store).exitColorPickMode();
     EXPECT_EQ(store->changeColorContext(), selectorContext);
 }
 
@@ -317,7 +324,7 @@ TEST_F(PickModeTest, CommitWithoutAContextOnlyLeavesPickMode)
 {
     store->setIsInColorPickMode(true);
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
-    store->setCurrentColor(red, false);
+    ItemColouring(*store).setCurrentColor(red, false);
     EXPECT_FALSE(store->isInColorPickMode());
     EXPECT_TRUE(store->recentColors().empty());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
@@ -327,16 +334,16 @@ using BackdropTest = ColorStoreTest;
 
 TEST_F(BackdropTest, BoardColourTogglesSwitchAndUndo)
 {
-    store->toggleBlackboard();
+    BoardBackdrop(*store).toggleBlackboard();
     endEvent();
-    store->toggleWhiteboard();
+    BoardBackdrop(*store).toggleWhiteboard();
     endEvent();
     EXPECT_EQ(store->blackboardColor(), Color::white());
     store->undo();
     EXPECT_EQ(store->blackboardColor(), Color::black());
     store->redo();
     EXPECT_EQ(store->blackboardColor(), Color::white());
-    store->toggleWhiteboard();
+    BoardBackdrop(*store).toggleWhiteboard();
     endEvent();
     EXPECT_FALSE(store->blackboardColor());
     store->undo();
@@ -350,9 +357,9 @@ TEST_F(BackdropTest, BoardColourTogglesSwitchAndUndo)
 TEST_F(BackdropTest, BackdropSwitchFlipsOnEveryUndoAndRedo)
 {
     const bool initial = store->isBackgroundEnabled();
-    store->toggleBackground();
+    BoardBackdrop(*store).toggleBackground();
     endEvent();
-    store->toggleBackground();
+    BoardBackdrop(*store).toggleBackground();
     endEvent();
     store->undo();
     EXPECT_EQ(store->isBackgroundEnabled(), !initial);
@@ -365,10 +372,10 @@ TEST_F(BackdropTest, BackdropSwitchFlipsOnEveryUndoAndRedo)
 TEST_F(BackdropTest, BackdropColourPreviewsLeaveOneStepBackToTheLastPreview)
 {
     for (const Color& color : { red, green, blue })
-        store->updateBackgroundColor(ColorStyle(color), true);
+        BoardBackdrop(*store).updateBackgroundColor(ColorStyle(color), true);
     endEvent();
     EXPECT_FALSE(undoManager.canUndo());
-    store->updateBackgroundColor(ColorStyle(Color::white()), false);
+    BoardBackdrop(*store).updateBackgroundColor(ColorStyle(Color::white()), false);
     endEvent();
     store->undo();
     EXPECT_EQ(store->backgroundColor(), ColorStyle(blue));

@@ -1,3 +1,4 @@
+#include "store/TextStyling.h"
 #include "TextTestSupport.h"
 
 namespace {
@@ -12,13 +13,13 @@ TEST_F(TextStyleTest, BoldTogglesTheWholeSelectionOnThenOffAsOneStepEach)
     const Annotation rectangle = makeRectangle(0, 100);
     put({ bold, regular, rectangle }, { bold.id, regular.id, rectangle.id });
 
-    store->toggleBoldForSelectedAnnotations();
+    TextStyling(*store).toggleBoldForSelectedAnnotations();
     endEvent();
     EXPECT_EQ(stored(bold.id).textProperties->fontWeight, FontWeight::bold);
     EXPECT_EQ(stored(regular.id).textProperties->fontWeight, FontWeight::bold);
     EXPECT_EQ(stored(rectangle.id), rectangle);
 
-    store->toggleBoldForSelectedAnnotations();
+    TextStyling(*store).toggleBoldForSelectedAnnotations();
     endEvent();
     EXPECT_EQ(stored(bold.id).textProperties->fontWeight, FontWeight::regular);
     EXPECT_EQ(stored(regular.id).textProperties->fontWeight, FontWeight::regular);
@@ -34,7 +35,7 @@ TEST_F(TextStyleTest, SemiboldCountsAsNotBold)
     Annotation semibold = makeText({ 0, 0 }, QStringLiteral("s"));
     semibold.textProperties->fontWeight = FontWeight::semibold;
     put({ semibold }, { semibold.id });
-    store->toggleBoldForSelectedAnnotations();
+    TextStyling(*store).toggleBoldForSelectedAnnotations();
     EXPECT_EQ(stored(semibold.id).textProperties->fontWeight, FontWeight::bold);
 }
 
@@ -42,7 +43,7 @@ TEST_F(TextStyleTest, NothingSelectedOnlyLogsAndRaisesTheCounter)
 {
     StoreLog log;
     const int counter = store->textNeedsUpdateCounter();
-    store->toggleBoldForSelectedAnnotations();
+    TextStyling(*store).toggleBoldForSelectedAnnotations();
     EXPECT_TRUE(log.contains(QStringLiteral("No text annotations selected to toggle bold")));
     EXPECT_EQ(store->textNeedsUpdateCounter(), counter + 1);
     EXPECT_FALSE(undoManager.canUndo());
@@ -68,7 +69,7 @@ TEST_F(TextStyleTest, AligningMovesTheAnchorAndKeepsTheBox)
             text.points.edit().front() = { 180, 50 };
         ASSERT_EQ(text.bounds, QRectF(100, 50, 80, 20));
         put({ text }, { text.id });
-        store->alignSelectedText(c.alignment);
+        TextStyling(*store).alignSelectedText(c.alignment);
         EXPECT_EQ(stored(text.id).points.front(), c.anchor);
         EXPECT_EQ(stored(text.id).bounds, QRectF(100, 50, 80, 20));
         EXPECT_EQ(stored(text.id).textProperties->alignment, c.alignment);
@@ -82,7 +83,7 @@ TEST_F(TextStyleTest, BoldKeepsAFixedWidthAndAFixedHeight)
     text.textProperties->width = 30;
     text.textProperties->height = 70;
     put({ text }, { text.id });
-    store->toggleBoldForSelectedAnnotations();
+    TextStyling(*store).toggleBoldForSelectedAnnotations();
     EXPECT_EQ(stored(text.id).textProperties->width, 30);
     EXPECT_EQ(stored(text.id).textProperties->height, 70);
     EXPECT_EQ(stored(text.id).bounds.size(), QSizeF(30, 70));
@@ -98,14 +99,14 @@ TEST_F(TextStyleTest, PreviewThenCommitIsOneStepBackToTheFamiliesAndTheCurrentFa
 
     const QHash<QUuid, QString> saved { { serif.id, QStringLiteral("Serif") },
         { system.id, QStringLiteral("System Font") } };
-    store->applyFontFamilyToSelectedText(QStringLiteral("Mono"), true);
+    TextStyling(*store).applyFontFamilyToSelectedText(QStringLiteral("Mono"), true);
     endEvent();
     EXPECT_EQ(stored(serif.id).textProperties->fontFamily, QStringLiteral("Mono"));
     EXPECT_FALSE(undoManager.canUndo());
     EXPECT_EQ(store->currentFontFamily(), QStringLiteral("Sans"));
 
-    store->restoreFontFamilies(saved);
-    store->applyFontFamilyToSelectedText(QStringLiteral("Mono"), false);
+    TextStyling(*store).restoreFontFamilies(saved);
+    TextStyling(*store).applyFontFamilyToSelectedText(QStringLiteral("Mono"), false);
     endEvent();
     EXPECT_EQ(store->currentFontFamily(), QStringLiteral("Mono"));
     EXPECT_EQ(store->recentFontFamilies(), QStringList { QStringLiteral("Mono") });
@@ -120,7 +121,7 @@ TEST_F(TextStyleTest, PreviewThenCommitIsOneStepBackToTheFamiliesAndTheCurrentFa
 TEST_F(TextStyleTest, RedoneFamilyChangeCanBeUndoneAgain)
 {
     store->setCurrentFontFamily(QStringLiteral("Sans"));
-    store->applyFontFamilyToSelectedText(QStringLiteral("Mono"), false);
+    TextStyling(*store).applyFontFamilyToSelectedText(QStringLiteral("Mono"), false);
     endEvent();
     store->undo();
     store->redo();
@@ -146,7 +147,7 @@ TEST_F(TextStyleTest, RecentFamiliesKeepTheNewestTen)
     };
     for (const auto& c : cases) {
         store->setRecentFontFamilies(ten);
-        store->applyFontFamilyToSelectedText(c.family, false);
+        TextStyling(*store).applyFontFamilyToSelectedText(c.family, false);
         EXPECT_EQ(store->recentFontFamilies(), c.expected) << c.family.toStdString();
     }
 }

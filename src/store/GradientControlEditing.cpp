@@ -1,9 +1,11 @@
 // The gradient controls of the one selected item on the canvas: which control lies under a
 // point, and the changes a drag of the end handles and the stops makes.
 
-#include "store/AnnotationManager.h"
+#include "store/GradientControlEditing.h"
 
+#include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/GradientStopEditing.h"
 #include "utils/GradientControlsGeometry.h"
 #include "utils/GradientHelper.h"
 
@@ -12,22 +14,28 @@
 
 namespace {
 
-bool withinSquare(QPointF point, QPointF centre, double reach)
+bool withinControlSquare(QPointF point, QPointF centre, double reach)
 {
     return std::abs(point.x() - centre.x()) <= reach && std::abs(point.y() - centre.y()) <= reach;
 }
 
 } // namespace
 
-std::optional<GradientHitTestResult> AnnotationManager::hitTestGradientControls(QPointF p) const
+GradientControlEditing::GradientControlEditing(AnnotationManager& store)
+    : store_(store)
 {
-    if (isPresentationModeEnabled_ || selectedAnnotations_.size() != 1)
+}
+
+std::optional<GradientHitTestResult> GradientControlEditing::hitTestGradientControls(
+    QPointF p) const
+{
+    if (store_.isPresentationModeEnabled() || store_.selectedAnnotations().size() != 1)
         return std::nullopt;
-    const QUuid id = *selectedAnnotations_.cbegin();
-    const std::optional<qsizetype> index = indexOfAnnotation(id);
+    const QUuid id = *store_.selectedAnnotations().cbegin();
+    const std::optional<qsizetype> index = store_.indexOfAnnotation(id);
     if (!index)
         return std::nullopt;
-    const Annotation& annotation = annotations_[size_t(*index)];
+    const Annotation& annotation = store_.annotations()[size_t(*index)];
     if (!annotation.borderStyle.isGradient())
         return std::nullopt;
     const Gradient& gradient = annotation.borderStyle.gradientValue();
@@ -37,19 +45,19 @@ std::optional<GradientHitTestResult> AnnotationManager::hitTestGradientControls(
     const QPointF axis = end - start;
     const double length = std::hypot(axis.x(), axis.y());
     const QPointF normal = length > 0 ? QPointF(-axis.y(), axis.x()) / length : QPointF();
-    const GradientControlSizes sizes = GradientControlSizes::at(zoomScale());
+    const GradientControlSizes sizes = GradientControlSizes::at(store_.zoomScale());
 
     const std::size_t stops = std::min(gradient.colors.size(), gradient.positions.size());
     for (std::size_t i = 0; i < stops; ++i) {
         QPointF centre = start + axis * gradient.positions[i];
         if (length > 0)
             centre += normal * sizes.stopDistance;
-        if (withinSquare(p, centre, sizes.stopSide / 2 + 1))
+        if (withinControlSquare(p, centre, sizes.stopSide / 2 + 1))
             return GradientHitTestResult::colorStop(id, int(i));
     }
-    if (withinSquare(p, start, sizes.endHandle / 2 + 1))
+    if (withinControlSquare(p, start, sizes.endHandle / 2 + 1))
         return GradientHitTestResult::startHandle(id);
-    if (withinSquare(p, end, sizes.endHandle / 2 + 1))
+    if (withinControlSquare(p, end, sizes.endHandle / 2 + 1))
         return GradientHitTestResult::endHandle(id);
     if (length > 0
         && distanceFromPointToLine(p, start, end) <= sizes.stopSide / 2 + sizes.stopDistance) {
@@ -65,10 +73,10 @@ std::optional<GradientHitTestResult> AnnotationManager::hitTestGradientControls(
 
 // ---- Drags (GradientControlDrag keeps them) ----
 
-void AnnotationManager::writeGradient(
+void GradientControlEditing::writeGradient(
     const QUuid& annotationId, const std::function<void(Gradient&)>& change)
 {
-    updateAnnotation(annotationId, [&change](Annotation& annotation) {
+    store_.updateAnnotation(annotationId, [&change](Annotation& annotation) {
         if (!annotation.borderStyle.isGradient())
             return;
         Gradient gradient = annotation.borderStyle.gradientValue();
@@ -78,28 +86,28 @@ void AnnotationManager::writeGradient(
     });
 }
 
-void AnnotationManager::updateGradientStartPoint(const QUuid& annotationId, QPointF newPoint)
+void GradientControlEditing::updateGradientStartPoint(const QUuid& annotationId, QPointF newPoint)
 {
-    const std::optional<Annotation> annotation = getAnnotationById(annotationId);
+    const std::optional<Annotation> annotation = store_.getAnnotationById(annotationId);
     if (!annotation || !annotation->borderStyle.isGradient())
         return;
     const UnitPoint unit = mapWorldPointToUnitPoint(newPoint, annotation->obbPoints);
     writeGradient(annotationId, [unit](Gradient& gradient) { gradient.startPoint = unit; });
 }
 
-void AnnotationManager::updateGradientEndPoint(const QUuid& annotationId, QPointF newPoint)
+void GradientControlEditing::updateGradientEndPoint(const QUuid& annotationId, QPointF newPoint)
 {
-    const std::optional<Annotation> annotation = getAnnotationById(annotationId);
+    const std::optional<Annotation> annotation = store_.getAnnotationById(annotationId);
     if (!annotation || !annotation->borderStyle.isGradient())
         return;
     const UnitPoint unit = mapWorldPointToUnitPoint(newPoint, annotation->obbPoints);
     writeGradient(annotationId, [unit](Gradient& gradient) { gradient.endPoint = unit; });
 }
 
-void AnnotationManager::updateGradientStopPosition(
+void GradientControlEditing::updateGradientStopPosition(
     const QUuid& annotationId, int stopIndex, QPointF newPoint)
 {
-    const std::optional<Annotation> annotation = getAnnotationById(annotationId);
+    const std::optional<Annotation> annotation = store_.getAnnotationById(annotationId);
     if (!annotation || !annotation->borderStyle.isGradient())
         return;
     const Gradient& gradient = annotation->borderStyle.gradientValue();
@@ -115,10 +123,10 @@ void AnnotationManager::updateGradientStopPosition(
     writeGradient(annotationId, [stopIndex, position](Gradient& changed) {
         changed.positions[size_t(stopIndex)] = position;
     });
-    setColorNeedsUpdateCounter(colorNeedsUpdateCounter_ + 1);
+    store_.setColorNeedsUpdateCounter(store_.colorNeedsUpdateCounter() + 1);
 }
 
-void AnnotationManager::handleGradientClick(
+void GradientControlEditing::handleGradientClick(
     const QUuid& annotationId, const GradientDragType& dragType)
 {
     const QString idText = annotationId.toString(QUuid::WithoutBraces);
@@ -129,14 +137,14 @@ void AnnotationManager::handleGradientClick(
                     .arg(dragType.index)
                 + idText;
         restoreOriginalGradientState(annotationId);
-        openColorSelectorForGradientStop(annotationId, dragType.index);
+        GradientStopEditing(store_).openColorSelectorForGradientStop(annotationId, dragType.index);
         break;
     case GradientDragType::Kind::gradientLine:
         qCDebug(lcAnnotationManager).noquote()
             << QStringLiteral("Clicked on gradient line at position %1 for annotation ")
                     .arg(dragType.newStopPosition)
                 + idText;
-        handleGradientLineClick(annotationId, dragType.newStopPosition);
+        GradientStopEditing(store_).handleGradientLineClick(annotationId, dragType.newStopPosition);
         break;
     case GradientDragType::Kind::startHandle:
     case GradientDragType::Kind::endHandle:
@@ -147,9 +155,10 @@ void AnnotationManager::handleGradientClick(
     }
 }
 
-int AnnotationManager::finalizeGradientStopOrder(const QUuid& annotationId, int trackingStopIndex)
+int GradientControlEditing::finalizeGradientStopOrder(
+    const QUuid& annotationId, int trackingStopIndex)
 {
-    const std::optional<Annotation> annotation = getAnnotationById(annotationId);
+    const std::optional<Annotation> annotation = store_.getAnnotationById(annotationId);
     if (!annotation || !annotation->borderStyle.isGradient())
         return 0;
     const Gradient& gradient = annotation->borderStyle.gradientValue();
@@ -179,27 +188,29 @@ int AnnotationManager::finalizeGradientStopOrder(const QUuid& annotationId, int 
     return 0;
 }
 
-void AnnotationManager::finishGradientStopDrag(const QUuid& annotationId, int stopIndex)
+void GradientControlEditing::finishGradientStopDrag(const QUuid& annotationId, int stopIndex)
 {
     const int index = finalizeGradientStopOrder(annotationId, stopIndex);
-    if (commandPalette_ && commandPalette_->isShowingColorSelector())
-        openColorSelectorForGradientStop(annotationId, index);
+    const CommandPaletteState* palette = store_.commandPalette();
+    if (palette && palette->isShowingColorSelector())
+        GradientStopEditing(store_).openColorSelectorForGradientStop(annotationId, index);
     registerUndoForGradientChange(annotationId);
 }
 
-void AnnotationManager::registerUndoForGradientChange(const QUuid&)
+void GradientControlEditing::registerUndoForGradientChange(const QUuid&)
 {
-    registerUndoForGroupChanges(
-        originalAnnotations_, selectedAnnotationCopies(), QStringLiteral("gradient change"));
-    originalAnnotations_.clear();
+    store_.registerUndoForGroupChanges(store_.originalAnnotations(),
+        store_.selectedAnnotationsInPaintOrder(), QStringLiteral("gradient change"));
+    store_.clearOriginalAnnotations();
 }
 
-void AnnotationManager::restoreOriginalGradientState(const QUuid& annotationId)
+void GradientControlEditing::restoreOriginalGradientState(const QUuid& annotationId)
 {
-    const auto original = std::find_if(originalAnnotations_.begin(), originalAnnotations_.end(),
+    const std::vector<Annotation>& originals = store_.originalAnnotations();
+    const auto original = std::find_if(originals.begin(), originals.end(),
         [&annotationId](const Annotation& copy) { return copy.id == annotationId; });
-    const bool restored = original != originalAnnotations_.end()
-        && updateAnnotation(annotationId, [&original](Annotation& annotation) {
+    const bool restored = original != originals.end()
+        && store_.updateAnnotation(annotationId, [&original](Annotation& annotation) {
                annotation.borderStyle = original->borderStyle;
                annotation.fillStyle = original->fillStyle;
            });

@@ -1,3 +1,4 @@
+#include "store/InPlaceTextEdit.h"
 #include "TextTestSupport.h"
 
 namespace {
@@ -12,16 +13,16 @@ TEST_F(TextEditingTest, OpeningClosesTheOtherEditAndRemovesItWhenEmpty)
     put({ empty, kept, next });
     store->setCurrentTool(AnnotationType::pen, false);
 
-    store->startEditingText(empty);
+    InPlaceTextEdit(*store).startEditingText(empty);
     EXPECT_EQ(store->currentlyEditingTextAnnotation(), empty.id);
     EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { empty.id });
     EXPECT_EQ(store->currentTool(), AnnotationType::move);
 
-    store->startEditingText(kept);
+    InPlaceTextEdit(*store).startEditingText(kept);
     EXPECT_FALSE(store->containsAnnotation(empty.id));
     EXPECT_EQ(store->currentlyEditingTextAnnotation(), kept.id);
 
-    store->startEditingText(next);
+    InPlaceTextEdit(*store).startEditingText(next);
     EXPECT_TRUE(store->containsAnnotation(kept.id)); // not empty: stays
     EXPECT_EQ(stored(kept.id).name, QStringLiteral("kept"));
     EXPECT_EQ(store->currentlyEditingTextAnnotation(), next.id);
@@ -34,9 +35,9 @@ TEST_F(TextEditingTest, OpeningRefusesWhatIsNoTextOnTheBoard)
     const Annotation text = makeText({ 10, 10 }, QStringLiteral("a"));
     const Annotation elsewhere = makeText({ 10, 10 }, QStringLiteral("b"));
     put({ rectangle, text });
-    store->startEditingText(text);
-    store->startEditingText(rectangle);
-    store->startEditingText(elsewhere);
+    InPlaceTextEdit(*store).startEditingText(text);
+    InPlaceTextEdit(*store).startEditingText(rectangle);
+    InPlaceTextEdit(*store).startEditingText(elsewhere);
     EXPECT_EQ(store->currentlyEditingTextAnnotation(), text.id);
 }
 
@@ -46,10 +47,10 @@ TEST_F(TextEditingTest, ClosingAnEmptyTextRemovesItAndUndoPutsItBackAtItsIndex)
     const Annotation text = makeText({ 10, 10 }, QStringLiteral("was here"));
     const Annotation above = makeRectangle(50, 0);
     put({ below, text, above });
-    store->startEditingText(text);
-    store->updateAnnotationText(text.id, QString(), true, true);
+    InPlaceTextEdit(*store).startEditingText(text);
+    InPlaceTextEdit(*store).updateAnnotationText(text.id, QString(), true, true);
     endEvent();
-    store->stopEditingText(true);
+    InPlaceTextEdit(*store).stopEditingText(true);
     endEvent();
     EXPECT_EQ(ids(), (std::vector<QUuid> { below.id, above.id }));
 
@@ -63,9 +64,9 @@ TEST_F(TextEditingTest, ClosingATextOfOneSpaceKeepsIt)
 {
     const Annotation text = makeText({ 10, 10 }, QString());
     put({ text });
-    store->startEditingText(text);
-    store->updateAnnotationText(text.id, QStringLiteral(" "), true, true);
-    store->stopEditingText(false);
+    InPlaceTextEdit(*store).startEditingText(text);
+    InPlaceTextEdit(*store).updateAnnotationText(text.id, QStringLiteral(" "), true, true);
+    InPlaceTextEdit(*store).stopEditingText(false);
     ASSERT_TRUE(store->containsAnnotation(text.id));
     EXPECT_EQ(stored(text.id).name, QStringLiteral(" "));
 }
@@ -74,10 +75,10 @@ TEST_F(TextEditingTest, UndoOfAClosedEditReopensTheEditorAndRedoClosesIt)
 {
     const Annotation text = makeText({ 10, 10 }, QStringLiteral("a"));
     put({ text });
-    store->startEditingText(text);
-    store->updateAnnotationText(text.id, QStringLiteral("ab"), true, true);
+    InPlaceTextEdit(*store).startEditingText(text);
+    InPlaceTextEdit(*store).updateAnnotationText(text.id, QStringLiteral("ab"), true, true);
     endEvent();
-    store->stopEditingText(false);
+    InPlaceTextEdit(*store).stopEditingText(false);
     endEvent();
     EXPECT_FALSE(store->currentlyEditingTextAnnotation());
 
@@ -108,11 +109,13 @@ TEST_F(TextEditingTest, TypingMeasuresAgainKeepingTheAnchorOrTheCentreOfATurnedT
     turned.rotation = 90;
     put({ trailing, turned });
 
-    store->updateAnnotationText(trailing.id, QString(19, QLatin1Char('x')), false, false);
+    InPlaceTextEdit(*store).updateAnnotationText(
+        trailing.id, QString(19, QLatin1Char('x')), false, false);
     EXPECT_EQ(stored(trailing.id).points.front(), QPointF(200, 50));
     EXPECT_EQ(stored(trailing.id).bounds, QRectF(120, 50, 80, 21));
 
-    store->updateAnnotationText(turned.id, QString(38, QLatin1Char('x')), false, false);
+    InPlaceTextEdit(*store).updateAnnotationText(
+        turned.id, QString(38, QLatin1Char('x')), false, false);
     const Annotation grown = stored(turned.id);
     EXPECT_EQ(grown.bounds, QRectF(100, 40, 80, 40));
     EXPECT_EQ(grown.obbPoints, calculateOBBPoints(grown));
@@ -122,13 +125,14 @@ TEST_F(TextEditingTest, ATextStepUndoesToTheTextBeforeItsRegisteringCall)
 {
     const Annotation text = makeText({ 10, 10 }, QString());
     put({ text });
-    store->startEditingText(text);
-    store->updateAnnotationText(text.id, QStringLiteral("a"), true, true);
-    store->updateAnnotationText(text.id, QStringLiteral("ab"), false, true);
+    InPlaceTextEdit(*store).startEditingText(text);
+    InPlaceTextEdit(*store).updateAnnotationText(text.id, QStringLiteral("a"), true, true);
+    InPlaceTextEdit(*store).updateAnnotationText(text.id, QStringLiteral("ab"), false, true);
     endEvent();
-    store->updateAnnotationText(text.id, QStringLiteral("abc"), true, true);
+    InPlaceTextEdit(*store).updateAnnotationText(text.id, QStringLiteral("abc"), true, true);
     endEvent();
-    store->updateAnnotationText(text.id, QStringLiteral("abc"), true, true); // same: no step
+    InPlaceTextEdit(*store).updateAnnotationText(
+        text.id, QStringLiteral("abc"), true, true); // same: no step
     endEvent();
 
     store->undo();
@@ -143,7 +147,7 @@ TEST_F(TextEditingTest, UndoingATextChangeWithNoEditOpenOpensTheEditor)
 {
     const Annotation text = makeText({ 10, 10 }, QStringLiteral("a"));
     put({ text });
-    store->updateAnnotationText(text.id, QStringLiteral("b"), true, false);
+    InPlaceTextEdit(*store).updateAnnotationText(text.id, QStringLiteral("b"), true, false);
     endEvent();
     EXPECT_FALSE(store->currentlyEditingTextAnnotation());
     store->undo();
@@ -157,7 +161,7 @@ TEST_F(TextEditingTest, ClosingWithNothingEditedStillEndsOnTheMoveTool)
     put({ rectangle }, { rectangle.id });
     store->setCurrentTool(AnnotationType::pen, false);
     const int counter = store->textNeedsUpdateCounter();
-    store->stopEditingText(true);
+    InPlaceTextEdit(*store).stopEditingText(true);
     EXPECT_TRUE(log.contains(QStringLiteral("Failed to find text annotation being edited")));
     EXPECT_EQ(store->currentTool(), AnnotationType::move);
     EXPECT_EQ(store->textNeedsUpdateCounter(), counter + 1);

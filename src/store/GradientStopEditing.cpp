@@ -1,11 +1,13 @@
 // Adding and removing stops of the gradient a colour change edits, and opening the colour
 // selector on one stop of an item.
 
-#include "store/AnnotationManager.h"
+#include "store/GradientStopEditing.h"
 
 #include "extensions/ColorExtensions.h"
+#include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/ChangeColorContext.h"
+#include "store/ItemColouring.h"
 #include "utils/GradientHelper.h"
 
 #include <QStringList>
@@ -62,24 +64,30 @@ Gradient consistent(Gradient gradient)
 
 } // namespace
 
-ColorStyle AnnotationManager::styleToUpdate(const ChangeColorContext& context) const
+GradientStopEditing::GradientStopEditing(AnnotationManager& store)
+    : store_(store)
+{
+}
+
+ColorStyle GradientStopEditing::styleToUpdate(const ChangeColorContext& context) const
 {
     const std::optional<std::vector<QUuid>>& ids = context.annotationIds();
     if (context.updateCurrentColorWithSelections() || !ids || ids->empty())
-        return currentStyle_;
-    if (const std::optional<qsizetype> index = indexOfAnnotation(ids->front()))
-        return annotations_[size_t(*index)].borderStyle;
+        return store_.currentStyle();
+    const std::vector<Annotation>& annotations = store_.annotations();
+    if (const std::optional<qsizetype> index = store_.indexOfAnnotation(ids->front()))
+        return annotations[size_t(*index)].borderStyle;
     // An empty board has no first item to fall back to.
-    return annotations_.empty() ? currentStyle_ : annotations_.front().borderStyle;
+    return annotations.empty() ? store_.currentStyle() : annotations.front().borderStyle;
 }
 
-void AnnotationManager::applyStopEdit(const ChangeColorContext& context, bool hasTargets,
+void GradientStopEditing::applyStopEdit(const ChangeColorContext& context, bool hasTargets,
     const ColorStyle& newStyle, bool currentStyleIsPreview, const QString& itemsMessage,
     const QString& styleMessage)
 {
     if (hasTargets) {
         qCDebug(lcAnnotationManager).noquote() << itemsMessage;
-        applyToSelectedAnnotations(
+        store_.applyToSelectedAnnotations(
             [&newStyle](Annotation& annotation) {
                 annotation.borderStyle = newStyle;
                 annotation.fillStyle = newStyle;
@@ -89,14 +97,14 @@ void AnnotationManager::applyStopEdit(const ChangeColorContext& context, bool ha
             return;
     }
     qCDebug(lcAnnotationManager).noquote() << styleMessage;
-    updateCurrentStyle(newStyle, currentStyleIsPreview);
+    ItemColouring(store_).updateCurrentStyle(newStyle, currentStyleIsPreview);
 }
 
-void AnnotationManager::addColorStopToGradient(double position)
+void GradientStopEditing::addColorStopToGradient(double position)
 {
     qCDebug(lcAnnotationManager).noquote()
         << "addColorStopToGradient called with position: " + QString::number(position);
-    const std::shared_ptr<ChangeColorContext> context = changeColorContext_;
+    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
     if (!context) {
         logAdd(QStringLiteral("Early return - changeColorContext is nil"));
         return;
@@ -132,32 +140,35 @@ void AnnotationManager::addColorStopToGradient(double position)
     const ColorStyle newStyle(std::move(gradient));
     logAdd(QStringLiteral("New gradient style created"));
 
-    const std::vector<Annotation> before = annotationCopies(context->annotationIds());
+    const std::vector<Annotation> before
+        = ItemColouring::annotationCopies(store_, context->annotationIds());
     logAdd(QStringLiteral("Original annotations count: %1").arg(before.size()));
-    const ColorStyle previousStyle = currentStyle_;
+    const ColorStyle previousStyle = store_.currentStyle();
     logAdd(QStringLiteral("Original current style saved"));
     applyStopEdit(*context, !before.empty(), newStyle, true,
         QStringLiteral("addColorStopToGradient: Applying new style to selected annotations"),
         QStringLiteral("addColorStopToGradient: Updating current style"));
-    const std::vector<Annotation> afterCopies = annotationCopies(context->annotationIds());
+    const std::vector<Annotation> afterCopies
+        = ItemColouring::annotationCopies(store_, context->annotationIds());
     logAdd(QStringLiteral("Modified annotations count: %1").arg(afterCopies.size()));
-    if (changeColorContext_)
-        changeColorContext_->focusedStopIndex = int(insertion);
+    if (const std::shared_ptr<ChangeColorContext>& current = store_.changeColorContext())
+        current->focusedStopIndex = int(insertion);
     logAdd(QStringLiteral("Focused stop index set to: %1").arg(insertion));
-    registerUndoForColorStyleChange(previousStyle, currentStyle_, before, afterCopies);
+    ItemColouring(store_).registerUndoForColorStyleChange(
+        previousStyle, store_.currentStyle(), before, afterCopies);
     logAdd(QStringLiteral("Undo registered for color style change"));
     logAdd(QStringLiteral("Method completed successfully"));
 }
 
-void AnnotationManager::handleGradientLineClick(const QUuid& annotationId, double position)
+void GradientStopEditing::handleGradientLineClick(const QUuid& annotationId, double position)
 {
-    const std::optional<Annotation> annotation = getAnnotationById(annotationId);
+    const std::optional<Annotation> annotation = store_.getAnnotationById(annotationId);
     if (!annotation)
         return;
-    changeColorContext_
-        = createChangeColorContext(annotation->borderStyle, { annotationId }, 0, false);
+    store_.startColorChange(ItemColouring(store_).createChangeColorContext(
+        annotation->borderStyle, { annotationId }, 0, false));
     addColorStopToGradient(position);
-    const std::optional<Annotation> changed = getAnnotationById(annotationId);
+    const std::optional<Annotation> changed = store_.getAnnotationById(annotationId);
     if (!changed || !changed->borderStyle.isGradient())
         return;
     const std::vector<double>& positions = changed->borderStyle.gradientValue().positions;
@@ -169,9 +180,9 @@ void AnnotationManager::handleGradientLineClick(const QUuid& annotationId, doubl
     }
 }
 
-void AnnotationManager::openColorSelectorForGradientStop(const QUuid& annotationId, int stopIndex)
+void GradientStopEditing::openColorSelectorForGradientStop(const QUuid& annotationId, int stopIndex)
 {
-    const std::optional<Annotation> annotation = getAnnotationById(annotationId);
+    const std::optional<Annotation> annotation = store_.getAnnotationById(annotationId);
     const bool valid = annotation && annotation->borderStyle.isGradient() && stopIndex >= 0
         && size_t(stopIndex) < annotation->borderStyle.gradientValue().colors.size();
     if (!valid) {
@@ -182,22 +193,22 @@ void AnnotationManager::openColorSelectorForGradientStop(const QUuid& annotation
         << QStringLiteral("Opening color selector for gradient stop %1 on annotation ")
                 .arg(stopIndex)
             + annotationId.toString(QUuid::WithoutBraces);
-    if (!selectedAnnotations_.contains(annotationId))
-        selectAnnotation(*annotation);
-    changeColorContext_
-        = std::make_shared<ChangeColorContext>(*this, colorEditCommands_, annotation->borderStyle,
-            std::vector<QUuid> { annotationId }, std::nullopt, false, stopIndex, false);
-    if (commandPalette_)
-        commandPalette_->showColorSelector();
-    if (isInColorPickMode_)
-        setIsInColorPickMode(false);
+    if (!store_.selectedAnnotations().contains(annotationId))
+        store_.selectAnnotation(*annotation);
+    store_.startColorChange(std::make_shared<ChangeColorContext>(store_, store_.colorEditCommands(),
+        annotation->borderStyle, std::vector<QUuid> { annotationId }, std::nullopt, false,
+        stopIndex, false));
+    if (CommandPaletteState* palette = store_.commandPalette())
+        palette->showColorSelector();
+    if (store_.isInColorPickMode())
+        store_.setIsInColorPickMode(false);
 }
 
-void AnnotationManager::removeColorStopFromGradient(int stopIndex)
+void GradientStopEditing::removeColorStopFromGradient(int stopIndex)
 {
     qCDebug(lcAnnotationManager).noquote()
         << QStringLiteral("removeColorStopFromGradient called with stopIndex: %1").arg(stopIndex);
-    const std::shared_ptr<ChangeColorContext> context = changeColorContext_;
+    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
     if (!context) {
         logRemove(QStringLiteral("Early return - changeColorContext is nil"));
         return;
@@ -218,8 +229,9 @@ void AnnotationManager::removeColorStopFromGradient(int stopIndex)
         logRemove(QStringLiteral("Invalid stop index %1").arg(stopIndex));
         return;
     }
-    const std::vector<Annotation> before = annotationCopies(context->annotationIds());
-    const ColorStyle previousStyle = currentStyle_;
+    const std::vector<Annotation> before
+        = ItemColouring::annotationCopies(store_, context->annotationIds());
+    const ColorStyle previousStyle = store_.currentStyle();
 
     ColorStyle newStyle;
     int focusedIndex = 0;
@@ -231,7 +243,7 @@ void AnnotationManager::removeColorStopFromGradient(int stopIndex)
         logRemove(
             QStringLiteral("Using color from stop %1: ").arg(remaining) + stopColorText(color));
         newStyle = ColorStyle(color);
-        addToRecentColors(newStyle);
+        ItemColouring(store_).addToRecentColors(newStyle);
         applyStopEdit(*context, !before.empty(), newStyle, false,
             QStringLiteral(
                 "removeColorStopFromGradient: Applying solid color to selected annotations"),
@@ -252,14 +264,16 @@ void AnnotationManager::removeColorStopFromGradient(int stopIndex)
             QStringLiteral(
                 "removeColorStopFromGradient: Applying new gradient to selected annotations"),
             QStringLiteral("removeColorStopFromGradient: Updating current style to new gradient"));
-        if (changeColorContext_)
-            changeColorContext_->focusedStopIndex = focusedIndex;
+        if (const std::shared_ptr<ChangeColorContext>& current = store_.changeColorContext())
+            current->focusedStopIndex = focusedIndex;
         logRemove(QStringLiteral("Updating context for gradient mode"));
     }
-    changeColorContext_ = std::make_shared<ChangeColorContext>(*this, colorEditCommands_, newStyle,
-        context->annotationIds(), std::nullopt, false, focusedIndex,
-        context->updateCurrentColorWithSelections());
-    const std::vector<Annotation> after = annotationCopies(context->annotationIds());
-    registerUndoForColorStyleChange(previousStyle, currentStyle_, before, after);
+    store_.startColorChange(std::make_shared<ChangeColorContext>(store_, store_.colorEditCommands(),
+        newStyle, context->annotationIds(), std::nullopt, false, focusedIndex,
+        context->updateCurrentColorWithSelections()));
+    const std::vector<Annotation> after
+        = ItemColouring::annotationCopies(store_, context->annotationIds());
+    ItemColouring(store_).registerUndoForColorStyleChange(
+        previousStyle, store_.currentStyle(), before, after);
     logRemove(QStringLiteral("Method completed successfully"));
 }

@@ -1,3 +1,5 @@
+#include "store/GradientStopEditing.h"
+
 #include "ColorTestSupport.h"
 
 namespace {
@@ -28,7 +30,7 @@ TEST_F(GradientStopsTest, AddedStopTakesTheGradientsColourThereAndTheFocus)
         { 1.7, 1, 5 },
     };
     for (const auto& c : cases) {
-        store->addColorStopToGradient(c.position);
+        GradientStopEditing(*store).addColorStopToGradient(c.position);
         const Gradient& g = item(a.id).borderStyle.gradientValue();
         EXPECT_DOUBLE_EQ(g.positions[size_t(c.index)], c.stored);
         EXPECT_EQ(store->changeColorContext()->focusedStopIndex, c.index);
@@ -44,13 +46,13 @@ TEST_F(GradientStopsTest, AStoredGradientWithPositionsOfAnotherCountGetsTheDefau
     // Such a gradient can only come from outside; the stop operations must not read past it.
     const Annotation a = drawStyled(gradientOf({ red, green, blue }, { 0.5 }));
     editItems({ a.id });
-    store->addColorStopToGradient(0.3);
+    GradientStopEditing(*store).addColorStopToGradient(0.3);
     EXPECT_EQ(item(a.id).borderStyle.gradientValue().positions.size(), 4u);
     EXPECT_NEAR(item(a.id).borderStyle.gradientValue().positions[1], 0.3, 1e-12);
 
     const Annotation b = drawStyled(gradientOf({ red, green, blue }, { 0.2, 0.4, 0.6, 0.8 }));
     editItems({ b.id });
-    store->removeColorStopFromGradient(2);
+    GradientStopEditing(*store).removeColorStopFromGradient(2);
     EXPECT_EQ(item(b.id).borderStyle.gradientValue().positions, (std::vector<double> { 0.1, 0.5 }));
 }
 
@@ -63,7 +65,7 @@ TEST_F(GradientStopsTest, RemovingOneOfTwoStopsLeavesTheOtherStopsSolidColour)
     for (const auto& c : cases) {
         const Annotation a = drawStyled(gradientOf({ red, blue }, { 0.1, 0.9 }));
         editItems({ a.id });
-        store->removeColorStopFromGradient(c.removed);
+        GradientStopEditing(*store).removeColorStopFromGradient(c.removed);
         endEvent();
         EXPECT_EQ(item(a.id).borderStyle, ColorStyle(c.remaining));
         EXPECT_EQ(item(a.id).fillStyle, ColorStyle(c.remaining));
@@ -79,7 +81,7 @@ TEST_F(GradientStopsTest, OneStopGradientBecomesItsOwnColour)
 {
     const Annotation a = drawStyled(gradientOf({ green }, { 0.1 }));
     editItems({ a.id });
-    store->removeColorStopFromGradient(0);
+    GradientStopEditing(*store).removeColorStopFromGradient(0);
     EXPECT_EQ(item(a.id).borderStyle, ColorStyle(green));
 }
 
@@ -97,7 +99,7 @@ TEST_F(GradientStopsTest, RemovingFromThreeStopsFocusesTheStopInItsPlace)
     for (const auto& c : cases) {
         const Annotation a = drawStyled(gradientOf({ red, green, blue }, { 0.1, 0.5, 0.9 }));
         editItems({ a.id });
-        store->removeColorStopFromGradient(c.removed);
+        GradientStopEditing(*store).removeColorStopFromGradient(c.removed);
         EXPECT_EQ(item(a.id).borderStyle.gradientValue().colors, c.colors);
         EXPECT_EQ(store->changeColorContext()->focusedStopIndex, c.focus);
         EXPECT_EQ(store->changeColorContext()->gradientPositions,
@@ -112,14 +114,14 @@ TEST_F(GradientStopsTest, BadIndicesAndSolidStylesChangeNothing)
     const auto context = store->changeColorContext();
     StoreLog log;
     for (const int index : { -1, 3 })
-        store->removeColorStopFromGradient(index);
+        GradientStopEditing(*store).removeColorStopFromGradient(index);
     EXPECT_TRUE(log.contains(QStringLiteral("removeColorStopFromGradient: Invalid stop index -1")));
     EXPECT_EQ(store->changeColorContext(), context);
     EXPECT_EQ(item(a.id).borderStyle.gradientValue().colors.size(), 3u);
 
     editItems({});
-    store->removeColorStopFromGradient(0);
-    store->addColorStopToGradient(0.5);
+    GradientStopEditing(*store).removeColorStopFromGradient(0);
+    GradientStopEditing(*store).addColorStopToGradient(0.5);
     EXPECT_TRUE(log.contains(QStringLiteral(
         "removeColorStopFromGradient: Early return - styleToUpdate is not a gradient")));
     EXPECT_TRUE(log.contains(
@@ -131,13 +133,13 @@ TEST_F(GradientStopsTest, ItemsThatAreGoneFallBackToTheFirstItemOrTheCurrentStyl
     // An empty board: the current style is edited.
     store->setCurrentStyle(gradientOf({ red, blue }, { 0.1, 0.9 }));
     editItems({ QUuid::createUuid() });
-    store->addColorStopToGradient(0.5);
+    GradientStopEditing(*store).addColorStopToGradient(0.5);
     EXPECT_EQ(store->currentStyle().gradientValue().colors.size(), 3u);
 
     // A board with items: the first item's border is the one edited, into the current style.
     drawStyled(gradientOf({ green, blue }, { 0.1, 0.9 }));
     editItems({ QUuid::createUuid() });
-    store->removeColorStopFromGradient(0);
+    GradientStopEditing(*store).removeColorStopFromGradient(0);
     EXPECT_EQ(store->currentStyle(), ColorStyle(blue));
 }
 
@@ -146,7 +148,7 @@ TEST_F(GradientStopsTest, AContextOverTwoItemsGivesBothTheFirstItemsGradientAsOn
     const Annotation a = drawStyled(gradientOf({ red, green, blue }, { 0.1, 0.5, 0.9 }));
     const Annotation b = drawStyled(gradientOf({ blue, red }, { 0.2, 0.8 }), 300);
     editItems({ a.id, b.id });
-    store->removeColorStopFromGradient(1);
+    GradientStopEditing(*store).removeColorStopFromGradient(1);
     endEvent();
     EXPECT_EQ(item(b.id).fillStyle, gradientOf({ red, blue }, { 0.1, 0.9 }));
     store->undo();
@@ -157,11 +159,11 @@ TEST_F(GradientStopsTest, AContextOverTwoItemsGivesBothTheFirstItemsGradientAsOn
 TEST_F(GradientStopsTest, LineClickOpensTheFirstStopWithinAHundredthAndLeavesPickMode)
 {
     const Annotation a = drawStyled(gradientOf({ red, blue }, { 0.1, 0.9 }));
-    store->handleGradientLineClick(a.id, 0.505);
+    GradientStopEditing(*store).handleGradientLineClick(a.id, 0.505);
     store->setIsInColorPickMode(true);
     StoreLog log;
     // A click at 0.5 on the gradient with a stop at 0.5 opens the older stop (within 0.01).
-    store->handleGradientLineClick(a.id, 0.5);
+    GradientStopEditing(*store).handleGradientLineClick(a.id, 0.5);
     EXPECT_EQ(store->changeColorContext()->focusedStopIndex, 1);
     EXPECT_FALSE(store->isInColorPickMode());
     EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { a.id });

@@ -1,5 +1,7 @@
 // Character style, alignment and font family of the selected texts.
 
+#include "store/TextStyling.h"
+
 #include "store/AnnotationManager.h"
 
 #include "models/AnnotationKind.h"
@@ -10,7 +12,7 @@
 namespace {
 
 // Whether every text has the style on; an empty list counts as all on.
-bool allTextsHave(
+bool allSelectedTextsHave(
     const std::vector<Annotation>& texts, const std::function<bool(const TextProperties&)>& isOn)
 {
     for (const Annotation& text : texts) {
@@ -21,7 +23,7 @@ bool allTextsHave(
 }
 
 // Re-measures in place and then restores a fixed width and height the re-measure may not keep.
-void remeasureKeepingFixedSize(Annotation& annotation, const TextMeasurer& measurer)
+void remeasureStyledText(Annotation& annotation, const TextMeasurer& measurer)
 {
     const std::optional<double> width = annotation.textProperties->width;
     const std::optional<double> height = annotation.textProperties->height;
@@ -34,77 +36,87 @@ void remeasureKeepingFixedSize(Annotation& annotation, const TextMeasurer& measu
 
 } // namespace
 
-void AnnotationManager::applyTextStyleChange(
+TextStyling::TextStyling(AnnotationManager& store)
+    : store_(store)
+{
+}
+
+const QStringList& TextStyling::recentFontFamilies() const
+{
+    return store_.recentFontFamilies();
+}
+
+void TextStyling::applyTextStyleChange(
     const QString& actionName, const std::function<void(TextProperties&)>& styleChange)
 {
-    const std::vector<Annotation> before = selectedTextAnnotations();
+    const std::vector<Annotation> before = store_.selectedTextAnnotations();
     if (before.empty()) {
         qCDebug(lcAnnotationManager).noquote() << "No text annotations selected to " + actionName;
-        setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+        store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
         return;
     }
     {
-        AnnotationsBatch batch(*this);
+        AnnotationManager::AnnotationsBatch batch(store_);
         for (const Annotation& text : before) {
-            updateAnnotation(text.id, [&](Annotation& annotation) {
+            store_.updateAnnotation(text.id, [&](Annotation& annotation) {
                 if (!annotation.textProperties)
                     return;
                 styleChange(*annotation.textProperties);
-                remeasureKeepingFixedSize(annotation, *textMeasurer_);
+                remeasureStyledText(annotation, store_.textMeasurer());
             });
         }
     }
-    registerUndoForGroupChanges(before, selectedTextAnnotations(), actionName);
-    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+    store_.registerUndoForGroupChanges(before, store_.selectedTextAnnotations(), actionName);
+    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
 }
 
-void AnnotationManager::toggleBoldForSelectedAnnotations()
+void TextStyling::toggleBoldForSelectedAnnotations()
 {
-    const bool allBold = allTextsHave(selectedTextAnnotations(),
+    const bool allBold = allSelectedTextsHave(store_.selectedTextAnnotations(),
         [](const TextProperties& p) { return p.fontWeight == FontWeight::bold; });
     const FontWeight target = allBold ? FontWeight::regular : FontWeight::bold;
     applyTextStyleChange(QStringLiteral("toggle bold"),
         [target](TextProperties& properties) { properties.fontWeight = target; });
 }
 
-void AnnotationManager::toggleItalicForSelectedAnnotations()
+void TextStyling::toggleItalicForSelectedAnnotations()
 {
-    const bool target = !allTextsHave(
-        selectedTextAnnotations(), [](const TextProperties& p) { return p.isItalic; });
+    const bool target = !allSelectedTextsHave(
+        store_.selectedTextAnnotations(), [](const TextProperties& p) { return p.isItalic; });
     applyTextStyleChange(QStringLiteral("toggle italic"),
         [target](TextProperties& properties) { properties.isItalic = target; });
 }
 
-void AnnotationManager::toggleUnderlineForSelectedAnnotations()
+void TextStyling::toggleUnderlineForSelectedAnnotations()
 {
-    const bool target = !allTextsHave(
-        selectedTextAnnotations(), [](const TextProperties& p) { return p.isUnderlined; });
+    const bool target = !allSelectedTextsHave(
+        store_.selectedTextAnnotations(), [](const TextProperties& p) { return p.isUnderlined; });
     applyTextStyleChange(QStringLiteral("toggle underline"),
         [target](TextProperties& properties) { properties.isUnderlined = target; });
 }
 
-void AnnotationManager::alignSelectedText(TextAlignment alignment)
+void TextStyling::alignSelectedText(TextAlignment alignment)
 {
-    setCurrentTextAlignment(alignment);
-    const std::vector<Annotation> before = selectedTextAnnotations();
+    store_.setCurrentTextAlignment(alignment);
+    const std::vector<Annotation> before = store_.selectedTextAnnotations();
     if (before.empty()) {
         qCDebug(lcAnnotationManager).noquote() << "No text annotations selected to align";
-        setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+        store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
         return;
     }
     {
-        AnnotationsBatch batch(*this);
+        AnnotationManager::AnnotationsBatch batch(store_);
         for (const Annotation& text : before) {
             if (!text.textProperties || text.textProperties->alignment == alignment
                 || text.points.empty())
                 continue;
-            updateAnnotation(text.id, [&](Annotation& annotation) {
+            store_.updateAnnotation(text.id, [&](Annotation& annotation) {
                 TextProperties& properties = *annotation.textProperties;
                 const QPointF anchor = textBoxAnchor(annotation.bounds, alignment,
                     annotation.isFlippedHorizontally, annotation.isFlippedVertically);
                 properties.alignment = alignment;
                 annotation.points.edit().front() = anchor;
-                QRectF box = calculateTextBounds(*textMeasurer_, anchor, properties,
+                QRectF box = calculateTextBounds(store_.textMeasurer(), anchor, properties,
                     annotation.isFlippedHorizontally, annotation.isFlippedVertically);
                 if (properties.width)
                     box.setWidth(*properties.width);
@@ -117,30 +129,30 @@ void AnnotationManager::alignSelectedText(TextAlignment alignment)
             });
         }
     }
-    registerUndoForGroupChanges(
-        before, selectedTextAnnotations(), QStringLiteral("change text alignment"));
-    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+    store_.registerUndoForGroupChanges(
+        before, store_.selectedTextAnnotations(), QStringLiteral("change text alignment"));
+    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
 }
 
-void AnnotationManager::applyFontFamilyToSelectedText(const QString& fontFamily, bool isPreview)
+void TextStyling::applyFontFamilyToSelectedText(const QString& fontFamily, bool isPreview)
 {
     if (isPreview) {
-        if (selectedAnnotations_.isEmpty())
+        if (store_.selectedAnnotations().isEmpty())
             return;
-        AnnotationsBatch batch(*this);
-        for (const Annotation& text : selectedTextAnnotations()) {
-            updateAnnotation(text.id, [&](Annotation& annotation) {
+        AnnotationManager::AnnotationsBatch batch(store_);
+        for (const Annotation& text : store_.selectedTextAnnotations()) {
+            store_.updateAnnotation(text.id, [&](Annotation& annotation) {
                 if (!annotation.textProperties)
                     return;
                 annotation.textProperties->fontFamily = fontFamily;
-                remeasureKeepingFixedSize(annotation, *textMeasurer_);
+                remeasureStyledText(annotation, store_.textMeasurer());
             });
         }
         return;
     }
     addToRecentFontFamilies(fontFamily);
     setCurrentFontFamilyUndoably(fontFamily);
-    if (selectedAnnotations_.isEmpty()) {
+    if (store_.selectedAnnotations().isEmpty()) {
         qCDebug(lcAnnotationManager).noquote().nospace()
             << "No text annotations selected, but updated currentFontFamily to '" << fontFamily
             << "'";
@@ -150,49 +162,51 @@ void AnnotationManager::applyFontFamilyToSelectedText(const QString& fontFamily,
         [&fontFamily](TextProperties& properties) { properties.fontFamily = fontFamily; });
 }
 
-void AnnotationManager::restoreFontFamilies(const QHash<QUuid, QString>& fontFamilies)
+void TextStyling::restoreFontFamilies(const QHash<QUuid, QString>& fontFamilies)
 {
     {
-        AnnotationsBatch batch(*this);
+        AnnotationManager::AnnotationsBatch batch(store_);
         for (auto it = fontFamilies.cbegin(); it != fontFamilies.cend(); ++it) {
-            updateAnnotation(it.key(), [&](Annotation& annotation) {
+            store_.updateAnnotation(it.key(), [&](Annotation& annotation) {
                 if (!annotation.textProperties) {
-                    updateTextBoundsPreservingPosition(annotation, std::nullopt, *textMeasurer_);
+                    updateTextBoundsPreservingPosition(
+                        annotation, std::nullopt, store_.textMeasurer());
                     return;
                 }
                 annotation.textProperties->fontFamily = it.value();
-                remeasureKeepingFixedSize(annotation, *textMeasurer_);
+                remeasureStyledText(annotation, store_.textMeasurer());
             });
         }
     }
     qCDebug(lcAnnotationManager).noquote() << "Restored original font families with updated bounds";
-    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
 }
 
-void AnnotationManager::addToRecentFontFamilies(const QString& fontFamily)
+void TextStyling::addToRecentFontFamilies(const QString& fontFamily)
 {
-    const qsizetype found = recentFontFamilies_.indexOf(fontFamily);
+    const qsizetype found = store_.recentFontFamilies().indexOf(fontFamily);
     if (found == 0)
         return;
-    QStringList families = recentFontFamilies_;
+    QStringList families = store_.recentFontFamilies();
     if (found > 0) {
         families.removeAt(found);
-        setRecentFontFamilies(families);
+        store_.setRecentFontFamilies(families);
     }
     families.prepend(fontFamily);
-    setRecentFontFamilies(families);
+    store_.setRecentFontFamilies(families);
     if (families.size() > maximumRecentFontFamilies) {
         families.removeLast();
-        setRecentFontFamilies(families);
+        store_.setRecentFontFamilies(families);
     }
 }
 
-void AnnotationManager::setCurrentFontFamilyUndoably(const QString& fontFamily)
+void TextStyling::setCurrentFontFamilyUndoably(const QString& fontFamily)
 {
-    const QString previous = currentFontFamily_;
-    setCurrentFontFamily(fontFamily);
+    AnnotationManager& store = store_;
+    const QString previous = store.currentFontFamily();
+    store.setCurrentFontFamily(fontFamily);
     // Undo and redo each register the other, so the family follows every undo and redo.
-    registerUndoStep(*undoManager_, this,
-        replacedValueStep(
-            [this](const QString& family) { setCurrentFontFamily(family); }, previous, fontFamily));
+    registerUndoStep(store.undoManager(), &store,
+        replacedValueStep([&store](const QString& family) { store.setCurrentFontFamily(family); },
+            previous, fontFamily));
 }

@@ -1,6 +1,8 @@
 // The in-place text edit: opening it, storing typed text, closing it, and the undo steps that
 // editing leaves behind.
 
+#include "store/InPlaceTextEdit.h"
+
 #include "store/AnnotationManager.h"
 
 #include "models/AnnotationKind.h"
@@ -17,12 +19,12 @@
 
 namespace {
 
-QString optionalIdText(const std::optional<QUuid>& id)
+QString editedIdText(const std::optional<QUuid>& id)
 {
     return id ? uuidString(*id) : QStringLiteral("nil");
 }
 
-std::optional<double> finiteValue(const std::optional<double>& value)
+std::optional<double> finiteExtent(const std::optional<double>& value)
 {
     if (value && std::isfinite(*value))
         return value;
@@ -31,7 +33,27 @@ std::optional<double> finiteValue(const std::optional<double>& value)
 
 } // namespace
 
-void AnnotationManager::startEditingText(const Annotation& annotation)
+InPlaceTextEdit::InPlaceTextEdit(AnnotationManager& store)
+    : store_(store)
+{
+}
+
+UndoManager& InPlaceTextEdit::undoManager() const
+{
+    return store_.undoManager();
+}
+
+void InPlaceTextEdit::undo()
+{
+    store_.undo();
+}
+
+void InPlaceTextEdit::redo()
+{
+    store_.redo();
+}
+
+void InPlaceTextEdit::startEditingText(const Annotation& annotation)
 {
     qCDebug(lcAnnotationManager).noquote()
         << "⚠️ Starting to edit text for annotation:" << uuidString(annotation.id);
@@ -40,53 +62,52 @@ void AnnotationManager::startEditingText(const Annotation& annotation)
             << "⚠️ Attempted to edit non-text annotation:" << uuidString(annotation.id);
         return;
     }
-    if (!containsAnnotation(annotation.id)) {
+    if (!store_.containsAnnotation(annotation.id)) {
         qCWarning(lcAnnotationManager).noquote()
             << "⚠️ Attempted to edit text for non-existent annotation:"
             << uuidString(annotation.id);
         return;
     }
-    if (currentlyEditingTextAnnotation_) {
+    if (const std::optional<QUuid>& editing = store_.currentlyEditingTextAnnotation()) {
         qCDebug(lcAnnotationManager).noquote()
-            << "⚠️ Stopping previous text editing session for:"
-            << uuidString(*currentlyEditingTextAnnotation_);
+            << "⚠️ Stopping previous text editing session for:" << uuidString(*editing);
         stopEditingText(false);
     }
     qCDebug(lcAnnotationManager).noquote()
         << "⚠️ Setting up text editing for annotation:" << uuidString(annotation.id);
 
     // The close above may have removed the item when its text was empty.
-    const std::optional<qsizetype> index = indexOfAnnotation(annotation.id);
-    const Annotation& stored = index ? annotations_[size_t(*index)] : annotation;
-    beginTextEditingSession(TextEditingSession {
+    const std::optional<qsizetype> index = store_.indexOfAnnotation(annotation.id);
+    const Annotation& stored = index ? store_.annotations()[size_t(*index)] : annotation;
+    store_.beginTextEditingSession(TextEditingSession {
         annotation.id, stored.textProperties.value_or(defaultTextProperties()) });
     // Before the selection, so that its change handler does not close this edit.
-    setCurrentlyEditingTextAnnotation(annotation.id);
-    setSelectedAnnotations({ annotation.id });
-    assignCurrentTool(AnnotationType::move);
-    if (index && !isZeroOrFullTurn(annotations_[size_t(*index)].rotation))
+    store_.setCurrentlyEditingTextAnnotation(annotation.id);
+    store_.setSelectedAnnotations({ annotation.id });
+    store_.assignCurrentTool(AnnotationType::move);
+    if (index && !isZeroOrFullTurn(store_.annotations()[size_t(*index)].rotation))
         updateTextBoundsPreservingRotation(*index);
 }
 
-void AnnotationManager::updateAnnotationText(
+void InPlaceTextEdit::updateAnnotationText(
     const QUuid& annotationId, const QString& text, bool registerUndo, bool preserveFocus)
 {
     // Called at every keystroke: no line here, as even the text's length, step by step, would
     // tell what was typed.
-    const std::optional<qsizetype> index = indexOfAnnotation(annotationId);
-    if (!index || !traitsOf(annotations_[size_t(*index)].type).holdsText) {
+    const std::optional<qsizetype> index = store_.indexOfAnnotation(annotationId);
+    if (!index || !traitsOf(store_.annotations()[size_t(*index)].type).holdsText) {
         qCWarning(lcAnnotationManager).noquote()
             << "⚠️ Cannot find text annotation:" << uuidString(annotationId);
         return;
     }
-    Annotation changed = annotations_[size_t(*index)];
+    Annotation changed = store_.annotations()[size_t(*index)];
     if (changed.points.empty()) {
         qCWarning(lcAnnotationManager).noquote()
             << "⚠️ Text annotation has no anchor point:" << uuidString(annotationId);
         return;
     }
     const QString oldText = changed.textProperties ? changed.textProperties->text : QString();
-    const bool wasEditing = currentlyEditingTextAnnotation_ == annotationId;
+    const bool wasEditing = store_.currentlyEditingTextAnnotation() == annotationId;
     const QPointF center = RectRules::standardized(changed.bounds).center();
     const QPointF anchor = changed.points.front();
 
@@ -95,20 +116,20 @@ void AnnotationManager::updateAnnotationText(
     } else {
         TextProperties created;
         created.text = text;
-        created.fontSize = currentFontSize_;
-        created.fontFamily = currentFontFamily_;
+        created.fontSize = store_.currentFontSize();
+        created.fontFamily = store_.currentFontFamily();
         changed.textProperties = created;
     }
     const TextProperties& properties = *changed.textProperties;
-    const QRectF measured = calculateTextBounds(*textMeasurer_, anchor, properties,
+    const QRectF measured = calculateTextBounds(store_.textMeasurer(), anchor, properties,
         changed.isFlippedHorizontally, changed.isFlippedVertically);
     QRectF box = measured;
     if (!isZeroOrFullTurn(changed.rotation))
         box = QRectF(center.x() - measured.width() / 2, center.y() - measured.height() / 2,
             measured.width(), measured.height());
-    if (const std::optional<double> width = finiteValue(properties.width))
+    if (const std::optional<double> width = finiteExtent(properties.width))
         box.setWidth(*width);
-    if (const std::optional<double> height = finiteValue(properties.height)) {
+    if (const std::optional<double> height = finiteExtent(properties.height)) {
         if (changed.isFlippedVertically)
             box.moveTop(anchor.y() - *height);
         box.setHeight(*height);
@@ -119,8 +140,9 @@ void AnnotationManager::updateAnnotationText(
     // A turned text's anchor turns with its box, as everywhere else.
     normalizeTextAnchorPoint(changed);
     changed.obbPoints = calculateOBBPoints(changed);
-    updateAnnotation(annotationId, [&changed](Annotation& annotation) { annotation = changed; });
-    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+    store_.updateAnnotation(
+        annotationId, [&changed](Annotation& annotation) { annotation = changed; });
+    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
 
     if (preserveFocus && !wasEditing)
         startEditingText(changed);
@@ -131,38 +153,39 @@ void AnnotationManager::updateAnnotationText(
     }
 }
 
-void AnnotationManager::stopEditingText(bool selectEditedAnnotation)
+void InPlaceTextEdit::stopEditingText(bool selectEditedAnnotation)
 {
-    const std::optional<QUuid> editedId = currentlyEditingTextAnnotation_;
+    const std::optional<QUuid> editedId = store_.currentlyEditingTextAnnotation();
     qCDebug(lcAnnotationManager).noquote()
-        << "⚠️ Stopping text editing for:" << optionalIdText(editedId);
+        << "⚠️ Stopping text editing for:" << editedIdText(editedId);
     if (editedId) {
-        const std::optional<qsizetype> index = indexOfAnnotation(*editedId);
-        if (index && annotations_[size_t(*index)].textProperties) {
-            const QString finalText = annotations_[size_t(*index)].textProperties->text;
+        const std::optional<qsizetype> index = store_.indexOfAnnotation(*editedId);
+        if (index && store_.annotations()[size_t(*index)].textProperties) {
+            const QString finalText = store_.annotations()[size_t(*index)].textProperties->text;
             qCDebug(lcAnnotationManager) << "⚠️ Capturing final text state before exit";
-            updateAnnotation(
+            store_.updateAnnotation(
                 *editedId, [&finalText](Annotation& annotation) { annotation.name = finalText; });
         }
     }
 
+    const std::optional<TextEditingSession>& session = store_.textEditingSession();
     const std::optional<qsizetype> sessionIndex
-        = textEditingSession_ ? indexOfAnnotation(textEditingSession_->id) : std::nullopt;
+        = session ? store_.indexOfAnnotation(session->id) : std::nullopt;
     if (sessionIndex) {
-        const Annotation& edited = annotations_[size_t(*sessionIndex)];
+        const Annotation& edited = store_.annotations()[size_t(*sessionIndex)];
         const TextProperties properties = edited.textProperties.value_or(defaultTextProperties());
         if (properties.text.isEmpty()) {
             qCDebug(lcAnnotationManager).noquote()
                 << "⚠️ Text annotation emptied, removing:" << uuidString(edited.id);
             Annotation removed = edited;
-            removeAnnotation(*sessionIndex);
+            store_.removeAnnotation(*sessionIndex);
             // Undo brings it back as it was when the edit began.
-            removed.textProperties = textEditingSession_->initialTextProperties;
-            removed.bounds = calculateBounds(removed, *textMeasurer_);
+            removed.textProperties = session->initialTextProperties;
+            removed.bounds = calculateBounds(removed, store_.textMeasurer());
             removed.obbPoints = calculateOBBPoints(removed);
             qCDebug(lcAnnotationManager).noquote()
                 << "⚠️ Registering undo for empty text annotation removal";
-            registerUndoForAnnotationDeletion(removed, *sessionIndex);
+            store_.registerUndoForAnnotationDeletion(removed, *sessionIndex);
         } else {
             registerUndoForTextReopen(edited.id, properties.text);
         }
@@ -176,53 +199,58 @@ void AnnotationManager::stopEditingText(bool selectEditedAnnotation)
             qCDebug(lcAnnotationManager).noquote()
                 << "⚠️ Selecting annotation after editing:" << uuidString(*editedId);
             // While the id is still the edited one, so that the selection does not close again.
-            setSelectedAnnotations({ *editedId });
+            store_.setSelectedAnnotations({ *editedId });
         } else {
             qCDebug(lcAnnotationManager).noquote()
                 << "⚠️ Not selecting annotation after editing";
         }
-        setCurrentlyEditingTextAnnotation(std::nullopt);
+        store_.setCurrentlyEditingTextAnnotation(std::nullopt);
     }
-    textEditingSession_.reset();
-    if (!traitsOf(currentTool_).selectsItems)
-        assignCurrentTool(AnnotationType::move);
-    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+    store_.dropTextEditingSession();
+    if (!traitsOf(store_.currentTool()).selectsItems)
+        store_.assignCurrentTool(AnnotationType::move);
+    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
 }
 
-void AnnotationManager::updateTextBoundsPreservingRotation(qsizetype index)
+void InPlaceTextEdit::updateTextBoundsPreservingRotation(qsizetype index)
 {
-    if (index < 0 || index >= qsizetype(annotations_.size()))
+    if (index < 0 || index >= qsizetype(store_.annotations().size()))
         return;
-    Annotation changed = annotations_[size_t(index)];
+    Annotation changed = store_.annotations()[size_t(index)];
     if (!traitsOf(changed.type).holdsText || changed.points.empty())
         return;
     const QPointF center = RectRules::standardized(changed.bounds).center();
     const TextProperties properties = changed.textProperties.value_or(defaultTextProperties());
-    const QRectF measured = calculateTextBounds(*textMeasurer_, changed.points.front(), properties,
-        changed.isFlippedHorizontally, changed.isFlippedVertically);
+    const QRectF measured = calculateTextBounds(store_.textMeasurer(), changed.points.front(),
+        properties, changed.isFlippedHorizontally, changed.isFlippedVertically);
     double width = measured.width();
     double height = measured.height();
     if (changed.textProperties) {
-        width = finiteValue(properties.width).value_or(width);
-        height = finiteValue(properties.height).value_or(height);
+        width = finiteExtent(properties.width).value_or(width);
+        height = finiteExtent(properties.height).value_or(height);
     }
     changed.bounds = QRectF(center.x() - width / 2, center.y() - height / 2, width, height);
     changed.obbPoints = calculateOBBPoints(changed);
     normalizeTextAnchorPoint(changed);
-    updateAnnotation(changed.id, [&changed](Annotation& annotation) { annotation = changed; });
+    store_.updateAnnotation(
+        changed.id, [&changed](Annotation& annotation) { annotation = changed; });
 }
 
-void AnnotationManager::registerUndoForTextChange(const QUuid& id, const QString& oldText)
+void InPlaceTextEdit::registerUndoForTextChange(const QUuid& id, const QString& oldText)
 {
     // Undoing stores the old text with a step of its own, which becomes the redo.
-    undoManager_->registerUndo(
-        this, [this, id, oldText] { updateAnnotationText(id, oldText, true, true); });
+    AnnotationManager& store = store_;
+    store.undoManager().registerUndo(&store, [&store, id, oldText] {
+        InPlaceTextEdit(store).updateAnnotationText(id, oldText, true, true);
+    });
 }
 
-void AnnotationManager::registerUndoForTextReopen(const QUuid& id, const QString& text)
+void InPlaceTextEdit::registerUndoForTextReopen(const QUuid& id, const QString& text)
 {
     // Closing again as the redo registers a new re-open step.
+    AnnotationManager& store = store_;
     registerUndoRepeatedOnRedo(
-        *undoManager_, this, [this, id, text] { updateAnnotationText(id, text, true, true); },
-        [this] { stopEditingText(true); });
+        store.undoManager(), &store,
+        [&store, id, text] { InPlaceTextEdit(store).updateAnnotationText(id, text, true, true); },
+        [&store] { InPlaceTextEdit(store).stopEditingText(true); });
 }
