@@ -263,33 +263,36 @@ std::size_t CanvasRenderer::capShownDetail(std::size_t keptFrom, std::size_t mos
     return dropped;
 }
 
-void CanvasRenderer::dropStillGeometry()
+void CanvasRenderer::releaseStillMemory()
 {
     if (repaint_)
         return;
-    std::size_t dropped = 0;
+    spareLayer_ = CommittedLayer();
     for (Entry& entry : entries_) {
-        if (!entry.otherShapes)
-            continue;
-        dropped += entry.otherShapes->memoryBytes;
         entry.otherShapes.reset();
         entry.otherTolerance = 0;
     }
-    dropped += capShownDetail(SIZE_MAX, mostStillDetailBytes);
-    releaseFreedMemory(dropped);
+    capShownDetail(SIZE_MAX, mostStillDetailBytes);
+    // Whatever else was freed since the last time is handed back too (a board's stored form
+    // read, a burst of geometry built and dropped in small pieces): what a still program holds
+    // does not depend on how its last change went.
+    handBackFreedMemory();
 }
 
 void CanvasRenderer::releaseFreedMemory(std::size_t droppedBytes)
 {
-    // The allocator keeps what was freed for later allocations, in the arenas of the threads
-    // that built it; much of it is given back at once, on another thread: handing back a large
-    // heap takes longer than painting a frame.
     constexpr std::size_t kReleasedFrom = 8u << 20;
-#ifdef __GLIBC__
     if (droppedBytes >= kReleasedFrom)
-        QThreadPool::globalInstance()->start([] { ::malloc_trim(0); });
-#else
-    (void)droppedBytes;
+        handBackFreedMemory();
+}
+
+void CanvasRenderer::handBackFreedMemory()
+{
+    // The allocator keeps what was freed for later allocations, in the arenas of the threads
+    // that built it; it is given back on another thread: handing back a large heap takes longer
+    // than painting a frame.
+#ifdef __GLIBC__
+    QThreadPool::globalInstance()->start([] { ::malloc_trim(0); });
 #endif
 }
 
