@@ -102,6 +102,7 @@ public:
     // every level of detail not shown, and the spare picture kept for the worker thread; then
     // hands what was freed back to the system. Called once the view has been still a while.
     // Does nothing while a sharp picture is being painted, whose geometry comes back with it.
+    // Logs once the memory is handed back.
     void releaseStillMemory();
 
     // How many items' geometry has been built so far (for tests of the cache).
@@ -249,8 +250,9 @@ private:
     void redrawLayer(const QRegion& region);
     // Hands the memory of dropped geometry back to the system, when that much was dropped.
     static void releaseFreedMemory(std::size_t droppedBytes);
-    // Hands all the memory freed so far back to the system, on another thread.
-    static void handBackFreedMemory();
+    // Hands all the memory freed so far back to the system, on another thread; then calls
+    // `done` there, when given.
+    static void handBackFreedMemory(std::function<void()> done);
     // The entries that painting the region needs geometry built for.
     std::vector<std::size_t> staleIn(const QRegion& region) const;
     // Paints the prepared entries that fall in the view rectangle; safe to call from several

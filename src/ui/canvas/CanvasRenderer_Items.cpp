@@ -2,6 +2,7 @@
 
 #include "models/AnnotationKind.h"
 
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -17,6 +18,8 @@
 #include <memory_resource>
 #include <type_traits>
 #include <utility>
+
+Q_LOGGING_CATEGORY(lcCanvasRenderer, "app.lumivo.CanvasRenderer")
 
 namespace {
 
@@ -275,25 +278,30 @@ void CanvasRenderer::releaseStillMemory()
     capShownDetail(SIZE_MAX, mostStillDetailBytes);
     // Whatever else was freed since the last time is handed back too (a board's stored form
     // read, a burst of geometry built and dropped in small pieces): what a still program holds
-    // does not depend on how its last change went.
-    handBackFreedMemory();
+    // does not depend on how its last change went. The log says when that is done, which is
+    // when the memory of the still program can be read.
+    handBackFreedMemory([] { qCDebug(lcCanvasRenderer) << "Still: freed memory handed back"; });
 }
 
 void CanvasRenderer::releaseFreedMemory(std::size_t droppedBytes)
 {
     constexpr std::size_t kReleasedFrom = 8u << 20;
     if (droppedBytes >= kReleasedFrom)
-        handBackFreedMemory();
+        handBackFreedMemory({});
 }
 
-void CanvasRenderer::handBackFreedMemory()
+void CanvasRenderer::handBackFreedMemory(std::function<void()> done)
 {
     // The allocator keeps what was freed for later allocations, in the arenas of the threads
     // that built it; it is given back on another thread: handing back a large heap takes longer
     // than painting a frame.
+    QThreadPool::globalInstance()->start([done = std::move(done)] {
 #ifdef __GLIBC__
-    QThreadPool::globalInstance()->start([] { ::malloc_trim(0); });
+        ::malloc_trim(0);
 #endif
+        if (done)
+            done();
+    });
 }
 
 void CanvasRenderer::redrawLayer(const QRegion& region)
