@@ -6,7 +6,8 @@
 # Draws one pen stroke with the pointer, then writes a board of STROKES (10000) copies of it, each
 # with an id and points of its own, into a temporary HOME the way the program stores boards. It
 # starts the program on that board and reads its resident memory (VmRSS), each time once the
-# program has been idle a second and a half: the board open, after Ctrl+A, after three
+# canvas has gone still and handed back the memory it freed (which its log says) and the program
+# has been idle a second and a half since: the board open, after Ctrl+A, after three
 # Ctrl+wheel notches in, after a Space-drag and the zoom back out; and its peak (VmHWM) over all
 # of it; then the start-up of each board, STARTS (5) times over, the empty board's being the
 # floor: to the overlay's first frame, and to the board open (its items in the store, what waits
@@ -85,28 +86,48 @@ large_status() {
 
 # The processor time the program has used, in clock ticks.
 large_ticks() { awk '{ print $14 + $15 }' "/proc/$(large_program_pid)/stat"; }
-LARGE_LAST_TICKS=""
-large_idle() {
-  local now before=$LARGE_LAST_TICKS
-  now=$(large_ticks)
-  LARGE_LAST_TICKS=$now
-  # A tick or two is a timer's work (many more under a profiler), not drawing.
-  [ -n "$before" ] && [ $((now - before)) -le 2 ]
+# How many times the canvas has gone still and handed the memory it freed back, from the log.
+large_releases() { grep -c 'Still: freed memory handed back' "$(e2e_log_file)" 2>/dev/null; }
+LARGE_QUIET_TICKS=""
+LARGE_QUIET_RELEASES=""
+LARGE_QUIET_SINCE=0
+# large_quiet_for MICROSECONDS: whether, from the looks taken so far (clear LARGE_QUIET_TICKS
+# before the first), the program has used almost no processor time and its canvas has not gone
+# still for that long. A tick or two is a timer's work (many more under a profiler), not drawing.
+large_quiet_for() {
+  local now ticks released
+  now=${EPOCHREALTIME/[.,]/}
+  ticks=$(large_ticks)
+  released=$(large_releases)
+  if [ -z "$LARGE_QUIET_TICKS" ] || [ $((ticks - LARGE_QUIET_TICKS)) -gt 2 ] \
+    || [ "$released" != "$LARGE_QUIET_RELEASES" ]; then
+    LARGE_QUIET_TICKS=$ticks
+    LARGE_QUIET_RELEASES=$released
+    LARGE_QUIET_SINCE=$now
+    return 1
+  fi
+  [ $((now - LARGE_QUIET_SINCE)) -ge "$1" ]
 }
 # Waits until the program has used almost no processor time for a quarter of a second and the
 # screen no longer changes: what was asked has been drawn.
 large_settle() {
-  LARGE_LAST_TICKS=""
-  E2E_FIRST_PAUSE=0.25 e2e_wait_until 120 large_idle
+  LARGE_QUIET_TICKS=""
+  e2e_wait_until 120 large_quiet_for 250000
   e2e_wait_screen_settled
 }
-# Waits until, besides, the program has been idle for a second and a half: longer than the
-# canvas waits, still, before it lets go of its items' geometry. The memory then is that of
-# the board left as it is.
+# Whether the canvas has gone still more than RELEASES times and the program has been quiet for
+# a second and a half since.
+large_released_and_quiet() {
+  large_quiet_for 1500000 && [ "$(large_releases)" -gt "$1" ]
+}
+# large_still RELEASES: waits until, besides, the canvas has gone still after the step (the
+# count of large_releases has grown past RELEASES, counted before it) and the program has been
+# quiet for a second and a half since: the memory then is that of the board left as it is, read
+# after the canvas let go of what it keeps while drawing, however long the step took.
 large_still() {
   large_settle
-  LARGE_LAST_TICKS=""
-  E2E_FIRST_PAUSE=1.5 e2e_wait_until 120 large_idle
+  LARGE_QUIET_TICKS=""
+  e2e_wait_until 120 large_released_and_quiet "$1" || e2e_log "the canvas did not go still"
 }
 
 large_stored_state() {
@@ -201,8 +222,9 @@ points_mb=$(awk -v n="$STROKES" -v p="$POINTS_PER_STROKE" 'BEGIN { printf "%.1f"
 # The floor: the program on one empty board.
 e2e_new_home
 if [ -z "${STARTUP_ONLY:-}" ]; then
+  released=$(large_releases || true)
   large_start || exit 1
-  large_still
+  large_still "${released:-0}"
   empty_rss=$(large_status VmRSS)
   e2e_stop "$E2E_LUMIVO_PID"
 fi
@@ -223,8 +245,11 @@ if [ -n "${STARTUP_ONLY:-}" ]; then
   exit 0
 fi
 [ -n "${PROFILER:-}" ] && LARGE_RECORDED=1
+opened=$(large_opens_logged || true)
 large_start || exit 1
-large_still
+# The board's items are placed and painted once it is open.
+e2e_wait_until 300 large_open_logged_after "${opened:-0}" || exit 1
+large_still "$(large_releases)"
 startup=$(large_startup_ms)
 still_rss=$(large_status VmRSS)
 if [ "${PROFILE_UNTIL:-}" = still ]; then
@@ -232,18 +257,21 @@ if [ "${PROFILE_UNTIL:-}" = still ]; then
   printf 'still: %s MB, start-up %s ms (profiled)\n' "$still_rss" "$startup"
   exit 0
 fi
+released=$(large_releases)
 xdotool key ctrl+a
-large_still
+large_still "$released"
 selected_rss=$(large_status VmRSS)
+released=$(large_releases)
 xdotool mousemove 960 540 keydown ctrl click 4 click 4 click 4 keyup ctrl
-large_still
+large_still "$released"
 zoomed_rss=$(large_status VmRSS)
 xdotool mousemove 700 500 keydown space mousedown 1
 for step in 1 2 3 4 5 6 7 8; do xdotool mousemove $((700 + step * 40)) $((500 + step * 20)); done
 xdotool mouseup 1 keyup space
 large_settle
+released=$(large_releases)
 xdotool mousemove 960 540 keydown ctrl click 5 click 5 click 5 keyup ctrl
-large_still
+large_still "$released"
 panned_rss=$(large_status VmRSS)
 peak=$(large_status VmHWM)
 large_stop

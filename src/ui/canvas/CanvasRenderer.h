@@ -99,14 +99,19 @@ public:
     void setPlacesManyInBackground(bool inBackground) { placesManyInBackground_ = inBackground; }
 
     // Drops geometry until it takes at most mostStillDetailBytes, items out of view first, and
-    // every level of detail not shown; called once the view has been still a while. Does
-    // nothing while a sharp picture is being painted, whose geometry comes back with it.
-    void dropStillGeometry();
+    // every level of detail not shown, and the spare picture kept for the worker thread; then
+    // hands what was freed back to the system. Called once the view has been still a while.
+    // Does nothing while a sharp picture is being painted, whose geometry comes back with it.
+    // Logs once the memory is handed back.
+    void releaseStillMemory();
 
     // How many items' geometry has been built so far (for tests of the cache).
     std::uint64_t shapesBuilt() const { return shapesBuilt_; }
     // Roughly the memory the items' geometry takes now, both levels of detail.
     std::size_t geometryBytes() const;
+    // The memory of the pictures of the committed items kept now: the one shown, and the
+    // spare one the worker thread paints its next picture into.
+    std::size_t pictureBytes() const { return layer_.imageBytes() + spareLayer_.imageBytes(); }
     // How many device pixels of the committed items' picture have been painted anew so far.
     std::uint64_t layerPixelsPainted() const
     {
@@ -243,8 +248,11 @@ private:
     // Clears the region of the picture and paints the items there again, building the geometry
     // they lack; when there is much to build, a batch at a time, each dropped once painted.
     void redrawLayer(const QRegion& region);
-    // Hands the memory of dropped geometry back to the system.
+    // Hands the memory of dropped geometry back to the system, when that much was dropped.
     static void releaseFreedMemory(std::size_t droppedBytes);
+    // Hands all the memory freed so far back to the system, on another thread; then calls
+    // `done` there, when given.
+    static void handBackFreedMemory(std::function<void()> done);
     // The entries that painting the region needs geometry built for.
     std::vector<std::size_t> staleIn(const QRegion& region) const;
     // Paints the prepared entries that fall in the view rectangle; safe to call from several
@@ -319,7 +327,8 @@ private:
     // same must be painted over its picture.
     QRegion changedWhilePlacing_;
     // The picture the worker's last one replaced, for the next to paint into: a new picture of
-    // the view's size costs more in first touches of its memory than painting it.
+    // the view's size costs more in first touches of its memory than painting it. Dropped once
+    // the view is still, when no next picture is in sight.
     CommittedLayer spareLayer_;
     // One worker: a newer repaint waits for a dropped one to notice it was dropped. Destroyed
     // first, waiting for the worker to end.

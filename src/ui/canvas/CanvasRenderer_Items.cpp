@@ -2,6 +2,7 @@
 
 #include "models/AnnotationKind.h"
 
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -17,6 +18,8 @@
 #include <memory_resource>
 #include <type_traits>
 #include <utility>
+
+Q_LOGGING_CATEGORY(lcCanvasRenderer, "app.lumivo.CanvasRenderer")
 
 namespace {
 
@@ -263,34 +266,42 @@ std::size_t CanvasRenderer::capShownDetail(std::size_t keptFrom, std::size_t mos
     return dropped;
 }
 
-void CanvasRenderer::dropStillGeometry()
+void CanvasRenderer::releaseStillMemory()
 {
     if (repaint_)
         return;
-    std::size_t dropped = 0;
+    spareLayer_ = CommittedLayer();
     for (Entry& entry : entries_) {
-        if (!entry.otherShapes)
-            continue;
-        dropped += entry.otherShapes->memoryBytes;
         entry.otherShapes.reset();
         entry.otherTolerance = 0;
     }
-    dropped += capShownDetail(SIZE_MAX, mostStillDetailBytes);
-    releaseFreedMemory(dropped);
+    capShownDetail(SIZE_MAX, mostStillDetailBytes);
+    // Whatever else was freed since the last time is handed back too (a board's stored form
+    // read, a burst of geometry built and dropped in small pieces): what a still program holds
+    // does not depend on how its last change went. The log says when that is done, which is
+    // when the memory of the still program can be read.
+    handBackFreedMemory([] { qCDebug(lcCanvasRenderer) << "Still: freed memory handed back"; });
 }
 
 void CanvasRenderer::releaseFreedMemory(std::size_t droppedBytes)
 {
-    // The allocator keeps what was freed for later allocations, in the arenas of the threads
-    // that built it; much of it is given back at once, on another thread: handing back a large
-    // heap takes longer than painting a frame.
     constexpr std::size_t kReleasedFrom = 8u << 20;
-#ifdef __GLIBC__
     if (droppedBytes >= kReleasedFrom)
-        QThreadPool::globalInstance()->start([] { ::malloc_trim(0); });
-#else
-    (void)droppedBytes;
+        handBackFreedMemory({});
+}
+
+void CanvasRenderer::handBackFreedMemory(std::function<void()> done)
+{
+    // The allocator keeps what was freed for later allocations, in the arenas of the threads
+    // that built it; it is given back on another thread: handing back a large heap takes longer
+    // than painting a frame.
+    QThreadPool::globalInstance()->start([done = std::move(done)] {
+#ifdef __GLIBC__
+        ::malloc_trim(0);
 #endif
+        if (done)
+            done();
+    });
 }
 
 void CanvasRenderer::redrawLayer(const QRegion& region)

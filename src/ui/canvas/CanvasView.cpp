@@ -48,7 +48,7 @@ CanvasView::CanvasView(const AnnotationManager& store, ZoomableView& host)
     renderer_.setPlacesManyInBackground(true);
     stillTimer_.setSingleShot(true);
     stillTimer_.setInterval(stillMilliseconds);
-    connect(&stillTimer_, &QTimer::timeout, this, [this] { renderer_.dropStillGeometry(); });
+    connect(&stillTimer_, &QTimer::timeout, this, [this] { renderer_.releaseStillMemory(); });
     // From the renderer's worker thread; the renderer waits for it before this view is gone.
     renderer_.setOnSharpPictureReady([this] {
         QMetaObject::invokeMethod(this, &CanvasView::requestFrame, Qt::QueuedConnection);

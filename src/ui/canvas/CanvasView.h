@@ -32,7 +32,7 @@ class ZoomableView;
 // painted on the renderer's worker thread asks for the frame that shows it. The labels on the
 // canvas follow the appearance of its palette, as the panels do. Once no frame has been built
 // for stillMilliseconds, the renderer keeps little of its items' geometry (see
-// CanvasRenderer::dropStillGeometry). Main thread only.
+// CanvasRenderer::releaseStillMemory). Main thread only.
 class CanvasView : public QWidget {
     Q_OBJECT
 public:

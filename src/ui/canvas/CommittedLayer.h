@@ -6,6 +6,7 @@
 #include <QPoint>
 #include <QRegion>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -45,6 +46,7 @@ public:
 
     const CanvasViewport& viewport() const { return viewport_; }
     bool isValid() const { return !image_.isNull(); }
+    std::size_t imageBytes() const { return std::size_t(image_.sizeInBytes()); }
     // How many device pixels have been painted anew so far (for tests and benchmarks).
     std::uint64_t pixelsPainted() const { return pixelsPainted_; }
 

@@ -670,7 +670,7 @@ TEST(CanvasRendererTest, ABoardOpenedIsPaintedOnTheWorkerAndMendedWhereItChanged
     }
 }
 
-// Once the view is still the renderer keeps little geometry, and what it shows after a change
+// Once the view is still the renderer keeps little geometry and one picture, and what it shows after a change
 // or a zoom is painted as before.
 TEST(CanvasRendererTest, AStillViewKeepsLittleGeometryAndRepaintsRight)
 {
@@ -687,9 +687,12 @@ TEST(CanvasRendererTest, AStillViewKeepsLittleGeometryAndRepaintsRight)
     scene.viewport.zoomScale = 1;
     window.settle(renderer, scene);
     ASSERT_GT(renderer.geometryBytes(), CanvasRenderer::mostStillDetailBytes);
+    // The picture shown, and the one it replaced, kept for the worker's next.
+    const std::size_t twoPictures = renderer.pictureBytes();
 
-    renderer.dropStillGeometry();
+    renderer.releaseStillMemory();
     EXPECT_LE(renderer.geometryBytes(), CanvasRenderer::mostStillDetailBytes);
+    EXPECT_EQ(renderer.pictureBytes() * 2, twoPictures) << "the spare picture is dropped";
     EXPECT_TRUE(window.show(renderer, scene).isEmpty()) << "nothing to repaint";
     EXPECT_EQ(differingPixels(window.image(), opened, 0), 0) << "still";
 
@@ -698,7 +701,7 @@ TEST(CanvasRendererTest, AStillViewKeepsLittleGeometryAndRepaintsRight)
     window.show(renderer, scene);
     EXPECT_EQ(differingPixels(window.image(), freshRender(scene), 0), 0) << "one selected";
 
-    renderer.dropStillGeometry();
+    renderer.releaseStillMemory();
     scene.viewport.zoomScale = 1.5;
     window.settle(renderer, scene);
     EXPECT_EQ(differingPixels(window.image(), freshRender(scene), 0), 0) << "zoomed in";
