@@ -52,18 +52,22 @@ lt_time_presses() {
   done
 }
 
-# The medians of the program's own steps in its log since the line MARK: from the ask to its
-# show called and returned, its exposure and its first frame sent, and to its hide.
+# The medians of the program's own steps in its log since the line MARK: from the key pressed
+# (the presses after line PRESSES of E2E_WORK/latency-presses) to the program asked, and from the
+# ask to its show called and returned, its exposure and its first frame sent, and to its hide.
 lt_program_steps() {
-  local lines
+  local lines asked reached
   lines=$(tail -n "+$(($1 + 1))" "$(e2e_log_file)" 2>/dev/null)
+  asked="$E2E_WORK/latency-asked"
+  sed -n 's/.*Overlay toggle asked at \([0-9]*\) ms.*/\1000/p' <<<"$lines" >"$asked"
+  reached=$(lt_route_share "$asked" <(tail -n "+$(($2 + 1))" "$E2E_WORK/latency-presses"))
   local shown returned exposed sent hidden
   shown=$(sed -n 's/.*Overlay asked to show: show called after \([0-9.]*\) ms.*/\1/p' <<<"$lines" | e2e_median)
   returned=$(sed -n 's/.*, returned after \([0-9.]*\) ms.*/\1/p' <<<"$lines" | e2e_median)
   exposed=$(sed -n 's/.*, exposed after \([0-9.]*\) ms.*/\1/p' <<<"$lines" | e2e_median)
   sent=$(sed -n 's/.*first frame sent after \([0-9.]*\) ms.*/\1/p' <<<"$lines" | e2e_median)
   hidden=$(sed -n 's/.*Overlay asked to hide: hidden after \([0-9.]*\) ms.*/\1/p' <<<"$lines" | e2e_median)
-  echo "show called ${shown:-?} ms, returned ${returned:-?} ms, exposed ${exposed:-?} ms, first frame sent ${sent:-?} ms; hide called ${hidden:-?} ms"
+  echo "asked ${reached:-?} ms after the key; from the ask: show called ${shown:-?} ms, returned ${returned:-?} ms, exposed ${exposed:-?} ms, first frame sent ${sent:-?} ms; hide called ${hidden:-?} ms"
 }
 
 # lt_report NAME: logs the medians of NAME's presses, and writes them to the output folder.
@@ -115,11 +119,12 @@ lt_measure() {
       name=${entry%%:*}
       LUMIVO=${entry#*:}
       e2e_check "the overlay appears ($name, round $round)" "$start" || { LUMIVO=$own; return 1; }
-      local mark
+      local mark presses
       mark=$(e2e_log_mark)
+      presses=$(wc -l <"$E2E_WORK/latency-presses")
       e2e_check "each press hides or shows the overlay ($name, round $round)" \
         lt_time_presses "$name" $((LT_PRESSES / rounds)) "$@"
-      e2e_log "  $E2E_MODE, $name, round $round, inside the program (medians from the ask): $(lt_program_steps "$mark")"
+      e2e_log "  $E2E_MODE, $name, round $round, inside the program (medians from the ask): $(lt_program_steps "$mark" "$presses")"
       "$stop"
     done
   done
@@ -129,11 +134,11 @@ lt_measure() {
   done
 }
 
-# lt_route_share DELIVERIES: the median of the milliseconds from each press to the first time in
-# the file DELIVERIES (the wall clock's microseconds, one a line) after it: the desktop's own
-# route to the program.
+# lt_route_share DELIVERIES [PRESSES]: the median of the milliseconds from each press (the wall
+# clock's microseconds, one a line, in the file PRESSES, else E2E_WORK/latency-presses) to the
+# first time in the file DELIVERIES (likewise) after it: the desktop's own route to the program.
 lt_route_share() {
   awk 'NR == FNR { delivered[++n] = $1; next }
     { for (i = 1; i <= n; i++) if (delivered[i] >= $1) { printf "%.1f\n", (delivered[i] - $1) / 1000; break } }' \
-    "$1" "$E2E_WORK/latency-presses" | e2e_median
+    "$1" "${2:-$E2E_WORK/latency-presses}" | e2e_median
 }

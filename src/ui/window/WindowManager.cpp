@@ -367,6 +367,10 @@ void WindowManager::hideWindow()
 void WindowManager::toggleWindow()
 {
     timeline_.asked();
+    // On the wall clock, which the end-to-end cases share with the desktop: they tell the time
+    // a hot key took to reach the program from the time the program took.
+    qCDebug(lcWindowManager) << "Overlay toggle asked at"
+                             << Clock::system().now().toMSecsSinceEpoch() << "ms";
     if (isVisible()) {
         hideWindow();
         return;
