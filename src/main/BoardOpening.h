@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/EventLoopBlockWatch.h"
 #include "store/StateCapture.h"
 
 #include <QFutureWatcher>
@@ -26,7 +27,8 @@ class TextMeasurer;
 // event loop of its own (the frame that shows the board comes first), then the held input,
 // event by event in the order it came, each on a turn of the event loop of its own as if it had
 // just arrived (an undo step still ends with the input that made it). Drags are refused until
-// then: what they carry is gone by the time the board opens. Main thread.
+// then: what they carry is gone by the time the board opens. The longest time the main thread
+// was held from the board's arrival to a second after it opened is logged. Main thread.
 class BoardOpening : public QObject {
     Q_OBJECT
 public:
@@ -74,6 +76,7 @@ private:
     // Hands the oldest held event to its receiver, and asks for the next on a later turn.
     void replayNext();
     void stopHolding();
+    void logLongestBlock();
 
     Open open_;
     QFutureWatcher<ReadBoardState> reading_;
@@ -86,4 +89,5 @@ private:
     std::deque<HeldInput> held_;
     // While a held event is handed on, the filter lets it and what it becomes pass.
     bool isReplaying_ = false;
+    EventLoopBlockWatch blocks_;
 };
