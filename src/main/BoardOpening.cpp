@@ -69,8 +69,9 @@ BoardOpening::BoardOpening(StatePersistence& persistence, const QUuid& boardId,
     : QObject(parent)
     , open_(std::move(open))
 {
+    readingThread_.setMaxThreadCount(1);
     connect(&reading_, &QFutureWatcher<ReadBoardState>::finished, this, &BoardOpening::finish);
-    reading_.setFuture(QtConcurrent::run([&persistence, boardId, &measurer] {
+    reading_.setFuture(QtConcurrent::run(&readingThread_, [&persistence, boardId, &measurer] {
         return readBoardState(persistence, boardId, measurer);
     }));
 }

@@ -6,6 +6,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <QUuid>
 
 #include <cstddef>
@@ -79,6 +80,11 @@ private:
     void logLongestBlock();
 
     Open open_;
+    // The board is read on a thread of its own, not on one of Qt's shared pool: the reading
+    // waits on the persistence queue for most of its time, while the shared pool's threads are
+    // what the raster engine splits its fills over and the parse its parts (a two-core machine
+    // has two), and the overlay's first frame waited for one.
+    QThreadPool readingThread_;
     QFutureWatcher<ReadBoardState> reading_;
     bool isOpen_ = false;
     // From the board open until the steps that waited for it have run: a step given meanwhile
