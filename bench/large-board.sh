@@ -11,7 +11,8 @@
 # Ctrl+wheel notches in, after a Space-drag and the zoom back out; and its peak (VmHWM) over all
 # of it; then the start-up of each board, STARTS (5) times over, the empty board's being the
 # floor: to the overlay's first frame, and to the board open (its items in the store, what waits
-# for them run, the input let through; a large board's picture is painted on a worker then).
+# for them run, the input let through; a large board's picture is painted on a worker then), and
+# the longest time the main thread was held from the board's arrival to a second after it opened.
 # Prints a table. With STARTUP_ONLY=1 it measures the start-ups alone.
 # With PROFILER set to a command that runs the program it is given (such as
 # "heaptrack -o FILE" or "perf record -g -o FILE"), the large board's run goes through it and
@@ -153,29 +154,43 @@ large_open_ms() {
 }
 large_opens_logged() { grep -c 'Board open and taking input [0-9]* ms' "$(e2e_log_file)" 2>/dev/null; }
 large_open_logged_after() { [ "$(large_opens_logged)" -gt "$1" ]; }
+# The longest time the program's main thread was held from the board's arrival to a second after
+# it opened, in milliseconds: what a user drawing at once would feel.
+large_block_ms() {
+  grep -o 'Longest main-thread block from the board.s arrival to a second after it opened: [0-9]* ms' \
+    "$(e2e_log_file)" | tail -n 1 | awk '{print $(NF - 1)}'
+}
+large_blocks_logged() { grep -c 'Longest main-thread block from the board' "$(e2e_log_file)" 2>/dev/null; }
+large_block_logged_after() { [ "$(large_blocks_logged)" -gt "$1" ]; }
 large_median() {
   printf '%s\n' "$@" | sort -n | awk '
     { ms[NR] = $1 } END { print NR % 2 ? ms[(NR + 1) / 2] : int((ms[NR / 2] + ms[NR / 2 + 1]) / 2) }'
 }
 
 # The start-up of the board in E2E_HOME, STARTS times over: the figures to the overlay in
-# LARGE_STARTUPS, their median in LARGE_STARTUP; to the board open in LARGE_OPENS and LARGE_OPEN.
+# LARGE_STARTUPS, their median in LARGE_STARTUP; to the board open in LARGE_OPENS and LARGE_OPEN;
+# the longest main-thread block after the board arrived in LARGE_BLOCKS and LARGE_BLOCK.
 large_measure_startups() {
-  local i before opened
+  local i before opened blocked
   LARGE_STARTUPS=()
   LARGE_OPENS=()
+  LARGE_BLOCKS=()
   for ((i = 0; i < STARTS; i++)); do
     before=$(large_startups_logged || true)
     opened=$(large_opens_logged || true)
+    blocked=$(large_blocks_logged || true)
     large_start || return 1
     e2e_wait_until 30 large_startup_logged_after "${before:-0}" || return 1
     e2e_wait_until 30 large_open_logged_after "${opened:-0}" || return 1
+    e2e_wait_until 30 large_block_logged_after "${blocked:-0}" || return 1
     LARGE_STARTUPS+=("$(large_startup_ms)")
     LARGE_OPENS+=("$(large_open_ms)")
+    LARGE_BLOCKS+=("$(large_block_ms)")
     e2e_stop "$E2E_LUMIVO_PID"
   done
   LARGE_STARTUP=$(large_median "${LARGE_STARTUPS[@]}")
   LARGE_OPEN=$(large_median "${LARGE_OPENS[@]}")
+  LARGE_BLOCK=$(large_median "${LARGE_BLOCKS[@]}")
 }
 
 # Draws a stroke of POINTS_PER_STROKE pointer positions on an empty board; its stored form in
@@ -204,6 +219,9 @@ large_print_opens() {
   printf 'start-up to the board open, median of %s: %s ms (empty board: %s ms)\n' "$STARTS" \
     "$LARGE_OPEN" "$empty_open"
   printf '  the large board: %s\n  an empty board: %s\n' "${LARGE_OPENS[*]}" "${empty_opens[*]}"
+  printf 'longest main-thread block after the board arrived, median of %s: %s ms (empty board: %s ms)\n' \
+    "$STARTS" "$LARGE_BLOCK" "$empty_block"
+  printf '  the large board: %s\n  an empty board: %s\n' "${LARGE_BLOCKS[*]}" "${empty_blocks[*]}"
 }
 
 e2e_start_display 1920x1080 || exit 1
@@ -233,6 +251,8 @@ empty_startup=$LARGE_STARTUP
 empty_startups=("${LARGE_STARTUPS[@]}")
 empty_open=$LARGE_OPEN
 empty_opens=("${LARGE_OPENS[@]}")
+empty_block=$LARGE_BLOCK
+empty_blocks=("${LARGE_BLOCKS[@]}")
 
 E2E_HOME=$board_home
 if [ -n "${STARTUP_ONLY:-}" ]; then

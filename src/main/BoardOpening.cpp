@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLoggingCategory>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
@@ -15,6 +16,10 @@
 Q_LOGGING_CATEGORY(lcBoardOpening, "app.lumivo.BoardOpening")
 
 namespace {
+
+// How long after the board opened its longest main-thread block is still looked for: the
+// board's first picture, painted on a worker, is shown within it.
+constexpr int blockWatchAfterOpenMilliseconds = 1000;
 
 // What a user does to a window: none of it reaches the overlay before its board is open.
 bool isInput(QEvent::Type type)
@@ -64,8 +69,9 @@ BoardOpening::BoardOpening(StatePersistence& persistence, const QUuid& boardId,
     : QObject(parent)
     , open_(std::move(open))
 {
+    readingThread_.setMaxThreadCount(1);
     connect(&reading_, &QFutureWatcher<ReadBoardState>::finished, this, &BoardOpening::finish);
-    reading_.setFuture(QtConcurrent::run([&persistence, boardId, &measurer] {
+    reading_.setFuture(QtConcurrent::run(&readingThread_, [&persistence, boardId, &measurer] {
         return readBoardState(persistence, boardId, measurer);
     }));
 }
@@ -136,6 +142,7 @@ void BoardOpening::finish()
 {
     isOpen_ = true;
     isRunningSteps_ = true;
+    blocks_.start();
     // Taken, not copied: a large board's items are many.
     open_(reading_.future().takeResult());
     // What waits for the board runs on later turns of the event loop, one step a turn: the
@@ -154,7 +161,9 @@ void BoardOpening::runNextWaitingStep()
     }
     isRunningSteps_ = false;
     if (const std::optional<qint64> elapsed = millisecondsSinceProcessStart())
-        qCInfo(lcBoardOpening) << "Board open and taking input" << *elapsed << "ms after the process started";
+        qCInfo(lcBoardOpening) << "Board open and taking input" << *elapsed
+                               << "ms after the process started";
+    QTimer::singleShot(blockWatchAfterOpenMilliseconds, this, &BoardOpening::logLongestBlock);
     // Input that comes while the held input is handed on waits behind it.
     if (held_.empty()) {
         stopHolding();
@@ -162,6 +171,14 @@ void BoardOpening::runNextWaitingStep()
     }
     qCInfo(lcBoardOpening) << "Held" << held_.size() << "input events until the board was open";
     QMetaObject::invokeMethod(this, &BoardOpening::replayNext, Qt::QueuedConnection);
+}
+
+void BoardOpening::logLongestBlock()
+{
+    blocks_.stop();
+    qCInfo(lcBoardOpening)
+        << "Longest main-thread block from the board's arrival to a second after it opened:"
+        << blocks_.longestBlockMilliseconds() << "ms";
 }
 
 void BoardOpening::replayNext()

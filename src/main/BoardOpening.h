@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/EventLoopBlockWatch.h"
 #include "store/StateCapture.h"
 
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <QUuid>
 
 #include <cstddef>
@@ -26,7 +28,8 @@ class TextMeasurer;
 // event loop of its own (the frame that shows the board comes first), then the held input,
 // event by event in the order it came, each on a turn of the event loop of its own as if it had
 // just arrived (an undo step still ends with the input that made it). Drags are refused until
-// then: what they carry is gone by the time the board opens. Main thread.
+// then: what they carry is gone by the time the board opens. The longest time the main thread
+// was held from the board's arrival to a second after it opened is logged. Main thread.
 class BoardOpening : public QObject {
     Q_OBJECT
 public:
@@ -74,8 +77,14 @@ private:
     // Hands the oldest held event to its receiver, and asks for the next on a later turn.
     void replayNext();
     void stopHolding();
+    void logLongestBlock();
 
     Open open_;
+    // The board is read on a thread of its own, not on one of Qt's shared pool: the reading
+    // waits on the persistence queue for most of its time, while the shared pool's threads are
+    // what the raster engine splits its fills over and the parse its parts (a two-core machine
+    // has two), and the overlay's first frame waited for one.
+    QThreadPool readingThread_;
     QFutureWatcher<ReadBoardState> reading_;
     bool isOpen_ = false;
     // From the board open until the steps that waited for it have run: a step given meanwhile
@@ -86,4 +95,5 @@ private:
     std::deque<HeldInput> held_;
     // While a held event is handed on, the filter lets it and what it becomes pass.
     bool isReplaying_ = false;
+    EventLoopBlockWatch blocks_;
 };

@@ -22,7 +22,7 @@ TEST(KWinWindowRules, TheScriptQuotesTheNamesItMatches)
 
 // A workspace as each KWin generation's scripting offers it: KWin 6 names the list and the signal
 // windowList and windowAdded, KWin 5 clientList and clientAdded.
-struct WorkspaceShape {
+struct ScriptedWorkspace {
     const char* name;
     const char* workspace;
 };
@@ -57,7 +57,7 @@ TEST(KWinWindowRules, TheScriptRunsOnTheScriptingOfKWin5And6)
 {
     if (!isNodeInstalled())
         GTEST_SKIP() << "Node.js is not installed";
-    const WorkspaceShape shapes[] = {
+    const ScriptedWorkspace workspaces[] = {
         { "KWin 5", "{ clientList: () => present, clientAdded: signal }" },
         { "KWin 6",
             "{ windowList: () => present, windowAdded: signal,"
@@ -65,7 +65,7 @@ TEST(KWinWindowRules, TheScriptRunsOnTheScriptingOfKWin5And6)
     };
     const QByteArray script = KWinWindowRules::scriptText(
         QStringLiteral("app.lumivo.Lumivo"), QStringLiteral("Lumivo"));
-    for (const WorkspaceShape& shape : shapes)
+    for (const ScriptedWorkspace& shape : workspaces)
         EXPECT_EQ(runScript(script, shape.workspace),
             QByteArray("11111 (output at 2000,10) 00000 (stays) 11111 (output at 2000,10)"))
             << shape.name;

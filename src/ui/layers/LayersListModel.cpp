@@ -7,6 +7,7 @@ LayersListModel::LayersListModel(const AnnotationReader& store, QObject* parent)
     : QAbstractListModel(parent)
     , store_(store)
     , rows_(readRows())
+    , looks_(readLooks())
 {
     connect(&store_.changes(), &BoardChanges::annotationsChanged, this, &LayersListModel::refresh);
 }
@@ -17,8 +18,18 @@ std::vector<LayersListModel::Row> LayersListModel::readRows() const
     std::vector<Row> rows;
     rows.reserve(annotations.size());
     for (auto it = annotations.rbegin(); it != annotations.rend(); ++it)
-        rows.push_back({ it->id, it->name, it->borderStyle, it->fillStyle, it->rotation });
+        rows.push_back({ it->id, it->name });
     return rows;
+}
+
+std::vector<LayersListModel::Look> LayersListModel::readLooks() const
+{
+    const auto& annotations = store_.annotations();
+    std::vector<Look> looks;
+    looks.reserve(annotations.size());
+    for (auto it = annotations.rbegin(); it != annotations.rend(); ++it)
+        looks.push_back({ it->borderStyle, it->fillStyle, it->rotation });
+    return looks;
 }
 
 int LayersListModel::rowCount(const QModelIndex& parent) const
@@ -76,20 +87,40 @@ QModelIndex LayersListModel::indexOf(const QUuid& id) const
 
 void LayersListModel::refresh()
 {
-    std::vector<Row> rows = readRows();
-    bool sameIds = rows.size() == rows_.size();
-    for (size_t row = 0; sameIds && row < rows.size(); ++row)
-        sameIds = rows[row].id == rows_[row].id;
-    if (!sameIds) {
-        beginResetModel();
-        rows_ = std::move(rows);
-        endResetModel();
+    const auto& annotations = store_.annotations();
+    bool sameIds = annotations.size() == rows_.size();
+    for (size_t row = 0; sameIds && row < rows_.size(); ++row)
+        sameIds = rows_[row].id == annotations[annotations.size() - 1 - row].id;
+    if (sameIds) {
+        followFields();
         return;
     }
-    for (size_t row = 0; row < rows.size(); ++row) {
-        if (rows[row] == rows_[row])
+    beginResetModel();
+    rows_ = readRows();
+    looks_.clear();
+    endResetModel();
+}
+
+void LayersListModel::followFields()
+{
+    if (rows_.empty())
+        return;
+    const auto& annotations = store_.annotations();
+    if (looks_.empty()) {
+        looks_ = readLooks();
+        for (size_t row = 0; row < rows_.size(); ++row)
+            rows_[row].name = annotations[annotations.size() - 1 - row].name;
+        emit dataChanged(index(0), index(layerCount() - 1));
+        return;
+    }
+    for (size_t row = 0; row < rows_.size(); ++row) {
+        const Annotation& item = annotations[annotations.size() - 1 - row];
+        Look& look = looks_[row];
+        if (item.name == rows_[row].name && item.borderStyle == look.borderStyle
+            && item.fillStyle == look.fillStyle && item.rotation == look.rotation)
             continue;
-        rows_[row] = std::move(rows[row]);
+        rows_[row].name = item.name;
+        look = { item.borderStyle, item.fillStyle, item.rotation };
         emit dataChanged(index(int(row)), index(int(row)));
     }
 }

@@ -12,9 +12,12 @@ class AnnotationReader;
 
 // The layers list's rows: one per item of the store, top-most first, then, while a row is being
 // dragged, the 2-point drop zone. The store announces only that its items changed: the model
-// keeps each row's id and the fields a row shows (name, colours, rotation), so the same ids in
-// the same order give dataChanged for the rows whose fields changed, and anything else one
-// reset with no work per row. Main thread only.
+// keeps each row's id and name, so that other ids or another order give one reset with no work
+// per row beyond them, and, once the same ids come again, the fields a row shows besides
+// (colours, rotation), so that the same ids in the same order give dataChanged for the rows whose
+// fields changed. Those fields are read at the first change after a reset, which repaints every
+// row: a board that opens with many items is not read twice over before its first frame. Main
+// thread only.
 class LayersListModel final : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -38,19 +41,24 @@ private:
     struct Row {
         QUuid id;
         QString name;
+    };
+    // What a row shows besides its name.
+    struct Look {
         ColorStyle borderStyle;
         ColorStyle fillStyle;
         double rotation = 0;
 
-        bool operator==(const Row& other) const
-        {
-            return id == other.id && name == other.name && borderStyle == other.borderStyle
-                && fillStyle == other.fillStyle && rotation == other.rotation;
-        }
+        bool operator==(const Look& other) const = default;
     };
     std::vector<Row> readRows() const;
+    std::vector<Look> readLooks() const;
+    // Takes the store's items with the same ids in the same order as the rows: dataChanged for
+    // each row whose name or look changed, or for all of them when the looks are not known.
+    void followFields();
 
     const AnnotationReader& store_;
     std::vector<Row> rows_;
+    // One per row once read after the last reset; empty until then.
+    std::vector<Look> looks_;
     bool hasDropZone_ = false;
 };

@@ -246,6 +246,46 @@ TEST_F(LayersExplorerViewTest, TheModelRepaintsChangedRowsAndResetsOnlyForOtherI
     EXPECT_EQ(view->model().layerCount(), 4);
 }
 
+// A reset keeps the rows' ids and names alone (a large board opens at once): the first change
+// after it repaints every row, and from then on only the rows that changed, whatever field it was.
+TEST_F(LayersExplorerViewTest, TheFirstChangeAfterAResetRepaintsEveryRowThenOnlyChangedOnes)
+{
+    addLayers(QStringLiteral("ab"));
+    build();
+    addLayers(QStringLiteral("c"));
+    std::vector<std::pair<int, int>> changed;
+    QObject::connect(&view->model(), &QAbstractItemModel::dataChanged,
+        [&changed](const QModelIndex& from, const QModelIndex& to) {
+            changed.emplace_back(from.row(), to.row());
+        });
+    const auto nameAt = [&](int row) {
+        return view->model().data(view->model().index(row), Qt::DisplayRole).toString();
+    };
+    const auto red = [](Annotation& item) { item.fillStyle = ColorStyle(Color { 1, 0, 0, 1 }); };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::pair<int, int>> rows;
+    };
+    const std::vector<Step> steps {
+        { "the first change", [&] { store->renameAnnotation(layer(u'b').id, QStringLiteral("y")); },
+            { { 0, 2 } } },
+        { "a colour", [&] { store->updateAnnotation(layer(u'a').id, red); }, { { 2, 2 } } },
+        { "a name", [&] { store->renameAnnotation(layer(u'c').id, QStringLiteral("x")); },
+            { { 0, 0 } } },
+        { "nothing", [&] { store->updateAnnotation(layer(u'a').id, red); }, {} },
+    };
+    for (const Step& step : steps) {
+        changed.clear();
+        step.change();
+        endEvent();
+        EXPECT_EQ(changed, step.rows) << step.what;
+    }
+    EXPECT_EQ(nameAt(0), QStringLiteral("x"));
+    EXPECT_EQ(nameAt(1), QStringLiteral("y"));
+    EXPECT_EQ(nameAt(2), QStringLiteral("a"));
+}
+
 // A new cursor (after 0.15 s) and a single selected layer (after 0.1 s) glide their row to the
 // centre; a rename brings its row at once.
 TEST_F(LayersExplorerViewTest, TheCursorsOrSelectedRowGlidesToTheCentreARenamedOneComesAtOnce)
