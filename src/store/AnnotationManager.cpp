@@ -6,7 +6,7 @@
 #include "store/AnnotationManagerLogging.h"
 #include "store/AnnotationPicker.h"
 #include "store/ClipboardOperations.h"
-#include "store/DrawingSnapPositionFinder.h"
+#include "store/ItemDrawing.h"
 #include "store/ItemDuplication.h"
 #include "store/SelectionGeometry.h"
 #include "store/StoreSelectionGeometryBoard.h"
@@ -44,8 +44,7 @@ AnnotationManager::AnnotationManager(
 {
     selectionGeometry_
         = std::make_unique<SelectionGeometry>(std::make_unique<StoreSelectionGeometryBoard>(*this));
-    // New lines and shapes snap to the board's items by the store's own rules.
-    snapPositionFinder_ = std::make_shared<const DrawingSnapPositionFinder>(*this);
+    itemDrawing_ = std::make_unique<ItemDrawing>(*this);
     itemDuplication_ = std::make_unique<ItemDuplication>(*this);
     textItemCreation_ = std::make_unique<TextItemCreation>(*this);
     clipboardOperations_ = std::make_unique<ClipboardOperations>(*this);

@@ -11,7 +11,7 @@
 //     Lookups of items by id, kind and place ............... _Lookups.cpp
 //     Tools, selection ..................................... _Tools.cpp, _Selection.cpp
 //   Making items
-//     Drawing .............................................. _Drawing.cpp
+//     Drawing .............................................. ItemDrawing, a part of its own
 //     Text creation ........................................ TextItemCreation, a part of its own
 //     Snips and their image files .......................... SnipCreation and SnipImageFiles,
 //                                                            parts of their own
@@ -57,7 +57,6 @@
 #include "store/LayerEditing.h"
 #include "store/OriginalToDuplicateMap.h"
 #include "store/RecentCommandList.h"
-#include "store/SnapPositionFinder.h"
 #include "store/UndoStep.h"
 
 #include <QDateTime>
@@ -90,6 +89,7 @@ class TextMeasurer;
 class UndoManager;
 // Removal, text creation, snips, duplication, copy and paste.
 class ClipboardOperations;
+class ItemDrawing;
 class ItemDuplication;
 class QWindow;
 class ScreenCapture;
@@ -99,16 +99,6 @@ class TextItemCreation;
 // The style new items take until the user picks another: solid yellow.
 struct Constants {
     static const ColorStyle& defaultStyle();
-};
-
-// What a drawing drag remembers while it runs, apart from the item being drawn. It belongs to
-// that item: createNewAnnotation starts it afresh and it is reset whenever the item is
-// committed or dropped, so nothing of one drag reaches the next.
-struct DrawingGesture {
-    std::optional<QPointF> shapeStartPoint; // the fixed corner of a box being drawn
-    std::optional<QPointF> shiftStartPoint; // the anchor of a Shift-held pen segment
-    std::optional<QPointF> lastPoint; // the previous pen position, for the pointer's speed
-    double lastPointTimestamp = 0; // clock uptime of the last pen point
 };
 
 // The text being edited in place and its properties when editing began.
@@ -128,17 +118,17 @@ struct TextEditingSession {
 //
 // The class is defined in one file per concern: AnnotationManager.cpp (construction, the items
 // and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
-// _Validation, _Tools, _Selection, _Drawing, _EditUndo, _SelectionEdits, _Setters, _Removal and
+// _Validation, _Tools, _Selection, _EditUndo, _SelectionEdits, _Setters, _Removal and
 // _Boards. The selection's geometry (moving, resizing, rotating, lining up, flipping and scaling
 // it, the layer order and the marquee) is a part of its own, SelectionGeometry, which the store
 // owns and which works through the store's operations. The repair of items stored by earlier
 // versions (LegacyItemRepair), the box sizing and line height of texts (TextBoxLayout), their
 // style (TextStyling) and their in-place edit (InPlaceTextEdit), the colours (ItemColouring,
 // BoardBackdrop) and the gradients' controls and stops (GradientControlEditing,
-// GradientStopEditing) work through them too. So do parts the store owns: text creation
-// (TextItemCreation), duplication (ItemDuplication) and copy and paste (ClipboardOperations). So
-// do parts made for a call: snips (SnipCreation), the moves of their picture files
-// (SnipImageFiles) and the pictures of the selection (SelectionPictures).
+// GradientStopEditing) work through them too. So do parts the store owns: drawing (ItemDrawing),
+// text creation (TextItemCreation), duplication (ItemDuplication) and copy and paste
+// (ClipboardOperations). So do parts made for a call: snips (SnipCreation), the moves of their
+// picture files (SnipImageFiles) and the pictures of the selection (SelectionPictures).
 //
 // It provides the board store the open board (OpenBoard). The canvas reaches its handles, its
 // marquee, its gradient controls and its colour change through StoreCanvasEditing.
@@ -328,23 +318,10 @@ public:
     void registerUndoForSelection(
         const QSet<QUuid>& oldSelection, const QSet<QUuid>& newSelection) override;
 
-    // ---- Drawing (AnnotationManager_Drawing.cpp) ----
+    // ---- Drawing: ItemDrawing, a part of its own ----
 
-    // A drawing drag of the canvas, in canvas coordinates: start (nothing is being drawn),
-    // every later pointer position, release. The release commits the item on top of the board
-    // as one undo step; the item is not selected. With Shift held a pen segment or a line
-    // keeps to steps of 45 degrees and a box is square.
-    void createNewAnnotation(QPointF point);
-    void updateExistingAnnotation(QPointF point, bool shiftHeld);
-    void endAnnotation();
-    // The least distance between the fixed points of a pen stroke at this pointer speed
-    // (canvas points per second): larger when fast, zoomed out or thick.
-    double calculateAdaptiveMinimumDistance(double speed) const;
-    // The state of the drawing drag in progress.
-    const DrawingGesture& drawingGesture() const { return drawingGesture_; }
-    // How drawn points snap to other items: the store's own DrawingSnapPositionFinder unless
-    // another is set; without a finder they stay under the pointer.
-    void setSnapPositionFinder(std::shared_ptr<const SnapPositionFinder> finder);
+    ItemDrawing& itemDrawing() { return *itemDrawing_; }
+    const ItemDrawing& itemDrawing() const { return *itemDrawing_; }
 
     // ---- EditUndo (AnnotationManager_EditUndo.cpp) ----
 
@@ -631,12 +608,7 @@ private:
     // Selects exactly these ids and records the change as one undoable step.
     void changeSelection(QSet<QUuid> newSelection);
 
-    // ---- Drawing, EditUndo, SelectionEdits and Setters: private helpers ----
-
-    // The per-kind steps of updateExistingAnnotation.
-    void handlePenAnnotation(QPointF newPoint, bool shiftHeld);
-    void handleLineAnnotation(QPointF newPoint, bool shiftHeld); // lines and arrows
-    void handleBoxAnnotation(QPointF newPoint, bool shiftHeld); // rectangles, ellipses, snips
+    // ---- EditUndo, SelectionEdits and Setters: private helpers ----
 
     // The items an edit went through: before it in paint order, after it in target order.
     struct EditedVersions {
@@ -686,7 +658,7 @@ private:
     bool editSelectionAtPositions(const std::vector<size_t>& positions, const PositionedEdit& edit,
         bool needsBoundsRecalculation, const ItemTest& test, bool editMeasuresTexts);
 
-    // ---- Drawing and value previews: state ----
+    // ---- Value previews: state ----
 
     // The selected items as they stand, in paint order.
     std::vector<Annotation> selectedAnnotationCopies() const
@@ -694,8 +666,6 @@ private:
         return selectedAnnotationsInPaintOrder();
     }
 
-    std::shared_ptr<const SnapPositionFinder> snapPositionFinder_;
-    DrawingGesture drawingGesture_;
     std::optional<PreviewRun> previewRun_;
     QPointF lastCursorPosition_;
     std::shared_ptr<ChangeColorContext> changeColorContext_;
@@ -710,6 +680,7 @@ private:
     QPointer<QWindow> overlayWindow_;
     QPointer<Clipboard> clipboard_;
     SerialQueue* imageFileQueue_ = nullptr;
+    std::unique_ptr<ItemDrawing> itemDrawing_;
     std::unique_ptr<ItemDuplication> itemDuplication_;
     std::unique_ptr<TextItemCreation> textItemCreation_;
     std::unique_ptr<ClipboardOperations> clipboardOperations_;
