@@ -9,6 +9,7 @@
 #include "store/ItemDrawing.h"
 #include "store/ItemDuplication.h"
 #include "store/SelectionGeometry.h"
+#include "store/SelectionValueSetters.h"
 #include "store/StoreSelectionGeometryBoard.h"
 #include "store/TextItemCreation.h"
 #include "utils/QtTextMeasurer.h"
@@ -46,6 +47,7 @@ AnnotationManager::AnnotationManager(
         = std::make_unique<SelectionGeometry>(std::make_unique<StoreSelectionGeometryBoard>(*this));
     itemDrawing_ = std::make_unique<ItemDrawing>(*this);
     itemDuplication_ = std::make_unique<ItemDuplication>(*this);
+    valueSetters_ = std::make_unique<SelectionValueSetters>(*this);
     textItemCreation_ = std::make_unique<TextItemCreation>(*this);
     clipboardOperations_ = std::make_unique<ClipboardOperations>(*this);
     qCDebug(lcAnnotationManager) << "AnnotationManager initialized";
