@@ -81,7 +81,7 @@ set(LUMIVO_UNITY_SKIP
   commands/ValueCommands_Style.cpp commands/ValueCommands_Transform.cpp
   commands/ValueCommands_Zoom.cpp
   platform/FileReading.cpp platform/SwayPointerScreen.cpp platform/X11WindowSystem.cpp
-  store/SelectionGeometry_AxisResize.cpp store/ItemDuplication.cpp
+  store/SelectionGeometry_AxisResize.cpp store/ItemDuplication.cpp store/SelectionValueSetters.cpp
   store/LegacyItemRepair.cpp store/SelectionGeometry_Rotation.cpp
   store/BoardManager_Folders.cpp store/BoardManager_Move.cpp store/BoardManager_Rename.cpp
   ui/canvas/AnnotationView.cpp ui/combos/CommandSearchView.cpp ui/combos/IconField.cpp

@@ -3,6 +3,7 @@
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/ItemColouring.h"
+#include "store/SelectionValueSetters.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ SetCornerRadiusLevelCommand::SetCornerRadiusLevelCommand(
 
 void SetCornerRadiusLevelCommand::execute()
 {
-    annotationManager_.setCornerRadius(radius_, false);
+    annotationManager_.selectionValueSetters().setCornerRadius(radius_, false);
 }
 
 IncreaseTransparencyCommand::IncreaseTransparencyCommand(AnnotationManager& annotationManager)

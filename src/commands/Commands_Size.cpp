@@ -2,6 +2,7 @@
 
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
+#include "store/SelectionValueSetters.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ SetSizeLevelCommand::SetSizeLevelCommand(int level, AnnotationManager& annotatio
 
 void SetSizeLevelCommand::execute()
 {
-    annotationManager_.setSize(size_);
+    annotationManager_.selectionValueSetters().setSize(size_);
 }
 
 IncreaseSizeCommand::IncreaseSizeCommand(AnnotationManager& annotationManager)
@@ -34,7 +35,7 @@ IncreaseSizeCommand::IncreaseSizeCommand(AnnotationManager& annotationManager)
 
 void IncreaseSizeCommand::execute()
 {
-    annotationManager_.increaseSize();
+    annotationManager_.selectionValueSetters().increaseSize();
 }
 
 DecreaseSizeCommand::DecreaseSizeCommand(AnnotationManager& annotationManager)
@@ -46,7 +47,7 @@ DecreaseSizeCommand::DecreaseSizeCommand(AnnotationManager& annotationManager)
 
 void DecreaseSizeCommand::execute()
 {
-    annotationManager_.decreaseSize();
+    annotationManager_.selectionValueSetters().decreaseSize();
 }
 
 IncreaseStrokeWidthCommand::IncreaseStrokeWidthCommand(AnnotationManager& annotationManager)
@@ -60,7 +61,7 @@ IncreaseStrokeWidthCommand::IncreaseStrokeWidthCommand(AnnotationManager& annota
 
 void IncreaseStrokeWidthCommand::execute()
 {
-    annotationManager_.increaseStrokeWidth();
+    annotationManager_.selectionValueSetters().increaseStrokeWidth();
 }
 
 DecreaseStrokeWidthCommand::DecreaseStrokeWidthCommand(AnnotationManager& annotationManager)
@@ -74,5 +75,5 @@ DecreaseStrokeWidthCommand::DecreaseStrokeWidthCommand(AnnotationManager& annota
 
 void DecreaseStrokeWidthCommand::execute()
 {
-    annotationManager_.decreaseStrokeWidth();
+    annotationManager_.selectionValueSetters().decreaseStrokeWidth();
 }

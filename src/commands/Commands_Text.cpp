@@ -2,6 +2,7 @@
 
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
+#include "store/SelectionValueSetters.h"
 #include "store/TextBoxLayout.h"
 #include "store/TextStyling.h"
 
@@ -82,7 +83,7 @@ IncreaseTextSizeCommand::IncreaseTextSizeCommand(AnnotationManager& store)
     : TextStoreCommand(
         text(CommandId::increaseTextSize, "Increase Text Size",
             "Increase the text size of selected text annotations", "textformat.size.larger", true),
-        store, [](AnnotationManager& s) { s.increaseTextSize(); })
+        store, [](AnnotationManager& s) { s.selectionValueSetters().increaseTextSize(); })
 {
 }
 
@@ -90,7 +91,7 @@ DecreaseTextSizeCommand::DecreaseTextSizeCommand(AnnotationManager& store)
     : TextStoreCommand(
         text(CommandId::decreaseTextSize, "Decrease Text Size",
             "Decrease the text size of selected text annotations", "textformat.size.smaller", true),
-        store, [](AnnotationManager& s) { s.decreaseTextSize(); })
+        store, [](AnnotationManager& s) { s.selectionValueSetters().decreaseTextSize(); })
 {
 }
 

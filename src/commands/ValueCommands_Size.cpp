@@ -8,6 +8,7 @@
 #include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
 #include "store/AnnotationManager.h"
+#include "store/SelectionValueSetters.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
 #include "utils/RectRules.h"
@@ -103,9 +104,9 @@ void SetExtentCommand::setSelectionExtent(
     double value, const std::optional<std::vector<QUuid>>& ids)
 {
     if (axis_ == Axis::width)
-        annotationManager_.setSelectionWidth(value, ids, true);
+        annotationManager_.selectionValueSetters().setSelectionWidth(value, ids, true);
     else
-        annotationManager_.setSelectionHeight(value, ids, true);
+        annotationManager_.selectionValueSetters().setSelectionHeight(value, ids, true);
 }
 
 void SetExtentCommand::setValue(double value, const ValueContext&, bool isPreview,
@@ -202,9 +203,9 @@ bool SetExtentCommand::applyTargetsAtPositions(
     const std::vector<size_t>& positions, const std::vector<double>& targets)
 {
     const bool passed = axis_ == Axis::width
-        ? annotationManager_.previewSelectionWidthsAtPositions(
+        ? annotationManager_.selectionValueSetters().previewSelectionWidthsAtPositions(
             positions, targets, AnnotationLimits::hasCoordinatesWithinRange)
-        : annotationManager_.previewSelectionHeightsAtPositions(
+        : annotationManager_.selectionValueSetters().previewSelectionHeightsAtPositions(
             positions, targets, AnnotationLimits::hasCoordinatesWithinRange);
     raiseExtentCounters();
     return passed;

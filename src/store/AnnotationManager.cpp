@@ -6,9 +6,10 @@
 #include "store/AnnotationManagerLogging.h"
 #include "store/AnnotationPicker.h"
 #include "store/ClipboardOperations.h"
-#include "store/DrawingSnapPositionFinder.h"
+#include "store/ItemDrawing.h"
 #include "store/ItemDuplication.h"
 #include "store/SelectionGeometry.h"
+#include "store/SelectionValueSetters.h"
 #include "store/StoreSelectionGeometryBoard.h"
 #include "store/TextItemCreation.h"
 #include "utils/QtTextMeasurer.h"
@@ -44,9 +45,9 @@ AnnotationManager::AnnotationManager(
 {
     selectionGeometry_
         = std::make_unique<SelectionGeometry>(std::make_unique<StoreSelectionGeometryBoard>(*this));
-    // New lines and shapes snap to the board's items by the store's own rules.
-    snapPositionFinder_ = std::make_shared<const DrawingSnapPositionFinder>(*this);
+    itemDrawing_ = std::make_unique<ItemDrawing>(*this);
     itemDuplication_ = std::make_unique<ItemDuplication>(*this);
+    valueSetters_ = std::make_unique<SelectionValueSetters>(*this);
     textItemCreation_ = std::make_unique<TextItemCreation>(*this);
     clipboardOperations_ = std::make_unique<ClipboardOperations>(*this);
     qCDebug(lcAnnotationManager) << "AnnotationManager initialized";

@@ -11,14 +11,16 @@
 //     Lookups of items by id, kind and place ............... _Lookups.cpp
 //     Tools, selection ..................................... _Tools.cpp, _Selection.cpp
 //   Making items
-//     Drawing .............................................. _Drawing.cpp
+//     Drawing .............................................. ItemDrawing, a part of its own
 //     Text creation ........................................ TextItemCreation, a part of its own
 //     Snips and their image files .......................... SnipCreation and SnipImageFiles,
 //                                                            parts of their own
 //     Duplication .......................................... ItemDuplication, a part of its own
 //     Copy and paste ....................................... ClipboardOperations, a part of its own
 //   Changing items
-//     Setters, edits of the selection ...................... _Setters.cpp, _SelectionEdits.cpp
+//     Value setters ........................................ SelectionValueSetters,
+//                                                            a part of its own
+//     Edits of the selection ............................... _SelectionEdits.cpp
 //     Colours, the backdrop, gradient controls and stops ... parts of their own: ItemColouring,
 //                                                            BoardBackdrop, GradientControlEditing,
 //                                                            GradientStopEditing
@@ -57,7 +59,6 @@
 #include "store/LayerEditing.h"
 #include "store/OriginalToDuplicateMap.h"
 #include "store/RecentCommandList.h"
-#include "store/SnapPositionFinder.h"
 #include "store/UndoStep.h"
 
 #include <QDateTime>
@@ -90,7 +91,9 @@ class TextMeasurer;
 class UndoManager;
 // Removal, text creation, snips, duplication, copy and paste.
 class ClipboardOperations;
+class ItemDrawing;
 class ItemDuplication;
+class SelectionValueSetters;
 class QWindow;
 class ScreenCapture;
 class SerialQueue;
@@ -99,16 +102,6 @@ class TextItemCreation;
 // The style new items take until the user picks another: solid yellow.
 struct Constants {
     static const ColorStyle& defaultStyle();
-};
-
-// What a drawing drag remembers while it runs, apart from the item being drawn. It belongs to
-// that item: createNewAnnotation starts it afresh and it is reset whenever the item is
-// committed or dropped, so nothing of one drag reaches the next.
-struct DrawingGesture {
-    std::optional<QPointF> shapeStartPoint; // the fixed corner of a box being drawn
-    std::optional<QPointF> shiftStartPoint; // the anchor of a Shift-held pen segment
-    std::optional<QPointF> lastPoint; // the previous pen position, for the pointer's speed
-    double lastPointTimestamp = 0; // clock uptime of the last pen point
 };
 
 // The text being edited in place and its properties when editing began.
@@ -128,17 +121,18 @@ struct TextEditingSession {
 //
 // The class is defined in one file per concern: AnnotationManager.cpp (construction, the items
 // and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
-// _Validation, _Tools, _Selection, _Drawing, _EditUndo, _SelectionEdits, _Setters, _Removal and
-// _Boards. The selection's geometry (moving, resizing, rotating, lining up, flipping and scaling
+// _Validation, _Tools, _Selection, _EditUndo, _SelectionEdits, _Removal and _Boards. The
+// selection's geometry (moving, resizing, rotating, lining up, flipping and scaling
 // it, the layer order and the marquee) is a part of its own, SelectionGeometry, which the store
 // owns and which works through the store's operations. The repair of items stored by earlier
 // versions (LegacyItemRepair), the box sizing and line height of texts (TextBoxLayout), their
 // style (TextStyling) and their in-place edit (InPlaceTextEdit), the colours (ItemColouring,
 // BoardBackdrop) and the gradients' controls and stops (GradientControlEditing,
-// GradientStopEditing) work through them too. So do parts the store owns: text creation
-// (TextItemCreation), duplication (ItemDuplication) and copy and paste (ClipboardOperations). So
-// do parts made for a call: snips (SnipCreation), the moves of their picture files
-// (SnipImageFiles) and the pictures of the selection (SelectionPictures).
+// GradientStopEditing) work through them too. So do parts the store owns: drawing (ItemDrawing),
+// text creation (TextItemCreation), duplication (ItemDuplication), the value setters of the
+// selection (SelectionValueSetters) and copy and paste (ClipboardOperations). So do parts made
+// for a call: snips (SnipCreation), the moves of their picture files (SnipImageFiles) and the
+// pictures of the selection (SelectionPictures).
 //
 // It provides the board store the open board (OpenBoard). The canvas reaches its handles, its
 // marquee, its gradient controls and its colour change through StoreCanvasEditing.
@@ -328,23 +322,10 @@ public:
     void registerUndoForSelection(
         const QSet<QUuid>& oldSelection, const QSet<QUuid>& newSelection) override;
 
-    // ---- Drawing (AnnotationManager_Drawing.cpp) ----
+    // ---- Drawing: ItemDrawing, a part of its own ----
 
-    // A drawing drag of the canvas, in canvas coordinates: start (nothing is being drawn),
-    // every later pointer position, release. The release commits the item on top of the board
-    // as one undo step; the item is not selected. With Shift held a pen segment or a line
-    // keeps to steps of 45 degrees and a box is square.
-    void createNewAnnotation(QPointF point);
-    void updateExistingAnnotation(QPointF point, bool shiftHeld);
-    void endAnnotation();
-    // The least distance between the fixed points of a pen stroke at this pointer speed
-    // (canvas points per second): larger when fast, zoomed out or thick.
-    double calculateAdaptiveMinimumDistance(double speed) const;
-    // The state of the drawing drag in progress.
-    const DrawingGesture& drawingGesture() const { return drawingGesture_; }
-    // How drawn points snap to other items: the store's own DrawingSnapPositionFinder unless
-    // another is set; without a finder they stay under the pointer.
-    void setSnapPositionFinder(std::shared_ptr<const SnapPositionFinder> finder);
+    ItemDrawing& itemDrawing() { return *itemDrawing_; }
+    const ItemDrawing& itemDrawing() const { return *itemDrawing_; }
 
     // ---- EditUndo (AnnotationManager_EditUndo.cpp) ----
 
@@ -383,50 +364,29 @@ public:
     using ItemTest = std::function<bool(const Annotation&)>;
     bool updateSelectionAtPositions(const std::vector<size_t>& positions,
         const PositionedEdit& edit, bool needsBoundsRecalculation, const ItemTest& test);
+    // The same, with the whole edit of a text made on this thread when the edit measures texts.
+    bool editSelectionAtPositions(const std::vector<size_t>& positions, const PositionedEdit& edit,
+        bool needsBoundsRecalculation, const ItemTest& test, bool editMeasuresTexts);
+    // The given ids (absent: the selection), each once, in their first order.
+    std::vector<QUuid> editTargets(const std::optional<std::vector<QUuid>>& annotationIds) const;
+    // The items an edit went through: before it in paint order, after it in target order.
+    struct EditedVersions {
+        std::vector<Annotation> oldVersions;
+        std::vector<Annotation> newVersions;
+    };
+    // Applies the edit to the targets found on the board, with one publication; the versions
+    // are gathered only when asked for.
+    EditedVersions editAnnotations(const std::vector<QUuid>& targetIds, const AnnotationEdit& edit,
+        bool needsBoundsRecalculation, bool keepVersions = true);
+    // Raises each flagged refresh counter by one.
+    void raiseRefreshCounters(bool text, bool shape, bool color);
     // The corner radius of every selected item one up, or one down but never below 0.
     void increaseCornerRadius();
     void decreaseCornerRadius();
 
-    // ---- Setters (AnnotationManager_Setters.cpp) ----
+    // ---- Setters of values: SelectionValueSetters, a part of its own ----
 
-    // Each sets one value of the selected items within its limits (text size 0.2 … 1000,
-    // stroke width 0 … 1000, corner radius from 0, width and height from 1) as one undo step.
-    // A preview changes the items without a step; the commit that ends a run of previews of
-    // the same value on the same items undoes to the values before the first preview. Values
-    // that are not finite are ignored. With nothing selected, text size and stroke width set
-    // the current tool's default instead.
-    void setTextSize(double size, bool isPreview);
-    void increaseTextSize();
-    void decreaseTextSize();
-    void setStrokeWidth(double width, bool isPreview);
-    void increaseStrokeWidth();
-    void decreaseStrokeWidth();
-    // Rectangles and snips: one radius for all four corners.
-    void setCornerRadius(double radius, bool isPreview);
-    // The unturned width (height) of each given item (absent: the selected ones); the left
-    // (bottom) edge stays. Nothing happens while nothing is selected.
-    void setSelectionWidth(
-        double width, const std::optional<std::vector<QUuid>>& annotationIds, bool isPreview);
-    void setSelectionHeight(
-        double height, const std::optional<std::vector<QUuid>>& annotationIds, bool isPreview);
-    // A preview giving each selected item its own width (height): the item at positions[rank]
-    // (exactly the selected items, as updateSelectionAtPositions takes them) gets
-    // targets[rank]. It leaves the items, the run of previews and the refresh counters as
-    // previewing each group of items sharing a target through setSelectionWidth (Height) would,
-    // in one pass per item (a text measured on this thread); an item whose target is not finite
-    // is left as it is. Whether every item passed the test (true without one).
-    bool previewSelectionWidthsAtPositions(const std::vector<size_t>& positions,
-        const std::vector<double>& targets, const ItemTest& test);
-    bool previewSelectionHeightsAtPositions(const std::vector<size_t>& positions,
-        const std::vector<double>& targets, const ItemTest& test);
-    // Text size 3 × size for texts, stroke width for stroked items, as two steps when both are
-    // selected; with nothing selected, the current tool's default.
-    void setSize(double size);
-    void increaseSize();
-    void decreaseSize();
-    // Keeps copies of the selected items, in paint order, in originalAnnotations: the state a
-    // drag or value edit starts from.
-    void UpdateOriginalAnnotations();
+    SelectionValueSetters& selectionValueSetters() { return *valueSetters_; }
 
     // ---- Removal (AnnotationManager_Removal.cpp) ----
 
@@ -584,6 +544,9 @@ public:
     // Copies of the affected items when a drag or value edit began; emptied when it ends.
     const std::vector<Annotation>& originalAnnotations() const { return originalAnnotations_; }
     void clearOriginalAnnotations() { originalAnnotations_.clear(); }
+    // Keeps copies of the selected items, in paint order, in originalAnnotations: the state a
+    // drag or value edit starts from (AnnotationManager_Selection.cpp).
+    void UpdateOriginalAnnotations();
     // The text being edited in place, and its properties when editing began.
     const std::optional<TextEditingSession>& textEditingSession() const
     {
@@ -631,62 +594,13 @@ private:
     // Selects exactly these ids and records the change as one undoable step.
     void changeSelection(QSet<QUuid> newSelection);
 
-    // ---- Drawing, EditUndo, SelectionEdits and Setters: private helpers ----
+    // ---- SelectionEdits: private helpers ----
 
-    // The per-kind steps of updateExistingAnnotation.
-    void handlePenAnnotation(QPointF newPoint, bool shiftHeld);
-    void handleLineAnnotation(QPointF newPoint, bool shiftHeld); // lines and arrows
-    void handleBoxAnnotation(QPointF newPoint, bool shiftHeld); // rectangles, ellipses, snips
-
-    // The items an edit went through: before it in paint order, after it in target order.
-    struct EditedVersions {
-        std::vector<Annotation> oldVersions;
-        std::vector<Annotation> newVersions;
-    };
-    // The value setters whose previews are gathered into one step with their commit.
-    enum class PreviewedValue { textSize, strokeWidth, cornerRadius, width, height };
-    // Previews of one value since the last commit: each item it reached, as it was before the
-    // first preview that reached it.
-    struct PreviewRun {
-        PreviewedValue value;
-        QHash<QUuid, Annotation> beforeFirstPreview;
-        // The board's write count once the last preview was made.
-        quint64 writesAfterLastPreview = 0;
-        // A selection whose items are all kept: shared with the store's while it stays, so that
-        // a step over the same selection need not look each item up.
-        QSet<QUuid> keptSelection;
-    };
-
-    // The given ids (absent: the selection), each once, in their first order.
-    std::vector<QUuid> editTargets(const std::optional<std::vector<QUuid>>& annotationIds) const;
-    // Applies the edit to the targets found on the board, with one publication; the versions
-    // are gathered only when asked for.
-    EditedVersions editAnnotations(const std::vector<QUuid>& targetIds, const AnnotationEdit& edit,
-        bool needsBoundsRecalculation, bool keepVersions = true);
     // An edited item's bounds and turned box laid out again from its points (a text measured
     // again, keeping its anchor, when it was one before the edit).
     void layOutEditedGeometry(Annotation& edited, bool wasText) const;
-    void raiseRefreshCounters(bool text, bool shape, bool color);
-    // A value setter's pass through the edit pipeline: a preview joins the run of previews, a
-    // commit records one step from before the run (or from before this call).
-    void applyPreviewableEdit(PreviewedValue value, const AnnotationEdit& edit,
-        bool needsBoundsRecalculation, const std::optional<std::vector<QUuid>>& annotationIds,
-        bool isPreview);
-    // The preview of previewSelectionWidthsAtPositions for either dimension.
-    bool previewExtentsAtPositions(PreviewedValue value, const std::vector<size_t>& positions,
-        const std::vector<double>& targets, const ItemTest& test);
-    // Keeps, in the run, the selected items at the positions it has not reached yet.
-    void keepSelectionBeforeRun(
-        PreviewRun& run, const std::vector<size_t>& positions, const std::vector<double>& targets);
-    // Ends the run of previews unless it is of this value and nothing wrote to the items since
-    // its last preview.
-    void endStalePreviewRun(PreviewedValue value);
-    // updateSelectionAtPositions, with the whole edit of a text made on this thread when the
-    // edit measures texts.
-    bool editSelectionAtPositions(const std::vector<size_t>& positions, const PositionedEdit& edit,
-        bool needsBoundsRecalculation, const ItemTest& test, bool editMeasuresTexts);
 
-    // ---- Drawing and value previews: state ----
+    // ---- Plain state: its members ----
 
     // The selected items as they stand, in paint order.
     std::vector<Annotation> selectedAnnotationCopies() const
@@ -694,9 +608,6 @@ private:
         return selectedAnnotationsInPaintOrder();
     }
 
-    std::shared_ptr<const SnapPositionFinder> snapPositionFinder_;
-    DrawingGesture drawingGesture_;
-    std::optional<PreviewRun> previewRun_;
     QPointF lastCursorPosition_;
     std::shared_ptr<ChangeColorContext> changeColorContext_;
     double currentFontSize_ = 24.0;
@@ -710,7 +621,9 @@ private:
     QPointer<QWindow> overlayWindow_;
     QPointer<Clipboard> clipboard_;
     SerialQueue* imageFileQueue_ = nullptr;
+    std::unique_ptr<ItemDrawing> itemDrawing_;
     std::unique_ptr<ItemDuplication> itemDuplication_;
+    std::unique_ptr<SelectionValueSetters> valueSetters_;
     std::unique_ptr<TextItemCreation> textItemCreation_;
     std::unique_ptr<ClipboardOperations> clipboardOperations_;
 

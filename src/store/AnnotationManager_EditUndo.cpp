@@ -6,25 +6,26 @@
 
 #include "store/AnnotationManagerLogging.h"
 #include "store/ItemChangeSteps.h"
+#include "store/SelectionValueSetters.h"
 #include "store/UndoStep.h"
 
 void AnnotationManager::registerUndoForGroupChanges(std::vector<Annotation> originalItems,
     std::vector<Annotation> modifiedItems, const QString& actionName)
 {
     qCDebug(lcAnnotationManager).noquote() << "Registering undo for group" << actionName;
-    previewRun_.reset(); // a recorded step ends any run of value previews
+    valueSetters_->endPreviewRun(); // a recorded step ends any run of value previews
     registerUndoStep(*undoManager_, this,
         groupChangeStep(*this, std::move(originalItems), std::move(modifiedItems), actionName,
-            [this] { previewRun_.reset(); }));
+            [this] { valueSetters_->endPreviewRun(); }));
 }
 
 void AnnotationManager::registerUndoForSelectedAnnotations(
     const std::vector<Annotation>& oldAnnotations, const std::vector<Annotation>& newAnnotations)
 {
-    previewRun_.reset();
+    valueSetters_->endPreviewRun();
     registerUndoStep(*undoManager_, this,
         selectedItemsChangeStep(
-            *this, oldAnnotations, newAnnotations, [this] { previewRun_.reset(); }));
+            *this, oldAnnotations, newAnnotations, [this] { valueSetters_->endPreviewRun(); }));
 }
 
 void AnnotationManager::registerRedoForSelectedAnnotations(
@@ -32,5 +33,5 @@ void AnnotationManager::registerRedoForSelectedAnnotations(
 {
     registerUndoStep(*undoManager_, this,
         reversed(selectedItemsChangeStep(
-            *this, oldAnnotations, newAnnotations, [this] { previewRun_.reset(); })));
+            *this, oldAnnotations, newAnnotations, [this] { valueSetters_->endPreviewRun(); })));
 }

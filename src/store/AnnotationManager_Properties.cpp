@@ -7,6 +7,7 @@
 #include "platform/NumberFormatting.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/InPlaceTextEdit.h"
+#include "store/ItemDrawing.h"
 #include "store/SelectionGeometry.h"
 #include "utils/AnnotationGeometry.h"
 
@@ -115,7 +116,7 @@ void AnnotationManager::setBlackboardColor(std::optional<Color> color)
 void AnnotationManager::setCurrentAnnotation(std::optional<Annotation> annotation)
 {
     if (!annotation)
-        drawingGesture_ = {};
+        itemDrawing_->resetGesture();
     publish(currentAnnotation_, std::move(annotation), &BoardChanges::currentAnnotationChanged);
 }
 
@@ -123,8 +124,7 @@ void AnnotationManager::moveCurrentAnnotation(QPointF offset)
 {
     if (!currentAnnotation_ || !std::isfinite(offset.x()) || !std::isfinite(offset.y()))
         return;
-    if (drawingGesture_.shapeStartPoint)
-        *drawingGesture_.shapeStartPoint += offset;
+    itemDrawing_->moveGesture(offset);
     updateCurrentAnnotation(
         [offset](Annotation& annotation) { translateAnnotation(annotation, offset); });
 }

@@ -4,6 +4,7 @@
 
 #include "platform/ManualClock.h"
 #include "store/AnnotationManagerEditTestSupport.h"
+#include "store/SelectionValueSetters.h"
 #include "store/ZoomManager.h"
 #include "support/CategoryLog.h"
 #include "support/FakeZoomWindow.h"
@@ -668,9 +669,9 @@ TEST_F(ValueCommandsTest, ExtentDragsByPositionEqualDragsByIdHoweverDisturbed)
                 step(c, 8, true, o);
                 // Its step goes back to where the first preview found the items.
                 if (isWidth)
-                    store->setSelectionWidth(64, std::nullopt, false);
+                    store->selectionValueSetters().setSelectionWidth(64, std::nullopt, false);
                 else
-                    store->setSelectionHeight(64, std::nullopt, false);
+                    store->selectionValueSetters().setSelectionHeight(64, std::nullopt, false);
             } },
     };
     struct Outcome {

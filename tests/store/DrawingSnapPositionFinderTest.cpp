@@ -1,6 +1,7 @@
 #include "AnnotationManagerTestSupport.h"
 
 #include "store/DrawingSnapPositionFinder.h"
+#include "store/ItemDrawing.h"
 
 #include <QWindow>
 
@@ -135,11 +136,11 @@ TEST_F(DrawingSnapTest, TheStoreDrawsWithItsOwnSnapping)
     store->setAnnotations({ makeRectangle(100, 100, 10, 10) });
     store->setCurrentStrokeThickness(0);
     store->assignCurrentTool(AnnotationType::line);
-    store->createNewAnnotation({ 0, 0 });
-    store->updateExistingAnnotation({ 101, 50 }, false);
+    store->itemDrawing().createNewAnnotation({ 0, 0 });
+    store->itemDrawing().updateExistingAnnotation({ 101, 50 }, false);
     EXPECT_EQ(store->currentAnnotation()->points.back(), QPointF(100, 50));
     EXPECT_FALSE(store->activeSnapGuides().empty());
-    store->endAnnotation();
+    store->itemDrawing().endAnnotation();
     EXPECT_TRUE(store->activeSnapGuides().empty());
 }
 

@@ -1,6 +1,7 @@
 #include "store/AnnotationManagerTestSupport.h"
 
 #include "platform/ManualClock.h"
+#include "store/ItemDrawing.h"
 #include "store/SelectionGeometry.h"
 #include "store/StoreCanvasEditing.h"
 
@@ -80,11 +81,11 @@ TEST_F(MoveSnapTest, FinishingADuplicationKeepsTheCopiesAsOneStep)
 TEST_F(MoveSnapTest, TheShapeBeingDrawnMovesWithTheCornerItGrowsFrom)
 {
     store->setCurrentTool(AnnotationType::rectangle, false);
-    store->createNewAnnotation(QPointF(0, 0));
-    store->updateExistingAnnotation(QPointF(10, 10), false);
+    store->itemDrawing().createNewAnnotation(QPointF(0, 0));
+    store->itemDrawing().updateExistingAnnotation(QPointF(10, 10), false);
     store->moveCurrentAnnotation(QPointF(100, 0));
     EXPECT_EQ(store->currentAnnotation()->points.front(), QPointF(100, 0));
-    store->updateExistingAnnotation(QPointF(130, 20), false);
+    store->itemDrawing().updateExistingAnnotation(QPointF(130, 20), false);
     EXPECT_EQ(store->currentAnnotation()->bounds, QRectF(100, 0, 30, 20));
 }
 

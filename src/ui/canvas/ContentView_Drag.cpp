@@ -11,6 +11,7 @@
 #include "store/GestureState.h"
 #include "store/InPlaceTextEdit.h"
 #include "store/ItemColouring.h"
+#include "store/ItemDrawing.h"
 #include "store/SelectionGeometry.h"
 #include "store/SnipCreation.h"
 #include "store/TextItemCreation.h"
@@ -155,9 +156,9 @@ void ContentView::handleDragStep(const CustomDragValue& value)
 void ContentView::createOrExtend(QPointF point)
 {
     if (!store_.currentAnnotation())
-        store_.createNewAnnotation(point);
+        store_.itemDrawing().createNewAnnotation(point);
     else
-        store_.updateExistingAnnotation(point, gesture_.isShiftKeyPressed());
+        store_.itemDrawing().updateExistingAnnotation(point, gesture_.isShiftKeyPressed());
     store_.recordCursorPosition(point);
 }
 
@@ -229,7 +230,7 @@ void ContentView::handleDragEnded(const CustomDragValue& value)
     case AnnotationType::eraser:
         if (hoveredAnnotation_)
             store_.deleteAnnotation(*hoveredAnnotation_);
-        store_.endAnnotation();
+        store_.itemDrawing().endAnnotation();
         break;
     case AnnotationType::move:
         handleMoveDragEnded(value);
@@ -243,7 +244,7 @@ void ContentView::handleDragEnded(const CustomDragValue& value)
     case AnnotationType::line:
     case AnnotationType::arrow:
     case AnnotationType::hand:
-        store_.endAnnotation();
+        store_.itemDrawing().endAnnotation();
         break;
     }
     dragEndCleanUp();
@@ -286,7 +287,7 @@ void ContentView::endDrawingInProgress()
     if (traitsOf(current->type).holdsPicture)
         store_.setCurrentAnnotation(std::nullopt);
     else
-        store_.endAnnotation();
+        store_.itemDrawing().endAnnotation();
 }
 
 void ContentView::resetDragState()

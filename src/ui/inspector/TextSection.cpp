@@ -5,6 +5,7 @@
 #include "platform/NumberFormatting.h"
 #include "services/CommandPaletteManager.h"
 #include "store/AnnotationManager.h"
+#include "store/SelectionValueSetters.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorRows.h"
 #include "ui/inspector/SingleValue.h"
@@ -276,7 +277,7 @@ bool TextSection::allWithAlignment(const Texts& texts, TextAlignment alignment)
 
 void TextSection::resetTextSize()
 {
-    peers_.annotationManager.setTextSize(defaultTextSize, false);
+    peers_.annotationManager.selectionValueSetters().setTextSize(defaultTextSize, false);
 }
 
 void TextSection::resetLineHeight()

@@ -1,11 +1,11 @@
-// The value setters of the selection: text size, stroke width, corner radius, width and height,
-// the combined size, and the snapshot that drags and value edits start from. Each keeps its
-// value within its limits and runs through the edit pipeline; with nothing selected, text size
-// and stroke width set the default of the current tool instead.
+// Each setter runs through the store's edit pipeline; previews of one value gather into a run
+// that its commit undoes as one step.
 
-#include "store/AnnotationManager.h"
+#include "store/SelectionValueSetters.h"
 
 #include "models/AnnotationKind.h"
+#include "models/AnnotationLimits.h"
+#include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
@@ -211,11 +211,16 @@ bool isTextKind(AnnotationType type)
 
 } // namespace
 
-void AnnotationManager::applyPreviewableEdit(PreviewedValue value, const AnnotationEdit& edit,
+SelectionValueSetters::SelectionValueSetters(AnnotationManager& store)
+    : store_(store)
+{
+}
+
+void SelectionValueSetters::applyPreviewableEdit(PreviewedValue value, const AnnotationEdit& edit,
     bool needsBoundsRecalculation, const std::optional<std::vector<QUuid>>& annotationIds,
     bool isPreview)
 {
-    const std::vector<QUuid> targets = editTargets(annotationIds);
+    const std::vector<QUuid> targets = store_.editTargets(annotationIds);
     if (targets.empty())
         return;
     endStalePreviewRun(value);
@@ -223,13 +228,14 @@ void AnnotationManager::applyPreviewableEdit(PreviewedValue value, const Annotat
         // A preview copies only the items its run has not reached before.
         if (!previewRun_)
             previewRun_ = PreviewRun { value, {}, 0, {} };
-        keepValuesBeforeRun(previewRun_->beforeFirstPreview, annotations_, targets);
-        editAnnotations(targets, edit, needsBoundsRecalculation, false);
-        previewRun_->writesAfterLastPreview = annotationWrites_;
-        raiseRefreshCounters(true, true, true);
+        keepValuesBeforeRun(previewRun_->beforeFirstPreview, store_.annotations(), targets);
+        store_.editAnnotations(targets, edit, needsBoundsRecalculation, false);
+        previewRun_->writesAfterLastPreview = store_.annotationsRevision();
+        store_.raiseRefreshCounters(true, true, true);
         return;
     }
-    EditedVersions versions = editAnnotations(targets, edit, needsBoundsRecalculation);
+    AnnotationManager::EditedVersions versions
+        = store_.editAnnotations(targets, edit, needsBoundsRecalculation);
     // The commit's step takes each item back to where it was before the run first reached it.
     std::vector<Annotation> before = std::move(versions.oldVersions);
     if (previewRun_) {
@@ -240,27 +246,28 @@ void AnnotationManager::applyPreviewableEdit(PreviewedValue value, const Annotat
         }
     }
     previewRun_.reset();
-    registerUndoForSelectedAnnotations(before, versions.newVersions);
-    raiseRefreshCounters(true, true, true);
+    store_.registerUndoForSelectedAnnotations(before, versions.newVersions);
+    store_.raiseRefreshCounters(true, true, true);
 }
 
-void AnnotationManager::endStalePreviewRun(PreviewedValue value)
+void SelectionValueSetters::endStalePreviewRun(PreviewedValue value)
 {
     // A run goes on only while nothing else wrote to the items since its last preview.
     if (previewRun_
         && (previewRun_->value != value
-            || previewRun_->writesAfterLastPreview != annotationWrites_))
+            || previewRun_->writesAfterLastPreview != store_.annotationsRevision()))
         previewRun_.reset();
 }
 
 // ---- Text size ----
 
-void AnnotationManager::setTextSize(double size, bool isPreview)
+void SelectionValueSetters::setTextSize(double size, bool isPreview)
 {
     if (!isUsableValue(size, "setTextSize"))
         return;
-    const double clamped = std::clamp(size, minimumTextSize, maximumTextSize);
-    if (!selectedAnnotations_.isEmpty()) {
+    const double clamped
+        = std::clamp(size, AnnotationLimits::minimumTextSize, AnnotationLimits::maximumTextSize);
+    if (!store_.selectedAnnotations().isEmpty()) {
         applyPreviewableEdit(
             PreviewedValue::textSize,
             [clamped](Annotation& annotation) {
@@ -268,59 +275,60 @@ void AnnotationManager::setTextSize(double size, bool isPreview)
                     annotation.textProperties->fontSize = clamped;
             },
             true, std::nullopt, isPreview);
-        setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+        store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
         return;
     }
-    if (traitsOf(currentTool_).holdsText) {
-        currentFontSize_ = clamped;
-        updateSelectedAnnotationsBounds();
-        setAppStateNeedsUpdate(true);
-        setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+    if (traitsOf(store_.currentTool()).holdsText) {
+        store_.setCurrentFontSize(clamped);
+        store_.updateSelectedAnnotationsBounds();
+        store_.setAppStateNeedsUpdate(true);
+        store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
     }
-    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
 }
 
-void AnnotationManager::increaseTextSize()
+void SelectionValueSetters::increaseTextSize()
 {
-    if (!selectedAnnotations_.isEmpty()) {
-        applyToSelectedAnnotations(
+    if (!store_.selectedAnnotations().isEmpty()) {
+        store_.applyToSelectedAnnotations(
             [](Annotation& annotation) {
                 if (isTextWithProperties(annotation))
-                    annotation.textProperties->fontSize
-                        = std::min(annotation.textProperties->fontSize + 1, maximumTextSize);
+                    annotation.textProperties->fontSize = std::min(
+                        annotation.textProperties->fontSize + 1, AnnotationLimits::maximumTextSize);
             },
             true, std::nullopt, true, true, true, true);
-        setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+        store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
         return;
     }
     // With nothing selected: the default of the text tool, when it is the current one.
-    setTextSize(std::min(currentFontSize_ + 1, maximumTextSize), false);
+    setTextSize(std::min(store_.currentFontSize() + 1, AnnotationLimits::maximumTextSize), false);
 }
 
-void AnnotationManager::decreaseTextSize()
+void SelectionValueSetters::decreaseTextSize()
 {
-    if (!selectedAnnotations_.isEmpty()) {
-        applyToSelectedAnnotations(
+    if (!store_.selectedAnnotations().isEmpty()) {
+        store_.applyToSelectedAnnotations(
             [](Annotation& annotation) {
                 if (isTextWithProperties(annotation))
-                    annotation.textProperties->fontSize
-                        = std::max(annotation.textProperties->fontSize - 1, minimumTextSize);
+                    annotation.textProperties->fontSize = std::max(
+                        annotation.textProperties->fontSize - 1, AnnotationLimits::minimumTextSize);
             },
             true, std::nullopt, true, true, true, true);
-        setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+        store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
         return;
     }
-    setTextSize(std::max(currentFontSize_ - 1, minimumTextSize), false);
+    setTextSize(std::max(store_.currentFontSize() - 1, AnnotationLimits::minimumTextSize), false);
 }
 
 // ---- Stroke width ----
 
-void AnnotationManager::setStrokeWidth(double width, bool isPreview)
+void SelectionValueSetters::setStrokeWidth(double width, bool isPreview)
 {
     if (!isUsableValue(width, "setStrokeWidth"))
         return;
-    const double clamped = std::clamp(width, minimumLineWidth, maximumLineWidth);
-    if (!selectedAnnotations_.isEmpty()) {
+    const double clamped
+        = std::clamp(width, AnnotationLimits::minimumLineWidth, AnnotationLimits::maximumLineWidth);
+    if (!store_.selectedAnnotations().isEmpty()) {
         applyPreviewableEdit(
             PreviewedValue::strokeWidth,
             [clamped](Annotation& annotation) {
@@ -328,48 +336,52 @@ void AnnotationManager::setStrokeWidth(double width, bool isPreview)
                     annotation.thickness = clamped;
             },
             true, std::nullopt, isPreview);
-        setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
+        store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
         return;
     }
-    if (isStrokedKind(currentTool_))
-        setCurrentStrokeThickness(clamped);
-    setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
+    if (isStrokedKind(store_.currentTool()))
+        store_.setCurrentStrokeThickness(clamped);
+    store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
 }
 
-void AnnotationManager::increaseStrokeWidth()
+void SelectionValueSetters::increaseStrokeWidth()
 {
-    if (!selectedAnnotations_.isEmpty()) {
-        applyToSelectedAnnotations(
+    if (!store_.selectedAnnotations().isEmpty()) {
+        store_.applyToSelectedAnnotations(
             [](Annotation& annotation) {
                 if (isStrokedKind(annotation.type))
-                    annotation.thickness = std::min(annotation.thickness + 1, maximumLineWidth);
+                    annotation.thickness
+                        = std::min(annotation.thickness + 1, AnnotationLimits::maximumLineWidth);
             },
             true, std::nullopt, true, true, true, true);
-        setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
+        store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
         return;
     }
     // With nothing selected: the default of the current tool, when it draws strokes.
-    setStrokeWidth(std::min(currentStrokeThickness_ + 1, maximumLineWidth), false);
+    setStrokeWidth(
+        std::min(store_.currentStrokeThickness() + 1, AnnotationLimits::maximumLineWidth), false);
 }
 
-void AnnotationManager::decreaseStrokeWidth()
+void SelectionValueSetters::decreaseStrokeWidth()
 {
-    if (!selectedAnnotations_.isEmpty()) {
-        applyToSelectedAnnotations(
+    if (!store_.selectedAnnotations().isEmpty()) {
+        store_.applyToSelectedAnnotations(
             [](Annotation& annotation) {
                 if (isStrokedKind(annotation.type))
-                    annotation.thickness = std::max(annotation.thickness - 1, minimumLineWidth);
+                    annotation.thickness
+                        = std::max(annotation.thickness - 1, AnnotationLimits::minimumLineWidth);
             },
             true, std::nullopt, true, true, true, true);
-        setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
+        store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
         return;
     }
-    setStrokeWidth(std::max(currentStrokeThickness_ - 1, minimumLineWidth), false);
+    setStrokeWidth(
+        std::max(store_.currentStrokeThickness() - 1, AnnotationLimits::minimumLineWidth), false);
 }
 
 // ---- Corner radius ----
 
-void AnnotationManager::setCornerRadius(double radius, bool isPreview)
+void SelectionValueSetters::setCornerRadius(double radius, bool isPreview)
 {
     if (!isUsableValue(radius, "setCornerRadius"))
         return;
@@ -387,60 +399,60 @@ void AnnotationManager::setCornerRadius(double radius, bool isPreview)
             annotation.cornerRadius = clamped;
         },
         false, std::nullopt, isPreview);
-    setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
+    store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
 }
 
 // ---- Width and height ----
 
-void AnnotationManager::setSelectionWidth(
+void SelectionValueSetters::setSelectionWidth(
     double width, const std::optional<std::vector<QUuid>>& annotationIds, bool isPreview)
 {
-    if (!isUsableValue(width, "setSelectionWidth") || selectedAnnotations_.isEmpty())
+    if (!isUsableValue(width, "setSelectionWidth") || store_.selectedAnnotations().isEmpty())
         return;
     const double value = std::max(width, 1.0);
     applyPreviewableEdit(
         PreviewedValue::width,
-        [value, measurer = textMeasurer_](Annotation& annotation) {
-            resizeAnnotation(annotation, Dimension::width, value, *measurer);
+        [value, &measurer = store_.textMeasurer()](Annotation& annotation) {
+            resizeAnnotation(annotation, Dimension::width, value, measurer);
         },
         false, annotationIds, isPreview);
-    setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
-    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+    store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
+    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
 }
 
-void AnnotationManager::setSelectionHeight(
+void SelectionValueSetters::setSelectionHeight(
     double height, const std::optional<std::vector<QUuid>>& annotationIds, bool isPreview)
 {
-    if (!isUsableValue(height, "setSelectionHeight") || selectedAnnotations_.isEmpty())
+    if (!isUsableValue(height, "setSelectionHeight") || store_.selectedAnnotations().isEmpty())
         return;
     const double value = std::max(height, 1.0);
     applyPreviewableEdit(
         PreviewedValue::height,
-        [value, measurer = textMeasurer_](Annotation& annotation) {
-            resizeAnnotation(annotation, Dimension::height, value, *measurer);
+        [value, &measurer = store_.textMeasurer()](Annotation& annotation) {
+            resizeAnnotation(annotation, Dimension::height, value, measurer);
         },
         false, annotationIds, isPreview);
-    setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
-    setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+    store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
+    store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
 }
 
-bool AnnotationManager::previewSelectionWidthsAtPositions(
+bool SelectionValueSetters::previewSelectionWidthsAtPositions(
     const std::vector<size_t>& positions, const std::vector<double>& targets, const ItemTest& test)
 {
     return previewExtentsAtPositions(PreviewedValue::width, positions, targets, test);
 }
 
-bool AnnotationManager::previewSelectionHeightsAtPositions(
+bool SelectionValueSetters::previewSelectionHeightsAtPositions(
     const std::vector<size_t>& positions, const std::vector<double>& targets, const ItemTest& test)
 {
     return previewExtentsAtPositions(PreviewedValue::height, positions, targets, test);
 }
 
-bool AnnotationManager::previewExtentsAtPositions(PreviewedValue value,
+bool SelectionValueSetters::previewExtentsAtPositions(PreviewedValue value,
     const std::vector<size_t>& positions, const std::vector<double>& targets, const ItemTest& test)
 {
     Q_ASSERT(positions.size() == targets.size());
-    if (selectedAnnotations_.isEmpty() || positions.empty())
+    if (store_.selectedAnnotations().isEmpty() || positions.empty())
         return true;
     const Dimension dimension
         = value == PreviewedValue::width ? Dimension::width : Dimension::height;
@@ -469,8 +481,8 @@ bool AnnotationManager::previewExtentsAtPositions(PreviewedValue value,
         previewRun_ = PreviewRun { value, {}, 0, {} };
     keepSelectionBeforeRun(*previewRun_, positions, targets);
 
-    const TextMeasurer& measurer = *textMeasurer_;
-    const bool passed = editSelectionAtPositions(
+    const TextMeasurer& measurer = store_.textMeasurer();
+    const bool passed = store_.editSelectionAtPositions(
         positions,
         [&](Annotation& annotation, size_t rank) {
             if (std::isfinite(targets[rank]))
@@ -478,95 +490,81 @@ bool AnnotationManager::previewExtentsAtPositions(PreviewedValue value,
         },
         false, test, true);
     if (previewRun_)
-        previewRun_->writesAfterLastPreview = annotationWrites_;
+        previewRun_->writesAfterLastPreview = store_.annotationsRevision();
     for (size_t group = 0; group < distinctTargets.size(); ++group) {
-        raiseRefreshCounters(true, true, true);
-        setShapeNeedsUpdateCounter(shapeNeedsUpdateCounter_ + 1);
-        setTextNeedsUpdateCounter(textNeedsUpdateCounter_ + 1);
+        store_.raiseRefreshCounters(true, true, true);
+        store_.setShapeNeedsUpdateCounter(store_.shapeNeedsUpdateCounter() + 1);
+        store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
     }
     return passed;
 }
 
-void AnnotationManager::keepSelectionBeforeRun(
+void SelectionValueSetters::keepSelectionBeforeRun(
     PreviewRun& run, const std::vector<size_t>& positions, const std::vector<double>& targets)
 {
-    if (!run.keptSelection.isEmpty() && run.keptSelection == selectedAnnotations_) {
-        run.keptSelection = selectedAnnotations_; // shared again after an equal one replaced it
+    if (!run.keptSelection.isEmpty() && run.keptSelection == store_.selectedAnnotations()) {
+        run.keptSelection
+            = store_.selectedAnnotations(); // shared again after an equal one replaced it
         return;
     }
     // An item whose target is not finite is not edited, so the run does not reach it.
     bool keptAll = true;
     for (size_t rank = 0; rank < positions.size(); ++rank) {
-        const Annotation& item = annotations_[positions[rank]];
+        const Annotation& item = store_.annotations()[positions[rank]];
         if (!std::isfinite(targets[rank]))
             keptAll = false;
         else if (!run.beforeFirstPreview.contains(item.id))
             run.beforeFirstPreview.insert(item.id, item);
     }
     if (keptAll)
-        run.keptSelection = selectedAnnotations_;
+        run.keptSelection = store_.selectedAnnotations();
 }
 
 // ---- Size: text size or stroke width, whichever applies ----
 
-void AnnotationManager::setSize(double size)
+void SelectionValueSetters::setSize(double size)
 {
     if (!isUsableValue(size, "setSize"))
         return;
-    if (!selectedAnnotations_.isEmpty()) {
-        if (hasSelectedAnnotationOf(*this, isTextKind))
+    if (!store_.selectedAnnotations().isEmpty()) {
+        if (hasSelectedAnnotationOf(store_, isTextKind))
             setTextSize(3 * size, false);
-        if (hasSelectedAnnotationOf(*this, isStrokedKind))
+        if (hasSelectedAnnotationOf(store_, isStrokedKind))
             setStrokeWidth(size, false);
         return;
     }
-    if (traitsOf(currentTool_).holdsText)
+    if (traitsOf(store_.currentTool()).holdsText)
         setTextSize(3 * size, false);
-    else if (isStrokedKind(currentTool_))
+    else if (isStrokedKind(store_.currentTool()))
         setStrokeWidth(size, false);
 }
 
-void AnnotationManager::increaseSize()
+void SelectionValueSetters::increaseSize()
 {
-    if (!selectedAnnotations_.isEmpty()) {
-        if (hasSelectedAnnotationOf(*this, isTextKind))
+    if (!store_.selectedAnnotations().isEmpty()) {
+        if (hasSelectedAnnotationOf(store_, isTextKind))
             increaseTextSize();
-        if (hasSelectedAnnotationOf(*this, isStrokedKind))
+        if (hasSelectedAnnotationOf(store_, isStrokedKind))
             increaseStrokeWidth();
         return;
     }
-    if (traitsOf(currentTool_).holdsText)
+    if (traitsOf(store_.currentTool()).holdsText)
         increaseTextSize();
-    else if (isStrokedKind(currentTool_))
+    else if (isStrokedKind(store_.currentTool()))
         increaseStrokeWidth();
 }
 
-void AnnotationManager::decreaseSize()
+void SelectionValueSetters::decreaseSize()
 {
-    if (!selectedAnnotations_.isEmpty()) {
-        if (hasSelectedAnnotationOf(*this, isTextKind))
+    if (!store_.selectedAnnotations().isEmpty()) {
+        if (hasSelectedAnnotationOf(store_, isTextKind))
             decreaseTextSize();
-        if (hasSelectedAnnotationOf(*this, isStrokedKind))
+        if (hasSelectedAnnotationOf(store_, isStrokedKind))
             decreaseStrokeWidth();
         return;
     }
-    if (traitsOf(currentTool_).holdsText)
+    if (traitsOf(store_.currentTool()).holdsText)
         decreaseTextSize();
-    else if (isStrokedKind(currentTool_))
+    else if (isStrokedKind(store_.currentTool()))
         decreaseStrokeWidth();
-}
-
-// ---- Snapshot ----
-
-void AnnotationManager::UpdateOriginalAnnotations()
-{
-    // Sized to the selection: grown by doubling, the copies of a whole large board selected
-    // would hold room for as many items again.
-    std::vector<Annotation> copies;
-    copies.reserve(std::size_t(selectedAnnotations_.size()));
-    for (const Annotation& annotation : annotations_) {
-        if (selectedAnnotations_.contains(annotation.id))
-            copies.push_back(Annotation::copy(annotation, true));
-    }
-    originalAnnotations_ = std::move(copies);
 }

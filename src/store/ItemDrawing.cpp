@@ -1,12 +1,13 @@
-// The store's side of a drawing drag: the item being drawn lives in currentAnnotation, is
-// reshaped on every pointer move (pen strokes thinned by speed, zoom and width; lines and
-// shapes snapped and Shift-constrained) and is committed on top of the board on release.
+// Pen strokes are thinned by speed, zoom and width; lines and shapes are snapped and
+// Shift-constrained.
 
-#include "store/AnnotationManager.h"
+#include "store/ItemDrawing.h"
 
 #include "models/AnnotationKind.h"
 #include "platform/Clock.h"
+#include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/DrawingSnapPositionFinder.h"
 #include "store/SnapPositionFinder.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
@@ -80,21 +81,28 @@ std::vector<QPointF> widenedSinglePoint(AnnotationType type, QPointF point, doub
 
 } // namespace
 
-void AnnotationManager::setSnapPositionFinder(std::shared_ptr<const SnapPositionFinder> finder)
+ItemDrawing::ItemDrawing(AnnotationManager& store)
+    : store_(store)
+    // New lines and shapes snap to the board's items by the store's own rules.
+    , snapPositionFinder_(std::make_shared<const DrawingSnapPositionFinder>(store))
+{
+}
+
+void ItemDrawing::setSnapPositionFinder(std::shared_ptr<const SnapPositionFinder> finder)
 {
     snapPositionFinder_ = std::move(finder);
 }
 
-void AnnotationManager::createNewAnnotation(QPointF point)
+void ItemDrawing::createNewAnnotation(QPointF point)
 {
-    const AnnotationType tool = currentTool_;
+    const AnnotationType tool = store_.currentTool();
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "⚡ creating new annotation! current tool: " << rawValue(tool);
 
     // A new drawing replaces the selection; the item drawn will not be selected either.
-    if (!selectedAnnotations_.isEmpty()) {
-        setSelectedAnnotations({});
-        setSelectedAnnotationsBounds(QRectF());
+    if (!store_.selectedAnnotations().isEmpty()) {
+        store_.setSelectedAnnotations({});
+        store_.setSelectedAnnotationsBounds(QRectF());
     }
 
     const AnnotationKindTraits& kind = traitsOf(tool);
@@ -102,40 +110,40 @@ void AnnotationManager::createNewAnnotation(QPointF point)
     if (kind.snapsWhileDrawn && snapPositionFinder_) {
         SnapPosition snapped = snapPositionFinder_->findSnapPositionForInitialPoint(point);
         start = snapped.point;
-        setActiveSnapGuides(std::move(snapped.guides));
+        store_.setActiveSnapGuides(std::move(snapped.guides));
     } else {
-        setActiveSnapGuides({});
+        store_.setActiveSnapGuides({});
     }
-    drawingGesture_ = {};
+    gesture_ = {};
     // The press's time, for the speed of the first move.
-    drawingGesture_.lastPointTimestamp = clock_->uptime();
+    gesture_.lastPointTimestamp = store_.clock().uptime();
     if (kind.isDrawnAsBox)
-        drawingGesture_.shapeStartPoint = start;
+        gesture_.shapeStartPoint = start;
 
     Annotation annotation;
     annotation.type = tool;
-    annotation.name = nextDefaultName(annotations_, tool);
+    annotation.name = nextDefaultName(store_.annotations(), tool);
     annotation.points = kind.isDrawnAsBox ? std::vector<QPointF>(4, start) : std::vector { start };
     annotation.thickness
-        = traitsOf(tool).holdsPicture ? snipStrokeThickness : currentStrokeThickness_;
+        = traitsOf(tool).holdsPicture ? snipStrokeThickness : store_.currentStrokeThickness();
     annotation.bounds
-        = calculateBounds(tool, annotation.points, annotation.thickness, *textMeasurer_);
+        = calculateBounds(tool, annotation.points, annotation.thickness, store_.textMeasurer());
     annotation.obbPoints = RectRules::cornerPoints(annotation.bounds);
-    annotation.fillStyle = isFilled_ ? currentStyle_ : ColorStyle(Color::clear());
-    annotation.borderStyle = currentStyle_;
-    annotation.filled = isFilled_;
+    annotation.fillStyle = store_.isFilled() ? store_.currentStyle() : ColorStyle(Color::clear());
+    annotation.borderStyle = store_.currentStyle();
+    annotation.filled = store_.isFilled();
     // The same radius on screen at any zoom, in whole canvas points.
     annotation.cornerRadius = tool == AnnotationType::rectangle
-        ? std::round(newRectangleScreenRadius / usableZoomScale(zoomScale()))
+        ? std::round(newRectangleScreenRadius / usableZoomScale(store_.zoomScale()))
         : 0.0;
-    setCurrentAnnotation(std::move(annotation));
+    store_.setCurrentAnnotation(std::move(annotation));
 }
 
-void AnnotationManager::updateExistingAnnotation(QPointF point, bool shiftHeld)
+void ItemDrawing::updateExistingAnnotation(QPointF point, bool shiftHeld)
 {
-    if (!traitsOf(currentTool_).snapsWhileDrawn)
-        setActiveSnapGuides({});
-    switch (currentTool_) {
+    if (!traitsOf(store_.currentTool()).snapsWhileDrawn)
+        store_.setActiveSnapGuides({});
+    switch (store_.currentTool()) {
     case AnnotationType::pen:
         handlePenAnnotation(point, shiftHeld);
         break;
@@ -149,7 +157,7 @@ void AnnotationManager::updateExistingAnnotation(QPointF point, bool shiftHeld)
         handleBoxAnnotation(point, shiftHeld);
         break;
     case AnnotationType::eraser:
-        handleEraserAnnotation(point);
+        store_.handleEraserAnnotation(point);
         break;
     case AnnotationType::text:
     case AnnotationType::move:
@@ -158,11 +166,11 @@ void AnnotationManager::updateExistingAnnotation(QPointF point, bool shiftHeld)
     }
 }
 
-double AnnotationManager::calculateAdaptiveMinimumDistance(double speed) const
+double ItemDrawing::calculateAdaptiveMinimumDistance(double speed) const
 {
-    const double zoom = usableZoomScale(zoomScale());
-    const double thickness
-        = currentAnnotation_ ? currentAnnotation_->thickness : currentStrokeThickness_;
+    const double zoom = usableZoomScale(store_.zoomScale());
+    const double thickness = store_.currentAnnotation() ? store_.currentAnnotation()->thickness
+                                                        : store_.currentStrokeThickness();
     const double zoomFactor = std::min(1 / zoom, penZoomFactorCap);
     const double speedFactor = speed > 0 ? std::min(speed / penSpeedScale, 1.0) : 0.0;
     const double thicknessFactor = thickness > penThicknessThreshold
@@ -172,24 +180,24 @@ double AnnotationManager::calculateAdaptiveMinimumDistance(double speed) const
         * thicknessFactor;
 }
 
-void AnnotationManager::handlePenAnnotation(QPointF newPoint, bool shiftHeld)
+void ItemDrawing::handlePenAnnotation(QPointF newPoint, bool shiftHeld)
 {
-    if (!currentAnnotation_ || currentAnnotation_->points.empty()) {
-        updateCurrentAnnotation(
+    if (!store_.currentAnnotation() || store_.currentAnnotation()->points.empty()) {
+        store_.updateCurrentAnnotation(
             [newPoint](Annotation& annotation) { annotation.points = { newPoint }; });
-        drawingGesture_.lastPointTimestamp = clock_->uptime();
+        gesture_.lastPointTimestamp = store_.clock().uptime();
         return;
     }
 
-    DrawingGesture& gesture = drawingGesture_;
-    const double now = clock_->uptime();
+    DrawingGesture& gesture = gesture_;
+    const double now = store_.clock().uptime();
     const double elapsed = now - gesture.lastPointTimestamp;
     const double speed = gesture.lastPoint && gesture.lastPointTimestamp > 0 && elapsed > 0
         ? distanceBetween(newPoint, *gesture.lastPoint) / elapsed
         : 0.0;
     const double minimumDistance = calculateAdaptiveMinimumDistance(speed);
 
-    std::vector<QPointF> points = currentAnnotation_->points;
+    std::vector<QPointF> points = store_.currentAnnotation()->points;
     if (points.size() == 1) {
         // The second point is taken wherever it lies: a stroke needs two to be seen. Far enough
         // from the first (at the speed since the press) it is fixed at once, so that the next
@@ -199,7 +207,7 @@ void AnnotationManager::handlePenAnnotation(QPointF newPoint, bool shiftHeld)
         points.push_back(newPoint);
         if (distance >= calculateAdaptiveMinimumDistance(firstSpeed))
             points.push_back(newPoint);
-        updateCurrentAnnotation(
+        store_.updateCurrentAnnotation(
             [&points](Annotation& annotation) { annotation.points = std::move(points); });
         gesture.lastPoint = newPoint;
         gesture.lastPointTimestamp = now;
@@ -227,87 +235,93 @@ void AnnotationManager::handlePenAnnotation(QPointF newPoint, bool shiftHeld)
             points.push_back(newPoint);
     }
 
-    updateCurrentAnnotation([this, &points](Annotation& annotation) {
+    store_.updateCurrentAnnotation([this, &points](Annotation& annotation) {
         annotation.points = std::move(points);
-        annotation.bounds = calculateBounds(annotation, *textMeasurer_);
+        annotation.bounds = calculateBounds(annotation, store_.textMeasurer());
         annotation.obbPoints = calculateOBBPoints(annotation);
     });
     gesture.lastPoint = newPoint;
     gesture.lastPointTimestamp = now;
 }
 
-void AnnotationManager::handleLineAnnotation(QPointF newPoint, bool shiftHeld)
+void ItemDrawing::handleLineAnnotation(QPointF newPoint, bool shiftHeld)
 {
-    if (!currentAnnotation_ || currentAnnotation_->points.empty())
+    if (!store_.currentAnnotation() || store_.currentAnnotation()->points.empty())
         return;
-    const QPointF start = currentAnnotation_->points.front();
+    const QPointF start = store_.currentAnnotation()->points.front();
     QPointF end = newPoint;
     if (snapPositionFinder_) {
         SnapPosition snapped = snapPositionFinder_->findSnapPositionForLine(start, newPoint);
         end = snapped.point;
-        setActiveSnapGuides(std::move(snapped.guides));
+        store_.setActiveSnapGuides(std::move(snapped.guides));
     } else {
-        setActiveSnapGuides({});
+        store_.setActiveSnapGuides({});
     }
     if (shiftHeld)
         end = constrainedToAngleStep(start, end);
 
-    updateCurrentAnnotation([this, start, end](Annotation& annotation) {
+    store_.updateCurrentAnnotation([this, start, end](Annotation& annotation) {
         annotation.points = { start, end };
         annotation.rotation
             = std::atan2(end.y() - start.y(), end.x() - start.x()) * 180 / std::numbers::pi;
-        annotation.bounds = calculateBounds(annotation, *textMeasurer_);
+        annotation.bounds = calculateBounds(annotation, store_.textMeasurer());
         annotation.obbPoints = calculateOBBPoints(annotation);
     });
 }
 
-void AnnotationManager::handleBoxAnnotation(QPointF newPoint, bool shiftHeld)
+void ItemDrawing::handleBoxAnnotation(QPointF newPoint, bool shiftHeld)
 {
-    if (!drawingGesture_.shapeStartPoint || !currentAnnotation_)
+    if (!gesture_.shapeStartPoint || !store_.currentAnnotation())
         return;
-    const QPointF start = *drawingGesture_.shapeStartPoint;
+    const QPointF start = *gesture_.shapeStartPoint;
     QPointF end = newPoint;
     if (snapPositionFinder_) {
         SnapPosition snapped = snapPositionFinder_->findSnapPositionForShape(start, newPoint);
         end = snapped.point;
-        setActiveSnapGuides(std::move(snapped.guides));
+        store_.setActiveSnapGuides(std::move(snapped.guides));
     } else {
-        setActiveSnapGuides({});
+        store_.setActiveSnapGuides({});
     }
     if (shiftHeld)
         end = squareCorner(start, end);
 
-    updateCurrentAnnotation([this, start, end](Annotation& annotation) {
+    store_.updateCurrentAnnotation([this, start, end](Annotation& annotation) {
         annotation.points = boxCorners(start, end);
-        annotation.bounds = calculateBounds(annotation, *textMeasurer_);
+        annotation.bounds = calculateBounds(annotation, store_.textMeasurer());
         annotation.obbPoints = calculateOBBPoints(annotation);
     });
 }
 
-void AnnotationManager::endAnnotation()
+void ItemDrawing::endAnnotation()
 {
-    setActiveSnapGuides({});
+    store_.setActiveSnapGuides({});
     qCDebug(lcAnnotationManager) << "Annotation ended";
-    setCurrentPreviewPoint(std::nullopt);
+    store_.setCurrentPreviewPoint(std::nullopt);
 
-    if (!currentAnnotation_) {
+    if (!store_.currentAnnotation()) {
         qCDebug(lcAnnotationManager) << "endAnnotation called but no current annotation";
         return;
     }
 
-    Annotation annotation = *currentAnnotation_;
+    Annotation annotation = *store_.currentAnnotation();
     if (annotation.points.size() == 1) {
-        const double unit = 1 / std::max(usableZoomScale(zoomScale()), 1.0);
+        const double unit = 1 / std::max(usableZoomScale(store_.zoomScale()), 1.0);
         annotation.points = widenedSinglePoint(annotation.type, annotation.points.front(), unit);
     }
     // A drag of the eraser, move or hand tool draws nothing: there is nothing to commit.
     if (!annotation.points.empty() && traitsOf(annotation.type).leavesItem) {
-        annotation.bounds = calculateBounds(annotation, *textMeasurer_);
+        annotation.bounds = calculateBounds(annotation, store_.textMeasurer());
         annotation.obbPoints = calculateOBBPoints(annotation);
         const QUuid id = annotation.id;
-        appendAnnotation(std::move(annotation));
-        registerUndo(id);
+        store_.appendAnnotation(std::move(annotation));
+        store_.registerUndo(id);
     }
 
-    setCurrentAnnotation(std::nullopt); // and with it the drag state
+    store_.setCurrentAnnotation(std::nullopt); // and with it the drag state
+}
+
+void ItemDrawing::moveGesture(QPointF offset)
+{
+    if (gesture_.shapeStartPoint)
+        *gesture_.shapeStartPoint += offset;
 }

@@ -1,5 +1,6 @@
 #include "AnnotationManagerEditTestSupport.h"
 
+#include "store/SelectionValueSetters.h"
 #include "utils/GeometryMath.h"
 #include "utils/RectRules.h"
 
@@ -24,7 +25,7 @@ TEST_F(SettersTest, TextSizeStaysWithinItsLimits)
         double stored;
     } cases[] = { { 0, 0.2 }, { -4, 0.2 }, { 5000, 1000 }, { 12, 12 } };
     for (const auto& c : cases) {
-        store->setTextSize(c.requested, false);
+        store->selectionValueSetters().setTextSize(c.requested, false);
         EXPECT_EQ(item(text).textProperties->fontSize, c.stored) << c.requested;
     }
     EXPECT_EQ(item(rectangle), rectangle); // not a text
@@ -33,53 +34,53 @@ TEST_F(SettersTest, TextSizeStaysWithinItsLimits)
 TEST_F(SettersTest, StepsEndOnTheLimitsAndStillRecordAStep)
 {
     store->setSelectedAnnotations({ text.id, rectangle.id });
-    store->setTextSize(1000, false);
-    store->setStrokeWidth(0.5, false);
+    store->selectionValueSetters().setTextSize(1000, false);
+    store->selectionValueSetters().setStrokeWidth(0.5, false);
     endEvent();
 
-    store->increaseTextSize();
+    store->selectionValueSetters().increaseTextSize();
     endEvent();
     EXPECT_EQ(item(text).textProperties->fontSize, 1000);
     EXPECT_TRUE(undoManager.canUndo());
 
-    store->decreaseStrokeWidth();
+    store->selectionValueSetters().decreaseStrokeWidth();
     EXPECT_EQ(item(rectangle).thickness, 0);
-    store->decreaseStrokeWidth();
+    store->selectionValueSetters().decreaseStrokeWidth();
     EXPECT_EQ(item(rectangle).thickness, 0);
     EXPECT_EQ(item(text).thickness, text.thickness); // texts have no stroke
 
-    store->setStrokeWidth(-3, false);
+    store->selectionValueSetters().setStrokeWidth(-3, false);
     EXPECT_EQ(item(rectangle).thickness, 0);
-    store->setStrokeWidth(2000, false);
+    store->selectionValueSetters().setStrokeWidth(2000, false);
     EXPECT_EQ(item(rectangle).thickness, 1000);
-    store->increaseStrokeWidth();
+    store->selectionValueSetters().increaseStrokeWidth();
     EXPECT_EQ(item(rectangle).thickness, 1000);
-    store->decreaseTextSize();
+    store->selectionValueSetters().decreaseTextSize();
     EXPECT_EQ(item(text).textProperties->fontSize, 999);
 }
 
 TEST_F(SettersTest, WithNothingSelectedTheToolDefaultChangesWithoutAStep)
 {
     store->assignCurrentTool(AnnotationType::text);
-    store->setTextSize(30, false);
+    store->selectionValueSetters().setTextSize(30, false);
     EXPECT_EQ(store->currentFontSize(), 30);
     EXPECT_EQ(store->textNeedsUpdateCounter(), 2);
-    store->increaseSize();
+    store->selectionValueSetters().increaseSize();
     EXPECT_EQ(store->currentFontSize(), 31);
-    store->setSize(4);
+    store->selectionValueSetters().setSize(4);
     EXPECT_EQ(store->currentFontSize(), 12);
 
     store->assignCurrentTool(AnnotationType::pen);
-    store->setStrokeWidth(12, false);
+    store->selectionValueSetters().setStrokeWidth(12, false);
     EXPECT_EQ(store->currentStrokeThickness(), 12);
-    store->decreaseSize();
+    store->selectionValueSetters().decreaseSize();
     EXPECT_EQ(store->currentStrokeThickness(), 11);
-    store->setSize(2000);
+    store->selectionValueSetters().setSize(2000);
     EXPECT_EQ(store->currentStrokeThickness(), 1000);
 
     store->assignCurrentTool(AnnotationType::eraser);
-    store->increaseSize();
-    store->setSize(3);
+    store->selectionValueSetters().increaseSize();
+    store->selectionValueSetters().setSize(3);
     EXPECT_EQ(store->currentFontSize(), 12);
     EXPECT_EQ(store->currentStrokeThickness(), 1000);
     endEvent();
@@ -93,7 +94,7 @@ TEST_F(SettersTest, SizeOnAMixedSelectionSetsTextSizeAndStrokeWidth)
 {
     store->setSelectedAnnotations({ text.id, rectangle.id });
     const std::vector<Annotation> before = store->annotations();
-    store->setSize(5);
+    store->selectionValueSetters().setSize(5);
     endEvent();
     EXPECT_EQ(item(text).textProperties->fontSize, 15);
     EXPECT_EQ(item(rectangle).thickness, 5);
@@ -104,7 +105,7 @@ TEST_F(SettersTest, SizeOnAMixedSelectionSetsTextSizeAndStrokeWidth)
     store->redo();
     EXPECT_EQ(store->annotations(), after);
 
-    store->increaseSize();
+    store->selectionValueSetters().increaseSize();
     endEvent();
     EXPECT_EQ(item(text).textProperties->fontSize, 16);
     EXPECT_EQ(item(rectangle).thickness, 6);
@@ -140,9 +141,9 @@ TEST_F(SettersTest, WidthAndHeightKeepTheLeftAndBottomEdges)
         const std::vector<Annotation> before = store->annotations();
         store->setSelectedAnnotations({ c.id });
         if (c.width)
-            store->setSelectionWidth(c.value, std::nullopt, false);
+            store->selectionValueSetters().setSelectionWidth(c.value, std::nullopt, false);
         else
-            store->setSelectionHeight(c.value, std::nullopt, false);
+            store->selectionValueSetters().setSelectionHeight(c.value, std::nullopt, false);
         const Annotation& changed = store->annotations()[size_t(*store->indexOfAnnotation(c.id))];
         EXPECT_EQ(changed.points, c.points) << c.name;
         if (!c.bounds.isNull()) {
@@ -156,7 +157,7 @@ TEST_F(SettersTest, WidthAndHeightKeepTheLeftAndBottomEdges)
 TEST_F(SettersTest, TextWidthFixesTheBoxWidth)
 {
     store->setSelectedAnnotations({ text.id });
-    store->setSelectionWidth(50, std::nullopt, false);
+    store->selectionValueSetters().setSelectionWidth(50, std::nullopt, false);
     EXPECT_EQ(item(text).textProperties->width, 50);
     EXPECT_EQ(item(text).textProperties->height, std::nullopt);
     EXPECT_EQ(item(text).bounds.width(), 50);
@@ -177,7 +178,7 @@ TEST_F(SettersTest, TurnedShapesAreResizedAlongTheirOwnAxes)
     store->setAnnotations({ turned });
     store->setSelectedAnnotations({ turned.id });
 
-    store->setSelectionWidth(200, std::nullopt, false);
+    store->selectionValueSetters().setSelectionWidth(200, std::nullopt, false);
 
     const Annotation& resized = store->annotations()[0];
     const std::vector<QPointF> expected = cornersOf(QRectF(0, 0, 200, 50));
@@ -194,8 +195,10 @@ TEST_F(SettersTest, TurnedShapesAreResizedAlongTheirOwnAxes)
 
 TEST_F(SettersTest, WidthAndHeightNeedASelectionEvenForGivenIds)
 {
-    store->setSelectionWidth(30, std::vector<QUuid> { rectangle.id }, false);
-    store->setSelectionHeight(30, std::vector<QUuid> { rectangle.id }, false);
+    store->selectionValueSetters().setSelectionWidth(
+        30, std::vector<QUuid> { rectangle.id }, false);
+    store->selectionValueSetters().setSelectionHeight(
+        30, std::vector<QUuid> { rectangle.id }, false);
     endEvent();
     EXPECT_EQ(item(rectangle), rectangle);
     EXPECT_EQ(store->shapeNeedsUpdateCounter(), 0);
@@ -203,7 +206,8 @@ TEST_F(SettersTest, WidthAndHeightNeedASelectionEvenForGivenIds)
 
     // With a selection, the given ids are what changes.
     store->setSelectedAnnotations({ pen.id });
-    store->setSelectionWidth(30, std::vector<QUuid> { rectangle.id }, false);
+    store->selectionValueSetters().setSelectionWidth(
+        30, std::vector<QUuid> { rectangle.id }, false);
     EXPECT_EQ(item(rectangle).bounds, QRectF(0, 0, 30, 50));
     EXPECT_EQ(item(pen), pen);
 }
@@ -218,14 +222,14 @@ TEST_F(SettersTest, CornerRadiusReplacesCornerRadiiAndNeverGoesNegative)
     store->setAnnotations({ rounded, circle });
     store->setSelectedAnnotations({ rounded.id, circle.id });
 
-    store->setCornerRadius(6, false);
+    store->selectionValueSetters().setCornerRadius(6, false);
     const Annotation& changed = item(rounded);
     EXPECT_EQ(changed.cornerRadius, 6);
     EXPECT_FALSE(changed.topLeftRadius || changed.topRightRadius || changed.bottomLeftRadius
         || changed.bottomRightRadius);
     EXPECT_EQ(item(circle), circle);
 
-    store->setCornerRadius(-4, false);
+    store->selectionValueSetters().setCornerRadius(-4, false);
     EXPECT_EQ(item(rounded).cornerRadius, 0);
 }
 
@@ -235,13 +239,13 @@ TEST_F(SettersTest, PreviewsAndTheirCommitUndoToBeforeTheFirstPreview)
     store->setSelectedAnnotations({ rectangle.id, line.id });
     const std::vector<Annotation> before = store->annotations();
 
-    store->setStrokeWidth(5, true);
-    store->setStrokeWidth(6, true);
+    store->selectionValueSetters().setStrokeWidth(5, true);
+    store->selectionValueSetters().setStrokeWidth(6, true);
     endEvent();
     EXPECT_EQ(item(rectangle).thickness, 6);
     EXPECT_FALSE(undoManager.canUndo()); // previews record nothing
 
-    store->setStrokeWidth(6, false);
+    store->selectionValueSetters().setStrokeWidth(6, false);
     endEvent();
     const std::vector<Annotation> after = store->annotations();
 
@@ -257,7 +261,7 @@ TEST_F(SettersTest, PreviewsAndTheirCommitUndoToBeforeTheFirstPreview)
 TEST_F(SettersTest, ACommitAfterOtherChangesUndoesOnlyItsOwnChange)
 {
     store->setSelectedAnnotations({ rectangle.id });
-    store->setCornerRadius(3, true);
+    store->selectionValueSetters().setCornerRadius(3, true);
     endEvent();
     const Annotation previewed = item(rectangle);
     store->updateAnnotation(rectangle.id, [](Annotation& annotation) { annotation.name = "Box"; });
@@ -265,7 +269,7 @@ TEST_F(SettersTest, ACommitAfterOtherChangesUndoesOnlyItsOwnChange)
     store->registerUndoForGroupChanges({ previewed }, { renamed }, "rename");
     endEvent();
 
-    store->setCornerRadius(8, false);
+    store->selectionValueSetters().setCornerRadius(8, false);
     endEvent();
     store->undo();
     EXPECT_EQ(item(rectangle), renamed);
@@ -277,15 +281,15 @@ TEST_F(SettersTest, ACommitAfterOtherChangesUndoesOnlyItsOwnChange)
 TEST_F(SettersTest, ACommitAfterAnUndoStartsFromWhatTheUndoLeft)
 {
     store->setSelectedAnnotations({ rectangle.id });
-    store->setCornerRadius(2, false);
+    store->selectionValueSetters().setCornerRadius(2, false);
     endEvent();
-    store->setStrokeWidth(5, true);
+    store->selectionValueSetters().setStrokeWidth(5, true);
     endEvent();
     store->undo(); // the corner radius
     const Annotation undone = item(rectangle);
     EXPECT_EQ(undone.cornerRadius, rectangle.cornerRadius);
 
-    store->setStrokeWidth(7, false);
+    store->selectionValueSetters().setStrokeWidth(7, false);
     endEvent();
     store->undo();
     EXPECT_EQ(item(rectangle), undone);
@@ -295,10 +299,10 @@ TEST_F(SettersTest, ACommitAfterAnUndoStartsFromWhatTheUndoLeft)
 TEST_F(SettersTest, ARunBelongsToOneValueOnOneSetOfItems)
 {
     store->setSelectedAnnotations({ rectangle.id });
-    store->setCornerRadius(3, true);
+    store->selectionValueSetters().setCornerRadius(3, true);
     const Annotation afterCornerPreview = item(rectangle);
-    store->setStrokeWidth(9, true);
-    store->setStrokeWidth(9, false);
+    store->selectionValueSetters().setStrokeWidth(9, true);
+    store->selectionValueSetters().setStrokeWidth(9, false);
     endEvent();
 
     store->undo();
@@ -314,10 +318,10 @@ TEST_F(SettersTest, PreviewsTakingTurnsBetweenItemsUndoToBeforeTheirFirstPreview
     const std::vector<QUuid> boxes { rectangle.id };
     const std::vector<QUuid> strokes { pen.id };
     for (const double width : { 50.0, 60.0, 70.0 }) {
-        store->setSelectionWidth(width, boxes, true);
-        store->setSelectionWidth(width + 5, strokes, true);
+        store->selectionValueSetters().setSelectionWidth(width, boxes, true);
+        store->selectionValueSetters().setSelectionWidth(width + 5, strokes, true);
     }
-    store->setSelectionWidth(80, boxes, false);
+    store->selectionValueSetters().setSelectionWidth(80, boxes, false);
     endEvent();
     EXPECT_EQ(RectRules::standardized(item(rectangle).bounds).width(), 80);
 
@@ -336,12 +340,12 @@ TEST_F(SettersTest, ValuesThatAreNotNumbersAreIgnored)
     undoManager.removeAllActions(store.get());
     StoreLog log;
 
-    store->setTextSize(notANumber, false);
-    store->setStrokeWidth(infinity, false);
-    store->setCornerRadius(notANumber, false);
-    store->setSelectionWidth(-infinity, std::nullopt, false);
-    store->setSelectionHeight(notANumber, std::nullopt, true);
-    store->setSize(notANumber);
+    store->selectionValueSetters().setTextSize(notANumber, false);
+    store->selectionValueSetters().setStrokeWidth(infinity, false);
+    store->selectionValueSetters().setCornerRadius(notANumber, false);
+    store->selectionValueSetters().setSelectionWidth(-infinity, std::nullopt, false);
+    store->selectionValueSetters().setSelectionHeight(notANumber, std::nullopt, true);
+    store->selectionValueSetters().setSize(notANumber);
     endEvent();
 
     EXPECT_EQ(store->annotations(), (std::vector<Annotation> { rectangle, pen, text, line }));
@@ -370,20 +374,22 @@ TEST_F(SettersTest, EverySetterUndoesAndRedoesExactly)
         const char* name;
         std::function<void()> operation;
     } cases[] = {
-        { "set text size", [&] { store->setTextSize(33, false); } },
-        { "increase text size", [&] { store->increaseTextSize(); } },
-        { "decrease text size", [&] { store->decreaseTextSize(); } },
-        { "set stroke width", [&] { store->setStrokeWidth(7, false); } },
-        { "increase stroke width", [&] { store->increaseStrokeWidth(); } },
-        { "decrease stroke width", [&] { store->decreaseStrokeWidth(); } },
-        { "set corner radius", [&] { store->setCornerRadius(12, false); } },
-        { "set width", [&] { store->setSelectionWidth(70, std::nullopt, false); } },
-        { "set height", [&] { store->setSelectionHeight(70, std::nullopt, false); } },
+        { "set text size", [&] { store->selectionValueSetters().setTextSize(33, false); } },
+        { "increase text size", [&] { store->selectionValueSetters().increaseTextSize(); } },
+        { "decrease text size", [&] { store->selectionValueSetters().decreaseTextSize(); } },
+        { "set stroke width", [&] { store->selectionValueSetters().setStrokeWidth(7, false); } },
+        { "increase stroke width", [&] { store->selectionValueSetters().increaseStrokeWidth(); } },
+        { "decrease stroke width", [&] { store->selectionValueSetters().decreaseStrokeWidth(); } },
+        { "set corner radius", [&] { store->selectionValueSetters().setCornerRadius(12, false); } },
+        { "set width",
+            [&] { store->selectionValueSetters().setSelectionWidth(70, std::nullopt, false); } },
+        { "set height",
+            [&] { store->selectionValueSetters().setSelectionHeight(70, std::nullopt, false); } },
         { "previews and commit",
             [&] {
-                store->setSelectionHeight(40, std::nullopt, true);
-                store->setSelectionHeight(45, std::nullopt, true);
-                store->setSelectionHeight(45, std::nullopt, false);
+                store->selectionValueSetters().setSelectionHeight(40, std::nullopt, true);
+                store->selectionValueSetters().setSelectionHeight(45, std::nullopt, true);
+                store->selectionValueSetters().setSelectionHeight(45, std::nullopt, false);
             } },
     };
     for (const auto& c : cases)

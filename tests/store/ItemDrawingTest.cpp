@@ -1,6 +1,7 @@
 #include "AnnotationManagerTestSupport.h"
 
 #include "platform/ManualClock.h"
+#include "store/ItemDrawing.h"
 #include "store/SnapPositionFinder.h"
 #include "utils/RectRules.h"
 
@@ -75,12 +76,12 @@ protected:
         AnnotationType tool, const std::vector<QPointF>& path, double secondsPerMove = 1.0)
     {
         store->assignCurrentTool(tool);
-        store->createNewAnnotation(path.front());
+        store->itemDrawing().createNewAnnotation(path.front());
         for (size_t i = 1; i < path.size(); ++i) {
             clock.advance(secondsPerMove);
-            store->updateExistingAnnotation(path[i], gesture.isShiftKeyPressed());
+            store->itemDrawing().updateExistingAnnotation(path[i], gesture.isShiftKeyPressed());
         }
-        store->endAnnotation();
+        store->itemDrawing().endAnnotation();
         endEvent();
         return store->annotations().empty() ? Annotation() : store->annotations().back();
     }
@@ -104,7 +105,8 @@ TEST_F(DrawingTest, MinimumPenDistanceFollowsZoomThicknessAndSpeed)
     for (const auto& c : cases) {
         zoom.scale = c.zoom;
         store->setCurrentStrokeThickness(c.thickness);
-        EXPECT_NEAR(store->calculateAdaptiveMinimumDistance(c.speed), c.expected, 1e-12)
+        EXPECT_NEAR(
+            store->itemDrawing().calculateAdaptiveMinimumDistance(c.speed), c.expected, 1e-12)
             << "zoom " << c.zoom << " thickness " << c.thickness << " speed " << c.speed;
     }
 }
@@ -113,9 +115,9 @@ TEST_F(DrawingTest, MinimumPenDistanceUsesTheWidthOfTheStrokeBeingDrawn)
 {
     store->setCurrentStrokeThickness(8);
     store->assignCurrentTool(AnnotationType::pen);
-    store->createNewAnnotation({ 0, 0 });
+    store->itemDrawing().createNewAnnotation({ 0, 0 });
     store->setCurrentStrokeThickness(2);
-    EXPECT_NEAR(store->calculateAdaptiveMinimumDistance(0), 1.6, 1e-12);
+    EXPECT_NEAR(store->itemDrawing().calculateAdaptiveMinimumDistance(0), 1.6, 1e-12);
 }
 
 // The same path drawn slowly keeps more points than drawn fast; the speed comes from the
@@ -137,22 +139,22 @@ TEST_F(DrawingTest, ShiftHoldsPenSegmentsToFortyFiveDegreesFromTheLastFixedPoint
 {
     store->setCurrentStrokeThickness(2);
     store->assignCurrentTool(AnnotationType::pen);
-    store->createNewAnnotation({ 0, 0 });
+    store->itemDrawing().createNewAnnotation({ 0, 0 });
     clock.advance(10);
-    store->updateExistingAnnotation({ 10, 0 }, gesture.isShiftKeyPressed());
+    store->itemDrawing().updateExistingAnnotation({ 10, 0 }, gesture.isShiftKeyPressed());
 
     gesture.setIsShiftKeyPressed(true);
     clock.advance(10);
-    store->updateExistingAnnotation(
+    store->itemDrawing().updateExistingAnnotation(
         { 20, 3 }, gesture.isShiftKeyPressed()); // nearest direction: along x
     const double firstLength = std::hypot(10.0, 3.0);
     expectPointsNear(store->currentAnnotation()->points,
         { { 0, 0 }, { 10, 0 }, { 10 + firstLength, 0 }, { 10 + firstLength, 0 } });
-    ASSERT_TRUE(store->drawingGesture().shiftStartPoint.has_value());
-    EXPECT_EQ(*store->drawingGesture().shiftStartPoint, QPointF(10, 0));
+    ASSERT_TRUE(store->itemDrawing().drawingGesture().shiftStartPoint.has_value());
+    EXPECT_EQ(*store->itemDrawing().drawingGesture().shiftStartPoint, QPointF(10, 0));
 
     clock.advance(10);
-    store->updateExistingAnnotation(
+    store->itemDrawing().updateExistingAnnotation(
         { 30, 28 }, gesture.isShiftKeyPressed()); // from the Shift anchor: 45 degrees
     const double diagonal = std::hypot(20.0, 28.0) / std::sqrt(2.0);
     expectPointsNear(store->currentAnnotation()->points,
@@ -162,10 +164,10 @@ TEST_F(DrawingTest, ShiftHoldsPenSegmentsToFortyFiveDegreesFromTheLastFixedPoint
     // Releasing Shift fixes the pointer position, and the stroke goes on freely from it.
     gesture.setIsShiftKeyPressed(false);
     clock.advance(10);
-    store->updateExistingAnnotation({ 35, 40 }, gesture.isShiftKeyPressed());
-    EXPECT_FALSE(store->drawingGesture().shiftStartPoint.has_value());
+    store->itemDrawing().updateExistingAnnotation({ 35, 40 }, gesture.isShiftKeyPressed());
+    EXPECT_FALSE(store->itemDrawing().drawingGesture().shiftStartPoint.has_value());
     clock.advance(10);
-    store->updateExistingAnnotation({ 36, 41 }, gesture.isShiftKeyPressed());
+    store->itemDrawing().updateExistingAnnotation({ 36, 41 }, gesture.isShiftKeyPressed());
     expectPointsNear(store->currentAnnotation()->points,
         { { 0, 0 }, { 10, 0 }, { 10 + firstLength, 0 }, { 10 + diagonal, diagonal }, { 35, 40 },
             { 36, 41 }, { 36, 41 } });
@@ -193,21 +195,21 @@ TEST_F(DrawingTest, EveryEndOfADrawingForgetsItsDragState)
         const char* how;
         std::function<void()> end;
     } endings[] = {
-        { "released", [this] { store->endAnnotation(); } },
+        { "released", [this] { store->itemDrawing().endAnnotation(); } },
         { "tool switched, then released",
             [this] {
                 store->setCurrentTool(AnnotationType::pen, false);
-                store->endAnnotation();
+                store->itemDrawing().endAnnotation();
             } },
         { "validated, then released",
             [this] {
                 store->validateState();
-                store->endAnnotation();
+                store->itemDrawing().endAnnotation();
             } },
         { "board cleared, then released",
             [this] {
                 store->clearAnnotations();
-                store->endAnnotation();
+                store->itemDrawing().endAnnotation();
             } },
     };
     store->setCurrentStrokeThickness(2);
@@ -215,27 +217,27 @@ TEST_F(DrawingTest, EveryEndOfADrawingForgetsItsDragState)
         SCOPED_TRACE(ending.how);
         store->assignCurrentTool(AnnotationType::pen);
         gesture.setIsShiftKeyPressed(true);
-        store->createNewAnnotation({ 0, 0 });
+        store->itemDrawing().createNewAnnotation({ 0, 0 });
         for (const QPointF point : { QPointF(10, 0), QPointF(20, 3) }) {
             clock.advance(1);
-            store->updateExistingAnnotation(point, gesture.isShiftKeyPressed());
+            store->itemDrawing().updateExistingAnnotation(point, gesture.isShiftKeyPressed());
         }
-        ASSERT_TRUE(store->drawingGesture().shiftStartPoint.has_value());
+        ASSERT_TRUE(store->itemDrawing().drawingGesture().shiftStartPoint.has_value());
         ending.end();
         endEvent();
-        EXPECT_FALSE(store->drawingGesture().shiftStartPoint.has_value());
-        EXPECT_FALSE(store->drawingGesture().lastPoint.has_value());
-        EXPECT_FALSE(store->drawingGesture().shapeStartPoint.has_value());
+        EXPECT_FALSE(store->itemDrawing().drawingGesture().shiftStartPoint.has_value());
+        EXPECT_FALSE(store->itemDrawing().drawingGesture().lastPoint.has_value());
+        EXPECT_FALSE(store->itemDrawing().drawingGesture().shapeStartPoint.has_value());
 
         store->assignCurrentTool(AnnotationType::pen);
-        store->createNewAnnotation({ 500, 500 });
+        store->itemDrawing().createNewAnnotation({ 500, 500 });
         for (const QPointF point : { QPointF(530, 500), QPointF(530, 500) }) {
             clock.advance(1);
-            store->updateExistingAnnotation(point, gesture.isShiftKeyPressed());
+            store->itemDrawing().updateExistingAnnotation(point, gesture.isShiftKeyPressed());
         }
         expectPointsNear(
             store->currentAnnotation()->points, { { 500, 500 }, { 530, 500 }, { 530, 500 } });
-        store->endAnnotation();
+        store->itemDrawing().endAnnotation();
         endEvent();
     }
 }
@@ -339,18 +341,18 @@ TEST_F(DrawingTest, NewItemsTakeTheNextNameAndTheCurrentStyle)
 TEST_F(DrawingTest, ItemBeingDrawnStaysOffTheBoardUntilRelease)
 {
     store->assignCurrentTool(AnnotationType::rectangle);
-    store->createNewAnnotation({ 5, 5 });
+    store->itemDrawing().createNewAnnotation({ 5, 5 });
     const Annotation& started = *store->currentAnnotation();
     expectPointsNear(started.points, std::vector<QPointF>(4, QPointF(5, 5)));
     EXPECT_EQ(started.bounds, QRectF(5, 5, 0, 0));
-    store->updateExistingAnnotation({ 25, 15 }, gesture.isShiftKeyPressed());
+    store->itemDrawing().updateExistingAnnotation({ 25, 15 }, gesture.isShiftKeyPressed());
     EXPECT_TRUE(store->annotations().empty());
     EXPECT_EQ(store->currentAnnotation()->bounds, QRectF(5, 5, 20, 10));
     EXPECT_EQ(store->currentAnnotation()->obbPoints.size(), 4u);
 
-    store->endAnnotation();
+    store->itemDrawing().endAnnotation();
     EXPECT_FALSE(store->currentAnnotation().has_value());
-    EXPECT_FALSE(store->drawingGesture().shapeStartPoint.has_value());
+    EXPECT_FALSE(store->itemDrawing().drawingGesture().shapeStartPoint.has_value());
     ASSERT_EQ(store->annotations().size(), 1u);
     EXPECT_EQ(store->annotations()[0].bounds, QRectF(5, 5, 20, 10));
 }
@@ -385,29 +387,29 @@ TEST_F(DrawingTest, DrawingClearsTheSelectionAndCommitsAsOneStep)
 
 TEST_F(DrawingTest, SnapFinderPlacesPointsAndPublishesItsGuides)
 {
-    store->setSnapPositionFinder(std::make_shared<ShiftingSnapFinder>());
+    store->itemDrawing().setSnapPositionFinder(std::make_shared<ShiftingSnapFinder>());
 
     store->assignCurrentTool(AnnotationType::line);
-    store->createNewAnnotation({ 0, 0 });
+    store->itemDrawing().createNewAnnotation({ 0, 0 });
     ASSERT_EQ(store->activeSnapGuides().size(), 1u);
     EXPECT_EQ(store->activeSnapGuides()[0].position, 1);
-    store->updateExistingAnnotation({ 110, 0 }, gesture.isShiftKeyPressed());
+    store->itemDrawing().updateExistingAnnotation({ 110, 0 }, gesture.isShiftKeyPressed());
     expectPointsNear(store->currentAnnotation()->points, { { 100, 0 }, { 110, 50 } });
     ASSERT_EQ(store->activeSnapGuides().size(), 1u);
     EXPECT_EQ(store->activeSnapGuides()[0].position, 4);
-    store->endAnnotation();
+    store->itemDrawing().endAnnotation();
     EXPECT_TRUE(store->activeSnapGuides().empty());
 
     store->assignCurrentTool(AnnotationType::rectangle);
-    store->createNewAnnotation({ 0, 0 });
-    EXPECT_EQ(*store->drawingGesture().shapeStartPoint, QPointF(100, 0));
-    store->updateExistingAnnotation({ 120, 0 }, gesture.isShiftKeyPressed());
+    store->itemDrawing().createNewAnnotation({ 0, 0 });
+    EXPECT_EQ(*store->itemDrawing().drawingGesture().shapeStartPoint, QPointF(100, 0));
+    store->itemDrawing().updateExistingAnnotation({ 120, 0 }, gesture.isShiftKeyPressed());
     EXPECT_EQ(store->currentAnnotation()->bounds, QRectF(100, 0, 20, 50));
-    store->endAnnotation();
+    store->itemDrawing().endAnnotation();
 
     // The pen never snaps and clears the guides.
     store->assignCurrentTool(AnnotationType::pen);
-    store->createNewAnnotation({ 0, 0 });
+    store->itemDrawing().createNewAnnotation({ 0, 0 });
     EXPECT_TRUE(store->activeSnapGuides().empty());
     expectPointsNear(store->currentAnnotation()->points, { { 0, 0 } });
 }
@@ -416,7 +418,7 @@ TEST_F(DrawingTest, ReleaseWithoutADrawingCommitsNothing)
 {
     StoreLog log;
     store->setCurrentPreviewPoint(QPointF(3, 4));
-    store->endAnnotation();
+    store->itemDrawing().endAnnotation();
     endEvent();
 
     EXPECT_TRUE(log.contains("endAnnotation called but no current annotation"));
@@ -428,9 +430,9 @@ TEST_F(DrawingTest, ReleaseWithoutADrawingCommitsNothing)
 TEST_F(DrawingTest, PenUpdateWithoutADrawingOnlyNotesTheTime)
 {
     store->assignCurrentTool(AnnotationType::pen);
-    store->updateExistingAnnotation({ 5, 5 }, gesture.isShiftKeyPressed());
+    store->itemDrawing().updateExistingAnnotation({ 5, 5 }, gesture.isShiftKeyPressed());
     EXPECT_FALSE(store->currentAnnotation().has_value());
-    EXPECT_EQ(store->drawingGesture().lastPointTimestamp, clock.uptime());
+    EXPECT_EQ(store->itemDrawing().drawingGesture().lastPointTimestamp, clock.uptime());
     EXPECT_TRUE(store->annotations().empty());
 }
 
