@@ -44,25 +44,16 @@
 #include "models/AnnotationType.h"
 #include "models/Color.h"
 #include "models/ColorStyle.h"
-#include "models/ExportBackground.h"
-#include "models/ExportOptions.h"
-#include "models/ResizeHandle.h"
 #include "models/SnapGuide.h"
 #include "models/TextProperties.h"
 #include "store/AnnotationManagerPeers.h"
 #include "store/AnnotationReader.h"
 #include "store/AnnotationSaveSink.h"
 #include "store/BoardChanges.h"
-#include "store/ExportRenderer.h"
-#include "store/GradientDragType.h"
-#include "store/GradientHitTestResult.h"
 #include "store/LayerEditing.h"
-#include "store/OriginalToDuplicateMap.h"
 #include "store/RecentCommandList.h"
 #include "store/UndoStep.h"
 
-#include <QDateTime>
-#include <QFuture>
 #include <QHash>
 #include <QObject>
 #include <QPointF>
