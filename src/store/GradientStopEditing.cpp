@@ -4,6 +4,7 @@
 #include "store/GradientStopEditing.h"
 
 #include "extensions/ColorExtensions.h"
+#include "platform/UuidText.h"
 #include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/ChangeColorContext.h"
@@ -28,16 +29,6 @@ void logAdd(const QString& message)
 void logRemove(const QString& message)
 {
     qCDebug(lcAnnotationManager).noquote() << "removeColorStopFromGradient: " + message;
-}
-
-QString idsText(const std::optional<std::vector<QUuid>>& ids)
-{
-    if (!ids)
-        return QStringLiteral("nil");
-    QStringList texts;
-    for (const QUuid& id : *ids)
-        texts << id.toString(QUuid::WithoutBraces);
-    return QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
 QString positionsText(const std::vector<double>& positions)
@@ -111,7 +102,7 @@ void GradientStopEditing::addColorStopToGradient(double position)
     }
     logAdd(QStringLiteral("Context found, updateCurrentColorWithSelections: ")
         + (context->updateCurrentColorWithSelections() ? "true" : "false")
-        + QStringLiteral(", annotationIds: ") + idsText(context->annotationIds()));
+        + QStringLiteral(", annotationIds: ") + uuidListText(context->annotationIds()));
     const ColorStyle style = styleToUpdate(*context);
     logAdd(QStringLiteral("Style to update determined: ") + style.identifier());
     if (!style.isGradient()) {

@@ -5,6 +5,7 @@
 #include "commands/CommandRunner.h"
 #include "extensions/ColorExtensions.h"
 #include "models/CommandIds.h"
+#include "platform/UuidText.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
 #include "store/ItemColouring.h"
@@ -20,16 +21,6 @@ namespace {
 
 constexpr double sameOpacityTolerance = 0.01;
 constexpr double samePointTolerance = 0.001;
-
-QString idsText(const std::optional<std::vector<QUuid>>& ids)
-{
-    if (!ids)
-        return QStringLiteral("nil");
-    QStringList texts;
-    for (const QUuid& id : *ids)
-        texts << id.toString(QUuid::WithoutBraces);
-    return QLatin1Char('[') + texts.join(QStringLiteral(", ")) + QLatin1Char(']');
-}
 
 // The runner of the items' colour command; none while no registered command takes its calls.
 CommandRunner* itemsColorRunner(const CommandRegistry* registry)
@@ -109,7 +100,7 @@ void ColorSelectorModel::syncLocalStateFromAnnotationManager()
             << QStringLiteral("syncLocalStateFromAnnotationManager: Using current style "
                               "(updateCurrentColorWithSelections: %1, annotationIds: %2)")
                    .arg(context->updateCurrentColorWithSelections() ? "true" : "false",
-                       idsText(ids));
+                       uuidListText(ids));
     }
     handleStyleSync(style, QStringLiteral("simplified"));
 }
