@@ -57,6 +57,9 @@ public:
     void whenOpen(std::function<void()> step);
     // Holds the input of this window and the widgets in it until the board is open.
     void holdInputOf(QWidget* window);
+    // Whether input is still held or handed on: the input held until the board opened is
+    // replayed one event a turn, and input that comes meanwhile waits behind it.
+    bool isHoldingInput() const { return !heldWindow_.isNull(); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

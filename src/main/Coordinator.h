@@ -118,6 +118,12 @@ public:
 
     // Whether the selected board is open in the store with its stored items.
     bool isBoardOpen() const { return !boardOpening_ || boardOpening_->isOpen(); }
+    // Whether the overlay's input reaches it at once: the board is open and the input held
+    // until then has been handed on.
+    bool isTakingInput() const
+    {
+        return !boardOpening_ || (boardOpening_->isOpen() && !boardOpening_->isHoldingInput());
+    }
     // Runs the step now when the board is open, else once it is (steps in the order given).
     void whenBoardOpen(std::function<void()> step);
 

@@ -102,7 +102,9 @@ TEST_F(BoardOpeningTest, TheOverlayIsBuiltBeforeTheStoredItemsAndHoldsInputUntil
     EXPECT_NE(store.saveSink(), nullptr);
     EXPECT_NE(coordinator.trayIcon(), nullptr);
 
-    // Input that comes once the held input is handled reaches the canvas at once.
+    // Input that comes once the held input is handed on reaches the canvas at once. (The
+    // stroke above is in the store while its release is handed on, a turn before that ends.)
+    ASSERT_TRUE(pollUntil([&] { return coordinator.isTakingInput(); }));
     drawStroke(canvas);
     ASSERT_EQ(store.annotations().size(), 4u);
     EXPECT_EQ(store.annotations().back().type, AnnotationType::rectangle);
