@@ -143,6 +143,9 @@ ai_prompt_sent() {
   ai_start_server "$1" || { e2e_check "the fake service starts" false; return 1; }
   ai_start_keyring || { e2e_check "the keyring starts" false; return 1; }
   e2e_check "the overlay appears" keys_start_lumivo || return 1
+  # The scroll below is judged done once the screen stops changing for a tenth of a second; the
+  # work right after the board opens can hold the program that long, so it is let end first.
+  e2e_wait_until 20 e2e_log_has "Longest main-thread block from the board's arrival"
   xdotool key ctrl+comma
   e2e_wait_until 10 e2e_log_has "content: settings"
   xdotool mousemove 640 400 click --repeat 10 --delay 20 5
