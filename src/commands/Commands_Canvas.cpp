@@ -4,6 +4,7 @@
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/BoardBackdrop.h"
+#include "store/ItemRemoval.h"
 #include "store/UIManager.h"
 
 ClearAnnotationsCommand::ClearAnnotationsCommand(AnnotationManager& annotationManager)
@@ -16,7 +17,7 @@ ClearAnnotationsCommand::ClearAnnotationsCommand(AnnotationManager& annotationMa
 
 void ClearAnnotationsCommand::execute()
 {
-    annotationManager_.clearAnnotations();
+    ItemRemoval(annotationManager_).clearAnnotations();
 }
 
 UndoCommand::UndoCommand(AnnotationManager& annotationManager)

@@ -8,6 +8,7 @@
 #include "store/ClipboardOperations.h"
 #include "store/ItemDrawing.h"
 #include "store/ItemDuplication.h"
+#include "store/ItemRemoval.h"
 #include "store/SelectionGeometry.h"
 #include "store/SelectionValueSetters.h"
 #include "store/StoreSelectionGeometryBoard.h"
@@ -167,6 +168,26 @@ std::optional<AnnotationManager::IndexedAnnotation> AnnotationManager::takeAnnot
     return taken;
 }
 
+void AnnotationManager::removeAnnotation(qsizetype index)
+{
+    if (index < 0 || index >= qsizetype(annotations_.size())) {
+        qCWarning(lcAnnotationManager).noquote().nospace()
+            << "Attempted to remove annotation at invalid index " << index;
+        return;
+    }
+    qCDebug(lcAnnotationManager).noquote().nospace() << "Removing annotation at index " << index;
+    mutateAnnotations([index](std::vector<Annotation>& annotations) {
+        annotations.erase(annotations.begin() + index);
+    });
+}
+
+void AnnotationManager::addAnnotation(const Annotation& annotation, qsizetype index)
+{
+    const qsizetype at = std::clamp<qsizetype>(index, 0, qsizetype(annotations_.size()));
+    qCDebug(lcAnnotationManager).noquote().nospace() << "Adding annotation at index " << at;
+    insertAnnotation(at, annotation);
+}
+
 qsizetype AnnotationManager::removeAnnotations(const QSet<QUuid>& ids)
 {
     if (ids.isEmpty())
@@ -178,6 +199,11 @@ qsizetype AnnotationManager::removeAnnotations(const QSet<QUuid>& ids)
     indexIsStale_ = true;
     annotationsWritten();
     return qsizetype(removed);
+}
+
+void AnnotationManager::deleteSelectedAnnotations()
+{
+    ItemRemoval(*this).deleteSelectedAnnotations();
 }
 
 AnnotationManager::AnnotationsBatch::AnnotationsBatch(AnnotationManager& manager)

@@ -31,7 +31,7 @@
 //   alignment, flips and scales, layer order, marquee ...... SelectionGeometry, a part of its own
 //                                                            (selectionGeometry(); its map heads
 //                                                            SelectionGeometry.h)
-//   Removal ................................................ _Removal.cpp
+//   Removal ................................................ ItemRemoval, a part of its own
 //   History: undo and redo, the edit steps ................. _Undo.cpp, _EditUndo.cpp
 //   Keeping the board
 //     Save trigger, boards ................................. _Save.cpp, _Boards.cpp
@@ -80,7 +80,7 @@ class Clock;
 class ColorEditCommands;
 class TextMeasurer;
 class UndoManager;
-// Removal, text creation, snips, duplication, copy and paste.
+// Text creation, snips, duplication, copy and paste.
 class ClipboardOperations;
 class ItemDrawing;
 class ItemDuplication;
@@ -112,7 +112,7 @@ struct TextEditingSession {
 //
 // The class is defined in one file per concern: AnnotationManager.cpp (construction, the items
 // and their index), _Properties (published state and its observers), _Save, _Lookups, _Undo,
-// _Validation, _Tools, _Selection, _EditUndo, _SelectionEdits, _Removal and _Boards. The
+// _Validation, _Tools, _Selection, _EditUndo, _SelectionEdits and _Boards. The
 // selection's geometry (moving, resizing, rotating, lining up, flipping and scaling
 // it, the layer order and the marquee) is a part of its own, SelectionGeometry, which the store
 // owns and which works through the store's operations. The repair of items stored by earlier
@@ -122,8 +122,8 @@ struct TextEditingSession {
 // GradientStopEditing) work through them too. So do parts the store owns: drawing (ItemDrawing),
 // text creation (TextItemCreation), duplication (ItemDuplication), the value setters of the
 // selection (SelectionValueSetters) and copy and paste (ClipboardOperations). So do parts made
-// for a call: snips (SnipCreation), the moves of their picture files (SnipImageFiles) and the
-// pictures of the selection (SelectionPictures).
+// for a call: removal (ItemRemoval), snips (SnipCreation), the moves of their picture files
+// (SnipImageFiles) and the pictures of the selection (SelectionPictures).
 //
 // It provides the board store the open board (OpenBoard). The canvas reaches its handles, its
 // marquee, its gradient controls and its colour change through StoreCanvasEditing.
@@ -183,6 +183,10 @@ public:
     void insertAnnotation(qsizetype index, Annotation annotation);
     // Removes the item with that id and hands it back with its former index.
     std::optional<IndexedAnnotation> takeAnnotation(const QUuid& id);
+    // Plain list edits without an undo step: an index outside the list is refused with a
+    // warning; an insertion index is kept within 0 … count.
+    void removeAnnotation(qsizetype index);
+    void addAnnotation(const Annotation& annotation, qsizetype index);
     // Removes every item whose id is in the set, keeping the order of the rest; the count removed.
     qsizetype removeAnnotations(const QSet<QUuid>& ids);
 
@@ -379,31 +383,10 @@ public:
 
     SelectionValueSetters& selectionValueSetters() { return *valueSetters_; }
 
-    // ---- Removal (AnnotationManager_Removal.cpp) ----
+    // ---- Removal: ItemRemoval, a part of its own ----
 
-    // The eraser at a canvas point: every item under it leaves the board, as one undo step.
-    void handleEraserAnnotation(QPointF point);
-    // Removes the item with that item's id as one undo step; nothing when none has it.
-    void deleteAnnotation(const Annotation& annotation);
-    // Plain list edits without an undo step: an index outside the list is refused with a
-    // warning; an insertion index is kept within 0 … count.
-    void removeAnnotation(qsizetype index);
-    void addAnnotation(const Annotation& annotation, qsizetype index);
-    // The undo step of a removal the caller has made, given the item and its former index;
-    // nothing is recorded while an undo or redo runs. Undo puts the item back at its index,
-    // redo takes it away again by id, wherever it lies by then.
-    void registerUndoForAnnotationDeletion(const Annotation& annotation, qsizetype index);
-    void registerRedoForAnnotationDeletion(const Annotation& annotation);
-    // Removes the selected items and empties the selection, as one step; nothing when no
-    // selected item is on the board.
+    // Removes the selected items as one step (ItemRemoval::deleteSelectedAnnotations).
     void deleteSelectedAnnotations() override;
-    // The undo step of removing several items, each with its former index (ascending). Undo
-    // puts each back at its own index; redo takes them away again by id.
-    void registerUndoForMultipleAnnotationDeletion(std::vector<IndexedAnnotation> removed);
-    void registerRedoForMultipleAnnotationDeletion(const std::vector<Annotation>& annotations);
-    // Empties the board and drops the item being drawn and the selection, as one step; undo
-    // puts the former items back, below any that came without a step of their own since.
-    void clearAnnotations();
 
     // ---- Snip image files: SnipImageFiles, a part of its own ----
 

@@ -9,6 +9,7 @@
 #include "platform/UndoManager.h"
 #include "platform/UuidText.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/ItemRemoval.h"
 #include "store/UndoStep.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
@@ -185,7 +186,7 @@ void InPlaceTextEdit::stopEditingText(bool selectEditedAnnotation)
             removed.obbPoints = calculateOBBPoints(removed);
             qCDebug(lcAnnotationManager).noquote()
                 << "⚠️ Registering undo for empty text annotation removal";
-            store_.registerUndoForAnnotationDeletion(removed, *sessionIndex);
+            ItemRemoval(store_).registerUndoForAnnotationDeletion(removed, *sessionIndex);
         } else {
             registerUndoForTextReopen(edited.id, properties.text);
         }

@@ -8,6 +8,7 @@
 #include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/DrawingSnapPositionFinder.h"
+#include "store/ItemRemoval.h"
 #include "store/SnapPositionFinder.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
@@ -157,7 +158,7 @@ void ItemDrawing::updateExistingAnnotation(QPointF point, bool shiftHeld)
         handleBoxAnnotation(point, shiftHeld);
         break;
     case AnnotationType::eraser:
-        store_.handleEraserAnnotation(point);
+        ItemRemoval(store_).handleEraserAnnotation(point);
         break;
     case AnnotationType::text:
     case AnnotationType::move:

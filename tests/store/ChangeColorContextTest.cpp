@@ -1,4 +1,5 @@
 #include "ColorTestSupport.h"
+#include "store/ItemRemoval.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ TEST_F(ChangeColorContextTest, RelevantColourFallsBackToTheRecordedStyleOfAGoneI
 {
     const Annotation a = drawStyled(ColorStyle(green));
     auto context = contextOver(std::vector<QUuid> { a.id });
-    store->deleteAnnotation(a);
+    ItemRemoval(*store).deleteAnnotation(a);
     EXPECT_EQ(context->getRelevantColor(), green);
 }
 

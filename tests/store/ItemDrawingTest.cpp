@@ -2,6 +2,7 @@
 
 #include "platform/ManualClock.h"
 #include "store/ItemDrawing.h"
+#include "store/ItemRemoval.h"
 #include "store/SnapPositionFinder.h"
 #include "utils/RectRules.h"
 
@@ -208,7 +209,7 @@ TEST_F(DrawingTest, EveryEndOfADrawingForgetsItsDragState)
             } },
         { "board cleared, then released",
             [this] {
-                store->clearAnnotations();
+                ItemRemoval(*store).clearAnnotations();
                 store->itemDrawing().endAnnotation();
             } },
     };
@@ -471,10 +472,10 @@ TEST_F(DrawingTest, EraserReachDoesNotChangeWithTheZoom)
         Annotation thin = stroke;
         thin.thickness = 2;
         store->setAnnotations({ thin });
-        store->handleEraserAnnotation({ 50, 14.01 });
+        ItemRemoval(*store).handleEraserAnnotation({ 50, 14.01 });
         endEvent();
         EXPECT_EQ(store->annotations().size(), 1u);
-        store->handleEraserAnnotation({ 50, 14 });
+        ItemRemoval(*store).handleEraserAnnotation({ 50, 14 });
         endEvent();
         EXPECT_TRUE(store->annotations().empty());
     }

@@ -1,6 +1,7 @@
 #include "store/AnnotationManagerTestSupport.h"
 
 #include "store/AnnotationPicker.h"
+#include "store/ItemRemoval.h"
 #include "store/SelectionGeometry.h"
 #include "utils/MarqueeHitTest.h"
 
@@ -56,7 +57,7 @@ TEST_F(MarqueeTest, AMarqueeInsideAnUnfilledRectangleSelectsItUnlessCommandIsHel
     const QRectF marquee(40, 40, 20, 20);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        store->clearAnnotations();
+        ItemRemoval(*store).clearAnnotations();
         store->setSelectedAnnotations({});
         const Annotation rectangle = draw(thinRectangle(0, 0, 100, c.filled));
         // Drawn inside the border, the marquee touches neither kind.
@@ -75,7 +76,7 @@ TEST_F(MarqueeTest, OfNestedShapesAroundTheMarqueeOnlyTheSmallestRectangleIsTake
     EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { inner.id });
 
     // Circles take a marquee inside them by their own test: both are touched.
-    store->clearAnnotations();
+    ItemRemoval(*store).clearAnnotations();
     const Annotation big = draw(circle(0, 0, 100));
     const Annotation small = draw(circle(20, 20, 60));
     store->selectionGeometry().selectAnnotationsInRect(QRectF(45, 45, 10, 10), false, false);

@@ -2,6 +2,7 @@
 
 #include "platform/ManualClock.h"
 #include "store/ItemDrawing.h"
+#include "store/ItemRemoval.h"
 #include "store/SelectionGeometry.h"
 #include "store/StoreCanvasEditing.h"
 
@@ -325,7 +326,7 @@ TEST_F(DragSnapTest, AlignmentSnapsStrictlyWithinTheThresholdAndTheLastMatchWins
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        store->clearAnnotations();
+        ItemRemoval(*store).clearAnnotations();
         store->setSnapThreshold(2.5);
         for (const Annotation& other : c.others)
             draw(other);
@@ -400,14 +401,14 @@ TEST_F(DragSnapTest, TheWindowCentreSnapsAndItemsOutOfViewOnlyAlign)
     EXPECT_EQ(topLeft(moving), QPointF(395, 0));
 
     // An item's edge beats the window centre.
-    store->clearAnnotations();
+    ItemRemoval(*store).clearAnnotations();
     draw(makeRectangle(200, 100, 191, 10)); // right edge at 391
     const Annotation second = select(makeRectangle(0, 0));
     store->selectionGeometry().moveSelectedAnnotationsWithSnap(QPointF(393, 0), gesture);
     EXPECT_EQ(topLeft(second), QPointF(391, 0));
 
     // Out of view (below y 250), a neighbour takes no part in equidistance.
-    store->clearAnnotations();
+    ItemRemoval(*store).clearAnnotations();
     draw(makeRectangle(50, 0, 50, 10));
     draw(makeRectangle(300, 300, 50, 10));
     draw(makeRectangle(600, 0, 50, 10)); // a neighbour in view, too far for an equal gap

@@ -1,6 +1,7 @@
 #include "SnipTestSupport.h"
 
 #include "appstate/ImageHandler.h"
+#include "store/ItemRemoval.h"
 #include "store/SnipImageFiles.h"
 
 #include <QDir>
@@ -50,8 +51,8 @@ TEST_F(SnipImagesTest, TwinSnipKeepsItsFileThroughout)
             store->setSelectedAnnotations({ snip.id });
             store->deleteSelectedAnnotations();
         },
-        [&] { store->deleteAnnotation(snip); },
-        [&] { store->handleEraserAnnotation(QPointF(0, 5)); },
+        [&] { ItemRemoval(*store).deleteAnnotation(snip); },
+        [&] { ItemRemoval(*store).handleEraserAnnotation(QPointF(0, 5)); },
     };
     for (const auto& remove : removals) {
         remove();
@@ -69,9 +70,9 @@ TEST_F(SnipImagesTest, TwinSnipKeepsItsFileThroughout)
     }
 
     // Once the last user leaves, the file goes too, and comes back with it.
-    store->deleteAnnotation(snip);
+    ItemRemoval(*store).deleteAnnotation(snip);
     endEvent();
-    store->deleteAnnotation(twin);
+    ItemRemoval(*store).deleteAnnotation(twin);
     endEvent();
     EXPECT_FALSE(onBoard(id));
     EXPECT_TRUE(parked(id));

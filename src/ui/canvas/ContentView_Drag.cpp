@@ -12,6 +12,7 @@
 #include "store/InPlaceTextEdit.h"
 #include "store/ItemColouring.h"
 #include "store/ItemDrawing.h"
+#include "store/ItemRemoval.h"
 #include "store/SelectionGeometry.h"
 #include "store/SnipCreation.h"
 #include "store/TextItemCreation.h"
@@ -229,7 +230,7 @@ void ContentView::handleDragEnded(const CustomDragValue& value)
         break;
     case AnnotationType::eraser:
         if (hoveredAnnotation_)
-            store_.deleteAnnotation(*hoveredAnnotation_);
+            ItemRemoval(store_).deleteAnnotation(*hoveredAnnotation_);
         store_.itemDrawing().endAnnotation();
         break;
     case AnnotationType::move:

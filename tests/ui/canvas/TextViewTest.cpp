@@ -2,6 +2,7 @@
 
 #include "ContentViewTestSupport.h"
 #include "store/InPlaceTextEdit.h"
+#include "store/ItemRemoval.h"
 #include "ui/canvas/TextCaretView.h"
 #include "utils/TextMeasurer.h"
 
@@ -194,7 +195,7 @@ TEST_F(TextViewTest, AnEmptyTextLeftWithoutTypingGoesAway)
         if (left) {
             EXPECT_EQ(left->textProperties->text, c.stored) << c.what;
         }
-        store->clearAnnotations();
+        ItemRemoval(*store).clearAnnotations();
         endEvent();
     }
 }

@@ -1,13 +1,9 @@
-// Taking items off the board and putting them back: the eraser, the single removal, deleting the
-// selection and clearing the board, each with its undo step. The steps find their items by id,
-// so whatever was added, moved or renamed since, the right items come and go; an item comes back
-// at the index it had.
-
-#include "store/AnnotationManager.h"
+#include "store/ItemRemoval.h"
 
 #include "models/AnnotationKind.h"
 #include "platform/UndoManager.h"
 #include "platform/UuidText.h"
+#include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/SnipImageFiles.h"
 #include "store/UndoStep.h"
@@ -19,10 +15,10 @@
 namespace {
 
 // The items that hold a picture, copied; the others are not.
-std::vector<Annotation> snipsAmong(const std::vector<AnnotationManager::IndexedAnnotation>& items)
+std::vector<Annotation> snipsAmong(const std::vector<ItemRemoval::IndexedAnnotation>& items)
 {
     std::vector<Annotation> snips;
-    for (const AnnotationManager::IndexedAnnotation& item : items) {
+    for (const ItemRemoval::IndexedAnnotation& item : items) {
         if (traitsOf(item.annotation.type).holdsPicture)
             snips.push_back(item.annotation);
     }
@@ -31,7 +27,7 @@ std::vector<Annotation> snipsAmong(const std::vector<AnnotationManager::IndexedA
 
 // Erases the given positions (ascending, each once) in one pass, with one publication.
 void erasePositions(
-    AnnotationManager& store, const std::vector<AnnotationManager::IndexedAnnotation>& items)
+    AnnotationManager& store, const std::vector<ItemRemoval::IndexedAnnotation>& items)
 {
     store.mutateAnnotations([&items](std::vector<Annotation>& annotations) {
         auto erased = items.cbegin();
@@ -54,14 +50,14 @@ void erasePositions(
 // index into the list, or -1 - k for the k-th item), so that every item then moves once, in
 // place; ascending indices, the usual case, take one pass.
 void insertAtIndices(std::vector<Annotation>& annotations,
-    const std::vector<AnnotationManager::IndexedAnnotation>& items, QSet<QUuid> present)
+    const std::vector<ItemRemoval::IndexedAnnotation>& items, QSet<QUuid> present)
 {
     std::vector<qsizetype> sources;
     sources.reserve(annotations.size() + items.size());
     qsizetype rest = 0; // the list so far is `sources` followed by the items from `rest` on
     const qsizetype count = qsizetype(annotations.size());
     for (qsizetype k = 0; k < qsizetype(items.size()); ++k) {
-        const AnnotationManager::IndexedAnnotation& item = items[size_t(k)];
+        const ItemRemoval::IndexedAnnotation& item = items[size_t(k)];
         if (present.contains(item.annotation.id))
             continue;
         present.insert(item.annotation.id);
@@ -90,13 +86,13 @@ void insertAtIndices(std::vector<Annotation>& annotations,
 
 // The items of the board whose ids are among the given ones, each id once (its first item), with
 // their current values and positions, in paint order.
-std::vector<AnnotationManager::IndexedAnnotation> findOnBoard(
-    const AnnotationManager& store, const std::vector<AnnotationManager::IndexedAnnotation>& wanted)
+std::vector<ItemRemoval::IndexedAnnotation> findOnBoard(
+    const AnnotationManager& store, const std::vector<ItemRemoval::IndexedAnnotation>& wanted)
 {
     QSet<QUuid> ids;
-    for (const AnnotationManager::IndexedAnnotation& item : wanted)
+    for (const ItemRemoval::IndexedAnnotation& item : wanted)
         ids.insert(item.annotation.id);
-    std::vector<AnnotationManager::IndexedAnnotation> found;
+    std::vector<ItemRemoval::IndexedAnnotation> found;
     const std::vector<Annotation>& annotations = store.annotations();
     for (qsizetype i = 0; i < qsizetype(annotations.size()) && !ids.isEmpty(); ++i) {
         if (ids.remove(annotations[size_t(i)].id))
@@ -106,8 +102,7 @@ std::vector<AnnotationManager::IndexedAnnotation> findOnBoard(
 }
 
 // Parks the picture file of a removed snip while the item is off the board.
-void parkPictureOfRemoved(
-    AnnotationManager& store, const AnnotationManager::IndexedAnnotation& removed)
+void parkPictureOfRemoved(AnnotationManager& store, const ItemRemoval::IndexedAnnotation& removed)
 {
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "Registering undo for annotation deletion at index " << removed.index;
@@ -121,7 +116,7 @@ void parkPictureOfRemoved(
 // Undo puts the removed item back at its index; redo takes it away again by id, wherever it
 // lies by then.
 UndoStep singleDeletionStep(
-    AnnotationManager& store, std::shared_ptr<AnnotationManager::IndexedAnnotation> removed)
+    AnnotationManager& store, std::shared_ptr<ItemRemoval::IndexedAnnotation> removed)
 {
     return {
         [&store, removed] {
@@ -159,77 +154,62 @@ UndoStep singleDeletionStep(
 
 } // namespace
 
+ItemRemoval::ItemRemoval(AnnotationManager& store)
+    : store_(store)
+{
+}
+
 // ---- The eraser and the single removal ----
 
-void AnnotationManager::handleEraserAnnotation(QPointF point)
+void ItemRemoval::handleEraserAnnotation(QPointF point)
 {
+    const std::vector<Annotation>& annotations = store_.annotations();
     std::vector<IndexedAnnotation> hits;
-    for (qsizetype i = 0; i < qsizetype(annotations_.size()); ++i) {
-        if (isPointOnAnnotation(point, annotations_[size_t(i)]))
-            hits.push_back({ annotations_[size_t(i)], i });
+    for (qsizetype i = 0; i < qsizetype(annotations.size()); ++i) {
+        if (isPointOnAnnotation(point, annotations[size_t(i)]))
+            hits.push_back({ annotations[size_t(i)], i });
     }
     if (hits.empty())
         return;
     if (const std::vector<Annotation> snips = snipsAmong(hits); !snips.empty())
-        SnipImageFiles(*this).handleSnipImagesForDeletion(snips);
-    erasePositions(*this, hits);
+        SnipImageFiles(store_).handleSnipImagesForDeletion(snips);
+    erasePositions(store_, hits);
     registerUndoForMultipleAnnotationDeletion(std::move(hits));
 }
 
-void AnnotationManager::deleteAnnotation(const Annotation& annotation)
+void ItemRemoval::deleteAnnotation(const Annotation& annotation)
 {
-    std::optional<IndexedAnnotation> taken = takeAnnotation(annotation.id);
+    std::optional<IndexedAnnotation> taken = store_.takeAnnotation(annotation.id);
     if (!taken)
         return;
     registerUndoForAnnotationDeletion(taken->annotation, taken->index);
 }
 
-void AnnotationManager::removeAnnotation(qsizetype index)
-{
-    if (index < 0 || index >= qsizetype(annotations_.size())) {
-        qCWarning(lcAnnotationManager).noquote().nospace()
-            << "Attempted to remove annotation at invalid index " << index;
-        return;
-    }
-    qCDebug(lcAnnotationManager).noquote().nospace() << "Removing annotation at index " << index;
-    mutateAnnotations([index](std::vector<Annotation>& annotations) {
-        annotations.erase(annotations.begin() + index);
-    });
-}
-
-void AnnotationManager::addAnnotation(const Annotation& annotation, qsizetype index)
-{
-    const qsizetype at = std::clamp<qsizetype>(index, 0, qsizetype(annotations_.size()));
-    qCDebug(lcAnnotationManager).noquote().nospace() << "Adding annotation at index " << at;
-    insertAnnotation(at, annotation);
-}
-
-void AnnotationManager::registerUndoForAnnotationDeletion(
-    const Annotation& annotation, qsizetype index)
+void ItemRemoval::registerUndoForAnnotationDeletion(const Annotation& annotation, qsizetype index)
 {
     // A removal made while a step is undone or redone belongs to that step.
-    if (undoManager_->isUndoing() || undoManager_->isRedoing())
+    if (store_.undoManager().isUndoing() || store_.undoManager().isRedoing())
         return;
     auto removed = std::make_shared<IndexedAnnotation>(IndexedAnnotation { annotation, index });
-    parkPictureOfRemoved(*this, *removed);
-    registerUndoStep(*undoManager_, this, singleDeletionStep(*this, std::move(removed)));
+    parkPictureOfRemoved(store_, *removed);
+    registerUndoStep(store_.undoManager(), &store_, singleDeletionStep(store_, std::move(removed)));
 }
 
-void AnnotationManager::registerRedoForAnnotationDeletion(const Annotation& annotation)
+void ItemRemoval::registerRedoForAnnotationDeletion(const Annotation& annotation)
 {
     qCDebug(lcAnnotationManager) << "Registering redo for annotation deletion";
-    registerUndoStep(*undoManager_, this,
+    registerUndoStep(store_.undoManager(), &store_,
         reversed(singleDeletionStep(
-            *this, std::make_shared<IndexedAnnotation>(IndexedAnnotation { annotation, 0 }))));
+            store_, std::make_shared<IndexedAnnotation>(IndexedAnnotation { annotation, 0 }))));
 }
 
 // ---- Deleting several items ----
 
-void AnnotationManager::deleteSelectedAnnotations()
+void ItemRemoval::deleteSelectedAnnotations()
 {
     std::vector<qsizetype> indices;
-    for (const QUuid& id : std::as_const(selectedAnnotations_)) {
-        if (const std::optional<qsizetype> index = indexOfAnnotation(id))
+    for (const QUuid& id : store_.selectedAnnotations()) {
+        if (const std::optional<qsizetype> index = store_.indexOfAnnotation(id))
             indices.push_back(*index);
     }
     if (indices.empty())
@@ -240,22 +220,22 @@ void AnnotationManager::deleteSelectedAnnotations()
     std::vector<IndexedAnnotation> removed;
     removed.reserve(indices.size());
     for (const qsizetype index : indices)
-        removed.push_back({ annotations_[size_t(index)], index });
+        removed.push_back({ store_.annotations()[size_t(index)], index });
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "Deleting " << removed.size() << " annotations, starting at index " << indices.front();
 
     if (const std::vector<Annotation> snips = snipsAmong(removed); !snips.empty())
-        SnipImageFiles(*this).handleSnipImagesForDeletion(snips);
-    erasePositions(*this, removed);
-    setSelectedAnnotations({});
+        SnipImageFiles(store_).handleSnipImagesForDeletion(snips);
+    erasePositions(store_, removed);
+    store_.setSelectedAnnotations({});
     registerUndoForMultipleAnnotationDeletion(std::move(removed));
 }
 
 namespace {
 
 // Undo puts each removed item back at its own index; redo takes them away again by id.
-UndoStep multipleDeletionStep(AnnotationManager& store,
-    std::shared_ptr<std::vector<AnnotationManager::IndexedAnnotation>> removed)
+UndoStep multipleDeletionStep(
+    AnnotationManager& store, std::shared_ptr<std::vector<ItemRemoval::IndexedAnnotation>> removed)
 {
     return {
         [&store, removed] {
@@ -284,7 +264,7 @@ UndoStep multipleDeletionStep(AnnotationManager& store,
         [&store, removed] {
             qCDebug(lcAnnotationManager) << "Executing redo for multiple annotation deletion";
             // By id: what lies at the old positions by now may be other items.
-            std::vector<AnnotationManager::IndexedAnnotation> found = findOnBoard(store, *removed);
+            std::vector<ItemRemoval::IndexedAnnotation> found = findOnBoard(store, *removed);
             if (found.empty())
                 return false;
             if (const std::vector<Annotation> snips = snipsAmong(found); !snips.empty()) {
@@ -305,17 +285,16 @@ UndoStep multipleDeletionStep(AnnotationManager& store,
 
 } // namespace
 
-void AnnotationManager::registerUndoForMultipleAnnotationDeletion(
-    std::vector<IndexedAnnotation> removed)
+void ItemRemoval::registerUndoForMultipleAnnotationDeletion(std::vector<IndexedAnnotation> removed)
 {
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "Registering undo for multiple annotation deletion (count: " << removed.size() << ")";
-    registerUndoStep(*undoManager_, this,
+    registerUndoStep(store_.undoManager(), &store_,
         multipleDeletionStep(
-            *this, std::make_shared<std::vector<IndexedAnnotation>>(std::move(removed))));
+            store_, std::make_shared<std::vector<IndexedAnnotation>>(std::move(removed))));
 }
 
-void AnnotationManager::registerRedoForMultipleAnnotationDeletion(
+void ItemRemoval::registerRedoForMultipleAnnotationDeletion(
     const std::vector<Annotation>& annotations)
 {
     qCDebug(lcAnnotationManager).noquote().nospace()
@@ -324,7 +303,8 @@ void AnnotationManager::registerRedoForMultipleAnnotationDeletion(
     auto removed = std::make_shared<std::vector<IndexedAnnotation>>();
     for (const Annotation& annotation : annotations)
         removed->push_back({ annotation, 0 });
-    registerUndoStep(*undoManager_, this, reversed(multipleDeletionStep(*this, removed)));
+    registerUndoStep(
+        store_.undoManager(), &store_, reversed(multipleDeletionStep(store_, removed)));
 }
 
 // ---- Clearing the board ----
@@ -363,9 +343,9 @@ UndoStep clearingStep(AnnotationManager& store)
 
 } // namespace
 
-void AnnotationManager::clearAnnotations()
+void ItemRemoval::clearAnnotations()
 {
-    UndoStep step = clearingStep(*this);
+    UndoStep step = clearingStep(store_);
     step.redo();
-    registerUndoStep(*undoManager_, this, std::move(step));
+    registerUndoStep(store_.undoManager(), &store_, std::move(step));
 }

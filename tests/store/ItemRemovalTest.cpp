@@ -1,11 +1,12 @@
+#include "store/ItemRemoval.h"
 #include "AnnotationManagerTestSupport.h"
 
 namespace {
 
 // Six rectangles A0 … A5 side by side, A0 at the bottom of the paint order.
-class RemovalTest : public AnnotationManagerTest {
+class ItemRemovalTest : public AnnotationManagerTest {
 protected:
-    RemovalTest()
+    ItemRemovalTest()
     {
         for (int i = 0; i < 6; ++i)
             items.push_back(makeAnnotation(AnnotationType::rectangle,
@@ -26,7 +27,7 @@ protected:
     std::vector<Annotation> items;
 };
 
-TEST_F(RemovalTest, DeletingNonAdjacentItemsUndoesEachToItsOwnPlace)
+TEST_F(ItemRemovalTest, DeletingNonAdjacentItemsUndoesEachToItsOwnPlace)
 {
     store->setSelectedAnnotations({ items[1].id, items[3].id, items[5].id });
     store->deleteSelectedAnnotations();
@@ -48,7 +49,7 @@ TEST_F(RemovalTest, DeletingNonAdjacentItemsUndoesEachToItsOwnPlace)
 // Each item goes back to its own index as the board is by then, lowest first: an index past
 // the end puts it on top, an item already back is not added twice, and indices recorded out of
 // order are taken in the order given.
-TEST_F(RemovalTest, UndoOfADeletionPutsEachItemBackAtItsIndexOnTheBoardAsItIsThen)
+TEST_F(ItemRemovalTest, UndoOfADeletionPutsEachItemBackAtItsIndexOnTheBoardAsItIsThen)
 {
     const struct {
         const char* name;
@@ -72,7 +73,7 @@ TEST_F(RemovalTest, UndoOfADeletionPutsEachItemBackAtItsIndexOnTheBoardAsItIsThe
         std::vector<AnnotationManager::IndexedAnnotation> removed;
         for (const auto& [item, index] : c.removed)
             removed.push_back({ items[size_t(item)], index });
-        store->registerUndoForMultipleAnnotationDeletion(removed);
+        ItemRemoval(*store).registerUndoForMultipleAnnotationDeletion(removed);
         endEvent();
 
         store->undo();
@@ -85,7 +86,7 @@ TEST_F(RemovalTest, UndoOfADeletionPutsEachItemBackAtItsIndexOnTheBoardAsItIsThe
 
 // The redo takes away the deleted items by id: an item put in front meanwhile, without a step
 // of its own, shifts every position, and stays.
-TEST_F(RemovalTest, RedoOfADeletionRemovesTheSameItemsWhereverTheyLie)
+TEST_F(ItemRemovalTest, RedoOfADeletionRemovesTheSameItemsWhereverTheyLie)
 {
     store->setSelectedAnnotations({ items[1].id, items[3].id });
     store->deleteSelectedAnnotations();
@@ -101,7 +102,7 @@ TEST_F(RemovalTest, RedoOfADeletionRemovesTheSameItemsWhereverTheyLie)
     EXPECT_EQ(ids(), expected);
 }
 
-TEST_F(RemovalTest, DeletingOnlyStaleIdsChangesNothingAndRecordsNothing)
+TEST_F(ItemRemovalTest, DeletingOnlyStaleIdsChangesNothingAndRecordsNothing)
 {
     const QUuid stale = QUuid::createUuid();
     store->setSelectedAnnotations({ stale });
@@ -112,7 +113,7 @@ TEST_F(RemovalTest, DeletingOnlyStaleIdsChangesNothingAndRecordsNothing)
     EXPECT_FALSE(undoManager.canUndo());
 }
 
-TEST_F(RemovalTest, OneDeletionPublishesOnceAndLogsItsCountAndStart)
+TEST_F(ItemRemovalTest, OneDeletionPublishesOnceAndLogsItsCountAndStart)
 {
     StoreLog log;
     SignalCount published(*store, &BoardChanges::annotationsChanged);
@@ -122,7 +123,7 @@ TEST_F(RemovalTest, OneDeletionPublishesOnceAndLogsItsCountAndStart)
     EXPECT_TRUE(log.contains("Deleting 2 annotations, starting at index 2"));
 }
 
-TEST_F(RemovalTest, EraserTakesEveryItemUnderThePointerAsOneStep)
+TEST_F(ItemRemovalTest, EraserTakesEveryItemUnderThePointerAsOneStep)
 {
     // Three rectangles over one another at (300, 0) … (310, 10), one elsewhere.
     std::vector<Annotation> stack;
@@ -133,7 +134,7 @@ TEST_F(RemovalTest, EraserTakesEveryItemUnderThePointerAsOneStep)
     store->setAnnotations(board);
     endEvent();
 
-    store->handleEraserAnnotation(QPointF(300, 5));
+    ItemRemoval(*store).handleEraserAnnotation(QPointF(300, 5));
     endEvent();
     EXPECT_EQ(ids(), (std::vector<QUuid> { items[0].id, items[1].id }));
 
@@ -145,13 +146,13 @@ TEST_F(RemovalTest, EraserTakesEveryItemUnderThePointerAsOneStep)
     EXPECT_EQ(ids(), (std::vector<QUuid> { items[0].id, items[1].id }));
 }
 
-TEST_F(RemovalTest, EachEraserEventThatHitsIsItsOwnStep)
+TEST_F(ItemRemovalTest, EachEraserEventThatHitsIsItsOwnStep)
 {
-    store->handleEraserAnnotation(QPointF(0, 5)); // A0
+    ItemRemoval(*store).handleEraserAnnotation(QPointF(0, 5)); // A0
     endEvent();
-    store->handleEraserAnnotation(QPointF(1000, 1000)); // nothing
+    ItemRemoval(*store).handleEraserAnnotation(QPointF(1000, 1000)); // nothing
     endEvent();
-    store->handleEraserAnnotation(QPointF(40, 5)); // A2
+    ItemRemoval(*store).handleEraserAnnotation(QPointF(40, 5)); // A2
     endEvent();
     EXPECT_EQ(ids(), idsOf({ 1, 3, 4, 5 }));
 
@@ -162,7 +163,7 @@ TEST_F(RemovalTest, EachEraserEventThatHitsIsItsOwnStep)
     EXPECT_FALSE(undoManager.canUndo());
 }
 
-TEST_F(RemovalTest, AddingKeepsTheIndexWithinTheList)
+TEST_F(ItemRemovalTest, AddingKeepsTheIndexWithinTheList)
 {
     const struct {
         qsizetype requested;
@@ -178,7 +179,7 @@ TEST_F(RemovalTest, AddingKeepsTheIndexWithinTheList)
     EXPECT_FALSE(undoManager.canUndo());
 }
 
-TEST_F(RemovalTest, RemovingAtAnInvalidIndexOnlyWarns)
+TEST_F(ItemRemovalTest, RemovingAtAnInvalidIndexOnlyWarns)
 {
     StoreLog log;
     for (const qsizetype index : { qsizetype(-1), qsizetype(6), qsizetype(99) })
@@ -191,10 +192,10 @@ TEST_F(RemovalTest, RemovingAtAnInvalidIndexOnlyWarns)
     EXPECT_FALSE(undoManager.canUndo());
 }
 
-TEST_F(RemovalTest, SingleDeletionAlternatesBetweenItsPlaceAndGone)
+TEST_F(ItemRemovalTest, SingleDeletionAlternatesBetweenItsPlaceAndGone)
 {
     store->setSelectedAnnotations({ items[2].id });
-    store->deleteAnnotation(items[2]);
+    ItemRemoval(*store).deleteAnnotation(items[2]);
     endEvent();
     EXPECT_EQ(ids(), idsOf({ 0, 1, 3, 4, 5 }));
     EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { items[2].id }); // left as it was
@@ -207,9 +208,9 @@ TEST_F(RemovalTest, SingleDeletionAlternatesBetweenItsPlaceAndGone)
     }
 }
 
-TEST_F(RemovalTest, DeletingAnItemNotOnTheBoardRecordsNothing)
+TEST_F(ItemRemovalTest, DeletingAnItemNotOnTheBoardRecordsNothing)
 {
-    store->deleteAnnotation(makeRectangle(0, 0));
+    ItemRemoval(*store).deleteAnnotation(makeRectangle(0, 0));
     endEvent();
     EXPECT_EQ(store->annotations(), items);
     EXPECT_FALSE(undoManager.canUndo());
@@ -217,11 +218,11 @@ TEST_F(RemovalTest, DeletingAnItemNotOnTheBoardRecordsNothing)
 
 // The text editor removes an emptied text and records its removal; when that happens while a
 // step is undone, the removal belongs to that step and records nothing of its own.
-TEST_F(RemovalTest, RemovalRecordedWhileUndoingAddsNoStep)
+TEST_F(ItemRemovalTest, RemovalRecordedWhileUndoingAddsNoStep)
 {
     undoManager.registerUndo(store.get(), [this] {
         const auto taken = store->takeAnnotation(items[0].id);
-        store->registerUndoForAnnotationDeletion(taken->annotation, taken->index);
+        ItemRemoval(*store).registerUndoForAnnotationDeletion(taken->annotation, taken->index);
     });
     endEvent();
     store->undo();
@@ -229,12 +230,12 @@ TEST_F(RemovalTest, RemovalRecordedWhileUndoingAddsNoStep)
     EXPECT_FALSE(undoManager.canRedo());
 }
 
-TEST_F(RemovalTest, ClearingUndoesToTheFormerListAndRedoesAgain)
+TEST_F(ItemRemovalTest, ClearingUndoesToTheFormerListAndRedoesAgain)
 {
     store->setSelectedAnnotations({ items[1].id });
     Annotation drawing = makeRectangle(0, 0);
     store->setCurrentAnnotation(drawing);
-    store->clearAnnotations();
+    ItemRemoval(*store).clearAnnotations();
     endEvent();
     EXPECT_TRUE(store->annotations().empty());
     EXPECT_TRUE(store->selectedAnnotations().isEmpty());
@@ -253,13 +254,13 @@ TEST_F(RemovalTest, ClearingUndoesToTheFormerListAndRedoesAgain)
     EXPECT_EQ(store->annotations(), items);
 }
 
-TEST_F(RemovalTest, ClearingAnEmptyBoardStillSavesAndRecordsAStep)
+TEST_F(ItemRemovalTest, ClearingAnEmptyBoardStillSavesAndRecordsAStep)
 {
     store->setAnnotations({});
     endEvent();
     saves->requests.clear();
     StoreLog log;
-    store->clearAnnotations();
+    ItemRemoval(*store).clearAnnotations();
     endEvent();
     EXPECT_TRUE(log.contains("Clearing all annotations"));
     EXPECT_GE(saveRequests(), 1u);
@@ -269,9 +270,9 @@ TEST_F(RemovalTest, ClearingAnEmptyBoardStillSavesAndRecordsAStep)
 }
 
 // Undoing a clearing never throws away an item that came since without a step of its own.
-TEST_F(RemovalTest, UndoingAClearingKeepsItemsAddedSinceOnTop)
+TEST_F(ItemRemovalTest, UndoingAClearingKeepsItemsAddedSinceOnTop)
 {
-    store->clearAnnotations();
+    ItemRemoval(*store).clearAnnotations();
     endEvent();
     const Annotation newcomer = makeRectangle(300, 300);
     store->appendAnnotation(newcomer);
