@@ -498,9 +498,6 @@ public:
     bool textFocusToggle() const { return textFocusToggle_; }
     void setTextFocusToggle(bool value);
 
-    const std::optional<QPointF>& currentPreviewPoint() const { return currentPreviewPoint_; }
-    void setCurrentPreviewPoint(std::optional<QPointF> point);
-
     // ---- Plain state (no observers; read and written by the operations and the canvas) ----
 
     // Stroke and text limits of the value steps.
@@ -550,7 +547,6 @@ public:
 
 signals:
     void recentCommandsChanged();
-    void currentPreviewPointChanged();
     // Something the user must hear of (a picture scaled down to be kept); logged too.
     void userWarning(const QString& message);
 
@@ -668,7 +664,6 @@ private:
     int shapeNeedsUpdateCounter_ = 0;
     int unfinalizeCornerRadiusChange_ = 0;
     bool textFocusToggle_ = false;
-    std::optional<QPointF> currentPreviewPoint_;
 };
 
 template <typename T>

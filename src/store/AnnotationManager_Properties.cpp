@@ -220,8 +220,3 @@ void AnnotationManager::setTextFocusToggle(bool value)
 {
     publish(textFocusToggle_, value, &BoardChanges::textFocusToggleChanged);
 }
-
-void AnnotationManager::setCurrentPreviewPoint(std::optional<QPointF> point)
-{
-    publish(currentPreviewPoint_, std::move(point), &AnnotationManager::currentPreviewPointChanged);
-}

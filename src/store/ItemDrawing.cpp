@@ -297,7 +297,6 @@ void ItemDrawing::endAnnotation()
 {
     store_.setActiveSnapGuides({});
     qCDebug(lcAnnotationManager) << "Annotation ended";
-    store_.setCurrentPreviewPoint(std::nullopt);
 
     if (!store_.currentAnnotation()) {
         qCDebug(lcAnnotationManager) << "endAnnotation called but no current annotation";

@@ -418,14 +418,12 @@ TEST_F(DrawingTest, SnapFinderPlacesPointsAndPublishesItsGuides)
 TEST_F(DrawingTest, ReleaseWithoutADrawingCommitsNothing)
 {
     StoreLog log;
-    store->setCurrentPreviewPoint(QPointF(3, 4));
     store->itemDrawing().endAnnotation();
     endEvent();
 
     EXPECT_TRUE(log.contains("endAnnotation called but no current annotation"));
     EXPECT_TRUE(store->annotations().empty());
     EXPECT_FALSE(undoManager.canUndo());
-    EXPECT_FALSE(store->currentPreviewPoint().has_value());
 }
 
 TEST_F(DrawingTest, PenUpdateWithoutADrawingOnlyNotesTheTime)
