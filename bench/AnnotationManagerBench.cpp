@@ -1,6 +1,7 @@
 #include "MixedItems.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
+#include "store/InteractionState.h"
 #include "store/ItemDuplication.h"
 #include "store/SelectionGeometry.h"
 #include "utils/AnnotationGeometry.h"
@@ -142,7 +143,7 @@ void BM_DuplicateSelection(benchmark::State& state)
 void startMoveDrag(LargeBoard& board)
 {
     board.reset(board.allIds());
-    board.store().UpdateOriginalAnnotations(); // the whole board is selected
+    board.store().interaction().UpdateOriginalAnnotations(); // the whole board is selected
 }
 
 void BM_OptionDragDuplicate(benchmark::State& state)

@@ -7,6 +7,7 @@
 #include "models/StandardColors.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
+#include "store/InteractionState.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 
@@ -42,7 +43,7 @@ public:
     void reset()
     {
         undoManager.removeAllActions(store.get());
-        store->dropColorChange();
+        store->interaction().dropColorChange();
         store->setAnnotations(items);
         store->selectAllAnnotations();
         undoManager.closeEventGroup();

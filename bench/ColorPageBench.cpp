@@ -10,6 +10,7 @@
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
+#include "store/InteractionState.h"
 #include "ui/canvas/GradientControlsLayer.h"
 #include "ui/canvas/MagnifiedColorPicker.h"
 #include "ui/colorselector/ColorSelectorModel.h"
@@ -50,10 +51,11 @@ public:
         registry->registerCommand(std::make_shared<UpdateColorCommand>(*store));
         const Annotation item = rectangleItem(ColorStyle(Color { 1, 0, 0, 1 }));
         store->setAnnotations({ item });
-        store->startColorChange(std::make_shared<ChangeColorContext>(*store, registry.get(),
-            item.borderStyle, std::vector<QUuid> { item.id }, std::nullopt, false, 0, false));
+        store->interaction().startColorChange(
+            std::make_shared<ChangeColorContext>(*store, registry.get(), item.borderStyle,
+                std::vector<QUuid> { item.id }, std::nullopt, false, 0, false));
     }
-    ~OneItemBoard() { store->dropColorChange(); }
+    ~OneItemBoard() { store->interaction().dropColorChange(); }
 };
 
 void sendMove(QWidget* widget, QPointF at)

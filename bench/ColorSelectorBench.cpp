@@ -11,6 +11,7 @@
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
+#include "store/InteractionState.h"
 #include "ui/colorselector/ColorSelectorModel.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/FixedMetricsTextMeasurer.h"
@@ -39,7 +40,7 @@ public:
         }
         store->setAnnotations(std::move(items));
     }
-    ~ColouredBoard() { store->dropColorChange(); }
+    ~ColouredBoard() { store->interaction().dropColorChange(); }
 
     std::vector<QUuid> ids(int count) const
     {
@@ -63,7 +64,7 @@ void BM_FilteredBoardColors(benchmark::State& state)
 void BM_SquareDragPass(benchmark::State& state)
 {
     ColouredBoard board(int(state.range(0)), 1);
-    board.store->startColorChange(std::make_shared<ChangeColorContext>(*board.store,
+    board.store->interaction().startColorChange(std::make_shared<ChangeColorContext>(*board.store,
         board.registry.get(), board.store->annotations().front().borderStyle,
         board.ids(int(state.range(0))), std::nullopt, false, 0, false));
     ColorSelectorModel model(*board.store, board.registry.get(), nullptr, Clock::system());

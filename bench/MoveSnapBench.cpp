@@ -4,6 +4,7 @@
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
 #include "store/GestureState.h"
+#include "store/InteractionState.h"
 #include "store/SelectionGeometry.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/FixedMetricsTextMeasurer.h"
@@ -60,7 +61,7 @@ void BM_DragStepWithSnapping(benchmark::State& state)
     AnnotationManager& store = *board.store;
     store.setCurrentTool(AnnotationType::move, false);
     store.setSelectedAnnotations({ store.annotations()[5050].id });
-    store.UpdateOriginalAnnotations();
+    store.interaction().UpdateOriginalAnnotations();
     const GestureState gesture;
     double direction = 1;
     for (auto _ : state) {

@@ -6,6 +6,7 @@
 #include "commands/ValueCommands.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
+#include "store/InteractionState.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/FixedMetricsTextMeasurer.h"
 
@@ -33,8 +34,8 @@ struct Board {
         store->setAnnotations(mixedItems(itemCount));
         store->selectAllAnnotations();
         undoManager.removeAllActions(store.get());
-        store->UpdateOriginalAnnotations();
-        originals = store->originalAnnotations();
+        store->interaction().UpdateOriginalAnnotations();
+        originals = store->interaction().originalAnnotations();
     }
 
     DraggableValueCommand& command(int which)

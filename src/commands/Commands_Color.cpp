@@ -6,6 +6,7 @@
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
+#include "store/InteractionState.h"
 #include "store/ItemColouring.h"
 #include "store/UndoStep.h"
 
@@ -172,7 +173,7 @@ ToggleColorSelectorCommand::ToggleColorSelectorCommand(AnnotationManager& annota
 void ToggleColorSelectorCommand::execute()
 {
     AnnotationManager& store = annotationManager_;
-    if (!store.changeColorContext()) {
+    if (!store.interaction().changeColorContext()) {
         const QSet<QUuid>& selected = store.selectedAnnotations();
         std::optional<std::vector<QUuid>> targets;
         ColorStyle startingStyle = store.currentStyle();
@@ -189,8 +190,9 @@ void ToggleColorSelectorCommand::execute()
                 startingStyle = distinct.front();
         }
         const bool followsSelection = !targets.has_value();
-        store.startColorChange(std::make_shared<ChangeColorContext>(store, commandRegistry_,
-            startingStyle, std::move(targets), std::nullopt, false, 0, followsSelection));
+        store.interaction().startColorChange(
+            std::make_shared<ChangeColorContext>(store, commandRegistry_, startingStyle,
+                std::move(targets), std::nullopt, false, 0, followsSelection));
     }
     togglePage();
 }

@@ -5,6 +5,7 @@
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
+#include "store/InteractionState.h"
 #include "store/ItemColouring.h"
 #include "store/UndoStep.h"
 
@@ -117,10 +118,11 @@ const Annotation* firstInPaintOrder(const AnnotationManager& store, const std::v
 void replaceContext(
     AnnotationManager& store, const ChangeColorContext& old, const ColorStyle& style)
 {
-    auto replacement = std::make_shared<ChangeColorContext>(store, store.colorEditCommands(), style,
-        old.annotationIds(), std::nullopt, false, 0, old.updateCurrentColorWithSelections());
+    auto replacement = std::make_shared<ChangeColorContext>(store,
+        store.interaction().colorEditCommands(), style, old.annotationIds(), std::nullopt, false, 0,
+        old.updateCurrentColorWithSelections());
     replacement->originalAnnotationStyles = old.originalAnnotationStyles;
-    store.startColorChange(std::move(replacement));
+    store.interaction().startColorChange(std::move(replacement));
 }
 
 // ---- To gradient ----
@@ -178,7 +180,8 @@ void ConvertToGradientCommand::execute()
 {
     AnnotationManager& store = annotationManager_;
     qCInfo(lcConvertToGradient) << "Executing convert to gradient command";
-    if (const std::shared_ptr<ChangeColorContext> context = store.changeColorContext()) {
+    if (const std::shared_ptr<ChangeColorContext> context
+        = store.interaction().changeColorContext()) {
         qCDebug(lcConvertToGradient) << "Context exists - using context-based conversion";
         if (context->originalStyle().isGradient()) {
             qCDebug(lcConvertToGradient) << "Style is already a gradient, skipping conversion";
@@ -228,8 +231,8 @@ void ConvertToGradientCommand::execute()
     }
     const ColorStyle gradient = derivedGradient(first->borderStyle.solidColor());
     convertAnnotations(store, ids, gradientAt(gradient), false);
-    store.startColorChange(std::make_shared<ChangeColorContext>(
-        store, store.colorEditCommands(), gradient, ids, std::nullopt, false, 0, false));
+    store.interaction().startColorChange(std::make_shared<ChangeColorContext>(store,
+        store.interaction().colorEditCommands(), gradient, ids, std::nullopt, false, 0, false));
     qCInfo(lcConvertToGradient).noquote()
         << QStringLiteral("Successfully converted %1 selected annotations to gradient")
                .arg(ids.size());
@@ -248,7 +251,8 @@ void ConvertToSolidCommand::execute()
 {
     AnnotationManager& store = annotationManager_;
     qCInfo(lcConvertToSolid) << "Executing convert to solid command";
-    if (const std::shared_ptr<ChangeColorContext> context = store.changeColorContext()) {
+    if (const std::shared_ptr<ChangeColorContext> context
+        = store.interaction().changeColorContext()) {
         qCDebug(lcConvertToSolid) << "Context exists - using context-based conversion";
         if (!context->originalStyle().isGradient()) {
             qCDebug(lcConvertToSolid) << "Style is already a solid color, skipping conversion";
@@ -288,8 +292,9 @@ void ConvertToSolidCommand::execute()
         }
         const Color color = solidFrom(first->borderStyle.gradientValue().colors, nullptr);
         convertAnnotations(store, ids, solidAt(color), false);
-        store.startColorChange(std::make_shared<ChangeColorContext>(store,
-            store.colorEditCommands(), ColorStyle(color), ids, std::nullopt, false, 0, false));
+        store.interaction().startColorChange(
+            std::make_shared<ChangeColorContext>(store, store.interaction().colorEditCommands(),
+                ColorStyle(color), ids, std::nullopt, false, 0, false));
         qCInfo(lcConvertToSolid).noquote()
             << QStringLiteral("Successfully converted %1 selected annotations to solid color")
                    .arg(ids.size());

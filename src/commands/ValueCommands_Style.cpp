@@ -8,6 +8,7 @@
 #include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
 #include "store/AnnotationManager.h"
+#include "store/InteractionState.h"
 
 #include <QLoggingCategory>
 
@@ -411,7 +412,7 @@ void SetTextSizeCommand::setSize(double size)
     AnnotationManager& store = annotationManager_;
     const double bounded = AnnotationLimits::boundedTextSize(size);
     if (store.selectedAnnotations().isEmpty()) {
-        store.setCurrentFontSize(bounded);
+        store.interaction().setCurrentFontSize(bounded);
         store.updateSelectedAnnotationsBounds();
         store.setAppStateNeedsUpdate(true);
     } else {
@@ -430,7 +431,7 @@ void SetTextSizeCommand::offsetSize(double offset)
     for (const Annotation* text : selectedWhere(store, isTextWithProperties))
         sizes.insert(text->textProperties->fontSize);
     if (sizes.size() < 2) {
-        const double size = sizes.empty() ? store.currentFontSize() : *sizes.begin();
+        const double size = sizes.empty() ? store.interaction().currentFontSize() : *sizes.begin();
         setSize(size + offset);
         return;
     }

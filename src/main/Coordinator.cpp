@@ -33,6 +33,7 @@
 #include "store/AutoSaveManager.h"
 #include "store/BoardListStorage.h"
 #include "store/BoardManager.h"
+#include "store/InteractionState.h"
 #include "store/LeftToolbarManager.h"
 #include "store/StateCapture.h"
 #include "store/StoreCanvasEditing.h"
@@ -254,7 +255,7 @@ void Coordinator::createCommandRegistry()
     managers.otherPrograms = desktopWindowRules_.kwinPrograms.get();
     managers.gesture = &canvasEditing_->gesture();
     registerCommands(*commandRegistry_, managers);
-    annotationManager_->setColorEditCommands(commandRegistry_.get());
+    annotationManager_->interaction().setColorEditCommands(commandRegistry_.get());
 }
 
 void Coordinator::createProgramActions()

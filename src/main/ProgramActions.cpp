@@ -16,6 +16,7 @@
 #include "store/AnnotationManager.h"
 #include "store/CanvasEditing.h"
 #include "store/ImportService.h"
+#include "store/InteractionState.h"
 #include "store/ZoomManager.h"
 #include "ui/canvas/ContentView.h"
 #include "ui/cursors/CustomCursor.h"
@@ -170,7 +171,7 @@ void ProgramActions::updateCursor()
             // The pointer's last place on the canvas: without it the move tool would show the
             // arrow over a handle or a picked item until the pointer moves again.
             CustomCursor::createAndSetCursor(peers_.canvasPanels, *store, editing->gesture(),
-                peers_.zoomManager, store->lastCursorPosition(), Color::clear(),
+                peers_.zoomManager, store->interaction().lastCursorPosition(), Color::clear(),
                 editing->hoveredGradientControl());
             if (const CanvasCursor::Pointer& current = CustomCursor::current())
                 CustomCursor::set(current);

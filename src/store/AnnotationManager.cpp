@@ -6,6 +6,7 @@
 #include "store/AnnotationManagerLogging.h"
 #include "store/AnnotationPicker.h"
 #include "store/ClipboardOperations.h"
+#include "store/InteractionState.h"
 #include "store/ItemDrawing.h"
 #include "store/ItemDuplication.h"
 #include "store/ItemRemoval.h"
@@ -32,6 +33,7 @@ const ColorStyle& Constants::defaultStyle()
 AnnotationManager::AnnotationManager(
     AnnotationManagerPeers peers, std::optional<QUuid> initialBoardId, QObject* parent)
     : QObject(parent)
+    , interaction_(std::make_unique<InteractionState>(*this))
     , undoManager_(&peers.undoManager)
     , clock_(peers.clock ? peers.clock : &Clock::system())
     , textMeasurer_(peers.textMeasurer ? std::move(peers.textMeasurer)

@@ -7,7 +7,8 @@
 //   The store and its state
 //     Construction and peers, items of the open board ..... AnnotationManager.cpp
 //     Published state (one signal per property) ............ _Properties.cpp
-//     Plain state shared with the canvas ................... (members, no file)
+//     Plain state shared with the canvas ................... InteractionState, a part of
+//                                                            its own (interaction())
 //     Lookups of items by id, kind and place ............... _Lookups.cpp
 //     Tools, selection ..................................... _Tools.cpp, _Selection.cpp
 //   Making items
@@ -73,11 +74,10 @@
 
 class AnnotationPicker;
 class SelectionGeometry;
-class ChangeColorContext;
 class Clipboard;
 struct SaveContext;
 class Clock;
-class ColorEditCommands;
+class InteractionState;
 class TextMeasurer;
 class UndoManager;
 // Text creation, snips, duplication, copy and paste.
@@ -95,16 +95,11 @@ struct Constants {
     static const ColorStyle& defaultStyle();
 };
 
-// The text being edited in place and its properties when editing began.
-struct TextEditingSession {
-    QUuid id;
-    TextProperties initialTextProperties;
-};
-
 // The one observable store of the open board: its items in paint order (the first at the
 // bottom), the selection, the tool and style for new items, the recents, the view switches, the
-// interaction state the canvas and the editing operations share, the undo history and the save
-// trigger. Everything else reads it and changes it through its operations, on the main thread.
+// undo history and the save trigger. Everything else reads it and changes it through its
+// operations, on the main thread. The plain state of an interaction in progress, which the
+// canvas and the editing operations share, is a part it owns (InteractionState).
 //
 // Every published property has a <name>Changed() signal, emitted on every assignment, also of an
 // equal value. Writing the items publishes them once per operation and then runs their change
@@ -498,7 +493,7 @@ public:
     bool textFocusToggle() const { return textFocusToggle_; }
     void setTextFocusToggle(bool value);
 
-    // ---- Plain state (no observers; read and written by the operations and the canvas) ----
+    // ---- Plain state: InteractionState, a part of its own; the value limits ----
 
     // Stroke and text limits of the value steps.
     static constexpr double minimumTextSize = AnnotationLimits::minimumTextSize;
@@ -506,44 +501,10 @@ public:
     static constexpr double minimumLineWidth = AnnotationLimits::minimumLineWidth;
     static constexpr double maximumLineWidth = AnnotationLimits::maximumLineWidth;
 
-    // The size of new texts, set while the text tool is on or nothing is selected.
-    double currentFontSize() const { return currentFontSize_; }
-    void setCurrentFontSize(double size) { currentFontSize_ = size; }
-    // Where the pointer last was on the canvas, in canvas coordinates.
-    QPointF lastCursorPosition() const { return lastCursorPosition_; }
-    void recordCursorPosition(QPointF point) { lastCursorPosition_ = point; }
-    // Copies of the affected items when a drag or value edit began; emptied when it ends.
-    const std::vector<Annotation>& originalAnnotations() const { return originalAnnotations_; }
-    void clearOriginalAnnotations() { originalAnnotations_.clear(); }
-    // Keeps copies of the selected items, in paint order, in originalAnnotations: the state a
-    // drag or value edit starts from (AnnotationManager_Selection.cpp).
-    void UpdateOriginalAnnotations();
-    // The text being edited in place, and its properties when editing began.
-    const std::optional<TextEditingSession>& textEditingSession() const
-    {
-        return textEditingSession_;
-    }
-    void beginTextEditingSession(TextEditingSession session)
-    {
-        textEditingSession_ = std::move(session);
-    }
-    // Forgets the edit without committing what was typed.
-    void dropTextEditingSession() { textEditingSession_.reset(); }
-    // The colour commands among the registered ones; none until the composition root sets them.
-    ColorEditCommands* colorEditCommands() const { return colorEditCommands_; }
-    void setColorEditCommands(ColorEditCommands* commands) { colorEditCommands_ = commands; }
-    // The colour change in progress (of the selector, a stop, the backdrop), if any.
-    const std::shared_ptr<ChangeColorContext>& changeColorContext() const
-    {
-        return changeColorContext_;
-    }
-    // Makes the context the colour change in progress; the one it replaces is not finalised.
-    void startColorChange(std::shared_ptr<ChangeColorContext> context)
-    {
-        changeColorContext_ = std::move(context);
-    }
-    // Ends the colour change in progress without finalising it.
-    void dropColorChange() { changeColorContext_.reset(); }
+    // The interaction in progress: the last cursor position, the copies a drag or value edit
+    // starts from, the text being edited in place, the size of new texts and the colour change.
+    InteractionState& interaction() { return *interaction_; }
+    const InteractionState& interaction() const { return *interaction_; }
 
 signals:
     void recentCommandsChanged();
@@ -570,20 +531,9 @@ private:
     // again, keeping its anchor, when it was one before the edit).
     void layOutEditedGeometry(Annotation& edited, bool wasText) const;
 
-    // ---- Plain state: its members ----
+    // ---- Plain state: a part of its own ----
 
-    // The selected items as they stand, in paint order.
-    std::vector<Annotation> selectedAnnotationCopies() const
-    {
-        return selectedAnnotationsInPaintOrder();
-    }
-
-    QPointF lastCursorPosition_;
-    std::shared_ptr<ChangeColorContext> changeColorContext_;
-    double currentFontSize_ = 24.0;
-    std::vector<Annotation> originalAnnotations_;
-    std::optional<TextEditingSession> textEditingSession_;
-    ColorEditCommands* colorEditCommands_ = nullptr;
+    std::unique_ptr<InteractionState> interaction_;
 
     // ---- Snips, copy and paste: their peers; parts of their own ----
 

@@ -141,18 +141,3 @@ void AnnotationManager::registerUndoForSelection(
     qCDebug(lcAnnotationManager) << "registering undo for selection";
     registerUndoStep(*undoManager_, this, selectionChangeStep(*this, oldSelection, newSelection));
 }
-
-// ---- The copies of the selection a drag or value edit starts from ----
-
-void AnnotationManager::UpdateOriginalAnnotations()
-{
-    // Sized to the selection: grown by doubling, the copies of a whole large board selected
-    // would hold room for as many items again.
-    std::vector<Annotation> copies;
-    copies.reserve(std::size_t(selectedAnnotations_.size()));
-    for (const Annotation& annotation : annotations_) {
-        if (selectedAnnotations_.contains(annotation.id))
-            copies.push_back(Annotation::copy(annotation, true));
-    }
-    originalAnnotations_ = std::move(copies);
-}

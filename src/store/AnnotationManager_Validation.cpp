@@ -6,6 +6,7 @@
 #include "platform/UuidText.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/InPlaceTextEdit.h"
+#include "store/InteractionState.h"
 
 void AnnotationManager::validateState()
 {
@@ -40,10 +41,10 @@ void AnnotationManager::validateState()
         setCurrentAnnotation(std::nullopt);
     }
 
-    if (textEditingSession_ && !containsAnnotation(textEditingSession_->id)) {
+    const std::optional<TextEditingSession>& session = interaction_->textEditingSession();
+    if (session && !containsAnnotation(session->id)) {
         qCDebug(lcAnnotationManager).noquote()
-            << "⚠️ Stopping invalid text editing session for id:"
-            << uuidString(textEditingSession_->id);
+            << "⚠️ Stopping invalid text editing session for id:" << uuidString(session->id);
         InPlaceTextEdit(*this).stopEditingText(true);
     }
 

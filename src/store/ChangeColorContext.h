@@ -20,8 +20,9 @@ std::vector<QUuid> selectedIdsInPaintOrder(const AnnotationManager& store);
 // that share one colour, the selection, the current style or the board backdrop), which stop of
 // a gradient it edits, and the styles it started from. Given a colour it runs the store's
 // operations, as a preview (no undo, no recent colours) or as a commit (undoable, recorded among
-// the recent colours). Every way out of updateColor raises the colour counter once. The store
-// holds at most one, in changeColorContext. Main thread only; it must not outlive the store.
+// the recent colours). Every way out of updateColor raises the colour counter once. The store's
+// interaction state holds at most one, in changeColorContext. Main thread only; it must not
+// outlive the store.
 class ChangeColorContext {
 public:
     ChangeColorContext(AnnotationManager& annotationManager, ColorEditCommands* commands,

@@ -11,6 +11,7 @@
 #include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/ExportRenderer.h"
+#include "store/InteractionState.h"
 #include "store/SelectionPictures.h"
 #include "store/SnipCreation.h"
 #include "store/UndoStep.h"
@@ -155,11 +156,11 @@ void ClipboardOperations::pasteAnnotations()
     if (!copied.empty() && board.holdsOwnWrite(lastClipboardChangeCount_)) {
         qCDebug(lcAnnotationManager).noquote().nospace()
             << "📋 Pasting internal copied annotations (" << copied.size() << " items)";
-        pasteInternalCopiedAnnotations(store_.lastCursorPosition());
+        pasteInternalCopiedAnnotations(store_.interaction().lastCursorPosition());
         return;
     }
     qCDebug(lcAnnotationManager) << "📋 Handling clipboard paste (external content)";
-    handleClipboardPaste(store_.lastCursorPosition());
+    handleClipboardPaste(store_.interaction().lastCursorPosition());
 }
 
 void ClipboardOperations::pasteInternalCopiedAnnotations(QPointF point)

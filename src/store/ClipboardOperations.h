@@ -32,8 +32,8 @@ public:
     void copySelectedAnnotations();
     // 1.4 up to 800,000 square points of selection box, 1.2 up to 2,000,000, 1.0 beyond.
     static double copyScale(const QRectF& selectionBounds);
-    // At the store's lastCursorPosition: the internal copy while the clipboard still holds our
-    // last write, else what the clipboard holds.
+    // At the lastCursorPosition of the store's interaction state: the internal copy while the
+    // clipboard still holds our last write, else what the clipboard holds.
     void pasteAnnotations();
     // Copies of the internal copy under new ids, their box centred on the point, on top of the
     // board and selected, as one undo step.

@@ -3,6 +3,7 @@
 #include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/GradientControlEditing.h"
+#include "store/InteractionState.h"
 
 #include <cmath>
 
@@ -38,7 +39,7 @@ bool GradientControlDrag::isInteracting() const
 {
     return drag_
         || GradientControlEditing(store_)
-               .hitTestGradientControls(store_.lastCursorPosition())
+               .hitTestGradientControls(store_.interaction().lastCursorPosition())
                .has_value()
         || hover_.has_value();
 }
@@ -46,7 +47,7 @@ bool GradientControlDrag::isInteracting() const
 void GradientControlDrag::start(const GradientHitTestResult& control)
 {
     drag_ = Drag { control.annotationId, dragTypeOf(control) };
-    store_.UpdateOriginalAnnotations();
+    store_.interaction().UpdateOriginalAnnotations();
     qCDebug(lcAnnotationManager).noquote() << "Started gradient drag: " + drag_->type.description();
 }
 

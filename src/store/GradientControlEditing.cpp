@@ -6,6 +6,7 @@
 #include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/GradientStopEditing.h"
+#include "store/InteractionState.h"
 #include "utils/GradientControlsGeometry.h"
 #include "utils/GradientHelper.h"
 
@@ -199,14 +200,14 @@ void GradientControlEditing::finishGradientStopDrag(const QUuid& annotationId, i
 
 void GradientControlEditing::registerUndoForGradientChange(const QUuid&)
 {
-    store_.registerUndoForGroupChanges(store_.originalAnnotations(),
+    store_.registerUndoForGroupChanges(store_.interaction().originalAnnotations(),
         store_.selectedAnnotationsInPaintOrder(), QStringLiteral("gradient change"));
-    store_.clearOriginalAnnotations();
+    store_.interaction().clearOriginalAnnotations();
 }
 
 void GradientControlEditing::restoreOriginalGradientState(const QUuid& annotationId)
 {
-    const std::vector<Annotation>& originals = store_.originalAnnotations();
+    const std::vector<Annotation>& originals = store_.interaction().originalAnnotations();
     const auto original = std::find_if(originals.begin(), originals.end(),
         [&annotationId](const Annotation& copy) { return copy.id == annotationId; });
     const bool restored = original != originals.end()

@@ -37,8 +37,8 @@ public:
     // The end of a stop's drag: the stops put in order, the colour selector, when shown, on the
     // dragged stop, and one step "gradient change".
     void finishGradientStopDrag(const QUuid& annotationId, int stopIndex);
-    // One step "gradient change" from the store's originalAnnotations to the selection now;
-    // empties the snapshot.
+    // One step "gradient change" from the originalAnnotations of the store's interaction state
+    // to the selection now; empties the snapshot.
     void registerUndoForGradientChange(const QUuid& annotationId);
 
 private:

@@ -8,6 +8,7 @@
 #include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/ChangeColorContext.h"
+#include "store/InteractionState.h"
 #include "store/ItemColouring.h"
 #include "utils/GradientHelper.h"
 
@@ -95,7 +96,7 @@ void GradientStopEditing::addColorStopToGradient(double position)
 {
     qCDebug(lcAnnotationManager).noquote()
         << "addColorStopToGradient called with position: " + QString::number(position);
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
+    const std::shared_ptr<ChangeColorContext> context = store_.interaction().changeColorContext();
     if (!context) {
         logAdd(QStringLiteral("Early return - changeColorContext is nil"));
         return;
@@ -142,7 +143,8 @@ void GradientStopEditing::addColorStopToGradient(double position)
     const std::vector<Annotation> afterCopies
         = ItemColouring::annotationCopies(store_, context->annotationIds());
     logAdd(QStringLiteral("Modified annotations count: %1").arg(afterCopies.size()));
-    if (const std::shared_ptr<ChangeColorContext>& current = store_.changeColorContext())
+    if (const std::shared_ptr<ChangeColorContext>& current
+        = store_.interaction().changeColorContext())
         current->focusedStopIndex = int(insertion);
     logAdd(QStringLiteral("Focused stop index set to: %1").arg(insertion));
     ItemColouring(store_).registerUndoForColorStyleChange(
@@ -156,7 +158,7 @@ void GradientStopEditing::handleGradientLineClick(const QUuid& annotationId, dou
     const std::optional<Annotation> annotation = store_.getAnnotationById(annotationId);
     if (!annotation)
         return;
-    store_.startColorChange(ItemColouring(store_).createChangeColorContext(
+    store_.interaction().startColorChange(ItemColouring(store_).createChangeColorContext(
         annotation->borderStyle, { annotationId }, 0, false));
     addColorStopToGradient(position);
     const std::optional<Annotation> changed = store_.getAnnotationById(annotationId);
@@ -186,9 +188,9 @@ void GradientStopEditing::openColorSelectorForGradientStop(const QUuid& annotati
             + annotationId.toString(QUuid::WithoutBraces);
     if (!store_.selectedAnnotations().contains(annotationId))
         store_.selectAnnotation(*annotation);
-    store_.startColorChange(std::make_shared<ChangeColorContext>(store_, store_.colorEditCommands(),
-        annotation->borderStyle, std::vector<QUuid> { annotationId }, std::nullopt, false,
-        stopIndex, false));
+    store_.interaction().startColorChange(std::make_shared<ChangeColorContext>(store_,
+        store_.interaction().colorEditCommands(), annotation->borderStyle,
+        std::vector<QUuid> { annotationId }, std::nullopt, false, stopIndex, false));
     if (CommandPaletteState* palette = store_.commandPalette())
         palette->showColorSelector();
     if (store_.isInColorPickMode())
@@ -199,7 +201,7 @@ void GradientStopEditing::removeColorStopFromGradient(int stopIndex)
 {
     qCDebug(lcAnnotationManager).noquote()
         << QStringLiteral("removeColorStopFromGradient called with stopIndex: %1").arg(stopIndex);
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
+    const std::shared_ptr<ChangeColorContext> context = store_.interaction().changeColorContext();
     if (!context) {
         logRemove(QStringLiteral("Early return - changeColorContext is nil"));
         return;
@@ -255,13 +257,14 @@ void GradientStopEditing::removeColorStopFromGradient(int stopIndex)
             QStringLiteral(
                 "removeColorStopFromGradient: Applying new gradient to selected annotations"),
             QStringLiteral("removeColorStopFromGradient: Updating current style to new gradient"));
-        if (const std::shared_ptr<ChangeColorContext>& current = store_.changeColorContext())
+        if (const std::shared_ptr<ChangeColorContext>& current
+            = store_.interaction().changeColorContext())
             current->focusedStopIndex = focusedIndex;
         logRemove(QStringLiteral("Updating context for gradient mode"));
     }
-    store_.startColorChange(std::make_shared<ChangeColorContext>(store_, store_.colorEditCommands(),
-        newStyle, context->annotationIds(), std::nullopt, false, focusedIndex,
-        context->updateCurrentColorWithSelections()));
+    store_.interaction().startColorChange(std::make_shared<ChangeColorContext>(store_,
+        store_.interaction().colorEditCommands(), newStyle, context->annotationIds(), std::nullopt,
+        false, focusedIndex, context->updateCurrentColorWithSelections()));
     const std::vector<Annotation> after
         = ItemColouring::annotationCopies(store_, context->annotationIds());
     ItemColouring(store_).registerUndoForColorStyleChange(

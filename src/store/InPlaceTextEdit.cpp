@@ -4,6 +4,7 @@
 #include "store/InPlaceTextEdit.h"
 
 #include "store/AnnotationManager.h"
+#include "store/InteractionState.h"
 
 #include "models/AnnotationKind.h"
 #include "platform/UndoManager.h"
@@ -80,7 +81,7 @@ void InPlaceTextEdit::startEditingText(const Annotation& annotation)
     // The close above may have removed the item when its text was empty.
     const std::optional<qsizetype> index = store_.indexOfAnnotation(annotation.id);
     const Annotation& stored = index ? store_.annotations()[size_t(*index)] : annotation;
-    store_.beginTextEditingSession(TextEditingSession {
+    store_.interaction().beginTextEditingSession(TextEditingSession {
         annotation.id, stored.textProperties.value_or(defaultTextProperties()) });
     // Before the selection, so that its change handler does not close this edit.
     store_.setCurrentlyEditingTextAnnotation(annotation.id);
@@ -117,7 +118,7 @@ void InPlaceTextEdit::updateAnnotationText(
     } else {
         TextProperties created;
         created.text = text;
-        created.fontSize = store_.currentFontSize();
+        created.fontSize = store_.interaction().currentFontSize();
         created.fontFamily = store_.currentFontFamily();
         changed.textProperties = created;
     }
@@ -169,7 +170,7 @@ void InPlaceTextEdit::stopEditingText(bool selectEditedAnnotation)
         }
     }
 
-    const std::optional<TextEditingSession>& session = store_.textEditingSession();
+    const std::optional<TextEditingSession>& session = store_.interaction().textEditingSession();
     const std::optional<qsizetype> sessionIndex
         = session ? store_.indexOfAnnotation(session->id) : std::nullopt;
     if (sessionIndex) {
@@ -207,7 +208,7 @@ void InPlaceTextEdit::stopEditingText(bool selectEditedAnnotation)
         }
         store_.setCurrentlyEditingTextAnnotation(std::nullopt);
     }
-    store_.dropTextEditingSession();
+    store_.interaction().dropTextEditingSession();
     if (!traitsOf(store_.currentTool()).selectsItems)
         store_.assignCurrentTool(AnnotationType::move);
     store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);

@@ -4,6 +4,7 @@
 #include "store/ItemColouring.h"
 
 #include "store/AnnotationManager.h"
+#include "store/InteractionState.h"
 
 #include "extensions/ColorExtensions.h"
 #include "models/AnnotationKind.h"
@@ -72,7 +73,8 @@ void ItemColouring::setCurrentColor(const Color& color, bool preserveOpacity)
 {
     qCDebug(lcAnnotationManager) << "Setting the current colour";
     if (store_.isInColorPickMode()) {
-        if (const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext()) {
+        if (const std::shared_ptr<ChangeColorContext> context
+            = store_.interaction().changeColorContext()) {
             context->updateColor(color, false);
             addToRecentColors(ColorStyle(color));
             QGuiApplication::clipboard()->setText(hexString(color));
@@ -253,15 +255,15 @@ void ItemColouring::toggleColorPickMode()
     }
     if (!store_.isInColorPickMode() || isColorSelectorShown())
         return;
-    const std::shared_ptr<ChangeColorContext> previous = store_.changeColorContext();
+    const std::shared_ptr<ChangeColorContext> previous = store_.interaction().changeColorContext();
     std::optional<std::vector<QUuid>> targets;
     if (previous && previous->annotationIds())
         targets = previous->annotationIds();
     else if (!store_.selectedAnnotations().isEmpty())
         targets = selectedIdsInPaintOrder(store_);
-    store_.startColorChange(std::make_shared<ChangeColorContext>(store_, store_.colorEditCommands(),
-        store_.currentStyle(), std::move(targets), std::nullopt, false,
-        previous ? previous->focusedStopIndex : 0,
+    store_.interaction().startColorChange(std::make_shared<ChangeColorContext>(store_,
+        store_.interaction().colorEditCommands(), store_.currentStyle(), std::move(targets),
+        std::nullopt, false, previous ? previous->focusedStopIndex : 0,
         previous ? previous->updateCurrentColorWithSelections() : true));
 }
 
@@ -270,12 +272,12 @@ void ItemColouring::exitColorPickMode()
     store_.setIsInColorPickMode(false);
     // The colour selector keeps its colour edit while it is shown.
     if (!isColorSelectorShown())
-        store_.dropColorChange();
+        store_.interaction().dropColorChange();
 }
 
 std::shared_ptr<ChangeColorContext> ItemColouring::createChangeColorContext(const ColorStyle& style,
     const std::vector<QUuid>& annotationIds, int focusedStopIndex, bool updateCurrentColor)
 {
-    return std::make_shared<ChangeColorContext>(store_, store_.colorEditCommands(), style,
-        annotationIds, std::nullopt, false, focusedStopIndex, updateCurrentColor);
+    return std::make_shared<ChangeColorContext>(store_, store_.interaction().colorEditCommands(),
+        style, annotationIds, std::nullopt, false, focusedStopIndex, updateCurrentColor);
 }

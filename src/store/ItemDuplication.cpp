@@ -6,6 +6,7 @@
 #include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/DuplicationSteps.h"
+#include "store/InteractionState.h"
 #include "store/UndoStep.h"
 
 #include <algorithm>
@@ -90,7 +91,7 @@ void ItemDuplication::duplicateSelectedAnnotations()
     {
         const AnnotationManager::AnnotationsBatch batch(store_);
         // The source items go back to where the drag began.
-        for (const Annotation& snapshot : store_.originalAnnotations()) {
+        for (const Annotation& snapshot : store_.interaction().originalAnnotations()) {
             if (selected.contains(snapshot.id))
                 store_.updateAnnotation(
                     snapshot.id, [&snapshot](Annotation& item) { item = snapshot; });
@@ -130,7 +131,7 @@ void ItemDuplication::cancelDuplication()
     {
         const AnnotationManager::AnnotationsBatch batch(store_);
         QSet<QUuid> leaving;
-        for (const Annotation& snapshot : store_.originalAnnotations()) {
+        for (const Annotation& snapshot : store_.interaction().originalAnnotations()) {
             const std::optional<QUuid> copyId = duplicates_.duplicateOf(snapshot.id);
             if (!copyId || leaving.contains(*copyId) || leaving.contains(snapshot.id))
                 continue;

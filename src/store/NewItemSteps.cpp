@@ -3,6 +3,7 @@
 #include "platform/UuidText.h"
 #include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/InteractionState.h"
 #include "store/SnipImageFiles.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ UndoStep textCreationStep(AnnotationManager& store, const Annotation& created, q
                 << "⚠️ Executing undo for text annotation creation:" << uuidString(id);
             if (store.currentlyEditingTextAnnotation() == id) {
                 // Dropped, not ended: nothing typed is committed and no step is recorded.
-                store.dropTextEditingSession();
+                store.interaction().dropTextEditingSession();
                 store.setCurrentlyEditingTextAnnotation(std::nullopt);
             }
             // By id only: when the item is gone, whatever lies at its old index is another.

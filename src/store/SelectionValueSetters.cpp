@@ -7,6 +7,7 @@
 #include "models/AnnotationLimits.h"
 #include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/InteractionState.h"
 #include "utils/AnnotationGeometry.h"
 #include "utils/GeometryMath.h"
 #include "utils/RectRules.h"
@@ -279,7 +280,7 @@ void SelectionValueSetters::setTextSize(double size, bool isPreview)
         return;
     }
     if (traitsOf(store_.currentTool()).holdsText) {
-        store_.setCurrentFontSize(clamped);
+        store_.interaction().setCurrentFontSize(clamped);
         store_.updateSelectedAnnotationsBounds();
         store_.setAppStateNeedsUpdate(true);
         store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
@@ -301,7 +302,9 @@ void SelectionValueSetters::increaseTextSize()
         return;
     }
     // With nothing selected: the default of the text tool, when it is the current one.
-    setTextSize(std::min(store_.currentFontSize() + 1, AnnotationLimits::maximumTextSize), false);
+    setTextSize(
+        std::min(store_.interaction().currentFontSize() + 1, AnnotationLimits::maximumTextSize),
+        false);
 }
 
 void SelectionValueSetters::decreaseTextSize()
@@ -317,7 +320,9 @@ void SelectionValueSetters::decreaseTextSize()
         store_.setTextNeedsUpdateCounter(store_.textNeedsUpdateCounter() + 1);
         return;
     }
-    setTextSize(std::max(store_.currentFontSize() - 1, AnnotationLimits::minimumTextSize), false);
+    setTextSize(
+        std::max(store_.interaction().currentFontSize() - 1, AnnotationLimits::minimumTextSize),
+        false);
 }
 
 // ---- Stroke width ----

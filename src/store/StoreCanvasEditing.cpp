@@ -4,6 +4,7 @@
 #include "store/AnnotationManagerLogging.h"
 #include "store/ChangeColorContext.h"
 #include "store/GradientControlEditing.h"
+#include "store/InteractionState.h"
 #include "store/ItemDuplication.h"
 #include "store/SelectionGeometry.h"
 
@@ -132,6 +133,7 @@ void StoreCanvasEditing::selectAnnotationsInRect(
 void StoreCanvasEditing::updateColor(const Color& color, bool isPreview)
 {
     // Held while it runs: committing may replace the store's colour change.
-    if (const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext())
+    if (const std::shared_ptr<ChangeColorContext> context
+        = store_.interaction().changeColorContext())
         context->updateColor(color, isPreview);
 }

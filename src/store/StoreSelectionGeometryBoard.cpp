@@ -3,6 +3,7 @@
 #include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
 #include "store/AnnotationPicker.h"
+#include "store/InteractionState.h"
 #include "store/ItemDuplication.h"
 
 #include <utility>
@@ -84,17 +85,17 @@ void StoreSelectionGeometryBoard::setHighlightedAnnotations(QSet<QUuid> ids)
 
 const std::vector<Annotation>& StoreSelectionGeometryBoard::originalAnnotations() const
 {
-    return store_.originalAnnotations();
+    return store_.interaction().originalAnnotations();
 }
 
 void StoreSelectionGeometryBoard::keepOriginalAnnotations()
 {
-    store_.UpdateOriginalAnnotations();
+    store_.interaction().UpdateOriginalAnnotations();
 }
 
 void StoreSelectionGeometryBoard::clearOriginalAnnotations()
 {
-    store_.clearOriginalAnnotations();
+    store_.interaction().clearOriginalAnnotations();
 }
 
 AnnotationType StoreSelectionGeometryBoard::currentTool() const

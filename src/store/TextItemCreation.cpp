@@ -6,6 +6,7 @@
 #include "store/AnnotationManager.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/InPlaceTextEdit.h"
+#include "store/InteractionState.h"
 #include "store/NewItemSteps.h"
 #include "store/UndoStep.h"
 #include "utils/AnnotationGeometry.h"
@@ -54,7 +55,7 @@ Annotation TextItemCreation::createEmptyTextAnnotation(QPointF point)
     TextProperties properties;
     properties.text = QString();
     properties.fontWeight = FontWeight::regular;
-    properties.fontSize = store_.currentFontSize();
+    properties.fontSize = store_.interaction().currentFontSize();
     properties.alignment = store_.currentTextAlignment();
     properties.fontFamily = store_.currentFontFamily();
 

@@ -19,6 +19,7 @@
 #include "store/AnnotationManagerTestSupport.h"
 #include "store/BoardBackdrop.h"
 #include "store/BoardManagerTestSupport.h"
+#include "store/InteractionState.h"
 #include "store/UIManager.h"
 #include "store/ZoomManager.h"
 #include "support/CategoryLog.h"
@@ -846,7 +847,7 @@ TEST_F(CommandRegistrationTest, CutThenUndoBringsTheItemsBackWithTheCopyAndTheir
         QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("image/png")), "PNG");
     EXPECT_EQ(picture.size(), QSize(int(std::ceil(304 * 1.4)), int(std::ceil(54 * 1.4))));
 
-    store->recordCursorPosition(QPointF(1000, 1000));
+    store->interaction().recordCursorPosition(QPointF(1000, 1000));
     run("paste");
     ASSERT_EQ(store->annotations().size(), 4u);
     EXPECT_EQ(store->annotations().back().bounds.center().y(), 1000);

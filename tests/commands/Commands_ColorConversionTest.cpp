@@ -4,6 +4,7 @@
 #include "extensions/ColorExtensions.h"
 #include "models/StandardColors.h"
 #include "store/ColorTestSupport.h"
+#include "store/InteractionState.h"
 
 #include <QColor>
 
@@ -24,8 +25,8 @@ protected:
     void editItems(std::optional<std::vector<QUuid>> ids, int focusedStopIndex, bool follows,
         const ColorStyle& style)
     {
-        store->startColorChange(std::make_shared<ChangeColorContext>(*store, registry.get(), style,
-            std::move(ids), std::nullopt, false, focusedStopIndex, follows));
+        store->interaction().startColorChange(std::make_shared<ChangeColorContext>(*store,
+            registry.get(), style, std::move(ids), std::nullopt, false, focusedStopIndex, follows));
     }
 
     ConvertToGradientCommand gradientCommand { *store };
@@ -88,8 +89,8 @@ TEST_F(ColorConversionTest, SelectionFollowsTheBottomMostItemEachAtItsOpacity)
     EXPECT_EQ(item(bottom.id).borderStyle, derived);
     EXPECT_EQ(item(bottom.id).fillStyle, derived);
     EXPECT_EQ(item(other.id).fillStyle, derived.withOpacity(0.3));
-    ASSERT_TRUE(store->changeColorContext());
-    EXPECT_EQ(store->changeColorContext()->originalStyle(), derived);
+    ASSERT_TRUE(store->interaction().changeColorContext());
+    EXPECT_EQ(store->interaction().changeColorContext()->originalStyle(), derived);
 
     // Again, with the colour edit it left: nothing.
     StoreLog ignored;
@@ -107,7 +108,7 @@ TEST_F(ColorConversionTest, ABottomMostGradientLeavesTheSelectionAlone)
     store->setSelectedAnnotations({ bottom.id, other.id });
     toGradient();
     EXPECT_EQ(item(other.id).borderStyle, ColorStyle(green));
-    EXPECT_FALSE(store->changeColorContext());
+    EXPECT_FALSE(store->interaction().changeColorContext());
 }
 
 TEST_F(ColorConversionTest, SolidFromTheCurrentGradientKeepsItsOpacity)
@@ -171,13 +172,13 @@ TEST_F(ColorConversionTest, ColourEditOverItemsAndTheStyleIsOneStepAndKeepsItsRe
     const Annotation b = drawStyled(ColorStyle(red), 300);
     store->setSelectedAnnotations({ a.id, b.id });
     editItems(std::vector<QUuid> { a.id, b.id }, 0, true, ColorStyle(red));
-    const auto recorded = store->changeColorContext()->originalAnnotationStyles;
+    const auto recorded = store->interaction().changeColorContext()->originalAnnotationStyles;
     toGradient();
     EXPECT_TRUE(store->currentStyle().isGradient());
     EXPECT_TRUE(item(a.id).borderStyle.isGradient());
     EXPECT_TRUE(item(b.id).fillStyle.isGradient());
-    EXPECT_EQ(store->changeColorContext()->originalAnnotationStyles, recorded);
-    EXPECT_TRUE(store->changeColorContext()->originalStyle().isGradient());
+    EXPECT_EQ(store->interaction().changeColorContext()->originalAnnotationStyles, recorded);
+    EXPECT_TRUE(store->interaction().changeColorContext()->originalStyle().isGradient());
     store->undo();
     EXPECT_EQ(store->currentStyle(), ColorStyle(blue));
     EXPECT_EQ(item(a.id).borderStyle, ColorStyle(red));

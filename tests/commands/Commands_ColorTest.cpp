@@ -3,6 +3,7 @@
 #include "commands/CommandRunner.h"
 #include "models/StandardColors.h"
 #include "store/ColorTestSupport.h"
+#include "store/InteractionState.h"
 #include "store/ItemColouring.h"
 
 namespace {
@@ -163,7 +164,7 @@ TEST_F(ColorSelectorCommandTest, NothingSelectedEditsTheCurrentStyleFollowingThe
 {
     store->setCurrentStyle(ColorStyle(green));
     toggle();
-    const ChangeColorContext& context = *store->changeColorContext();
+    const ChangeColorContext& context = *store->interaction().changeColorContext();
     EXPECT_EQ(context.originalStyle(), ColorStyle(green));
     EXPECT_FALSE(context.annotationIds());
     EXPECT_TRUE(context.updateCurrentColorWithSelections());
@@ -186,13 +187,13 @@ TEST_F(ColorSelectorCommandTest, SelectionOfOneBorderStyleStartsFromIt)
         { { QUuid::createUuid() }, ColorStyle(green) },
     };
     for (const auto& row : cases) {
-        store->dropColorChange();
+        store->interaction().dropColorChange();
         store->setSelectedAnnotations(row.selection);
         toggle();
-        EXPECT_EQ(store->changeColorContext()->originalStyle(), row.expected);
-        const std::vector<QUuid>& ids = *store->changeColorContext()->annotationIds();
+        EXPECT_EQ(store->interaction().changeColorContext()->originalStyle(), row.expected);
+        const std::vector<QUuid>& ids = *store->interaction().changeColorContext()->annotationIds();
         EXPECT_EQ(QSet<QUuid>(ids.begin(), ids.end()), row.selection);
-        EXPECT_FALSE(store->changeColorContext()->updateCurrentColorWithSelections());
+        EXPECT_FALSE(store->interaction().changeColorContext()->updateCurrentColorWithSelections());
         pages.shown = CommandPaletteContent::hidden;
     }
 }
@@ -201,15 +202,15 @@ TEST_F(ColorSelectorCommandTest, AnEditInProgressIsKeptAndAShownSelectorOnlyHide
 {
     const auto existing
         = ItemColouring(*store).createChangeColorContext(ColorStyle(red), {}, 2, false);
-    store->startColorChange(existing);
+    store->interaction().startColorChange(existing);
     pages.shown = CommandPaletteContent::commands;
     toggle();
-    EXPECT_EQ(store->changeColorContext(), existing);
+    EXPECT_EQ(store->interaction().changeColorContext(), existing);
     EXPECT_EQ(pages.shown, CommandPaletteContent::colorSelector);
     toggle();
     EXPECT_EQ(pages.shown, CommandPaletteContent::hidden);
     EXPECT_EQ(pages.calls, (QStringList { QStringLiteral("show"), QStringLiteral("hide") }));
-    EXPECT_EQ(store->changeColorContext(), existing);
+    EXPECT_EQ(store->interaction().changeColorContext(), existing);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "commands/CommandRunner.h"
 #include "models/DefaultKeybindings.h"
 #include "store/AnnotationManagerEditTestSupport.h"
+#include "store/InteractionState.h"
 
 #include <gtest/gtest.h>
 
@@ -116,13 +117,13 @@ TEST_F(SizeCommandsTest, WithNothingSelectedTheCurrentToolsDefaultChanges)
     EXPECT_EQ(store->currentStrokeThickness(), 12);
     store->setCurrentTool(AnnotationType::text, false);
     run(*std::make_unique<IncreaseSizeCommand>(*store));
-    EXPECT_EQ(store->currentFontSize(), 25);
+    EXPECT_EQ(store->interaction().currentFontSize(), 25);
 
     // Tools that draw nothing keep every default.
     store->setCurrentTool(AnnotationType::move, false);
     run(*std::make_unique<SetSizeLevelCommand>(9, *store));
     EXPECT_EQ(store->currentStrokeThickness(), 12);
-    EXPECT_EQ(store->currentFontSize(), 25);
+    EXPECT_EQ(store->interaction().currentFontSize(), 25);
     EXPECT_EQ(fontSize(), 24);
     EXPECT_EQ(strokeWidth(), 4);
 }

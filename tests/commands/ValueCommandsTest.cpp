@@ -1,6 +1,7 @@
 #include "commands/ValueCommands.h"
 #include "commands/CommandRunner.h"
 #include "platform/UtcDateTime.h"
+#include "store/InteractionState.h"
 
 #include "platform/ManualClock.h"
 #include "store/AnnotationManagerEditTestSupport.h"
@@ -60,10 +61,10 @@ protected:
     // What the field takes when an edit begins: the selected items, none when none are.
     Originals beginEdit()
     {
-        store->UpdateOriginalAnnotations();
-        if (store->originalAnnotations().empty())
+        store->interaction().UpdateOriginalAnnotations();
+        if (store->interaction().originalAnnotations().empty())
             return std::nullopt;
-        return store->originalAnnotations();
+        return store->interaction().originalAnnotations();
     }
 
     Annotation stored(const Annotation& annotation) const

@@ -11,6 +11,7 @@
 #include "store/AnnotationManagerTestSupport.h"
 #include "store/AutoSaveManager.h"
 #include "store/BoardManager.h"
+#include "store/InteractionState.h"
 #include "store/StoreCanvasEditing.h"
 #include "store/ZoomManager.h"
 #include "support/CategoryLog.h"
@@ -430,11 +431,11 @@ TEST_F(CoordinatorTest, TheCanvasCursorIsChosenOnShowingAndEmptiedOnHidingAndPas
     store.setCurrentTool(AnnotationType::move, false);
     store.appendAnnotation(makeRectangle(100, 100, 200, 100));
     store.selectAllAnnotations();
-    store.recordCursorPosition(QPointF(150, 150));
+    store.interaction().recordCursorPosition(QPointF(150, 150));
     coordinator.programActions().updateCursor();
     EXPECT_TRUE(pollUntil(
         [] { return CustomCursor::current() == CanvasCursor::standard(Qt::OpenHandCursor); }));
-    store.recordCursorPosition(QPointF(700, 500));
+    store.interaction().recordCursorPosition(QPointF(700, 500));
     coordinator.programActions().updateCursor();
     EXPECT_TRUE(pollUntil([] { return CustomCursor::current() == CanvasCursor::arrow(); }));
 

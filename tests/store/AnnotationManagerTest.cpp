@@ -1,5 +1,6 @@
 #include "AnnotationManagerTestSupport.h"
 #include "store/ClipboardOperations.h"
+#include "store/InteractionState.h"
 
 #include <functional>
 #include <limits>
@@ -12,7 +13,7 @@ TEST_F(AnnotationManagerTest, FreshStoreStartsWithTheDefaults)
     EXPECT_EQ(store->currentStyle(), ColorStyle(Color { 1.0, 204 / 255.0, 0.0, 1.0 }));
     EXPECT_EQ(store->currentStrokeThickness(), 8.0);
     EXPECT_EQ(store->currentFontFamily(), QStringLiteral("System Font"));
-    EXPECT_EQ(store->currentFontSize(), 24.0);
+    EXPECT_EQ(store->interaction().currentFontSize(), 24.0);
     EXPECT_EQ(store->currentTextAlignment(), TextAlignment::leading);
     EXPECT_TRUE(store->areSnapGuidesEnabled());
     EXPECT_FALSE(store->areDimensionLabelsEnabled());
@@ -321,7 +322,7 @@ TEST_P(SelectionWhileEditingTest, EditLastsOnlyWhileItsItemIsTheWholeSelection)
     const Annotation other = makeRectangle(50, 50);
     store->setAnnotations({ text, other });
     store->setCurrentlyEditingTextAnnotation(text.id);
-    store->beginTextEditingSession({ text.id, TextProperties() });
+    store->interaction().beginTextEditingSession({ text.id, TextProperties() });
 
     QSet<QUuid> selection;
     if (GetParam().selectEditedAlone)
@@ -333,7 +334,7 @@ TEST_P(SelectionWhileEditingTest, EditLastsOnlyWhileItsItemIsTheWholeSelection)
     store->setSelectedAnnotations(selection);
 
     EXPECT_EQ(store->currentlyEditingTextAnnotation().has_value(), GetParam().editGoesOn);
-    EXPECT_EQ(store->textEditingSession().has_value(), GetParam().editGoesOn);
+    EXPECT_EQ(store->interaction().textEditingSession().has_value(), GetParam().editGoesOn);
 }
 
 INSTANTIATE_TEST_SUITE_P(Selections, SelectionWhileEditingTest,

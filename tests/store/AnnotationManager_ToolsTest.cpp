@@ -1,5 +1,7 @@
 #include "AnnotationManagerTestSupport.h"
 
+#include "store/InteractionState.h"
+
 namespace {
 
 class ToolsTest : public AnnotationManagerTest {
@@ -91,14 +93,14 @@ TEST_F(ToolsTest, ColourSelectorKeepsItsColourEditWhenTheToolChanges)
     const std::shared_ptr<ChangeColorContext> edit(
         owner, reinterpret_cast<ChangeColorContext*>(owner.get()));
 
-    store->startColorChange(edit);
+    store->interaction().startColorChange(edit);
     palette.showsColorSelector = true;
     store->setCurrentTool(AnnotationType::pen, false);
-    EXPECT_EQ(store->changeColorContext(), edit);
+    EXPECT_EQ(store->interaction().changeColorContext(), edit);
 
     palette.showsColorSelector = false;
     store->setCurrentTool(AnnotationType::pen, false);
-    EXPECT_FALSE(store->changeColorContext());
+    EXPECT_FALSE(store->interaction().changeColorContext());
 }
 
 TEST_F(ToolsTest, PresentationModeTogglesAndIsSavedEachTime)

@@ -1,5 +1,7 @@
 #include "AnnotationManagerTestSupport.h"
 
+#include "store/InteractionState.h"
+
 namespace {
 
 using UndoTest = AnnotationManagerTest;
@@ -101,14 +103,14 @@ TEST_F(UndoTest, UndoWhileEditingTextLogsTheEditBeforeTheStep)
 {
     const Annotation text = draw(makeAnnotation(AnnotationType::text, { { 0, 0 } }));
     store->setCurrentlyEditingTextAnnotation(text.id);
-    store->beginTextEditingSession({ text.id, TextProperties() });
+    store->interaction().beginTextEditingSession({ text.id, TextProperties() });
 
     StoreLog log;
     store->undo();
     EXPECT_TRUE(log.contains("Before undo - Editing text: true"));
     // The edited item went with the step; the validation after it ends the edit.
     EXPECT_TRUE(log.contains("After undo - Editing text: true"));
-    EXPECT_FALSE(store->textEditingSession().has_value());
+    EXPECT_FALSE(store->interaction().textEditingSession().has_value());
     EXPECT_FALSE(store->currentlyEditingTextAnnotation().has_value());
 }
 

@@ -1,5 +1,7 @@
 #include "AnnotationManagerTestSupport.h"
 
+#include "store/InteractionState.h"
+
 namespace {
 
 using ValidationTest = AnnotationManagerTest;
@@ -60,7 +62,7 @@ TEST_F(ValidationTest, TextEditEndsOnlyWhenItsItemIsGone)
     store->setAnnotations({ text });
     store->setSelectedAnnotations({ text.id });
     store->setCurrentlyEditingTextAnnotation(text.id);
-    store->beginTextEditingSession({ text.id, TextProperties() });
+    store->interaction().beginTextEditingSession({ text.id, TextProperties() });
 
     store->validateState();
     EXPECT_EQ(store->currentlyEditingTextAnnotation(), text.id);
@@ -69,7 +71,7 @@ TEST_F(ValidationTest, TextEditEndsOnlyWhenItsItemIsGone)
     const int counter = store->textNeedsUpdateCounter();
     store->validateState();
     EXPECT_FALSE(store->currentlyEditingTextAnnotation().has_value());
-    EXPECT_FALSE(store->textEditingSession().has_value());
+    EXPECT_FALSE(store->interaction().textEditingSession().has_value());
     EXPECT_EQ(store->textNeedsUpdateCounter(), counter + 1);
 }
 

@@ -1,5 +1,6 @@
 #include "BoardOperationsTestSupport.h"
 #include "store/ClipboardOperations.h"
+#include "store/InteractionState.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -18,7 +19,7 @@ TEST_F(PasteAcrossBoardsTest, UndoAfterSwitchingToABoardWithoutStateTouchesNeith
     endEvent();
 
     QGuiApplication::clipboard()->setText(QStringLiteral("pasted on A"));
-    store->recordCursorPosition(QPointF(10, 10));
+    store->interaction().recordCursorPosition(QPointF(10, 10));
     store->clipboardOperations().pasteAnnotations();
     endEvent();
     const std::vector<Annotation> boardA = store->annotations();

@@ -2,6 +2,7 @@
 
 #include "platform/Clipboard.h"
 #include "store/ClipboardOperations.h"
+#include "store/InteractionState.h"
 #include "support/PollUntil.h"
 #include "utils/RectRules.h"
 
@@ -76,7 +77,7 @@ protected:
 
     void pasteAt(QPointF point)
     {
-        store->recordCursorPosition(point);
+        store->interaction().recordCursorPosition(point);
         store->clipboardOperations().pasteAnnotations();
         endEvent();
     }
@@ -351,7 +352,7 @@ TEST_F(CopyPasteTest, TwoPicturesAreNumberedOneAndTwo)
 TEST_F(CopyPasteTest, AStringBecomesOneTextItemInTheSystemFontStartingAtThePoint)
 {
     store->setCurrentFontFamily(QStringLiteral("Serif"));
-    store->setCurrentFontSize(70);
+    store->interaction().setCurrentFontSize(70);
     const QString text = QString(59, QLatin1Char('a')) + QLatin1Char('z');
     otherProgramWrites(std::nullopt, text);
     pasteAt(QPointF(30, 40));

@@ -6,6 +6,7 @@
 #include "commands/Commands_Color.h"
 #include "commands/InMemoryKeybindingsSource.h"
 #include "store/ChangeColorContext.h"
+#include "store/InteractionState.h"
 
 #include <memory>
 #include <vector>
@@ -29,9 +30,9 @@ protected:
             = std::make_unique<CommandRegistry>(CommandRegistryPeers { keybindings, store.get() });
         registry->registerCommand(std::make_shared<UpdateColorCommand>(*store));
         registry->registerCommand(std::make_shared<SetBackgroundColorCommand>(*store));
-        store->setColorEditCommands(registry.get());
+        store->interaction().setColorEditCommands(registry.get());
     }
-    ~ColorStoreTest() override { store->dropColorChange(); }
+    ~ColorStoreTest() override { store->interaction().dropColorChange(); }
 
     // A rectangle of the given border and fill style, committed and unselected.
     Annotation drawStyled(const ColorStyle& style, double x = 0, double y = 0)

@@ -2,6 +2,7 @@
 
 #include "store/GradientControlDrag.h"
 #include "store/GradientControlEditing.h"
+#include "store/InteractionState.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(GradientControlsTest, NothingIsHitWithoutExactlyOneGradientItemSelected)
 
 TEST_F(GradientControlsTest, AHoveredOrDraggedControlOrOneUnderThePointerIsAnInteraction)
 {
-    store->recordCursorPosition(QPointF(0, 0));
+    store->interaction().recordCursorPosition(QPointF(0, 0));
     EXPECT_FALSE(drag.isInteracting());
     const auto stop = GradientHitTestResult::colorStop(item_.id, 1);
     drag.setHovered(stop);
@@ -68,9 +69,9 @@ TEST_F(GradientControlsTest, AHoveredOrDraggedControlOrOneUnderThePointerIsAnInt
     EXPECT_TRUE(drag.isInteracting());
     drag.setHovered(std::nullopt);
     EXPECT_FALSE(drag.isInteracting());
-    store->recordCursorPosition(QPointF(200, 115));
+    store->interaction().recordCursorPosition(QPointF(200, 115));
     EXPECT_TRUE(drag.isInteracting());
-    store->recordCursorPosition(QPointF(0, 0));
+    store->interaction().recordCursorPosition(QPointF(0, 0));
     drag.start(stop);
     EXPECT_TRUE(drag.isInteracting());
     EXPECT_TRUE(drag.isDragging());
@@ -88,9 +89,9 @@ TEST_F(GradientControlsTest, DraggedStopIsSortedAtTheReleaseAndTheSelectorFollow
     EXPECT_NEAR(gradient().positions[0], 0.5, 1e-12);
     EXPECT_NEAR(gradient().positions[1], 0.7, 1e-12);
     EXPECT_EQ(gradient().colors, (std::vector<Color> { green, red, blue }));
-    ASSERT_TRUE(store->changeColorContext());
-    EXPECT_EQ(store->changeColorContext()->focusedStopIndex, 1);
-    EXPECT_TRUE(store->originalAnnotations().empty());
+    ASSERT_TRUE(store->interaction().changeColorContext());
+    EXPECT_EQ(store->interaction().changeColorContext()->focusedStopIndex, 1);
+    EXPECT_TRUE(store->interaction().originalAnnotations().empty());
     EXPECT_FALSE(drag.isDragging());
 
     store->undo();
@@ -107,7 +108,7 @@ TEST_F(GradientControlsTest, ClickThresholdIsTwoScreenPoints)
     drag.moveTo({ 102, 101 });
     EXPECT_TRUE(drag.end(press, { 102, 101 }));
     EXPECT_EQ(gradient().startPoint, (UnitPoint { 0, 0.5 }));
-    EXPECT_FALSE(store->originalAnnotations().empty()); // a click keeps the snapshot
+    EXPECT_FALSE(store->interaction().originalAnnotations().empty()); // a click keeps the snapshot
     endEvent();
 
     drag.start(GradientHitTestResult::startHandle(item_.id));
@@ -128,9 +129,9 @@ TEST_F(GradientControlsTest, ClickOnAStopOpensTheSelectorOnItWithoutMovingIt)
     drag.end(press, { 201, 115 });
     EXPECT_EQ(gradient().positions, (std::vector<double> { 0.1, 0.5, 0.9 }));
     EXPECT_EQ(palette.colorSelectorShown, 1);
-    ASSERT_TRUE(store->changeColorContext());
-    EXPECT_EQ(store->changeColorContext()->focusedStopIndex, 1);
-    EXPECT_FALSE(store->changeColorContext()->updateCurrentColorWithSelections());
+    ASSERT_TRUE(store->interaction().changeColorContext());
+    EXPECT_EQ(store->interaction().changeColorContext()->focusedStopIndex, 1);
+    EXPECT_FALSE(store->interaction().changeColorContext()->updateCurrentColorWithSelections());
 }
 
 TEST_F(GradientControlsTest, ClickOnTheBandAddsAStopThereAsOneStep)
@@ -141,7 +142,7 @@ TEST_F(GradientControlsTest, ClickOnTheBandAddsAStopThereAsOneStep)
     endEvent();
     EXPECT_EQ(gradient().positions.size(), 4u);
     EXPECT_NEAR(gradient().positions[1], 0.3, 1e-12);
-    EXPECT_EQ(store->changeColorContext()->focusedStopIndex, 1);
+    EXPECT_EQ(store->interaction().changeColorContext()->focusedStopIndex, 1);
     EXPECT_EQ(palette.colorSelectorShown, 1);
     store->undo();
     EXPECT_EQ(gradient().positions, (std::vector<double> { 0.1, 0.5, 0.9 }));

@@ -1,6 +1,7 @@
 #include "store/GradientStopEditing.h"
 
 #include "ColorTestSupport.h"
+#include "store/InteractionState.h"
 
 namespace {
 
@@ -9,7 +10,7 @@ protected:
     // A colour change over the items, as the colour selector holds one.
     void editItems(std::vector<QUuid> ids, bool updateCurrentColorWithSelections = false)
     {
-        store->startColorChange(
+        store->interaction().startColorChange(
             std::make_shared<ChangeColorContext>(*store, registry.get(), store->currentStyle(),
                 std::move(ids), std::nullopt, false, 0, updateCurrentColorWithSelections));
     }
@@ -33,7 +34,7 @@ TEST_F(GradientStopsTest, AddedStopTakesTheGradientsColourThereAndTheFocus)
         GradientStopEditing(*store).addColorStopToGradient(c.position);
         const Gradient& g = item(a.id).borderStyle.gradientValue();
         EXPECT_DOUBLE_EQ(g.positions[size_t(c.index)], c.stored);
-        EXPECT_EQ(store->changeColorContext()->focusedStopIndex, c.index);
+        EXPECT_EQ(store->interaction().changeColorContext()->focusedStopIndex, c.index);
     }
     const Gradient& g = item(a.id).fillStyle.gradientValue();
     EXPECT_EQ(g.colors[2], (Color { 0.5, 0, 0.5, 1 }));
@@ -70,8 +71,8 @@ TEST_F(GradientStopsTest, RemovingOneOfTwoStopsLeavesTheOtherStopsSolidColour)
         EXPECT_EQ(item(a.id).borderStyle, ColorStyle(c.remaining));
         EXPECT_EQ(item(a.id).fillStyle, ColorStyle(c.remaining));
         EXPECT_EQ(store->recentColors().front(), ColorStyle(c.remaining));
-        EXPECT_EQ(store->changeColorContext()->focusedStopIndex, 0);
-        EXPECT_FALSE(store->changeColorContext()->gradientPositions);
+        EXPECT_EQ(store->interaction().changeColorContext()->focusedStopIndex, 0);
+        EXPECT_FALSE(store->interaction().changeColorContext()->gradientPositions);
         store->undo();
         EXPECT_EQ(item(a.id).borderStyle, gradientOf({ red, blue }, { 0.1, 0.9 }));
     }
@@ -101,8 +102,8 @@ TEST_F(GradientStopsTest, RemovingFromThreeStopsFocusesTheStopInItsPlace)
         editItems({ a.id });
         GradientStopEditing(*store).removeColorStopFromGradient(c.removed);
         EXPECT_EQ(item(a.id).borderStyle.gradientValue().colors, c.colors);
-        EXPECT_EQ(store->changeColorContext()->focusedStopIndex, c.focus);
-        EXPECT_EQ(store->changeColorContext()->gradientPositions,
+        EXPECT_EQ(store->interaction().changeColorContext()->focusedStopIndex, c.focus);
+        EXPECT_EQ(store->interaction().changeColorContext()->gradientPositions,
             item(a.id).borderStyle.gradientValue().positions);
     }
 }
@@ -111,12 +112,12 @@ TEST_F(GradientStopsTest, BadIndicesAndSolidStylesChangeNothing)
 {
     const Annotation a = drawStyled(gradientOf({ red, green, blue }, { 0.1, 0.5, 0.9 }));
     editItems({ a.id });
-    const auto context = store->changeColorContext();
+    const auto context = store->interaction().changeColorContext();
     StoreLog log;
     for (const int index : { -1, 3 })
         GradientStopEditing(*store).removeColorStopFromGradient(index);
     EXPECT_TRUE(log.contains(QStringLiteral("removeColorStopFromGradient: Invalid stop index -1")));
-    EXPECT_EQ(store->changeColorContext(), context);
+    EXPECT_EQ(store->interaction().changeColorContext(), context);
     EXPECT_EQ(item(a.id).borderStyle.gradientValue().colors.size(), 3u);
 
     editItems({});
@@ -164,7 +165,7 @@ TEST_F(GradientStopsTest, LineClickOpensTheFirstStopWithinAHundredthAndLeavesPic
     StoreLog log;
     // A click at 0.5 on the gradient with a stop at 0.5 opens the older stop (within 0.01).
     GradientStopEditing(*store).handleGradientLineClick(a.id, 0.5);
-    EXPECT_EQ(store->changeColorContext()->focusedStopIndex, 1);
+    EXPECT_EQ(store->interaction().changeColorContext()->focusedStopIndex, 1);
     EXPECT_FALSE(store->isInColorPickMode());
     EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { a.id });
 }

@@ -2,6 +2,7 @@
 
 #include "ColorTestSupport.h"
 #include "store/BoardBackdrop.h"
+#include "store/InteractionState.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -276,12 +277,12 @@ TEST_F(PickModeTest, CommittingAPickedColourCopiesItsHexTextAndLeavesPickMode)
         QGuiApplication::clipboard()->clear();
         ItemColouring(*store).toggleColorPickMode();
         ASSERT_TRUE(store->isInColorPickMode());
-        ASSERT_TRUE(store->changeColorContext());
+        ASSERT_TRUE(store->interaction().changeColorContext());
         ItemColouring(*store).setCurrentColor(c.picked, true);
         endEvent();
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromLatin1(c.text));
         EXPECT_FALSE(store->isInColorPickMode());
-        EXPECT_FALSE(store->changeColorContext());
+        EXPECT_FALSE(store->interaction().changeColorContext());
         EXPECT_EQ(store->recentColors().front(), ColorStyle(c.picked));
     }
 }
@@ -295,16 +296,16 @@ TEST_F(PickModeTest, EnteringWithNothingSelectedSwitchesToMoveAndTargetsTheTopmo
     EXPECT_EQ(store->currentTool(), AnnotationType::move);
     EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { top.id });
     EXPECT_TRUE(store->isInColorPickMode());
-    const ChangeColorContext& context = *store->changeColorContext();
+    const ChangeColorContext& context = *store->interaction().changeColorContext();
     EXPECT_EQ(context.annotationIds(), std::vector<QUuid> { top.id });
     EXPECT_EQ(context.focusedStopIndex, 0);
     EXPECT_TRUE(context.updateCurrentColorWithSelections());
 
     // Off again with the move tool: the context stays and is reused next time.
-    const std::shared_ptr<ChangeColorContext> kept = store->changeColorContext();
+    const std::shared_ptr<ChangeColorContext> kept = store->interaction().changeColorContext();
     ItemColouring(*store).toggleColorPickMode();
     EXPECT_FALSE(store->isInColorPickMode());
-    EXPECT_EQ(store->changeColorContext(), kept);
+    EXPECT_EQ(store->interaction().changeColorContext(), kept);
 }
 
 TEST_F(PickModeTest, TheColourSelectorKeepsItsOwnContext)
@@ -312,12 +313,12 @@ TEST_F(PickModeTest, TheColourSelectorKeepsItsOwnContext)
     palette.showsColorSelector = true;
     const auto selectorContext
         = ItemColouring(*store).createChangeColorContext(ColorStyle(red), {}, 0, true);
-    EXPECT_FALSE(store->changeColorContext()); // creating does not store it
-    store->startColorChange(selectorContext);
+    EXPECT_FALSE(store->interaction().changeColorContext()); // creating does not store it
+    store->interaction().startColorChange(selectorContext);
     ItemColouring(*store).toggleColorPickMode();
-    EXPECT_EQ(store->changeColorContext(), selectorContext);
+    EXPECT_EQ(store->interaction().changeColorContext(), selectorContext);
     ItemColouring(*store).exitColorPickMode();
-    EXPECT_EQ(store->changeColorContext(), selectorContext);
+    EXPECT_EQ(store->interaction().changeColorContext(), selectorContext);
 }
 
 TEST_F(PickModeTest, CommitWithoutAContextOnlyLeavesPickMode)

@@ -1,5 +1,6 @@
 #include "store/ItemDuplication.h"
 #include "SnipTestSupport.h"
+#include "store/InteractionState.h"
 #include "store/StoreCanvasEditing.h"
 
 namespace {
@@ -29,7 +30,7 @@ protected:
     // An Option-drag so far: the snapshot of the selection, then the selection moved by (dx, 0).
     void dragSelection(double dx)
     {
-        store->UpdateOriginalAnnotations();
+        store->interaction().UpdateOriginalAnnotations();
         for (const QUuid& id : store->selectedAnnotations())
             store->updateAnnotation(id, [dx](Annotation& a) {
                 for (QPointF& p : a.points.edit())

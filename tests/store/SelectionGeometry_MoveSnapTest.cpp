@@ -1,6 +1,7 @@
 #include "store/AnnotationManagerTestSupport.h"
 
 #include "platform/ManualClock.h"
+#include "store/InteractionState.h"
 #include "store/ItemDrawing.h"
 #include "store/ItemRemoval.h"
 #include "store/SelectionGeometry.h"
@@ -41,7 +42,7 @@ TEST_F(MoveSnapTest, FinishingAMoveIsOneStepAndAMoveOfNothingIsNone)
 {
     const Annotation item = draw(makeRectangle(0, 0));
     store->setSelectedAnnotations({ item.id });
-    store->UpdateOriginalAnnotations();
+    store->interaction().UpdateOriginalAnnotations();
     store->selectionGeometry().finishMoving(gesture);
     endEvent();
     store->undo(); // the drawing: finishing without a move recorded nothing
@@ -50,7 +51,7 @@ TEST_F(MoveSnapTest, FinishingAMoveIsOneStepAndAMoveOfNothingIsNone)
     endEvent();
 
     store->setSelectedAnnotations({ item.id });
-    store->UpdateOriginalAnnotations();
+    store->interaction().UpdateOriginalAnnotations();
     store->selectionGeometry().moveSelectedAnnotations(QPointF(10, 0));
     store->selectionGeometry().moveSelectedAnnotations(QPointF(10, 0));
     store->selectionGeometry().finishMoving(gesture);
@@ -66,7 +67,7 @@ TEST_F(MoveSnapTest, FinishingADuplicationKeepsTheCopiesAsOneStep)
 {
     const Annotation source = draw(makeRectangle(0, 0));
     store->setSelectedAnnotations({ source.id });
-    store->UpdateOriginalAnnotations();
+    store->interaction().UpdateOriginalAnnotations();
     StoreCanvasEditing editing(*store);
     editing.handleOptionKeyForDuplication(true);
     store->selectionGeometry().moveSelectedAnnotations(QPointF(30, 0));
@@ -199,11 +200,11 @@ TEST_F(NudgeTest, NudgesThatCancelOutRecordNothing)
 
 TEST_F(NudgeTest, ANudgeAfterADragUndoesToWhereTheDragLeftTheItem)
 {
-    store->UpdateOriginalAnnotations();
+    store->interaction().UpdateOriginalAnnotations();
     store->selectionGeometry().moveSelectedAnnotations(QPointF(10, 0));
     store->selectionGeometry().finishMoving(gesture);
     endEvent();
-    EXPECT_TRUE(store->originalAnnotations().empty());
+    EXPECT_TRUE(store->interaction().originalAnnotations().empty());
     nudge(QPointF(1, 0), 1.0);
     store->undo();
     EXPECT_EQ(position(item.id), QPointF(10, 0));

@@ -2,6 +2,7 @@
 
 #include "appstate/JsonCodec.h"
 #include "appstate/SerializableAnnotation.h"
+#include "store/InteractionState.h"
 #include "store/SelectionGeometry.h"
 
 #include <QWindow>
@@ -253,7 +254,7 @@ TEST_F(ResizeTest, PressAndReleaseOnAHandleIsOneResizeStep)
     EXPECT_FALSE(gesture.isResizing());
     EXPECT_EQ(gesture.currentResizeHandle(), ResizeHandle::none);
     EXPECT_FALSE(store->selectionGeometry().initialResizeRect().has_value());
-    EXPECT_TRUE(store->originalAnnotations().empty());
+    EXPECT_TRUE(store->interaction().originalAnnotations().empty());
     ASSERT_TRUE(undoManager.canUndo());
     store->undo();
     EXPECT_EQ(store->annotations(), before);

@@ -1,5 +1,6 @@
 #include "AnnotationManagerEditTestSupport.h"
 
+#include "store/InteractionState.h"
 #include "store/SelectionValueSetters.h"
 #include "utils/GeometryMath.h"
 #include "utils/RectRules.h"
@@ -63,12 +64,12 @@ TEST_F(SettersTest, WithNothingSelectedTheToolDefaultChangesWithoutAStep)
 {
     store->assignCurrentTool(AnnotationType::text);
     store->selectionValueSetters().setTextSize(30, false);
-    EXPECT_EQ(store->currentFontSize(), 30);
+    EXPECT_EQ(store->interaction().currentFontSize(), 30);
     EXPECT_EQ(store->textNeedsUpdateCounter(), 2);
     store->selectionValueSetters().increaseSize();
-    EXPECT_EQ(store->currentFontSize(), 31);
+    EXPECT_EQ(store->interaction().currentFontSize(), 31);
     store->selectionValueSetters().setSize(4);
-    EXPECT_EQ(store->currentFontSize(), 12);
+    EXPECT_EQ(store->interaction().currentFontSize(), 12);
 
     store->assignCurrentTool(AnnotationType::pen);
     store->selectionValueSetters().setStrokeWidth(12, false);
@@ -81,7 +82,7 @@ TEST_F(SettersTest, WithNothingSelectedTheToolDefaultChangesWithoutAStep)
     store->assignCurrentTool(AnnotationType::eraser);
     store->selectionValueSetters().increaseSize();
     store->selectionValueSetters().setSize(3);
-    EXPECT_EQ(store->currentFontSize(), 12);
+    EXPECT_EQ(store->interaction().currentFontSize(), 12);
     EXPECT_EQ(store->currentStrokeThickness(), 1000);
     endEvent();
 
@@ -358,12 +359,13 @@ TEST_F(SettersTest, OriginalAnnotationsAreCopiesOfTheSelectionInPaintOrder)
     const Annotation extra = makeRectangle(500, 500);
     store->appendAnnotation(extra);
     store->setSelectedAnnotations({ extra.id });
-    store->UpdateOriginalAnnotations(); // an earlier snapshot, replaced
+    store->interaction().UpdateOriginalAnnotations(); // an earlier snapshot, replaced
     store->setSelectedAnnotations({ line.id, rectangle.id, text.id });
     saves->requests.clear();
 
-    store->UpdateOriginalAnnotations();
-    EXPECT_EQ(store->originalAnnotations(), (std::vector<Annotation> { rectangle, text, line }));
+    store->interaction().UpdateOriginalAnnotations();
+    EXPECT_EQ(store->interaction().originalAnnotations(),
+        (std::vector<Annotation> { rectangle, text, line }));
     EXPECT_EQ(saveRequests(), 0u);
 }
 

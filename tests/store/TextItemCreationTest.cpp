@@ -1,6 +1,7 @@
 #include "AnnotationManagerTestSupport.h"
 
 #include "platform/ManualClock.h"
+#include "store/InteractionState.h"
 #include "store/TextItemCreation.h"
 
 namespace {
@@ -80,7 +81,7 @@ TEST_F(TextCreationTest, NewTextTakesTheCurrentSettingsAndTheNextName)
     store->setCurrentStyle(style);
     store->setCurrentStrokeThickness(3);
     store->setCurrentFontFamily(QStringLiteral("DejaVu Serif"));
-    store->setCurrentFontSize(40);
+    store->interaction().setCurrentFontSize(40);
     const Annotation two = makeAnnotation(AnnotationType::text, { { 0, 0 } }, "Text 2");
     const Annotation ten = makeAnnotation(AnnotationType::text, { { 0, 0 } }, "Text 10");
     store->setAnnotations({ two, ten });
@@ -114,7 +115,7 @@ TEST_F(TextCreationTest, UndoDropsTheEditAndRemovesTheTextWhereverItLies)
     endEvent();
     const Annotation text = create(QPointF(50, 50));
     // Opened in the editor and moved to the bottom since, by ways that record no step here.
-    store->beginTextEditingSession({ text.id, *text.textProperties });
+    store->interaction().beginTextEditingSession({ text.id, *text.textProperties });
     store->setCurrentlyEditingTextAnnotation(text.id);
     store->setSelectedAnnotations({ text.id });
     store->mutateAnnotations([](std::vector<Annotation>& a) { std::swap(a[0], a[1]); });
@@ -124,7 +125,7 @@ TEST_F(TextCreationTest, UndoDropsTheEditAndRemovesTheTextWhereverItLies)
     EXPECT_EQ(ids(), std::vector<QUuid> { other.id });
     EXPECT_TRUE(store->selectedAnnotations().isEmpty());
     EXPECT_FALSE(store->currentlyEditingTextAnnotation());
-    EXPECT_FALSE(store->textEditingSession());
+    EXPECT_FALSE(store->interaction().textEditingSession());
     EXPECT_EQ(store->textNeedsUpdateCounter(), textUpdates); // dropped, not ended
 }
 

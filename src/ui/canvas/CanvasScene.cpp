@@ -2,6 +2,7 @@
 
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
+#include "store/InteractionState.h"
 
 CanvasScene CanvasScene::fromStore(const AnnotationManager& store,
     std::uint64_t annotationsRevision, const CanvasViewport& viewport,
@@ -25,8 +26,8 @@ CanvasScene CanvasScene::fromStore(const AnnotationManager& store,
     scene.singleLineOrArrow = store.getSingleLineOrArrow();
     scene.activeSnapGuides = store.activeSnapGuides();
     scene.hoveredGradientControl = interaction.hoveredGradientControl;
-    if (store.changeColorContext())
-        scene.focusedGradientStop = store.changeColorContext()->focusedStopIndex;
+    if (store.interaction().changeColorContext())
+        scene.focusedGradientStop = store.interaction().changeColorContext()->focusedStopIndex;
     scene.blackboardColor = store.blackboardColor();
     scene.isBackgroundEnabled = store.isBackgroundEnabled();
     scene.backgroundColor = store.backgroundColor();

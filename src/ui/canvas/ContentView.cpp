@@ -11,6 +11,7 @@
 #include "store/AnnotationPicker.h"
 #include "store/CanvasEditing.h"
 #include "store/GestureState.h"
+#include "store/InteractionState.h"
 #include "store/UIManager.h"
 #include "store/ZoomManager.h"
 #include "ui/canvas/CanvasView.h"
@@ -143,7 +144,7 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
     connect(&store_.changes(), &BoardChanges::isInColorPickModeChanged, this, [this] {
         if (store_.isInColorPickMode()) {
             const QSizeF offset = zoom_.zoomOffset();
-            updateColorsAtPoint(store_.lastCursorPosition() * zoom_.zoomScale()
+            updateColorsAtPoint(store_.interaction().lastCursorPosition() * zoom_.zoomScale()
                 + QPointF(offset.width(), offset.height()));
         }
         refreshChrome();
@@ -356,8 +357,9 @@ void ContentView::chooseCursor()
     if (isPassthroughMode() || zoom_.isPerformanceModeActive())
         return;
     CustomCursor::setDevicePixelRatio(devicePixelRatioF());
-    CustomCursor::createAndSetCursor(panels_, store_, gesture_, zoom_, store_.lastCursorPosition(),
-        colorUnderCursor_, editing_.hoveredGradientControl());
+    CustomCursor::createAndSetCursor(panels_, store_, gesture_, zoom_,
+        store_.interaction().lastCursorPosition(), colorUnderCursor_,
+        editing_.hoveredGradientControl());
 }
 
 QWidget* ContentView::makeBottomToolbar(QWidget* parent)

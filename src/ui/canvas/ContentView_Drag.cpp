@@ -10,6 +10,7 @@
 #include "store/CanvasEditing.h"
 #include "store/GestureState.h"
 #include "store/InPlaceTextEdit.h"
+#include "store/InteractionState.h"
 #include "store/ItemColouring.h"
 #include "store/ItemDrawing.h"
 #include "store/ItemRemoval.h"
@@ -97,18 +98,18 @@ void ContentView::handleDragStep(const CustomDragValue& value)
         panels_.setIsAnnotating(true);
     if (traitsOf(tool).holdsText) {
         // The text tool starts no drag: its release places the text.
-        store_.recordCursorPosition(value.location);
+        store_.interaction().recordCursorPosition(value.location);
         return;
     }
     if (!gesture_.isDragging()) {
         handleDragStart(value);
-        store_.recordCursorPosition(value.location);
+        store_.interaction().recordCursorPosition(value.location);
         return;
     }
     if (isSpaceKeyPressed_ && store_.currentAnnotation()) {
         // Space held: the shape under construction follows the pointer instead of growing.
-        store_.moveCurrentAnnotation(value.location - store_.lastCursorPosition());
-        store_.recordCursorPosition(value.location);
+        store_.moveCurrentAnnotation(value.location - store_.interaction().lastCursorPosition());
+        store_.interaction().recordCursorPosition(value.location);
         return;
     }
     if (store_.currentAnnotation() && isShapeDrawnFromCorners(store_.currentAnnotation()->type)) {
@@ -124,7 +125,7 @@ void ContentView::handleDragStep(const CustomDragValue& value)
         } else if (!store_.selectedAnnotations().isEmpty()) {
             const QPointF offset = initialDragOffset_
                 ? value.location - *initialDragOffset_ - store_.selectedAnnotationsBounds().center()
-                : value.location - store_.lastCursorPosition();
+                : value.location - store_.interaction().lastCursorPosition();
             store_.selectionGeometry().moveSelectedAnnotationsWithSnap(offset, gesture_);
         } else {
             store_.setActiveSnapGuides({});
@@ -151,7 +152,7 @@ void ContentView::handleDragStep(const CustomDragValue& value)
         createOrExtend(value.location);
         break;
     }
-    store_.recordCursorPosition(value.location);
+    store_.interaction().recordCursorPosition(value.location);
 }
 
 void ContentView::createOrExtend(QPointF point)
@@ -160,7 +161,7 @@ void ContentView::createOrExtend(QPointF point)
         store_.itemDrawing().createNewAnnotation(point);
     else
         store_.itemDrawing().updateExistingAnnotation(point, gesture_.isShiftKeyPressed());
-    store_.recordCursorPosition(point);
+    store_.interaction().recordCursorPosition(point);
 }
 
 void ContentView::handleDragStart(const CustomDragValue& value)
@@ -272,7 +273,8 @@ void ContentView::handleDoubleTap()
     qCDebug(lcContentView) << "handling double tap";
     if (!traitsOf(store_.currentTool()).selectsItems)
         return;
-    const std::optional<Annotation> hit = annotationUnderCursor(store_.lastCursorPosition());
+    const std::optional<Annotation> hit
+        = annotationUnderCursor(store_.interaction().lastCursorPosition());
     if (hit && traitsOf(hit->type).holdsText) {
         resetDragState();
         InPlaceTextEdit(store_).startEditingText(*hit);
@@ -303,7 +305,7 @@ void ContentView::resetDragState()
     gesture_.setCurrentAnnotationResizeHandle(std::nullopt);
     store_.setHighlightedAnnotations({});
     if (!gesture_.isResizing())
-        store_.UpdateOriginalAnnotations();
+        store_.interaction().UpdateOriginalAnnotations();
     if (gesture_.isDuplicating())
         gesture_.setIsDuplicating(false);
     if (!isSpaceKeyPressed_ && savedToolBeforeSpacePress_)
@@ -325,7 +327,7 @@ void ContentView::updateSelectionRect(const CustomDragValue& value)
 void ContentView::commitPickedColor(bool recordsWithoutContext)
 {
     const Color color = colorUnderCursor_;
-    const bool hasContext = store_.changeColorContext() != nullptr;
+    const bool hasContext = store_.interaction().changeColorContext() != nullptr;
     if (hasContext) {
         editing_.updateColor(color, false);
         QGuiApplication::clipboard()->setText(hexString(color));

@@ -8,6 +8,7 @@
 #include "store/AnnotationPicker.h"
 #include "store/CanvasEditing.h"
 #include "store/GestureState.h"
+#include "store/InteractionState.h"
 #include "store/SelectionGeometry.h"
 #include "ui/canvas/MagnifiedColorPicker.h"
 #include "ui/widgets/CanvasPanels.h"
@@ -41,7 +42,7 @@ void ContentView::handleMouseMoved(QPointF viewPoint)
     if (!window() || isPassthroughMode())
         return;
     const QPointF point = transformedPoint(viewPoint);
-    store_.recordCursorPosition(point);
+    store_.interaction().recordCursorPosition(point);
 
     if (isOptionKeyPressed_) {
         clearHandleHover();

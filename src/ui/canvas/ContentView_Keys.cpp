@@ -9,6 +9,7 @@
 #include "store/AnnotationManager.h"
 #include "store/CanvasEditing.h"
 #include "store/GestureState.h"
+#include "store/InteractionState.h"
 #include "store/ZoomManager.h"
 #include "ui/widgets/CanvasPanels.h"
 
@@ -92,7 +93,8 @@ void ContentView::setOptionKeyPressed(bool pressed)
     }
     if (!traitsOf(store_.currentTool()).selectsItems || gesture_.isResizing())
         return;
-    const ResizeHandle handle = editing_.getResizeHandleAtPoint(store_.lastCursorPosition());
+    const ResizeHandle handle
+        = editing_.getResizeHandleAtPoint(store_.interaction().lastCursorPosition());
     if (handle != gesture_.currentResizeHandle())
         gesture_.setCurrentResizeHandle(handle);
     updateCursor();
@@ -122,7 +124,7 @@ void ContentView::handleFlagsChanged(Qt::KeyboardModifiers modifiers)
         editing_.handleOptionKeyForDuplication(isOptionKeyPressed_);
     } else if (isOptionKeyPressed_ && !store_.selectedAnnotations().isEmpty()
         && !gesture_.isDuplicating()) {
-        store_.UpdateOriginalAnnotations();
+        store_.interaction().UpdateOriginalAnnotations();
     }
 }
 

@@ -9,6 +9,7 @@
 #include "store/CanvasEditing.h"
 #include "store/GestureState.h"
 #include "store/InPlaceTextEdit.h"
+#include "store/InteractionState.h"
 #include "store/ItemDuplication.h"
 #include "store/SelectionGeometry.h"
 #include "store/ZoomManager.h"
@@ -39,7 +40,7 @@ bool ContentView::isSignificantDraggingCursor() const
 {
     if (!dragStartLocation_ || !gesture_.isDragging())
         return false;
-    const QPointF moved = *dragStartLocation_ - store_.lastCursorPosition();
+    const QPointF moved = *dragStartLocation_ - store_.interaction().lastCursorPosition();
     return std::abs(moved.x()) > kSignificantDragDistance
         || std::abs(moved.y()) > kSignificantDragDistance;
 }
@@ -78,7 +79,7 @@ void ContentView::handleMoveDragStart(const CustomDragValue& value)
             << "Hovered annotation: " << idText(hit->id) << ", Editing: " << idText(*editedText);
         InPlaceTextEdit(store_).stopEditingText(false);
         store_.selectAnnotation(*hit);
-        store_.UpdateOriginalAnnotations();
+        store_.interaction().UpdateOriginalAnnotations();
         gesture_.setIsDuplicating(false);
         editing_.handleOptionKeyForDuplication(true);
     } else if (isCommandKeyPressed_) {
@@ -93,12 +94,12 @@ void ContentView::handleMoveDragStart(const CustomDragValue& value)
             store_.selectAnnotation(*hit);
         // The snapshot is of what is copied: releasing Alt, or a mere click, finds the copies
         // through it and takes them away again.
-        store_.UpdateOriginalAnnotations();
+        store_.interaction().UpdateOriginalAnnotations();
         gesture_.setIsDuplicating(false);
         editing_.handleOptionKeyForDuplication(true);
     } else {
-        const bool pressInsideSelection
-            = RectRules::contains(store_.selectedAnnotationsBounds(), store_.lastCursorPosition());
+        const bool pressInsideSelection = RectRules::contains(
+            store_.selectedAnnotationsBounds(), store_.interaction().lastCursorPosition());
         if (hit) {
             const bool selected = store_.selectedAnnotations().contains(hit->id);
             if (selected && isShiftKeyPressed_)
@@ -110,10 +111,10 @@ void ContentView::handleMoveDragStart(const CustomDragValue& value)
             // A press inside the selection's box keeps the whole group grabbed.
         }
         if (!store_.selectedAnnotations().isEmpty())
-            store_.UpdateOriginalAnnotations();
+            store_.interaction().UpdateOriginalAnnotations();
         if (!hoveredAnnotation_
             && !RectRules::contains(
-                store_.selectedAnnotationsBounds(), store_.lastCursorPosition()))
+                store_.selectedAnnotationsBounds(), store_.interaction().lastCursorPosition()))
             startMarquee(value.startLocation);
     }
     captureInitialDragOffset(value);
@@ -122,7 +123,7 @@ void ContentView::handleMoveDragStart(const CustomDragValue& value)
 void ContentView::restoreSnapshotPositions()
 {
     const AnnotationManager::AnnotationsBatch batch(store_);
-    for (const Annotation& snapshot : store_.originalAnnotations()) {
+    for (const Annotation& snapshot : store_.interaction().originalAnnotations()) {
         // While copying, the copies moved in place of their source items.
         std::optional<QUuid> moved = snapshot.id;
         if (gesture_.isDuplicating() && !store_.selectedAnnotations().contains(snapshot.id))

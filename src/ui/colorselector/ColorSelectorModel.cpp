@@ -3,6 +3,7 @@
 #include "commands/ToggleViewCommand.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
+#include "store/InteractionState.h"
 #include "ui/colorselector/ColorSelectorLogging.h"
 
 #include <QMetaMethod>
@@ -43,7 +44,7 @@ ColorSelectorModel::ColorSelectorModel(AnnotationManager& annotationManager,
     , delayedSteps_(clock)
 {
     qCInfo(lcColorSelector) << "ColorSelectorView initializing with annotationManager";
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
+    const std::shared_ptr<ChangeColorContext> context = store_.interaction().changeColorContext();
     Hsba hsba = defaultColor;
     if (context && !context->isBackground() && context->originalStyle().isGradient()) {
         const Gradient& gradient = context->originalStyle().gradientValue();
@@ -117,7 +118,8 @@ void ColorSelectorModel::setPreviewStopPosition(std::optional<double> position)
 
 std::optional<int> ColorSelectorModel::focusedStopIndex() const
 {
-    if (const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext())
+    if (const std::shared_ptr<ChangeColorContext> context
+        = store_.interaction().changeColorContext())
         return context->focusedStopIndex;
     return std::nullopt;
 }
@@ -147,7 +149,8 @@ void ColorSelectorModel::setText(TextField field, QString text)
 
 void ColorSelectorModel::markUserInteraction()
 {
-    if (const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext())
+    if (const std::shared_ptr<ChangeColorContext> context
+        = store_.interaction().changeColorContext())
         context->markUserInteraction();
 }
 
@@ -171,7 +174,8 @@ void ColorSelectorModel::appear()
     qCInfo(lcColorSelector) << "ColorSelectorView appeared";
     delayedSteps_.after(0, [this] {
         Operation operation(*this);
-        const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
+        const std::shared_ptr<ChangeColorContext> context
+            = store_.interaction().changeColorContext();
         const bool editsAnnotationGradient
             = context && !context->isBackground() && context->originalStyle().isGradient();
         if (!editsAnnotationGradient)
@@ -246,7 +250,7 @@ void ColorSelectorModel::updateColorValues(UpdateSource sourceControl)
             updateCSSText();
     }
 
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
+    const std::shared_ptr<ChangeColorContext> context = store_.interaction().changeColorContext();
     if (!context)
         return;
     const int index = context->focusedStopIndex;
@@ -358,7 +362,7 @@ void ColorSelectorModel::connectToStore()
 
 bool ColorSelectorModel::takeContextChange()
 {
-    const std::shared_ptr<ChangeColorContext> current = store_.changeColorContext();
+    const std::shared_ptr<ChangeColorContext> current = store_.interaction().changeColorContext();
     const std::shared_ptr<ChangeColorContext> previous = std::exchange(lastSeenContext_, current);
     if (current == previous)
         return false;

@@ -6,6 +6,7 @@
 #include "store/ChangeColorContext.h"
 #include "store/GradientControlEditing.h"
 #include "store/GradientStopEditing.h"
+#include "store/InteractionState.h"
 #include "store/ItemColouring.h"
 #include "ui/colorselector/ColorSelectorLogging.h"
 
@@ -42,7 +43,7 @@ std::optional<int> ColorSelectorModel::findColorStopAt(double position, double u
 
 bool ColorSelectorModel::isEditingAnnotationGradient() const
 {
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
+    const std::shared_ptr<ChangeColorContext> context = store_.interaction().changeColorContext();
     const bool editing
         = context && context->annotationIds() && context->annotationIds()->size() == 1;
     qCDebug(lcColorSelector) << "isEditingAnnotationGradient:" << editing;
@@ -59,12 +60,12 @@ void ColorSelectorModel::gradientBarChanged(double position, double usableWidth)
         originalStopPosition_ = gradientPositions_[std::size_t(*stop)];
         dragStartPosition_ = position;
         if (isEditingAnnotationGradient())
-            store_.UpdateOriginalAnnotations();
+            store_.interaction().UpdateOriginalAnnotations();
         updateGradientStopFocus(*stop);
         isDraggingStop_ = true;
     }
     updateStopPositionInGradient(position);
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
+    const std::shared_ptr<ChangeColorContext> context = store_.interaction().changeColorContext();
     if (context && indexWithin(context->focusedStopIndex, gradientColors_.size()))
         updatePickerValuesFromColor(gradientColors_[std::size_t(context->focusedStopIndex)]);
 }
@@ -73,7 +74,7 @@ void ColorSelectorModel::gradientBarEnded(double position, double usableWidth)
 {
     Operation operation(*this);
     if (!isDraggingStop_) {
-        if (findColorStopAt(position, usableWidth) || !store_.changeColorContext())
+        if (findColorStopAt(position, usableWidth) || !store_.interaction().changeColorContext())
             return;
         GradientStopEditing(store_).addColorStopToGradient(position);
         syncLocalStateFromAnnotationManager();
@@ -86,7 +87,8 @@ void ColorSelectorModel::gradientBarEnded(double position, double usableWidth)
             if (originalStopPosition_)
                 updateStopPositionInGradient(*originalStopPosition_);
             restoreOriginalGradientState();
-        } else if (const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
+        } else if (const std::shared_ptr<ChangeColorContext> context
+                   = store_.interaction().changeColorContext();
                    originalStopPosition_ && context
                    && indexWithin(context->focusedStopIndex, gradientPositions_.size())) {
             gradientPositions_[std::size_t(context->focusedStopIndex)] = *originalStopPosition_;
@@ -107,14 +109,15 @@ void ColorSelectorModel::updateGradientStopFocus(int index)
     Operation operation(*this);
     if (!indexWithin(index, gradientColors_.size()))
         return;
-    if (const std::shared_ptr<ChangeColorContext> old = store_.changeColorContext()) {
-        auto replacement = std::make_shared<ChangeColorContext>(store_, store_.colorEditCommands(),
-            ColorStyle::gradient(
-                gradientColors_, gradientPositions_, gradientStartPoint_, gradientEndPoint_),
-            old->annotationIds(), std::nullopt, false, index,
-            old->updateCurrentColorWithSelections());
+    if (const std::shared_ptr<ChangeColorContext> old = store_.interaction().changeColorContext()) {
+        auto replacement
+            = std::make_shared<ChangeColorContext>(store_, store_.interaction().colorEditCommands(),
+                ColorStyle::gradient(
+                    gradientColors_, gradientPositions_, gradientStartPoint_, gradientEndPoint_),
+                old->annotationIds(), std::nullopt, false, index,
+                old->updateCurrentColorWithSelections());
         replacement->gradientPositions = gradientPositions_;
-        store_.startColorChange(std::move(replacement));
+        store_.interaction().startColorChange(std::move(replacement));
     }
     updatePickerValuesFromColor(gradientColors_[std::size_t(index)]);
     markUserInteraction();
@@ -129,7 +132,7 @@ void ColorSelectorModel::writeGradientThroughStore()
 void ColorSelectorModel::updateStopPositionInGradient(double position)
 {
     Operation operation(*this);
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
+    const std::shared_ptr<ChangeColorContext> context = store_.interaction().changeColorContext();
     if (!context)
         return;
     const int focused = context->focusedStopIndex;
@@ -166,10 +169,10 @@ void ColorSelectorModel::updateStopPositionInGradient(double position)
 
 void ColorSelectorModel::restoreAnnotationFromSnapshot(const QUuid& id)
 {
-    const auto snapshot
-        = std::find_if(store_.originalAnnotations().begin(), store_.originalAnnotations().end(),
-            [&id](const Annotation& annotation) { return annotation.id == id; });
-    if (snapshot == store_.originalAnnotations().end())
+    const auto snapshot = std::find_if(store_.interaction().originalAnnotations().begin(),
+        store_.interaction().originalAnnotations().end(),
+        [&id](const Annotation& annotation) { return annotation.id == id; });
+    if (snapshot == store_.interaction().originalAnnotations().end())
         return;
     const ColorStyle border = snapshot->borderStyle;
     const ColorStyle fill = snapshot->fillStyle;
@@ -184,14 +187,14 @@ void ColorSelectorModel::restoreAnnotationFromSnapshot(const QUuid& id)
 void ColorSelectorModel::restoreOriginalGradientState()
 {
     Operation operation(*this);
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
+    const std::shared_ptr<ChangeColorContext> context = store_.interaction().changeColorContext();
     if (!context)
         return;
     if (isEditingAnnotationGradient()) {
         const QUuid id = context->annotationIds()->front();
-        const bool hasSnapshot
-            = std::any_of(store_.originalAnnotations().begin(), store_.originalAnnotations().end(),
-                [&id](const Annotation& annotation) { return annotation.id == id; });
+        const bool hasSnapshot = std::any_of(store_.interaction().originalAnnotations().begin(),
+            store_.interaction().originalAnnotations().end(),
+            [&id](const Annotation& annotation) { return annotation.id == id; });
         if (hasSnapshot && store_.containsAnnotation(id)) {
             restoreAnnotationFromSnapshot(id);
             syncLocalStateFromAnnotationManager();
@@ -208,7 +211,7 @@ void ColorSelectorModel::restoreOriginalGradientState()
 void ColorSelectorModel::finalizeGradientDragViaAnnotationManager()
 {
     Operation operation(*this);
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
+    const std::shared_ptr<ChangeColorContext> context = store_.interaction().changeColorContext();
     if (!context)
         return;
     const std::optional<std::vector<QUuid>>& ids = context->annotationIds();
@@ -226,7 +229,7 @@ void ColorSelectorModel::finalizeGradientDragViaAnnotationManager()
 void ColorSelectorModel::finalizeCurrentStyleGradientDrag()
 {
     Operation operation(*this);
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
+    const std::shared_ptr<ChangeColorContext> context = store_.interaction().changeColorContext();
     const std::size_t count = std::min(gradientColors_.size(), gradientPositions_.size());
     std::vector<std::size_t> order(count);
     std::iota(order.begin(), order.end(), std::size_t(0));
@@ -252,7 +255,7 @@ void ColorSelectorModel::finalizeCurrentStyleGradientDrag()
 void ColorSelectorModel::convertSolidColorToGradient(int stopIndex)
 {
     Operation operation(*this);
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
+    const std::shared_ptr<ChangeColorContext> context = store_.interaction().changeColorContext();
     if (context && context->isBackground()) {
         qCDebug(lcColorSelector) << "Gradient conversion disabled for background editing";
         return;

@@ -8,6 +8,7 @@
 #include "platform/UuidText.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
+#include "store/InteractionState.h"
 #include "store/ItemColouring.h"
 #include "ui/colorselector/ColorSelectorLogging.h"
 #include "ui/colorselector/ColorSwatches.h"
@@ -54,7 +55,7 @@ void ColorSelectorModel::syncLocalStateFromAnnotationManager()
     if (isDragging_ || isHueDragging_ || isOpacityDragging_ || isDraggingStop_)
         return;
     qCDebug(lcColorSelector) << "syncLocalStateFromAnnotationManager: Starting sync";
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
+    const std::shared_ptr<ChangeColorContext> context = store_.interaction().changeColorContext();
     if (!context) {
         qCDebug(lcColorSelector) << "syncLocalStateFromAnnotationManager: No context, returning";
         return;
@@ -123,7 +124,8 @@ void ColorSelectorModel::handleStyleSync(const ColorStyle& style, const QString&
         gradientStartPoint_ = gradient.startPoint;
         gradientEndPoint_ = gradient.endPoint;
         isGradientMode_ = true;
-        const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
+        const std::shared_ptr<ChangeColorContext> context
+            = store_.interaction().changeColorContext();
         const int index = context ? context->focusedStopIndex : 0;
         if (index >= 0 && std::size_t(index) < gradient.colors.size()) {
             qCDebug(lcColorSelector).noquote()
@@ -145,7 +147,7 @@ void ColorSelectorModel::handleStyleSync(const ColorStyle& style, const QString&
 
 bool ColorSelectorModel::isEditingCurrentStyle() const
 {
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
+    const std::shared_ptr<ChangeColorContext> context = store_.interaction().changeColorContext();
     if (!context) {
         qCDebug(lcColorSelector) << "isEditingCurrentStyle: No context, defaulting to true";
         return true;
@@ -163,7 +165,7 @@ bool ColorSelectorModel::isEditingCurrentStyle() const
 void ColorSelectorModel::applyAndFinalizeAnnotationColorStyle(const ColorStyle& style)
 {
     Operation operation(*this);
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
+    const std::shared_ptr<ChangeColorContext> context = store_.interaction().changeColorContext();
     if (!context)
         return;
     const std::optional<std::vector<QUuid>>& ids = context->annotationIds();
@@ -219,14 +221,15 @@ void ColorSelectorModel::applyAndFinalizeAnnotationColorStyle(const ColorStyle& 
 void ColorSelectorModel::refreshColorContext(const ColorStyle& style)
 {
     Operation operation(*this);
-    const std::shared_ptr<ChangeColorContext> old = store_.changeColorContext();
+    const std::shared_ptr<ChangeColorContext> old = store_.interaction().changeColorContext();
     if (!old)
         return;
-    auto replacement = std::make_shared<ChangeColorContext>(store_, store_.colorEditCommands(),
-        style, old->annotationIds(), std::nullopt, old->isBackground(),
-        style.isGradient() ? 0 : old->focusedStopIndex, old->updateCurrentColorWithSelections());
+    auto replacement = std::make_shared<ChangeColorContext>(store_,
+        store_.interaction().colorEditCommands(), style, old->annotationIds(), std::nullopt,
+        old->isBackground(), style.isGradient() ? 0 : old->focusedStopIndex,
+        old->updateCurrentColorWithSelections());
     replacement->originalAnnotationStyles = old->originalAnnotationStyles;
-    store_.startColorChange(std::move(replacement));
+    store_.interaction().startColorChange(std::move(replacement));
     syncLocalStateFromAnnotationManager();
 }
 
@@ -235,13 +238,13 @@ void ColorSelectorModel::refreshColorContext(const ColorStyle& style)
 std::vector<ColorStyle> ColorSelectorModel::filteredBoardColors() const
 {
     std::vector<ColorStyle> styles = calculateUniqueAnnotationColorStyles(store_.annotations());
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
+    const std::shared_ptr<ChangeColorContext> context = store_.interaction().changeColorContext();
     return context && context->isBackground() ? solidStylesForBackground(styles) : styles;
 }
 
 std::vector<ColorStyle> ColorSelectorModel::filteredRecentColors() const
 {
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
+    const std::shared_ptr<ChangeColorContext> context = store_.interaction().changeColorContext();
     return context && context->isBackground() ? solidStylesForBackground(store_.recentColors())
                                               : store_.recentColors();
 }

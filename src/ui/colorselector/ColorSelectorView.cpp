@@ -6,6 +6,7 @@
 #include "services/KeybindingsManager.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
+#include "store/InteractionState.h"
 #include "ui/colorselector/ColorSelectorModel.h"
 #include "ui/colorselector/ColorSlider.h"
 #include "ui/colorselector/ColorSquare.h"
@@ -178,7 +179,7 @@ QWidget* ColorSelectorView::makeSection(const QString& title, ColorSwatchGrid* g
 
 bool ColorSelectorView::isEditingBackground() const
 {
-    const std::shared_ptr<ChangeColorContext> context = store_.changeColorContext();
+    const std::shared_ptr<ChangeColorContext> context = store_.interaction().changeColorContext();
     return context && context->isBackground();
 }
 

@@ -9,6 +9,7 @@
 #include "models/CommandIds.h"
 #include "store/AnnotationManager.h"
 #include "store/InPlaceTextEdit.h"
+#include "store/InteractionState.h"
 #include "store/TextItemCreation.h"
 
 UnifiedContextMenuModifier::UnifiedContextMenuModifier(AnnotationManager& annotationManager,
@@ -74,8 +75,8 @@ void UnifiedContextMenuModifier::createTextAtCursor(AnnotationManager& annotatio
     AnnotationManager* store = &annotationManager;
     DelayedSteps* steps = &delayedSteps;
     steps->after(textStepDelay, [store, steps] {
-        const Annotation created
-            = store->textItemCreation().createEmptyTextAnnotation(store->lastCursorPosition());
+        const Annotation created = store->textItemCreation().createEmptyTextAnnotation(
+            store->interaction().lastCursorPosition());
         // The store refuses, with a log line, a text that is gone by then.
         steps->after(
             textStepDelay, [store, created] { InPlaceTextEdit(*store).startEditingText(created); });

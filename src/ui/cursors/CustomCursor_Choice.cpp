@@ -5,6 +5,7 @@
 #include "models/AnnotationKind.h"
 #include "store/AnnotationManager.h"
 #include "store/GestureState.h"
+#include "store/InteractionState.h"
 #include "store/SelectionGeometry.h"
 #include "store/ZoomManager.h"
 #include "ui/widgets/CanvasPanels.h"
@@ -127,10 +128,10 @@ double rotationSinceStart(const AnnotationManager& store)
     const std::optional<Annotation> now = store.getAnnotationById(id);
     if (!now)
         return 0;
-    const auto before
-        = std::find_if(store.originalAnnotations().begin(), store.originalAnnotations().end(),
-            [&id](const Annotation& annotation) { return annotation.id == id; });
-    if (before == store.originalAnnotations().end())
+    const auto before = std::find_if(store.interaction().originalAnnotations().begin(),
+        store.interaction().originalAnnotations().end(),
+        [&id](const Annotation& annotation) { return annotation.id == id; });
+    if (before == store.interaction().originalAnnotations().end())
         return 0;
     return now->rotation - before->rotation;
 }
@@ -200,7 +201,7 @@ CanvasCursor::Pointer textToolCursor(
             return CanvasCursor::standard(Qt::IBeamCursor);
     }
     return CustomCursor::createStickCursor(
-        store.currentStyle(), store.currentFontSize() * zoomScale, zoomScale);
+        store.currentStyle(), store.interaction().currentFontSize() * zoomScale, zoomScale);
 }
 
 } // namespace

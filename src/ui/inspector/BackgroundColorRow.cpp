@@ -3,6 +3,7 @@
 #include "services/CommandPaletteManager.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
+#include "store/InteractionState.h"
 #include "store/UIManager.h"
 #include "ui/inspector/ColorInputView.h"
 #include "ui/inspector/ColorSwatchButton.h"
@@ -90,13 +91,14 @@ void BackgroundColorRow::showMiddle()
 std::shared_ptr<ChangeColorContext> BackgroundColorRow::createContext() const
 {
     AnnotationManager& store = peers_.annotationManager;
-    return std::make_shared<ChangeColorContext>(store, store.colorEditCommands(), originalStyle_,
-        std::nullopt, std::nullopt, true, 0, false);
+    return std::make_shared<ChangeColorContext>(store, store.interaction().colorEditCommands(),
+        originalStyle_, std::nullopt, std::nullopt, true, 0, false);
 }
 
 void BackgroundColorRow::openColorPicker()
 {
-    peers_.annotationManager.startColorChange(createContext()); // the old one not finalised
+    peers_.annotationManager.interaction().startColorChange(
+        createContext()); // the old one not finalised
     if (!peers_.commandPaletteManager)
         return;
     if (peers_.commandPaletteManager->content() == CommandPaletteContent::colorSelector)

@@ -3,6 +3,7 @@
 #include "services/CommandPaletteManager.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
+#include "store/InteractionState.h"
 #include "store/UIManager.h"
 #include "ui/inspector/ColorInputView.h"
 #include "ui/inspector/ColorSwatchButton.h"
@@ -83,7 +84,7 @@ void ColorLineView::showMiddle()
 void ColorLineView::openColorPicker()
 {
     AnnotationManager& store = peers_.annotationManager;
-    store.dropColorChange(); // dropped, not finalised
+    store.interaction().dropColorChange(); // dropped, not finalised
     const ColorLineSettings& s = settings_;
     std::shared_ptr<ChangeColorContext> context;
     if (s.annotationIds && !s.annotationIds->empty()) {
@@ -96,21 +97,23 @@ void ColorLineView::openColorPicker()
         }
         qCDebug(lineLog).noquote() << "Creating color picker context with subset:" << subset.size()
                                    << "of" << s.annotationIds->size() << "annotations";
-        context = std::make_shared<ChangeColorContext>(store, store.colorEditCommands(),
-            s.originalStyle, s.annotationIds, subset, s.isBackground, 0, false);
+        context
+            = std::make_shared<ChangeColorContext>(store, store.interaction().colorEditCommands(),
+                s.originalStyle, s.annotationIds, subset, s.isBackground, 0, false);
     } else if (!store.selectedAnnotations().isEmpty()) {
         qCDebug(lineLog)
             << "Creating context for current color with updateCurrentColorWithSelections=true";
         const QSet<QUuid>& selected = store.selectedAnnotations();
-        context = std::make_shared<ChangeColorContext>(store, store.colorEditCommands(),
-            s.originalStyle, std::vector<QUuid>(selected.begin(), selected.end()), std::nullopt,
-            s.isBackground, 0, true);
+        context
+            = std::make_shared<ChangeColorContext>(store, store.interaction().colorEditCommands(),
+                s.originalStyle, std::vector<QUuid>(selected.begin(), selected.end()), std::nullopt,
+                s.isBackground, 0, true);
     } else {
-        context = std::make_shared<ChangeColorContext>(store, store.colorEditCommands(),
-            s.originalStyle, s.annotationIds, std::nullopt, s.isBackground, 0,
-            s.updateCurrentColorWithSelections);
+        context = std::make_shared<ChangeColorContext>(store,
+            store.interaction().colorEditCommands(), s.originalStyle, s.annotationIds, std::nullopt,
+            s.isBackground, 0, s.updateCurrentColorWithSelections);
     }
-    store.startColorChange(context);
+    store.interaction().startColorChange(context);
     if (!peers_.commandPaletteManager)
         return;
     if (peers_.commandPaletteManager->content() == CommandPaletteContent::colorSelector)
@@ -122,8 +125,8 @@ void ColorLineView::openColorPicker()
 void ColorLineView::applyTypedColor(const Color& color)
 {
     AnnotationManager& store = peers_.annotationManager;
-    ChangeColorContext context(store, store.colorEditCommands(), settings_.originalStyle,
-        settings_.annotationIds, std::nullopt, settings_.isBackground, 0,
+    ChangeColorContext context(store, store.interaction().colorEditCommands(),
+        settings_.originalStyle, settings_.annotationIds, std::nullopt, settings_.isBackground, 0,
         settings_.updateCurrentColorWithSelections);
     context.updateColor(color, false);
 }

@@ -9,6 +9,7 @@
 #include "services/CommandPaletteManager.h"
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
+#include "store/InteractionState.h"
 #include "store/ItemColouring.h"
 #include "store/UIManager.h"
 #include "ui/inspector/AccessibilityIndicator.h"
@@ -162,12 +163,12 @@ void RecentColorsSplitView::applyColor(const ColorStyle& style)
 void RecentColorsSplitView::openColorPicker(const ColorStyle& style)
 {
     AnnotationManager& store = peers_.annotationManager;
-    store.dropColorChange();
+    store.interaction().dropColorChange();
     std::optional<std::vector<QUuid>> ids;
     if (!store.selectedAnnotations().isEmpty())
         ids = selectedIdsInPaintOrder(store);
-    store.startColorChange(std::make_shared<ChangeColorContext>(
-        store, store.colorEditCommands(), style, ids, std::nullopt, false, 0, true));
+    store.interaction().startColorChange(std::make_shared<ChangeColorContext>(
+        store, store.interaction().colorEditCommands(), style, ids, std::nullopt, false, 0, true));
     if (!peers_.commandPaletteManager)
         return;
     if (peers_.commandPaletteManager->content() == CommandPaletteContent::colorSelector)

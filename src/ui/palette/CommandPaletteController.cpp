@@ -8,6 +8,7 @@
 #include "store/AnnotationManager.h"
 #include "store/ChangeColorContext.h"
 #include "store/GradientStopEditing.h"
+#include "store/InteractionState.h"
 #include "ui/palette/BoardSearch.h"
 #include "ui/palette/PaletteSearchModes.h"
 
@@ -199,7 +200,7 @@ void CommandPaletteController::runKeyEffect(const PaletteKeyDecision& decision)
         break;
     case PaletteKeyEffect::removeFocusedGradientStop:
         GradientStopEditing(store).removeColorStopFromGradient(
-            store.changeColorContext()->focusedStopIndex);
+            store.interaction().changeColorContext()->focusedStopIndex);
         break;
     case PaletteKeyEffect::unfinalizeCornerRadiusChange:
         store.setUnfinalizeCornerRadiusChange(store.unfinalizeCornerRadiusChange() + 1);
@@ -254,7 +255,7 @@ PaletteKeyState CommandPaletteController::keyState() const
 {
     const AnnotationManager& store = peers_.annotationManager;
     PaletteKeyState state;
-    if (const auto& edit = store.changeColorContext()) {
+    if (const auto& edit = store.interaction().changeColorContext()) {
         state.colorEditInProgress = true;
         state.gradientStopFocused
             = edit->originalStyle().isGradient() && edit->focusedStopIndex >= 0;
@@ -299,9 +300,9 @@ void CommandPaletteController::disappear()
 void CommandPaletteController::finalizeColorEdit()
 {
     AnnotationManager& store = peers_.annotationManager;
-    if (store.changeColorContext())
-        store.changeColorContext()->finalizeColorChange();
-    store.dropColorChange();
+    if (store.interaction().changeColorContext())
+        store.interaction().changeColorContext()->finalizeColorChange();
+    store.interaction().dropColorChange();
 }
 
 void CommandPaletteController::setHovered(bool hovered)

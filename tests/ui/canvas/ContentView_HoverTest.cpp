@@ -1,5 +1,6 @@
 #include "ui/canvas/ContentViewTestSupport.h"
 
+#include "store/InteractionState.h"
 #include "store/UIManager.h"
 #include "ui/canvas/MagnifiedColorPicker.h"
 #include "ui/window/WindowManager.h"
@@ -124,9 +125,9 @@ TEST_F(HoverTest, InPassthroughModeAMoveChangesNothing)
     view->resize(1000, 800);
     view->show();
     windows.setIsPassthroughMode(true);
-    store->recordCursorPosition(QPointF(1, 2));
+    store->interaction().recordCursorPosition(QPointF(1, 2));
     moveTo({ 300, 300 });
-    EXPECT_EQ(store->lastCursorPosition(), QPointF(1, 2));
+    EXPECT_EQ(store->interaction().lastCursorPosition(), QPointF(1, 2));
 }
 
 class ColorSamplingTest : public HoverTest {

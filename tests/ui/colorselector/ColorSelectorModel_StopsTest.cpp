@@ -1,5 +1,7 @@
 #include "ColorSelectorTestSupport.h"
 
+#include "store/InteractionState.h"
+
 namespace {
 
 // The gradient bar of the page: 280 pt wide, 264 between its insets.
@@ -33,7 +35,7 @@ TEST_F(GradientBarTest, PressAndReleaseOnAStopOnlyFocusesIt)
     model->gradientBarEnded(0.5 + 5.5 / usable, usable);
     endEvent();
     EXPECT_FALSE(model->isDraggingStop());
-    EXPECT_EQ(store->changeColorContext()->focusedStopIndex, 1);
+    EXPECT_EQ(store->interaction().changeColorContext()->focusedStopIndex, 1);
     EXPECT_EQ(store->annotations().front().borderStyle, threeStops);
     EXPECT_EQ(model->hexText(), "00FF00");
     EXPECT_FALSE(undoManager.canUndo());
@@ -53,7 +55,7 @@ TEST_F(GradientBarTest, AReleaseOnAnEmptyPartAddsAFocusedStop)
     editItemGradient();
     model->gradientBarEnded(0.3, usable);
     EXPECT_EQ(gradientOfItem().positions, (std::vector<double> { 0.1, 0.3, 0.5, 0.9 }));
-    EXPECT_EQ(store->changeColorContext()->focusedStopIndex, 1);
+    EXPECT_EQ(store->interaction().changeColorContext()->focusedStopIndex, 1);
     EXPECT_EQ(model->gradientColors().size(), 4u);
     model->gradientBarEnded(0.5 + 10 / usable, usable); // within 12 pt of a stop: nothing
     EXPECT_EQ(gradientOfItem().positions.size(), 4u);
@@ -71,7 +73,7 @@ TEST_F(GradientBarTest, AStopDraggedPastItsNeighbourIsSortedAsOneUndoStep)
     endEvent();
     EXPECT_EQ(gradientOfItem().positions, (std::vector<double> { 0.5, 0.7, 0.9 }));
     EXPECT_EQ(gradientOfItem().colors, (std::vector<Color> { green, red, blue }));
-    EXPECT_EQ(store->changeColorContext()->focusedStopIndex, 1);
+    EXPECT_EQ(store->interaction().changeColorContext()->focusedStopIndex, 1);
     EXPECT_EQ(model->hexText(), "FF0000");
     store->undo();
     EXPECT_EQ(store->annotations().front().borderStyle, threeStops);
@@ -92,7 +94,7 @@ TEST_F(GradientBarTest, TheGeneralPathWritesEachMoveThenTheSortedStops)
     model->gradientBarEnded(0.7, usable);
     endEvent();
     EXPECT_EQ(gradientOfItem(1).positions, (std::vector<double> { 0.5, 0.7, 0.9 }));
-    EXPECT_EQ(store->changeColorContext()->focusedStopIndex, 1);
+    EXPECT_EQ(store->interaction().changeColorContext()->focusedStopIndex, 1);
     EXPECT_EQ(model->gradientPositions(), (std::vector<double> { 0.5, 0.7, 0.9 }));
     store->undo();
     EXPECT_EQ(gradientOfItem(1).positions, (std::vector<double> { 0.7, 0.5, 0.9 }));

@@ -1,5 +1,7 @@
 #include "ColorSelectorTestSupport.h"
 
+#include "store/InteractionState.h"
+
 namespace {
 
 TEST(ColorStyleSamenessTest, SolidsByHexAndOpacityGradientsByEndPoints)
@@ -65,13 +67,13 @@ TEST_F(ColorSelectorTest, AReplacedColourChangeSynchronisesAtTheNextSignalWhenUn
     auto equal = std::make_shared<ChangeColorContext>(*store, registry.get(), ColorStyle(red),
         std::vector<QUuid> { item.id }, std::nullopt, false, 0, false);
     equal->markUserInteraction();
-    store->startColorChange(equal);
+    store->interaction().startColorChange(equal);
     store->setColorNeedsUpdateCounter(store->colorNeedsUpdateCounter() + 1);
     EXPECT_EQ(selector.hexText(), "0000FF");
 
     auto unequal = std::make_shared<ChangeColorContext>(*store, registry.get(), ColorStyle(red),
         std::vector<QUuid> { item.id }, std::nullopt, false, 1, false);
-    store->startColorChange(unequal);
+    store->interaction().startColorChange(unequal);
     store->setColorNeedsUpdateCounter(store->colorNeedsUpdateCounter() + 1);
     EXPECT_EQ(selector.hexText(), "FF0000");
 }
@@ -84,8 +86,8 @@ TEST_F(ColorSelectorTest, APickedGradientOnASolidSwitchesToGradientModeOnStopZer
     const ColorStyle picked = gradientOf({ green, blue }, { 0.2, 0.8 });
     selector.applyAndFinalizeAnnotationColorStyle(picked);
     EXPECT_TRUE(selector.isGradientMode());
-    EXPECT_EQ(store->changeColorContext()->focusedStopIndex, 0);
-    EXPECT_EQ(store->changeColorContext()->originalStyle(), picked);
+    EXPECT_EQ(store->interaction().changeColorContext()->focusedStopIndex, 0);
+    EXPECT_EQ(store->interaction().changeColorContext()->originalStyle(), picked);
     EXPECT_EQ(store->annotations().front().borderStyle, picked);
     EXPECT_EQ(selector.hexText(), "00FF00");
 }
@@ -116,7 +118,7 @@ TEST_F(ColorSelectorTest, APickedSwatchWithoutTargetsSetsTheCurrentStyleOnce)
     ASSERT_FALSE(store->recentColors().empty());
     EXPECT_EQ(store->recentColors().front(), ColorStyle(blue));
 
-    store->dropColorChange();
+    store->interaction().dropColorChange();
     selector.applyAndFinalizeAnnotationColorStyle(ColorStyle(green)); // nothing to commit to
     EXPECT_EQ(store->currentStyle(), ColorStyle(blue));
 }

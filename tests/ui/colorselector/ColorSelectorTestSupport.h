@@ -2,6 +2,7 @@
 
 // The model first: its text fields' names (red, green, blue) would otherwise shadow the colour
 // store's colours of those names.
+#include "store/InteractionState.h"
 #include "ui/colorselector/ColorSelectorModel.h"
 
 #include "commands/Commands_ColorConversion.h"
@@ -48,10 +49,10 @@ protected:
         std::optional<std::vector<QUuid>> ids, int focusedStopIndex = 0,
         bool updateCurrentColorWithSelections = false, bool isBackground = false)
     {
-        store->startColorChange(
+        store->interaction().startColorChange(
             std::make_shared<ChangeColorContext>(*store, registry.get(), style, std::move(ids),
                 std::nullopt, isBackground, focusedStopIndex, updateCurrentColorWithSelections));
-        return store->changeColorContext();
+        return store->interaction().changeColorContext();
     }
 
     // An item of that style on the board, without an undo step of its own.

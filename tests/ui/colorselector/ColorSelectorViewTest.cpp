@@ -1,5 +1,6 @@
 #include "ColorSelectorViewTestSupport.h"
 
+#include "store/InteractionState.h"
 #include "store/ItemColouring.h"
 #include "support/PollUntil.h"
 #include "ui/colorselector/ColorSlider.h"
@@ -152,7 +153,7 @@ TEST_F(ColorSelectorGradientViewTest, AClickOnAStopOnlyFocusesItWithABlueRingOnT
     press(bar, stop);
     release(bar, stop);
     endEvent();
-    EXPECT_EQ(store->changeColorContext()->focusedStopIndex, 2);
+    EXPECT_EQ(store->interaction().changeColorContext()->focusedStopIndex, 2);
     EXPECT_EQ(store->annotations().front().borderStyle, threeStops);
 
     const QImage image = grabbed(bar);
@@ -191,7 +192,7 @@ TEST_F(ColorSelectorGradientViewTest, AReleaseOnAnEmptyPartAddsAFocusedStop)
     endEvent();
     const Gradient& gradient = store->annotations().front().borderStyle.gradientValue();
     ASSERT_EQ(gradient.colors.size(), 4u);
-    const int focused = store->changeColorContext()->focusedStopIndex;
+    const int focused = store->interaction().changeColorContext()->focusedStopIndex;
     EXPECT_NEAR(gradient.positions[std::size_t(focused)], 0.3, 1e-9);
 }
 

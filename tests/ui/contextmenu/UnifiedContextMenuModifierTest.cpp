@@ -2,6 +2,7 @@
 
 #include "models/ShortcutText.h"
 #include "store/ClipboardOperations.h"
+#include "store/InteractionState.h"
 
 #include <QMimeData>
 
@@ -292,7 +293,7 @@ TEST_F(CreateTextTest, BeforeAnyPointerMoveTheTextIsMadeAtTheOrigin)
 
 TEST_F(CreateTextTest, TheTextIsMadeAfterOneDelayAndEditedAfterTwo)
 {
-    store->recordCursorPosition(QPointF(300, 200));
+    store->interaction().recordCursorPosition(QPointF(300, 200));
     chooseText();
     EXPECT_EQ(runs("change_tool_text"), 1);
     advance(0.049);

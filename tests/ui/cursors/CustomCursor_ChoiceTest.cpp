@@ -1,6 +1,7 @@
 #include "platform/ManualClock.h"
 #include "platform/UtcDateTime.h"
 #include "store/AnnotationManagerTestSupport.h"
+#include "store/InteractionState.h"
 #include "store/SelectionGeometry.h"
 #include "store/ZoomManager.h"
 #include "support/CanvasPanelState.h"
@@ -96,7 +97,7 @@ TEST_F(CustomCursorChoiceTest, EachToolHasItsCursor)
 {
     zoom.setZoomLevel(2, QSizeF(0, 0));
     store->setCurrentStrokeThickness(5);
-    store->setCurrentFontSize(24);
+    store->interaction().setCurrentFontSize(24);
     struct Case {
         AnnotationType tool;
         bool colorPick;
@@ -241,12 +242,12 @@ TEST_F(CustomCursorChoiceTest, TheSelectionsRotationHandleFollowsTheTurnInProgre
     store->selectionGeometry().setRotationHandle(RotationHandle::bottomRight);
     EXPECT_EQ(choose(), turned(kRotate, 180));
 
-    store->UpdateOriginalAnnotations(); // the item as it is
+    store->interaction().UpdateOriginalAnnotations(); // the item as it is
     store->updateAnnotation(item.id, [](Annotation& turnedItem) { turnedItem.rotation = 40; });
     gesture.setIsRotating(true);
     EXPECT_EQ(choose(), turned(kRotate, 210));
     // Without a snapshot of the item nothing is added.
-    store->clearOriginalAnnotations();
+    store->interaction().clearOriginalAnnotations();
     EXPECT_EQ(choose(), turned(kRotate, 180));
 }
 

@@ -1,5 +1,6 @@
 #include "ColorSectionsTestSupport.h"
 
+#include "store/InteractionState.h"
 #include "ui/inspector/AccessibilityIndicator.h"
 #include "ui/inspector/AccessibilitySection.h"
 #include "ui/inspector/AccessibilityTooltip.h"
@@ -52,9 +53,10 @@ TEST_F(AccessibilitySectionTest, ClickingThePreviousColourMakesItCurrentAndOpens
     EXPECT_EQ(store->currentStyle(), ColorStyle(blue));
     EXPECT_EQ(store->recentColors().front(), ColorStyle(blue));
     EXPECT_EQ(palette.content(), CommandPaletteContent::colorSelector);
-    ASSERT_NE(store->changeColorContext(), nullptr);
-    EXPECT_EQ(store->changeColorContext()->annotationIds(), (std::vector<QUuid> { a.id }));
-    EXPECT_TRUE(store->changeColorContext()->updateCurrentColorWithSelections());
+    ASSERT_NE(store->interaction().changeColorContext(), nullptr);
+    EXPECT_EQ(
+        store->interaction().changeColorContext()->annotationIds(), (std::vector<QUuid> { a.id }));
+    EXPECT_TRUE(store->interaction().changeColorContext()->updateCurrentColorWithSelections());
     EXPECT_EQ(item(a.id).borderStyle, ColorStyle(red)); // the selector has not run yet
     store->undo();
     EXPECT_EQ(store->currentStyle(), ColorStyle(red));

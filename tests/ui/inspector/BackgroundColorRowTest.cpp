@@ -1,5 +1,6 @@
 #include "ColorSectionsTestSupport.h"
 
+#include "store/InteractionState.h"
 #include "ui/inspector/BackgroundColorRow.h"
 #include "ui/inspector/ColorInputView.h"
 #include "ui/inspector/ColorSwatchButton.h"
@@ -37,12 +38,12 @@ TEST_F(BackgroundColorRowTest, AGradientBackgroundOpensTheSelectorOnItsFirstStop
     EXPECT_EQ(row.swatch()->toolTip(), "Click to pick a color");
     row.swatch()->click();
     EXPECT_EQ(palette.content(), CommandPaletteContent::colorSelector);
-    ASSERT_NE(store->changeColorContext(), nullptr);
-    EXPECT_TRUE(store->changeColorContext()->isBackground());
-    EXPECT_EQ(store->changeColorContext()->originalStyle(), ColorStyle(blue));
+    ASSERT_NE(store->interaction().changeColorContext(), nullptr);
+    EXPECT_TRUE(store->interaction().changeColorContext()->isBackground());
+    EXPECT_EQ(store->interaction().changeColorContext()->originalStyle(), ColorStyle(blue));
     row.swatch()->click();
     EXPECT_EQ(palette.content(), CommandPaletteContent::hidden);
-    EXPECT_TRUE(store->changeColorContext()->isBackground());
+    EXPECT_TRUE(store->interaction().changeColorContext()->isBackground());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ColorSectionsTestSupport.h"
 
 #include "extensions/ColorExtensions.h"
+#include "store/InteractionState.h"
 #include "ui/inspector/ColorInputView.h"
 #include "ui/inspector/ColorLineView.h"
 #include "ui/inspector/ColorSwatchButton.h"
@@ -93,13 +94,15 @@ TEST_F(SelectionColorsSectionTest, ASwatchOpensTheSelectorOnItsColourAndASecondC
     section.lines()[0]->swatch()->click();
     EXPECT_FALSE(ui.isUIHovered());
     EXPECT_EQ(palette.content(), CommandPaletteContent::colorSelector);
-    ASSERT_NE(store->changeColorContext(), nullptr);
-    EXPECT_EQ(store->changeColorContext()->colorSubsetIds(), (std::vector<QUuid> { a.id }));
-    EXPECT_FALSE(store->changeColorContext()->updateCurrentColorWithSelections());
+    ASSERT_NE(store->interaction().changeColorContext(), nullptr);
+    EXPECT_EQ(
+        store->interaction().changeColorContext()->colorSubsetIds(), (std::vector<QUuid> { a.id }));
+    EXPECT_FALSE(store->interaction().changeColorContext()->updateCurrentColorWithSelections());
 
     section.lines()[1]->swatch()->click();
     EXPECT_EQ(palette.content(), CommandPaletteContent::hidden);
-    EXPECT_EQ(store->changeColorContext()->colorSubsetIds(), (std::vector<QUuid> { b.id }));
+    EXPECT_EQ(
+        store->interaction().changeColorContext()->colorSubsetIds(), (std::vector<QUuid> { b.id }));
 }
 
 class CurrentColorSectionTest : public ColorSectionTest { };

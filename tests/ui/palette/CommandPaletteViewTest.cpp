@@ -2,6 +2,7 @@
 
 #include "PaletteViewTestSupport.h"
 #include "commands/CommandHelper.h"
+#include "store/InteractionState.h"
 #include "ui/palette/CommandPaletteFooter.h"
 #include "ui/palette/PaletteSearchRow.h"
 
@@ -248,7 +249,7 @@ protected:
         ASSERT_TRUE(CommandHelper::execute(QStringLiteral("toggle_color_selector"), registry));
         ASSERT_EQ(manager.content(), Page::colorSelector);
         open(Page::colorSelector);
-        ASSERT_TRUE(store->changeColorContext());
+        ASSERT_TRUE(store->interaction().changeColorContext());
     }
 };
 
@@ -256,7 +257,7 @@ TEST_F(CommandPaletteViewColourEditTest, LeavingTheScreenInPassthroughCommitsThe
 {
     openColourSelector();
     view->hide(); // passthrough takes the palette off screen; its page stays
-    EXPECT_FALSE(store->changeColorContext());
+    EXPECT_FALSE(store->interaction().changeColorContext());
     EXPECT_EQ(manager.content(), Page::colorSelector);
 }
 
@@ -267,7 +268,7 @@ TEST_F(CommandPaletteViewColourEditTest, EscapeAtTheOverlayWindowClosesThePalett
     QApplication::sendEvent(host.windowHandle(), &escape);
     EXPECT_EQ(manager.content(), Page::hidden);
     view->hide(); // as the overlay takes the closed palette off screen
-    EXPECT_FALSE(store->changeColorContext());
+    EXPECT_FALSE(store->interaction().changeColorContext());
 }
 
 TEST_F(CommandPaletteViewKeysTest, KeysAtOtherWindowsAreLeftAlone)

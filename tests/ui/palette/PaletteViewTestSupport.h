@@ -6,6 +6,7 @@
 #include "platform/SerialQueue.h"
 #include "services/CommandPaletteManager.h"
 #include "services/KeybindingsManager.h"
+#include "store/InteractionState.h"
 #include "store/ZoomManager.h"
 #include "support/FakeGlobalHotKeys.h"
 #include "support/FakeZoomWindow.h"
@@ -31,7 +32,7 @@ protected:
         managers.boardManager = boards.get();
         managers.clock = &clock;
         registerCommands(registry, managers);
-        store->setColorEditCommands(&registry);
+        store->interaction().setColorEditCommands(&registry);
         PaletteSearchPages::registerPages(pages, &keybindings);
         host.resize(1200, 900);
         host.show();
