@@ -42,6 +42,7 @@ struct Inspector : BenchStore {
         sections = std::make_unique<RightToolbarSections>(
             InspectorSectionPeers { .annotationManager = *store,
                 .board = *store,
+                .valueSetters = store->selectionValueSetters(),
                 .commandRegistry = *registry,
                 .uiManager = &ui },
             inspectorSectionBuilders());

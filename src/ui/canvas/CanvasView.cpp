@@ -1,6 +1,6 @@
 #include "ui/canvas/CanvasView.h"
 
-#include "store/AnnotationManager.h"
+#include "store/BoardChanges.h"
 #include "ui/canvas/ZoomableView.h"
 #include "ui/widgets/AdaptiveBackground.h"
 
@@ -13,19 +13,20 @@
 #include <QPainter>
 #include <QWheelEvent>
 
-CanvasView::CanvasView(const AnnotationManager& store, ZoomableView& host)
+CanvasView::CanvasView(const AnnotationManager& store, const BoardChanges& changes,
+    const Clock& clock, ZoomableView& host)
     : QWidget(&host)
     , store_(store)
     , host_(host)
     , bridge_([this](QPointF viewPoint) { return host_.mapToCanvas(viewPoint); })
-    , delayedSteps_(store.clock())
+    , delayedSteps_(clock)
 {
     setMouseTracking(true);
     setAcceptDrops(true);
     setAttribute(Qt::WA_NoSystemBackground);
 
     const auto frame = [this] { requestFrame(); };
-    connect(&store.changes(), &BoardChanges::annotationsChanged, this, [this] {
+    connect(&changes, &BoardChanges::annotationsChanged, this, [this] {
         ++revision_;
         requestFrame();
     });
@@ -41,7 +42,7 @@ CanvasView::CanvasView(const AnnotationManager& store, ZoomableView& host)
             &BoardChanges::backgroundColorChanged, &BoardChanges::textNeedsUpdateCounterChanged,
             &BoardChanges::shapeNeedsUpdateCounterChanged,
             &BoardChanges::colorNeedsUpdateCounterChanged })
-        connect(&store.changes(), changed, this, frame);
+        connect(&changes, changed, this, frame);
     connect(&host, &ZoomableView::transformChanged, this, frame);
     connect(&host, &ZoomableView::transformSettled, this, frame);
     // A large board's picture is painted on the worker thread: the window does not wait on it.

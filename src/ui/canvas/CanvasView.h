@@ -15,6 +15,8 @@
 #include <functional>
 
 class AnnotationManager;
+class BoardChanges;
+class Clock;
 class QMimeData;
 class ZoomableView;
 
@@ -36,8 +38,10 @@ class ZoomableView;
 class CanvasView : public QWidget {
     Q_OBJECT
 public:
-    // The store and the zoomable view (which becomes the parent) must outlive the view.
-    CanvasView(const AnnotationManager& store, ZoomableView& host);
+    // The store, its change signals and clock, and the zoomable view (which becomes the
+    // parent) must outlive the view.
+    CanvasView(const AnnotationManager& store, const BoardChanges& changes, const Clock& clock,
+        ZoomableView& host);
     ~CanvasView() override;
 
     CanvasEventBridge& bridge() { return bridge_; }

@@ -59,6 +59,7 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
     , editing_(peers_.editing)
     , gesture_(editing_.gesture())
     , picker_(&store_.annotationPicker())
+    , clipboardOperations_(store_.clipboardOperations())
     , textEdit_(store_)
     , sampler_(std::make_unique<ColorSampler>(
           peers_.grabScreen ? peers_.grabScreen : ColorSampler::screenGrab()))
@@ -72,7 +73,7 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
 
     zoomableView_ = new ZoomableView(zoom_, peers_.clock, this);
     zoomableView_->setAnnotationManager(&store_);
-    canvasView_ = new CanvasView(store_, *zoomableView_);
+    canvasView_ = new CanvasView(store_, store_.changes(), store_.clock(), *zoomableView_);
     zoomableView_->setContent(canvasView_);
     canvasView_->interaction = [this] {
         CanvasInteraction interaction;
@@ -411,6 +412,7 @@ QWidget* ContentView::makeRightToolbar(QWidget* parent)
     RightToolbarPeers peers {
         .sections = { .annotationManager = store_,
             .board = store_,
+            .valueSetters = store_.selectionValueSetters(),
             .commandRegistry = *peers_.commandRegistry },
         .clock = peers_.clock,
     };

@@ -33,6 +33,7 @@ class LeftToolbarManager;
 class CanvasEditing;
 class CanvasPanels;
 class CanvasView;
+class ClipboardOperations;
 class GestureState;
 class TextView;
 class Clock;
@@ -290,6 +291,7 @@ private:
     CanvasEditing& editing_;
     GestureState& gesture_; // the editing's
     const AnnotationPicker* picker_; // the store's
+    ClipboardOperations& clipboardOperations_; // the store's: drops of texts and pictures
     InPlaceTextEdit textEdit_; // what the in-place text editor changes
     std::unique_ptr<ColorSampler> sampler_;
 

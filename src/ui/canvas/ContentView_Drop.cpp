@@ -17,7 +17,6 @@
 #include "models/BaseCommand.h"
 #include "platform/Logging.h"
 #include "platform/NotificationCenter.h"
-#include "store/AnnotationManager.h"
 #include "store/ClipboardOperations.h"
 #include "ui/explorer/ExplorerDragPayload.h"
 #include "ui/widgets/CanvasPanels.h"
@@ -104,7 +103,7 @@ bool ContentView::handleDropOutsideToolbar(const QMimeData& dropped, QPointF vie
     if (isUuidText(text)) {
         handleLayerDrop(text);
     } else if (!text.isEmpty()) {
-        store_.clipboardOperations().handlePastedText(text, point);
+        clipboardOperations_.handlePastedText(text, point);
         finishDrop(true);
     } else if (holdsText(dropped)) {
         // A drag whose source gave no text leaves nothing behind, not an empty text item.
@@ -184,8 +183,7 @@ void ContentView::insertDroppedImage(const QImage& image, QPointF point)
     const QRectF rect(point - QPointF(size.width() / 2, size.height() / 2), size);
     if (!peers_.commandRegistry
         || !peers_.commandRegistry->runner().run(InsertImage { image, rect }))
-        store_.clipboardOperations().handlePastedImage(
-            std::make_shared<const QImage>(image), point);
+        clipboardOperations_.handlePastedImage(std::make_shared<const QImage>(image), point);
 }
 
 void ContentView::refuseDrop(const QString& message, bool endsDrop, const QString& userFile)

@@ -3,7 +3,7 @@
 #include "commands/CommandHelper.h"
 #include "commands/CommandRegistry.h"
 #include "commands/DraggableValueCommand.h"
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
 #include "ui/inspector/InspectorSection.h"
 #include "ui/widgets/CommandButton.h"
 #include "ui/widgets/ToolbarButton.h"
@@ -129,15 +129,12 @@ ToolbarButton* commandButton(const InspectorSectionPeers& peers, const QString& 
 void resetSelectionValue(const InspectorSectionPeers& peers, const QString& commandId,
     const std::function<bool(const Annotation&)>& counts, double value)
 {
-    AnnotationManager* store = &peers.annotationManager;
-    if (!store)
-        return;
     const auto command = peers.commandRegistry.getDraggableCommand(commandId);
     if (!command)
         return;
     std::vector<Annotation> snapshot;
-    for (const Annotation& item : store->annotations()) {
-        if (store->selectedAnnotations().contains(item.id) && counts(item))
+    for (const Annotation& item : peers.board.annotations()) {
+        if (peers.board.selectedAnnotations().contains(item.id) && counts(item))
             snapshot.push_back(item);
     }
     CommandHelper::execute(*command, peers.commandRegistry, false,

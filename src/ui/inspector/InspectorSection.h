@@ -14,6 +14,7 @@ class AnnotationReader;
 class CommandPaletteManager;
 class CommandRegistry;
 class KeybindingsSource;
+class SelectionValueSetters;
 class UIManager;
 class ZoomManager;
 
@@ -22,6 +23,8 @@ struct InspectorSectionPeers {
     AnnotationManager& annotationManager;
     // The same store, for the sections that only read it and follow its changes.
     const AnnotationReader& board;
+    // The same store's setters of the selection's values (a reset of the text size).
+    SelectionValueSetters& valueSetters;
     const CommandRegistry& commandRegistry;
     // The section list and the inspector need it; a section alone does without it, and then
     // leaves no hover to end and shows no indicator row.

@@ -4,7 +4,6 @@
 #include "models/CommandIds.h"
 #include "platform/NumberFormatting.h"
 #include "services/CommandPaletteManager.h"
-#include "store/AnnotationManager.h"
 #include "store/SelectionValueSetters.h"
 #include "ui/inspector/DraggableField.h"
 #include "ui/inspector/InspectorRows.h"
@@ -277,7 +276,7 @@ bool TextSection::allWithAlignment(const Texts& texts, TextAlignment alignment)
 
 void TextSection::resetTextSize()
 {
-    peers_.annotationManager.selectionValueSetters().setTextSize(defaultTextSize, false);
+    peers_.valueSetters.setTextSize(defaultTextSize, false);
 }
 
 void TextSection::resetLineHeight()

@@ -39,6 +39,7 @@ protected:
     CommandPaletteManager palette { ui };
     InspectorSectionPeers peers { .annotationManager = *store,
         .board = *store,
+        .valueSetters = store->selectionValueSetters(),
         .commandRegistry = *registry,
         .uiManager = &ui,
         .commandPaletteManager = &palette };

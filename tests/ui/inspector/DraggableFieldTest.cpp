@@ -207,9 +207,10 @@ TEST_F(DraggableFieldTest, TheStrokeWidthFieldLivesThroughTheRebuildsItsDragCaus
     ManualClock clock;
     UIManager ui { clock };
     ui.toggleSectionExpansion(QStringLiteral("shape"));
-    InspectorSectionPeers peers {
-        .annotationManager = *store, .board = *store, .commandRegistry = registry
-    };
+    InspectorSectionPeers peers { .annotationManager = *store,
+        .board = *store,
+        .valueSetters = store->selectionValueSetters(),
+        .commandRegistry = registry };
     peers.uiManager = &ui;
     RightToolbarSections sections(peers, inspectorSectionBuilders(), &window);
     window.show();

@@ -41,8 +41,10 @@ protected:
     {
         area.resize(1440, 900);
         RightToolbarPeers peers {
-            .sections
-            = { .annotationManager = *store, .board = *store, .commandRegistry = registry },
+            .sections = { .annotationManager = *store,
+                .board = *store,
+                .valueSetters = store->selectionValueSetters(),
+                .commandRegistry = registry },
             .clock = clock,
         };
         peers.sections.uiManager = &ui;
@@ -264,7 +266,10 @@ TEST_F(RightToolbarViewTest, SectionsTallerThanThePanelScrollWithoutBeingSqueeze
     store->setSelectedAnnotations({ rectangle.id });
     area.resize(1280, 800);
     RightToolbarPeers peers {
-        .sections = { .annotationManager = *store, .board = *store, .commandRegistry = registry },
+        .sections = { .annotationManager = *store,
+            .board = *store,
+            .valueSetters = store->selectionValueSetters(),
+            .commandRegistry = registry },
         .clock = clock,
     };
     peers.sections.uiManager = &ui;

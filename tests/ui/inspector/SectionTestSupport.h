@@ -54,9 +54,10 @@ protected:
     }
     InspectorSectionPeers peers()
     {
-        InspectorSectionPeers made {
-            .annotationManager = *store, .board = *store, .commandRegistry = registry
-        };
+        InspectorSectionPeers made { .annotationManager = *store,
+            .board = *store,
+            .valueSetters = store->selectionValueSetters(),
+            .commandRegistry = registry };
         made.keybindings = &keybindings;
         return made;
     }
