@@ -43,6 +43,7 @@ struct Inspector : BenchStore {
             InspectorSectionPeers { .annotationManager = *store,
                 .board = *store,
                 .valueSetters = store->selectionValueSetters(),
+                .interaction = store->interaction(),
                 .commandRegistry = *registry,
                 .uiManager = &ui },
             inspectorSectionBuilders());

@@ -413,6 +413,7 @@ QWidget* ContentView::makeRightToolbar(QWidget* parent)
         .sections = { .annotationManager = store_,
             .board = store_,
             .valueSetters = store_.selectionValueSetters(),
+            .interaction = store_.interaction(),
             .commandRegistry = *peers_.commandRegistry },
         .clock = peers_.clock,
     };

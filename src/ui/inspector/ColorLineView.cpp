@@ -1,7 +1,7 @@
 #include "ui/inspector/ColorLineView.h"
 
 #include "services/CommandPaletteManager.h"
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
 #include "store/ChangeColorContext.h"
 #include "store/InteractionState.h"
 #include "store/UIManager.h"
@@ -84,36 +84,36 @@ void ColorLineView::showMiddle()
 void ColorLineView::openColorPicker()
 {
     AnnotationManager& store = peers_.annotationManager;
-    store.interaction().dropColorChange(); // dropped, not finalised
+    const AnnotationReader& board = peers_.board;
+    InteractionState& interaction = peers_.interaction;
+    interaction.dropColorChange(); // dropped, not finalised
     const ColorLineSettings& s = settings_;
     std::shared_ptr<ChangeColorContext> context;
     if (s.annotationIds && !s.annotationIds->empty()) {
         // The selector works on those of the line's items that still have its colour.
         const QSet<QUuid> ids(s.annotationIds->begin(), s.annotationIds->end());
         std::vector<QUuid> subset;
-        for (const Annotation& item : store.annotations()) {
+        for (const Annotation& item : board.annotations()) {
             if (ids.contains(item.id) && item.borderStyle == s.originalStyle)
                 subset.push_back(item.id);
         }
         qCDebug(lineLog).noquote() << "Creating color picker context with subset:" << subset.size()
                                    << "of" << s.annotationIds->size() << "annotations";
-        context
-            = std::make_shared<ChangeColorContext>(store, store.interaction().colorEditCommands(),
-                s.originalStyle, s.annotationIds, subset, s.isBackground, 0, false);
-    } else if (!store.selectedAnnotations().isEmpty()) {
+        context = std::make_shared<ChangeColorContext>(store, interaction.colorEditCommands(),
+            s.originalStyle, s.annotationIds, subset, s.isBackground, 0, false);
+    } else if (!board.selectedAnnotations().isEmpty()) {
         qCDebug(lineLog)
             << "Creating context for current color with updateCurrentColorWithSelections=true";
-        const QSet<QUuid>& selected = store.selectedAnnotations();
-        context
-            = std::make_shared<ChangeColorContext>(store, store.interaction().colorEditCommands(),
-                s.originalStyle, std::vector<QUuid>(selected.begin(), selected.end()), std::nullopt,
-                s.isBackground, 0, true);
+        const QSet<QUuid>& selected = board.selectedAnnotations();
+        context = std::make_shared<ChangeColorContext>(store, interaction.colorEditCommands(),
+            s.originalStyle, std::vector<QUuid>(selected.begin(), selected.end()), std::nullopt,
+            s.isBackground, 0, true);
     } else {
-        context = std::make_shared<ChangeColorContext>(store,
-            store.interaction().colorEditCommands(), s.originalStyle, s.annotationIds, std::nullopt,
-            s.isBackground, 0, s.updateCurrentColorWithSelections);
+        context = std::make_shared<ChangeColorContext>(store, interaction.colorEditCommands(),
+            s.originalStyle, s.annotationIds, std::nullopt, s.isBackground, 0,
+            s.updateCurrentColorWithSelections);
     }
-    store.interaction().startColorChange(context);
+    interaction.startColorChange(context);
     if (!peers_.commandPaletteManager)
         return;
     if (peers_.commandPaletteManager->content() == CommandPaletteContent::colorSelector)
@@ -124,8 +124,7 @@ void ColorLineView::openColorPicker()
 
 void ColorLineView::applyTypedColor(const Color& color)
 {
-    AnnotationManager& store = peers_.annotationManager;
-    ChangeColorContext context(store, store.interaction().colorEditCommands(),
+    ChangeColorContext context(peers_.annotationManager, peers_.interaction.colorEditCommands(),
         settings_.originalStyle, settings_.annotationIds, std::nullopt, settings_.isBackground, 0,
         settings_.updateCurrentColorWithSelections);
     context.updateColor(color, false);

@@ -13,6 +13,7 @@ class AnnotationManager;
 class AnnotationReader;
 class CommandPaletteManager;
 class CommandRegistry;
+class InteractionState;
 class KeybindingsSource;
 class SelectionValueSetters;
 class UIManager;
@@ -25,6 +26,8 @@ struct InspectorSectionPeers {
     const AnnotationReader& board;
     // The same store's setters of the selection's values (a reset of the text size).
     SelectionValueSetters& valueSetters;
+    // The same store's interaction in progress: the colour change the colour rows start.
+    InteractionState& interaction;
     const CommandRegistry& commandRegistry;
     // The section list and the inspector need it; a section alone does without it, and then
     // leaves no hover to end and shows no indicator row.

@@ -7,7 +7,7 @@
 #include "models/CommandIds.h"
 #include "models/StandardColors.h"
 #include "services/CommandPaletteManager.h"
-#include "store/AnnotationManager.h"
+#include "store/AnnotationReader.h"
 #include "store/ChangeColorContext.h"
 #include "store/InteractionState.h"
 #include "store/ItemColouring.h"
@@ -94,9 +94,9 @@ RecentColorsSplitView::RecentColorsSplitView(
     : QWidget(parent)
     , peers_(peers)
 {
-    const AnnotationManager& store = peers_.annotationManager;
-    left_ = new RecentColorSide(store.currentStyle(), true, this);
-    right_ = new RecentColorSide(previousColor(store), false, this);
+    const AnnotationReader& board = peers_.board;
+    left_ = new RecentColorSide(board.currentStyle(), true, this);
+    right_ = new RecentColorSide(previousColor(board), false, this);
     for (RecentColorSide* side : { left_, right_ }) {
         side->setFixedSize(stripWidth / 2, int(height));
         connect(side, &QAbstractButton::clicked, this, [this, side] { click(side->style()); });
@@ -104,7 +104,7 @@ RecentColorsSplitView::RecentColorsSplitView(
     QColor highlight = StandardColors::gray.toQColor();
     highlight.setAlphaF(0.2);
     indicator_
-        = new AccessibilityIndicator(store.currentStyle(), previousColor(store), highlight, this);
+        = new AccessibilityIndicator(board.currentStyle(), previousColor(board), highlight, this);
     indicator_->setObjectName(QStringLiteral("accessibilityIndicator"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -118,20 +118,20 @@ RecentColorsSplitView::RecentColorsSplitView(
 
 void RecentColorsSplitView::refresh()
 {
-    const AnnotationManager& store = peers_.annotationManager;
-    if (store.recentColors().size() < 2)
+    const AnnotationReader& board = peers_.board;
+    if (board.recentColors().size() < 2)
         return;
-    left_->setStyle(store.currentStyle());
-    right_->setStyle(previousColor(store));
-    indicator_->setStyles(store.currentStyle(), previousColor(store));
+    left_->setStyle(board.currentStyle());
+    right_->setStyle(previousColor(board));
+    indicator_->setStyles(board.currentStyle(), previousColor(board));
 }
 
-ColorStyle RecentColorsSplitView::previousColor(const AnnotationManager& store)
+ColorStyle RecentColorsSplitView::previousColor(const AnnotationReader& board)
 {
-    const std::vector<ColorStyle>& recents = store.recentColors();
+    const std::vector<ColorStyle>& recents = board.recentColors();
     if (recents.empty())
-        return store.currentStyle();
-    if (recents.size() > 1 && recents[0] == store.currentStyle())
+        return board.currentStyle();
+    if (recents.size() > 1 && recents[0] == board.currentStyle())
         return recents[1];
     return recents[0];
 }
@@ -163,12 +163,13 @@ void RecentColorsSplitView::applyColor(const ColorStyle& style)
 void RecentColorsSplitView::openColorPicker(const ColorStyle& style)
 {
     AnnotationManager& store = peers_.annotationManager;
-    store.interaction().dropColorChange();
+    InteractionState& interaction = peers_.interaction;
+    interaction.dropColorChange();
     std::optional<std::vector<QUuid>> ids;
-    if (!store.selectedAnnotations().isEmpty())
+    if (!peers_.board.selectedAnnotations().isEmpty())
         ids = selectedIdsInPaintOrder(store);
-    store.interaction().startColorChange(std::make_shared<ChangeColorContext>(
-        store, store.interaction().colorEditCommands(), style, ids, std::nullopt, false, 0, true));
+    interaction.startColorChange(std::make_shared<ChangeColorContext>(
+        store, interaction.colorEditCommands(), style, ids, std::nullopt, false, 0, true));
     if (!peers_.commandPaletteManager)
         return;
     if (peers_.commandPaletteManager->content() == CommandPaletteContent::colorSelector)

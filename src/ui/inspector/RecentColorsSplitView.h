@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 
 class AccessibilityIndicator;
+class AnnotationReader;
 
 // One half of the recent-colours strip: the style's fill with its hex (or "Linear") as caption,
 // clipped to its share of the strip's rounded outline.
@@ -47,7 +48,7 @@ public:
     void refresh();
 
     // The first recent colour, or the second when the first is the current style. Needs two.
-    static ColorStyle previousColor(const AnnotationManager& store);
+    static ColorStyle previousColor(const AnnotationReader& board);
 
     // The style becomes the current style (one undo step) and leads the recent colours; without
     // "update_color" only the recent colours change.

@@ -40,6 +40,7 @@ protected:
     InspectorSectionPeers peers { .annotationManager = *store,
         .board = *store,
         .valueSetters = store->selectionValueSetters(),
+        .interaction = store->interaction(),
         .commandRegistry = *registry,
         .uiManager = &ui,
         .commandPaletteManager = &palette };

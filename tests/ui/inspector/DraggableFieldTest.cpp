@@ -210,6 +210,7 @@ TEST_F(DraggableFieldTest, TheStrokeWidthFieldLivesThroughTheRebuildsItsDragCaus
     InspectorSectionPeers peers { .annotationManager = *store,
         .board = *store,
         .valueSetters = store->selectionValueSetters(),
+        .interaction = store->interaction(),
         .commandRegistry = registry };
     peers.uiManager = &ui;
     RightToolbarSections sections(peers, inspectorSectionBuilders(), &window);

@@ -44,6 +44,7 @@ protected:
             .sections = { .annotationManager = *store,
                 .board = *store,
                 .valueSetters = store->selectionValueSetters(),
+                .interaction = store->interaction(),
                 .commandRegistry = registry },
             .clock = clock,
         };
@@ -269,6 +270,7 @@ TEST_F(RightToolbarViewTest, SectionsTallerThanThePanelScrollWithoutBeingSqueeze
         .sections = { .annotationManager = *store,
             .board = *store,
             .valueSetters = store->selectionValueSetters(),
+            .interaction = store->interaction(),
             .commandRegistry = registry },
         .clock = clock,
     };

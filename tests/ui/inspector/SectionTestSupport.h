@@ -57,6 +57,7 @@ protected:
         InspectorSectionPeers made { .annotationManager = *store,
             .board = *store,
             .valueSetters = store->selectionValueSetters(),
+            .interaction = store->interaction(),
             .commandRegistry = registry };
         made.keybindings = &keybindings;
         return made;
