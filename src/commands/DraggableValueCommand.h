@@ -1,5 +1,6 @@
 #pragma once
 
+#include "commands/CommandTaking.h"
 #include "commands/DescribedCommand.h"
 #include "commands/SelectedOriginalsPositions.h"
 #include "models/Annotation.h"
@@ -34,8 +35,9 @@ QString valueContextText(const ValueContext& context);
 // undo step from the originals to those items as they end; without originals it applies like a
 // preview. A value, offset or total that is not finite, and a result that would carry an item
 // beyond the coordinate range its stored form allows, change nothing and record nothing (an
-// error line). execute() does nothing: these commands act only through the two operations.
-class DraggableValueCommand : public DescribedCommand {
+// error line). Run by id alone they have nothing to work on: they act only through the two
+// operations.
+class DraggableValueCommand : public CommandWithoutPlainRun<DescribedCommand> {
 public:
     using OriginalAnnotations = std::optional<std::vector<Annotation>>;
 
@@ -43,10 +45,9 @@ public:
         const OriginalAnnotations& originalAnnotations);
     void offsetByValue(double offset, double totalOffset, const ValueContext& context,
         bool isPreview, const OriginalAnnotations& originalAnnotations);
-    void execute() final { }
 
 protected:
-    using DescribedCommand::DescribedCommand;
+    using CommandWithoutPlainRun<DescribedCommand>::CommandWithoutPlainRun;
 
     virtual void setValue(double value, const ValueContext& context, bool isPreview,
         const OriginalAnnotations& originalAnnotations)
