@@ -240,6 +240,18 @@ gn_portal_offers_screenshots() {
 gn_case_the_settings_page_says_what_this_desktop_offers() {
   e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
   local mark
+  # Where a capability is missing (no tray here), the end of the start shows the settings page
+  # itself, which on a loaded machine comes after the overlay: the key would then hide it. So
+  # the start ends first, and a page it showed is hidden, before the key is pressed to show it.
+  e2e_check "the start ends" \
+    e2e_wait_until 20 e2e_log_has "No pending URLs to process" || return
+  if e2e_log_has "A capability is missing: showing the settings page"; then
+    mark=$(e2e_log_mark)
+    gn_activate Lumivo
+    ds_input key ctrl+comma
+    e2e_check "Ctrl+, hides the settings page the start showed" \
+      e2e_wait_until 10 e2e_log_has_since "$mark" "Hiding command palette" || return
+  fi
   mark=$(e2e_log_mark)
   gn_activate Lumivo
   ds_input key ctrl+comma
