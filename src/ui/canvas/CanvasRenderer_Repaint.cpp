@@ -159,6 +159,7 @@ QRegion CanvasRenderer::adoptEntries(const Repaint& job)
         entry.shapesTolerance = painted.shapesTolerance;
         entry.otherShapes = painted.otherShapes;
         entry.otherTolerance = painted.otherTolerance;
+        entry.droppedBounds = painted.droppedBounds;
         if (job.places) {
             entry.showsOverlay = painted.showsOverlay;
             entry.paintBounds = painted.paintBounds;
