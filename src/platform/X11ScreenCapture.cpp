@@ -1,6 +1,7 @@
 #include "platform/X11ScreenCapture.h"
 
 #include "platform/CaptureHold.h"
+#include "platform/X11RootPicture.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -36,18 +38,26 @@ Expected<QImage> pictureOf(const QPixmap& pixmap, const QRect& rect)
     return pixmap.toImage();
 }
 
-Expected<QImage> grabRoot(const QRect& rect)
+} // namespace
+
+Expected<QImage> X11ScreenCapture::grabRoot(const QRect& rect) const
 {
     QScreen* screen = screenFor(rect);
     if (rect.isEmpty() || !screen)
         return pictureOf(QPixmap(), rect);
+    // Unscaled, the global coordinates are the root window's: it is read a band at a time.
+    if (qFuzzyCompare(screen->devicePixelRatio(), 1.0)) {
+        if (std::optional<QImage> picture = readRootPicture(connection_, rect)) {
+            if (picture->isNull())
+                return pictureOf(QPixmap(), rect);
+            return std::move(*picture);
+        }
+    }
     // The root of a screen is grabbed in coordinates of that screen.
     const QRect local = rect.translated(-screen->geometry().topLeft());
     return pictureOf(
         screen->grabWindow(0, local.x(), local.y(), local.width(), local.height()), rect);
 }
-
-} // namespace
 
 std::unique_ptr<X11ScreenCapture> X11ScreenCapture::create()
 {

@@ -57,6 +57,8 @@ private:
     void grabWhenSettled(QPointer<QWindow> window, QRect rect, Completion done,
         std::optional<Fingerprint> previous, int looksLeft);
     bool isMapped(const QWindow& window) const;
+    // The picture of the screen's rectangle (global coordinates), the windows on it included.
+    Expected<QImage> grabRoot(const QRect& rect) const;
 
     xcb_connection_t* connection_;
 };

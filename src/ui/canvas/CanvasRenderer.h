@@ -119,6 +119,14 @@ public:
     }
 
 private:
+    // What placing an item takes of its geometry.
+    struct ShapeBounds {
+        ContentKind kind = ContentKind::nothing;
+        bool takesResizeHandles = false;
+        QRectF contentBounds;
+        QRectF outlineBounds;
+    };
+
     // What is kept of one item.
     // Shared and never changed once made, so that a worker thread may paint a copy of the list.
     struct Entry {
@@ -133,6 +141,10 @@ private:
         double otherTolerance = 0;
         QRectF paintBounds; // canvas
         QRectF viewBounds; // view, grown for antialiasing
+        // What the item is placed from once its geometry was dropped (a text keeps its laid-out
+        // glyphs in bounds-only geometry instead): kept here, among the entries, so that the
+        // pages of the dropped outlines hold nothing and go back to the system.
+        ShapeBounds droppedBounds;
     };
 
     // The inputs of every item's flags.
@@ -215,7 +227,10 @@ private:
     bool placeFresh(
         const std::vector<std::size_t>& fresh, std::vector<QRectF>& changed, bool mayLeaveUnplaced);
     // Whether the entry has been placed: it has geometry, or at least its bounds, from then on.
-    static bool isPlaced(const Entry& entry) { return entry.shapes != nullptr; }
+    static bool isPlaced(const Entry& entry)
+    {
+        return entry.shapes != nullptr || entry.shapesTolerance == kDroppedTolerance;
+    }
     bool hasUnplaced() const;
     // Places the entries left unplaced, here and now, and adds the areas they paint.
     void placeUnplaced(std::vector<QRectF>& changed);
@@ -242,6 +257,8 @@ private:
         std::size_t keptFrom = SIZE_MAX, std::size_t most = mostShownDetailBytes);
     // Leaves the entry its bounds alone, at a level of detail no repaint takes as its own.
     static std::size_t dropGeometry(Entry& entry);
+    // Geometry of nothing but the bounds the entry's dropped geometry left: what places it.
+    static AnnotationShapes boundsOf(const Entry& entry);
     static constexpr double kDroppedTolerance = -1;
     // Items whose geometry a repaint builds at once; more are built and painted in batches.
     static constexpr std::size_t kItemsBuiltAtOnce = 256;

@@ -15,7 +15,6 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <memory_resource>
 #include <type_traits>
 #include <utility>
 
@@ -30,22 +29,11 @@ constexpr std::size_t kItemsBuiltInParallel = 64;
 // Items compared or copied on one thread when the board's are on several.
 constexpr std::size_t kItemsPerCompareChunk = 1024;
 constexpr std::size_t kMostCompareChunks = 8;
-// Where what is kept of dropped geometry lives: apart from the geometry, among whose outlines it
-// would be made, so that the pages of dropped outlines are not held by the bounds left on them
-// and go back to the system. It holds at most what the items kept at once have taken, and is
-// reused; it lives as long as the program, as the items of any renderer may.
-std::pmr::memory_resource& boundsMemory()
+// What a text keeps when its geometry is dropped: what its bounds are computed from, and its
+// laid-out glyphs, which only this thread can make again.
+std::shared_ptr<const AnnotationShapes> textBoundsOnly(const AnnotationShapes& shapes)
 {
-    static auto* pool = new std::pmr::synchronized_pool_resource();
-    return *pool;
-}
-
-// What an item keeps when its geometry is dropped: what its bounds are computed from (and a
-// text's laid-out glyphs, which only this thread can make again).
-std::shared_ptr<const AnnotationShapes> boundsOnly(const AnnotationShapes& shapes)
-{
-    auto kept = std::allocate_shared<AnnotationShapes>(
-        std::pmr::polymorphic_allocator<AnnotationShapes>(&boundsMemory()));
+    auto kept = std::make_shared<AnnotationShapes>();
     kept->kind = shapes.kind;
     kept->text = shapes.text;
     kept->takesResizeHandles = shapes.takesResizeHandles;
@@ -235,10 +223,27 @@ std::size_t CanvasRenderer::geometryBytes() const
 
 std::size_t CanvasRenderer::dropGeometry(Entry& entry)
 {
-    const std::size_t before = entry.shapes->memoryBytes;
-    entry.shapes = boundsOnly(*entry.shapes);
+    const AnnotationShapes& shapes = *entry.shapes;
+    const std::size_t before = shapes.memoryBytes;
+    if (traitsOf(entry.annotation->type).holdsText) {
+        entry.shapes = textBoundsOnly(shapes);
+    } else {
+        entry.droppedBounds = { shapes.kind, shapes.takesResizeHandles, shapes.contentBounds,
+            shapes.outlineBounds };
+        entry.shapes.reset();
+    }
     entry.shapesTolerance = kDroppedTolerance;
-    return before - entry.shapes->memoryBytes;
+    return before - (entry.shapes ? entry.shapes->memoryBytes : 0);
+}
+
+AnnotationShapes CanvasRenderer::boundsOf(const Entry& entry)
+{
+    AnnotationShapes shapes;
+    shapes.kind = entry.droppedBounds.kind;
+    shapes.takesResizeHandles = entry.droppedBounds.takesResizeHandles;
+    shapes.contentBounds = entry.droppedBounds.contentBounds;
+    shapes.outlineBounds = entry.droppedBounds.outlineBounds;
+    return shapes;
 }
 
 std::size_t CanvasRenderer::capShownDetail(std::size_t keptFrom, std::size_t most)
@@ -337,16 +342,19 @@ void CanvasRenderer::redrawLayer(const QRegion& region)
 
 void CanvasRenderer::place(Entry& entry)
 {
-    // Bounds barely depend on the detail: geometry of another level of detail will do.
-    if (!entry.shapes)
+    // Bounds barely depend on the detail: geometry of another level of detail will do, and so
+    // do the bounds dropped geometry left.
+    if (!isPlaced(entry))
         shapesOf(entry);
     placeIn(entry, viewport_, stateInputs_.isPresentationModeEnabled);
 }
 
 void CanvasRenderer::placeIn(Entry& entry, const CanvasViewport& viewport, bool presentation)
 {
-    const AnnotationView view(
-        *entry.annotation, *entry.shapes, entry.state, viewport.scale(), presentation);
+    const std::optional<AnnotationShapes> dropped
+        = entry.shapes ? std::nullopt : std::optional(boundsOf(entry));
+    const AnnotationView view(*entry.annotation, entry.shapes ? *entry.shapes : *dropped,
+        entry.state, viewport.scale(), presentation);
     entry.showsOverlay = view.hasOverlay();
     entry.paintBounds = view.paintBounds();
     entry.viewBounds = viewport.toView(entry.paintBounds).adjusted(-1, -1, 1, 1);

@@ -75,7 +75,8 @@ void CanvasRenderer::paintRepaint(Repaint& job, const std::vector<std::size_t>& 
         return;
     }
     // Many items zoomed into view, or a board opened: their geometry never all exists at once.
-    // A board opened keeps what fits the cap, as it would painted on this thread.
+    // A board opened keeps what a still view keeps: it goes still once shown, and geometry
+    // kept past that would be built for nothing, scattered over the heap it leaves behind.
     job.layer.redraw(whole, painting({}), bands);
     std::size_t kept = 0;
     std::size_t dropped = 0;
@@ -92,7 +93,7 @@ void CanvasRenderer::paintRepaint(Repaint& job, const std::vector<std::size_t>& 
             whole, painting(std::span(job.entries).subspan(begin, end - begin)), bands);
         for (const std::size_t index : batch) {
             kept += job.entries[index].shapes->memoryBytes;
-            if (!job.places || kept > mostShownDetailBytes)
+            if (!job.places || kept > mostStillDetailBytes)
                 dropped += dropGeometry(job.entries[index]);
         }
         begin = end;
@@ -159,6 +160,7 @@ QRegion CanvasRenderer::adoptEntries(const Repaint& job)
         entry.shapesTolerance = painted.shapesTolerance;
         entry.otherShapes = painted.otherShapes;
         entry.otherTolerance = painted.otherTolerance;
+        entry.droppedBounds = painted.droppedBounds;
         if (job.places) {
             entry.showsOverlay = painted.showsOverlay;
             entry.paintBounds = painted.paintBounds;

@@ -304,8 +304,10 @@ void ContentView::resetDragState()
     selectionRect_.reset();
     gesture_.setCurrentAnnotationResizeHandle(std::nullopt);
     store_.setHighlightedAnnotations({});
+    // Each gesture copies the items it starts from as it starts: copies kept from the last one
+    // would hold a whole large board selected for nothing.
     if (!gesture_.isResizing())
-        store_.interaction().UpdateOriginalAnnotations();
+        store_.interaction().clearOriginalAnnotations();
     if (gesture_.isDuplicating())
         gesture_.setIsDuplicating(false);
     if (!isSpaceKeyPressed_ && savedToolBeforeSpacePress_)

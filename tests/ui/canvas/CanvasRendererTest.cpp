@@ -706,3 +706,29 @@ TEST(CanvasRendererTest, AStillViewKeepsLittleGeometryAndRepaintsRight)
     window.settle(renderer, scene);
     EXPECT_EQ(differingPixels(window.image(), freshRender(scene), 0), 0) << "zoomed in";
 }
+
+// The items whose geometry a still view dropped keep what places them: selecting them all where
+// none is in view builds no geometry, and back in view they are painted right.
+TEST(CanvasRendererTest, ItemsWhoseGeometryWasDroppedArePlacedWithoutBuildingIt)
+{
+    const QSizeF view(400, 300);
+    const std::vector<Annotation> items = boardOfManyStrokes(view);
+    CanvasRenderer renderer;
+    Window window(view);
+    CanvasScene scene = sceneOf(items, view);
+    window.show(renderer, scene);
+    scene.viewport.zoomOffset = QSizeF(5000, 5000);
+    window.settle(renderer, scene);
+    renderer.releaseStillMemory();
+    ASSERT_LE(renderer.geometryBytes(), CanvasRenderer::mostStillDetailBytes);
+    const std::uint64_t built = renderer.shapesBuilt();
+
+    for (const Annotation& item : items)
+        scene.selectedAnnotations.insert(item.id);
+    window.show(renderer, scene);
+    EXPECT_EQ(renderer.shapesBuilt(), built) << "all selected out of view";
+
+    scene.viewport.zoomOffset = QSizeF(0, 0);
+    window.settle(renderer, scene);
+    EXPECT_EQ(differingPixels(window.image(), freshRender(scene), 0), 0) << "back in view";
+}
