@@ -5,6 +5,7 @@
 #include <QRegion>
 #include <QWindow>
 #include <QtGui/qguiapplication_platform.h>
+#include <qpa/qplatformwindow_p.h>
 
 #include <QTimer>
 
@@ -207,6 +208,20 @@ void sendPending()
 {
     if (xcb_connection_t* c = connection())
         xcb_flush(c);
+}
+
+void setWindowType(QWindow* window, WindowType type)
+{
+    if (!connection() || !window)
+        return;
+    using QtXcbWindow = QNativeInterface::Private::QXcbWindow;
+    const QtXcbWindow::WindowTypes types
+        = type == WindowType::splash ? QtXcbWindow::Splash : QtXcbWindow::Normal;
+    // Qt reads the types from this property whenever it sets the window's flags (a change of
+    // passthrough does), and would otherwise write those of the flags alone.
+    window->setProperty("_q_xcb_wm_window_type", int(types));
+    if (auto* native = window->nativeInterface<QtXcbWindow>())
+        native->setWindowType(types);
 }
 
 void placeOnAllWorkspaces(QWindow* window)

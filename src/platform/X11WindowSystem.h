@@ -33,6 +33,14 @@ void setBlurBehindRegion(QWindow* window, const QRegion& region);
 // event loop next waits.
 void sendPending();
 
+// The kinds of window the overlay asks the window manager for (EWMH _NET_WM_WINDOW_TYPE).
+enum class WindowType { normal, splash };
+
+// Has the window ask to be of that kind before the kinds its flags give (_NET_WM_WINDOW_TYPE's
+// first entry). Set through Qt, which keeps it through later changes of the window's flags; a
+// mapped window tells the window manager at once.
+void setWindowType(QWindow* window, WindowType type);
+
 // Puts the window on every workspace and off the taskbar and the pager: _NET_WM_DESKTOP
 // 0xFFFFFFFF and the states sticky, skip-taskbar and skip-pager (window managers honour one or
 // the other of the first two). An unmapped window gets the properties themselves, a mapped one

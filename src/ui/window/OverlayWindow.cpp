@@ -53,6 +53,10 @@ void OverlayWindow::enterFullScreenOnceMapped()
 {
     setWindowState(windowState() & ~Qt::WindowFullScreen);
     watchExposures();
+    // GNOME Shell eases in every new normal window (150 ms before it stands at full opacity and
+    // size); a splash screen it shows at once, and mutter places it on the monitor that holds
+    // the pointer all the same.
+    X11WindowSystem::setWindowType(windowHandle(), X11WindowSystem::WindowType::splash);
     fullScreenOnceMapped_ = watchedHandle_ != nullptr;
 }
 
@@ -82,6 +86,9 @@ bool OverlayWindow::eventFilter(QObject* watched, QEvent* event)
     if (fullScreenOnceMapped_ && watched == watchedHandle_ && event->type() == QEvent::Expose
         && watchedHandle_->isExposed()) {
         fullScreenOnceMapped_ = false;
+        // mutter grants full screen only when a normal window asks; mapped as a splash screen,
+        // the window was shown without easing all the same.
+        X11WindowSystem::setWindowType(watchedHandle_, X11WindowSystem::WindowType::normal);
         setWindowState(windowState() | Qt::WindowFullScreen);
         emit enteredFullScreenOnceMapped();
     }

@@ -22,16 +22,16 @@ public:
 
     // Under mutter through XWayland, before the window is first shown. mutter places a tool
     // window below its top bar and lets only a full-screen one cover the whole output: the
-    // window becomes a normal one in the full-screen state (still without a taskbar entry: it
-    // asks to be skipped). And mutter 43 holds an XWayland window's input shape only until the
-    // window's next frame: while the window takes no input, each frame waits for a renewed
-    // shape, and every change of the flag ends with mutter finding the window under the
-    // pointer again (inputRegionSettled).
+    // window asks for full screen, mapped as a splash screen and a normal window once mapped
+    // (still without a taskbar entry: it asks to be skipped). And mutter 43 holds an XWayland
+    // window's input shape only until the window's next frame: while the window takes no input,
+    // each frame waits for a renewed shape, and every change of the flag ends with mutter finding
+    // the window under the pointer again (inputRegionSettled).
     void useMutterXWaylandRules();
-    // Under mutter's rules, before each show: the window is mapped outside full screen and enters
-    // it once mapped. mutter places a new window that names no place of its own on the monitor
-    // that holds the pointer, but leaves one mapped in full screen on the monitor its frame is on;
-    // full screen then covers the monitor mutter chose.
+    // Under mutter's rules, before each show: the window is mapped as a splash screen outside full
+    // screen, and enters it as a normal window once mapped. mutter places a new window that names
+    // no place of its own on the monitor that holds the pointer, but leaves one mapped in full
+    // screen on the monitor its frame is on; full screen then covers the monitor mutter chose.
     void enterFullScreenOnceMapped();
     // Watches the native window (made now if it was not yet) for the window system's exposures,
     // which exposed() and framePainted() report.

@@ -58,6 +58,40 @@ bool isViewableOnServer(const QWindow& window)
     return viewable;
 }
 
+// The kinds of window the window asks the window manager for (_NET_WM_WINDOW_TYPE), by name,
+// the most wanted first.
+QStringList windowTypes(const QWindow& window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* connection = x11->connection();
+    const QByteArray name = QByteArrayLiteral("_NET_WM_WINDOW_TYPE");
+    xcb_intern_atom_reply_t* property = xcb_intern_atom_reply(connection,
+        xcb_intern_atom(connection, 0, uint16_t(name.size()), name.constData()), nullptr);
+    if (!property)
+        return {};
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(connection,
+        xcb_get_property(
+            connection, 0, xcb_window_t(window.winId()), property->atom, XCB_ATOM_ATOM, 0, 32),
+        nullptr);
+    std::free(property);
+    QStringList names;
+    if (reply && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        for (int i = 0; i < count; ++i) {
+            xcb_get_atom_name_reply_t* atomName = xcb_get_atom_name_reply(
+                connection, xcb_get_atom_name(connection, atoms[i]), nullptr);
+            if (atomName) {
+                names.append(QString::fromLatin1(
+                    xcb_get_atom_name_name(atomName), xcb_get_atom_name_name_length(atomName)));
+            }
+            std::free(atomName);
+        }
+    }
+    std::free(reply);
+    return names;
+}
+
 void clickAt(int x, int y)
 {
     syncWithServer();
@@ -151,6 +185,47 @@ TEST_F(OverlayWindowX11Test, PassthroughAndHidingGiveTheFocusBackToThePreviousWi
     manager.hideWindow();
     EXPECT_TRUE(
         pollUntil([&] { return X11WindowSystem::activeWindow() == quint32(below.winId()); }));
+}
+
+// Under mutter (GNOME through XWayland) the overlay is mapped as a splash screen, which GNOME
+// Shell shows without easing it in, and is a normal window once shown (mutter grants full screen
+// only when one asks); elsewhere it keeps the type its flags give. Qt writes the types again
+// with every change of the window's flags, as passthrough makes.
+TEST_F(OverlayWindowX11Test, UnderMutterTheOverlayIsMappedAsASplashScreen)
+{
+    struct Case {
+        const char* what;
+        bool mutterRules;
+        const char* mappedAs;
+        const char* shownAs;
+    };
+    const Case cases[] = {
+        { "an X11 session", false, "_NET_WM_WINDOW_TYPE_UTILITY", "_NET_WM_WINDOW_TYPE_UTILITY" },
+        { "mutter", true, "_NET_WM_WINDOW_TYPE_SPLASH", "_NET_WM_WINDOW_TYPE_NORMAL" },
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        UIManager windowUi(Clock::system());
+        WindowManager manager(false, windowUi);
+        if (test.mutterRules)
+            manager.useMutterXWaylandRules();
+        manager.setupWindow(nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.window()));
+        const QWindow& overlay = *manager.overlayWindowHandle();
+        const auto firstType = [&overlay] { return windowTypes(overlay).value(0); };
+        for (const bool passthrough : { false, true }) {
+            SCOPED_TRACE(passthrough ? "in passthrough" : "out of passthrough");
+            manager.setIsPassthroughMode(passthrough);
+            manager.hideWindow();
+            manager.showWindow();
+            // The exposure that follows the map has not been handled yet.
+            EXPECT_EQ(firstType(), QLatin1String(test.mappedAs));
+            EXPECT_TRUE(pollUntil([&] { return firstType() == QLatin1String(test.shownAs); }))
+                << "shown, it is " << firstType().toStdString();
+            manager.setIsPassthroughMode(!passthrough);
+            EXPECT_EQ(firstType(), QLatin1String(test.shownAs)) << "after a change of passthrough";
+        }
+    }
 }
 
 TEST_F(OverlayWindowX11Test, WithoutCompositorTheOverlayShowsTheScreenAsItWas)
