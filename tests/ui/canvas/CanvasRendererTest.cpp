@@ -560,15 +560,25 @@ QImage paintedInOnePass(
     return image;
 }
 
+// A view of 400 by 300 showing a board of many strokes, painted once.
+class CanvasRendererManyStrokesTest : public ::testing::Test {
+protected:
+    CanvasRendererManyStrokesTest() { window.show(renderer, scene); }
+
+    const QSizeF view { 400, 300 };
+    const std::vector<Annotation> items = boardOfManyStrokes(view);
+    CanvasRenderer renderer;
+    Window window { view };
+    CanvasScene scene = sceneOf(items, view);
+};
+
 } // namespace
 
 // A board whose geometry outgrows the renderer's cap is painted whole, in paint order, while
 // it keeps at most the cap of geometry; after a change of every item's flags and a zoom it is
 // still painted right.
-TEST(CanvasRendererTest, ABoardOfMoreGeometryThanKeptIsPaintedWholeWithinTheCap)
+TEST_F(CanvasRendererManyStrokesTest, ABoardOfMoreGeometryThanKeptIsPaintedWholeWithinTheCap)
 {
-    const QSizeF view(400, 300);
-    const std::vector<Annotation> items = boardOfManyStrokes(view);
     const std::size_t cap
         = CanvasRenderer::mostShownDetailBytes + CanvasRenderer::mostKeptDetailBytes;
     std::size_t whole = 0;
@@ -576,10 +586,6 @@ TEST(CanvasRendererTest, ABoardOfMoreGeometryThanKeptIsPaintedWholeWithinTheCap)
     const QImage onePass = paintedInOnePass(items, view, tolerance, whole);
     ASSERT_GT(whole, cap) << "the board needs more geometry than is kept";
 
-    CanvasRenderer renderer;
-    Window window(view);
-    CanvasScene scene = sceneOf(items, view);
-    window.show(renderer, scene);
     EXPECT_LE(renderer.geometryBytes(), cap);
     EXPECT_EQ(differingPixels(window.image(), onePass, 2), 0) << "opened";
 
@@ -672,14 +678,8 @@ TEST(CanvasRendererTest, ABoardOpenedIsPaintedOnTheWorkerAndMendedWhereItChanged
 
 // Once the view is still the renderer keeps little geometry and one picture, and what it shows after a change
 // or a zoom is painted as before.
-TEST(CanvasRendererTest, AStillViewKeepsLittleGeometryAndRepaintsRight)
+TEST_F(CanvasRendererManyStrokesTest, AStillViewKeepsLittleGeometryAndRepaintsRight)
 {
-    const QSizeF view(400, 300);
-    const std::vector<Annotation> items = boardOfManyStrokes(view);
-    CanvasRenderer renderer;
-    Window window(view);
-    CanvasScene scene = sceneOf(items, view);
-    window.show(renderer, scene);
     const QImage opened = window.image();
     // A zoom and back leaves a level of detail kept besides the one shown.
     scene.viewport.zoomScale = 2.5;
@@ -709,14 +709,8 @@ TEST(CanvasRendererTest, AStillViewKeepsLittleGeometryAndRepaintsRight)
 
 // The items whose geometry a still view dropped keep what places them: selecting them all where
 // none is in view builds no geometry, and back in view they are painted right.
-TEST(CanvasRendererTest, ItemsWhoseGeometryWasDroppedArePlacedWithoutBuildingIt)
+TEST_F(CanvasRendererManyStrokesTest, ItemsWhoseGeometryWasDroppedArePlacedWithoutBuildingIt)
 {
-    const QSizeF view(400, 300);
-    const std::vector<Annotation> items = boardOfManyStrokes(view);
-    CanvasRenderer renderer;
-    Window window(view);
-    CanvasScene scene = sceneOf(items, view);
-    window.show(renderer, scene);
     scene.viewport.zoomOffset = QSizeF(5000, 5000);
     window.settle(renderer, scene);
     renderer.releaseStillMemory();
