@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSemaphore>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <benchmark/benchmark.h>
@@ -29,7 +30,8 @@
 // Goals: full repaint ≤ 16 ms, a stroke being drawn ≤ 2 ms, one moved item ≤ 4 ms, a pan step
 // well under 16 ms; the frame floor is what every frame pays. A view change the cached picture
 // cannot follow shows it moved at once and paints the sharp one on a worker thread: the
-// "Settled" benchmarks time a step until the sharp picture is shown. A settled zoom step's goal
+// "Settled" benchmarks time a step until the sharp picture is shown, and count the longest
+// frame meanwhile (longest_frame_ms), which holds the main thread. A settled zoom step's goal
 // is set beside the raster engine's own fill of the same outlines on one thread
 // (BM_CanvasItemsRasterFloor/threads:1), measured in the same run: at most 16 ms on 8 cores and
 // 33 ms on 2 (`taskset -c 0,1`).
@@ -169,14 +171,20 @@ void paintFrame(
 }
 
 // Frames until the sharp picture painted on the worker thread is shown; this thread sleeps
-// while the worker paints, as the program's main thread does.
-void settle(CanvasRenderer& renderer, QSemaphore& ready, const CanvasScene& scene,
+// while the worker paints, as the program's main thread does. Returns the longest of those
+// frames in milliseconds: what a user drawing meanwhile would wait for.
+double settle(CanvasRenderer& renderer, QSemaphore& ready, const CanvasScene& scene,
     benchmark::State& state, double& pixels)
 {
+    double longest = 0;
     while (renderer.isSharpPicturePending()) {
         ready.tryAcquire(1, 5);
+        QElapsedTimer frame;
+        frame.start();
         paintFrame(renderer, scene, state, pixels);
+        longest = std::max(longest, double(frame.nsecsElapsed()) / 1e6);
     }
+    return longest;
 }
 
 void reportPixels(benchmark::State& state, double pixels)
@@ -310,13 +318,16 @@ template <typename Step> void runViewSteps(benchmark::State& state, Step step, b
     pixels = 0;
     const std::uint64_t built = renderer.shapesBuilt();
     int frame = 0;
+    double longestFrame = 0;
     for (auto _ : state) {
         step(scene.viewport, frame++);
         paintFrame(renderer, scene, state, pixels);
         if (settled)
-            settle(renderer, ready, scene, state, pixels);
+            longestFrame = std::max(longestFrame, settle(renderer, ready, scene, state, pixels));
     }
     reportPixels(state, pixels);
+    if (settled)
+        state.counters["longest_frame_ms"] = longestFrame;
     state.counters["shapes_built"] = benchmark::Counter(
         double(renderer.shapesBuilt() - built), benchmark::Counter::kAvgIterations);
 }
@@ -432,6 +443,7 @@ void runBoardOpened(benchmark::State& state, bool settled)
     const CanvasScene empty = sceneOf({}, 1);
     const CanvasScene opened = sceneOf(board(), 2);
     double pixels = 0;
+    double longestFrame = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto renderer = std::make_unique<CanvasRenderer>();
@@ -442,12 +454,15 @@ void runBoardOpened(benchmark::State& state, bool settled)
         state.ResumeTiming();
         paintFrame(*renderer, opened, state, pixels);
         if (settled)
-            settle(*renderer, ready, opened, state, pixels);
+            longestFrame
+                = std::max(longestFrame, settle(*renderer, ready, opened, state, pixels));
         state.PauseTiming();
         // Its destructor waits for the worker.
         renderer.reset();
         state.ResumeTiming();
     }
+    if (settled)
+        state.counters["longest_frame_ms"] = longestFrame;
 }
 
 void BM_CanvasBoardOpened(benchmark::State& state)

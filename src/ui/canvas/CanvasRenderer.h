@@ -252,9 +252,8 @@ private:
     void capKeptDetail();
     // Drops the geometry of the level shown, items out of view first, until it takes at most
     // `most` bytes; those items keep their bounds. Items from index `keptFrom` on keep
-    // theirs. Called once the picture is painted. Returns the bytes dropped.
-    std::size_t capShownDetail(
-        std::size_t keptFrom = SIZE_MAX, std::size_t most = mostShownDetailBytes);
+    // theirs. Called once the picture is painted.
+    void capShownDetail(std::size_t keptFrom = SIZE_MAX, std::size_t most = mostShownDetailBytes);
     // Leaves the entry its bounds alone, at a level of detail no repaint takes as its own.
     static std::size_t dropGeometry(Entry& entry);
     // Geometry of nothing but the bounds the entry's dropped geometry left: what places it.
@@ -262,11 +261,15 @@ private:
     static constexpr double kDroppedTolerance = -1;
     // Items whose geometry a repaint builds at once; more are built and painted in batches.
     static constexpr std::size_t kItemsBuiltAtOnce = 256;
+    // The geometry a batch of the worker's is sized to build before it is painted and dropped:
+    // each batch waits for the slowest of the threads that build and paint it, so fewer, larger
+    // batches paint sooner. The next batch is sized from what the last one's items took.
+    static constexpr std::size_t kBatchBytes = 4u << 20;
+    // How many items the next batch builds, after one of `items` took `bytes`.
+    static std::size_t itemsInBatch(std::size_t items, std::size_t bytes);
     // Clears the region of the picture and paints the items there again, building the geometry
     // they lack; when there is much to build, a batch at a time, each dropped once painted.
     void redrawLayer(const QRegion& region);
-    // Hands the memory of dropped geometry back to the system, when that much was dropped.
-    static void releaseFreedMemory(std::size_t droppedBytes);
     // Hands all the memory freed so far back to the system, on another thread; then calls
     // `done` there, when given.
     static void handBackFreedMemory(std::function<void()> done);

@@ -246,7 +246,7 @@ AnnotationShapes CanvasRenderer::boundsOf(const Entry& entry)
     return shapes;
 }
 
-std::size_t CanvasRenderer::capShownDetail(std::size_t keptFrom, std::size_t most)
+void CanvasRenderer::capShownDetail(std::size_t keptFrom, std::size_t most)
 {
     std::size_t total = 0;
     for (const Entry& entry : entries_) {
@@ -268,7 +268,6 @@ std::size_t CanvasRenderer::capShownDetail(std::size_t keptFrom, std::size_t mos
     };
     drop(false);
     drop(true);
-    return dropped;
 }
 
 void CanvasRenderer::releaseStillMemory()
@@ -286,13 +285,6 @@ void CanvasRenderer::releaseStillMemory()
     // does not depend on how its last change went. The log says when that is done, which is
     // when the memory of the still program can be read.
     handBackFreedMemory([] { qCDebug(lcCanvasRenderer) << "Still: freed memory handed back"; });
-}
-
-void CanvasRenderer::releaseFreedMemory(std::size_t droppedBytes)
-{
-    constexpr std::size_t kReleasedFrom = 8u << 20;
-    if (droppedBytes >= kReleasedFrom)
-        handBackFreedMemory({});
 }
 
 void CanvasRenderer::handBackFreedMemory(std::function<void()> done)
@@ -321,23 +313,21 @@ void CanvasRenderer::redrawLayer(const QRegion& region)
     if (stale.size() <= kItemsBuiltAtOnce) {
         buildShapes(stale);
         layer_.redraw(region, painting(entries_));
-        releaseFreedMemory(capShownDetail());
+        capShownDetail();
         return;
     }
     // A board opened or zoomed: the geometry is built, painted and dropped a batch of items at a
     // time, in paint order, so that it never all exists at once.
     layer_.redraw(region, painting({}));
-    std::size_t dropped = 0;
     std::size_t begin = 0;
     for (std::size_t first = 0; first < stale.size(); first += kItemsBuiltAtOnce) {
         const std::size_t last = std::min(first + kItemsBuiltAtOnce, stale.size());
         const std::size_t end = last == stale.size() ? entries_.size() : stale[last];
         buildShapes({ stale.begin() + std::ptrdiff_t(first), stale.begin() + std::ptrdiff_t(last) });
         layer_.paintOver(region, painting(std::span(entries_).subspan(begin, end - begin)));
-        dropped += capShownDetail(end);
+        capShownDetail(end);
         begin = end;
     }
-    releaseFreedMemory(dropped);
 }
 
 void CanvasRenderer::place(Entry& entry)
@@ -509,7 +499,6 @@ bool CanvasRenderer::placeFresh(
         return true;
     // Placing takes geometry: many new items build theirs a batch at a time, keeping what fits
     // the cap, so that it never all exists at once.
-    std::size_t dropped = 0;
     for (std::size_t first = 0; first < fresh.size(); first += kItemsBuiltAtOnce) {
         const std::size_t last = std::min(first + kItemsBuiltAtOnce, fresh.size());
         const std::vector<std::size_t> batch(
@@ -520,9 +509,8 @@ bool CanvasRenderer::placeFresh(
             changed.push_back(entries_[index].paintBounds);
         }
         if (fresh.size() > kItemsBuiltAtOnce)
-            dropped += capShownDetail();
+            capShownDetail();
     }
-    releaseFreedMemory(dropped);
     return false;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <utility>
 
 void CanvasRenderer::startRepaint()
@@ -77,13 +78,14 @@ void CanvasRenderer::paintRepaint(Repaint& job, const std::vector<std::size_t>& 
     // Many items zoomed into view, or a board opened: their geometry never all exists at once.
     // A board opened keeps what a still view keeps: it goes still once shown, and geometry
     // kept past that would be built for nothing, scattered over the heap it leaves behind.
+    // What is dropped stays with the allocator for the next batch until the view is still:
+    // handing it back now would hold every thread that frees meanwhile, the main one too.
     job.layer.redraw(whole, painting({}), bands);
     std::size_t kept = 0;
-    std::size_t dropped = 0;
     std::size_t begin = 0;
-    for (std::size_t first = 0; first < stale.size() && !job.cancelled.load();
-        first += kItemsBuiltAtOnce) {
-        const std::size_t last = std::min(first + kItemsBuiltAtOnce, stale.size());
+    std::size_t atOnce = kItemsBuiltAtOnce;
+    for (std::size_t first = 0; first < stale.size() && !job.cancelled.load();) {
+        const std::size_t last = std::min(first + atOnce, stale.size());
         const std::vector<std::size_t> batch(
             stale.begin() + std::ptrdiff_t(first), stale.begin() + std::ptrdiff_t(last));
         const std::size_t end = last == stale.size() ? job.entries.size() : stale[last];
@@ -91,14 +93,23 @@ void CanvasRenderer::paintRepaint(Repaint& job, const std::vector<std::size_t>& 
             += rebuildShapes(job.entries, batch, tolerance, bands, placing, presentation);
         job.layer.paintOver(
             whole, painting(std::span(job.entries).subspan(begin, end - begin)), bands);
+        std::size_t built = 0;
         for (const std::size_t index : batch) {
+            built += job.entries[index].shapes->memoryBytes;
             kept += job.entries[index].shapes->memoryBytes;
             if (!job.places || kept > mostStillDetailBytes)
-                dropped += dropGeometry(job.entries[index]);
+                dropGeometry(job.entries[index]);
         }
+        atOnce = itemsInBatch(batch.size(), built);
+        first = last;
         begin = end;
     }
-    releaseFreedMemory(dropped);
+}
+
+std::size_t CanvasRenderer::itemsInBatch(std::size_t items, std::size_t bytes)
+{
+    const std::size_t perItem = std::max<std::size_t>(1, bytes / std::max<std::size_t>(1, items));
+    return std::max(kItemsBuiltAtOnce, kBatchBytes / perItem);
 }
 
 void CanvasRenderer::dropRepaint()
@@ -123,7 +134,7 @@ bool CanvasRenderer::adoptRepaint()
     }
     const QRegion changedItems = adoptEntries(*job);
     capKeptDetail();
-    releaseFreedMemory(capShownDetail());
+    capShownDetail();
     shapesBuilt_ += job->shapesBuilt;
     replacedLayersPixels_ = replacedLayersPixels_ + layer_.pixelsPainted() - job->layerPixelsBefore;
     spareLayer_ = std::move(layer_);
