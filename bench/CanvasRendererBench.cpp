@@ -269,7 +269,7 @@ void BM_CanvasItemsRasterFloor(benchmark::State& state)
         const QRectF area = shown->canvasToView.inverted().mapRect(
             QRectF(0, top - 1, picture.width(), bottom - top + 2));
         const auto fill = [&](const FillArea& piece, const QRectF& reach) {
-            if (!piece.isEmpty() && piece.bounds.intersects(reach))
+            if (!piece.isEmpty() && piece.bounds().intersects(reach))
                 piece.fill(painter);
         };
         for (const AnnotationShapes& item : shown->shapes) {

@@ -227,7 +227,7 @@ QPainterPath textShapes(const Annotation& annotation, double tolerance,
     shapes.glyphPieces.reserve(shapes.text.glyphs.size());
     for (const QPainterPath& glyph : shapes.text.glyphs) {
         shapes.glyphPieces.emplace_back(flattenedSubpaths(glyph, tolerance));
-        glyphBounds = glyphBounds.united(shapes.glyphPieces.back().bounds);
+        glyphBounds = glyphBounds.united(shapes.glyphPieces.back().bounds());
     }
     shapes.contentBounds = shapes.text.frameToCanvas.mapRect(glyphBounds);
     shapes.outline = turnedBoundsOutline(annotation, false, tolerance);
@@ -287,7 +287,7 @@ AnnotationShapes AnnotationShapes::build(
     case ContentKind::snipImage:
     case ContentKind::snipPlaceholder:
         shapes.fillArea = FillArea(shapes.pathLines);
-        shapes.contentBounds = shapes.fillArea.bounds;
+        shapes.contentBounds = shapes.fillArea.bounds();
         if (shapes.kind != ContentKind::snipPlaceholder)
             shapes.strokePieces = miterStroke(shapes.pathLines, width, tolerance);
         break;
@@ -296,7 +296,7 @@ AnnotationShapes AnnotationShapes::build(
         break;
     }
     for (const FillArea& piece : shapes.strokePieces)
-        shapes.contentBounds = shapes.contentBounds.united(piece.bounds);
+        shapes.contentBounds = shapes.contentBounds.united(piece.bounds());
     if (shapes.strokePieces.empty() && shapes.kind != ContentKind::text) {
         // A stroke of no width is Qt's thinnest line along the path.
         for (const QPolygonF& line : shapes.pathLines)

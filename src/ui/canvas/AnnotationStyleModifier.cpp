@@ -31,7 +31,7 @@ void AnnotationStyleModifier::fill(QPainter& painter, const FillArea& area) cons
         return;
     if (renderBounds_ && fillThroughCoverage(painter, area))
         return;
-    const bool clips = needsClip(area.bounds);
+    const bool clips = needsClip(area.bounds());
     if (clips) {
         painter.save();
         painter.setClipRect(*renderBounds_, Qt::IntersectClip);
@@ -49,7 +49,7 @@ bool AnnotationStyleModifier::fillThroughCoverage(QPainter& painter, const FillA
     if (painter.compositionMode() != QPainter::CompositionMode_SourceOver || painter.opacity() != 1
         || toDevice.type() > QTransform::TxScale || !painter.device())
         return false;
-    const QRect item = toDevice.mapRect(area.bounds).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRect item = toDevice.mapRect(area.bounds()).toAlignedRect().adjusted(-1, -1, 1, 1);
     QRect painted(0, 0, painter.device()->width(), painter.device()->height());
     if (painter.hasClipping())
         painted &= toDevice.mapRect(painter.clipBoundingRect()).toAlignedRect();
@@ -69,7 +69,7 @@ bool AnnotationStyleModifier::fillThroughCoverage(QPainter& painter, const FillA
         cover.setRenderHints(painter.renderHints());
         // Moved by whole device pixels: the edges are covered exactly as on the device.
         cover.setTransform(toDevice * QTransform::fromTranslate(-pixels.x(), -pixels.y()));
-        if (needsClip(area.bounds))
+        if (needsClip(area.bounds()))
             cover.setClipRect(*renderBounds_);
         cover.setBrush(Qt::white);
         area.fill(cover);

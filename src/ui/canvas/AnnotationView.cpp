@@ -70,7 +70,7 @@ void AnnotationView::paintContent(QPainter& painter) const
         paintStroke(painter, Qt::RoundCap, Qt::RoundJoin, false);
         return;
     case ContentKind::shape:
-        if (a.filled && reaches(shapes_.fillArea.bounds))
+        if (a.filled && reaches(shapes_.fillArea.bounds()))
             AnnotationStyleModifier(a.fillStyle, a).fill(painter, shapes_.fillArea);
         paintStroke(painter, Qt::FlatCap, Qt::MiterJoin, true);
         return;
@@ -103,7 +103,7 @@ void AnnotationView::paintContent(QPainter& painter) const
         const std::optional<QRectF> inFrame
             = area_ ? std::optional(text.frameToCanvas.inverted().mapRect(*area_)) : std::nullopt;
         for (const FillArea& glyph : shapes_.glyphPieces) {
-            if (!inFrame || inFrame->intersects(glyph.bounds))
+            if (!inFrame || inFrame->intersects(glyph.bounds()))
                 glyph.fill(painter);
         }
         painter.setTransform(canvas);
@@ -119,7 +119,7 @@ void AnnotationView::paintStroke(
     const AnnotationStyleModifier style(a.borderStyle, a);
     if (!shapes_.strokePieces.empty()) {
         for (const FillArea& piece : shapes_.strokePieces) {
-            if (reaches(piece.bounds))
+            if (reaches(piece.bounds()))
                 style.fill(painter, piece);
         }
     } else

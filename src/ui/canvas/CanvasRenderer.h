@@ -55,15 +55,15 @@ class CanvasRenderer {
 public:
     // The most memory the geometry of the level of detail shown may take once the picture is
     // painted: the picture holds the items, and an item whose geometry was dropped builds it
-    // again when a repaint reaches it (a board of 10,000 pen strokes would keep some 150 MB).
-    static constexpr std::size_t mostShownDetailBytes = 32u << 20;
+    // again when a repaint reaches it (a board of 10,000 pen strokes would keep some 90 MB).
+    static constexpr std::size_t mostShownDetailBytes = 20u << 20;
     // The most the geometry of levels not shown may take, kept for a zoom back over the items
     // in view of a board of a few thousand strokes.
-    static constexpr std::size_t mostKeptDetailBytes = 16u << 20;
+    static constexpr std::size_t mostKeptDetailBytes = 10u << 20;
     // The most the geometry may take once the view has been still a while (see
     // dropStillGeometry): a still board shows its picture, and a repaint after it builds what it
     // lacks again (a board of 10,000 pen strokes would otherwise keep the caps above).
-    static constexpr std::size_t mostStillDetailBytes = 4u << 20;
+    static constexpr std::size_t mostStillDetailBytes = 2u << 20;
 
     CanvasRenderer();
     ~CanvasRenderer();
@@ -264,7 +264,7 @@ private:
     // The geometry a batch of the worker's is sized to build before it is painted and dropped:
     // each batch waits for the slowest of the threads that build and paint it, so fewer, larger
     // batches paint sooner. The next batch is sized from what the last one's items took.
-    static constexpr std::size_t kBatchBytes = 4u << 20;
+    static constexpr std::size_t kBatchBytes = 3u << 20;
     // How many items the next batch builds, after one of `items` took `bytes`.
     static std::size_t itemsInBatch(std::size_t items, std::size_t bytes);
     // Clears the region of the picture and paints the items there again, building the geometry

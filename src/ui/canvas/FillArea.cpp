@@ -5,31 +5,74 @@
 
 #include <algorithm>
 
+namespace {
+
+// Half the widest area whose points are kept as one float each way, in canvas units: a float
+// is then within 2^-14 units of the point, a hundredth of a device pixel at the deepest zoom
+// (50 times) on a screen of three device pixels a point.
+constexpr double kMostCompactHalfExtent = 1024;
+
+} // namespace
+
 FillArea::FillArea(std::vector<QPolygonF> outlines)
 {
     std::size_t count = 0;
     for (const QPolygonF& outline : outlines) {
-        if (outline.size() >= 2)
-            count += std::size_t(outline.size());
+        if (outline.size() < 2)
+            continue;
+        count += std::size_t(outline.size());
+        bounds_ = bounds_.united(outline.boundingRect());
     }
-    points_.reserve(count);
+    if (count == 0)
+        return;
+    const QPointF origin = bounds_.center();
+    wide_ = std::max(bounds_.width(), bounds_.height()) / 2 > kMostCompactHalfExtent;
+    coordinates_.reserve(count * (wide_ ? 4 : 2));
+    const auto add = [this](double offset) {
+        const float first = float(offset);
+        coordinates_.push_back(first);
+        if (wide_)
+            coordinates_.push_back(float(offset - double(first)));
+    };
+    std::size_t stored = 0;
     for (const QPolygonF& outline : outlines) {
         if (outline.size() < 2)
             continue;
-        bounds = bounds.united(outline.boundingRect());
-        if (!points_.empty())
-            ends_.push_back(std::uint32_t(points_.size()));
-        points_.insert(points_.end(), outline.begin(), outline.end());
+        if (stored != 0)
+            ends_.push_back(std::uint32_t(stored));
+        for (const QPointF& point : outline) {
+            add(point.x() - origin.x());
+            add(point.y() - origin.y());
+        }
+        stored += std::size_t(outline.size());
     }
+}
+
+const QPolygonF& FillArea::pointsOf(std::size_t begin, std::size_t end) const
+{
+    thread_local QPolygonF points;
+    points.resize(qsizetype(end - begin));
+    const QPointF origin = bounds_.center();
+    const std::size_t stride = wide_ ? 4 : 2;
+    const float* at = coordinates_.data() + begin * stride;
+    for (QPointF& point : points) {
+        if (wide_)
+            point = origin + QPointF(double(at[0]) + double(at[1]), double(at[2]) + double(at[3]));
+        else
+            point = origin + QPointF(at[0], at[1]);
+        at += stride;
+    }
+    return points;
 }
 
 void FillArea::fill(QPainter& painter) const
 {
-    if (points_.empty())
+    if (isEmpty())
         return;
     painter.setPen(Qt::NoPen);
     if (ends_.empty()) {
-        painter.drawPolygon(points_.data(), int(points_.size()), Qt::WindingFill);
+        const QPolygonF& points = pointsOf(0, pointCount());
+        painter.drawPolygon(points.constData(), int(points.size()), Qt::WindingFill);
         return;
     }
     // One fill of every outline, each its own subpath: lines joining them would cost the
@@ -43,25 +86,17 @@ void FillArea::fill(QPainter& painter) const
 void FillArea::addTo(QPainterPath& path) const
 {
     std::size_t begin = 0;
+    const auto addOutline
+        = [this, &path](std::size_t from, std::size_t to) { path.addPolygon(pointsOf(from, to)); };
     for (const std::uint32_t end : ends_) {
-        addOutlineTo(path, begin, end);
+        addOutline(begin, end);
         begin = end;
     }
-    if (begin < points_.size())
-        addOutlineTo(path, begin, points_.size());
-}
-
-void FillArea::addOutlineTo(QPainterPath& path, std::size_t begin, std::size_t end) const
-{
-    // Through a polygon of this thread's, reused: the path takes outlines as polygons.
-    thread_local QPolygonF outline;
-    outline.resize(qsizetype(end - begin));
-    std::copy(points_.begin() + std::ptrdiff_t(begin), points_.begin() + std::ptrdiff_t(end),
-        outline.begin());
-    path.addPolygon(outline);
+    if (begin < pointCount())
+        addOutline(begin, pointCount());
 }
 
 std::size_t FillArea::memoryBytes() const
 {
-    return points_.capacity() * sizeof(QPointF) + ends_.capacity() * sizeof(std::uint32_t);
+    return coordinates_.capacity() * sizeof(float) + ends_.capacity() * sizeof(std::uint32_t);
 }

@@ -12,14 +12,15 @@ class QPainterPath;
 
 // An area given by its outlines, filled together with the non-zero rule (so holes and
 // overlaps come out right), with its bounding box. Kept read-only once made, it may be painted
-// from several threads at once. The outlines' points lie in one block of exactly their number:
-// a board's items keep many thousands of areas, most of them of one short outline.
-struct FillArea {
-    QRectF bounds;
-
+// from several threads at once. The outlines' points lie in one block of exactly their number,
+// as single-precision offsets from the box's centre: a board's items keep many thousands of
+// areas, most of them of one short outline, and their points are most of a board's memory.
+class FillArea {
+public:
     explicit FillArea(std::vector<QPolygonF> outlines = {});
 
-    bool isEmpty() const { return points_.empty(); }
+    const QRectF& bounds() const { return bounds_; }
+    bool isEmpty() const { return coordinates_.empty(); }
     // Fills the area with the painter's brush and no pen.
     void fill(QPainter& painter) const;
     // Adds each outline to the path as a subpath of its own.
@@ -28,10 +29,17 @@ struct FillArea {
     std::size_t memoryBytes() const;
 
 private:
-    // The outline from `begin` to `end` in points_.
-    void addOutlineTo(QPainterPath& path, std::size_t begin, std::size_t end) const;
+    // The points of the outline from `begin` to `end` (in points), in a buffer of this
+    // thread's, reused: the painter and paths take full-precision points.
+    const QPolygonF& pointsOf(std::size_t begin, std::size_t end) const;
+    std::size_t pointCount() const { return coordinates_.size() / (wide_ ? 4 : 2); }
 
-    std::vector<QPointF> points_;
-    // Where each outline but the last ends in points_: none for a single outline.
+    QRectF bounds_;
+    // x and y of each point, less the box's centre. A point of an area wider than floats place
+    // within a hundredth of a device pixel at the deepest zoom keeps each as two floats, the
+    // second what the first leaves.
+    std::vector<float> coordinates_;
+    // Where each outline but the last ends, in points: none for a single outline.
     std::vector<std::uint32_t> ends_;
+    bool wide_ = false;
 };

@@ -534,7 +534,7 @@ std::vector<Annotation> boardOfManyStrokes(QSizeF view)
         seed = seed * 1103515245u + 12345u;
         return double((seed >> 8) % 10000) / 10000 * range;
     };
-    for (int n = 0; n < 4000; ++n) {
+    for (int n = 0; n < 5000; ++n) {
         std::vector<QPointF> points { { next(view.width()), next(view.height()) } };
         for (int i = 1; i < 60; ++i)
             points.push_back(points.back() + QPointF(next(16) - 8, next(16) - 8));
