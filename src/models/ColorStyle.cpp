@@ -120,6 +120,14 @@ std::vector<double> ColorStyle::validatedPositions(
     return result;
 }
 
+const Gradient& ColorStyle::gradientValue() const
+{
+    // A style moved from holds no gradient: it reads as one of no stops.
+    static const Gradient none;
+    const SharedGradient& gradient = std::get<SharedGradient>(value_);
+    return gradient ? *gradient : none;
+}
+
 double ColorStyle::leadingOpacity() const
 {
     if (isSolid())

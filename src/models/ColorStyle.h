@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -38,7 +39,7 @@ public:
     {
     }
     ColorStyle(Gradient gradient)
-        : value_(std::move(gradient))
+        : value_(std::make_shared<const Gradient>(std::move(gradient)))
     {
     }
 
@@ -57,12 +58,12 @@ public:
     static std::vector<double> validatedPositions(
         std::size_t count, const std::optional<std::vector<double>>& positions);
 
-    bool isGradient() const { return std::holds_alternative<Gradient>(value_); }
+    bool isGradient() const { return std::holds_alternative<SharedGradient>(value_); }
     bool isSolid() const { return !isGradient(); }
     // The solid colour; only valid when isSolid().
     const Color& solidColor() const { return std::get<Color>(value_); }
     // The gradient; only valid when isGradient().
-    const Gradient& gradientValue() const { return std::get<Gradient>(value_); }
+    const Gradient& gradientValue() const;
 
     ColorStyle withOpacity(double opacity) const;
     // The opacity the style is drawn with: its colour's, or its first stop's (1 without stops).
@@ -74,7 +75,11 @@ public:
     bool operator==(const ColorStyle& other) const;
 
 private:
-    std::variant<Color, Gradient> value_;
+    // A gradient is kept apart, shared by copies and never changed: every item holds two
+    // styles, most of them solid colours, and a board's items are copied whole (for its
+    // picture, its undo steps), so a solid style holds only its colour.
+    using SharedGradient = std::shared_ptr<const Gradient>;
+    std::variant<Color, SharedGradient> value_;
 };
 
 struct ColorStyleHash {

@@ -17,34 +17,42 @@ constexpr double kMostCompactHalfExtent = 1024;
 FillArea::FillArea(std::vector<QPolygonF> outlines)
 {
     std::size_t count = 0;
+    std::size_t kept = 0;
     for (const QPolygonF& outline : outlines) {
         if (outline.size() < 2)
             continue;
         count += std::size_t(outline.size());
+        ++kept;
         bounds_ = bounds_.united(outline.boundingRect());
     }
     if (count == 0)
         return;
     const QPointF origin = bounds_.center();
     wide_ = std::max(bounds_.width(), bounds_.height()) / 2 > kMostCompactHalfExtent;
-    coordinates_.reserve(count * (wide_ ? 4 : 2));
-    const auto add = [this](double offset) {
+    pointCount_ = std::uint32_t(count);
+    endCount_ = std::uint32_t(kept - 1);
+    coordinates_ = std::make_unique_for_overwrite<float[]>(count * floatsPerPoint());
+    if (endCount_ != 0)
+        ends_ = std::make_unique_for_overwrite<std::uint32_t[]>(endCount_);
+    float* at = coordinates_.get();
+    const auto add = [this, &at](double offset) {
         const float first = float(offset);
-        coordinates_.push_back(first);
+        *at++ = first;
         if (wide_)
-            coordinates_.push_back(float(offset - double(first)));
+            *at++ = float(offset - double(first));
     };
     std::size_t stored = 0;
-    for (const QPolygonF& outline : outlines) {
-        if (outline.size() < 2)
+    std::size_t outline = 0;
+    for (const QPolygonF& points : outlines) {
+        if (points.size() < 2)
             continue;
         if (stored != 0)
-            ends_.push_back(std::uint32_t(stored));
-        for (const QPointF& point : outline) {
+            ends_[outline++] = std::uint32_t(stored);
+        for (const QPointF& point : points) {
             add(point.x() - origin.x());
             add(point.y() - origin.y());
         }
-        stored += std::size_t(outline.size());
+        stored += std::size_t(points.size());
     }
 }
 
@@ -53,8 +61,8 @@ const QPolygonF& FillArea::pointsOf(std::size_t begin, std::size_t end) const
     thread_local QPolygonF points;
     points.resize(qsizetype(end - begin));
     const QPointF origin = bounds_.center();
-    const std::size_t stride = wide_ ? 4 : 2;
-    const float* at = coordinates_.data() + begin * stride;
+    const std::size_t stride = floatsPerPoint();
+    const float* at = coordinates_.get() + begin * stride;
     for (QPointF& point : points) {
         if (wide_)
             point = origin + QPointF(double(at[0]) + double(at[1]), double(at[2]) + double(at[3]));
@@ -70,8 +78,8 @@ void FillArea::fill(QPainter& painter) const
     if (isEmpty())
         return;
     painter.setPen(Qt::NoPen);
-    if (ends_.empty()) {
-        const QPolygonF& points = pointsOf(0, pointCount());
+    if (endCount_ == 0) {
+        const QPolygonF& points = pointsOf(0, pointCount_);
         painter.drawPolygon(points.constData(), int(points.size()), Qt::WindingFill);
         return;
     }
@@ -88,15 +96,15 @@ void FillArea::addTo(QPainterPath& path) const
     std::size_t begin = 0;
     const auto addOutline
         = [this, &path](std::size_t from, std::size_t to) { path.addPolygon(pointsOf(from, to)); };
-    for (const std::uint32_t end : ends_) {
-        addOutline(begin, end);
-        begin = end;
+    for (std::size_t i = 0; i < endCount_; ++i) {
+        addOutline(begin, ends_[i]);
+        begin = ends_[i];
     }
-    if (begin < pointCount())
-        addOutline(begin, pointCount());
+    if (begin < pointCount_)
+        addOutline(begin, pointCount_);
 }
 
 std::size_t FillArea::memoryBytes() const
 {
-    return coordinates_.capacity() * sizeof(float) + ends_.capacity() * sizeof(std::uint32_t);
+    return pointCount_ * floatsPerPoint() * sizeof(float) + endCount_ * sizeof(std::uint32_t);
 }

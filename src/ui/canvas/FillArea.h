@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -15,12 +16,15 @@ class QPainterPath;
 // from several threads at once. The outlines' points lie in one block of exactly their number,
 // as single-precision offsets from the box's centre: a board's items keep many thousands of
 // areas, most of them of one short outline, and their points are most of a board's memory.
+// Moved, not copied.
 class FillArea {
 public:
     explicit FillArea(std::vector<QPolygonF> outlines = {});
+    FillArea(FillArea&&) noexcept = default;
+    FillArea& operator=(FillArea&&) noexcept = default;
 
     const QRectF& bounds() const { return bounds_; }
-    bool isEmpty() const { return coordinates_.empty(); }
+    bool isEmpty() const { return pointCount_ == 0; }
     // Fills the area with the painter's brush and no pen.
     void fill(QPainter& painter) const;
     // Adds each outline to the path as a subpath of its own.
@@ -32,14 +36,16 @@ private:
     // The points of the outline from `begin` to `end` (in points), in a buffer of this
     // thread's, reused: the painter and paths take full-precision points.
     const QPolygonF& pointsOf(std::size_t begin, std::size_t end) const;
-    std::size_t pointCount() const { return coordinates_.size() / (wide_ ? 4 : 2); }
+    std::size_t floatsPerPoint() const { return wide_ ? 4 : 2; }
 
     QRectF bounds_;
     // x and y of each point, less the box's centre. A point of an area wider than floats place
     // within a hundredth of a device pixel at the deepest zoom keeps each as two floats, the
     // second what the first leaves.
-    std::vector<float> coordinates_;
+    std::unique_ptr<float[]> coordinates_;
     // Where each outline but the last ends, in points: none for a single outline.
-    std::vector<std::uint32_t> ends_;
-    bool wide_ = false;
+    std::unique_ptr<std::uint32_t[]> ends_;
+    std::uint32_t pointCount_ = 0;
+    std::uint32_t endCount_ : 31 = 0;
+    std::uint32_t wide_ : 1 = 0;
 };
