@@ -16,13 +16,16 @@ namespace {
 
 constexpr double kMiterLimit = 10;
 
-QPolygonF polygonOf(const std::vector<QPointF>& points, std::size_t count)
+// The first `count` points, or all of them when there are fewer.
+PointList firstPoints(const PointList& points, std::size_t count)
 {
-    QPolygonF polygon;
-    polygon.reserve(qsizetype(count));
-    for (std::size_t i = 0; i < count && i < points.size(); ++i)
-        polygon.append(points[i]);
-    return polygon;
+    const auto end = points.begin() + std::ptrdiff_t(std::min(count, points.size()));
+    return std::vector<QPointF>(points.begin(), end);
+}
+
+PointList pointsOf(const QPolygonF& polygon)
+{
+    return std::vector<QPointF>(polygon.begin(), polygon.end());
 }
 
 // A rectangle of the bounds' size turned about its centre, optionally with the circle of the
@@ -35,13 +38,13 @@ std::vector<OutlinePolyline> turnedBoundsOutline(
     place.translate(bounds.center().x(), bounds.center().y());
     place.rotate(std::isfinite(annotation.rotation) ? annotation.rotation : 0);
     const QRectF local(-bounds.width() / 2, -bounds.height() / 2, bounds.width(), bounds.height());
-    std::vector<OutlinePolyline> outline { { place.map(QPolygonF(local)), true } };
+    std::vector<OutlinePolyline> outline { { pointsOf(place.map(QPolygonF(local))), true } };
     if (withCircle) {
         const double radius = std::min(bounds.width(), bounds.height()) / 2;
         QPainterPath circle;
         circle.addEllipse(QPointF(0, 0), radius, radius);
         for (const QPolygonF& line : flattenedSubpaths(place.map(circle), tolerance))
-            outline.push_back({ line, true });
+            outline.push_back({ pointsOf(line), true });
     }
     return outline;
 }
@@ -53,11 +56,11 @@ std::vector<OutlinePolyline> lineOutline(const Annotation& annotation)
     const auto& points = annotation.points;
     if (points.size() < 2)
         return {};
-    std::vector<OutlinePolyline> outline { { QPolygonF({ points[0], points[1] }), false } };
+    std::vector<OutlinePolyline> outline { { PointList { points[0], points[1] }, false } };
     if (traitsOf(annotation.type).hasArrowHead) {
         if (const auto wings = arrowHeadEnds(points.front(), points.back(), annotation.thickness)) {
-            outline.push_back({ QPolygonF({ points.back(), wings->second }), false });
-            outline.push_back({ QPolygonF({ points.back(), wings->first }), false });
+            outline.push_back({ PointList { points.back(), wings->second }, false });
+            outline.push_back({ PointList { points.back(), wings->first }, false });
         }
     }
     return outline;
@@ -135,11 +138,28 @@ std::size_t bytesOf(const std::vector<FillArea>& areas)
     return bytes;
 }
 
+QRectF boundingRectOf(const PointList& points)
+{
+    if (points.empty())
+        return {};
+    double left = points.front().x();
+    double right = left;
+    double top = points.front().y();
+    double bottom = top;
+    for (const QPointF& point : points) {
+        left = std::min(left, point.x());
+        right = std::max(right, point.x());
+        top = std::min(top, point.y());
+        bottom = std::max(bottom, point.y());
+    }
+    return QRectF(left, top, right - left, bottom - top);
+}
+
 QRectF boundsOf(const std::vector<OutlinePolyline>& outline)
 {
     QRectF bounds;
     for (const OutlinePolyline& line : outline)
-        bounds = bounds.united(line.points.boundingRect());
+        bounds = bounds.united(boundingRectOf(line.points));
     return bounds;
 }
 
@@ -154,7 +174,8 @@ QPainterPath penShapes(
 {
     const auto& points = annotation.points;
     shapes.kind = ContentKind::strokedPath;
-    shapes.outline = { { polygonOf(points, points.size()), false } };
+    // The stroke's own points, shared with the item rather than copied.
+    shapes.outline = { { points, false } };
     return smoothPath(points, tolerance);
 }
 
@@ -186,9 +207,9 @@ QPainterPath circleShapes(
     }
     shapes.kind = ContentKind::shape;
     QPainterPath path = bezierEllipsePath(points);
-    shapes.outline = { { polygonOf(points, 4), true } };
+    shapes.outline = { { firstPoints(points, 4), true } };
     for (const QPolygonF& line : flattenedSubpaths(path, tolerance))
-        shapes.outline.push_back({ line, true });
+        shapes.outline.push_back({ pointsOf(line), true });
     return path;
 }
 
@@ -197,7 +218,7 @@ QPainterPath roundedBoxShapes(const Annotation& annotation, AnnotationShapes& sh
 {
     const auto& points = annotation.points;
     if (points.size() >= 4) {
-        shapes.outline = { { polygonOf(points, 4), true } };
+        shapes.outline = { { firstPoints(points, 4), true } };
         shapes.takesResizeHandles = true;
     }
     return createRoundedPath(points, annotation.cornerRadius, requestedCornerRadii(annotation));
@@ -309,8 +330,11 @@ AnnotationShapes AnnotationShapes::build(
     shapes.memoryBytes = sizeof(AnnotationShapes) + bytesOf(shapes.pathLines)
         + shapes.fillArea.memoryBytes() + bytesOf(shapes.strokePieces)
         + bytesOf(shapes.glyphPieces);
-    for (const OutlinePolyline& line : shapes.outline)
-        shapes.memoryBytes
-            += sizeof(OutlinePolyline) + std::size_t(line.points.capacity()) * sizeof(QPointF);
+    // Points shared with the item are the item's, not the geometry's.
+    for (const OutlinePolyline& line : shapes.outline) {
+        shapes.memoryBytes += sizeof(OutlinePolyline);
+        if (!line.points.sharesWith(annotation.points))
+            shapes.memoryBytes += line.points.capacity() * sizeof(QPointF);
+    }
     return shapes;
 }

@@ -20,9 +20,9 @@ enum class ContentKind {
     text, // the glyph outlines filled
 };
 
-// A polyline of the selection outline.
+// A polyline of the selection outline. A pen stroke's is the item's own points, shared.
 struct OutlinePolyline {
-    QPolygonF points;
+    PointList points;
     bool isClosed = false;
 };
 

@@ -52,9 +52,9 @@ void AnnotationView::paintOverlay(QPainter& painter) const
     painter.setBrush(Qt::NoBrush);
     for (const OutlinePolyline& line : shapes_.outline) {
         if (line.isClosed)
-            painter.drawPolygon(line.points);
+            painter.drawPolygon(line.points.data(), int(line.points.size()));
         else
-            painter.drawPolyline(line.points);
+            painter.drawPolyline(line.points.data(), int(line.points.size()));
     }
     if (!showsResizeHandles())
         return;

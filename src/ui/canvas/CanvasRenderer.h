@@ -55,11 +55,11 @@ class CanvasRenderer {
 public:
     // The most memory the geometry of the level of detail shown may take once the picture is
     // painted: the picture holds the items, and an item whose geometry was dropped builds it
-    // again when a repaint reaches it (a board of 10,000 pen strokes would keep some 90 MB).
-    static constexpr std::size_t mostShownDetailBytes = 18u << 20;
+    // again when a repaint reaches it (a board of 10,000 pen strokes would keep 40 MB or more).
+    static constexpr std::size_t mostShownDetailBytes = 16u << 20;
     // The most the geometry of levels not shown may take, kept for a zoom back over the items
     // in view of a board of a few thousand strokes.
-    static constexpr std::size_t mostKeptDetailBytes = 9u << 20;
+    static constexpr std::size_t mostKeptDetailBytes = 8u << 20;
     // The most the geometry may take once the view has been still a while (see
     // dropStillGeometry): a still board shows its picture, and a repaint after it builds what it
     // lacks again (a board of 10,000 pen strokes would otherwise keep the caps above).
