@@ -138,28 +138,11 @@ std::size_t bytesOf(const std::vector<FillArea>& areas)
     return bytes;
 }
 
-QRectF boundingRectOf(const PointList& points)
-{
-    if (points.empty())
-        return {};
-    double left = points.front().x();
-    double right = left;
-    double top = points.front().y();
-    double bottom = top;
-    for (const QPointF& point : points) {
-        left = std::min(left, point.x());
-        right = std::max(right, point.x());
-        top = std::min(top, point.y());
-        bottom = std::max(bottom, point.y());
-    }
-    return QRectF(left, top, right - left, bottom - top);
-}
-
 QRectF boundsOf(const std::vector<OutlinePolyline>& outline)
 {
     QRectF bounds;
     for (const OutlinePolyline& line : outline)
-        bounds = bounds.united(boundingRectOf(line.points));
+        bounds = bounds.united(calculateBoundingBox(line.points));
     return bounds;
 }
 

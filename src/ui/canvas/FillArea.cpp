@@ -59,16 +59,19 @@ FillArea::FillArea(std::vector<QPolygonF> outlines)
 const QPolygonF& FillArea::pointsOf(std::size_t begin, std::size_t end) const
 {
     thread_local QPolygonF points;
-    points.resize(qsizetype(end - begin));
-    const QPointF origin = bounds_.center();
-    const std::size_t stride = floatsPerPoint();
-    const float* at = coordinates_.get() + begin * stride;
-    for (QPointF& point : points) {
-        if (wide_)
-            point = origin + QPointF(double(at[0]) + double(at[1]), double(at[2]) + double(at[3]));
-        else
-            point = origin + QPointF(at[0], at[1]);
-        at += stride;
+    const std::size_t count = end - begin;
+    points.resize(qsizetype(count));
+    QPointF* out = points.data();
+    const double x = bounds_.center().x();
+    const double y = bounds_.center().y();
+    const float* at = coordinates_.get() + begin * floatsPerPoint();
+    if (wide_) {
+        for (std::size_t i = 0; i < count; ++i, at += 4)
+            out[i]
+                = QPointF(x + (double(at[0]) + double(at[1])), y + (double(at[2]) + double(at[3])));
+    } else {
+        for (std::size_t i = 0; i < count; ++i, at += 2)
+            out[i] = QPointF(x + double(at[0]), y + double(at[1]));
     }
     return points;
 }
