@@ -56,10 +56,12 @@ public:
     // The most memory the geometry of the level of detail shown may take once the picture is
     // painted: the picture holds the items, and an item whose geometry was dropped builds it
     // again when a repaint reaches it (a board of 10,000 pen strokes would keep 40 MB or more).
-    static constexpr std::size_t mostShownDetailBytes = 16u << 20;
+    // The benchmarks' board of 10,000 items, half of them in view, shows just under 14 MB: a
+    // full repaint of it builds nothing.
+    static constexpr std::size_t mostShownDetailBytes = 14u << 20;
     // The most the geometry of levels not shown may take, kept for a zoom back over the items
     // in view of a board of a few thousand strokes.
-    static constexpr std::size_t mostKeptDetailBytes = 8u << 20;
+    static constexpr std::size_t mostKeptDetailBytes = 6u << 20;
     // The most the geometry may take once the view has been still a while (see
     // dropStillGeometry): a still board shows its picture, and a repaint after it builds what it
     // lacks again (a board of 10,000 pen strokes would otherwise keep the caps above).
@@ -254,6 +256,13 @@ private:
     // `most` bytes; those items keep their bounds. Items from index `keptFrom` on keep
     // theirs. Called once the picture is painted.
     void capShownDetail(std::size_t keptFrom = SIZE_MAX, std::size_t most = mostShownDetailBytes);
+    // Before a repaint that builds the geometry of many items: drops the geometry of the level
+    // they leave, beyond what kept levels may take, and kept levels the repaint will not take,
+    // which would all go once its picture is taken. Dropped now, they are not held beside the
+    // batches it builds. `painted` are indices of entries; `builds`, for each, whether the
+    // repaint builds its geometry.
+    void capLeftDetail(const std::vector<std::size_t>& painted, const std::vector<char>& builds,
+        double tolerance);
     // Leaves the entry its bounds alone, at a level of detail no repaint takes as its own.
     static std::size_t dropGeometry(Entry& entry);
     // Geometry of nothing but the bounds the entry's dropped geometry left: what places it.

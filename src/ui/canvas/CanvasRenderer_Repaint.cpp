@@ -25,9 +25,9 @@ void CanvasRenderer::startRepaint()
     const double tolerance = detailTolerance();
     const bool presentation = stateInputs_.isPresentationModeEnabled;
     job->presentation = presentation;
-    std::vector<std::size_t> stale;
-    job->entries.reserve(entries_.size());
-    job->indices.reserve(entries_.size());
+    // Which entries it paints, and which of those it builds geometry for.
+    std::vector<std::size_t> painted;
+    std::vector<char> builds;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& entry = entries_[i];
         // A text is laid out with fonts, which belong to this thread.
@@ -35,14 +35,23 @@ void CanvasRenderer::startRepaint()
             place(entry);
         if (!isPlaced(entry)) {
             job->places = true;
-            stale.push_back(job->entries.size());
         } else if (entry.state.isEditing || !entry.viewBounds.intersects(view)) {
             continue;
-        } else if (entry.shapesTolerance != tolerance) {
-            stale.push_back(job->entries.size());
         }
-        job->entries.push_back(entry);
-        job->indices.push_back(i);
+        painted.push_back(i);
+        builds.push_back(!isPlaced(entry) || entry.shapesTolerance != tolerance);
+    }
+    const auto buildCount = std::size_t(std::count(builds.begin(), builds.end(), char(1)));
+    if (buildCount > kItemsBuiltAtOnce)
+        capLeftDetail(painted, builds, tolerance);
+    std::vector<std::size_t> stale;
+    stale.reserve(buildCount);
+    job->entries.reserve(painted.size());
+    job->indices = std::move(painted);
+    for (std::size_t k = 0; k < job->indices.size(); ++k) {
+        if (builds[k])
+            stale.push_back(k);
+        job->entries.push_back(entries_[job->indices[k]]);
     }
     repaint_ = job;
     repaintThread_.start([job, stale = std::move(stale), tolerance, presentation,
@@ -103,6 +112,34 @@ void CanvasRenderer::paintRepaint(Repaint& job, const std::vector<std::size_t>& 
         atOnce = itemsInBatch(batch.size(), built);
         first = last;
         begin = end;
+    }
+}
+
+void CanvasRenderer::capLeftDetail(const std::vector<std::size_t>& painted,
+    const std::vector<char>& builds, double tolerance)
+{
+    std::vector<char> rebuilt(entries_.size(), 0);
+    for (std::size_t k = 0; k < painted.size(); ++k)
+        rebuilt[painted[k]] = builds[k];
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& entry = entries_[i];
+        if (!rebuilt[i]) {
+            if (entry.otherShapes)
+                kept += entry.otherShapes->memoryBytes;
+            continue;
+        }
+        // The repaint discards a kept level it does not take as its own.
+        if (entry.otherShapes && entry.otherTolerance != tolerance)
+            entry.otherShapes.reset();
+        if (entry.otherShapes)
+            kept += entry.otherShapes->memoryBytes;
+        // The level left becomes a kept one once the picture is taken.
+        if (!entry.shapes || entry.shapesTolerance == kDroppedTolerance || entry.state.isEditing)
+            continue;
+        kept += entry.shapes->memoryBytes;
+        if (kept > mostKeptDetailBytes)
+            kept -= dropGeometry(entry);
     }
 }
 

@@ -604,6 +604,33 @@ TEST_F(CanvasRendererManyStrokesTest, ABoardOfMoreGeometryThanKeptIsPaintedWhole
     EXPECT_EQ(differingPixels(window.image(), freshRender(scene), 0), 0) << "zoomed out";
 }
 
+// A zoom step that builds the geometry of many items again holds no more of the level it left,
+// while the worker paints, than the levels kept may take: the rest would only go once the
+// picture is taken, and would be held beside every batch the worker builds meanwhile.
+TEST_F(CanvasRendererManyStrokesTest, AZoomThatRebuildsManyItemsKeepsLittleOfTheLevelItLeft)
+{
+    ASSERT_GT(renderer.geometryBytes(), CanvasRenderer::mostKeptDetailBytes)
+        << "the board shows more geometry than is kept";
+
+    // Half the scale: another level of detail.
+    scene.viewport.zoomScale = 0.45;
+    window.show(renderer, scene);
+    ASSERT_TRUE(renderer.isSharpPicturePending());
+    EXPECT_LE(renderer.geometryBytes(), CanvasRenderer::mostKeptDetailBytes);
+
+    window.settle(renderer, scene);
+    EXPECT_LE(renderer.geometryBytes(),
+        CanvasRenderer::mostShownDetailBytes + CanvasRenderer::mostKeptDetailBytes);
+    EXPECT_EQ(differingPixels(window.image(), freshRender(scene), 0), 0) << "zoomed out";
+
+    // Back to the level left: what was kept of it is taken again, and the picture is right.
+    const std::uint64_t built = renderer.shapesBuilt();
+    scene.viewport.zoomScale = 1;
+    window.settle(renderer, scene);
+    EXPECT_LT(renderer.shapesBuilt() - built, items.size()) << "the kept level is taken again";
+    EXPECT_EQ(differingPixels(window.image(), freshRender(scene), 0), 0) << "zoomed back";
+}
+
 // Many new items at once (a board opened), when the renderer is asked to, are built, placed and
 // painted on the worker thread: the frame that takes them in builds nothing here, and once the
 // worker ends the picture is the one painted here frame by frame, within the cap of geometry
