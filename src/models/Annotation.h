@@ -2,6 +2,7 @@
 
 #include "models/AnnotationType.h"
 #include "models/ColorStyle.h"
+#include "models/HeapOptional.h"
 #include "models/PointList.h"
 #include "models/TextProperties.h"
 
@@ -28,7 +29,7 @@ struct Annotation {
     double cornerRadius = 0;
     QRectF bounds;
     std::vector<QPointF> obbPoints;
-    std::optional<TextProperties> textProperties;
+    HeapOptional<TextProperties> textProperties; // held by texts only
     std::shared_ptr<const QImage> backgroundImage;
     bool filled = false;
     bool isFlippedHorizontally = false;

@@ -36,6 +36,30 @@ TEST(AnnotationTest, CopyWithANewIdDiffersFromItsSourceOnlyInTheId)
     EXPECT_TRUE(Annotation::copy(source, true) == source);
 }
 
+// A text's settings are kept apart from the item, yet each copy owns its own: changing a copy's
+// text, or taking its settings away, leaves the source as it was.
+TEST(AnnotationTest, ACopyOfATextOwnsItsTextSettings)
+{
+    Annotation source = rectangle();
+    source.type = AnnotationType::text;
+    source.textProperties = TextProperties { .text = QStringLiteral("first") };
+    Annotation copy = source;
+    ASSERT_TRUE(copy == source);
+
+    copy.textProperties->text = QStringLiteral("second");
+    EXPECT_EQ(source.textProperties->text, QStringLiteral("first"));
+    EXPECT_FALSE(copy == source);
+
+    copy = source;
+    copy.textProperties.reset();
+    EXPECT_TRUE(source.textProperties.has_value());
+    EXPECT_EQ(copy.textProperties.value_or(TextProperties()).text, QString());
+
+    copy = source;
+    source = copy;
+    EXPECT_EQ(source.textProperties->text, QStringLiteral("first")) << "assigned from a copy";
+}
+
 TEST(AnnotationTest, EmptyIsOneClearLineForTheWholeRun)
 {
     const Annotation& empty = Annotation::empty();
