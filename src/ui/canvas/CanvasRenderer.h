@@ -219,11 +219,13 @@ private:
     // Builds the geometry of the entries at these indices at the current level of detail.
     void buildShapes(const std::vector<std::size_t>& indices);
     // Brings entries that have geometry of another detail to this one (see bringToDetail);
-    // any thread. Many are done on the pool (Qt's shared one by default). Entries never placed
-    // are placed in the viewport given, when one is. Returns how many were built.
+    // any thread. Many are done on the pool given. Entries never placed are placed in the
+    // viewport given, when one is. Stops building once `cancelled` is set. Returns how many
+    // were built.
     static std::size_t rebuildShapes(std::span<Entry> entries,
-        const std::vector<std::size_t>& indices, double tolerance, QThreadPool* pool = nullptr,
-        const CanvasViewport* placing = nullptr, bool presentation = false);
+        const std::vector<std::size_t>& indices, double tolerance, QThreadPool& pool,
+        const CanvasViewport* placing = nullptr, bool presentation = false,
+        const std::atomic<bool>* cancelled = nullptr);
     // Builds and places new entries, and adds the areas they paint; many are left unplaced
     // when `mayLeaveUnplaced`. Returns whether they were.
     bool placeFresh(
@@ -261,8 +263,8 @@ private:
     // which would all go once its picture is taken. Dropped now, they are not held beside the
     // batches it builds. `painted` are indices of entries; `builds`, for each, whether the
     // repaint builds its geometry.
-    void capLeftDetail(const std::vector<std::size_t>& painted, const std::vector<char>& builds,
-        double tolerance);
+    void capLeftDetail(
+        const std::vector<std::size_t>& painted, const std::vector<char>& builds, double tolerance);
     // Leaves the entry its bounds alone, at a level of detail no repaint takes as its own.
     static std::size_t dropGeometry(Entry& entry);
     // Geometry of nothing but the bounds the entry's dropped geometry left: what places it.
@@ -298,8 +300,8 @@ private:
     void startRepaint();
     // Paints the job's picture on the worker, building the geometry of the stale entries; when
     // there is much to build, a batch at a time, each dropped once painted.
-    static void paintRepaint(Repaint& job, const std::vector<std::size_t>& stale,
-        double tolerance, bool presentation, QThreadPool* bands);
+    static void paintRepaint(Repaint& job, const std::vector<std::size_t>& stale, double tolerance,
+        bool presentation, QThreadPool* bands, QThreadPool* geometry);
     // Stops and forgets the repaint under way, if any.
     void dropRepaint();
     // Takes the finished repaint's picture and geometry when they are still those of the current
@@ -359,6 +361,12 @@ private:
     // the view's size costs more in first touches of its memory than painting it. Dropped once
     // the view is still, when no next picture is in sight.
     CommittedLayer spareLayer_;
+    // Where items' geometry is built, on this thread's behalf and the worker's alike: the
+    // allocator keeps what a thread frees for that thread's own allocations, and the two build
+    // and drop geometry in turns, so that each reuses what the other freed rather than growing
+    // the heap by as much again. Not Qt's shared pool, which stays free for this thread's own
+    // large fills and scaled pictures, which the raster engine splits across it and waits for.
+    QThreadPool geometryThreads_;
     // One worker: a newer repaint waits for a dropped one to notice it was dropped. Destroyed
     // first, waiting for the worker to end.
     QThreadPool repaintThread_;

@@ -261,8 +261,8 @@ void CanvasRenderer::capShownDetail(std::size_t keptFrom, std::size_t most)
             Entry& entry = entries_[i];
             if (total <= most + dropped)
                 return;
-            if (entry.shapes && entry.shapesTolerance != kDroppedTolerance
-                && !entry.state.isEditing && entry.viewBounds.intersects(view) == inView)
+            if (entry.shapes && entry.shapesTolerance != kDroppedTolerance && !entry.state.isEditing
+                && entry.viewBounds.intersects(view) == inView)
                 dropped += dropGeometry(entry);
         }
     };
@@ -323,7 +323,8 @@ void CanvasRenderer::redrawLayer(const QRegion& region)
     for (std::size_t first = 0; first < stale.size(); first += kItemsBuiltAtOnce) {
         const std::size_t last = std::min(first + kItemsBuiltAtOnce, stale.size());
         const std::size_t end = last == stale.size() ? entries_.size() : stale[last];
-        buildShapes({ stale.begin() + std::ptrdiff_t(first), stale.begin() + std::ptrdiff_t(last) });
+        buildShapes(
+            { stale.begin() + std::ptrdiff_t(first), stale.begin() + std::ptrdiff_t(last) });
         layer_.paintOver(region, painting(std::span(entries_).subspan(begin, end - begin)));
         capShownDetail(end);
         begin = end;
@@ -530,20 +531,22 @@ void CanvasRenderer::buildShapes(const std::vector<std::size_t>& indices)
             geometry.push_back(index);
         }
     }
-    built += rebuildShapes(entries_, geometry, tolerance);
+    built += rebuildShapes(entries_, geometry, tolerance, geometryThreads_);
     shapesBuilt_ += built;
     if (!indices.empty())
         capKeptDetail();
 }
 
 std::size_t CanvasRenderer::rebuildShapes(std::span<Entry> entries,
-    const std::vector<std::size_t>& indices, double tolerance, QThreadPool* pool,
-    const CanvasViewport* placing, bool presentation)
+    const std::vector<std::size_t>& indices, double tolerance, QThreadPool& pool,
+    const CanvasViewport* placing, bool presentation, const std::atomic<bool>* cancelled)
 {
     // An entry keeps its shapes only while its item is unchanged: the text laid out then, and
     // the geometry of other levels, still hold.
     std::atomic<std::size_t> built { 0 };
     const auto bring = [&](std::size_t index) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            return;
         Entry& entry = entries[index];
         const bool placed = isPlaced(entry);
         if (bringToDetail(entry, tolerance))
@@ -555,7 +558,7 @@ std::size_t CanvasRenderer::rebuildShapes(std::span<Entry> entries,
         for (const std::size_t index : indices)
             bring(index);
     } else {
-        QtConcurrent::blockingMap(pool ? pool : QThreadPool::globalInstance(), indices, bring);
+        QtConcurrent::blockingMap(&pool, indices, bring);
     }
     return built.load();
 }

@@ -54,32 +54,32 @@ void CanvasRenderer::startRepaint()
         job->entries.push_back(entries_[job->indices[k]]);
     }
     repaint_ = job;
-    repaintThread_.start([job, stale = std::move(stale), tolerance, presentation,
-                             bands = &repaintBandThreads_, ready = onSharpPictureReady_] {
-        // A job dropped while it waited for the worker does nothing.
-        if (!job->cancelled.load())
-            paintRepaint(*job, stale, tolerance, presentation, bands);
-        job->done.store(true, std::memory_order_release);
-        if (!job->cancelled.load() && ready)
-            ready();
-    });
+    repaintThread_.start(
+        [job, stale = std::move(stale), tolerance, presentation, bands = &repaintBandThreads_,
+            geometry = &geometryThreads_, ready = onSharpPictureReady_] {
+            // A job dropped while it waited for the worker does nothing.
+            if (!job->cancelled.load())
+                paintRepaint(*job, stale, tolerance, presentation, bands, geometry);
+            job->done.store(true, std::memory_order_release);
+            if (!job->cancelled.load() && ready)
+                ready();
+        });
 }
 
 void CanvasRenderer::paintRepaint(Repaint& job, const std::vector<std::size_t>& stale,
-    double tolerance, bool presentation, QThreadPool* bands)
+    double tolerance, bool presentation, QThreadPool* bands, QThreadPool* geometry)
 {
     const auto painting = [&job, presentation](std::span<const Entry> entries) {
         return [&job, presentation, entries](QPainter& painter, const QRectF& viewRect) {
-            paintEntries(
-                painter, viewRect, entries, job.viewport, presentation, &job.cancelled);
+            paintEntries(painter, viewRect, entries, job.viewport, presentation, &job.cancelled);
         };
     };
     const QRegion whole(job.viewport.viewRect());
     const CanvasViewport* placing = job.places ? &job.viewport : nullptr;
     job.layer.fit(job.viewport);
     if (stale.size() <= kItemsBuiltAtOnce) {
-        job.shapesBuilt
-            = rebuildShapes(job.entries, stale, tolerance, bands, placing, presentation);
+        job.shapesBuilt = rebuildShapes(
+            job.entries, stale, tolerance, *geometry, placing, presentation, &job.cancelled);
         if (!job.cancelled.load())
             job.layer.redraw(whole, painting(job.entries), bands);
         return;
@@ -98,8 +98,11 @@ void CanvasRenderer::paintRepaint(Repaint& job, const std::vector<std::size_t>& 
         const std::vector<std::size_t> batch(
             stale.begin() + std::ptrdiff_t(first), stale.begin() + std::ptrdiff_t(last));
         const std::size_t end = last == stale.size() ? job.entries.size() : stale[last];
-        job.shapesBuilt
-            += rebuildShapes(job.entries, batch, tolerance, bands, placing, presentation);
+        job.shapesBuilt += rebuildShapes(
+            job.entries, batch, tolerance, *geometry, placing, presentation, &job.cancelled);
+        // Entries a cancelled job left unbuilt have no geometry to paint or measure.
+        if (job.cancelled.load())
+            break;
         job.layer.paintOver(
             whole, painting(std::span(job.entries).subspan(begin, end - begin)), bands);
         std::size_t built = 0;
@@ -115,8 +118,8 @@ void CanvasRenderer::paintRepaint(Repaint& job, const std::vector<std::size_t>& 
     }
 }
 
-void CanvasRenderer::capLeftDetail(const std::vector<std::size_t>& painted,
-    const std::vector<char>& builds, double tolerance)
+void CanvasRenderer::capLeftDetail(
+    const std::vector<std::size_t>& painted, const std::vector<char>& builds, double tolerance)
 {
     std::vector<char> rebuilt(entries_.size(), 0);
     for (std::size_t k = 0; k < painted.size(); ++k)
