@@ -261,10 +261,9 @@ private:
     // Before a repaint that builds the geometry of many items: drops the geometry of the level
     // they leave, beyond what kept levels may take, and kept levels the repaint will not take,
     // which would all go once its picture is taken. Dropped now, they are not held beside the
-    // batches it builds. `painted` are indices of entries; `builds`, for each, whether the
-    // repaint builds its geometry.
-    void capLeftDetail(
-        const std::vector<std::size_t>& painted, const std::vector<char>& builds, double tolerance);
+    // batches it builds. `rebuilt` says, for each entry, whether the repaint builds its
+    // geometry.
+    void capLeftDetail(const std::vector<char>& rebuilt, double tolerance);
     // Leaves the entry its bounds alone, at a level of detail no repaint takes as its own.
     static std::size_t dropGeometry(Entry& entry);
     // Geometry of nothing but the bounds the entry's dropped geometry left: what places it.
@@ -300,8 +299,8 @@ private:
     void startRepaint();
     // Paints the job's picture on the worker, building the geometry of the stale entries; when
     // there is much to build, a batch at a time, each dropped once painted.
-    static void paintRepaint(Repaint& job, const std::vector<std::size_t>& stale, double tolerance,
-        bool presentation, QThreadPool* bands, QThreadPool* geometry);
+    static void paintRepaint(Repaint& job, const std::vector<std::size_t>& stale,
+        double tolerance, bool presentation, QThreadPool* bands, QThreadPool* geometry);
     // Stops and forgets the repaint under way, if any.
     void dropRepaint();
     // Takes the finished repaint's picture and geometry when they are still those of the current

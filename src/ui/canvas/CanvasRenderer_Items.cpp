@@ -261,8 +261,8 @@ void CanvasRenderer::capShownDetail(std::size_t keptFrom, std::size_t most)
             Entry& entry = entries_[i];
             if (total <= most + dropped)
                 return;
-            if (entry.shapes && entry.shapesTolerance != kDroppedTolerance && !entry.state.isEditing
-                && entry.viewBounds.intersects(view) == inView)
+            if (entry.shapes && entry.shapesTolerance != kDroppedTolerance
+                && !entry.state.isEditing && entry.viewBounds.intersects(view) == inView)
                 dropped += dropGeometry(entry);
         }
     };
@@ -323,8 +323,7 @@ void CanvasRenderer::redrawLayer(const QRegion& region)
     for (std::size_t first = 0; first < stale.size(); first += kItemsBuiltAtOnce) {
         const std::size_t last = std::min(first + kItemsBuiltAtOnce, stale.size());
         const std::size_t end = last == stale.size() ? entries_.size() : stale[last];
-        buildShapes(
-            { stale.begin() + std::ptrdiff_t(first), stale.begin() + std::ptrdiff_t(last) });
+        buildShapes({ stale.begin() + std::ptrdiff_t(first), stale.begin() + std::ptrdiff_t(last) });
         layer_.paintOver(region, painting(std::span(entries_).subspan(begin, end - begin)));
         capShownDetail(end);
         begin = end;

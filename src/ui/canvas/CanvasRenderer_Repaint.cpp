@@ -27,7 +27,8 @@ void CanvasRenderer::startRepaint()
     job->presentation = presentation;
     // Which entries it paints, and which of those it builds geometry for.
     std::vector<std::size_t> painted;
-    std::vector<char> builds;
+    std::vector<char> builds(entries_.size(), 0);
+    std::size_t buildCount = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& entry = entries_[i];
         // A text is laid out with fonts, which belong to this thread.
@@ -39,17 +40,17 @@ void CanvasRenderer::startRepaint()
             continue;
         }
         painted.push_back(i);
-        builds.push_back(!isPlaced(entry) || entry.shapesTolerance != tolerance);
+        builds[i] = !isPlaced(entry) || entry.shapesTolerance != tolerance;
+        buildCount += std::size_t(builds[i]);
     }
-    const auto buildCount = std::size_t(std::count(builds.begin(), builds.end(), char(1)));
     if (buildCount > kItemsBuiltAtOnce)
-        capLeftDetail(painted, builds, tolerance);
+        capLeftDetail(builds, tolerance);
     std::vector<std::size_t> stale;
     stale.reserve(buildCount);
     job->entries.reserve(painted.size());
     job->indices = std::move(painted);
     for (std::size_t k = 0; k < job->indices.size(); ++k) {
-        if (builds[k])
+        if (builds[job->indices[k]])
             stale.push_back(k);
         job->entries.push_back(entries_[job->indices[k]]);
     }
@@ -71,7 +72,8 @@ void CanvasRenderer::paintRepaint(Repaint& job, const std::vector<std::size_t>& 
 {
     const auto painting = [&job, presentation](std::span<const Entry> entries) {
         return [&job, presentation, entries](QPainter& painter, const QRectF& viewRect) {
-            paintEntries(painter, viewRect, entries, job.viewport, presentation, &job.cancelled);
+            paintEntries(
+                painter, viewRect, entries, job.viewport, presentation, &job.cancelled);
         };
     };
     const QRegion whole(job.viewport.viewRect());
@@ -118,27 +120,19 @@ void CanvasRenderer::paintRepaint(Repaint& job, const std::vector<std::size_t>& 
     }
 }
 
-void CanvasRenderer::capLeftDetail(
-    const std::vector<std::size_t>& painted, const std::vector<char>& builds, double tolerance)
+void CanvasRenderer::capLeftDetail(const std::vector<char>& rebuilt, double tolerance)
 {
-    std::vector<char> rebuilt(entries_.size(), 0);
-    for (std::size_t k = 0; k < painted.size(); ++k)
-        rebuilt[painted[k]] = builds[k];
     std::size_t kept = 0;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
         Entry& entry = entries_[i];
-        if (!rebuilt[i]) {
-            if (entry.otherShapes)
-                kept += entry.otherShapes->memoryBytes;
-            continue;
-        }
         // The repaint discards a kept level it does not take as its own.
-        if (entry.otherShapes && entry.otherTolerance != tolerance)
+        if (rebuilt[i] && entry.otherShapes && entry.otherTolerance != tolerance)
             entry.otherShapes.reset();
         if (entry.otherShapes)
             kept += entry.otherShapes->memoryBytes;
-        // The level left becomes a kept one once the picture is taken.
-        if (!entry.shapes || entry.shapesTolerance == kDroppedTolerance || entry.state.isEditing)
+        // The level a rebuilt entry leaves becomes a kept one once the picture is taken.
+        if (!rebuilt[i] || !entry.shapes || entry.shapesTolerance == kDroppedTolerance
+            || entry.state.isEditing)
             continue;
         kept += entry.shapes->memoryBytes;
         if (kept > mostKeptDetailBytes)
