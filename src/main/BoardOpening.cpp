@@ -51,7 +51,9 @@ bool isInput(QEvent::Type type)
     }
 }
 
-// A drag's data belongs to the drag, which is over before the board opens: it is not held.
+// A drag's data belongs to the drag, which is over before the board opens: it is not held but
+// refused, so that the program dragging it goes on offering it and a later move, once the board
+// is open, is taken. Taken here and dropped, its drop went to a window that never saw it enter.
 bool isDrag(QEvent::Type type)
 {
     return type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop;
@@ -115,8 +117,11 @@ bool BoardOpening::isHeld(QObject* receiver) const
 bool BoardOpening::eventFilter(QObject* watched, QEvent* event)
 {
     if (!isReplaying_ && isInput(event->type()) && isHeld(watched)) {
-        if (!isDrag(event->type()))
-            hold(watched, *event);
+        if (isDrag(event->type())) {
+            event->ignore();
+            return true;
+        }
+        hold(watched, *event);
         event->accept();
         return true;
     }

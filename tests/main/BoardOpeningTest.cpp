@@ -7,8 +7,11 @@
 #include "ui/window/OverlayWindow.h"
 #include "ui/window/WindowManager.h"
 
+#include <QDropEvent>
 #include <QLineF>
+#include <QMimeData>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include <linux/input-event-codes.h>
 
@@ -171,6 +174,40 @@ TEST_F(BoardOpeningTest, StepsWaitingForTheBoardRunInTheirOrderOnceItIsOpen)
     EXPECT_TRUE(coordinator.isBoardOpen());
     coordinator.whenBoardOpen([&] { ran.push_back(4); });
     EXPECT_EQ(ran, (std::vector<int> { 1, 10, 2, 3, 4 }));
+}
+
+// A drag over the overlay while its board opens is refused, so that the program dragging it goes
+// on offering it; a later move of the same drag, once the board is open, is taken, and its drop
+// lands. The window gets the drag as the platform hands it on: entered, then moved over.
+TEST_F(BoardOpeningTest, ADragIsRefusedWhileTheBoardOpensAndTakenOnceItIsOpen)
+{
+    storeTwoRectangles();
+    Coordinator coordinator(inBackground());
+    coordinator.start();
+    AnnotationManager& store = *coordinator.annotationManager();
+    QWindow* window = coordinator.windowManager().window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QMimeData data;
+    data.setText(QStringLiteral("Dropped"));
+    const QPointF point(500, 400);
+    const auto deliver = [&](auto&& event) {
+        event.setDropAction(Qt::CopyAction);
+        QCoreApplication::sendEvent(window, &event);
+        return event.isAccepted();
+    };
+
+    EXPECT_FALSE(deliver(
+        QDragEnterEvent(point.toPoint(), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier)));
+    EXPECT_FALSE(deliver(
+        QDragMoveEvent(point.toPoint(), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier)));
+    EXPECT_FALSE(coordinator.isBoardOpen());
+
+    ASSERT_TRUE(pollUntil([&] { return coordinator.isTakingInput(); }));
+    EXPECT_TRUE(deliver(
+        QDragMoveEvent(point.toPoint(), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier)));
+    EXPECT_TRUE(deliver(QDropEvent(point, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier)));
+    ASSERT_EQ(store.annotations().size(), 3u);
+    EXPECT_EQ(store.annotations().back().type, AnnotationType::text);
 }
 
 // A coordinator that ends while its board is still being read waits for the worker and writes
