@@ -33,10 +33,18 @@ placeholders_contrast() {
     }'
 }
 
+# placeholders_area_drawn W H X Y: the area holds more than one colour.
+placeholders_area_drawn() {
+  awk -v ratio="$(placeholders_contrast "$@")" 'BEGIN { exit !(ratio > 1.2) }'
+}
+
 # placeholders_check WHAT APPEARANCE W H X Y: the placeholder in that area reads at 4.5:1 or more.
 placeholders_check() {
   local what=$1 appearance=$2 ratio
   shift 2
+  # The page's log line and the first change of the screen can come before the field is painted
+  # (on a loaded machine the old page's going was that change): the area must show something.
+  e2e_wait_until 10 placeholders_area_drawn "$@" && e2e_wait_screen_settled >/dev/null || true
   ratio=$(placeholders_contrast "$@")
   e2e_log "  placeholder contrast of $what ($appearance): ${ratio:-none}:1"
   e2e_check "the placeholder of $what reads at 4.5:1 or more ($appearance)" \

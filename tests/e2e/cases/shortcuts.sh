@@ -53,12 +53,6 @@ shortcuts_first_dark_x() {
     awk -F'[,:() ]+' -v from="$1" \
       'NR > 1 && 0.298839 * $3 + 0.586811 * $4 + 0.114350 * $5 < 63.5 { print from + $1; exit }'
 }
-# Something dark stands on the row Y more than 20 points left of X.
-shortcuts_dark_left_of() {
-  local x
-  x=$(shortcuts_first_dark_x 700 "$1" 250)
-  [ -n "$x" ] && [ "$x" -lt "$(($2 - 20))" ]
-}
 
 shortcuts_recordings() { e2e_log_count 'Recording a shortcut for'; }
 shortcuts_recordings_above() { [ "$(shortcuts_recordings)" -gt "$1" ]; }
@@ -181,6 +175,18 @@ e2e_case_shortcuts_a_hot_key_another_program_holds_is_stored_and_told() {
 # The settings page (600 wide at the top centre): its hot-key row under "Global Hotkey", the
 # record button its hover shows, and the button below. Without a compositor the page's first row
 # says what is missing and pushes them 48 points down.
+# The first dark x on the settings page's row Y (from x 700) reads the same twice, more than 20
+# points left of X when X is given; the reading is left in SHORTCUTS_BUTTON_X.
+shortcuts_row_dark_settled() {
+  local x
+  x=$(shortcuts_first_dark_x 700 "$1" 250)
+  if [ -n "$x" ] && [ "$x" = "$SHORTCUTS_BUTTON_X" ] && { [ -z "${2:-}" ] || [ "$x" -lt "$(($2 - 20))" ]; }; then
+    return 0
+  fi
+  SHORTCUTS_BUTTON_X=$x
+  return 1
+}
+
 shortcuts_settings_point() {
   local x=$1 y=$2
   [ "$E2E_MODE" = plain ] && y=$((y + 48))
@@ -195,12 +201,19 @@ e2e_case_shortcuts_the_settings_page_records_the_hot_key_and_opens_the_page() {
   e2e_screenshot "$E2E_MODE-shortcuts-settings"
   # The hover shows the record button left of the key caps: the first dark thing on the row right
   # of its title moves left. Where it stands depends on whether the page scrolls.
+  # The log line comes before the page is painted: on a loaded machine the caps were read off
+  # the bare canvas, and the click then landed on a key cap.
   local row_y caps_x record_x
   row_y=$(shortcuts_settings_point 640 489 | cut -d' ' -f2)
-  caps_x=$(shortcuts_first_dark_x 700 "$row_y" 250)
+  SHORTCUTS_BUTTON_X=
+  e2e_check "the hot-key row shows its key caps" \
+    e2e_wait_until 10 shortcuts_row_dark_settled "$row_y"
+  caps_x=$SHORTCUTS_BUTTON_X
   xdotool mousemove 640 "$row_y"
-  e2e_wait_until 5 shortcuts_dark_left_of "$row_y" "${caps_x:-950}"
-  record_x=$(shortcuts_first_dark_x 700 "$row_y" 250)
+  SHORTCUTS_BUTTON_X=
+  e2e_check "the hovered row shows its record button" \
+    e2e_wait_until 5 shortcuts_row_dark_settled "$row_y" "${caps_x:-950}"
+  record_x=$SHORTCUTS_BUTTON_X
   xdotool mousemove "$((record_x + 5))" "$row_y" click 1
   e2e_check "its hot-key row records" \
     e2e_wait_until 5 e2e_log_has "Recording a shortcut for toggle_window_visibility"
