@@ -496,3 +496,120 @@ e2e_case_explorer_a_board_copied_by_an_earlier_version_gets_its_pictures_back() 
     explorer_holds_pictures_as_made "$EXPLORER_PICTURES"
   keys_stop_lumivo
 }
+
+EXPLORER_OUTER_PLAN=7A1C2D3E-0000-4000-8000-0000000000B1
+EXPLORER_INNER_PLAN=7A1C2D3E-0000-4000-8000-0000000000B2
+EXPLORER_INNER_NOTES=7A1C2D3E-0000-4000-8000-0000000000B3
+# Root folders Delta (board Plan) and Gamma, which holds Gamma/Delta (boards Plan and Notes), and
+# the root's board Alpha, opened at the start. The rows: Delta, Gamma, Alpha.
+explorer_write_folders_of_one_name() {
+  explorer_write_listed_boards "$EXPLORER_ALPHA:Alpha:" "$EXPLORER_OUTER_PLAN:Plan:Delta" \
+    "$EXPLORER_INNER_PLAN:Plan:Gamma/Delta" "$EXPLORER_INNER_NOTES:Notes:Gamma/Delta"
+}
+# explorer_board_is ID FULL_PATH: the stored board list has the board (its first entry) at that
+# path and name.
+explorer_board_is() {
+  e2e_json "$(boards_list)" -r --arg id "$1" \
+    '[.[] | select(.id == $id)][0] | if .path == "" then .name else .path + "/" + .name end' \
+    && [ "$E2E_JSON" = "$2" ]
+}
+explorer_root_lacks_folder() {
+  e2e_json "$(explorer_folders)" --arg name "$1" \
+    '[.folders[] | select(.path == "" and .name == $name)] | length == 0' \
+    && [ "$E2E_JSON" = true ]
+}
+explorer_folders_merged() {
+  explorer_board_is "$EXPLORER_OUTER_PLAN" "Gamma/Delta/1. Plan" \
+    && explorer_board_is "$EXPLORER_INNER_PLAN" "Gamma/Delta/Plan" \
+    && explorer_board_is "$EXPLORER_INNER_NOTES" "Gamma/Delta/Notes"
+}
+explorer_folders_apart() {
+  explorer_board_is "$EXPLORER_OUTER_PLAN" "Delta/Plan" \
+    && explorer_board_is "$EXPLORER_INNER_PLAN" "Gamma/Delta/Plan" \
+    && explorer_board_is "$EXPLORER_INNER_NOTES" "Gamma/Delta/Notes"
+}
+
+# Delta dragged onto Gamma, which holds a Delta: the two merge, the moved Plan taking the next
+# free number; Ctrl+Z parts them again in one step, Ctrl+Shift+Z merges them again.
+e2e_case_explorer_a_folder_dropped_on_one_holding_its_name_merges_with_it() {
+  explorer_write_folders_of_one_name
+  e2e_check "the overlay appears" keys_start_lumivo || return
+  # Input that comes while the board opens is held until it is open: a drag must not begin then.
+  e2e_check "the board is open" e2e_wait_until 10 e2e_log_has "Board open and taking input" || return
+  xdotool mousemove 700 600
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-explorer-before-merge"
+  local from i points
+  from=$(explorer_row_y 0)
+  points=("$EXPLORER_ROW_X" "$from")
+  for i in 2 4 6 8 10 12 14 16 18 20 22 24; do
+    points+=("$EXPLORER_ROW_X" $((from + i)))
+  done
+  e2e_pointer hold "${points[@]}"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-explorer-folder-over-folder"
+  xdotool mouseup 1
+  e2e_check "Delta's Plan joins Gamma/Delta as 1. Plan, the boards there stay" \
+    e2e_wait_until 10 explorer_folders_merged
+  e2e_check "nothing was refused" e2e_log_lacks "Refused a move"
+  e2e_check "folders.json has no Delta at the root" \
+    e2e_wait_until 10 explorer_root_lacks_folder "Delta"
+  e2e_check "a click on Gamma's row is handled" explorer_click_row 0 folder || return
+  e2e_check "a click on Gamma/Delta's row is handled" explorer_click_row 1 folder || return
+  xdotool mousemove 700 600
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-explorer-merged"
+  xdotool key ctrl+z
+  e2e_check "one Ctrl+Z parts them as they were" e2e_wait_until 10 explorer_folders_apart
+  xdotool key ctrl+shift+z
+  e2e_check "Ctrl+Shift+Z merges them again" e2e_wait_until 10 explorer_folders_merged
+  keys_stop_lumivo
+}
+
+# The same merge by Ctrl+X on Delta and Ctrl+V on Gamma.
+e2e_case_explorer_a_folder_cut_and_pasted_into_one_holding_its_name_merges_with_it() {
+  explorer_write_folders_of_one_name
+  e2e_check "the overlay appears" keys_start_lumivo || return
+  # Rows: Delta, Gamma, Alpha. The click opens Alpha; Up twice puts the cursor on Delta.
+  e2e_check "a click on Alpha's row is handled" explorer_click_row 2 board || return
+  xdotool key Up Up ctrl+x Down ctrl+v
+  e2e_check "Delta's Plan joins Gamma/Delta as 1. Plan, the boards there stay" \
+    e2e_wait_until 10 explorer_folders_merged
+  e2e_check "nothing was refused" e2e_log_lacks "Refused a move"
+  e2e_check "folders.json has no Delta at the root" \
+    e2e_wait_until 10 explorer_root_lacks_folder "Delta"
+  xdotool key ctrl+z
+  e2e_check "one Ctrl+Z parts them as they were" e2e_wait_until 10 explorer_folders_apart
+  keys_stop_lumivo
+}
+
+# A board list that names Delta's Plan twice (once in another folder) cannot be merged safely:
+# the drop of Delta on Gamma moves nothing, and a warning says why.
+e2e_case_explorer_a_merge_that_cannot_be_done_safely_is_refused_with_a_warning() {
+  explorer_write_folders_of_one_name
+  local list
+  list=$(jq -c --arg id "$EXPLORER_OUTER_PLAN" \
+    '. + [{"createdAt":700000000,"id":$id,"name":"Twin","path":"Elsewhere"}]' "$(boards_list)")
+  printf '%s\n' "$list" >"$(boards_list)"
+  e2e_check "the overlay appears" keys_start_lumivo || return
+  e2e_check "the board is open" e2e_wait_until 10 e2e_log_has "Board open and taking input" || return
+  # Rows: Delta, Elsewhere, Gamma, Alpha: Delta is dragged two rows down, onto Gamma.
+  local from i points
+  from=$(explorer_row_y 0)
+  points=("$EXPLORER_ROW_X" "$from")
+  for i in 4 8 12 16 20 24 28 32 36 40 44 46; do
+    points+=("$EXPLORER_ROW_X" $((from + i)))
+  done
+  e2e_pointer hold "${points[@]}"
+  xdotool mouseup 1
+  e2e_check "a warning says the merge cannot be done" \
+    e2e_wait_until 10 xdotool search --onlyvisible --name '^Lumivo warning$' || return
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-explorer-merge-refused"
+  e2e_check "the log says why, without names" e2e_log_has "Refused a merge of folders: a board id is listed twice"
+  e2e_check "nothing moved" explorer_folders_apart
+  xdotool key Return
+  e2e_check "the warning closes" \
+    e2e_wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Lumivo warning$'"
+  keys_stop_lumivo
+}
