@@ -4,6 +4,7 @@
 #include "appstate/ImageHandler.h"
 #include "appstate/ImageHasher.h"
 #include "appstate/ParkedImages.h"
+#include "appstate/PictureFileCopy.h"
 #include "platform/AtomicFile.h"
 #include "platform/FileReading.h"
 #include "platform/Paths.h"
@@ -184,6 +185,8 @@ ImageCache::Picture ImageCache::normalRetrieve(const QString& id, const QUuid& b
         return picture;
     if (Picture picture = restoreParked(id, boardId))
         return picture;
+    if (Picture picture = restoreFromOtherBoard(id, boardId))
+        return picture;
     qCWarning(lcImageCache).noquote()
         << QStringLiteral("Failed to find image %1 in any location").arg(id);
     return nullptr;
@@ -297,6 +300,49 @@ ImageCache::Picture ImageCache::restoreParked(const QString& id, const QUuid& bo
     qCInfo(lcImageCache).noquote()
         << QStringLiteral("Successfully restored image %1 from temp directory").arg(id);
     return picture;
+}
+
+ImageCache::Picture ImageCache::restoreFromOtherBoard(const QString& id, const QUuid& boardId)
+{
+    // Board folders only: named by a board id in its upper-case text, and no link.
+    const QFileInfoList folders
+        = QDir(Paths::boardsDir())
+              .entryInfoList(
+                  QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks | QDir::Hidden, QDir::Name);
+    const QString ownFolder = boardImagesFolderPath(boardId);
+    for (const QFileInfo& folder : folders) {
+        const QUuid otherId = QUuid::fromString(folder.fileName());
+        if (otherId.isNull() || otherId == boardId || boardIdText(otherId) != folder.fileName())
+            continue;
+        for (const QString& extension : { QStringLiteral(".png"), QStringLiteral(".tiff") }) {
+            const QString file = id + extension;
+            const QString from = boardImagesFolderPath(otherId) + QLatin1Char('/') + file;
+            if (!QFileInfo(from).isFile())
+                continue;
+            qCInfo(lcImageCache).noquote()
+                << QStringLiteral("Found image %1 in the folder of board %2 - copying")
+                       .arg(id, boardIdText(otherId));
+            Expected<QImage> copied
+                = PictureFileCopy::copy(from, ownFolder + QLatin1Char('/') + file);
+            if (!copied) {
+                qCCritical(lcImageCache).noquote()
+                    << "Failed to copy image from another board:" << copied.error().message;
+                continue;
+            }
+            qCInfo(lcImageCache).noquote()
+                << QStringLiteral("Successfully copied image %1 from board %2")
+                       .arg(id, boardIdText(otherId));
+            // A TIFF file goes the way of the board's own: converted, and kept under this id.
+            if (extension == QLatin1String(".tiff")) {
+                if (Picture picture = convertTiff(id, boardId))
+                    return picture;
+            }
+            Picture picture = std::make_shared<const QImage>(std::move(copied).value());
+            remember(picture, boardId, { id });
+            return picture;
+        }
+    }
+    return nullptr;
 }
 
 ImageCache::Picture ImageCache::scanFolder(const QString& id, const QUuid& boardId)

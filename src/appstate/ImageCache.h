@@ -39,8 +39,9 @@ public:
     // bytes are written as they are and their SHA-256 is the id, which saves encoding again.
     QString storePng(const Picture& image, const QByteArray& png, const QUuid& boardId);
     // The picture of that id for that board: from memory, the board's PNG or older TIFF file
-    // (converted on the way), the parked pictures, or a scan of the board's folder. Nothing when
-    // it is found nowhere or the id is not valid.
+    // (converted on the way), the parked pictures, a file of that id in another board's folder
+    // (copied into this board's), or a scan of the board's folder. Nothing when it is found
+    // nowhere or the id is not valid.
     Picture retrieve(const QString& id, const QUuid& boardId);
     // Forgets every picture the board holds (stored, loaded or converted for it), keeping those
     // another board still holds. Removes no file.
@@ -62,6 +63,10 @@ private:
     Picture retrieveMapped(const QString& id, const QString& mappedId, const QUuid& boardId);
     Picture convertTiff(const QString& id, const QUuid& boardId);
     Picture restoreParked(const QString& id, const QUuid& boardId);
+    // A picture of that id in another board's Images folder, copied into this board's as it is
+    // (the files of a board copied by an earlier version were named anew while its items kept
+    // the source's ids). Only ever adds a file.
+    Picture restoreFromOtherBoard(const QString& id, const QUuid& boardId);
     Picture scanFolder(const QString& id, const QUuid& boardId);
 
     // Map operations, each one block on the queue. A picture found or kept for a board is held

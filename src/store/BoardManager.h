@@ -231,8 +231,13 @@ public:
     Expected<void> renameFolderPath(const QString& path, const QString& newName,
         const QSet<QString>& expandedPaths = {}, bool wasExpanded = false);
     // Moves the folder with everything under it below the new parent ("" for the root), as one
-    // undo step. Refused for a folder that does not exist, a destination inside the folder, or
-    // a destination holding another folder of the same name (any casing).
+    // undo step. Refused for a folder that does not exist or a destination inside the folder.
+    // When the new parent holds another folder of the same name (any casing), the two merge:
+    // the moved folder's boards and folders join that folder's (which keeps its casing), folders
+    // of one name merge in turn, and a board whose name is taken where it lands takes the next
+    // free number (ExplorerUtils::firstFreeName()); undo puts back every board and folder the
+    // merge changed, and only those. A merge that cannot be done safely (the lists name one of
+    // the moved boards or folders twice) is refused, and the user told why (userWarning()).
     Expected<void> moveFolder(const QString& path, const QString& newParentPath);
     // Moves the board to the folder path, as one undo step; refused for an id no board has. The
     // id is a copy, as deleteBoard()'s.
@@ -381,6 +386,7 @@ private:
     struct BoardDeletionState;
     struct DeletedFolderState;
     struct FolderRenameState;
+    struct FolderMergeState;
     struct FolderMoveState {
         QString path;
         QString oldParentPath;
@@ -412,6 +418,15 @@ private:
     void performBoardMove(const QUuid& boardId, const QString& newPath);
     std::optional<QString> folderNameClash(
         const QString& parentPath, const QString& name, const QString& ownPath);
+    // ---- Merging folders (BoardManager_Merge.cpp) ----
+    // The parent's sub-folder of that name in any letter case, as the tree names it.
+    std::optional<QString> subfolderNamed(const QString& parentPath, const QString& name);
+    // Where a path under the source lands when the source merges into the destination: each
+    // level below takes the casing of a folder the destination has there already.
+    QString mergedPath(const QString& path, const QString& source, const QString& destination);
+    Expected<FolderMergeState> planFolderMerge(const QString& source, const QString& destination);
+    Expected<void> mergeFolder(const QString& source, const QString& destination);
+    void applyFolderMerge(const FolderMergeState& merge, bool forward);
     void collectImages(const BoardState& state, const QUuid& boardId,
         std::map<QString, QString>& imageHashes, std::map<QString, QByteArray>& sharedImages);
 

@@ -47,8 +47,9 @@ Expected<void> BoardManager::moveFolder(const QString& path, const QString& newP
         if (const std::optional<QString> problem = nameProblem(component))
             return refusal("the name is not allowed", *problem);
     }
-    if (const std::optional<QString> clash = folderNameClash(destination, name, canonical))
-        return refusal("the name is taken there", *clash);
+    if (const std::optional<QString> existing = subfolderNamed(destination, name);
+        existing && joinedPath(destination, *existing).toLower() != canonical.toLower())
+        return mergeFolder(canonical, joinedPath(destination, *existing));
 
     const Change change(*this);
     const FolderMoveState state { canonical, oldParent, destination };

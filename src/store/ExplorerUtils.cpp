@@ -1,17 +1,17 @@
 #include "store/ExplorerUtils.h"
 
 #include "appstate/BoardPaths.h"
-#include "appstate/ImageCache.h"
+#include "appstate/ImageHandler.h"
+#include "appstate/PictureFileCopy.h"
+#include "platform/AtomicFile.h"
 #include "platform/Logging.h"
 #include "store/BoardManager.h"
-#include "utils/DroppedImageReader.h"
 
 #include <QDir>
 #include <QLoggingCategory>
 #include <QStringList>
 
 #include <limits>
-#include <memory>
 
 Q_LOGGING_CATEGORY(lcExplorerUtils, "app.lumivo.ExplorerUtils")
 
@@ -70,6 +70,8 @@ std::optional<QString> incrementedPrefix(QString word)
     return pieces.join(QLatin1Char('.'));
 }
 
+// The source's picture files, copied as they are: the copied state names each picture by its
+// file name, which need not be the hash of the program's own PNG form of it.
 void copyImages(const QUuid& from, const QUuid& to)
 {
     const QString target = boardImagesFolderPath(to);
@@ -84,21 +86,29 @@ void copyImages(const QUuid& from, const QUuid& to)
             << "Failed to copy board images: the folder" << source.path() << "does not exist";
         return;
     }
+    // New files all: synced to disk in one pass at the end.
+    SyncBatch batch;
     const QFileInfoList files = source.entryInfoList(QDir::Files, QDir::Name);
     for (const QFileInfo& file : files) {
         const QString extension = file.suffix().toLower();
         if (extension != QLatin1String("png") && extension != QLatin1String("tiff"))
             continue;
-        const Expected<QImage> image
-            = DroppedImageReader::readFile(file.filePath(), DroppedImageReader::maximumBytes);
-        if (!image) {
-            qCWarning(lcExplorerUtils).noquote()
-                << "Skipped a picture of the copied board:"
-                << Logging::withoutUserFile(image.error().message, file.filePath());
+        // Only an image id can be named by an item; any other name is no picture of the board.
+        const QString imageId = file.completeBaseName();
+        if (!ImageHandler::isValidImageId(imageId))
             continue;
+        const Expected<QImage> copied
+            = PictureFileCopy::copy(file.filePath(), target + QLatin1Char('/') + file.fileName());
+        if (!copied) {
+            qCWarning(lcExplorerUtils).noquote()
+                << QStringLiteral("Skipped picture %1 of the copied board: %2")
+                       .arg(imageId,
+                           Logging::withoutUserFile(copied.error().message, file.filePath()));
         }
-        ImageCache::shared().store(std::make_shared<const QImage>(image.value()), to);
     }
+    if (const Expected<void> synced = batch.finish(); !synced)
+        qCCritical(lcExplorerUtils).noquote()
+            << "Failed to copy board images:" << synced.error().message;
 }
 
 } // namespace

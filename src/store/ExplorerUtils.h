@@ -41,9 +41,10 @@ public:
 
     // Creates a board at `to` ("folder/…/name", or the name alone at the root) through the board
     // store, gives it the source board's stored state (the open board's unsaved changes written
-    // first) and stores every PNG or TIFF picture of the source's Images folder for it. Nothing,
-    // creating nothing, when the store refuses the board; a failure with the pictures is logged
-    // and the new board kept.
+    // first) and copies the PNG and TIFF pictures of the source's Images folder into its own, as
+    // they are and under the same names, which the copied items name them by (files whose name is
+    // no image id, and files that are no picture, are left out). Nothing, creating nothing, when
+    // the store refuses the board; a failure with the pictures is logged and the new board kept.
     static std::optional<QUuid> copyBoard(
         const QUuid& from, const QString& to, BoardManager& boardManager);
 };

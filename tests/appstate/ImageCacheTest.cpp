@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <numeric>
 #include <sys/stat.h>
@@ -190,6 +191,94 @@ TEST_F(ImageCacheTest, ParkedEntryThatIsNoFileIsNotRead)
 
     EXPECT_EQ(cache().retrieve(id, boardA), nullptr);
     EXPECT_TRUE(pngFiles(images(boardA)).isEmpty());
+}
+
+// A board copied by an earlier version names the source's pictures, whose files only the source
+// has. The picture is copied from the other board as it is, under its name; the other board keeps
+// its file. A TIFF file is then converted as the board's own would be.
+TEST_F(ImageCacheTest, APictureOnlyAnotherBoardHoldsIsCopiedAsItIs)
+{
+    struct Case {
+        const char* what;
+        QString id;
+        QString suffix;
+        const char* format;
+    };
+    const Case cases[] = {
+        { "a PNG named by no hash of it", QString(64, 'a'), ".png", "png" },
+        { "a TIFF named by a UUID", "0F0E0D0C-0B0A-4908-8706-050403020100", ".tiff", "tiff" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache().resetForTesting();
+        const Picture picture = makePicture(qRgba(40, 160, 80, 255));
+        const QByteArray bytes = encoded(*picture, c.format);
+        const QString sourceFile = images(boardB) + "/" + c.id + c.suffix;
+        writeFile(sourceFile, bytes);
+
+        const Picture found = cache().retrieve(c.id, boardA);
+        ASSERT_TRUE(found);
+        EXPECT_TRUE(samePixels(*found, *picture));
+        QFile kept(sourceFile);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), bytes);
+        // Found in the board's own folder from now on, also after a restart.
+        cache().resetForTesting();
+        QDir(boardFolderPath(boardB)).removeRecursively();
+        const Picture again = cache().retrieve(c.id, boardA);
+        ASSERT_TRUE(again);
+        EXPECT_TRUE(samePixels(*again, *picture));
+        if (c.suffix == ".png") {
+            QFile copy(images(boardA) + "/" + c.id + ".png");
+            ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+            EXPECT_EQ(copy.readAll(), bytes);
+        }
+        QDir(boardFolderPath(boardA)).removeRecursively();
+    }
+}
+
+// Only a picture file of a board folder is copied, and the board's own files stay as they are.
+TEST_F(ImageCacheTest, NothingButAnotherBoardsPictureFileIsCopied)
+{
+    const QString id(64, 'b');
+    const QByteArray png = encoded(*makePicture(qRgba(1, 2, 3, 255)), "png");
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        { "a link to a picture",
+            [&] {
+                writeFile(home.path() + "/elsewhere.png", png);
+                QDir().mkpath(images(boardB));
+                QFile::link(home.path() + "/elsewhere.png", images(boardB) + "/" + id + ".png");
+            } },
+        { "a folder named by no board id",
+            [&] {
+                writeFile(Paths::boardsDir() + "/bbbbbbbb-0000-4000-8000-000000000002/Images/" + id
+                        + ".png",
+                    png);
+                writeFile(Paths::boardsDir() + "/Pictures/Images/" + id + ".png", png);
+            } },
+        { "a file that is no picture",
+            [&] { writeFile(images(boardB) + "/" + id + ".png", "not a picture"); } },
+        { "a board file of that name that does not decode",
+            [&] {
+                writeFile(images(boardA) + "/" + id + ".png", "damaged");
+                writeFile(images(boardB) + "/" + id + ".png", png);
+            } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        cache().resetForTesting();
+        QDir(Paths::configDir()).removeRecursively();
+        QFile::remove(home.path() + "/elsewhere.png");
+        c.arrange();
+        const auto before = snapshot(home.path());
+
+        EXPECT_EQ(cache().retrieve(id, boardA), nullptr);
+        EXPECT_EQ(snapshot(home.path()), before);
+    }
 }
 
 TEST_F(ImageCacheTest, FolderScanFindsAPictureFiledUnderAnotherName)

@@ -79,16 +79,6 @@ TEST_F(BoardRenameTest, BadRenamesAndMovesAreRefusedWithoutAStep)
     EXPECT_FALSE(boardPaths().contains("Work/Todo"));
 }
 
-TEST_F(BoardRenameTest, MovingAFolderOntoASiblingsNameIsRefused)
-{
-    create("A/Plan");
-    create("X/A/Note");
-    const QStringList paths = boardPaths();
-    EXPECT_FALSE(boards->moveFolder("A", "X"));
-    EXPECT_FALSE(boards->moveFolder("A", "x"));
-    EXPECT_EQ(boardPaths(), paths);
-}
-
 TEST_F(BoardRenameTest, MovingAFolderAndUndoingBringsEverythingBack)
 {
     create("A/Plan");

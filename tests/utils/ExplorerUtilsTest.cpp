@@ -6,10 +6,12 @@
 #include "support/CategoryLog.h"
 #include "support/TempHome.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QImageWriter>
 
 #include <gtest/gtest.h>
 
@@ -148,12 +150,26 @@ protected:
         image.fill(colour);
         return image;
     }
+    // The picture as another encoder writes it, not in the program's own PNG form.
+    static QByteArray encoded(const QImage& image, const char* format)
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, format);
+        writer.setCompression(1);
+        EXPECT_TRUE(writer.write(image)) << format;
+        return bytes;
+    }
 
     TempHome home;
     std::optional<Board> source;
 };
 
-TEST_F(ExplorerUtilsCopyTest, CopiesTheStoredStateAndThePngAndTiffPictures)
+// The copied state names each picture by the source's file name, which need not be the hash of the
+// program's own PNG form of it: the files are copied as they are, under the same names. Only files
+// an item can name are pictures of the board.
+TEST_F(ExplorerUtilsCopyTest, CopiesTheStoredStateAndThePicturesAsTheyAre)
 {
     ASSERT_TRUE(source);
     BoardState state;
@@ -162,12 +178,36 @@ TEST_F(ExplorerUtilsCopyTest, CopiesTheStoredStateAndThePngAndTiffPictures)
     storage->states[source->id] = state;
     const QDir images(boardImagesFolderPath(source->id));
     ASSERT_TRUE(QDir().mkpath(images.path()));
-    ASSERT_TRUE(picture(qRgb(255, 0, 0)).save(images.filePath(QStringLiteral("a.PNG")), "PNG"));
-    ASSERT_TRUE(picture(qRgb(0, 0, 255)).save(images.filePath(QStringLiteral("b.tiff")), "TIFF"));
-    QFile notes(images.filePath(QStringLiteral("notes.txt")));
-    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
-    notes.write("not a picture");
-    notes.close();
+
+    struct File {
+        QString name;
+        QByteArray bytes;
+        bool copied;
+    };
+    const QString hexId(64, QLatin1Char('a'));
+    const QString uuidId = QStringLiteral("0F0E0D0C-0B0A-4908-8706-050403020100");
+    const std::vector<File> files {
+        { hexId + ".png", encoded(picture(qRgb(255, 0, 0)), "png"), true },
+        { uuidId + ".tiff", encoded(picture(qRgb(0, 0, 255)), "tiff"), true },
+        { QString(64, QLatin1Char('c')) + ".PNG", encoded(picture(qRgb(0, 255, 0)), "png"), true },
+        { "a.PNG", encoded(picture(qRgb(9, 9, 9)), "png"), false },
+        { QString(64, QLatin1Char('A')) + ".png", encoded(picture(qRgb(9, 9, 9)), "png"), false },
+        { QString(64, QLatin1Char('d')) + ".png", "not a picture", false },
+        { QString(64, QLatin1Char('e')) + ".jpg", encoded(picture(qRgb(9, 9, 9)), "bmp"), false },
+        { "notes.txt", "not a picture", false },
+    };
+    QStringList expected;
+    for (const File& file : files) {
+        QFile out(images.filePath(file.name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file.bytes);
+        if (file.copied)
+            expected.append(file.name);
+    }
+    // A link is not followed, even to a picture.
+    const QString linked = QString(64, QLatin1Char('f')) + ".png";
+    ASSERT_TRUE(QFile::link(images.filePath(hexId + ".png"), images.filePath(linked)));
+    expected.sort();
 
     const std::optional<QUuid> copy
         = ExplorerUtils::copyBoard(source->id, QStringLiteral("Plans/1. Sketch.blue"), *manager);
@@ -178,11 +218,15 @@ TEST_F(ExplorerUtilsCopyTest, CopiesTheStoredStateAndThePngAndTiffPictures)
     ASSERT_TRUE(board);
     EXPECT_EQ(board->fullPath(), QStringLiteral("Plans/1. Sketch.blue"));
     EXPECT_EQ(storage->states[*copy], state);
-    const QStringList copied
-        = QDir(boardImagesFolderPath(*copy)).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(copied.size(), 2) << copied.join(',').toStdString();
-    for (const QString& file : copied)
-        EXPECT_TRUE(file.endsWith(QStringLiteral(".png"))) << file.toStdString();
+    const QDir copied(boardImagesFolderPath(*copy));
+    EXPECT_EQ(copied.entryList(QDir::Files | QDir::System, QDir::Name), expected);
+    for (const File& file : files) {
+        if (!file.copied)
+            continue;
+        QFile in(copied.filePath(file.name));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << file.name.toStdString();
+        EXPECT_EQ(in.readAll(), file.bytes) << file.name.toStdString();
+    }
 }
 
 TEST_F(ExplorerUtilsCopyTest, TiffPicturesCanBeRead)

@@ -372,3 +372,244 @@ e2e_case_explorer_arrow_keys_scroll_the_cursors_row_into_view() {
   e2e_screenshot "$E2E_MODE-explorer-cursor-scrolled-into-view"
   keys_stop_lumivo
 }
+
+# explorer_write_listed_boards ID:NAME:PATH...: stores the boards, in that order, each with an
+# empty stored state unless its folder has one already.
+explorer_write_listed_boards() {
+  local list="" board id name path entry folder
+  for board in "$@"; do
+    IFS=: read -r id name path <<<"$board"
+    folder="$E2E_CONFIG/boards/$id"
+    mkdir -p "$folder"
+    [ -e "$folder/state.json" ] ||
+      printf '{"annotations":[],"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]}\n' \
+        >"$folder/state.json"
+    printf -v entry '{"createdAt":700000000,"id":"%s","name":"%s","path":"%s"}' "$id" "$name" "$path"
+    list="$list${list:+,}$entry"
+  done
+  printf '[%s]\n' "$list" >"$(boards_list)"
+}
+
+# Pictures whose file names are not the hash of the program's own PNG form of them, as earlier
+# versions, migrated boards and other encoders left them: an orange PNG under a 64-digit id, and a
+# blue TIFF under a UUID. Their ids are in EXPLORER_PNG_ID and EXPLORER_TIFF_ID, their files in
+# E2E_WORK.
+EXPLORER_PNG_ID=aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa
+EXPLORER_TIFF_ID=0F0E0D0C-0B0A-4908-8706-0504030201A1
+explorer_make_pictures() {
+  convert -size 200x140 xc:'#FF8000' -depth 8 "png:$E2E_WORK/explorer-orange.png"
+  convert -size 200x140 xc:'#2060C0' -depth 8 -compress lzw "tiff:$E2E_WORK/explorer-blue.tiff"
+}
+
+# explorer_write_picture_board ID: the board's state holds two picture items, the orange one at
+# (500, 300) and the blue one at (800, 300), each 200 × 140; its Images folder holds their files.
+explorer_write_picture_board() {
+  local board="$E2E_CONFIG/boards/$1" solid='{"color":{"red":0,"green":0,"blue":0,"opacity":1}}'
+  local snips="" x id n=1
+  mkdir -p "$board/Images"
+  cp "$E2E_WORK/explorer-orange.png" "$board/Images/$EXPLORER_PNG_ID.png"
+  cp "$E2E_WORK/explorer-blue.tiff" "$board/Images/$EXPLORER_TIFF_ID.tiff"
+  for x in 500:"$EXPLORER_PNG_ID" 800:"$EXPLORER_TIFF_ID"; do
+    id=${x#*:} x=${x%%:*}
+    snips="$snips${snips:+,}$(printf '{"id":"11111111-2222-4333-8444-55555555550%d","type":"snip","fillStyle":%s,"borderStyle":%s,"points":[[%d,300],[%d,300],[%d,440],[%d,440]],"thickness":0,"cornerRadius":0,"bounds":[[%d,300],[200,140]],"filled":true,"fontWeight":"regular","backgroundImageID":"%s"}' \
+      "$n" "$solid" "$solid" "$x" $((x + 200)) $((x + 200)) "$x" "$x" "$id")"
+    n=$((n + 1))
+  done
+  printf '{"annotations":[%s],"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]}\n' \
+    "$snips" >"$board/state.json"
+}
+
+# Both pictures show in their places: the middle of each is its colour.
+explorer_pictures_shown() {
+  [ "$(e2e_pixel 600 370)" = "#FF8000" ] && [ "$(e2e_pixel 900 370)" = "#2060C0" ]
+}
+# explorer_names_pictures ID: the board's stored state still names both pictures.
+explorer_names_pictures() {
+  e2e_json "$(boards_state "$1")" -r '[.annotations[].backgroundImageID] | join(" ")' \
+    && [ "$E2E_JSON" = "$EXPLORER_PNG_ID $EXPLORER_TIFF_ID" ]
+}
+# explorer_holds_pictures_as_made ID: the board's Images folder holds both pictures' files as
+# they were made, under their names.
+explorer_holds_pictures_as_made() {
+  cmp -s "$E2E_CONFIG/boards/$1/Images/$EXPLORER_PNG_ID.png" "$E2E_WORK/explorer-orange.png" \
+    && cmp -s "$E2E_CONFIG/boards/$1/Images/$EXPLORER_TIFF_ID.tiff" "$E2E_WORK/explorer-blue.tiff"
+}
+
+EXPLORER_ALPHA=7A1C2D3E-0000-4000-8000-0000000000A1
+EXPLORER_PICTURES=7A1C2D3E-0000-4000-8000-0000000000A2
+
+# A board holding a TIFF picture and a PNG not named by its hash, copied with Ctrl+C and Ctrl+V
+# in the explorer, shows both pictures after a restart of the program: the copy keeps the files
+# its items name.
+e2e_case_explorer_a_copied_board_shows_its_pictures_after_a_restart() {
+  explorer_make_pictures
+  explorer_write_listed_boards "$EXPLORER_ALPHA:Alpha:" "$EXPLORER_PICTURES:Pictures:"
+  explorer_write_picture_board "$EXPLORER_PICTURES"
+  e2e_check "the overlay appears" keys_start_lumivo || return
+  # Rows: Alpha, Pictures. The click opens Alpha; Down puts the cursor on Pictures, unopened.
+  e2e_check "a click on Alpha's row is handled" explorer_click_row 0 board || return
+  xdotool key Down ctrl+c ctrl+v
+  e2e_check "Ctrl+C, Ctrl+V adds the copy 1. Pictures at the root" \
+    e2e_wait_until 10 explorer_path_is "1. Pictures" "" || return
+  local copy
+  copy=$(boards_id_of "1. Pictures")
+  e2e_check "the copy's state names both pictures" explorer_names_pictures "$copy"
+  e2e_check "the copy holds both picture files as they are, under their names" \
+    explorer_holds_pictures_as_made "$copy"
+  e2e_log "  the copy's pictures: $(ls "$E2E_CONFIG/boards/$copy/Images" | tr '\n' ' ')"
+  keys_stop_lumivo
+  e2e_check "the overlay appears again" keys_start_lumivo || return
+  # Rows: Alpha, Pictures, 1. Pictures.
+  e2e_check "a click on the copy's row is handled" explorer_click_row 2 board || return
+  xdotool mousemove 700 600
+  e2e_check "the copy shows both pictures" e2e_wait_until 10 explorer_pictures_shown
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-explorer-copy-after-restart"
+  e2e_check "the copy's state still names both pictures" explorer_names_pictures "$copy"
+  e2e_check "no picture item was dropped" e2e_log_lacks "Marking invalid snip"
+  keys_stop_lumivo
+}
+
+# A copy an earlier version made names the source's pictures, while its own folder holds them
+# under the hash of its PNG form. Opened, it takes the files from the source, whose own stay.
+e2e_case_explorer_a_board_copied_by_an_earlier_version_gets_its_pictures_back() {
+  local copy=7A1C2D3E-0000-4000-8000-0000000000A3 renamed
+  explorer_make_pictures
+  explorer_write_listed_boards "$EXPLORER_ALPHA:Alpha:" "$EXPLORER_PICTURES:Pictures:" \
+    "$copy:1. Pictures:"
+  explorer_write_picture_board "$EXPLORER_PICTURES"
+  mkdir -p "$E2E_CONFIG/boards/$copy/Images"
+  cp "$E2E_CONFIG/boards/$EXPLORER_PICTURES/state.json" "$E2E_CONFIG/boards/$copy/"
+  renamed=$(sha256sum "$E2E_WORK/explorer-orange.png" | cut -d' ' -f1)
+  cp "$E2E_WORK/explorer-orange.png" "$E2E_CONFIG/boards/$copy/Images/$renamed.png"
+  e2e_check "the overlay appears" keys_start_lumivo || return
+  # Rows: Alpha, Pictures, 1. Pictures.
+  e2e_check "a click on the copy's row is handled" explorer_click_row 2 board || return
+  xdotool mousemove 700 600
+  e2e_check "the copy shows both pictures" e2e_wait_until 10 explorer_pictures_shown
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-explorer-earlier-copy-healed"
+  e2e_check "the copy's state still names both pictures" explorer_names_pictures "$copy"
+  e2e_check "the copy's folder has the PNG as the source has it" \
+    cmp -s "$E2E_CONFIG/boards/$copy/Images/$EXPLORER_PNG_ID.png" "$E2E_WORK/explorer-orange.png"
+  e2e_check "the source keeps its files as they were" \
+    explorer_holds_pictures_as_made "$EXPLORER_PICTURES"
+  keys_stop_lumivo
+}
+
+EXPLORER_OUTER_PLAN=7A1C2D3E-0000-4000-8000-0000000000B1
+EXPLORER_INNER_PLAN=7A1C2D3E-0000-4000-8000-0000000000B2
+EXPLORER_INNER_NOTES=7A1C2D3E-0000-4000-8000-0000000000B3
+# Root folders Delta (board Plan) and Gamma, which holds Gamma/Delta (boards Plan and Notes), and
+# the root's board Alpha, opened at the start. The rows: Delta, Gamma, Alpha.
+explorer_write_folders_of_one_name() {
+  explorer_write_listed_boards "$EXPLORER_ALPHA:Alpha:" "$EXPLORER_OUTER_PLAN:Plan:Delta" \
+    "$EXPLORER_INNER_PLAN:Plan:Gamma/Delta" "$EXPLORER_INNER_NOTES:Notes:Gamma/Delta"
+}
+# explorer_board_is ID FULL_PATH: the stored board list has the board (its first entry) at that
+# path and name.
+explorer_board_is() {
+  e2e_json "$(boards_list)" -r --arg id "$1" \
+    '[.[] | select(.id == $id)][0] | if .path == "" then .name else .path + "/" + .name end' \
+    && [ "$E2E_JSON" = "$2" ]
+}
+explorer_root_lacks_folder() {
+  e2e_json "$(explorer_folders)" --arg name "$1" \
+    '[.folders[] | select(.path == "" and .name == $name)] | length == 0' \
+    && [ "$E2E_JSON" = true ]
+}
+explorer_folders_merged() {
+  explorer_board_is "$EXPLORER_OUTER_PLAN" "Gamma/Delta/1. Plan" \
+    && explorer_board_is "$EXPLORER_INNER_PLAN" "Gamma/Delta/Plan" \
+    && explorer_board_is "$EXPLORER_INNER_NOTES" "Gamma/Delta/Notes"
+}
+explorer_folders_apart() {
+  explorer_board_is "$EXPLORER_OUTER_PLAN" "Delta/Plan" \
+    && explorer_board_is "$EXPLORER_INNER_PLAN" "Gamma/Delta/Plan" \
+    && explorer_board_is "$EXPLORER_INNER_NOTES" "Gamma/Delta/Notes"
+}
+
+# Delta dragged onto Gamma, which holds a Delta: the two merge, the moved Plan taking the next
+# free number; Ctrl+Z parts them again in one step, Ctrl+Shift+Z merges them again.
+e2e_case_explorer_a_folder_dropped_on_one_holding_its_name_merges_with_it() {
+  explorer_write_folders_of_one_name
+  e2e_check "the overlay appears" keys_start_lumivo || return
+  # Input that comes while the board opens is held until it is open: a drag must not begin then.
+  e2e_check "the board is open" e2e_wait_until 10 e2e_log_has "Board open and taking input" || return
+  xdotool mousemove 700 600
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-explorer-before-merge"
+  local from i points
+  from=$(explorer_row_y 0)
+  points=("$EXPLORER_ROW_X" "$from")
+  for i in 2 4 6 8 10 12 14 16 18 20 22 24; do
+    points+=("$EXPLORER_ROW_X" $((from + i)))
+  done
+  e2e_pointer hold "${points[@]}"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-explorer-folder-over-folder"
+  xdotool mouseup 1
+  e2e_check "Delta's Plan joins Gamma/Delta as 1. Plan, the boards there stay" \
+    e2e_wait_until 10 explorer_folders_merged
+  e2e_check "nothing was refused" e2e_log_lacks "Refused a move"
+  e2e_check "folders.json has no Delta at the root" \
+    e2e_wait_until 10 explorer_root_lacks_folder "Delta"
+  e2e_check "a click on Gamma's row is handled" explorer_click_row 0 folder || return
+  e2e_check "a click on Gamma/Delta's row is handled" explorer_click_row 1 folder || return
+  xdotool mousemove 700 600
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-explorer-merged"
+  xdotool key ctrl+z
+  e2e_check "one Ctrl+Z parts them as they were" e2e_wait_until 10 explorer_folders_apart
+  xdotool key ctrl+shift+z
+  e2e_check "Ctrl+Shift+Z merges them again" e2e_wait_until 10 explorer_folders_merged
+  keys_stop_lumivo
+}
+
+# The same merge by Ctrl+X on Delta and Ctrl+V on Gamma.
+e2e_case_explorer_a_folder_cut_and_pasted_into_one_holding_its_name_merges_with_it() {
+  explorer_write_folders_of_one_name
+  e2e_check "the overlay appears" keys_start_lumivo || return
+  # Rows: Delta, Gamma, Alpha. The click opens Alpha; Up twice puts the cursor on Delta.
+  e2e_check "a click on Alpha's row is handled" explorer_click_row 2 board || return
+  xdotool key Up Up ctrl+x Down ctrl+v
+  e2e_check "Delta's Plan joins Gamma/Delta as 1. Plan, the boards there stay" \
+    e2e_wait_until 10 explorer_folders_merged
+  e2e_check "nothing was refused" e2e_log_lacks "Refused a move"
+  e2e_check "folders.json has no Delta at the root" \
+    e2e_wait_until 10 explorer_root_lacks_folder "Delta"
+  xdotool key ctrl+z
+  e2e_check "one Ctrl+Z parts them as they were" e2e_wait_until 10 explorer_folders_apart
+  keys_stop_lumivo
+}
+
+# A board list that names Delta's Plan twice (once in another folder) cannot be merged safely:
+# the drop of Delta on Gamma moves nothing, and a warning says why.
+e2e_case_explorer_a_merge_that_cannot_be_done_safely_is_refused_with_a_warning() {
+  explorer_write_folders_of_one_name
+  local list
+  list=$(jq -c --arg id "$EXPLORER_OUTER_PLAN" \
+    '. + [{"createdAt":700000000,"id":$id,"name":"Twin","path":"Elsewhere"}]' "$(boards_list)")
+  printf '%s\n' "$list" >"$(boards_list)"
+  e2e_check "the overlay appears" keys_start_lumivo || return
+  e2e_check "the board is open" e2e_wait_until 10 e2e_log_has "Board open and taking input" || return
+  # Rows: Delta, Elsewhere, Gamma, Alpha: Delta is dragged two rows down, onto Gamma.
+  local from i points
+  from=$(explorer_row_y 0)
+  points=("$EXPLORER_ROW_X" "$from")
+  for i in 4 8 12 16 20 24 28 32 36 40 44 46; do
+    points+=("$EXPLORER_ROW_X" $((from + i)))
+  done
+  e2e_pointer hold "${points[@]}"
+  xdotool mouseup 1
+  e2e_check "a warning says the merge cannot be done" \
+    e2e_wait_until 10 xdotool search --onlyvisible --name '^Lumivo warning$' || return
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-explorer-merge-refused"
+  e2e_check "the log says why, without names" e2e_log_has "Refused a merge of folders: a board id is listed twice"
+  e2e_check "nothing moved" explorer_folders_apart
+  xdotool key Return
+  e2e_check "the warning closes" \
+    e2e_wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Lumivo warning$'"
+  keys_stop_lumivo
+}
