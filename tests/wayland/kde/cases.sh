@@ -416,3 +416,42 @@ kd_case_overlay_opens_on_the_output_under_the_pointer() {
     e2e_wait_until 5 kd_overlay_fills "$first"
 }
 
+# The settings page under KDE Plasma names the route the program took for each row: the overlay a
+# native Wayland window that KWin keeps above, see-through as KWin composites it (never "no
+# compositing manager", which only an X11 session can lack); the screen captured and the global
+# hot keys through the desktop portal. Headless KWin runs no panel, so there is no system tray.
+kd_case_the_settings_page_says_what_this_desktop_offers() {
+  e2e_check "a native window is shown" ds_start_native_window "$KD_CLICK_WINDOW" stripes || return
+  e2e_check "the overlay appears" kd_start_and_wait_for_overlay || return
+  e2e_check "the start ends" e2e_wait_until 20 e2e_log_has "No pending URLs to process" || return
+  local mark
+  # A start that found a capability missing (the tray here) showed the page itself: Ctrl+, hides it.
+  if e2e_log_has "A capability is missing: showing the settings page"; then
+    mark=$(e2e_log_mark)
+    kd_activate Lumivo
+    ds_key ctrl+comma
+    e2e_check "Ctrl+, hides the settings page the start showed" \
+      e2e_wait_until 10 e2e_log_has_since "$mark" "Hiding command palette" || return
+  fi
+  mark=$(e2e_log_mark)
+  kd_activate Lumivo
+  ds_key ctrl+comma
+  e2e_check "Ctrl+, shows the settings page" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Showing command palette with content: settings" \
+    || return
+  # The page looks for the portal's screenshots and takes no picture: where headless KWin 6 has
+  # no OpenGL for pictures, the portal is still there.
+  e2e_check_capabilities "$mark" 3<<ROWS
+See-through overlay|available|a Wayland window, kept above by KWin
+Tray icon|missing|the panel's system tray
+Screen capture|available|the desktop portal
+Global hot keys|available|the desktop portal
+ROWS
+  e2e_check "no compositing manager is said to be missing" \
+    e2e_log_lacks "Capability missing: See-through overlay"
+  if $KD_PICTURES; then
+    # The capture check has answered once its row settled.
+    kd_screenshot "kde-$KD_PLASMA_VERSION-settings-page"
+  fi
+  ds_stop_native_window
+}
