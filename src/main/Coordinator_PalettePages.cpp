@@ -20,6 +20,7 @@
 #include "ui/shortcuts/KeyboardShortcutsView.h"
 #include "ui/updates/UpdateView.h"
 #include "ui/window/UserNotifier.h"
+#include "ui/window/WindowManager.h"
 
 #include <QUrl>
 
@@ -56,6 +57,10 @@ PalettePageTable::Factory Coordinator::palettePageView(CommandPaletteContent con
             peers.screenCapture = environment_.screenCapture;
             peers.secretStore = environment_.secretStore;
             peers.hasSystemTray = environment_.systemTrayCheck;
+            // The window manager knows the route the overlay took and whether it is see-through.
+            peers.overlayRoute = windowManager_->overlayRoute();
+            peers.hasCompositor
+                = [windows = windowManager_.get()] { return windows->hasCompositor(); };
             peers.shortcutRoute = environment_.shortcutRoute;
             peers.gnomeKeybindings = environment_.gnomeKeybindings;
             peers.program = environment_.program;

@@ -9,9 +9,18 @@
 #include <QFutureWatcher>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QXmlStreamReader>
 #include <QtConcurrent>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
+
+Q_LOGGING_CATEGORY(lcKWinScript, "app.lumivo.KWinScript")
 
 namespace {
 
@@ -21,6 +30,12 @@ const QString scriptingInterface = QStringLiteral("org.kde.kwin.Scripting");
 const QString scriptFileName = QStringLiteral("script.js");
 constexpr int loadAttempts = 3;
 constexpr int retryMilliseconds = 100;
+
+const QString introspectable = QStringLiteral("org.freedesktop.DBus.Introspectable");
+// Where each KWin serves its scripts: KWin 5 at /<N>, KWin 6 at /Scripting/Script<N>.
+const QString legacyScriptsPath = QStringLiteral("/");
+const QString legacyScriptPrefix;
+const QString currentScriptPrefix = QStringLiteral("Script");
 
 QDBusMessage scriptingCall(const QString& method, const QVariantList& arguments)
 {
@@ -63,14 +78,51 @@ KWinScript::~KWinScript()
     // KWin reads the file on a thread of its own after the run call answers: the file stays
     // until the script ends.
     removeLater(std::move(folder_));
-    if (isLoaded_)
-        bus_.send(scriptingCall(QStringLiteral("unloadScript"), { name_ }));
+    for (const QString& name : std::as_const(loadedNames_))
+        unload(name);
 }
 
 QByteArray KWinScript::literal(const QString& text)
 {
     const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
     return array.mid(1, array.size() - 2);
+}
+
+QSet<int> KWinScript::servedScriptIds(const QString& introspection, const QString& prefix)
+{
+    // A script's number as KWin writes it: a few decimal digits.
+    constexpr qsizetype maxDigits = 9;
+    QSet<int> ids;
+    QXmlStreamReader reader(introspection);
+    // The path itself is the outer node; its children are the nodes right inside it.
+    int depth = 0;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isEndElement()) {
+            --depth;
+            continue;
+        }
+        if (!reader.isStartElement())
+            continue;
+        ++depth;
+        if (depth != 2 || reader.name() != QLatin1String("node"))
+            continue;
+        const QStringView child = reader.attributes().value(QLatin1String("name"));
+        if (!child.startsWith(prefix))
+            continue;
+        const QStringView digits = child.mid(prefix.size());
+        const bool isNumber = !digits.isEmpty() && digits.size() <= maxDigits
+            && std::all_of(
+                digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        if (isNumber)
+            ids.insert(digits.toInt());
+    }
+    return ids;
+}
+
+QString KWinScript::copyName(const QString& name, int copy)
+{
+    return copy == 0 ? name : QStringLiteral("%1-%2").arg(name).arg(copy + 1);
 }
 
 void KWinScript::load()
@@ -91,40 +143,120 @@ void KWinScript::scriptWritten(std::shared_ptr<QTemporaryDir> folder)
         return;
     }
     folder_ = std::move(folder);
-    replaceScript(loadAttempts);
+    loadCopy(0, loadAttempts);
 }
 
-void KWinScript::replaceScript(int attemptsLeft)
+void KWinScript::loadCopy(int copy, int attemptsLeft)
 {
     // A script of this name left by an earlier run makes the load fail; KWin lets it go only
     // after answering the unload, on a later turn of its own event loop.
     auto* unload = new QDBusPendingCallWatcher(
-        bus_.asyncCall(scriptingCall(QStringLiteral("unloadScript"), { name_ })), this);
-    connect(unload, &QDBusPendingCallWatcher::finished, this, [this, unload, attemptsLeft] {
+        bus_.asyncCall(scriptingCall(QStringLiteral("unloadScript"), { copyName(name_, copy) })),
+        this);
+    connect(unload, &QDBusPendingCallWatcher::finished, this, [this, unload, copy, attemptsLeft] {
         unload->deleteLater();
-        auto* watcher
-            = new QDBusPendingCallWatcher(bus_.asyncCall(scriptingCall(QStringLiteral("loadScript"),
-                                              { folder_->filePath(scriptFileName), name_ })),
-                this);
-        connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, attemptsLeft] {
-            watcher->deleteLater();
-            const QDBusPendingReply<int> reply = *watcher;
-            if (reply.isError()) {
-                emit finished(false, reply.error().name());
-            } else if (reply.value() >= 0) {
-                isLoaded_ = true;
-                runScript(reply.value(), ScriptPath::Current);
-            } else if (attemptsLeft > 1) {
-                QTimer::singleShot(retryMilliseconds, this,
-                    [this, attemptsLeft] { replaceScript(attemptsLeft - 1); });
-            } else {
-                emit finished(false, QStringLiteral("KWin holds a script of the same name"));
-            }
-        });
+        placeCopy(copy, attemptsLeft);
     });
 }
 
-void KWinScript::runScript(int id, ScriptPath path)
+struct KWinScript::Placement {
+    int copy = 0;
+    int attemptsLeft = 0;
+    QSet<int> served;
+    QString failure;
+    std::optional<int> id;
+    int waiting = 0;
+};
+
+void KWinScript::placeCopy(int copy, int attemptsLeft)
+{
+    // The paths KWin serves are read right before the load, in calls sent together: KWin answers
+    // one connection's calls in their order, so little but another client's call can come
+    // between them. Both KWins' paths are read.
+    auto placement = std::make_shared<Placement>();
+    placement->copy = copy;
+    placement->attemptsLeft = attemptsLeft;
+    const std::pair<QString, QString> places[] = {
+        { legacyScriptsPath, legacyScriptPrefix },
+        { scriptingPath, currentScriptPrefix },
+    };
+    for (const auto& place : places) {
+        const QDBusMessage introspect = QDBusMessage::createMethodCall(
+            service, place.first, introspectable, QStringLiteral("Introspect"));
+        awaitReply(placement, bus_.asyncCall(introspect),
+            [placement, prefix = place.second](const QDBusPendingCallWatcher& watcher) {
+                const QDBusPendingReply<QString> reply = watcher;
+                if (reply.isError())
+                    placement->failure = QStringLiteral("KWin's paths could not be read (%1)")
+                                             .arg(reply.error().name());
+                else
+                    placement->served.unite(servedScriptIds(reply.value(), prefix));
+            });
+    }
+    const QString name = copyName(name_, copy);
+    awaitReply(placement,
+        bus_.asyncCall(scriptingCall(
+            QStringLiteral("loadScript"), { folder_->filePath(scriptFileName), name })),
+        [this, placement, name](const QDBusPendingCallWatcher& watcher) {
+            const QDBusPendingReply<int> reply = watcher;
+            if (reply.isError()) {
+                placement->failure = reply.error().name();
+                return;
+            }
+            placement->id = reply.value();
+            if (reply.value() >= 0)
+                loadedNames_.append(name);
+        });
+}
+
+void KWinScript::awaitReply(const std::shared_ptr<Placement>& placement,
+    const QDBusPendingCall& call, std::function<void(const QDBusPendingCallWatcher&)> take)
+{
+    ++placement->waiting;
+    auto* watcher = new QDBusPendingCallWatcher(call, this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+        [this, watcher, placement, take = std::move(take)] {
+            watcher->deleteLater();
+            take(*watcher);
+            if (--placement->waiting == 0)
+                placed(*placement);
+        });
+}
+
+void KWinScript::placed(const Placement& placement)
+{
+    const int copy = placement.copy;
+    const int attemptsLeft = placement.attemptsLeft;
+    if (!placement.failure.isEmpty()) {
+        fail(placement.failure);
+        return;
+    }
+    const int id = placement.id.value_or(-1);
+    if (id < 0) {
+        if (attemptsLeft > 1) {
+            QTimer::singleShot(retryMilliseconds, this,
+                [this, copy, attemptsLeft] { loadCopy(copy, attemptsLeft - 1); });
+        } else {
+            fail(QStringLiteral("KWin holds a script of the same name"));
+        }
+        return;
+    }
+    if (!placement.served.contains(id)) {
+        runScript(copy, id, ScriptPath::Current);
+        return;
+    }
+    // Its path leads to another script: a run call there would not start this one.
+    if (copy + 1 >= maxCopies) {
+        fail(QStringLiteral("KWin served another script at each path it gave this one"));
+        return;
+    }
+    qCInfo(lcKWinScript).noquote()
+        << "KWin serves another script at the path it gave" << copyName(name_, copy)
+        << "- loading it again as" << copyName(name_, copy + 1);
+    loadCopy(copy + 1, loadAttempts);
+}
+
+void KWinScript::runScript(int copy, int id, ScriptPath path)
 {
     // KWin 6 serves a loaded script at /Scripting/Script<N>, KWin 5 at /<N>: the newer path is
     // tried first, and the older one when that object does not exist.
@@ -134,16 +266,38 @@ void KWinScript::runScript(int id, ScriptPath path)
     const QDBusMessage run = QDBusMessage::createMethodCall(
         service, objectPath, QStringLiteral("org.kde.kwin.Script"), QStringLiteral("run"));
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(run), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, id, path] {
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, copy, id, path] {
         watcher->deleteLater();
         if (!watcher->isError()) {
+            runningName_ = copyName(name_, copy);
+            unloadStrandedCopies();
             emit finished(true, QString());
         } else if (path == ScriptPath::Current && isMissingObject(watcher->error().type())) {
-            runScript(id, ScriptPath::Legacy);
+            runScript(copy, id, ScriptPath::Legacy);
         } else {
-            emit finished(false, watcher->error().name());
+            fail(watcher->error().name());
         }
     });
+}
+
+void KWinScript::fail(const QString& failure)
+{
+    for (const QString& name : std::exchange(loadedNames_, {}))
+        unload(name);
+    emit finished(false, failure);
+}
+
+void KWinScript::unloadStrandedCopies()
+{
+    for (const QString& name : std::exchange(loadedNames_, { runningName_ })) {
+        if (name != runningName_)
+            unload(name);
+    }
+}
+
+void KWinScript::unload(const QString& name)
+{
+    bus_.send(scriptingCall(QStringLiteral("unloadScript"), { name }));
 }
 
 bool KWinScript::isMissingObject(QDBusError::ErrorType type)

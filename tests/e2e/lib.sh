@@ -546,6 +546,42 @@ e2e_log_has_since() {
   return 1
 }
 
+# e2e_capability_since MARK TITLE: what the settings page's row of that title last said after the
+# log's line MARK: available or missing (nothing when it said neither).
+e2e_capability_since() {
+  local line state=""
+  e2e_read_log "$1"
+  for line in "${E2E_LOG_LINES[@]}"; do
+    case $line in
+      *"Capability available: $2") state=available ;;
+      *"Capability missing: $2 - "*) state=missing ;;
+    esac
+  done
+  echo "$state"
+}
+e2e_capability_is() { [ "$(e2e_capability_since "$1" "$2")" = "$3" ]; }
+# e2e_capability_route_since MARK TITLE: the route the row of that title last named after the
+# mark (the words in parentheses after its title).
+e2e_capability_route_since() {
+  local line route=""
+  e2e_read_log "$1"
+  for line in "${E2E_LOG_LINES[@]}"; do
+    [[ $line == *"Capability route: $2 - "* ]] && route=${line##*"Capability route: $2 - "}
+  done
+  echo "$route"
+}
+e2e_capability_route_is() { [ "$(e2e_capability_route_since "$1" "$2")" = "$3" ]; }
+# e2e_check_capabilities MARK 3<<ROWS: each line "TITLE|STATE|ROUTE" read from descriptor 3 is
+# checked: the settings page's row of that title says STATE and names ROUTE.
+e2e_check_capabilities() {
+  local title state route
+  while IFS='|' read -r title state route <&3; do
+    e2e_check "its row $title says $state" e2e_wait_until 10 e2e_capability_is "$1" "$title" "$state"
+    e2e_check "  and names its route: $route (was: $(e2e_capability_route_since "$1" "$title"))" \
+      e2e_capability_route_is "$1" "$title" "$route"
+  done
+}
+
 # e2e_wait_screen_settled: waits (at most 5 s) until two looks at the display a tenth of a second
 # apart are alike, so that a screenshot shows what was asked for drawn (a program's short timers,
 # such as a search's, outlast a closer pair of looks). The helper looks in one process: a look

@@ -70,14 +70,15 @@ CapabilityRow::CapabilityRow(
     auto* head = new QHBoxLayout();
     head->setSpacing(4);
     auto* titleLabel = new QLabel(title, frame);
-    auto* sourceLabel = new QLabel(QStringLiteral("(%1)").arg(source), frame);
-    QPalette secondary = sourceLabel->palette();
+    sourceLabel_ = new QLabel(frame);
+    QPalette secondary = sourceLabel_->palette();
     QColor text = secondary.color(QPalette::WindowText);
     text.setAlphaF(0.6);
     secondary.setColor(QPalette::WindowText, text);
-    sourceLabel->setPalette(secondary);
+    sourceLabel_->setPalette(secondary);
+    setSource(source);
     head->addWidget(titleLabel);
-    head->addWidget(sourceLabel);
+    head->addWidget(sourceLabel_);
     head->addStretch(1);
     head->addWidget(mark_);
 
@@ -95,6 +96,16 @@ CapabilityRow::CapabilityRow(
     row->addWidget(frame, 1);
     row->addWidget(new InfoButton(infoText, popoverWidth, this), 0, Qt::AlignTop);
     setChecking();
+}
+
+void CapabilityRow::setSource(const QString& source)
+{
+    if (source == source_ && !sourceLabel_->text().isEmpty())
+        return;
+    source_ = source;
+    sourceLabel_->setText(QStringLiteral("(%1)").arg(source));
+    // The end-to-end tests read the route each row names from the log.
+    qCInfo(lcSettings).noquote() << "Capability route:" << title_ << "-" << source;
 }
 
 void CapabilityRow::setAvailable()

@@ -10,8 +10,9 @@ class QPushButton;
 class StatusMark;
 
 // One thing this desktop must offer for a part of Lumivo to work: its name and where it comes
-// from, a green check or a red cross, an info button, and, while it is missing, what is missing
-// and how to get it. Unknown (being checked) shows neither mark.
+// from (the route the program took, said in the log when it changes), a green check or a red cross,
+// an info button, and, while it is missing, what is missing and how to get it. Unknown (being
+// checked) shows neither mark.
 class CapabilityRow : public QWidget {
     Q_OBJECT
 public:
@@ -29,13 +30,19 @@ public:
     QString missingText() const;
     const QString& title() const { return title_; }
 
+    // Where it comes from: the words in parentheses after the title.
+    void setSource(const QString& source);
+    const QString& source() const { return source_; }
+
     // A button below the text while missing (none by default), such as "Try Again".
     QPushButton* addMissingAction(const QString& text);
 
 private:
     QString title_;
     std::optional<bool> isAvailable_;
+    QString source_;
     StatusMark* mark_;
+    QLabel* sourceLabel_ = nullptr;
     QLabel* missing_;
     QPushButton* action_ = nullptr;
 };

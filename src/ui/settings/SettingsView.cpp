@@ -16,6 +16,7 @@
 #include "ui/settings/ApiKeyRow.h"
 #include "ui/settings/CapabilityRow.h"
 #include "ui/settings/DesktopShortcutsPanel.h"
+#include "ui/settings/RouteNames.h"
 #include "ui/settings/ToggleRow.h"
 #include "ui/shortcuts/ShortcutItemView.h"
 
@@ -87,7 +88,10 @@ SettingsView::SettingsView(SettingsPeers peers, QWidget* parent)
     , peers_(std::move(peers))
 {
     if (!peers_.hasCompositor) {
-        peers_.hasCompositor = [] {
+        peers_.hasCompositor = [route = peers_.overlayRoute] {
+            // A Wayland compositor composites every window.
+            if (route != OverlayRoute::x11Window)
+                return true;
             return X11WindowSystem::isAvailable() && X11WindowSystem::hasCompositingManager();
         };
     }
@@ -121,18 +125,16 @@ QWidget* SettingsView::makeCapabilities()
     auto* box = new QWidget(this);
     QVBoxLayout* layout = column(box, 8);
     compositorRow_ = new CapabilityRow(QStringLiteral("See-through overlay"),
-        QStringLiteral("a compositing manager"),
+        RouteNames::overlay(peers_.overlayRoute, session()),
         QStringLiteral("Lets you see and use the windows below the overlay while you draw."), box);
     systemTrayRow_
         = new CapabilityRow(QStringLiteral("Tray icon"), QStringLiteral("the panel's system tray"),
             QStringLiteral("Gives Lumivo its menu: show and hide it, passthrough, settings, quit."),
             box);
     screenCaptureRow_ = new CapabilityRow(QStringLiteral("Screen capture"),
-        isWayland() ? QStringLiteral("the desktop portal") : QStringLiteral("an X11 session"),
+        RouteNames::screenCapture(session()),
         QStringLiteral("Enables the snip tool and the color picker to capture the screen."), box);
-    hotKeysRow_ = new CapabilityRow(QStringLiteral("Global hot keys"),
-        isWayland() ? QStringLiteral("the X server and the desktop")
-                    : QStringLiteral("the X server"),
+    hotKeysRow_ = new CapabilityRow(QStringLiteral("Global hot keys"), hotKeysRoute(),
         QStringLiteral("Show and hide Lumivo, and switch passthrough, from any window."), box);
     connect(hotKeysRow_->addMissingAction(QStringLiteral("Try Again")), &QPushButton::clicked, this,
         &SettingsView::retryHotKeys);
@@ -257,7 +259,20 @@ void SettingsView::refreshCapabilities()
 
 bool SettingsView::isWayland() const
 {
-    return peers_.shortcutRoute && peers_.shortcutRoute->session().isWayland;
+    return session().isWayland;
+}
+
+DesktopSession SettingsView::session() const
+{
+    return peers_.shortcutRoute ? peers_.shortcutRoute->session() : DesktopSession {};
+}
+
+QString SettingsView::hotKeysRoute() const
+{
+    const DesktopShortcutRoute::Mechanism mechanism = peers_.shortcutRoute
+        ? peers_.shortcutRoute->mechanism()
+        : DesktopShortcutRoute::Mechanism::x11Grabs;
+    return RouteNames::hotKeys(mechanism, X11WindowSystem::isAvailable(), session());
 }
 
 void SettingsView::checkScreenCapture()
@@ -293,6 +308,8 @@ void SettingsView::checkScreenCapture()
 
 void SettingsView::checkHotKeys()
 {
+    // The route changes once the portal answers.
+    hotKeysRow_->setSource(hotKeysRoute());
     const KeybindingsManager& keybindings = peers_.keybindings;
     QStringList problems;
     bool refused = false;
@@ -316,12 +333,17 @@ void SettingsView::checkHotKeys()
         }
     }
     if (problems.isEmpty()) {
-        // Under Wayland the X server sees the keys only while an X11 window has the focus.
+        // Under Wayland the X server sees the keys only while an X11 window has the focus; a
+        // native Wayland client has no X server to see them at all.
         if (desktopShortcuts_ && desktopShortcuts_->reachesCommands() == false) {
-            hotKeysRow_->setMissing(QStringLiteral(
-                "Under Wayland the global hot keys reach Lumivo only while one of its windows "
-                "has the focus. Let the desktop run them from any window: see Global Hot Keys "
-                "below."));
+            hotKeysRow_->setMissing(X11WindowSystem::isAvailable()
+                    ? QStringLiteral(
+                        "Under Wayland the global hot keys reach Lumivo only while one "
+                        "of its windows has the focus. Let the desktop run them from "
+                        "any window: see Global Hot Keys below.")
+                    : QStringLiteral("Under Wayland only the desktop can run the global hot keys, "
+                                     "and it holds no keys for them yet. Let it run them: see "
+                                     "Global Hot Keys below."));
             return;
         }
         hotKeysRow_->setAvailable();

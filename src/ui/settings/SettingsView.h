@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/OverlayRoute.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -9,6 +11,7 @@ class AnnotationManager;
 class ApiKeyRow;
 class CapabilityRow;
 class CommandRegistry;
+struct DesktopSession;
 class DesktopShortcutRoute;
 class DesktopShortcutsPanel;
 class GnomeCustomKeybindings;
@@ -22,8 +25,9 @@ class SecretStore;
 class ShortcutItemView;
 class ToggleRow;
 
-// What the settings page reads and changes; everything must outlive the page. The two checks
-// are asked of the X server and of Qt when absent.
+// What the settings page reads and changes; everything must outlive the page. Absent, the
+// compositor check follows the overlay's route (the X server's answer for an X11 window, yes
+// under Wayland), and the tray check asks Qt.
 struct SettingsPeers {
     CommandRegistry& commandRegistry;
     KeybindingsManager& keybindings;
@@ -35,6 +39,8 @@ struct SettingsPeers {
     ScreenCapture* screenCapture = nullptr;
     // Keeps the AI assistant's key; no key row without it.
     SecretStore* secretStore = nullptr;
+    // How the overlay reaches the screen (WindowManager::overlayRoute).
+    OverlayRoute overlayRoute = OverlayRoute::x11Window;
     std::function<bool()> hasCompositor {};
     std::function<bool()> hasSystemTray {};
     // How the desktop reaches the global commands; none: an X11 session's X grabs alone.
@@ -48,15 +54,17 @@ struct SettingsPeers {
 //  - what this desktop offers Lumivo, each checked anew whenever the page is shown or one of its
 //    switches changes: a compositor (for a see-through overlay), a system tray, screen capture
 //    (a real capture is tried) and the two global hot keys (a combination the X server refused
-//    can be tried again); each missing one says what is missing and how to get it;
+//    can be tried again); each names the route the program took for it (RouteNames), and each
+//    missing one says what is missing and how to get it;
 //  - three switches: "Disable Update Checks" and "Enable Analytics", stored at once in the
 //    defaults ("DisableCheckForUpdates", "AnalyticsEnabled"; absent reads off), and "Launch at
 //    login", read from the login item when the page is made, which shows the user's choice
 //    whatever the login item manager achieves (a failure is told through userWarning());
 //  - the two global hot keys ("Show and hide Lumivo", "Switch passthrough") as the shortcuts
-//    page's rows of their commands, where each is recorded anew, what the desktop's own route to the global commands holds (Wayland:
-//    DesktopShortcutsPanel), and "Configure Keyboard Shortcuts", which runs
-//    "toggle_keyboard_shortcuts" and is hidden while that command is not registered;
+//    page's rows of their commands, where each is recorded anew, what the desktop's own route to
+//    the global commands holds (Wayland: DesktopShortcutsPanel), and "Configure Keyboard
+//    Shortcuts", which runs "toggle_keyboard_shortcuts" and is hidden while that command is not
+//    registered;
 //  - the AI assistant's key (ApiKeyRow), when there is a secret store.
 class SettingsView : public QWidget {
     Q_OBJECT
@@ -97,6 +105,10 @@ private:
     QWidget* makeSwitches();
     QWidget* makeHotKey();
     bool isWayland() const;
+    // The session the routes were chosen for; an X11 one without a shortcut route.
+    DesktopSession session() const;
+    // The words naming the global hot keys' route.
+    QString hotKeysRoute() const;
     void checkScreenCapture();
     void checkHotKeys();
     void retryHotKeys();

@@ -162,11 +162,19 @@ void WindowManager::configureWindow()
     window_->activateWindow();
 }
 
+OverlayRoute WindowManager::overlayRoute() const
+{
+    if (kwinRules_)
+        return OverlayRoute::kwinWaylandWindow;
+    return isWaylandSession_ ? OverlayRoute::xwaylandWindow : OverlayRoute::x11Window;
+}
+
 bool WindowManager::hasCompositor() const
 {
     if (compositorCheck_)
         return compositorCheck_();
-    if (isWaylandSession_)
+    // A Wayland compositor composites every window, XWayland's too.
+    if (overlayRoute() != OverlayRoute::x11Window)
         return true;
     return !X11WindowSystem::isAvailable() || X11WindowSystem::hasCompositingManager();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/WindowControl.h"
+#include "platform/OverlayRoute.h"
 #include "store/OverlayWindowSource.h"
 #include "ui/window/OverlayTimeline.h"
 
@@ -64,6 +65,10 @@ public:
     // (KWinWindowRules); KWin 6 also reports that output beforehand, so the overlay opens there
     // (KWinPointerScreen, given to useWaylandSession). Before setupWindow.
     void useKWinWaylandRules() { kwinRules_ = true; }
+    // The route the overlay takes to the screen, from the session and the rules above.
+    OverlayRoute overlayRoute() const;
+    // Whether translucency shows what lies behind (the check given, else the route's).
+    bool hasCompositor() const;
     // On GNOME the desktop portal's dialog that asks to add the global shortcuts belongs to the
     // overlay, so that it comes above it rather than hidden below; KDE's settings window is
     // meant to stay below. After setupWindow.
@@ -112,7 +117,6 @@ private:
     // Gives the overlay this frame; under mutter only its size (mutter chooses the monitor).
     void setFrame(const QRect& frame);
     void keepFullScreen();
-    bool hasCompositor() const;
     void refreshBackdrop();
     void orderFront();
     void prepareToMap();

@@ -19,6 +19,7 @@
 #include "ui/settings/CapabilityRow.h"
 #include "ui/settings/DesktopShortcutsPanel.h"
 #include "ui/settings/InfoButton.h"
+#include "ui/settings/RouteNames.h"
 #include "ui/settings/SwitchButton.h"
 #include "ui/settings/ToggleRow.h"
 #include "ui/shortcuts/ConfigurableKeybindingView.h"
@@ -183,7 +184,10 @@ TEST_F(SettingsViewTest, AHotKeyTheXServerRefusedCanBeTriedAgain)
 // shortcuts must run the commands, and the page says how on each desktop.
 class WaylandSettingsViewTest : public SettingsViewTest {
 protected:
-    std::unique_ptr<SettingsView> makeWaylandView(DesktopSession::Desktop desktop)
+    // The page as the program makes it: the overlay's route given, its compositor check the
+    // page's own where none is handed over.
+    std::unique_ptr<SettingsView> makeWaylandView(DesktopSession::Desktop desktop,
+        OverlayRoute overlayRoute = OverlayRoute::xwaylandWindow, bool compositorCheck = true)
     {
         DesktopSession session;
         session.isWayland = true;
@@ -197,7 +201,9 @@ protected:
             .defaults = defaults,
             .loginItems = loginItems };
         peers.screenCapture = &capture;
-        peers.hasCompositor = [] { return true; };
+        peers.overlayRoute = overlayRoute;
+        if (compositorCheck)
+            peers.hasCompositor = [] { return true; };
         peers.hasSystemTray = [] { return true; };
         peers.shortcutRoute = route.get();
         peers.gnomeKeybindings = &gnome;
@@ -250,6 +256,78 @@ TEST_F(WaylandSettingsViewTest, OnGnomeTheButtonAddsTheShortcutsAndRemovesThemAg
     ASSERT_TRUE(
         pollUntil([&] { return button->isEnabled() && button->text().startsWith("Add"); }, 20000));
     EXPECT_EQ(view->hotKeysRow()->isAvailable(), false);
+}
+
+// Each row names the route the program took on this desktop; under Wayland, with no compositor
+// check handed over, the overlay is see-through whatever the X server says.
+TEST_F(WaylandSettingsViewTest, TheRowsNameTheRoutesTheProgramTook)
+{
+    const struct {
+        const char* name;
+        DesktopSession::Desktop desktop;
+        OverlayRoute overlay;
+        const char* overlayWords;
+        const char* hotKeyWords;
+    } cases[] = {
+        { "KDE Plasma", DesktopSession::Desktop::kde, OverlayRoute::kwinWaylandWindow,
+            "a Wayland window, kept above by KWin", "KDE Plasma's own shortcuts" },
+        { "GNOME", DesktopSession::Desktop::gnome, OverlayRoute::xwaylandWindow,
+            "XWayland, composited by GNOME", "GNOME's own shortcuts" },
+        { "sway", DesktopSession::Desktop::wlroots, OverlayRoute::xwaylandWindow,
+            "XWayland, composited by sway", "sway's own shortcuts" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CategoryLog log("app.lumivo.SettingsView");
+        const auto view = makeWaylandView(c.desktop, c.overlay, false);
+        EXPECT_EQ(view->compositorRow()->isAvailable(), true)
+            << view->compositorRow()->missingText().toStdString();
+        EXPECT_EQ(view->compositorRow()->source(), QString::fromLatin1(c.overlayWords));
+        EXPECT_EQ(view->screenCaptureRow()->source(), QStringLiteral("the desktop portal"));
+        // The program runs on the offscreen platform here: no X grabs beside the route.
+        EXPECT_EQ(view->hotKeysRow()->source(), QString::fromLatin1(c.hotKeyWords));
+        EXPECT_EQ(log.count(QStringLiteral("Capability route: See-through overlay - ")
+                      + QString::fromLatin1(c.overlayWords)),
+            1)
+            << log.lines().join('\n').toStdString();
+        EXPECT_EQ(log.count(QStringLiteral("Capability available: See-through overlay")), 1);
+    }
+}
+
+TEST(RouteNames, EachRouteIsNamedWithItsDesktop)
+{
+    DesktopSession x11;
+    DesktopSession gnome { .isWayland = true, .desktop = DesktopSession::Desktop::gnome };
+    DesktopSession kde { .isWayland = true, .desktop = DesktopSession::Desktop::kde };
+    DesktopSession other { .isWayland = true, .desktop = DesktopSession::Desktop::other };
+    using HotKeyMechanism = DesktopShortcutRoute::Mechanism;
+    const struct {
+        const char* name;
+        QString words;
+        const char* expected;
+    } cases[] = {
+        { "an X11 window", RouteNames::overlay(OverlayRoute::x11Window, x11),
+            "an X11 window, with a compositing manager" },
+        { "XWayland", RouteNames::overlay(OverlayRoute::xwaylandWindow, gnome),
+            "XWayland, composited by GNOME" },
+        { "XWayland, another desktop", RouteNames::overlay(OverlayRoute::xwaylandWindow, other),
+            "XWayland, composited by this desktop" },
+        { "KWin", RouteNames::overlay(OverlayRoute::kwinWaylandWindow, kde),
+            "a Wayland window, kept above by KWin" },
+        { "X grabs", RouteNames::hotKeys(HotKeyMechanism::x11Grabs, true, x11), "the X server" },
+        { "the portal, native", RouteNames::hotKeys(HotKeyMechanism::portal, false, kde),
+            "the desktop portal" },
+        { "the portal beside XWayland", RouteNames::hotKeys(HotKeyMechanism::portal, true, gnome),
+            "the desktop portal, and XWayland" },
+        { "the portal being asked", RouteNames::hotKeys(HotKeyMechanism::binding, false, kde),
+            "the desktop portal, being asked" },
+        { "the desktop's shortcuts", RouteNames::hotKeys(HotKeyMechanism::commandLine, true, gnome),
+            "GNOME's own shortcuts, and XWayland" },
+        { "capture, X11", RouteNames::screenCapture(x11), "the X server" },
+        { "capture, Wayland", RouteNames::screenCapture(kde), "the desktop portal" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.words, QString::fromLatin1(c.expected)) << c.name;
 }
 
 TEST(DesktopShortcutsPanelTest, BothOfLumivosGnomeShortcutsArePointedAtTheRunningProgram)

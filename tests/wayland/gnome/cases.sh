@@ -268,4 +268,26 @@ Tray icon|missing
 Screen capture|$(gn_availability gn_portal_offers_screenshots)
 Global hot keys|$(gn_availability gn_has_portal_shortcuts)
 ROWS
+  # Each row names the route the program took: GNOME composites XWayland's windows; GNOME 48's
+  # portal holds the hot keys, GNOME's own shortcuts before it, XWayland's grabs beside either.
+  local hot_keys_route="GNOME's own shortcuts, and XWayland" route
+  gn_has_portal_shortcuts && hot_keys_route="the desktop portal, and XWayland"
+  while IFS='|' read -r row route <&3; do
+    e2e_check "its row $row names its route: $route (was: $(e2e_capability_route_since "$mark" "$row"))" \
+      e2e_capability_route_is "$mark" "$row" "$route"
+  done 3<<ROUTES
+See-through overlay|XWayland, composited by GNOME
+Screen capture|the desktop portal
+Global hot keys|$hot_keys_route
+ROUTES
+  gn_screenshot "gnome-$GN_SHELL_MAJOR-settings-page"
+}
+
+# A picture of the screen through the shell's own Screenshot interface (which the tests' extension
+# opens with the shell's unsafe mode), as E2E_OUTPUT/NAME.png.
+gn_screenshot() {
+  local file="$E2E_WORK/shot-$1.png"
+  ds_run gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell/Screenshot \
+    --method org.gnome.Shell.Screenshot.Screenshot false false "$file" >/dev/null \
+    && cp "$file" "$E2E_OUTPUT/$1.png" && e2e_log "  screenshot $E2E_OUTPUT/$1.png"
 }

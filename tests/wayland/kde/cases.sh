@@ -36,6 +36,24 @@ kd_start_and_wait_for_overlay() {
   # A first start has no log yet.
   mark=$(e2e_log_mark 2>/dev/null)
   ds_start_lumivo "$@"
+  kd_wait_for_overlay "$mark"
+}
+# The same, where scripts of the test's own must not come and go in KWin while the program loads
+# its script for the overlay (they would change the number KWin gives it): it waits for the
+# program's word that KWin ran that script, or did not, first.
+kd_start_and_wait_for_overlays_script() {
+  local mark
+  mark=$(e2e_log_mark 2>/dev/null)
+  ds_start_lumivo
+  e2e_wait_until 20 kd_overlays_script_told "$mark" && kd_wait_for_overlay "$mark"
+}
+kd_overlays_script_told() {
+  e2e_log_has_since "$1" "KWin keeps the overlay above" \
+    || e2e_log_has_since "$1" "KWin's script for the overlay did not run"
+}
+# kd_wait_for_overlay MARK: the rest of kd_start_and_wait_for_overlay, after the log's line MARK.
+kd_wait_for_overlay() {
+  local mark=$1
   e2e_wait_until 20 ds_window_shown Lumivo || return 1
   e2e_wait_until 10 e2e_log_has_since "$mark" "Global shortcuts in this session: DesktopShortcutRoute::Mechanism::portal" || return 1
   if ! e2e_log_has_since "$mark" "The desktop portal already holds the shortcuts: none bound"; then
@@ -164,18 +182,78 @@ kd_case_a_snip_captures_the_screen_through_the_portal() {
   ds_stop_native_window
 }
 
+# Another program's script (print() only), loaded into KWin and started; it stays until
+# kd_unload_script with the name in KD_STARTED_SCRIPT.
+kd_start_other_script() {
+  local file="$E2E_WORK/$1.js"
+  printf 'print("%s runs");\n' "$1" >"$file"
+  chmod 644 "$file"
+  kd_start_script "$1" "$file"
+}
+kd_restore() {
+  kd_kwin_script "for (const w of kdWindows) if (w.caption === $(jq -Rn --arg t "$1" '$t')) w.minimized = false;" >/dev/null
+}
+
+# KWin numbers a script by how many it holds: once another program's script loaded before the
+# overlay's went (the user turned it off), the one-shot script of each Hide Others gets the
+# number of the overlay's, whose path KWin keeps serving. Each press must still minimise the
+# native window, and the overlay's script go on running.
 kd_case_hide_others_minimises_the_other_programs_windows() {
   e2e_check "a native window is shown" ds_start_native_window "$KD_CLICK_WINDOW" || return
-  e2e_check "the overlay appears" kd_start_and_wait_for_overlay || return
-  kd_activate Lumivo
-  ds_key ctrl+alt+h
-  e2e_check "Ctrl+Alt+H (Hide Others) minimises the native window" \
-    e2e_wait_until 10 kd_window_is native .minimized
-  e2e_check "KWin's one-shot script did it" e2e_log_has "KWin minimises the windows of other programs"
-  e2e_check "the overlay stays, above the windows" kd_window_is Lumivo '(.minimized | not) and .keepAbove'
+  e2e_check "another program's script runs in KWin" kd_start_other_script another-program || return
+  local other=$KD_STARTED_SCRIPT round
+  e2e_check "the overlay appears" kd_start_and_wait_for_overlays_script || return
+  e2e_check "the other program's script is turned off" kd_unload_script "$other"
+  e2e_wait_until 5 kd_script_unloaded "$other"
+  for round in 1 2 3; do
+    kd_activate Lumivo
+    ds_key ctrl+alt+h
+    e2e_check "press $round: Ctrl+Alt+H (Hide Others) minimises the native window" \
+      e2e_wait_until 10 kd_window_is native .minimized
+    e2e_check "press $round: KWin's one-shot script did it" \
+      e2e_wait_until 5 test "$(e2e_log_count "KWin minimises the windows of other programs")" -ge "$round"
+    e2e_check "press $round: the overlay stays, above the windows" \
+      kd_window_is Lumivo '(.minimized | not) and .keepAbove'
+    kd_restore native
+    e2e_check "press $round: the native window is back" \
+      e2e_wait_until 5 kd_window_is native '.minimized | not'
+  done
   ds_stop_lumivo
-  e2e_check "the script is gone with the program" e2e_wait_until 5 kd_script_unloaded lumivo-hide-others
+  e2e_check "the script is gone with the program" e2e_wait_until 5 kd_hiding_scripts_unloaded
   ds_stop_native_window
+}
+# No script of Hide Others, nor a copy of one, stays in KWin.
+kd_hiding_scripts_unloaded() {
+  local copy
+  kd_script_unloaded lumivo-hide-others || return 1
+  for copy in 2 3 4 5 6 7 8; do
+    kd_script_unloaded "lumivo-hide-others-$copy" || return 1
+  done
+}
+
+# The overlay's own script gets, at the program's start, the number of another program's script
+# that stays, once a third one loaded before both went: it must run all the same.
+kd_case_the_overlays_script_runs_after_another_program_turned_one_off() {
+  e2e_check "two scripts of other programs run in KWin" kd_start_other_script another-program-1 \
+    || return
+  local first=$KD_STARTED_SCRIPT
+  kd_start_other_script another-program-2 || return
+  local second=$KD_STARTED_SCRIPT
+  e2e_check "the first is turned off" kd_unload_script "$first"
+  e2e_wait_until 5 kd_script_unloaded "$first"
+  local mark
+  mark=$(e2e_log_mark 2>/dev/null)
+  e2e_check "the overlay appears" kd_start_and_wait_for_overlays_script || return
+  e2e_check "the program saw KWin give its script the other's path" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "KWin serves another script at the path it gave lumivo-overlay"
+  e2e_check "KWin's script for the overlay ran" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "KWin keeps the overlay above"
+  e2e_check "it stays above other windows, on every desktop" \
+    e2e_wait_until 5 kd_window_is Lumivo '.keepAbove and .onAllDesktops'
+  ds_stop_lumivo
+  e2e_check "no copy of its script stays in KWin" \
+    e2e_wait_until 5 kd_script_unloaded lumivo-overlay-2
+  kd_unload_script "$second"
 }
 
 # The unique names of the program's connections to the session bus (Qt's own among them), found
@@ -336,4 +414,44 @@ kd_case_overlay_opens_on_the_output_under_the_pointer() {
     kd_show_again_after_click_at $((KD_SIZE_W / 2)) $((KD_SIZE_H / 2)) || return
   e2e_check "it fills the first output again (was $(kd_window_rect Lumivo))" \
     e2e_wait_until 5 kd_overlay_fills "$first"
+}
+
+# The settings page under KDE Plasma names the route the program took for each row: the overlay a
+# native Wayland window that KWin keeps above, see-through as KWin composites it (never "no
+# compositing manager", which only an X11 session can lack); the screen captured and the global
+# hot keys through the desktop portal. Headless KWin runs no panel, so there is no system tray.
+kd_case_the_settings_page_says_what_this_desktop_offers() {
+  e2e_check "a native window is shown" ds_start_native_window "$KD_CLICK_WINDOW" stripes || return
+  e2e_check "the overlay appears" kd_start_and_wait_for_overlay || return
+  e2e_check "the start ends" e2e_wait_until 20 e2e_log_has "No pending URLs to process" || return
+  local mark
+  # A start that found a capability missing (the tray here) showed the page itself: Ctrl+, hides it.
+  if e2e_log_has "A capability is missing: showing the settings page"; then
+    mark=$(e2e_log_mark)
+    kd_activate Lumivo
+    ds_key ctrl+comma
+    e2e_check "Ctrl+, hides the settings page the start showed" \
+      e2e_wait_until 10 e2e_log_has_since "$mark" "Hiding command palette" || return
+  fi
+  mark=$(e2e_log_mark)
+  kd_activate Lumivo
+  ds_key ctrl+comma
+  e2e_check "Ctrl+, shows the settings page" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Showing command palette with content: settings" \
+    || return
+  # The page looks for the portal's screenshots and takes no picture: where headless KWin 6 has
+  # no OpenGL for pictures, the portal is still there.
+  e2e_check_capabilities "$mark" 3<<ROWS
+See-through overlay|available|a Wayland window, kept above by KWin
+Tray icon|missing|the panel's system tray
+Screen capture|available|the desktop portal
+Global hot keys|available|the desktop portal
+ROWS
+  e2e_check "no compositing manager is said to be missing" \
+    e2e_log_lacks "Capability missing: See-through overlay"
+  if $KD_PICTURES; then
+    # The capture check has answered once its row settled.
+    kd_screenshot "kde-$KD_PLASMA_VERSION-settings-page"
+  fi
+  ds_stop_native_window
 }

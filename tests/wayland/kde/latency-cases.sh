@@ -3,8 +3,8 @@
 # has come, and removes it as it is unmapped.
 
 # A script that stays loaded in KWin while the presses are timed and prints, in the wall clock's
-# microseconds, when the overlay is added and removed. (Left loaded while the other scripts come
-# and go, it makes KWin 5 run some of them late or not at all.)
+# microseconds, when the overlay is added and removed. (While it stays, the other scripts that
+# come and go may get its number from KWin: kd_start_script runs each where its path is its own.)
 kd_watch_overlay() {
   KD_WATCH_SCRIPT="watch-overlay-${EPOCHREALTIME/[.,]/}"
   local file="$E2E_WORK/$KD_WATCH_SCRIPT.js"
@@ -17,12 +17,9 @@ function note(what, window) {
 (workspace.windowRemoved || workspace.clientRemoved).connect((w) => note("hidden", w));
 SCRIPT
   chmod 644 "$file"
-  kd_start_script "$KD_WATCH_SCRIPT" "$file"
+  kd_start_script "$KD_WATCH_SCRIPT" "$file" && KD_WATCH_SCRIPT=$KD_STARTED_SCRIPT
 }
-kd_stop_watching_overlay() {
-  ds_run dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
-    org.kde.kwin.Scripting.unloadScript "string:$KD_WATCH_SCRIPT" >/dev/null
-}
+kd_stop_watching_overlay() { kd_unload_script "$KD_WATCH_SCRIPT"; }
 kd_collect_overlay_events() {
   sed -n 's/^js: OVERLAY //p' "$E2E_WORK/kwin.log" >"$(lt_events_file)"
 }

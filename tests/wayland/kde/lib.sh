@@ -140,29 +140,71 @@ function kdActivate(window) {
 # Runs JavaScript in KWin (a script loaded over D-Bus); waits until it has run. What it prints
 # with print() is in KD_SCRIPT_OUTPUT.
 kd_kwin_script() {
-  # A name of its own: KWin lets an unloaded script go only a moment later.
-  local name="test-${EPOCHREALTIME/[.,]/}-$RANDOM"
-  local file="$E2E_WORK/$name.js" mark
-  printf '%s\n%s\nprint("END %s");\n' "$KD_SCRIPT_PRELUDE" "$1" "$name" >"$file"
-  chmod 644 "$file"
-  mark=$(wc -l <"$E2E_WORK/kwin.log")
-  kd_start_script "$name" "$file" || return 1
-  e2e_wait_until 10 kd_log_after "$mark" "END $name" || return 1
-  KD_SCRIPT_OUTPUT=$(tail -n +"$((mark + 1))" "$E2E_WORK/kwin.log" | grep '^js: ' | sed 's/^js: //')
-  ds_run dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
-    org.kde.kwin.Scripting.unloadScript "string:$name" >/dev/null
+  local attempt name file mark
+  # A script loaded by another client between the look at KWin's paths and the load can take
+  # the path the load gets: the script then never runs, and a second one is loaded.
+  for attempt in 1 2; do
+    # A name of its own: KWin lets an unloaded script go only a moment later.
+    name="test-${EPOCHREALTIME/[.,]/}-$RANDOM"
+    file="$E2E_WORK/$name.js"
+    printf '%s\n%s\nprint("END %s");\n' "$KD_SCRIPT_PRELUDE" "$1" "$name" >"$file"
+    chmod 644 "$file"
+    mark=$(wc -l <"$E2E_WORK/kwin.log")
+    kd_start_script "$name" "$file" || return 1
+    if e2e_wait_until "$((attempt * 5))" kd_log_after "$mark" "END $name"; then
+      KD_SCRIPT_OUTPUT=$(tail -n +"$((mark + 1))" "$E2E_WORK/kwin.log" | grep '^js: ' | sed 's/^js: //')
+      kd_unload_script "$KD_STARTED_SCRIPT"
+      return 0
+    fi
+    kd_unload_script "$KD_STARTED_SCRIPT"
+  done
+  return 1
 }
-# kd_start_script NAME FILE: loads the script file into KWin under the name and runs it.
+kd_unload_script() {
+  ds_run dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+    org.kde.kwin.Scripting.unloadScript "string:$1" >/dev/null
+}
+# The numbers of the scripts KWin serves, one a line: KWin 5 at /<N>, KWin 6 at
+# /Scripting/Script<N>.
+kd_served_script_ids() {
+  kd_numbered_children / ''
+  kd_numbered_children /Scripting Script
+}
+# kd_numbered_children PATH PREFIX: the numbers N of KWin's objects PATH/PREFIX<N>.
+kd_numbered_children() {
+  ds_run dbus-send --session --print-reply --dest=org.kde.KWin "$1" \
+    org.freedesktop.DBus.Introspectable.Introspect | grep -o "<node name=\"$2[0-9][0-9]*\"" \
+    | grep -o '[0-9][0-9]*'
+}
+# kd_start_script NAME FILE: loads the script file into KWin and runs it, under the name or, where
+# KWin gave it the number of a script still served (it numbers a script by how many it holds, so
+# once an earlier one went, a new one can get the number of another), under NAME-2, NAME-3... the
+# first with a path of its own. The name it runs under is in KD_STARTED_SCRIPT.
 kd_start_script() {
-  local id
-  id=$(ds_run dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
-    org.kde.kwin.Scripting.loadScript "string:$2" "string:$1" | awk '/int32/ {print $2}')
-  [ -n "$id" ] && [ "$id" -ge 0 ] || return 1
-  # KWin 6 serves the loaded script at /Scripting/Script<N>, KWin 5 at /<N>.
-  ds_run dbus-send --session --print-reply --dest=org.kde.KWin "/Scripting/Script$id" \
-    org.kde.kwin.Script.run >/dev/null 2>&1 \
-    || ds_run dbus-send --session --print-reply --dest=org.kde.KWin "/$id" org.kde.kwin.Script.run \
-      >/dev/null
+  local name=$1 copy id served stranded=()
+  for copy in 1 2 3 4 5 6 7 8; do
+    [ "$copy" -eq 1 ] || name="$1-$copy"
+    served=" $(kd_served_script_ids | tr '\n' ' ') "
+    id=$(ds_run dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
+      org.kde.kwin.Scripting.loadScript "string:$2" "string:$name" | awk '/int32/ {print $2}')
+    [ -n "$id" ] && [ "$id" -ge 0 ] || break
+    [[ $served == *" $id "* ]] || break
+    stranded+=("$name")
+    id=""
+  done
+  local ran=false
+  if [ -n "$id" ] && [ "$id" -ge 0 ]; then
+    KD_STARTED_SCRIPT=$name
+    # KWin 6 serves the loaded script at /Scripting/Script<N>, KWin 5 at /<N>.
+    ds_run dbus-send --session --print-reply --dest=org.kde.KWin "/Scripting/Script$id" \
+      org.kde.kwin.Script.run >/dev/null 2>&1 \
+      || ds_run dbus-send --session --print-reply --dest=org.kde.KWin "/$id" \
+        org.kde.kwin.Script.run >/dev/null && ran=true
+  fi
+  for name in "${stranded[@]}"; do
+    kd_unload_script "$name"
+  done
+  $ran
 }
 kd_log_after() { tail -n +"$(($1 + 1))" "$E2E_WORK/kwin.log" | grep -qF "$2"; }
 
