@@ -252,6 +252,9 @@ TEST_F(AtomicFileTest, WhatWasWrittenOverIsLetGoAfterTheWrite)
             { QByteArray(5 * 1024 * 1024, 'n'), QByteArray("short") }) {
             const Expected<void> written = writeFileAtomically(path, content);
             ASSERT_TRUE(written.hasValue()) << target.what;
+            // The new file keeps the old one's permissions: an owner who may not read it (any
+            // user but root) is let read it here, to see what was written.
+            QFile::setPermissions(path, QFile::permissions(path) | QFile::ReadOwner);
             EXPECT_EQ(read(path), content) << target.what;
         }
         EXPECT_EQ(entries(folder), QStringList { "state.json" }) << target.what;
