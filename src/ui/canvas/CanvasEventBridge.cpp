@@ -77,10 +77,14 @@ bool CanvasEventBridge::mousePress(const QMouseEvent& event)
 
 bool CanvasEventBridge::mouseDoubleClick(const QMouseEvent& event)
 {
-    // Qt delivers the second press itself before this: it has started its drag already.
-    if (event.button() != Qt::LeftButton || !isDragging_)
+    // Qt hands a widget the second press of a double click as this event alone (press,
+    // release, double click, release), so it starts the drag the press would have. Where a
+    // press came first all the same, its drag runs already.
+    const bool pressed = event.button() == Qt::MiddleButton ? isMiddleMousePressed_ : isDragging_;
+    if (!pressed && !mousePress(event))
         return false;
-    isDoubleClickPending_ = true;
+    if (event.button() == Qt::LeftButton)
+        isDoubleClickPending_ = true;
     return true;
 }
 

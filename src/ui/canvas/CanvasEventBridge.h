@@ -21,8 +21,9 @@ class QWheelEvent;
 // its drag-ended call. Ctrl with the wheel is posted as "CommandScrollWheel" with "deltaY"
 // and "location". Everything else (plain wheel, right button, other buttons, moves without a
 // drag) is not taken, so that the widgets below receive it. The second press of a double click
-// (which Qt delivers as a press followed by a double-click event) ends like any click, and
-// then the double-click callback runs, so that the drag its press began is always ended.
+// (which Qt hands a widget as the double-click event alone) begins a drag as any press does and
+// ends like any click, and then the double-click callback runs, so that the drag its press
+// began is always ended.
 // Main thread only.
 class CanvasEventBridge {
 public:

@@ -146,6 +146,10 @@ void TextView::open(const QUuid& id)
         showsPlaceholder_ = false;
         coordinator_->textDidChange(editor_->toPlainText());
     });
+    // Keys that move the caret (End, Home, the arrows) or a click leave the placeholder
+    // selected, so that the first key typed still takes its place.
+    for (auto moved : { &QTextEdit::cursorPositionChanged, &QTextEdit::selectionChanged })
+        connect(editor, moved, this, &TextView::keepPlaceholderSelected);
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);
     emit caretChanged();
@@ -202,6 +206,20 @@ void TextView::showText(const QString& text)
     editor_->setTextCursor(cursor);
     coordinator_->noteTextFromStore(text);
     coordinator_->ignoreUpdates = false;
+}
+
+void TextView::keepPlaceholderSelected()
+{
+    // Mid-way through a key that replaces it, the document no longer holds the space alone.
+    if (!showsPlaceholder_ || !editor_ || editor_->toPlainText() != QLatin1String(" "))
+        return;
+    const QTextCursor current = editor_->textCursor();
+    if (current.anchor() == 0 && current.position() == 1)
+        return;
+    QTextCursor cursor(editor_->document());
+    cursor.setPosition(0);
+    cursor.setPosition(1, QTextCursor::KeepAnchor);
+    editor_->setTextCursor(cursor);
 }
 
 QString TextView::editedText() const

@@ -56,6 +56,8 @@ private:
     // Writes the text into the document without reporting it as typing; caret at the end. An
     // empty text shows one selected space instead, which the first key typed replaces.
     void showText(const QString& text);
+    // Selects the placeholder again after the caret moved while it shows.
+    void keepPlaceholderSelected();
     // The edited text: the document's, without the placeholder space.
     QString editedText() const;
     QRectF caretViewRect() const;

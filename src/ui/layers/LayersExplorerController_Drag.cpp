@@ -11,10 +11,14 @@
 #include "store/UIManager.h"
 #include "ui/layers/LayerDragText.h"
 
+#include <QLoggingCategory>
 #include <QMimeData>
+
+Q_LOGGING_CATEGORY(lcLayerDrag, "app.lumivo.LayersExplorerView.drag")
 
 std::unique_ptr<QMimeData> LayersExplorerController::startDrag(const Annotation& annotation)
 {
+    qCDebug(lcLayerDrag).noquote() << "Dragging the row of layer" << uuidString(annotation.id);
     uiManager_.setFocusedElement(FocusedElement::layersExplorer);
     draggedItem_ = annotation.id;
     isDragging_ = true;
@@ -77,6 +81,8 @@ bool LayersExplorerController::performRowDrop(int targetIndex)
     if (!source)
         return false;
     const qsizetype destination = qsizetype(board_.annotations().size()) - targetIndex;
+    qCDebug(lcLayerDrag).noquote()
+        << "Dropped layer" << uuidString(*dragged) << "on row" << targetIndex;
     if (*source == destination)
         return true;
     const QSet<QUuid>& selection = board_.selectedAnnotations();
@@ -113,6 +119,8 @@ bool LayersExplorerController::performBottomDrop()
     emit stateChanged();
     if (!dragged)
         return false;
+    qCDebug(lcLayerDrag).noquote()
+        << "Dropped layer" << uuidString(*dragged) << "below the last row";
     if (const std::optional<qsizetype> source = board_.indexOfAnnotation(*dragged)) {
         const QSet<QUuid>& selection = board_.selectedAnnotations();
         if (selection.contains(*dragged) && selection.size() > 1)

@@ -85,9 +85,10 @@ LayersExplorerView::LayersExplorerView(LayersExplorerViewPeers peers, QWidget* p
     list_->setFocusPolicy(Qt::NoFocus);
     list_->setFrameShape(QFrame::NoFrame);
     list_->setMouseTracking(true);
+    // The rows' drags are the view's own: the mode first, as it turns drops off, then drops on.
+    list_->setDragDropMode(QAbstractItemView::NoDragDrop);
     list_->setAcceptDrops(true);
     list_->viewport()->setAcceptDrops(true);
-    list_->setDragDropMode(QAbstractItemView::NoDragDrop);
     list_->setAttribute(Qt::WA_TranslucentBackground);
     list_->viewport()->setAutoFillBackground(false);
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -478,7 +479,7 @@ bool LayersExplorerView::dragOverList(QDragMoveEvent& event)
     }
     const QModelIndex index = list_->indexAt(event.position().toPoint());
     const std::optional<int> oldTarget = controller_->dropTargetIndex();
-    if (index.isValid() && model_->isDropZone(index.row())) {
+    if (isOverDropZone(index, event.position().toPoint())) {
         if (!LayersExplorerController::validateBottomDrop(offered)) {
             event.ignore();
             return true;
@@ -499,7 +500,7 @@ bool LayersExplorerView::dragOverList(QDragMoveEvent& event)
             controller_->rowDropEntered(index.row());
         }
     } else {
-        // Below the rows: the sidebar's free area takes it.
+        // Beside the rows, or below them with another drag: the sidebar's free area takes it.
         dragLeftList();
         event.ignore();
         return false;
@@ -507,6 +508,17 @@ bool LayersExplorerView::dragOverList(QDragMoveEvent& event)
     event.acceptProposedAction();
     list_->viewport()->update();
     return true;
+}
+
+bool LayersExplorerView::isOverDropZone(const QModelIndex& index, QPoint point) const
+{
+    if (index.isValid())
+        return model_->isDropZone(index.row());
+    // The zone is a thin line: the space below it, down to the pane's foot, counts as the zone
+    // while a row of this list is dragged.
+    const int rows = model_->rowCount();
+    return controller_->isDragging() && rows > 0
+        && point.y() > list_->visualRect(model_->index(rows - 1)).bottom();
 }
 
 void LayersExplorerView::dragLeftList()
@@ -523,10 +535,10 @@ bool LayersExplorerView::dropOnList(QDropEvent& event)
     if (event.mimeData()->hasUrls())
         return false;
     const QModelIndex index = list_->indexAt(event.position().toPoint());
-    if (!index.isValid())
+    const bool bottom = isOverDropZone(index, event.position().toPoint());
+    if (!index.isValid() && !bottom)
         return false;
     event.acceptProposedAction();
-    const bool bottom = model_->isDropZone(index.row());
     const int row = index.row();
     rowDrag_->applyDropLater([this, bottom, row] {
         if (bottom)

@@ -84,6 +84,8 @@ private:
     void hoverAt(std::optional<int> row);
     void startRowDrag(int row);
     bool dragOverList(QDragMoveEvent& event);
+    // Whether a drag at the point (its row, if any) is over the zone below the last row.
+    bool isOverDropZone(const QModelIndex& index, QPoint point) const;
     void dragLeftList();
     bool dropOnList(QDropEvent& event);
     void showRowMenu(int row, QPoint globalPoint);

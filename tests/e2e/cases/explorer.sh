@@ -613,3 +613,21 @@ e2e_case_explorer_a_merge_that_cannot_be_done_safely_is_refused_with_a_warning()
     e2e_wait_until 10 bash -c "! xdotool search --onlyvisible --name '^Lumivo warning$'"
   keys_stop_lumivo
 }
+
+# A double click on a board's row opens its name field in place; the typed name and Return rename
+# the board.
+e2e_case_explorer_a_double_click_on_a_board_row_renames_it_in_place() {
+  e2e_check "the overlay appears" canvas_start || return
+  e2e_wait_until 10 boards_count_is 1
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 0)" click --repeat 2 --delay 80 1
+  e2e_check "a double click on Main Board's row opens its name field" \
+    explorer_await_name_field "$mark" || return
+  xdotool key ctrl+a
+  xdotool type "Plans"
+  e2e_check "Return closes the field" explorer_key_closing_name_field Return || return
+  e2e_check "boards.json holds the board as Plans" e2e_wait_until 10 explorer_path_is "Plans" ""
+  keys_stop_lumivo
+}
+e2e_shares_program explorer_a_double_click_on_a_board_row_renames_it_in_place

@@ -236,11 +236,6 @@ looks_undo_caps_shown() {
   x=$(looks_first_dark_on_undo_row)
   [ -n "$x" ] && [ "$x" -ge 1000 ]
 }
-looks_dark_left_of() {
-  local x
-  x=$(looks_first_dark_on_undo_row)
-  [ -n "$x" ] && [ "$x" -lt "$(($1 - 10))" ]
-}
 
 e2e_case_looks_recording_shows_the_held_modifiers_and_the_keys_own_name() {
   e2e_check "the overlay appears with the focus" canvas_start || return
@@ -254,10 +249,16 @@ e2e_case_looks_recording_shows_the_held_modifiers_and_the_keys_own_name() {
   local caps_x record_x recordings
   e2e_wait_screen_settled
   e2e_check "the Undo row shows its key caps" e2e_wait_until 5 looks_undo_caps_shown
-  caps_x=$(looks_first_dark_on_undo_row)
+  # Read once it has settled: a list still laid out showed the row bare for a moment, and the
+  # hover was then looked for left of no caps.
+  SHORTCUTS_BUTTON_X=
+  e2e_wait_until 5 shortcuts_dark_settled 900 194 300
+  caps_x=$SHORTCUTS_BUTTON_X
   xdotool mousemove 900 194
-  e2e_check "the row's record button shows" e2e_wait_until 5 looks_dark_left_of "${caps_x:-1000}"
-  record_x=$(looks_first_dark_on_undo_row)
+  SHORTCUTS_BUTTON_X=
+  e2e_check "the row's record button shows" \
+    e2e_wait_until 5 shortcuts_dark_settled 900 194 300 "${caps_x:-1000}"
+  record_x=$SHORTCUTS_BUTTON_X
   recordings=$(shortcuts_recordings)
   xdotool mousemove "$((record_x + 6))" 194 click 1
   e2e_check "recording starts" e2e_wait_until 5 shortcuts_recordings_above "$recordings"

@@ -57,21 +57,17 @@ shortcuts_first_dark_x() {
 shortcuts_recordings() { e2e_log_count 'Recording a shortcut for'; }
 shortcuts_recordings_above() { [ "$(shortcuts_recordings)" -gt "$1" ]; }
 
-# The hover's buttons stand left of where the caps began, the record button first; it has
-# settled when two readings of its left edge agree (the row lays the buttons out as they show,
-# and a click on a moving row can land on the remove button beside it).
-# The first dark x on the row reads the same twice.
-shortcuts_row_settled() {
+# The hover's buttons stand left of where the caps began, the record button first. A reading
+# counts once it has settled, two readings alike: the row lays its buttons out as they show, a
+# page is painted after its log line, and a click on a moving row can land on the remove button
+# beside it.
+# shortcuts_dark_settled FROM Y WIDTH [LEFT_OF]: the first dark x on the row Y from FROM over WIDTH
+# reads the same twice, more than 20 points left of LEFT_OF when that is given; the reading is
+# left in SHORTCUTS_BUTTON_X (empty it before the first call).
+shortcuts_dark_settled() {
   local x
-  x=$(shortcuts_first_dark_x 850 "${SHORTCUTS_ROW[1]}" 260)
-  [ -n "$x" ] && [ "$x" = "$SHORTCUTS_BUTTON_X" ] && return 0
-  SHORTCUTS_BUTTON_X=$x
-  return 1
-}
-shortcuts_record_button_settled() {
-  local x
-  x=$(shortcuts_first_dark_x 850 "${SHORTCUTS_ROW[1]}" 260)
-  if [ -n "$x" ] && [ "$x" -lt "$(($1 - 20))" ] && [ "$x" = "$SHORTCUTS_BUTTON_X" ]; then
+  x=$(shortcuts_first_dark_x "$1" "$2" "$3")
+  if [ -n "$x" ] && [ "$x" = "$SHORTCUTS_BUTTON_X" ] && { [ -z "${4:-}" ] || [ "$x" -lt "$(($4 - 20))" ]; }; then
     return 0
   fi
   SHORTCUTS_BUTTON_X=$x
@@ -86,11 +82,11 @@ shortcuts_record() {
   # Away from the row first, so that its hover, if shown, goes and the caps stand alone.
   xdotool mousemove 640 400
   SHORTCUTS_BUTTON_X=
-  e2e_wait_until 5 shortcuts_row_settled
+  e2e_wait_until 5 shortcuts_dark_settled 850 "${SHORTCUTS_ROW[1]}" 260
   caps_x=$SHORTCUTS_BUTTON_X
   xdotool mousemove "${SHORTCUTS_ROW[@]}"
   SHORTCUTS_BUTTON_X=
-  e2e_wait_until 5 shortcuts_record_button_settled "${caps_x:-1100}" || {
+  e2e_wait_until 5 shortcuts_dark_settled 850 "${SHORTCUTS_ROW[1]}" 260 "${caps_x:-1100}" || {
     e2e_log "  the record button did not settle: caps at ${caps_x:-none}, last ${SHORTCUTS_BUTTON_X:-none}"
     return 1
   }
@@ -175,18 +171,6 @@ e2e_case_shortcuts_a_hot_key_another_program_holds_is_stored_and_told() {
 # The settings page (600 wide at the top centre): its hot-key row under "Global Hotkey", the
 # record button its hover shows, and the button below. Without a compositor the page's first row
 # says what is missing and pushes them 48 points down.
-# The first dark x on the settings page's row Y (from x 700) reads the same twice, more than 20
-# points left of X when X is given; the reading is left in SHORTCUTS_BUTTON_X.
-shortcuts_row_dark_settled() {
-  local x
-  x=$(shortcuts_first_dark_x 700 "$1" 250)
-  if [ -n "$x" ] && [ "$x" = "$SHORTCUTS_BUTTON_X" ] && { [ -z "${2:-}" ] || [ "$x" -lt "$(($2 - 20))" ]; }; then
-    return 0
-  fi
-  SHORTCUTS_BUTTON_X=$x
-  return 1
-}
-
 shortcuts_settings_point() {
   local x=$1 y=$2
   [ "$E2E_MODE" = plain ] && y=$((y + 48))
@@ -207,12 +191,12 @@ e2e_case_shortcuts_the_settings_page_records_the_hot_key_and_opens_the_page() {
   row_y=$(shortcuts_settings_point 640 489 | cut -d' ' -f2)
   SHORTCUTS_BUTTON_X=
   e2e_check "the hot-key row shows its key caps" \
-    e2e_wait_until 10 shortcuts_row_dark_settled "$row_y"
+    e2e_wait_until 10 shortcuts_dark_settled 700 "$row_y" 250
   caps_x=$SHORTCUTS_BUTTON_X
   xdotool mousemove 640 "$row_y"
   SHORTCUTS_BUTTON_X=
   e2e_check "the hovered row shows its record button" \
-    e2e_wait_until 5 shortcuts_row_dark_settled "$row_y" "${caps_x:-950}"
+    e2e_wait_until 5 shortcuts_dark_settled 700 "$row_y" 250 "${caps_x:-950}"
   record_x=$SHORTCUTS_BUTTON_X
   xdotool mousemove "$((record_x + 5))" "$row_y" click 1
   e2e_check "its hot-key row records" \

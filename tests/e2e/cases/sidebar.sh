@@ -148,3 +148,51 @@ e2e_case_sidebar_arrow_keys_scroll_the_cursors_layer_into_view() {
   e2e_screenshot "$E2E_MODE-sidebar-cursor-scrolled-into-view"
   keys_stop_lumivo
 }
+
+# The stored ids in paint order, bottom first, in the log's upper case, one line.
+sidebar_ids() { jq -r '[.annotations[].id] | join(" ")' "$CANVAS_STATE" 2>/dev/null | tr '[:lower:]' '[:upper:]'; }
+sidebar_ids_are() { [ "$(sidebar_ids)" = "$1" ]; }
+# Whether the thin line atop the row, which marks it as the drop target, is painted in the
+# system's blue.
+sidebar_row_marked_as_drop_target() {
+  local top pixel red blue
+  top=$(($(sidebar_row_y "$1") - SIDEBAR_ROW_HEIGHT / 2))
+  for pixel in $(e2e_pixels "$SIDEBAR_ROW_X" "$top" 1 5 | sed -n 's/.*#\([0-9A-F]\{6\}\).*/\1/p'); do
+    red=$((16#${pixel:0:2})) blue=$((16#${pixel:4:2}))
+    [ "$blue" -ge 200 ] && [ "$red" -le 80 ] && return 0
+  done
+  return 1
+}
+# sidebar_points_between X Y1 Y2: points from (X, Y1) to (X, Y2) in steps of 3, as X,Y words.
+sidebar_points_between() {
+  local y
+  for ((y = $2; y != $3; y += ($3 > $2 ? 3 : -3))); do
+    [ $((($3 - y) * ($3 > $2 ? 1 : -1))) -lt 3 ] && break
+    printf '%s,%s ' "$1" "$y"
+  done
+  printf '%s,%s\n' "$1" "$3"
+}
+
+# The bottom row of three dragged onto the middle row goes just above that row's layer (the
+# middle row shows as the drop target while the pointer is over it); the top row dragged below
+# the last row goes to the bottom.
+e2e_case_sidebar_a_layer_dropped_between_others_goes_there() {
+  e2e_check "three rectangles are drawn" sidebar_start_with_three_rectangles || return
+  local a b c
+  a=$(sidebar_id_at 0) b=$(sidebar_id_at 1) c=$(sidebar_id_at 2)
+  # shellcheck disable=SC2046
+  "$E2E_HELPER" hold $(sidebar_points_between "$SIDEBAR_ROW_X" "$(sidebar_row_y 2)" "$(sidebar_row_y 1)")
+  e2e_check "the middle row shows as the drop target" \
+    e2e_wait_until 10 sidebar_row_marked_as_drop_target 1
+  e2e_screenshot "$E2E_MODE-sidebar-drop-target-middle-row"
+  xdotool mouseup 1
+  e2e_check "the bottom layer goes just above the middle one: B A C" \
+    e2e_wait_until 10 sidebar_ids_are "$b $a $c"
+  # Left of the bottom toolbar, which covers the pane's foot from x 133 on.
+  # shellcheck disable=SC2046
+  "$E2E_HELPER" drag $(sidebar_points_between 100 "$(sidebar_row_y 0)" $(($(sidebar_row_y 2) + 50)))
+  e2e_check "the top layer dropped below the last row goes to the bottom: C B A" \
+    e2e_wait_until 10 sidebar_ids_are "$c $b $a"
+  e2e_screenshot "$E2E_MODE-sidebar-after-drop-below-the-rows"
+  keys_stop_lumivo
+}

@@ -5,6 +5,11 @@
 # The texts of the stored text items, in paint order, one line.
 text_stored_texts() { jq -r '[.annotations[] | select(.type == "text") | .text] | join(" ")' "$CANVAS_STATE" 2>/dev/null; }
 text_stored_texts_are() { [ "$(text_stored_texts)" = "$1" ]; }
+# The stored texts exactly, each as it is stored, joined by single spaces: "ab ab".
+text_stored_texts_exactly() {
+  e2e_json "$CANVAS_STATE" -r '[.annotations[] | select(.type == "text") | .text] | join(" ")' \
+    && [ "$E2E_JSON" = "$1" ]
+}
 
 e2e_case_typing_into_a_text_placed_with_the_text_tool() {
   e2e_check "the overlay appears with the focus" canvas_start || return
@@ -60,3 +65,64 @@ e2e_case_dragging_across_an_edited_text_selects_what_it_crosses() {
   keys_stop_lumivo
 }
 e2e_shares_program dragging_across_an_edited_text_selects_what_it_crosses
+
+# text_place_and_type X Y MARK TEXT: a click with the text tool at (X, Y), then, once its editor
+# opened (after the log's MARK), the text and Return.
+text_place_and_type() {
+  xdotool key t
+  xdotool mousemove "$1" "$2" click 1
+  e2e_wait_until 10 e2e_log_has_since "$3" "Setting up text editing for annotation" || return 1
+  xdotool type --delay 30 "$4"
+  xdotool key Return
+}
+
+# V, then a double click on a text the text tool placed: its editor opens again, the keys go into
+# it (not to the commands they are bound to), and the text grows.
+e2e_case_a_double_click_on_a_text_with_the_move_tool_edits_it_again() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  local mark x y width height
+  mark=$(e2e_log_mark)
+  text_place_and_type 400 300 "$mark" Hello
+  e2e_check "the typed text is stored" e2e_wait_until 10 text_stored_texts_are "Hello" || return
+  e2e_check "Return ends its edit" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Stopping text editing for:"
+  read -r x y width height <<<"$(text_stored_bounds)"
+  xdotool key v
+  mark=$(e2e_log_mark)
+  xdotool mousemove $((x + width / 2)) $((y + height / 2)) click --repeat 2 --delay 80 1
+  e2e_check "the double click is handled as one" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "handling double tap" || return
+  e2e_check "and opens the text's editor" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Setting up text editing for annotation" || return
+  e2e_screenshot "$E2E_MODE-text-edited-again"
+  xdotool key End
+  xdotool type --delay 30 " again"
+  xdotool key Return
+  e2e_check "the keys went into the text" e2e_wait_until 10 text_stored_texts_are "Hello again"
+  e2e_log "  stored: $(text_stored_texts)"
+  e2e_check "and ran no command" e2e_log_lacks "handled via command! change_tool_rectangle"
+  keys_stop_lumivo
+}
+e2e_shares_program a_double_click_on_a_text_with_the_move_tool_edits_it_again
+
+# In a new, empty text, End, Home or Right before the first letter leave no space in the text.
+e2e_case_keys_that_move_the_caret_in_a_new_text_add_no_space() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  local key y=200 mark stored=""
+  for key in End Home Right; do
+    mark=$(e2e_log_mark)
+    xdotool key t
+    xdotool mousemove 400 "$y" click 1
+    e2e_check "a click with the text tool opens a new text ($key)" \
+      e2e_wait_until 10 e2e_log_has_since "$mark" "Setting up text editing for annotation" || return
+    xdotool key "$key"
+    xdotool type --delay 30 "ab"
+    xdotool key Return
+    stored="$stored${stored:+ }ab"
+    e2e_check "$key, then ab: the text is ab" e2e_wait_until 10 text_stored_texts_exactly "$stored"
+    y=$((y + 100))
+  done
+  e2e_log "  stored: $(jq -c '[.annotations[] | select(.type == "text") | .text]' "$CANVAS_STATE")"
+  keys_stop_lumivo
+}
+e2e_shares_program keys_that_move_the_caret_in_a_new_text_add_no_space

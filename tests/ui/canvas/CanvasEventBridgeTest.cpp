@@ -1,6 +1,7 @@
 #include "ui/canvas/CanvasEventBridge.h"
 
 #include "platform/NotificationCenter.h"
+#include "support/RecordedInput.h"
 
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -46,6 +47,33 @@ protected:
     {
         return QWheelEvent(QPointF(10, 10), QPointF(10, 10), pixels, angle, Qt::NoButton, modifiers,
             Qt::NoScrollPhase, false);
+    }
+
+    // A recorded left-button event handed to the bridge as the button given.
+    void deliver(const QMouseEvent& recorded, Qt::MouseButton as)
+    {
+        const auto swap = [as](Qt::MouseButtons buttons) {
+            return buttons.testFlag(Qt::LeftButton) ? (buttons & ~Qt::LeftButton) | as : buttons;
+        };
+        const QMouseEvent event(recorded.type(), recorded.position(), recorded.globalPosition(),
+            recorded.button() == Qt::LeftButton ? as : recorded.button(), swap(recorded.buttons()),
+            recorded.modifiers());
+        switch (event.type()) {
+        case QEvent::MouseButtonPress:
+            bridge.mousePress(event);
+            break;
+        case QEvent::MouseButtonDblClick:
+            bridge.mouseDoubleClick(event);
+            break;
+        case QEvent::MouseMove:
+            bridge.mouseMove(event);
+            break;
+        case QEvent::MouseButtonRelease:
+            bridge.mouseRelease(event);
+            break;
+        default:
+            ADD_FAILURE() << "a recorded event the canvas never gets";
+        }
     }
 
     CanvasEventBridge bridge { [](QPointF view) {
@@ -111,16 +139,37 @@ TEST_F(CanvasEventBridgeTest, CtrlWithTheWheelIsPostedAsAZoomDelta)
     }
 }
 
-TEST_F(CanvasEventBridgeTest, ADoubleClickEndsItsSecondPressThenReportsItself)
+// A double click as Qt delivered it to a widget under real input, on each recorded platform
+// (press, release, double click, release: no second press), with the left button and again
+// with the middle one: each click ends its drag, and only the left one reports a double click.
+TEST_F(CanvasEventBridgeTest, ARecordedDoubleClickEndsEachClickThenReportsItself)
 {
-    bridge.mousePress(mouse(QEvent::MouseButtonPress, { 100, 100 }, Qt::LeftButton));
-    bridge.mouseRelease(mouse(QEvent::MouseButtonRelease, { 100, 100 }, Qt::LeftButton));
-    bridge.mousePress(mouse(QEvent::MouseButtonPress, { 100, 100 }, Qt::LeftButton));
-    EXPECT_TRUE(
-        bridge.mouseDoubleClick(mouse(QEvent::MouseButtonDblClick, { 100, 100 }, Qt::LeftButton)));
-    bridge.mouseRelease(mouse(QEvent::MouseButtonRelease, { 100, 100 }, Qt::LeftButton));
-    EXPECT_EQ(
-        events, (std::vector<std::string> { "changed", "ended", "changed", "ended", "double" }));
+    struct Case {
+        Qt::MouseButton button;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        { Qt::LeftButton, { "changed", "ended", "changed", "ended", "double" } },
+        { Qt::MiddleButton,
+            { "MiddleMouseDown", "changed", "ended", "MiddleMouseUp", "MiddleMouseDown", "changed",
+                "ended", "MiddleMouseUp" } },
+    };
+    const QStringList platforms = RecordedInput::platforms();
+    ASSERT_FALSE(platforms.isEmpty());
+    for (const QString& platform : platforms) {
+        const RecordedInput recorded
+            = RecordedInput::load(platform, QStringLiteral("double-click"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(
+                platform.toStdString() + (c.button == Qt::LeftButton ? " left" : " middle"));
+            events.clear();
+            recorded.forEachEventOf(QStringLiteral("canvas"), { 100, 100 }, { 100, 100 },
+                [&](QInputEvent& event) { deliver(static_cast<QMouseEvent&>(event), c.button); });
+            EXPECT_EQ(events, c.events);
+            EXPECT_FALSE(bridge.isDragging());
+            EXPECT_FALSE(bridge.isMiddleMousePressed());
+        }
+    }
 }
 
 TEST_F(CanvasEventBridgeTest, APressThatBelongsToTheTextEditorIsNotTaken)

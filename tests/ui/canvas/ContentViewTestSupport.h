@@ -8,6 +8,7 @@
 #include "support/CanvasPanelState.h"
 #include "support/FakeZoomWindow.h"
 #include "support/PollUntil.h"
+#include "support/RecordedInput.h"
 #include "ui/canvas/CanvasView.h"
 #include "ui/canvas/ContentView.h"
 #include "ui/canvas/ZoomableView.h"
@@ -134,14 +135,15 @@ protected:
         held &= ~button;
         endEvent();
     }
-    // Two clicks as Qt delivers them: the second press comes with a double-click event.
-    void doubleClick(QPoint at)
+    // Two clicks on the canvas as the platform recorded in the fixtures gave them to Qt; Qt
+    // hands the canvas the second press as a double-click event alone.
+    void doubleClick(QPoint at, const QString& platform)
     {
-        press(at);
-        release(at);
-        press(at);
-        QTest::mouseDClick(&canvas(), Qt::LeftButton, {}, at);
-        release(at);
+        QWidget& top = *canvas().window();
+        const QPointF there = canvas().mapTo(&top, QPointF(at));
+        RecordedInput::load(platform, QStringLiteral("double-click"))
+            .replayThroughWindow(*top.windowHandle(), there, there);
+        endEvent();
     }
     // A press, moves through the points and a release at the last one.
     void drag(const std::vector<QPoint>& points, Qt::MouseButton button = Qt::LeftButton)

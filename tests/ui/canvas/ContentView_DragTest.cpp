@@ -78,32 +78,43 @@ TEST_F(DragTest, ADrawingThatNoReleaseEndsIsKeptAndTheNextPressStartsAfresh)
     EXPECT_EQ(store->annotations().back().bounds, QRectF(500, 500, 100, 60));
 }
 
-TEST_F(DragTest, ADoubleClickWithThePenLeavesNoStrokeBehind)
+// Each click of a quick double click draws, as any click does: a dot each, none left open.
+TEST_F(DragTest, ADoubleClickWithThePenLeavesTwoDotsAndNoStrokeOpen)
 {
-    useTool(AnnotationType::pen);
-    doubleClick({ 300, 300 });
-    EXPECT_FALSE(store->currentAnnotation());
-    EXPECT_FALSE(viewGesture().isDragging());
-    const size_t dots = store->annotations().size();
+    for (const QString& platform : RecordedInput::platforms()) {
+        SCOPED_TRACE(platform.toStdString());
+        store->setAnnotations({});
+        useTool(AnnotationType::pen);
+        doubleClick({ 300, 300 }, platform);
+        EXPECT_FALSE(store->currentAnnotation());
+        EXPECT_FALSE(viewGesture().isDragging());
+        EXPECT_EQ(store->annotations().size(), 2u);
 
-    drag({ { 500, 500 }, { 560, 520 } });
-    EXPECT_EQ(store->annotations().size(), dots + 1);
-    EXPECT_EQ(store->annotations().back().points.front(), QPointF(500, 500));
+        drag({ { 500, 500 }, { 560, 520 } });
+        EXPECT_EQ(store->annotations().size(), 3u);
+        EXPECT_EQ(store->annotations().back().points.front(), QPointF(500, 500));
+    }
 }
 
 TEST_F(DragTest, ADoubleClickOnATextWithTheMoveToolOpensItsEditor)
 {
-    FakeEditing editing(*store);
-    view.reset();
-    makeView(&editing);
-    Annotation text = makeAnnotation(AnnotationType::text, { { 100, 100 } });
-    text.bounds = QRectF(100, 100, 200, 40);
-    text.textProperties = TextProperties {};
-    draw(text);
-    useTool(AnnotationType::move);
-    moveTo({ 150, 120 });
-    doubleClick({ 150, 120 });
-    EXPECT_EQ(store->currentlyEditingTextAnnotation(), text.id);
+    for (const QString& platform : RecordedInput::platforms()) {
+        SCOPED_TRACE(platform.toStdString());
+        FakeEditing editing(*store);
+        view.reset();
+        store->setCurrentlyEditingTextAnnotation(std::nullopt);
+        store->setAnnotations({});
+        makeView(&editing);
+        Annotation text = makeAnnotation(AnnotationType::text, { { 100, 100 } });
+        text.bounds = QRectF(100, 100, 200, 40);
+        text.textProperties = TextProperties {};
+        draw(text);
+        useTool(AnnotationType::move);
+        moveTo({ 150, 120 });
+        doubleClick({ 150, 120 }, platform);
+        EXPECT_EQ(store->currentlyEditingTextAnnotation(), text.id);
+        view.reset();
+    }
 }
 
 TEST_F(DragTest, TheTextToolPlacesAnEmptyTextAtTheReleaseAndOpensItsEditor)

@@ -59,6 +59,16 @@ protected:
 
     QImage canvasPicture() { return canvas().grab().toImage(); }
 
+    // Return as Qt delivered it under real input (tests/fixtures/input), through the window.
+    void pressRecordedReturn()
+    {
+        RecordedInput::load(
+            RecordedInput::platforms().value(0), QStringLiteral("return-closes-field"))
+            .keysFrom(Qt::Key_Return)
+            .replayThroughWindow(*view->windowHandle(), {}, {});
+        endEvent();
+    }
+
     void compose(const QString& preedit, QList<QInputMethodEvent::Attribute> attributes = {})
     {
         QInputMethodEvent composing(preedit, attributes);
@@ -81,7 +91,7 @@ TEST_F(TextViewTest, TypingGoesToTheStoreAndReturnEndsTheEdit)
     EXPECT_EQ(storedText(text.id), QStringLiteral("Hi\nx"));
     EXPECT_TRUE(store->currentlyEditingTextAnnotation());
 
-    QTest::keyClick(editor(), Qt::Key_Return);
+    pressRecordedReturn();
     EXPECT_FALSE(store->currentlyEditingTextAnnotation());
     EXPECT_FALSE(view->textView().caret());
     EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { text.id });
@@ -181,14 +191,20 @@ TEST_F(TextViewTest, AnEmptyTextLeftWithoutTypingGoesAway)
         { "Backspace, then Return", { Qt::Key_Backspace, Qt::Key_Return }, {} },
         { "a typed space is kept", { Qt::Key_Space, Qt::Key_Return }, QStringLiteral(" ") },
         { "a key after the caret moved", { Qt::Key_Right, Qt::Key_B, Qt::Key_Return },
-            QStringLiteral(" b") },
+            QStringLiteral("b") },
     };
     for (const Case& c : cases) {
         const Annotation text = placeText(QString());
         InPlaceTextEdit(*store).startEditingText(text);
         ASSERT_TRUE(editor()) << c.what;
-        for (const int key : c.keys)
-            QTest::keyClick(editor(), Qt::Key(key));
+        // Through the window, as the platform hands keys to Qt: a key that ends the edit has
+        // its release go to the widget that has the keyboard then.
+        for (const int key : c.keys) {
+            if (key == Qt::Key_Return)
+                pressRecordedReturn();
+            else
+                QTest::keyClick(view->windowHandle(), Qt::Key(key));
+        }
         EXPECT_FALSE(store->currentlyEditingTextAnnotation()) << c.what;
         const std::optional<Annotation> left = store->getAnnotationById(text.id);
         EXPECT_EQ(left.has_value(), !c.stored.isEmpty()) << c.what;
@@ -197,6 +213,48 @@ TEST_F(TextViewTest, AnEmptyTextLeftWithoutTypingGoesAway)
         }
         ItemRemoval(*store).clearAnnotations();
         endEvent();
+    }
+}
+
+// In a new, empty text, keys that move the caret and a click on it leave the placeholder space
+// selected: "ab" typed after them, then Return, as recorded on each platform, stores "ab".
+TEST_F(TextViewTest, MovingTheCaretInAnEmptyTextKeepsThePlaceholderOutOfTheTypedText)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> move;
+    };
+    const std::vector<Case> cases {
+        { "End", [&] { QTest::keyClick(editor(), Qt::Key_End); } },
+        { "Home", [&] { QTest::keyClick(editor(), Qt::Key_Home); } },
+        { "Right", [&] { QTest::keyClick(editor(), Qt::Key_Right); } },
+        { "Left", [&] { QTest::keyClick(editor(), Qt::Key_Left); } },
+        { "Shift+Right", [&] { QTest::keyClick(editor(), Qt::Key_Right, Qt::ShiftModifier); } },
+        { "a click behind the space",
+            [&] {
+                const QPoint at = editor()->viewport()->mapFrom(&canvas(),
+                    store->annotations().back().bounds.center().toPoint() + QPoint(40, 0));
+                QTest::mouseClick(editor()->viewport(), Qt::LeftButton, {}, at);
+            } },
+    };
+    for (const QString& platform : RecordedInput::platforms()) {
+        const RecordedInput typed
+            = RecordedInput::load(platform, QStringLiteral("return-closes-field"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(platform.toStdString() + ": " + c.what);
+            const Annotation text = placeText(QString());
+            InPlaceTextEdit(*store).startEditingText(text);
+            ASSERT_TRUE(editor());
+            c.move();
+            EXPECT_EQ(view->textView().caret(), plainCaret(1, 0));
+            typed.replayThroughWindow(*view->windowHandle(), {}, {});
+            endEvent();
+            EXPECT_FALSE(store->currentlyEditingTextAnnotation());
+            ASSERT_TRUE(store->getAnnotationById(text.id));
+            EXPECT_EQ(storedText(text.id), QStringLiteral("ab"));
+            ItemRemoval(*store).clearAnnotations();
+            endEvent();
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "store/InteractionState.h"
 #include "store/ItemColouring.h"
 #include "support/PollUntil.h"
+#include "support/RecordedInput.h"
 #include "ui/colorselector/ColorSlider.h"
 #include "ui/colorselector/ColorSquare.h"
 #include "ui/colorselector/ColorSwatchGrid.h"
@@ -251,8 +252,10 @@ TEST_F(ColorSelectorViewTest, TypingHexMovesTheMarkerAndTheOpacityTrack)
     EXPECT_NEAR(end.red(), 255, 16);
     EXPECT_NEAR(end.green(), 136, 16);
     EXPECT_NEAR(end.blue(), 0, 16);
-    // Return applies and takes the focus off the field.
-    QTest::keyClick(hex, Qt::Key_Return);
+    // Return applies and takes the focus off the field (as Qt delivered it under real input).
+    RecordedInput::load(RecordedInput::platforms().value(0), QStringLiteral("return-closes-field"))
+        .keysFrom(Qt::Key_Return)
+        .replayThroughWindow(*hex->window()->windowHandle(), {}, {});
     EXPECT_FALSE(hex->hasFocus());
     EXPECT_FALSE(shown().isFocused(TextField::hex));
 }

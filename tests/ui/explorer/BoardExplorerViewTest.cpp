@@ -2,6 +2,7 @@
 
 #include "platform/NotificationCenter.h"
 #include "platform/UuidText.h"
+#include "support/RecordedInput.h"
 #include "ui/contextmenu/ContextMenu.h"
 #include "ui/explorer/BoardExplorerView.h"
 #include "ui/explorer/ExplorerDragPayload.h"
@@ -99,23 +100,21 @@ protected:
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport()->mapToGlobal(at));
         QApplication::sendEvent(viewport(), &event);
     }
-    // A drag offering the data moved over the row (or the empty tree), then dropped when asked;
-    // whether the tree took it.
+    // A drag offering the data moved over the row (or the empty tree), then dropped when asked,
+    // as Qt delivered a drag under real input (the first recording of tests/fixtures/input), to
+    // whatever widget of the view takes drops there; whether it took the drag.
     bool dragOver(const QMimeData& data, QPoint at, bool drop)
     {
-        QDragEnterEvent enter(at, Qt::MoveAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(viewport(), &enter);
-        if (!enter.isAccepted())
-            return false;
-        QDragMoveEvent move(at, Qt::MoveAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(viewport(), &move);
-        if (!move.isAccepted() || !drop)
-            return move.isAccepted();
-        QDropEvent dropped(QPointF(at), Qt::MoveAction, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(viewport(), &dropped);
-        QCoreApplication::processEvents(); // the drop is applied by a queued call
-        endEvent();
-        return dropped.isAccepted();
+        const QPointF there = viewport()->mapTo(view.get(), QPointF(at));
+        const bool taken = RecordedInput::load(
+            RecordedInput::platforms().value(0), QStringLiteral("drag-row-onto-row"))
+                               .replayDragThroughWindow(*view->windowHandle(), data,
+                                   Qt::MoveAction | Qt::CopyAction, there, there, drop);
+        if (drop) {
+            QCoreApplication::processEvents(); // the drop is applied by a queued call
+            endEvent();
+        }
+        return taken;
     }
     void keyInMenu(ContextMenu& menu, quint32 evdev, Qt::Key key, Qt::KeyboardModifiers modifiers)
     {
@@ -271,8 +270,13 @@ TEST_F(BoardExplorerViewTest, ADoubleClickSelectsTwiceThenRenamesAndRefusesASlas
         QObject listening;
         NotificationCenter::instance().observe(QString(NotificationName::boardSelectionEvent),
             &listening, [&](const QVariantMap&) { ++selections; });
-        click(boardId(plan));
-        click(boardId(plan));
+        // As Qt delivered a double click under real input: the second press comes as the
+        // double-click event alone.
+        const QPointF there
+            = viewport()->mapTo(view.get(), QPointF(rectOf(boardId(plan)).center()));
+        RecordedInput::load(RecordedInput::platforms().value(0), QStringLiteral("double-click"))
+            .replayThroughWindow(*view->windowHandle(), there, there);
+        endEvent();
     }
     EXPECT_EQ(selections, 2);
     EXPECT_EQ(boards->selectedBoardId(), plan.id);

@@ -4,6 +4,7 @@
 #include "services/CommandPaletteManager.h"
 #include "store/ColorTestSupport.h"
 #include "store/UIManager.h"
+#include "support/RecordedInput.h"
 #include "ui/inspector/InspectorSection.h"
 #include "ui/inspector/SectionChoice.h"
 
@@ -31,7 +32,12 @@ protected:
         field->setFocus();
         field->selectAll();
         QTest::keyClicks(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
+        // Return as Qt delivered it under real input: through the window, its release to the
+        // widget that has the keyboard once the field let it go.
+        RecordedInput::load(
+            RecordedInput::platforms().value(0), QStringLiteral("return-closes-field"))
+            .keysFrom(Qt::Key_Return)
+            .replayThroughWindow(*field->window()->windowHandle(), {}, {});
     }
 
     ManualClock clock { QDateTime(QDate(2026, 7, 1), QTime(18, 2)), 1000 };

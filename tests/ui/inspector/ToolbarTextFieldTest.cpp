@@ -1,5 +1,7 @@
 #include "ui/inspector/ToolbarTextField.h"
 
+#include "support/RecordedInput.h"
+
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -31,6 +33,14 @@ protected:
         QTest::keyClicks(field, text);
     }
 
+    void pressRecordedReturn()
+    {
+        RecordedInput::load(
+            RecordedInput::platforms().value(0), QStringLiteral("return-closes-field"))
+            .keysFrom(Qt::Key_Return)
+            .replayThroughWindow(*window.windowHandle(), {}, {});
+    }
+
     QWidget window;
     ToolbarTextField* field = nullptr;
     QLineEdit* other = nullptr;
@@ -42,7 +52,12 @@ TEST_F(ToolbarTextFieldTest, ReturnEscapeAndFocusLossSubmitTheTypedText)
     for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Escape }) {
         submitted.clear();
         typeOver(QStringLiteral("abc"));
-        QTest::keyClick(field, key);
+        // Through the window, as Qt delivers a key that takes the keyboard away: its release
+        // goes to the widget that has the keyboard then (Return as recorded).
+        if (key == Qt::Key_Return)
+            pressRecordedReturn();
+        else
+            QTest::keyClick(window.windowHandle(), key);
         // The submit of the key and the one of the focus loss it causes; the text is kept.
         EXPECT_EQ(submitted, QStringList({ "abc", "abc" })) << key;
         EXPECT_FALSE(field->hasFocus());
@@ -58,7 +73,7 @@ TEST_F(ToolbarTextFieldTest, ReturnEscapeAndFocusLossSubmitTheTypedText)
 TEST_F(ToolbarTextFieldTest, EmptyOrUnchangedTextSubmitsNothing)
 {
     typeOver(QStringLiteral("40"));
-    QTest::keyClick(field, Qt::Key_Return);
+    pressRecordedReturn();
     field->setFocus();
     field->clear();
     QTest::keyClick(field, Qt::Key_Escape);

@@ -1,6 +1,8 @@
 #include "ui/layers/LayersExplorerView.h"
 #include "LayersTestSupport.h"
 #include "commands/CommandTestSupport.h"
+#include "support/PollUntil.h"
+#include "support/RecordedInput.h"
 #include "ui/layers/LayerRowDelegate.h"
 #include "ui/layers/LayersListModel.h"
 #include "ui/widgets/RowScroller.h"
@@ -49,6 +51,11 @@ protected:
         return view->list()->visualRect(view->model().index(row(name))).center();
     }
     QWidget* viewport() const { return view->list()->viewport(); }
+    // A point of the list's viewport in the view's window.
+    QPointF inWindow(QPoint inViewport) const
+    {
+        return viewport()->mapTo(view.get(), QPointF(inViewport));
+    }
     LayerRowLook look(QChar name) const { return view->lookOf(layer(name).id, row(name)); }
 
     std::unique_ptr<LayersExplorerView> view;
@@ -186,8 +193,9 @@ TEST_F(LayersExplorerViewTest, ADoubleClickOpensTheFieldWithTheFullNameAndEscape
     endEvent();
     build();
     const QPoint at = view->list()->visualRect(view->model().index(1)).center();
-    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseClick(viewport(), Qt::LeftButton, {}, at);
+    const QPointF there = inWindow(at);
+    RecordedInput::load(RecordedInput::platforms().value(0), QStringLiteral("double-click"))
+        .replayThroughWindow(*view->windowHandle(), there, there);
     endEvent();
     ExplorerText* field = view->renameField();
     ASSERT_NE(field, nullptr);
@@ -206,6 +214,62 @@ TEST_F(LayersExplorerViewTest, ADoubleClickOpensTheFieldWithTheFullNameAndEscape
     EXPECT_FALSE(ui.renamingState().has_value());
     EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { id });
     EXPECT_EQ(view->renameField(), nullptr);
+}
+
+// A row's drag as Qt delivered a drag under real input, on each recorded platform, through the
+// view's window (what the window system hands Qt while the row's drag runs): Qt hands the drop to
+// the list, the row under the pointer shows as the drop target, and the layer goes just above
+// the row it was dropped on; dropped below the last row, to the bottom.
+TEST_F(LayersExplorerViewTest, ARecordedDragPutsTheLayerWhereItIsDropped)
+{
+    struct Case {
+        const char* what;
+        QChar dragged;
+        std::function<QPoint()> target;
+        int targetRow; // -1: the zone below the last row
+        QString order; // bottom first
+    };
+    const std::vector<Case> cases {
+        { "the bottom row onto the middle row", u'a', [&] { return centreOf(u'b'); }, 1,
+            QStringLiteral("bac") },
+        { "the middle row onto the top row", u'b', [&] { return centreOf(u'c'); }, 0,
+            QStringLiteral("acb") },
+        { "the top row below the last row", u'c', [&] { return centreOf(u'a') + QPoint(0, 60); },
+            -1, QStringLiteral("cab") },
+    };
+    for (const QString& platform : RecordedInput::platforms()) {
+        const RecordedInput recorded
+            = RecordedInput::load(platform, QStringLiteral("drag-row-onto-row"));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(platform.toStdString() + ": " + c.what);
+            view.reset();
+            store->setAnnotations({});
+            addLayers(QStringLiteral("abc"));
+            build();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+            std::optional<int> lastTarget;
+            bool overZone = false;
+            QObject::connect(
+                &view->controller(), &LayersExplorerController::stateChanged, view.get(), [&] {
+                    if (const std::optional<int> target = view->controller().dropTargetIndex())
+                        lastTarget = target;
+                    overZone = overZone || view->controller().isBottomDropTarget();
+                });
+            // What a press on the row and the moves past the drag distance begin.
+            const std::unique_ptr<QMimeData> payload
+                = view->controller().startDrag(layer(c.dragged));
+            ASSERT_TRUE(payload);
+            EXPECT_TRUE(recorded.replayDragThroughWindow(*view->windowHandle(), *payload,
+                Qt::MoveAction | Qt::CopyAction, inWindow(centreOf(c.dragged)),
+                inWindow(c.target()), true));
+            ASSERT_TRUE(pollUntil([&] { return order() == c.order; })) << order().toStdString();
+            if (c.targetRow >= 0)
+                EXPECT_EQ(lastTarget, c.targetRow);
+            else
+                EXPECT_TRUE(overZone);
+            EXPECT_FALSE(view->controller().isDragging());
+        }
+    }
 }
 
 TEST_F(LayersExplorerViewTest, AMissingCommandLeavesOutItsButtonButNotTheDividers)

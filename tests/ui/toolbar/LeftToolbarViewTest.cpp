@@ -3,6 +3,7 @@
 #include "commands/CommandRegistry.h"
 #include "commands/InMemoryKeybindingsSource.h"
 #include "store/LeftToolbarManager.h"
+#include "support/RecordedInput.h"
 #include "ui/toolbar/ExplorerDivider.h"
 #include "ui/toolbar/ResizeHandle.h"
 #include "ui/widgets/ToolbarButton.h"
@@ -189,23 +190,27 @@ TEST_F(LeftToolbarViewTest, TheFreeAreaRaisesADroppedLayerAndRefusesFiles)
     endEvent();
     build();
     const QUuid bottom = store->annotations().front().id;
-    const QPoint free(100, 200);
+    // A drag from another program as Qt delivers it, over the sidebar's header, where no row or
+    // button is, to whatever widget takes drops there.
+    const QPointF free = sidebar->mapTo(&area, QPointF(100, 20));
+    const RecordedInput dragged = RecordedInput::load(
+        RecordedInput::platforms().value(0), QStringLiteral("drag-row-onto-row"));
+    const auto dragOver = [&](const QMimeData& data, bool drop) {
+        return dragged.replayDragThroughWindow(
+            *area.windowHandle(), data, Qt::CopyAction, free, free, drop);
+    };
 
     QMimeData file;
     file.setUrls({ QUrl::fromLocalFile(QStringLiteral("/tmp/x.txt")) });
-    QDragEnterEvent fileEnter(free, Qt::CopyAction, &file, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(sidebar.get(), &fileEnter);
-    EXPECT_FALSE(fileEnter.isAccepted());
+    EXPECT_FALSE(dragOver(file, false));
     EXPECT_FALSE(sidebar->isRootDropTarget());
+    RecordedInput::leaveDrag(*area.windowHandle());
 
     QMimeData id;
     id.setText(bottom.toString(QUuid::WithoutBraces).toUpper());
-    QDragEnterEvent enter(free, Qt::CopyAction, &id, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(sidebar.get(), &enter);
-    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(dragOver(id, false));
     EXPECT_TRUE(sidebar->isRootDropTarget());
-    QDropEvent drop(QPointF(free), Qt::CopyAction, &id, Qt::LeftButton, {});
-    QCoreApplication::sendEvent(sidebar.get(), &drop);
+    EXPECT_TRUE(dragOver(id, true));
     EXPECT_FALSE(sidebar->isRootDropTarget());
     const QDeadlineTimer deadline(5000);
     while (store->annotations().back().id != bottom && !deadline.hasExpired())

@@ -4,7 +4,8 @@
 # the native window below, and none once it is off; the portal's global shortcuts fire after a
 # restart; a snip captures the screen through the portal; Hide Others minimises the native
 # window through KWin; KWin reports the running programs to the program, and only KWin may; the
-# panels' plate blurs what lies behind it, after each show too.
+# panels' plate blurs what lies behind it, after each show too; a double click on a text opens
+# its editor again, and a layer's row dropped between two others puts the layer there.
 
 kd_warning_shown() { ds_window_shown 'Lumivo warning — Lumivo'; }
 kd_no_warning() { ! kd_warning_shown; }
@@ -454,4 +455,107 @@ ROWS
     kd_screenshot "kde-$KD_PLASMA_VERSION-settings-page"
   fi
   ds_stop_native_window
+}
+
+# The open board's stored state in the case's home, and what a jq filter makes of it.
+kd_state() {
+  local id
+  id=$(jq -r '.[0].id // empty' "$(e2e_config)/boards.json" 2>/dev/null)
+  [ -n "$id" ] && echo "$(e2e_config)/boards/$id/state.json"
+}
+kd_stored() {
+  local state
+  state=$(kd_state) && jq -r "$1" "$state" 2>/dev/null
+}
+kd_stored_is() { [ "$(kd_stored "$1")" = "$2" ]; }
+kd_texts_are() { kd_stored_is '[.annotations[] | select(.type == "text") | .text] | join(" ")' "$1"; }
+
+# With the move tool, a double click on a text the text tool placed opens its editor again: the
+# keys typed then go into the text.
+kd_case_a_double_click_on_a_text_edits_it_again() {
+  e2e_check "the overlay appears" kd_start_and_wait_for_overlay || return
+  local mark x y width height
+  mark=$(e2e_log_mark)
+  ds_key t
+  ds_click 700 400
+  e2e_check "a click with the text tool opens a new text" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Setting up text editing for annotation" || return
+  ds_key h e l l o return
+  e2e_check "the typed text is stored" e2e_wait_until 10 kd_texts_are hello || return
+  read -r x y width height <<<"$(kd_stored '.annotations[0].bounds | flatten | map(floor) | join(" ")')"
+  ds_key v
+  mark=$(e2e_log_mark)
+  ds_input doubleclick $((x + width / 2)) $((y + height / 2))
+  e2e_check "the double click is handled as one" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "handling double tap" || return
+  e2e_check "and opens the text's editor" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Setting up text editing for annotation" || return
+  ds_key end space a g a i n return
+  e2e_check "the keys went into the text" e2e_wait_until 10 kd_texts_are "hello again"
+  e2e_log "  stored: $(kd_stored '[.annotations[] | select(.type == "text") | .text] | tostring')"
+}
+
+# The layers list of the sidebar on the first output (1920 × 1080): its first row's centre, and
+# each next row 27 points lower.
+KD_ROW_X=140
+KD_ROW0_Y=742
+KD_ROW_HEIGHT=27
+kd_row_y() { echo $((KD_ROW0_Y + $1 * KD_ROW_HEIGHT)); }
+# The stored ids in paint order, bottom first, in the log's upper case.
+kd_ids() { kd_stored '[.annotations[].id] | join(" ")' | tr '[:lower:]' '[:upper:]'; }
+kd_ids_are() { [ "$(kd_ids)" = "$1" ]; }
+kd_id_at() { kd_stored ".annotations[$1].id" | tr '[:lower:]' '[:upper:]'; }
+
+# kd_drag_row FROM_Y TO_Y: drags the layers list at KD_ROW_X from one height to the other in
+# steps of 3 points. Under Wayland the compositor runs the drag from the moment the program asks
+# for it, the button still down: the moves past the drag distance wait until the program has
+# begun the drag.
+kd_drag_row() {
+  local from=$1 to=$2 y mark
+  mark=$(e2e_log_mark)
+  ds_input press "$KD_ROW_X" "$from"
+  for ((y = from; y != to; y += (to > from ? 3 : -3))); do
+    [ $(((to - y) * (to > from ? 1 : -1))) -lt 3 ] && break
+    ds_input move "$KD_ROW_X" "$y"
+    if [ $(((y - from) * (to > from ? 1 : -1))) -ge 12 ] \
+      && ! e2e_log_has_since "$mark" "Dragging the row of layer"; then
+      e2e_wait_until 10 e2e_log_has_since "$mark" "Dragging the row of layer" || {
+        ds_input release
+        return 1
+      }
+    fi
+  done
+  ds_input move "$KD_ROW_X" "$to"
+  ds_input release
+}
+
+# The bottom row of three dragged onto the middle row puts its layer just above that row's; the
+# top row dragged below the last row puts its layer at the bottom.
+kd_case_a_layer_dropped_between_others_goes_there() {
+  e2e_check "the overlay appears" kd_start_and_wait_for_overlay || return
+  local x a b c mark
+  for x in 600 800 1000; do
+    ds_key r
+    ds_drag "$x" 200 $((x + 100)) 300
+  done
+  e2e_check "three rectangles are drawn" e2e_wait_until 10 \
+    kd_stored_is '[.annotations[].type] | join(" ")' "rectangle rectangle rectangle" || return
+  a=$(kd_id_at 0) b=$(kd_id_at 1) c=$(kd_id_at 2)
+  mark=$(e2e_log_mark)
+  ds_click "$KD_ROW_X" "$(kd_row_y 2)"
+  e2e_check "the bottom row is where the case looks for it" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Adding selecting annotation $a" || return
+  mark=$(e2e_log_mark)
+  e2e_check "the bottom row is dragged onto the middle one" kd_drag_row "$(kd_row_y 2)" "$(kd_row_y 1)"
+  e2e_check "the list takes the drop on the middle row" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Dropped layer $a on row 1"
+  e2e_check "the bottom layer goes just above the middle one: B A C" \
+    e2e_wait_until 10 kd_ids_are "$b $a $c"
+  mark=$(e2e_log_mark)
+  e2e_check "the top row is dragged below the last row" \
+    kd_drag_row "$(kd_row_y 0)" $(($(kd_row_y 2) + 50))
+  e2e_check "the list takes the drop below its last row" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Dropped layer $c below the last row"
+  e2e_check "the top layer goes to the bottom: C B A" e2e_wait_until 10 kd_ids_are "$c $b $a"
+  e2e_log "  stored: $(kd_ids)"
 }

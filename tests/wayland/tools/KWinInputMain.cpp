@@ -6,7 +6,13 @@
 // reads commands, one a line, from its input, and writes "done" once each has reached KWin:
 //   key super+alt+f ...      presses and releases each combination
 //   click X Y                left click at (X, Y) of the layout
+//   doubleclick X Y          two left clicks there, one right after the other
 //   drag X1 Y1 X2 Y2
+//   press X Y                the pointer to (X, Y), then the left button down
+//   move X Y                 the pointer to (X, Y), the buttons as they are
+//   release                  the left button up
+// A drag made of press, moves and release lets a test wait, between two moves, for what the
+// program does with the first (a drag of its own that starts only once it has taken the move).
 #include "fake-input-client-protocol.h"
 
 #include "KeyCombination.h"
@@ -95,6 +101,20 @@ int main()
         if (words[0] == "key") {
             testinput::typeCombinations(
                 words, [display](uint32_t key, bool pressed) { sendKey(display, key, pressed); });
+        } else if (words[0] == "doubleclick" && words.size() == 3) {
+            const std::vector<long> n = numbers(words);
+            pointTo(display, n[0], n[1]);
+            for (int click = 0; click < 2; ++click) {
+                button(display, true);
+                button(display, false);
+            }
+        } else if ((words[0] == "press" || words[0] == "move") && words.size() == 3) {
+            const std::vector<long> n = numbers(words);
+            pointTo(display, n[0], n[1]);
+            if (words[0] == "press")
+                button(display, true);
+        } else if (words[0] == "release" && words.size() == 1) {
+            button(display, false);
         } else if ((words[0] == "click" && words.size() == 3)
             || (words[0] == "drag" && words.size() == 5)) {
             const std::vector<long> n = numbers(words);

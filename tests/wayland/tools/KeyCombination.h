@@ -27,6 +27,12 @@ inline const std::map<std::string, uint32_t>& keyCodes()
             { "tab", KEY_TAB },
             { "backspace", KEY_BACKSPACE },
             { "comma", KEY_COMMA },
+            { "home", KEY_HOME },
+            { "end", KEY_END },
+            { "left", KEY_LEFT },
+            { "right", KEY_RIGHT },
+            { "up", KEY_UP },
+            { "down", KEY_DOWN },
         };
         const char* letters = "qwertyuiop";
         for (int i = 0; letters[i]; ++i)

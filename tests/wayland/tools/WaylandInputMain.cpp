@@ -7,7 +7,11 @@
 // compositor:
 //   key super+alt+f ...      presses and releases each combination
 //   click X Y                left click at (X, Y) of the layout, which is WIDTH × HEIGHT
+//   doubleclick X Y          two left clicks there, one right after the other
 //   drag X1 Y1 X2 Y2
+//   press X Y                the pointer to (X, Y), then the left button down
+//   move X Y                 the pointer to (X, Y), the buttons as they are
+//   release                  the left button up
 //   scroll X Y NOTCHES       turns the wheel at (X, Y), towards the user for positive notches
 // The devices live as long as the program: sway 1.7 ends when a virtual keyboard that an
 // XWayland window used goes away.
@@ -155,6 +159,20 @@ int main(int argc, char** argv)
             testinput::typeCombinations(words, [display, keyboard](uint32_t key, bool pressed) {
                 sendKey(display, keyboard, key, pressed);
             });
+        } else if (words[0] == "doubleclick" && words.size() == 3) {
+            pointTo(display, pointer, std::strtol(words[1].c_str(), nullptr, 10),
+                std::strtol(words[2].c_str(), nullptr, 10), width, height);
+            for (int click = 0; click < 2; ++click) {
+                button(display, pointer, true);
+                button(display, pointer, false);
+            }
+        } else if ((words[0] == "press" || words[0] == "move") && words.size() == 3) {
+            pointTo(display, pointer, std::strtol(words[1].c_str(), nullptr, 10),
+                std::strtol(words[2].c_str(), nullptr, 10), width, height);
+            if (words[0] == "press")
+                button(display, pointer, true);
+        } else if (words[0] == "release" && words.size() == 1) {
+            button(display, pointer, false);
         } else if ((words[0] == "click" && words.size() == 3)
             || (words[0] == "drag" && words.size() == 5)) {
             std::vector<long> n;
