@@ -6,11 +6,38 @@
 #include "platform/KWinOtherPrograms.h"
 #include "platform/KWinPointerScreen.h"
 #include "platform/KWinWindowRules.h"
+#include "platform/LayerShell.h"
+#include "platform/LayerShellRoute.h"
 #include "platform/PointerScreen.h"
 #include "ui/window/WindowManager.h"
 
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcDesktopWindowRules, "app.lumivo.DesktopWindowRules")
+
+namespace {
+
+// Under a Wayland desktop without a route of its own, the overlay is a layer surface where the
+// compositor offers the layer shell, else an XWayland window; the log says which, and why.
+void useLayerShellWhereOffered(WindowManager& windowManager)
+{
+    const LayerShellRoute::Decision decision = LayerShellRoute::current();
+    std::unique_ptr<LayerShell> layerShell = LayerShell::create();
+    if (!layerShell && decision == LayerShellRoute::Decision::taken) {
+        qCInfo(lcDesktopWindowRules).noquote()
+            << "The overlay is an XWayland window: Qt runs on its"
+            << QGuiApplication::platformName()
+            << "platform, not on wayland (Debian's qt6-wayland brings it)";
+        return;
+    }
+    qCInfo(lcDesktopWindowRules).noquote() << LayerShellRoute::describe(decision);
+    if (layerShell)
+        windowManager.useLayerShell(std::move(layerShell));
+}
+
+} // namespace
 
 DesktopWindowRules::DesktopWindowRules() = default;
 DesktopWindowRules::DesktopWindowRules(DesktopWindowRules&&) noexcept = default;
@@ -25,6 +52,9 @@ DesktopWindowRules DesktopWindowRules::apply(
         windowManager.useWaylandSession(PointerScreen::create(session));
     if (session.isWayland && session.desktop == DesktopSession::Desktop::gnome)
         windowManager.useMutterXWaylandRules();
+    if (session.isWayland && session.desktop != DesktopSession::Desktop::gnome
+        && session.desktop != DesktopSession::Desktop::kde)
+        useLayerShellWhereOffered(windowManager);
     if (!session.wantsNativeWayland()
         || QGuiApplication::platformName() != QLatin1String("wayland"))
         return rules;

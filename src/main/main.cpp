@@ -4,6 +4,7 @@
 #include "platform/AppIdentity.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopSession.h"
+#include "platform/LayerShellRoute.h"
 #include "platform/Logging.h"
 #include "platform/LoginItemManager.h"
 #include "platform/ProcessStart.h"
@@ -31,14 +32,16 @@ Q_LOGGING_CATEGORY(lcMain, "app.lumivo.main")
 namespace {
 
 // The overlay, the screen capture and the window-system helpers need X11: under Wayland the
-// program runs through XWayland, but for KDE Plasma, where it is a native Wayland client (and
-// goes through XWayland only when Qt's wayland platform is missing).
+// program runs through XWayland, but for KDE Plasma and for compositors with a layer shell
+// (LayerShellRoute), where it is a native Wayland client (and goes through XWayland only when
+// Qt's wayland platform is missing).
 bool choosePlatform()
 {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         return true;
-    if (DesktopSession::current().wantsNativeWayland()
-        && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && (DesktopSession::current().wantsNativeWayland()
+            || LayerShellRoute::current() == LayerShellRoute::Decision::taken)) {
         qputenv("QT_QPA_PLATFORM", "wayland;xcb");
         return true;
     }

@@ -8,4 +8,7 @@ enum class OverlayRoute {
     xwaylandWindow,
     // KDE Plasma on Wayland: a native Wayland window that KWin's script keeps above the others.
     kwinWaylandWindow,
+    // A wlroots compositor (sway, labwc): a surface of its layer shell, above every window and
+    // panel (LayerShellRoute).
+    layerShellSurface,
 };

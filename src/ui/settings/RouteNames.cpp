@@ -16,6 +16,7 @@ constexpr RouteName<OverlayRoute> overlayRoutes[] = {
     { OverlayRoute::x11Window, "an X11 window, with a compositing manager" },
     { OverlayRoute::xwaylandWindow, "XWayland, composited by %1" },
     { OverlayRoute::kwinWaylandWindow, "a Wayland window, kept above by KWin" },
+    { OverlayRoute::layerShellSurface, "a Wayland layer-shell surface, above every window" },
 };
 
 using HotKeyMechanism = DesktopShortcutRoute::Mechanism;

@@ -1,5 +1,6 @@
 #include "ui/window/OverlayWindow.h"
 
+#include "platform/WaylandRoundTrip.h"
 #include "platform/X11WindowSystem.h"
 
 #include <QCoreApplication>
@@ -101,6 +102,11 @@ void OverlayWindow::useKWinWaylandRules()
     setWindowState(windowState() | Qt::WindowFullScreen);
 }
 
+void OverlayWindow::useLayerShellRules()
+{
+    layerShellRules_ = true;
+}
+
 void OverlayWindow::setContentView(QWidget* contentView)
 {
     if (contentView_ == contentView)
@@ -136,6 +142,21 @@ void OverlayWindow::setTransparentForInput(bool transparent)
         applyInputMask(transparent);
         QTimer::singleShot(maskDeliveredMs, this, &OverlayWindow::inputRegionSettled);
     }
+    if (layerShellRules_ && changed) {
+        // A hidden window's next surface starts with the change.
+        if (!isVisible()) {
+            settleAfterCompositorRead();
+            return;
+        }
+        settleAfterFrame_ = true;
+        update(QRect(0, 0, 1, 1));
+    }
+}
+
+void OverlayWindow::settleAfterCompositorRead()
+{
+    if (!WaylandRoundTrip::afterCompositorHasRead(this, [this] { emit inputRegionSettled(); }))
+        emit inputRegionSettled();
 }
 
 void OverlayWindow::applyInputMask(bool transparent)
@@ -171,6 +192,13 @@ bool OverlayWindow::event(QEvent* event)
             QTimer::singleShot(shapeLeadMs, this, &OverlayWindow::drawHeldFrame);
         }
         return true;
+    }
+    if (event->type() == QEvent::UpdateRequest && settleAfterFrame_) {
+        // The frame is drawn and committed while the request is handled.
+        settleAfterFrame_ = false;
+        const bool handled = QWidget::event(event);
+        settleAfterCompositorRead();
+        return handled;
     }
     return QWidget::event(event);
 }
@@ -211,7 +239,11 @@ void OverlayWindow::resizeEvent(QResizeEvent* event)
 void OverlayWindow::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+    if (event->type() != QEvent::ActivationChange)
+        return;
+    if (isActiveWindow())
+        emit becameKey();
+    else
         emit resignedKey();
 }
 

@@ -43,6 +43,12 @@ public:
     // mask is its input region alone, and the flag changes nothing on a shown window).
     void useKWinWaylandRules();
 
+    // A layer surface of the compositor's layer shell (Qt's wayland platform): the flag gives it
+    // an empty input region. The region, and whether the surface takes the keyboard, change with
+    // the next frame: a change of the flag draws one, and inputRegionSettled() follows once the
+    // compositor has read it.
+    void useLayerShellRules();
+
     // The view that fills the window; the window takes ownership. Null: none.
     void setContentView(QWidget* contentView);
     QWidget* contentView() const { return contentView_; }
@@ -58,7 +64,10 @@ public:
 signals:
     // The window lost the keyboard focus to another window.
     void resignedKey();
-    // Under mutter's and KWin's rules: the pointer input follows the last setTransparentForInput.
+    // The window got the keyboard focus.
+    void becameKey();
+    // Under mutter's, KWin's and the layer shell's rules: the pointer input follows the last
+    // setTransparentForInput.
     void inputRegionSettled();
     // Under mutter's rules: the window, mapped, asked for full screen (enterFullScreenOnceMapped).
     void enteredFullScreenOnceMapped();
@@ -81,11 +90,15 @@ private:
     void drawHeldFrame();
     void settleInputRegion();
     void applyInputMask(bool transparent);
+    void settleAfterCompositorRead();
 
     QPointer<QWidget> contentView_;
     QImage backdrop_;
     bool mutterRules_ = false;
     bool kwinRules_ = false;
+    bool layerShellRules_ = false;
+    // Under the layer shell: a frame that carries a changed input region is being drawn.
+    bool settleAfterFrame_ = false;
     bool frameHeld_ = false;
     bool drawingHeldFrame_ = false;
     bool fullScreenOnceMapped_ = false;

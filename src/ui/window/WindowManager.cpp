@@ -4,12 +4,14 @@
 #include "platform/CaptureHold.h"
 #include "platform/Clock.h"
 #include "platform/DesktopShortcutRoute.h"
+#include "platform/LayerShell.h"
 #include "platform/PointerScreen.h"
 #include "platform/PortalRequest.h"
 #include "platform/ScreenCapture.h"
 #include "platform/X11WindowSystem.h"
 #include "store/UIManager.h"
 #include "ui/cursors/CustomCursor.h"
+#include "ui/window/AboveOverlayWindows.h"
 #include "ui/window/DialogFocusReturn.h"
 #include "ui/window/OverlayWindow.h"
 
@@ -51,6 +53,11 @@ void WindowManager::useWaylandSession(std::unique_ptr<PointerScreen> pointerScre
 {
     isWaylandSession_ = true;
     pointerScreen_ = std::move(pointerScreen);
+}
+
+void WindowManager::useLayerShell(std::unique_ptr<LayerShell> layerShell)
+{
+    layerShell_ = std::move(layerShell);
 }
 
 OverlayWindow* WindowManager::window() const
@@ -102,6 +109,49 @@ QScreen* WindowManager::chooseScreen() const
     return screens.isEmpty() ? nullptr : screens.first();
 }
 
+bool WindowManager::isToldScreen(QScreen* screen) const
+{
+    return screen && pointerScreen_ && pointerScreen_->screen() == screen;
+}
+
+void WindowManager::useLayerSurface()
+{
+    // The layer shell takes the native window before its first show.
+    window_->winId();
+    QWindow* handle = window_->windowHandle();
+    layerShell_->makeOverlay(*handle);
+    window_->useLayerShellRules();
+    new AboveOverlayWindows(*window_, *layerShell_);
+    // On the output the compositor chose, the window's place follows it: what opens from the
+    // overlay (menus, dialogs placed on its screen) is placed by it.
+    connect(handle, &QWindow::screenChanged, this, [this](QScreen* screen) {
+        if (!window_ || !screen)
+            return;
+        window_->setGeometry(screen->geometry());
+        logLayerSurfacePlace();
+    });
+}
+
+void WindowManager::prepareLayerSurface(QScreen* screen)
+{
+    QWindow* handle = window_->windowHandle();
+    const bool told = isToldScreen(screen);
+    if (told)
+        handle->setScreen(screen);
+    layerShell_->setOutputFromScreen(*handle, told);
+    layerShell_->setTakesKeyboard(*handle, !isPassthroughMode_);
+}
+
+void WindowManager::logLayerSurfacePlace() const
+{
+    const QWindow* handle = window_ ? window_->windowHandle() : nullptr;
+    if (!handle || !handle->screen())
+        return;
+    qCInfo(lcWindowManager).noquote()
+        << "The overlay's layer surface covers" << frameText(window_->geometry()) << "on"
+        << handle->screen()->name() << "at scale" << handle->devicePixelRatio();
+}
+
 QRectF WindowManager::screenFrame(QScreen* screen) const
 {
     if (screenFrameSource_)
@@ -117,7 +167,13 @@ void WindowManager::setupWindow(QWidget* contentView)
         window_->useMutterXWaylandRules();
     if (kwinRules_)
         window_->useKWinWaylandRules();
-    connect(window_, &OverlayWindow::exposed, this, [this] { timeline_.exposed(); });
+    if (layerShell_)
+        useLayerSurface();
+    connect(window_, &OverlayWindow::exposed, this, [this] {
+        timeline_.exposed();
+        if (layerShell_)
+            logLayerSurfacePlace();
+    });
     connect(window_, &OverlayWindow::framePainted, this, [this] {
         if (const std::optional<QString> timing = timeline_.frameSent())
             qCDebug(lcWindowManager).noquote() << "Overlay" << *timing;
@@ -135,6 +191,8 @@ void WindowManager::setupWindow(QWidget* contentView)
         X11WindowSystem::requestActivation(quint32(window_->winId()));
     });
     setFrame(screenFrame(chooseScreen()).toAlignedRect());
+    if (layerShell_)
+        prepareLayerSurface(chooseScreen());
     keepFullScreen();
     connect(window_, &OverlayWindow::resignedKey, this, [this] {
         if (window_)
@@ -142,6 +200,8 @@ void WindowManager::setupWindow(QWidget* contentView)
         CustomCursor::clearCurrent();
         qCInfo(lcWindowManager) << "Window resigned key";
     });
+    connect(window_, &OverlayWindow::becameKey, this,
+        [] { qCInfo(lcWindowManager) << "Window became key"; });
     new DialogFocusReturn(*window_, [this] { takeKeyboardBack(); });
     configureWindow();
     window_->setContentView(contentView);
@@ -166,6 +226,8 @@ OverlayRoute WindowManager::overlayRoute() const
 {
     if (kwinRules_)
         return OverlayRoute::kwinWaylandWindow;
+    if (layerShell_)
+        return OverlayRoute::layerShellSurface;
     return isWaylandSession_ ? OverlayRoute::xwaylandWindow : OverlayRoute::x11Window;
 }
 
@@ -314,6 +376,8 @@ void WindowManager::showWindow()
         return;
     }
     placeWindow(screen);
+    if (layerShell_)
+        prepareLayerSurface(screen);
     if (!isPassthroughMode_)
         capturePreviouslyActiveWindow();
     orderFront();
@@ -331,7 +395,9 @@ void WindowManager::showWindow()
         return;
     }
     qCInfo(lcWindowManager).noquote()
-        << "Window displayed successfully on screen:" << screen->name();
+        << "Window displayed successfully on screen:"
+        << (layerShell_ && !isToldScreen(screen) ? QStringLiteral("the compositor's choice")
+                                                 : screen->name());
 }
 
 void WindowManager::capturePreviouslyActiveWindow()
@@ -421,6 +487,8 @@ void WindowManager::updatePassthroughMode()
 {
     if (!window_)
         return;
+    if (layerShell_)
+        layerShell_->setTakesKeyboard(*window_->windowHandle(), !isPassthroughMode_);
     if (isPassthroughMode_) {
         window_->setTransparentForInput(true);
         window_->unsetCursor();

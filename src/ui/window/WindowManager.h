@@ -14,6 +14,7 @@
 #include <optional>
 
 class DesktopShortcutRoute;
+class LayerShell;
 class OverlayWindow;
 class PointerScreen;
 class QScreen;
@@ -65,6 +66,13 @@ public:
     // (KWinWindowRules); KWin 6 also reports that output beforehand, so the overlay opens there
     // (KWinPointerScreen, given to useWaylandSession). Before setupWindow.
     void useKWinWaylandRules() { kwinRules_ = true; }
+    // A compositor's layer shell (sway, labwc), the program a native Wayland client: the overlay is
+    // a layer surface that covers its output above every window and panel, opened on the output
+    // the pointer screen source names, else on the compositor's choice; it takes the keyboard
+    // while shown outside passthrough, and the program's other windows open above it
+    // (AboveOverlayWindows). Before setupWindow.
+    void useLayerShell(std::unique_ptr<LayerShell> layerShell);
+    bool usesLayerShell() const { return layerShell_ != nullptr; }
     // The route the overlay takes to the screen, from the session and the rules above.
     OverlayRoute overlayRoute() const;
     // Whether translucency shows what lies behind (the check given, else the route's).
@@ -112,6 +120,15 @@ signals:
 
 private:
     QScreen* chooseScreen() const;
+    // Under the layer shell: the overlay opens on this screen's output when the desktop told the
+    // pointer's screen, else on the output the compositor chooses; it takes the keyboard unless
+    // in passthrough.
+    void prepareLayerSurface(QScreen* screen);
+    // The desktop told this screen as the pointer's.
+    bool isToldScreen(QScreen* screen) const;
+    void useLayerSurface();
+    // Logs the frame the compositor gave the overlay's layer surface, and its output.
+    void logLayerSurfacePlace() const;
     QRectF screenFrame(QScreen* screen) const;
     void placeWindow(QScreen* screen);
     // Gives the overlay this frame; under mutter only its size (mutter chooses the monitor).
@@ -137,6 +154,7 @@ private:
     bool mutterRules_ = false;
     bool kwinRules_ = false;
     std::unique_ptr<PointerScreen> pointerScreen_;
+    std::unique_ptr<LayerShell> layerShell_;
     std::optional<quint32> previouslyActiveWindow_;
     bool isPassthroughMode_ = false;
     bool toldNoCompositor_ = false;

@@ -275,6 +275,8 @@ TEST_F(WaylandSettingsViewTest, TheRowsNameTheRoutesTheProgramTook)
             "XWayland, composited by GNOME", "GNOME's own shortcuts" },
         { "sway", DesktopSession::Desktop::wlroots, OverlayRoute::xwaylandWindow,
             "XWayland, composited by sway", "sway's own shortcuts" },
+        { "sway's layer shell", DesktopSession::Desktop::wlroots, OverlayRoute::layerShellSurface,
+            "a Wayland layer-shell surface, above every window", "sway's own shortcuts" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -314,6 +316,8 @@ TEST(RouteNames, EachRouteIsNamedWithItsDesktop)
             "XWayland, composited by this desktop" },
         { "KWin", RouteNames::overlay(OverlayRoute::kwinWaylandWindow, kde),
             "a Wayland window, kept above by KWin" },
+        { "a layer shell", RouteNames::overlay(OverlayRoute::layerShellSurface, other),
+            "a Wayland layer-shell surface, above every window" },
         { "X grabs", RouteNames::hotKeys(HotKeyMechanism::x11Grabs, true, x11), "the X server" },
         { "the portal, native", RouteNames::hotKeys(HotKeyMechanism::portal, false, kde),
             "the desktop portal" },
