@@ -47,7 +47,7 @@ ds_window_gone() { ! ds_window_shown "$1"; }
 ds_start_native_window() {
   : >"$E2E_WORK/clicks"
   chmod 666 "$E2E_WORK/clicks"
-  "${DS_AS_SESSION[@]}" WAYLAND_DISPLAY=wayland-0 QT_QPA_PLATFORM=wayland "$1" \
+  "${DS_AS_SESSION[@]}" WAYLAND_DISPLAY="${DS_WAYLAND_DISPLAY:-wayland-0}" QT_QPA_PLATFORM=wayland "$1" \
     "$E2E_WORK/clicks" "${@:2}" >"$E2E_WORK/click-window.log" 2>&1 &
   DS_CLICK_PID=$!
   e2e_track "$DS_CLICK_PID"

@@ -100,12 +100,12 @@ wl_new_home() {
   # The program as the desktop starts it: sway's environment, this case's home; its pid in a file.
   cat >"$E2E_WORK/lumivo-command" <<LAUNCH
 #!/bin/sh
-exec env HOME="$E2E_HOME" "$LUMIVO" "\$@" >>"$E2E_WORK/lumivo-commands.log" 2>&1
+exec env HOME="$E2E_HOME" ${E2E_PROGRAM_PLATFORM:+QT_QPA_PLATFORM=$E2E_PROGRAM_PLATFORM} "$LUMIVO" "\$@" >>"$E2E_WORK/lumivo-commands.log" 2>&1
 LAUNCH
   cat >"$E2E_WORK/lumivo-start" <<LAUNCH
 #!/bin/sh
 echo \$\$ >"$E2E_WORK/lumivo.pid"
-exec env HOME="$E2E_HOME" "$LUMIVO" "\$@" >>"$E2E_WORK/lumivo.log" 2>&1
+exec env HOME="$E2E_HOME" ${E2E_PROGRAM_PLATFORM:+QT_QPA_PLATFORM=$E2E_PROGRAM_PLATFORM} "$LUMIVO" "\$@" >>"$E2E_WORK/lumivo.log" 2>&1
 LAUNCH
   chmod 755 "$E2E_WORK/lumivo-command" "$E2E_WORK/lumivo-start"
   if [ "$(id -u)" -eq 0 ]; then
@@ -124,7 +124,7 @@ wl_start_lumivo() {
 # A later start with these arguments, as another client would run it; waits for its end.
 wl_run_lumivo() {
   wl_run WAYLAND_DISPLAY=wayland-1 DISPLAY="$(wl_display)" HOME="$E2E_HOME" \
-    "$LUMIVO" "$@" >>"$E2E_WORK/lumivo-commands.log" 2>&1
+    ${E2E_PROGRAM_PLATFORM:+QT_QPA_PLATFORM=$E2E_PROGRAM_PLATFORM} "$LUMIVO" "$@" >>"$E2E_WORK/lumivo-commands.log" 2>&1
 }
 
 wl_display() { grep -o 'DISPLAY=:[0-9]*' "$E2E_WORK/sway-env" 2>/dev/null | head -n 1 | cut -d= -f2; }

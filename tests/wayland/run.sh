@@ -6,6 +6,9 @@
 # calls reach our fake backend. Everything runs as an unprivileged user (nobody when started
 # as root), as a desktop session would.
 #   run.sh LUMIVO WAYLAND_INPUT FAKE_PORTAL_BACKEND OUTPUT_DIR
+# E2E_PROGRAM_PLATFORM=xcb runs a program built with the layer shell, which takes that route
+# under sway, through XWayland as a compositor without it would (tests/wayland/layershell tests
+# that route).
 # Prints "N passed, N failed"; fails on any failure.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -3,15 +3,21 @@
 // sharp edges show whether what lies over them blurs them), takes the title and application id
 // "native", and
 // appends a line "press X Y" to FILE for every button press it receives, at the point in its
-// own coordinates, so that a test can count the clicks that reached it. A Qt window serves on
-// every compositor (foot 1.13 crashes on KWin's virtual outputs).
+// own coordinates, so that a test can count the clicks that reached it; "key TEXT" for every key
+// that reaches it; "shown TIME" when it is first exposed; "enter TIME" and "leave TIME" when
+// the pointer enters or leaves it; and "focusin TIME" and "focusout TIME" when it gets or loses
+// the keyboard (TIME: the wall clock's microseconds), so that a test can tell when it is up, and
+// when a window took the pointer or the keyboard from it or gave it back. A
+// Qt window serves on every compositor (foot 1.13 crashes on KWin's virtual outputs).
 //   click-window FILE [stripes]
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRasterWindow>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -26,7 +32,10 @@ public:
         setTitle(QStringLiteral("native"));
     }
 
-    bool open() { return file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered); }
+    bool open()
+    {
+        return file_.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -47,10 +56,46 @@ protected:
         file_.write(QStringLiteral("press %1 %2\n").arg(at.x()).arg(at.y()).toUtf8());
     }
 
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (!event->text().isEmpty())
+            file_.write(QStringLiteral("key %1\n").arg(event->text()).toUtf8());
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::Enter)
+            writeTime("enter");
+        else if (event->type() == QEvent::Leave)
+            writeTime("leave");
+        return QRasterWindow::event(event);
+    }
+
+    void focusInEvent(QFocusEvent*) override { writeTime("focusin"); }
+    void focusOutEvent(QFocusEvent*) override { writeTime("focusout"); }
+
+    void exposeEvent(QExposeEvent* event) override
+    {
+        QRasterWindow::exposeEvent(event);
+        if (isExposed() && !shown_) {
+            shown_ = true;
+            writeTime("shown");
+        }
+    }
+
 private:
+    void writeTime(const char* what)
+    {
+        const auto now = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::system_clock::now().time_since_epoch());
+        file_.write(
+            QStringLiteral("%1 %2\n").arg(QLatin1String(what)).arg(qint64(now.count())).toUtf8());
+    }
+
     static constexpr int stripeWidth = 6;
     QFile file_;
     bool striped_ = false;
+    bool shown_ = false;
 };
 
 } // namespace

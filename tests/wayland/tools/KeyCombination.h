@@ -33,6 +33,9 @@ inline const std::map<std::string, uint32_t>& keyCodes()
             { "right", KEY_RIGHT },
             { "up", KEY_UP },
             { "down", KEY_DOWN },
+            { "dot", KEY_DOT },
+            { "slash", KEY_SLASH },
+            { "minus", KEY_MINUS },
         };
         const char* letters = "qwertyuiop";
         for (int i = 0; letters[i]; ++i)

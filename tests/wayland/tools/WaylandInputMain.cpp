@@ -8,6 +8,8 @@
 //   key super+alt+f ...      presses and releases each combination
 //   click X Y                left click at (X, Y) of the layout, which is WIDTH × HEIGHT
 //   doubleclick X Y          two left clicks there, one right after the other
+//   rclick X Y               right click there
+//   layout WIDTH HEIGHT      the layout's size from now on (outputs came or went)
 //   drag X1 Y1 X2 Y2
 //   press X Y                the pointer to (X, Y), then the left button down
 //   move X Y                 the pointer to (X, Y), the buttons as they are
@@ -111,9 +113,10 @@ void pointTo(
     wl_display_roundtrip(display);
 }
 
-void button(wl_display* display, zwlr_virtual_pointer_v1* pointer, bool pressed)
+void button(
+    wl_display* display, zwlr_virtual_pointer_v1* pointer, bool pressed, uint32_t which = BTN_LEFT)
 {
-    zwlr_virtual_pointer_v1_button(pointer, now(), BTN_LEFT,
+    zwlr_virtual_pointer_v1_button(pointer, now(), which,
         pressed ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
     zwlr_virtual_pointer_v1_frame(pointer);
     wl_display_roundtrip(display);
@@ -127,8 +130,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s WIDTH HEIGHT (commands on standard input)\n", argv[0]);
         return 2;
     }
-    const long width = std::strtol(argv[1], nullptr, 10);
-    const long height = std::strtol(argv[2], nullptr, 10);
+    long width = std::strtol(argv[1], nullptr, 10);
+    long height = std::strtol(argv[2], nullptr, 10);
     wl_display* display = wl_display_connect(nullptr);
     if (!display) {
         std::fprintf(stderr, "wayland-input: no Wayland display\n");
@@ -173,6 +176,14 @@ int main(int argc, char** argv)
                 button(display, pointer, true);
         } else if (words[0] == "release" && words.size() == 1) {
             button(display, pointer, false);
+        } else if (words[0] == "layout" && words.size() == 3) {
+            width = std::strtol(words[1].c_str(), nullptr, 10);
+            height = std::strtol(words[2].c_str(), nullptr, 10);
+        } else if (words[0] == "rclick" && words.size() == 3) {
+            pointTo(display, pointer, std::strtol(words[1].c_str(), nullptr, 10),
+                std::strtol(words[2].c_str(), nullptr, 10), width, height);
+            button(display, pointer, true, BTN_RIGHT);
+            button(display, pointer, false, BTN_RIGHT);
         } else if ((words[0] == "click" && words.size() == 3)
             || (words[0] == "drag" && words.size() == 5)) {
             std::vector<long> n;
