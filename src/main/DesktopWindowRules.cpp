@@ -29,7 +29,8 @@ void useLayerShellWhereOffered(WindowManager& windowManager)
         qCInfo(lcDesktopWindowRules).noquote()
             << "The overlay is an XWayland window: Qt runs on its"
             << QGuiApplication::platformName()
-            << "platform, not on wayland (Debian's qt6-wayland brings it)";
+            << "platform (QT_QPA_PLATFORM chose it, or Qt's wayland platform, Debian's "
+               "qt6-wayland, is missing)";
         return;
     }
     qCInfo(lcDesktopWindowRules).noquote() << LayerShellRoute::describe(decision);

@@ -101,6 +101,10 @@ ls_case_overlay_covers_the_output_above_a_native_window() {
   pixel=$(ls_pixel "$E2E_WORK/shot.png" 640 6)
   e2e_check "the stroke shows at the top of the output, above every window and panel (it is $pixel there)" \
     test "$pixel" != "$(ls_pixel "$before" 640 6)"
+  # Hide Others has no list of windows to minimise here: it says so, and the window stays.
+  ds_key ctrl+alt+h
+  e2e_check "Hide Others says it is not possible in this session" \
+    e2e_wait_until 10 e2e_log_has "Hiding other programs is not possible in this session"
   # Clicks in the corners and the middle of the output land on the overlay, none below it.
   local mark
   mark=$(ls_native_mark)
@@ -154,8 +158,10 @@ ls_case_a_dialog_and_the_palette_open_above_the_overlay_and_take_the_keys() {
   local mark
   mark=$(e2e_log_mark)
   e2e_check "the overlay appears with the keyboard" ls_start_and_wait_for_overlay || return
-  # Without a tray (labwc here; swaybar has one), its note is the first box above the overlay.
-  if e2e_wait_until 10 e2e_log_has_since "$mark" "This desktop shows no system tray, so"; then
+  # Without a tray (labwc here; swaybar has one), its note is the first box above the overlay,
+  # told as soon as the route to the global commands is known.
+  e2e_wait_until 20 e2e_log_has_since "$mark" "Global shortcuts in this session: DesktopShortcutRoute::Mechanism::commandLine"
+  if e2e_wait_until 2 e2e_log_has_since "$mark" "This desktop shows no system tray, so"; then
     e2e_check "the note of the missing tray opens above the overlay with the keyboard" \
       e2e_wait_until 20 e2e_log_has_since "$mark" "A window above the overlay has the keyboard: QMessageBox"
     ls_screenshot "tray-note-above-the-overlay"
@@ -184,9 +190,12 @@ ls_case_a_dialog_and_the_palette_open_above_the_overlay_and_take_the_keys() {
     e2e_wait_until 10 e2e_log_has_since "$mark" "Window became key"
   # The settings page names the route in its see-through row.
   mark=$(e2e_log_mark)
+  ls_grab
+  LS_PIXEL_BEFORE=$(ls_pixel "$E2E_WORK/shot.png" 640 105)
   ds_key ctrl+comma
   e2e_check "Ctrl+, shows the settings page, whose see-through row is available" \
     e2e_wait_until 10 e2e_log_has_since "$mark" "Capability available: See-through overlay"
+  e2e_check "the page is drawn above the overlay" e2e_wait_until 10 ls_pixel_changed 640 105
   ls_screenshot "settings-page"
   ds_key escape
   # The palette, a panel of the overlay, takes the typed text.
