@@ -195,6 +195,8 @@ ls_case_a_dialog_and_the_palette_open_above_the_overlay_and_take_the_keys() {
   ds_key ctrl+comma
   e2e_check "Ctrl+, shows the settings page, whose see-through row is available" \
     e2e_wait_until 10 e2e_log_has_since "$mark" "Capability available: See-through overlay"
+  e2e_check "and names the route" e2e_log_has_since "$mark" \
+    "Capability route: See-through overlay - a Wayland layer-shell surface, above every window"
   e2e_check "the page is drawn above the overlay" e2e_wait_until 10 ls_pixel_changed 640 105
   ls_screenshot "settings-page"
   ds_key escape
