@@ -1,5 +1,6 @@
 #include "main/BoardOpening.h"
 
+#include "platform/InputReplay.h"
 #include "platform/ProcessStart.h"
 
 #include <QCoreApplication>
@@ -116,7 +117,7 @@ bool BoardOpening::isHeld(QObject* receiver) const
 
 bool BoardOpening::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!isReplaying_ && isInput(event->type()) && isHeld(watched)) {
+    if (!InputReplay::isRunning() && isInput(event->type()) && isHeld(watched)) {
         if (isDrag(event->type())) {
             event->ignore();
             return true;
@@ -195,9 +196,8 @@ void BoardOpening::replayNext()
     const HeldInput input = std::move(held_.front());
     held_.pop_front();
     if (input.receiver) {
-        isReplaying_ = true;
+        const InputReplay::Scope replaying;
         QCoreApplication::sendEvent(input.receiver, input.event.get());
-        isReplaying_ = false;
     }
     // Asked after the event was handled: what its handling queued runs first.
     QMetaObject::invokeMethod(this, &BoardOpening::replayNext, Qt::QueuedConnection);

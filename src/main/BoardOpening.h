@@ -97,6 +97,5 @@ private:
     QPointer<QWidget> heldWindow_;
     std::deque<HeldInput> held_;
     // While a held event is handed on, the filter lets it and what it becomes pass.
-    bool isReplaying_ = false;
     EventLoopBlockWatch blocks_;
 };

@@ -1,5 +1,6 @@
 #include "ui/explorershared/ExplorerRowDrag.h"
 
+#include "platform/InputReplay.h"
 #include "platform/NotificationCenter.h"
 
 #include <QDrag>
@@ -15,16 +16,29 @@ ExplorerRowDrag::ExplorerRowDrag(std::function<void()> repaintRows, QObject* par
 
 void ExplorerRowDrag::run(QWidget& source, std::unique_ptr<QMimeData> payload)
 {
+    // Moves handed on once the board opened (input held meanwhile) belong to a gesture that is
+    // over: a drag started from them would wait for a release that is already gone.
+    if (InputReplay::isRunning()) {
+        endLater();
+        return;
+    }
     QPointer<ExplorerRowDrag> self = this;
     auto* drag = new QDrag(&source);
     drag->setMimeData(payload.release());
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
     // The view may have gone while the drag ran its own event loop.
-    if (!self || self->endPending_)
+    if (self)
+        self->endLater();
+}
+
+void ExplorerRowDrag::endLater()
+{
+    if (endPending_)
         return;
-    self->endPending_ = true;
+    endPending_ = true;
+    QPointer<ExplorerRowDrag> self = this;
     QMetaObject::invokeMethod(
-        self,
+        this,
         [self] {
             if (!self)
                 return;

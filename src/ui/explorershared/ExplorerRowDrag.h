@@ -19,12 +19,15 @@ public:
     ExplorerRowDrag(std::function<void()> repaintRows, QObject* parent);
 
     // Drags the payload out of source as a move or a copy (a move proposed) until it is dropped
-    // or cancelled.
+    // or cancelled; ends it at once when the moves are held input handed on.
     void run(QWidget& source, std::unique_ptr<QMimeData> payload);
     // Runs apply on the next turn, then repaints the rows; nothing once the view is gone.
     void applyDropLater(std::function<void()> apply);
 
 private:
+    // Ends the drag on the next turn: "DragOperationEnded", then a repaint.
+    void endLater();
+
     std::function<void()> repaintRows_;
     bool endPending_ = false;
 };

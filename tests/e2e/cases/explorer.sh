@@ -154,6 +154,29 @@ e2e_case_explorer_row_dragged_onto_the_canvas_adds_nothing() {
   keys_stop_lumivo
 }
 
+# Input that comes while the board opens is held and handed on once it is open. A row dragged
+# then ends with its release, as any drag does: handed on after the release came, it starts no
+# drag that waits for a release already gone, and the canvas takes the next stroke.
+e2e_case_explorer_row_dragged_while_the_board_opens_ends_with_its_release() {
+  keys_write_board_with_a_rectangle
+  # Enough items that the board is still opening when the drag is made.
+  e2e_write_copies_of_stroke "$KEYS_STATE" 20000 4
+  local mark
+  mark=$(e2e_log_mark)
+  e2e_start_lumivo
+  e2e_check "the overlay appears" e2e_await_overlay 30 || return
+  "$E2E_HELPER" drag "$EXPLORER_ROW_X,$(explorer_row_y 0)" "$EXPLORER_ROW_X,$(($(explorer_row_y 0) + 6))" \
+    "$EXPLORER_ROW_X,$(($(explorer_row_y 0) + 12))" 300,200 450,300 600,400
+  e2e_check "the board opens" e2e_wait_until 60 e2e_log_has_since "$mark" "Board open and taking input"
+  e2e_log "  $(grep -o 'Held [0-9]* input events' "$E2E_WORK/lumivo.log" | tail -n 1)"
+  e2e_check "the drag ends" e2e_wait_until 10 e2e_log_has_since "$mark" "resetting drag state"
+  xdotool key r
+  canvas_drag 700 300 760 340 820 380
+  e2e_check "the canvas takes a rectangle after it" \
+    e2e_wait_until 20 keys_board_items_are 20001
+  keys_stop_lumivo
+}
+
 e2e_case_explorer_folder_menu_delete_and_undo() {
   e2e_check "a folder and Main Board" explorer_start_with_a_folder || return
   xdotool mousemove "$EXPLORER_ROW_X" "$(explorer_row_y 0)" click 3
