@@ -115,10 +115,11 @@ std::optional<FuzzySearchResult> fuzzyMatch(const QString& text, const QString& 
 
 QString colorSuffix(const QString& name)
 {
-    const QStringList parts = name.split(QLatin1Char('.'));
-    if (parts.size() < 2)
+    // From the last dot alone: a name may be a whole pasted text.
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
         return QStringLiteral("blue");
-    return parts.last();
+    return name.mid(dot + 1);
 }
 
 Color folderIconColor(const QString& name)
@@ -129,11 +130,10 @@ Color folderIconColor(const QString& name)
 
 QString unsuffixed(const QString& name)
 {
-    QStringList parts = name.split(QLatin1Char('.'));
-    if (parts.size() < 2 || !suffixColorNamed(parts.last()))
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || !suffixColorNamed(name.mid(dot + 1)))
         return name;
-    parts.removeLast();
-    return parts.join(QLatin1Char('.'));
+    return name.left(dot);
 }
 
 namespace {

@@ -231,6 +231,12 @@ void Coordinator::finishOpeningBoard(bool hasStoredState)
     // The lock is part of the global state that the store saves.
     connect(zoomManager_.get(), &ZoomManager::isZoomOutDisabledChanged, annotationManager_.get(),
         [store = annotationManager_.get()] { store->setAppStateNeedsUpdate(true); });
+    // The zoom and pan are part of the board's state: a quit or a switch keeps them, though
+    // moving them asks for no save of its own.
+    connect(zoomManager_.get(), &ZoomManager::zoomScaleChanged, annotationManager_.get(),
+        &AnnotationManager::noteZoomChanged);
+    connect(zoomManager_.get(), &ZoomManager::zoomOffsetChanged, annotationManager_.get(),
+        &AnnotationManager::noteZoomChanged);
 }
 
 void Coordinator::createCommandRegistry()

@@ -247,8 +247,11 @@ public:
     void setStateCapture(StateCapture capture);
     // A snapshot for saving the given board; nothing when it is no longer the open board.
     std::optional<SaveContext> captureStateContext(const QUuid& boardId) const;
-    // Writes anything unsaved now (quit, board switch).
+    // Writes anything unsaved now (quit, export, deletion).
     void flushPendingSave();
+    // The open board's zoom or pan moved: the next save or flush writes it, but it asks for no
+    // save of its own.
+    void noteZoomChanged();
 
     std::optional<QUuid> currentBoardId() const override { return currentBoardId_; }
     // Mirrors the id into the board store and moves the explorer's focus onto the board.
@@ -260,11 +263,12 @@ public:
 
     // How stored board states are read and applied; the store takes ownership.
     void setBoardStates(std::unique_ptr<BoardStates> boardStates);
-    // Opens another listed board as one undo step: the open board's unsaved changes are written
-    // first, the selection is emptied, and the target's stored state is opened (empty when it has
-    // none; then there is no undo step). Undo opens the board left as it was at the switch,
-    // redo the target as it was read. Refused, changing nothing (logged), for the open board, an
-    // id that no listed board has, or without an open board.
+    // Opens another listed board as one undo step: the selection is emptied, the target's stored
+    // state is opened (empty when it has none; then there is no undo step), and the board left
+    // is written as it was at the switch, zoom and pan included, without waiting for the write.
+    // Undo opens the board left as it was at the switch, redo the target as it was read; each
+    // writes the board it leaves in the same way. Refused, changing nothing (logged), for the
+    // open board, an id that no listed board has, or without an open board.
     void switchBoard(const QUuid& boardId) override;
     // Opens the board's stored state; nothing without board states.
     std::optional<BoardState> loadState(const QUuid& boardId);
@@ -524,6 +528,13 @@ private:
     void rebuildIndex() const;
     // Selects exactly these ids and records the change as one undoable step.
     void changeSelection(QSet<QUuid> newSelection);
+
+    // ---- Boards: private helpers ----
+
+    // The open board as the saver would write it now; nothing without a saver.
+    std::optional<SaveContext> snapshotOfOpenBoard() const;
+    // Hands the snapshot of the board just left to the saver.
+    void saveBoardLeft(std::optional<SaveContext> snapshot);
 
     // ---- SelectionEdits: private helpers ----
 

@@ -3,6 +3,7 @@
 #include "appstate/BoardPaths.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/SaveContext.h"
 #include "store/ValueSteps.h"
 
 namespace {
@@ -50,13 +51,14 @@ void AnnotationManager::switchBoard(const QUuid& boardId)
                    .arg(boardIdText(boardId));
         return;
     }
-    // The board left is on disk as it is now before anything else is read.
-    flushPendingSave();
     const QUuid fromBoardId = *currentBoardId_;
-    const BoardState fromState = boardStates_->captureBoardState();
+    std::optional<SaveContext> left = snapshotOfOpenBoard();
+    const BoardState fromState = left ? left->boardState : boardStates_->captureBoardState();
     setSelectedAnnotations({});
     setCurrentBoardId(boardId);
     const std::optional<BoardState> toState = loadState(boardId);
+    // Queued behind the read of the target, so that the switch does not wait for the write.
+    saveBoardLeft(std::move(left));
     if (!toState)
         return; // an empty board: nothing to go back to but what the history holds already
 
@@ -67,11 +69,25 @@ void AnnotationManager::switchBoard(const QUuid& boardId)
                        .arg(boardIdText(board.id));
             return;
         }
-        flushPendingSave();
+        std::optional<SaveContext> leaving = snapshotOfOpenBoard();
         setCurrentBoardId(board.id);
         boardStates_->restoreFromBoardState(board.state);
+        saveBoardLeft(std::move(leaving));
     };
     registerUndoStep(*undoManager_, this,
         replacedValueStep(
             open, OpenedBoard { fromBoardId, fromState }, OpenedBoard { boardId, *toState }));
+}
+
+std::optional<SaveContext> AnnotationManager::snapshotOfOpenBoard() const
+{
+    if (!saveSink_ || !stateCapture_ || !currentBoardId_)
+        return std::nullopt;
+    return captureStateContext(*currentBoardId_);
+}
+
+void AnnotationManager::saveBoardLeft(std::optional<SaveContext> snapshot)
+{
+    if (snapshot && saveSink_)
+        saveSink_->saveBoardLeft(std::move(*snapshot));
 }

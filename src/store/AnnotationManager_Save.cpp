@@ -43,6 +43,12 @@ void AnnotationManager::flushPendingSave()
         saveSink_->flush();
 }
 
+void AnnotationManager::noteZoomChanged()
+{
+    if (saveSink_ && currentBoardId_)
+        saveSink_->markUnsaved(*currentBoardId_);
+}
+
 void AnnotationManager::setCurrentBoardId(const std::optional<QUuid>& boardId)
 {
     currentBoardId_ = boardId;

@@ -29,6 +29,12 @@ void AutoSaveManager::triggerSave(const QUuid& boardId)
     scheduler_.requestSave(boardId);
 }
 
+void AutoSaveManager::saveBoardLeft(SaveContext snapshot)
+{
+    snapshot.sequence = persistence_.nextSnapshotSequence();
+    scheduler_.saveBoardLeft(std::move(snapshot));
+}
+
 void AutoSaveManager::flush()
 {
     scheduler_.flush();

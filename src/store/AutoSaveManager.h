@@ -18,8 +18,9 @@ class ViewStatePeer;
 // The store's saver: once the edits pause for the quiet time (0.5 s in the program), the open
 // board and the global state are captured on the main thread, stamped with a sequence number,
 // and written on the persistence object's serial queue. A change made while a save runs is saved
-// after it; flush() (quit, board switch) writes whatever is unsaved before it returns. The store
-// owns it (AnnotationManager::setSaveSink); making it installs the store's snapshot hook.
+// after it; flush() (quit, export) writes whatever is unsaved before it returns, and the snapshot
+// of a board left at a switch is written in its turn without waiting. The store owns it
+// (AnnotationManager::setSaveSink); making it installs the store's snapshot hook.
 class AutoSaveManager final : public QObject, public AnnotationSaveSink {
     Q_OBJECT
 public:
@@ -31,6 +32,8 @@ public:
         QObject* parent = nullptr);
 
     void requestSave(const QUuid& boardId) override { triggerSave(boardId); }
+    void markUnsaved(const QUuid& boardId) override { scheduler_.markUnsaved(boardId); }
+    void saveBoardLeft(SaveContext snapshot) override;
     void flush() override;
 
     // Asks for a save of the board once the quiet time has passed since the last request.

@@ -6,9 +6,13 @@
 #include "utils/RectRules.h"
 #include "utils/TextFont.h"
 
+#include <QThread>
+#include <QtConcurrent/QtConcurrentMap>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
 
 TextMeasurer::~TextMeasurer() = default;
 
@@ -40,15 +44,39 @@ double laidOutHeight(const std::vector<int>& linesPerParagraph, double base, dou
     return base + (lines - 1) * (base + spacing) + paragraphBreaks * std::max(spacing, 0.0);
 }
 
+// Lines laid out on one thread: a text of many more (a pasted text can hold thousands, each
+// laid out on its own) is measured on several threads, the caller waiting for all of them.
+constexpr qsizetype kLinesPerMeasuringThread = 256;
+
+// measure(index) for every index below count, in order.
+template <typename Measure> std::vector<double> measuredLines(qsizetype count, Measure measure)
+{
+    std::vector<double> results(std::size_t(std::max<qsizetype>(count, 0)));
+    const qsizetype chunks = std::clamp<qsizetype>(
+        count / kLinesPerMeasuringThread, 1, std::max(1, QThread::idealThreadCount()));
+    const auto measureChunk = [&](qsizetype chunk) {
+        for (qsizetype i = count * chunk / chunks; i < count * (chunk + 1) / chunks; ++i)
+            results[std::size_t(i)] = measure(i);
+    };
+    if (chunks == 1) {
+        measureChunk(0);
+        return results;
+    }
+    std::vector<qsizetype> indices(static_cast<std::size_t>(chunks));
+    std::iota(indices.begin(), indices.end(), 0);
+    QtConcurrent::blockingMap(indices, measureChunk);
+    return results;
+}
+
 double widestLine(const TextMeasurer& measurer, const QStringList& lines, const QFont& font,
     bool emptyLineAsSpace)
 {
-    double widest = 0;
-    for (const QString& line : lines) {
-        const QString measured = (emptyLineAsSpace && line.isEmpty()) ? QStringLiteral(" ") : line;
-        widest = std::max(widest, measurer.naturalWidth(measured, font));
-    }
-    return widest;
+    const std::vector<double> widths = measuredLines(lines.size(), [&](qsizetype i) {
+        const QString& line = lines.at(i);
+        return measurer.naturalWidth(
+            (emptyLineAsSpace && line.isEmpty()) ? QStringLiteral(" ") : line, font);
+    });
+    return widths.empty() ? 0 : *std::max_element(widths.begin(), widths.end());
 }
 
 } // namespace
@@ -103,11 +131,10 @@ QSizeF measureTextSize(const TextMeasurer& measurer, const TextProperties& prope
     double height = 0;
     if (fixedWidth) {
         const double wrapWidth = std::max(*fixedWidth, 0.0);
-        std::vector<int> linesPerParagraph;
-        linesPerParagraph.reserve(lines.size());
-        for (const QString& paragraph : lines)
-            linesPerParagraph.push_back(
-                std::max(1, measurer.wrappedLineCount(paragraph, font, wrapWidth)));
+        const std::vector<double> counts = measuredLines(lines.size(), [&](qsizetype i) {
+            return double(std::max(1, measurer.wrappedLineCount(lines.at(i), font, wrapWidth)));
+        });
+        const std::vector<int> linesPerParagraph(counts.begin(), counts.end());
         width = *fixedWidth;
         height = std::ceil(laidOutHeight(linesPerParagraph, base, spacing)) + 2;
     } else if (properties.lineHeight && *properties.lineHeight == 0) {

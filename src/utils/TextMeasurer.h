@@ -20,7 +20,9 @@ struct FontLineMetrics {
 };
 
 // What text measuring needs of a text system. Everything in canvas units (1 pt = 1 unit).
-// QtTextMeasurer is the real one; FixedMetricsTextMeasurer gives round numbers for tests.
+// QtTextMeasurer is the real one; FixedMetricsTextMeasurer gives round numbers for tests. The
+// lines of a long text are measured on several threads at once: naturalWidth and
+// wrappedLineCount must allow it.
 class TextMeasurer {
 public:
     virtual ~TextMeasurer();

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -22,13 +24,38 @@ constexpr double kLinePadding = 1;
 // far more than looking it up, and a board repeats few faces.
 class GlyphOutlineCache {
 public:
-    const QPainterPath& outline(const QRawFont& font, quint32 glyph)
+    // The outlines of one face, by glyph: looked up once for a run of glyphs.
+    class Face {
+    public:
+        Face(const QRawFont& font, qint64 id, QHash<quint32, QPainterPath>& outlines)
+            : font_(font)
+            , id_(id)
+            , outlines_(outlines)
+        {
+        }
+        const QPainterPath& outline(quint32 glyph)
+        {
+            auto found = outlines_.constFind(glyph);
+            if (found == outlines_.constEnd())
+                found = outlines_.insert(glyph, font_.pathForGlyph(glyph));
+            return *found;
+        }
+        // The same for every glyph of this face and index, and for no other.
+        qint64 shapeKey(quint32 glyph) const { return id_ << 32 | qint64(glyph); }
+
+    private:
+        const QRawFont& font_;
+        qint64 id_;
+        QHash<quint32, QPainterPath>& outlines_;
+    };
+
+    Face face(const QRawFont& font)
     {
-        QHash<quint32, QPainterPath>& faceOutlines = faces_[faceKey(font)];
-        auto found = faceOutlines.constFind(glyph);
-        if (found == faceOutlines.constEnd())
-            found = faceOutlines.insert(glyph, font.pathForGlyph(glyph));
-        return *found;
+        const QString key = faceKey(font);
+        auto id = ids_.constFind(key);
+        if (id == ids_.constEnd())
+            id = ids_.insert(key, qint64(ids_.size()));
+        return Face(font, *id, faces_[key]);
     }
 
 private:
@@ -40,6 +67,7 @@ private:
     }
 
     QHash<QString, QHash<quint32, QPainterPath>> faces_;
+    QHash<QString, qint64> ids_;
 };
 
 GlyphOutlineCache& glyphOutlines()
@@ -77,9 +105,9 @@ QRectF underlineBand(double baseline, double left, double width, const QFontMetr
 }
 
 // Adds one laid-out line's glyphs (and underline) with its baseline at `baseline`, scaled from
-// layout units by `scale`.
-void addLine(std::vector<QPainterPath>& glyphs, const QTextLine& line, QPointF baseline,
-    double scale, const QFontMetricsF& layoutMetrics, bool isUnderlined)
+// layout units by `scale`; only those whose origin lies between `from` and `to` (frame x).
+void addLine(TextOutline& text, const QTextLine& line, QPointF baseline, double scale,
+    const QFontMetricsF& layoutMetrics, bool isUnderlined, double from, double to)
 {
     const QPointF lineOrigin = line.position() + QPointF(0, line.ascent());
     QTransform toFrame;
@@ -90,23 +118,29 @@ void addLine(std::vector<QPainterPath>& glyphs, const QTextLine& line, QPointF b
     const QList<QGlyphRun> runs = line.glyphRuns();
     for (const QGlyphRun& run : runs) {
         const QRawFont font = run.rawFont();
+        GlyphOutlineCache::Face face = glyphOutlines().face(font);
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < indexes.size() && i < positions.size(); ++i) {
-            const QPainterPath& outline = glyphOutlines().outline(font, indexes[i]);
+            const double x = toFrame.map(positions[i]).x();
+            if (x < from || x > to)
+                continue;
+            const QPainterPath& outline = face.outline(indexes[i]);
             if (outline.isEmpty())
                 continue;
             QTransform place = toFrame;
             place.translate(positions[i].x(), positions[i].y());
-            glyphs.push_back(place.map(outline));
-            glyphs.back().setFillRule(Qt::WindingFill);
+            text.glyphs.push_back(place.map(outline));
+            text.glyphs.back().setFillRule(Qt::WindingFill);
+            text.places.push_back({ face.shapeKey(indexes[i]), place.map(QPointF(0, 0)) });
         }
     }
     if (isUnderlined && line.naturalTextWidth() > 0) {
         QPainterPath bar;
         bar.addRect(underlineBand(
             lineOrigin.y(), line.position().x(), line.naturalTextWidth(), layoutMetrics));
-        glyphs.push_back(toFrame.map(bar));
+        text.glyphs.push_back(toFrame.map(bar));
+        text.places.push_back({});
     }
 }
 
@@ -131,9 +165,11 @@ struct FrameLayout {
 };
 
 // Lays the text out line by line in a frame of the given width, as measuring does, and hands
-// each line to the visitor.
+// each line to the visitor; given a band of the frame (top and bottom), only the lines that
+// meet it, and lines that cannot wrap are not laid out outside it.
 template <typename Visit>
-FrameLayout layOutFrame(const TextProperties& properties, double frameWidth, Visit&& visit)
+FrameLayout layOutFrame(const TextProperties& properties, double frameWidth, Visit&& visit,
+    const std::optional<std::pair<double, double>>& band = std::nullopt)
 {
     const std::optional<double> fixedWidth = finiteValue(properties.width);
     const QtTextMeasurer measurer;
@@ -152,22 +188,31 @@ FrameLayout layOutFrame(const TextProperties& properties, double frameWidth, Vis
     double top = 0;
     int paragraphStart = 0;
     bool firstParagraph = true;
+    const auto meetsBand = [&](double lineTop) {
+        return !band || (lineTop + frame.base >= band->first && lineTop <= band->second);
+    };
     for (const QString& paragraph : splitTextLines(text)) {
         if (!firstParagraph)
             top += std::max(spacing, 0.0);
         firstParagraph = false;
-        QTextLayout layout;
-        QtTextMeasurer::layOutParagraph(layout, paragraph, font, wrapWidth);
-        for (int i = 0; i < layout.lineCount(); ++i) {
-            const QTextLine line = layout.lineAt(i);
-            const double width = line.naturalTextWidth() * frame.scale;
-            const double left = lineStart(properties.alignment, frameWidth, width)
-                - line.position().x() * frame.scale;
-            visit(LaidOutLine { line, paragraphStart, top, left }, frame);
+        // Unwrapped, a paragraph is one line, whose place is known without laying it out.
+        if (!wrapWidth && !meetsBand(top)) {
             top += frame.base + spacing;
+        } else {
+            QTextLayout layout;
+            QtTextMeasurer::layOutParagraph(layout, paragraph, font, wrapWidth);
+            for (int i = 0; i < layout.lineCount(); ++i) {
+                const QTextLine line = layout.lineAt(i);
+                const double width = line.naturalTextWidth() * frame.scale;
+                const double left = lineStart(properties.alignment, frameWidth, width)
+                    - line.position().x() * frame.scale;
+                if (meetsBand(top))
+                    visit(LaidOutLine { line, paragraphStart, top, left }, frame);
+                top += frame.base + spacing;
+            }
+            if (layout.lineCount() == 0)
+                top += frame.base + spacing;
         }
-        if (layout.lineCount() == 0)
-            top += frame.base + spacing;
         // Past the paragraph and its line break (CR LF is one break of two characters).
         int end = paragraphStart + int(paragraph.size());
         if (end < text.size())
@@ -202,20 +247,40 @@ TextOutline textFrame(const Annotation& annotation)
     return result;
 }
 
-TextOutline textOutline(const Annotation& annotation)
+bool TextOutline::holdsGlyphsIn(const QRectF& canvasArea) const
+{
+    return !part || canvasArea.isEmpty() || part->canvasArea.contains(canvasArea);
+}
+
+TextOutline textOutline(const Annotation& annotation, const std::optional<QRectF>& canvasArea)
 {
     const TextProperties properties = annotation.textProperties.value_or(defaultTextProperties());
     TextOutline result = textFrame(annotation);
     if (properties.text.isEmpty())
         return result;
 
-    layOutFrame(properties, result.frameSize.width(),
+    // The part of the frame whose glyphs are wanted, grown by a line's height each way: a
+    // glyph's ink reaches past its line and its origin.
+    std::optional<QRectF> wanted;
+    if (canvasArea && properties.text.size() > kTextLaidOutWhereSeenFrom) {
+        const double reach = baseLineHeight(QtTextMeasurer(), createFont(properties));
+        result.part = TextOutline::Part { *canvasArea,
+            QRectF(QPointF(0, 0), result.frameSize).adjusted(-reach, -reach, reach, reach) };
+        wanted = result.frameToCanvas.inverted()
+                     .mapRect(*canvasArea)
+                     .adjusted(-reach, -reach, reach, reach);
+    }
+    const double from = wanted ? wanted->left() : -std::numeric_limits<double>::infinity();
+    const double to = wanted ? wanted->right() : std::numeric_limits<double>::infinity();
+    layOutFrame(
+        properties, result.frameSize.width(),
         [&](const LaidOutLine& laidOut, const FrameLayout& frame) {
             const QPointF baseline(laidOut.left + laidOut.line.position().x() * frame.scale,
                 laidOut.top + frame.base - frame.descent);
-            addLine(result.glyphs, laidOut.line, baseline, frame.scale, frame.layoutMetrics,
-                properties.isUnderlined);
-        });
+            addLine(result, laidOut.line, baseline, frame.scale, frame.layoutMetrics,
+                properties.isUnderlined, from, to);
+        },
+        wanted ? std::optional(std::pair(wanted->top(), wanted->bottom())) : std::nullopt);
     return result;
 }
 

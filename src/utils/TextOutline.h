@@ -3,9 +3,11 @@
 #include "models/Annotation.h"
 
 #include <QPainterPath>
+#include <QRectF>
 #include <QSizeF>
 #include <QTransform>
 
+#include <optional>
 #include <vector>
 
 // The glyphs of a text item as painted: laid out exactly as QtTextMeasurer measures them (same
@@ -20,17 +22,43 @@ struct TextOutline {
     // its top-left corner, before mirroring and turning. Non-zero fill; each is filled on its
     // own, which rasterises far faster than one path of a whole line.
     std::vector<QPainterPath> glyphs;
+    // For each of glyphs, what it is drawn from: the glyphs of one face and index share a shape
+    // (a key, -1 for an underline, which shares nothing) and differ only by where they are, so
+    // that what is made of one shape serves its other places moved.
+    struct GlyphPlace {
+        qint64 shape = -1;
+        QPointF offset; // where the shape's origin lies in the frame
+    };
+    std::vector<GlyphPlace> places;
     // The frame: the text's fixed width (its absolute value) or its bounds' width, and its
     // bounds' height.
     QSizeF frameSize;
     // From the frame to canvas coordinates: mirrored along each flipped axis and turned by the
     // item's rotation, both about the frame's centre, which lands on the centre of the bounds.
     QTransform frameToCanvas;
+    // For a long text laid out only where it is seen: the canvas area whose glyphs it holds
+    // (those of the lines that meet it, and on a line those that meet it), and a box of the
+    // frame that every glyph of the text keeps within. Absent when it holds every glyph.
+    struct Part {
+        QRectF canvasArea;
+        QRectF glyphsWithin;
+    };
+    std::optional<Part> part;
+
+    // Whether it holds every glyph that lies in the canvas area.
+    bool holdsGlyphsIn(const QRectF& canvasArea) const;
 };
 
+// Texts longer than this many characters are laid out only where they are seen when an area is
+// given: a pasted text can hold thousands of lines, of which a view shows a few dozen.
+inline constexpr qsizetype kTextLaidOutWhereSeenFrom = 2000;
+
 // The outline of a text item's text; empty glyphs for an item without text. Items without
-// text properties are laid out with the default properties.
-TextOutline textOutline(const Annotation& annotation);
+// text properties are laid out with the default properties. Given a canvas area, a long text
+// (see kTextLaidOutWhereSeenFrom) gets only the glyphs that meet it: its lines elsewhere are not
+// even laid out, unless they wrap.
+TextOutline textOutline(
+    const Annotation& annotation, const std::optional<QRectF>& canvasArea = std::nullopt);
 
 // One line of a text as laid out for painting, in the frame of its TextOutline: where the
 // caret stands at each of its positions. An empty text has one empty line.

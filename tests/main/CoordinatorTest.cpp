@@ -534,6 +534,21 @@ TEST_F(CoordinatorTest, TheZoomOutLockIsKeptAcrossStarts)
     EXPECT_TRUE(again.zoomManager().isZoomOutDisabled());
 }
 
+// Zooming and panning ask for no save of their own, but the flush at quit writes them.
+TEST_F(CoordinatorTest, TheFlushAtQuitKeepsTheZoomAndPanOfTheOpenBoard)
+{
+    Coordinator coordinator(environment());
+    coordinator.start();
+    coordinator.zoomManager().setZoomScale(1.5);
+    coordinator.zoomManager().setZoomOffset(QSizeF(-120, 40));
+    coordinator.flushPendingSaves();
+    const LoadResult<BoardState> stored
+        = persistence.loadBoardState(*coordinator.annotationManager()->currentBoardId());
+    ASSERT_TRUE(stored.isLoaded());
+    EXPECT_EQ(stored.value().zoomScale, 1.5);
+    EXPECT_EQ(stored.value().zoomOffset, QSizeF(-120, 40));
+}
+
 TEST(CoordinatorOnboarding, TheBundledDocumentIsAValidBoard)
 {
     const Expected<SharedImagesExportData> read

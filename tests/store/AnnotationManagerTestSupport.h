@@ -21,9 +21,13 @@
 class RecordingSaveSink final : public AnnotationSaveSink {
 public:
     void requestSave(const QUuid& boardId) override { requests.push_back(boardId); }
+    void markUnsaved(const QUuid& boardId) override { unsavedMarks.push_back(boardId); }
+    void saveBoardLeft(SaveContext snapshot) override { boardsLeft.push_back(snapshot.boardId); }
     void flush() override { ++flushes; }
 
     std::vector<QUuid> requests;
+    std::vector<QUuid> unsavedMarks;
+    std::vector<QUuid> boardsLeft;
     int flushes = 0;
 };
 

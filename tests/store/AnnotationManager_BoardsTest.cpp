@@ -36,6 +36,55 @@ TEST_F(BoardSwitchTest, UndoReopensTheBoardLeftAsItWasAndRedoTheTargetAsRead)
     }
 }
 
+// Zoom and pan ask for no save of their own: the switch writes the board it leaves, also when
+// nothing else was waiting to be saved, and a save of that board asked for before the switch
+// does not write it again afterwards.
+TEST_F(BoardSwitchTest, EachBoardLeftIsWrittenAsItWasWithItsZoom)
+{
+    const QUuid a = *store->currentBoardId();
+    const Board b = create("B");
+    const auto stored = [this](const QUuid& board) {
+        persistence.flush();
+        const LoadResult<BoardState> loaded = persistence.loadBoardState(board);
+        EXPECT_TRUE(loaded.isLoaded());
+        return loaded.isLoaded() ? loaded.value() : BoardState {};
+    };
+    store->appendAnnotation(makeRectangle(1, 2));
+    clock.advance(1);
+    ASSERT_TRUE(saver->fireIfDue());
+    endEvent();
+    view.setZoomLevel(1.267, QSizeF(-40, -25));
+    store->appendAnnotation(makeRectangle(30, 2)); // its save still waits for the quiet time
+
+    store->switchBoard(b.id);
+    store->appendAnnotation(makeRectangle(5, 5)); // on B, within the quiet time
+    clock.advance(4);
+    saver->fireIfDue();
+    endEvent();
+    BoardState savedA = stored(a);
+    EXPECT_EQ(savedA.annotations.size(), 2u);
+    EXPECT_EQ(savedA.zoomScale, 1.267);
+    EXPECT_EQ(savedA.zoomOffset, QSizeF(-40, -25));
+
+    view.setZoomLevel(3, QSizeF(7, 8));
+    store->undo(); // back on A, as it was at the switch; B is left at its zoom
+    endEvent();
+    EXPECT_EQ(store->currentBoardId(), a);
+    EXPECT_EQ(view.zoom, 1.267);
+    const BoardState savedB = stored(b.id);
+    EXPECT_EQ(savedB.annotations.size(), 1u);
+    EXPECT_EQ(savedB.zoomScale, 3);
+    EXPECT_EQ(savedB.zoomOffset, QSizeF(7, 8));
+
+    view.setZoomLevel(0.5, QSizeF(100, 50));
+    store->redo(); // the redo leaves A in the same way
+    endEvent();
+    savedA = stored(a);
+    EXPECT_EQ(savedA.annotations.size(), 2u);
+    EXPECT_EQ(savedA.zoomScale, 0.5);
+    EXPECT_EQ(savedA.zoomOffset, QSizeF(100, 50));
+}
+
 TEST_F(BoardSwitchTest, ABoardWithoutStoredStateOpensEmptyWithoutAStep)
 {
     const Board b = create("B");

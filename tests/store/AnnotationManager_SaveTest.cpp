@@ -85,6 +85,8 @@ TEST_F(SaveTriggerTest, StoreFlushesItsSaverBeforeItGoes)
         {
         }
         void requestSave(const QUuid&) override { }
+        void markUnsaved(const QUuid&) override { }
+        void saveBoardLeft(SaveContext) override { }
         void flush() override { ++flushes_; }
 
     private:

@@ -241,6 +241,35 @@ TEST_F(AutoSaveManagerTest, QuittingWritesWhatIsStillUnsaved)
     EXPECT_EQ(globalWrites, 1);
 }
 
+// A zoom or a pan asks for no save of its own, but a save that something else asks for, or the
+// flush at quit, keeps it.
+TEST_F(AutoSaveManagerTest, AZoomIsWrittenByTheNextSaveOrFlushButAsksForNone)
+{
+    const auto storedZoom = [this] {
+        const LoadResult<BoardState> loaded = persistence.loadBoardState(boardId);
+        return loaded.isLoaded() ? std::pair(loaded.value().zoomScale, loaded.value().zoomOffset)
+                                 : std::pair(0.0, QSizeF());
+    };
+    view.setZoomLevel(1.5, QSizeF(-20, 10));
+    store->noteZoomChanged();
+    clock.advance(5);
+    EXPECT_FALSE(saver->fireIfDue());
+    settle();
+    EXPECT_EQ(boardWrites, 0);
+
+    change(0);
+    clock.advance(0.5);
+    EXPECT_TRUE(saver->fireIfDue());
+    settle();
+    EXPECT_EQ(storedZoom(), std::pair(1.5, QSizeF(-20, 10)));
+
+    view.setZoomLevel(2.25, QSizeF(-300, -40));
+    store->noteZoomChanged();
+    store->flushPendingSave();
+    EXPECT_EQ(boardWrites, 2);
+    EXPECT_EQ(storedZoom(), std::pair(2.25, QSizeF(-300, -40)));
+}
+
 TEST_F(AutoSaveManagerTest, ACorruptStateFileIsSetAsideAndNeverOverwritten)
 {
     const QByteArray damaged = QByteArrayLiteral("{\"annotations\":[{\"id\":\"12");

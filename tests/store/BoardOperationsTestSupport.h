@@ -51,6 +51,7 @@ protected:
         store->setBoardStates(std::make_unique<PersistedBoardStates>(*store, persistence, &view));
         store->loadState(*boards->selectedBoardId());
         store->setSaveSink(std::make_unique<AutoSaveManager>(*store, persistence, clock, &view));
+        saver = static_cast<AutoSaveManager*>(store->saveSink());
         boards->setOpenBoard(store.get());
         mainBoard = boards->boards().front();
         undoManager.closeEventGroup();
@@ -128,4 +129,5 @@ protected:
     std::unique_ptr<BoardManager> boards;
     std::unique_ptr<AnnotationManager> store;
     Board mainBoard; // the store's first board, open at the start
+    AutoSaveManager* saver = nullptr; // owned by the store
 };

@@ -146,3 +146,60 @@ TEST_F(SaveSchedulerTest, SaveOfABoardThatIsNoLongerOpenIsDropped)
 }
 
 } // namespace
+
+namespace {
+
+// A change that is only marked (the zoom and pan) starts no save: not after its quiet time, not
+// when a save that was running ends. The next save asked for, or a flush, writes it.
+TEST_F(SaveSchedulerTest, AMarkedChangeIsWrittenByTheNextSaveOrFlushButStartsNone)
+{
+    ++version;
+    scheduler.markUnsaved(openBoard);
+    clock.advance(5);
+    EXPECT_FALSE(scheduler.fireIfDue());
+    queue.flush();
+    EXPECT_TRUE(writtenVersions().empty());
+    EXPECT_TRUE(scheduler.hasUnsavedChanges());
+
+    edit(); // version 2, written with the mark
+    clock.advance(0.5);
+    ASSERT_TRUE(scheduler.fireIfDue());
+    ++version; // version 3, marked while version 2 is written
+    scheduler.markUnsaved(openBoard);
+    queue.flush();
+    QCoreApplication::sendPostedEvents();
+    queue.flush();
+    EXPECT_EQ(writtenVersions(), std::vector<int> { 2 });
+    EXPECT_FALSE(scheduler.isSaving());
+    EXPECT_TRUE(scheduler.hasUnsavedChanges());
+
+    scheduler.flush();
+    EXPECT_EQ(writtenVersions(), (std::vector<int> { 2, 3 }));
+    EXPECT_FALSE(scheduler.hasUnsavedChanges());
+}
+
+// The snapshot of a board left is written behind the save already running, without the caller
+// waiting, and a failure to write it is only logged: the saves go on.
+TEST_F(SaveSchedulerTest, TheSnapshotOfABoardLeftIsWrittenInItsTurn)
+{
+    edit();
+    clock.advance(0.5);
+    ASSERT_TRUE(scheduler.fireIfDue()); // version 1 on its way
+    SaveContext left;
+    left.boardId = QUuid::createUuid();
+    left.boardState.zoomScale = 7;
+    scheduler.saveBoardLeft(left);
+    queue.flush();
+    EXPECT_EQ(writtenVersions(), (std::vector<int> { 1, 7 }));
+
+    setFailing(true);
+    scheduler.saveBoardLeft(left);
+    queue.flush();
+    setFailing(false);
+    edit();
+    scheduler.flush();
+    EXPECT_EQ(writtenVersions(), (std::vector<int> { 1, 7, 2 }));
+    EXPECT_FALSE(scheduler.hasUnsavedChanges());
+}
+
+} // namespace

@@ -190,3 +190,84 @@ TEST(TextOutlineTest, CaretLinesCountLineBreaksAsText)
     ASSERT_EQ(textLineGeometry(empty).size(), 1u);
     EXPECT_EQ(textLineGeometry(empty).front().cursorX.size(), 1u);
 }
+
+namespace {
+
+// Lines of words, numbered, far more characters than a text laid out whole may have.
+QString manyLines(int count)
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << QStringLiteral("%1 The quick brown fox jumps over the lazy dog.").arg(i + 1);
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The glyphs of the outline whose boxes, placed on the canvas, meet the area.
+std::vector<QPainterPath> glyphsMeeting(const TextOutline& outline, const QRectF& area)
+{
+    std::vector<QPainterPath> met;
+    for (const QPainterPath& glyph : outline.glyphs) {
+        if (outline.frameToCanvas.mapRect(glyph.boundingRect()).intersects(area))
+            met.push_back(glyph);
+    }
+    return met;
+}
+
+} // namespace
+
+// A long text is laid out only where it is seen: there, its glyphs are those of the whole
+// layout, and elsewhere it holds few or none of them, also turned, wrapped or underlined.
+TEST(TextOutlineTest, ALongTextLaidOutWhereSeenHoldsTheWholeLayoutsGlyphsThere)
+{
+    struct Case {
+        const char* name;
+        TextProperties properties;
+        double rotation;
+        QRectF area;
+    };
+    TextProperties plain;
+    TextProperties wrapped;
+    wrapped.width = 300;
+    TextProperties underlined;
+    underlined.isUnderlined = true;
+    const Case cases[] = {
+        { "its top", plain, 0, QRectF(0, 0, 400, 200) },
+        { "far down", plain, 0, QRectF(0, 5000, 400, 200) },
+        { "a narrow column", plain, 0, QRectF(200, 1000, 40, 300) },
+        { "turned", plain, 30, QRectF(0, 5600, 600, 300) },
+        { "wrapped", wrapped, 0, QRectF(0, 3000, 400, 200) },
+        { "underlined", underlined, 0, QRectF(0, 400, 400, 100) },
+    };
+    for (const Case& c : cases) {
+        Annotation text = textAt(manyLines(400), { 0, 0 }, c.properties);
+        text.rotation = c.rotation;
+        ASSERT_GT(text.textProperties->text.size(), kTextLaidOutWhereSeenFrom);
+        const TextOutline whole = textOutline(text);
+        const TextOutline part = textOutline(text, c.area);
+        ASSERT_TRUE(part.part.has_value()) << c.name;
+        EXPECT_FALSE(whole.part.has_value());
+        EXPECT_TRUE(part.holdsGlyphsIn(c.area)) << c.name;
+        EXPECT_FALSE(part.holdsGlyphsIn(c.area.translated(0, 1000))) << c.name;
+        EXPECT_EQ(part.places.size(), part.glyphs.size());
+        const std::vector<QPainterPath> wanted = glyphsMeeting(whole, c.area);
+        ASSERT_FALSE(wanted.empty()) << c.name;
+        for (const QPainterPath& glyph : wanted) {
+            EXPECT_NE(std::find(part.glyphs.begin(), part.glyphs.end(), glyph), part.glyphs.end())
+                << c.name << ": a glyph at " << glyph.boundingRect().x() << ","
+                << glyph.boundingRect().y() << " is missing";
+        }
+        EXPECT_LT(part.glyphs.size() * 8, whole.glyphs.size()) << c.name;
+        // Every glyph keeps within the box given for all of them.
+        const QRectF all = glyphBounds(whole);
+        EXPECT_TRUE(part.part->glyphsWithin.contains(all)) << c.name;
+    }
+}
+
+TEST(TextOutlineTest, AShortTextIsLaidOutWholeWhateverTheArea)
+{
+    const Annotation text = textAt(manyLines(3), { 0, 0 });
+    const TextOutline part = textOutline(text, QRectF(0, 0, 10, 10));
+    EXPECT_FALSE(part.part.has_value());
+    EXPECT_EQ(part.glyphs.size(), textOutline(text).glyphs.size());
+    EXPECT_TRUE(part.holdsGlyphsIn(QRectF(0, 500, 10, 10)));
+}

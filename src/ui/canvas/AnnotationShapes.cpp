@@ -5,6 +5,7 @@
 #include "utils/RoundedShapePath.h"
 #include "utils/StrokeOutline.h"
 
+#include <QHash>
 #include <QPainterPath>
 #include <QTransform>
 
@@ -227,13 +228,31 @@ QPainterPath textShapes(const Annotation& annotation, double tolerance,
 {
     shapes.kind = ContentKind::text;
     shapes.text = laidOutText ? *laidOutText : textOutline(annotation);
+    const TextOutline& text = shapes.text;
     QRectF glyphBounds;
-    shapes.glyphPieces.reserve(shapes.text.glyphs.size());
-    for (const QPainterPath& glyph : shapes.text.glyphs) {
-        shapes.glyphPieces.emplace_back(flattenedSubpaths(glyph, tolerance));
+    shapes.glyphPieces.reserve(text.glyphs.size());
+    // A text repeats a few shapes at many places: each is flattened once, and moved to its
+    // other places.
+    QHash<qint64, std::size_t> flattened;
+    for (std::size_t i = 0; i < text.glyphs.size(); ++i) {
+        const TextOutline::GlyphPlace place
+            = i < text.places.size() ? text.places[i] : TextOutline::GlyphPlace {};
+        const auto first
+            = place.shape < 0 ? flattened.constEnd() : flattened.constFind(place.shape);
+        if (first != flattened.constEnd()) {
+            shapes.glyphPieces.push_back(
+                shapes.glyphPieces[*first].translated(place.offset - text.places[*first].offset));
+        } else {
+            shapes.glyphPieces.emplace_back(flattenedSubpaths(text.glyphs[i], tolerance));
+            if (place.shape >= 0)
+                flattened.insert(place.shape, i);
+        }
         glyphBounds = glyphBounds.united(shapes.glyphPieces.back().bounds());
     }
-    shapes.contentBounds = shapes.text.frameToCanvas.mapRect(glyphBounds);
+    // A text laid out in part keeps within the box it gives for all of its glyphs: its place
+    // does not depend on the part laid out.
+    shapes.contentBounds = shapes.text.frameToCanvas.mapRect(
+        shapes.text.part ? shapes.text.part->glyphsWithin : glyphBounds);
     shapes.outline = turnedBoundsOutline(annotation, false, tolerance);
     shapes.takesResizeHandles = true;
     return {};
@@ -274,9 +293,13 @@ KindShapes kindShapesOf(AnnotationType type)
 
 } // namespace
 
-AnnotationShapes AnnotationShapes::build(
-    const Annotation& annotation, double tolerance, const TextOutline* laidOutText)
+AnnotationShapes AnnotationShapes::build(const Annotation& annotation, double tolerance,
+    const TextOutline* laidOutText, const std::optional<QRectF>& textArea)
 {
+    if (!laidOutText && textArea && traitsOf(annotation.type).holdsText) {
+        const TextOutline laidOut = textOutline(annotation, textArea);
+        return build(annotation, tolerance, &laidOut);
+    }
     AnnotationShapes shapes;
     const double width = strokeWidthOf(annotation);
     const QPainterPath path

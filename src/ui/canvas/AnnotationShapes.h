@@ -8,6 +8,7 @@
 #include <QRectF>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 // How an item's content is painted.
@@ -59,7 +60,10 @@ struct AnnotationShapes {
 
     // The geometry of the item; curves stay within `tolerance` canvas units of the exact ones.
     // A text is laid out with fonts (main thread) unless its laid-out glyphs are given, as
-    // when only the level of detail changes; every other kind may be built on any thread.
-    static AnnotationShapes build(
-        const Annotation& annotation, double tolerance, const TextOutline* laidOutText = nullptr);
+    // when only the level of detail changes; every other kind may be built on any thread. A
+    // long text laid out anew gets only the glyphs that meet `textArea` (canvas), when given
+    // (see textOutline); its content bounds are then those of all its glyphs all the same.
+    static AnnotationShapes build(const Annotation& annotation, double tolerance,
+        const TextOutline* laidOutText = nullptr,
+        const std::optional<QRectF>& textArea = std::nullopt);
 };

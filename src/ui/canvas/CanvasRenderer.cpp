@@ -88,6 +88,11 @@ QRegion CanvasRenderer::update(const CanvasScene& scene, bool mayPaintInBackgrou
     const bool followsView = layer_.isValid() && layer_.shiftTo(viewport_);
     const bool scaled
         = scene.surroundings.isPerformanceModeActive && layer_.isValid() && !followsView;
+    // A pan or a zoom out (also one shown scaled until now) may show lines of a long text that
+    // it did not lay out; a repaint under way has the text without them.
+    std::vector<QRectF> textsSeenAnew;
+    if (!scaled && (viewportChanged || isScaledFrame_) && layOutTextsSeen(textsSeenAnew))
+        dropRepaint();
     StateInputs inputs = stateInputsOf(scene);
     const bool itemsChanged = scene.annotationsRevision != revision_
         || entries_.size() != scene.annotations.size() || !(inputs == stateInputs_);
@@ -110,7 +115,7 @@ QRegion CanvasRenderer::update(const CanvasScene& scene, bool mayPaintInBackgrou
         if (!mayPaintInBackground || !repaint_ || !repaint_->places
             || !(repaint_->viewport == viewport_))
             dropRepaint();
-        std::vector<QRectF> changed;
+        std::vector<QRectF> changed = std::move(textsSeenAnew);
         QRegion layerDirty = layer_.fit(viewport_);
         if (isScaledFrame_)
             layerDirty = wholeView;

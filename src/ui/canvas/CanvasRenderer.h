@@ -249,9 +249,18 @@ private:
     // The entry's geometry at the current level of detail, built when missing or stale.
     const AnnotationShapes& shapesOf(Entry& entry);
     // Gives the entry geometry at this detail: the level it kept when it is that one, else
-    // built anew (a text keeps its laid-out glyphs); the level it had is kept. Returns whether
-    // geometry was built. Any thread, for an entry with geometry or not a text.
-    static bool bringToDetail(Entry& entry, double tolerance);
+    // built anew (a text keeps its laid-out glyphs; a long one laid out anew gets those in
+    // `textArea`, see textAreaSeen); the level it had is kept. Returns whether geometry was
+    // built. Any thread, for an entry with geometry or not a text.
+    static bool bringToDetail(
+        Entry& entry, double tolerance, const std::optional<QRectF>& textArea = std::nullopt);
+    // The canvas area a long text is laid out for: the view grown by a quarter of its size each
+    // way, so that a pan of less than that lays nothing out again.
+    QRectF textAreaSeen() const;
+    // Lays out again, where they are seen now, the long texts whose glyphs do not cover the part
+    // of the view they take (a pan or a zoom out showed more of them); adds the areas they
+    // paint. Returns whether there was any. Main thread.
+    bool layOutTextsSeen(std::vector<QRectF>& changed);
     // Drops kept levels of detail until they take at most mostKeptDetailBytes.
     void capKeptDetail();
     // Drops the geometry of the level shown, items out of view first, until it takes at most
@@ -299,8 +308,8 @@ private:
     void startRepaint();
     // Paints the job's picture on the worker, building the geometry of the stale entries; when
     // there is much to build, a batch at a time, each dropped once painted.
-    static void paintRepaint(Repaint& job, const std::vector<std::size_t>& stale,
-        double tolerance, bool presentation, QThreadPool* bands, QThreadPool* geometry);
+    static void paintRepaint(Repaint& job, const std::vector<std::size_t>& stale, double tolerance,
+        bool presentation, QThreadPool* bands, QThreadPool* geometry);
     // Stops and forgets the repaint under way, if any.
     void dropRepaint();
     // Takes the finished repaint's picture and geometry when they are still those of the current

@@ -172,12 +172,46 @@ double CanvasRenderer::detailTolerance() const
 
 const AnnotationShapes& CanvasRenderer::shapesOf(Entry& entry)
 {
-    if (bringToDetail(entry, detailTolerance()))
+    if (bringToDetail(entry, detailTolerance(), textAreaSeen()))
         ++shapesBuilt_;
     return *entry.shapes;
 }
 
-bool CanvasRenderer::bringToDetail(Entry& entry, double tolerance)
+QRectF CanvasRenderer::textAreaSeen() const
+{
+    const QRectF view = viewport_.toCanvas(QRectF(viewport_.viewRect()));
+    return view.adjusted(
+        -view.width() / 4, -view.height() / 4, view.width() / 4, view.height() / 4);
+}
+
+bool CanvasRenderer::layOutTextsSeen(std::vector<QRectF>& changed)
+{
+    const QRectF view = viewport_.toCanvas(QRectF(viewport_.viewRect()));
+    const double tolerance = detailTolerance();
+    bool any = false;
+    for (Entry& entry : entries_) {
+        if (!traitsOf(entry.annotation->type).holdsText)
+            continue;
+        const QRectF seen = view.intersected(entry.paintBounds);
+        const auto holds = [&seen](const std::shared_ptr<const AnnotationShapes>& shapes) {
+            return !shapes || shapes->text.holdsGlyphsIn(seen);
+        };
+        if (holds(entry.shapes) && holds(entry.otherShapes))
+            continue;
+        entry.otherShapes.reset();
+        entry.otherTolerance = 0;
+        entry.shapes = std::make_shared<const AnnotationShapes>(
+            AnnotationShapes::build(*entry.annotation, tolerance, nullptr, textAreaSeen()));
+        entry.shapesTolerance = tolerance;
+        ++shapesBuilt_;
+        changed.push_back(entry.paintBounds);
+        any = true;
+    }
+    return any;
+}
+
+bool CanvasRenderer::bringToDetail(
+    Entry& entry, double tolerance, const std::optional<QRectF>& textArea)
 {
     if (entry.shapes && entry.shapesTolerance == tolerance)
         return false;
@@ -187,8 +221,8 @@ bool CanvasRenderer::bringToDetail(Entry& entry, double tolerance)
         return false;
     // The geometry just put aside holds the text laid out for this item, when it has one.
     const AnnotationShapes* laidOut = entry.otherShapes ? entry.otherShapes.get() : nullptr;
-    entry.shapes = std::make_shared<const AnnotationShapes>(
-        AnnotationShapes::build(*entry.annotation, tolerance, laidOut ? &laidOut->text : nullptr));
+    entry.shapes = std::make_shared<const AnnotationShapes>(AnnotationShapes::build(
+        *entry.annotation, tolerance, laidOut ? &laidOut->text : nullptr, textArea));
     entry.shapesTolerance = tolerance;
     // Geometry dropped to its bounds serves no zoom back, and the new geometry holds all it
     // kept: a board whose items were dropped would otherwise keep a second set of bounds.
@@ -261,8 +295,8 @@ void CanvasRenderer::capShownDetail(std::size_t keptFrom, std::size_t most)
             Entry& entry = entries_[i];
             if (total <= most + dropped)
                 return;
-            if (entry.shapes && entry.shapesTolerance != kDroppedTolerance
-                && !entry.state.isEditing && entry.viewBounds.intersects(view) == inView)
+            if (entry.shapes && entry.shapesTolerance != kDroppedTolerance && !entry.state.isEditing
+                && entry.viewBounds.intersects(view) == inView)
                 dropped += dropGeometry(entry);
         }
     };
@@ -323,7 +357,8 @@ void CanvasRenderer::redrawLayer(const QRegion& region)
     for (std::size_t first = 0; first < stale.size(); first += kItemsBuiltAtOnce) {
         const std::size_t last = std::min(first + kItemsBuiltAtOnce, stale.size());
         const std::size_t end = last == stale.size() ? entries_.size() : stale[last];
-        buildShapes({ stale.begin() + std::ptrdiff_t(first), stale.begin() + std::ptrdiff_t(last) });
+        buildShapes(
+            { stale.begin() + std::ptrdiff_t(first), stale.begin() + std::ptrdiff_t(last) });
         layer_.paintOver(region, painting(std::span(entries_).subspan(begin, end - begin)));
         capShownDetail(end);
         begin = end;
@@ -524,7 +559,7 @@ void CanvasRenderer::buildShapes(const std::vector<std::size_t>& indices)
     for (const std::size_t index : indices) {
         Entry& entry = entries_[index];
         if (traitsOf(entry.annotation->type).holdsText && !entry.shapes) {
-            bringToDetail(entry, tolerance);
+            bringToDetail(entry, tolerance, textAreaSeen());
             ++built;
         } else {
             geometry.push_back(index);

@@ -56,6 +56,25 @@ FillArea::FillArea(std::vector<QPolygonF> outlines)
     }
 }
 
+FillArea FillArea::translated(QPointF offset) const
+{
+    FillArea moved;
+    moved.bounds_ = bounds_.translated(offset);
+    moved.pointCount_ = pointCount_;
+    moved.endCount_ = endCount_;
+    moved.wide_ = wide_;
+    if (pointCount_ != 0) {
+        const std::size_t floats = std::size_t(pointCount_) * floatsPerPoint();
+        moved.coordinates_ = std::make_unique_for_overwrite<float[]>(floats);
+        std::copy_n(coordinates_.get(), floats, moved.coordinates_.get());
+    }
+    if (endCount_ != 0) {
+        moved.ends_ = std::make_unique_for_overwrite<std::uint32_t[]>(endCount_);
+        std::copy_n(ends_.get(), endCount_, moved.ends_.get());
+    }
+    return moved;
+}
+
 const QPolygonF& FillArea::pointsOf(std::size_t begin, std::size_t end) const
 {
     thread_local QPolygonF points;

@@ -23,6 +23,10 @@ public:
     FillArea(FillArea&&) noexcept = default;
     FillArea& operator=(FillArea&&) noexcept = default;
 
+    // The same area moved by the offset: its points copied as they are kept, nothing made
+    // anew (the glyphs of a text repeat a few outlines at many places).
+    FillArea translated(QPointF offset) const;
+
     const QRectF& bounds() const { return bounds_; }
     bool isEmpty() const { return pointCount_ == 0; }
     // Fills the area with the painter's brush and no pen.

@@ -18,7 +18,6 @@ void ExplorerRowName::paint(QPainter& painter, const QRectF& frame, const QStrin
 double ExplorerRowName::scrolledBy(
     double scroll, QPoint angleDelta, const QString& name, const QFont& font, double frameWidth)
 {
-    const double maxScroll
-        = WholeClusterText::maxScroll(unsuffixed(name), ExplorerText::textFont(font), frameWidth);
-    return WholeClusterText::scrolledBy(scroll, angleDelta, maxScroll);
+    return WholeClusterText::scrolledBy(
+        scroll, angleDelta, unsuffixed(name), ExplorerText::textFont(font), frameWidth);
 }

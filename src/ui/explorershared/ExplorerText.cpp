@@ -1,15 +1,18 @@
 #include "ui/explorershared/ExplorerText.h"
 
 #include "extensions/StringExtensions.h"
-#include "ui/widgets/WholeClusterText.h"
 #include "ui/explorershared/ExplorerTextRules.h"
 #include "ui/widgets/AdaptiveBackground.h"
+#include "ui/widgets/WholeClusterText.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPainter>
 #include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
 
 Q_LOGGING_CATEGORY(lcExplorerText, "app.lumivo.ExplorerText")
 
@@ -144,8 +147,11 @@ bool ExplorerText::eventFilter(QObject* watched, QEvent* event)
 
 QSize ExplorerText::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    return QSize(metrics.horizontalAdvance(unsuffixed(text_)), metrics.height());
+    // However long the name, no row is wider than this: only so much of it is measured.
+    constexpr double widest = 4096;
+    const QString shown = WholeClusterText::partReaching(unsuffixed(text_), font(), widest);
+    const double width = std::min(WholeClusterText::naturalWidth(shown, font()), widest);
+    return QSize(int(std::ceil(width)), QFontMetrics(font()).height());
 }
 
 QSize ExplorerText::minimumSizeHint() const
@@ -167,7 +173,7 @@ void ExplorerText::paintEvent(QPaintEvent*)
     QPainter painter(this);
     // A long name is not shortened: it scrolls sideways, whole characters at its edges.
     const QString shown = unsuffixed(text_);
-    scroll_ = std::min(scroll_, WholeClusterText::maxScroll(shown, font(), width()));
+    scroll_ = WholeClusterText::maxScroll(shown, font(), width(), scroll_);
     WholeClusterText::paint(painter, rect(), shown, font(),
         AdaptiveBackground::primaryTextColor(AdaptiveBackground::colorSchemeOf(palette())),
         scroll_);
@@ -175,8 +181,8 @@ void ExplorerText::paintEvent(QPaintEvent*)
 
 void ExplorerText::wheelEvent(QWheelEvent* event)
 {
-    const double maxScroll = WholeClusterText::maxScroll(unsuffixed(text_), font(), width());
-    const double scroll = WholeClusterText::scrolledBy(scroll_, event->angleDelta(), maxScroll);
+    const double scroll = WholeClusterText::scrolledBy(
+        scroll_, event->angleDelta(), unsuffixed(text_), font(), width());
     if (field_ || event->angleDelta().x() == 0 || scroll == scroll_) {
         event->ignore();
         return;

@@ -1,9 +1,9 @@
 #include "ui/palette/PaletteRowPainter.h"
 
 #include "extensions/StringExtensions.h"
-#include "ui/widgets/WholeClusterText.h"
 #include "ui/layers/LayerIcon.h"
 #include "ui/widgets/VisualAidView.h"
+#include "ui/widgets/WholeClusterText.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -139,13 +139,15 @@ QFont font(double pointSize, const QString& family)
 double paintHighlightedText(QPainter& painter, const QRectF& frame, const QString& text,
     const std::vector<bool>& matches, const QFont& font, const QColor& color)
 {
-    QTextLayout layout(text, font);
+    // A long text (a pasted text names its layer with all of it) is laid out as far as it shows.
+    const QString shown = WholeClusterText::partReaching(text, font, frame.width());
+    QTextLayout layout(shown, font);
     QList<QTextLayout::FormatRange> ranges;
     QTextCharFormat matched;
     matched.setForeground(accentBlue());
     matched.setFontWeight(QFont::Black);
     if (!matches.empty()) {
-        const QStringList characters = userPerceivedCharacters(text);
+        const QStringList characters = userPerceivedCharacters(shown);
         int start = 0;
         for (qsizetype i = 0; i < characters.size(); ++i) {
             const int length = int(characters[i].size());
@@ -165,8 +167,9 @@ double paintHighlightedText(QPainter& painter, const QRectF& frame, const QStrin
     layout.endLayout();
     // Too long a text ends with its last character that fits whole.
     const bool fits = line.naturalTextWidth() <= frame.width();
-    const double width = fits ? line.naturalTextWidth()
-                              : WholeClusterText::wholeClusters(line, text, 0, frame.width()).right;
+    const double width = fits
+        ? line.naturalTextWidth()
+        : WholeClusterText::wholeClusters(line, shown, 0, frame.width()).right;
     painter.save();
     painter.setClipRect(QRectF(frame.left(), frame.top(), width + (fits ? 1 : 0), frame.height()));
     painter.setPen(color);

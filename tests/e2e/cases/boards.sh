@@ -54,6 +54,61 @@ e2e_case_alt_arrows_switch_the_open_board() {
   keys_stop_lumivo
 }
 
+# The board's stored zoom, "SCALE" with its offset when it is zoomed in and panned (the wheel
+# zooms about the pointer); empty otherwise.
+boards_stored_zoom() {
+  jq -r 'select(.zoomScale > 1.05 and .zoomOffset != [0, 0]) | .zoomScale' \
+    "$(boards_state "$1")" 2>/dev/null
+}
+boards_zoomed() { [ -n "$(boards_stored_zoom "$1")" ]; }
+# boards_zoomed_past BOARD SCALE: stored zoomed in farther than SCALE.
+boards_zoomed_past() {
+  local stored
+  stored=$(boards_stored_zoom "$1")
+  [ -n "$stored" ] && awk -v a="$stored" -v b="$2" 'BEGIN { exit !(a > b + 0.01) }'
+}
+# boards_wheel_zoom NOTCHES: turns the wheel up that many notches with Ctrl held, over the
+# canvas; each notch zooms in by 3 %.
+boards_wheel_zoom() {
+  xdotool mousemove 640 400 keydown ctrl
+  xdotool click --repeat "$1" --delay 40 4
+  xdotool keyup ctrl
+}
+
+e2e_case_a_board_switch_and_a_quit_keep_the_zoom_of_the_board() {
+  e2e_check "two boards" boards_start_with_two || return
+  xdotool key r
+  canvas_drag 500 300 600 350 700 400
+  e2e_check "a rectangle lands on the new board" \
+    e2e_wait_until 10 boards_kinds_are "$BOARDS_NEW" "rectangle"
+  boards_wheel_zoom 8
+  xdotool key alt+Left
+  e2e_check "Alt+Left writes the board left at its zoom (up to 1.03^8 = 1.267)" \
+    e2e_wait_until 10 boards_zoomed "$BOARDS_NEW"
+  local left
+  left=$(boards_stored_zoom "$BOARDS_NEW")
+  e2e_log "  stored at the switch: $(jq -c '{zoomScale, zoomOffset}' "$(boards_state "$BOARDS_NEW")")"
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key alt+Right
+  e2e_check "Alt+Right opens it zoomed in again" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "setting zoom level to: 1."
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-board-back-zoomed"
+  # Two notches more from where it came back: 1.03^2 times its zoom (from an unzoomed board,
+  # 1.061, less than it was left at).
+  boards_wheel_zoom 2
+  xdotool key ctrl+q
+  e2e_check "Ctrl+Q ends the program" e2e_wait_until 10 e2e_has_ended "$E2E_LUMIVO_PID"
+  e2e_stop "$E2E_LUMIVO_PID"
+  local status=$?
+  e2e_check "with status 0 (was $status)" test "$status" -eq 0
+  e2e_log "  stored at the quit: $(jq -c '{zoomScale, zoomOffset}' "$(boards_state "$BOARDS_NEW")")"
+  # Without a zoom stored at the switch, past what seven notches give (1.23).
+  e2e_check "the board came back at its zoom, and the quit keeps it zoomed past it (${left:-1.2})" \
+    boards_zoomed_past "$BOARDS_NEW" "${left:-1.2}"
+}
+
 e2e_case_a_deleted_board_comes_back_with_undo() {
   e2e_check "two boards" boards_start_with_two || return
   xdotool key alt+Left

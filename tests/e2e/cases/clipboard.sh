@@ -83,3 +83,55 @@ e2e_case_clipboard_picture_and_text_from_another_program_are_pasted() {
   keys_stop_lumivo
 }
 e2e_shares_program clipboard_picture_and_text_from_another_program_are_pasted
+
+# clip_write_lines FILE COUNT: numbered lines of 77 characters, a line feed between two: 3,000
+# lines make 234 KB.
+clip_write_lines() {
+  awk -v count="$2" 'BEGIN {
+    for (i = 1; i <= count; i++)
+      printf "%013d The quick brown fox jumps over the lazy dog; the dog sleeps on.%s", i, (i < count ? "\n" : "")
+  }' >"$1"
+}
+# clip_log_has_since MARK COUNT TEXT: so many lines after the mark hold the text, or more.
+clip_log_has_since() {
+  local line count=0
+  e2e_read_log "$1"
+  for line in "${E2E_LOG_LINES[@]}"; do
+    [[ $line == *"$3"* ]] && count=$((count + 1))
+  done
+  [ "$count" -ge "$2" ]
+}
+clip_offers_line() { xclip -selection clipboard -o 2>/dev/null | tail -c 80 | grep -q "$1"; }
+
+# A text of 3,000 lines from another program becomes one item, and the overlay answers the keys
+# that follow Ctrl+V at once: Escape, then Ctrl+Z, which takes the item away again.
+e2e_case_clipboard_a_long_text_pasted_leaves_the_keys_answered() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  local text="$E2E_HOME/long.txt"
+  clip_write_lines "$text" 3000
+  clip_offer UTF8_STRING "$text"
+  e2e_check "the clipboard offers the text" e2e_wait_until 10 clip_offers_line 0000000003000 || return
+  xdotool mousemove 400 300
+  local mark began
+  mark=$(e2e_log_mark)
+  began=$(e2e_now_ms)
+  xdotool key ctrl+v Escape
+  # Before, the overlay answered no key for more than a minute.
+  e2e_check "Escape is handled within 10 s of Ctrl+V" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "executing Escape" \
+    && e2e_log "  Escape was handled $(($(e2e_now_ms) - began)) ms after Ctrl+V was sent"
+  e2e_check "the text is stored as one item of 3,000 lines" e2e_wait_until 10 clip_last_item_is \
+    '$a.type == "text" and ($a.text | split("\n") | length) == 3000'
+  e2e_screenshot "$E2E_MODE-long-text-pasted"
+  # The first undo selects the text again (Escape took the selection away), the second takes
+  # the text away: each repaints its row in the layers list.
+  mark=$(e2e_log_mark)
+  began=$(e2e_now_ms)
+  xdotool key ctrl+z ctrl+z
+  e2e_check "two Ctrl+Z are handled within 10 s" \
+    e2e_wait_until 10 clip_log_has_since "$mark" 2 "executing Undo" \
+    && e2e_log "  both were handled $(($(e2e_now_ms) - began)) ms after they were sent"
+  e2e_check "and the text is taken away" e2e_wait_until 10 canvas_stored_kinds_are ""
+  e2e_stop "$CLIP_PID"
+  keys_stop_lumivo
+}

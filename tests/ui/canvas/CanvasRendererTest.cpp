@@ -703,8 +703,8 @@ TEST(CanvasRendererTest, ABoardOpenedIsPaintedOnTheWorkerAndMendedWhereItChanged
     }
 }
 
-// Once the view is still the renderer keeps little geometry and one picture, and what it shows after a change
-// or a zoom is painted as before.
+// Once the view is still the renderer keeps little geometry and one picture, and what it shows
+// after a change or a zoom is painted as before.
 TEST_F(CanvasRendererManyStrokesTest, AStillViewKeepsLittleGeometryAndRepaintsRight)
 {
     const QImage opened = window.image();
@@ -752,4 +752,42 @@ TEST_F(CanvasRendererManyStrokesTest, ItemsWhoseGeometryWasDroppedArePlacedWitho
     scene.viewport.zoomOffset = QSizeF(0, 0);
     window.settle(renderer, scene);
     EXPECT_EQ(differingPixels(window.image(), freshRender(scene), 0), 0) << "back in view";
+}
+
+// A long text (a pasted one can hold thousands of lines) is laid out only where it is seen, and
+// laid out again where a pan or a zoom shows more of it: every view shows what a fresh picture
+// of it shows, never a part left blank.
+TEST(CanvasRendererTest, ALongTextIsLaidOutWhereItIsSeenAndEveryViewShowsIt)
+{
+    QStringList lines;
+    for (int i = 0; i < 600; ++i)
+        lines << QStringLiteral("Line %1 of a long text pasted from elsewhere").arg(i + 1);
+    const std::vector<Annotation> items { textItem(
+        lines.join(QLatin1Char('\n')), { 5, 5 }, 14, solid(Color::white())) };
+    CanvasRenderer renderer;
+    Window window(kView);
+    CanvasScene scene = sceneOf(items, kView);
+    window.show(renderer, scene);
+    const std::size_t whole = AnnotationShapes::build(items[0], 0.3).memoryBytes;
+    EXPECT_LT(renderer.geometryBytes() * 20, whole) << "only the lines in view";
+
+    struct Step {
+        const char* name;
+        double scale;
+        QSizeF offset;
+    };
+    const Step steps[] = {
+        { "a small pan", 1, { -4, -20 } },
+        { "far down", 1, { 0, -5000 } },
+        { "zoomed out", 0.1, { 0, 0 } },
+        { "zoomed in farther down", 3, { -50, -20000 } },
+        { "back at the top", 1, { 0, 0 } },
+    };
+    for (const Step& step : steps) {
+        scene.viewport.zoomScale = step.scale;
+        scene.viewport.zoomOffset = step.offset;
+        window.settle(renderer, scene);
+        EXPECT_FALSE(isBlank(window.image())) << step.name;
+        EXPECT_EQ(differingPixels(window.image(), freshRender(scene), 2), 0) << step.name;
+    }
 }

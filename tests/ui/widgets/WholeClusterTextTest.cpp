@@ -137,3 +137,54 @@ TEST(WholeClusterTextTest, WheelScrollsSidewaysWithinTheName)
         EXPECT_DOUBLE_EQ(WholeClusterText::scrolledBy(c.scroll, c.angle, c.maxScroll), c.expected)
             << c.scroll << " by " << c.angle.x();
 }
+
+namespace {
+
+// A name as long as a pasted text, with clusters of several code points everywhere a cut may
+// fall: emoji with a skin tone, letters with combining accents, flags.
+QString longName(int lines)
+{
+    QString name;
+    for (int i = 0; i < lines; ++i)
+        name += QStringLiteral("%1 👍🏽 Cafe\u0301 🇫🇷 WWW iii\n").arg(i + 1);
+    return name;
+}
+
+} // namespace
+
+// However long a name, a row lays out only the start of it that its frame reaches: that part
+// ends between whole characters, reaches past the frame, and gives the same whole characters
+// as a layout of the whole name, scrolled or not.
+TEST(WholeClusterTextTest, ALongNameIsLaidOutOnlyAsFarAsTheFrameReaches)
+{
+    const QFont font = nameFont();
+    const QString name = longName(150);
+    QTextLayout whole(name, font);
+    whole.beginLayout();
+    QTextLine line = whole.createLine();
+    line.setLineWidth(1e6);
+    whole.endLayout();
+    for (const double reach : { 0.0, 40.0, 130.0, 333.3, 1200.0 }) {
+        const QString part = WholeClusterText::partReaching(name, font, reach);
+        EXPECT_TRUE(name.startsWith(part)) << reach;
+        EXPECT_LT(part.size(), name.size() / 4) << reach;
+        EXPECT_GE(WholeClusterText::naturalWidth(part, font), reach) << reach;
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name);
+        finder.setPosition(part.size());
+        EXPECT_TRUE(finder.isAtBoundary()) << reach << " cuts a cluster at " << part.size();
+        for (const double from : { 0.0, reach / 3 }) {
+            const WholeClusterText::Span expected
+                = WholeClusterText::wholeClusters(line, name, from, reach);
+            const WholeClusterText::Span span
+                = WholeClusterText::wholeClusters(name, font, from, reach);
+            EXPECT_NEAR(span.left, expected.left, 0.01) << reach << " from " << from;
+            EXPECT_NEAR(span.right, expected.right, 0.01) << reach << " from " << from;
+        }
+    }
+    const double end = line.naturalTextWidth();
+    EXPECT_EQ(WholeClusterText::maxScroll(name, font, 130, 500), 500) << "it goes on past 500";
+    EXPECT_NEAR(WholeClusterText::maxScroll(name, font, 130, 1e9), end - 130, 0.02);
+    EXPECT_NEAR(WholeClusterText::scrolledBy(end, { -1200, 0 }, name, font, 130), end - 130, 0.02)
+        << "never past the end";
+    EXPECT_EQ(WholeClusterText::scrolledBy(0, { -120, 0 }, name, font, 130), 16);
+}
