@@ -248,8 +248,10 @@ void WindowManager::keepFullScreen()
 {
     // Placing a top-level window ends its full-screen state; under mutter and KWin it must keep
     // it, each time it is placed (mutter puts a shown window that is not in full screen below
-    // its top bar). Under mutter a hidden window enters it once mapped (orderFront).
-    if ((mutterRules_ && window_->isVisible()) || kwinRules_)
+    // its top bar). Under mutter a hidden window enters it once mapped (orderFront): asked
+    // earlier, as the start shows the window and then places it again at once, mutter would
+    // refuse the window, still a splash screen, and the later request would then change nothing.
+    if ((mutterRules_ && window_->isVisible() && !window_->waitsToEnterFullScreen()) || kwinRules_)
         window_->setWindowState(window_->windowState() | Qt::WindowFullScreen);
 }
 

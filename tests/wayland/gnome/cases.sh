@@ -55,6 +55,20 @@ gn_start_and_wait_for_overlay() {
   mark=$(e2e_log_mark 2>/dev/null)
   ds_start_lumivo "$@"
   e2e_wait_until 20 ds_window_shown Lumivo || return 1
+  gn_wait_for_the_start "$mark" || return 1
+  e2e_wait_until 5 e2e_log_has "Overlay shown"
+}
+# Starts the program as the session's start does after a login: the overlay stays hidden.
+gn_start_hidden() {
+  local mark
+  mark=$(e2e_log_mark 2>/dev/null)
+  ds_start_lumivo --launched-at-login
+  gn_wait_for_the_start "$mark" && ds_window_gone Lumivo
+}
+# The rest of a start since the log's line MARK: GNOME's question to add the shortcuts, the
+# route the shortcuts take, and the message that the desktop has no tray, closed.
+gn_wait_for_the_start() {
+  local mark=$1
   e2e_wait_until 30 gn_route_chosen_or_dialog "$mark" || return 1
   if gn_shortcut_dialog_shown; then
     gn_accept_shortcut_dialog || return 1
@@ -64,7 +78,6 @@ gn_start_and_wait_for_overlay() {
     gn_eval "global.get_window_actors().map(a => a.meta_window).find(w => w.get_title() === 'Lumivo warning — Lumivo').delete(global.get_current_time())" >/dev/null
     e2e_wait_until 5 gn_no_warning || return 1
   fi
-  e2e_wait_until 5 e2e_log_has "Overlay shown"
 }
 
 gn_case_overlay_covers_the_whole_output() {
@@ -135,6 +148,62 @@ gn_case_overlay_fills_a_scaled_monitor_exactly() {
     e2e_wait_until 5 gn_overlay_fills_monitor "$first" 0
   ds_stop_lumivo
   e2e_check "the second monitor is back at scale 1" gn_apply_monitors 1
+}
+
+# Hides the overlay, clicks at (X, Y) and shows the overlay again, with the shortcut each time
+# (gn_press_shortcut: the portal's Super+Alt+F where GNOME offers it, else lumivo --toggle, as
+# GNOME's own shortcut runs it).
+gn_show_with_the_shortcut_after_click_at() {
+  gn_press_shortcut
+  e2e_wait_until 10 ds_window_gone Lumivo || return 1
+  gn_click_anywhere "$1" "$2" || return 1
+  gn_press_shortcut
+  e2e_wait_until 10 ds_window_shown Lumivo
+}
+
+# The second monitor lower than the first (1280×1024 beside 1920×1080), and a click on its bare
+# desktop, where no window is: the overlay shown with the shortcut fills that monitor, the
+# first time after a start that kept it hidden (as after a login) and then twice more, and the
+# first monitor again after a click back there.
+gn_case_overlay_opens_on_a_lower_monitor_after_a_click_on_its_bare_desktop() {
+  local first="0,0,$GN_SIZE_W,$GN_SIZE_H" second="$GN_SIZE_W,0,$GN_LOWER_W,$GN_LOWER_H" run
+  local bare_x=$((GN_SIZE_W + GN_LOWER_W / 2)) bare_y=$((GN_LOWER_H / 2))
+  e2e_check "the second monitor is ${GN_LOWER_W}x$GN_LOWER_H" gn_apply_monitors 1 lower || return
+  e2e_check "the pointer is on the first monitor" gn_point_to 960 540 || return
+  e2e_check "the program starts with the overlay hidden" gn_start_hidden || return
+  e2e_check "a click on the second monitor's bare desktop" gn_click_anywhere "$bare_x" "$bare_y" || return
+  gn_press_shortcut
+  e2e_check "the shortcut shows the overlay" e2e_wait_until 10 ds_window_shown Lumivo || return
+  e2e_check "its first show fills the second monitor exactly (was $(gn_window_rect Lumivo))" \
+    e2e_wait_until 5 gn_overlay_fills_monitor "$second" 1
+  e2e_check "and has the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
+  for run in 1 2; do
+    e2e_check "run $run: shown again after a click back on the first monitor" \
+      gn_show_with_the_shortcut_after_click_at 960 540 || return
+    e2e_check "run $run: it fills the first monitor (was $(gn_window_rect Lumivo))" \
+      e2e_wait_until 5 gn_overlay_fills_monitor "$first" 0
+    e2e_check "run $run: shown again after a click on the second monitor's bare desktop" \
+      gn_show_with_the_shortcut_after_click_at "$bare_x" "$bare_y" || return
+    e2e_check "run $run: it fills the second monitor exactly (was $(gn_window_rect Lumivo))" \
+      e2e_wait_until 5 gn_overlay_fills_monitor "$second" 1
+    e2e_check "run $run: and has the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
+  done
+  ds_stop_lumivo
+  e2e_check "the second monitor is back" gn_apply_monitors 1
+}
+
+# The program's first show, with the pointer on the second monitor: the overlay opens there in
+# full screen, not on the primary monitor, where it was made.
+gn_case_overlay_opens_first_on_the_monitor_under_the_pointer() {
+  e2e_check "the pointer is on the second monitor" \
+    gn_point_to $((GN_SIZE_W + GN_SECOND_W / 2)) $((GN_SECOND_H / 2)) || return
+  e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
+  e2e_check "it fills the second monitor (was $(gn_window_rect Lumivo))" \
+    e2e_wait_until 5 gn_overlay_fills_monitor "$GN_SIZE_W,0,$GN_SECOND_W,$GN_SECOND_H" 1
+  e2e_check "and has the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
+  # The cases after it start with the pointer on the first monitor.
+  ds_stop_lumivo
+  gn_point_to 960 540
 }
 
 gn_case_passthrough_clicks_reach_the_native_window_below() {
