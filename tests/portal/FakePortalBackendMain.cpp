@@ -14,7 +14,9 @@
 // (org.lumivo.test.FakePortal on /control) lets a test choose other answers, press keys, and read
 // the calls made:
 //   SetBindMode(s): "kde" (above), "bind" (as "kde", but only BindShortcuts gives keys),
-//     "empty" (BindShortcuts answers 0 with no shortcuts), "refuse" (BindShortcuts answers 2)
+//     "empty" (BindShortcuts answers 0 with no shortcuts), "refuse" (BindShortcuts answers 2),
+//     "bind-answering-1" and "bind-answering-2" (binds as "bind", yet answers 1 or 2, as GNOME
+//     48's portal may)
 //   SetScreenshotMode(s): "ok" (writes the picture given by SetPicture), "refuse" (1)
 //   SetPicture(s path): the PNG copied for each screenshot
 //   Reset(): forgets every component and its keys, as a new user's desktop
@@ -193,8 +195,8 @@ public slots:
         if (backend_->bindMode == QLatin1String("refuse"))
             return 2;
         WireShortcuts bound;
-        // "bind-answering-2": binds, yet answers 2, as GNOME 48's portal may.
-        const bool answersFailed = backend_->bindMode == QLatin1String("bind-answering-2");
+        // "bind-answering-N": binds, yet answers N, as GNOME 48's portal may.
+        const bool answersFailed = backend_->bindMode.startsWith(QLatin1String("bind-answering-"));
         if (backend_->bindMode == QLatin1String("kde")
             || backend_->bindMode == QLatin1String("bind") || answersFailed) {
             // What BindShortcuts asks for is bound: xdg-desktop-portal 1.20 no longer hands
@@ -219,7 +221,7 @@ public slots:
             }
         }
         results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(bound));
-        return answersFailed ? 2 : 0;
+        return answersFailed ? backend_->bindMode.section(u'-', -1).toUInt() : 0;
     }
 
     uint ListShortcuts(const QDBusObjectPath&, const QDBusObjectPath& session, QVariantMap& results)

@@ -413,20 +413,48 @@ TEST_F(PortalTest, KeysAnotherProgramHoldsAreShownAsMissing)
     EXPECT_TRUE(text.contains("another program may hold its keys")) << qPrintable(text);
 }
 
-TEST_F(PortalTest, ABindingAnsweredAsFailedCountsWhenTheSessionListsTheKeys)
+TEST_F(PortalTest, ABindingAnsweredAsFailedOrCancelledCountsWhenTheSessionListsTheKeys)
 {
-    // GNOME 48's portal may answer 2 to a binding it made; the list it then gives decides.
-    portal.setBindMode(QStringLiteral("bind-answering-2"));
-    DesktopShortcutRoute route(waylandSession(), QDBusConnection::sessionBus());
-    route.start(twoShortcuts());
+    // GNOME 48's portal answered 2 to a binding the user had accepted, and may answer 1 as
+    // well; the list it then gives decides.
+    for (const char* mode : { "bind-answering-1", "bind-answering-2" }) {
+        SCOPED_TRACE(mode);
+        portal.reset();
+        portal.setBindMode(QString::fromLatin1(mode));
+        DesktopShortcutRoute route(waylandSession(), QDBusConnection::sessionBus());
+        route.start(twoShortcuts());
+        ASSERT_TRUE(pollUntil(
+            [&] { return route.mechanism() != DesktopShortcutRoute::Mechanism::binding; }));
+        EXPECT_EQ(route.mechanism(), DesktopShortcutRoute::Mechanism::portal)
+            << qPrintable(route.portalFailure());
+        const QList<PortalGlobalShortcuts::Bound> bound = route.boundShortcuts();
+        ASSERT_EQ(bound.size(), 2);
+        EXPECT_TRUE(
+            std::all_of(bound.begin(), bound.end(), [](const PortalGlobalShortcuts::Bound& entry) {
+                return !entry.triggerDescription.isEmpty();
+            }));
+    }
+}
+
+TEST_F(PortalTest, AStartWhoseBindingFailedIsFollowedByOneThatAsksAgain)
+{
+    const auto binds
+        = [this] { return portal.calls().count(QStringLiteral("GlobalShortcuts.BindShortcuts")); };
+    portal.setBindMode(QStringLiteral("refuse"));
+    {
+        ProgramStart first(QStringLiteral("lumivo-refused-start"));
+        first.route.start(twoShortcuts());
+        ASSERT_TRUE(pollUntil([&] {
+            return first.route.mechanism() == DesktopShortcutRoute::Mechanism::commandLine;
+        }));
+    }
+    const qsizetype bindsBefore = binds();
+    portal.setBindMode(QStringLiteral("bind"));
+    ProgramStart next(QStringLiteral("lumivo-next-start"));
+    next.route.start(twoShortcuts());
     ASSERT_TRUE(pollUntil(
-        [&] { return route.mechanism() != DesktopShortcutRoute::Mechanism::binding; }));
-    EXPECT_EQ(route.mechanism(), DesktopShortcutRoute::Mechanism::portal)
-        << qPrintable(route.portalFailure());
-    const QList<PortalGlobalShortcuts::Bound> bound = route.boundShortcuts();
-    ASSERT_EQ(bound.size(), 2);
-    EXPECT_TRUE(std::all_of(bound.begin(), bound.end(),
-        [](const PortalGlobalShortcuts::Bound& entry) { return !entry.triggerDescription.isEmpty(); }));
+        [&] { return next.route.mechanism() == DesktopShortcutRoute::Mechanism::portal; }));
+    EXPECT_EQ(binds(), bindsBefore + 1) << "the next start asked the portal to bind again";
 }
 
 TEST_F(PortalTest, ABindingThatFailsOrBindsNothingFallsBackToTheCommandLine)

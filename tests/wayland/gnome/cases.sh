@@ -219,6 +219,15 @@ gn_portal_route() {
   e2e_log_has_since "$1" "Global shortcuts in this session: DesktopShortcutRoute::Mechanism::portal"
 }
 
+# GNOME 48's portal may answer a binding the user accepted with a code other than 0: where it
+# did since the log's line MARK, the log says whether the shortcuts were taken as bound.
+gn_binding_answer_told() {
+  local since
+  since=$(tail -n "+$(($1 + 1))" "$(e2e_log_file)" 2>/dev/null)
+  grep -q "The desktop portal answered [0-9]* to the binding" <<<"$since" || return 0
+  grep -q "to the binding, yet lists every shortcut with keys: they are taken as bound" <<<"$since"
+}
+
 gn_case_portal_shortcuts_fire_after_a_restart() {
   if ! gn_has_portal_shortcuts; then
     e2e_log "  GNOME $GN_SHELL_MAJOR offers no global shortcuts through the portal (GNOME 48 and later, with xdg-desktop-portal-gnome and gnome-control-center)"
@@ -229,6 +238,8 @@ gn_case_portal_shortcuts_fire_after_a_restart() {
   mark=$(e2e_log_mark 2>/dev/null)
   e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
   e2e_check "the portal binds the shortcuts" gn_portal_route "$mark" || return
+  e2e_check "the log says what became of the portal's answer to the binding" \
+    gn_binding_answer_told "$mark"
   ds_stop_lumivo
   e2e_check "the overlay is gone with the program" e2e_wait_until 10 ds_window_gone Lumivo
   mark=$(e2e_log_mark)
