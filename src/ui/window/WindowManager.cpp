@@ -12,6 +12,7 @@
 #include "ui/cursors/CustomCursor.h"
 #include "ui/window/DialogFocusReturn.h"
 #include "ui/window/OverlayWindow.h"
+#include "ui/window/QuestionFocusWindow.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -143,6 +144,8 @@ void WindowManager::setupWindow(QWidget* contentView)
         qCInfo(lcWindowManager) << "Window resigned key";
     });
     new DialogFocusReturn(*window_, [this] { takeKeyboardBack(); });
+    if (mutterRules_)
+        lendFocusForCaptureQuestions();
     configureWindow();
     window_->setContentView(contentView);
     qCInfo(lcWindowManager) << "Window setup complete";
@@ -393,6 +396,31 @@ void WindowManager::activateWindow()
     orderFront();
     window_->activateWindow();
     window_->setFocus(Qt::OtherFocusReason);
+}
+
+void WindowManager::lendFocusForCaptureQuestions()
+{
+    if (!screenCapture_)
+        return;
+    if (!questionFocus_)
+        questionFocus_ = new QuestionFocusWindow(this);
+    screenCapture_->setQuestionFocus({
+        .take =
+            [holder = QPointer<QuestionFocusWindow>(questionFocus_)](std::function<void()> held) {
+                if (holder)
+                    holder->take(std::move(held));
+                else
+                    held();
+            },
+        .giveBack =
+            [self = QPointer<WindowManager>(this)] {
+                if (!self)
+                    return;
+                if (self->questionFocus_)
+                    self->questionFocus_->giveBack();
+                self->takeKeyboardBack();
+            },
+    });
 }
 
 void WindowManager::takeKeyboardBack()

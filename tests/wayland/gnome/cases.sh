@@ -270,13 +270,22 @@ gn_case_portal_shortcuts_fire_after_a_restart() {
 gn_has_portal_screenshots() { [ -x /usr/libexec/xdg-desktop-portal-gnome ]; }
 
 # GNOME asks once, at the first picture, whether the program may take pictures of the screen,
-# and keeps the answer in the portal's permission store: given there beforehand, as once the
-# user allowed it.
-gn_allow_screenshots() {
+# and keeps the answer in the portal's permission store, under the program's id (or, where the
+# portal has no registry of programs, as GNOME 43's, under none): given there beforehand, as
+# once the user allowed it.
+gn_permission_store() {
   ds_run gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore \
     --object-path /org/freedesktop/impl/portal/PermissionStore \
-    --method org.freedesktop.impl.portal.PermissionStore.SetPermission \
-    screenshot true screenshot app.lumivo.Lumivo "['yes']" >/dev/null
+    --method "org.freedesktop.impl.portal.PermissionStore.$1" "${@:2}"
+}
+gn_allow_screenshots() {
+  gn_permission_store SetPermission screenshot true screenshot app.lumivo.Lumivo "['yes']" >/dev/null \
+    && gn_permission_store SetPermission screenshot true screenshot '' "['yes']" >/dev/null
+}
+# As for a new user: no answer kept (the store has no entry at all then).
+gn_forget_screenshot_answers() {
+  gn_permission_store Delete screenshot screenshot >/dev/null 2>&1
+  ! gn_permission_store Lookup screenshot screenshot >/dev/null 2>&1
 }
 # The colour of a pixel of a picture, as "r,g,b".
 gn_pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
@@ -294,6 +303,137 @@ gn_case_a_snip_captures_the_screen_through_the_portal() {
   e2e_check "the overlay is back over its whole output, in full screen (was $(gn_window_rect Lumivo))" \
     e2e_wait_until 5 gn_overlay_fills_monitor "0,0,$GN_SIZE_W,$GN_SIZE_H" 0
   e2e_check "the overlay is back with the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
+  ds_stop_native_window
+}
+
+# GNOME's question whether Lumivo may take screenshots: the shell's own dialog, which it shows
+# above every window and which takes all input while open.
+gn_question_js="Main.layoutManager.modalDialogGroup.get_children().find(d => d.constructor.name === 'AccessDialog' && d.visible)"
+gn_screenshot_question_open() { gn_eval_true "($gn_question_js)?.state === 0"; }
+gn_no_screenshot_question() { gn_eval_true "!($gn_question_js)"; }
+# "X Y": the middle of the question's button of that label ("Allow", "Deny").
+gn_question_button() {
+  gn_eval "(() => { const b = ($gn_question_js).buttonLayout.get_children().find(b => b.label === '$1'); const [x, y] = b.get_transformed_position(); const [w, h] = b.get_transformed_size(); return Math.round(x + w / 2) + ' ' + Math.round(y + h / 2); })()" | tr -d '"'
+}
+# The question stands above the overlay: in the screenshot, the middle of its Allow button is
+# not what the overlay shows there (the native window or the desktop).
+gn_question_seen_above() {
+  local button
+  button=$(gn_question_button Allow) || return 1
+  gn_screenshot "$1" || return 1
+  # shellcheck disable=SC2086
+  case "$(gn_pixel "$E2E_WORK/shot.png" $button)" in
+    "32,128,64" | "$GN_DESKTOP_RGB") return 1 ;;
+  esac
+}
+
+# The native window, a normal window of half the first monitor's size, moved to (200, 250) as a
+# user would drag it; its right edge, "x" of the layout, in GN_NATIVE_RIGHT and its top in
+# GN_NATIVE_TOP.
+gn_start_native_window_beside_the_desktop() {
+  ds_start_native_window "$GN_CLICK_WINDOW" "$((GN_SIZE_W / 2))x$((GN_SIZE_H / 2))" || return 1
+  # Placed by mutter first (once it is shown), or mutter's placement would move it again.
+  e2e_wait_until 10 gn_window_is native '!w.is_hidden() && w.get_frame_rect().width > 0' || return 1
+  gn_window_is native 'w.move_frame(true, 200, 250) === undefined' || return 1
+  e2e_wait_until 5 gn_window_is native 'w.get_frame_rect().x === 200 && w.get_frame_rect().y === 250' \
+    || return 1
+  local rect
+  rect=$(gn_window_rect native)
+  GN_NATIVE_TOP=$(cut -d, -f2 <<<"$rect")
+  GN_NATIVE_RIGHT=$(($(cut -d, -f1 <<<"$rect") + $(cut -d, -f3 <<<"$rect")))
+  e2e_log "  the native window lies at $rect"
+  [ "$GN_NATIVE_RIGHT" -lt $((GN_SIZE_W - 200)) ]
+}
+# A snip from 100 points inside the native window's right edge to 100 points past it.
+gn_snip_across_the_native_edge() {
+  gn_activate Lumivo
+  ds_click $((GN_NATIVE_RIGHT + 300)) $((GN_SIZE_H - 200))
+  ds_key s
+  ds_drag $((GN_NATIVE_RIGHT - 100)) $((GN_NATIVE_TOP + 100)) $((GN_NATIVE_RIGHT + 100)) $((GN_NATIVE_TOP + 200))
+}
+
+# Snips across the native window's edge with no answer kept, until GNOME asks whether Lumivo
+# may take screenshots: the question comes above the overlay.
+gn_snip_until_asked() {
+  e2e_check "no answer is kept: GNOME will ask" gn_forget_screenshot_answers || return 1
+  # The overlay, and GNOME's question with it, on the first monitor, where mutter's input
+  # clicks.
+  e2e_check "the pointer is on the first monitor" gn_point_to 960 540 || return 1
+  e2e_check "a native window is shown beside the desktop" \
+    gn_start_native_window_beside_the_desktop || return 1
+  e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return 1
+  gn_snip_across_the_native_edge
+  e2e_check "the snip brings up GNOME's question whether Lumivo may take screenshots" \
+    e2e_wait_until 15 gn_screenshot_question_open || return 1
+  e2e_check "the question stands above the overlay" gn_question_seen_above "$1"
+}
+
+# Answers the question with a click on its button of that label, through mutter's input.
+gn_answer_question() {
+  local button
+  button=$(gn_question_button "$1")
+  # shellcheck disable=SC2086
+  ds_click $button
+  e2e_check "$1 answers it" e2e_wait_until 10 gn_no_screenshot_question
+}
+
+gn_case_a_first_snip_asks_for_permission_and_once_allowed_holds_the_screen() {
+  if ! gn_has_portal_screenshots; then
+    e2e_log "  no screenshots through the desktop portal here (xdg-desktop-portal-gnome is missing)"
+    return
+  fi
+  gn_snip_until_asked gnome-screenshot-question || return
+  gn_answer_question Allow || return
+  e2e_check "the snip holds a picture" e2e_wait_until 15 e2e_has_snip_image || return
+  local image
+  image=$(e2e_snip_image)
+  cp "$image" "$E2E_OUTPUT/gnome-first-snip-picture.png"
+  e2e_check "its left part shows the native window (was $(gn_pixel "$image" 10 50))" \
+    test "$(gn_pixel "$image" 10 50)" = "32,128,64"
+  e2e_check "its right part shows the desktop (was $(gn_pixel "$image" 190 50))" \
+    test "$(gn_pixel "$image" 190 50)" = "$GN_DESKTOP_RGB"
+  e2e_check "the overlay is back over its whole output, in full screen" \
+    e2e_wait_until 5 gn_overlay_fills_monitor "0,0,$GN_SIZE_W,$GN_SIZE_H" 0
+  e2e_check "and has the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
+  ds_stop_native_window
+}
+
+# The board's stored items of that type (jq's select on an item, as .type == "pen").
+gn_stored_count() {
+  jq "[.annotations[] | select($1)] | length" "$(find "$(e2e_config)/boards" -name state.json | head -n 1)" 2>/dev/null
+}
+gn_stored_count_is() { [ "$(gn_stored_count "$1")" = "$2" ]; }
+gn_snip_without_picture='.type == "snip" and (.backgroundImageID // "") == ""'
+# The warning box is laid out (mutter maps it before Qt has given it its size).
+gn_warning_laid_out() { gn_window_is 'Lumivo warning — Lumivo' 'w.get_frame_rect().width > 200'; }
+
+gn_case_a_first_snip_refused_tells_the_user_and_loses_nothing() {
+  if ! gn_has_portal_screenshots; then
+    e2e_log "  no screenshots through the desktop portal here (xdg-desktop-portal-gnome is missing)"
+    return
+  fi
+  gn_snip_until_asked gnome-screenshot-question-to-refuse || return
+  gn_answer_question Deny || return
+  e2e_check "the user is told that the snip has no picture" e2e_wait_until 10 gn_warning_shown
+  e2e_check "in a box above the overlay" gn_stacked_above 'Lumivo warning — Lumivo' Lumivo
+  e2e_check "and the snip is kept as drawn, without a picture" \
+    e2e_wait_until 10 gn_stored_count_is "$gn_snip_without_picture" 1
+  e2e_wait_until 5 gn_warning_laid_out
+  gn_screenshot gnome-snip-refused
+  e2e_check "the overlay is still there, in full screen" \
+    gn_overlay_fills_monitor "0,0,$GN_SIZE_W,$GN_SIZE_H" 0
+  gn_eval "global.get_window_actors().map(a => a.meta_window).find(w => w.get_title() === 'Lumivo warning — Lumivo').delete(global.get_current_time())" >/dev/null
+  e2e_check "the box closes" e2e_wait_until 5 gn_no_warning || return
+  # A stroke after it: the snip as drawn and the stroke are both kept.
+  local pens
+  pens=$(gn_stored_count '.type == "pen"')
+  gn_activate Lumivo
+  ds_key p
+  ds_drag 1300 700 1500 760
+  e2e_check "a stroke drawn after it is stored" \
+    e2e_wait_until 10 gn_stored_count_is '.type == "pen"' $((pens + 1))
+  e2e_check "beside the snip, still without a picture" \
+    gn_stored_count_is "$gn_snip_without_picture" 1
   ds_stop_native_window
 }
 

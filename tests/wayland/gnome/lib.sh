@@ -13,6 +13,9 @@ GN_SECOND_H=1440
 # A third monitor, lower than the first, kept off until a case lays it out in the second's place.
 GN_LOWER_W=1280
 GN_LOWER_H=1024
+# The desktop's background, one colour: "r,g,b" as a picture shows it (for cases.sh).
+# shellcheck disable=SC2034
+GN_DESKTOP_RGB="51,102,204"
 
 # The words that run a command as the session's user with GNOME's environment, in
 # DS_AS_SESSION.
@@ -50,6 +53,13 @@ gn_prepare_user() {
 [org/gnome/shell]
 enabled-extensions=['lumivo-test-session@lumivo.test']
 welcome-dialog-last-shown-version='999'
+
+[org/gnome/desktop/background]
+picture-uri=''
+picture-uri-dark=''
+picture-options='none'
+color-shading-type='solid'
+primary-color='#3366cc'
 SETTINGS
   # mutter's experimental features as given (a list such as "[]"); otherwise the release's own.
   if [ -n "${GN_MUTTER_FEATURES:-}" ]; then
@@ -212,6 +222,17 @@ gn_activate() {
   e2e_wait_until 5 gn_is_focused "$1"
 }
 gn_is_focused() { [ "$(gn_focused_title)" = "$1" ]; }
+
+# A picture of the whole layout as the shell shows it, kept as E2E_OUTPUT/NAME.png and in
+# E2E_WORK/shot.png: the shell's own screenshot service, which answers any caller of the test
+# session (in its unsafe mode).
+gn_screenshot() {
+  rm -f "$E2E_WORK/shot.png"
+  ds_run gdbus call --session --dest org.gnome.Shell.Screenshot \
+    --object-path /org/gnome/Shell/Screenshot --method org.gnome.Shell.Screenshot.Screenshot \
+    false false "$E2E_WORK/shot.png" >/dev/null || return 1
+  cp "$E2E_WORK/shot.png" "$E2E_OUTPUT/$1.png" && e2e_log "  screenshot $E2E_OUTPUT/$1.png"
+}
 
 ds_lumivo_env() {
   printf '%s\n' WAYLAND_DISPLAY=wayland-0 DISPLAY="$GN_DISPLAY" XAUTHORITY="$GN_XAUTHORITY" HOME="$E2E_HOME"

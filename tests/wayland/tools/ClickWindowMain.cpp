@@ -4,13 +4,17 @@
 // "native", and
 // appends a line "press X Y" to FILE for every button press it receives, at the point in its
 // own coordinates, so that a test can count the clicks that reached it. A Qt window serves on
-// every compositor (foot 1.13 crashes on KWin's virtual outputs).
-//   click-window FILE [stripes]
+// every compositor (foot 1.13 crashes on KWin's virtual outputs). It is maximized, or, given a
+// size ("960x600"), a normal window of that size where the compositor places it, with the
+// desktop around it.
+//   click-window FILE [stripes|WIDTHxHEIGHT]
 #include <QFile>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRasterWindow>
+#include <QSize>
+#include <QStringList>
 
 #include <cstdio>
 #include <cstring>
@@ -60,8 +64,14 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("native"));
     const bool striped = argc == 3 && std::strcmp(argv[2], "stripes") == 0;
-    if (argc != 2 && !striped) {
-        std::fprintf(stderr, "usage: %s FILE [stripes]\n", argv[0]);
+    QSize size;
+    if (argc == 3 && !striped) {
+        const QStringList parts = QString::fromLocal8Bit(argv[2]).split(u'x');
+        if (parts.size() == 2)
+            size = QSize(parts[0].toInt(), parts[1].toInt());
+    }
+    if (argc > 3 || (argc == 3 && !striped && size.isEmpty())) {
+        std::fprintf(stderr, "usage: %s FILE [stripes|WIDTHxHEIGHT]\n", argv[0]);
         return 2;
     }
     ClickWindow window(QString::fromLocal8Bit(argv[1]), striped);
@@ -69,6 +79,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "click-window: cannot write %s\n", argv[1]);
         return 1;
     }
-    window.showMaximized();
+    if (size.isEmpty()) {
+        window.showMaximized();
+    } else {
+        window.resize(size);
+        window.show();
+    }
     return app.exec();
 }
