@@ -437,6 +437,37 @@ gn_case_a_first_snip_refused_tells_the_user_and_loses_nothing() {
   ds_stop_native_window
 }
 
+# The colour picker reads the screen through the desktop portal too: its first use asks, and
+# once allowed the loupe (100 points in from the overlay's left and bottom edges) shows the
+# colour under the pointer.
+gn_loupe_shows() {
+  gn_screenshot "$1" >/dev/null && [ "$(gn_pixel "$E2E_WORK/shot.png" 100 $((GN_SIZE_H - 100)))" = "$2" ]
+}
+
+gn_case_the_colour_pickers_first_use_asks_for_permission() {
+  if ! gn_has_portal_screenshots; then
+    e2e_log "  no screenshots through the desktop portal here (xdg-desktop-portal-gnome is missing)"
+    return
+  fi
+  e2e_check "no answer is kept: GNOME will ask" gn_forget_screenshot_answers || return
+  e2e_check "the pointer is on the first monitor" gn_point_to 960 540 || return
+  e2e_check "a native window is shown" ds_start_native_window "$GN_CLICK_WINDOW" || return
+  e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
+  gn_activate Lumivo
+  ds_click 960 600
+  ds_key super+alt+shift+c
+  e2e_check "colour picking turns on" \
+    e2e_wait_until 10 e2e_log_has "executing Toggle Color Picking Mode" || return
+  e2e_check "GNOME asks whether Lumivo may take screenshots" \
+    e2e_wait_until 15 gn_screenshot_question_open || return
+  e2e_check "the question stands above the overlay" \
+    gn_question_seen_above gnome-colour-pick-question || return
+  gn_answer_question Allow || return
+  e2e_check "the loupe shows the native window's colour, which lies under the pointer" \
+    e2e_wait_until 10 gn_loupe_shows gnome-colour-pick-loupe "32,128,64"
+  ds_stop_native_window
+}
+
 # What the settings page's row of that title last said since the log's line MARK: available
 # or missing.
 gn_capability_since() {
