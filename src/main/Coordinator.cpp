@@ -376,6 +376,9 @@ QWidget* Coordinator::makeContentView()
     peers.boardManager = boardManager_.get();
     peers.commandPaletteManager = commandPaletteManager_.get();
     peers.boardExplorer = [this](QWidget* parent, double) { return makeBoardExplorer(parent); };
+    // Under Wayland the screen is seen only through the desktop portal's pictures.
+    if (DesktopSession::current().isWayland)
+        peers.colorPickCapture = environment_.screenCapture;
     auto* view = new ContentView(std::move(peers));
     if (!palettePages_)
         registerPalettePages();

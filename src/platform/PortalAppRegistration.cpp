@@ -25,6 +25,7 @@ struct Waiting {
 
 struct Registration {
     bool answered = false;
+    bool registered = false;
     QList<Waiting> waiting;
 };
 
@@ -35,10 +36,11 @@ QHash<QString, Registration>& registrations()
     return byConnection;
 }
 
-void runWaiting(const QString& connection)
+void runWaiting(const QString& connection, bool registered)
 {
     Registration& registration = registrations()[connection];
     registration.answered = true;
+    registration.registered = registered;
     const QList<Waiting> waiting = std::exchange(registration.waiting, {});
     for (const Waiting& entry : waiting) {
         if (entry.context)
@@ -63,7 +65,7 @@ void sendRegister(const QDBusConnection& bus)
             } else {
                 qCInfo(lcPortalRegistration) << "The desktop portal knows the application id";
             }
-            runWaiting(connection);
+            runWaiting(connection, !reply.isError());
         });
 }
 
@@ -82,6 +84,12 @@ void whenRegistered(const QDBusConnection& bus, QObject* context, std::function<
     registration.waiting.append({ QPointer(context), std::move(then) });
     if (first)
         sendRegister(bus);
+}
+
+bool isRegistered(const QDBusConnection& bus)
+{
+    const auto found = registrations().constFind(bus.name());
+    return found != registrations().constEnd() && found->registered;
 }
 
 } // namespace PortalAppRegistration

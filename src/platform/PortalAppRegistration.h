@@ -19,4 +19,7 @@ namespace PortalAppRegistration {
 // context lives.
 void whenRegistered(const QDBusConnection& bus, QObject* context, std::function<void()> then);
 
+// Whether the portal took the application id on this connection (false until it answered).
+bool isRegistered(const QDBusConnection& bus);
+
 } // namespace PortalAppRegistration

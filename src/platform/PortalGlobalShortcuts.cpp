@@ -237,13 +237,8 @@ void PortalGlobalShortcuts::bindShortcuts()
         [this, self = QPointer(this)](uint response, const QVariantMap& results) {
             if (!self)
                 return;
-            if (response != PortalRequest::success && response != PortalRequest::cancelled) {
-                takeListedDespiteAnswer(response);
-                return;
-            }
             if (response != PortalRequest::success) {
-                fail(QStringLiteral("the desktop portal did not bind the shortcuts (%1)")
-                         .arg(response));
+                takeListedDespiteAnswer(response);
                 return;
             }
             const std::optional<QList<Bound>> bound
@@ -268,11 +263,18 @@ void PortalGlobalShortcuts::takeListedDespiteAnswer(uint response)
         if (session != sessionPath_ || state_ != State::binding)
             return;
         if (listed && listsAll(*listed) && allHaveKeys(*listed)) {
-            qCInfo(lcPortalShortcuts) << "The desktop portal answered" << response
-                                      << "to the binding, yet lists every shortcut with keys";
+            qCInfo(lcPortalShortcuts).noquote()
+                << QStringLiteral("The desktop portal answered %1 to the binding, yet lists every "
+                                  "shortcut with keys: they are taken as bound")
+                       .arg(response);
             finishBinding(*listed);
             return;
         }
+        qCInfo(lcPortalShortcuts).noquote()
+            << QStringLiteral("The desktop portal answered %1 to the binding and lists no keys "
+                              "for every shortcut: nothing is taken as bound, and the next start "
+                              "asks the portal again")
+                   .arg(response);
         fail(QStringLiteral("the desktop portal did not bind the shortcuts (%1)").arg(response));
     });
 }

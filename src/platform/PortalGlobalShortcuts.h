@@ -12,11 +12,12 @@
 // offers it (KDE Plasma 5.27, GNOME 48 and later). bind() reads the interface's version (none:
 // the desktop has no such portal), creates a session with the shortcuts in CreateSession's
 // options under "shortcuts" (KDE binds nothing from BindShortcuts alone) and then binds them.
-// The binding counts only when the portal answers 0 (or anything but 1, the user's refusal,
-// where the session then lists every shortcut with keys: GNOME 48's portal may answer a binding
-// it made with any code) and lists every shortcut asked for;
-// anything else fails, and the session is closed again. What is bound is then read back with
-// ListShortcuts (KDE's answer to BindShortcuts names the keys asked for even when another
+// The binding counts when the portal answers 0 and lists every shortcut asked for, or answers
+// anything else while the session then lists every shortcut with keys: GNOME 48's portal
+// answered 2 to a binding the user had accepted, and its answer there is no code it chose, so 1
+// ("cancelled") may come as well. Anything else fails, and the session is closed again; nothing
+// is kept of a failure, so the next start asks the portal again. What is bound is then read back
+// with ListShortcuts (KDE's answer to BindShortcuts names the keys asked for even when another
 // component of its shortcut daemon holds them). While bound, the desktop's presses come as
 // activated(), whichever window has the focus, and a change the user makes in the desktop's
 // own settings as boundChanged(). Main thread only.
@@ -96,8 +97,8 @@ private:
     // from one start to the next, and opens its shortcut settings on every bind.
     void bindUnlessListed();
     void bindShortcuts();
-    // GNOME 48's portal may answer a binding it made with a code other than 0 (2, say): the
-    // binding counts when the session then lists every shortcut asked for, each with keys.
+    // GNOME 48's portal may answer a binding it made with any code other than 0: the binding
+    // counts when the session then lists every shortcut asked for, each with keys.
     void takeListedDespiteAnswer(uint response);
     static bool allHaveKeys(const QList<Bound>& listed);
     // Whether the list holds every shortcut asked for.

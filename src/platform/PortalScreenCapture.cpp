@@ -1,8 +1,11 @@
 #include "platform/PortalScreenCapture.h"
 
+#include "platform/AppIdentity.h"
 #include "platform/CaptureHold.h"
+#include "platform/PortalAppRegistration.h"
 #include "platform/PortalRequest.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
@@ -14,11 +17,13 @@
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 #include <QtConcurrent>
 
 #include <cmath>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcPortalCapture, "app.lumivo.PortalScreenCapture")
 
@@ -28,6 +33,21 @@ Error refusedError()
 {
     return ScreenCaptureError::make(ScreenCaptureError::refused,
         QStringLiteral("The desktop did not allow Lumivo to take a picture of the screen"));
+}
+
+Error notGivenError()
+{
+    return ScreenCaptureError::make(ScreenCaptureError::grabFailed,
+        QStringLiteral("The desktop gave no picture of the screen (where it asks whether Lumivo "
+                       "may take pictures of the screen, its privacy settings keep the answer)"));
+}
+
+// No picture when the desktop was asked: its answer, now or kept from before.
+Error notAllowedError()
+{
+    return ScreenCaptureError::make(ScreenCaptureError::refused,
+        QStringLiteral("The desktop did not allow Lumivo to take pictures of the screen (its "
+                       "privacy settings can change that)"));
 }
 
 // The virtual desktop: every screen's geometry together.
@@ -122,6 +142,11 @@ QImage PortalScreenCapture::cropToRect(
     return part;
 }
 
+void PortalScreenCapture::setQuestionFocus(QuestionFocus focus)
+{
+    questionFocus_ = std::move(focus);
+}
+
 void PortalScreenCapture::captureBelow(QWindow* window, const QRect& rect, Completion done)
 {
     if (!version_) {
@@ -139,6 +164,17 @@ void PortalScreenCapture::captureBelow(QWindow* window, const QRect& rect, Compl
                            "this session has none")));
         return;
     }
+    if (questionFocus_.take && !pictureGiven_) {
+        askPermission([this, guarded = QPointer<QWindow>(window), rect, done = std::move(done)](
+                          Expected<void> given) mutable {
+            if (!given) {
+                done(given.error());
+                return;
+            }
+            captureBelow(guarded, rect, std::move(done));
+        });
+        return;
+    }
     if (!window || !CaptureHold::begin(*window)) {
         takePicture(nullptr, rect, std::move(done));
         return;
@@ -149,36 +185,117 @@ void PortalScreenCapture::captureBelow(QWindow* window, const QRect& rect, Compl
         });
 }
 
+void PortalScreenCapture::askPermission(std::function<void(Expected<void>)> done)
+{
+    awaitingPermission_.push_back(std::move(done));
+    if (awaitingPermission_.size() > 1)
+        return;
+    readKeptAnswer([this](bool allowed) {
+        if (allowed) {
+            pictureGiven_ = true;
+            permissionAnswered({});
+            return;
+        }
+        qCInfo(lcPortalCapture) << "Asking the desktop for a first picture, the screen as it is";
+        questionFocus_.take([this] {
+            askForPicture([this](Expected<QString> path) {
+                if (questionFocus_.giveBack)
+                    questionFocus_.giveBack();
+                pictureGiven_ = path.hasValue();
+                qCInfo(lcPortalCapture)
+                    << "The desktop" << (path ? "gave" : "gave no") << "first picture";
+                if (!path) {
+                    permissionAnswered(notAllowedError());
+                    return;
+                }
+                // Only the answer counts: the picture shows the screen as it was, windows
+                // that a capture takes off it included.
+                QThreadPool::globalInstance()->start([file = *path] { QFile::remove(file); });
+                permissionAnswered({});
+            });
+        });
+    });
+}
+
+void PortalScreenCapture::permissionAnswered(const Expected<void>& given)
+{
+    const auto waiting = std::exchange(awaitingPermission_, {});
+    for (const auto& next : waiting)
+        next(given);
+}
+
+void PortalScreenCapture::readKeptAnswer(std::function<void(bool allowed)> done)
+{
+    // The portal keeps the user's answer under the id it knows the program by, or under none
+    // where it does not know it.
+    PortalAppRegistration::whenRegistered(bus_, this, [this, done = std::move(done)]() mutable {
+        const QString app = PortalAppRegistration::isRegistered(bus_)
+            ? QString(AppIdentity::applicationId)
+            : QString();
+        QDBusMessage lookup = QDBusMessage::createMethodCall(QString::fromLatin1(permissionStore),
+            QString::fromLatin1(permissionStorePath), QString::fromLatin1(permissionStore),
+            QStringLiteral("Lookup"));
+        lookup.setArguments({ QStringLiteral("screenshot"), QStringLiteral("screenshot") });
+        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(lookup), this);
+        connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [watcher, app, done = std::move(done)] {
+                watcher->deleteLater();
+                // No entry (an error) until the portal first asked anyone.
+                const QDBusMessage reply = watcher->reply();
+                const QList<QVariant> arguments = reply.arguments();
+                if (reply.type() != QDBusMessage::ReplyMessage || arguments.isEmpty()
+                    || !arguments.front().canConvert<QDBusArgument>()
+                    || arguments.front().value<QDBusArgument>().currentSignature()
+                        != QLatin1String("a{sas}")) {
+                    done(false);
+                    return;
+                }
+                const auto kept = qdbus_cast<QMap<QString, QStringList>>(arguments.front());
+                done(kept.value(app).contains(QStringLiteral("yes")));
+            });
+    });
+}
+
 void PortalScreenCapture::takePicture(QPointer<QWindow> window, QRect rect, Completion done)
+{
+    askForPicture([this, window, rect, done = std::move(done)](Expected<QString> path) mutable {
+        // Refused now, perhaps after a change in the desktop's settings: the next capture asks
+        // the desktop's question in its way again.
+        pictureGiven_ = path.hasValue();
+        if (!path) {
+            pictureTaken(window, rect, std::move(done), path.error());
+            return;
+        }
+        auto* watcher = new QFutureWatcher<Expected<QImage>>(this);
+        connect(watcher, &QFutureWatcherBase::finished, this,
+            [this, watcher, window, rect, done = std::move(done)]() mutable {
+                watcher->deleteLater();
+                pictureTaken(window, rect, std::move(done), watcher->result());
+            });
+        watcher->setFuture(QtConcurrent::run([file = *path] { return readAndRemove(file); }));
+    });
+}
+
+void PortalScreenCapture::askForPicture(PictureFile done)
 {
     const QVariantMap options { { QStringLiteral("interactive"), false },
         { QStringLiteral("modal"), false } };
     PortalRequest::call(bus_, QString::fromLatin1(interfaceName), QStringLiteral("Screenshot"),
         { QString(), options },
-        [this, self = QPointer(this), window, rect, done = std::move(done)](
-            uint response, const QVariantMap& results) mutable {
+        [self = QPointer(this), done = std::move(done)](uint response, const QVariantMap& results) {
             if (!self)
                 return;
             const QUrl uri(results.value(QStringLiteral("uri")).toString());
-            if (response != PortalRequest::success || !uri.isLocalFile()) {
-                if (uri.isLocalFile())
-                    QFile::remove(uri.toLocalFile());
-                // Cancelled is the user's no; anything else is a failure of the desktop's.
-                pictureTaken(window, rect, std::move(done),
-                    response == PortalRequest::cancelled
-                        ? Expected<QImage>(refusedError())
-                        : Expected<QImage>(ScreenCaptureError::make(ScreenCaptureError::grabFailed,
-                            QStringLiteral("The desktop gave no picture of the screen"))));
+            if (response == PortalRequest::success && uri.isLocalFile()) {
+                done(uri.toLocalFile());
                 return;
             }
-            auto* watcher = new QFutureWatcher<Expected<QImage>>(this);
-            connect(watcher, &QFutureWatcherBase::finished, this,
-                [this, watcher, window, rect, done = std::move(done)]() mutable {
-                    watcher->deleteLater();
-                    pictureTaken(window, rect, std::move(done), watcher->result());
-                });
-            watcher->setFuture(
-                QtConcurrent::run([path = uri.toLocalFile()] { return readAndRemove(path); }));
+            if (uri.isLocalFile())
+                QFile::remove(uri.toLocalFile());
+            // Cancelled is the user's no. The portal answers 2 when it refuses for the desktop
+            // (a no the desktop kept from an earlier question, or a question it would not show)
+            // as when the desktop fails to take the picture.
+            done(response == PortalRequest::cancelled ? refusedError() : notGivenError());
         });
 }
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 // Screen capture through the desktop portal's Screenshot interface, for Wayland sessions, where
 // an X11 grab through XWayland gives a black picture. Each capture asks the portal for a
@@ -17,6 +18,16 @@
 // cropped to the rectangle, mapping the virtual desktop onto the picture's pixels. A desktop
 // may ask the user once whether Lumivo may take pictures (GNOME keeps the answer); a refusal
 // fails the capture as refused.
+//
+// GNOME shows that question only while the asking program is its focused application, and
+// otherwise refuses at once, asking nothing; a capture below the overlay that takes the overlay
+// off the screen first would leave no window of Lumivo's with the focus. So where the session
+// says how to give Lumivo that focus (setQuestionFocus, under GNOME), the first capture of a run
+// first reads whether the portal keeps a yes for Lumivo; without one it gives Lumivo the focus,
+// every window left where it is, asks the portal for a picture of the screen (GNOME asks now,
+// above every window), drops that picture, gives the focus back, and only then goes on as
+// below. Captures asked for meanwhile wait for the answer; a picture the desktop refuses later
+// makes the next capture ask in that way again.
 //
 // captureBelow() takes a shown window off the screen first and brings it back afterwards, unless
 // its owner hid it meanwhile (CaptureHold).
@@ -32,6 +43,9 @@ public:
     static constexpr qint64 maximumPixels = 16384LL * 16384;
 
     static constexpr const char* interfaceName = "org.freedesktop.portal.Screenshot";
+    static constexpr const char* permissionStore = "org.freedesktop.impl.portal.PermissionStore";
+    static constexpr const char* permissionStorePath
+        = "/org/freedesktop/impl/portal/PermissionStore";
 
     PortalScreenCapture(QDBusConnection bus, std::unique_ptr<ScreenCapture> windowCapture);
     ~PortalScreenCapture() override;
@@ -44,6 +58,7 @@ public:
     bool isAvailable() const override { return version_.value_or(1) > 0; }
     void captureBelow(QWindow* window, const QRect& rect, Completion done) override;
     void captureWindow(QWindow* window, const QRect& rect, Completion done) override;
+    void setQuestionFocus(QuestionFocus focus) override;
     // Reads the interface's version anew and takes no picture: GNOME asks the user whether
     // Lumivo may take pictures at the first one, a one-pixel check included.
     void checkWorks(std::function<void(Expected<void>)> done) override;
@@ -59,6 +74,16 @@ signals:
     void probed(bool available);
 
 private:
+    using PictureFile = std::function<void(Expected<QString> path)>;
+
+    // The portal's picture of the whole desktop as a file, or why there is none.
+    void askForPicture(PictureFile done);
+    // Makes sure the desktop allows pictures, asking its question where it keeps no yes; the
+    // captures that wait for the answer go on then.
+    void askPermission(std::function<void(Expected<void>)> done);
+    void permissionAnswered(const Expected<void>& given);
+    // Whether the portal's permission store keeps a yes for Lumivo's pictures.
+    void readKeptAnswer(std::function<void(bool allowed)> done);
     void takePicture(QPointer<QWindow> window, QRect rect, Completion done);
     void pictureTaken(
         QPointer<QWindow> window, QRect rect, Completion done, Expected<QImage> picture);
@@ -67,4 +92,8 @@ private:
     std::unique_ptr<ScreenCapture> windowCapture_;
     std::optional<uint> version_;
     bool isProbing_ = false;
+    QuestionFocus questionFocus_;
+    // The desktop gave a picture in this run, or keeps a yes: no question is asked.
+    bool pictureGiven_ = false;
+    std::vector<std::function<void(Expected<void>)>> awaitingPermission_;
 };

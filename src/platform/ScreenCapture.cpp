@@ -21,6 +21,10 @@ std::unique_ptr<ScreenCapture> ScreenCapture::create()
     return std::make_unique<UnavailableScreenCapture>();
 }
 
+void ScreenCapture::setQuestionFocus(QuestionFocus)
+{
+}
+
 void ScreenCapture::checkWorks(std::function<void(Expected<void>)> done)
 {
     captureBelow(nullptr, QRect(0, 0, 1, 1), [done = std::move(done)](Expected<QImage> picture) {

@@ -37,6 +37,19 @@ public:
     // the desktop offers instead. done runs once, on the main thread, maybe before the return.
     virtual void checkWorks(std::function<void(Expected<void>)> done);
 
+    // Where the desktop asks the user whether Lumivo may take pictures, and shows that question
+    // only while Lumivo is its focused application (GNOME Shell, which counts a focused window
+    // without a taskbar entry, such as the overlay, as no application's): take() gives such a
+    // window of Lumivo's the focus and runs its continuation once it has it, giveBack() ends
+    // that once the question is answered.
+    struct QuestionFocus {
+        std::function<void(std::function<void()> held)> take;
+        std::function<void()> giveBack;
+    };
+    // How this session gives Lumivo the focus for that question; a capture whose desktop asks
+    // no such question ignores it.
+    virtual void setQuestionFocus(QuestionFocus focus);
+
     // The capture of this session: the desktop portal's under Wayland (an X11 grab through
     // XWayland gives a black picture), the X11 one under an X11 display, otherwise one that
     // reports every capture as unavailable.

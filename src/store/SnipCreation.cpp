@@ -201,6 +201,11 @@ void SnipCreation::captureScreen(
         if (!captured) {
             qCDebug(lcAnnotationManager).noquote()
                 << "Screen capture gave no picture:" << captured.error().message;
+            // The snip is still made, as drawn: the user learns why it shows no picture.
+            if (store) {
+                emit store->userWarning(QStringLiteral("The snip has no picture of the screen. %1.")
+                                            .arg(captured.error().message));
+            }
             done(nullptr);
             return;
         }

@@ -14,8 +14,14 @@
 // (org.lumivo.test.FakePortal on /control) lets a test choose other answers, press keys, and read
 // the calls made:
 //   SetBindMode(s): "kde" (above), "bind" (as "kde", but only BindShortcuts gives keys),
-//     "empty" (BindShortcuts answers 0 with no shortcuts), "refuse" (BindShortcuts answers 2)
-//   SetScreenshotMode(s): "ok" (writes the picture given by SetPicture), "refuse" (1)
+//     "empty" (BindShortcuts answers 0 with no shortcuts), "refuse" (BindShortcuts answers 2),
+//     "bind-answering-1" and "bind-answering-2" (binds as "bind", yet answers 1 or 2, as GNOME
+//     48's portal may)
+//   SetScreenshotMode(s): "ok" (writes the picture given by SetPicture), "refuse" (1); the
+//     portal's question whether the program may take screenshots is answered as the mode says
+//   SetAccessHeld(b): the portal's questions wait, unanswered, until AnswerAccess
+//   HeldAccessDialogs() -> u: how many questions wait
+//   AnswerAccess(u): answers every waiting question (0 allows, 1 refuses)
 //   SetPicture(s path): the PNG copied for each screenshot
 //   Reset(): forgets every component and its keys, as a new user's desktop
 //   FireActivated(s id): Activated for the last session, as a key press on the desktop
@@ -42,6 +48,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 struct WireShortcut {
     QString id;
@@ -121,6 +128,8 @@ public:
     QHash<QString, QHash<QString, QString>> componentKeys;
     QHash<QString, QString> keysHolder;
     QHash<QString, QString> componentSession;
+    bool accessHeld = false;
+    QList<QDBusMessage> heldAccess;
 
     static QString componentOf(const QString& session) { return session.section(u'/', -1); }
 
@@ -193,8 +202,8 @@ public slots:
         if (backend_->bindMode == QLatin1String("refuse"))
             return 2;
         WireShortcuts bound;
-        // "bind-answering-2": binds, yet answers 2, as GNOME 48's portal may.
-        const bool answersFailed = backend_->bindMode == QLatin1String("bind-answering-2");
+        // "bind-answering-N": binds, yet answers N, as GNOME 48's portal may.
+        const bool answersFailed = backend_->bindMode.startsWith(QLatin1String("bind-answering-"));
         if (backend_->bindMode == QLatin1String("kde")
             || backend_->bindMode == QLatin1String("bind") || answersFailed) {
             // What BindShortcuts asks for is bound: xdg-desktop-portal 1.20 no longer hands
@@ -219,7 +228,7 @@ public slots:
             }
         }
         results.insert(QStringLiteral("shortcuts"), QVariant::fromValue(bound));
-        return answersFailed ? 2 : 0;
+        return answersFailed ? backend_->bindMode.section(u'-', -1).toUInt() : 0;
     }
 
     uint ListShortcuts(const QDBusObjectPath&, const QDBusObjectPath& session, QVariantMap& results)
@@ -290,9 +299,15 @@ public:
 
 public slots:
     uint AccessDialog(const QDBusObjectPath&, const QString&, const QString&, const QString&,
-        const QString&, const QString&, const QVariantMap&, QVariantMap&)
+        const QString&, const QString&, const QVariantMap&, const QDBusMessage& message,
+        QVariantMap&)
     {
         backend_->calls.append(QStringLiteral("Access.AccessDialog"));
+        if (backend_->accessHeld) {
+            message.setDelayedReply(true);
+            backend_->heldAccess.append(message);
+            return 0;
+        }
         // The user allows what the screenshot mode allows.
         return backend_->screenshotMode == QLatin1String("ok") ? 0 : 1;
     }
@@ -313,6 +328,16 @@ public:
 public slots:
     void SetBindMode(const QString& mode) { backend_->bindMode = mode; }
     void SetScreenshotMode(const QString& mode) { backend_->screenshotMode = mode; }
+    void SetAccessHeld(bool held) { backend_->accessHeld = held; }
+    uint HeldAccessDialogs() const { return uint(backend_->heldAccess.size()); }
+    void AnswerAccess(uint response)
+    {
+        const QList<QDBusMessage> held = std::exchange(backend_->heldAccess, {});
+        for (const QDBusMessage& question : held) {
+            QDBusConnection::sessionBus().send(
+                question.createReply({ QVariant::fromValue(response), QVariantMap() }));
+        }
+    }
     void SetPicture(const QString& path) { backend_->picture = path; }
     QStringList Calls() const { return backend_->calls; }
     QString LastAppId() const { return backend_->lastAppId; }

@@ -61,6 +61,13 @@ public:
     }
     void setPicture(const QString& path) { control_.call(QStringLiteral("SetPicture"), path); }
     void fireActivated(const QString& id) { control_.call(QStringLiteral("FireActivated"), id); }
+    void setAccessHeld(bool held) { control_.call(QStringLiteral("SetAccessHeld"), held); }
+    uint heldAccessDialogs()
+    {
+        const QDBusReply<uint> reply = control_.call(QStringLiteral("HeldAccessDialogs"));
+        return reply.isValid() ? reply.value() : 0;
+    }
+    void answerAccess(uint response) { control_.call(QStringLiteral("AnswerAccess"), response); }
     void reset() { control_.call(QStringLiteral("Reset")); }
     bool pressKeys(const QString& keys)
     {
@@ -105,6 +112,36 @@ private:
     QDBusInterface control_;
 };
 
+// The portal's permission store, where the portal keeps the user's answer to its question
+// whether a program may take screenshots.
+QDBusMessage permissionStoreCall(const QString& method, const QVariantList& arguments)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.impl.portal.PermissionStore"),
+        QStringLiteral("/org/freedesktop/impl/portal/PermissionStore"),
+        QStringLiteral("org.freedesktop.impl.portal.PermissionStore"), method);
+    call.setArguments(arguments);
+    return QDBusConnection::sessionBus().call(call);
+}
+
+// As for a user the portal never asked: no answer kept, for any program.
+void forgetScreenshotAnswers()
+{
+    // Fails where nothing is kept yet.
+    permissionStoreCall(
+        QStringLiteral("Delete"), { QStringLiteral("screenshot"), QStringLiteral("screenshot") });
+}
+
+void allowScreenshotsBefore()
+{
+    // Under the program's id, or under none where the portal has no registry of programs.
+    for (const QString& app : { QString(AppIdentity::applicationId), QString() }) {
+        permissionStoreCall(QStringLiteral("SetPermission"),
+            { QStringLiteral("screenshot"), true, QStringLiteral("screenshot"), app,
+                QStringList { QStringLiteral("yes") } });
+    }
+}
+
 DesktopSession kdeWaylandSession()
 {
     DesktopSession session;
@@ -133,7 +170,9 @@ protected:
     {
         portal.setBindMode(QStringLiteral("kde"));
         portal.setScreenshotMode(QStringLiteral("ok"));
+        portal.setAccessHeld(false);
         portal.reset();
+        forgetScreenshotAnswers();
     }
 
     static QList<PortalGlobalShortcuts::Shortcut> twoShortcuts()
@@ -413,20 +452,48 @@ TEST_F(PortalTest, KeysAnotherProgramHoldsAreShownAsMissing)
     EXPECT_TRUE(text.contains("another program may hold its keys")) << qPrintable(text);
 }
 
-TEST_F(PortalTest, ABindingAnsweredAsFailedCountsWhenTheSessionListsTheKeys)
+TEST_F(PortalTest, ABindingAnsweredAsFailedOrCancelledCountsWhenTheSessionListsTheKeys)
 {
-    // GNOME 48's portal may answer 2 to a binding it made; the list it then gives decides.
-    portal.setBindMode(QStringLiteral("bind-answering-2"));
-    DesktopShortcutRoute route(waylandSession(), QDBusConnection::sessionBus());
-    route.start(twoShortcuts());
+    // GNOME 48's portal answered 2 to a binding the user had accepted, and may answer 1 as
+    // well; the list it then gives decides.
+    for (const char* mode : { "bind-answering-1", "bind-answering-2" }) {
+        SCOPED_TRACE(mode);
+        portal.reset();
+        portal.setBindMode(QString::fromLatin1(mode));
+        DesktopShortcutRoute route(waylandSession(), QDBusConnection::sessionBus());
+        route.start(twoShortcuts());
+        ASSERT_TRUE(pollUntil(
+            [&] { return route.mechanism() != DesktopShortcutRoute::Mechanism::binding; }));
+        EXPECT_EQ(route.mechanism(), DesktopShortcutRoute::Mechanism::portal)
+            << qPrintable(route.portalFailure());
+        const QList<PortalGlobalShortcuts::Bound> bound = route.boundShortcuts();
+        ASSERT_EQ(bound.size(), 2);
+        EXPECT_TRUE(
+            std::all_of(bound.begin(), bound.end(), [](const PortalGlobalShortcuts::Bound& entry) {
+                return !entry.triggerDescription.isEmpty();
+            }));
+    }
+}
+
+TEST_F(PortalTest, AStartWhoseBindingFailedIsFollowedByOneThatAsksAgain)
+{
+    const auto binds
+        = [this] { return portal.calls().count(QStringLiteral("GlobalShortcuts.BindShortcuts")); };
+    portal.setBindMode(QStringLiteral("refuse"));
+    {
+        ProgramStart first(QStringLiteral("lumivo-refused-start"));
+        first.route.start(twoShortcuts());
+        ASSERT_TRUE(pollUntil([&] {
+            return first.route.mechanism() == DesktopShortcutRoute::Mechanism::commandLine;
+        }));
+    }
+    const qsizetype bindsBefore = binds();
+    portal.setBindMode(QStringLiteral("bind"));
+    ProgramStart next(QStringLiteral("lumivo-next-start"));
+    next.route.start(twoShortcuts());
     ASSERT_TRUE(pollUntil(
-        [&] { return route.mechanism() != DesktopShortcutRoute::Mechanism::binding; }));
-    EXPECT_EQ(route.mechanism(), DesktopShortcutRoute::Mechanism::portal)
-        << qPrintable(route.portalFailure());
-    const QList<PortalGlobalShortcuts::Bound> bound = route.boundShortcuts();
-    ASSERT_EQ(bound.size(), 2);
-    EXPECT_TRUE(std::all_of(bound.begin(), bound.end(),
-        [](const PortalGlobalShortcuts::Bound& entry) { return !entry.triggerDescription.isEmpty(); }));
+        [&] { return next.route.mechanism() == DesktopShortcutRoute::Mechanism::portal; }));
+    EXPECT_EQ(binds(), bindsBefore + 1) << "the next start asked the portal to bind again";
 }
 
 TEST_F(PortalTest, ABindingThatFailsOrBindsNothingFallsBackToTheCommandLine)
@@ -581,6 +648,8 @@ TEST_F(PortalTest, AHideDuringTheScreenshotIsNotUndoneWhenItEnds)
 
 TEST_F(PortalTest, ARefusedScreenshotIsToldAsRefused)
 {
+    // Allowed before, as the portal keeps it; the desktop itself then says no.
+    allowScreenshotsBefore();
     portal.setScreenshotMode(QStringLiteral("refuse"));
     PortalScreenCapture capture(QDBusConnection::sessionBus(), nullptr);
     std::optional<Expected<QImage>> result;
@@ -590,6 +659,135 @@ TEST_F(PortalTest, ARefusedScreenshotIsToldAsRefused)
     ASSERT_TRUE(pollUntil([&] { return result.has_value(); }));
     ASSERT_FALSE(result->hasValue());
     EXPECT_EQ(result->error().code, ScreenCaptureError::refused);
+}
+
+// The portal asks whether the program may take screenshots at the first picture, and GNOME shows
+// that question only while the program is its focused application; the capture lends a window
+// of the program's the focus for it (counted here).
+struct LentFocus {
+    ScreenCapture::QuestionFocus focus()
+    {
+        return { .take =
+                     [this](std::function<void()> held) {
+                         ++taken;
+                         held();
+                     },
+            .giveBack = [this] { ++givenBack; } };
+    }
+    int taken = 0;
+    int givenBack = 0;
+};
+
+class FirstPictureTest : public PortalTest {
+protected:
+    void SetUp() override
+    {
+        PortalTest::SetUp();
+        const QString picturePath = pictures.filePath(QStringLiteral("desktop.png"));
+        ASSERT_TRUE(quarteredDesktop(QGuiApplication::primaryScreen()->size()).save(picturePath));
+        portal.setPicture(picturePath);
+        overlay.setGeometry(0, 0, 200, 100);
+        overlay.show();
+        capture.setQuestionFocus(lent.focus());
+        screenshotsBefore = screenshots();
+        questionsBefore = questions();
+    }
+
+    qsizetype screenshots()
+    {
+        return portal.calls().count(QStringLiteral("Screenshot.Screenshot")) - screenshotsBefore;
+    }
+    qsizetype questions()
+    {
+        return portal.calls().count(QStringLiteral("Access.AccessDialog")) - questionsBefore;
+    }
+    void captureInto(std::optional<Expected<QImage>>& result)
+    {
+        capture.captureBelow(&overlay, QRect(0, 0, 10, 10),
+            [&result](Expected<QImage> picture) { result = std::move(picture); });
+    }
+
+    QTemporaryDir pictures;
+    QWindow overlay;
+    LentFocus lent;
+    PortalScreenCapture capture { QDBusConnection::sessionBus(), nullptr };
+    qsizetype screenshotsBefore = 0;
+    qsizetype questionsBefore = 0;
+};
+
+TEST_F(FirstPictureTest, TheQuestionComesWithTheFocusLentAndTheWindowShownThenThePictureBelowIt)
+{
+    portal.setAccessHeld(true);
+    // Two captures at once share one question.
+    std::optional<Expected<QImage>> first;
+    std::optional<Expected<QImage>> second;
+    captureInto(first);
+    captureInto(second);
+    ASSERT_TRUE(pollUntil([&] { return portal.heldAccessDialogs() == 1; }));
+    EXPECT_TRUE(overlay.isVisible()) << "the question comes while the window is shown";
+    EXPECT_EQ(lent.taken, 1);
+    EXPECT_EQ(lent.givenBack, 0);
+    EXPECT_EQ(screenshots(), 0);
+
+    portal.answerAccess(0);
+    ASSERT_TRUE(pollUntil([&] { return first && second; }));
+    ASSERT_TRUE(first->hasValue()) << qPrintable(first->error().message);
+    ASSERT_TRUE(second->hasValue()) << qPrintable(second->error().message);
+    EXPECT_EQ(lent.givenBack, 1);
+    // The picture the question came with, dropped, then one below the window for each capture.
+    EXPECT_EQ(screenshots(), 3);
+    EXPECT_EQ(questions(), 1);
+    EXPECT_TRUE(overlay.isVisible()) << "back once the pictures are taken";
+    EXPECT_FALSE(QFileInfo::exists(portal.lastScreenshotFile()));
+
+    // Allowed: the next capture takes the window off the screen at once.
+    std::optional<Expected<QImage>> later;
+    captureInto(later);
+    EXPECT_FALSE(overlay.isVisible());
+    ASSERT_TRUE(pollUntil([&] { return later.has_value(); }));
+    EXPECT_TRUE(later->hasValue());
+    EXPECT_EQ(screenshots(), 4);
+    EXPECT_EQ(lent.taken, 1);
+    EXPECT_TRUE(overlay.isVisible());
+}
+
+TEST_F(FirstPictureTest, AQuestionAnsweredNoLeavesTheWindowAndTheNextCaptureIsRefusedAtOnce)
+{
+    portal.setAccessHeld(true);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        std::optional<Expected<QImage>> result;
+        captureInto(result);
+        if (attempt == 0) {
+            ASSERT_TRUE(pollUntil([&] { return portal.heldAccessDialogs() == 1; }));
+            EXPECT_TRUE(overlay.isVisible());
+            portal.answerAccess(1);
+        }
+        // The second time the portal says no at once: it keeps the answer.
+        ASSERT_TRUE(pollUntil([&] { return result.has_value(); }));
+        ASSERT_FALSE(result->hasValue());
+        EXPECT_EQ(result->error().code, ScreenCaptureError::refused);
+        EXPECT_TRUE(result->error().message.contains("privacy settings"))
+            << qPrintable(result->error().message);
+        EXPECT_TRUE(overlay.isVisible()) << "never taken off the screen";
+        EXPECT_EQ(lent.givenBack, lent.taken);
+    }
+    EXPECT_EQ(screenshots(), 0) << "no picture was taken";
+    EXPECT_EQ(questions(), 1);
+}
+
+TEST_F(FirstPictureTest, AYesTheDesktopKeepsAsksNoQuestionAndTakesNoPictureMore)
+{
+    allowScreenshotsBefore();
+    std::optional<Expected<QImage>> result;
+    captureInto(result);
+    ASSERT_TRUE(pollUntil([&] { return !overlay.isVisible() || result.has_value(); }));
+    EXPECT_FALSE(result.has_value()) << "taken off the screen before the picture";
+    ASSERT_TRUE(pollUntil([&] { return result.has_value(); }));
+    EXPECT_TRUE(result->hasValue());
+    EXPECT_EQ(screenshots(), 1);
+    EXPECT_EQ(questions(), 0);
+    EXPECT_EQ(lent.taken, 0);
 }
 
 } // namespace

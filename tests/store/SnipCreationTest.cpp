@@ -160,30 +160,47 @@ TEST_F(SnipsTest, UndoParksTheSnipsPictureAndRedoPutsItBackOnTop)
     EXPECT_TRUE(store->selectedAnnotations().isEmpty()); // redo does not select
 }
 
-TEST_F(SnipsTest, FailedCaptureStillLeavesASnipWithoutAPicture)
+TEST_F(SnipsTest, FailedCaptureStillLeavesASnipWithoutAPictureAndTellsWhy)
 {
-    capture.result = ScreenCaptureError::make(ScreenCaptureError::unavailable, "no display");
-    const Annotation drawn = drawSnip(QPointF(0, 0), QPointF(50, 30), QStringLiteral("Image 1"));
+    const Error failures[] = {
+        ScreenCaptureError::make(ScreenCaptureError::unavailable, "No screen capture here"),
+        ScreenCaptureError::make(
+            ScreenCaptureError::refused, "The desktop did not allow Lumivo to take a picture"),
+    };
+    for (const Error& failure : failures) {
+        SCOPED_TRACE(failure.message.toStdString());
+        capture.result = failure;
+        QStringList told;
+        const QMetaObject::Connection telling
+            = QObject::connect(store.get(), &AnnotationManager::userWarning,
+                [&told](const QString& message) { told.append(message); });
+        const Annotation drawn
+            = drawSnip(QPointF(0, 0), QPointF(50, 30), QStringLiteral("Image 1"));
 
-    StoreLog log;
-    SnipCreation(*store).finalizeSnipAnnotation();
-    runDeferred();
-    endEvent();
+        StoreLog log;
+        SnipCreation(*store).finalizeSnipAnnotation();
+        runDeferred();
+        endEvent();
+        QObject::disconnect(telling);
 
-    ASSERT_EQ(store->annotations().size(), 1u);
-    const Annotation& snip = store->annotations().back();
-    EXPECT_EQ(snip.id, drawn.id);
-    EXPECT_FALSE(snip.backgroundImage);
-    EXPECT_FALSE(snip.backgroundImageId);
-    EXPECT_FALSE(snip.filled);
-    EXPECT_EQ(snip.fillStyle, drawn.fillStyle);
-    EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { snip.id });
-    EXPECT_EQ(store->currentTool(), AnnotationType::move);
-    EXPECT_TRUE(log.contains("Failed to capture screenshot"));
+        ASSERT_EQ(store->annotations().size(), 1u);
+        const Annotation& snip = store->annotations().back();
+        EXPECT_EQ(snip.id, drawn.id);
+        EXPECT_FALSE(snip.backgroundImage);
+        EXPECT_FALSE(snip.backgroundImageId);
+        EXPECT_FALSE(snip.filled);
+        EXPECT_EQ(snip.fillStyle, drawn.fillStyle);
+        EXPECT_EQ(store->selectedAnnotations(), QSet<QUuid> { snip.id });
+        EXPECT_EQ(store->currentTool(), AnnotationType::move);
+        EXPECT_TRUE(log.contains("Failed to capture screenshot"));
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_EQ(told.front(),
+            QStringLiteral("The snip has no picture of the screen. %1.").arg(failure.message));
 
-    store->undo();
-    EXPECT_TRUE(store->annotations().empty());
-    EXPECT_FALSE(undoManager.canUndo());
+        store->undo();
+        EXPECT_TRUE(store->annotations().empty());
+        EXPECT_FALSE(undoManager.canUndo());
+    }
 }
 
 TEST_F(SnipsTest, FinishingWithoutASnipBeingDrawnDoesNothing)

@@ -16,6 +16,7 @@
 #include "store/ZoomManager.h"
 #include "ui/canvas/CanvasView.h"
 #include "ui/canvas/CoveredPanels.h"
+#include "ui/canvas/HeldScreenPicture.h"
 #include "ui/canvas/IndicatorView.h"
 #include "ui/canvas/MagnifiedColorPicker.h"
 #include "ui/canvas/PanelBlur.h"
@@ -139,10 +140,21 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
     panelBlur_ = new PanelBlur(std::make_unique<KWinSurfaceBlur>(), this);
     magnifier_ = new MagnifiedColorPicker(this);
     indicator_ = new IndicatorView(store_, peers_.commandRegistry, this);
+    if (peers_.colorPickCapture) {
+        heldPicture_ = new HeldScreenPicture(*peers_.colorPickCapture, this);
+        sampler_ = std::make_unique<ColorSampler>(heldPicture_->grab());
+        connect(heldPicture_, &HeldScreenPicture::failed, this, [this](const QString& why) {
+            emit userWarning(
+                QStringLiteral("The color picker has no picture of the screen. %1.").arg(why));
+        });
+    }
     connect(sampler_.get(), &ColorSampler::sampled, this, &ContentView::colorsSampled);
 
     // The store, the zoom and the window around the canvas.
     connect(&store_.changes(), &BoardChanges::isInColorPickModeChanged, this, [this] {
+        // Each time colour picking is on, the loupe reads the screen as it is then.
+        if (heldPicture_)
+            heldPicture_->forget();
         if (store_.isInColorPickMode()) {
             const QSizeF offset = zoom_.zoomOffset();
             updateColorsAtPoint(store_.interaction().lastCursorPosition() * zoom_.zoomScale()

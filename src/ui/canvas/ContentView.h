@@ -35,6 +35,7 @@ class CanvasPanels;
 class CanvasView;
 class ClipboardOperations;
 class GestureState;
+class HeldScreenPicture;
 class TextView;
 class Clock;
 class CommandPaletteManager;
@@ -48,6 +49,7 @@ class PanelBlur;
 class PanelPlates;
 class QKeyEvent;
 class QMimeData;
+class ScreenCapture;
 class UIManager;
 class WindowManager;
 class ZoomManager;
@@ -72,6 +74,10 @@ struct ContentViewPeers {
     // The board explorer of the sidebar's upper pane; none: the pane stays empty.
     std::function<QWidget*(QWidget* parent, double height)> boardExplorer {};
     ColorSampler::Grab grabScreen {}; // none: the screen itself
+    // Where a look at the screen is a picture of the whole desktop (the desktop portal's, under
+    // Wayland): the loupe samples one picture of it for each time colour picking is on
+    // (HeldScreenPicture) instead of grabScreen. Not owned; none: grabScreen.
+    ScreenCapture* colorPickCapture = nullptr;
     // The page the palette shows, which the inspector's sections follow; none: hidden. The
     // inspector exists when the UI manager and the command registry are given.
     CommandPaletteManager* commandPaletteManager = nullptr;
@@ -294,6 +300,7 @@ private:
     ClipboardOperations& clipboardOperations_; // the store's: drops of texts and pictures
     InPlaceTextEdit textEdit_; // what the in-place text editor changes
     std::unique_ptr<ColorSampler> sampler_;
+    HeldScreenPicture* heldPicture_ = nullptr; // a child, with colorPickCapture only
 
     ZoomableView* zoomableView_ = nullptr;
     CanvasView* canvasView_ = nullptr;

@@ -54,6 +54,11 @@ void OverlayWindow::enterFullScreenOnceMapped()
 {
     setWindowState(windowState() & ~Qt::WindowFullScreen);
     watchExposures();
+    // A resize of the widget forgets its full screen but leaves it on the native window, whose
+    // state Qt maps the window in: in full screen, mutter would keep it where Qt first made it,
+    // on the primary monitor, rather than place it where the pointer is.
+    if (QWindow* handle = windowHandle())
+        handle->setWindowStates(handle->windowStates() & ~Qt::WindowFullScreen);
     // GNOME Shell eases in every new normal window (150 ms before it stands at full opacity and
     // size); a splash screen it shows at once, and mutter places it on the monitor that holds
     // the pointer all the same.

@@ -33,6 +33,9 @@ public:
     // no place of its own on the monitor that holds the pointer, but leaves one mapped in full
     // screen on the monitor its frame is on; full screen then covers the monitor mutter chose.
     void enterFullScreenOnceMapped();
+    // Mapped as a splash screen, it asks for full screen at its first exposure; until then
+    // mutter would refuse it full screen.
+    bool waitsToEnterFullScreen() const { return fullScreenOnceMapped_; }
     // Watches the native window (made now if it was not yet) for the window system's exposures,
     // which exposed() and framePainted() report.
     void watchExposures();

@@ -14,6 +14,7 @@
 #include "ui/window/AboveOverlayWindows.h"
 #include "ui/window/DialogFocusReturn.h"
 #include "ui/window/OverlayWindow.h"
+#include "ui/window/QuestionFocusWindow.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -203,6 +204,8 @@ void WindowManager::setupWindow(QWidget* contentView)
     connect(window_, &OverlayWindow::becameKey, this,
         [] { qCInfo(lcWindowManager) << "Window became key"; });
     new DialogFocusReturn(*window_, [this] { takeKeyboardBack(); });
+    if (mutterRules_)
+        lendFocusForCaptureQuestions();
     configureWindow();
     window_->setContentView(contentView);
     qCInfo(lcWindowManager) << "Window setup complete";
@@ -318,8 +321,10 @@ void WindowManager::keepFullScreen()
 {
     // Placing a top-level window ends its full-screen state; under mutter and KWin it must keep
     // it, each time it is placed (mutter puts a shown window that is not in full screen below
-    // its top bar). Under mutter a hidden window enters it once mapped (orderFront).
-    if ((mutterRules_ && window_->isVisible()) || kwinRules_)
+    // its top bar). Under mutter a hidden window enters it once mapped (orderFront): asked
+    // earlier, as the start shows the window and then places it again at once, mutter would
+    // refuse the window, still a splash screen, and the later request would then change nothing.
+    if ((mutterRules_ && window_->isVisible() && !window_->waitsToEnterFullScreen()) || kwinRules_)
         window_->setWindowState(window_->windowState() | Qt::WindowFullScreen);
 }
 
@@ -465,6 +470,31 @@ void WindowManager::activateWindow()
     orderFront();
     window_->activateWindow();
     window_->setFocus(Qt::OtherFocusReason);
+}
+
+void WindowManager::lendFocusForCaptureQuestions()
+{
+    if (!screenCapture_)
+        return;
+    if (!questionFocus_)
+        questionFocus_ = new QuestionFocusWindow(this);
+    screenCapture_->setQuestionFocus({
+        .take =
+            [holder = QPointer<QuestionFocusWindow>(questionFocus_)](std::function<void()> held) {
+                if (holder)
+                    holder->take(std::move(held));
+                else
+                    held();
+            },
+        .giveBack =
+            [self = QPointer<WindowManager>(this)] {
+                if (!self)
+                    return;
+                if (self->questionFocus_)
+                    self->questionFocus_->giveBack();
+                self->takeKeyboardBack();
+            },
+    });
 }
 
 void WindowManager::takeKeyboardBack()

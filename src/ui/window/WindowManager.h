@@ -17,6 +17,7 @@ class DesktopShortcutRoute;
 class LayerShell;
 class OverlayWindow;
 class PointerScreen;
+class QuestionFocusWindow;
 class QScreen;
 class QWidget;
 class ScreenCapture;
@@ -142,6 +143,10 @@ private:
     void capturePreviouslyActiveWindow();
     // After a dialog above the overlay closed: the shown overlay has the keyboard again.
     void takeKeyboardBack();
+    // GNOME asks whether Lumivo may take pictures only while Lumivo is its focused application,
+    // which a focused overlay (it has no taskbar entry) is not: the capture lends the focus to
+    // a window of Lumivo's for the question, and the overlay takes the keyboard back after it.
+    void lendFocusForCaptureQuestions();
     bool isOwnWindow(quint32 window) const;
 
     const bool launchedAtLogin_;
@@ -155,6 +160,7 @@ private:
     bool kwinRules_ = false;
     std::unique_ptr<PointerScreen> pointerScreen_;
     std::unique_ptr<LayerShell> layerShell_;
+    QuestionFocusWindow* questionFocus_ = nullptr; // a child, under mutter's rules
     std::optional<quint32> previouslyActiveWindow_;
     bool isPassthroughMode_ = false;
     bool toldNoCompositor_ = false;

@@ -1,9 +1,14 @@
 #include "ui/canvas/ContentViewTestSupport.h"
 
+#include "platform/ScreenCapture.h"
 #include "store/InteractionState.h"
 #include "store/UIManager.h"
 #include "ui/canvas/MagnifiedColorPicker.h"
 #include "ui/window/WindowManager.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +133,60 @@ TEST_F(HoverTest, InPassthroughModeAMoveChangesNothing)
     store->interaction().recordCursorPosition(QPointF(1, 2));
     moveTo({ 300, 300 });
     EXPECT_EQ(store->interaction().lastCursorPosition(), QPointF(1, 2));
+}
+
+// The desktop portal's way of seeing the screen: each look is a picture of the whole desktop.
+class WholeDesktopCapture final : public ScreenCapture {
+public:
+    bool isAvailable() const override { return true; }
+    void captureBelow(QWindow*, const QRect& rect, Completion done) override
+    {
+        rects.push_back(rect);
+        done(result);
+    }
+    void captureWindow(QWindow*, const QRect&, Completion done) override { done(result); }
+
+    std::vector<QRect> rects;
+    Expected<QImage> result = QImage();
+};
+
+TEST_F(HoverTest, ThroughWholeDesktopPicturesColourPickingTakesOnePictureEachTimeItIsOn)
+{
+    WholeDesktopCapture capture;
+    QRect desktop;
+    for (const QScreen* screen : QGuiApplication::screens())
+        desktop = desktop.united(screen->geometry());
+    QImage picture(desktop.size(), QImage::Format_RGB32);
+    picture.fill(Qt::magenta);
+    capture.result = picture;
+    ContentViewPeers peers = viewPeers();
+    peers.colorPickCapture = &capture;
+    view = std::make_unique<ContentView>(std::move(peers));
+    view->resize(1000, 800);
+    view->show();
+    QStringList told;
+    QObject::connect(view.get(), &ContentView::userWarning,
+        [&told](const QString& message) { told.append(message); });
+
+    useTool(AnnotationType::move);
+    store->setIsInColorPickMode(true);
+    moveTo({ 200, 200 });
+    moveTo({ 300, 300 });
+    ASSERT_EQ(capture.rects.size(), 1u) << "one picture while colour picking is on";
+    EXPECT_EQ(capture.rects.front(), desktop);
+    EXPECT_EQ(view->colorUnderCursor(), Color::fromQColor(Qt::magenta));
+
+    store->setIsInColorPickMode(false);
+    capture.result = ScreenCaptureError::make(
+        ScreenCaptureError::refused, QStringLiteral("The desktop did not allow it"));
+    store->setIsInColorPickMode(true);
+    moveTo({ 250, 250 });
+    EXPECT_EQ(capture.rects.size(), 2u) << "a new picture each time it is turned on";
+    EXPECT_EQ(view->colorUnderCursor(), Color::clear());
+    EXPECT_EQ(told,
+        QStringList { QStringLiteral(
+            "The color picker has no picture of the screen. The desktop did not allow it.") });
+    view.reset(); // before the capture it was given
 }
 
 class ColorSamplingTest : public HoverTest {

@@ -55,6 +55,20 @@ gn_start_and_wait_for_overlay() {
   mark=$(e2e_log_mark 2>/dev/null)
   ds_start_lumivo "$@"
   e2e_wait_until 20 ds_window_shown Lumivo || return 1
+  gn_wait_for_the_start "$mark" || return 1
+  e2e_wait_until 5 e2e_log_has "Overlay shown"
+}
+# Starts the program as the session's start does after a login: the overlay stays hidden.
+gn_start_hidden() {
+  local mark
+  mark=$(e2e_log_mark 2>/dev/null)
+  ds_start_lumivo --launched-at-login
+  gn_wait_for_the_start "$mark" && ds_window_gone Lumivo
+}
+# The rest of a start since the log's line MARK: GNOME's question to add the shortcuts, the
+# route the shortcuts take, and the message that the desktop has no tray, closed.
+gn_wait_for_the_start() {
+  local mark=$1
   e2e_wait_until 30 gn_route_chosen_or_dialog "$mark" || return 1
   if gn_shortcut_dialog_shown; then
     gn_accept_shortcut_dialog || return 1
@@ -64,7 +78,6 @@ gn_start_and_wait_for_overlay() {
     gn_eval "global.get_window_actors().map(a => a.meta_window).find(w => w.get_title() === 'Lumivo warning — Lumivo').delete(global.get_current_time())" >/dev/null
     e2e_wait_until 5 gn_no_warning || return 1
   fi
-  e2e_wait_until 5 e2e_log_has "Overlay shown"
 }
 
 gn_case_overlay_covers_the_whole_output() {
@@ -137,6 +150,62 @@ gn_case_overlay_fills_a_scaled_monitor_exactly() {
   e2e_check "the second monitor is back at scale 1" gn_apply_monitors 1
 }
 
+# Hides the overlay, clicks at (X, Y) and shows the overlay again, with the shortcut each time
+# (gn_press_shortcut: the portal's Super+Alt+F where GNOME offers it, else lumivo --toggle, as
+# GNOME's own shortcut runs it).
+gn_show_with_the_shortcut_after_click_at() {
+  gn_press_shortcut
+  e2e_wait_until 10 ds_window_gone Lumivo || return 1
+  gn_click_anywhere "$1" "$2" || return 1
+  gn_press_shortcut
+  e2e_wait_until 10 ds_window_shown Lumivo
+}
+
+# The second monitor lower than the first (1280×1024 beside 1920×1080), and a click on its bare
+# desktop, where no window is: the overlay shown with the shortcut fills that monitor, the
+# first time after a start that kept it hidden (as after a login) and then twice more, and the
+# first monitor again after a click back there.
+gn_case_overlay_opens_on_a_lower_monitor_after_a_click_on_its_bare_desktop() {
+  local first="0,0,$GN_SIZE_W,$GN_SIZE_H" second="$GN_SIZE_W,0,$GN_LOWER_W,$GN_LOWER_H" run
+  local bare_x=$((GN_SIZE_W + GN_LOWER_W / 2)) bare_y=$((GN_LOWER_H / 2))
+  e2e_check "the second monitor is ${GN_LOWER_W}x$GN_LOWER_H" gn_apply_monitors 1 lower || return
+  e2e_check "the pointer is on the first monitor" gn_point_to 960 540 || return
+  e2e_check "the program starts with the overlay hidden" gn_start_hidden || return
+  e2e_check "a click on the second monitor's bare desktop" gn_click_anywhere "$bare_x" "$bare_y" || return
+  gn_press_shortcut
+  e2e_check "the shortcut shows the overlay" e2e_wait_until 10 ds_window_shown Lumivo || return
+  e2e_check "its first show fills the second monitor exactly (was $(gn_window_rect Lumivo))" \
+    e2e_wait_until 5 gn_overlay_fills_monitor "$second" 1
+  e2e_check "and has the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
+  for run in 1 2; do
+    e2e_check "run $run: shown again after a click back on the first monitor" \
+      gn_show_with_the_shortcut_after_click_at 960 540 || return
+    e2e_check "run $run: it fills the first monitor (was $(gn_window_rect Lumivo))" \
+      e2e_wait_until 5 gn_overlay_fills_monitor "$first" 0
+    e2e_check "run $run: shown again after a click on the second monitor's bare desktop" \
+      gn_show_with_the_shortcut_after_click_at "$bare_x" "$bare_y" || return
+    e2e_check "run $run: it fills the second monitor exactly (was $(gn_window_rect Lumivo))" \
+      e2e_wait_until 5 gn_overlay_fills_monitor "$second" 1
+    e2e_check "run $run: and has the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
+  done
+  ds_stop_lumivo
+  e2e_check "the second monitor is back" gn_apply_monitors 1
+}
+
+# The program's first show, with the pointer on the second monitor: the overlay opens there in
+# full screen, not on the primary monitor, where it was made.
+gn_case_overlay_opens_first_on_the_monitor_under_the_pointer() {
+  e2e_check "the pointer is on the second monitor" \
+    gn_point_to $((GN_SIZE_W + GN_SECOND_W / 2)) $((GN_SECOND_H / 2)) || return
+  e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
+  e2e_check "it fills the second monitor (was $(gn_window_rect Lumivo))" \
+    e2e_wait_until 5 gn_overlay_fills_monitor "$GN_SIZE_W,0,$GN_SECOND_W,$GN_SECOND_H" 1
+  e2e_check "and has the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
+  # The cases after it start with the pointer on the first monitor.
+  ds_stop_lumivo
+  gn_point_to 960 540
+}
+
 gn_case_passthrough_clicks_reach_the_native_window_below() {
   e2e_check "a native window is shown" ds_start_native_window "$GN_CLICK_WINDOW" || return
   e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
@@ -150,6 +219,15 @@ gn_portal_route() {
   e2e_log_has_since "$1" "Global shortcuts in this session: DesktopShortcutRoute::Mechanism::portal"
 }
 
+# GNOME 48's portal may answer a binding the user accepted with a code other than 0: where it
+# did since the log's line MARK, the log says whether the shortcuts were taken as bound.
+gn_binding_answer_told() {
+  local since
+  since=$(tail -n "+$(($1 + 1))" "$(e2e_log_file)" 2>/dev/null)
+  grep -q "The desktop portal answered [0-9]* to the binding" <<<"$since" || return 0
+  grep -q "to the binding, yet lists every shortcut with keys: they are taken as bound" <<<"$since"
+}
+
 gn_case_portal_shortcuts_fire_after_a_restart() {
   if ! gn_has_portal_shortcuts; then
     e2e_log "  GNOME $GN_SHELL_MAJOR offers no global shortcuts through the portal (GNOME 48 and later, with xdg-desktop-portal-gnome and gnome-control-center)"
@@ -160,6 +238,8 @@ gn_case_portal_shortcuts_fire_after_a_restart() {
   mark=$(e2e_log_mark 2>/dev/null)
   e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
   e2e_check "the portal binds the shortcuts" gn_portal_route "$mark" || return
+  e2e_check "the log says what became of the portal's answer to the binding" \
+    gn_binding_answer_told "$mark"
   ds_stop_lumivo
   e2e_check "the overlay is gone with the program" e2e_wait_until 10 ds_window_gone Lumivo
   mark=$(e2e_log_mark)
@@ -190,13 +270,22 @@ gn_case_portal_shortcuts_fire_after_a_restart() {
 gn_has_portal_screenshots() { [ -x /usr/libexec/xdg-desktop-portal-gnome ]; }
 
 # GNOME asks once, at the first picture, whether the program may take pictures of the screen,
-# and keeps the answer in the portal's permission store: given there beforehand, as once the
-# user allowed it.
-gn_allow_screenshots() {
+# and keeps the answer in the portal's permission store, under the program's id (or, where the
+# portal has no registry of programs, as GNOME 43's, under none): given there beforehand, as
+# once the user allowed it.
+gn_permission_store() {
   ds_run gdbus call --session --dest org.freedesktop.impl.portal.PermissionStore \
     --object-path /org/freedesktop/impl/portal/PermissionStore \
-    --method org.freedesktop.impl.portal.PermissionStore.SetPermission \
-    screenshot true screenshot app.lumivo.Lumivo "['yes']" >/dev/null
+    --method "org.freedesktop.impl.portal.PermissionStore.$1" "${@:2}"
+}
+gn_allow_screenshots() {
+  gn_permission_store SetPermission screenshot true screenshot app.lumivo.Lumivo "['yes']" >/dev/null \
+    && gn_permission_store SetPermission screenshot true screenshot '' "['yes']" >/dev/null
+}
+# As for a new user: no answer kept (the store has no entry at all then).
+gn_forget_screenshot_answers() {
+  gn_permission_store Delete screenshot screenshot >/dev/null 2>&1
+  ! gn_permission_store Lookup screenshot screenshot >/dev/null 2>&1
 }
 # The colour of a pixel of a picture, as "r,g,b".
 gn_pixel() { convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:; }
@@ -214,6 +303,168 @@ gn_case_a_snip_captures_the_screen_through_the_portal() {
   e2e_check "the overlay is back over its whole output, in full screen (was $(gn_window_rect Lumivo))" \
     e2e_wait_until 5 gn_overlay_fills_monitor "0,0,$GN_SIZE_W,$GN_SIZE_H" 0
   e2e_check "the overlay is back with the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
+  ds_stop_native_window
+}
+
+# GNOME's question whether Lumivo may take screenshots: the shell's own dialog, which it shows
+# above every window and which takes all input while open.
+gn_question_js="Main.layoutManager.modalDialogGroup.get_children().find(d => d.constructor.name === 'AccessDialog' && d.visible)"
+gn_screenshot_question_open() { gn_eval_true "($gn_question_js)?.state === 0"; }
+gn_no_screenshot_question() { gn_eval_true "!($gn_question_js)"; }
+# "X Y": the middle of the question's button of that label ("Allow", "Deny").
+gn_question_button() {
+  gn_eval "(() => { const b = ($gn_question_js).buttonLayout.get_children().find(b => b.label === '$1'); const [x, y] = b.get_transformed_position(); const [w, h] = b.get_transformed_size(); return Math.round(x + w / 2) + ' ' + Math.round(y + h / 2); })()" | tr -d '"'
+}
+# The question stands above the overlay: in the screenshot, the middle of its Allow button is
+# not what the overlay shows there (the native window or the desktop).
+gn_question_seen_above() {
+  local button
+  button=$(gn_question_button Allow) || return 1
+  gn_screenshot "$1" || return 1
+  # shellcheck disable=SC2086
+  case "$(gn_pixel "$E2E_WORK/shot.png" $button)" in
+    "32,128,64" | "$GN_DESKTOP_RGB") return 1 ;;
+  esac
+}
+
+# The native window, a normal window of half the first monitor's size, moved to (200, 250) as a
+# user would drag it; its right edge, "x" of the layout, in GN_NATIVE_RIGHT and its top in
+# GN_NATIVE_TOP.
+gn_start_native_window_beside_the_desktop() {
+  ds_start_native_window "$GN_CLICK_WINDOW" "$((GN_SIZE_W / 2))x$((GN_SIZE_H / 2))" || return 1
+  # Placed by mutter first (once it is shown), or mutter's placement would move it again.
+  e2e_wait_until 10 gn_window_is native '!w.is_hidden() && w.get_frame_rect().width > 0' || return 1
+  gn_window_is native 'w.move_frame(true, 200, 250) === undefined' || return 1
+  e2e_wait_until 5 gn_window_is native 'w.get_frame_rect().x === 200 && w.get_frame_rect().y === 250' \
+    || return 1
+  local rect
+  rect=$(gn_window_rect native)
+  GN_NATIVE_TOP=$(cut -d, -f2 <<<"$rect")
+  GN_NATIVE_RIGHT=$(($(cut -d, -f1 <<<"$rect") + $(cut -d, -f3 <<<"$rect")))
+  e2e_log "  the native window lies at $rect"
+  [ "$GN_NATIVE_RIGHT" -lt $((GN_SIZE_W - 200)) ]
+}
+# A snip from 100 points inside the native window's right edge to 100 points past it.
+gn_snip_across_the_native_edge() {
+  gn_activate Lumivo
+  ds_click $((GN_NATIVE_RIGHT + 300)) $((GN_SIZE_H - 200))
+  ds_key s
+  ds_drag $((GN_NATIVE_RIGHT - 100)) $((GN_NATIVE_TOP + 100)) $((GN_NATIVE_RIGHT + 100)) $((GN_NATIVE_TOP + 200))
+}
+
+# Snips across the native window's edge with no answer kept, until GNOME asks whether Lumivo
+# may take screenshots: the question comes above the overlay.
+gn_snip_until_asked() {
+  e2e_check "no answer is kept: GNOME will ask" gn_forget_screenshot_answers || return 1
+  # The overlay, and GNOME's question with it, on the first monitor, where mutter's input
+  # clicks.
+  e2e_check "the pointer is on the first monitor" gn_point_to 960 540 || return 1
+  e2e_check "a native window is shown beside the desktop" \
+    gn_start_native_window_beside_the_desktop || return 1
+  e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return 1
+  gn_snip_across_the_native_edge
+  e2e_check "the snip brings up GNOME's question whether Lumivo may take screenshots" \
+    e2e_wait_until 15 gn_screenshot_question_open || return 1
+  e2e_check "the question stands above the overlay" gn_question_seen_above "$1"
+}
+
+# Answers the question with a click on its button of that label, through mutter's input.
+gn_answer_question() {
+  local button
+  button=$(gn_question_button "$1")
+  # shellcheck disable=SC2086
+  ds_click $button
+  e2e_check "$1 answers it" e2e_wait_until 10 gn_no_screenshot_question
+}
+
+gn_case_a_first_snip_asks_for_permission_and_once_allowed_holds_the_screen() {
+  if ! gn_has_portal_screenshots; then
+    e2e_log "  no screenshots through the desktop portal here (xdg-desktop-portal-gnome is missing)"
+    return
+  fi
+  gn_snip_until_asked gnome-screenshot-question || return
+  gn_answer_question Allow || return
+  e2e_check "the snip holds a picture" e2e_wait_until 15 e2e_has_snip_image || return
+  local image
+  image=$(e2e_snip_image)
+  cp "$image" "$E2E_OUTPUT/gnome-first-snip-picture.png"
+  e2e_check "its left part shows the native window (was $(gn_pixel "$image" 10 50))" \
+    test "$(gn_pixel "$image" 10 50)" = "32,128,64"
+  e2e_check "its right part shows the desktop (was $(gn_pixel "$image" 190 50))" \
+    test "$(gn_pixel "$image" 190 50)" = "$GN_DESKTOP_RGB"
+  e2e_check "the overlay is back over its whole output, in full screen" \
+    e2e_wait_until 5 gn_overlay_fills_monitor "0,0,$GN_SIZE_W,$GN_SIZE_H" 0
+  e2e_check "and has the keyboard" e2e_wait_until 5 gn_is_focused Lumivo
+  ds_stop_native_window
+}
+
+# The board's stored items of that type (jq's select on an item, as .type == "pen").
+gn_stored_count() {
+  jq "[.annotations[] | select($1)] | length" "$(find "$(e2e_config)/boards" -name state.json | head -n 1)" 2>/dev/null
+}
+gn_stored_count_is() { [ "$(gn_stored_count "$1")" = "$2" ]; }
+gn_snip_without_picture='.type == "snip" and (.backgroundImageID // "") == ""'
+# The warning box is laid out (mutter maps it before Qt has given it its size).
+gn_warning_laid_out() { gn_window_is 'Lumivo warning — Lumivo' 'w.get_frame_rect().width > 200'; }
+
+gn_case_a_first_snip_refused_tells_the_user_and_loses_nothing() {
+  if ! gn_has_portal_screenshots; then
+    e2e_log "  no screenshots through the desktop portal here (xdg-desktop-portal-gnome is missing)"
+    return
+  fi
+  gn_snip_until_asked gnome-screenshot-question-to-refuse || return
+  gn_answer_question Deny || return
+  e2e_check "the user is told that the snip has no picture" e2e_wait_until 10 gn_warning_shown
+  e2e_check "in a box above the overlay" gn_stacked_above 'Lumivo warning — Lumivo' Lumivo
+  e2e_check "and the snip is kept as drawn, without a picture" \
+    e2e_wait_until 10 gn_stored_count_is "$gn_snip_without_picture" 1
+  e2e_wait_until 5 gn_warning_laid_out
+  gn_screenshot gnome-snip-refused
+  e2e_check "the overlay is still there, in full screen" \
+    gn_overlay_fills_monitor "0,0,$GN_SIZE_W,$GN_SIZE_H" 0
+  gn_eval "global.get_window_actors().map(a => a.meta_window).find(w => w.get_title() === 'Lumivo warning — Lumivo').delete(global.get_current_time())" >/dev/null
+  e2e_check "the box closes" e2e_wait_until 5 gn_no_warning || return
+  # A stroke after it: the snip as drawn and the stroke are both kept.
+  local pens
+  pens=$(gn_stored_count '.type == "pen"')
+  gn_activate Lumivo
+  ds_key p
+  ds_drag 1300 700 1500 760
+  e2e_check "a stroke drawn after it is stored" \
+    e2e_wait_until 10 gn_stored_count_is '.type == "pen"' $((pens + 1))
+  e2e_check "beside the snip, still without a picture" \
+    gn_stored_count_is "$gn_snip_without_picture" 1
+  ds_stop_native_window
+}
+
+# The colour picker reads the screen through the desktop portal too: its first use asks, and
+# once allowed the loupe (100 points in from the overlay's left and bottom edges) shows the
+# colour under the pointer.
+gn_loupe_shows() {
+  gn_screenshot "$1" >/dev/null && [ "$(gn_pixel "$E2E_WORK/shot.png" 100 $((GN_SIZE_H - 100)))" = "$2" ]
+}
+
+gn_case_the_colour_pickers_first_use_asks_for_permission() {
+  if ! gn_has_portal_screenshots; then
+    e2e_log "  no screenshots through the desktop portal here (xdg-desktop-portal-gnome is missing)"
+    return
+  fi
+  e2e_check "no answer is kept: GNOME will ask" gn_forget_screenshot_answers || return
+  e2e_check "the pointer is on the first monitor" gn_point_to 960 540 || return
+  e2e_check "a native window is shown" ds_start_native_window "$GN_CLICK_WINDOW" || return
+  e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
+  gn_activate Lumivo
+  ds_click 960 600
+  ds_key super+alt+shift+c
+  e2e_check "colour picking turns on" \
+    e2e_wait_until 10 e2e_log_has "executing Toggle Color Picking Mode" || return
+  e2e_check "GNOME asks whether Lumivo may take screenshots" \
+    e2e_wait_until 15 gn_screenshot_question_open || return
+  e2e_check "the question stands above the overlay" \
+    gn_question_seen_above gnome-colour-pick-question || return
+  gn_answer_question Allow || return
+  e2e_check "the loupe shows the native window's colour, which lies under the pointer" \
+    e2e_wait_until 10 gn_loupe_shows gnome-colour-pick-loupe "32,128,64"
   ds_stop_native_window
 }
 

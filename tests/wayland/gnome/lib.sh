@@ -10,6 +10,12 @@ GN_SIZE_H=1080
 # case scales it.
 GN_SECOND_W=2560
 GN_SECOND_H=1440
+# A third monitor, lower than the first, kept off until a case lays it out in the second's place.
+GN_LOWER_W=1280
+GN_LOWER_H=1024
+# The desktop's background, one colour: "r,g,b" as a picture shows it (for cases.sh).
+# shellcheck disable=SC2034
+GN_DESKTOP_RGB="51,102,204"
 
 # The words that run a command as the session's user with GNOME's environment, in
 # DS_AS_SESSION.
@@ -47,6 +53,13 @@ gn_prepare_user() {
 [org/gnome/shell]
 enabled-extensions=['lumivo-test-session@lumivo.test']
 welcome-dialog-last-shown-version='999'
+
+[org/gnome/desktop/background]
+picture-uri=''
+picture-uri-dark=''
+picture-options='none'
+color-shading-type='solid'
+primary-color='#3366cc'
 SETTINGS
   # mutter's experimental features as given (a list such as "[]"); otherwise the release's own.
   if [ -n "${GN_MUTTER_FEATURES:-}" ]; then
@@ -106,7 +119,8 @@ gn_start_session() {
   local started
   started=$(e2e_now_ms)
   "${DS_AS_SESSION[@]}" gnome-shell --headless --wayland --virtual-monitor "${GN_SIZE_W}x$GN_SIZE_H" \
-    --virtual-monitor "${GN_SECOND_W}x$GN_SECOND_H" >"$E2E_WORK/gnome-shell.log" 2>&1 &
+    --virtual-monitor "${GN_SECOND_W}x$GN_SECOND_H" --virtual-monitor "${GN_LOWER_W}x$GN_LOWER_H" \
+    >"$E2E_WORK/gnome-shell.log" 2>&1 &
   e2e_track $!
   e2e_wait_until 60 gn_shell_answers || { e2e_log "gnome-shell did not start"; return 1; }
   e2e_log "gnome-shell up in $(($(e2e_now_ms) - started)) ms"
@@ -154,16 +168,21 @@ gn_second_scale_is() {
     'BEGIN { d = a - b; exit !(d < 0.001 && d > -0.001) }'
 }
 # Lays the monitors out until the session ends: the first, the primary, at (0, 0) and scale 1;
-# the second to its right at the given scale (one mutter offers for it).
+# the second to its right at the given scale (one mutter offers for it), the third off. Given
+# "lower", the third (at scale 1) takes the second's place, and the second is off.
 gn_apply_monitors() {
-  local first second
-  first=$(gn_mode_of "$GN_SIZE_W" "$GN_SIZE_H") second=$(gn_mode_of "$GN_SECOND_W" "$GN_SECOND_H")
+  local first second=Meta-1 width=$GN_SECOND_W height=$GN_SECOND_H
+  if [ "${2:-}" = lower ]; then
+    second=Meta-2 width=$GN_LOWER_W height=$GN_LOWER_H
+  fi
+  first=$(gn_mode_of "$GN_SIZE_W" "$GN_SIZE_H")
   ds_run gdbus call --session --dest org.gnome.Mutter.DisplayConfig \
     --object-path /org/gnome/Mutter/DisplayConfig --method org.gnome.Mutter.DisplayConfig.ApplyMonitorsConfig \
     "$(gn_display_state | sed -n 's/^(uint32 \([0-9]*\),.*/\1/p')" 1 \
-    "[(0, 0, 1.0, uint32 0, true, [('Meta-0', '$first', @a{sv} {})]), ($GN_SIZE_W, 0, $1, uint32 0, false, [('Meta-1', '$second', @a{sv} {})])]" \
+    "[(0, 0, 1.0, uint32 0, true, [('Meta-0', '$first', @a{sv} {})]), ($GN_SIZE_W, 0, $1, uint32 0, false, [('$second', '$(gn_mode_of "$width" "$height")', @a{sv} {})])]" \
     '@a{sv} {}' >/dev/null || return 1
-  e2e_wait_until 5 gn_second_scale_is "$1" && e2e_wait_until 5 test "$(gn_monitor_rect 0)" = "0,0,$GN_SIZE_W,$GN_SIZE_H"
+  e2e_wait_until 5 gn_second_scale_is "$1" && e2e_wait_until 5 test "$(gn_monitor_rect 0)" = "0,0,$GN_SIZE_W,$GN_SIZE_H" \
+    && e2e_wait_until 5 test "$(gn_eval 'global.display.get_n_monitors()')" = 2
 }
 
 # mutter-input, alive for the whole session. It moves the pointer relative to the first
@@ -203,6 +222,17 @@ gn_activate() {
   e2e_wait_until 5 gn_is_focused "$1"
 }
 gn_is_focused() { [ "$(gn_focused_title)" = "$1" ]; }
+
+# A picture of the whole layout as the shell shows it, kept as E2E_OUTPUT/NAME.png and in
+# E2E_WORK/shot.png: the shell's own screenshot service, which answers any caller of the test
+# session (in its unsafe mode).
+gn_screenshot() {
+  rm -f "$E2E_WORK/shot.png"
+  ds_run gdbus call --session --dest org.gnome.Shell.Screenshot \
+    --object-path /org/gnome/Shell/Screenshot --method org.gnome.Shell.Screenshot.Screenshot \
+    false false "$E2E_WORK/shot.png" >/dev/null || return 1
+  cp "$E2E_WORK/shot.png" "$E2E_OUTPUT/$1.png" && e2e_log "  screenshot $E2E_OUTPUT/$1.png"
+}
 
 ds_lumivo_env() {
   printf '%s\n' WAYLAND_DISPLAY=wayland-0 DISPLAY="$GN_DISPLAY" XAUTHORITY="$GN_XAUTHORITY" HOME="$E2E_HOME"

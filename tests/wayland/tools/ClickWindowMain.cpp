@@ -7,15 +7,19 @@
 // that reaches it; "shown TIME" when it is first exposed; "enter TIME" and "leave TIME" when
 // the pointer enters or leaves it; and "focusin TIME" and "focusout TIME" when it gets or loses
 // the keyboard (TIME: the wall clock's microseconds), so that a test can tell when it is up, and
-// when a window took the pointer or the keyboard from it or gave it back. A
-// Qt window serves on every compositor (foot 1.13 crashes on KWin's virtual outputs).
-//   click-window FILE [stripes]
+// when a window took the pointer or the keyboard from it or gave it back. A Qt window serves on
+// every compositor (foot 1.13 crashes on KWin's virtual outputs). It is maximized, or, given a
+// size ("960x600"), a normal window of that size where the compositor places it, with the
+// desktop around it.
+//   click-window FILE [stripes|WIDTHxHEIGHT]
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRasterWindow>
+#include <QSize>
+#include <QStringList>
 
 #include <chrono>
 #include <cstdio>
@@ -105,8 +109,14 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QGuiApplication::setDesktopFileName(QStringLiteral("native"));
     const bool striped = argc == 3 && std::strcmp(argv[2], "stripes") == 0;
-    if (argc != 2 && !striped) {
-        std::fprintf(stderr, "usage: %s FILE [stripes]\n", argv[0]);
+    QSize size;
+    if (argc == 3 && !striped) {
+        const QStringList parts = QString::fromLocal8Bit(argv[2]).split(u'x');
+        if (parts.size() == 2)
+            size = QSize(parts[0].toInt(), parts[1].toInt());
+    }
+    if (argc > 3 || (argc == 3 && !striped && size.isEmpty())) {
+        std::fprintf(stderr, "usage: %s FILE [stripes|WIDTHxHEIGHT]\n", argv[0]);
         return 2;
     }
     ClickWindow window(QString::fromLocal8Bit(argv[1]), striped);
@@ -114,6 +124,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "click-window: cannot write %s\n", argv[1]);
         return 1;
     }
-    window.showMaximized();
+    if (size.isEmpty()) {
+        window.showMaximized();
+    } else {
+        window.resize(size);
+        window.show();
+    }
     return app.exec();
 }
