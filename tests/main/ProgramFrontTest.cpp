@@ -50,9 +50,9 @@ public:
         unsigned char header[4] = {};
         if (!readAll(reinterpret_cast<char*>(header), sizeof(header)))
             return {};
-        std::string body(std::size_t(header[0]) << 24 | std::size_t(header[1]) << 16
-                | std::size_t(header[2]) << 8 | header[3],
-            '\0');
+        const std::size_t length = std::size_t(header[0]) << 24 | std::size_t(header[1]) << 16
+            | std::size_t(header[2]) << 8 | header[3];
+        std::string body(length, '\0');
         return readAll(body.data(), body.size()) ? body : std::string();
     }
     void answer(char byte) { ASSERT_EQ(::send(peer_->get(), &byte, 1, MSG_NOSIGNAL), 1); }

@@ -42,7 +42,9 @@ TEST(AnnotationTest, ACopyOfATextOwnsItsTextSettings)
 {
     Annotation source = rectangle();
     source.type = AnnotationType::text;
-    source.textProperties = TextProperties { .text = QStringLiteral("first") };
+    TextProperties first;
+    first.text = QStringLiteral("first");
+    source.textProperties = first;
     Annotation copy = source;
     ASSERT_TRUE(copy == source);
 
