@@ -348,7 +348,6 @@ void Coordinator::start()
         annotationManager_->setScreenCapture(
             environment_.screenCapture, windowManager_->window()->windowHandle());
     }
-    keybindingsManager_->loadKeybindings();
 }
 
 QWidget* Coordinator::makeContentView()

@@ -278,3 +278,14 @@ e2e_case_command_line_toggle_works_without_the_programs_own_hot_key() {
   keys_stop_lumivo
 }
 
+# The user's shortcuts are read and the hot keys registered once, while the program is built;
+# the rest of the start registers nothing again.
+e2e_case_each_hot_key_is_registered_once_at_start() {
+  e2e_check "the overlay appears with both hot keys registered" keys_start_lumivo || return
+  e2e_check "the start has shown the window" \
+    e2e_wait_until 10 e2e_log_has "Normal launch, showing window"
+  e2e_count_log 'Registered the global shortcut'
+  e2e_check "two registrations, one for each hot key (were $E2E_LOG_COUNT)" \
+    test "$E2E_LOG_COUNT" -eq 2
+  keys_stop_lumivo
+}
