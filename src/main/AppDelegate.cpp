@@ -11,7 +11,6 @@
 #include "platform/Paths.h"
 #include "platform/ScreenCapture.h"
 #include "services/AnalyticsManager.h"
-#include "services/KeybindingsManager.h"
 #include "services/MetricsManager.h"
 #include "services/UpdateManager.h"
 #include "store/ZoomManager.h"
@@ -197,28 +196,35 @@ void AppDelegate::openFiles(const QStringList& paths)
     pendingPaths_.append(paths);
 }
 
-void AppDelegate::handOver(SingleInstance::Action action, const QStringList& paths)
+HandOverAnswer AppDelegate::handOver(SingleInstance::Action action, const QStringList& paths)
 {
     switch (action) {
     case SingleInstance::Action::open:
         if (paths.isEmpty()) {
             qCInfo(lcAppDelegate) << "A later start had nothing to open: nothing changes";
-            return;
+            return HandOverAnswer::done;
         }
         openFiles(paths);
-        return;
+        return HandOverAnswer::done;
     case SingleInstance::Action::toggleWindow:
     case SingleInstance::Action::togglePassthrough:
-        if (!coordinator_ || !coordinator_->isReady()) {
-            qCInfo(lcAppDelegate) << "A later start asked for" << action << "before start-up ended";
-            return;
-        }
-        coordinator_->keybindingsManager().pressHotKey(
-            QString(action == SingleInstance::Action::toggleWindow
-                    ? KeybindingsManager::globalHotKeyCommandId
-                    : KeybindingsManager::passthroughHotKeyCommandId));
-        return;
+        break;
     }
+    if (!coordinator_ || !coordinator_->isReady()) {
+        qCInfo(lcAppDelegate) << "A later start asked for" << action << "before start-up ended";
+        return HandOverAnswer::stillStarting;
+    }
+    // Asked by name, not pressed: the program's own hot keys have no say.
+    if (action == SingleInstance::Action::toggleWindow) {
+        coordinator_->toggleWindow();
+        return HandOverAnswer::done;
+    }
+    if (!coordinator_->windowManager().isVisible()) {
+        qCInfo(lcAppDelegate) << "A later start asked for passthrough while the overlay is hidden";
+        return HandOverAnswer::overlayHidden;
+    }
+    coordinator_->togglePassthrough();
+    return HandOverAnswer::done;
 }
 
 void AppDelegate::applicationWillTerminate()

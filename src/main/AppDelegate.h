@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/HandOverAnswer.h"
 #include "platform/SingleInstance.h"
 
 #include <QLatin1StringView>
@@ -47,9 +48,12 @@ public:
     void applicationDidFinishLaunching();
     // Documents handed to the program (by a later start): opened now, or queued until ready.
     void openFiles(const QStringList& paths);
-    // What a later start handed over: documents go to openFiles(); a bare start (no documents)
-    // changes nothing; the two hot-key actions run as their hot keys do (not while paused).
-    void handOver(SingleInstance::Action action, const QStringList& paths);
+    // What a later start handed over, and the answer it gets: documents go to openFiles(); a
+    // bare start (no documents) changes nothing; "--toggle" shows or hides the overlay and
+    // "--passthrough" switches passthrough, whatever the program's own hot keys are (none,
+    // paused, or let go while a shortcut is recorded). Refused while the program is still
+    // starting, and passthrough while the overlay is hidden.
+    HandOverAnswer handOver(SingleInstance::Action action, const QStringList& paths);
     // The program ends: every pending save is written first.
     void applicationWillTerminate();
 

@@ -86,7 +86,9 @@ QString CommandLine::usage()
         "  --                   take every argument after it as a document, even one that\n"
         "                       starts with '-' (or name it as ./-name)\n"
         "\n"
-        "Exit status: 0 on success, 1 when Lumivo could not start, 2 for a wrong command line.\n");
+        "Exit status: 0 on success; 1 when Lumivo could not start, or when the running Lumivo\n"
+        "did not do what --toggle or --passthrough asked (it says why); 2 for a wrong command\n"
+        "line.\n");
 }
 
 QString CommandLine::versionText()

@@ -354,7 +354,6 @@ void Coordinator::start()
         annotationManager_->setScreenCapture(
             environment_.screenCapture, windowManager_->window()->windowHandle());
     }
-    keybindingsManager_->loadKeybindings();
 }
 
 QWidget* Coordinator::makeContentView()

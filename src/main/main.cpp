@@ -4,6 +4,7 @@
 #include "platform/AppIdentity.h"
 #include "platform/Defaults.h"
 #include "platform/DesktopSession.h"
+#include "platform/HandOverAnswer.h"
 #include "platform/LayerShellRoute.h"
 #include "platform/Logging.h"
 #include "platform/LoginItemManager.h"
@@ -133,10 +134,12 @@ extern "C" __attribute__((visibility("default"))) int lumivoProgramMain(int argc
     // A later start hands its command line to the running program before anything of its own
     // starts (no GUI, no log): a desktop's hot key that runs "lumivo --toggle" answers sooner.
     // The copy an update started waits for its predecessor to go instead.
-    if (!arguments.afterUpdate
-        && SingleInstance::send(SingleInstance::defaultServerName(), arguments.action,
-            arguments.documentPaths, SingleInstance::handOverTimeoutMilliseconds))
-        return EXIT_SUCCESS;
+    if (!arguments.afterUpdate) {
+        if (const std::optional<HandOverAnswer> answer
+            = SingleInstance::send(SingleInstance::defaultServerName(), arguments.action,
+                arguments.documentPaths, SingleInstance::handOverTimeoutMilliseconds))
+            return laterStartExitStatus(*answer);
+    }
 
     if (!choosePlatform())
         return EXIT_FAILURE;
@@ -180,7 +183,7 @@ extern "C" __attribute__((visibility("default"))) int lumivoProgramMain(int argc
     switch (instance.start(arguments.action, arguments.documentPaths)) {
     case SingleInstance::Role::handedOver:
         qCInfo(lcMain) << "Handed the command line to the running instance";
-        return EXIT_SUCCESS;
+        return laterStartExitStatus(instance.answer());
     case SingleInstance::Role::failed:
         qCWarning(lcMain) << "Running without a single-instance socket";
         break;
@@ -194,7 +197,9 @@ extern "C" __attribute__((visibility("default"))) int lumivoProgramMain(int argc
 
     AppDelegate delegate(std::move(arguments), StatePersistence::shared(), Defaults::shared(),
         LoginItemManager::shared());
-    QObject::connect(&instance, &SingleInstance::received, &delegate, &AppDelegate::handOver);
+    instance.setHandler([&delegate](SingleInstance::Action action, const QStringList& paths) {
+        return delegate.handOver(action, paths);
+    });
     QObject::connect(
         &app, &QCoreApplication::aboutToQuit, &delegate, &AppDelegate::applicationWillTerminate);
     QObject::connect(&delegate, &AppDelegate::startupFailed, &app, [](const QString& message) {

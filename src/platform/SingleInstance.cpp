@@ -12,6 +12,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QThread>
 #include <QtEndian>
 
@@ -26,7 +27,6 @@ Q_LOGGING_CATEGORY(lcSingleInstance, "app.lumivo.SingleInstance")
 namespace {
 
 constexpr int headerBytes = 4;
-constexpr char acknowledgement = 1;
 
 using Action = SingleInstance::Action;
 
@@ -117,8 +117,11 @@ SingleInstance::Role SingleInstance::start(Action action, const QStringList& pat
 {
     // Two starts at the same moment: one listens, the other finds it on its second try.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        if (send(serverName_, action, paths, handOverTimeoutMilliseconds))
+        if (const std::optional<HandOverAnswer> answer
+            = send(serverName_, action, paths, handOverTimeoutMilliseconds)) {
+            answer_ = *answer;
             return Role::handedOver;
+        }
         // A socket is taken for stale only once a second look found nobody behind it.
         if (listen(attempt > 0))
             return Role::primary;
@@ -136,7 +139,7 @@ QString SingleInstance::socketPath(const QString& serverName)
     return QDir::cleanPath(QDir::tempPath()) + u'/' + serverName;
 }
 
-bool SingleInstance::send(
+std::optional<HandOverAnswer> SingleInstance::send(
     const QString& serverName, Action action, const QStringList& paths, int timeoutMs)
 {
     const QByteArray path = QFile::encodeName(socketPath(serverName));
@@ -146,17 +149,17 @@ bool SingleInstance::send(
             std::string_view(message.constData(), size_t(message.size())), timeoutMs);
     switch (result.outcome) {
     case LocalSocketClient::Outcome::answered:
-        return result.answer == acknowledgement;
+        return handOverAnswerOf(result.answer);
     case LocalSocketClient::Outcome::nobodyListens:
-        return false;
+        return std::nullopt;
     case LocalSocketClient::Outcome::notTaken:
         qCWarning(lcSingleInstance) << "The running instance did not take the message";
-        return false;
+        return std::nullopt;
     case LocalSocketClient::Outcome::notAnswered:
         qCWarning(lcSingleInstance) << "The running instance did not answer";
-        return false;
+        return std::nullopt;
     }
-    return false;
+    return std::nullopt;
 }
 
 bool SingleInstance::listen(bool replaceStaleSocket)
@@ -212,12 +215,18 @@ void SingleInstance::readMessage(QLocalSocket* socket)
         socket->abort();
         return;
     }
-    socket->putChar(acknowledgement);
-    socket->flush();
-    socket->disconnectFromServer();
     qCInfo(lcSingleInstance) << "Received" << message->action << "with" << message->paths.size()
                              << "paths from a later start";
+    // The later start waits for the outcome, which it tells its user.
+    const QPointer<QLocalSocket> asker(socket);
+    const HandOverAnswer answer
+        = handler_ ? handler_(message->action, message->paths) : HandOverAnswer::done;
     emit received(message->action, message->paths);
+    if (!asker)
+        return;
+    asker->putChar(char(answer));
+    asker->flush();
+    asker->disconnectFromServer();
 }
 
 bool SingleInstance::waitUntilGone(const QString& serverName, int timeoutMs)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "platform/HandOverAnswer.h"
 #include "platform/InstanceSocket.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 
 class QLocalServer;
 class QLocalSocket;
@@ -14,9 +18,10 @@ class QLocalSocket;
 //
 // A hand-over is one message: a 4-byte big-endian length, then JSON as UTF-8 text: an array of
 // document paths (opening them; the only form older starts send, so a plain open is still sent
-// so), or an object {"action": "open" | "toggle" | "passthrough", "paths": [...]}. The receiver
-// answers one byte once it has taken the message. A message longer than maxMessageBytes, or
-// one of another shape, is refused and logged.
+// so), or an object {"action": "open" | "toggle" | "passthrough", "paths": [...]}. A message
+// longer than maxMessageBytes, or
+// one of another shape, is refused and logged. The receiver carries the message out (the handler)
+// and then answers one byte, a HandOverAnswer: done, or why it did not.
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -30,7 +35,7 @@ public:
 
     enum class Role {
         primary, // this process is the one instance and listens now
-        handedOver, // another instance took the paths; this one should end
+        handedOver, // another instance took the paths (answer() says how); this one should end
         failed, // neither listening nor handing over worked (logged)
     };
 
@@ -39,8 +44,14 @@ public:
     // How long a later start waits for the running one to answer.
     static constexpr int handOverTimeoutMilliseconds = InstanceSocket::handOverTimeoutMilliseconds;
 
+    // What the primary instance does with a later start's message, and its answer.
+    using Handler = std::function<HandOverAnswer(Action action, const QStringList& paths)>;
+
     explicit SingleInstance(QString serverName, QObject* parent = nullptr);
     ~SingleInstance() override;
+
+    // Without a handler every message is answered as done.
+    void setHandler(Handler handler) { handler_ = std::move(handler); }
 
     // The socket of this user's instance on this display (InstanceSocket::currentPath()); empty
     // when that path is too long for any socket.
@@ -51,16 +62,19 @@ public:
     // returns at once.
     Role start(Action action, const QStringList& paths);
     Role start(const QStringList& paths) { return start(Action::open, paths); }
+    // The running instance's answer after start() handed over.
+    HandOverAnswer answer() const { return answer_; }
 
     // The socket's file: the name itself when it is a path, else in the temporary folder.
     static QString socketPath(const QString& serverName);
 
-    // A later start's message, sent to the running instance; true once it answered. It needs
-    // no application object nor event loop (plain blocking socket calls), so a later start can
-    // hand over before starting anything else.
-    static bool send(
+    // A later start's message, sent to the running instance; its answer once it took the message
+    // (none: nobody took it). It needs no application object nor event loop (plain blocking
+    // socket calls), so a later start can hand over before starting anything else.
+    static std::optional<HandOverAnswer> send(
         const QString& serverName, Action action, const QStringList& paths, int timeoutMs);
-    static bool sendPaths(const QString& serverName, const QStringList& paths, int timeoutMs)
+    static std::optional<HandOverAnswer> sendPaths(
+        const QString& serverName, const QStringList& paths, int timeoutMs)
     {
         return send(serverName, Action::open, paths, timeoutMs);
     }
@@ -69,7 +83,8 @@ public:
     static bool waitUntilGone(const QString& serverName, int timeoutMs);
 
 signals:
-    // What a later start handed over: the action, and its paths in its order (possibly none).
+    // What a later start handed over: the action, and its paths in its order (possibly none);
+    // once the handler has carried it out.
     void received(SingleInstance::Action action, const QStringList& paths);
 
 private:
@@ -79,4 +94,6 @@ private:
 
     QString serverName_;
     QLocalServer* server_ = nullptr;
+    Handler handler_;
+    HandOverAnswer answer_ = HandOverAnswer::done;
 };

@@ -80,6 +80,8 @@ struct AIManager::Run {
     Stage stage = Stage::capturing;
     bool cancelled = false;
     bool isAnnotationProcessed = false;
+    // The answer was handed over and made at least one item.
+    bool madeItems = false;
     AIRequest::Prepared request;
     AIAnswerReader reader;
     std::unique_ptr<HttpLineStream> stream;
@@ -246,7 +248,8 @@ void AIManager::prepared(quint64 number, AIRequest::Prepared request)
             if (!waiting || waiting->stage != Stage::readingKey)
                 return;
             if (!key) {
-                failRun(*waiting, QStringLiteral("API request failed: No API key is set (Settings)"));
+                failRun(
+                    *waiting, QStringLiteral("API request failed: No API key is set (Settings)"));
                 return;
             }
             send(*waiting, url, *key);
@@ -347,6 +350,15 @@ void AIManager::endReading(Run& run)
 
 void AIManager::finishRun(Run& run)
 {
+    // An answer that made nothing ends as a failure, also one that held no text at all.
+    if (!run.madeItems) {
+        if (isShown(&run))
+            reportNoItems();
+        else
+            addDebugMessage(QStringLiteral("ERROR: ") + QString::fromLatin1(noItemsMessage));
+        endRun(run.number);
+        return;
+    }
     if (isShown(&run)) {
         setStatusMessage(QStringLiteral("Complete"));
         setIsProcessing(false);
@@ -414,28 +426,41 @@ void AIManager::handOver(Run* run, const QString& answer)
     if (run)
         run->isAnnotationProcessed = true;
     const bool shown = isShown(run);
-    if (shown) {
+    if (shown)
         setStatusMessage(QStringLiteral("Creating annotations..."));
-        // The cleaned answer is shown once this returns, after the last text update.
-        QMetaObject::invokeMethod(
-            this,
-            [this, number = run ? run->number : shownRun_,
-                display = AIAnnotationExtraction::cleanResponseTextForDisplay(answer)] {
-                if (number == shownRun_)
-                    setResponseText(display);
-            },
-            Qt::QueuedConnection);
-    }
     const AIAnnotationExtraction::Extraction extraction
         = AIAnnotationExtraction::extractAnnotationArray(answer);
     addDebugMessages(extraction.debugLines);
-    if (extraction.objects)
-        createAnnotations(*extraction.objects);
-    if (shown)
+    const size_t made = extraction.objects ? createAnnotations(*extraction.objects) : 0;
+    if (run)
+        run->madeItems = made > 0;
+    if (!shown)
+        return;
+    // Shown once this returns, after the last text update. Only an answer that made items has
+    // its annotation block replaced by the note that it was processed: otherwise the user reads
+    // what came.
+    QMetaObject::invokeMethod(
+        this,
+        [this, number = run ? run->number : shownRun_,
+            display
+            = made > 0 ? AIAnnotationExtraction::cleanResponseTextForDisplay(answer) : answer] {
+            if (number == shownRun_)
+                setResponseText(display);
+        },
+        Qt::QueuedConnection);
+    if (made > 0)
         setStatusMessage(QStringLiteral("Annotations created"));
+    else if (!run)
+        reportNoItems();
 }
 
-void AIManager::createAnnotations(const std::vector<nlohmann::json>& objects)
+void AIManager::reportNoItems()
+{
+    handleError(QString::fromLatin1(noItemsMessage));
+    setStatusMessage(QString::fromLatin1(noItemsMessage));
+}
+
+size_t AIManager::createAnnotations(const std::vector<nlohmann::json>& objects)
 {
     addDebugMessage(QStringLiteral("Creating %1 annotations").arg(objects.size()));
     AnnotationManager& store = peers_.annotationManager;
@@ -461,10 +486,11 @@ void AIManager::createAnnotations(const std::vector<nlohmann::json>& objects)
         addDebugMessage(QStringLiteral("Only the first %1 annotations were created")
                             .arg(maximumAnnotationsPerAnswer));
     }
+    const size_t made = added->items.size();
     // A batch that made nothing leaves no step that would undo nothing.
-    if (added->items.empty())
-        return;
-    registerUndoStep(store.undoManager(), &store, addedItemsStep(store, std::move(added)));
+    if (made > 0)
+        registerUndoStep(store.undoManager(), &store, addedItemsStep(store, std::move(added)));
+    return made;
 }
 
 AIRequest::AppMetadata AIManager::getAppMetadata(QWindow* window) const

@@ -84,9 +84,15 @@ public:
     // The longest wait for data from the service.
     void setTransferTimeout(int milliseconds) { transferTimeoutMs_ = milliseconds; }
 
+    // What the page says of an answer from which no item could be made, as its error and its
+    // status: the answer's text stays, which hides the error box.
+    static constexpr const char* noItemsMessage
+        = "The answer held no annotations Lumivo could read";
+
     // The answer's final handling, for tests of the extraction and the batch: finds the
     // annotation array, adds its items to the board as one undo step, and shows the answer
-    // without its JSON.
+    // without its JSON; an answer that made nothing is shown as it came, with noItemsMessage
+    // as the error.
     void processAnnotations(const QString& answer) { handOver(nullptr, answer); }
 
 signals:
@@ -125,12 +131,16 @@ private:
     void streamFailed(quint64 number, const HttpLineStream::Failure& failure);
     // The end of the answer: hands it over once, when it has text.
     void endReading(Run& run);
+    // The answer ended: complete when it made items, else the run fails with noItemsMessage.
     void finishRun(Run& run);
+    // An answer that made nothing: noItemsMessage as the error and as the status.
+    void reportNoItems();
     // The run ends with the error: shown as the page's error, else as a debug line.
     void failRun(Run& run, const QString& message);
     // Makes the answer's items; a null run stands for the shown one.
     void handOver(Run* run, const QString& answer);
-    void createAnnotations(const std::vector<nlohmann::json>& objects);
+    // The number of items made, all in one undo step.
+    size_t createAnnotations(const std::vector<nlohmann::json>& objects);
     AIRequest::AppMetadata getAppMetadata(QWindow* window) const;
 
     // "[HH:mm:ss.zzz] message" lines, published once per call, and the messages to the log (but

@@ -94,10 +94,11 @@ public:
     // Pauses or resumes the command's hot key: the window system's presses and the desktop's
     // (pressHotKey()) do nothing while paused. A new registration starts unpaused.
     void setHotKeyPaused(const QString& commandId, bool paused);
-    // The desktop's own route (its shortcut portal, or a later start's "--toggle" and
-    // "--passthrough") pressed the hot key of the command: posts its notification as the window
-    // system's press does, whether or not the X server holds the combination, and does nothing
-    // while the hot key is off (no key), paused or being recorded. False when nothing ran.
+    // The desktop's shortcut portal pressed the hot key of the command: posts its notification
+    // as the window system's press does, whether or not the X server holds the combination, and
+    // does nothing while the hot key is off (no key), paused or being recorded. False when
+    // nothing ran. (A later start's "--toggle" and "--passthrough" are requests by name, which
+    // the application delegate runs whatever the keys are.)
     bool pressHotKey(const QString& commandId);
     // Starts the desktop's route with the shortcuts the portal is asked to bind
     // (portalShortcuts()); each of its activations presses the command's hot key. The route

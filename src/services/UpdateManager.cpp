@@ -106,6 +106,9 @@ void UpdateManager::checkForUpdates(
     Completion completion, std::function<void(const QString&)> reportFailure)
 {
     qCDebug(lcUpdateManager) << "Checking for updates";
+    // What an earlier download attempt ended with belongs to that attempt, not to this check.
+    if (!isDownloading_ && !isInstalling_)
+        setErrorMessage({});
     setChecking(true);
     sendEvent(QStringLiteral("check_for_updates_started"),
         nlohmann::json { { "current_version", currentVersion().toStdString() },

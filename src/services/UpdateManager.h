@@ -29,7 +29,8 @@ class QNetworkAccessManager;
 // version, publishes what it learnt, downloads the package of a newer one, checks its SHA-256,
 // puts its folder in place of the running copy (InstallRoot) and starts the new copy with
 // afterUpdateArgument. Failures of an attempt the user started are published as errorMessage
-// and announced with updateFailed(); automatic checks fail silently. The published properties
+// (until the next attempt or check) and announced with updateFailed(); automatic checks fail
+// silently. The published properties
 // change on the main thread only; downloads stream on the main thread in small slices, and
 // hashing, unpacking, copying, the update log of a relaunch and starting the new copy run on
 // workers. One instance per process, made by the composition root.

@@ -26,6 +26,28 @@ constexpr qint64 sliceBytes = 64 * 1024;
 // A downloaded file is read back for its digest in slices of this size, on a worker.
 constexpr qint64 digestSliceBytes = 1024 * 1024;
 
+// Why the transfer of the package failed; empty when it arrived whole. An HTTP error page is
+// saved like a package and fails the checksum; a redirect ends here only when its target was
+// refused; a body that stopped short of its announced length, or whose transfer broke off, is
+// incomplete.
+QString transferFailure(const QNetworkReply& reply, qint64 received)
+{
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool redirect = status.toInt() >= 300 && status.toInt() < 400;
+    const bool failed = reply.error() != QNetworkReply::NoError;
+    if (failed && (status.isNull() || redirect))
+        return redirect ? QStringLiteral("Insecure download URL") : reply.errorString();
+    const QVariant announced = reply.header(QNetworkRequest::ContentLengthHeader);
+    if (announced.isValid() && received < announced.toLongLong()) {
+        return QStringLiteral("The download was incomplete: %1 of %2 bytes arrived")
+            .arg(received)
+            .arg(announced.toLongLong());
+    }
+    if (failed && status.toInt() >= 200 && status.toInt() < 300)
+        return QStringLiteral("The download was incomplete: ") + reply.errorString();
+    return {};
+}
+
 } // namespace
 
 void UpdateManager::downloadAndInstallUpdate()
@@ -117,17 +139,14 @@ void UpdateManager::readDownload()
 void UpdateManager::finishDownload()
 {
     Download& download = *download_;
+    // What the reply still holds is part of the download.
+    if (download.reply && download.failure.isEmpty())
+        readDownload();
     QString failure = download.failure;
     if (download.reply) {
         download.reply->deleteLater();
-        const QVariant status = download.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const bool redirect = status.toInt() >= 300 && status.toInt() < 400;
-        // An HTTP error page is saved like a package and fails the checksum; a redirect ends
-        // here only when its target was refused.
-        if (failure.isEmpty() && download.reply->error() != QNetworkReply::NoError
-            && (status.isNull() || redirect))
-            failure = redirect ? QStringLiteral("Insecure download URL")
-                               : download.reply->errorString();
+        if (failure.isEmpty())
+            failure = transferFailure(*download.reply, download.received);
     }
     setDownloading(false);
     if (!failure.isEmpty()) {

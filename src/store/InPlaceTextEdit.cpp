@@ -129,7 +129,7 @@ void InPlaceTextEdit::updateAnnotationText(
     if (!isZeroOrFullTurn(changed.rotation))
         box = QRectF(center.x() - measured.width() / 2, center.y() - measured.height() / 2,
             measured.width(), measured.height());
-    if (const std::optional<double> width = finiteExtent(properties.width))
+    if (const std::optional<double> width = fixedTextWidth(properties))
         box.setWidth(*width);
     if (const std::optional<double> height = finiteExtent(properties.height)) {
         if (changed.isFlippedVertically)
@@ -228,7 +228,7 @@ void InPlaceTextEdit::updateTextBoundsPreservingRotation(qsizetype index)
     double width = measured.width();
     double height = measured.height();
     if (changed.textProperties) {
-        width = finiteExtent(properties.width).value_or(width);
+        width = fixedTextWidth(properties).value_or(width);
         height = finiteExtent(properties.height).value_or(height);
     }
     changed.bounds = QRectF(center.x() - width / 2, center.y() - height / 2, width, height);

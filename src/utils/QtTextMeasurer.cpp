@@ -50,7 +50,8 @@ void QtTextMeasurer::layOutParagraph(QTextLayout& layout, const QString& paragra
     double lineWidth = kUnboundedLineWidth;
     if (wrapWidth) {
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        const double width = std::isfinite(*wrapWidth) ? std::max(*wrapWidth, 0.0) : 0.0;
+        // A negative width wraps at its size, as the text's frame is drawn.
+        const double width = std::isfinite(*wrapWidth) ? std::abs(*wrapWidth) : 0.0;
         lineWidth = std::min(width / layoutScale(font), kUnboundedLineWidth);
     } else {
         option.setWrapMode(QTextOption::NoWrap);

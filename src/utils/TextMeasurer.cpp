@@ -26,6 +26,16 @@ std::optional<double> finiteValue(const std::optional<double>& value)
     return std::nullopt;
 }
 
+} // namespace
+
+std::optional<double> fixedTextWidth(const TextProperties& properties)
+{
+    const std::optional<double> width = finiteValue(properties.width);
+    return width ? std::optional<double>(std::abs(*width)) : std::nullopt;
+}
+
+namespace {
+
 bool isLineBreak(char16_t c)
 {
     return c == u'\n' || c == u'\r' || c == u'\v' || c == u'\f' || c == u'\u0085' || c == u'\u2028'
@@ -125,12 +135,12 @@ QSizeF measureTextSize(const TextMeasurer& measurer, const TextProperties& prope
     const double base = baseLineHeight(measurer, font);
     const double spacing = lineSpacing(properties.lineHeight, base);
     const QStringList lines = splitTextLines(text);
-    const std::optional<double> fixedWidth = finiteValue(properties.width);
+    const std::optional<double> fixedWidth = fixedTextWidth(properties);
 
     double width = 0;
     double height = 0;
     if (fixedWidth) {
-        const double wrapWidth = std::max(*fixedWidth, 0.0);
+        const double wrapWidth = *fixedWidth;
         const std::vector<double> counts = measuredLines(lines.size(), [&](qsizetype i) {
             return double(std::max(1, measurer.wrappedLineCount(lines.at(i), font, wrapWidth)));
         });
@@ -235,13 +245,13 @@ bool updateTextBoundsPreservingPosition(Annotation& annotation,
     double height = 0;
     if (properties.text.isEmpty()) {
         // Nothing to lay out: one empty line.
-        width = finiteValue(properties.width).value_or(10);
+        width = fixedTextWidth(properties).value_or(10);
         height = finiteValue(properties.height)
                      .value_or(baseLineHeight(measurer, createFont(properties)));
     } else {
         const QRectF measured = calculateTextBounds(measurer, QPointF(), properties,
             annotation.isFlippedHorizontally, annotation.isFlippedVertically);
-        width = finiteValue(properties.width).value_or(measured.width());
+        width = fixedTextWidth(properties).value_or(measured.width());
         height = finiteValue(properties.height).value_or(measured.height());
     }
 

@@ -48,6 +48,11 @@ double baseLineHeight(const TextMeasurer& measurer, const QFont& font);
 // absent, lineHeight − 0.2 b from 0.2 b up, a steep tightening below that, 0.1 − b at 0 or less.
 double lineSpacing(std::optional<double> lineHeight, double baseLineHeight);
 
+// The width a text of fixed width wraps at and is framed to: its stored width's size, as a
+// stored negative width shows at its absolute value; none for a text of automatic width or a
+// width that is not a finite number.
+std::optional<double> fixedTextWidth(const TextProperties& properties);
+
 // The size of the box of a text, before placement and rounding: width and height by the
 // text's sizing mode (fixed width wraps; automatic width grows with the widest line), the fixed
 // height when there is one, and an empty text measured as one space and at least 10 wide.

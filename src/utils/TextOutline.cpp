@@ -76,13 +76,6 @@ GlyphOutlineCache& glyphOutlines()
     return cache;
 }
 
-std::optional<double> finiteValue(const std::optional<double>& value)
-{
-    if (value && std::isfinite(*value))
-        return value;
-    return std::nullopt;
-}
-
 double lineStart(TextAlignment alignment, double frameWidth, double lineWidth)
 {
     switch (alignment) {
@@ -171,7 +164,6 @@ template <typename Visit>
 FrameLayout layOutFrame(const TextProperties& properties, double frameWidth, Visit&& visit,
     const std::optional<std::pair<double, double>>& band = std::nullopt)
 {
-    const std::optional<double> fixedWidth = finiteValue(properties.width);
     const QtTextMeasurer measurer;
     const QFont font = createFont(properties);
     FrameLayout frame;
@@ -180,9 +172,8 @@ FrameLayout layOutFrame(const TextProperties& properties, double frameWidth, Vis
     frame.base = baseLineHeight(measurer, font);
     frame.descent = -measurer.lineMetrics(font).descender;
     const double spacing = lineSpacing(properties.lineHeight, frame.base);
-    // Measuring wraps at the fixed width as stored (a negative one at 0).
-    const std::optional<double> wrapWidth
-        = fixedWidth ? std::optional<double>(std::max(*fixedWidth, 0.0)) : std::nullopt;
+    // Wrapped as measuring wraps: at the fixed width's size.
+    const std::optional<double> wrapWidth = fixedTextWidth(properties);
 
     const QString& text = properties.text;
     double top = 0;
@@ -226,8 +217,7 @@ FrameLayout layOutFrame(const TextProperties& properties, double frameWidth, Vis
 
 QSizeF frameSizeOf(const Annotation& annotation, const TextProperties& properties)
 {
-    const std::optional<double> fixedWidth = finiteValue(properties.width);
-    return { fixedWidth ? std::abs(*fixedWidth) : annotation.bounds.width(),
+    return { fixedTextWidth(properties).value_or(annotation.bounds.width()),
         annotation.bounds.height() };
 }
 

@@ -100,7 +100,10 @@ TEST(KeyringTest, APromptRunWithDebugLogsSendsTheKeyButWritesItNowhere)
 
     FakeHttpServer server;
     ASSERT_TRUE(server.start());
-    server.setReplies({ FakeHttpServer::events({ R"({"type":"message_stop"})" }) });
+    // An answer with one item, so that the run ends complete.
+    server.setReplies({ FakeHttpServer::events(
+        { R"({"type":"content_block_delta","delta":{"type":"text_delta","text":"[{\"type\":\"rectangle\",\"x\":1,\"y\":2,\"width\":3,\"height\":4}]"}})",
+            R"({"type":"message_stop"})" }) });
     Defaults defaults(QDir::home().filePath(QStringLiteral(".config/lumivo/defaults.ini")));
     defaults.setString(DefaultsKey::aiEndpoint, server.url().toString());
     defaults.setBool(DefaultsKey::allowHttpLoopback, true);

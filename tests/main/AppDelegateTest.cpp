@@ -2,6 +2,7 @@
 
 #include "main/AppDelegate.h"
 #include "platform/LoginItemManager.h"
+#include "services/KeybindingsManager.h"
 #include "ui/window/WindowManager.h"
 
 #include <QSignalSpy>
@@ -75,31 +76,56 @@ TEST_F(AppDelegateTest, DocumentsQueuedAtStartAreOpenedWhenReadyInsteadOfTheFirs
     EXPECT_FALSE(defaults.boolValue(DefaultsKey::hasShownOnboardingV2));
 }
 
-TEST_F(AppDelegateTest, LaterStartsRunTheHotKeyCommandsAndABareOneChangesNothing)
+// "--toggle" and "--passthrough" are asked by name, not pressed: they act with no key for either
+// command, while a shortcut is recorded and with the passthrough key paused; what cannot be done
+// is refused with its reason, and a bare later start changes nothing.
+TEST_F(AppDelegateTest, LaterStartsShowHideAndSwitchPassthroughWhateverTheHotKeys)
 {
+    writeConfigFile(QStringLiteral("keybindings.json"),
+        R"({"toggle_window_visibility":{"key":""},"toggle_pass_through":{"key":""}})");
     const auto delegate = start({});
     WindowManager& windows = delegate->coordinator()->windowManager();
+    KeybindingsManager& keybindings = delegate->coordinator()->keybindingsManager();
     ASSERT_TRUE(windows.isVisible());
+    ASSERT_EQ(hotKeys.heldCount(), 0u);
     using Action = SingleInstance::Action;
     struct Step {
         Action action;
+        HandOverAnswer answer;
         bool visibleAfter;
         bool passthroughAfter;
+        bool recording = false; // a shortcut is being recorded meanwhile
     };
     const Step steps[] = {
-        { Action::open, true, false }, // a bare start: no document, nothing changes
-        { Action::togglePassthrough, true, true },
-        { Action::togglePassthrough, true, false },
-        { Action::toggleWindow, false, false },
-        // While the overlay is hidden the passthrough hot key is paused, whoever presses it.
-        { Action::togglePassthrough, false, false },
-        { Action::toggleWindow, true, false },
+        { Action::open, HandOverAnswer::done, true, false }, // a bare start: nothing changes
+        { Action::togglePassthrough, HandOverAnswer::done, true, true },
+        { Action::togglePassthrough, HandOverAnswer::done, true, false },
+        { Action::toggleWindow, HandOverAnswer::done, false, false },
+        // A hidden overlay has no passthrough to switch: the later start is told so.
+        { Action::togglePassthrough, HandOverAnswer::overlayHidden, false, false },
+        { Action::toggleWindow, HandOverAnswer::done, true, false },
+        { Action::togglePassthrough, HandOverAnswer::done, true, true, true },
+        { Action::togglePassthrough, HandOverAnswer::done, true, false, true },
+        { Action::toggleWindow, HandOverAnswer::done, false, false, true },
+        { Action::toggleWindow, HandOverAnswer::done, true, false, true },
     };
     for (const Step& step : steps) {
-        delegate->handOver(step.action, {});
-        EXPECT_EQ(windows.isVisible(), step.visibleAfter) << int(step.action);
-        EXPECT_EQ(windows.isPassthroughMode(), step.passthroughAfter) << int(step.action);
+        SCOPED_TRACE(int(&step - steps));
+        keybindings.setIsRecordingHotKey(step.recording);
+        EXPECT_EQ(delegate->handOver(step.action, {}), step.answer);
+        EXPECT_EQ(windows.isVisible(), step.visibleAfter);
+        EXPECT_EQ(windows.isPassthroughMode(), step.passthroughAfter);
     }
+}
+
+// Before the composition root is ready nothing can be shown: the later start is told to wait.
+TEST_F(AppDelegateTest, ARequestBeforeStartUpIsRefusedAsStillStarting)
+{
+    AppDelegate delegate({}, persistence, defaults, loginItems);
+    EXPECT_EQ(
+        delegate.handOver(SingleInstance::Action::toggleWindow, {}), HandOverAnswer::stillStarting);
+    EXPECT_EQ(delegate.handOver(SingleInstance::Action::togglePassthrough, {}),
+        HandOverAnswer::stillStarting);
 }
 
 } // namespace

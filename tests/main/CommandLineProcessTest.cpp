@@ -168,4 +168,27 @@ TEST_F(CommandLineProcessTest, ALaterStartHandsOverWithoutStartingItsOwnGui)
         check(c, received);
 }
 
+// What the running program refuses ends the later start in error, with the reason on standard
+// error: through the small front ("--passthrough" alone) and through the program proper.
+TEST_F(CommandLineProcessTest, ARequestTheRunningProgramRefusesEndsInErrorSayingWhy)
+{
+    SingleInstance running(serverName());
+    ASSERT_EQ(running.start({}), SingleInstance::Role::primary);
+    running.setHandler([](Action action, const QStringList&) {
+        return action == Action::togglePassthrough ? HandOverAnswer::overlayHidden
+                                                   : HandOverAnswer::stillStarting;
+    });
+    QSignalSpy received(&running, &SingleInstance::received);
+    const QString hidden = QStringLiteral(
+        "lumivo: the overlay is hidden, and passthrough works only while it is shown");
+    const QString starting = QStringLiteral("lumivo: the running Lumivo is still starting");
+    const ProcessCase cases[] = {
+        { { "--passthrough" }, 1, {}, hidden, Received { Action::togglePassthrough, {} } },
+        { { "--passthrough", "--" }, 1, {}, hidden, Received { Action::togglePassthrough, {} } },
+        { { "--toggle" }, 1, {}, starting, Received { Action::toggleWindow, {} } },
+    };
+    for (const ProcessCase& c : cases)
+        check(c, received);
+}
+
 } // namespace

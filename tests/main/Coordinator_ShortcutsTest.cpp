@@ -62,6 +62,17 @@ TEST_F(CoordinatorTest, ABuiltInComboRunsByItsShortcutThroughTheStore)
     }));
 }
 
+// The user's shortcuts are read while the commands are registered; the start registers nothing
+// again.
+TEST_F(CoordinatorTest, EachHotKeyIsRegisteredOnceAtStart)
+{
+    Coordinator coordinator(environment());
+    coordinator.start();
+    EXPECT_EQ(hotKeys.registrations, 2);
+    EXPECT_TRUE(hotKeys.holds(keyF, control));
+    EXPECT_TRUE(hotKeys.holds(keyA, control));
+}
+
 TEST_F(CoordinatorTest, ThePassthroughHotKeyWorksOnlyWhileTheOverlayIsShown)
 {
     Coordinator coordinator(environment());

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstring>
 #include <future>
+#include <optional>
 #include <string>
 
 #include <sys/socket.h>
@@ -114,8 +115,9 @@ TEST_F(ProgramFrontTest, TheRunningProgramTakesEachHotKeysAction)
     for (const Case& test : cases) {
         SCOPED_TRACE(std::string(test.action));
         received.clear();
-        EXPECT_TRUE(
-            runBeside([this, &test] { return ProgramFront::handOver(path, test.action, 2000); }));
+        EXPECT_EQ(
+            runBeside([this, &test] { return ProgramFront::handOver(path, test.action, 2000); }),
+            HandOverAnswer::done);
         ASSERT_EQ(received.size(), 1);
         EXPECT_EQ(received.first().at(0).value<SingleInstance::Action>(), test.taken);
         EXPECT_TRUE(received.first().at(1).toStringList().isEmpty());
@@ -124,7 +126,7 @@ TEST_F(ProgramFrontTest, TheRunningProgramTakesEachHotKeysAction)
 
 TEST_F(ProgramFrontTest, WithoutARunningProgramNothingIsHandedOver)
 {
-    EXPECT_FALSE(ProgramFront::handOver(path, "toggle", 2000));
+    EXPECT_EQ(ProgramFront::handOver(path, "toggle", 2000), std::nullopt);
 }
 
 TEST_F(ProgramFrontTest, AnAnswerOtherThanTheAcknowledgementIsNoHandOver)
@@ -135,7 +137,18 @@ TEST_F(ProgramFrontTest, AnAnswerOtherThanTheAcknowledgementIsNoHandOver)
         std::launch::async, [this] { return ProgramFront::handOver(path, "toggle", 2000); });
     EXPECT_EQ(listener.takeMessage(), R"({"action":"toggle","paths":[]})");
     listener.answer(0);
-    EXPECT_FALSE(handedOver.get());
+    EXPECT_EQ(handedOver.get(), std::nullopt);
+}
+
+TEST_F(ProgramFrontTest, ARefusalIsAHandOverThatSaysWhy)
+{
+    HandListener listener(path);
+    ASSERT_TRUE(listener.listening());
+    auto handedOver = std::async(
+        std::launch::async, [this] { return ProgramFront::handOver(path, "passthrough", 2000); });
+    EXPECT_EQ(listener.takeMessage(), R"({"action":"passthrough","paths":[]})");
+    listener.answer(char(HandOverAnswer::overlayHidden));
+    EXPECT_EQ(handedOver.get(), HandOverAnswer::overlayHidden);
 }
 
 TEST_F(ProgramFrontTest, AnAnswerThatComesLateButInTimeIsAHandOver)
@@ -148,7 +161,7 @@ TEST_F(ProgramFrontTest, AnAnswerThatComesLateButInTimeIsAHandOver)
     // The whole message is in, and the front still waits for the answer.
     EXPECT_EQ(handedOver.wait_for(0ms), std::future_status::timeout);
     listener.answer(1);
-    EXPECT_TRUE(handedOver.get());
+    EXPECT_EQ(handedOver.get(), HandOverAnswer::done);
 }
 
 TEST_F(ProgramFrontTest, AProgramThatNeverAnswersIsGivenUpAtTheTimeout)
@@ -160,7 +173,7 @@ TEST_F(ProgramFrontTest, AProgramThatNeverAnswersIsGivenUpAtTheTimeout)
     auto handedOver = std::async(
         std::launch::async, [this] { return ProgramFront::handOver(path, "toggle", 200); });
     EXPECT_EQ(listener.takeMessage(), R"({"action":"toggle","paths":[]})");
-    EXPECT_FALSE(handedOver.get());
+    EXPECT_EQ(handedOver.get(), std::nullopt);
     EXPECT_GE(timer.elapsed(), 200);
     EXPECT_LT(timer.elapsed(), 2000);
 }

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -78,7 +80,8 @@ TEST_F(SingleInstanceTest, ALaterStartHandsOverItsActionAndOlderMessagesStillRea
         received.clear();
         const bool answered = runBeside([this, &test] {
             if (test.body.isEmpty())
-                return SingleInstance::send(name, test.action, test.paths, 2000);
+                return SingleInstance::send(name, test.action, test.paths, 2000)
+                    == HandOverAnswer::done;
             QByteArray header(4, Qt::Uninitialized);
             qToBigEndian<quint32>(quint32(test.body.size()), header.data());
             return sendRaw(name, header + test.body);
@@ -127,8 +130,43 @@ TEST_F(SingleInstanceTest, MessagesThatAreNotAListOfPathsAreRefused)
     }
     EXPECT_EQ(received.size(), 0);
     // The instance still serves well-formed hand-overs.
-    EXPECT_TRUE(runBeside([this] { return SingleInstance::sendPaths(name, { "/x" }, 2000); }));
+    EXPECT_EQ(runBeside([this] { return SingleInstance::sendPaths(name, { "/x" }, 2000); }),
+        HandOverAnswer::done);
     EXPECT_EQ(received.size(), 1);
+}
+
+// The later start waits while the running instance carries the request out, and gets its
+// answer: done, or why it did not.
+TEST_F(SingleInstanceTest, ALaterStartGetsTheAnswerOfTheRequestItHandedOver)
+{
+    using Action = SingleInstance::Action;
+    SingleInstance first(name);
+    ASSERT_EQ(first.start({}), SingleInstance::Role::primary);
+    std::vector<Action> carriedOut;
+    first.setHandler([&carriedOut](Action action, const QStringList&) {
+        carriedOut.push_back(action);
+        return action == Action::togglePassthrough ? HandOverAnswer::overlayHidden
+                                                   : HandOverAnswer::done;
+    });
+    struct Case {
+        Action action;
+        HandOverAnswer answer;
+    };
+    for (const Case& test : { Case { Action::toggleWindow, HandOverAnswer::done },
+             Case { Action::togglePassthrough, HandOverAnswer::overlayHidden },
+             Case { Action::open, HandOverAnswer::done } }) {
+        SCOPED_TRACE(int(test.action));
+        const auto [role, answer] = runBeside([this, &test] {
+            SingleInstance later(name);
+            const SingleInstance::Role taken = later.start(test.action, {});
+            return std::pair(taken, later.answer());
+        });
+        EXPECT_EQ(role, SingleInstance::Role::handedOver);
+        EXPECT_EQ(answer, test.answer);
+        ASSERT_FALSE(carriedOut.empty());
+        EXPECT_EQ(carriedOut.back(), test.action);
+    }
+    EXPECT_EQ(carriedOut.size(), 3u);
 }
 
 TEST(InstanceSocket, ThePathComesFromTheRuntimeFolderElseTheTemporaryFolder)

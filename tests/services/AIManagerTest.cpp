@@ -156,19 +156,63 @@ TEST_F(AIManagerTest, SendsOnePostWithThePromptTheScreenshotAndTheContext)
             "Connecting to API...", "Receiving response..." }));
 }
 
-TEST_F(AIManagerTest, ReadsTheStreamAndEndsCompleteWhenTheAnswerHoldsNoArray)
+TEST_F(AIManagerTest, ReadsTheStreamSkippingWhatItCannotRead)
 {
+    const QString answer = markedAnswer(
+        QStringLiteral(R"([{"type":"rectangle","x":10,"y":20,"width":30,"height":40}])"));
     run(FakeHttpServer::events(
         { R"({"type":"content_block_delta","delta":{"type":"thinking_delta","thinking":"Let me see"}})",
-            textDelta(QStringLiteral("Hello ")), "not json", textDelta(QStringLiteral("world")),
-            messageStop, textDelta(QStringLiteral("IGNORED")) }));
-    EXPECT_EQ(manager->responseText(), QStringLiteral("Hello world"));
+            textDelta(answer.left(9)), "not json", textDelta(answer.mid(9)), messageStop,
+            textDelta(QStringLiteral("IGNORED")) }));
+    EXPECT_EQ(manager->responseText(),
+        QStringLiteral("Plan.\n\n\n[Annotation JSON generated and processed]\n"));
     EXPECT_TRUE(logged(QStringLiteral("Error parsing JSON: ")));
     EXPECT_TRUE(logged(QStringLiteral("Message complete")));
-    EXPECT_TRUE(logged(QStringLiteral("Could not find valid JSON array in response")));
     EXPECT_EQ(manager->statusMessage(), QStringLiteral("Complete"));
     EXPECT_FALSE(manager->errorMessage());
-    EXPECT_TRUE(store->annotations().empty());
+    EXPECT_EQ(store->annotations().size(), 1u);
+}
+
+// An answer from which nothing could be made is a failure, not "Complete": the page says so,
+// shows the answer's text as it came (no note that its block was processed), and the board
+// stays as it was.
+TEST_F(AIManagerTest, AnAnswerThatMakesNothingEndsInAnErrorKeepingItsText)
+{
+    const QString notJson = markedAnswer(QStringLiteral("[{\"type\": rectangle, x: 10}]"));
+    const QString unknownKinds = markedAnswer(QStringLiteral(R"([{"type":"polygon"}])"));
+    const QString empty = markedAnswer(QStringLiteral("[]"));
+    struct Case {
+        const char* name;
+        Reply reply;
+        QString text; // what the page shows
+    };
+    Case cases[] = {
+        { "prose alone",
+            FakeHttpServer::events({ textDelta(QStringLiteral("Hello ")),
+                textDelta(QStringLiteral("world")), messageStop }),
+            QStringLiteral("Hello world") },
+        { "only bad data lines",
+            FakeHttpServer::events(
+                { "not json", "{\"delta\":", R"({"delta":{"text":7}})", messageStop }),
+            QString() },
+        { "text between the markers that is not JSON",
+            FakeHttpServer::events({ textDelta(notJson), messageStop }), notJson },
+        { "objects of no known kind", FakeHttpServer::events({ textDelta(unknownKinds), "[DONE]" }),
+            unknownKinds },
+        { "an empty array", FakeHttpServer::events({ textDelta(empty) }), empty },
+    };
+    for (Case& c : cases) {
+        statuses.clear();
+        run(c.reply);
+        EXPECT_EQ(manager->responseText(), c.text) << c.name;
+        EXPECT_EQ(manager->errorMessage(), QString::fromLatin1(AIManager::noItemsMessage))
+            << c.name;
+        EXPECT_EQ(manager->statusMessage(), QString::fromLatin1(AIManager::noItemsMessage))
+            << c.name;
+        EXPECT_FALSE(statuses.contains(QStringLiteral("Annotations created"))) << c.name;
+        EXPECT_FALSE(manager->isProcessing()) << c.name;
+        EXPECT_TRUE(store->annotations().empty()) << c.name;
+    }
 }
 
 TEST_F(AIManagerTest, AnAnswerEndingWithoutStopIsHandedOverOnce)

@@ -117,6 +117,30 @@ TEST_F(UpdateInstallTest, AChecksumThatDoesNotMatchInstallsNothing)
     }
 }
 
+// A body that stops short of its announced length is told as incomplete, not as a checksum
+// that does not match; the next check takes the failure off the page.
+TEST_F(UpdateInstallTest, ACutOffDownloadIsToldAsIncompleteUntilTheNextCheck)
+{
+    const QByteArray zip = package("new binary");
+    FakeHttpServer::Reply cut = bytes(zip.left(zip.size() / 2));
+    cut.ending = FakeHttpServer::Reply::Ending::cut; // announces 100 bytes more than it sends
+    update(cut, sha256(zip));
+    EXPECT_EQ(manager->errorMessage(),
+        QStringLiteral("Update failed: The download was incomplete: %1 of %2 bytes arrived")
+            .arg(zip.size() / 2)
+            .arg(zip.size() / 2 + 100));
+    EXPECT_EQ(events.names().last(), QStringLiteral("update_download_failed"));
+    EXPECT_FALSE(events.names().contains(QStringLiteral("checksum_verification_failed")));
+    expectInstallUntouched();
+
+    std::vector<FakeHttpServer::Reply> replies(server.requests().size(), json("{}"));
+    replies.push_back(
+        json(versionAnswer(QStringLiteral("0.3.0"), server.url("/p.zip").toString(), sha256(zip))));
+    server.setReplies(std::move(replies));
+    ASSERT_EQ(check(), std::optional<bool>(true));
+    EXPECT_EQ(manager->errorMessage(), QString());
+}
+
 TEST_F(UpdateInstallTest, APackageThatCannotBeReadBackIsReportedAndInstallsNothing)
 {
     const QByteArray zip = package("new binary");

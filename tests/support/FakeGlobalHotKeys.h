@@ -20,6 +20,7 @@ public:
     Expected<std::unique_ptr<HotKey>> registerHotKey(
         quint16 keyCode, ModifierFlags modifiers, std::function<void()> action) override
     {
+        ++registrations;
         const Combination combination { keyCode, modifiers.namedOnly() };
         for (const Combination& taken : takenByOthers) {
             if (taken == combination) {
@@ -56,6 +57,8 @@ public:
     std::size_t heldCount() const { return held_.size(); }
 
     std::vector<Combination> takenByOthers;
+    // Every registration asked for, refused or not.
+    int registrations = 0;
 
 private:
     std::map<int, std::pair<Combination, HotKey*>> held_;

@@ -100,6 +100,33 @@ TEST(TextOutlineTest, FixedWidthWrapsIntoAsManyLinesAsMeasured)
     EXPECT_LE(glyphBounds(outline).right(), 121);
 }
 
+// A stored negative width (older versions, other machines) shows at its size: measured, framed
+// and painted as the positive width, not one character a line.
+TEST(TextOutlineTest, ANegativeFixedWidthIsLaidOutAtItsSize)
+{
+    static const QtTextMeasurer measurer;
+    const QString paragraph = QStringLiteral("Negative width wraps here");
+    TextProperties positive;
+    positive.width = 150;
+    TextProperties negative;
+    negative.width = -150;
+    const Annotation expected = textAt(paragraph, { 10, 10 }, positive);
+    Annotation stored = textAt(paragraph, { 10, 10 }, negative);
+    EXPECT_EQ(stored.bounds, expected.bounds);
+    EXPECT_EQ(measurer.wrappedLineCount(paragraph, createFont(negative), -150),
+        measurer.wrappedLineCount(paragraph, createFont(positive), 150));
+
+    const TextOutline outline = textOutline(stored);
+    EXPECT_EQ(outline.frameSize, expected.bounds.size());
+    const QRectF glyphs = glyphBounds(outline);
+    const QRectF expectedGlyphs = glyphBounds(textOutline(expected));
+    EXPECT_EQ(lineCountOf(outline, 24), lineCountOf(textOutline(expected), 24));
+    EXPECT_LE(lineCountOf(outline, 24), 3);
+    EXPECT_NEAR(glyphs.width(), expectedGlyphs.width(), 0.01);
+    EXPECT_NEAR(glyphs.height(), expectedGlyphs.height(), 0.01);
+    EXPECT_GT(glyphs.width(), 100);
+}
+
 TEST(TextOutlineTest, AlignmentPlacesLinesOneUnitInsideTheFrame)
 {
     TextProperties leading;

@@ -14,9 +14,6 @@ namespace ProgramFront {
 
 namespace {
 
-// The running program's acknowledgement of a message it took.
-constexpr char acknowledgement = 1;
-
 struct HotKeyOption {
     std::string_view option;
     std::string_view action;
@@ -40,7 +37,8 @@ std::string_view hotKeyAction(int argc, const char* const* argv)
     return {};
 }
 
-bool handOver(std::string_view socketPath, std::string_view action, int timeoutMs)
+std::optional<HandOverAnswer> handOver(
+    std::string_view socketPath, std::string_view action, int timeoutMs)
 {
     // The message the program's own later start sends for the action: a 4-byte big-endian
     // length, then the JSON object.
@@ -49,7 +47,7 @@ bool handOver(std::string_view socketPath, std::string_view action, int timeoutM
     char message[64];
     const std::size_t length = prefix.size() + action.size() + suffix.size();
     if (length + 4 > sizeof(message))
-        return false;
+        return std::nullopt;
     const auto bodyLength = std::uint32_t(length);
     message[0] = char(bodyLength >> 24);
     message[1] = char(bodyLength >> 16);
@@ -61,8 +59,9 @@ bool handOver(std::string_view socketPath, std::string_view action, int timeoutM
     std::memcpy(body + prefix.size() + action.size(), suffix.data(), suffix.size());
     const LocalSocketClient::Result result
         = LocalSocketClient::exchange(socketPath, { message, length + 4 }, timeoutMs);
-    return result.outcome == LocalSocketClient::Outcome::answered
-        && result.answer == acknowledgement;
+    if (result.outcome != LocalSocketClient::Outcome::answered)
+        return std::nullopt;
+    return handOverAnswerOf(result.answer);
 }
 
 int runProgram(int argc, char** argv)

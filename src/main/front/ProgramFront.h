@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/HandOverAnswer.h"
+
+#include <optional>
 #include <string_view>
 
 // The installed "lumivo" is a small front: a desktop's hot key runs "lumivo --toggle" or
@@ -20,9 +23,11 @@ constexpr const char* programEntry = "lumivoProgramMain";
 // "passthrough"); empty for any other command line.
 std::string_view hotKeyAction(int argc, const char* const* argv);
 
-// Hands the action to the program listening at `socketPath`; true once it took it (it answered
-// in time, and with its acknowledgement).
-bool handOver(std::string_view socketPath, std::string_view action, int timeoutMs);
+// Hands the action to the program listening at `socketPath`: its answer once it took the message
+// (done, or why it did not carry it out); none when nothing answered in time with an answer it
+// knows.
+std::optional<HandOverAnswer> handOver(
+    std::string_view socketPath, std::string_view action, int timeoutMs);
 
 // Loads the program proper and runs it with the command line; its exit status, or 1 (a message
 // on standard error) when it cannot be loaded.

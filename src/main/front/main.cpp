@@ -10,10 +10,12 @@ int main(int argc, char** argv)
     const std::string_view action = ProgramFront::hotKeyAction(argc, argv);
     if (!action.empty()) {
         const std::optional<InstanceSocket::Path> socket = InstanceSocket::currentPath();
-        if (socket
-            && ProgramFront::handOver(
-                socket->view(), action, InstanceSocket::handOverTimeoutMilliseconds))
-            return 0;
+        const std::optional<HandOverAnswer> answer = socket
+            ? ProgramFront::handOver(
+                socket->view(), action, InstanceSocket::handOverTimeoutMilliseconds)
+            : std::nullopt;
+        if (answer)
+            return laterStartExitStatus(*answer);
     }
     return ProgramFront::runProgram(argc, argv);
 }

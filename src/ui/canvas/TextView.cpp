@@ -36,9 +36,9 @@ void layOutLikeThePaintedText(QTextDocument& document, const TextProperties& pro
     document.setDocumentMargin(0);
     QTextOption option = document.defaultTextOption();
     option.setUseDesignMetrics(true);
-    if (properties.width && std::isfinite(*properties.width)) {
+    if (const std::optional<double> width = fixedTextWidth(properties)) {
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        document.setTextWidth(std::max(*properties.width, 0.0) / scale);
+        document.setTextWidth(*width / scale);
     } else {
         option.setWrapMode(QTextOption::NoWrap);
         document.setTextWidth(-1);

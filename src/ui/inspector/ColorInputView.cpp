@@ -11,16 +11,19 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // The field's width, or more when the fields' 12-point type needs it for the longest text it
-// shows (type sizes differ between desktops; a clipped "100" would misread).
+// shows (type sizes differ between desktops; a clipped "100" would misread): the text, the
+// field's 2-point margins and its caret, and no more, so that the line fits the inspector's
+// column.
 double widthFor(double width, const QString& longest, const QFont& base)
 {
     QFont small = base;
     small.setPointSizeF(12);
-    return std::max(width, QFontMetricsF(small).horizontalAdvance(longest) + 8);
+    return std::max(width, std::ceil(QFontMetricsF(small).horizontalAdvance(longest)) + 5);
 }
 
 } // namespace
@@ -54,7 +57,7 @@ ColorInputView::ColorInputView(
     percent->setFixedWidth(15);
     percent->setAlignment(Qt::AlignCenter);
     auto* group = new QHBoxLayout(opacityGroup_);
-    group->setContentsMargins(0, 0, 4, 0);
+    group->setContentsMargins(0, 0, 2, 0);
     group->setSpacing(2);
     group->addWidget(opacityField_);
     group->addWidget(percent);

@@ -28,6 +28,7 @@ constexpr double kPadding = 8;
 constexpr double kSpacing = 4;
 constexpr double kPrefixWidth = 12;
 constexpr double kMenuButtonWidth = 10;
+constexpr double kMinimumInputWidth = 20;
 constexpr double kCornerRadius = 4;
 constexpr double kTextPointSize = 12;
 // A value too wide for its field is drawn smaller, down to this size, rather than cut.
@@ -70,6 +71,8 @@ DraggableField::DraggableField(AnnotationManager& annotationManager,
     // activation or Tab, so that keys stay the canvas's.
     input_->setFocusPolicy(Qt::NoFocus);
     input_->setTextMargins(2, 0, 0, 0);
+    // A value too wide is drawn smaller: the field may be as narrow as its row needs.
+    input_->setMinimumWidth(int(kMinimumInputWidth));
     input_->setPlaceholderText(look_.placeholder);
     QPalette plain = input_->palette();
     plain.setColor(QPalette::Base, Qt::transparent);

@@ -39,7 +39,7 @@ ExportSection::ExportSection(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    emptyNote_ = InspectorRows::label(QStringLiteral("Select annotations to export"), 180, this);
+    emptyNote_ = InspectorRows::note(QStringLiteral("Select annotations to export"), this);
     column->addWidget(emptyNote_);
     options_ = new QWidget(this);
     auto* rows = new QVBoxLayout(options_);

@@ -93,6 +93,14 @@ QLabel* label(const QString& text, double width, QWidget* parent)
     return made;
 }
 
+QLabel* note(const QString& text, QWidget* parent)
+{
+    QLabel* made = label(text, 0, parent);
+    made->setWordWrap(true);
+    made->setMinimumWidth(0);
+    return made;
+}
+
 InspectorRow* row(double spacing)
 {
     return new InspectorRow(spacing);

@@ -37,6 +37,8 @@ namespace InspectorRows {
 
 // A row's label: 12-point secondary text at least the given width wide.
 QLabel* label(const QString& text, double width, QWidget* parent);
+// A note in the rows' type and colour, wrapped to the width the column gives it.
+QLabel* note(const QString& text, QWidget* parent);
 // A row whose parts are the given spacing apart while there is room.
 InspectorRow* row(double spacing);
 // A reset button named by its tooltip title: the text aid, 55 points wide, never active, in

@@ -44,6 +44,31 @@ protected:
     }
 };
 
+// Holds the scrolled column to the width of the panel's viewport: a section that asks for more is
+// laid out within it, rather than widening the column and cutting every section at the panel's
+// edge.
+class ColumnWidthKeeper final : public QObject {
+public:
+    ColumnWidthKeeper(QWidget& viewport, QWidget& column)
+        : QObject(&column)
+        , column_(column)
+    {
+        viewport.installEventFilter(this);
+        column_.setMaximumWidth(viewport.width());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            column_.setMaximumWidth(static_cast<QWidget*>(watched)->width());
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QWidget& column_;
+};
+
 } // namespace
 
 RightToolbarView::RightToolbarView(RightToolbarPeers peers, QWidget* parent)
@@ -134,6 +159,7 @@ void RightToolbarView::buildContent()
     stack->addWidget(sections_);
     stack->addStretch(1);
     scroll_->setWidget(inner);
+    new ColumnWidthKeeper(*scroll_->viewport(), *inner);
     column->addWidget(scroll_, 1);
     content->show();
     layoutContent();

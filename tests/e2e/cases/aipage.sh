@@ -137,10 +137,11 @@ ai_write_stalled_answer() {
       delta: {type: "text_delta", text: "I will draw a box around the window."}} | tojson) + "\n\n"]}' >"$1"
 }
 
-# ai_prompt_sent REPLY.json: starts the fake service with the reply, the keyring and the program,
-# enters the key on the settings page, then sends "Draw a box" from the palette's AI page.
+# ai_prompt_sent REPLY.json...: starts the fake service with the replies (one for each request in
+# turn), the keyring and the program, enters the key on the settings page, then sends "Draw a box"
+# from the palette's AI page.
 ai_prompt_sent() {
-  ai_start_server "$1" || { e2e_check "the fake service starts" false; return 1; }
+  ai_start_server "$@" || { e2e_check "the fake service starts" false; return 1; }
   ai_start_keyring || { e2e_check "the keyring starts" false; return 1; }
   e2e_check "the overlay appears" keys_start_lumivo || return 1
   # The scroll below is judged done once the screen stops changing for a tenth of a second; the
@@ -198,5 +199,44 @@ e2e_case_aipage_shown_again_mid_stream_shows_the_run_to_its_end() {
   e2e_check "only one request was sent" ai_one_request
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-aipage-shown-again"
+  keys_stop_lumivo
+}
+
+# Two answers that make nothing: text between the markers that is not JSON, and "data:" lines
+# that cannot be read.
+ai_write_malformed_answers() {
+  jq -n '
+    def event: "data: " + tojson + "\n\n";
+    {status: 200, chunks: [
+      ({type: "content_block_delta", delta: {type: "text_delta",
+        text: "I will draw a box.\nANNOTATION_JSON_START\n[{type: rectangle, x: 100}]\nANNOTATION_JSON_END\n"}}
+        | event),
+      ({type: "message_stop"} | event)]}' >"$1"
+  jq -n '
+    def event: "data: " + tojson + "\n\n";
+    {status: 200, chunks: [
+      "data: {\"type\":\"content_block_delta\",\"delta\":{\"text\":\"I will\n\n",
+      "data: [1, 2\n\n",
+      ({type: "message_stop"} | event)]}' >"$2"
+}
+
+ai_no_items_told() { e2e_log_has_at_least "$1" "ERROR: The answer held no annotations Lumivo could read"; }
+
+# An answer from which nothing can be made is told as such, in red, and draws nothing.
+e2e_case_aipage_an_answer_that_makes_nothing_is_told() {
+  ai_write_malformed_answers "$E2E_WORK/ai-not-json.json" "$E2E_WORK/ai-bad-lines.json"
+  ai_prompt_sent "$E2E_WORK/ai-not-json.json" "$E2E_WORK/ai-bad-lines.json" || return
+  e2e_check "text between the markers that is not JSON is told as no annotations" \
+    e2e_wait_until 15 ai_no_items_told 1
+  e2e_check "nothing is drawn" ai_rectangles_are 0
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-aipage-no-items-not-json"
+  xdotool key Return
+  e2e_check "the prompt is sent again" e2e_wait_until 15 test -s "$AI_REQUESTS/request-2.json"
+  e2e_check "data: lines that cannot be read are told as no annotations" \
+    e2e_wait_until 15 ai_no_items_told 2
+  e2e_check "still nothing is drawn" ai_rectangles_are 0
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-aipage-no-items-bad-lines"
   keys_stop_lumivo
 }

@@ -143,6 +143,35 @@ e2e_case_an_edge_handle_snaps_onto_another_items_edge() {
 }
 e2e_shares_program an_edge_handle_snaps_onto_another_items_edge
 
+# Ctrl held on a handle neither keeps the proportions nor scales the stroke: it resizes freely,
+# without snapping.
+e2e_case_a_ctrl_drag_on_a_handle_resizes_freely_without_snapping() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  handles_rectangle 300 200 500 350
+  handles_rectangle 800 150 950 300
+  e2e_check "two rectangles are stored" \
+    e2e_wait_until 10 canvas_stored_kinds_are "rectangle rectangle"
+  xdotool key v
+  xdotool mousemove 300 280 click 1
+  local thickness
+  thickness=$(jq '.annotations[0].thickness' "$CANVAS_STATE")
+  # Released 3 points short of the other rectangle's left edge at x 800.
+  xdotool keydown ctrl
+  handles_drag 500 280 797 280
+  xdotool keyup ctrl
+  e2e_check "the right edge stays where it was released, not snapped" \
+    e2e_wait_until 10 handles_item_is 0 '$a.bounds == [[300, 200], [497, 150]]'
+  xdotool keydown ctrl
+  handles_drag 797 350 847 450
+  xdotool keyup ctrl
+  e2e_check "a corner goes where it is dragged, out of proportion, the stroke kept" \
+    e2e_wait_until 10 handles_item_is 0 \
+    "\$a.bounds == [[300, 200], [547, 250]] and \$a.thickness == $thickness"
+  e2e_log "  stored: $(handles_item 0)"
+  keys_stop_lumivo
+}
+e2e_shares_program a_ctrl_drag_on_a_handle_resizes_freely_without_snapping
+
 e2e_case_the_ring_outside_a_corner_turns_the_item() {
   e2e_check "the overlay appears with the focus" canvas_start || return
   handles_rectangle 400 250 600 350

@@ -220,3 +220,72 @@ e2e_case_hot_key_latency() {
     echo "hidden ${hidden[$name]}" >>"$E2E_OUTPUT/hot-key-latency-ms-$E2E_MODE-$name.txt"
   done
 }
+
+# keys_later_start ARGS...: "lumivo ARGS" run beside the running program, as a desktop's shortcut
+# or a terminal runs it; its status in SHELL_STATUS, its output in E2E_WORK/cli.out and cli.err.
+keys_later_start() { shell_run_options "$@"; }
+keys_later_start_said() { grep -qF -- "$1" "$E2E_WORK/cli.err"; }
+
+# "lumivo --toggle" and "lumivo --passthrough" are requests by name, not key presses: they show,
+# hide and switch passthrough with the show/hide shortcut removed (stored so before this start),
+# and while a shortcut is being recorded. What the program cannot do ends the later start in
+# error, saying why.
+e2e_case_command_line_toggle_works_without_the_programs_own_hot_key() {
+  printf '{"toggle_window_visibility":{"key":""}}\n' >"$E2E_CONFIG/keybindings.json"
+  e2e_start_lumivo
+  e2e_check "the overlay appears" e2e_await_overlay 30 || return
+  KEYS_OVERLAY=$E2E_OVERLAY
+  e2e_check "only the passthrough hot key is registered" e2e_wait_until 10 \
+    e2e_log_has "Registered the global shortcut to turn passthrough on and off"
+  e2e_lumivo_ready
+  e2e_check "the show/hide shortcut is off" e2e_log_lacks "Registered the global shortcut to show"
+
+  keys_later_start --toggle
+  e2e_check "lumivo --toggle ends with status 0 (was $SHELL_STATUS)" test "$SHELL_STATUS" -eq 0
+  e2e_check "and hides the overlay" e2e_wait_until 10 keys_own_overlay_hidden
+  keys_later_start --passthrough
+  e2e_check "lumivo --passthrough on the hidden overlay ends with status 1 (was $SHELL_STATUS)" \
+    test "$SHELL_STATUS" -eq 1
+  e2e_check "and says why on standard error" \
+    keys_later_start_said "lumivo: the overlay is hidden, and passthrough works only while it is shown"
+  e2e_check "the overlay stays hidden" keys_own_overlay_hidden
+  keys_later_start --toggle
+  e2e_check "lumivo --toggle shows it again" e2e_wait_until 10 e2e_is_viewable "$KEYS_OVERLAY"
+  e2e_check "with the focus" e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY"
+  local mark
+  mark=$(e2e_log_mark)
+  keys_later_start --passthrough
+  e2e_check "lumivo --passthrough ends with status 0 (was $SHELL_STATUS)" test "$SHELL_STATUS" -eq 0
+  e2e_check "and turns passthrough on" e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough on"
+  keys_later_start --passthrough
+  e2e_check "run again, it turns passthrough off" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Passthrough off"
+  e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY"
+  keys_stop_lumivo
+
+  # The shortcut back, and a shortcut being recorded when the desktop runs "lumivo --toggle".
+  rm -f "$E2E_CONFIG/keybindings.json"
+  e2e_check "the overlay appears with both hot keys registered" keys_start_lumivo || return
+  e2e_check "Shift+/ opens the shortcuts page" shortcuts_open_hot_key_row
+  e2e_check "the show/hide row records" shortcuts_start_recording "$E2E_MODE-recording-before-toggle"
+  keys_later_start --toggle
+  e2e_check "lumivo --toggle hides the overlay while the row records" \
+    e2e_wait_until 10 keys_own_overlay_hidden
+  keys_later_start --toggle
+  e2e_check "and shows it again" e2e_wait_until 10 e2e_is_viewable "$KEYS_OVERLAY"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-shown-by-toggle-while-recording"
+  keys_stop_lumivo
+}
+
+# The user's shortcuts are read and the hot keys registered once, while the program is built;
+# the rest of the start registers nothing again.
+e2e_case_each_hot_key_is_registered_once_at_start() {
+  e2e_check "the overlay appears with both hot keys registered" keys_start_lumivo || return
+  e2e_check "the start has shown the window" \
+    e2e_wait_until 10 e2e_log_has "Normal launch, showing window"
+  e2e_count_log 'Registered the global shortcut'
+  e2e_check "two registrations, one for each hot key (were $E2E_LOG_COUNT)" \
+    test "$E2E_LOG_COUNT" -eq 2
+  keys_stop_lumivo
+}

@@ -171,7 +171,7 @@ e2e_case_inspector_x_follows_a_nudge_and_a_focused_field_drags() {
 }
 
 # With a rectangle alone selected, the preset button at the right end of the stroke-width field.
-INSPECTOR_STROKE_PRESETS_X=1228
+INSPECTOR_STROKE_PRESETS_X=1221
 
 # inspector_pick_stroke_preset DOWNS: opens the stroke-width field's presets and picks the one
 # that many rows down, by the keyboard.
@@ -243,4 +243,59 @@ e2e_case_inspector_a_disabled_field_clears_an_earlier_tooltip() {
   e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-inspector-disabled-field-entered"
   keys_stop_lumivo
+}
+
+# The strip of the inspector's column between its sections and its scroll bar, x 1238 to 1245
+# with the panel at its default place and the scroll bar shown: the column's own inset, which
+# holds nothing but the panel's background unless a section runs past the column.
+inspector_edge_colours() {
+  e2e_pixels 1238 80 8 660 2>/dev/null | awk 'NR > 1 { print $3 }' | sort -u | wc -l
+}
+inspector_edge_is_plain() { [ "$(inspector_edge_colours)" -eq 1 ]; }
+
+# inspector_shows_every_section_within_the_panel APPEARANCE STATE: looks at the panel scrolled to
+# its top and to its bottom, the pointer away from it; a screenshot of each.
+inspector_shows_every_section_within_the_panel() {
+  local place
+  for place in top bottom; do
+    if [ "$place" = top ]; then
+      xdotool mousemove 1150 400 click --repeat 15 --delay 20 4
+    else
+      xdotool mousemove 1150 400 click --repeat 15 --delay 20 5
+    fi
+    xdotool mousemove 700 650
+    e2e_wait_screen_settled
+    e2e_screenshot "$E2E_MODE-inspector-every-section-$2-$1-$place"
+    e2e_check "$2, $1, scrolled to the $place: no section runs past the column (colours at its edge: $(inspector_edge_colours))" \
+      inspector_edge_is_plain
+  done
+}
+
+# Every section open (Ctrl+/), with nothing selected and with a rectangle, a text and a stroke
+# selected, in the light and the dark appearance: each section is laid out within the panel.
+e2e_case_inspector_every_section_fits_the_panel() {
+  local appearance
+  for appearance in light dark; do
+    [ "$appearance" = light ] || e2e_new_home
+    [ "$appearance" = dark ] && looks_use_dark_appearance
+    e2e_check "the overlay appears with the focus ($appearance)" canvas_start || return
+    E2E_EXTRA_ENV=()
+    xdotool key ctrl+slash
+    e2e_check "Ctrl+/ opens every section" \
+      e2e_wait_until 10 inspector_global_check '.expandedSections | length == 17'
+    inspector_shows_every_section_within_the_panel "$appearance" nothing-selected
+    xdotool key r
+    canvas_drag 300 200 400 260 500 300
+    xdotool key t
+    xdotool mousemove 300 500 click 1
+    xdotool type --delay 30 "Hello"
+    xdotool key Escape
+    xdotool key p
+    canvas_drag 600 500 650 520 700 560
+    e2e_check "a rectangle, a text and a stroke are stored" \
+      e2e_wait_until 10 canvas_stored_kinds_are "rectangle text pen"
+    xdotool key ctrl+a
+    inspector_shows_every_section_within_the_panel "$appearance" mixed-selection
+    keys_stop_lumivo
+  done
 }

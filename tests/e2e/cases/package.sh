@@ -1,6 +1,7 @@
 # End-to-end case of the Debian package: its files extracted into a temporary root, the program
 # started from there by its desktop entry's Exec line, and the entry's two actions run as a
-# launcher runs them (the show/hide action hands over to the running program).
+# launcher runs them (the show/hide action hands over to the running program), with the show/hide
+# shortcut removed.
 
 # The package of the build under test, made once per run; its files extracted into
 # PACKAGE_ROOT. Its archive is not compressed: it is only unpacked here, and xz took most of a
@@ -62,10 +63,12 @@ e2e_case_package_desktop_entry_starts_and_its_actions_toggle() {
   e2e_check "the package is made and extracted" package_extract || return
   e2e_check "the entry runs lumivo with the documents" \
     test "$(package_exec_line '')" = "lumivo %F"
+  # The actions are asked by name: they work with the show/hide shortcut removed.
+  printf '{"toggle_window_visibility":{"key":""}}\n' >"$E2E_CONFIG/keybindings.json"
   package_run_exec '' background
   e2e_check "the entry's Exec line starts the program" e2e_wait_until 10 e2e_overlay_shown
   e2e_check "the one from the package" package_runs_the_extracted_program
-  e2e_wait_until 10 keys_hot_keys_registered
+  e2e_wait_until 10 e2e_log_has "Registered the global shortcut to turn passthrough on and off"
 
   local mark
   mark=$(e2e_log_mark)

@@ -213,6 +213,24 @@ e2e_case_launch_at_login_keeps_the_overlay_hidden() {
   shell_stop_lumivo
 }
 
+# A launch at login handed a document shows the overlay for it, and the end of the start leaves
+# it shown.
+e2e_case_launch_at_login_with_a_document_keeps_the_overlay_shown() {
+  cp "$E2E_DOCUMENT" "$E2E_WORK/at-login.lumidoc"
+  e2e_start_lumivo --launched-at-login "$E2E_WORK/at-login.lumidoc"
+  e2e_check "the overlay appears for the document" e2e_await_overlay 30 || return
+  SHELL_OVERLAY=$E2E_OVERLAY
+  e2e_lumivo_ready
+  e2e_check "the document is imported" e2e_wait_until 15 shell_has_boards 2
+  e2e_check "the start has ended with the document" \
+    e2e_wait_until 10 e2e_log_has "Processing 1 pending URLs"
+  e2e_wait_screen_settled
+  e2e_check "the overlay is still shown" e2e_is_viewable "$SHELL_OVERLAY"
+  e2e_check "and was never hidden" e2e_log_lacks "Window hidden"
+  e2e_screenshot "$E2E_MODE-launch-at-login-with-a-document"
+  shell_stop_lumivo
+}
+
 e2e_case_interrupt_ends_cleanly() {
   e2e_check "the overlay appears" shell_start_with_overlay || return
   kill -INT "$E2E_LUMIVO_PID"

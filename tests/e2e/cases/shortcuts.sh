@@ -77,6 +77,14 @@ shortcuts_dark_settled() {
 # Hovers the row, clicks its record button once the hover shows it, and presses the keys ("super alt
 # shift f"); a screenshot of the recording when a name is given.
 shortcuts_record() {
+  shortcuts_start_recording "${2:-}" || return 1
+  # shellcheck disable=SC2086
+  shortcuts_press $1
+}
+
+# Hovers the row and clicks its record button once the hover shows it: the row records; a
+# screenshot of the recording when a name is given.
+shortcuts_start_recording() {
   local recordings caps_x
   recordings=$(shortcuts_recordings)
   # Away from the row first, so that its hover, if shown, goes and the caps stand alone.
@@ -91,12 +99,10 @@ shortcuts_record() {
     return 1
   }
   xdotool mousemove "$((SHORTCUTS_BUTTON_X + 7))" "${SHORTCUTS_ROW[1]}"
-  [ -z "${2:-}" ] || e2e_screenshot "$2-hover"
+  [ -z "${1:-}" ] || e2e_screenshot "$1-hover"
   xdotool click 1
   e2e_wait_until 5 shortcuts_recordings_above "$recordings" || return 1
-  [ -z "${2:-}" ] || e2e_screenshot "$2"
-  # shellcheck disable=SC2086
-  shortcuts_press $1
+  [ -z "${1:-}" ] || e2e_screenshot "$1"
 }
 
 e2e_case_shortcuts_page_records_the_show_hide_hot_key() {

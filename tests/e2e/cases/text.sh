@@ -126,3 +126,51 @@ e2e_case_keys_that_move_the_caret_in_a_new_text_add_no_space() {
   keys_stop_lumivo
 }
 e2e_shares_program keys_that_move_the_caret_in_a_new_text_add_no_space
+
+# text_drawn_box X Y WIDTH HEIGHT: the box of the magenta pixels (red and blue above 200, green
+# below 80) drawn in that rectangle of the display, "left top width height" (nothing when there
+# are none).
+text_drawn_box() {
+  e2e_pixels "$@" 2>/dev/null | awk -F'[,:() ]+' -v x0="$1" -v y0="$2" '
+    NR > 1 && $3 > 200 && $4 < 80 && $5 > 200 {
+      x = x0 + $1; y = y0 + $2
+      if (!seen || x < left) left = x
+      if (!seen || x > right) right = x
+      if (!seen || y < top) top = y
+      if (!seen || y > bottom) bottom = y
+      seen = 1
+    }
+    END { if (seen) print left, top, right - left + 1, bottom - top + 1 }'
+}
+
+# A text whose stored width is negative (older versions and other machines wrote such boards) is
+# drawn at the width's size: a few lines 150 wide, not one character a line.
+e2e_case_a_stored_negative_text_width_draws_at_its_size() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key t
+  xdotool mousemove 450 300 click 1
+  e2e_check "the click places an empty text" e2e_wait_until 10 canvas_stored_kinds_are "text"
+  xdotool type --delay 30 "Negative width wraps here"
+  xdotool key Escape
+  e2e_check "the typed text is stored" \
+    e2e_wait_until 10 text_stored_texts_are "Negative width wraps here"
+  keys_stop_lumivo
+  # The board as another machine stored it: the same text, magenta, with a width of -150.
+  jq '(.annotations[] | select(.type == "text")) |= (.textWidth = -150
+      | .borderStyle = {"color": {"red": 1, "green": 0, "blue": 1, "opacity": 1}})' \
+    "$CANVAS_STATE" >"$CANVAS_STATE.new" && mv "$CANVAS_STATE.new" "$CANVAS_STATE"
+  e2e_check "the overlay appears again with the stored board" canvas_start || return
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-negative-text-width"
+  local box left top width height
+  # Above the bottom toolbar, whose colour wells include a purple.
+  box=$(text_drawn_box 300 150 600 450)
+  e2e_log "  the drawn text's box (left top width height): ${box:-none}"
+  read -r left top width height <<<"$box"
+  e2e_check "the text is drawn" test -n "$box"
+  e2e_check "its lines are at most 150 wide and more than 100 (were ${width:-none})" \
+    test "${width:-0}" -le 150 -a "${width:-0}" -gt 100
+  e2e_check "it takes two or three lines, under 110 high (was ${height:-none})" \
+    test "${height:-999}" -lt 110
+  keys_stop_lumivo
+}

@@ -168,3 +168,89 @@ e2e_case_updates_a_packaged_copy_is_sent_to_the_package_manager() {
   e2e_screenshot "$E2E_MODE-updates-packaged"
   e2e_stop "$E2E_LUMIVO_PID"
 }
+
+# Serves UPDATES_SITE as updates_start_site does, but sends only the first half of Lumivo.zip
+# while announcing its whole length, and then closes the connection.
+updates_start_cutting_site() {
+  UPDATES_SITE=$(mktemp -d "$E2E_WORK/site.XXXXXX")
+  mkdir -p "$UPDATES_SITE/api/versions"
+  python3 -u -c '
+import functools, http.server, os, sys
+root = sys.argv[1]
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def do_GET(self):
+        if self.path != "/Lumivo.zip":
+            return super().do_GET()
+        with open(os.path.join(root, "Lumivo.zip"), "rb") as package:
+            data = package.read()
+        self.send_response(200)
+        self.send_header("Content-Length", str(len(data)))
+        self.end_headers()
+        self.wfile.write(data[: len(data) // 2])
+        self.wfile.flush()
+        self.close_connection = True
+server = http.server.HTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=root))
+print("Serving HTTP on 127.0.0.1 port %d (cutting the package)" % server.server_port)
+server.serve_forever()
+' "$UPDATES_SITE" >"$UPDATES_SITE.log" 2>&1 &
+  UPDATES_SITE_PID=$!
+  e2e_track "$UPDATES_SITE_PID"
+  e2e_wait_until 30 grep -q 'Serving HTTP' "$UPDATES_SITE.log" || return 1
+  UPDATES_ORIGIN="http://127.0.0.1:$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$UPDATES_SITE.log" | head -n 1)"
+}
+
+# The pixels of the updates page's red (#d70015) in its status part, the palette being 600 wide at
+# the top centre of the 1280 × 800 display.
+updates_red_pixels() {
+  e2e_pixels 340 60 600 400 2>/dev/null |
+    awk -F'[,:() ]+' 'NR > 1 && $3 > 170 && $4 < 60 && $5 < 80 { n++ } END { print n + 0 }'
+}
+updates_page_shows_red() { [ "$(updates_red_pixels)" -gt 20 ]; }
+updates_page_shows_no_red() { [ "$(updates_red_pixels)" -eq 0 ]; }
+
+# A package cut off before its announced length is told as an incomplete download, in red on the
+# updates page; the page's next check takes that away.
+e2e_case_updates_a_cut_off_download_is_told_as_incomplete_until_the_next_check() {
+  updates_start_cutting_site || { e2e_check "the local service starts" false; return; }
+  head -c 300000 /dev/urandom >"$UPDATES_SITE/Lumivo.zip"
+  UPDATES_CHECKSUM=$(sha256sum "$UPDATES_SITE/Lumivo.zip" | cut -d' ' -f1)
+  updates_publish 99.0.0
+  printf '[General]\nhasShownOnboardingV2=true\nServiceOrigin=%s\nAllowHttpLoopback=true\n' \
+    "$UPDATES_ORIGIN" >"$E2E_CONFIG/defaults.conf"
+  # A self-contained copy, which may update itself: "Update Now" is offered to it.
+  UPDATES_ROOT=$(mktemp -d "$E2E_WORK/root.XXXXXX")
+  e2e_copy_program "$LUMIVO" "$UPDATES_ROOT/Lumivo/bin/lumivo"
+  : >"$UPDATES_ROOT/Lumivo/.self-contained"
+  LUMIVO="$UPDATES_ROOT/Lumivo/bin/lumivo" keys_start_lumivo
+  e2e_check "the overlay appears" e2e_overlay_shown || return
+  e2e_check "the start's check finds 99.0.0 and the page offers it" \
+    e2e_wait_until 15 updates_button_position || return
+  local x y mark
+  read -r x y <<<"$(updates_button_position | tr ',' ' ')"
+  mark=$(e2e_log_mark)
+  xdotool mousemove "$x" "$y" click 1
+  e2e_check "the cut-off download is told as incomplete" e2e_wait_until 20 e2e_log_has_since \
+    "$mark" "Update failed: The download was incomplete: "
+  e2e_check "with what arrived of the announced 300000 bytes" \
+    e2e_log_has_since "$mark" " of 300000 bytes arrived"
+  e2e_check "not as a checksum that does not match" \
+    bash -c "! tail -n +$((mark + 1)) '$E2E_LOG_FILE' | grep -q 'Checksum verification failed'"
+  xdotool mousemove 640 760
+  e2e_check "the page shows it in red" e2e_wait_until 10 updates_page_shows_red
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-updates-download-incomplete"
+
+  mark=$(e2e_log_mark)
+  xdotool key Escape
+  e2e_wait_until 10 e2e_log_has_since "$mark" "Hiding command palette"
+  xdotool key ctrl+shift+u
+  e2e_check "Ctrl+Shift+U shows the updates page again, which checks" e2e_wait_until 15 \
+    e2e_log_has_since "$mark" "Finished checking for updates"
+  e2e_check "Update Now is offered again" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Update Now offered at"
+  e2e_check "and the earlier download's red error is gone" \
+    e2e_wait_until 10 updates_page_shows_no_red
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-updates-after-a-new-check"
+  keys_stop_lumivo
+}
