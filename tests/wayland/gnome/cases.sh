@@ -533,12 +533,3 @@ Global hot keys|$hot_keys_route
 ROUTES
   gn_screenshot "gnome-$GN_SHELL_MAJOR-settings-page"
 }
-
-# A picture of the screen through the shell's own Screenshot interface (which the tests' extension
-# opens with the shell's unsafe mode), as E2E_OUTPUT/NAME.png.
-gn_screenshot() {
-  local file="$E2E_WORK/shot-$1.png"
-  ds_run gdbus call --session --dest org.gnome.Shell --object-path /org/gnome/Shell/Screenshot \
-    --method org.gnome.Shell.Screenshot.Screenshot false false "$file" >/dev/null \
-    && cp "$file" "$E2E_OUTPUT/$1.png" && e2e_log "  screenshot $E2E_OUTPUT/$1.png"
-}
