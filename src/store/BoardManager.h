@@ -306,6 +306,10 @@ public:
     void addToRecentBoards(const QUuid& boardId);
     static constexpr int maxRecentBoards = 10;
 
+    // Logs the message (which names no board, folder or file) and tells the user
+    // (userWarning()), also when said while the store is still being made.
+    void warnUser(const QString& message);
+
 signals:
     void boardsChanged();
     void foldersChanged();
@@ -355,7 +359,6 @@ private:
     void raiseFolderUpdateCounterForRecents();
     void ensureBoardIndexes() const;
     void ensureFolderIndex() const;
-    void warnUser(const QString& message);
 
     // ---- Start-up (BoardManager_Load.cpp) ----
     void loadFolders();

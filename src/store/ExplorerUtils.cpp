@@ -71,44 +71,51 @@ std::optional<QString> incrementedPrefix(QString word)
 }
 
 // The source's picture files, copied as they are: the copied state names each picture by its
-// file name, which need not be the hash of the program's own PNG form of it.
-void copyImages(const QUuid& from, const QUuid& to)
+// file name, which need not be the hash of the program's own PNG form of it. How many pictures
+// could not be copied.
+int copyImages(const QUuid& from, const QUuid& to)
 {
+    const QDir source(boardImagesFolderPath(from));
+    if (!source.exists()) {
+        // A board that never held a picture has no folder of them: nothing is missing.
+        qCCritical(lcExplorerUtils).noquote()
+            << "Failed to copy board images: the board's picture folder does not exist";
+        return 0;
+    }
+    QFileInfoList pictures;
+    for (const QFileInfo& file : source.entryInfoList(QDir::Files, QDir::Name)) {
+        const QString extension = file.suffix().toLower();
+        // Only an image id can be named by an item; any other name is no picture of the board.
+        if ((extension == QLatin1String("png") || extension == QLatin1String("tiff"))
+            && ImageHandler::isValidImageId(file.completeBaseName()))
+            pictures.append(file);
+    }
     const QString target = boardImagesFolderPath(to);
     if (!QDir().mkpath(target)) {
         qCCritical(lcExplorerUtils).noquote()
-            << "Failed to copy board images: the folder" << target << "cannot be created";
-        return;
-    }
-    const QDir source(boardImagesFolderPath(from));
-    if (!source.exists()) {
-        qCCritical(lcExplorerUtils).noquote()
-            << "Failed to copy board images: the folder" << source.path() << "does not exist";
-        return;
+            << "Failed to copy board images: the copy's picture folder cannot be created";
+        return int(pictures.size());
     }
     // New files all: synced to disk in one pass at the end.
     SyncBatch batch;
-    const QFileInfoList files = source.entryInfoList(QDir::Files, QDir::Name);
-    for (const QFileInfo& file : files) {
-        const QString extension = file.suffix().toLower();
-        if (extension != QLatin1String("png") && extension != QLatin1String("tiff"))
-            continue;
-        // Only an image id can be named by an item; any other name is no picture of the board.
-        const QString imageId = file.completeBaseName();
-        if (!ImageHandler::isValidImageId(imageId))
-            continue;
+    int failed = 0;
+    for (const QFileInfo& file : pictures) {
         const Expected<QImage> copied
             = PictureFileCopy::copy(file.filePath(), target + QLatin1Char('/') + file.fileName());
         if (!copied) {
+            ++failed;
             qCWarning(lcExplorerUtils).noquote()
                 << QStringLiteral("Skipped picture %1 of the copied board: %2")
-                       .arg(imageId,
+                       .arg(file.completeBaseName(),
                            Logging::withoutUserFile(copied.error().message, file.filePath()));
         }
     }
-    if (const Expected<void> synced = batch.finish(); !synced)
+    if (const Expected<void> synced = batch.finish(); !synced) {
         qCCritical(lcExplorerUtils).noquote()
             << "Failed to copy board images:" << synced.error().message;
+        return int(pictures.size());
+    }
+    return failed;
 }
 
 } // namespace
@@ -172,6 +179,13 @@ std::optional<QUuid> ExplorerUtils::copyBoard(
                 << "Failed to copy the state of the board:" << saved.error().message;
         }
     }
-    copyImages(from, board->id);
+    if (const int missing = copyImages(from, board->id); missing > 0) {
+        const QString pictures = missing == 1
+            ? QStringLiteral("One picture of the board")
+            : QStringLiteral("%1 pictures of the board").arg(missing);
+        boardManager.warnUser(pictures
+            + QStringLiteral(" could not be copied. The copy takes them from the board it was "
+                             "copied from when it opens, while that board still has them."));
+    }
     return board->id;
 }

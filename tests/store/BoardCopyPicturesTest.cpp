@@ -212,4 +212,27 @@ TEST_F(BoardCopyPicturesTest, ABoardCopiedByAnEarlierVersionTakesItsPicturesFrom
     EXPECT_EQ(shownColours(), (QList<QColor> { tiffPicture.colour, pngPicture.colour }));
 }
 
+// A picture that cannot be copied (here one that no longer reads as a picture) is told to the
+// user; the copy and its other pictures are made all the same.
+TEST_F(BoardCopyPicturesTest, APictureThatCannotBeCopiedIsToldAndTheRestIsCopied)
+{
+    fillSource({ pngPicture });
+    const ForeignPicture damaged { QString(64, QLatin1Char('c')), QStringLiteral(".png"), QColor(),
+        "png" };
+    writeBytes(fileOf(source.id, damaged), QByteArrayLiteral("not a picture"));
+    QStringList warnings;
+    QObject::connect(boards.get(), &BoardManager::userWarning,
+        [&](const QString& message) { warnings.append(message); });
+
+    const std::optional<QUuid> copy
+        = ExplorerUtils::copyBoard(source.id, QStringLiteral("1. Pictures"), *boards);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(readBytes(fileOf(*copy, pngPicture)), encoded(pngPicture.colour, "png"));
+    EXPECT_FALSE(QFileInfo::exists(fileOf(*copy, damaged)));
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(
+        warnings.front().startsWith(QStringLiteral("One picture of the board could not be copied")))
+        << warnings.front().toStdString();
+}
+
 } // namespace
