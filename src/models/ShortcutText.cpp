@@ -79,12 +79,13 @@ QString desktopShortcutText(const Keybinding& keybinding, DesktopNotation notati
         const char* gnome;
         const char* portal;
         const char* sway;
+        const char* labwc;
     };
     static const std::array<Names, 4> modifiers { {
-        { "Ctrl", "<Control>", "CTRL", "Ctrl" },
-        { "Super", "<Super>", "LOGO", "Mod4" },
-        { "Alt", "<Alt>", "ALT", "Mod1" },
-        { "Shift", "<Shift>", "SHIFT", "Shift" },
+        { "Ctrl", "<Control>", "CTRL", "Ctrl", "C" },
+        { "Super", "<Super>", "LOGO", "Mod4", "W" },
+        { "Alt", "<Alt>", "ALT", "Mod1", "A" },
+        { "Shift", "<Shift>", "SHIFT", "Shift", "S" },
     } };
     QStringList parts;
     for (const QString& cap : caps.mid(0, caps.size() - 1)) {
@@ -94,11 +95,12 @@ QString desktopShortcutText(const Keybinding& keybinding, DesktopNotation notati
             return QString(); // Fn has no key here
         parts.append(QString::fromLatin1(notation == DesktopNotation::gnome ? named->gnome
                 : notation == DesktopNotation::portal                       ? named->portal
+                : notation == DesktopNotation::labwc                        ? named->labwc
                                                                             : named->sway));
     }
     const QString keyName = key.size() == 1 ? key.toLower() : key;
     if (notation == DesktopNotation::gnome)
         return parts.join(QString()) + keyName;
     parts.append(keyName);
-    return parts.join(QLatin1Char('+'));
+    return parts.join(notation == DesktopNotation::labwc ? QLatin1Char('-') : QLatin1Char('+'));
 }

@@ -26,8 +26,8 @@ QStringList shortcutKeyCaps(const Keybinding& keybinding);
 QString shortcutText(const Keybinding& keybinding);
 
 // The binding in a desktop's own notation, for keys named by one letter, a digit or F1 to F24:
-// GNOME's accelerators ("<Super><Alt>f"), the desktop portal's triggers ("LOGO+ALT+f") and
-// sway's bindings ("Mod4+Mod1+f"). Empty for the empty binding, for other keys, and for
-// bindings that hold the function modifier.
-enum class DesktopNotation { gnome, portal, sway };
+// GNOME's accelerators ("<Super><Alt>f"), the desktop portal's triggers ("LOGO+ALT+f"), sway's
+// bindings ("Mod4+Mod1+f") and labwc's ("W-A-f"). Empty for the empty binding, for other keys,
+// and for bindings that hold the function modifier.
+enum class DesktopNotation { gnome, portal, sway, labwc };
 QString desktopShortcutText(const Keybinding& keybinding, DesktopNotation notation);

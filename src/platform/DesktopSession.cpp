@@ -15,12 +15,18 @@ DesktopSession DesktopSession::fromEnvironment(const QProcessEnvironment& enviro
     const auto named = [&names](const char* name) {
         return names.contains(QLatin1String(name), Qt::CaseInsensitive);
     };
+    const auto set = [&environment](const char* name) {
+        return !environment.value(QLatin1String(name)).isEmpty();
+    };
     if (named("GNOME"))
         session.desktop = Desktop::gnome;
     else if (named("KDE"))
         session.desktop = Desktop::kde;
-    else if (named("sway") || named("wlroots") || named("Hyprland") || named("river")
-        || !environment.value(QStringLiteral("SWAYSOCK")).isEmpty())
+    else if (named("sway") || set("SWAYSOCK"))
+        session = { session.isWayland, Desktop::wlroots, Compositor::sway };
+    else if (named("labwc") || set("LABWC_PID"))
+        session = { session.isWayland, Desktop::wlroots, Compositor::labwc };
+    else if (named("wlroots") || named("Hyprland") || named("river"))
         session.desktop = Desktop::wlroots;
     return session;
 }
@@ -39,7 +45,11 @@ QString DesktopSession::desktopName() const
     case Desktop::kde:
         return QStringLiteral("KDE Plasma");
     case Desktop::wlroots:
-        return QStringLiteral("sway");
+        if (compositor == Compositor::sway)
+            return QStringLiteral("sway");
+        if (compositor == Compositor::labwc)
+            return QStringLiteral("labwc");
+        break;
     case Desktop::other:
         break;
     }

@@ -48,8 +48,8 @@ TEST(ShortcutText, EveryShortcutShowsItsModifiersInOneOrderThenItsKeysCap)
         { "command, shift and P", Keybinding(QStringLiteral("P"), ModifierFlags(command | shift)),
             { "Ctrl", "Shift", "P" } },
         { "every modifier",
-            Keybinding(QStringLiteral("a"),
-                ModifierFlags(command | control | option | shift | function)),
+            Keybinding(
+                QStringLiteral("a"), ModifierFlags(command | control | option | shift | function)),
             { "Ctrl", "Super", "Alt", "Shift", "Fn", "A" } },
         { "control and option hold Alt once",
             Keybinding(QStringLiteral("H"), ModifierFlags(control | option)),
@@ -64,7 +64,8 @@ TEST(ShortcutText, EveryShortcutShowsItsModifiersInOneOrderThenItsKeysCap)
             { "Ctrl", "Space" } },
         { "escape", Keybinding::fromKeyCode(53, {}), { "⎋" } },
         { "a key symbol", Keybinding::fromKeyCode(125, {}), { "↓" } },
-        { "home", Keybinding::fromKeyCode(115, ModifierFlags(control)), { "Super", "Alt", "Home" } },
+        { "home", Keybinding::fromKeyCode(115, ModifierFlags(control)),
+            { "Super", "Alt", "Home" } },
         { "page up", Keybinding::fromKeyCode(116, ModifierFlags(option)), { "Alt", "Page ↑" } },
         { "a keypad key", Keybinding::fromKeyCode(87, {}), { "Keypad 5" } },
         { "the keypad's enter", Keybinding::fromKeyCode(76, {}), { "Keypad ↩" } },
@@ -94,16 +95,17 @@ TEST(ShortcutText, DesktopsNameTheShortcutsOfPlainKeysInTheirOwnNotation)
         const char* gnome;
         const char* portal;
         const char* sway;
+        const char* labwc;
     };
     const Case cases[] = {
-        { "f", ModifierFlags::control, "<Super><Alt>f", "LOGO+ALT+f", "Mod4+Mod1+f" },
+        { "f", ModifierFlags::control, "<Super><Alt>f", "LOGO+ALT+f", "Mod4+Mod1+f", "W-A-f" },
         { "a", ModifierFlags::command | ModifierFlags::shift, "<Control><Shift>a", "CTRL+SHIFT+a",
-            "Ctrl+Shift+a" },
-        { "7", ModifierFlags::option, "<Alt>7", "ALT+7", "Mod1+7" },
-        { "F5", 0, "F5", "F5", "F5" },
+            "Ctrl+Shift+a", "C-S-a" },
+        { "7", ModifierFlags::option, "<Alt>7", "ALT+7", "Mod1+7", "A-7" },
+        { "F5", 0, "F5", "F5", "F5", "F5" },
         // No desktop text for keys beyond letters, digits and function keys, nor for Fn.
-        { "/", ModifierFlags::command, "", "", "" },
-        { "f", ModifierFlags::function, "", "", "" },
+        { "/", ModifierFlags::command, "", "", "", "" },
+        { "f", ModifierFlags::function, "", "", "", "" },
     };
     for (const Case& c : cases) {
         const Keybinding binding(QString::fromUtf8(c.key), ModifierFlags(c.modifiers));
@@ -114,6 +116,8 @@ TEST(ShortcutText, DesktopsNameTheShortcutsOfPlainKeysInTheirOwnNotation)
             << c.portal;
         EXPECT_EQ(desktopShortcutText(binding, DesktopNotation::sway), QString::fromUtf8(c.sway))
             << c.sway;
+        EXPECT_EQ(desktopShortcutText(binding, DesktopNotation::labwc), QString::fromUtf8(c.labwc))
+            << c.labwc;
     }
     EXPECT_TRUE(desktopShortcutText(Keybinding(), DesktopNotation::gnome).isEmpty());
 }

@@ -108,18 +108,47 @@ void DesktopShortcutsPanel::repointGnomeShortcuts(
     });
 }
 
-QString DesktopShortcutsPanel::commandLineShortcut(DesktopSession::Desktop desktop,
+QString DesktopShortcutsPanel::commandLineShortcut(const DesktopSession& session,
     const std::optional<Keybinding>& binding, const QStringList& commandLine)
 {
     const QString command = GnomeCustomKeybindings::commandLineText(commandLine);
-    if (desktop == DesktopSession::Desktop::wlroots) {
-        const QString keys
-            = binding ? desktopShortcutText(*binding, DesktopNotation::sway) : QString();
-        return QStringLiteral("bindsym %1 exec %2")
-            .arg(keys.isEmpty() ? QStringLiteral("KEYS") : keys, command);
+    const auto keysIn = [&binding](DesktopNotation notation) {
+        const QString keys = binding ? desktopShortcutText(*binding, notation) : QString();
+        return keys.isEmpty() ? QStringLiteral("KEYS") : keys;
+    };
+    if (session.desktop == DesktopSession::Desktop::wlroots) {
+        switch (session.compositor) {
+        case DesktopSession::Compositor::sway:
+            return QStringLiteral("bindsym %1 exec %2").arg(keysIn(DesktopNotation::sway), command);
+        case DesktopSession::Compositor::labwc:
+            // An attribute's value: a quote or an ampersand in the program's path stays text.
+            return QStringLiteral(
+                "<keybind key=\"%1\"><action name=\"Execute\" command=\"%2\" /></keybind>")
+                .arg(keysIn(DesktopNotation::labwc), command.toHtmlEscaped());
+        case DesktopSession::Compositor::other:
+            break;
+        }
     }
     return QStringLiteral("%1: %2").arg(
         binding ? shortcutText(*binding) : QStringLiteral("keys of your choice"), command);
+}
+
+QString DesktopShortcutsPanel::commandLineShortcutPlace(const DesktopSession& session)
+{
+    if (session.desktop != DesktopSession::Desktop::wlroots)
+        return QStringLiteral("%1's own keyboard shortcuts").arg(session.desktopName());
+    switch (session.compositor) {
+    case DesktopSession::Compositor::sway:
+        return QStringLiteral("sway's configuration file");
+    case DesktopSession::Compositor::labwc:
+        // labwc reads rc.xml again on "labwc --reconfigure"; <default /> in the section keeps
+        // its own bindings.
+        return QStringLiteral("the <keyboard> section of labwc's rc.xml (~/.config/labwc/rc.xml), "
+                              "then run labwc --reconfigure");
+    case DesktopSession::Compositor::other:
+        break;
+    }
+    return QStringLiteral("your compositor's key bindings");
 }
 
 void DesktopShortcutsPanel::refresh()
@@ -249,17 +278,13 @@ void DesktopShortcutsPanel::showState()
             const std::optional<Keybinding> binding
                 = keybindings_.getKeybinding(QString(command.commandId));
             lines.append(commandLineShortcut(
-                route_.session().desktop, binding, { program_, QString(command.argument) }));
+                route_.session(), binding, { program_, QString(command.argument) }));
         }
         text_->setText(
             QStringLiteral("Under Wayland, %1 gives Lumivo's global shortcuts to it only "
                            "while one of its windows has the focus. To use them from any "
-                           "window, add these to %2's own keyboard shortcuts%3:\n%4")
-                .arg(desktop, desktop,
-                    route_.session().desktop == DesktopSession::Desktop::wlroots
-                        ? QStringLiteral(" (its configuration file)")
-                        : QString(),
-                    lines.join(u'\n')));
+                           "window, add these to %2:\n%3")
+                .arg(desktop, commandLineShortcutPlace(route_.session()), lines.join(u'\n')));
         break;
     }
     }

@@ -35,8 +35,8 @@ public:
     void refresh();
 
     // Whether the desktop's route reaches the commands from any window: true where the portal
-    // holds keys for both commands and for GNOME shortcuts that are set; nothing where Lumivo cannot tell (shortcuts of other
-    // desktops) or while it is asking.
+    // holds keys for both commands and for GNOME shortcuts that are set; nothing where Lumivo
+    // cannot tell (shortcuts of other desktops) or while it is asking.
     std::optional<bool> reachesCommands() const;
 
     QLabel* textLabel() const { return text_; }
@@ -50,9 +50,13 @@ public:
     // update of the program); the outcome is logged.
     static void repointGnomeShortcuts(GnomeCustomKeybindings& gnome, const QString& program);
     // One of the desktop's own shortcuts that runs the command line, as the page shows it: sway's
-    // "bindsym KEYS exec COMMAND", elsewhere "KEYS: COMMAND".
-    static QString commandLineShortcut(DesktopSession::Desktop desktop,
+    // "bindsym KEYS exec COMMAND", labwc's <keybind> element of rc.xml, elsewhere
+    // "KEYS: COMMAND".
+    static QString commandLineShortcut(const DesktopSession& session,
         const std::optional<Keybinding>& binding, const QStringList& commandLine);
+    // Where the desktop keeps such shortcuts, as words after "add these to": empty where the
+    // desktop's settings hold them.
+    static QString commandLineShortcutPlace(const DesktopSession& session);
 
 signals:
     void stateChanged();

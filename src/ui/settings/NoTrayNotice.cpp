@@ -60,16 +60,10 @@ QString howToShowAndHide(const NoTrayNotice::Route& route)
                               ? QString()
                               : QStringLiteral(" (%1 on the overlay)").arg(route.settingsKeys));
         }
-        if (route.session.desktop == DesktopSession::Desktop::wlroots) {
-            return onlyWhileFocused
-                + QStringLiteral("To show and hide it from any window, add this line to %1's "
-                                 "configuration file: %2")
-                      .arg(desktop, route.commandLineShortcut);
-        }
         return onlyWhileFocused
-            + QStringLiteral("To show and hide it from any window, add this to %1's own keyboard "
-                             "shortcuts: %2")
-                  .arg(desktop, route.commandLineShortcut);
+            + QStringLiteral("To show and hide it from any window, add this to %1: %2")
+                  .arg(DesktopShortcutsPanel::commandLineShortcutPlace(route.session),
+                      route.commandLineShortcut);
     }
     return QStringLiteral("Show and hide Lumivo with %1 from any window.")
         .arg(route.hotKey.isEmpty() ? QStringLiteral("its global hot key") : route.hotKey);
@@ -77,8 +71,8 @@ QString howToShowAndHide(const NoTrayNotice::Route& route)
 
 } // namespace
 
-NoTrayNotice::Route NoTrayNotice::routeOf(
-    const DesktopShortcutRoute& route, const KeybindingsManager& keybindings, const QString& program)
+NoTrayNotice::Route NoTrayNotice::routeOf(const DesktopShortcutRoute& route,
+    const KeybindingsManager& keybindings, const QString& program)
 {
     const QString toggleId(KeybindingsManager::globalHotKeyCommandId);
     Route described;
@@ -89,9 +83,8 @@ NoTrayNotice::Route NoTrayNotice::routeOf(
         if (bound.id == toggleId)
             described.portalKeys = bound.triggerDescription;
     }
-    described.commandLineShortcut = DesktopShortcutsPanel::commandLineShortcut(
-        route.session().desktop, keybindings.getKeybinding(toggleId),
-        { program, QStringLiteral("--toggle") });
+    described.commandLineShortcut = DesktopShortcutsPanel::commandLineShortcut(route.session(),
+        keybindings.getKeybinding(toggleId), { program, QStringLiteral("--toggle") });
     described.settingsKeys = keysOf(keybindings, QString(CommandId::toggleSettings));
     return described;
 }
@@ -117,7 +110,12 @@ QString NoTrayNotice::routeName(const Route& route)
         case DesktopSession::Desktop::gnome:
             return QStringLiteral("gnome");
         case DesktopSession::Desktop::wlroots:
-            return QStringLiteral("sway");
+            // Each compositor is told once: its bindings are written its own way.
+            if (route.session.compositor == DesktopSession::Compositor::sway)
+                return QStringLiteral("sway");
+            if (route.session.compositor == DesktopSession::Compositor::labwc)
+                return QStringLiteral("labwc");
+            return QStringLiteral("desktop");
         case DesktopSession::Desktop::kde:
         case DesktopSession::Desktop::other:
             return QStringLiteral("desktop");

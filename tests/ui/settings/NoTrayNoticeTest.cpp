@@ -5,6 +5,7 @@
 #include "services/KeybindingsManager.h"
 #include "support/FakeGlobalHotKeys.h"
 #include "support/TempHome.h"
+#include "ui/settings/DesktopShortcutsPanel.h"
 #include "ui/window/UserNotifier.h"
 
 #include <QCoreApplication>
@@ -16,18 +17,19 @@ namespace {
 
 using Mechanism = DesktopShortcutRoute::Mechanism;
 using Desktop = DesktopSession::Desktop;
+using Compositor = DesktopSession::Compositor;
 
-NoTrayNotice::Route route(Mechanism mechanism, Desktop desktop, bool wayland = true)
+NoTrayNotice::Route route(Mechanism mechanism, Desktop desktop, bool wayland = true,
+    Compositor compositor = Compositor::other)
 {
     NoTrayNotice::Route described;
     described.mechanism = mechanism;
-    described.session.isWayland = wayland;
-    described.session.desktop = desktop;
+    described.session = { wayland, desktop, compositor };
     described.hotKey = QStringLiteral("Super+Alt+F");
     described.settingsKeys = QStringLiteral("Ctrl+,");
-    described.commandLineShortcut = desktop == Desktop::wlroots
-        ? QStringLiteral("bindsym Mod4+Mod1+f exec /usr/bin/lumivo --toggle")
-        : QStringLiteral("Super+Alt+F: /usr/bin/lumivo --toggle");
+    described.commandLineShortcut = DesktopShortcutsPanel::commandLineShortcut(described.session,
+        Keybinding(QStringLiteral("f"), ModifierFlags(ModifierFlags::control)),
+        { QStringLiteral("/usr/bin/lumivo"), QStringLiteral("--toggle") });
     return described;
 }
 
@@ -49,8 +51,7 @@ TEST(NoTrayNoticeTest, TheNoticeNamesTheRouteThisDesktopHas)
             { "Show and hide Lumivo with Meta+Alt+F from any window (KDE Plasma's global "
               "shortcut)." },
             { "Super+Alt+F" } },
-        { "KDE, keys held by another program", route(Mechanism::portal, Desktop::kde), {},
-            "portal",
+        { "KDE, keys held by another program", route(Mechanism::portal, Desktop::kde), {}, "portal",
             { "holds no keys to show and hide Lumivo",
                 "Give \"Show and hide Lumivo\" keys in System Settings, under Shortcuts." },
             { "from any window (" } },
@@ -60,10 +61,23 @@ TEST(NoTrayNoticeTest, TheNoticeNamesTheRouteThisDesktopHas)
                 "choose \"Add to GNOME Shortcuts\" on Lumivo's settings page (Ctrl+, on the "
                 "overlay)." },
             { "Super+Alt+F from any window" } },
-        { "sway, the bindsym line", route(Mechanism::commandLine, Desktop::wlroots), {}, "sway",
-            { "add this line to sway's configuration file: bindsym Mod4+Mod1+f exec "
+        { "sway, the bindsym line",
+            route(Mechanism::commandLine, Desktop::wlroots, true, Compositor::sway), {}, "sway",
+            { "add this to sway's configuration file: bindsym Mod4+Mod1+f exec "
               "/usr/bin/lumivo --toggle" },
             { "Super+Alt+F from any window" } },
+        { "labwc, the keybind of its rc.xml",
+            route(Mechanism::commandLine, Desktop::wlroots, true, Compositor::labwc), {}, "labwc",
+            { "Under Wayland, labwc gives",
+                "add this to the <keyboard> section of labwc's rc.xml (~/.config/labwc/rc.xml), "
+                "then run labwc --reconfigure: <keybind key=\"W-A-f\"><action name=\"Execute\" "
+                "command=\"/usr/bin/lumivo --toggle\" /></keybind>" },
+            { "bindsym", "sway" } },
+        { "another wlroots compositor", route(Mechanism::commandLine, Desktop::wlroots), {},
+            "desktop",
+            { "add this to your compositor's key bindings: Super+Alt+F: /usr/bin/lumivo "
+              "--toggle" },
+            { "bindsym", "sway", "keybind" } },
         { "another desktop", route(Mechanism::commandLine, Desktop::other), {}, "desktop",
             { "own keyboard shortcuts: Super+Alt+F: /usr/bin/lumivo --toggle" },
             { "Super+Alt+F from any window" } },

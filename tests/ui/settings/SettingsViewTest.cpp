@@ -74,8 +74,9 @@ protected:
     {
         registry.registerCommand(makeCommand(
             QString(KeybindingsManager::globalHotKeyCommandId), QStringLiteral("Global Hotkey")));
-        registry.registerCommand(makeCommand(QString(KeybindingsManager::passthroughHotKeyCommandId),
-            QStringLiteral("Enable/Disable Passthrough Mode")));
+        registry.registerCommand(
+            makeCommand(QString(KeybindingsManager::passthroughHotKeyCommandId),
+                QStringLiteral("Enable/Disable Passthrough Mode")));
         keybindings.loadKeybindings();
     }
 
@@ -150,8 +151,8 @@ TEST_F(SettingsViewTest, EveryCapabilityIsCheckedAndAMissingOneSaysWhatAndHow)
     capture.works = false;
     view->refreshCapabilities();
     EXPECT_TRUE(view->compositorRow()->missingText().contains("compositor such as picom"));
-    EXPECT_TRUE(
-        view->systemTrayRow()->missingText().contains("with its global hot key (Super+Alt+F). Add"));
+    EXPECT_TRUE(view->systemTrayRow()->missingText().contains(
+        "with its global hot key (Super+Alt+F). Add"));
     EXPECT_TRUE(view->screenCaptureRow()->missingText().contains("X11 session"));
     EXPECT_TRUE(view->screenCaptureRow()->missingText().contains("no picture"));
 
@@ -187,11 +188,10 @@ protected:
     // The page as the program makes it: the overlay's route given, its compositor check the
     // page's own where none is handed over.
     std::unique_ptr<SettingsView> makeWaylandView(DesktopSession::Desktop desktop,
-        OverlayRoute overlayRoute = OverlayRoute::xwaylandWindow, bool compositorCheck = true)
+        OverlayRoute overlayRoute = OverlayRoute::xwaylandWindow, bool compositorCheck = true,
+        DesktopSession::Compositor compositor = DesktopSession::Compositor::other)
     {
-        DesktopSession session;
-        session.isWayland = true;
-        session.desktop = desktop;
+        const DesktopSession session { true, desktop, compositor };
         route = std::make_unique<DesktopShortcutRoute>(
             session, QDBusConnection(QStringLiteral("lumivo-test-no-bus")));
         route->start({});
@@ -215,17 +215,45 @@ protected:
     GnomeCustomKeybindings gnome;
 };
 
-TEST_F(WaylandSettingsViewTest, OnSwayThePageShowsTheLinesForItsConfiguration)
+// Each wlroots compositor binds keys in its own configuration: the page gives its lines.
+TEST_F(WaylandSettingsViewTest, OnWlrootsThePageShowsTheLinesForTheCompositorsConfiguration)
 {
-    const auto view = makeWaylandView(DesktopSession::Desktop::wlroots);
-    ASSERT_NE(view->desktopShortcutsPanel(), nullptr);
-    EXPECT_EQ(view->desktopShortcutsPanel()->gnomeButton(), nullptr);
-    const QString text = view->desktopShortcutsPanel()->textLabel()->text();
-    EXPECT_TRUE(text.contains("bindsym Mod4+Mod1+f exec /opt/lumivo/bin/lumivo --toggle"))
-        << qPrintable(text);
-    EXPECT_TRUE(text.contains("bindsym Mod4+Mod1+a exec /opt/lumivo/bin/lumivo --passthrough"))
-        << qPrintable(text);
-    EXPECT_TRUE(view->screenCaptureRow()->title() == "Screen capture");
+    const struct {
+        const char* name;
+        DesktopSession::Compositor compositor;
+        QStringList says;
+        QStringList neverSays;
+    } cases[] = {
+        { "sway", DesktopSession::Compositor::sway,
+            { "add these to sway's configuration file:",
+                "bindsym Mod4+Mod1+f exec /opt/lumivo/bin/lumivo --toggle",
+                "bindsym Mod4+Mod1+a exec /opt/lumivo/bin/lumivo --passthrough" },
+            { "keybind" } },
+        { "labwc", DesktopSession::Compositor::labwc,
+            { "Under Wayland, labwc gives", "the <keyboard> section of labwc's rc.xml",
+                "<keybind key=\"W-A-f\"><action name=\"Execute\" "
+                "command=\"/opt/lumivo/bin/lumivo --toggle\" /></keybind>",
+                "<keybind key=\"W-A-a\"><action name=\"Execute\" "
+                "command=\"/opt/lumivo/bin/lumivo --passthrough\" /></keybind>" },
+            { "bindsym", "sway" } },
+        { "another wlroots compositor", DesktopSession::Compositor::other,
+            { "add these to your compositor's key bindings:",
+                "Super+Alt+F: /opt/lumivo/bin/lumivo --toggle" },
+            { "bindsym", "sway", "keybind" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto view = makeWaylandView(
+            DesktopSession::Desktop::wlroots, OverlayRoute::layerShellSurface, true, c.compositor);
+        ASSERT_NE(view->desktopShortcutsPanel(), nullptr);
+        EXPECT_EQ(view->desktopShortcutsPanel()->gnomeButton(), nullptr);
+        const QString text = view->desktopShortcutsPanel()->textLabel()->text();
+        for (const QString& said : c.says)
+            EXPECT_TRUE(text.contains(said)) << qPrintable(text);
+        for (const QString& unsaid : c.neverSays)
+            EXPECT_FALSE(text.contains(unsaid)) << qPrintable(text);
+        EXPECT_TRUE(view->screenCaptureRow()->title() == "Screen capture");
+    }
 }
 
 TEST_F(WaylandSettingsViewTest, OnGnomeTheButtonAddsTheShortcutsAndRemovesThemAgain)
@@ -268,20 +296,26 @@ TEST_F(WaylandSettingsViewTest, TheRowsNameTheRoutesTheProgramTook)
         OverlayRoute overlay;
         const char* overlayWords;
         const char* hotKeyWords;
+        DesktopSession::Compositor compositor = DesktopSession::Compositor::other;
     } cases[] = {
         { "KDE Plasma", DesktopSession::Desktop::kde, OverlayRoute::kwinWaylandWindow,
             "a Wayland window, kept above by KWin", "KDE Plasma's own shortcuts" },
         { "GNOME", DesktopSession::Desktop::gnome, OverlayRoute::xwaylandWindow,
             "XWayland, composited by GNOME", "GNOME's own shortcuts" },
         { "sway", DesktopSession::Desktop::wlroots, OverlayRoute::xwaylandWindow,
-            "XWayland, composited by sway", "sway's own shortcuts" },
+            "XWayland, composited by sway", "sway's own shortcuts",
+            DesktopSession::Compositor::sway },
         { "sway's layer shell", DesktopSession::Desktop::wlroots, OverlayRoute::layerShellSurface,
-            "a Wayland layer-shell surface, above every window", "sway's own shortcuts" },
+            "a Wayland layer-shell surface, above every window", "sway's own shortcuts",
+            DesktopSession::Compositor::sway },
+        { "labwc's layer shell", DesktopSession::Desktop::wlroots, OverlayRoute::layerShellSurface,
+            "a Wayland layer-shell surface, above every window", "labwc's own shortcuts",
+            DesktopSession::Compositor::labwc },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CategoryLog log("app.lumivo.SettingsView");
-        const auto view = makeWaylandView(c.desktop, c.overlay, false);
+        const auto view = makeWaylandView(c.desktop, c.overlay, false, c.compositor);
         EXPECT_EQ(view->compositorRow()->isAvailable(), true)
             << view->compositorRow()->missingText().toStdString();
         EXPECT_EQ(view->compositorRow()->source(), QString::fromLatin1(c.overlayWords));

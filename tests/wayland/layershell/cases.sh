@@ -9,7 +9,7 @@
 
 # The routes whose note of the missing system tray was told: a start says nothing of it (the
 # dialog case lets it show).
-ls_tray_note_told() { printf 'NoTrayNoticeRoutes=sway, desktop\n' >>"$(e2e_config)/defaults.conf"; }
+ls_tray_note_told() { printf 'NoTrayNoticeRoutes=sway, labwc, desktop\n' >>"$(e2e_config)/defaults.conf"; }
 
 # Starts the program and waits until its overlay covers an output and has the keyboard.
 ls_start_and_wait_for_overlay() {
@@ -162,6 +162,8 @@ ls_case_a_dialog_and_the_palette_open_above_the_overlay_and_take_the_keys() {
   # told as soon as the route to the global commands is known.
   e2e_wait_until 20 e2e_log_has_since "$mark" "Global shortcuts in this session: DesktopShortcutRoute::Mechanism::commandLine"
   if e2e_wait_until 2 e2e_log_has_since "$mark" "This desktop shows no system tray, so"; then
+    [ "$LS_COMPOSITOR" != labwc ] || e2e_check "it tells how to bind the keys in labwc's rc.xml" \
+      e2e_log_has_since "$mark" "section of labwc's rc.xml (~/.config/labwc/rc.xml), then run labwc --reconfigure: <keybind key=\"W-A-f\"><action name=\"Execute\""
     e2e_check "the note of the missing tray opens above the overlay with the keyboard" \
       e2e_wait_until 20 e2e_log_has_since "$mark" "A window above the overlay has the keyboard: QMessageBox"
     ls_screenshot "tray-note-above-the-overlay"
