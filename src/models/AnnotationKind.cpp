@@ -9,6 +9,7 @@ constexpr AnnotationKindTraits moveTraits {
 
 constexpr AnnotationKindTraits eraserTraits {
     .pointsAtItems = true,
+    .tracesPath = true,
 };
 
 constexpr AnnotationKindTraits handTraits {
@@ -19,6 +20,7 @@ constexpr AnnotationKindTraits penTraits {
     .leavesItem = true,
     .hasStrokeWidth = true,
     .isFreehand = true,
+    .tracesPath = true,
 };
 
 constexpr AnnotationKindTraits rectangleTraits {

@@ -36,6 +36,9 @@ struct AnnotationKindTraits {
     bool pointsAtItems = false;
     // The tool that drags the view instead of drawing.
     bool pansView = false;
+    // Every position a drag passes counts, not only where it ends: a pen's stroke, an eraser's
+    // sweep.
+    bool tracesPath = false;
 };
 
 const AnnotationKindTraits& traitsOf(AnnotationType type);

@@ -24,9 +24,10 @@ public:
     virtual bool isAvailable() const = 0;
 
     // What the screen shows within the rectangle without the given window: a shown window is
-    // taken off the screen first, the picture is taken once the window system confirms it is
-    // gone, and the window comes back to the front afterwards, unless its owner hid it meanwhile
-    // (CaptureHold). Without a window the screen is taken as it is.
+    // taken off the screen for the picture. On X11 it is made invisible while it stays mapped,
+    // active and with its keyboard focus (X11TransparentHold); elsewhere it is hidden until the
+    // window system has taken the picture, and comes back to the front afterwards, unless its
+    // owner hid it meanwhile (CaptureHold). Without a window the screen is taken as it is.
     virtual void captureBelow(QWindow* window, const QRect& rect, Completion done) = 0;
 
     // The window's own pixels within the rectangle, nothing of the windows behind it.
@@ -59,9 +60,8 @@ public:
 namespace ScreenCaptureError {
 inline constexpr const char* domain = "ScreenCapture";
 enum Code : int {
-    unavailable = 1, // no X11 display: screen capture cannot work in this session
+    unavailable = 1, // screen capture cannot work in this session (no X11 display)
     noWindow = 2, // the window to capture is missing or not shown
-    windowStillShown = 3, // the window system did not take the window off the screen
     grabFailed = 4, // the window system gave no picture
     refused = 5, // the desktop did not allow the picture (the user said no, or was not asked)
 };

@@ -1,7 +1,7 @@
 #include "platform/X11ScreenCapture.h"
 
-#include "platform/CaptureHold.h"
 #include "platform/X11RootPicture.h"
+#include "platform/X11TransparentHold.h"
 
 #include <QGuiApplication>
 #include <QPixmap>
@@ -12,7 +12,6 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -76,34 +75,20 @@ X11ScreenCapture::X11ScreenCapture(xcb_connection_t* connection)
 
 void X11ScreenCapture::captureBelow(QWindow* window, const QRect& rect, Completion done)
 {
-    if (!window || !CaptureHold::begin(*window)) {
+    if (!window || !window->isVisible()) {
         done(grabRoot(rect));
+        return;
+    }
+    if (!X11TransparentHold::begin(*window, connection_)) {
+        done(ScreenCaptureError::make(ScreenCaptureError::unavailable,
+            QStringLiteral("Without a compositing manager, an X server without the SHAPE "
+                           "extension cannot leave a window out of a picture")));
         return;
     }
     QTimer::singleShot(settleMilliseconds, this,
         [this, guarded = QPointer<QWindow>(window), rect, done = std::move(done)]() mutable {
-            grabWhenUnmapped(guarded, rect, std::move(done), maximumChecks - 1);
+            grabWhenSettled(guarded, rect, std::move(done), std::nullopt, maximumLooks - 1);
         });
-}
-
-void X11ScreenCapture::grabWhenUnmapped(
-    QPointer<QWindow> window, QRect rect, Completion done, int checksLeft)
-{
-    if (window && isMapped(*window)) {
-        if (checksLeft > 0) {
-            QTimer::singleShot(settleMilliseconds, this,
-                [this, window, rect, done = std::move(done), checksLeft]() mutable {
-                    grabWhenUnmapped(window, rect, std::move(done), checksLeft - 1);
-                });
-            return;
-        }
-        // A picture now would show the window itself.
-        CaptureHold::end(window);
-        done(ScreenCaptureError::make(ScreenCaptureError::windowStillShown,
-            QStringLiteral("The window system kept the window on the screen")));
-        return;
-    }
-    grabWhenSettled(window, rect, std::move(done), std::nullopt, maximumLooks - 1);
 }
 
 X11ScreenCapture::Fingerprint X11ScreenCapture::fingerprintOf(const QImage& picture)
@@ -134,25 +119,8 @@ void X11ScreenCapture::grabWhenSettled(QPointer<QWindow> window, QRect rect, Com
             });
         return;
     }
-    CaptureHold::end(window);
+    X11TransparentHold::end(window);
     done(std::move(picture));
-}
-
-bool X11ScreenCapture::isMapped(const QWindow& window) const
-{
-    // A reply comes only after the server has carried out every request sent before, the
-    // unmapping included, so it tells the state the server is really in.
-    const xcb_get_window_attributes_cookie_t cookie
-        = xcb_get_window_attributes(connection_, xcb_window_t(window.winId()));
-    xcb_generic_error_t* error = nullptr;
-    xcb_get_window_attributes_reply_t* reply
-        = xcb_get_window_attributes_reply(connection_, cookie, &error);
-    std::free(error);
-    if (!reply)
-        return false; // the window no longer exists on the server
-    const bool viewable = reply->map_state == XCB_MAP_STATE_VIEWABLE;
-    std::free(reply);
-    return viewable;
 }
 
 void X11ScreenCapture::captureWindow(QWindow* window, const QRect& rect, Completion done)

@@ -14,20 +14,16 @@ struct xcb_connection_t;
 
 // Screen capture on an X11 display, through the X connection of the application.
 //
-// captureBelow() unmaps the window and, without blocking the event loop, asks the X server
-// whether it is unmapped (a round trip, so every earlier request has been carried out), asking
-// again a settling time later while the server still reports it mapped, up to maximumChecks
-// times before giving up with windowStillShown. The windows below then repaint the uncovered
-// area in their own time: pictures of it are taken a settling time apart until two in a row are
-// alike (at most maximumLooks; the last one is given), and the window is shown again unless its
-// owner hid it meanwhile (CaptureHold).
+// captureBelow() makes the window invisible without unmapping it (X11TransparentHold), so that
+// it keeps the activation and the keyboard through the capture. The compositing manager, or the
+// windows below, then repaint the area in their own time: pictures of it are taken a settling
+// time apart, from a settling time on, until two in a row are alike (at most maximumLooks; the
+// last one is given), and the window is shown again.
 class X11ScreenCapture final : public QObject, public ScreenCapture {
     Q_OBJECT
 public:
-    // Time between two looks at the server or at the screen.
+    // Time between two looks at the screen.
     static constexpr int settleMilliseconds = 15;
-    // Looks at the server before giving up on a window that stays mapped.
-    static constexpr int maximumChecks = 20;
     // Pictures taken at most while the uncovered area still changes (a playing video never
     // settles; the window stays off the screen for as short a time as can be).
     static constexpr int maximumLooks = 6;
@@ -42,8 +38,6 @@ public:
 private:
     explicit X11ScreenCapture(xcb_connection_t* connection);
 
-    // Grabs once the window is confirmed unmapped, or looks again after the settling time.
-    void grabWhenUnmapped(QPointer<QWindow> window, QRect rect, Completion done, int checksLeft);
     // What is kept of the picture before to tell whether the next is alike: a screen's
     // picture weighs megabytes, its digest a few bytes.
     struct Fingerprint {
@@ -56,7 +50,6 @@ private:
     // Takes pictures until one is alike the one before, then shows the window again.
     void grabWhenSettled(QPointer<QWindow> window, QRect rect, Completion done,
         std::optional<Fingerprint> previous, int looksLeft);
-    bool isMapped(const QWindow& window) const;
     // The picture of the screen's rectangle (global coordinates), the windows on it included.
     Expected<QImage> grabRoot(const QRect& rect) const;
 

@@ -94,7 +94,7 @@ void ItemDrawing::setSnapPositionFinder(std::shared_ptr<const SnapPositionFinder
     snapPositionFinder_ = std::move(finder);
 }
 
-void ItemDrawing::createNewAnnotation(QPointF point)
+void ItemDrawing::createNewAnnotation(QPointF point, double eventTime)
 {
     const AnnotationType tool = store_.currentTool();
     qCDebug(lcAnnotationManager).noquote().nospace()
@@ -117,7 +117,7 @@ void ItemDrawing::createNewAnnotation(QPointF point)
     }
     gesture_ = {};
     // The press's time, for the speed of the first move.
-    gesture_.lastPointTimestamp = store_.clock().uptime();
+    notePenPoint(store_.clock().uptime(), eventTime);
     if (kind.isDrawnAsBox)
         gesture_.shapeStartPoint = start;
 
@@ -140,13 +140,13 @@ void ItemDrawing::createNewAnnotation(QPointF point)
     store_.setCurrentAnnotation(std::move(annotation));
 }
 
-void ItemDrawing::updateExistingAnnotation(QPointF point, bool shiftHeld)
+void ItemDrawing::updateExistingAnnotation(QPointF point, bool shiftHeld, double eventTime)
 {
     if (!traitsOf(store_.currentTool()).snapsWhileDrawn)
         store_.setActiveSnapGuides({});
     switch (store_.currentTool()) {
     case AnnotationType::pen:
-        handlePenAnnotation(point, shiftHeld);
+        handlePenAnnotation(point, shiftHeld, eventTime);
         break;
     case AnnotationType::line:
     case AnnotationType::arrow:
@@ -181,19 +181,33 @@ double ItemDrawing::calculateAdaptiveMinimumDistance(double speed) const
         * thicknessFactor;
 }
 
-void ItemDrawing::handlePenAnnotation(QPointF newPoint, bool shiftHeld)
+double ItemDrawing::secondsSinceLastPoint(double now, double eventTime) const
 {
+    const double since = gesture_.lastPointEventTime;
+    if (eventTime > 0 && since > 0 && eventTime >= since)
+        return eventTime - since;
+    return gesture_.lastPointTimestamp > 0 ? now - gesture_.lastPointTimestamp : 0.0;
+}
+
+void ItemDrawing::notePenPoint(double now, double eventTime)
+{
+    gesture_.lastPointTimestamp = now;
+    gesture_.lastPointEventTime = eventTime;
+}
+
+void ItemDrawing::handlePenAnnotation(QPointF newPoint, bool shiftHeld, double eventTime)
+{
+    const double now = store_.clock().uptime();
     if (!store_.currentAnnotation() || store_.currentAnnotation()->points.empty()) {
         store_.updateCurrentAnnotation(
             [newPoint](Annotation& annotation) { annotation.points = { newPoint }; });
-        gesture_.lastPointTimestamp = store_.clock().uptime();
+        notePenPoint(now, eventTime);
         return;
     }
 
     DrawingGesture& gesture = gesture_;
-    const double now = store_.clock().uptime();
-    const double elapsed = now - gesture.lastPointTimestamp;
-    const double speed = gesture.lastPoint && gesture.lastPointTimestamp > 0 && elapsed > 0
+    const double elapsed = secondsSinceLastPoint(now, eventTime);
+    const double speed = gesture.lastPoint && elapsed > 0
         ? distanceBetween(newPoint, *gesture.lastPoint) / elapsed
         : 0.0;
     const double minimumDistance = calculateAdaptiveMinimumDistance(speed);
@@ -211,7 +225,7 @@ void ItemDrawing::handlePenAnnotation(QPointF newPoint, bool shiftHeld)
         store_.updateCurrentAnnotation(
             [&points](Annotation& annotation) { annotation.points = std::move(points); });
         gesture.lastPoint = newPoint;
-        gesture.lastPointTimestamp = now;
+        notePenPoint(now, eventTime);
         return;
     }
 
@@ -242,7 +256,7 @@ void ItemDrawing::handlePenAnnotation(QPointF newPoint, bool shiftHeld)
         annotation.obbPoints = calculateOBBPoints(annotation);
     });
     gesture.lastPoint = newPoint;
-    gesture.lastPointTimestamp = now;
+    notePenPoint(now, eventTime);
 }
 
 void ItemDrawing::handleLineAnnotation(QPointF newPoint, bool shiftHeld)

@@ -18,6 +18,7 @@ struct DrawingGesture {
     std::optional<QPointF> shiftStartPoint; // the anchor of a Shift-held pen segment
     std::optional<QPointF> lastPoint; // the previous pen position, for the pointer's speed
     double lastPointTimestamp = 0; // clock uptime of the last pen point
+    double lastPointEventTime = 0; // the input event's own time of the last pen point; 0: none
 };
 
 // New items drawn by a drag of the canvas, made through the store's operations: the item being
@@ -32,8 +33,14 @@ public:
     // every later pointer position, release. The release commits the item on top of the board
     // as one undo step; the item is not selected. With Shift held a pen segment or a line
     // keeps to steps of 45 degrees and a box is square.
-    void createNewAnnotation(QPointF point);
-    void updateExistingAnnotation(QPointF point, bool shiftHeld);
+    //
+    // eventTime is when the pointer was there, in seconds on the clock of the input events (0
+    // when the event did not say): the pen's speed is taken from it, as the hand moved, rather
+    // than from when each position is handled, which a busy program does in bursts. Where two
+    // positions do not both carry a time, or the times run backwards (another source, another
+    // clock), the time each was handled stands in.
+    void createNewAnnotation(QPointF point, double eventTime = 0);
+    void updateExistingAnnotation(QPointF point, bool shiftHeld, double eventTime = 0);
     void endAnnotation();
     // The least distance between the fixed points of a pen stroke at this pointer speed
     // (canvas points per second): larger when fast, zoomed out or thick.
@@ -51,7 +58,11 @@ public:
 
 private:
     // The per-kind steps of updateExistingAnnotation.
-    void handlePenAnnotation(QPointF newPoint, bool shiftHeld);
+    void handlePenAnnotation(QPointF newPoint, bool shiftHeld, double eventTime);
+    // Seconds between the last pen point and one at uptime now and the event time given; 0 or
+    // less when unknown.
+    double secondsSinceLastPoint(double now, double eventTime) const;
+    void notePenPoint(double now, double eventTime);
     void handleLineAnnotation(QPointF newPoint, bool shiftHeld); // lines and arrows
     void handleBoxAnnotation(QPointF newPoint, bool shiftHeld); // rectangles, ellipses, snips
 

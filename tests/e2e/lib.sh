@@ -164,7 +164,8 @@ e2e_start_window_manager() {
     -e '/<context name="Frame">/,/<\/context>/s/button="A-/button="W-/' /etc/xdg/openbox/rc.xml \
     >"$E2E_WORK/openbox-rc.xml"
   openbox --sm-disable --config-file "$E2E_WORK/openbox-rc.xml" >"$E2E_WORK/openbox.log" 2>&1 &
-  e2e_track $!
+  E2E_WINDOW_MANAGER_PID=$!
+  e2e_track "$E2E_WINDOW_MANAGER_PID"
   e2e_wait_until 30 e2e_has_window_manager || { e2e_log "openbox did not start"; return 1; }
 }
 

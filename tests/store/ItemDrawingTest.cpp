@@ -72,15 +72,18 @@ protected:
     }
     ~DrawingTest() override { store.reset(); } // before the clock and zoom it reads
 
-    // One drawing drag as the canvas reports it, the clock moving between pointer events.
-    Annotation drag(
-        AnnotationType tool, const std::vector<QPointF>& path, double secondsPerMove = 1.0)
+    // One drawing drag as the canvas reports it, the clock moving between pointer events; the
+    // events carry the times eventTimeOf gives their index (none: 0, no time).
+    Annotation drag(AnnotationType tool, const std::vector<QPointF>& path,
+        double secondsPerMove = 1.0, const std::function<double(size_t)>& eventTimeOf = {})
     {
+        const auto timeOf = [&eventTimeOf](size_t i) { return eventTimeOf ? eventTimeOf(i) : 0; };
         store->assignCurrentTool(tool);
-        store->itemDrawing().createNewAnnotation(path.front());
+        store->itemDrawing().createNewAnnotation(path.front(), timeOf(0));
         for (size_t i = 1; i < path.size(); ++i) {
             clock.advance(secondsPerMove);
-            store->itemDrawing().updateExistingAnnotation(path[i], gesture.isShiftKeyPressed());
+            store->itemDrawing().updateExistingAnnotation(
+                path[i], gesture.isShiftKeyPressed(), timeOf(i));
         }
         store->itemDrawing().endAnnotation();
         endEvent();
@@ -134,6 +137,40 @@ TEST_F(DrawingTest, FastStrokesKeepFewerPoints)
     const Annotation slow = drag(AnnotationType::pen, path, 1.0); // 2 points a second
     expectPointsNear(slow.points, alongX({ 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 20 }), "slow");
     EXPECT_EQ(slow.bounds, QRectF(0, 0, 20, 0));
+}
+
+// The speed is the hand's: taken from the pointer events' own times, not from when the program
+// handled them (moves queued while it was busy come in a burst). Events without a time, or whose
+// times run backwards (another source, another clock), are timed by their handling.
+TEST_F(DrawingTest, ThePenSpeedComesFromThePointerEventsOwnTimes)
+{
+    store->setCurrentStrokeThickness(8);
+    const std::vector<QPointF> path = alongX({ 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20 });
+    const std::vector<QPointF> slow = alongX({ 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 20 });
+    const std::vector<QPointF> fast = alongX({ 0, 8, 16, 20 });
+    const std::vector<QPointF> timedFromTheSecond = alongX({ 0, 2, 10, 18, 20 });
+    const struct {
+        const char* what;
+        double handledApart; // seconds
+        std::function<double(size_t)> eventTimeOf;
+        const std::vector<QPointF>& expected;
+    } cases[] = {
+        { "made half a second apart, handled in a burst", 0.0001,
+            [](size_t i) { return 5000 + 0.5 * double(i); }, slow },
+        { "made a millisecond apart, handled a second apart", 1.0,
+            [](size_t i) { return 5000 + 0.001 * double(i); }, fast },
+        { "made in the same millisecond", 0.0001, [](size_t) { return 5000.0; }, slow },
+        { "without times, handled in a burst", 0.0001, [](size_t) { return 0.0; }, fast },
+        { "without times, handled a second apart", 1.0, [](size_t) { return 0.0; }, slow },
+        { "times running backwards, handled a second apart", 1.0,
+            [](size_t i) { return 5000 - 0.001 * double(i); }, slow },
+        // The first move is timed by its handling, the later ones by their own times.
+        { "a press without a time, moves a millisecond apart", 1.0,
+            [](size_t i) { return i == 0 ? 0 : 5000 + 0.001 * double(i); }, timedFromTheSecond },
+    };
+    for (const auto& c : cases)
+        expectPointsNear(drag(AnnotationType::pen, path, c.handledApart, c.eventTimeOf).points,
+            c.expected, c.what);
 }
 
 TEST_F(DrawingTest, ShiftHoldsPenSegmentsToFortyFiveDegreesFromTheLastFixedPoint)

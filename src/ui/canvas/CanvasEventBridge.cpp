@@ -24,11 +24,17 @@ CanvasEventBridge::CanvasEventBridge(Transform toCanvas)
 {
 }
 
-std::optional<CustomDragValue> CanvasEventBridge::createDragValue(QPointF viewPoint) const
+std::optional<CustomDragValue> CanvasEventBridge::createDragValue(
+    QPointF viewPoint, double time) const
 {
     if (!startLocation_)
         return std::nullopt;
-    return CustomDragValue::between(toCanvas_(*startLocation_), toCanvas_(viewPoint));
+    return CustomDragValue::between(toCanvas_(*startLocation_), toCanvas_(viewPoint), time);
+}
+
+double CanvasEventBridge::timeOf(const QMouseEvent& event)
+{
+    return double(event.timestamp()) / 1000;
 }
 
 void CanvasEventBridge::start(QPointF viewPoint)
@@ -37,16 +43,17 @@ void CanvasEventBridge::start(QPointF viewPoint)
     isDragging_ = true;
 }
 
-void CanvasEventBridge::changed(QPointF viewPoint) const
+void CanvasEventBridge::changed(const QMouseEvent& event) const
 {
-    if (const std::optional<CustomDragValue> value = createDragValue(viewPoint);
+    if (const std::optional<CustomDragValue> value
+        = createDragValue(event.position(), timeOf(event));
         value && handleDragChanged)
         handleDragChanged(*value);
 }
 
-void CanvasEventBridge::end(QPointF viewPoint)
+void CanvasEventBridge::end(const QMouseEvent& event)
 {
-    const std::optional<CustomDragValue> value = createDragValue(viewPoint);
+    const std::optional<CustomDragValue> value = createDragValue(event.position(), timeOf(event));
     isDragging_ = false;
     startLocation_.reset();
     if (value && handleDragEnded)
@@ -61,14 +68,14 @@ bool CanvasEventBridge::mousePress(const QMouseEvent& event)
         if (passesPressOn && passesPressOn(point))
             return false;
         start(point);
-        changed(point);
+        changed(event);
         return true;
     case Qt::MiddleButton:
         isMiddleMousePressed_ = true;
         start(point);
         // The canvas switches to its temporary hand tool before the drag reaches it.
         post(NotificationName::middleMouseDown, { { QStringLiteral("location"), point } });
-        changed(point);
+        changed(event);
         return true;
     default:
         return false;
@@ -92,18 +99,17 @@ bool CanvasEventBridge::mouseMove(const QMouseEvent& event)
 {
     if (!isDragging_ || !startLocation_)
         return false;
-    changed(event.position());
+    changed(event);
     return true;
 }
 
 bool CanvasEventBridge::mouseRelease(const QMouseEvent& event)
 {
-    const QPointF point = event.position();
     switch (event.button()) {
     case Qt::LeftButton:
         if (!isDragging_ && !isDoubleClickPending_)
             return false;
-        end(point);
+        end(event);
         if (isDoubleClickPending_) {
             isDoubleClickPending_ = false;
             if (handleDoubleTap)
@@ -113,7 +119,7 @@ bool CanvasEventBridge::mouseRelease(const QMouseEvent& event)
     case Qt::MiddleButton:
         if (!isMiddleMousePressed_)
             return false;
-        end(point);
+        end(event);
         isMiddleMousePressed_ = false;
         post(NotificationName::middleMouseUp);
         return true;

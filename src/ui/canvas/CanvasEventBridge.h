@@ -13,8 +13,8 @@ class QWheelEvent;
 // Turns the raw pointer events of the canvas view into the canvas's three callbacks, drag
 // changed, drag ended and double click, with every point converted from view to canvas
 // coordinates by the transform current at that event (the start point is kept in view
-// coordinates and converted again each time). The first drag-changed call of a drag comes with
-// the press itself, with a zero translation.
+// coordinates and converted again each time), and each value stamped with its event's own time. The
+// first drag-changed call of a drag comes with the press itself, with a zero translation.
 //
 // The left button drags. The middle button drags too, announced by "MiddleMouseDown" (with
 // "location", the view point) before its first drag-changed call and by "MiddleMouseUp" after
@@ -47,8 +47,11 @@ public:
 
     bool isDragging() const { return isDragging_; }
     bool isMiddleMousePressed() const { return isMiddleMousePressed_; }
-    // The drag value at the view point; nothing while no drag is in progress.
-    std::optional<CustomDragValue> createDragValue(QPointF viewPoint) const;
+    // The drag value at the view point, at the time in seconds (0: unknown); nothing while no
+    // drag is in progress.
+    std::optional<CustomDragValue> createDragValue(QPointF viewPoint, double time = 0) const;
+    // The event's own time in seconds (QInputEvent::timestamp is in milliseconds).
+    static double timeOf(const QMouseEvent& event);
 
     // The "deltaY" of a Ctrl-wheel event: the vertical pixel delta where the device gives one,
     // otherwise ten per wheel notch; turning the wheel towards the user is positive.
@@ -56,8 +59,8 @@ public:
 
 private:
     void start(QPointF viewPoint);
-    void changed(QPointF viewPoint) const;
-    void end(QPointF viewPoint);
+    void changed(const QMouseEvent& event) const;
+    void end(const QMouseEvent& event);
 
     Transform toCanvas_;
     std::optional<QPointF> startLocation_; // view coordinates

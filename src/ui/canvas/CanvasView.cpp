@@ -12,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <QWindow>
 
 CanvasView::CanvasView(const AnnotationManager& store, const BoardChanges& changes,
     const Clock& clock, ZoomableView& host)
@@ -132,7 +133,7 @@ void CanvasView::changeEvent(QEvent* event)
 
 void CanvasView::mousePressEvent(QMouseEvent* event)
 {
-    event->setAccepted(bridge_.mousePress(*event));
+    event->setAccepted(pressRecorded(*event));
 }
 
 void CanvasView::mouseDoubleClickEvent(QMouseEvent* event)
@@ -142,6 +143,8 @@ void CanvasView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CanvasView::mouseMoveEvent(QMouseEvent* event)
 {
+    if (recordedDrag_ && bridge_.isDragging())
+        movePassedRecorded(*event);
     bridge_.mouseMove(*event);
     event->accept();
 }
@@ -149,6 +152,74 @@ void CanvasView::mouseMoveEvent(QMouseEvent* event)
 void CanvasView::mouseReleaseEvent(QMouseEvent* event)
 {
     event->setAccepted(bridge_.mouseRelease(*event));
+    if (!bridge_.isDragging())
+        recordedDrag_.reset();
+}
+
+X11PointerHistory::Record CanvasView::recordOf(const QMouseEvent& event) const
+{
+    const QPointF inWindow = mapTo(window(), event.position()) * devicePixelRatioF();
+    // The X server's times are 32 bits of milliseconds.
+    return { inWindow.toPoint(), std::uint32_t(event.timestamp()) };
+}
+
+QPointF CanvasView::fromWindowPixels(QPoint position) const
+{
+    return mapFrom(window(), QPointF(position) / devicePixelRatioF());
+}
+
+std::vector<X11PointerHistory::Record> CanvasView::pointerRecords(
+    std::uint32_t from, std::uint32_t until) const
+{
+    QWindow* handle = window()->windowHandle();
+    return handle ? X11PointerHistory::recorded(*handle, from, until)
+                  : std::vector<X11PointerHistory::Record>();
+}
+
+bool CanvasView::pressRecorded(const QMouseEvent& press)
+{
+    recordedDrag_.reset();
+    const bool traces
+        = press.button() == Qt::LeftButton && press.timestamp() != 0 && tracesPath && tracesPath();
+    std::optional<QPoint> pressedAt;
+    if (traces) {
+        const X11PointerHistory::Record record = recordOf(press);
+        recordedDrag_.emplace();
+        // Up to now: a time to come counts as the server's now.
+        constexpr std::uint32_t aSecond = 1000;
+        pressedAt
+            = recordedDrag_->pressedAt(pointerRecords(record.time, record.time + aSecond), record);
+    }
+    bool taken = false;
+    if (pressedAt) {
+        const QPointF at = fromWindowPixels(*pressedAt);
+        QMouseEvent there(
+            press.type(), at, mapToGlobal(at), press.button(), press.buttons(), press.modifiers());
+        there.setTimestamp(press.timestamp());
+        taken = bridge_.mousePress(there);
+    } else {
+        taken = bridge_.mousePress(press);
+    }
+    if (!bridge_.isDragging())
+        recordedDrag_.reset();
+    return taken;
+}
+
+void CanvasView::movePassedRecorded(const QMouseEvent& move)
+{
+    if (!recordedDrag_->follows()) {
+        recordedDrag_.reset();
+        return;
+    }
+    const X11PointerHistory::Record record = recordOf(move);
+    for (const X11PointerHistory::Record& passed : recordedDrag_->passedBefore(
+             pointerRecords(recordedDrag_->pressTime(), record.time), record)) {
+        const QPointF at = fromWindowPixels(passed.position);
+        QMouseEvent between(
+            QEvent::MouseMove, at, mapToGlobal(at), Qt::NoButton, move.buttons(), move.modifiers());
+        between.setTimestamp(passed.time);
+        bridge_.mouseMove(between);
+    }
 }
 
 void CanvasView::wheelEvent(QWheelEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/DelayedSteps.h"
+#include "platform/X11PointerHistory.h"
 #include "ui/canvas/CanvasEventBridge.h"
 #include "ui/canvas/CanvasRenderer.h"
 #include "ui/canvas/CanvasScene.h"
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class AnnotationManager;
 class BoardChanges;
@@ -25,7 +27,11 @@ class ZoomableView;
 // event bridge; moves without a button are heard by whoever watches the canvas (the cursor
 // tracking view); drops go to onDrop. What the bridge does not take (plain wheel, right button,
 // other buttons, pinch, a press on the text being edited) is left to the zoomable view below.
-// A right click's menu request goes to onContextMenu.
+// A right click's menu request goes to onContextMenu. During a drag that traces its path
+// (tracesPath), what the X server changed before the pointer's events reached the program is
+// taken back from its record of the pointer (X11PointerHistory): the press goes to the bridge
+// where the pointer was pressed, and the positions merged into a move before the move, each with
+// its own time.
 //
 // It paints frame by frame: any change of the store's published state, of the zoom, or a call
 // of requestFrame() asks for one frame, built on the next turn of the event loop from a fresh
@@ -54,6 +60,8 @@ public:
     std::function<bool(const QMimeData&, QPointF viewPoint)> onDrop;
     // The menu asked for by a right click, at a global point; whether one was shown.
     std::function<bool(QPoint globalPoint)> onContextMenu;
+    // Whether every position of the drag in progress counts, not only its latest.
+    std::function<bool()> tracesPath;
 
     // Steps of the canvas's menus that wait a moment, timed by the store's clock.
     DelayedSteps& delayedSteps() { return delayedSteps_; }
@@ -90,6 +98,16 @@ protected:
 
 private:
     void buildFrame();
+    // The event's position in the window's pixels, at its time.
+    X11PointerHistory::Record recordOf(const QMouseEvent& event) const;
+    QPointF fromWindowPixels(QPoint position) const;
+    // The X server's records of the pointer over the window between the times, both included.
+    std::vector<X11PointerHistory::Record> pointerRecords(
+        std::uint32_t from, std::uint32_t until) const;
+    // The press, at the position the records give when they tell another.
+    bool pressRecorded(const QMouseEvent& press);
+    // Hands the bridge the positions passed since the last one it was given, before the move.
+    void movePassedRecorded(const QMouseEvent& move);
 
     const AnnotationManager& store_;
     ZoomableView& host_;
@@ -101,4 +119,6 @@ private:
     std::uint64_t revision_ = 1;
     std::uint64_t framesBuilt_ = 0;
     bool isFrameDue_ = false;
+    // The drag in progress, while it traces its path and the records follow it.
+    std::optional<X11PointerHistory::Drag> recordedDrag_;
 };

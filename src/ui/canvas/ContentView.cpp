@@ -4,6 +4,8 @@
 
 #include "ui/canvas/ContentView.h"
 
+#include "models/AnnotationKind.h"
+
 #include "platform/KWinSurfaceBlur.h"
 #include "platform/NotificationCenter.h"
 #include "platform/X11WindowSystem.h"
@@ -126,6 +128,7 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
     };
     canvasView_->onContextMenu
         = [this](QPoint globalPoint) { return showContextMenu(globalPoint); };
+    canvasView_->tracesPath = [this] { return traitsOf(store_.currentTool()).tracesPath; };
 
     if (peers_.uiManager && peers_.commandRegistry)
         bottomToolbar_.setContentBuilder([this](QWidget* host) { return makeBottomToolbar(host); });

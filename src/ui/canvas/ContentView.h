@@ -246,7 +246,7 @@ private:
     // One drag change, without the cursor update and the frame that end every change.
     void handleDragStep(const CustomDragValue& value);
     void handleDragStart(const CustomDragValue& value);
-    void createOrExtend(QPointF point);
+    void createOrExtend(QPointF point, double time);
     // Commits colorUnderCursor through the colour change in progress and leaves colour-pick
     // mode; the colour joins the recent colours with a colour change, or always when asked.
     void commitPickedColor(bool recordsWithoutContext);

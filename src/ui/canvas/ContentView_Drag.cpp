@@ -113,7 +113,7 @@ void ContentView::handleDragStep(const CustomDragValue& value)
         return;
     }
     if (store_.currentAnnotation() && isShapeDrawnFromCorners(store_.currentAnnotation()->type)) {
-        createOrExtend(value.location);
+        createOrExtend(value.location, value.time);
         return;
     }
 
@@ -140,7 +140,7 @@ void ContentView::handleDragStep(const CustomDragValue& value)
     }
     case AnnotationType::eraser:
         if (isSignificantDraggingCursor())
-            createOrExtend(value.location);
+            createOrExtend(value.location, value.time);
         break;
     case AnnotationType::pen:
     case AnnotationType::rectangle:
@@ -149,18 +149,18 @@ void ContentView::handleDragStep(const CustomDragValue& value)
     case AnnotationType::arrow:
     case AnnotationType::text:
     case AnnotationType::snip:
-        createOrExtend(value.location);
+        createOrExtend(value.location, value.time);
         break;
     }
     store_.interaction().recordCursorPosition(value.location);
 }
 
-void ContentView::createOrExtend(QPointF point)
+void ContentView::createOrExtend(QPointF point, double time)
 {
     if (!store_.currentAnnotation())
-        store_.itemDrawing().createNewAnnotation(point);
+        store_.itemDrawing().createNewAnnotation(point, time);
     else
-        store_.itemDrawing().updateExistingAnnotation(point, gesture_.isShiftKeyPressed());
+        store_.itemDrawing().updateExistingAnnotation(point, gesture_.isShiftKeyPressed(), time);
     store_.interaction().recordCursorPosition(point);
 }
 
@@ -202,7 +202,7 @@ void ContentView::handleDragStart(const CustomDragValue& value)
         return;
     }
     if (!traitsOf(tool).selectsItems) {
-        createOrExtend(point);
+        createOrExtend(point, value.time);
         return;
     }
     handleMoveDragStart(value);

@@ -232,10 +232,14 @@ void DraggableField::fitText()
 
 void DraggableField::applyFocus(bool focused)
 {
-    if (focused && !input_->hasFocus())
-        input_->setFocus(Qt::MouseFocusReason);
-    else if (!focused && input_->hasFocus())
-        input_->clearFocus();
+    if (focused) {
+        if (!input_->hasFocus())
+            input_->setFocus(Qt::MouseFocusReason);
+        return;
+    }
+    // Also while the window is not active (it lost the activation during the commit): it would
+    // give the focus back to the text when it is activated again.
+    input_->clearFocus();
 }
 
 // ---- Events ----

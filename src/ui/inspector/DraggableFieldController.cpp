@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QLoggingCategory>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <charconv>
@@ -185,6 +186,11 @@ void DraggableFieldController::startEditSessionIfNeeded()
 
 void DraggableFieldController::finalizeSetValue()
 {
+    // What the commit sets off may end the edit again from within it (the field's window losing
+    // the activation takes the focus from the field): the end under way finishes it, once.
+    if (isFinalizing_)
+        return;
+    const QScopedValueRollback finalizing(isFinalizing_, true);
     if (isEditSession_) {
         if (const std::optional<double> value = getCurrentValue()) {
             const double start = editStartValue_.value_or(kHalfLargestDouble);

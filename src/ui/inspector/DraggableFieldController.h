@@ -147,4 +147,5 @@ private:
     std::optional<double> startDragValue_;
     bool isDragging_ = false;
     bool isFocused_ = false;
+    bool isFinalizing_ = false;
 };

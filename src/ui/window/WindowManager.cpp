@@ -75,7 +75,8 @@ bool WindowManager::isVisible() const
 {
     if (!window_)
         return false;
-    // A capture below the overlay takes it off the screen for a moment: to the user it is shown.
+    // A capture below the overlay through the desktop portal hides it for a moment: to the user it
+    // is shown.
     const QWindow* handle = window_->windowHandle();
     return window_->isVisible() || (handle && CaptureHold::holdsShown(*handle));
 }
@@ -298,7 +299,8 @@ void WindowManager::prepareToMap()
     X11WindowSystem::placeOnAllWorkspaces(handle);
     if (mutterRules_)
         window_->enterFullScreenOnceMapped();
-    // A capture below the overlay unmaps it too: it comes back the same way.
+    // A capture below the overlay through the desktop portal unmaps it too: it comes back the same
+    // way.
     if (handle)
         CaptureHold::setShowAgain(*handle, [this] { showAfterCapture(); });
 }

@@ -105,3 +105,47 @@ e2e_case_a_quick_stroke_keeps_every_position_the_pointer_passed() {
   keys_stop_lumivo
 }
 e2e_shares_program a_quick_stroke_keeps_every_position_the_pointer_passed
+
+# A zigzag of 41 positions 24 points apart on each axis, from (300, 300) rightwards.
+canvas_zigzag() {
+  local i
+  for ((i = 0; i <= 40; i++)); do
+    printf '%s,%s ' $((300 + 24 * i)) $((300 + 24 * (i % 2)))
+  done
+}
+# canvas_positions_kept X,Y ...: how many of the positions the stored pen stroke holds, each
+# within a point.
+canvas_positions_kept() {
+  jq --arg wanted "$*" '
+    [.annotations[] | select(.type == "pen")][0].points as $p
+    | [$wanted | split(" ")[] | select(length > 0) | split(",") | map(tonumber) as $q
+        | select(any($p[]; ((.[0] - $q[0]) | fabs) <= 1 and ((.[1] - $q[1]) | fabs) <= 1))]
+    | length' "$CANVAS_STATE" 2>/dev/null
+}
+
+# Forty moves sent back to back by one xdotool, as a quick hand makes them, while the window
+# manager is too busy to look at the press: it holds the pointer from the press on (its
+# click-to-focus grab), so that the X server merges the moves queued meanwhile into the last of
+# them and hands the press on late, where the pointer is by then. The stroke still starts where the
+# press was and keeps every corner, taken back from the server's record of the pointer.
+e2e_case_a_quick_zigzag_keeps_every_corner() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key p
+  e2e_check "P chooses the pen" e2e_wait_until 10 e2e_log_has "handled via command! change_tool_pen"
+  local positions=() moves=() position
+  read -r -a positions <<<"$(canvas_zigzag)"
+  for position in "${positions[@]:1}"; do
+    moves+=(mousemove "${position%,*}" "${position#*,}")
+  done
+  kill -STOP "$E2E_WINDOW_MANAGER_PID"
+  xdotool mousemove 300 300 mousedown 1 "${moves[@]}" mouseup 1
+  kill -CONT "$E2E_WINDOW_MANAGER_PID"
+  e2e_check "a pen stroke is stored" e2e_wait_until 10 canvas_stored_kinds_are "pen"
+  local kept
+  kept=$(canvas_positions_kept "${positions[@]}")
+  e2e_log "  kept $kept of ${#positions[@]} positions"
+  e2e_check "it keeps all ${#positions[@]} positions in order" \
+    canvas_stroke_passes_through "${positions[@]}"
+  keys_stop_lumivo
+}
+e2e_shares_program a_quick_zigzag_keeps_every_corner

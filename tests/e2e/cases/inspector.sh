@@ -299,3 +299,62 @@ e2e_case_inspector_every_section_fits_the_panel() {
     keys_stop_lumivo
   done
 }
+
+# The zoom section's zoom level field, first in its row.
+INSPECTOR_ZOOM_FIELD_X=1115
+INSPECTOR_ZOOM_FIELD_Y=286
+
+inspector_zoom_scale_is() { e2e_json "$CANVAS_STATE" -e --argjson wanted "$1" '.zoomScale == $wanted'; }
+# The middle of the bottom toolbar's red swatch, which stays as it is whatever the zoom (the
+# toolbar's own background shows the canvas below it, blurred).
+INSPECTOR_TOOLBAR_X=332
+INSPECTOR_TOOLBAR_Y=678
+# inspector_overlay_settled COLOUR: the screen stands still with the overlay shown (the toolbar's
+# point has the colour), twice in a row: the picture of the screen below has been taken (the
+# overlay is not shown meanwhile) and the zoom's animation has ended.
+inspector_overlay_settled() {
+  local i
+  for i in 1 2; do
+    "$E2E_HELPER" settle 5 && [ "$(canvas_pixel "$INSPECTOR_TOOLBAR_X" "$INSPECTOR_TOOLBAR_Y")" = "$1" ] \
+      || return 1
+  done
+}
+# inspector_log_lacks_since MARK TEXT: no line after the mark holds the text.
+inspector_log_lacks_since() { ! e2e_log_has_since "$1" "$2"; }
+
+# 50 typed into the zoom level field and Return: the zoom goes to 50 % with its animation, and the
+# keys are the canvas's again. The picture of the screen below that the zoomed canvas shows is
+# taken meanwhile: the overlay keeps the keyboard through it, the field commits once and opens no
+# edit of its own (it shows the zoom reached), and R chooses the rectangle.
+e2e_case_inspector_return_in_the_zoom_field_gives_the_keys_back() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  local mark
+  xdotool mousemove "$INSPECTOR_ZOOM_FIELD_X" "$INSPECTOR_ZOOM_FIELD_Y" click 1
+  e2e_check "a click on the zoom level field opens its edit" \
+    e2e_wait_until 10 e2e_log_has "Starting edit session with value: 100"
+  xdotool key ctrl+a
+  xdotool type 50
+  local toolbar
+  toolbar=$(canvas_pixel "$INSPECTOR_TOOLBAR_X" "$INSPECTOR_TOOLBAR_Y")
+  mark=$(e2e_log_mark)
+  xdotool key Return
+  e2e_check "Return commits 50" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Finalizing edit from 100 to 50"
+  e2e_check "the zoom's animation ends" e2e_wait_until 10 inspector_overlay_settled "$toolbar"
+  e2e_screenshot "$E2E_MODE-inspector-zoom-50"
+  # At 50 % the picture of the screen below spans (320, 200) to (960, 600): where the panel would
+  # show, had the picture caught the overlay itself, it is the desktop as elsewhere.
+  e2e_check "the zoom shows the screen below the overlay, not the overlay" \
+    test "$(canvas_pixel 900 400)" = "$(canvas_pixel 500 400)"
+  e2e_check "the overlay kept the keyboard" inspector_log_lacks_since "$mark" "Window resigned key"
+  e2e_check "the field committed once" test "$(e2e_log_count "Finalizing edit")" -eq 1
+  e2e_check "the field opened no new edit" \
+    inspector_log_lacks_since "$mark" "Starting edit session"
+  xdotool key r
+  e2e_check "R then chooses the rectangle" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "handled via command! change_tool_rectangle"
+  canvas_drag 500 300 560 340 620 380
+  e2e_check "and a drag draws one" e2e_wait_until 10 canvas_stored_kinds_are "rectangle"
+  keys_stop_lumivo
+  e2e_check "the board keeps the zoom at 50 %" inspector_zoom_scale_is 0.5
+}

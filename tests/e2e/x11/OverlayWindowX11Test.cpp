@@ -10,7 +10,9 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
@@ -90,6 +92,26 @@ QStringList windowTypes(const QWindow& window)
     }
     std::free(reply);
     return names;
+}
+
+// Counts the keyboard focus a widget loses.
+class FocusOutCounter : public QObject {
+public:
+    int focusOuts = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            ++focusOuts;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// The colour of one pixel of the screen.
+QColor screenPixel(int x, int y)
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0, x, y, 1, 1).toImage().pixelColor(0, 0);
 }
 
 void clickAt(int x, int y)
@@ -295,6 +317,57 @@ TEST_F(OverlayWindowX11Test, AHideDuringACaptureBelowTheOverlayIsNotUndoneWhenIt
         syncWithServer();
         EXPECT_TRUE(pollUntil([&] { return isViewableOnServer(*overlay) == test.shownAfter; }));
     }
+}
+
+// The overlay is taken off the screen for a picture of what lies below it without losing the
+// activation: the keys typed meanwhile still reach it, and the widget that has the keyboard
+// focus keeps it (a window unmapped and mapped again gives the focus back to a widget that may
+// have given it up since). Once the picture is taken, the overlay shows again.
+TEST_F(OverlayWindowX11Test, ACaptureBelowTheOverlayKeepsItActiveWithItsFocus)
+{
+    std::unique_ptr<ScreenCapture> capture = ScreenCapture::create();
+    ASSERT_TRUE(capture->isAvailable());
+    UIManager windowUi(Clock::system());
+    WindowManager manager(false, windowUi);
+    manager.setScreenCapture(capture.get());
+    auto* content = new QWidget;
+    content->setAutoFillBackground(true);
+    QPalette red = content->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    content->setPalette(red);
+    auto* field = new QLineEdit(content);
+    field->setGeometry(600, 500, 100, 24);
+    manager.setupWindow(content);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(manager.window()));
+    showOverBelow(manager);
+    const quint32 overlayId = quint32(manager.window()->winId());
+    ASSERT_TRUE(pollUntil([&] { return X11WindowSystem::activeWindow() == overlayId; }));
+    field->setFocus();
+    ASSERT_TRUE(pollUntil([field] { return field->hasFocus(); }));
+    ASSERT_TRUE(pollUntil([] { return screenPixel(175, 175) == QColor(Qt::red); }));
+    FocusOutCounter focusOuts;
+    field->installEventFilter(&focusOuts);
+
+    QWindow* overlay = manager.overlayWindowHandle();
+    std::optional<Expected<QImage>> picture;
+    capture->captureBelow(overlay, QRect(150, 150, 50, 50),
+        [&picture](Expected<QImage> taken) { picture = std::move(taken); });
+    bool unmapped = false;
+    bool inactive = false;
+    ASSERT_TRUE(pollUntil([&] {
+        unmapped = unmapped || !isViewableOnServer(*overlay);
+        inactive = inactive || X11WindowSystem::activeWindow() != overlayId;
+        return picture.has_value();
+    }));
+    ASSERT_TRUE(*picture) << picture->error().message.toStdString();
+    // The window below, not the overlay's red.
+    EXPECT_EQ((*picture)->pixelColor(25, 25), below.palette().color(QPalette::Window));
+    EXPECT_FALSE(unmapped);
+    EXPECT_FALSE(inactive);
+    EXPECT_EQ(focusOuts.focusOuts, 0);
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_TRUE(pollUntil([] { return screenPixel(175, 175) == QColor(Qt::red); }))
+        << "the overlay is not shown again";
 }
 
 } // namespace

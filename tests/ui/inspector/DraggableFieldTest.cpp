@@ -13,6 +13,7 @@
 #include "ui/widgets/TooltipState.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QImage>
@@ -132,6 +133,39 @@ TEST_F(DraggableFieldTest, AStepKeyEndsTheEditAsOneCommit)
     ASSERT_EQ(recording->commits().size(), 1u);
     EXPECT_DOUBLE_EQ(recording->commits()[0].value, 11);
     EXPECT_FALSE(field->input()->hasFocus());
+}
+
+// A commit that takes the activation from the field's window (as a window hidden for a picture
+// of the screen below loses it) ends the edit once, and the window activated again leaves the
+// keys to the canvas, whose shortcuts see them: the field opens no edit of its own.
+TEST_F(DraggableFieldTest, AWindowThatLosesTheActivationDuringTheCommitKeepsTheKeysOffTheField)
+{
+    build();
+    QWidget other;
+    other.resize(50, 50);
+    other.show();
+    recording->onCommit = [&other] {
+        other.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+    };
+    QLineEdit* input = field->input();
+    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(50, 12));
+    ASSERT_TRUE(input->hasFocus());
+    input->selectAll();
+    QTest::keyClicks(input, QStringLiteral("12"));
+    QTest::keyClick(input, Qt::Key_Return);
+    EXPECT_EQ(recording->commits().size(), 1u);
+    ASSERT_FALSE(recording->commits().empty());
+    EXPECT_DOUBLE_EQ(recording->commits()[0].value, 12);
+
+    recording->onCommit = nullptr;
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    EXPECT_FALSE(input->hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_FALSE(field->controller().isEditSession());
+    EXPECT_FALSE(field->controller().isFocused());
+    EXPECT_EQ(recording->commits().size(), 1u);
 }
 
 TEST_F(DraggableFieldTest, PresetsPreviewOnHoverAndCommitWhenPicked)

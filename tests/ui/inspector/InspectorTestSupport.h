@@ -5,12 +5,14 @@
 #include "commands/InMemoryKeybindingsSource.h"
 #include "store/AnnotationManagerTestSupport.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 // A draggable-value command that records its calls and, like the annotation commands, sets the
 // stroke width of the selected items: a value as it is, an offset as each original plus the
-// total. It records no undo step of its own.
+// total. It records no undo step of its own; onCommit, when set, runs within each commit of a
+// value.
 class RecordingValueCommand final : public DraggableValueCommand {
 public:
     struct Call {
@@ -39,6 +41,7 @@ public:
     }
 
     std::vector<Call> calls;
+    std::function<void()> onCommit;
 
 protected:
     void setValue(double value, const ValueContext&, bool isPreview,
@@ -47,6 +50,8 @@ protected:
         calls.push_back({ false, value, 0, isPreview, originals ? originals->size() : 0 });
         for (const QUuid& id : store_.selectedAnnotations())
             store_.updateAnnotation(id, [&](Annotation& item) { item.thickness = value; });
+        if (!isPreview && onCommit)
+            onCommit();
     }
     void offsetValue(double offset, double totalOffset, const ValueContext&, bool isPreview,
         const OriginalAnnotations& originals) override
