@@ -253,6 +253,9 @@ private:
     void setHoveredAnnotation(std::optional<Annotation> annotation);
     void dragEndCleanUp();
     void endDrawingInProgress();
+    // Places the text a click of the text tool asked for, if it waits: at its moment, or at
+    // once when a key comes first, so that the keys typed right after the click go into it.
+    void placePendingText();
 
     // ContentView_Move.cpp
     void captureInitialDragOffset(const CustomDragValue& value);
@@ -336,6 +339,7 @@ private:
     bool isMenuBarVisible_ = true;
     double topOffset_ = 30;
     std::optional<AnnotationType> savedToolBeforeSpacePress_;
+    std::optional<QPointF> pendingTextLocation_; // where the text tool's click places a text
 
     bool hasBeenShown_ = false;
     bool isCursorUpdatePending_ = false;

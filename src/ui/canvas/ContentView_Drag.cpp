@@ -26,6 +26,8 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <utility>
+
 Q_DECLARE_LOGGING_CATEGORY(lcContentView)
 
 namespace {
@@ -222,11 +224,9 @@ void ContentView::handleDragEnded(const CustomDragValue& value)
     case AnnotationType::text:
         // No text is placed under the toolbars.
         if (!panels_.isUIHovered()) {
+            pendingTextLocation_ = value.location;
             QTimer::singleShot(
-                kTextPlacementDelayMilliseconds, this, [this, location = value.location] {
-                    InPlaceTextEdit(store_).startEditingText(
-                        store_.textItemCreation().createEmptyTextAnnotation(location));
-                });
+                kTextPlacementDelayMilliseconds, this, [this] { placePendingText(); });
         }
         break;
     case AnnotationType::eraser:
@@ -266,6 +266,13 @@ void ContentView::dragEndCleanUp()
     }
     resetDragState();
     requestFrame();
+}
+
+void ContentView::placePendingText()
+{
+    if (const std::optional<QPointF> location = std::exchange(pendingTextLocation_, std::nullopt))
+        InPlaceTextEdit(store_).startEditingText(
+            store_.textItemCreation().createEmptyTextAnnotation(*location));
 }
 
 void ContentView::handleDoubleTap()

@@ -61,6 +61,10 @@ bool ContentView::eventFilter(QObject* watched, QEvent* event)
     // window; a modal dialog keeps its keys to itself.
     if (!watched->isWindowType() || QApplication::activeModalWidget())
         return false;
+    // Keys handled in one go with the text tool's click, as a busy moment delivers them, are
+    // typed into the text it places, not run as commands.
+    if (type == QEvent::KeyPress)
+        placePendingText();
     const auto& key = static_cast<const QKeyEvent&>(*event);
     if (const Qt::KeyboardModifier modifier = modifierOfKey(key.key());
         modifier != Qt::NoModifier) {

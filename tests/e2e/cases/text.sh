@@ -27,6 +27,30 @@ e2e_case_typing_into_a_text_placed_with_the_text_tool() {
 }
 e2e_shares_program typing_into_a_text_placed_with_the_text_tool
 
+# text_log_lacks_since MARK TEXT: no line of the log after the mark holds the text.
+text_log_lacks_since() { ! e2e_log_has_since "$1" "$2"; }
+
+# A busy moment hands the program the click and the keys typed right after it at once (the
+# program is held while they are sent): the keys still go into the text the click places, and
+# none runs as a command (H is the hand tool, E the eraser).
+e2e_case_keys_typed_at_once_after_the_text_tools_click_go_into_the_text() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key t
+  e2e_check "T chooses the text tool" \
+    e2e_wait_until 10 e2e_log_has "handled via command! change_tool_text"
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool mousemove 400 300
+  kill -STOP "$E2E_LUMIVO_PID"
+  xdotool click 1 type --delay 20 "Hello"
+  kill -CONT "$E2E_LUMIVO_PID"
+  e2e_check "the typed text is stored" e2e_wait_until 10 text_stored_texts_exactly "Hello"
+  e2e_log "  stored: $(text_stored_texts)"
+  e2e_check "and no key ran a command" text_log_lacks_since "$mark" "handled via command!"
+  keys_stop_lumivo
+}
+e2e_shares_program keys_typed_at_once_after_the_text_tools_click_go_into_the_text
+
 # The stored text item's bounds, whole points: "x y width height".
 text_stored_bounds() {
   jq -r '[.annotations[] | select(.type == "text") | .bounds | flatten | map(floor) | join(" ")]
