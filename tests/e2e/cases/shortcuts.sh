@@ -195,6 +195,9 @@ e2e_case_shortcuts_the_settings_page_records_the_hot_key_and_opens_the_page() {
   # the bare canvas, and the click then landed on a key cap.
   local row_y caps_x record_x
   row_y=$(shortcuts_settings_point 640 489 | cut -d' ' -f2)
+  # Off the row, where an earlier case may have left the pointer: hovered, it shows its record
+  # button instead of the caps alone.
+  xdotool mousemove 640 "$((row_y - 150))"
   SHORTCUTS_BUTTON_X=
   e2e_check "the hot-key row shows its key caps" \
     e2e_wait_until 10 shortcuts_dark_settled 700 "$row_y" 250
