@@ -4,6 +4,7 @@
 #include "platform/CaptureHold.h"
 #include "platform/PortalAppRegistration.h"
 #include "platform/PortalRequest.h"
+#include "platform/X11WindowSystem.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -179,9 +180,27 @@ void PortalScreenCapture::captureBelow(QWindow* window, const QRect& rect, Compl
         takePicture(nullptr, rect, std::move(done));
         return;
     }
-    QTimer::singleShot(settleMilliseconds, this,
-        [this, guarded = QPointer<QWindow>(window), rect, done = std::move(done)]() mutable {
-            takePicture(guarded, rect, std::move(done));
+    takePictureWhenWithdrawn(window, rect, std::move(done), maximumWithdrawnChecks);
+}
+
+void PortalScreenCapture::takePictureWhenWithdrawn(
+    QPointer<QWindow> window, QRect rect, Completion done, int checksLeft)
+{
+    // A busy window manager still shows the window's last frame, which the desktop's picture
+    // would hold.
+    if (window && checksLeft > 0 && X11WindowSystem::isWithdrawn(window) == false) {
+        QTimer::singleShot(withdrawnCheckMilliseconds, this,
+            [this, window, rect, done = std::move(done), checksLeft]() mutable {
+                takePictureWhenWithdrawn(window, rect, std::move(done), checksLeft - 1);
+            });
+        return;
+    }
+    if (checksLeft == 0)
+        qCWarning(lcPortalCapture) << "The window manager kept the hidden overlay; taking the "
+                                      "picture all the same";
+    QTimer::singleShot(
+        settleMilliseconds, this, [this, window, rect, done = std::move(done)]() mutable {
+            takePicture(window, rect, std::move(done));
         });
 }
 

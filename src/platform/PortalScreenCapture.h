@@ -38,6 +38,10 @@ class PortalScreenCapture final : public QObject, public ScreenCapture {
 public:
     // Time the compositor gets to take a hidden window off the screen before the picture.
     static constexpr int settleMilliseconds = 60;
+    // How often, and how many times at most, an X11 window manager is asked whether it has let a
+    // hidden window go (a busy one takes its time).
+    static constexpr int withdrawnCheckMilliseconds = 10;
+    static constexpr int maximumWithdrawnChecks = 200;
     // The portal's file is not read beyond this size, nor a picture beyond these pixels.
     static constexpr qint64 maximumFileBytes = 512LL << 20;
     static constexpr qint64 maximumPixels = 16384LL * 16384;
@@ -85,6 +89,10 @@ private:
     // Whether the portal's permission store keeps a yes for Lumivo's pictures.
     void readKeptAnswer(std::function<void(bool allowed)> done);
     void takePicture(QPointer<QWindow> window, QRect rect, Completion done);
+    // Takes the picture once the window is off the screen: under XWayland, once the window
+    // manager has let it go; then after the compositor's settling time.
+    void takePictureWhenWithdrawn(
+        QPointer<QWindow> window, QRect rect, Completion done, int checksLeft);
     void pictureTaken(
         QPointer<QWindow> window, QRect rect, Completion done, Expected<QImage> picture);
 

@@ -191,8 +191,8 @@ void setBlurBehindRegion(QWindow* window, const QRegion& region)
         const double ratio = window->devicePixelRatio();
         std::vector<quint32> values;
         for (const QRect& rect : region) {
-            const QRect pixels = QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio,
-                rect.height() * ratio)
+            const QRect pixels = QRectF(
+                rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio)
                                      .toAlignedRect();
             values.insert(values.end(),
                 { quint32(pixels.x()), quint32(pixels.y()), quint32(pixels.width()),
@@ -246,6 +246,20 @@ void placeOnAllWorkspaces(QWindow* window)
         addStatesToProperty(c, id, state, states);
     }
     xcb_flush(c);
+}
+
+std::optional<bool> isWithdrawn(const QWindow* window)
+{
+    xcb_connection_t* c = connection();
+    if (!c || !window || !window->handle())
+        return std::nullopt;
+    const xcb_atom_t wmState = atom(c, QByteArrayLiteral("WM_STATE"));
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, xcb_window_t(window->winId()), wmState, wmState, 0, 1), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return true;
+    constexpr quint32 withdrawnState = 0;
+    return *static_cast<const quint32*>(xcb_get_property_value(reply.get())) == withdrawnState;
 }
 
 std::optional<quint32> activeWindow()
@@ -347,8 +361,8 @@ void repickPointer()
     xcb_create_window(c, XCB_COPY_FROM_PARENT, probe, rootWindow(c), -1, -1, 1, 1, 0,
         XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
         XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT, values);
-    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED,
-        probe, 0, 0, 0, nullptr);
+    xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, XCB_SHAPE_SK_INPUT, XCB_CLIP_ORDERING_UNSORTED, probe,
+        0, 0, 0, nullptr);
     xcb_map_window(c, probe);
     xcb_flush(c);
     // Gone at once, mutter would never have shown it; a busy mutter needs a while.

@@ -60,6 +60,11 @@ void renewEmptyInputShape(QWindow* window);
 // background: under mutter 48 a window appears only once the X server has drawn it.
 void repickPointer();
 
+// Whether the window manager has let the window go after it was hidden: its WM_STATE is gone or
+// says Withdrawn (ICCCM), so the window manager, which under XWayland is also the compositor,
+// has taken it off the screen. Nothing when the session is not X11.
+std::optional<bool> isWithdrawn(const QWindow* window);
+
 // The window the window manager reports active (_NET_ACTIVE_WINDOW of the root), or nothing.
 std::optional<quint32> activeWindow();
 
