@@ -4,9 +4,9 @@
 # marquee inside an unfilled rectangle marks, a drag moves, Alt moves copies); a handle dragged
 # past the other side and a line's end; the eraser; Ctrl with the wheel, Space held and the middle
 # button on a zoomed canvas; a gradient's stops, axis and end handle; the colour page's hue and
-# opacity sliders; the toolbar dragged aside, put back by its arrow, unpinned and opened again;
-# its eye button, and the tray menu's row that shows the overlay again. Each reads the stored
-# state, the log or the screen.
+# opacity sliders; the toolbar dragged aside (by a quick second press on a button too), put back
+# by its arrow, unpinned and opened again; its eye button, and the tray menu's row that shows the
+# overlay again. Each reads the stored state, the log or the screen.
 
 gestures_count_is() { e2e_json "$CANVAS_STATE" '.annotations | length' && [ "$E2E_JSON" = "$1" ]; }
 # gestures_item_is INDEX JQ: the stored item at INDEX passes the jq test, with the item as $a.
@@ -238,6 +238,28 @@ e2e_case_gestures_the_toolbar_is_dragged_aside_put_back_and_unpinned() {
   xdotool mousemove 640 760 mousemove 640 790
   e2e_check "the pointer on its bar opens it again" \
     e2e_wait_until 10 gestures_toolbar_shown_at "$TOOLBAR_PLATE_ROW"
+  keys_stop_lumivo
+}
+
+# A click on the rectangle's button, then at once a second press on it that moves 200 points up:
+# Qt hands the toolbar that press as a double click, and it drags the toolbar all the same; the
+# first click alone chose the rectangle.
+e2e_case_gestures_a_quick_second_press_on_a_toolbar_button_drags_the_toolbar() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  e2e_check "the toolbar shows" e2e_wait_until 10 gestures_toolbar_shown_at "$TOOLBAR_PLATE_ROW" || return
+  local rectangle moves=() y
+  rectangle=$(($(gestures_toolbar_highlights_at "$TOOLBAR_PLATE_ROW" | tail -n 1) + 28))
+  # Once its first frames have run.
+  e2e_wait_screen_settled
+  for ((y = TOOLBAR_ROW - 10; y >= TOOLBAR_ROW - 200; y -= 10)); do
+    moves+=(mousemove "$rectangle" "$y")
+  done
+  xdotool mousemove "$rectangle" "$TOOLBAR_ROW" click 1 mousedown 1 "${moves[@]}" mouseup 1
+  e2e_check "the toolbar stands 200 points higher" \
+    e2e_wait_until 10 gestures_toolbar_shown_at $((TOOLBAR_PLATE_ROW - 200)) || return
+  e2e_check "and the rectangle is the tool" \
+    test "$(gestures_toolbar_highlights_at $((TOOLBAR_PLATE_ROW - 200)) | tail -n 1)" = "$rectangle"
+  e2e_screenshot "$E2E_MODE-gestures-toolbar-dragged-by-a-second-press"
   keys_stop_lumivo
 }
 
