@@ -2,7 +2,10 @@
 
 #include "platform/NotificationCenter.h"
 
+#include <QGuiApplication>
+#include <QLineF>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QVariantMap>
 #include <QWheelEvent>
 
@@ -91,7 +94,7 @@ bool CanvasEventBridge::mouseDoubleClick(const QMouseEvent& event)
     if (!pressed && !mousePress(event))
         return false;
     if (event.button() == Qt::LeftButton)
-        isDoubleClickPending_ = true;
+        doubleClickAt_ = event.position();
     return true;
 }
 
@@ -99,6 +102,11 @@ bool CanvasEventBridge::mouseMove(const QMouseEvent& event)
 {
     if (!isDragging_ || !startLocation_)
         return false;
+    // A second click that moves further than a double click may is a drag, and no double click.
+    if (doubleClickAt_
+        && QLineF(*doubleClickAt_, event.position()).length()
+            > QGuiApplication::styleHints()->mouseDoubleClickDistance())
+        doubleClickAt_.reset();
     changed(event);
     return true;
 }
@@ -107,11 +115,11 @@ bool CanvasEventBridge::mouseRelease(const QMouseEvent& event)
 {
     switch (event.button()) {
     case Qt::LeftButton:
-        if (!isDragging_ && !isDoubleClickPending_)
+        if (!isDragging_ && !doubleClickAt_)
             return false;
         end(event);
-        if (isDoubleClickPending_) {
-            isDoubleClickPending_ = false;
+        if (doubleClickAt_) {
+            doubleClickAt_.reset();
             if (handleDoubleTap)
                 handleDoubleTap();
         }

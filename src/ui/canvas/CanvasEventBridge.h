@@ -23,7 +23,8 @@ class QWheelEvent;
 // drag) is not taken, so that the widgets below receive it. The second press of a double click
 // (which Qt hands a widget as the double-click event alone) begins a drag as any press does and
 // ends like any click, and then the double-click callback runs, so that the drag its press
-// began is always ended.
+// began is always ended; a second press that moves further than the platform's double-click
+// distance is a drag alone, and runs no double-click callback.
 // Main thread only.
 class CanvasEventBridge {
 public:
@@ -66,5 +67,7 @@ private:
     std::optional<QPointF> startLocation_; // view coordinates
     bool isDragging_ = false;
     bool isMiddleMousePressed_ = false;
-    bool isDoubleClickPending_ = false;
+    // Where the second press of a double click came, until its release runs the double-click
+    // callback or it moves too far to be a click.
+    std::optional<QPointF> doubleClickAt_;
 };

@@ -278,6 +278,7 @@ bool CommandPaletteView::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyPress:
         return isOnScreen_ && filterKeyPress(watched, static_cast<QKeyEvent&>(*event));
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
         return isOnScreen_ && filterDrag(watched, event);
@@ -333,7 +334,10 @@ bool CommandPaletteView::filterDrag(QObject* watched, QEvent* event)
     auto& mouse = static_cast<QMouseEvent&>(*event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-        // The press reaches the panel again when no widget under it took it: one press.
+    case QEvent::MouseButtonDblClick:
+        // Qt hands a widget the second press of a quick second click as the double-click event
+        // alone: it may begin a drag as any press does. The press reaches the panel again when
+        // no widget under it took it: one press.
         if (watched == this && pressPosition_ == mouse.globalPosition())
             return false;
         if (mouse.button() == Qt::LeftButton && isDragSource(watched, mouse.globalPosition())) {

@@ -31,11 +31,12 @@ struct CommandPaletteViewPeers {
 // root view: the search row, a divider, the page of the manager's content and the footer, on the
 // adaptive plate with a rounded outline and a soft shadow. It sits centred on its parent, moved
 // by the page's vertical offset and by the drag offset; only the panel's rectangle takes the
-// pointer. A press that moves 10 points or more drags it (with a closed hand) when it is on the
-// search row, a list or the footer, or on any part of a page that leaves presses alone (its
-// background, its labels); a widget opts in or out by setting the property "paletteDraggable",
-// and the controls of a page (buttons, fields) keep their presses. A page's view is made when
-// the palette first turns to it and kept, unless its page is made fresh each show.
+// pointer. A press (the second of a double click too) that moves 10 points or more drags it
+// (with a closed hand) when it is on the search row, a list or the footer, or on any part of a
+// page that leaves presses alone (its background, its labels); a widget opts in or out by
+// setting the property "paletteDraggable", and the controls of a page (buttons, fields) keep
+// their presses. A page's view is made when the palette first turns to it and kept, unless its
+// page is made fresh each show.
 //
 // While on screen it filters the application's key presses ahead of the keyboard manager:
 // presses that reach the overlay window (and no open popup) go to the controller once each; what

@@ -541,10 +541,12 @@ bool BottomToolbarView::eventFilter(QObject* watched, QEvent* event)
     if (!widget || !isAncestorOf(widget))
         return false;
     // Presses on a button stay the button's unless they become a drag; presses anywhere else in
-    // the toolbar belong to the drag alone.
+    // the toolbar belong to the drag alone. Qt hands a widget the second press of a quick second
+    // click as the double-click event alone: it is a press here too.
     auto* button = qobject_cast<ToolbarButton*>(widget);
     switch (event->type()) {
-    case QEvent::MouseButtonPress: {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;

@@ -1,12 +1,13 @@
 # End-to-end cases of the pointer gestures on the canvas, the toolbar, the colour page and the
 # tray that the cases of the other files leave out, with real input on a 1280 × 800 display: the
 # ellipse, line and snip tools; the move tool's clicks and drags (Shift adds and removes, Ctrl or a
-# marquee inside an unfilled rectangle marks, a drag moves, Alt moves copies); a handle dragged
-# past the other side and a line's end; the eraser; Ctrl with the wheel, Space held and the middle
-# button on a zoomed canvas; a gradient's stops, axis and end handle; the colour page's hue and
-# opacity sliders; the toolbar dragged aside, put back by its arrow, unpinned and opened again;
-# its eye button, and the tray menu's row that shows the overlay again. Each reads the stored
-# state, the log or the screen.
+# marquee inside an unfilled rectangle marks, a drag moves, Alt moves copies, a quick second press
+# that moves a text moves it without opening its editor); a handle dragged past the other side and
+# a line's end; the eraser; Ctrl with the wheel, Space held and the middle button on a zoomed
+# canvas; a gradient's stops, axis and end handle; the colour page's hue and opacity sliders; the
+# toolbar dragged aside (by a quick second press on a button too), put back by its arrow, unpinned
+# and opened again; its eye button, and the tray menu's row that shows the overlay again. Each
+# reads the stored state, the log or the screen.
 
 gestures_count_is() { e2e_json "$CANVAS_STATE" '.annotations | length' && [ "$E2E_JSON" = "$1" ]; }
 # gestures_item_is INDEX JQ: the stored item at INDEX passes the jq test, with the item as $a.
@@ -104,6 +105,35 @@ e2e_case_gestures_the_move_tools_drags_move_items_and_alt_moves_copies() {
   keys_stop_lumivo
 }
 e2e_shares_program gestures_the_move_tools_drags_move_items_and_alt_moves_copies
+
+# V, then a click on a text and at once a second press on it that moves 120 points right: the text
+# moves, and no editor opens, for the second click became a drag and no double click.
+gestures_text_left_edge_is() { [ "$(text_stored_bounds | cut -d' ' -f1)" = "$1" ]; }
+gestures_log_lacks_since() { ! e2e_log_has_since "$1" "$2"; }
+e2e_case_gestures_a_quick_second_press_that_moves_a_text_moves_it_and_opens_no_editor() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  local mark x y width height
+  mark=$(e2e_log_mark)
+  text_place_and_type 400 300 "$mark" Hello
+  e2e_check "the typed text is stored" e2e_wait_until 10 text_stored_texts_are "Hello" || return
+  e2e_check "Return ends its edit" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Stopping text editing for:" || return
+  read -r x y width height <<<"$(text_stored_bounds)"
+  xdotool key v
+  mark=$(e2e_log_mark)
+  local cx=$((x + width / 2)) cy=$((y + height / 2))
+  xdotool mousemove "$cx" "$cy" click 1 mousedown 1 mousemove $((cx + 10)) "$cy" \
+    mousemove $((cx + 60)) "$cy" mousemove $((cx + 120)) "$cy" mouseup 1
+  e2e_check "the text moves 120 points right" \
+    e2e_wait_until 10 gestures_text_left_edge_is $((x + 120)) || return
+  e2e_check "and no double click was handled" \
+    gestures_log_lacks_since "$mark" "handling double tap"
+  e2e_check "nor its editor opened" \
+    gestures_log_lacks_since "$mark" "Setting up text editing for annotation"
+  e2e_screenshot "$E2E_MODE-gestures-text-moved-by-a-second-press"
+  keys_stop_lumivo
+}
+e2e_shares_program gestures_a_quick_second_press_that_moves_a_text_moves_it_and_opens_no_editor
 
 # A picked rectangle's right handle dragged past its left side mirrors it; a lone line's end is
 # its handle.
@@ -238,6 +268,28 @@ e2e_case_gestures_the_toolbar_is_dragged_aside_put_back_and_unpinned() {
   xdotool mousemove 640 760 mousemove 640 790
   e2e_check "the pointer on its bar opens it again" \
     e2e_wait_until 10 gestures_toolbar_shown_at "$TOOLBAR_PLATE_ROW"
+  keys_stop_lumivo
+}
+
+# A click on the rectangle's button, then at once a second press on it that moves 200 points up:
+# Qt hands the toolbar that press as a double click, and it drags the toolbar all the same; the
+# first click alone chose the rectangle.
+e2e_case_gestures_a_quick_second_press_on_a_toolbar_button_drags_the_toolbar() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  e2e_check "the toolbar shows" e2e_wait_until 10 gestures_toolbar_shown_at "$TOOLBAR_PLATE_ROW" || return
+  local rectangle moves=() y
+  rectangle=$(($(gestures_toolbar_highlights_at "$TOOLBAR_PLATE_ROW" | tail -n 1) + 28))
+  # Once its first frames have run.
+  e2e_wait_screen_settled
+  for ((y = TOOLBAR_ROW - 10; y >= TOOLBAR_ROW - 200; y -= 10)); do
+    moves+=(mousemove "$rectangle" "$y")
+  done
+  xdotool mousemove "$rectangle" "$TOOLBAR_ROW" click 1 mousedown 1 "${moves[@]}" mouseup 1
+  e2e_check "the toolbar stands 200 points higher" \
+    e2e_wait_until 10 gestures_toolbar_shown_at $((TOOLBAR_PLATE_ROW - 200)) || return
+  e2e_check "and the rectangle is the tool" \
+    test "$(gestures_toolbar_highlights_at $((TOOLBAR_PLATE_ROW - 200)) | tail -n 1)" = "$rectangle"
+  e2e_screenshot "$E2E_MODE-gestures-toolbar-dragged-by-a-second-press"
   keys_stop_lumivo
 }
 

@@ -192,6 +192,24 @@ e2e_case_palette_footer_switches_pages_and_the_panel_can_be_dragged() {
   keys_stop_lumivo
 }
 
+# A click on the search row, then at once a second press there that moves: Qt hands the panel
+# that press as a double click, and it drags the panel all the same.
+e2e_case_palette_a_quick_second_press_on_the_search_row_drags_the_panel() {
+  e2e_check "the overlay appears with the focus" palette_start || return
+  xdotool key ctrl+shift+f
+  e2e_check "Ctrl+Shift+F shows the font page" \
+    e2e_wait_until 10 e2e_log_has "Showing command palette with content: fontFamily"
+  e2e_check "the 300-wide font page covers the middle" e2e_wait_until 10 palette_plate_at 520 400
+  # On the search row's icon, moved 200 right and 100 down, well inside a double click's time.
+  xdotool mousemove 511 21 click 1 mousedown 1 mousemove 530 30 mousemove 600 60 \
+    mousemove 700 121 mousemove 711 121 mouseup 1
+  e2e_check "the panel has moved right" e2e_wait_until 10 palette_plate_at 900 400
+  e2e_check "its old place shows the canvas" e2e_wait_until 10 palette_canvas_at 520 400
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-palette-dragged-by-a-second-press"
+  keys_stop_lumivo
+}
+
 # The settings page drags the panel from its background; its controls keep their presses.
 palette_dragged_by_the_settings_page_background_in() {
   local appearance=$1

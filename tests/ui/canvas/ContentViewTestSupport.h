@@ -145,6 +145,16 @@ protected:
             .replayThroughWindow(*top.windowHandle(), there, there);
         endEvent();
     }
+    // A click at `from`, then at once a second press there that moves to `to` and releases, as
+    // Qt delivered it under real input on the platform.
+    void clickThenDrag(QPoint from, QPoint to, const QString& platform)
+    {
+        QWidget& top = *canvas().window();
+        RecordedInput::load(platform, QStringLiteral("click-then-drag"))
+            .replayThroughWindow(*top.windowHandle(), canvas().mapTo(&top, QPointF(from)),
+                canvas().mapTo(&top, QPointF(to)));
+        endEvent();
+    }
     // A press, moves through the points and a release at the last one.
     void drag(const std::vector<QPoint>& points, Qt::MouseButton button = Qt::LeftButton)
     {

@@ -117,6 +117,31 @@ TEST_F(DragTest, ADoubleClickOnATextWithTheMoveToolOpensItsEditor)
     }
 }
 
+// A click on a text with the move tool, then at once a second press that moves: the text moves
+// with the pointer, and no editor opens, for the second click became a drag.
+TEST_F(DragTest, AQuickSecondPressThatMovesATextMovesItAndOpensNoEditor)
+{
+    for (const QString& platform : RecordedInput::platforms()) {
+        SCOPED_TRACE(platform.toStdString());
+        FakeEditing editing(*store);
+        view.reset();
+        store->setCurrentlyEditingTextAnnotation(std::nullopt);
+        store->setAnnotations({});
+        makeView(&editing);
+        Annotation text = makeAnnotation(AnnotationType::text, { { 100, 100 } });
+        text.bounds = QRectF(100, 100, 200, 40);
+        text.textProperties = TextProperties {};
+        draw(text);
+        useTool(AnnotationType::move);
+        moveTo({ 150, 120 });
+        clickThenDrag({ 150, 120 }, { 190, 120 }, platform);
+        EXPECT_FALSE(viewGesture().isDragging());
+        EXPECT_EQ(store->currentlyEditingTextAnnotation(), std::nullopt);
+        EXPECT_EQ(store->getAnnotationById(text.id)->bounds, QRectF(140, 100, 200, 40));
+        view.reset();
+    }
+}
+
 TEST_F(DragTest, TheTextToolPlacesAnEmptyTextAtTheReleaseAndOpensItsEditor)
 {
     FakeEditing editing(*store);

@@ -129,6 +129,42 @@ TEST_F(ColorSelectorViewTest, DraggingPastTheEndsGivesExactlyZeroAndOne)
     }
 }
 
+// A click at the widget's point `from`, then at once a second press there that moves to `to` and
+// releases, as Qt delivered it under real input on the platform.
+void clickThenDrag(QWidget* widget, QPointF from, QPointF to, const QString& platform)
+{
+    QWidget* top = widget->window();
+    RecordedInput::load(platform, QStringLiteral("click-then-drag"))
+        .replayThroughWindow(
+            *top->windowHandle(), widget->mapTo(top, from), widget->mapTo(top, to));
+}
+
+// Qt hands a widget the second press of a quick second click as the double-click event alone:
+// the square and the sliders take it as a press, so that a quick second press that moves drags
+// them, and its release ends the drag.
+TEST_F(ColorSelectorViewTest, AQuickSecondPressThatMovesDragsTheSquareAndTheSliders)
+{
+    showView();
+    const double left = ColorSlider::trackRect().left();
+    for (const QString& platform : RecordedInput::platforms()) {
+        SCOPED_TRACE(platform.toStdString());
+        clickThenDrag(view->square(), { 100, 100 }, { 140, 70 }, platform);
+        EXPECT_DOUBLE_EQ(shown().saturation(), 0.5);
+        EXPECT_DOUBLE_EQ(shown().brightness(), 0.75);
+        EXPECT_FALSE(shown().isDragging());
+        clickThenDrag(view->hueSlider(), { left + 60, 8 }, { left + 120, 8 }, platform);
+        EXPECT_DOUBLE_EQ(shown().hue(), 0.5);
+        EXPECT_FALSE(shown().isHueDragging());
+        clickThenDrag(view->opacitySlider(), { left + 180, 8 }, { left + 120, 8 }, platform);
+        EXPECT_DOUBLE_EQ(shown().opacity(), 0.5);
+        EXPECT_FALSE(shown().isOpacityDragging());
+        // Somewhere else, for the next platform's drags to change something.
+        clickThenDrag(view->square(), { 60, 60 }, { 20, 20 }, platform);
+        clickThenDrag(view->hueSlider(), { left + 60, 8 }, { left + 30, 8 }, platform);
+        clickThenDrag(view->opacitySlider(), { left + 60, 8 }, { left + 30, 8 }, platform);
+    }
+}
+
 // ---- Gradient bar ----
 
 class ColorSelectorGradientViewTest : public ColorSelectorViewTest {
@@ -195,6 +231,30 @@ TEST_F(ColorSelectorGradientViewTest, AReleaseOnAnEmptyPartAddsAFocusedStop)
     ASSERT_EQ(gradient.colors.size(), 4u);
     const int focused = store->interaction().changeColorContext()->focusedStopIndex;
     EXPECT_NEAR(gradient.positions[std::size_t(focused)], 0.3, 1e-9);
+}
+
+// A click on a stop, then at once a second press on it that moves: the stop follows the pointer,
+// and no stop is added.
+TEST_F(ColorSelectorGradientViewTest, AQuickSecondPressThatMovesDragsAStop)
+{
+    editItemGradient();
+    GradientBar* bar = view->gradientBar();
+    ASSERT_NE(bar, nullptr);
+    const QStringList platforms = RecordedInput::platforms();
+    for (qsizetype index = 0; index < platforms.size(); ++index) {
+        SCOPED_TRACE(platforms[index].toStdString());
+        // Back and forth between 0.5 and 0.7.
+        const double from = index % 2 == 0 ? 0.5 : 0.7;
+        const double to = index % 2 == 0 ? 0.7 : 0.5;
+        clickThenDrag(
+            bar, GradientBar::handleCentre(from), GradientBar::handleCentre(to), platforms[index]);
+        endEvent();
+        EXPECT_FALSE(shown().isDraggingStop());
+        const Gradient& gradient = store->annotations().front().borderStyle.gradientValue();
+        ASSERT_EQ(gradient.positions.size(), 3u);
+        // To within a point of the bar.
+        EXPECT_NEAR(gradient.positions[1], to, 0.005);
+    }
 }
 
 TEST_F(ColorSelectorViewTest, TheBackdropHasNeitherConvertButtonNorBar)

@@ -3,6 +3,7 @@
 #include "commands/ValueCommands.h"
 #include "platform/ManualClock.h"
 #include "store/UIManager.h"
+#include "support/RecordedInput.h"
 #include "ui/inspector/InspectorSectionTable.h"
 #include "ui/inspector/InspectorTestSupport.h"
 #include "ui/inspector/RightToolbarSections.h"
@@ -121,6 +122,26 @@ TEST_F(DraggableFieldTest, APressThatMovesOverTheFocusedTextStillDrags)
     ASSERT_EQ(recording->commits().size(), 1u);
     EXPECT_DOUBLE_EQ(recording->commits()[0].value, 7);
     EXPECT_FALSE(input->hasFocus());
+}
+
+// Qt hands a widget the second press of a quick second click as the double-click event alone:
+// after the first click has given the text the focus, that press still drags the number, and its
+// release commits once.
+TEST_F(DraggableFieldTest, AQuickSecondPressThatMovesDragsTheNumber)
+{
+    build();
+    for (const QString& platform : RecordedInput::platforms()) {
+        SCOPED_TRACE(platform.toStdString());
+        recording->calls.clear();
+        const QPointF from = field->input()->mapTo(&window, QPointF(50, 12));
+        RecordedInput::load(platform, QStringLiteral("click-then-drag"))
+            .replayThroughWindow(*window.windowHandle(), from, from + QPointF(30, 0));
+        EXPECT_FALSE(field->controller().isDragging());
+        ASSERT_EQ(recording->commits().size(), 1u);
+        EXPECT_DOUBLE_EQ(recording->commits()[0].value, 30);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        field->input()->clearFocus();
+    }
 }
 
 TEST_F(DraggableFieldTest, AStepKeyEndsTheEditAsOneCommit)

@@ -3,10 +3,12 @@
 #include "PaletteViewTestSupport.h"
 #include "commands/CommandHelper.h"
 #include "store/InteractionState.h"
+#include "support/RecordedInput.h"
 #include "ui/palette/CommandPaletteFooter.h"
 #include "ui/palette/PaletteSearchRow.h"
 
 #include <QEnterEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,8 @@
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -172,6 +176,66 @@ TEST_F(CommandPaletteViewPointerTest, APageThatSaysNothingDragsFromWhatLeavesPre
         EXPECT_FALSE(view->isDragging());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the closed hand is popped";
         resting = view->pos();
+    }
+}
+
+// Qt hands a widget the second press of a quick second click as the double-click event alone:
+// that press drags the panel as any press does, from the search row and from the background of
+// the settings page, and its release ends the drag. A double click that stays put keeps its own
+// meaning: it selects a word of the search field.
+TEST_F(CommandPaletteViewPointerTest, AQuickSecondPressDragsThePanelAndADoubleClickSelectsAWord)
+{
+    QWidget* background = nullptr;
+    pages.registerPage(
+        Page::settings,
+        [&background](CommandPaletteController&, QWidget* parent) {
+            background = new QWidget(parent);
+            return background;
+        },
+        PalettePageFrame::scrollView);
+    const QPoint translation(120, -60);
+    for (const QString& platform : RecordedInput::platforms()) {
+        SCOPED_TRACE(platform.toStdString());
+        const struct {
+            const char* label;
+            Page page;
+            std::function<QWidget*()> widget;
+            QPoint start;
+        } cases[] = {
+            { "the search row", Page::commands, [this] { return &view->searchRow(); },
+                { 100, 20 } },
+            { "the settings page's background", Page::settings, [&] { return background; },
+                { 300, 300 } },
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.label);
+            manager.setDragOffset(QSizeF(0, 0));
+            const QPoint resting = open(c.page).pos();
+            QWidget* widget = c.widget();
+            ASSERT_NE(widget, nullptr);
+            const QPointF from = widget->mapTo(&host, QPointF(c.start));
+            RecordedInput::load(platform, QStringLiteral("click-then-drag"))
+                .replayThroughWindow(*host.windowHandle(), from, from + translation);
+            EXPECT_EQ(view->pos(), resting + translation);
+            EXPECT_EQ(manager.dragOffset(), QSizeF(translation.x(), translation.y()));
+            EXPECT_FALSE(view->isDragging());
+            EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the closed hand is popped";
+            close();
+        }
+
+        manager.setDragOffset(QSizeF(0, 0));
+        const QPoint resting = open(Page::commands).pos();
+        QLineEdit* field = view->searchRow().field();
+        field->setText(QStringLiteral("first second"));
+        // Inside "second": a line edit keeps 2 points before its text.
+        const double x = field->contentsRect().left() + field->textMargins().left() + 2
+            + QFontMetricsF(field->font()).horizontalAdvance(QStringLiteral("first sec"));
+        const QPointF on = field->mapTo(&host, QPointF(x, field->height() / 2.0));
+        RecordedInput::load(platform, QStringLiteral("double-click"))
+            .replayThroughWindow(*host.windowHandle(), on, on);
+        EXPECT_EQ(field->selectedText(), QStringLiteral("second"));
+        EXPECT_EQ(view->pos(), resting);
+        close();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/UtcDateTime.h"
 #include "store/AnnotationManagerTestSupport.h"
 #include "store/UIManager.h"
+#include "support/RecordedInput.h"
 #include "ui/widgets/CommandTooltip.h"
 #include "ui/widgets/ToolbarButton.h"
 #include "ui/widgets/TooltipState.h"
@@ -234,6 +235,51 @@ TEST_F(BottomToolbarViewTest, APressOnAButtonThatBecomesADragClicksNothing)
     dragBy(*rectangle, QPoint(12, 12), QPointF(-50, -20));
     EXPECT_EQ(store->currentTool(), AnnotationType::pen);
     EXPECT_EQ(ui.bottomToolbarPosition(), QPointF(-50, -120));
+}
+
+// Qt hands a widget the second press of a quick second click as the double-click event alone:
+// that press drags the toolbar as any press does, from its margin, a divider or a button, and
+// the button runs for the first click alone.
+TEST_F(BottomToolbarViewTest, AQuickSecondPressThatMovesDragsTheToolbarAndClicksNothing)
+{
+    auto red = std::make_shared<GlyphCommand>(
+        QStringLiteral("change_color_red"), VisualAid::color(Color { 1, 0, 0, 1 }));
+    registry.registerCommand(red);
+    BottomToolbarView& view = build();
+    area.show();
+    QWidget* divider = nullptr;
+    for (QWidget* item : view.items()) {
+        if (!qobject_cast<ToolbarButton*>(item))
+            divider = item;
+    }
+    ToolbarButton* button = view.commandButton(QStringLiteral("change_color_red"));
+    ASSERT_TRUE(divider && button);
+    const struct {
+        const char* label;
+        QWidget* widget;
+        int runs; // of the button's command
+    } cases[] = {
+        { "the toolbar's margin", &view, 0 },
+        { "a divider", divider, 0 },
+        { "a button", button, 1 },
+    };
+    const QPointF translation(-60, -40);
+    for (const QString& platform : RecordedInput::platforms()) {
+        SCOPED_TRACE(platform.toStdString());
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.label);
+            ui.setBottomToolbarPosition(QPointF(0, -100));
+            red->runs = 0;
+            const QPointF from = c.widget == &view
+                ? view.mapTo(&area, QPointF(5, 22))
+                : c.widget->mapTo(&area, QRectF(c.widget->rect()).center());
+            RecordedInput::load(platform, QStringLiteral("click-then-drag"))
+                .replayThroughWindow(*area.windowHandle(), from, from + translation);
+            EXPECT_EQ(ui.bottomToolbarPosition(), QPointF(-60, -140));
+            EXPECT_FALSE(view.isDragging());
+            EXPECT_EQ(red->runs, c.runs);
+        }
+    }
 }
 
 TEST_F(BottomToolbarViewTest, UnregisteredIdsLeaveNoGapAndEveryDividerShows)

@@ -173,6 +173,42 @@ TEST_F(LeftToolbarViewTest, TheDividerAndTheHandleFollowThePointerWithinTheirLim
     EXPECT_EQ(sidebar->width(), 600);
 }
 
+// Qt hands a widget the second press of a quick second click as the double-click event alone:
+// the divider, the resize handle and the sidebar's header take it as a press, so that a quick
+// second press that moves drags each of them.
+TEST_F(LeftToolbarViewTest, AQuickSecondPressDragsTheDividerTheHandleAndTheSidebar)
+{
+    build();
+    const QStringList platforms = RecordedInput::platforms();
+    for (qsizetype index = 0; index < platforms.size(); ++index) {
+        SCOPED_TRACE(platforms[index].toStdString());
+        const RecordedInput recorded
+            = RecordedInput::load(platforms[index], QStringLiteral("click-then-drag"));
+        const auto replay = [&](QWidget& widget, QPointF at, QPointF translation) {
+            const QPointF from = widget.mapTo(&area, at);
+            recorded.replayThroughWindow(*area.windowHandle(), from, from + translation);
+            nextTurn();
+        };
+        // Back and forth, so that no limit is reached.
+        const int sign = index % 2 == 0 ? 1 : -1;
+
+        auto* divider = sidebar->divider();
+        const double ratio = sidebar->boardExplorerRatio();
+        replay(*divider, QRectF(divider->rect()).center(), QPointF(0, 76 * sign));
+        EXPECT_NEAR(sidebar->boardExplorerRatio(), ratio + 76.0 * sign / 765, 1e-9);
+        EXPECT_FALSE(ui.isDividerResizing());
+
+        auto* handle = sidebar->resizeHandle();
+        const double width = ui.leftToolbarWidth();
+        replay(*handle, QRectF(handle->rect()).center(), QPointF(40 * sign, 0));
+        EXPECT_EQ(ui.leftToolbarWidth(), width + 40 * sign);
+
+        const QPoint place = sidebar->pos();
+        replay(*sidebar, QPointF(100, 20), QPointF(50 * sign, 30 * sign));
+        EXPECT_EQ(sidebar->pos(), place + QPoint(50, 30) * sign);
+    }
+}
+
 } // namespace
 
 namespace {
