@@ -252,12 +252,12 @@ e2e_case_looks_recording_shows_the_held_modifiers_and_the_keys_own_name() {
   # Read once it has settled: a list still laid out showed the row bare for a moment, and the
   # hover was then looked for left of no caps.
   SHORTCUTS_BUTTON_X=
-  e2e_wait_until 5 shortcuts_dark_settled 900 194 300
+  e2e_wait_until 15 shortcuts_dark_settled 900 194 300
   caps_x=$SHORTCUTS_BUTTON_X
   xdotool mousemove 900 194
   SHORTCUTS_BUTTON_X=
   e2e_check "the row's record button shows" \
-    e2e_wait_until 5 shortcuts_dark_settled 900 194 300 "${caps_x:-1000}"
+    e2e_wait_until 15 shortcuts_dark_settled 900 194 300 "${caps_x:-1000}"
   record_x=$SHORTCUTS_BUTTON_X
   recordings=$(shortcuts_recordings)
   xdotool mousemove "$((record_x + 6))" 194 click 1

@@ -58,7 +58,8 @@ shortcuts_recordings() { e2e_log_count 'Recording a shortcut for'; }
 shortcuts_recordings_above() { [ "$(shortcuts_recordings)" -gt "$1" ]; }
 
 # The hover's buttons stand left of where the caps began, the record button first. A reading
-# counts once it has settled, two readings alike: the row lays its buttons out as they show, a
+# counts once it has settled, two readings alike (each reads the screen, which takes a second or
+# more on a loaded machine: the waits allow for several): the row lays its buttons out as they show, a
 # page is painted after its log line, and a click on a moving row can land on the remove button
 # beside it.
 # shortcuts_dark_settled FROM Y WIDTH [LEFT_OF]: the first dark x on the row Y from FROM over WIDTH
@@ -90,11 +91,11 @@ shortcuts_start_recording() {
   # Away from the row first, so that its hover, if shown, goes and the caps stand alone.
   xdotool mousemove 640 400
   SHORTCUTS_BUTTON_X=
-  e2e_wait_until 5 shortcuts_dark_settled 850 "${SHORTCUTS_ROW[1]}" 260
+  e2e_wait_until 15 shortcuts_dark_settled 850 "${SHORTCUTS_ROW[1]}" 260
   caps_x=$SHORTCUTS_BUTTON_X
   xdotool mousemove "${SHORTCUTS_ROW[@]}"
   SHORTCUTS_BUTTON_X=
-  e2e_wait_until 5 shortcuts_dark_settled 850 "${SHORTCUTS_ROW[1]}" 260 "${caps_x:-1100}" || {
+  e2e_wait_until 15 shortcuts_dark_settled 850 "${SHORTCUTS_ROW[1]}" 260 "${caps_x:-1100}" || {
     e2e_log "  the record button did not settle: caps at ${caps_x:-none}, last ${SHORTCUTS_BUTTON_X:-none}"
     return 1
   }
@@ -205,7 +206,7 @@ e2e_case_shortcuts_the_settings_page_records_the_hot_key_and_opens_the_page() {
   xdotool mousemove 640 "$row_y"
   SHORTCUTS_BUTTON_X=
   e2e_check "the hovered row shows its record button" \
-    e2e_wait_until 5 shortcuts_dark_settled 700 "$row_y" 250 "${caps_x:-950}"
+    e2e_wait_until 15 shortcuts_dark_settled 700 "$row_y" 250 "${caps_x:-950}"
   record_x=$SHORTCUTS_BUTTON_X
   xdotool mousemove "$((record_x + 5))" "$row_y" click 1
   e2e_check "its hot-key row records" \
