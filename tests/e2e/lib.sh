@@ -546,6 +546,8 @@ e2e_log_has_since() {
   done
   return 1
 }
+# e2e_log_lacks_since MARK TEXT: no line of the log after the mark holds the text.
+e2e_log_lacks_since() { ! e2e_log_has_since "$1" "$2"; }
 
 # e2e_capability_since MARK TITLE: what the settings page's row of that title last said after the
 # log's line MARK: available or missing (nothing when it said neither).

@@ -109,7 +109,6 @@ e2e_shares_program gestures_the_move_tools_drags_move_items_and_alt_moves_copies
 # V, then a click on a text and at once a second press on it that moves 120 points right: the text
 # moves, and no editor opens, for the second click became a drag and no double click.
 gestures_text_left_edge_is() { [ "$(text_stored_bounds | cut -d' ' -f1)" = "$1" ]; }
-gestures_log_lacks_since() { ! e2e_log_has_since "$1" "$2"; }
 e2e_case_gestures_a_quick_second_press_that_moves_a_text_moves_it_and_opens_no_editor() {
   e2e_check "the overlay appears with the focus" canvas_start || return
   local mark x y width height
@@ -127,9 +126,9 @@ e2e_case_gestures_a_quick_second_press_that_moves_a_text_moves_it_and_opens_no_e
   e2e_check "the text moves 120 points right" \
     e2e_wait_until 10 gestures_text_left_edge_is $((x + 120)) || return
   e2e_check "and no double click was handled" \
-    gestures_log_lacks_since "$mark" "handling double tap"
+    e2e_log_lacks_since "$mark" "handling double tap"
   e2e_check "nor its editor opened" \
-    gestures_log_lacks_since "$mark" "Setting up text editing for annotation"
+    e2e_log_lacks_since "$mark" "Setting up text editing for annotation"
   e2e_screenshot "$E2E_MODE-gestures-text-moved-by-a-second-press"
   keys_stop_lumivo
 }

@@ -319,8 +319,6 @@ inspector_overlay_settled() {
       || return 1
   done
 }
-# inspector_log_lacks_since MARK TEXT: no line after the mark holds the text.
-inspector_log_lacks_since() { ! e2e_log_has_since "$1" "$2"; }
 
 # 50 typed into the zoom level field and Return: the zoom goes to 50 % with its animation, and the
 # keys are the canvas's again. The picture of the screen below that the zoomed canvas shows is
@@ -346,10 +344,10 @@ e2e_case_inspector_return_in_the_zoom_field_gives_the_keys_back() {
   # show, had the picture caught the overlay itself, it is the desktop as elsewhere.
   e2e_check "the zoom shows the screen below the overlay, not the overlay" \
     test "$(canvas_pixel 900 400)" = "$(canvas_pixel 500 400)"
-  e2e_check "the overlay kept the keyboard" inspector_log_lacks_since "$mark" "Window resigned key"
+  e2e_check "the overlay kept the keyboard" e2e_log_lacks_since "$mark" "Window resigned key"
   e2e_check "the field committed once" test "$(e2e_log_count "Finalizing edit")" -eq 1
   e2e_check "the field opened no new edit" \
-    inspector_log_lacks_since "$mark" "Starting edit session"
+    e2e_log_lacks_since "$mark" "Starting edit session"
   xdotool key r
   e2e_check "R then chooses the rectangle" \
     e2e_wait_until 10 e2e_log_has_since "$mark" "handled via command! change_tool_rectangle"

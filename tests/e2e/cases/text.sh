@@ -27,9 +27,6 @@ e2e_case_typing_into_a_text_placed_with_the_text_tool() {
 }
 e2e_shares_program typing_into_a_text_placed_with_the_text_tool
 
-# text_log_lacks_since MARK TEXT: no line of the log after the mark holds the text.
-text_log_lacks_since() { ! e2e_log_has_since "$1" "$2"; }
-
 # A busy moment hands the program the click and the keys typed right after it at once (the
 # program is held while they are sent): the keys still go into the text the click places, and
 # none runs as a command (H is the hand tool, E the eraser).
@@ -46,7 +43,7 @@ e2e_case_keys_typed_at_once_after_the_text_tools_click_go_into_the_text() {
   kill -CONT "$E2E_LUMIVO_PID"
   e2e_check "the typed text is stored" e2e_wait_until 10 text_stored_texts_exactly "Hello"
   e2e_log "  stored: $(text_stored_texts)"
-  e2e_check "and no key ran a command" text_log_lacks_since "$mark" "handled via command!"
+  e2e_check "and no key ran a command" e2e_log_lacks_since "$mark" "handled via command!"
   keys_stop_lumivo
 }
 e2e_shares_program keys_typed_at_once_after_the_text_tools_click_go_into_the_text

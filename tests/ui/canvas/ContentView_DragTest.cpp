@@ -96,11 +96,12 @@ TEST_F(DragTest, ADoubleClickWithThePenLeavesTwoDotsAndNoStrokeOpen)
     }
 }
 
-TEST_F(DragTest, ADoubleClickOnATextWithTheMoveToolOpensItsEditor)
-{
-    for (const QString& platform : RecordedInput::platforms()) {
-        SCOPED_TRACE(platform.toStdString());
-        FakeEditing editing(*store);
+// A new view on an empty board but for a text at (100, 100) to (300, 140), with the move tool
+// and the pointer over the text.
+class TextUnderTheMoveToolTest : public DragTest {
+protected:
+    Annotation startWithATextUnderTheMoveTool(FakeEditing& editing)
+    {
         view.reset();
         store->setCurrentlyEditingTextAnnotation(std::nullopt);
         store->setAnnotations({});
@@ -111,6 +112,16 @@ TEST_F(DragTest, ADoubleClickOnATextWithTheMoveToolOpensItsEditor)
         draw(text);
         useTool(AnnotationType::move);
         moveTo({ 150, 120 });
+        return text;
+    }
+};
+
+TEST_F(TextUnderTheMoveToolTest, ADoubleClickOnATextWithTheMoveToolOpensItsEditor)
+{
+    for (const QString& platform : RecordedInput::platforms()) {
+        SCOPED_TRACE(platform.toStdString());
+        FakeEditing editing(*store);
+        const Annotation text = startWithATextUnderTheMoveTool(editing);
         doubleClick({ 150, 120 }, platform);
         EXPECT_EQ(store->currentlyEditingTextAnnotation(), text.id);
         view.reset();
@@ -119,21 +130,12 @@ TEST_F(DragTest, ADoubleClickOnATextWithTheMoveToolOpensItsEditor)
 
 // A click on a text with the move tool, then at once a second press that moves: the text moves
 // with the pointer, and no editor opens, for the second click became a drag.
-TEST_F(DragTest, AQuickSecondPressThatMovesATextMovesItAndOpensNoEditor)
+TEST_F(TextUnderTheMoveToolTest, AQuickSecondPressThatMovesATextMovesItAndOpensNoEditor)
 {
     for (const QString& platform : RecordedInput::platforms()) {
         SCOPED_TRACE(platform.toStdString());
         FakeEditing editing(*store);
-        view.reset();
-        store->setCurrentlyEditingTextAnnotation(std::nullopt);
-        store->setAnnotations({});
-        makeView(&editing);
-        Annotation text = makeAnnotation(AnnotationType::text, { { 100, 100 } });
-        text.bounds = QRectF(100, 100, 200, 40);
-        text.textProperties = TextProperties {};
-        draw(text);
-        useTool(AnnotationType::move);
-        moveTo({ 150, 120 });
+        const Annotation text = startWithATextUnderTheMoveTool(editing);
         clickThenDrag({ 150, 120 }, { 190, 120 }, platform);
         EXPECT_FALSE(viewGesture().isDragging());
         EXPECT_EQ(store->currentlyEditingTextAnnotation(), std::nullopt);
