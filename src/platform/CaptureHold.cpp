@@ -26,6 +26,8 @@ bool CaptureHold::begin(QWindow& window)
     ++hold.captures_;
     // Shown again by its owner since an earlier hide: the owner wants it shown now.
     hold.keptHidden_ = false;
+    if (hold.beforeHide_)
+        hold.beforeHide_();
     window.hide();
     return true;
 }
@@ -36,10 +38,10 @@ void CaptureHold::end(QWindow* window)
     if (!hold || hold->captures_ == 0 || --hold->captures_ > 0)
         return;
     const bool comesBack = !hold->keptHidden_;
-    // A copy: the owner may set its way back again while it shows the window. That way back
-    // stays on the window for its next captures; a hold without one goes with its last capture.
+    // A copy: the owner may set its way back again while it shows the window. The owner's ways
+    // stay on the window for its next captures; a hold without them goes with its last capture.
     const std::function<void()> showAgain = hold->showAgain_;
-    if (!showAgain)
+    if (!showAgain && !hold->beforeHide_)
         delete hold;
     if (!comesBack)
         return;
@@ -61,6 +63,11 @@ bool CaptureHold::holdsShown(const QWindow& window)
 void CaptureHold::setShowAgain(QWindow& window, std::function<void()> showAgain)
 {
     on(window).showAgain_ = std::move(showAgain);
+}
+
+void CaptureHold::setBeforeHide(QWindow& window, std::function<void()> beforeHide)
+{
+    on(window).beforeHide_ = std::move(beforeHide);
 }
 
 void CaptureHold::keepHidden(QWindow& window)

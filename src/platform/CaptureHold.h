@@ -32,6 +32,9 @@ public:
     // How the window's owner shows it again when the last capture ends; by default it is shown,
     // raised and activated.
     static void setShowAgain(QWindow& window, std::function<void()> showAgain);
+    // What the window's owner does to the shown window just before a capture hides it (a
+    // window manager may ease a window of some kinds out, and the picture would hold it).
+    static void setBeforeHide(QWindow& window, std::function<void()> beforeHide);
 
 private:
     explicit CaptureHold(QWindow& window);
@@ -41,4 +44,5 @@ private:
     int captures_ = 0;
     bool keptHidden_ = false;
     std::function<void()> showAgain_;
+    std::function<void()> beforeHide_;
 };

@@ -123,4 +123,24 @@ TEST(CaptureHoldTest, TheOwnersWayBackShowsTheWindowAfterEachLastCaptureUnlessIt
     EXPECT_TRUE(window.isVisible());
 }
 
+// The owner's step before each hide runs while the window is still shown, once a capture.
+TEST(CaptureHoldTest, TheOwnersStepBeforeAHideRunsWhileTheWindowIsShown)
+{
+    QWindow window;
+    window.setGeometry(0, 0, 200, 100);
+    QList<bool> shownAtTheStep;
+    CaptureHold::setBeforeHide(
+        window, [&window, &shownAtTheStep] { shownAtTheStep.append(window.isVisible()); });
+    EXPECT_FALSE(CaptureHold::begin(window)) << "not shown: nothing to hide";
+    EXPECT_TRUE(shownAtTheStep.isEmpty());
+
+    window.show();
+    ASSERT_TRUE(CaptureHold::begin(window));
+    EXPECT_FALSE(window.isVisible());
+    CaptureHold::end(&window);
+    ASSERT_TRUE(CaptureHold::begin(window));
+    CaptureHold::end(&window);
+    EXPECT_EQ(shownAtTheStep, QList<bool>({ true, true }));
+}
+
 } // namespace

@@ -301,8 +301,17 @@ void WindowManager::prepareToMap()
         window_->enterFullScreenOnceMapped();
     // A capture below the overlay through the desktop portal unmaps it too: it comes back the same
     // way.
-    if (handle)
-        CaptureHold::setShowAgain(*handle, [this] { showAfterCapture(); });
+    if (!handle)
+        return;
+    CaptureHold::setShowAgain(*handle, [this] { showAfterCapture(); });
+    // GNOME Shell eases a normal window out for 150 ms once it is unmapped, and a picture the
+    // portal takes meanwhile holds the fading overlay; a splash screen goes at once. Shown again,
+    // it asks to be normal once mapped, as at every show.
+    if (mutterRules_) {
+        CaptureHold::setBeforeHide(*handle, [handle] {
+            X11WindowSystem::setWindowType(handle, X11WindowSystem::WindowType::splash);
+        });
+    }
 }
 
 void WindowManager::showAfterCapture()
