@@ -287,10 +287,14 @@ e2e_case_inspector_every_section_fits_the_panel() {
     xdotool key r
     canvas_drag 300 200 400 260 500 300
     xdotool key t
+    local mark
+    mark=$(e2e_log_mark)
     xdotool mousemove 300 500 click 1
     xdotool type --delay 30 "Hello"
     xdotool key Escape
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Stopping text editing for:"
     xdotool key p
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Set current tool to pen"
     canvas_drag 600 500 650 520 700 560
     e2e_check "a rectangle, a text and a stroke are stored" \
       e2e_wait_until 10 canvas_stored_kinds_are "rectangle text pen"
