@@ -257,7 +257,9 @@ e2e_case_looks_recording_shows_the_held_modifiers_and_the_keys_own_name() {
   xdotool mousemove 900 194
   SHORTCUTS_BUTTON_X=
   e2e_check "the row's record button shows" \
-    e2e_wait_until 15 shortcuts_dark_settled 900 194 300 "${caps_x:-1000}"
+    e2e_wait_until 15 shortcuts_dark_settled 900 194 300 "${caps_x:-1000}" ||
+    e2e_screenshot "$E2E_MODE-looks-record-button-missing"
+  e2e_log "  caps from x $caps_x, the hovered row's first dark x $SHORTCUTS_BUTTON_X"
   record_x=$SHORTCUTS_BUTTON_X
   recordings=$(shortcuts_recordings)
   xdotool mousemove "$((record_x + 6))" 194 click 1

@@ -199,6 +199,9 @@ e2e_case_shortcuts_the_settings_page_records_the_hot_key_and_opens_the_page() {
   # Off the row, where an earlier case may have left the pointer: hovered, it shows its record
   # button instead of the caps alone.
   xdotool mousemove 640 "$((row_y - 150))"
+  # The page is read once it has stopped moving: a page still being laid out showed its caps
+  # elsewhere for two readings.
+  e2e_wait_screen_settled
   SHORTCUTS_BUTTON_X=
   e2e_check "the hot-key row shows its key caps" \
     e2e_wait_until 10 shortcuts_dark_settled 700 "$row_y" 250
@@ -206,7 +209,9 @@ e2e_case_shortcuts_the_settings_page_records_the_hot_key_and_opens_the_page() {
   xdotool mousemove 640 "$row_y"
   SHORTCUTS_BUTTON_X=
   e2e_check "the hovered row shows its record button" \
-    e2e_wait_until 15 shortcuts_dark_settled 700 "$row_y" 250 "${caps_x:-950}"
+    e2e_wait_until 15 shortcuts_dark_settled 700 "$row_y" 250 "${caps_x:-950}" ||
+    e2e_screenshot "$E2E_MODE-shortcuts-settings-hover-missing"
+  e2e_log "  caps from x $caps_x, the hovered row's first dark x $SHORTCUTS_BUTTON_X"
   record_x=$SHORTCUTS_BUTTON_X
   xdotool mousemove "$((record_x + 5))" "$row_y" click 1
   e2e_check "its hot-key row records" \
