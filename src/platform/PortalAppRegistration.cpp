@@ -55,8 +55,8 @@ void sendRegister(const QDBusConnection& bus)
         QStringLiteral("org.freedesktop.host.portal.Registry"), QStringLiteral("Register"));
     message.setArguments({ QString(AppIdentity::applicationId), QVariantMap() });
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(message));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-        [watcher, connection = bus.name()] {
+    QObject::connect(
+        watcher, &QDBusPendingCallWatcher::finished, watcher, [watcher, connection = bus.name()] {
             watcher->deleteLater();
             const QDBusPendingReply<> reply = *watcher;
             if (reply.isError()) {

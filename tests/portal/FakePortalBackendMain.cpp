@@ -178,8 +178,8 @@ public:
     uint version() const { return 1; }
 
 public slots:
-    uint CreateSession(const QDBusObjectPath&, const QDBusObjectPath& session,
-        const QString& appId, const QVariantMap& options, QVariantMap& results)
+    uint CreateSession(const QDBusObjectPath&, const QDBusObjectPath& session, const QString& appId,
+        const QVariantMap& options, QVariantMap& results)
     {
         backend_->calls.append(QStringLiteral("GlobalShortcuts.CreateSession"));
         backend_->lastAppId = appId;
@@ -210,7 +210,8 @@ public slots:
             // CreateSession's "shortcuts" on to the backend, so the session may know none yet.
             WireShortcuts& known = backend_->createdWith[session.path()];
             for (const WireShortcut& shortcut : asked) {
-                const auto same = [&](const WireShortcut& other) { return other.id == shortcut.id; };
+                const auto same
+                    = [&](const WireShortcut& other) { return other.id == shortcut.id; };
                 if (std::none_of(known.cbegin(), known.cend(), same))
                     known.append(shortcut);
             }

@@ -246,8 +246,9 @@ TEST_F(PortalTest, AHeldBindingWaitsForItsReleaseAndABoundSessionForNothing)
         const bool waits = c.waits || !portal.sessionGotShortcuts();
         EXPECT_EQ(shortcuts.bindingWaits(), waits);
         const auto bindCalls = [&] {
-            return portal.calls().mid(callsBefore).count(
-                QStringLiteral("GlobalShortcuts.BindShortcuts"));
+            return portal.calls()
+                .mid(callsBefore)
+                .count(QStringLiteral("GlobalShortcuts.BindShortcuts"));
         };
         EXPECT_EQ(bindCalls(), 0);
         shortcuts.releaseBinding();

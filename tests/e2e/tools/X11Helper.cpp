@@ -63,8 +63,8 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -486,8 +486,7 @@ void awaitRawMotion(xcb_connection_t* c, uint8_t inputOpcode)
         while (xcb_generic_event_t* event = xcb_poll_for_event(c)) {
             const auto* generic = reinterpret_cast<xcb_ge_generic_event_t*>(event);
             const bool handled = (event->response_type & 0x7f) == XCB_GE_GENERIC
-                && generic->extension == inputOpcode
-                && generic->event_type == XCB_INPUT_RAW_MOTION;
+                && generic->extension == inputOpcode && generic->event_type == XCB_INPUT_RAW_MOTION;
             std::free(event);
             if (handled)
                 return;
