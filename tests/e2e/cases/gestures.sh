@@ -113,10 +113,7 @@ e2e_case_gestures_a_quick_second_press_that_moves_a_text_moves_it_and_opens_no_e
   e2e_check "the overlay appears with the focus" canvas_start || return
   local mark x y width height
   mark=$(e2e_log_mark)
-  text_place_and_type 400 300 "$mark" Hello
-  e2e_check "the typed text is stored" e2e_wait_until 10 text_stored_texts_are "Hello" || return
-  e2e_check "Return ends its edit" \
-    e2e_wait_until 10 e2e_log_has_since "$mark" "Stopping text editing for:" || return
+  text_hello_placed_and_ended "$mark" || return
   read -r x y width height <<<"$(text_stored_bounds)"
   xdotool key v
   mark=$(e2e_log_mark)
@@ -217,17 +214,7 @@ e2e_case_gestures_ctrl_wheel_zooms_and_space_or_the_middle_button_pans() {
   keys_stop_lumivo
 }
 
-# The toolbar's buttons on the screen's row through their plates (see toolbar.sh), at Y.
-gestures_toolbar_highlights_at() {
-  e2e_pixels 0 "$1" 1280 1 2>/dev/null |
-    awk -F'[,:() ]+' 'NR > 1 {
-      x = $1; r = $3; b = $5
-      blue = (b - r > 50 && b > 150)
-      if (blue && start < 0) start = x
-      if (!blue && start >= 0) { if (x - start >= 12) print int((start + x - 1) / 2); start = -1 }
-    } BEGIN { start = -1 }'
-}
-gestures_toolbar_shown_at() { [ "$(gestures_toolbar_highlights_at "$1" | wc -l)" -ge 2 ]; }
+gestures_toolbar_shown_at() { [ "$(toolbar_highlights "$1" | wc -l)" -ge 2 ]; }
 gestures_toolbar_gone_from() { ! gestures_toolbar_shown_at "$1"; }
 
 # The toolbar dragged by a button 200 points up stays there, its button unclicked; its arrow
@@ -237,8 +224,8 @@ e2e_case_gestures_the_toolbar_is_dragged_aside_put_back_and_unpinned() {
   e2e_check "the overlay appears with the focus" canvas_start || return
   e2e_check "the toolbar shows" e2e_wait_until 10 gestures_toolbar_shown_at "$TOOLBAR_PLATE_ROW" || return
   local pen pin points=() y
-  pen=$(gestures_toolbar_highlights_at "$TOOLBAR_PLATE_ROW" | tail -n 1)
-  pin=$(gestures_toolbar_highlights_at "$TOOLBAR_PLATE_ROW" | head -n 1)
+  pen=$(toolbar_highlights "$TOOLBAR_PLATE_ROW" | tail -n 1)
+  pin=$(toolbar_highlights "$TOOLBAR_PLATE_ROW" | head -n 1)
   # Once its first frames have run.
   e2e_wait_screen_settled
   for ((y = TOOLBAR_ROW; y >= TOOLBAR_ROW - 200; y -= 10)); do
@@ -248,7 +235,7 @@ e2e_case_gestures_the_toolbar_is_dragged_aside_put_back_and_unpinned() {
   e2e_check "dragged by the rectangle's button, the toolbar stands 200 points higher" \
     e2e_wait_until 10 gestures_toolbar_shown_at $((TOOLBAR_PLATE_ROW - 200)) || return
   e2e_check "and the drag clicked no button: the pen is still the tool" \
-    test "$(gestures_toolbar_highlights_at $((TOOLBAR_PLATE_ROW - 200)) | tail -n 1)" = "$pen"
+    test "$(toolbar_highlights $((TOOLBAR_PLATE_ROW - 200)) | tail -n 1)" = "$pen"
   e2e_screenshot "$E2E_MODE-gestures-toolbar-dragged"
   # The arrow button follows the pin.
   xdotool mousemove $((pin + 28)) $((TOOLBAR_ROW - 200)) click 1
@@ -277,7 +264,7 @@ e2e_case_gestures_a_quick_second_press_on_a_toolbar_button_drags_the_toolbar() {
   e2e_check "the overlay appears with the focus" canvas_start || return
   e2e_check "the toolbar shows" e2e_wait_until 10 gestures_toolbar_shown_at "$TOOLBAR_PLATE_ROW" || return
   local rectangle moves=() y
-  rectangle=$(($(gestures_toolbar_highlights_at "$TOOLBAR_PLATE_ROW" | tail -n 1) + 28))
+  rectangle=$(($(toolbar_highlights "$TOOLBAR_PLATE_ROW" | tail -n 1) + 28))
   # Once its first frames have run.
   e2e_wait_screen_settled
   for ((y = TOOLBAR_ROW - 10; y >= TOOLBAR_ROW - 200; y -= 10)); do
@@ -287,7 +274,7 @@ e2e_case_gestures_a_quick_second_press_on_a_toolbar_button_drags_the_toolbar() {
   e2e_check "the toolbar stands 200 points higher" \
     e2e_wait_until 10 gestures_toolbar_shown_at $((TOOLBAR_PLATE_ROW - 200)) || return
   e2e_check "and the rectangle is the tool" \
-    test "$(gestures_toolbar_highlights_at $((TOOLBAR_PLATE_ROW - 200)) | tail -n 1)" = "$rectangle"
+    test "$(toolbar_highlights $((TOOLBAR_PLATE_ROW - 200)) | tail -n 1)" = "$rectangle"
   e2e_screenshot "$E2E_MODE-gestures-toolbar-dragged-by-a-second-press"
   keys_stop_lumivo
 }

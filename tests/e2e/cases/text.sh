@@ -97,16 +97,22 @@ text_place_and_type() {
   xdotool key Return
 }
 
+# text_hello_placed_and_ended MARK: "Hello" typed into a text the text tool placed at (400, 300),
+# stored, and its edit ended by Return (checked, from the log's line MARK on).
+text_hello_placed_and_ended() {
+  text_place_and_type 400 300 "$1" Hello
+  e2e_check "the typed text is stored" e2e_wait_until 10 text_stored_texts_are "Hello" || return
+  e2e_check "Return ends its edit" \
+    e2e_wait_until 10 e2e_log_has_since "$1" "Stopping text editing for:"
+}
+
 # V, then a double click on a text the text tool placed: its editor opens again, the keys go into
 # it (not to the commands they are bound to), and the text grows.
 e2e_case_a_double_click_on_a_text_with_the_move_tool_edits_it_again() {
   e2e_check "the overlay appears with the focus" canvas_start || return
   local mark x y width height
   mark=$(e2e_log_mark)
-  text_place_and_type 400 300 "$mark" Hello
-  e2e_check "the typed text is stored" e2e_wait_until 10 text_stored_texts_are "Hello" || return
-  e2e_check "Return ends its edit" \
-    e2e_wait_until 10 e2e_log_has_since "$mark" "Stopping text editing for:"
+  text_hello_placed_and_ended "$mark" || return
   read -r x y width height <<<"$(text_stored_bounds)"
   xdotool key v
   mark=$(e2e_log_mark)

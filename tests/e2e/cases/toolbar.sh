@@ -7,11 +7,11 @@
 TOOLBAR_ROW=678
 TOOLBAR_PLATE_ROW=668
 
-# The centres of the highlighted buttons on the toolbar's row, left to right, one per line: the
-# pinned pin first, the swatch of the current colour, then the active tool. A highlight is the
-# blue plate of an active button.
+# The centres of the highlighted buttons on the toolbar's row (or the row Y), left to right, one
+# per line: the pinned pin first, the swatch of the current colour, then the active tool. A
+# highlight is the blue plate of an active button.
 toolbar_highlights() {
-  e2e_pixels 0 "$TOOLBAR_PLATE_ROW" 1280 1 2>/dev/null |
+  e2e_pixels 0 "${1:-$TOOLBAR_PLATE_ROW}" 1280 1 2>/dev/null |
     awk -F'[,:() ]+' 'NR > 1 {
       x = $1; r = $3; b = $5
       blue = (b - r > 50 && b > 150)
