@@ -81,6 +81,8 @@ e2e_case_show_hide_hot_key_works_from_another_window() {
   local logo
   logo=$(shell_logo)
 
+  # Once the start has shown the overlay with its board: a start still going shows it again.
+  e2e_wait_until 10 e2e_log_has "Board open and taking input"
   xdotool windowactivate "$logo" 2>/dev/null
   e2e_check "another window has the focus" e2e_wait_until 5 keys_is_active "$logo"
   xdotool key super+alt+f

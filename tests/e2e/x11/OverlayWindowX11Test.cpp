@@ -354,16 +354,22 @@ TEST_F(OverlayWindowX11Test, ACaptureBelowTheOverlayKeepsItActiveWithItsFocus)
         [&picture](Expected<QImage> taken) { picture = std::move(taken); });
     bool unmapped = false;
     bool inactive = false;
+    quint32 activeInstead = 0; // the window active meanwhile (0: none)
     ASSERT_TRUE(pollUntil([&] {
         unmapped = unmapped || !isViewableOnServer(*overlay);
-        inactive = inactive || X11WindowSystem::activeWindow() != overlayId;
+        const std::optional<quint32> active = X11WindowSystem::activeWindow();
+        if (!inactive && active != overlayId) {
+            inactive = true;
+            activeInstead = active.value_or(0);
+        }
         return picture.has_value();
     }));
     ASSERT_TRUE(*picture) << picture->error().message.toStdString();
     // The window below, not the overlay's red.
     EXPECT_EQ((*picture)->pixelColor(25, 25), below.palette().color(QPalette::Window));
     EXPECT_FALSE(unmapped);
-    EXPECT_FALSE(inactive);
+    EXPECT_FALSE(inactive) << "active meanwhile: " << activeInstead << " (the overlay is "
+                           << overlayId << ", the window below " << below.winId() << ")";
     EXPECT_EQ(focusOuts.focusOuts, 0);
     EXPECT_TRUE(field->hasFocus());
     EXPECT_TRUE(pollUntil([] { return screenPixel(175, 175) == QColor(Qt::red); }))
