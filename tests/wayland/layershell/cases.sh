@@ -270,11 +270,14 @@ ls_latency_start() {
   ls_tray_note_told
   ls_start_and_wait_for_overlay
 }
+ls_native_takes_keyboard_on_a_click() { ls_native_has_keyboard || { ds_click 640 500; return 1; }; }
 ls_case_toggle_and_the_shortcut_show_and_hide_with_times() {
   e2e_check "a native window is shown" ds_start_native_window "$LS_CLICK_WINDOW" || return
-  # The native window has the keyboard.
+  # The native window has the keyboard: a click gives it (again, where the window took the first
+  # one before it could take the keyboard).
   ds_click 640 500
-  e2e_check "the native window has the keyboard" e2e_wait_until 5 ls_native_has_keyboard || return
+  e2e_check "the native window has the keyboard" \
+    e2e_wait_until 10 ls_native_takes_keyboard_on_a_click || return
   LT_COLLECT=ls_collect_keyboard_events
   e2e_log "  $LS_COMPOSITOR: lumivo --toggle run from another client"
   lt_measure ls_latency_start ls_stop_lumivo ds_run_lumivo --toggle
