@@ -11,6 +11,9 @@
 # dialog case lets it show).
 ls_tray_note_told() { printf 'NoTrayNoticeRoutes=sway, labwc, desktop\n' >>"$(e2e_config)/defaults.conf"; }
 
+# ls_shows_as_in PICTURE X Y: the screen's pixel at X,Y is the picture's.
+ls_shows_as_in() { ls_grab && [ "$(ls_pixel "$E2E_WORK/shot.png" "$2" "$3")" = "$(ls_pixel "$1" "$2" "$3")" ]; }
+
 # Starts the program and waits until its overlay covers an output and has the keyboard.
 ls_start_and_wait_for_overlay() {
   local mark
@@ -88,10 +91,11 @@ ls_case_overlay_covers_the_output_above_a_native_window() {
     e2e_log_has "The overlay is a layer-shell surface (native Wayland)"
   e2e_check "it covers the whole output (was $(ls_overlay_place))" \
     ls_overlay_place_is "0,0,$LS_SIZE_W,$LS_SIZE_H on HEADLESS-1 at 1"
-  ls_screenshot "overlay-over-native-window"
-  local after="$E2E_OUTPUT/$LS_COMPOSITOR-overlay-over-native-window.png"
+  # Read until the overlay's first frames have been drawn: one taken at once may still be on its
+  # way.
   e2e_check "it is see-through: the native window shows as it did" \
-    test "$(ls_pixel "$before" 640 300)" = "$(ls_pixel "$after" 640 300)"
+    e2e_wait_until 5 ls_shows_as_in "$before" 640 300
+  ls_screenshot "overlay-over-native-window"
   # A stroke over the whole width at the very top: under sway, where its panel stands.
   ds_key p
   ds_drag 40 6 1240 6
