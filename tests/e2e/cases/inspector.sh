@@ -60,6 +60,8 @@ e2e_case_inspector_drag_pin_hover_and_sections() {
   xdotool key p
   canvas_drag 300 600 350 620 420 640
   e2e_check "drawing closes the unpinned panel" e2e_wait_until 10 inspector_pixel_is_not "$open_pixel"
+  # Once it has closed: the strip opens a closed panel, not one still on its way out.
+  e2e_wait_screen_settled
   e2e_screenshot "$E2E_MODE-inspector-closed"
   xdotool mousemove "$INSPECTOR_STRIP_X" "$INSPECTOR_STRIP_Y"
   e2e_check "the pointer on the right-edge strip opens it" \
