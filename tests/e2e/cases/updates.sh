@@ -68,6 +68,20 @@ e2e_case_updates_update_now_relaunches_the_new_copy() {
 
 updates_update_log_has() { grep -qF -- "$1" "$E2E_CONFIG/logs/logs" 2>/dev/null; }
 
+# Starts a self-contained copy of the program, which may update itself, against the local
+# service: the overlay appears and the start's check offers 99.0.0 ("Update Now").
+updates_start_self_contained_copy() {
+  printf '[General]\nhasShownOnboardingV2=true\nServiceOrigin=%s\nAllowHttpLoopback=true\n' \
+    "$UPDATES_ORIGIN" >"$E2E_CONFIG/defaults.conf"
+  UPDATES_ROOT=$(mktemp -d "$E2E_WORK/root.XXXXXX")
+  e2e_copy_program "$LUMIVO" "$UPDATES_ROOT/Lumivo/bin/lumivo"
+  : >"$UPDATES_ROOT/Lumivo/.self-contained"
+  LUMIVO="$UPDATES_ROOT/Lumivo/bin/lumivo" keys_start_lumivo
+  e2e_check "the overlay appears" e2e_overlay_shown || return
+  e2e_check "the start's check finds 99.0.0 and the page offers it" \
+    e2e_wait_until 15 updates_button_position
+}
+
 e2e_case_updates_a_new_copy_that_cannot_start_is_swapped_back() {
   updates_start_site || { e2e_check "the local service starts" false; return; }
   UPDATES_ROOT=$(mktemp -d "$E2E_WORK/root.XXXXXX")
@@ -106,16 +120,7 @@ e2e_case_updates_page_keeps_its_last_answer_when_a_check_fails() {
   updates_start_site || { e2e_check "the local service starts" false; return; }
   UPDATES_CHECKSUM=0000
   updates_publish 99.0.0
-  printf '[General]\nhasShownOnboardingV2=true\nServiceOrigin=%s\nAllowHttpLoopback=true\n' \
-    "$UPDATES_ORIGIN" >"$E2E_CONFIG/defaults.conf"
-  # A self-contained copy, which may update itself: "Update Now" is offered to it.
-  UPDATES_ROOT=$(mktemp -d "$E2E_WORK/root.XXXXXX")
-  e2e_copy_program "$LUMIVO" "$UPDATES_ROOT/Lumivo/bin/lumivo"
-  : >"$UPDATES_ROOT/Lumivo/.self-contained"
-  LUMIVO="$UPDATES_ROOT/Lumivo/bin/lumivo" keys_start_lumivo
-  e2e_check "the overlay appears" e2e_overlay_shown || return
-  e2e_check "the start's check finds 99.0.0 and the page offers it" \
-    e2e_wait_until 15 updates_button_position || return
+  updates_start_self_contained_copy || return
   # The service goes away; the page shown again checks and fails.
   e2e_stop "$UPDATES_SITE_PID"
   local mark
@@ -215,16 +220,7 @@ e2e_case_updates_a_cut_off_download_is_told_as_incomplete_until_the_next_check()
   head -c 300000 /dev/urandom >"$UPDATES_SITE/Lumivo.zip"
   UPDATES_CHECKSUM=$(sha256sum "$UPDATES_SITE/Lumivo.zip" | cut -d' ' -f1)
   updates_publish 99.0.0
-  printf '[General]\nhasShownOnboardingV2=true\nServiceOrigin=%s\nAllowHttpLoopback=true\n' \
-    "$UPDATES_ORIGIN" >"$E2E_CONFIG/defaults.conf"
-  # A self-contained copy, which may update itself: "Update Now" is offered to it.
-  UPDATES_ROOT=$(mktemp -d "$E2E_WORK/root.XXXXXX")
-  e2e_copy_program "$LUMIVO" "$UPDATES_ROOT/Lumivo/bin/lumivo"
-  : >"$UPDATES_ROOT/Lumivo/.self-contained"
-  LUMIVO="$UPDATES_ROOT/Lumivo/bin/lumivo" keys_start_lumivo
-  e2e_check "the overlay appears" e2e_overlay_shown || return
-  e2e_check "the start's check finds 99.0.0 and the page offers it" \
-    e2e_wait_until 15 updates_button_position || return
+  updates_start_self_contained_copy || return
   local x y mark
   read -r x y <<<"$(updates_button_position | tr ',' ' ')"
   mark=$(e2e_log_mark)
