@@ -88,16 +88,27 @@ ds_stop_lumivo() {
   DS_LUMIVO_PID=""
 }
 
+# ds_keep_failed_case FAILED_BEFORE: after a case that failed a check, the last program's log and
+# the events of the last native window go to the output folder, which is all a CI run keeps.
+ds_keep_failed_case() {
+  [ "$E2E_FAILED" -gt "$1" ] || return 0
+  local logs="$E2E_OUTPUT/logs-$E2E_MODE"
+  E2E_LOGS=$logs e2e_keep_case_log
+  [ ! -s "$E2E_WORK/clicks" ] || cp "$E2E_WORK/clicks" "$logs/${E2E_CASE//\//-}.native-window-events"
+}
+
 # Runs the cases PREFIX_case_* that E2E_ONLY picks, each in a home of its own, the program
 # stopped after each.
 ds_run_cases() {
-  local prefix=$1 case case_started
+  local prefix=$1 case case_started failed_before
   for case in $(declare -F | awk '{print $3}' | grep "^${prefix}_case_" | grep -e "${E2E_ONLY:-}"); do
     E2E_CASE="$E2E_MODE/${case#"${prefix}"_case_}"
     ds_new_home
     case_started=$(e2e_now_ms)
+    failed_before=$E2E_FAILED
     "$case"
     ds_stop_lumivo
+    ds_keep_failed_case "$failed_before"
     e2e_log "  ($E2E_CASE took $(($(e2e_now_ms) - case_started)) ms)"
   done
 }

@@ -60,8 +60,10 @@ for LS_COMPOSITOR in "${compositors[@]}"; do
     E2E_CASE="$E2E_MODE/${case#ls_case_}"
     ls_new_home
     case_started=$(e2e_now_ms)
+    failed_before=$E2E_FAILED
     "$case"
     ls_stop_lumivo
+    ds_keep_failed_case "$failed_before"
     [ -z "${DS_CLICK_PID:-}" ] || ds_stop_native_window
     DS_CLICK_PID=""
     e2e_log "  ($E2E_CASE took $(($(e2e_now_ms) - case_started)) ms)"
