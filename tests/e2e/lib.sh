@@ -115,11 +115,16 @@ e2e_stop_all() {
   E2E_PIDS=()
 }
 
-# e2e_untrack PID: the process is no longer stopped with the others.
+# e2e_untrack PID: the process is no longer stopped with the others. E2E_CASE_TRACKED, the count
+# of the processes tracked before the current case, goes on counting those: a process the case
+# takes over and tracks anew then counts as the case's own, which its failure stops.
+E2E_CASE_TRACKED=0
 e2e_untrack() {
   local i
   for i in "${!E2E_PIDS[@]}"; do
-    [ "${E2E_PIDS[$i]}" != "$1" ] || unset 'E2E_PIDS[i]'
+    [ "${E2E_PIDS[$i]}" = "$1" ] || continue
+    unset 'E2E_PIDS[i]'
+    [ "$i" -ge "$E2E_CASE_TRACKED" ] || E2E_CASE_TRACKED=$((E2E_CASE_TRACKED - 1))
   done
   E2E_PIDS=("${E2E_PIDS[@]}")
 }

@@ -81,7 +81,7 @@ for E2E_MODE in ${E2E_MODES:-compositor plain}; do
     E2E_CASE_STARTS=0 E2E_CASE_START_MS=0 E2E_CASE_STOP_MS=0
     e2e_prepare_case "$case"
     E2E_CASE="$E2E_MODE/${case#e2e_case_}"
-    tracked=${#E2E_PIDS[@]}
+    E2E_CASE_TRACKED=${#E2E_PIDS[@]}
     E2E_FAILED_BEFORE_CASE=$E2E_FAILED
     "$case"
     if [ "$E2E_FAILED" -ne "$E2E_FAILED_BEFORE_CASE" ]; then
@@ -91,7 +91,7 @@ for E2E_MODE in ${E2E_MODES:-compositor plain}; do
     fi
     # What a case started (a window of another program, a fake service, a bus) ends with it: a
     # window left behind would take the focus from a later case.
-    e2e_stop_case_processes "$tracked"
+    e2e_stop_case_processes "$E2E_CASE_TRACKED"
     E2E_EXTRA_ENV=()
     e2e_count_time case_ms "$case_started"
     e2e_log "  ($E2E_CASE took $case_ms ms; $E2E_CASE_STARTS starts" \
