@@ -272,8 +272,9 @@ e2e_take_kept_program() {
 
 # e2e_keep_shared_program: after a shared case that passed, brings its program back to the state
 # of a first start: nothing picked, no panel, menu or dialog shown, the open board empty, the pen
-# chosen, the overlay shown with the focus. Keeps it for the next shared case when it got there;
-# fails otherwise (the caller then stops it).
+# chosen in its first colour (a gradient left chosen would give the next case's items gradient
+# controls that take its presses), the overlay shown with the focus. Keeps it for the next shared
+# case when it got there; fails otherwise (the caller then stops it).
 e2e_keep_shared_program() {
   local mark id
   # A menu or a dialog takes the keys while it is open: it closes first.
@@ -283,7 +284,7 @@ e2e_keep_shared_program() {
   id=$(jq -r '.[0].id // empty' "$E2E_CONFIG/boards.json" 2>/dev/null)
   [ -n "$id" ] || return 1
   mark=$(e2e_log_mark)
-  xdotool key ctrl+a Delete p
+  xdotool key ctrl+a Delete super+alt+y p
   e2e_wait_until 10 e2e_shared_program_reset "$mark" "$E2E_CONFIG/boards/$id/state.json" \
     && keys_is_active "$KEYS_OVERLAY" || return 1
   E2E_KEPT_PID=$E2E_LUMIVO_PID E2E_KEPT_BY=$E2E_CASE
@@ -300,10 +301,11 @@ e2e_only_overlay_shown() {
   done <<<"$names"
 }
 
-# e2e_shared_program_reset MARK STATE: the pen was chosen after the mark and the board whose
-# state file is STATE holds no item.
+# e2e_shared_program_reset MARK STATE: yellow and the pen were chosen after the mark and the board
+# whose state file is STATE holds no item.
 e2e_shared_program_reset() {
-  e2e_log_has_since "$1" "handled via command! change_tool_pen" \
+  e2e_log_has_since "$1" "handled via command! change_color_yellow" \
+    && e2e_log_has_since "$1" "handled via command! change_tool_pen" \
     && e2e_json "$2" -e '.annotations | length == 0' 
 }
 
