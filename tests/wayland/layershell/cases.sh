@@ -71,6 +71,9 @@ ls_stored_text_is() {
     "$CANVAS_STATE" >/dev/null 2>&1
 }
 
+# The native window's colour (click-window's) is on the screen at X Y.
+ls_native_drawn_at() { ls_grab && [ "$(ls_pixel "$E2E_WORK/shot.png" "$1" "$2")" = "32,128,64" ]; }
+
 # The pixel at X Y of a new picture differs from LS_PIXEL_BEFORE.
 ls_pixel_changed() { ls_grab && [ "$(ls_pixel "$E2E_WORK/shot.png" "$1" "$2")" != "$LS_PIXEL_BEFORE" ]; }
 
@@ -84,6 +87,8 @@ ls_native_keys_since() { tail -n "+$(($1 + 1))" "$E2E_WORK/clicks" | sed -n 's/^
 ls_case_overlay_covers_the_output_above_a_native_window() {
   ls_tray_note_told
   e2e_check "a native window is shown" ds_start_native_window "$LS_CLICK_WINDOW" || return
+  # Its first exposure comes before its first frame reaches the screen.
+  e2e_check "its first frame shows" e2e_wait_until 10 ls_native_drawn_at 640 300 || return
   ls_screenshot "before-overlay"
   local before="$E2E_OUTPUT/$LS_COMPOSITOR-before-overlay.png"
   e2e_check "the overlay appears with the keyboard" ls_start_and_wait_for_overlay || return
@@ -93,8 +98,9 @@ ls_case_overlay_covers_the_output_above_a_native_window() {
     ls_overlay_place_is "0,0,$LS_SIZE_W,$LS_SIZE_H on HEADLESS-1 at 1"
   # Read until the overlay's first frames have been drawn: one taken at once may still be on its
   # way.
-  e2e_check "it is see-through: the native window shows as it did" \
-    e2e_wait_until 5 ls_shows_as_in "$before" 640 300
+  e2e_wait_until 5 ls_shows_as_in "$before" 640 300
+  e2e_check "it is see-through: the native window shows as it did ($(ls_pixel "$E2E_WORK/shot.png" 640 300))" \
+    ls_shows_as_in "$before" 640 300
   ls_screenshot "overlay-over-native-window"
   # A stroke over the whole width at the very top: under sway, where its panel stands.
   ds_key p
