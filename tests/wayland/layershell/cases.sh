@@ -278,8 +278,13 @@ ls_collect_keyboard_events() {
 ls_latency_start() {
   ls_new_home
   ls_tray_note_told
-  ls_start_and_wait_for_overlay
+  ls_start_and_wait_for_overlay || return 1
+  # The native window has heard that the keyboard went to the overlay: Qt reports a window's
+  # activation after a round trip to the compositor, so a loss and a return that both reach it
+  # within one trip (a hide pressed before it heard of the loss) come out as no change at all.
+  e2e_wait_until 10 ls_native_lost_keyboard
 }
+ls_native_lost_keyboard() { ! ls_native_has_keyboard; }
 ls_native_takes_keyboard_on_a_click() { ls_native_has_keyboard || { ds_click 640 500; return 1; }; }
 ls_case_toggle_and_the_shortcut_show_and_hide_with_times() {
   e2e_check "a native window is shown" ds_start_native_window "$LS_CLICK_WINDOW" || return
