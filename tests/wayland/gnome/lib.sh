@@ -73,11 +73,11 @@ SETTINGS
     >"$E2E_WORK/session-home/.local/share/applications/app.lumivo.Lumivo.desktop"
   touch "$E2E_WORK/lumivo.log" "$E2E_WORK/lumivo-commands.log"
   chmod 666 "$E2E_WORK/lumivo.log" "$E2E_WORK/lumivo-commands.log"
+  # mutter starts XWayland only where every user may make a socket (the usual mode of the
+  # folder, which another program may have made otherwise; a fresh /tmp, as in a chroot, has none).
+  [ -d /tmp/.X11-unix ] || mkdir -m 1777 /tmp/.X11-unix
   if [ "$(id -u)" -eq 0 ]; then
     chown -R nobody:nogroup "$E2E_WORK"
-    # mutter starts XWayland only where every user may make a socket (the usual mode of the
-    # folder, which another program may have made otherwise).
-    mkdir -p /tmp/.X11-unix
     chmod 1777 /tmp/.X11-unix
   fi
   chmod 700 "$E2E_WORK/run"
