@@ -135,13 +135,13 @@ void BoardOpening::hold(QObject* receiver, const QEvent& event)
         HeldInput& last = held_.back();
         if (isMove(event.type()) && last.event->type() == event.type()
             && last.receiver == receiver) {
-            last.event.reset(event.clone());
+            last.event = InputReplay::copyToHold(event);
             return;
         }
         if (held_.size() >= 2 * mostHeldInputs)
             return;
     }
-    held_.push_back({ receiver, std::unique_ptr<QEvent>(event.clone()) });
+    held_.push_back({ receiver, InputReplay::copyToHold(event) });
 }
 
 void BoardOpening::finish()

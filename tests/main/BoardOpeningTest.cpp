@@ -64,6 +64,18 @@ protected:
         QCoreApplication::sendEvent(canvas, &event);
     }
 
+    // The same event at a point of the canvas, sent to its window as the platform sends it: the
+    // window hands it to the widget under it, making an event of its own from it.
+    static void sendToWindow(QWidget* canvas, QEvent::Type type, QPoint point,
+        Qt::MouseButton button, Qt::MouseButtons buttons)
+    {
+        QWidget* window = canvas->window();
+        const QPoint inWindow = canvas->mapTo(window, point);
+        QMouseEvent event(
+            type, inWindow, inWindow, canvas->mapToGlobal(point), button, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(window->windowHandle(), &event);
+    }
+
     static void drawStroke(QWidget* canvas)
     {
         send(canvas, QEvent::MouseButtonPress, QPoint(500, 400), Qt::LeftButton, Qt::LeftButton);
@@ -143,6 +155,33 @@ TEST_F(BoardOpeningTest, AStrokePastTheBoundOfHeldInputKeepsItsEnds)
     ASSERT_FALSE(stroke.points.empty());
     EXPECT_LE(QLineF(stroke.points.front(), start).length(), 1);
     EXPECT_LE(QLineF(stroke.points.back(), end).length(), 1);
+}
+
+// Events held at the window, where the platform delivers them, keep their own points: Qt
+// rewrites a device's current point with each later event, and the window's hand-on makes events
+// of its own. A rectangle dragged while the board opens runs from its press to its release.
+TEST_F(BoardOpeningTest, InputHeldAtTheWindowKeepsItsPoints)
+{
+    storeTwoRectangles();
+    Coordinator coordinator(inBackground());
+    coordinator.start();
+    AnnotationManager& store = *coordinator.annotationManager();
+    QWidget* canvas = canvasOf(coordinator);
+    ASSERT_NE(canvas, nullptr);
+    ASSERT_NE(canvas->window()->windowHandle(), nullptr);
+    store.setCurrentTool(AnnotationType::rectangle, false);
+
+    sendToWindow(
+        canvas, QEvent::MouseButtonPress, QPoint(500, 400), Qt::LeftButton, Qt::LeftButton);
+    sendToWindow(canvas, QEvent::MouseMove, QPoint(550, 420), Qt::NoButton, Qt::LeftButton);
+    sendToWindow(canvas, QEvent::MouseMove, QPoint(600, 450), Qt::NoButton, Qt::LeftButton);
+    sendToWindow(
+        canvas, QEvent::MouseButtonRelease, QPoint(600, 450), Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(coordinator.isBoardOpen());
+
+    ASSERT_TRUE(pollUntil([&] { return store.annotations().size() == 3; }));
+    EXPECT_EQ(store.annotations().back().type, AnnotationType::rectangle);
+    EXPECT_EQ(store.annotations().back().bounds, QRectF(500, 400, 100, 50));
 }
 
 // What waits for the board runs once it is open, in the order it was given, each step on a

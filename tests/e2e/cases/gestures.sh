@@ -279,6 +279,30 @@ e2e_case_gestures_a_quick_second_press_on_a_toolbar_button_drags_the_toolbar() {
   keys_stop_lumivo
 }
 
+# The same gesture while a large board still opens: the overlay holds the input until the board
+# is open, then hands it on with the points it came with, and the toolbar goes where it was
+# dragged.
+e2e_case_gestures_a_toolbar_drag_made_while_the_board_opens_moves_it() {
+  keys_write_board_with_a_rectangle
+  e2e_write_copies_of_stroke "$KEYS_STATE" 20000 4
+  local mark
+  mark=$(e2e_log_mark)
+  e2e_start_lumivo
+  e2e_check "the overlay appears" e2e_await_overlay 30 || return
+  e2e_check "the toolbar shows" e2e_wait_until 10 gestures_toolbar_shown_at "$TOOLBAR_PLATE_ROW" || return
+  local rectangle moves=() y
+  rectangle=$(($(toolbar_highlights "$TOOLBAR_PLATE_ROW" | tail -n 1) + 28))
+  for ((y = TOOLBAR_ROW - 10; y >= TOOLBAR_ROW - 200; y -= 10)); do
+    moves+=(mousemove "$rectangle" "$y")
+  done
+  xdotool mousemove "$rectangle" "$TOOLBAR_ROW" click 1 mousedown 1 "${moves[@]}" mouseup 1
+  e2e_check "the board opens" e2e_wait_until 60 e2e_log_has_since "$mark" "Board open and taking input"
+  e2e_log "  $(grep -o 'Held [0-9]* input events' "$E2E_WORK/lumivo.log" | tail -n 1)"
+  e2e_check "the toolbar stands 200 points higher" \
+    e2e_wait_until 10 gestures_toolbar_shown_at $((TOOLBAR_PLATE_ROW - 200))
+  keys_stop_lumivo
+}
+
 # gestures_gradient_point T D: the point T of the way along the picked rectangle's gradient axis
 # and D points beside it (on the stops' side), "X Y", from the stored state (the rectangle not
 # turned: its box is its bounds).
