@@ -230,12 +230,14 @@ e2e_case_looks_an_empty_text_shows_one_selected_space() {
 }
 
 looks_first_dark_on_undo_row() { shortcuts_first_dark_x 900 194 300; }
-# The Undo row shows its key caps alone, at the right end of the column.
+# The Undo row shows its key caps alone, at the right end of the column: Ctrl and Z begin past
+# x 1040 (1057 with the test fonts); a row a shorter search listed there begins further left.
 looks_undo_caps_shown() {
   local x
   x=$(looks_first_dark_on_undo_row)
-  [ -n "$x" ] && [ "$x" -ge 1000 ]
+  [ -n "$x" ] && [ "$x" -ge 1040 ]
 }
+looks_undo_caps_settled() { shortcuts_dark_settled 900 194 300 && [ "$SHORTCUTS_BUTTON_X" -ge 1040 ]; }
 
 e2e_case_looks_recording_shows_the_held_modifiers_and_the_keys_own_name() {
   e2e_check "the overlay appears with the focus" canvas_start || return
@@ -252,7 +254,7 @@ e2e_case_looks_recording_shows_the_held_modifiers_and_the_keys_own_name() {
   # Read once it has settled: a list still laid out showed the row bare for a moment, and the
   # hover was then looked for left of no caps.
   SHORTCUTS_BUTTON_X=
-  e2e_wait_until 15 shortcuts_dark_settled 900 194 300
+  e2e_wait_until 15 looks_undo_caps_settled
   caps_x=$SHORTCUTS_BUTTON_X
   xdotool mousemove 900 194
   SHORTCUTS_BUTTON_X=
