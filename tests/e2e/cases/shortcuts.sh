@@ -83,6 +83,12 @@ shortcuts_record() {
   shortcuts_press $1
 }
 
+# The row's caps alone have settled: dark at the very start of the reading is a page not yet
+# painted over what lay below, not caps.
+shortcuts_caps_settled() {
+  shortcuts_dark_settled 850 "${SHORTCUTS_ROW[1]}" 260 && [ "$SHORTCUTS_BUTTON_X" -gt 850 ]
+}
+
 # Hovers the row and clicks its record button once the hover shows it: the row records; a
 # screenshot of the recording when a name is given.
 shortcuts_start_recording() {
@@ -91,7 +97,7 @@ shortcuts_start_recording() {
   # Away from the row first, so that its hover, if shown, goes and the caps stand alone.
   xdotool mousemove 640 400
   SHORTCUTS_BUTTON_X=
-  e2e_wait_until 15 shortcuts_dark_settled 850 "${SHORTCUTS_ROW[1]}" 260
+  e2e_wait_until 15 shortcuts_caps_settled
   caps_x=$SHORTCUTS_BUTTON_X
   xdotool mousemove "${SHORTCUTS_ROW[@]}"
   SHORTCUTS_BUTTON_X=
