@@ -209,7 +209,7 @@ void resizeShapeAlongEdge(Annotation& annotation, const Annotation& original, Ax
 }
 
 void resizeTextAlongEdge(Annotation& annotation, const Annotation& original, AxisEdge edge,
-    double t, bool proportional, bool scalesProperties)
+    double t, bool proportional, bool scalesProperties, const TextMeasurer& measurer)
 {
     if (!annotation.textProperties || original.obbPoints.size() < 4)
         return;
@@ -223,8 +223,12 @@ void resizeTextAlongEdge(Annotation& annotation, const Annotation& original, Axi
 
     TextProperties properties = *annotation.textProperties;
     properties.width = size.width;
-    if (original.textProperties && original.textProperties->height)
-        properties.height = size.height; // an automatic height stays automatic
+    const bool hasSetHeight = original.textProperties && original.textProperties->height;
+    // A drag that changes the height sets it, as on an unturned text; with Control an automatic
+    // height stays automatic and follows the scaled text.
+    const bool dragChangesHeight = !scalesProperties && size.height != oldBox.height();
+    if (hasSetHeight || dragChangesHeight)
+        properties.height = size.height;
     properties.fontSize = scalesProperties
         ? AnnotationLimits::boundedTextSize(oldFontSize
             * std::max(ratio(size.width, oldBox.width()), ratio(size.height, oldBox.height())))
@@ -262,6 +266,14 @@ void resizeTextAlongEdge(Annotation& annotation, const Annotation& original, Axi
         annotation.rotation = 0;
     annotation.bounds = QRectF(
         center.x() - size.width / 2, center.y() - size.height / 2, size.width, size.height);
+    if (!properties.height) {
+        // An automatic height follows the text as it wraps at its new width: the box grows
+        // from its top edge (its bottom edge when flipped) in its own turned frame.
+        const double measured
+            = calculateTextBounds(measurer, QPointF(), properties, false, false).height();
+        annotation.bounds = keepTurnedTextInPlace(annotation.bounds, annotation.rotation,
+            annotation.isFlippedVertically, QSizeF(size.width, measured));
+    }
     annotation.obbPoints = calculateOBBPoints(annotation);
 }
 
@@ -395,7 +407,8 @@ void SelectionGeometry::handleAnnotationResize(QPointF translation, const Gestur
     const auto resizeAlong
         = [&](Annotation& annotation, const Annotation& from, AxisEdge edge, double t) {
               if (traitsOf(annotation.type).holdsText)
-                  resizeTextAlongEdge(annotation, from, edge, t, proportional, scalesProperties);
+                  resizeTextAlongEdge(annotation, from, edge, t, proportional, scalesProperties,
+                      board_.textMeasurer());
               else
                   resizeShapeAlongEdge(annotation, from, edge, t, proportional, scalesProperties,
                       board_.textMeasurer());

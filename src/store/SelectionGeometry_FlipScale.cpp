@@ -65,6 +65,26 @@ void scaleShape(Annotation& annotation, QPointF center, double factor)
     }
 }
 
+// A text scaled about the centre: its font and set sizes grow by the factor, and its box is
+// measured anew, so that an automatic size follows the text as it now lays out, centred where
+// the old box's centre goes; the anchor point moves onto the new box.
+void scaleText(Annotation& annotation, QPointF center, double factor, const TextMeasurer& measurer)
+{
+    annotation.thickness = AnnotationLimits::boundedLineWidth(annotation.thickness * factor);
+    if (annotation.points.empty() || !annotation.textProperties)
+        return;
+    scaleTextProperties(*annotation.textProperties, factor);
+    const QSizeF size = calculateTextBounds(measurer, QPointF(), *annotation.textProperties,
+        annotation.isFlippedHorizontally, annotation.isFlippedVertically)
+                            .size();
+    const QPointF middle
+        = center + (RectRules::standardized(annotation.bounds).center() - center) * factor;
+    annotation.bounds = QRectF(middle - QPointF(size.width() / 2, size.height() / 2), size);
+    annotation.obbPoints = calculateOBBPoints(annotation);
+    annotation.points = { center + (annotation.points.front() - center) * factor };
+    normalizeTextAnchorPoint(annotation);
+}
+
 // The box around everything of the items that scaling carries along: points, boxes and
 // turned corners.
 QRectF extentOf(const std::vector<Annotation>& annotations)
@@ -180,24 +200,10 @@ void SelectionGeometry::scaleSelectedAnnotations(double factor)
     }
     const TextMeasurer& measurer = board_.textMeasurer();
     const auto scale = [center, factor, &measurer](Annotation& annotation) {
-        if (!traitsOf(annotation.type).holdsText) {
+        if (traitsOf(annotation.type).holdsText)
+            scaleText(annotation, center, factor, measurer);
+        else
             scaleShape(annotation, center, factor);
-            return;
-        }
-        annotation.thickness = AnnotationLimits::boundedLineWidth(annotation.thickness * factor);
-        if (annotation.points.empty() || !annotation.textProperties)
-            return;
-        // The measured box of the scaled text, centred where the old box's centre goes.
-        scaleTextProperties(*annotation.textProperties, factor);
-        const QSizeF size
-            = calculateTextBounds(measurer, annotation.points.front(), *annotation.textProperties,
-                annotation.isFlippedHorizontally, annotation.isFlippedVertically)
-                  .size();
-        const QPointF middle
-            = center + (RectRules::standardized(annotation.bounds).center() - center) * factor;
-        annotation.bounds = QRectF(middle - QPointF(size.width() / 2, size.height() / 2), size);
-        annotation.obbPoints = calculateOBBPoints(annotation);
-        annotation.points.edit().front() = center + (annotation.points.front() - center) * factor;
     };
     board_.editSelectionAsOneStep(scale);
     board_.refreshTexts();
@@ -240,20 +246,22 @@ void SelectionGeometry::fitSelectedAnnotationsToScreen()
         return;
     }
 
-    const auto scale = [center, factor](Annotation& annotation) {
+    const TextMeasurer& measurer = board_.textMeasurer();
+    const auto scale = [center, factor, &measurer](Annotation& annotation) {
         if (!traitsOf(annotation.type).holdsText) {
             scaleShape(annotation, center, factor);
-            return;
+        } else if (annotation.points.empty() || !annotation.textProperties) {
+            // Nothing to measure: the box itself is scaled and gets one anchor.
+            annotation.thickness
+                = AnnotationLimits::boundedLineWidth(annotation.thickness * factor);
+            const QPointF anchor = annotation.points.empty() ? annotation.bounds.center()
+                                                             : annotation.points.front();
+            annotation.bounds = scaledRect(annotation.bounds, center, factor);
+            annotation.obbPoints = scalePoints(annotation.obbPoints, center, factor);
+            annotation.points = { center + (anchor - center) * factor };
+        } else {
+            scaleText(annotation, center, factor, measurer);
         }
-        annotation.thickness = AnnotationLimits::boundedLineWidth(annotation.thickness * factor);
-        if (annotation.textProperties)
-            scaleTextProperties(*annotation.textProperties, factor);
-        annotation.bounds = scaledRect(annotation.bounds, center, factor);
-        annotation.obbPoints = scalePoints(annotation.obbPoints, center, factor);
-        // One anchor, put on its box once the box is in place.
-        const QPointF anchor
-            = annotation.points.empty() ? annotation.bounds.center() : annotation.points.front();
-        annotation.points = { center + (anchor - center) * factor };
     };
     QPointF offset;
     {

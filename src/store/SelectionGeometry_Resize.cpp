@@ -211,7 +211,8 @@ void resizeNonText(Annotation& annotation, const Annotation& original, const QRe
     }
 }
 
-// A text's box resized along x only; its y and height stay.
+// A text's box resized along x only; its y and height stay. A top or bottom handle with
+// proportions scales it about the middle of the box, as it does the other items' points.
 QRectF horizontallyScaledBox(
     const QRectF& original, const QRectF& box, double factorX, ResizeHandle handle)
 {
@@ -227,12 +228,38 @@ QRectF horizontallyScaledBox(
         width = size * original.width();
         x = box.right() - size * (box.right() - original.right()) - width;
         anchor = box.right();
+    } else if (factorX != 1) {
+        const double middle = box.center().x();
+        return { middle + size * (original.left() - middle), original.y(), size * original.width(),
+            original.height() };
     } else {
         return original;
     }
     if (factorX < 0)
         x = 2 * anchor - x - width; // mirrored about the fixed edge
     return { x, original.y(), width, original.height() };
+}
+
+// The text properties a resize step gives: a set width from the new box, a set height when the
+// drag changed the height, and with Control the snapshot's font size, width and height scaled.
+TextProperties resizedTextProperties(const TextProperties& present, const TextProperties& original,
+    const QRectF& resized, ScaleFactors factors, bool scalesProperties)
+{
+    TextProperties properties = present;
+    properties.width = resized.width();
+    if (factors.y != 1)
+        properties.height = resized.height();
+    if (scalesProperties) {
+        const double size = std::max(std::abs(factors.x), std::abs(factors.y));
+        properties.fontSize = AnnotationLimits::boundedTextSize(original.fontSize * size);
+        properties.width
+            = original.width ? std::optional(*original.width * std::abs(factors.x)) : std::nullopt;
+        properties.height = original.height ? std::optional(*original.height * std::abs(factors.y))
+                                            : std::nullopt;
+    } else {
+        properties.fontSize = original.fontSize;
+    }
+    return properties;
 }
 
 void resizeText(Annotation& annotation, const Annotation& original, const QRectF& box,
@@ -242,16 +269,10 @@ void resizeText(Annotation& annotation, const Annotation& original, const QRectF
         return;
     const QRectF originalBox = original.bounds.normalized();
     QRectF resized = horizontallyScaledBox(originalBox, box, factors.x, handle);
-
-    const bool automaticHeight = !annotation.textProperties->height.has_value();
-    if (automaticHeight) {
-        resized.setHeight(calculateTextBounds(measurer, annotation).height());
-        if (annotation.isFlippedVertically)
-            resized.moveTop(originalBox.bottom() - resized.height());
-    }
+    const bool bottomAnchored
+        = annotation.isFlippedVertically && !annotation.textProperties->height.has_value();
     if (factors.y != 1) {
         const double height = std::abs(factors.y) * originalBox.height();
-        const bool bottomAnchored = annotation.isFlippedVertically && automaticHeight;
         if (movesTop(handle)) {
             const double bottom = bottomAnchored
                 ? originalBox.bottom()
@@ -270,23 +291,24 @@ void resizeText(Annotation& annotation, const Annotation& original, const QRectF
         }
     }
 
-    TextProperties properties = *annotation.textProperties;
-    properties.width = resized.width();
-    if (factors.y != 1)
-        properties.height = resized.height();
-    const TextProperties originalProperties
-        = original.textProperties.value_or(defaultTextProperties());
-    if (scalesProperties) {
-        const double size = std::max(std::abs(factors.x), std::abs(factors.y));
-        properties.fontSize = AnnotationLimits::boundedTextSize(originalProperties.fontSize * size);
-        properties.width = originalProperties.width
-            ? std::optional(*originalProperties.width * std::abs(factors.x))
-            : std::nullopt;
-        properties.height = originalProperties.height
-            ? std::optional(*originalProperties.height * std::abs(factors.y))
-            : std::nullopt;
-    } else {
-        properties.fontSize = originalProperties.fontSize;
+    const TextProperties properties = resizedTextProperties(*annotation.textProperties,
+        original.textProperties.value_or(defaultTextProperties()), resized, factors,
+        scalesProperties);
+    // An automatic size follows the text as it lays out at its new width and font size.
+    const QSizeF measured = properties.width && properties.height
+        ? resized.size()
+        : calculateTextBounds(measurer, QPointF(), properties, false, false).size();
+    if (!properties.width) {
+        const double right = resized.right();
+        resized.setWidth(measured.width());
+        if (movesLeft(handle) != (factors.x < 0))
+            resized.moveRight(right);
+    }
+    if (!properties.height) {
+        const double bottom = resized.bottom();
+        resized.setHeight(measured.height());
+        if (annotation.isFlippedVertically)
+            resized.moveBottom(bottom);
     }
 
     annotation.bounds = resized;

@@ -4,10 +4,12 @@
 #include "appstate/SerializableAnnotation.h"
 #include "store/InteractionState.h"
 #include "store/SelectionGeometry.h"
+#include "store/SelectionValueSetters.h"
 
 #include <QWindow>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace {
@@ -240,6 +242,88 @@ TEST_F(ResizeTest, ATextBoxIsResizedAndGetsASetWidth)
     resize(ResizeHandle::right, { before.width(), 0 });
     EXPECT_DOUBLE_EQ(item(text).textProperties->fontSize, 40);
     EXPECT_FALSE(item(text).textProperties->width.has_value()); // it had none to scale
+}
+
+// Every way of changing a text's width leaves a text of automatic height as high as its text
+// wrapped at the new width, through undo and redo.
+TEST_F(ResizeTest, AnAutomaticHeightFollowsTheWrapOnEveryWidthChange)
+{
+    using Change = std::function<void(const Annotation&)>;
+    const auto handle = [this](ResizeHandle which, QPointF by, bool control) -> Change {
+        return [this, which, by, control](const Annotation&) {
+            gesture.setIsControlKeyPressed(control);
+            resize(which, by);
+            gesture.setIsControlKeyPressed(false);
+        };
+    };
+    const struct {
+        const char* name;
+        double rotation;
+        bool withRectangle;
+        bool wraps; // narrower at the same font size: onto more lines
+        Change change;
+    } cases[] = {
+        { "the right handle", 0, false, true, handle(ResizeHandle::right, { -90, 0 }, false) },
+        { "the bottom-right corner across", 0, false, true,
+            handle(ResizeHandle::bottomRight, { -90, 0 }, false) },
+        { "the left handle of a mirrored drag", 0, false, true,
+            handle(ResizeHandle::left, { 250, 0 }, false) },
+        { "Control on the right handle", 0, false, false,
+            handle(ResizeHandle::right, { -60, 0 }, true) },
+        { "the right handle of two items", 0, true, true,
+            handle(ResizeHandle::right, { -90, 0 }, false) },
+        { "a turned text's own side handle", 30, false, true,
+            [this](const Annotation& text) {
+                store->selectionGeometry().startAnnotationResize(
+                    { text.id, ResizeHandle::right }, { 0, 0 }, gesture);
+                store->selectionGeometry().handleAnnotationResize(
+                    { -90 * std::cos(M_PI / 6), -90 * std::sin(M_PI / 6) }, gesture);
+                store->selectionGeometry().endResizing(gesture);
+                endEvent();
+            } },
+        { "the width field", 0, false, true,
+            [this](const Annotation&) {
+                store->selectionValueSetters().setSelectionWidth(84, std::nullopt, false);
+                endEvent();
+            } },
+        { "scaling down", 0, false, false,
+            [this](const Annotation&) {
+                store->selectionGeometry().scaleSelectedAnnotations(0.5);
+                endEvent();
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        undoManager.removeAllActions(store.get());
+        Annotation text
+            = makeText(store->textMeasurer(), { 100, 100 }, QStringLiteral("Alpha beta gamma"), 20);
+        text.textProperties->width = text.bounds.width(); // one line, automatic height
+        text.rotation = c.rotation;
+        text.obbPoints = calculateOBBPoints(text);
+        normalizeTextAnchorPoint(text);
+        std::vector<Annotation> items { text };
+        if (c.withRectangle)
+            items.push_back(makeRectangle(100, 200, text.bounds.width(), 40));
+        place(items);
+        const double oneLine = text.bounds.height();
+
+        c.change(text);
+        const Annotation after = item(text);
+        ASSERT_TRUE(after.textProperties->width.has_value());
+        EXPECT_FALSE(after.textProperties->height.has_value());
+        const double wrapped = calculateTextBounds(
+            store->textMeasurer(), QPointF(), *after.textProperties, false, false)
+                                   .height();
+        if (c.wraps)
+            EXPECT_GT(wrapped, oneLine);
+        EXPECT_DOUBLE_EQ(after.bounds.height(), wrapped);
+        EXPECT_DOUBLE_EQ(std::abs(after.bounds.width()), *after.textProperties->width);
+
+        store->undo();
+        EXPECT_EQ(item(text).bounds, text.bounds);
+        store->redo();
+        EXPECT_EQ(item(text), after);
+    }
 }
 
 TEST_F(ResizeTest, PressAndReleaseOnAHandleIsOneResizeStep)

@@ -257,3 +257,64 @@ e2e_case_the_forward_delete_key_deletes_the_selection() {
   keys_stop_lumivo
 }
 e2e_shares_program the_forward_delete_key_deletes_the_selection
+
+# handles_text_box: the stored text's box, whole points: "x y width height".
+handles_text_box() {
+  jq -r '.annotations[0].bounds | flatten | map(floor) | join(" ")' "$CANVAS_STATE" 2>/dev/null
+}
+handles_text_is_narrower_than() {
+  handles_item_is 0 "\$a.textWidth != null and \$a.textWidth < $1 and \$a.bounds[1][0] < $1"
+}
+handles_text_height_is() { handles_item_is 0 "(\$a.bounds[1][1] | floor) == $1"; }
+# handles_region_is_plain X Y WIDTH HEIGHT: every pixel of the rectangle has one colour.
+handles_region_is_plain() {
+  [ "$(e2e_pixels "$@" 2>/dev/null | awk 'NR > 1 { print $3 }' | sort -u | wc -l)" = 1 ]
+}
+
+# A text narrowed by its box's corner handle wraps onto more lines: its box follows them down,
+# also through undo, redo and a restart, so that the selection covers every line drawn.
+e2e_case_a_text_narrowed_by_a_handle_keeps_its_wrapped_lines_in_its_box() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key t
+  xdotool mousemove 400 300 click 1
+  e2e_check "the click places an empty text" e2e_wait_until 10 canvas_stored_kinds_are "text"
+  xdotool type --delay 30 "Alpha beta"
+  xdotool key Return 3
+  e2e_check "the text is stored at size 36" \
+    e2e_wait_until 10 handles_item_is 0 '$a.text == "Alpha beta" and $a.fontSize == 36'
+  local x y width height
+  read -r x y width height <<<"$(handles_text_box)"
+  e2e_log "  one line: $x $y $width $height"
+  # The move tool starts with nothing picked: a click on the text picks it.
+  xdotool key v
+  xdotool mousemove $((x + 40)) $((y + height / 2)) click 1
+  xdotool mousemove $((x + width)) $((y + height))
+  handles_drag $((x + width)) $((y + height)) $((x + width - 100)) $((y + height))
+  e2e_check "the handle narrows the text by 100" \
+    e2e_wait_until 10 handles_text_is_narrower_than $((width - 99))
+  local narrowed
+  read -r _ _ _ narrowed <<<"$(handles_text_box)"
+  e2e_log "  stored: $(handles_item 0)"
+  e2e_check "its box grows to the wrapped lines (was $height high, now $narrowed)" \
+    test "$narrowed" -gt $((2 * height))
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-text-narrowed-by-a-handle"
+  e2e_check "no line is drawn below its box" \
+    handles_region_is_plain "$x" $((y + narrowed + 6)) $((width - 100)) 60
+
+  xdotool key ctrl+z
+  e2e_check "undo gives the one line back" e2e_wait_until 10 handles_text_height_is "$height"
+  xdotool key ctrl+shift+z
+  e2e_check "redo gives the wrapped lines back" \
+    e2e_wait_until 10 handles_text_height_is "$narrowed"
+
+  e2e_stop "$E2E_LUMIVO_PID"
+  keys_start_lumivo || return
+  xdotool key ctrl+a
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-text-narrowed-by-a-handle-after-a-restart"
+  e2e_check "after a restart its box still holds every line" \
+    handles_region_is_plain "$x" $((y + narrowed + 6)) $((width - 100)) 60
+  e2e_check "  and its stored height is the same" handles_text_height_is "$narrowed"
+  keys_stop_lumivo
+}
