@@ -68,6 +68,11 @@ QString keyName(const QKeyEvent& event, quint16 keyCode)
     return QString::fromUcs4(&character, 1).toUpper();
 }
 
+bool isBoardHistoryCommand(const QString& id)
+{
+    return id == CommandId::undo || id == CommandId::redo;
+}
+
 bool isTextField(const QWidget* widget)
 {
     return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget)
@@ -138,10 +143,13 @@ KeyboardManagerDelegate::Outcome KeyDispatcher::keyboardManager(KeyboardManager&
     if (handleHighPriorityShortcutPressed(event, *pressed) == Outcome::consume)
         return Outcome::consume;
 
-    if (panels && panels->isCommandPaletteShown())
-        return Outcome::passOn;
-
     const CommandRegistry::CommandPointer command = registry.getCommand(*pressed);
+    if (panels && panels->isCommandPaletteShown()) {
+        // What the palette let through is its page's, but for the board's undo and redo: a
+        // field of the page would take them as its own text's.
+        if (!command || !isBoardHistoryCommand(command->id()))
+            return Outcome::passOn;
+    }
     if (!command)
         return Outcome::passOn;
     if (command->id() == KeybindingsManager::globalHotKeyCommandId)

@@ -60,7 +60,9 @@ struct KeyDispatcherPeers {
 //  7. a key that two or more commands share opens the shortcut list and runs none of them;
 //  8. a high-priority command (the fixed list, which needs command, option or control held) runs
 //     even while the palette is open, as does a combo bound to the key that lists one;
-//  9. with the palette open, the key is passed on to it;
+//  9. with the palette open, the key is passed on to it (it let the key through: the palette sees
+//     each key first), except the key of undo or redo, which runs (a field of the page would
+//     otherwise take it as its own text's);
 // 10. the command bound to the key runs, except "toggle_window_visibility", whose key is
 //     consumed (showing and hiding belongs to the global hot key); a focused explorer loses the
 //     focus, except the layers explorer for the layer-order commands.

@@ -209,10 +209,12 @@ TEST_F(KeyDispatcherTest, ThePaletteSearchFieldGetsLettersWhileHighPriorityShort
     searchField.setFocus();
 
     EXPECT_EQ(press(plainR), passOn);
-    EXPECT_EQ(press(ctrlZ), passOn);
     EXPECT_EQ(press(ctrlShiftP), consume);
     EXPECT_EQ(paletteCommand->runs, 1);
-    EXPECT_EQ(rectangle->runs + undo->runs, 0);
+    EXPECT_EQ(rectangle->runs, 0);
+    // The board's undo is not the search text's: the palette lets it through to run.
+    EXPECT_EQ(press(ctrlZ), consume);
+    EXPECT_EQ(undo->runs, 1);
 }
 
 TEST_F(KeyDispatcherTest, HighPriorityNeedsCommandOptionOrControl)

@@ -158,6 +158,18 @@ void DraggableFieldController::textEdited(const QString& text)
 
 // ---- Session ----
 
+bool DraggableFieldController::hasUncommittedChange() const
+{
+    if (!isEditSession_)
+        return false;
+    if (isDragging_ || previewMenuValue_)
+        return true;
+    const std::optional<double> value = getCurrentValue();
+    if (!value || !editStartValue_)
+        return value.has_value() != editStartValue_.has_value();
+    return std::abs(*value - *editStartValue_) > 0.001;
+}
+
 void DraggableFieldController::startEditSessionIfNeeded()
 {
     if (isEditSession_ || !store_)

@@ -86,6 +86,10 @@ public:
     const QString& text() const { return text_; }
     bool isFocused() const { return isFocused_; }
     bool isEditSession() const { return isEditSession_; }
+    // The open session shows a change not committed yet: a drag, a hovered preset, or typed text
+    // whose number is not the one the session started from. Escape then has something to take
+    // back.
+    bool hasUncommittedChange() const;
     bool isDragging() const { return isDragging_; }
     double totalDragOffset() const { return totalDragOffset_; }
     // The snapshot of the open session; none when it holds no item.

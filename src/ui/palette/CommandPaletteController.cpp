@@ -181,11 +181,13 @@ void CommandPaletteController::moveSelection(int delta)
 
 // ---- Keys ----
 
-bool CommandPaletteController::handleKeyDown(const Keybinding& key)
+bool CommandPaletteController::handleKeyDown(
+    const Keybinding& key, bool pageFieldHasUncommittedChange)
 {
     if (content() == CommandPaletteContent::hidden)
         return false;
-    const PaletteKeyDecision decision = paletteKeyDecision(content(), key, keyState());
+    const PaletteKeyDecision decision
+        = paletteKeyDecision(content(), key, keyState(pageFieldHasUncommittedChange));
     if (decision.showBoardPage)
         peers_.manager.show(CommandPaletteContent::boardSelection);
     runKeyEffect(decision);
@@ -251,10 +253,11 @@ void CommandPaletteController::runAIPrompt()
         ai->executePrompt(prompt);
 }
 
-PaletteKeyState CommandPaletteController::keyState() const
+PaletteKeyState CommandPaletteController::keyState(bool pageFieldHasUncommittedChange) const
 {
     const AnnotationManager& store = peers_.annotationManager;
     PaletteKeyState state;
+    state.pageFieldHasUncommittedChange = pageFieldHasUncommittedChange;
     if (const auto& edit = store.interaction().changeColorContext()) {
         state.colorEditInProgress = true;
         state.gradientStopFocused

@@ -121,7 +121,9 @@ public:
     // ---- Keys ----
 
     // The palette's answer to a key press while a page is shown: true when it keeps the key.
-    bool handleKeyDown(const Keybinding& key);
+    // pageFieldHasUncommittedChange: the focused field of the page shows a change not committed
+    // yet (the view knows its fields).
+    bool handleKeyDown(const Keybinding& key, bool pageFieldHasUncommittedChange = false);
 
     // ---- Being on screen ----
 
@@ -150,7 +152,7 @@ private:
     void loadFontFamilies();
     void highlightLayerAt(int index);
     void scheduleBoardUpdate();
-    PaletteKeyState keyState() const;
+    PaletteKeyState keyState(bool pageFieldHasUncommittedChange) const;
     void runKeyEffect(const PaletteKeyDecision& decision);
     // Runs the search text as the AI page's prompt, unless it is empty or a run is going on.
     void runAIPrompt();

@@ -1,6 +1,7 @@
 #include "ui/palette/CommandPaletteView.h"
 
 #include "services/CommandPaletteManager.h"
+#include "ui/inspector/DraggableField.h"
 #include "ui/palette/CommandPaletteFooter.h"
 #include "ui/palette/PalettePageTable.h"
 #include "ui/palette/PaletteSearchRow.h"
@@ -305,7 +306,20 @@ bool CommandPaletteView::filterKeyPress(QObject* watched, QKeyEvent& event)
     if (QLineEdit* stepped = NumberFieldStep::fieldSteppedBy(event);
         stepped && stepped != searchRow_->field())
         return false;
-    return controller_->handleKeyDown(*pressed);
+    return controller_->handleKeyDown(*pressed, focusedPageFieldHasUncommittedChange());
+}
+
+bool CommandPaletteView::focusedPageFieldHasUncommittedChange() const
+{
+    QWidget* pageView = pages_->currentWidget();
+    QWidget* focus = QApplication::focusWidget();
+    if (!pageView || !focus || !pageView->isAncestorOf(focus))
+        return false;
+    for (QWidget* widget = focus; widget != pageView; widget = widget->parentWidget()) {
+        if (auto* field = qobject_cast<DraggableField*>(widget))
+            return field->controller().hasUncommittedChange();
+    }
+    return false;
 }
 
 bool CommandPaletteView::isDragSource(QObject* watched, QPointF globalPosition) const

@@ -82,6 +82,9 @@ private:
     void showPage();
     void place();
     bool filterKeyPress(QObject* watched, QKeyEvent& event);
+    // The keyboard focus is in a numeric field of the page shown, which holds a change not
+    // committed yet.
+    bool focusedPageFieldHasUncommittedChange() const;
     bool filterDrag(QObject* watched, QEvent* event);
     bool isDragSource(QObject* watched, QPointF globalPosition) const;
     void leaveScreen();

@@ -88,9 +88,13 @@ PaletteKeyDecision paletteKeyDecision(
         && state.colorEditInProgress && state.gradientStopFocused)
         return swallowing(Effect::removeFocusedGradientStop);
     if (page == CommandPaletteContent::cornerRadius) {
-        // The corner radius editor keeps every other key for its own fields.
         if (code == Code::z && commandOnly)
             return swallowing(Effect::unfinalizeCornerRadiusChange);
+        // Escape takes back a number being typed or dragged in a corner; with none, it closes
+        // the page as it closes every other.
+        if (code == Code::escape && !state.pageFieldHasUncommittedChange)
+            return swallowing(Effect::close);
+        // The other keys are the fields' (the board's undo and redo go on to the key dispatch).
         return {};
     }
     if (page == CommandPaletteContent::colorSelector && code == Code::z) {

@@ -14,6 +14,9 @@ struct PaletteKeyState {
     int layerCount = 0;
     bool searchFieldFocused = false;
     bool searchTextEmpty = false;
+    // The focused field of the page (a corner of the corner radius page) shows a change not
+    // committed yet.
+    bool pageFieldHasUncommittedChange = false;
 };
 
 // What a key press does on the palette.

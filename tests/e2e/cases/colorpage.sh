@@ -119,6 +119,49 @@ e2e_case_corner_radius_page_sets_a_typed_corner() {
   keys_stop_lumivo
 }
 
+# The keys the corner radius page lets through: Ctrl+Shift+Z redoes what Ctrl+Z undid there,
+# Escape takes back a number typed and not ended, and Escape again closes the page.
+e2e_case_corner_radius_page_redoes_and_escape_backs_out() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key r
+  canvas_drag 400 300 500 360 600 420
+  e2e_check "the rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle"
+  xdotool key ctrl+shift+i
+  e2e_check "the top-left corner takes the focus" \
+    e2e_wait_until 10 e2e_log_has "The top-left corner has the focus" || return
+  xdotool key ctrl+a
+  xdotool type --delay 40 "40"
+  xdotool key Return
+  e2e_check "Return sets the top-left radius to 40" \
+    e2e_wait_until 10 colorpage_item 0 '.topLeftRadius == 40'
+  xdotool key ctrl+z
+  e2e_check "Ctrl+Z on the page takes the 40 back" \
+    e2e_wait_until 10 colorpage_item 0 '.topLeftRadius == null'
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key ctrl+shift+z
+  e2e_check "Ctrl+Shift+Z on the page runs Redo" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "executing Redo"
+  e2e_check "and the radius is 40 again" e2e_wait_until 10 colorpage_item 0 '.topLeftRadius == 40'
+  # A number typed and not ended shows on the rectangle until Escape takes it back.
+  xdotool mousemove 560 574 click 1
+  xdotool key ctrl+a
+  xdotool type --delay 40 "12"
+  e2e_check "a typed 12 shows on the rectangle" \
+    e2e_wait_until 10 colorpage_item 0 '.topLeftRadius == 12'
+  mark=$(e2e_log_mark)
+  xdotool key Escape
+  e2e_check "Escape takes the typed 12 back" \
+    e2e_wait_until 10 colorpage_item 0 '.topLeftRadius == 40'
+  e2e_check "  and leaves the page open" e2e_log_lacks_since "$mark" "Hiding command palette"
+  xdotool key Escape
+  e2e_check "Escape again closes the page" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Hiding command palette"
+  e2e_check "  with the radius kept at 40" colorpage_item 0 '.topLeftRadius == 40'
+  keys_stop_lumivo
+}
+e2e_shares_program corner_radius_page_redoes_and_escape_backs_out
+
 # colorpage_pixel_is X Y #RRGGBB: the display's pixel there has that colour.
 colorpage_pixel_is() {
   [ "$(e2e_pixel "$1" "$2")" = "$3" ]

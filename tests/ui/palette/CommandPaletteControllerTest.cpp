@@ -130,13 +130,16 @@ TEST_F(CommandPaletteControllerTest, ReturnRunsTheSelectedCommandAndKeepsThePale
     EXPECT_EQ(manager.content(), Page::commands);
 }
 
-TEST_F(CommandPaletteControllerTest, TheCornerPageKeepsOnlyCtrlZ)
+TEST_F(CommandPaletteControllerTest, TheCornerPageKeepsCtrlZAndEscapeLeftToAFieldBeingTyped)
 {
     CommandPaletteController& view = open(Page::cornerRadius);
     EXPECT_TRUE(view.handleKeyDown(press("Z", ModifierFlags::command)));
     EXPECT_EQ(store->unfinalizeCornerRadiusChange(), 1);
-    EXPECT_FALSE(view.handleKeyDown(press("Escape")));
+    EXPECT_FALSE(view.handleKeyDown(press("Z", ModifierFlags::command | ModifierFlags::shift)));
+    EXPECT_FALSE(view.handleKeyDown(press("Escape"), true));
     EXPECT_EQ(manager.content(), Page::cornerRadius);
+    EXPECT_TRUE(view.handleKeyDown(press("Escape")));
+    EXPECT_EQ(manager.content(), Page::hidden);
 }
 
 TEST_F(CommandPaletteControllerTest, BackspaceInAnEmptyFieldLeavesAPageWithoutSearch)

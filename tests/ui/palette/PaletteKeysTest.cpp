@@ -63,6 +63,8 @@ const PaletteKeyState colorEdit
     = with(fourRows(), [](PaletteKeyState& s) { s.colorEditInProgress = true; });
 const PaletteKeyState focusedStop
     = with(colorEdit, [](PaletteKeyState& s) { s.gradientStopFocused = true; });
+const PaletteKeyState cornerTyped
+    = with(fourRows(), [](PaletteKeyState& s) { s.pageFieldHasUncommittedChange = true; });
 
 INSTANTIATE_TEST_SUITE_P(Table, PaletteKeysTest,
     ::testing::Values(KeyCase { "Down moves down", Page::commands, press("DownArrow"), rows,
@@ -104,8 +106,12 @@ INSTANTIATE_TEST_SUITE_P(Table, PaletteKeysTest,
             swallow(Effect::close) },
         KeyCase { "Ctrl+Z on the corner page", Page::cornerRadius, press("Z", ctrl), rows,
             swallow(Effect::unfinalizeCornerRadiusChange) },
-        KeyCase {
-            "Escape on the corner page", Page::cornerRadius, press("Escape"), rows, letThrough() },
+        KeyCase { "Escape on the corner page", Page::cornerRadius, press("Escape"), rows,
+            swallow(Effect::close) },
+        KeyCase { "Escape on a corner being typed", Page::cornerRadius, press("Escape"),
+            cornerTyped, letThrough() },
+        KeyCase { "Ctrl+Shift+Z on the corner page", Page::cornerRadius, press("Z", ctrl | shift),
+            rows, letThrough() },
         KeyCase {
             "Down on the corner page", Page::cornerRadius, press("DownArrow"), rows, letThrough() },
         KeyCase { "Ctrl+Z undoes a colour edit", Page::colorSelector, press("Z", ctrl), colorEdit,
