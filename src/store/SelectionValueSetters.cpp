@@ -76,10 +76,16 @@ void resizeText(
         annotation.textProperties->width = value;
     else
         annotation.textProperties->height = value;
+    // The anchor point stays where it is on screen, also for a turned text.
     const QPointF anchor = annotation.points.empty() ? QPointF() : annotation.points.front();
-    annotation.bounds = calculateTextBounds(measurer, anchor, *annotation.textProperties,
-        annotation.isFlippedHorizontally, annotation.isFlippedVertically);
+    const QSizeF size = calculateTextBounds(measurer, anchor, *annotation.textProperties,
+        annotation.isFlippedHorizontally, annotation.isFlippedVertically)
+                            .size();
+    annotation.bounds
+        = roundedToHundredths(placeTurnedTextBox(anchor, size, annotation.textProperties->alignment,
+            annotation.isFlippedHorizontally, annotation.isFlippedVertically, annotation.rotation));
     annotation.obbPoints = calculateOBBPoints(annotation);
+    normalizeTextAnchorPoint(annotation);
 }
 
 // The second end moves along the axis, keeping the direction the line points in.

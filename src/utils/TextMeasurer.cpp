@@ -185,6 +185,18 @@ QRectF placeTextBox(QPointF anchor, QSizeF size, TextAlignment alignment,
     return { x, y, width, height };
 }
 
+QRectF placeTurnedTextBox(QPointF turnedAnchor, QSizeF size, TextAlignment alignment,
+    bool isFlippedHorizontally, bool isFlippedVertically, double rotation)
+{
+    const QRectF unturned
+        = placeTextBox(turnedAnchor, size, alignment, isFlippedHorizontally, isFlippedVertically);
+    if (isZeroOrFullTurn(rotation))
+        return unturned;
+    // Turning about the centre carries the anchor away: the box moves back by as much.
+    const QPointF carried = rotatedPoint(turnedAnchor, unturned.center(), rotation);
+    return unturned.translated(turnedAnchor - carried);
+}
+
 QPointF textBoxAnchor(const QRectF& box, TextAlignment alignment, bool isFlippedHorizontally,
     bool isFlippedVertically)
 {

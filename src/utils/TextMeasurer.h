@@ -64,6 +64,11 @@ QSizeF measureTextSize(const TextMeasurer& measurer, const TextProperties& prope
 QRectF placeTextBox(QPointF anchor, QSizeF size, TextAlignment alignment,
     bool isFlippedHorizontally, bool isFlippedVertically);
 
+// The box of the given size placed so that its anchor point, turned with the box about the
+// box's centre, lies at the given point: placeTextBox for an unturned text.
+QRectF placeTurnedTextBox(QPointF turnedAnchor, QSizeF size, TextAlignment alignment,
+    bool isFlippedHorizontally, bool isFlippedVertically, double rotation);
+
 // The anchor point of an unturned box: the inverse of placeTextBox.
 QPointF textBoxAnchor(const QRectF& box, TextAlignment alignment, bool isFlippedHorizontally,
     bool isFlippedVertically);

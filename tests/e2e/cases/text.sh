@@ -201,3 +201,43 @@ e2e_case_a_stored_negative_text_width_draws_at_its_size() {
     test "${height:-999}" -lt 110
   keys_stop_lumivo
 }
+
+# A turned text given a width in the inspector keeps the corner it is anchored at where it is on
+# the screen.
+text_turned_corner() {
+  jq -r '.annotations[0].obbPoints[0] | map(round) | join(" ")' "$CANVAS_STATE" 2>/dev/null
+}
+text_width_is() { e2e_json "$CANVAS_STATE" -e --argjson w "$1" '.annotations[0].textWidth == $w'; }
+
+e2e_case_a_turned_text_given_a_width_keeps_its_corner() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key t
+  xdotool mousemove 400 300 click 1
+  xdotool type --delay 30 "Alpha beta gamma"
+  xdotool key Return
+  e2e_check "the text is stored" e2e_wait_until 10 text_stored_texts_are "Alpha beta gamma"
+  # One o'clock: turned by 30 degrees.
+  xdotool key ctrl+super+alt+1
+  e2e_check "the text is turned by 30 degrees" \
+    e2e_wait_until 10 e2e_json "$CANVAS_STATE" -e '(.annotations[0].rotation - 30 | fabs) < 0.01'
+  local corner
+  corner=$(text_turned_corner)
+  # The layout section, with the panel scrolled to its end: the automatic height button, then
+  # the width field.
+  xdotool mousemove 1150 400 click 5 click 5 click 5 click 5 click 5 click 5 click 5 click 5
+  e2e_wait_screen_settled
+  xdotool mousemove 1156 501 click 1
+  e2e_check "the text gets a set width" \
+    e2e_wait_until 10 e2e_json "$CANVAS_STATE" -e '.annotations[0].textWidth != null'
+  xdotool mousemove 1110 469 click 1
+  xdotool key ctrl+a
+  xdotool type 120
+  xdotool key Return
+  e2e_check "120 in the width field sets its width" e2e_wait_until 10 text_width_is 120
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-turned-text-given-a-width"
+  e2e_check "its turned corner stays at $corner (now $(text_turned_corner))" \
+    test "$(text_turned_corner)" = "$corner"
+  keys_stop_lumivo
+}
+e2e_shares_program a_turned_text_given_a_width_keeps_its_corner
