@@ -191,7 +191,7 @@ void ProgramActions::resetSomeThingsOnClose()
     CustomCursor::clearCurrent();
     CustomCursor::set(CanvasCursor::arrow());
     if (peers_.annotationManager)
-        peers_.annotationManager->setCurrentlyEditingTextAnnotation(std::nullopt);
+        peers_.annotationManager->endTextEditing(true);
     peers_.keybindings.setHotKeyPaused(
         QString(KeybindingsManager::passthroughHotKeyCommandId), true);
 }
@@ -282,8 +282,10 @@ void ProgramActions::flushPendingSaves()
         if (auto* content = qobject_cast<ContentView*>(window->contentView()))
             content->resetDragState();
     }
-    if (peers_.annotationManager)
+    if (peers_.annotationManager) {
+        peers_.annotationManager->endTextEditing(false);
         peers_.annotationManager->flushPendingSave();
+    }
     peers_.persistence.flush();
     if (const Expected<void> synced = peers_.defaults.sync(); !synced) {
         qCWarning(lcProgramActions).noquote()

@@ -275,6 +275,9 @@ public:
     std::optional<QUuid> openBoardId() const override { return currentBoardId_; }
     void flushOpenBoard() override { flushPendingSave(); }
     void openBoardDirectly(const QUuid& boardId) override;
+    // Ends a text edit in progress as Return does (a text left empty goes away), so that what
+    // a board switch, a hide or the end of the program leaves behind is the edit's result.
+    void endTextEditing(bool selectEditedAnnotation);
 
     // ---- Undo and redo (AnnotationManager_Undo.cpp) ----
 

@@ -3,6 +3,7 @@
 #include "appstate/BoardPaths.h"
 #include "platform/UndoManager.h"
 #include "store/AnnotationManagerLogging.h"
+#include "store/InPlaceTextEdit.h"
 #include "store/SaveContext.h"
 #include "store/ValueSteps.h"
 
@@ -29,10 +30,18 @@ std::optional<BoardState> AnnotationManager::loadState(const QUuid& boardId)
     return boardStates_->loadState(boardId);
 }
 
+void AnnotationManager::endTextEditing(bool selectEditedAnnotation)
+{
+    if (currentlyEditingTextAnnotation_)
+        InPlaceTextEdit(*this).stopEditingText(selectEditedAnnotation);
+}
+
 void AnnotationManager::openBoardDirectly(const QUuid& boardId)
 {
-    if (currentBoardId_ != boardId)
+    if (currentBoardId_ != boardId) {
+        endTextEditing(false);
         flushPendingSave();
+    }
     setCurrentBoardId(boardId);
     loadState(boardId);
 }
@@ -52,6 +61,7 @@ void AnnotationManager::switchBoard(const QUuid& boardId)
         return;
     }
     const QUuid fromBoardId = *currentBoardId_;
+    endTextEditing(false);
     std::optional<SaveContext> left = snapshotOfOpenBoard();
     const BoardState fromState = left ? left->boardState : boardStates_->captureBoardState();
     setSelectedAnnotations({});

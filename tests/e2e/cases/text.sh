@@ -202,6 +202,61 @@ e2e_case_a_stored_negative_text_width_draws_at_its_size() {
   keys_stop_lumivo
 }
 
+# The texts stored for the board: "name=text" each, in paint order, one line.
+text_board_texts() {
+  jq -r '[.annotations[] | select(.type == "text") | "\(.name)=\(.text)"] | join(" ")' \
+    "$E2E_CONFIG/boards/$1/state.json" 2>/dev/null
+}
+text_board_texts_are() { [ "$(text_board_texts "$1")" = "$2" ]; }
+
+# A text being edited when the overlay hides, when another board's row is clicked or when the
+# program ends is ended as Return ends it: a text left empty goes away, a typed one is named after
+# its text, and what is stored is that.
+e2e_case_a_text_edit_ends_on_a_hide_a_board_switch_and_the_programs_end() {
+  e2e_check "two boards" boards_start_with_two || return
+  xdotool key alt+Left
+  e2e_check "the first board opens" e2e_wait_until 10 e2e_log_has "switch_to_previous_board"
+  xdotool key t
+  xdotool mousemove 400 300 click 1
+  xdotool type --delay 30 "Kept"
+  e2e_check "the typed text is stored" \
+    e2e_wait_until 10 text_board_texts_are "$BOARDS_MAIN" "Text 1=Kept"
+  keys_later_start --toggle
+  e2e_check "the overlay hides" e2e_wait_until 10 keys_own_overlay_hidden
+  keys_later_start --toggle
+  e2e_check "and shows again" e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY"
+  e2e_check "the hide ended the edit: the text is named after what was typed" \
+    e2e_wait_until 10 text_board_texts_are "$BOARDS_MAIN" "Kept=Kept"
+
+  xdotool key t
+  xdotool mousemove 600 300 click 1
+  keys_later_start --toggle
+  e2e_wait_until 10 keys_own_overlay_hidden
+  keys_later_start --toggle
+  e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY"
+  e2e_check "a new text left empty by a hide goes away" \
+    e2e_wait_until 10 text_board_texts_are "$BOARDS_MAIN" "Kept=Kept"
+
+  # The board rows: "Main Board" first, "Untitled …" second.
+  xdotool key t
+  xdotool mousemove 600 400 click 1
+  xdotool mousemove 165 86 click 1
+  e2e_check "the click on the other board's row opens it" \
+    e2e_wait_until 10 e2e_log_has "Handled a click on the board row 1"
+  e2e_check "the board left keeps no empty text" \
+    e2e_wait_until 10 text_board_texts_are "$BOARDS_MAIN" "Kept=Kept"
+
+  xdotool key t
+  xdotool mousemove 500 300 click 1
+  e2e_check "a text is placed on the second board" \
+    e2e_wait_until 10 boards_kinds_are "$BOARDS_NEW" "text"
+  e2e_stop "$E2E_LUMIVO_PID"
+  local status=$?
+  e2e_check "ends with status 0 on SIGTERM (was $status)" test "$status" -eq 0
+  e2e_check "a text left empty at the end is not stored" boards_kinds_are "$BOARDS_NEW" ""
+  e2e_log "  stored: $(text_board_texts "$BOARDS_MAIN") / $(text_board_texts "$BOARDS_NEW")"
+}
+
 # A turned text given a width in the inspector keeps the corner it is anchored at where it is on
 # the screen.
 text_turned_corner() {
