@@ -5,6 +5,7 @@
 #include <QLoggingCategory>
 #include <QSettings>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <cmath>
 #include <condition_variable>
@@ -81,11 +82,55 @@ std::optional<bool> boolFromVariant(const QVariant& stored)
 
 Defaults::Defaults(const QString& filePath)
     : filePath_(filePath)
-    , settings_(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
     , syncHook_(std::make_unique<SyncHook>([this] { syncSoon(); }))
     , pendingWrites_(std::make_shared<PendingWrites>())
 {
-    settings_->installEventFilter(syncHook_.get());
+    installSettings(std::make_unique<QSettings>(filePath, QSettings::IniFormat));
+}
+
+void Defaults::installSettings(std::unique_ptr<QSettings> settings)
+{
+    // Its update requests must reach the hook's thread, whichever thread made it.
+    if (settings->thread() != syncHook_->thread())
+        settings->moveToThread(syncHook_->thread());
+    settings->installEventFilter(syncHook_.get());
+    // The one replaced goes on its own thread, where its events are delivered.
+    if (settings_)
+        settings_.release()->deleteLater();
+    settings_ = std::move(settings);
+}
+
+void Defaults::renewSettings()
+{
+    auto fresh = std::make_unique<QSettings>(filePath_, QSettings::IniFormat);
+    // Every value as this instance has it, written or not; what it removed goes too.
+    const QStringList keys = settings_->allKeys();
+    for (const QString& key : fresh->allKeys()) {
+        if (!keys.contains(key))
+            fresh->remove(key);
+    }
+    for (const QString& key : keys)
+        fresh->setValue(key, settings_->value(key));
+    // The copy asks for no write of its own: the retry writes it, and a write asked now would
+    // fail again at once.
+    QCoreApplication::removePostedEvents(fresh.get(), QEvent::UpdateRequest);
+    installSettings(std::move(fresh));
+}
+
+void Defaults::retryLater()
+{
+    if (retryArmed_.exchange(true))
+        return;
+    QObject* hook = syncHook_.get();
+    QMetaObject::invokeMethod(
+        hook,
+        [this, hook] {
+            QTimer::singleShot(retryMilliseconds, hook, [this] {
+                retryArmed_ = false;
+                syncSoon();
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 struct Defaults::PendingWrites {
@@ -243,11 +288,18 @@ bool Defaults::contains(const QString& key) const
 Expected<void> Defaults::sync()
 {
     const std::lock_guard lock(mutex_);
+    if (writeFailed_)
+        renewSettings();
     settings_->sync();
     switch (settings_->status()) {
     case QSettings::NoError:
+        if (std::exchange(writeFailed_, false))
+            qCInfo(lcDefaults) << "The defaults file is written again";
         return {};
     case QSettings::AccessError:
+        // Kept until a write works: written again soon, and by every later sync().
+        writeFailed_ = true;
+        retryLater();
         return Error { "Defaults", 1,
             QStringLiteral("Cannot read or write the defaults file \"%1\"").arg(filePath_) };
     case QSettings::FormatError:

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -49,7 +50,9 @@ inline constexpr QLatin1StringView allowHttpLoopback { "AllowHttpLoopback" };
 // replaces the file atomically). A stored value of the wrong kind reads as the fallback, never
 // as a guess. Thread-safe. Changes reach the disk when sync() is called, soon after control
 // returns to the event loop of the thread that made the instance (written on a worker, so that
-// thread never waits for the disk), or when the program quits.
+// thread never waits for the disk), or when the program quits. Changes that could not be written
+// are kept and written again a few seconds later (while that thread's event loop runs) and at
+// every later sync().
 class Defaults {
 public:
     explicit Defaults(const QString& filePath = Paths::defaultsFile());
@@ -93,16 +96,26 @@ public:
     // cannot be read or written.
     Expected<void> sync();
 
+    // How long after a failed write it is tried again.
+    static constexpr int retryMilliseconds = 5000;
+
 private:
     struct PendingWrites;
 
     // Writes the changes on a worker instead of the thread that made the instance.
     void syncSoon();
+    // QSettings keeps the first error it met for good: after a failed write, a fresh one holding
+    // the same values tells whether the next write works. Called with mutex_ held.
+    void renewSettings();
+    void installSettings(std::unique_ptr<QSettings> settings);
+    void retryLater();
 
     const QString filePath_;
     mutable std::mutex mutex_;
     std::unique_ptr<QSettings> settings_;
     std::unique_ptr<QObject> syncHook_;
+    bool writeFailed_ = false; // the last write failed; guarded by mutex_
+    std::atomic<bool> retryArmed_ { false };
     // The writes handed to workers and not yet done: the instance waits for them when it goes.
     std::shared_ptr<PendingWrites> pendingWrites_;
 };

@@ -153,4 +153,31 @@ TEST_F(DefaultsTest, SyncReportsAFileThatCannotBeWritten)
     EXPECT_TRUE(QFileInfo(folder).isDir());
 }
 
+// A change that could not be written is kept, and a later sync() writes it once the file can
+// be written, reporting success from then on.
+TEST_F(DefaultsTest, AChangeThatCouldNotBeWrittenIsWrittenOnceItCan)
+{
+    // A file where the folder should be stops every write, also for root.
+    const QString folder = home.path() + "/blocked";
+    {
+        QFile blocker(folder);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    const QString path = folder + "/defaults.conf";
+    Defaults defaults(path);
+    defaults.setBool("flag", true);
+    ASSERT_FALSE(defaults.sync().hasValue());
+    defaults.setString("later", "kept");
+    ASSERT_FALSE(defaults.sync().hasValue());
+    EXPECT_TRUE(defaults.boolValue("flag"));
+
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(defaults.sync().hasValue());
+    const Defaults reader(path);
+    EXPECT_TRUE(reader.boolValue("flag"));
+    EXPECT_EQ(reader.string("later"), "kept");
+    EXPECT_TRUE(defaults.sync().hasValue());
+}
+
 } // namespace
