@@ -403,7 +403,8 @@ void StatePersistence::reportWriteFailure(const QString& path, const QString& re
     // user at every auto-save.
     if (!failingPaths_.insert(path).second)
         return;
-    warnUser(QStringLiteral("Lumivo could not save \"%1\": %2. The earlier file is kept.")
+    warnUser(QStringLiteral("Lumivo could not save \"%1\": %2. The earlier file is kept, and "
+                            "Lumivo keeps the changes and tries again.")
                  .arg(path, reason));
 }
 
@@ -638,14 +639,62 @@ template <typename T> void StatePersistence::queueListWrite(const QString& path,
         const QString what = QStringLiteral("Error saving %1").arg(loggedStoredFile(path));
         try {
             Expected<QByteArray> bytes = encodeJson(value);
-            const Expected<void> outcome
-                = bytes ? writeFile(path, bytes.value()) : Expected<void>(bytes.error());
-            if (!outcome)
+            if (!bytes) {
+                saveFailed(path, what, bytes.error());
+                return;
+            }
+            // This list replaces any older one still waiting to be written.
+            failedLists_.erase(path);
+            if (const Expected<void> outcome = writeFile(path, bytes.value()); !outcome) {
+                failedLists_[path] = std::move(bytes).value();
                 saveFailed(path, what, outcome.error());
+            }
         } catch (...) {
             saveFailed(path, what, persistenceError(failedOnQueue, currentExceptionReason()));
         }
     });
+}
+
+Expected<void> StatePersistence::writeFailedListsAgain()
+{
+    return runQueued<Expected<void>>(
+        [this]() -> Expected<void> {
+            std::optional<Error> firstFailure;
+            for (auto it = failedLists_.begin(); it != failedLists_.end();) {
+                const Expected<void> outcome = writeFile(it->first, it->second);
+                if (outcome) {
+                    qCInfo(lcStatePersistence).noquote()
+                        << "Wrote" << loggedStoredFile(it->first) << "after it had failed";
+                    it = failedLists_.erase(it);
+                    continue;
+                }
+                qCWarning(lcStatePersistence).noquote()
+                    << QStringLiteral("Error saving %1 again: %2")
+                           .arg(loggedStoredFile(it->first), loggedReason(outcome.error()));
+                if (!firstFailure)
+                    firstFailure = outcome.error();
+                ++it;
+            }
+            if (firstFailure)
+                return *firstFailure;
+            return {};
+        },
+        [](const QString& reason) -> Expected<void> {
+            return persistenceError(failedOnQueue, reason);
+        },
+        [] {
+            return Expected<void>(persistenceError(failedOnQueue, QStringLiteral("saving failed")));
+        });
+}
+
+void StatePersistence::discardFailedWrites()
+{
+    queue_.async([this] { failedLists_.clear(); });
+}
+
+bool StatePersistence::isBoardFolderMissing(const Error& error)
+{
+    return error.domain == QLatin1String(errorDomain) && error.code == missingBoardFolder;
 }
 
 // ---- Start-up clean-up ----

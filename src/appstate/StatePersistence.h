@@ -50,7 +50,8 @@ enum class SaveOutcome {
 //
 // One size limit (maxStoredFileSize, given when it is made) holds for both sides: a larger file is
 // not read, and a save whose bytes exceed it is refused, keeping the earlier file. A save that
-// fails is logged and told to the user once per file, until a save of that file succeeds.
+// fails is logged and told to the user once per file, until a save of that file succeeds; a board
+// or folder list whose write failed is kept to be written again (writeFailedListsAgain()).
 //
 // Snapshots of a board (and of the global state) carry a sequence number taken when they were
 // captured (nextSnapshotSequence()): the writer drops a snapshot only when a newer one of the same
@@ -148,6 +149,14 @@ public:
     void saveBoards(std::vector<Board> boards);
     LoadResult<FolderData> loadFolders();
     void saveFolders(FolderData data);
+    // Writes again the newest board list and folder list whose writes failed (a later write of
+    // the same list that succeeds makes that unneeded); the first failure, or success when
+    // nothing is left unwritten. Waits for the queue, or runs at once on it.
+    Expected<void> writeFailedListsAgain();
+    // Forgets the list writes that failed: the user chose to end without them.
+    void discardFailedWrites();
+    // Whether the error says that a board's folder is gone, so that its state has nowhere to go.
+    static bool isBoardFolderMissing(const Error& error);
 
     // ---- Start-up ----
 
@@ -225,6 +234,7 @@ private:
     std::optional<quint64> writtenGlobalSequence_;
     std::set<QString> protectedPaths_; // unreadable files that could not be set aside
     std::set<QString> failingPaths_; // writes that failed and were reported, until one succeeds
+    std::map<QString, QByteArray> failedLists_; // the newest bytes of each list whose write failed
     QSet<QUuid> boardsWrittenThisRun_;
 
     // Last, so that it is destroyed first, while the state its work uses still exists.

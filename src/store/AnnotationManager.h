@@ -247,8 +247,13 @@ public:
     void setStateCapture(StateCapture capture);
     // A snapshot for saving the given board; nothing when it is no longer the open board.
     std::optional<SaveContext> captureStateContext(const QUuid& boardId) const;
-    // Writes anything unsaved now (quit, export, deletion).
-    void flushPendingSave();
+    // Writes anything unsaved now (the program's end, deletion); whether everything is written.
+    bool flushPendingSave();
+    // Writes anything unsaved without waiting; `done` hears on the main thread that everything is
+    // written, or why not (quit).
+    void saveAllPending(std::function<void(Expected<void>)> done);
+    // Forgets everything unsaved (a quit without saving).
+    void discardUnsavedChanges();
     // The open board's zoom or pan moved: the next save or flush writes it, but it asks for no
     // save of its own.
     void noteZoomChanged();
@@ -270,7 +275,8 @@ public:
     // writes the board it leaves in the same way. Refused, changing nothing (logged), for the
     // open board, an id that no listed board has, or without an open board.
     void switchBoard(const QUuid& boardId) override;
-    // Opens the board's stored state; nothing without board states.
+    // Opens the board's stored state, or the state it was left in while the saver has not
+    // written that yet; nothing without board states.
     std::optional<BoardState> loadState(const QUuid& boardId);
     std::optional<QUuid> openBoardId() const override { return currentBoardId_; }
     void flushOpenBoard() override { flushPendingSave(); }

@@ -27,6 +27,15 @@ std::optional<BoardState> AnnotationManager::loadState(const QUuid& boardId)
 {
     if (!boardStates_)
         return std::nullopt;
+    // The board as it was left is newer than its file while that save has not been written.
+    if (std::optional<BoardState> unsaved
+        = saveSink_ ? saveSink_->unsavedBoardState(boardId) : std::nullopt) {
+        qCInfo(lcAnnotationManager).noquote()
+            << QStringLiteral("Opening board %1 as it was left: its save is not written yet")
+                   .arg(boardIdText(boardId));
+        boardStates_->restoreFromBoardState(*unsaved);
+        return unsaved;
+    }
     return boardStates_->loadState(boardId);
 }
 

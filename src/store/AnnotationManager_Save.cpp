@@ -37,10 +37,23 @@ std::optional<SaveContext> AnnotationManager::captureStateContext(const QUuid& b
     return context;
 }
 
-void AnnotationManager::flushPendingSave()
+bool AnnotationManager::flushPendingSave()
+{
+    return saveSink_ ? saveSink_->flush() : true;
+}
+
+void AnnotationManager::saveAllPending(std::function<void(Expected<void>)> done)
 {
     if (saveSink_)
-        saveSink_->flush();
+        saveSink_->saveAll(std::move(done));
+    else
+        done({});
+}
+
+void AnnotationManager::discardUnsavedChanges()
+{
+    if (saveSink_)
+        saveSink_->discardUnsaved();
 }
 
 void AnnotationManager::noteZoomChanged()

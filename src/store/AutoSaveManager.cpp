@@ -35,9 +35,9 @@ void AutoSaveManager::saveBoardLeft(SaveContext snapshot)
     scheduler_.saveBoardLeft(std::move(snapshot));
 }
 
-void AutoSaveManager::flush()
+bool AutoSaveManager::flush()
 {
-    scheduler_.flush();
+    return scheduler_.flush();
 }
 
 void AutoSaveManager::forceSave(const QUuid& boardId)
@@ -63,15 +63,21 @@ std::optional<SaveContext> AutoSaveManager::captureStateContext(const QUuid& boa
 Expected<void> AutoSaveManager::performSave(const SaveContext& context)
 {
     SnipImageFiles::ensureImagesStored(context.boardId, context.annotations);
+    // A board list or folder list that could not be written goes with every save.
+    const Expected<void> lists = persistence_.writeFailedListsAgain();
     // Both files are written whatever became of the other; a newer snapshot already on disk
     // makes an older one a no-op, never a failure.
     const Expected<SaveOutcome> board
         = persistence_.saveBoardState(context.boardState, context.boardId, context.sequence);
     const Expected<SaveOutcome> global
         = persistence_.saveGlobalState(context.globalState, context.sequence);
-    if (!board)
+    // A board deleted meanwhile has nothing left to write to: keeping its snapshot would only
+    // fail again.
+    if (!board && !StatePersistence::isBoardFolderMissing(board.error()))
         return board.error();
     if (!global)
         return global.error();
+    if (!lists)
+        return lists.error();
     return {};
 }

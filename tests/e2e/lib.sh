@@ -592,6 +592,22 @@ e2e_check_capabilities() {
   done
 }
 
+# e2e_make_unwritable FOLDER: nothing in the folder can be written or replaced, also by root (for
+# whom permissions stop nothing): every entry is made immutable. e2e_make_writable undoes it, and
+# so does the run's end for a case that stopped in between.
+E2E_UNWRITABLE=()
+e2e_make_unwritable() {
+  E2E_UNWRITABLE+=("$1")
+  chattr -R +i "$1"
+}
+e2e_make_writable() {
+  local folder
+  for folder in "${E2E_UNWRITABLE[@]}"; do
+    chattr -R -i "$folder" 2>/dev/null
+  done
+  E2E_UNWRITABLE=()
+}
+
 # e2e_wait_screen_settled: waits (at most 5 s) until two looks at the display a tenth of a second
 # apart are alike, so that a screenshot shows what was asked for drawn (a program's short timers,
 # such as a search's, outlast a closer pair of looks). The helper looks in one process: a look

@@ -25,7 +25,7 @@ E2E_DOCUMENT=$(realpath "$3")
 E2E_OUTPUT=$(realpath -m "$4")
 E2E_REPO=$(cd "$here/../.." && pwd)
 
-for tool in Xvfb openbox xcompmgr trayer xdotool xprop xwininfo import mogrify xlogo xev jq "$E2E_HELPER"; do
+for tool in Xvfb openbox xcompmgr trayer xdotool xprop xwininfo import mogrify xlogo xev jq chattr "$E2E_HELPER"; do
   command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (scripts/install-deps installs it)" >&2; exit 1; }
 done
 
@@ -34,7 +34,7 @@ E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/lumivo-e2e.XXXXXX")
 mkdir "$E2E_WORK/screenshots"
 # The logs stay beside the screenshots for whoever looks into a failure, a folder for each run.
 E2E_LOGS="$E2E_OUTPUT/logs-$(echo ${E2E_MODES:-all} | tr ' ' '-')${E2E_SHARD:+-part-${E2E_SHARD%/*}}"
-trap 'e2e_stop_all; e2e_write_screenshots; mkdir -p "$E2E_LOGS"; cp "$E2E_WORK"/*.log "$E2E_LOGS/" 2>/dev/null; rm -rf "$E2E_WORK"' EXIT
+trap 'e2e_make_writable; e2e_stop_all; e2e_write_screenshots; mkdir -p "$E2E_LOGS"; cp "$E2E_WORK"/*.log "$E2E_LOGS/" 2>/dev/null; rm -rf "$E2E_WORK"' EXIT
 
 # Nothing started here reaches the developer's session bus, nor starts one of its own.
 export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/no-session-bus"
@@ -84,6 +84,8 @@ for E2E_MODE in ${E2E_MODES:-compositor plain}; do
     E2E_CASE_TRACKED=${#E2E_PIDS[@]}
     E2E_FAILED_BEFORE_CASE=$E2E_FAILED
     "$case"
+    # A case that ended early leaves no folder unwritable behind it.
+    e2e_make_writable
     if [ "$E2E_FAILED" -ne "$E2E_FAILED_BEFORE_CASE" ]; then
       e2e_keep_case_log
       # A check after the program was kept failed: the next case starts afresh.

@@ -23,7 +23,17 @@ public:
     void requestSave(const QUuid& boardId) override { requests.push_back(boardId); }
     void markUnsaved(const QUuid& boardId) override { unsavedMarks.push_back(boardId); }
     void saveBoardLeft(SaveContext snapshot) override { boardsLeft.push_back(snapshot.boardId); }
-    void flush() override { ++flushes; }
+    bool flush() override
+    {
+        ++flushes;
+        return true;
+    }
+    void saveAll(std::function<void(Expected<void>)> done) override { done({}); }
+    std::optional<BoardState> unsavedBoardState(const QUuid&) const override
+    {
+        return std::nullopt;
+    }
+    void discardUnsaved() override { }
 
     std::vector<QUuid> requests;
     std::vector<QUuid> unsavedMarks;

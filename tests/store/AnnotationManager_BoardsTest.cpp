@@ -1,5 +1,11 @@
 #include "BoardOperationsTestSupport.h"
 
+#include "store/SaveScheduler.h"
+
+#include <QCoreApplication>
+
+#include <stdexcept>
+
 namespace {
 
 using BoardSwitchTest = BoardOperationsTest;
@@ -83,6 +89,41 @@ TEST_F(BoardSwitchTest, EachBoardLeftIsWrittenAsItWasWithItsZoom)
     EXPECT_EQ(savedA.annotations.size(), 2u);
     EXPECT_EQ(savedA.zoomScale, 0.5);
     EXPECT_EQ(savedA.zoomOffset, QSizeF(100, 50));
+}
+
+// A board left whose file cannot be written keeps its items: opened again, it shows them, and
+// they reach its file once it can be written.
+TEST_F(BoardSwitchTest, ABoardLeftThatCouldNotBeWrittenOpensAsItWasLeftAndIsWrittenLater)
+{
+    const QUuid a = *store->currentBoardId();
+    const Board b = create("B");
+    store->switchBoard(a);
+    endEvent();
+    persistence.flush();
+    const QString fileOfA = StatePersistence::boardStateFilePath(a);
+    persistence.setFileHookForTesting([fileOfA](const QString& path) {
+        if (path == fileOfA)
+            throw std::runtime_error("the disk is full");
+    });
+    store->appendAnnotation(makeRectangle(1, 2));
+    endEvent();
+
+    store->switchBoard(b.id);
+    endEvent();
+    persistence.flush();
+    QCoreApplication::sendPostedEvents();
+    store->switchBoard(a);
+    endEvent();
+    EXPECT_EQ(store->annotations().size(), 1u);
+
+    persistence.setFileHookForTesting({});
+    clock.advance(SaveScheduler::retrySeconds);
+    EXPECT_TRUE(saver->retryIfDue());
+    persistence.flush();
+    QCoreApplication::sendPostedEvents();
+    const LoadResult<BoardState> stored = persistence.loadBoardState(a);
+    ASSERT_TRUE(stored.isLoaded());
+    EXPECT_EQ(stored.value().annotations.size(), 1u);
 }
 
 TEST_F(BoardSwitchTest, ABoardWithoutStoredStateOpensEmptyWithoutAStep)

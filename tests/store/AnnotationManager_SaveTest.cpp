@@ -87,7 +87,17 @@ TEST_F(SaveTriggerTest, StoreFlushesItsSaverBeforeItGoes)
         void requestSave(const QUuid&) override { }
         void markUnsaved(const QUuid&) override { }
         void saveBoardLeft(SaveContext) override { }
-        void flush() override { ++flushes_; }
+        bool flush() override
+        {
+            ++flushes_;
+            return true;
+        }
+        void saveAll(std::function<void(Expected<void>)> done) override { done({}); }
+        std::optional<BoardState> unsavedBoardState(const QUuid&) const override
+        {
+            return std::nullopt;
+        }
+        void discardUnsaved() override { }
 
     private:
         int& flushes_;

@@ -179,7 +179,7 @@ TEST_F(SaveSchedulerTest, AMarkedChangeIsWrittenByTheNextSaveOrFlushButStartsNon
 }
 
 // The snapshot of a board left is written behind the save already running, without the caller
-// waiting, and a failure to write it is only logged: the saves go on.
+// waiting; one whose write fails is kept and written by the next save.
 TEST_F(SaveSchedulerTest, TheSnapshotOfABoardLeftIsWrittenInItsTurn)
 {
     edit();
@@ -195,11 +195,122 @@ TEST_F(SaveSchedulerTest, TheSnapshotOfABoardLeftIsWrittenInItsTurn)
     setFailing(true);
     scheduler.saveBoardLeft(left);
     queue.flush();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(scheduler.boardsLeftUnsaved(), 1u);
     setFailing(false);
     edit();
-    scheduler.flush();
-    EXPECT_EQ(writtenVersions(), (std::vector<int> { 1, 7, 2 }));
+    EXPECT_TRUE(scheduler.flush());
+    EXPECT_EQ(writtenVersions(), (std::vector<int> { 1, 7, 7, 2 }));
     EXPECT_FALSE(scheduler.hasUnsavedChanges());
+    EXPECT_EQ(scheduler.boardsLeftUnsaved(), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// Lets the writes queued so far finish and report back, as the event loop does.
+void deliver(SerialQueue& queue)
+{
+    queue.flush();
+    QCoreApplication::sendPostedEvents();
+}
+
+// What fails to be written is written again by the retry a few seconds later, with no edit in
+// between: the open board and the board left alike, again and again while the writes fail.
+TEST_F(SaveSchedulerTest, FailedWritesAreWrittenAgainByTheRetry)
+{
+    setFailing(true);
+    edit();
+    clock.advance(0.5);
+    ASSERT_TRUE(scheduler.fireIfDue());
+    SaveContext left;
+    left.boardId = QUuid::createUuid();
+    left.boardState.zoomScale = 7;
+    scheduler.saveBoardLeft(left);
+    deliver(queue);
+    EXPECT_TRUE(scheduler.hasUnsavedChanges());
+    EXPECT_EQ(scheduler.boardsLeftUnsaved(), 1u);
+    ASSERT_TRUE(scheduler.isRetryPending());
+
+    clock.advance(SaveScheduler::retrySeconds - 0.1);
+    EXPECT_FALSE(scheduler.retryIfDue());
+    clock.advance(0.1);
+    EXPECT_TRUE(scheduler.retryIfDue()); // still failing: tried, kept, and due again
+    deliver(queue);
+    EXPECT_TRUE(writtenVersions().empty());
+    EXPECT_TRUE(scheduler.isRetryPending());
+
+    setFailing(false);
+    clock.advance(SaveScheduler::retrySeconds);
+    EXPECT_TRUE(scheduler.retryIfDue());
+    deliver(queue);
+    EXPECT_EQ(writtenVersions(), (std::vector<int> { 7, 1 }));
+    EXPECT_FALSE(scheduler.hasUnsavedChanges());
+    EXPECT_EQ(scheduler.boardsLeftUnsaved(), 0u);
+    EXPECT_FALSE(scheduler.isRetryPending());
+}
+
+// A board opened again while its snapshot is not written opens from that snapshot; a newer
+// snapshot of the board replaces it, and once written it is no longer kept.
+TEST_F(SaveSchedulerTest, TheKeptSnapshotIsTheBoardsStateUntilItIsWritten)
+{
+    SaveContext left;
+    left.boardId = QUuid::createUuid();
+    left.boardState.zoomScale = 7;
+    setFailing(true);
+    scheduler.saveBoardLeft(left);
+    deliver(queue);
+    ASSERT_TRUE(scheduler.unsavedBoardState(left.boardId));
+    EXPECT_EQ(scheduler.unsavedBoardState(left.boardId)->zoomScale, 7);
+    EXPECT_FALSE(scheduler.unsavedBoardState(openBoard));
+
+    left.boardState.zoomScale = 8;
+    scheduler.saveBoardLeft(left);
+    deliver(queue);
+    EXPECT_EQ(scheduler.unsavedBoardState(left.boardId)->zoomScale, 8);
+    EXPECT_EQ(scheduler.boardsLeftUnsaved(), 1u);
+
+    setFailing(false);
+    EXPECT_TRUE(scheduler.flush());
+    EXPECT_EQ(writtenVersions(), std::vector<int> { 8 });
+    EXPECT_FALSE(scheduler.unsavedBoardState(left.boardId));
+}
+
+// saveAll() waits for nothing: it tells the outcome once the writes have run, the reason when
+// one failed; after a discard nothing is left to write.
+TEST_F(SaveSchedulerTest, SaveAllTellsWhetherEverythingWasWritten)
+{
+    std::vector<std::optional<Error>> outcomes;
+    const auto record = [&outcomes](Expected<void> outcome) {
+        outcomes.push_back(outcome ? std::nullopt : std::optional<Error>(outcome.error()));
+    };
+    setFailing(true);
+    edit();
+    scheduler.saveAll(record);
+    EXPECT_TRUE(outcomes.empty());
+    deliver(queue);
+    deliver(queue);
+    ASSERT_EQ(outcomes.size(), 1u);
+    ASSERT_TRUE(outcomes[0]);
+    EXPECT_EQ(outcomes[0]->message, QStringLiteral("disk full"));
+
+    setFailing(false);
+    edit();
+    scheduler.saveAll(record);
+    deliver(queue);
+    deliver(queue);
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_FALSE(outcomes[1]);
+    EXPECT_EQ(writtenVersions(), std::vector<int> { 2 });
+
+    setFailing(true);
+    edit();
+    EXPECT_FALSE(scheduler.flush());
+    scheduler.discardUnsaved();
+    EXPECT_FALSE(scheduler.hasUnsavedChanges());
+    EXPECT_FALSE(scheduler.isRetryPending());
+    EXPECT_TRUE(scheduler.flush());
 }
 
 } // namespace
