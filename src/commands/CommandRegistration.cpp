@@ -52,7 +52,7 @@ void add(CommandRegistry& registry, Arguments&&... arguments)
 
 void registerBasicMacOSCommands(CommandRegistry& registry, const CommandManagers& m)
 {
-    add<QuitAppCommand>(registry);
+    add<QuitAppCommand>(registry, m.applicationQuit);
     add<HideAppCommand>(registry);
     add<HideOthersCommand>(registry, m.otherPrograms);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class AnnotationManager;
+class ApplicationQuit;
 class BoardManager;
 class Clock;
 class CommandPalettePages;
@@ -40,6 +41,8 @@ struct CommandManagers {
     // The keys held with the canvas's gesture, which the turns by command read for Shift; none:
     // no key is held.
     const GestureState* gesture = nullptr;
+    // How Quit ends the program; none: at once, writing what is unsaved on the way out.
+    ApplicationQuit* applicationQuit = nullptr;
 };
 
 // Fills a new registry with every command of the program, step by step in their fixed order,

@@ -1,5 +1,6 @@
 #include "commands/Commands_Application.h"
 
+#include "commands/ApplicationQuit.h"
 #include "commands/WindowControl.h"
 #include "models/CommandIds.h"
 #include "platform/CaptureHold.h"
@@ -19,17 +20,21 @@ constexpr qint64 applicationControl = CommandGroup::ApplicationControl;
 
 } // namespace
 
-QuitAppCommand::QuitAppCommand()
+QuitAppCommand::QuitAppCommand(ApplicationQuit* quit)
     : DescribedCommand({ QString(CommandId::quitApp), QStringLiteral("Quit"),
         QStringLiteral("Quit the application"), VisualAid::icon(QStringLiteral("power")),
         CommandGroup { applicationControl } })
+    , quit_(quit)
 {
     setKeybinding(Keybinding(QStringLiteral("q"), ModifierFlags(ModifierFlags::command)));
 }
 
 void QuitAppCommand::execute()
 {
-    QCoreApplication::quit();
+    if (quit_)
+        quit_->quitWhenSaved();
+    else
+        QCoreApplication::quit();
 }
 
 HideAppCommand::HideAppCommand()

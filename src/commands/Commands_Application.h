@@ -2,6 +2,7 @@
 
 #include "commands/DescribedCommand.h"
 
+class ApplicationQuit;
 class KeybindingsManager;
 class OtherPrograms;
 class WindowControl;
@@ -9,11 +10,14 @@ class WindowControl;
 // Quit, hide and hide others carry their own shortcuts (Cmd+Q, Cmd+H, Cmd+Opt+H), not rows of
 // the default table.
 
-// Ends the program; pending saves are written on the way out.
+// Ends the program once what is unsaved is written (null: at once, writing it on the way out).
 class QuitAppCommand final : public DescribedCommand {
 public:
-    QuitAppCommand();
+    explicit QuitAppCommand(ApplicationQuit* quit = nullptr);
     void execute() override;
+
+private:
+    ApplicationQuit* quit_;
 };
 
 // Hides every window of the program.

@@ -17,6 +17,7 @@
 #include "ui/window/UserNotifier.h"
 #include "ui/window/WindowManager.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QThreadPool>
@@ -233,9 +234,19 @@ void AppDelegate::applicationWillTerminate()
     if (AnalyticsManager* analytics = AnalyticsManager::shared())
         analytics->sendEvent(QStringLiteral("app_terminated"));
     if (coordinator_)
-        coordinator_->flushPendingSaves();
+        endedWithUnsavedChanges_ = !coordinator_->flushPendingSaves();
     else
         persistence_.flush();
+    if (endedWithUnsavedChanges_)
+        qCCritical(lcAppDelegate) << "The program ends with changes that could not be saved";
+}
+
+void AppDelegate::endWhenSaved(int signalNumber)
+{
+    if (coordinator_)
+        coordinator_->endWhenSaved(signalNumber);
+    else
+        QCoreApplication::quit();
 }
 
 void AppDelegate::toggleWindow()

@@ -56,6 +56,11 @@ public:
     HandOverAnswer handOver(SingleInstance::Action action, const QStringList& paths);
     // The program ends: every pending save is written first.
     void applicationWillTerminate();
+    // A termination signal came: the program ends once everything is written (Coordinator).
+    void endWhenSaved(int signalNumber);
+    // The last writes, at the end, left something unwritten that the user had not given up: the
+    // program should end with a failure status.
+    bool endedWithUnsavedChanges() const { return endedWithUnsavedChanges_; }
 
     void toggleWindow();
     void togglePassthrough();
@@ -88,4 +93,5 @@ private:
     std::unique_ptr<Coordinator> coordinator_;
     QStringList pendingPaths_;
     bool isInitialized_ = false;
+    bool endedWithUnsavedChanges_ = false;
 };

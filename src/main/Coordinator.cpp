@@ -6,6 +6,7 @@
 #include "commands/CommandRegistry.h"
 #include "main/KeyDispatcher.h"
 #include "main/ProgramActions.h"
+#include "main/SavingQuit.h"
 #include "main/UIManagerKeyDispatchPanels.h"
 #include "main/ViewStateBridge.h"
 #include "platform/AppVersion.h"
@@ -93,6 +94,8 @@ Coordinator::Coordinator(CoordinatorEnvironment environment, QObject* parent)
     }
     if (const std::optional<QUuid> boardId = boardManager_->selectedBoardId())
         createAnnotationManager(*boardId, storedGlobalState);
+    savingQuit_ = std::make_unique<SavingQuit>(annotationManager_.get(), *environment_.persistence,
+        *environment_.defaults, *windowManager_, environment_.notifier);
     if (annotationManager_)
         createCommandRegistry();
     // Also without a board: the hot key still shows and hides the overlay.
@@ -260,6 +263,7 @@ void Coordinator::createCommandRegistry()
     managers.commandPalette = commandPaletteManager_.get();
     managers.otherPrograms = desktopWindowRules_.kwinPrograms.get();
     managers.gesture = &canvasEditing_->gesture();
+    managers.applicationQuit = savingQuit_.get();
     registerCommands(*commandRegistry_, managers);
     annotationManager_->interaction().setColorEditCommands(commandRegistry_.get());
 }
@@ -277,14 +281,13 @@ void Coordinator::createProgramActions()
         .boardManager = *boardManager_,
         .canvasPanels = *canvasPanels_,
         .clock = *environment_.clock,
-        .persistence = *environment_.persistence,
-        .defaults = *environment_.defaults,
         .annotationManager = annotationManager_.get(),
         .commandRegistry = commandRegistry_.get(),
         .notifier = environment_.notifier,
         .screenCapture = environment_.screenCapture,
         .otherPrograms = desktopWindowRules_.kwinPrograms.get(),
         .canvasEditing = canvasEditing_.get(),
+        .quit = savingQuit_.get(),
     });
     connect(programActions_.get(), &ProgramActions::documentChecked, this,
         &Coordinator::documentChecked);
@@ -481,7 +484,17 @@ void Coordinator::openDocuments(const QStringList& paths)
     programActions_->openDocuments(paths);
 }
 
-void Coordinator::flushPendingSaves()
+bool Coordinator::flushPendingSaves()
 {
-    programActions_->flushPendingSaves();
+    return savingQuit_ ? savingQuit_->flushAtEnd() : true;
+}
+
+void Coordinator::quitWhenSaved()
+{
+    savingQuit_->quitWhenSaved();
+}
+
+void Coordinator::endWhenSaved(int signalNumber)
+{
+    savingQuit_->endWhenSaved(signalNumber);
 }

@@ -38,6 +38,7 @@ class LoginItemManager;
 class MenuBarManager;
 class MetricsManager;
 class ProgramActions;
+class SavingQuit;
 class UpdateManager;
 class ScreenCapture;
 class SecretStore;
@@ -165,8 +166,14 @@ public:
         return QStringLiteral(":/onboarding/Onboarding.lumidoc");
     }
 
-    // Forwarded to ProgramActions: writes every pending save and waits until it is on disk.
-    void flushPendingSaves();
+    // Writes every pending save and waits until it is on disk (the program's last moments);
+    // whether nothing is left unwritten that the user did not give up.
+    bool flushPendingSaves();
+    // Ends the program once everything unsaved is written (SavingQuit): a quit the user asked for
+    // asks what to do when a write fails; a termination signal ends it with a failure status.
+    void quitWhenSaved();
+    void endWhenSaved(int signalNumber);
+    SavingQuit& savingQuit() const { return *savingQuit_; }
 
 signals:
     // The document was read: exportType is its kind ("board", "folder", "workspace"), empty when
@@ -236,6 +243,8 @@ private:
     std::unique_ptr<ViewStateBridge> viewState_;
     std::unique_ptr<AnnotationManager> annotationManager_;
     std::unique_ptr<StoreCanvasEditing> canvasEditing_; // the canvas's editing, by the store
+    // How the program ends: after its peers, before the commands and menus that call it.
+    std::unique_ptr<SavingQuit> savingQuit_;
     std::unique_ptr<DesktopIcons> desktopIcons_;
     std::unique_ptr<CommandRegistry> commandRegistry_;
     // Declared after every peer it acts on and before what calls it (the key dispatcher, the

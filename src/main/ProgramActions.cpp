@@ -1,11 +1,10 @@
 #include "main/ProgramActions.h"
 
 #include "appstate/DocumentFile.h"
-#include "appstate/StatePersistence.h"
+#include "commands/ApplicationQuit.h"
 #include "commands/CommandRegistry.h"
 #include "commands/CommandRunner.h"
 #include "models/CommandIds.h"
-#include "platform/Defaults.h"
 #include "platform/Logging.h"
 #include "platform/ScreenCapture.h"
 #include "platform/X11OtherPrograms.h"
@@ -18,7 +17,6 @@
 #include "store/ImportService.h"
 #include "store/InteractionState.h"
 #include "store/ZoomManager.h"
-#include "ui/canvas/ContentView.h"
 #include "ui/cursors/CustomCursor.h"
 #include "ui/window/AboutDialog.h"
 #include "ui/window/OverlayWindow.h"
@@ -106,7 +104,10 @@ void ProgramActions::performStandardAction(MenuAction action, const QString& lin
         showWindow();
         return;
     case MenuAction::quit:
-        QCoreApplication::quit();
+        if (peers_.quit)
+            peers_.quit->quitWhenSaved();
+        else
+            QCoreApplication::quit();
         return;
     case MenuAction::openLink: {
         const QUrl url(link, QUrl::StrictMode);
@@ -273,22 +274,4 @@ void ProgramActions::importOnboarding()
         return;
     qCDebug(lcProgramActions) << "Executing onboarding import command";
     peers_.commandRegistry->runner().run(*command);
-}
-
-void ProgramActions::flushPendingSaves()
-{
-    // A drawing still under way (its release not yet handled) is kept as drawn so far.
-    if (OverlayWindow* window = peers_.windowManager.window()) {
-        if (auto* content = qobject_cast<ContentView*>(window->contentView()))
-            content->resetDragState();
-    }
-    if (peers_.annotationManager) {
-        peers_.annotationManager->endTextEditing(false);
-        peers_.annotationManager->flushPendingSave();
-    }
-    peers_.persistence.flush();
-    if (const Expected<void> synced = peers_.defaults.sync(); !synced) {
-        qCWarning(lcProgramActions).noquote()
-            << "The user defaults could not be written:" << synced.error().message;
-    }
 }

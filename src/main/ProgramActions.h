@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class AnnotationManager;
+class ApplicationQuit;
 class BoardManager;
 class CanvasEditing;
 class CanvasPanels;
@@ -19,8 +20,6 @@ class KeybindingsManager;
 class MetricsManager;
 class OtherPrograms;
 class ScreenCapture;
-class StatePersistence;
-class Defaults;
 class UIManager;
 class UpdateManager;
 class UserNotifier;
@@ -39,8 +38,6 @@ struct ProgramActionsPeers {
     BoardManager& boardManager;
     const CanvasPanels& canvasPanels;
     const Clock& clock;
-    StatePersistence& persistence;
-    Defaults& defaults;
     // Null when no board could be opened at start-up; the overlay can still be shown and hidden.
     AnnotationManager* annotationManager;
     // Null under the same condition as the store.
@@ -54,12 +51,14 @@ struct ProgramActionsPeers {
     // The canvas's editing, whose gesture and hovered gradient control the cursor shows; null
     // with the store.
     const CanvasEditing* canvasEditing = nullptr;
+    // How the menus' Quit ends the program; null: at once.
+    ApplicationQuit* quit = nullptr;
 };
 
 // What the overlay and the program do when asked, from the menus, the hot keys, the key
 // dispatcher or the application delegate: show and hide the overlay, switch passthrough, show
 // the settings page, run a standard menu action, choose the canvas cursor, open documents, check
-// for updates and import the onboarding board, and write what is unsaved. A failure of the
+// for updates and import the onboarding board. A failure of the
 // updates is told in a box unless the overlay shows the updates page, which shows it in red.
 // Main thread only.
 class ProgramActions : public QObject, public MenuBarActions {
@@ -96,10 +95,6 @@ public:
     void openDocuments(const QStringList& paths);
     // Runs "launch_onboarding", which imports the bundled onboarding document.
     void importOnboarding();
-
-    // Writes every pending save and waits until it is on disk (quit, termination signals); a
-    // drawing still under way on the canvas is committed first.
-    void flushPendingSaves();
 
 signals:
     // The document was read: exportType is its kind ("board", "folder", "workspace"), empty when

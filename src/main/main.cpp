@@ -191,12 +191,11 @@ extern "C" __attribute__((visibility("default"))) int lumivoProgramMain(int argc
         break;
     }
 
-    TerminationSignals terminationSignals;
-    QObject::connect(&terminationSignals, &TerminationSignals::received, &app,
-        [](int) { QCoreApplication::quit(); });
-
     AppDelegate delegate(std::move(arguments), StatePersistence::shared(), Defaults::shared(),
         LoginItemManager::shared());
+    TerminationSignals terminationSignals;
+    QObject::connect(
+        &terminationSignals, &TerminationSignals::received, &delegate, &AppDelegate::endWhenSaved);
     instance.setHandler([&delegate](SingleInstance::Action action, const QStringList& paths) {
         return delegate.handOver(action, paths);
     });
@@ -210,7 +209,9 @@ extern "C" __attribute__((visibility("default"))) int lumivoProgramMain(int argc
     app.installEventFilter(&firstExposure);
     QTimer::singleShot(0, &delegate, &AppDelegate::applicationDidFinishLaunching);
 
-    const int status = QApplication::exec();
+    int status = QApplication::exec();
+    if (status == EXIT_SUCCESS && delegate.endedWithUnsavedChanges())
+        status = EXIT_FAILURE;
     qCInfo(lcMain) << "Lumivo ends with status" << status;
     Logging::flush();
     return status;
