@@ -2,6 +2,7 @@
 
 #include "appstate/CombosFile.h"
 #include "appstate/StatePersistence.h"
+#include "appstate/StoredFileLogging.h"
 #include "commands/CommandRegistry.h"
 #include "models/BuiltInCombos.h"
 #include "platform/AtomicFile.h"
@@ -92,7 +93,8 @@ void ComboManager::loadCombos()
                              "the built-in combos are available. The file is "
                              "kept as %3 when combos are next changed.")
                   .arg(path, content.error().message, QFileInfo(backupFilePath()).fileName());
-        qCWarning(lcComboManager).noquote() << "Error loading combos:" << content.error().message;
+        qCWarning(lcComboManager).noquote()
+            << "Error loading combos:" << loggedReason(content.error());
         warnLater(message);
         return;
     }
@@ -186,12 +188,13 @@ void ComboManager::saveCombos(WriteDone done)
 void ComboManager::writeFinished(const Expected<void>& result, bool keptCopy, const WriteDone& done)
 {
     if (result) {
-        qCInfo(lcComboManager).noquote() << "Saved combos to" << combosFilePath();
+        qCInfo(lcComboManager).noquote() << "Saved combos to" << loggedStoredFile(combosFilePath());
         NotificationCenter::instance().post(QString(NotificationName::combosChanged));
     } else {
         if (keptCopy)
             fileNeedsCopy_ = true;
-        qCWarning(lcComboManager).noquote() << "Error saving combos:" << result.error().message;
+        qCWarning(lcComboManager).noquote()
+            << "Error saving combos:" << loggedReason(result.error());
         emit userWarning(
             QStringLiteral("The combos could not be saved: %1").arg(result.error().message));
     }

@@ -1,6 +1,7 @@
 #include "services/KeybindingsManager.h"
 
 #include "appstate/KeybindingsFile.h"
+#include "appstate/StoredFileLogging.h"
 #include "models/Combo.h"
 #include "models/DefaultKeybindings.h"
 #include "models/ShortcutText.h"
@@ -131,28 +132,35 @@ void KeybindingsManager::loadKeybindings()
         return;
     }
     QString problem;
+    // The log names the file by its place under the configuration folder.
+    QString loggedProblem;
     const Expected<QByteArray> bytes = readWholeFile(path, maximumFileSize);
     if (!bytes) {
         problem = QStringLiteral("The keyboard shortcuts in %1 could not be read (%2), so the "
                                  "built-in shortcuts are used.")
                       .arg(path, bytes.error().message);
+        loggedProblem = loggedReason(bytes.error());
     } else if (const Expected<KeybindingsFileContent> content = decodeKeybindingsFile(*bytes);
                !content) {
         problem = QStringLiteral("The keyboard shortcuts in %1 could not be read (%2), so the "
                                  "built-in shortcuts are used.")
                       .arg(path, content.error().message);
+        loggedProblem = loggedReason(content.error());
     } else {
         keybindings_ = content->keybindings;
         if (!content->skippedRecords.isEmpty()) {
             problem = QStringLiteral("Some keyboard shortcuts in %1 could not be read and are "
                                      "not used: %2.")
                           .arg(path, content->skippedRecords.join(QStringLiteral("; ")));
+            loggedProblem
+                = QStringLiteral("%1 records left out").arg(content->skippedRecords.size());
         }
         overridesChanged();
     }
     fileNeedsCopy_ = !problem.isEmpty();
     if (fileNeedsCopy_) {
-        qCWarning(lcKeybindingsManager).noquote() << "Error loading keybindings:" << problem;
+        qCWarning(lcKeybindingsManager).noquote()
+            << "Error loading keybindings from \"keybindings.json\":" << loggedProblem;
         warnOnce(problem
             + QStringLiteral(" The file is kept as %1 when shortcuts are next changed.")
                   .arg(QFileInfo(backupFilePath()).fileName()));
@@ -252,7 +260,7 @@ void KeybindingsManager::writeFinished(const Expected<void>& result, bool keptCo
     if (keptCopy)
         fileNeedsCopy_ = true;
     qCWarning(lcKeybindingsManager).noquote()
-        << "Error saving keybindings:" << result.error().message;
+        << "Error saving keybindings:" << loggedReason(result.error());
     emit userWarning(QStringLiteral("The keyboard shortcuts could not be saved: %1")
                          .arg(result.error().message));
 }

@@ -232,3 +232,24 @@ e2e_case_shortcuts_the_settings_page_records_the_hot_key_and_opens_the_page() {
     e2e_wait_until 10 shortcuts_page_shown
   keys_stop_lumivo
 }
+
+# A damaged keybindings.json, and a combos.json whose combo runs a combo no longer there (which
+# the program mends and saves): the user is told, and no line of the log names a file by a path
+# that holds the home folder.
+e2e_case_shortcuts_damaged_files_are_told_without_the_home_folder_in_the_log() {
+  printf '{"change_tool_pen": {"key": "Q"}, "broken": ' >"$(shortcuts_file)"
+  printf '[{"id":"mine","name":"Mine","commands":["change_tool_pen","combo_gone"],"iconName":"star"}]' \
+    >"$E2E_CONFIG/combos.json"
+  e2e_start_lumivo
+  e2e_check "the overlay appears" e2e_wait_until 30 e2e_overlay_shown
+  e2e_check "the user is told of the shortcuts in a warning" \
+    e2e_wait_until 10 xdotool search --onlyvisible --name '^Lumivo warning$'
+  e2e_check "the unread shortcuts are logged" \
+    e2e_wait_until 10 e2e_log_has "Error loading keybindings"
+  e2e_check "the mended combos are saved" e2e_wait_until 10 e2e_log_has "Saved combos to"
+  e2e_check "  without the reference to the missing combo" e2e_wait_until 10 \
+    jq -e '.[] | select(.id == "mine") | .commands == ["change_tool_pen"]' "$E2E_CONFIG/combos.json"
+  e2e_check "no line of the log holds the home folder" e2e_log_lacks "$E2E_HOME"
+  e2e_screenshot "$E2E_MODE-shortcuts-damaged-file-told"
+  keys_stop_lumivo
+}
