@@ -57,6 +57,8 @@ void BoardSearch::updateFilteredBoards(const QString& query)
     // An empty list is never taken as current: the store may have had nothing yet.
     if (sameKey && (!cachedFilteredBoards_.empty() || searchTask_))
         return;
+    if (query != lastSearchText_)
+        pendingChoice_ = nullptr;
     lastSearchText_ = query;
     lastBoardUpdateCounter_ = boardManager_.folderUpdateCounter();
     lastSelectedBoardId_ = boardManager_.selectedBoardId();
@@ -88,6 +90,7 @@ void BoardSearch::finishSearch(const std::vector<BoardSearchResult>& results)
     searchTask_.reset();
     searchTimeout_.cancel();
     storeList(results);
+    runPendingChoice();
 }
 
 void BoardSearch::giveUpSearch()
@@ -98,6 +101,16 @@ void BoardSearch::giveUpSearch()
     std::fputs("Search timeout or error: TimeoutError()\n", stdout);
     std::fflush(stdout);
     storeList(recencyList());
+    runPendingChoice();
+}
+
+void BoardSearch::runPendingChoice()
+{
+    if (!pendingChoice_)
+        return;
+    const std::function<void()> choice = std::move(pendingChoice_);
+    pendingChoice_ = nullptr;
+    choice();
 }
 
 void BoardSearch::storeList(std::vector<BoardSearchResult> boards)
@@ -134,6 +147,11 @@ const std::vector<BoardSearchResult>& BoardSearch::filteredBoards() const
 
 void BoardSearch::executeSelectedBoard(int selectedIndex, const QString& query)
 {
+    if (searchTask_ && query == lastSearchText_) {
+        pendingChoice_
+            = [this, selectedIndex, query] { executeSelectedBoard(selectedIndex, query); };
+        return;
+    }
     const int rowCount = int(filteredBoards().size());
     if (selectedIndex < 0 || selectedIndex > rowCount)
         return;
@@ -147,6 +165,10 @@ void BoardSearch::executeSelectedBoard(int selectedIndex, const QString& query)
 
 void BoardSearch::selectAndOpenBoard(int at)
 {
+    if (searchTask_) {
+        pendingChoice_ = [this, at] { selectAndOpenBoard(at); };
+        return;
+    }
     if (at >= 0 && std::size_t(at) < filteredBoards().size())
         openBoard(filteredBoards()[std::size_t(at)].board);
 }

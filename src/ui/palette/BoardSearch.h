@@ -8,6 +8,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
 
     // ---- Choosing a row ----
 
+    // A row chosen while the search for the query is still out is chosen among its answer, not
+    // among the rows of an earlier query (a new query drops it).
+
     // The row at the index: a board is opened, the create row creates the board it offers when
     // that is valid. Nothing for an index beyond the create row or below 0.
     void executeSelectedBoard(int selectedIndex, const QString& query);
@@ -86,6 +90,7 @@ private:
     void finishSearch(const std::vector<BoardSearchResult>& results);
     void giveUpSearch();
     void storeList(std::vector<BoardSearchResult> boards);
+    void runPendingChoice();
     void openBoard(const Board& board);
     // Opens the board through "select_board"; false without that command.
     bool runSelectBoard(QUuid boardId);
@@ -104,6 +109,8 @@ private:
     std::optional<quint64> searchTask_;
     quint64 searchesStarted_ = 0;
     Debouncer searchTimeout_;
+    // A row chosen while the search in flight had not answered.
+    std::function<void()> pendingChoice_;
     bool observing_ = false;
     // filteredBoards()' answer while nothing is stored for an empty query.
     mutable std::vector<BoardSearchResult> recencyFallback_;

@@ -288,10 +288,10 @@ void CommandPaletteController::appear()
     if (content() == CommandPaletteContent::fontFamily)
         loadFontFamilies();
     setupBoardManagerObservation();
-    QTimer::singleShot(0, this, [this] {
-        setSearchFieldFocused(true);
-        initSearchText();
-    });
+    // At once, not on a later turn: keys typed in the same burst as the one that opened the
+    // palette are already waiting, and belong after the page's prefix in the search.
+    setSearchFieldFocused(true);
+    initSearchText();
 }
 
 void CommandPaletteController::disappear()

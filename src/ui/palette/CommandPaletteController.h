@@ -127,8 +127,8 @@ public:
 
     // ---- Being on screen ----
 
-    // The palette came on screen: the board page is brought up to date, and on the next turn
-    // the field takes the focus and the text gets the page's prefix.
+    // The palette came on screen: the board page is brought up to date, the field takes the
+    // focus and the text gets the page's prefix.
     void appear();
     // The palette left the screen: a font preview is undone, an open colour edit committed.
     void disappear();

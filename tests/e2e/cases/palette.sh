@@ -89,6 +89,31 @@ e2e_case_palette_command_page_runs_a_command() {
   keys_stop_lumivo
 }
 
+# Keys typed in one burst with the key that opens a page, as a quick hand or a busy moment
+# delivers them, go into the page's search: the board page creates the board typed, and the
+# command page runs the command typed.
+e2e_case_palette_keys_typed_at_once_after_opening_go_into_the_search() {
+  e2e_check "the overlay appears with the focus" palette_start || return
+  # Keys pressed before the board is open are held and handed on later, one a turn.
+  e2e_check "the board is open" e2e_wait_until 10 e2e_log_has "Board open and taking input"
+  xdotool key ctrl+p type --delay 0 "Quickboard"
+  xdotool key Return
+  e2e_check "Ctrl+P and Quickboard typed at once create the board Quickboard" \
+    e2e_wait_until 10 palette_root_board_listed "Quickboard"
+  local quick mark
+  quick=$(palette_id_of "Quickboard")
+  xdotool key p
+  canvas_drag 300 300 380 340 460 320
+  e2e_check "  and open it: the next stroke lands on it" \
+    e2e_wait_until 10 palette_kinds_are "$quick" "pen"
+  mark=$(e2e_log_mark)
+  xdotool key ctrl+shift+p type --delay 0 "blackboard"
+  xdotool key Return
+  e2e_check "Ctrl+Shift+P and blackboard typed at once run Show/Hide Blackboard" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "executing Show/Hide Blackboard"
+  keys_stop_lumivo
+}
+
 e2e_case_palette_font_page_sets_the_family_of_a_selected_text() {
   e2e_check "the overlay appears with the focus" palette_start || return
   xdotool key t
