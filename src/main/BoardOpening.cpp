@@ -199,6 +199,13 @@ void BoardOpening::replayNext()
         const InputReplay::Scope replaying;
         QCoreApplication::sendEvent(input.receiver, input.event.get());
     }
+    // Its handling may have put a filter of its own on the application (a held key opened the
+    // palette), which would see input that comes now before the hold does: a Return would
+    // overtake the name typed before it. The hold goes first again.
+    if (heldWindow_) {
+        qApp->removeEventFilter(this);
+        qApp->installEventFilter(this);
+    }
     // Asked after the event was handled: what its handling queued runs first.
     QMetaObject::invokeMethod(this, &BoardOpening::replayNext, Qt::QueuedConnection);
 }

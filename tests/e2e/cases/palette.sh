@@ -114,6 +114,23 @@ e2e_case_palette_keys_typed_at_once_after_opening_go_into_the_search() {
   keys_stop_lumivo
 }
 
+# The same keys typed at once as soon as the overlay has the keyboard, while the board may still
+# be opening: what comes before the board is open is held and handed on in the order it came, and
+# Return does not overtake the name once a held key has opened the palette.
+e2e_case_palette_keys_typed_at_once_after_the_start_keep_their_order() {
+  e2e_check "the overlay appears with the focus" palette_start || return
+  xdotool key ctrl+p type --delay 0 "Quickboard"
+  xdotool key Return
+  e2e_check "Ctrl+P, Quickboard and Return create the board Quickboard" \
+    e2e_wait_until 10 palette_root_board_listed "Quickboard"
+  if e2e_log_has 'input events until the board was open'; then
+    e2e_log "  the keys came while the board was being opened, and were held"
+  fi
+  e2e_check "  and no letter of it ran as a shortcut" e2e_log_lacks "handled via command! clear_annotations" \
+    "handled via command! change_tool_circle"
+  keys_stop_lumivo
+}
+
 e2e_case_palette_font_page_sets_the_family_of_a_selected_text() {
   e2e_check "the overlay appears with the focus" palette_start || return
   xdotool key t
