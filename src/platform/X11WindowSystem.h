@@ -51,7 +51,8 @@ void placeOnAllWorkspaces(QWindow* window);
 // it had: an empty one and a one-pixel one outside the window take turns, so that every call is
 // a change the window manager hears of. mutter 43 applies an XWayland window's input shape only
 // with the first frame the window draws after a change, and gives the whole window the pointer
-// again with every later frame.
+// again with every later frame; a window manager that frames windows gives the frame it makes at
+// each map the window's input shape only at the next change.
 void renewEmptyInputShape(QWindow* window);
 
 // Maps a one-pixel window outside the screen for 0.3 s. mutter finds the window

@@ -83,6 +83,7 @@ bool OverlayWindow::eventFilter(QObject* watched, QEvent* event)
         && watchedHandle_->isExposed() != isExposed_) {
         isExposed_ = watchedHandle_->isExposed();
         if (isExposed_) {
+            keepInputShapeThroughTheMap();
             emit exposed();
             // The window paints the exposed frame as it handles this event, after this filter.
             QTimer::singleShot(0, this, &OverlayWindow::framePainted);
@@ -99,6 +100,18 @@ bool OverlayWindow::eventFilter(QObject* watched, QEvent* event)
         emit enteredFullScreenOnceMapped();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void OverlayWindow::keepInputShapeThroughTheMap()
+{
+    // A window manager that frames its windows (openbox, xfwm4) makes a new frame at each map and
+    // gives it the window's input shape only when told of a change: in passthrough the frame
+    // would take every click the window lets through. Told again once mapped, with the frame in
+    // place, it passes them on. mutter renews the shape with each frame, and the Wayland routes
+    // keep their input region with the window.
+    if (mutterRules_ || kwinRules_ || layerShellRules_ || !isTransparentForInput())
+        return;
+    X11WindowSystem::renewEmptyInputShape(watchedHandle_);
 }
 
 void OverlayWindow::useKWinWaylandRules()

@@ -91,6 +91,9 @@ protected:
 
 private:
     void drawHeldFrame();
+    // Once mapped, a window that takes no pointer input tells the window manager its empty input
+    // shape again.
+    void keepInputShapeThroughTheMap();
     void settleInputRegion();
     void applyInputMask(bool transparent);
     void settleAfterCompositorRead();

@@ -121,6 +121,40 @@ e2e_case_passthrough_hot_key_lets_clicks_through() {
   e2e_stop "$KEYS_XEV_PID"
 }
 
+# Passthrough belongs to the overlay, not to one show of it: hidden and shown again, the overlay
+# still lets every click through; turned on from the tray while the overlay is hidden, it holds
+# from the next show on.
+e2e_case_passthrough_holds_through_a_hide_and_show() {
+  e2e_check "a window below logs its clicks" keys_start_xev || return
+  e2e_check "the overlay appears with both hot keys registered" keys_start_lumivo || return
+  e2e_check "the tray icon appears in the tray" e2e_wait_until 10 tray_icon_shown
+  xdotool key super+alt+a
+  e2e_check "passthrough turns on" e2e_wait_until 5 e2e_log_has "Passthrough on"
+  keys_later_start --toggle
+  e2e_check "lumivo --toggle hides the overlay" e2e_wait_until 10 keys_own_overlay_hidden
+  keys_later_start --toggle
+  e2e_check "and shows it again" e2e_wait_until 10 e2e_is_viewable "$KEYS_OVERLAY"
+  keys_click 260 250
+  e2e_check "shown again, a click lands on the window below" e2e_wait_until 5 keys_xev_presses_are 1
+
+  xdotool key super+alt+a
+  e2e_check "passthrough turns off" e2e_wait_until 5 e2e_log_has "Passthrough off"
+  keys_later_start --toggle
+  e2e_check "the overlay hides" e2e_wait_until 10 keys_own_overlay_hidden
+  tray_choose_from_top 2
+  e2e_check "the tray menu turns passthrough on while the overlay is hidden" \
+    e2e_wait_until 10 e2e_log_has_at_least 2 "Passthrough on"
+  e2e_check "the overlay stays hidden" keys_own_overlay_hidden
+  keys_later_start --toggle
+  e2e_check "lumivo --toggle shows it" e2e_wait_until 10 e2e_is_viewable "$KEYS_OVERLAY"
+  keys_click 270 250
+  e2e_check "a click lands on the window below" e2e_wait_until 5 keys_xev_presses_are 2
+  keys_click 280 250
+  e2e_check "and so does the next" e2e_wait_until 5 keys_xev_presses_are 3
+  keys_stop_lumivo
+  e2e_stop "$KEYS_XEV_PID"
+}
+
 e2e_case_ctrl_z_on_the_overlay_reaches_undo() {
   keys_write_board_with_a_rectangle
   e2e_check "the overlay appears with the focus" keys_start_lumivo || return

@@ -50,6 +50,14 @@ tray_choose_from_bottom() {
   xdotool key "${keys[@]}" Return
 }
 
+# Opens the tray menu and chooses the item DOWN presses from the top.
+tray_choose_from_top() {
+  local presses=$1 keys=() i
+  tray_open_menu || return 1
+  for ((i = 0; i < presses; i++)); do keys+=(Down); done
+  xdotool key "${keys[@]}" Return
+}
+
 # The palette on its settings page over the overlay.
 tray_settings_shown() {
   e2e_log_has "Showing command palette with content: settings" && e2e_overlay_shown
