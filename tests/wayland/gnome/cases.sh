@@ -58,26 +58,32 @@ gn_start_and_wait_for_overlay() {
   gn_wait_for_the_start "$mark" || return 1
   e2e_wait_until 5 e2e_log_has "Overlay shown"
 }
-# Starts the program as the session's start does after a login: the overlay stays hidden.
+# Starts the program as the session's start does after a login: the overlay stays hidden. A start
+# at login looks for the tray only some seconds later, and would tell then, in a box that takes
+# the keyboard, that the desktop shows none: the start is one where the user was told before.
 gn_start_hidden() {
   local mark
   mark=$(e2e_log_mark 2>/dev/null)
+  printf 'NoTrayNoticeRoutes=gnome, portal\n' >>"$(e2e_config)/defaults.conf"
   ds_start_lumivo --launched-at-login
-  gn_wait_for_the_start "$mark" && ds_window_gone Lumivo
+  gn_wait_for_the_start "$mark" at-login && ds_window_gone Lumivo
 }
 # The rest of a start since the log's line MARK: GNOME's question to add the shortcuts, the
-# route the shortcuts take, and the message that the desktop has no tray, closed.
+# route the shortcuts take, and (but at login) the word that the desktop has no tray, its box
+# closed.
 gn_wait_for_the_start() {
-  local mark=$1
+  local mark=$1 start=${2:-}
   e2e_wait_until 30 gn_route_chosen_or_dialog "$mark" || return 1
   if gn_shortcut_dialog_shown; then
     gn_accept_shortcut_dialog || return 1
   fi
   e2e_wait_until 30 gn_shortcut_route_chosen "$mark" || return 1
-  if e2e_wait_until 5 gn_warning_shown; then
-    gn_eval "global.get_window_actors().map(a => a.meta_window).find(w => w.get_title() === 'Lumivo warning — Lumivo').delete(global.get_current_time())" >/dev/null
-    e2e_wait_until 5 gn_no_warning || return 1
-  fi
+  [ "$start" = at-login ] && return 0
+  e2e_wait_until 10 e2e_log_has_since "$mark" "This desktop shows no system tray" || return 1
+  e2e_log_has_since "$mark" "Telling the user in a box titled Lumivo warning" || return 0
+  e2e_wait_until 10 gn_warning_shown || return 1
+  gn_eval "global.get_window_actors().map(a => a.meta_window).find(w => w.get_title() === 'Lumivo warning — Lumivo').delete(global.get_current_time())" >/dev/null
+  e2e_wait_until 5 gn_no_warning
 }
 
 gn_case_overlay_covers_the_whole_output() {
