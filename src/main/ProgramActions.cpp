@@ -40,6 +40,12 @@ ProgramActions::ProgramActions(ProgramActionsPeers peers, QObject* parent)
 {
     if (!peers_.otherPrograms)
         peers_.otherPrograms = &X11OtherPrograms::shared();
+    // The passthrough hot key works only while the overlay is shown, however it was shown (the
+    // hot key, the tray, a document opened, an update found) or kept hidden (a launch at login).
+    connect(&peers_.windowManager, &WindowManager::shownChanged, this, [this](bool shown) {
+        peers_.keybindings.setHotKeyPaused(
+            QString(KeybindingsManager::passthroughHotKeyCommandId), !shown);
+    });
     if (UserNotifier* notifier = peers_.notifier) {
         // On the updates page the failure shows in red; elsewhere the user is told in a box.
         connect(&peers_.updates, &UpdateManager::userWarning, this,
@@ -142,8 +148,6 @@ void ProgramActions::toggleWindow()
         resetSomeThingsOnClose();
     } else {
         peers_.metrics.trackAppOpen();
-        peers_.keybindings.setHotKeyPaused(
-            QString(KeybindingsManager::passthroughHotKeyCommandId), false);
         QPointer<ProgramActions> self(this);
         peers_.updates.checkForUpdatesIfNeeded([self](bool updateAvailable) {
             if (!updateAvailable || !self)
@@ -193,8 +197,6 @@ void ProgramActions::resetSomeThingsOnClose()
     CustomCursor::set(CanvasCursor::arrow());
     if (peers_.annotationManager)
         peers_.annotationManager->endTextEditing(true);
-    peers_.keybindings.setHotKeyPaused(
-        QString(KeybindingsManager::passthroughHotKeyCommandId), true);
 }
 
 void ProgramActions::togglePassthrough()

@@ -220,6 +220,7 @@ void WindowManager::configureWindow()
     window_->setMouseTracking(!isPassthroughMode_);
     if (launchedAtLogin_) {
         window_->hide();
+        emit shownChanged(false);
         return;
     }
     orderFront();
@@ -414,6 +415,7 @@ void WindowManager::showWindow()
         << "Window displayed successfully on screen:"
         << (layerShell_ && !isToldScreen(screen) ? QStringLiteral("the compositor's choice")
                                                  : screen->name());
+    emit shownChanged(true);
 }
 
 void WindowManager::capturePreviouslyActiveWindow()
@@ -448,6 +450,7 @@ void WindowManager::hideWindow()
     }
     CustomCursor::clearCurrent();
     qCInfo(lcWindowManager) << "Window hidden";
+    emit shownChanged(false);
     if (const std::optional<QString> timing = timeline_.hidden())
         qCDebug(lcWindowManager).noquote() << "Overlay" << *timing;
     if (previouslyActiveWindow_ && X11WindowSystem::activeWindow() != previouslyActiveWindow_)

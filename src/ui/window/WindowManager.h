@@ -118,6 +118,8 @@ public:
 
 signals:
     void isPassthroughModeChanged(bool passthrough);
+    // The overlay was shown (whatever asked for it), hidden, or kept hidden at a launch at login.
+    void shownChanged(bool shown);
 
 private:
     QScreen* chooseScreen() const;

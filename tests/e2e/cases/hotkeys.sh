@@ -155,6 +155,38 @@ e2e_case_passthrough_holds_through_a_hide_and_show() {
   e2e_stop "$KEYS_XEV_PID"
 }
 
+# Passthrough works only while the overlay is shown, however it came to be shown or hidden: the
+# passthrough hot key does nothing while a start at login keeps the overlay hidden, and it works
+# once a document opened while the overlay was hidden has shown it.
+e2e_case_the_passthrough_hot_key_works_while_the_overlay_is_shown_however_it_was_shown() {
+  e2e_start_lumivo --launched-at-login
+  e2e_check "a start at login keeps the overlay hidden" \
+    e2e_wait_until 10 e2e_log_has "Initialized in background mode"
+  e2e_check "with both hot keys registered" e2e_wait_until 10 keys_hot_keys_registered
+  xdotool key super+alt+a
+  # The show/hide hot key pressed after it is handled after it.
+  xdotool key super+alt+f
+  e2e_check "Super+Alt+F shows the overlay" e2e_await_overlay 10 || return
+  KEYS_OVERLAY=$E2E_OVERLAY
+  e2e_check "Super+Alt+A before it did nothing while the overlay was hidden" \
+    e2e_log_lacks "Passthrough on"
+  xdotool key super+alt+f
+  e2e_check "Super+Alt+F hides it again" e2e_wait_until 10 keys_own_overlay_hidden
+  cp "$E2E_DOCUMENT" "$E2E_WORK/while-hidden.lumidoc"
+  local mark
+  mark=$(e2e_log_mark)
+  keys_later_start "$E2E_WORK/while-hidden.lumidoc"
+  e2e_check "a document opened while it is hidden shows it" \
+    e2e_wait_until 10 e2e_is_viewable "$KEYS_OVERLAY"
+  e2e_check "and is imported" e2e_wait_until 10 e2e_log_has_since "$mark" "Importing a board"
+  xdotool key super+alt+a
+  e2e_check "Super+Alt+A then turns passthrough on" \
+    e2e_wait_until 5 e2e_log_has_since "$mark" "Passthrough on"
+  xdotool key super+alt+a
+  e2e_check "and off" e2e_wait_until 5 e2e_log_has_since "$mark" "Passthrough off"
+  keys_stop_lumivo
+}
+
 e2e_case_ctrl_z_on_the_overlay_reaches_undo() {
   keys_write_board_with_a_rectangle
   e2e_check "the overlay appears with the focus" keys_start_lumivo || return
