@@ -231,9 +231,20 @@ void Coordinator::finishOpeningBoard(bool hasStoredState)
     annotationManager_->setSaveSink(std::make_unique<AutoSaveManager>(
         *annotationManager_, persistence, *environment_.clock, viewState_.get()));
     annotationManager_->setAppStateNeedsUpdate(!hasStoredState);
-    // The lock is part of the global state that the store saves.
+    // The lock is part of the global state that the store saves, as are the interface settings
+    // below: a change of any of them, whatever made it (a command, a button, the explorer), is
+    // saved.
+    const auto requestSave
+        = [store = annotationManager_.get()] { store->setAppStateNeedsUpdate(true); };
     connect(zoomManager_.get(), &ZoomManager::isZoomOutDisabledChanged, annotationManager_.get(),
-        [store = annotationManager_.get()] { store->setAppStateNeedsUpdate(true); });
+        requestSave);
+    UIManager* ui = uiManager_.get();
+    for (const auto changed :
+        { &UIManager::isUIVisibleChanged, &UIManager::isRightToolbarPinnedChanged,
+            &UIManager::isLeftToolbarPinnedChanged, &UIManager::isBottomToolbarPinnedChanged,
+            &UIManager::expandedSectionsChanged, &UIManager::expandedFoldersChanged })
+        connect(ui, changed, annotationManager_.get(), requestSave);
+    connect(ui, &UIManager::isIndicatorVisibleChanged, annotationManager_.get(), requestSave);
     // The zoom and pan are part of the board's state: a quit or a switch keeps them, though
     // moving them asks for no save of its own.
     connect(zoomManager_.get(), &ZoomManager::zoomScaleChanged, annotationManager_.get(),

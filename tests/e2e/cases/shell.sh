@@ -298,3 +298,37 @@ e2e_case_no_display_is_told() {
   e2e_check "scripts/run without a display ends with an error" test "$status" -ne 0
   e2e_check "and says so" grep -q "no display" <<<"$output"
 }
+
+shell_global_state() { jq -c "$1" "$E2E_CONFIG/global_state.json" 2>/dev/null; }
+
+# An interface setting the user changes, and nothing else after it, is kept through a quit: the
+# indicator turned off with the inspector's button and a folder opened in the explorer.
+e2e_case_interface_settings_changed_alone_are_kept_through_a_quit() {
+  local main=6B1C2D3E-0000-4000-8000-000000000011 inner=6B1C2D3E-0000-4000-8000-000000000012 id
+  for id in "$main" "$inner"; do
+    mkdir -p "$E2E_CONFIG/boards/$id"
+    printf '{"annotations":[],"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]}\n' \
+      >"$E2E_CONFIG/boards/$id/state.json"
+  done
+  printf '[{"createdAt":700000000,"id":"%s","name":"Main","path":""},{"createdAt":700000001,"id":"%s","name":"Inner","path":"Alpha"}]\n' \
+    "$main" "$inner" >"$E2E_CONFIG/boards.json"
+  e2e_check "the overlay appears" shell_start_with_overlay || return
+  e2e_wait_until 10 e2e_log_has "Board open and taking input"
+  local mark
+  mark=$(e2e_log_mark)
+  # The folder's row is the first; its arrow stands at its left.
+  xdotool mousemove 75 65 click 1
+  e2e_check "a click on the folder's arrow opens it" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Handled a click on the folder row 0"
+  # The inspector's Window section: the indicator's button is the third of its Visuals row.
+  xdotool mousemove 1206 210 click 1
+  e2e_check "the inspector's button turns the indicator off" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "executing Show/Hide Top Left Indicator"
+  xdotool key ctrl+q
+  e2e_check "Ctrl+Q ends the program" e2e_wait_until 10 e2e_has_ended "$E2E_LUMIVO_PID"
+  e2e_stop "$E2E_LUMIVO_PID"
+  e2e_check "the stored global state keeps the indicator off (was $(shell_global_state .isIndicatorVisible))" \
+    test "$(shell_global_state .isIndicatorVisible)" = false
+  e2e_check "and the folder open (was $(shell_global_state .expandedFolders))" \
+    test "$(shell_global_state .expandedFolders)" = '["Alpha"]'
+}
