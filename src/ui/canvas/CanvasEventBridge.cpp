@@ -9,6 +9,8 @@
 #include <QVariantMap>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace {
 
 // One notch of a wheel, in eighths of a degree, and the delta it stands for.
@@ -61,6 +63,15 @@ void CanvasEventBridge::end(const QMouseEvent& event)
     startLocation_.reset();
     if (value && handleDragEnded)
         handleDragEnded(*value);
+}
+
+void CanvasEventBridge::cancel()
+{
+    isDragging_ = false;
+    startLocation_.reset();
+    doubleClickAt_.reset();
+    if (std::exchange(isMiddleMousePressed_, false))
+        post(NotificationName::middleMouseUp);
 }
 
 bool CanvasEventBridge::mousePress(const QMouseEvent& event)

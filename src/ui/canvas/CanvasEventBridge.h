@@ -46,6 +46,11 @@ public:
     bool mouseRelease(const QMouseEvent& event);
     bool wheel(const QWheelEvent& event);
 
+    // Forgets the drag in progress without ending it: its release went elsewhere (the overlay was
+    // taken off the screen), and a later move must not carry it on. A middle-button drag is
+    // announced as over ("MiddleMouseUp").
+    void cancel();
+
     bool isDragging() const { return isDragging_; }
     bool isMiddleMousePressed() const { return isMiddleMousePressed_; }
     // The drag value at the view point, at the time in seconds (0: unknown); nothing while no

@@ -470,8 +470,12 @@ void ContentView::showEvent(QShowEvent* event)
 void ContentView::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    // Keys released and drags ended while the overlay is away must not stay recorded.
+    // Keys released and drags ended while the overlay is away must not stay recorded: the
+    // release of a drag comes to another window, and the pointer's next move over the overlay
+    // would carry the drag on from its old start.
     resetKeyPresses();
+    if (canvasView_)
+        canvasView_->bridge().cancel();
     resetDragState();
 }
 

@@ -332,3 +332,29 @@ e2e_case_interface_settings_changed_alone_are_kept_through_a_quit() {
   e2e_check "and the folder open (was $(shell_global_state .expandedFolders))" \
     test "$(shell_global_state .expandedFolders)" = '["Alpha"]'
 }
+
+# A rectangle being drawn when the overlay is hidden ends there, as drawn so far; its release,
+# which comes while the overlay is away, starts nothing once it is shown again: the pointer's
+# moves then draw nothing, and the next hide stores nothing more.
+e2e_case_a_drag_cut_short_by_a_hide_ends_there() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  KEYS_OVERLAY=$E2E_OVERLAY
+  xdotool key r
+  xdotool mousemove 400 300 mousedown 1 mousemove 450 350 mousemove 500 400
+  e2e_check "a rectangle is being drawn" e2e_wait_until 10 e2e_log_has "⚡ drag start"
+  xdotool key super+alt+f
+  e2e_check "Super+Alt+F hides the overlay in the middle of the drag" \
+    e2e_wait_until 10 keys_own_overlay_hidden
+  xdotool mousemove 600 500 mouseup 1
+  xdotool key super+alt+f
+  e2e_check "pressed again, it shows it" e2e_wait_until 10 e2e_is_viewable "$KEYS_OVERLAY"
+  e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY"
+  xdotool mousemove 700 500 mousemove 710 510
+  xdotool key super+alt+f
+  e2e_check "and hides it again" e2e_wait_until 10 keys_own_overlay_hidden
+  keys_stop_lumivo
+  e2e_check "the board holds the one rectangle drawn before the hide ($(canvas_stored_kinds))" \
+    canvas_stored_kinds_are rectangle
+  e2e_check "as far as the pointer had drawn it" test "$(jq -c '.annotations[0].points' "$CANVAS_STATE")" \
+    = '[[400,300],[500,300],[500,400],[400,400]]'
+}
