@@ -257,6 +257,11 @@ void ZoomManager::executeZoomChanges(
     double duration, const std::function<void()>& changes, std::function<void()> completion)
 {
     const ZoomPosition start = position();
+    // A change asked while another is shown moving builds on where that one is going: steps
+    // taken in quick succession (a key pressed three times, or held) add up, rather than each
+    // starting again from a point the animation was passing.
+    if (animation_)
+        assign(animation_->end);
     if (changes)
         changes();
     const ZoomPosition end = position();

@@ -40,8 +40,8 @@ struct ZoomPosition {
 // out is disabled), anchoring at the pointer and clamping; executeZoomChanges() animates any
 // change on an ease-out curve, ticked by a 60 Hz timer against the clock (tests advance a
 // ManualClock and call advance()). A new animated change takes over from a running one,
-// starting where it stands. The view size is the overlay window's current frame (2000 × 1000
-// without a window), read anew each time. Main thread only.
+// starting where it stands and built on where it was going. The view size is the overlay window's
+// current frame (2000 × 1000 without a window), read anew each time. Main thread only.
 class ZoomManager : public QObject, public ZoomState {
     Q_OBJECT
 public:
@@ -113,12 +113,12 @@ public:
     void increaseZoom();
     // One step down, to at least the lower limit.
     void decreaseZoom();
-    // Runs changes, then moves from the state before them to the state after: animated over the
-    // duration while the effect is on, at once otherwise. A change below the thresholds is
-    // dropped (the state stays as it was). A change that ends unzoomed drops the picture a
-    // moment after it ends (one duration when animated), unless the canvas has been zoomed
-    // again by then. completion, when given, runs once:
-    // when the change ends, when it is dropped, or when a newer change takes over.
+    // Runs changes (from the end of a change still running), then moves from the state shown
+    // before them to the state after: animated over the duration while the effect is on, at once
+    // otherwise. A change below the thresholds is dropped (the state stays as it was). A change
+    // that ends unzoomed drops the picture a moment after it ends (one duration when animated),
+    // unless the canvas has been zoomed again by then. completion, when given, runs once: when
+    // the change ends, when it is dropped, or when a newer change takes over.
     void executeZoomChanges(double duration, const std::function<void()>& changes,
         std::function<void()> completion = {});
     // Back to unzoomed at once, without a picture: any running change stops where it is first.

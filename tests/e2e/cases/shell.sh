@@ -358,3 +358,20 @@ e2e_case_a_drag_cut_short_by_a_hide_ends_there() {
   e2e_check "as far as the pointer had drawn it" test "$(jq -c '.annotations[0].points' "$CANVAS_STATE")" \
     = '[[400,300],[500,300],[500,400],[400,400]]'
 }
+
+# Zoom steps pressed in quick succession add up, each from where the zoom is going: four presses
+# of Ctrl+Shift+= zoom to 200 %, kept by the quit.
+e2e_case_zoom_steps_pressed_in_quick_succession_add_up() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool mousemove 640 400
+  xdotool key ctrl+shift+equal ctrl+shift+equal ctrl+shift+equal ctrl+shift+equal
+  e2e_check "the fourth step zooms to 200 %" \
+    e2e_wait_until 10 e2e_log_has "setting zoom level to: 2, with offset nil"
+  # The quit once the zoom stands still.
+  e2e_wait_screen_settled
+  xdotool key ctrl+q
+  e2e_check "Ctrl+Q ends the program" e2e_wait_until 10 e2e_has_ended "$E2E_LUMIVO_PID"
+  e2e_stop "$E2E_LUMIVO_PID"
+  e2e_check "the board keeps the zoom of 200 % ($(jq -c .zoomScale "$CANVAS_STATE"))" \
+    test "$(jq -c .zoomScale "$CANVAS_STATE")" = 2
+}
