@@ -12,7 +12,7 @@
 #include "store/UIManager.h"
 #include "ui/cursors/CustomCursor.h"
 #include "ui/window/AboveOverlayWindows.h"
-#include "ui/window/DialogFocusReturn.h"
+#include "ui/window/DialogKeyboard.h"
 #include "ui/window/OverlayWindow.h"
 #include "ui/window/QuestionFocusWindow.h"
 
@@ -204,7 +204,8 @@ void WindowManager::setupWindow(QWidget* contentView)
     });
     connect(window_, &OverlayWindow::becameKey, this,
         [] { qCInfo(lcWindowManager) << "Window became key"; });
-    new DialogFocusReturn(*window_, [this] { takeKeyboardBack(); });
+    new DialogKeyboard(
+        *window_, [](QWidget& dialog) { giveKeyboardTo(dialog); }, [this] { takeKeyboardBack(); });
     if (mutterRules_)
         lendFocusForCaptureQuestions();
     configureWindow();
@@ -509,6 +510,17 @@ void WindowManager::lendFocusForCaptureQuestions()
                 self->takeKeyboardBack();
             },
     });
+}
+
+void WindowManager::giveKeyboardTo(QWidget& dialog)
+{
+    // Off X11 the compositor hands the keyboard to the dialog itself.
+    if (!X11WindowSystem::isAvailable())
+        return;
+    dialog.raise();
+    dialog.activateWindow();
+    // Asked as a pager would, as the overlay takes the keyboard back.
+    X11WindowSystem::requestActivation(quint32(dialog.winId()));
 }
 
 void WindowManager::takeKeyboardBack()

@@ -253,3 +253,53 @@ e2e_case_shortcuts_damaged_files_are_told_without_the_home_folder_in_the_log() {
   e2e_screenshot "$E2E_MODE-shortcuts-damaged-file-told"
   keys_stop_lumivo
 }
+
+# Clicks the OK button of the shown box in SAVING_BOX: it stands at the box's lower right corner.
+shortcuts_click_box_ok() {
+  local info x y width height
+  info=$(xwininfo -id "$SAVING_BOX") || return 1
+  x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+  y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+  width=$(awk '/Width:/ {print $2}' <<<"$info")
+  height=$(awk '/Height:/ {print $2}' <<<"$info")
+  xdotool mousemove $((x + width - 52)) $((y + height - 24)) click 1
+}
+
+# shortcuts_box_then_keys_reach_the_overlay HOW: the warning box the start shows over the overlay
+# has the keys once the board is open; closed by HOW (Return, or a click on OK), it gives them
+# back to the overlay, where R chooses the rectangle.
+shortcuts_box_then_keys_reach_the_overlay() {
+  local mark
+  e2e_start_lumivo
+  e2e_check "the overlay appears" e2e_await_overlay 30 || return 1
+  KEYS_OVERLAY=$E2E_OVERLAY
+  e2e_check "the start ends with the board open" \
+    e2e_wait_until 30 e2e_log_has_since "$E2E_LOG_BASE" "No pending URLs to process" || return 1
+  e2e_check "the warning box has the keys" e2e_wait_until 10 saving_box_active "Lumivo warning" \
+    || { e2e_log_shown_windows; e2e_screenshot "$E2E_MODE-shortcuts-box-without-the-keys"; return 1; }
+  if [ "$1" = Return ]; then
+    xdotool key Return
+  else
+    shortcuts_click_box_ok
+  fi
+  e2e_check "$1 closes the box" e2e_wait_until 10 saving_box_gone "Lumivo warning" || return 1
+  e2e_check "the overlay has the keys again" e2e_await_active "$KEYS_OVERLAY" 10 || return 1
+  mark=$(e2e_log_mark)
+  xdotool key r
+  e2e_check "R on the overlay chooses the rectangle" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "handled via command! change_tool_rectangle"
+}
+
+# A damaged keybindings.json and combos.json are told in a box above the overlay at every start:
+# Return closes it, and after a restart a click on its OK; each time the overlay has the keys
+# again.
+e2e_case_shortcuts_a_warning_box_at_the_start_takes_the_keys_and_gives_them_back() {
+  printf '{"change_tool_pen": {"key": "Q"}, "broken": ' >"$(shortcuts_file)"
+  printf '[{"id": "mine", "name": ' >"$E2E_CONFIG/combos.json"
+  shortcuts_box_then_keys_reach_the_overlay Return || return
+  keys_stop_lumivo
+  E2E_LOG_BASE=$(e2e_log_mark)
+  shortcuts_box_then_keys_reach_the_overlay OK || return
+  e2e_screenshot "$E2E_MODE-shortcuts-keys-back-after-the-box"
+  keys_stop_lumivo
+}
