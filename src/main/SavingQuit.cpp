@@ -174,11 +174,12 @@ void SavingQuit::quitWithoutSaving()
 
 void SavingQuit::commitGestureInProgress()
 {
-    // A drawing still under way (its release not yet handled) is kept as drawn so far, and a
-    // text being edited is ended as Return ends it.
+    // A drawing still under way (its release not yet handled) is kept as drawn so far, a move,
+    // resize or turn under way is one undo step, and a text being edited is ended as Return
+    // ends it.
     if (OverlayWindow* window = windowManager_.window()) {
         if (auto* content = qobject_cast<ContentView*>(window->contentView()))
-            content->resetDragState();
+            content->endGestureInProgress();
     }
     if (store_)
         store_->endTextEditing(false);

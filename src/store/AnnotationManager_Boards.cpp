@@ -48,6 +48,7 @@ void AnnotationManager::endTextEditing(bool selectEditedAnnotation)
 void AnnotationManager::openBoardDirectly(const QUuid& boardId)
 {
     if (currentBoardId_ != boardId) {
+        emit changes_.boardLeaving();
         endTextEditing(false);
         flushPendingSave();
     }
@@ -70,6 +71,7 @@ void AnnotationManager::switchBoard(const QUuid& boardId)
         return;
     }
     const QUuid fromBoardId = *currentBoardId_;
+    emit changes_.boardLeaving();
     endTextEditing(false);
     std::optional<SaveContext> left = snapshotOfOpenBoard();
     const BoardState fromState = left ? left->boardState : boardStates_->captureBoardState();

@@ -40,4 +40,7 @@ signals:
     void shapeNeedsUpdateCounterChanged();
     void unfinalizeCornerRadiusChangeChanged();
     void textFocusToggleChanged();
+    // The open board is about to be left for another: a gesture still in progress on it ends
+    // first, so that what it changed stays with this board.
+    void boardLeaving();
 };

@@ -47,7 +47,8 @@ public:
     bool wheel(const QWheelEvent& event);
 
     // Forgets the drag in progress without ending it: its release went elsewhere (the overlay was
-    // taken off the screen), and a later move must not carry it on. A middle-button drag is
+    // taken off the screen) or ends nothing (another board opened), and a later move must not
+    // carry it on. A middle-button drag is
     // announced as over ("MiddleMouseUp").
     void cancel();
 

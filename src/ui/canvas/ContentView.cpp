@@ -165,6 +165,7 @@ ContentView::ContentView(ContentViewPeers peers, QWidget* parent)
         }
         refreshChrome();
     });
+    connect(&store_.changes(), &BoardChanges::boardLeaving, this, &ContentView::cutDragShort);
     for (auto changed : { &BoardChanges::currentToolChanged, &BoardChanges::isFilledChanged,
              &BoardChanges::currentStyleChanged })
         connect(&store_.changes(), changed, this, &ContentView::refreshChrome);
@@ -323,7 +324,7 @@ void ContentView::uiHoverChanged(bool hovered)
 void ContentView::focusedElementChanged()
 {
     if (!panels_.isPaletteShowingColorSelector())
-        resetDragState();
+        endGestureInProgress();
     resetKeyPresses();
 }
 
@@ -474,9 +475,7 @@ void ContentView::hideEvent(QHideEvent* event)
     // release of a drag comes to another window, and the pointer's next move over the overlay
     // would carry the drag on from its old start.
     resetKeyPresses();
-    if (canvasView_)
-        canvasView_->bridge().cancel();
-    resetDragState();
+    cutDragShort();
 }
 
 void ContentView::resizeEvent(QResizeEvent* event)

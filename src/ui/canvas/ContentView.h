@@ -160,6 +160,12 @@ public:
     void handleDoubleTap();
     // Ends whatever drag the canvas holds; a drawing still in progress is committed.
     void resetDragState();
+    // Ends a drag cut short (the overlay hidden, the focus taken, another board opened, the
+    // program ending) as its release would: a move, resize or turn becomes its one undo step.
+    void endGestureInProgress();
+    // The same, where the button's release will not reach the canvas as the drag's end (the
+    // overlay hidden, another board opened): the pointer's next press starts afresh.
+    void cutDragShort();
     void updateSelectionRect(const CustomDragValue& value);
 
     // ---- Moving by drag (ContentView_Move.cpp) ----

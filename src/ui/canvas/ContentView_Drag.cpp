@@ -322,6 +322,26 @@ void ContentView::resetDragState()
     requestFrame();
 }
 
+void ContentView::endGestureInProgress()
+{
+    if (gesture_.isResizing())
+        editing_.endResizing();
+    if (gesture_.isRotating())
+        editing_.endRotation();
+    if (gesture_.isDragging() && !isDrawingSelectionRect_
+        && traitsOf(store_.currentTool()).selectsItems
+        && !store_.interaction().originalAnnotations().empty())
+        store_.selectionGeometry().finishMoving(gesture_);
+    resetDragState();
+}
+
+void ContentView::cutDragShort()
+{
+    endGestureInProgress();
+    if (canvasView_)
+        canvasView_->bridge().cancel();
+}
+
 void ContentView::updateSelectionRect(const CustomDragValue& value)
 {
     if (!dragStartLocation_)

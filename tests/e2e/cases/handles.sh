@@ -318,3 +318,59 @@ e2e_case_a_text_narrowed_by_a_handle_keeps_its_wrapped_lines_in_its_box() {
   e2e_check "  and its stored height is the same" handles_text_height_is "$narrowed"
   keys_stop_lumivo
 }
+
+handles_first_bounds_are() { handles_item_is 0 "\$a.bounds == $1"; }
+
+# A drag cut short, by a hide or by another board opened while the button is still down, ends as
+# its release would: the item stays where the drag left it and one Ctrl+Z takes exactly that drag
+# back.
+e2e_case_a_drag_cut_short_by_a_hide_or_a_board_switch_is_one_undo_step() {
+  e2e_check "two boards" boards_start_with_two || return
+  xdotool key alt+Left
+  e2e_check "the first board opens" e2e_wait_until 10 e2e_log_has "switch_to_previous_board"
+  CANVAS_STATE=$(boards_state "$BOARDS_MAIN")
+  handles_rectangle 300 200 500 300
+  e2e_check "a rectangle is drawn" e2e_wait_until 10 canvas_stored_kinds_are "rectangle"
+  xdotool key v
+  xdotool mousemove 300 250 click 1
+
+  # A move from inside the box, held while the overlay hides.
+  xdotool mousemove 450 270
+  e2e_pointer hold 450 270 460 280 480 290 500 300
+  keys_later_start --toggle
+  e2e_check "the overlay hides during the move" e2e_wait_until 10 keys_own_overlay_hidden
+  xdotool mouseup 1
+  keys_later_start --toggle
+  e2e_check "and shows again" e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY"
+  e2e_check "the rectangle stays where the move left it" \
+    e2e_wait_until 10 handles_first_bounds_are '[[350, 230], [200, 100]]'
+  xdotool key ctrl+z
+  e2e_check "one Ctrl+Z takes the move back" \
+    e2e_wait_until 10 handles_first_bounds_are '[[300, 200], [200, 100]]'
+
+  # A click on its left edge after that: the release the hide took is not this click's.
+  xdotool mousemove 300 250 click 1
+  e2e_check "a click on its edge afterwards changes nothing" \
+    e2e_wait_until 10 handles_first_bounds_are '[[300, 200], [200, 100]]'
+
+  # The bottom-right handle, held while Alt+Right opens the other board.
+  xdotool mousemove 500 300
+  e2e_pointer hold 500 300 510 310 530 320 550 330
+  xdotool key alt+Right
+  e2e_check "Alt+Right opens the second board" \
+    e2e_wait_until 10 e2e_log_has "switch_to_next_board"
+  xdotool mouseup 1
+  e2e_check "the board left keeps the resized rectangle alone" \
+    e2e_wait_until 10 handles_first_bounds_are '[[300, 200], [250, 130]]'
+  e2e_log "  stored: $(jq -c '[.annotations[].bounds]' "$CANVAS_STATE")"
+  e2e_check "  and no copy of it" handles_item_count_is 1
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key ctrl+z
+  e2e_check "Ctrl+Z opens it again" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Checking for legacy gradients"
+  xdotool key ctrl+z
+  e2e_check "and a second Ctrl+Z takes the resize back" \
+    e2e_wait_until 10 handles_first_bounds_are '[[300, 200], [200, 100]]'
+  keys_stop_lumivo
+}
