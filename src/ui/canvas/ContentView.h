@@ -173,6 +173,9 @@ public:
     void handleMoveDragEnded(const CustomDragValue& value);
     // The selection follows a drag that has left its start by more than two canvas units.
     bool isMoving() const;
+    // A drag of the selection itself: not a handle's resize or turn, a marquee or a gradient
+    // control's drag.
+    bool isMovingByDrag() const;
     bool isSignificantDraggingCursor() const;
 
     // ---- Keys (ContentView_Keys.cpp) ----

@@ -89,8 +89,8 @@ void ContentView::setOptionKeyPressed(bool pressed)
 {
     isOptionKeyPressed_ = pressed;
     if (pressed) {
-        // An Alt-drag on a handle duplicates instead of resizing.
-        if (gesture_.currentResizeHandle() != ResizeHandle::none)
+        // An Alt-drag on a handle duplicates instead of resizing; a resize under way goes on.
+        if (!gesture_.isResizing() && gesture_.currentResizeHandle() != ResizeHandle::none)
             gesture_.setCurrentResizeHandle(ResizeHandle::none);
         updateCursor();
         return;
@@ -123,11 +123,11 @@ void ContentView::handleFlagsChanged(Qt::KeyboardModifiers modifiers)
     setModifierStates(modifiers);
     if (!traitsOf(store_.currentTool()).selectsItems || wasOptionPressed == isOptionKeyPressed_)
         return;
-    if (gesture_.isDragging()) {
+    if (isMovingByDrag()) {
         // Alt pressed during a move drags copies; released, the items themselves again.
         editing_.handleOptionKeyForDuplication(isOptionKeyPressed_);
-    } else if (isOptionKeyPressed_ && !store_.selectedAnnotations().isEmpty()
-        && !gesture_.isDuplicating()) {
+    } else if (isOptionKeyPressed_ && !gesture_.isDragging()
+        && !store_.selectedAnnotations().isEmpty() && !gesture_.isDuplicating()) {
         store_.interaction().UpdateOriginalAnnotations();
     }
 }

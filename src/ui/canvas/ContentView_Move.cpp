@@ -51,6 +51,12 @@ bool ContentView::isMoving() const
         && !store_.selectedAnnotations().isEmpty();
 }
 
+bool ContentView::isMovingByDrag() const
+{
+    return gesture_.isDragging() && !gesture_.isResizing() && !gesture_.isRotating()
+        && !isDrawingSelectionRect_ && !editing_.isDraggingGradientControl();
+}
+
 void ContentView::captureInitialDragOffset(const CustomDragValue& value)
 {
     initialDragOffset_ = value.startLocation - store_.selectedAnnotationsBounds().center();

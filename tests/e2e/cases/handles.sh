@@ -374,3 +374,24 @@ e2e_case_a_drag_cut_short_by_a_hide_or_a_board_switch_is_one_undo_step() {
     e2e_wait_until 10 handles_first_bounds_are '[[300, 200], [200, 100]]'
   keys_stop_lumivo
 }
+
+# Alt pressed during a handle's drag makes no copy: copies follow a move drag only.
+e2e_case_alt_held_during_a_handle_drag_makes_no_copy() {
+  e2e_check "a rectangle is drawn and picked" handles_start_with_a_picked_rectangle || return
+  xdotool mousemove 600 380
+  e2e_pointer hold 600 380 610 390 630 400
+  # The button stays down: the pointer goes on moving with Alt held.
+  xdotool keydown alt
+  xdotool mousemove 640 410 mousemove 650 420
+  xdotool mouseup 1
+  xdotool keyup alt
+  e2e_check "the rectangle is resized" \
+    e2e_wait_until 10 handles_item_is 0 '$a.bounds == [[300, 200], [350, 220]]'
+  e2e_check "and no copy of it is left" handles_item_count_is 1
+  e2e_log "  stored: $(jq -c '[.annotations[].bounds]' "$CANVAS_STATE")"
+  xdotool key ctrl+z
+  e2e_check "Ctrl+Z takes the resize back" \
+    e2e_wait_until 10 handles_item_is 0 '$a.bounds == [[300, 200], [300, 180]]'
+  keys_stop_lumivo
+}
+e2e_shares_program alt_held_during_a_handle_drag_makes_no_copy
