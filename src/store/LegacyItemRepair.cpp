@@ -7,6 +7,7 @@
 #include "models/AnnotationKind.h"
 #include "store/AnnotationManagerLogging.h"
 #include "utils/AnnotationGeometry.h"
+#include "utils/TextMeasurer.h"
 
 #include <QFileInfo>
 
@@ -16,22 +17,12 @@
 
 namespace {
 
+// Where the text's anchor belongs: on its stored box, turned with it.
 QPointF textAnchor(const Annotation& item)
 {
-    const QRectF& b = item.bounds;
-    double x = b.left();
-    switch (item.textProperties->alignment) {
-    case TextAlignment::leading:
-        x = item.isFlippedHorizontally ? b.right() : b.left();
-        break;
-    case TextAlignment::center:
-        x = b.center().x();
-        break;
-    case TextAlignment::trailing:
-        x = item.isFlippedHorizontally ? b.left() : b.right();
-        break;
-    }
-    return { x, item.isFlippedVertically ? b.bottom() : b.top() };
+    Annotation placed = item;
+    normalizeTextAnchorPoint(placed);
+    return placed.points.front();
 }
 
 // Whether the snip's picture file is nowhere: not in the board's Images folder, not parked.

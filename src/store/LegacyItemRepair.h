@@ -11,8 +11,8 @@ class AnnotationManager;
 
 // Brings the items of a board stored by an earlier version up to date, on every board put on
 // the canvas. Each repair publishes the items once when it changes something and marks the
-// board for saving. A text item's first point becomes the anchor its bounds, alignment and
-// flips call for (a text without points is left alone). Rectangles and snips get exactly four
+// board for saving. A text item's first point becomes the anchor its bounds, alignment, flips
+// and turn call for (a text without points is left alone). Rectangles and snips get exactly four
 // corners and snips are filled; a snip without a picture is removed only when its picture file
 // is absent: one whose file exists but cannot be read keeps its image id and draws nothing.
 // Circles with fewer than four points get the corners of their box, turned with the item.

@@ -7,6 +7,7 @@
 #include "models/AnnotationKind.h"
 #include "store/AnnotationManagerLogging.h"
 #include "store/ValueSteps.h"
+#include "utils/AnnotationGeometry.h"
 #include "utils/TextMeasurer.h"
 
 namespace {
@@ -126,6 +127,9 @@ void TextStyling::alignSelectedText(TextAlignment alignment)
                     box.setHeight(*properties.height);
                 }
                 annotation.bounds = box;
+                annotation.obbPoints = calculateOBBPoints(annotation);
+                // A turned text's anchor turns with its box, as everywhere else.
+                normalizeTextAnchorPoint(annotation);
             });
         }
     }

@@ -36,6 +36,22 @@ TEST_F(LegacyRepairTest, TextAnchorsMoveOnlyBeyondOnePointAndATextWithoutPointsI
     EXPECT_TRUE(items[3].points.empty());
 }
 
+// A turned text's anchor is its box's corner turned with the box: one already there stays, one
+// at the unturned corner is turned onto the box.
+TEST_F(LegacyRepairTest, ATurnedTextsAnchorIsTurnedWithItsBox)
+{
+    // The box (10, 20, 100, 40) turned by 90 degrees about (60, 40): its top-left corner lies
+    // at (80, -10).
+    Annotation turned = textAt({ 80, -10 }, TextAlignment::leading);
+    turned.rotation = 90;
+    Annotation unturnedAnchor = textAt({ 10, 20 }, TextAlignment::leading);
+    unturnedAnchor.rotation = 90;
+    store->setAnnotations({ turned, unturnedAnchor });
+    LegacyItemRepair(*store).fixLegacyTextAnnotationAnchors();
+    EXPECT_EQ(store->annotations()[0].points[0], QPointF(80, -10));
+    EXPECT_EQ(store->annotations()[1].points[0], QPointF(80, -10));
+}
+
 TEST_F(LegacyRepairTest, RectangleCornersAreNormalised)
 {
     struct Case {

@@ -77,6 +77,20 @@ TEST_F(TextStyleTest, AligningMovesTheAnchorAndKeepsTheBox)
     }
 }
 
+TEST_F(TextStyleTest, AligningATurnedTextTurnsItsNewAnchorWithTheBox)
+{
+    Annotation text = makeText({ 100, 50 }, QString(19, QLatin1Char('x')));
+    text.rotation = 90;
+    text.obbPoints = calculateOBBPoints(text);
+    normalizeTextAnchorPoint(text);
+    put({ text }, { text.id });
+    TextStyling(*store).alignSelectedText(TextAlignment::center);
+    // The middle of the top edge, (140, 50), turned about the centre (140, 60).
+    EXPECT_EQ(stored(text.id).points.front(), QPointF(150, 60));
+    EXPECT_EQ(stored(text.id).bounds, QRectF(100, 50, 80, 20));
+    EXPECT_EQ(stored(text.id).obbPoints, calculateOBBPoints(stored(text.id)));
+}
+
 TEST_F(TextStyleTest, BoldKeepsAFixedWidthAndAFixedHeight)
 {
     Annotation text = makeText({ 0, 0 }, QStringLiteral("fixed"));

@@ -293,6 +293,28 @@ e2e_case_a_turned_text_given_a_width_keeps_its_corner() {
   e2e_screenshot "$E2E_MODE-turned-text-given-a-width"
   e2e_check "its turned corner stays at $corner (now $(text_turned_corner))" \
     test "$(text_turned_corner)" = "$corner"
+
+  # Once more after a restart, which reads the text back from the stored board.
+  e2e_stop "$E2E_LUMIVO_PID"
+  keys_start_lumivo || return
+  local middle x y
+  middle=$(jq -r '.annotations[0].obbPoints | "\(map(.[0]) | add / 4 | round) \(map(.[1]) | add / 4 | round)"' \
+    "$CANVAS_STATE")
+  read -r x y <<<"$middle"
+  xdotool key v
+  xdotool mousemove "$x" "$y" click 1
+  xdotool mousemove 1150 400 click 5 click 5 click 5 click 5 click 5 click 5 click 5 click 5
+  e2e_wait_screen_settled
+  xdotool mousemove 1110 469 click 1
+  xdotool key ctrl+a
+  xdotool type 160
+  xdotool key Return
+  e2e_check "after a restart 160 in the width field sets its width" \
+    e2e_wait_until 10 text_width_is 160
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-turned-text-given-a-width-after-a-restart"
+  e2e_check "  and its turned corner still stays at $corner (now $(text_turned_corner))" \
+    test "$(text_turned_corner)" = "$corner"
   keys_stop_lumivo
 }
 e2e_shares_program a_turned_text_given_a_width_keeps_its_corner
