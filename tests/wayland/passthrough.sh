@@ -47,6 +47,24 @@ wl_check_clicks_pass() {
   done
 }
 
+# With passthrough on: hidden and shown again by "lumivo --toggle", as a shortcut of the
+# user's own runs it, the overlay keeps letting every click through. The desktop tells when it
+# has taken the overlay off and when it shows it again: P_overlay_hidden, P_overlay_shown (the
+# log's lines since WL_TOGGLE_MARK are those of the command).
+wl_check_clicks_pass_after_toggles() {
+  local p=$1 expected
+  WL_TOGGLE_MARK=$(e2e_log_mark)
+  ds_run_lumivo --toggle
+  e2e_check "lumivo --toggle hides the overlay" e2e_wait_until 10 "${p}_overlay_hidden"
+  WL_TOGGLE_MARK=$(e2e_log_mark)
+  ds_run_lumivo --toggle
+  e2e_check "run again, it shows it" e2e_wait_until 10 "${p}_overlay_shown"
+  expected=$(($(ds_native_presses) + 3))
+  wl_click_three_times
+  e2e_check "shown again by a command, every click reaches the native window ($(ds_native_presses) of $expected in all)" \
+    e2e_wait_until 5 wl_native_has_presses "$expected"
+}
+
 # With passthrough on: once it is off, no click reaches the native window.
 wl_check_no_click_passes() {
   wl_switch_passthrough "Passthrough off"

@@ -107,10 +107,16 @@ void OverlayWindow::keepInputShapeThroughTheMap()
     // A window manager that frames its windows (openbox, xfwm4) makes a new frame at each map and
     // gives it the window's input shape only when told of a change: in passthrough the frame
     // would take every click the window lets through. Told again once mapped, with the frame in
-    // place, it passes them on. mutter renews the shape with each frame, and the Wayland routes
-    // keep their input region with the window.
-    if (mutterRules_ || kwinRules_ || layerShellRules_ || !isTransparentForInput())
+    // place, it passes them on. mutter makes the window anew at each map and gives it the
+    // pointer with the frames of the map, which Qt paints past the shape's renewal: the shape
+    // settles again as after a change. The Wayland routes keep their input region with the
+    // window.
+    if (kwinRules_ || layerShellRules_ || !isTransparentForInput())
         return;
+    if (mutterRules_) {
+        settleInputRegion();
+        return;
+    }
     X11WindowSystem::renewEmptyInputShape(watchedHandle_);
 }
 

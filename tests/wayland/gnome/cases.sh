@@ -216,9 +216,12 @@ gn_case_passthrough_clicks_reach_the_native_window_below() {
   e2e_check "a native window is shown" ds_start_native_window "$GN_CLICK_WINDOW" || return
   e2e_check "the overlay appears" gn_start_and_wait_for_overlay || return
   wl_check_clicks_pass gn
+  wl_check_clicks_pass_after_toggles gn
   wl_check_no_click_passes
   ds_stop_native_window
 }
+gn_overlay_hidden() { ds_window_gone Lumivo; }
+gn_overlay_shown() { ds_window_shown Lumivo; }
 
 gn_overlay_covers_output() { [ "$(gn_window_rect Lumivo)" = "0,0,$GN_SIZE_W,$GN_SIZE_H" ]; }
 gn_portal_route() {
