@@ -123,11 +123,13 @@ kd_case_passthrough_clicks_reach_the_native_window_below() {
   wl_click_three_times
   e2e_check "shown again, every click reaches the native window ($(ds_native_presses) of $expected in all)" \
     e2e_wait_until 5 wl_native_has_presses "$expected"
+  wl_check_clicks_pass_after_toggles kd
   wl_check_no_click_passes
   ds_stop_native_window
 }
 
 kd_overlay_hidden() { ds_window_gone Lumivo; }
+kd_overlay_shown() { kd_window_is Lumivo .keepAbove; }
 # kd_script_unloaded NAME: KWin holds no script of that name.
 kd_script_unloaded() {
   ds_run dbus-send --session --print-reply --dest=org.kde.KWin /Scripting \
