@@ -5,6 +5,7 @@
 #include "ui/widgets/ActivitySpinner.h"
 #include "ui/widgets/AdaptiveBackground.h"
 #include "ui/widgets/DisclosureGroup.h"
+#include "ui/widgets/LongTextView.h"
 #include "ui/widgets/StreamingTextView.h"
 #include "ui/widgets/SymbolImages.h"
 
@@ -25,6 +26,8 @@ using namespace AIPromptViewParts;
 namespace {
 
 constexpr int screenshotHeight = 180;
+// The most the current annotations take before they scroll.
+constexpr int annotationsDetailsHeight = 150;
 
 } // namespace
 
@@ -292,35 +295,36 @@ QWidget* AIPromptView::makeContextGroup()
     contextGroup_->setObjectName(QStringLiteral("aiContextGroup"));
     contextGroup_->setContentsMargins(defaultInset, 0, defaultInset, 0);
     QVBoxLayout* items = contextGroup_->contentLayout();
-    auto item = [this, items](const QString& title, QLabel*& text, QWidget* into) {
+    // A titled item; its content goes below the title.
+    auto titled = [this, items](const QString& title) {
         auto* box = new QWidget(contextGroup_->content());
         auto* layout = new QVBoxLayout(box);
         layout->setContentsMargins(0, 4, 0, 4);
         layout->setSpacing(4);
         layout->addWidget(textLabel(title + u':', TextStyle::headline, box));
-        auto* textBox = new RoundedBox(8, box);
-        text = textLabel(QString(), TextStyle::monospacedCaption, textBox);
-        textBox->layout()->addWidget(text);
-        if (into)
-            into->layout()->addWidget(textBox);
-        else
-            layout->addWidget(textBox);
         items->addWidget(box);
         return box;
     };
-    openAppsItem_ = item(QStringLiteral("Open Applications"), openAppsText_, nullptr);
-    metadataItem_ = item(QStringLiteral("App Settings"), metadataText_, nullptr);
-    annotationsDetails_ = new DisclosureGroup(QStringLiteral("View Details"), this);
-    auto* detailsScroll = new QScrollArea(annotationsDetails_->content());
-    detailsScroll->setWidgetResizable(true);
-    detailsScroll->setFrameShape(QFrame::NoFrame);
-    detailsScroll->setMaximumHeight(150);
-    auto* details = new QWidget(detailsScroll);
-    new QVBoxLayout(details);
-    details->layout()->setContentsMargins(0, 0, 0, 0);
-    detailsScroll->setWidget(details);
-    annotationsDetails_->contentLayout()->addWidget(detailsScroll);
-    annotationsItem_ = item(QStringLiteral("Current Annotations"), annotationsText_, details);
+    auto item = [titled](const QString& title, QLabel*& text) {
+        QWidget* box = titled(title);
+        auto* textBox = new RoundedBox(8, box);
+        text = textLabel(QString(), TextStyle::monospacedCaption, textBox);
+        textBox->layout()->addWidget(text);
+        box->layout()->addWidget(textBox);
+        return box;
+    };
+    openAppsItem_ = item(QStringLiteral("Open Applications"), openAppsText_);
+    metadataItem_ = item(QStringLiteral("App Settings"), metadataText_);
+    // The items of a large board make a long text: it scrolls in its box, and only what is in
+    // view is laid out.
+    annotationsItem_ = titled(QStringLiteral("Current Annotations"));
+    annotationsDetails_ = new DisclosureGroup(QStringLiteral("View Details"), annotationsItem_);
+    auto* detailsBox = new RoundedBox(8, annotationsDetails_->content());
+    annotationsText_ = new LongTextView(annotationsDetailsHeight, detailsBox);
+    annotationsText_->setObjectName(QStringLiteral("aiCurrentAnnotationsText"));
+    annotationsText_->setFont(monospacedCaptionFont());
+    detailsBox->layout()->addWidget(annotationsText_);
+    annotationsDetails_->contentLayout()->addWidget(detailsBox);
     annotationsItem_->layout()->addWidget(annotationsDetails_);
     openAppsItem_->setObjectName(QStringLiteral("aiOpenApps"));
     metadataItem_->setObjectName(QStringLiteral("aiAppSettings"));

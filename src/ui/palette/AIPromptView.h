@@ -7,6 +7,7 @@
 class ActivitySpinner;
 class AIManager;
 class DisclosureGroup;
+class LongTextView;
 class QLabel;
 class QScrollArea;
 class QToolButton;
@@ -82,7 +83,7 @@ private:
     QWidget* annotationsItem_ = nullptr;
     QLabel* openAppsText_ = nullptr;
     QLabel* metadataText_ = nullptr;
-    QLabel* annotationsText_ = nullptr;
+    LongTextView* annotationsText_ = nullptr;
     DisclosureGroup* annotationsDetails_ = nullptr;
     // Answer and debug lines.
     ActivitySpinner* headerSpinner_ = nullptr;

@@ -28,6 +28,13 @@ QColor secondaryColor(const QWidget& widget)
 
 } // namespace
 
+QFont monospacedCaptionFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    return font;
+}
+
 QLabel* textLabel(const QString& text, TextStyle style, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -54,8 +61,7 @@ QLabel* textLabel(const QString& text, TextStyle style, QWidget* parent)
         break;
     }
     case TextStyle::monospacedCaption:
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setPointSizeF(font.pointSizeF() * 0.85);
+        font = monospacedCaptionFont();
         break;
     }
     label->setFont(font);

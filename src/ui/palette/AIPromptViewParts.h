@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QPixmap>
 #include <QPushButton>
 #include <QWidget>
@@ -15,11 +16,13 @@ constexpr int defaultInset = 16;
 
 enum class TextStyle { headline, subheadline, primary, secondary, caption, monospacedCaption };
 
+// The monospaced caption font of the context texts.
+QFont monospacedCaptionFont();
 // A wrapping label that never reads its text as markup and never cuts it.
 QLabel* textLabel(const QString& text, TextStyle style, QWidget* parent);
 // A flat button of a symbol and an optional title in the 13 pt font.
-QToolButton* symbolButton(const QString& title, const QString& symbol, QWidget* parent,
-    QColor color = QColor());
+QToolButton* symbolButton(
+    const QString& title, const QString& symbol, QWidget* parent, QColor color = QColor());
 QPixmap symbolPixmap(const QString& symbol, int side, QColor color, double devicePixelRatio);
 QColor errorRed();
 // The image scaled to the height, aspect kept, with rounded corners and a thin grey outline.

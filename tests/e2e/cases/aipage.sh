@@ -240,3 +240,40 @@ e2e_case_aipage_an_answer_that_makes_nothing_is_told() {
   e2e_screenshot "$E2E_MODE-aipage-no-items-bad-lines"
   keys_stop_lumivo
 }
+
+# The items of a large board sent with a prompt make a long text; opening it under "View Details"
+# leaves the overlay answering.
+e2e_case_aipage_the_items_of_a_large_board_are_shown_without_holding_the_overlay() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key p
+  canvas_drag 500 300 560 330 620 350 700 380
+  e2e_check "a stroke is stored" e2e_wait_until 10 canvas_stored_kinds_are "pen" || return
+  e2e_stop "$E2E_LUMIVO_PID"
+  e2e_write_copies_of_stroke "$CANVAS_STATE" 3000 20
+  # The waits of the second start read its own lines.
+  E2E_LOG_BASE=$(e2e_log_mark)
+  ai_write_slow_answer "$E2E_WORK/ai-slow.json" 100
+  ai_prompt_sent "$E2E_WORK/ai-slow.json" || return
+  e2e_check "the answer's rectangle lands on the board" \
+    e2e_wait_until 60 e2e_log_has "Creating 1 annotations" || return
+  # "Additional Context Sent to AI" opened, the page scrolled to "View Details", which opens.
+  ai_click 370 399
+  e2e_wait_screen_settled
+  xdotool mousemove 640 500 click --repeat 5 --delay 30 5
+  e2e_wait_screen_settled
+  ai_click 384 451
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-aipage-large-board-details-open"
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key Escape
+  e2e_check "the overlay still answers: Escape hides the palette" \
+    e2e_wait_until 20 e2e_log_has_since "$mark" "Hiding command palette"
+  xdotool key ctrl+p
+  e2e_wait_until 10 e2e_log_has_since "$mark" "content: boardSelection"
+  xdotool type --delay 40 "i>"
+  e2e_wait_until 10 e2e_log_has_since "$mark" "content: ai"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-aipage-large-board-details"
+  keys_stop_lumivo
+}
