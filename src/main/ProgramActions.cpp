@@ -262,7 +262,8 @@ void ProgramActions::documentFailed(const QString& path, const Error& error)
 
 void ProgramActions::checkForUpdates()
 {
-    if (peers_.commandRegistry)
+    // The command shows the page or hides it: a page the user opened while the check ran stays.
+    if (peers_.commandRegistry && peers_.commandPalette.content() != CommandPaletteContent::updates)
         peers_.commandRegistry->runner().runRegistered(CommandId::checkForUpdates);
     peers_.windowManager.showWindow();
 }

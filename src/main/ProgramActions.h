@@ -85,7 +85,8 @@ public:
     // At a later start: the settings page when the global hot keys or screen capture do not
     // work.
     void showSettingsWhenCapabilityMissing();
-    // Runs "check_for_updates" (the updates page) and shows the overlay.
+    // Shows the updates page (runs "check_for_updates" unless the page is shown) and the
+    // overlay.
     void checkForUpdates();
 
     // Shows the overlay, then reads and checks the first document off the main thread and

@@ -250,3 +250,44 @@ e2e_case_updates_a_cut_off_download_is_told_as_incomplete_until_the_next_check()
   e2e_screenshot "$E2E_MODE-updates-after-a-new-check"
   keys_stop_lumivo
 }
+
+# updates_version_reply FILE VERSION [DELAY_MS]: a reply of the fake service naming VERSION, its
+# second half sent DELAY_MS after the first.
+updates_version_reply() {
+  local answer
+  answer=$(jq -n -c --arg v "$2" '{latest: {version: $v, downloadUrl: "https://example.com/Lumivo.zip",
+    checksum: "00"}, versionHistory: [{version: $v, releaseDate: "2025-06-01", features: ["Faster"], notices: []}]}')
+  jq -n --arg a "$answer" --argjson delay "${3:-0}" \
+    '{status: 200, delayMs: $delay, chunks: [$a[0:20], $a[20:]]}' >"$1"
+}
+
+# The check at the start that finds an update shows the updates page; when the user opened the
+# page while that check was under way, the page stays open.
+e2e_case_updates_the_starts_check_keeps_the_updates_page_the_user_opened() {
+  # The start's check is answered 3 s late, the page's own check at once.
+  updates_version_reply "$E2E_WORK/late.json" 0.2.0 3000
+  updates_version_reply "$E2E_WORK/prompt.json" 0.2.0
+  local requests="$E2E_WORK/update-requests"
+  mkdir -p "$requests"
+  "$(dirname "$X11_TESTS")/e2e_fake_http_server" "$requests.port" "$requests" \
+    "$E2E_WORK/late.json" "$E2E_WORK/prompt.json" >>"$E2E_WORK/fake-http-server.log" 2>&1 &
+  e2e_track $!
+  e2e_wait_until 10 test -s "$requests.port" || { e2e_check "the fake service starts" false; return; }
+  printf '[General]\nhasShownOnboardingV2=true\nServiceOrigin=http://127.0.0.1:%s\nAllowHttpLoopback=true\n' \
+    "$(cat "$requests.port")" >"$E2E_CONFIG/defaults.conf"
+  e2e_check "the overlay appears" keys_start_lumivo || return
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key ctrl+shift+u
+  e2e_check "Ctrl+Shift+U shows the updates page" e2e_wait_until 10 \
+    e2e_log_has_since "$mark" "Showing command palette with content: updates"
+  e2e_check "the page's check and then the start's check find 0.2.0" e2e_wait_until 20 \
+    e2e_log_has_at_least 2 "latest version: 0.2.0"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-updates-page-kept-open"
+  mark=$(e2e_log_mark)
+  xdotool key Escape
+  e2e_check "the page is still open: Escape hides it" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "Hiding command palette"
+  keys_stop_lumivo
+}
