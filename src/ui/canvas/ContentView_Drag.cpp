@@ -151,7 +151,10 @@ void ContentView::handleDragStep(const CustomDragValue& value)
     case AnnotationType::arrow:
     case AnnotationType::text:
     case AnnotationType::snip:
-        createOrExtend(value.location, value.time);
+        // The press made the drawing; one that is gone (a tool chosen, an undo) leaves the rest
+        // of the press drawing nothing.
+        if (store_.currentAnnotation())
+            createOrExtend(value.location, value.time);
         break;
     }
     store_.interaction().recordCursorPosition(value.location);

@@ -438,3 +438,27 @@ e2e_case_gestures_the_toolbars_eye_hides_the_overlay_and_the_tray_menu_shows_it(
     e2e_wait_until 10 e2e_is_viewable "$KEYS_OVERLAY"
   keys_stop_lumivo
 }
+
+# A tool chosen by its key, or Ctrl+Z, while a rectangle is being drawn ends that drawing; the rest
+# of the press draws nothing, so no empty item is left where the button is released.
+e2e_case_gestures_a_tool_key_or_ctrl_z_while_drawing_leaves_no_empty_item() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  handles_rectangle 600 150 700 220
+  e2e_check "a first rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle" || return
+  xdotool key r
+  e2e_pointer hold 300 420 340 450 380 480
+  xdotool key o
+  xdotool mousemove 390 490 mousemove 400 500 mouseup 1
+  xdotool key r
+  e2e_pointer hold 450 300 480 330 500 350
+  xdotool key ctrl+z
+  xdotool mousemove 510 360 mousemove 520 370 mouseup 1
+  # A stroke drawn after both: once it is stored, so is whatever came before it.
+  xdotool key p
+  canvas_drag 300 600 350 620 400 640
+  e2e_check "only the stroke drawn after is stored, the first rectangle undone" \
+    e2e_wait_until 10 canvas_stored_kinds_are "pen"
+  e2e_log "  stored: $(gestures_items)"
+  keys_stop_lumivo
+}
+e2e_shares_program gestures_a_tool_key_or_ctrl_z_while_drawing_leaves_no_empty_item
