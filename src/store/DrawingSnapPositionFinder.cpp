@@ -35,6 +35,19 @@ SnapGuide horizontalGuide(double y, double from, double to)
     return SnapGuide::alignmentGuide(true, y, from, to);
 }
 
+// The item's box as the eye sees it: a stroke reaches half its width beyond the stored bounds,
+// which run along its middle. A new stroke's outer edge lines up with this box, so that shapes
+// of the same stroke drawn over the same span come out the same size.
+QRectF drawnBox(const Annotation& annotation)
+{
+    const QRectF box = annotation.bounds.normalized();
+    if (!traitsOf(annotation.type).hasStrokeWidth || !std::isfinite(annotation.thickness)
+        || annotation.thickness <= 0)
+        return box;
+    const double half = annotation.thickness / 2;
+    return box.adjusted(-half, -half, half, half);
+}
+
 // One axis of a snap: whether it is taken and by how much the point moves along it.
 struct AxisSnap {
     bool taken = false;
@@ -99,8 +112,8 @@ SnapPosition DrawingSnapPositionFinder::findSnapPositionForInitialPoint(QPointF 
     for (const Annotation& annotation : store_.annotations()) {
         if (!xFree && !yFree)
             break;
-        const QRectF box = annotation.bounds.normalized();
-        // The outer edge of the stroke starting at the point lines up with the item's edge.
+        const QRectF box = drawnBox(annotation);
+        // The outer edge of the stroke starting at the point lines up with the item's outer edge.
         if (xFree) {
             std::optional<double> edge;
             if (std::abs(x - half - box.left()) < reach) {
@@ -194,7 +207,7 @@ SnapPosition DrawingSnapPositionFinder::findSnapPositionForLine(
     const double highX = std::max(startPoint.x(), endPoint.x());
 
     for (const Annotation& annotation : store_.annotations()) {
-        const QRectF box = annotation.bounds.normalized();
+        const QRectF box = drawnBox(annotation);
         for (const Candidate& candidate : candidates) {
             if (candidate.kind == Kind::strokeEdge && (endX.taken || endY.taken))
                 continue;
@@ -294,7 +307,7 @@ SnapPosition DrawingSnapPositionFinder::findSnapPositionForShape(
     }
 
     for (const Annotation& annotation : store_.annotations()) {
-        const QRectF box = annotation.bounds.normalized();
+        const QRectF box = drawnBox(annotation);
         const double guideTop = std::min(box.top(), minY) - guideOverhang;
         const double guideBottom = std::max(box.bottom(), maxY) + guideOverhang;
         const double guideLeft = std::min(box.left(), minX) - guideOverhang;

@@ -7,6 +7,14 @@
 
 namespace {
 
+// A rectangle drawn with no stroke, whose outer edges are its stored bounds.
+Annotation hairline(double x, double y, double width = 10, double height = 10)
+{
+    Annotation rectangle = makeRectangle(x, y, width, height);
+    rectangle.thickness = 0;
+    return rectangle;
+}
+
 // A finder on a store with items that lie far from the origin unless a test says otherwise.
 class DrawingSnapTest : public AnnotationManagerTest {
 protected:
@@ -30,7 +38,7 @@ protected:
 TEST_F(DrawingSnapTest, ALineEndSnapsOnlyStrictlyWithinReach)
 {
     storeZoom.scale = 2; // reach 2.5
-    store->setAnnotations({ makeRectangle(100, 100, 400, 50) });
+    store->setAnnotations({ hairline(100, 100, 400, 50) });
     const SnapPosition near = finder.findSnapPositionForLine({ 0, 1000 }, { 102.4, 1100 });
     EXPECT_EQ(near.point, QPointF(100, 1100));
     ASSERT_EQ(near.guides.size(), 1u);
@@ -47,7 +55,7 @@ TEST_F(DrawingSnapTest, ALineEndSnapsOnlyStrictlyWithinReach)
 TEST_F(DrawingSnapTest, TheFirstPointSnapsFromTwiceTheDistance)
 {
     storeZoom.scale = 2; // reach 5 for the first point
-    store->setAnnotations({ makeRectangle(100, 100, 400, 50) }); // middle x 300
+    store->setAnnotations({ hairline(100, 100, 400, 50) }); // middle x 300
     store->assignCurrentTool(AnnotationType::line);
     EXPECT_EQ(finder.findSnapPositionForInitialPoint({ 304.9, 1000 }).point, QPointF(300, 1000));
     EXPECT_EQ(finder.findSnapPositionForInitialPoint({ 305, 1000 }).point, QPointF(305, 1000));
@@ -57,7 +65,7 @@ TEST_F(DrawingSnapTest, TheFirstPointPutsTheStrokeEdgeOnTheItemEdgeBeforeItsMidd
 {
     store->setCurrentStrokeThickness(8); // the outer edge lies 4 beyond the point
     store->assignCurrentTool(AnnotationType::rectangle);
-    store->setAnnotations({ makeRectangle(100, 100, 10, 10) }); // middle x 105
+    store->setAnnotations({ hairline(100, 100, 10, 10) }); // middle x 105
     // x - 4 = 99 lies near 100; x = 103 also lies near the middle 105.
     EXPECT_DOUBLE_EQ(finder.findSnapPositionForInitialPoint({ 103, 1000 }).point.x(), 104);
     // A snip's outline is 0.5 wide whatever the stroke width.
@@ -81,7 +89,7 @@ TEST_F(DrawingSnapTest, TheWindowCentreWinsAnAxisOverTheItems)
 {
     useWindow(200, 800); // centre x 100
     store->assignCurrentTool(AnnotationType::line);
-    store->setAnnotations({ makeRectangle(102, 300, 10, 10) });
+    store->setAnnotations({ hairline(102, 300, 10, 10) });
     const SnapPosition snapped = finder.findSnapPositionForInitialPoint({ 101, 301 });
     EXPECT_EQ(snapped.point, QPointF(100, 300)); // x to the centre, y to the item's top
     EXPECT_EQ(snapped.guides.size(), 2u);
@@ -89,7 +97,7 @@ TEST_F(DrawingSnapTest, TheWindowCentreWinsAnAxisOverTheItems)
 
 TEST_F(DrawingSnapTest, AMiddleMatchMovesTheEndByItsOwnOffset)
 {
-    store->setAnnotations({ makeRectangle(-50, 500, 100, 10) }); // middle x 0
+    store->setAnnotations({ hairline(-50, 500, 100, 10) }); // middle x 0
     // The middle of (0, 0)-(6, 100) lies at x 3: the end moves 3 left.
     const SnapPosition snapped = finder.findSnapPositionForLine({ 0, 0 }, { 6, 100 });
     EXPECT_EQ(snapped.point, QPointF(3, 100));
@@ -100,26 +108,44 @@ TEST_F(DrawingSnapTest, AMiddleMatchMovesTheEndByItsOwnOffset)
 TEST_F(DrawingSnapTest, ShapeEdgesTakeTheLastMatchAndBothEdgesSetTheSize)
 {
     store->setCurrentStrokeThickness(2); // outer edges 1 beyond the corners
-    store->setAnnotations({ makeRectangle(0, 500, 103, 10), makeRectangle(0, 600, 104, 10) });
+    store->setAnnotations({ hairline(0, 500, 103, 10), hairline(0, 600, 104, 10) });
     // Dragged right: the right outer edge 101 lies near 103 and then 104; the last wins.
     const SnapPosition right = finder.findSnapPositionForShape({ 50, 0 }, { 100, 40 });
     EXPECT_DOUBLE_EQ(right.point.x(), 103);
     EXPECT_EQ(right.guides.size(), 2u); // one at each right edge
 
     // Both outer x edges match: the outer width becomes the distance between them.
-    store->setAnnotations({ makeRectangle(0, 500, 100, 10) });
+    store->setAnnotations({ hairline(0, 500, 100, 10) });
     const SnapPosition both = finder.findSnapPositionForShape({ 2, 0 }, { 98, 40 });
     EXPECT_DOUBLE_EQ(both.point.x(), 2 + 98);
     // Dragged left with only the fixed side's edge matching: no change, but its guide.
-    store->setAnnotations({ makeRectangle(-200, 500, 102, 10) }); // right edge -98
+    store->setAnnotations({ hairline(-200, 500, 102, 10) }); // right edge -98
     const SnapPosition fixedSide = finder.findSnapPositionForShape({ -100, 0 }, { -150, 40 });
     EXPECT_DOUBLE_EQ(fixedSide.point.x(), -150);
     EXPECT_EQ(fixedSide.guides.size(), 1u);
 }
 
+TEST_F(DrawingSnapTest, ANewStrokesOuterEdgeLinesUpWithTheOuterEdgeOfAnItemsStroke)
+{
+    store->setCurrentStrokeThickness(9);
+    store->assignCurrentTool(AnnotationType::rectangle);
+    Annotation drawn = makeRectangle(300, 550, 50, 50);
+    drawn.thickness = 9; // drawn from 295.5 to 604.5
+    store->setAnnotations({ drawn });
+    // Started and ended where the first one was: the same span, not 4.5 inside it.
+    EXPECT_DOUBLE_EQ(finder.findSnapPositionForInitialPoint({ 420, 550 }).point.y(), 550);
+    const SnapPosition corner = finder.findSnapPositionForShape({ 420, 550 }, { 470, 600 });
+    EXPECT_DOUBLE_EQ(corner.point.y(), 600);
+    ASSERT_FALSE(corner.guides.empty());
+    EXPECT_DOUBLE_EQ(corner.guides[0].position, 545.5); // at the outer edge as drawn
+    // A thinner stroke puts its own outer edge there: 1 beyond its corner.
+    store->setCurrentStrokeThickness(2);
+    EXPECT_DOUBLE_EQ(finder.findSnapPositionForInitialPoint({ 420, 548 }).point.y(), 546.5);
+}
+
 TEST_F(DrawingSnapTest, DisabledGuidesLeaveEveryPointAndCommandChangesNothing)
 {
-    store->setAnnotations({ makeRectangle(100, 100, 10, 10) });
+    store->setAnnotations({ hairline(100, 100, 10, 10) });
     gesture.setIsCommandKeyPressed(true);
     EXPECT_EQ(finder.findSnapPositionForLine({ 0, 0 }, { 101, 50 }).point, QPointF(100, 50));
     store->setAreSnapGuidesEnabled(false);
@@ -133,7 +159,7 @@ TEST_F(DrawingSnapTest, DisabledGuidesLeaveEveryPointAndCommandChangesNothing)
 
 TEST_F(DrawingSnapTest, TheStoreDrawsWithItsOwnSnapping)
 {
-    store->setAnnotations({ makeRectangle(100, 100, 10, 10) });
+    store->setAnnotations({ hairline(100, 100, 10, 10) });
     store->setCurrentStrokeThickness(0);
     store->assignCurrentTool(AnnotationType::line);
     store->itemDrawing().createNewAnnotation({ 0, 0 });

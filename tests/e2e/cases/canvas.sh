@@ -149,3 +149,23 @@ e2e_case_a_quick_zigzag_keeps_every_corner() {
   keys_stop_lumivo
 }
 e2e_shares_program a_quick_zigzag_keeps_every_corner
+
+# Rectangles of the same stroke drawn over the same span one after another come out the same:
+# each new one's outer edge lines up with the outer edge of the one before as drawn, not with
+# the middle of its stroke, which would put every next one half a stroke inside.
+e2e_case_rectangles_drawn_over_the_same_span_come_out_the_same_size() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key r
+  canvas_drag 300 550 330 580 350 600
+  e2e_check "a first rectangle is drawn" e2e_wait_until 10 canvas_stored_kinds_are "rectangle"
+  canvas_drag 420 550 450 580 470 600
+  e2e_check "a second one" e2e_wait_until 10 canvas_stored_kinds_are "rectangle rectangle"
+  canvas_drag 700 550 740 580 760 600
+  e2e_check "and a third" e2e_wait_until 10 canvas_stored_kinds_are "rectangle rectangle rectangle"
+  local spans
+  spans=$(jq -c '[.annotations[].bounds | [.[0][1], .[1][1]]]' "$CANVAS_STATE")
+  e2e_check "all three span 550 to 600 (top and height: $spans)" \
+    test "$spans" = '[[550,50],[550,50],[550,50]]'
+  keys_stop_lumivo
+}
+e2e_shares_program rectangles_drawn_over_the_same_span_come_out_the_same_size
