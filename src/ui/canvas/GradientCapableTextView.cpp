@@ -64,6 +64,10 @@ void GradientCapableTextView::keyPressEvent(QKeyEvent* event)
             onEscape();
         return;
     }
+    // A key held with Super is a shortcut on this desktop, never typing (the editor would take
+    // Super+Alt+R as an "r"); while the text is edited it does nothing.
+    if ((modifiers & Qt::MetaModifier) && !event->text().isEmpty())
+        return event->accept();
     QTextEdit::keyPressEvent(event);
 }
 

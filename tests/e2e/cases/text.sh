@@ -318,3 +318,21 @@ e2e_case_a_turned_text_given_a_width_keeps_its_corner() {
   keys_stop_lumivo
 }
 e2e_shares_program a_turned_text_given_a_width_keeps_its_corner
+
+# Keys held with Super are shortcuts, never typing: pressed while a text is being written
+# (Super+Alt+R picks red outside the editor) they leave no letter in it.
+e2e_case_a_super_chord_pressed_while_writing_types_nothing() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key t
+  xdotool mousemove 400 300 click 1
+  e2e_check "the click places an empty text" e2e_wait_until 10 canvas_stored_kinds_are "text"
+  xdotool type --delay 30 "xy"
+  e2e_check "the typed text is stored" e2e_wait_until 10 text_stored_texts_exactly "xy"
+  xdotool key super+alt+r
+  xdotool type --delay 30 "z"
+  xdotool key Return
+  e2e_check "the text holds only what was typed" e2e_wait_until 10 text_stored_texts_exactly "xyz"
+  e2e_log "  stored: $(text_stored_texts)"
+  keys_stop_lumivo
+}
+e2e_shares_program a_super_chord_pressed_while_writing_types_nothing
