@@ -144,16 +144,17 @@ void SelectionGeometry::flipSelectedAnnotations(Qt::Orientation orientation)
     const auto flip = [&](Annotation& annotation) {
         bool& flag = horizontal ? annotation.isFlippedHorizontally : annotation.isFlippedVertically;
         flag = !flag;
-        annotation.rotation = AnnotationLimits::rotationInFirstTurn(180 - annotation.rotation);
         if (traitsOf(annotation.type).holdsText) {
+            // The flag mirrors the letters; the turn reverses, as in a mirror (a text turned 30°
+            // reads at -30°). Half a turn more would show the mirrored text upside down.
+            annotation.rotation = AnnotationLimits::rotationInFirstTurn(0.0 - annotation.rotation);
             // The box keeps its size and moves to its mirrored place; the anchor follows it.
             const QRectF textBox = RectRules::standardized(annotation.bounds);
             const double middle = horizontal ? textBox.center().x() : textBox.center().y();
             const double shift = mirrored(middle, line) - middle;
             const QPointF offset = horizontal ? QPointF(shift, 0) : QPointF(0, shift);
             annotation.bounds.translate(offset);
-            for (QPointF& point : annotation.obbPoints)
-                point += offset;
+            annotation.obbPoints = calculateOBBPoints(annotation);
             if (!annotation.points.empty()) {
                 QPointF& anchor = annotation.points.edit().front();
                 if (horizontal)
@@ -164,6 +165,8 @@ void SelectionGeometry::flipSelectedAnnotations(Qt::Orientation orientation)
             normalizeTextAnchorPoint(annotation);
             return;
         }
+        // The points are mirrored; the first side's direction becomes 180° less the turn.
+        annotation.rotation = AnnotationLimits::rotationInFirstTurn(180 - annotation.rotation);
         for (QPointF& point : annotation.points.edit()) {
             if (horizontal)
                 point.setX(mirrored(point.x(), line));

@@ -1,10 +1,13 @@
 #include "AnnotationManagerEditTestSupport.h"
 
 #include "store/SelectionGeometry.h"
+#include "utils/AnnotationGeometry.h"
 #include "utils/RectRules.h"
 
+#include <QLineF>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -113,6 +116,44 @@ TEST_F(FlipScaleTest, FlippingSwapsItemsAcrossTheSelectionAndMovesATextBoxWhole)
     // The anchor sits on the mirrored box, where the next re-measure keeps it.
     Annotation remeasured = flippedText;
     EXPECT_FALSE(normalizeTextAnchorPoint(remeasured));
+}
+
+// A text mirrors as in a mirror: its letters by the flag, its turn reversed; a turn of
+// 180° less would draw the mirrored letters upside down.
+TEST_F(FlipScaleTest, AFlippedTextReadsAsInAMirrorNotUpsideDown)
+{
+    for (const bool horizontal : { true, false }) {
+        SCOPED_TRACE(horizontal);
+        Annotation text = makeText(store->textMeasurer(), { 10, 20 }, "Hello", 20);
+        placeSelected({ text });
+        if (horizontal)
+            store->selectionGeometry().flipSelectedAnnotationsHorizontally();
+        else
+            store->selectionGeometry().flipSelectedAnnotationsVertically();
+        EXPECT_EQ(stored(text).rotation, 0);
+        EXPECT_EQ(stored(text).bounds, text.bounds);
+
+        text.rotation = 30;
+        text.obbPoints = calculateOBBPoints(text);
+        placeSelected({ text });
+        if (horizontal)
+            store->selectionGeometry().flipSelectedAnnotationsHorizontally();
+        else
+            store->selectionGeometry().flipSelectedAnnotationsVertically();
+        const Annotation flipped = stored(text);
+        EXPECT_DOUBLE_EQ(flipped.rotation, 330);
+        // Its turned corners are those of the box before, mirrored about the box's middle.
+        const QPointF middle = text.bounds.center();
+        ASSERT_EQ(flipped.obbPoints.size(), 4u);
+        for (const QPointF& corner : text.obbPoints) {
+            const QPointF mirroredCorner = horizontal
+                ? QPointF(2 * middle.x() - corner.x(), corner.y())
+                : QPointF(corner.x(), 2 * middle.y() - corner.y());
+            EXPECT_TRUE(std::any_of(flipped.obbPoints.begin(), flipped.obbPoints.end(),
+                [&](const QPointF& p) { return QLineF(p, mirroredCorner).length() < 0.02; }))
+                << mirroredCorner.x() << "," << mirroredCorner.y();
+        }
+    }
 }
 
 TEST_F(FlipScaleTest, FlippingVerticallyMirrorsYAndUndoesInOneStep)

@@ -336,3 +336,49 @@ e2e_case_a_super_chord_pressed_while_writing_types_nothing() {
   keys_stop_lumivo
 }
 e2e_shares_program a_super_chord_pressed_while_writing_types_nothing
+
+# The stored text's box less 3 pixels on each side, as ImageMagick's crop geometry; its place
+# and its whole-point width keep the crop's middle on the box's middle.
+text_inner_crop() {
+  jq -r '[.annotations[] | select(.type == "text")][0].bounds
+    | "\((.[1][0] | round) - 6)x\((.[1][1] | floor) - 6)+\((.[0][0] | round) + 3)+\((.[0][1] | ceil) + 3)"' \
+    "$CANVAS_STATE"
+}
+text_is_flipped_horizontally() {
+  jq -e '[.annotations[] | select(.type == "text")][0].isFlippedHorizontally' "$CANVAS_STATE" >/dev/null 2>&1
+}
+# text_pixels_apart A B: how many pixels of two pictures of one size differ by more than 30 %.
+text_pixels_apart() { compare -metric AE -fuzz 30% "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+
+# Shift+H mirrors a text left to right as a mirror would: what it shows afterwards is the picture
+# of it before turned over left to right, not upside down.
+e2e_case_a_text_flipped_horizontally_reads_as_in_a_mirror() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key t
+  xdotool mousemove 400 300 click 1
+  e2e_check "the click places an empty text" e2e_wait_until 10 canvas_stored_kinds_are "text"
+  xdotool type --delay 30 "Lg"
+  xdotool key Return
+  e2e_check "the typed text is stored" e2e_wait_until 10 text_stored_texts_exactly "Lg"
+  e2e_wait_screen_settled
+  local pictures=$E2E_WORK/flipped-text crop
+  mkdir -p "$pictures"
+  "$E2E_HELPER" screenshot "$pictures/before.ppm"
+  xdotool key shift+h
+  e2e_check "Shift+H mirrors it" e2e_wait_until 10 text_is_flipped_horizontally
+  e2e_wait_screen_settled
+  "$E2E_HELPER" screenshot "$pictures/after.ppm"
+  e2e_screenshot "$E2E_MODE-text-flipped-horizontally"
+  crop=$(text_inner_crop)
+  convert "$pictures/before.ppm" -crop "$crop" +repage -flop "$pictures/mirrored.png"
+  convert "$pictures/before.ppm" -crop "$crop" +repage -flip "$pictures/upside-down.png"
+  convert "$pictures/after.ppm" -crop "$crop" +repage "$pictures/after.png"
+  local mirrored upside_down
+  mirrored=$(text_pixels_apart "$pictures/after.png" "$pictures/mirrored.png")
+  upside_down=$(text_pixels_apart "$pictures/after.png" "$pictures/upside-down.png")
+  e2e_log "  pixels apart in $crop: from the mirror image $mirrored, from upside down $upside_down"
+  e2e_check "it shows its mirror image, not itself upside down" \
+    test "${mirrored:-1}" -lt "${upside_down:-0}"
+  keys_stop_lumivo
+}
+e2e_shares_program a_text_flipped_horizontally_reads_as_in_a_mirror
