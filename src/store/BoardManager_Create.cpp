@@ -228,7 +228,12 @@ void BoardManager::redoCreateFolder(const Folder& folder)
     const Change change(*this);
     if (!folder.fullPath().isEmpty())
         canonicalCases_.insert(folder.fullPath().toLower(), folder.fullPath());
+    // A record the folder was given meanwhile (a board kept it) makes way for the redone one,
+    // whose id the undo step looks for: one record per folder.
+    const QString key = folder.fullPath().toLower();
     std::vector<Folder> folders = folders_;
+    std::erase_if(folders,
+        [&](const Folder& f) { return f.id == folder.id || f.fullPath().toLower() == key; });
     folders.push_back(folder);
     setFolders(std::move(folders));
     updateFolderStructure();
@@ -313,6 +318,14 @@ void BoardManager::validateFolderStructure()
             slash = key.lastIndexOf(QLatin1Char('/'), slash - 1);
         }
     }
+    // A folder that had a record keeps its id and its date: the undo steps of the folder
+    // operations made before (an import's among them) find their records by id.
+    QHash<QString, const Folder*> previous; // lower-cased full path → its first record
+    for (const Folder& folder : folders_) {
+        const QString key = folder.fullPath().toLower();
+        if (!previous.contains(key))
+            previous.insert(key, &folder);
+    }
     std::vector<Folder> rebuilt;
     QSet<QString> recorded; // lower-cased full paths
     const auto addRecord = [&](const QString& parent, const QString& name, bool flag) {
@@ -320,6 +333,10 @@ void BoardManager::validateFolderStructure()
         record.path = parent;
         record.name = name;
         record.createdAt = clock_.now();
+        if (const Folder* before = previous.value(joinedPath(parent, name).toLower())) {
+            record.id = before->id;
+            record.createdAt = before->createdAt;
+        }
         record.isExplicitlyCreated = flag;
         rebuilt.push_back(record);
         recorded.insert(record.fullPath().toLower());

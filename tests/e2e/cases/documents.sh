@@ -155,3 +155,73 @@ e2e_case_saving_the_workspace_hides_the_overlay_while_its_dialog_is_open() {
     e2e_wait_until 15 documents_board_imported
   keys_stop_lumivo
 }
+
+# Every folder of folders.json by its full path, one a line, sorted (a folder twice shows twice).
+documents_folder_paths() {
+  jq -r '.folders[] | if .path == "" then .name else "\(.path)/\(.name)" end' \
+    "$E2E_CONFIG/folders.json" 2>/dev/null | sort
+}
+documents_import_folder_count() { documents_folder_paths | grep -c '^Imports'; }
+documents_import_folders_are() { [ "$(documents_import_folder_count)" = "$1" ]; }
+# The import's folders, "Imports" and "Imports/Import …", each there once.
+documents_import_folders_once() {
+  local paths
+  paths=$(documents_folder_paths | grep '^Imports')
+  [ "$(grep -c . <<<"$paths")" = 2 ] && [ "$(sort -u <<<"$paths" | grep -c .)" = 2 ]
+}
+documents_no_board_imported() { ! documents_board_imported; }
+
+# A board with a picture saved with Ctrl+Shift+S and opened again with Ctrl+O: the import makes
+# "Imports", "Imports/Import …" and the board. Ctrl+Z takes all three away, Ctrl+Shift+Z brings
+# each back once, and folders.json keeps each folder once after the quit. Before, the folders
+# stayed after the undo and the redo wrote each a second time.
+e2e_case_documents_undo_and_redo_of_an_import_take_its_folders_with_it() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  local picture="$E2E_WORK/undo-import-picture.png"
+  convert -size 120x90 gradient:'#a03070-#30a0d0' "$picture"
+  xdotool key ctrl+k
+  e2e_check "the image dialog opens" e2e_wait_until 10 documents_dialog_shown "Import Image" || return
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$picture"
+  xdotool key Return
+  e2e_check "the board holds the picture" e2e_wait_until 10 documents_has_items 1
+  e2e_wait_until 10 documents_dialog_gone "Import Image"
+  xdotool windowactivate "$KEYS_OVERLAY" 2>/dev/null
+  e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY"
+  xdotool key ctrl+shift+s
+  e2e_check "the save dialog opens" \
+    e2e_wait_until 10 documents_dialog_shown "Save As lumidoc File" || return
+  local document="$E2E_WORK/undo-import-$E2E_MODE.lumidoc"
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$document"
+  xdotool key Return
+  e2e_check "the document is written" e2e_wait_until 10 test -s "$document" || return
+  e2e_wait_until 30 e2e_overlay_shown
+  xdotool windowactivate "$(e2e_overlay_window)" 2>/dev/null
+  e2e_wait_until 10 keys_is_active "$(e2e_overlay_window)"
+
+  xdotool key ctrl+o
+  e2e_check "the open dialog opens" \
+    e2e_wait_until 10 documents_dialog_shown "Open lumidoc File" || return
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$document"
+  xdotool key Return
+  e2e_check "the board is imported" e2e_wait_until 15 documents_board_imported || return
+  e2e_check "into its two folders" e2e_wait_until 10 documents_import_folders_once
+  e2e_wait_until 30 e2e_overlay_shown
+  xdotool windowactivate "$(e2e_overlay_window)" 2>/dev/null
+  e2e_wait_until 10 keys_is_active "$(e2e_overlay_window)"
+
+  xdotool key ctrl+z
+  e2e_check "Ctrl+Z takes the board away" e2e_wait_until 10 documents_no_board_imported
+  e2e_check "and its folders" e2e_wait_until 10 documents_import_folders_are 0
+  e2e_log "  folders: $(documents_folder_paths | tr '\n' ';')"
+  xdotool key ctrl+shift+z
+  e2e_check "Ctrl+Shift+Z brings the board back" e2e_wait_until 10 documents_board_imported
+  e2e_check "and each of its folders once" e2e_wait_until 10 documents_import_folders_once
+  e2e_log "  folders: $(documents_folder_paths | tr '\n' ';')"
+  xdotool key ctrl+q
+  e2e_check "Ctrl+Q ends the program" e2e_wait_until 20 e2e_has_ended "$E2E_LUMIVO_PID"
+  e2e_log "  folders after the quit: $(documents_folder_paths | tr '\n' ';')"
+  e2e_check "folders.json keeps each folder once" documents_import_folders_once
+}
