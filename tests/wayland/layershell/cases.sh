@@ -232,6 +232,8 @@ ls_case_a_dialog_and_the_palette_open_above_the_overlay_and_take_the_keys() {
 # The passthrough checks shared with GNOME and KDE Plasma (../passthrough.sh): the overlay
 # takes the keyboard at each show of its own; nothing to activate here.
 ls_activate() { :; }
+ls_overlay_hidden() { e2e_log_has_since "$WL_TOGGLE_MARK" "Window hidden"; }
+ls_overlay_shown() { e2e_log_has_since "$WL_TOGGLE_MARK" "The overlay's layer surface covers"; }
 ls_pixel_of() { ls_pixel "$@"; }
 
 ls_case_passthrough_clicks_and_keys_reach_the_native_window_below() {
@@ -258,6 +260,7 @@ ls_case_passthrough_clicks_and_keys_reach_the_native_window_below() {
   wl_click_three_times
   e2e_check "shown again, every click reaches the native window ($(ds_native_presses) of $expected in all)" \
     e2e_wait_until 5 wl_native_has_presses "$expected"
+  wl_check_clicks_pass_after_toggles ls
   wl_check_no_click_passes
   mark=$(ls_native_mark)
   # Passthrough is on again after that check: off once more, keys reach the overlay.
