@@ -47,6 +47,7 @@
 #include "ui/palette/PalettePageTable.h"
 #include "ui/settings/DesktopShortcutsPanel.h"
 #include "ui/settings/NoTrayNotice.h"
+#include "ui/widgets/OpenFieldEdit.h"
 #include "ui/widgets/TooltipOverlay.h"
 #include "ui/widgets/TooltipState.h"
 #include "ui/window/OverlayFileDialogs.h"
@@ -205,6 +206,9 @@ void Coordinator::createAnnotationManager(
     canvasEditing_ = std::make_unique<StoreCanvasEditing>(*annotationManager_);
     annotationManager_->setImageFileQueue(&persistence.writeQueue());
     forwardWarnings(annotationManager_.get(), environment_.notifier);
+    // A value typed into a field and not yet ended lands on the board it was typed on.
+    connect(&annotationManager_->changes(), &BoardChanges::boardLeaving, this,
+        [] { OpenFieldEdit::endOpenEdit(); });
     restoreFromGlobalState(*annotationManager_,
         global.isLoaded() ? global.value() : StatePersistence::defaultGlobalState(),
         viewState_.get());

@@ -18,6 +18,7 @@
 #include "store/InteractionState.h"
 #include "store/ZoomManager.h"
 #include "ui/cursors/CustomCursor.h"
+#include "ui/widgets/OpenFieldEdit.h"
 #include "ui/window/AboutDialog.h"
 #include "ui/window/OverlayWindow.h"
 #include "ui/window/UserNotifier.h"
@@ -143,6 +144,8 @@ void ProgramActions::performStandardAction(MenuAction action, const QString& lin
 void ProgramActions::toggleWindow()
 {
     qCDebug(lcProgramActions) << "Toggling window visibility";
+    // A value typed and not yet ended lands before the hide resets anything.
+    OpenFieldEdit::endOpenEdit();
     peers_.zoomManager.resetZoom();
     if (peers_.windowManager.isVisible()) {
         resetSomeThingsOnClose();

@@ -5,6 +5,7 @@
 #include "platform/Defaults.h"
 #include "store/AnnotationManager.h"
 #include "ui/canvas/ContentView.h"
+#include "ui/widgets/OpenFieldEdit.h"
 #include "ui/window/OverlayWindow.h"
 #include "ui/window/UserNotifier.h"
 #include "ui/window/WindowManager.h"
@@ -175,8 +176,9 @@ void SavingQuit::quitWithoutSaving()
 void SavingQuit::commitGestureInProgress()
 {
     // A drawing still under way (its release not yet handled) is kept as drawn so far, a move,
-    // resize or turn under way is one undo step, and a text being edited is ended as Return
-    // ends it.
+    // resize or turn under way is one undo step, and a text being edited, or a value typed into a
+    // field, is ended as Return ends it.
+    OpenFieldEdit::endOpenEdit();
     if (OverlayWindow* window = windowManager_.window()) {
         if (auto* content = qobject_cast<ContentView*>(window->contentView()))
             content->endGestureInProgress();

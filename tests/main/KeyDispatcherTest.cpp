@@ -325,10 +325,11 @@ TEST_F(KeyDispatcherTest, UpAndDownStepTheNumberOfAFocusedLineEdit)
         const char* after;
     } cases[] = {
         { "1.25", { KEY_UP, Qt::Key_Up, Qt::AltModifier }, "1.35" },
-        { "1.25", { KEY_UP, Qt::Key_Up }, "2" },
+        { "1.25", { KEY_UP, Qt::Key_Up }, "2.25" },
         { "5", { KEY_UP, Qt::Key_Up, Qt::ShiftModifier | Qt::AltModifier }, "15" },
         { "5", { KEY_DOWN, Qt::Key_Down }, "4" },
-        { " 0.5 ", { KEY_DOWN, Qt::Key_Down, Qt::AltModifier }, "0.40" },
+        { " 0.5 ", { KEY_DOWN, Qt::Key_Down, Qt::AltModifier }, "0.4" },
+        { "0.05", { KEY_DOWN, Qt::Key_Down, Qt::AltModifier }, "-0.05" },
     };
     lineEdit.setFocus();
     QSignalSpy finished(&lineEdit, &QLineEdit::editingFinished);

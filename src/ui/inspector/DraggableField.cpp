@@ -3,6 +3,8 @@
 #include "platform/NumberFormatting.h"
 #include "ui/widgets/AdaptiveBackground.h"
 #include "ui/widgets/CommandTooltip.h"
+#include "ui/widgets/NumberFieldStep.h"
+#include "ui/widgets/OpenFieldEdit.h"
 #include "ui/widgets/SymbolImages.h"
 #include "ui/widgets/TooltipState.h"
 
@@ -102,8 +104,9 @@ DraggableField::DraggableField(AnnotationManager& annotationManager,
         if (!isSyncing_)
             controller_->textEdited(typed);
     });
-    // Return, and a key that steps the number, end the typed edit.
-    connect(input_, &QLineEdit::editingFinished, this, [this] {
+    // Up and Down step the number within the typed edit, which Return ends.
+    input_->setProperty(NumberFieldStep::selfSteppingProperty, true);
+    connect(input_, &QLineEdit::returnPressed, this, [this] {
         if (input_->hasFocus())
             controller_->submit();
     });
@@ -114,6 +117,7 @@ DraggableField::DraggableField(AnnotationManager& annotationManager,
 
 DraggableField::~DraggableField()
 {
+    OpenFieldEdit::end(*input_);
     endDrag();
 }
 
@@ -249,21 +253,33 @@ bool DraggableField::eventFilter(QObject* watched, QEvent* event)
     if (watched == input_) {
         switch (event->type()) {
         case QEvent::FocusIn:
+            // Whatever the user does elsewhere ends the typed edit first.
+            OpenFieldEdit::begin(*input_, *this, [this] {
+                controller_->setFocused(false);
+                input_->clearFocus();
+            });
             controller_->setFocused(true);
             break;
         case QEvent::FocusOut:
+            OpenFieldEdit::end(*input_);
             controller_->setFocused(false);
             fitText();
             break;
         case QEvent::Resize:
             fitText();
             break;
-        case QEvent::KeyPress:
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        case QEvent::KeyPress: {
+            const auto& key = static_cast<const QKeyEvent&>(*event);
+            if (key.key() == Qt::Key_Escape) {
                 controller_->cancelEdit();
                 return true;
             }
+            if (const std::optional<double> step = NumberFieldStep::stepOf(key)) {
+                controller_->stepBy(*step);
+                return true;
+            }
             break;
+        }
         default:
             break;
         }

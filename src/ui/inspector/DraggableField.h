@@ -33,9 +33,10 @@ struct DraggableFieldLook {
 // point drags the number (the resize cursor shows until the release), also over the text being
 // typed; a press that does not focuses the text (or, focused, places the caret). A disabled
 // field is drawn at opacity 0.8, has no presets and no tooltip, and runs onClick when clicked.
-// Return ends a typed edit, Escape takes it back; hovering a preset previews it, leaving takes it
-// back, picking commits it. The widget only forwards these events to its DraggableFieldController,
-// which holds the edit. Main thread only.
+// Return ends a typed edit, Escape takes it back, Up and Down step its number within it, and a
+// press elsewhere in the program (or a hide, a quit, a board switch) ends it first; hovering a
+// preset previews it, leaving takes it back, picking commits it. The widget only forwards these
+// events to its DraggableFieldController, which holds the edit. Main thread only.
 class DraggableField : public QWidget {
     Q_OBJECT
 public:

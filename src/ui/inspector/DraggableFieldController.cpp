@@ -4,6 +4,7 @@
 #include "commands/CommandRegistry.h"
 #include "platform/NumberFormatting.h"
 #include "store/AnnotationManager.h"
+#include "ui/widgets/NumberFieldStep.h"
 
 #include <QHash>
 #include <QLoggingCategory>
@@ -57,10 +58,12 @@ std::optional<double> DraggableFieldController::getCurrentValue() const
     return parseNumber(localText_);
 }
 
-QString DraggableFieldController::filterNumericInput(const QString& text, int maxDigits)
+QString DraggableFieldController::filterNumericInput(
+    const QString& text, int maxDigits, bool takesNegative)
 {
     if (text.toLower() == QLatin1String("mixed"))
         return text;
+    const bool isNegative = takesNegative && text.startsWith(QLatin1Char('-'));
     QString kept;
     bool hasPoint = false;
     for (const QChar character : text) {
@@ -71,13 +74,14 @@ QString DraggableFieldController::filterNumericInput(const QString& text, int ma
             kept.append(character);
         }
     }
+    const QString sign = isNegative ? QStringLiteral("-") : QString();
     if (kept.size() <= maxDigits)
-        return kept;
+        return sign + kept;
     const qsizetype point = kept.indexOf(QLatin1Char('.'));
     if (point < 0)
-        return kept.left(maxDigits);
+        return sign + kept.left(maxDigits);
     const qsizetype decimals = std::max<qsizetype>(0, maxDigits - point - 1);
-    return kept.left(point + 1 + decimals);
+    return sign + kept.left(point + 1 + decimals);
 }
 
 void DraggableFieldController::setLocalText(const QString& text)
@@ -143,7 +147,7 @@ void DraggableFieldController::textEdited(const QString& text)
     if (isDragging_ || !isFocused_)
         return;
     startEditSessionIfNeeded();
-    localText_ = filterNumericInput(text, settings_.maxDigits);
+    localText_ = filterNumericInput(text, settings_.maxDigits, settings_.takesNegative);
     if (localText_ != text)
         emit localTextChanged(localText_);
     const std::optional<double> value = getCurrentValue();
@@ -154,6 +158,24 @@ void DraggableFieldController::textEdited(const QString& text)
     if (const auto command = getDraggableCommand(); command && originalAnnotations_)
         command->executeSetValue(mapped(*value), settings_.context, true, originalAnnotations_);
     writeText();
+}
+
+void DraggableFieldController::stepBy(double step)
+{
+    if (isDragging_ || !isFocused_)
+        return;
+    const double lowest
+        = settings_.takesNegative ? std::numeric_limits<double>::lowest() : settings_.minValue;
+    const double highest = settings_.takesNegative || !settings_.maxValue
+        ? std::numeric_limits<double>::max()
+        : *settings_.maxValue;
+    const std::optional<QString> stepped
+        = NumberFieldStep::steppedText(localText_, step, lowest, highest);
+    if (!stepped)
+        return;
+    // Previewed as the same number typed, and shown as the input's own text.
+    textEdited(*stepped);
+    emit localTextChanged(localText_);
 }
 
 // ---- Session ----

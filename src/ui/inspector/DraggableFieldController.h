@@ -27,6 +27,9 @@ struct DraggableFieldSettings {
     double minValue = 0;
     std::optional<double> maxValue;
     int maxDigits = 6;
+    // Typed and stepped numbers may be negative (a drag still keeps to minValue); their
+    // command brings any number into its range.
+    bool takesNegative = false;
     RoundingBehavior roundingBehavior = RoundingBehavior::none();
     // Turns a typed or picked value into the value the command gets, given the session's
     // snapshot (for a field whose shown number is not what its command sets); none: as it is.
@@ -70,6 +73,10 @@ public:
     void textEdited(const QString& text);
     // Return, or the text input's editingFinished.
     void submit() { finalizeSetValue(); }
+    // Up or Down while typing: the number moves by `step` as typed text would, written with the
+    // decimals it had and kept within the field's bounds (none below for a field that takes
+    // negative numbers); the edit stays open. Nothing while the text is not a number.
+    void stepBy(double step);
     // Escape.
     void cancelEdit();
     // One drag event: where the pointer pressed and where it is, in the field's x coordinates.
@@ -102,9 +109,11 @@ public:
 
     // localText read as a whole decimal number; none when it is not a finite one.
     std::optional<double> getCurrentValue() const;
-    // The text as typed text keeps it: "mixed" in any case as it is; else the digits and the
-    // first point, at most maxDigits characters (the part before the point is never shortened).
-    static QString filterNumericInput(const QString& text, int maxDigits);
+    // The text as typed text keeps it: "mixed" in any case as it is; else a leading minus sign
+    // when negative numbers are taken, the digits and the first point, at most maxDigits
+    // characters besides the sign (the part before the point is never shortened).
+    static QString filterNumericInput(
+        const QString& text, int maxDigits, bool takesNegative = false);
     // A whole text as a finite decimal number, or none ("12", "12.", ".5"; not " 1", "1e", "nan").
     static std::optional<double> parseNumber(const QString& text);
 

@@ -165,6 +165,7 @@ DraggableField* PositionSection::makeAxisField(const QString& axis)
     settings.dragSensitivity = 0.55;
     settings.minValue = std::numeric_limits<double>::lowest();
     settings.maxDigits = 10;
+    settings.takesNegative = true;
     settings.roundingBehavior = RoundingBehavior::integer();
     const bool isX = axis == QLatin1String("x");
     // The command puts the union's edge at its value; the field shows the turned corner.
@@ -201,6 +202,8 @@ void PositionSection::makeRotationField(const QString& text)
     settings.minValue = 0;
     settings.maxValue = 360;
     settings.maxDigits = 10;
+    // A turn below zero is the same turn from 360 down.
+    settings.takesNegative = true;
     settings.roundingBehavior = RoundingBehavior::decimal(1);
     DraggableFieldLook look;
     look.prefixSystemImage = QStringLiteral("angle");

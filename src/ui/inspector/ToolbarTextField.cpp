@@ -1,5 +1,7 @@
 #include "ui/inspector/ToolbarTextField.h"
 
+#include "ui/widgets/OpenFieldEdit.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -30,8 +32,8 @@ ToolbarTextField::ToolbarTextField(const QString& value, Options options, QWidge
         setCursor(Qt::PointingHandCursor);
         return;
     }
-    // Return, and the number a key steps, end the edit.
-    connect(this, &QLineEdit::editingFinished, this, [this] {
+    // Return ends the edit; a number Up or Down steps stays in it until then.
+    connect(this, &QLineEdit::returnPressed, this, [this] {
         if (hasFocus())
             submitAndLeave();
     });
@@ -68,8 +70,23 @@ void ToolbarTextField::keyPressEvent(QKeyEvent* event)
     QLineEdit::keyPressEvent(event);
 }
 
+void ToolbarTextField::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    if (options_.isReadOnly)
+        return;
+    // Whatever the user does elsewhere submits the typed text first.
+    OpenFieldEdit::begin(*this, *this, [this] {
+        const bool hadFocus = hasFocus();
+        clearFocus();
+        if (!hadFocus)
+            submitValue();
+    });
+}
+
 void ToolbarTextField::focusOutEvent(QFocusEvent* event)
 {
+    OpenFieldEdit::end(*this);
     QLineEdit::focusOutEvent(event);
     if (!options_.isReadOnly)
         submitValue();

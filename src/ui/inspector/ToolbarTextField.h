@@ -10,7 +10,9 @@
 // otherwise it follows the owner's value. Return, Escape (which keeps the typed text) and the
 // loss of focus submit: an empty text, or one equal to the value, submits nothing, anything else
 // goes to onSubmit unchecked. Return and Escape then give up the focus, whose loss submits once
-// more. Read-only, it shows the value and a click runs onClick. Main thread only.
+// more. Up and Down step a number within the edit. While it has the focus a press elsewhere in
+// the program submits first. Read-only, it shows the value and a click runs onClick. Main thread
+// only.
 class ToolbarTextField : public QLineEdit {
     Q_OBJECT
 public:
@@ -34,6 +36,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

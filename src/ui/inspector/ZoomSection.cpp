@@ -90,6 +90,7 @@ DraggableField* ZoomSection::makeOffsetField(bool isX, bool isEnabled)
     settings.minValue = std::numeric_limits<double>::lowest();
     settings.maxValue = std::numeric_limits<double>::max();
     settings.maxDigits = 10;
+    settings.takesNegative = true;
     settings.roundingBehavior = RoundingBehavior::integer();
     DraggableFieldLook look;
     look.prefixSymbol = isX ? QStringLiteral("X") : QStringLiteral("Y");

@@ -11,6 +11,7 @@
 #include "platform/X11WindowSystem.h"
 #include "store/UIManager.h"
 #include "ui/cursors/CustomCursor.h"
+#include "ui/widgets/OpenFieldEdit.h"
 #include "ui/window/AboveOverlayWindows.h"
 #include "ui/window/DialogKeyboard.h"
 #include "ui/window/OverlayWindow.h"
@@ -443,6 +444,8 @@ bool WindowManager::isOwnWindow(quint32 window) const
 
 void WindowManager::hideWindow()
 {
+    // A value typed and not yet ended lands before the overlay goes.
+    OpenFieldEdit::endOpenEdit();
     if (window_) {
         window_->hide();
         window_->unsetCursor();

@@ -93,6 +93,26 @@ TEST(DraggableFieldTextTest, TypedTextKeepsDigitsAndOnePointWithinMaxDigits)
     }
 }
 
+TEST(DraggableFieldTextTest, AFieldThatTakesNegativeNumbersKeepsALeadingMinusSign)
+{
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        { "-5", "-5" },
+        { "-", "-" },
+        { "5-", "5" },
+        { "--5", "-5" },
+        { "-1234567.5", "-1234567." },
+        { "-12345678901", "-123456" },
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(DraggableFieldController::filterNumericInput(QString::fromUtf8(c.typed), 6, true),
+            QString::fromUtf8(c.kept))
+            << c.typed;
+    }
+}
+
 TEST(DraggableFieldTextTest, OnlyAWholeFiniteDecimalIsANumber)
 {
     EXPECT_EQ(DraggableFieldController::parseNumber("12"), 12.0);
@@ -427,3 +447,48 @@ TEST_F(DraggableFieldControllerTest, DraggingMixedStrokeWidthsMovesEachAlikeAsOn
 }
 
 } // namespace
+
+namespace {
+
+// A step while typing, from the text shown, by the field's bounds.
+struct StepCase {
+    const char* label;
+    DraggableFieldSettings settings;
+    const char* shown;
+    double step;
+    const char* stepped;
+};
+
+} // namespace
+
+TEST_F(DraggableFieldControllerTest, AStepKeepsTheDecimalsAndTheFieldsBoundsWithinTheEdit)
+{
+    DraggableFieldSettings negative = settingsOf(RoundingBehavior::integer(), 1, 0, 360.0);
+    negative.takesNegative = true;
+    const StepCase cases[] = {
+        { "decimals kept", typingSettings(), "2.5", 1, "3.5" },
+        { "a tenth written", typingSettings(), "9", 0.1, "9.1" },
+        { "no binary remainder", typingSettings(), "0.3", -0.1, "0.2" },
+        { "held at the minimum", typingSettings(), "0.5", -1, "0.0" },
+        { "held at the maximum", settingsOf(RoundingBehavior::none(), 1, 0, 10.0), "9.5", 1,
+            "10.0" },
+        { "below zero where taken", negative, "0", -1, "-1" },
+        { "past the maximum where negatives are taken", negative, "360", 10, "370" },
+    };
+    for (const StepCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        DraggableFieldController& stepped = field(c.settings, QString::fromUtf8(c.shown));
+        stepped.setFocused(true);
+        recording->calls.clear();
+        stepped.stepBy(c.step);
+        EXPECT_EQ(stepped.localText(), QString::fromUtf8(c.stepped));
+        ASSERT_EQ(recording->calls.size(), 1u) << "previewed as typed";
+        EXPECT_TRUE(recording->calls[0].isPreview);
+        EXPECT_TRUE(stepped.isEditSession()) << "the edit stays open";
+        stepped.setFocused(false);
+    }
+    DraggableFieldController& mixed = field(typingSettings(), QStringLiteral("Mixed"));
+    mixed.setFocused(true);
+    mixed.stepBy(1);
+    EXPECT_EQ(mixed.localText(), "Mixed");
+}

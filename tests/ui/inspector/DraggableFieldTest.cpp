@@ -18,6 +18,7 @@
 #include <QEnterEvent>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
@@ -144,16 +145,66 @@ TEST_F(DraggableFieldTest, AQuickSecondPressThatMovesDragsTheNumber)
     }
 }
 
-TEST_F(DraggableFieldTest, AStepKeyEndsTheEditAsOneCommit)
+// Up and Down step the typed number within the edit, keeping its decimals; the edit stays open
+// with the keys until Return ends it as one commit.
+TEST_F(DraggableFieldTest, StepKeysStayInTheEditWhichReturnEndsAsOneCommit)
 {
-    // What the key dispatcher does with Up in a focused numeric text.
     build();
-    field->input()->setFocus();
-    field->input()->setText(QStringLiteral("11"));
-    emit field->input()->editingFinished();
+    QLineEdit* input = field->input();
+    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(50, 12));
+    ASSERT_TRUE(input->hasFocus());
+    input->selectAll();
+    QTest::keyClicks(input, QStringLiteral("2.5"));
+    // As X delivers Up: with its key code (evdev 103, plus 8).
+    const auto up = [input](Qt::KeyboardModifiers modifiers) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Up, modifiers, 103 + 8, 0, 0);
+        QCoreApplication::sendEvent(input, &press);
+    };
+    up(Qt::NoModifier);
+    EXPECT_EQ(input->text(), "3.5");
+    EXPECT_DOUBLE_EQ(thicknessOf(rectangle), 3.5);
+    up(Qt::AltModifier);
+    EXPECT_EQ(input->text(), "3.6");
+    EXPECT_TRUE(input->hasFocus());
+    EXPECT_TRUE(recording->commits().empty());
+    QTest::keyClick(input, Qt::Key_Return);
     ASSERT_EQ(recording->commits().size(), 1u);
-    EXPECT_DOUBLE_EQ(recording->commits()[0].value, 11);
-    EXPECT_FALSE(field->input()->hasFocus());
+    EXPECT_DOUBLE_EQ(recording->commits()[0].value, 3.6);
+    EXPECT_FALSE(input->hasFocus());
+}
+
+// A press anywhere else in the program ends the typed edit before that press is handled, on the
+// items the edit was started for; a press on the field itself leaves it open.
+TEST_F(DraggableFieldTest, APressElsewhereEndsTheTypedEditFirst)
+{
+    build();
+    auto* elsewhere = new QWidget(&window);
+    elsewhere->setGeometry(0, 30, 200, 10);
+    elsewhere->show();
+    size_t commitsWhenPressed = 0;
+    struct PressWatch : QObject {
+        std::function<void()> pressed;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::MouseButtonPress)
+                pressed();
+            return false;
+        }
+    } watch;
+    watch.pressed = [&] { commitsWhenPressed = recording->commits().size(); };
+    elsewhere->installEventFilter(&watch);
+    QLineEdit* input = field->input();
+    QTest::mouseClick(input, Qt::LeftButton, {}, QPoint(50, 12));
+    input->selectAll();
+    QTest::keyClicks(input, QStringLiteral("12"));
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(4, 12));
+    EXPECT_TRUE(input->hasFocus()) << "a press on the field's own padding keeps the edit";
+    QTest::mouseClick(elsewhere, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(commitsWhenPressed, 1u) << "committed before the press reached its widget";
+    ASSERT_EQ(recording->commits().size(), 1u);
+    EXPECT_DOUBLE_EQ(recording->commits()[0].value, 12);
+    EXPECT_FALSE(input->hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
 }
 
 // A commit that takes the activation from the field's window (as a window hidden for a picture
