@@ -187,6 +187,8 @@ bool DraggableValueCommand::applyChange(AnnotationManager& store, bool isPreview
     if (!stays) {
         qCCritical(lcDraggableValueCommand).noquote()
             << "Refusing" << actionName << ": an item would lie beyond the canvas";
+        // The views that showed the refused value read the items as they are back.
+        raiseRefreshCounters(store);
         return false;
     }
     if (!recordsStep(isPreview, originalAnnotations))

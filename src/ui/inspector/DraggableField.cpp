@@ -93,6 +93,10 @@ DraggableField::DraggableField(AnnotationManager& annotationManager,
         row->addWidget(menuButton_);
     }
     installEventFilter(this);
+    // The width the field asks for is the one its full-size type asks, whatever size the type
+    // is drawn at: a smaller type must not make a narrower field, and that a smaller type again.
+    stableSizeHint_ = row->sizeHint();
+    input_->setSizePolicy(QSizePolicy::Ignored, input_->sizePolicy().verticalPolicy());
 
     connect(controller_, &DraggableFieldController::localTextChanged, this,
         &DraggableField::showLocalText);
@@ -119,6 +123,11 @@ DraggableField::~DraggableField()
 {
     OpenFieldEdit::end(*input_);
     endDrag();
+}
+
+QSize DraggableField::sizeHint() const
+{
+    return QSize(stableSizeHint_.width(), int(fieldHeight));
 }
 
 QColor DraggableField::faded(QColor colour) const

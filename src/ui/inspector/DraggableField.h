@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 
@@ -49,6 +50,7 @@ public:
 
     // The owner's text changed (shown unless the user is typing or dragging).
     void setText(const QString& text);
+    QSize sizeHint() const override;
 
     DraggableFieldController& controller() const { return *controller_; }
     QLineEdit* input() const { return input_; }
@@ -91,4 +93,5 @@ private:
     std::optional<QPointF> pressPoint_; // where the press in progress began, on the screen
     bool isPointerDragging_ = false;
     bool hasDragCursor_ = false;
+    QSize stableSizeHint_;
 };

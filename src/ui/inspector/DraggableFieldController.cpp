@@ -103,6 +103,7 @@ void DraggableFieldController::writeText()
 void DraggableFieldController::show(const QString& text)
 {
     text_ = text;
+    ownerText_ = text;
     setLocalText(text);
     totalDragOffset_ = 0;
     lastProcessedDelta_ = 0;
@@ -111,6 +112,7 @@ void DraggableFieldController::show(const QString& text)
 
 void DraggableFieldController::setText(const QString& text)
 {
+    ownerText_ = text;
     if (text_ == text)
         return;
     text_ = text;
@@ -138,8 +140,12 @@ void DraggableFieldController::setFocusFlag(bool focused)
         return;
     }
     finalizeSetValue();
-    // The owner's text, as it computes it after the edit, replaces what was typed.
-    QTimer::singleShot(textRestoreDelay, this, [this] { setLocalText(text_); });
+    // The owner's text, as it computes it after the edit, replaces what was typed: not the text
+    // the field wrote, which a refused value never reached.
+    QTimer::singleShot(textRestoreDelay, this, [this] {
+        text_ = ownerText_;
+        setLocalText(ownerText_);
+    });
 }
 
 void DraggableFieldController::textEdited(const QString& text)

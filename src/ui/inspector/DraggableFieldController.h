@@ -152,6 +152,7 @@ private:
     DraggableValueCommand::OriginalAnnotations originalAnnotations_;
     QString localText_;
     QString text_;
+    QString ownerText_; // as the owner last gave it, without the field's own writes
     double totalDragOffset_ = 0;
     double lastProcessedDelta_ = 0;
     bool isEditSession_ = false;

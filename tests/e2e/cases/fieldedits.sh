@@ -245,3 +245,91 @@ e2e_case_up_and_down_step_a_field_within_its_edit() {
     e2e_wait_until 10 fieldedits_value_is '(.rotation // 0)' 0
   keys_stop_lumivo
 }
+
+# fieldedits_use_dpi DPI: the X resources a desktop sets for its type resolution (Qt scales by
+# it: 144 is 1.5); 96 takes them away, as a fresh X server has none.
+fieldedits_use_dpi() {
+  if [ "$1" = 96 ]; then
+    xprop -root -remove RESOURCE_MANAGER
+  else
+    xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$1
+"
+  fi
+}
+
+# The layout section's width field with A and B selected and the panel scrolled to its end and
+# two wheel steps back, at each resolution: where it is clicked, and the rectangle its number
+# is drawn in (X Y WIDTH HEIGHT).
+FIELDEDITS_WIDTH_AT_96="1105 418" FIELDEDITS_NUMBER_AT_96="1088 408 42 20"
+FIELDEDITS_WIDTH_AT_144="1027 267" FIELDEDITS_NUMBER_AT_144="995 254 64 26"
+
+# The width field given a value too large for the canvas (refused: the items stay 200 wide)
+# shows 200 again, drawn as it was before, whole and at its full type size: in the light and the
+# dark appearance, at 96 and at 144 dots per inch.
+e2e_case_a_refused_width_leaves_its_field_as_it_was() {
+  local appearance dpi at number before after
+  for dpi in 96 144; do
+    for appearance in light dark; do
+      e2e_new_home
+      fieldedits_write_boards
+      [ "$appearance" = dark ] && looks_use_dark_appearance
+      fieldedits_use_dpi "$dpi"
+      e2e_check "$appearance, $dpi dpi: the overlay appears with the focus" keys_start_lumivo \
+        || { fieldedits_use_dpi 96; return 1; }
+      E2E_EXTRA_ENV=()
+      at=FIELDEDITS_WIDTH_AT_$dpi number=FIELDEDITS_NUMBER_AT_$dpi
+      xdotool key v ctrl+a
+      e2e_wait_until 10 e2e_log_has "Selected all annotations. Count: 2"
+      e2e_wait_screen_settled
+      xdotool mousemove 1100 500 click --repeat 15 --delay 20 5
+      e2e_wait_screen_settled
+      xdotool click --repeat 2 --delay 20 4
+      xdotool mousemove 700 700
+      e2e_wait_screen_settled
+      # shellcheck disable=SC2086
+      before=$(e2e_screen_digest ${!number})
+      # shellcheck disable=SC2086
+      xdotool mousemove ${!at} click 1
+      xdotool key ctrl+a
+      xdotool type 9999999999
+      xdotool key Return
+      e2e_check "$appearance, $dpi dpi: the value is refused, the items stay 200 wide" \
+        e2e_wait_until 10 e2e_log_has "Finalizing edit from 200 to 9999999999.0"
+      e2e_check "$appearance, $dpi dpi: both items are stored 200 wide" \
+        fieldedits_values_are '.bounds[1][0]' 200 200
+      xdotool mousemove 700 700
+      e2e_wait_screen_settled
+      # shellcheck disable=SC2086
+      after=$(e2e_screen_digest ${!number})
+      e2e_screenshot "$E2E_MODE-refused-width-$appearance-$dpi-dpi"
+      e2e_check "$appearance, $dpi dpi: the field shows 200 as before, whole" \
+        test "$after" = "$before"
+      keys_stop_lumivo
+    done
+  done
+  fieldedits_use_dpi 96
+}
+
+# The zoom level field with nothing selected: 50 typed and taken back with Escape leaves the zoom
+# at 100 % (a typed zoom waits for Return), and the field shows 100 again, as it did before.
+e2e_case_a_typed_zoom_taken_back_shows_the_zoom_again() {
+  fieldedits_write_boards
+  e2e_check "the overlay appears with the focus" keys_start_lumivo || return
+  xdotool mousemove 700 700
+  e2e_wait_screen_settled
+  local before after
+  before=$(e2e_screen_digest 1090 276 45 20)
+  xdotool mousemove 1115 286 click 1
+  xdotool key ctrl+a
+  xdotool type 50
+  xdotool key Escape
+  e2e_check "Escape ends the edit" \
+    e2e_wait_until 10 e2e_log_has "Cancelling edit, reverting to original annotations"
+  xdotool mousemove 700 700
+  e2e_wait_screen_settled
+  after=$(e2e_screen_digest 1090 276 45 20)
+  e2e_screenshot "$E2E_MODE-zoom-taken-back"
+  e2e_check "the zoom field shows 100 again" test "$after" = "$before"
+  e2e_check "the zoom stays at 100 %" e2e_log_lacks "setting zoom level to: 0.5"
+  keys_stop_lumivo
+}

@@ -5,6 +5,7 @@
 #include "ui/inspector/SectionTestSupport.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -119,12 +120,14 @@ TEST_F(PositionSectionTest, ANewSelectionMakesANewRotationField)
 {
     placeSelected({ makeRectangle(0, 0) });
     PositionSection section(peers(), subject());
-    const DraggableField* first = section.rotationField();
+    // Watched rather than compared: a new field may take the old one's address.
+    const QPointer<const DraggableField> first = section.rotationField();
     section.refresh(subject());
-    EXPECT_EQ(section.rotationField(), first);
+    EXPECT_EQ(section.rotationField(), first.data());
     placeSelected({ makeRectangle(40, 0) });
     section.refresh(subject());
-    EXPECT_NE(section.rotationField(), first);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_NE(section.rotationField(), nullptr);
 }
 
 TEST_F(PositionSectionTest, TheLayerRowHoldsAllFourButtonsOrNone)
