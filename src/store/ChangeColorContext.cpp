@@ -1,6 +1,7 @@
 #include "store/ChangeColorContext.h"
 
 #include "extensions/ColorExtensions.h"
+#include "platform/UndoManager.h"
 #include "store/AnnotationManager.h"
 #include "store/BoardBackdrop.h"
 #include "store/ColorEditCommands.h"
@@ -49,6 +50,48 @@ ColorStyle withStop(const ColorStyle& gradient, int index, const Color& color)
     if (index >= 0 && size_t(index) < result.colors.size())
         result.colors[size_t(index)] = color;
     return ColorStyle(std::move(result));
+}
+
+using PreviewedColors = ChangeColorContext::PreviewedColors;
+
+PreviewedColors colorsIn(const AnnotationManager& store, const QSet<QUuid>& ids, bool withBackdrop)
+{
+    PreviewedColors colors;
+    colors.items = ItemColouring::itemColors(store, ids);
+    colors.ids = ids;
+    colors.currentStyle = store.currentStyle();
+    if (withBackdrop)
+        colors.background = store.backgroundColor();
+    return colors;
+}
+
+bool sameColors(const PreviewedColors& a, const PreviewedColors& b)
+{
+    if (!(a.currentStyle == b.currentStyle) || a.background != b.background
+        || a.items.size() != b.items.size())
+        return false;
+    for (size_t i = 0; i < a.items.size(); ++i) {
+        const ItemColouring::ItemColors& x = a.items[i];
+        const ItemColouring::ItemColors& y = b.items[i];
+        if (x.id != y.id || !(x.borderStyle == y.borderStyle) || !(x.fillStyle == y.fillStyle))
+            return false;
+    }
+    return true;
+}
+
+// Puts the colours in place; whether any was different.
+bool putColors(AnnotationManager& store, const PreviewedColors& colors)
+{
+    if (sameColors(colorsIn(store, colors.ids, colors.background.has_value()), colors))
+        return false;
+    ItemColouring(store).restoreItemColors(colors.items);
+    if (!(store.currentStyle() == colors.currentStyle))
+        store.setCurrentStyle(colors.currentStyle);
+    if (colors.background && !(store.backgroundColor() == *colors.background))
+        store.setBackgroundColor(*colors.background);
+    store.setColorNeedsUpdateCounter(store.colorNeedsUpdateCounter() + 1);
+    store.setAppStateNeedsUpdate(true);
+    return true;
 }
 
 ColorStyle backdropStyle(const ColorStyle& style)
@@ -188,6 +231,64 @@ void ChangeColorContext::updateBackground(const Color& color, bool isPreview)
 }
 
 void ChangeColorContext::updateColor(const Color& color, bool isPreview)
+{
+    if (!isPreview) {
+        applyColor(color, false);
+        return;
+    }
+    PreviewedColors before = colorsIn(annotationManager_, previewedIds(), isBackground_);
+    applyColor(color, true);
+    notePreview(std::move(before));
+}
+
+QSet<QUuid> ChangeColorContext::previewedIds() const
+{
+    const AnnotationManager& store = annotationManager_;
+    if (isBackground_)
+        return {};
+    if (colorSubsetIds_ && !colorSubsetIds_->empty())
+        return QSet<QUuid>(colorSubsetIds_->begin(), colorSubsetIds_->end());
+    if (updateCurrentColorWithSelections_ && !store.selectedAnnotations().isEmpty())
+        return store.selectedAnnotations();
+    if (annotationIds_)
+        return QSet<QUuid>(annotationIds_->begin(), annotationIds_->end());
+    return {};
+}
+
+void ChangeColorContext::notePreview(PreviewedColors before)
+{
+    AnnotationManager& store = annotationManager_;
+    // A preview that a store change sets off while an undo or redo runs is no edit of the user's.
+    if (store.undoManager().isUndoing() || store.undoManager().isRedoing())
+        return;
+    if (sameColors(before, colorsIn(store, before.ids, isBackground_)))
+        return;
+    if (previewOrigin_ && !previewOrigin_->isUndone) {
+        for (ItemColouring::ItemColors& item : before.items) {
+            if (!previewOrigin_->ids.contains(item.id)) {
+                previewOrigin_->ids.insert(item.id);
+                previewOrigin_->items.push_back(std::move(item));
+            }
+        }
+        return;
+    }
+    qCDebug(lcChangeColorContext) << "Registering undo for the colour edit's previews";
+    previewOrigin_ = std::make_shared<PreviewedColors>(std::move(before));
+    auto found = std::make_shared<PreviewedColors>();
+    const std::shared_ptr<PreviewedColors> origin = previewOrigin_;
+    registerUndoStep(store.undoManager(), &store,
+        UndoStep { [&store, origin, found] {
+                      *found = colorsIn(store, origin->ids, origin->background.has_value());
+                      origin->isUndone = true;
+                      return putColors(store, *origin);
+                  },
+            [&store, origin, found] {
+                origin->isUndone = false;
+                return putColors(store, *found);
+            } });
+}
+
+void ChangeColorContext::applyColor(const Color& color, bool isPreview)
 {
     AnnotationManager& store = annotationManager_;
     struct CountOnExit {

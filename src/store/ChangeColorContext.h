@@ -2,10 +2,13 @@
 
 #include "models/Color.h"
 #include "models/ColorStyle.h"
+#include "store/ItemColouring.h"
 
 #include <QHash>
+#include <QSet>
 #include <QUuid>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -19,10 +22,12 @@ std::vector<QUuid> selectedIdsInPaintOrder(const AnnotationManager& store);
 // One interactive colour edit in progress: what it recolours (given items, a subset of items
 // that share one colour, the selection, the current style or the board backdrop), which stop of
 // a gradient it edits, and the styles it started from. Given a colour it runs the store's
-// operations, as a preview (no undo, no recent colours) or as a commit (undoable, recorded among
-// the recent colours). Every way out of updateColor raises the colour counter once. The store's
-// interaction state holds at most one, in changeColorContext. Main thread only; it must not
-// outlive the store.
+// operations, as a preview (no recent colours) or as a commit (undoable, recorded among the
+// recent colours). The previews of one edit are one undo step together, registered with the
+// first that changes a colour: its undo puts back the colours they changed as they were before
+// it, its redo what the undo found. Every way out of updateColor raises the colour counter once.
+// The store's interaction state holds at most one, in changeColorContext. Main thread only; it
+// must not outlive the store.
 class ChangeColorContext {
 public:
     ChangeColorContext(AnnotationManager& annotationManager, ColorEditCommands* commands,
@@ -59,7 +64,23 @@ public:
 
     bool operator==(const ChangeColorContext& other) const;
 
+    // The colours a preview may change: those of some items, the current style and, in a backdrop
+    // edit, the backdrop.
+    struct PreviewedColors {
+        std::vector<ItemColouring::ItemColors> items;
+        QSet<QUuid> ids;
+        ColorStyle currentStyle;
+        std::optional<ColorStyle> background;
+        bool isUndone = false; // the previews' step has been undone
+    };
+
 private:
+    void applyColor(const Color& color, bool isPreview);
+    // The items a preview reaches: the subset, else the selection or the listed items.
+    QSet<QUuid> previewedIds() const;
+    // After a preview: when it changed a colour, its colours before it join the edit's, and the
+    // first such preview registers the previews' undo step.
+    void notePreview(PreviewedColors before);
     void updateCurrentStyleStep(const Color& color, bool isPreview);
     // The gradient written to every listed item's border and fill; a commit is one undo step
     // that puts every item's border and fill back.
@@ -74,4 +95,6 @@ private:
     bool isBackground_ = false;
     bool updateCurrentColorWithSelections_ = false;
     bool isFirstAppearance_ = true;
+    // The colours before the first preview that changed one, shared with its undo step.
+    std::shared_ptr<PreviewedColors> previewOrigin_;
 };

@@ -155,3 +155,52 @@ TEST_F(ChangeColorContextTest, WithoutTheUpdateCommandNothingIsApplied)
 }
 
 } // namespace
+
+// The previews of one edit are one undo step back to the colours before the first of them, and
+// its redo brings back the last; a commit after them is a step of its own.
+TEST_F(ChangeColorContextTest, PreviewsAreOneUndoStepBackToTheColoursBeforeThem)
+{
+    const Annotation a = drawStyled(ColorStyle(red));
+    endEvent();
+    auto context = contextOver(std::vector<QUuid> { a.id });
+    context->markUserInteraction();
+    context->updateColor(green, true);
+    endEvent();
+    context->updateColor(blue, true);
+    endEvent();
+    ASSERT_EQ(item(a.id).borderStyle, ColorStyle(blue));
+    store->undo();
+    EXPECT_EQ(item(a.id).borderStyle, ColorStyle(red));
+    EXPECT_EQ(item(a.id).fillStyle, ColorStyle(red));
+    store->redo();
+    EXPECT_EQ(item(a.id).borderStyle, ColorStyle(blue));
+
+    context->updateColor(green, false);
+    endEvent();
+    store->undo();
+    EXPECT_EQ(item(a.id).borderStyle, ColorStyle(blue));
+    store->undo();
+    EXPECT_EQ(item(a.id).borderStyle, ColorStyle(red));
+}
+
+TEST_F(ChangeColorContextTest, PreviewsOfTheCurrentStyleAndTheBackdropAreOneUndoStepEach)
+{
+    store->setCurrentStyle(ColorStyle(red));
+    endEvent();
+    auto current = contextOver(std::nullopt, 0, true);
+    current->markUserInteraction();
+    current->updateColor(green, true);
+    endEvent();
+    ASSERT_EQ(store->currentStyle(), ColorStyle(green));
+    store->undo();
+    EXPECT_EQ(store->currentStyle(), ColorStyle(red));
+
+    const ColorStyle backdrop = store->backgroundColor();
+    auto background = contextOver(std::nullopt, 0, false, true);
+    background->markUserInteraction();
+    background->updateColor(blue, true);
+    endEvent();
+    ASSERT_EQ(store->backgroundColor(), ColorStyle(blue));
+    store->undo();
+    EXPECT_EQ(store->backgroundColor(), backdrop);
+}

@@ -99,6 +99,51 @@ e2e_case_colour_page_previews_commits_and_sorts_stops() {
   keys_stop_lumivo
 }
 
+colorpage_validations_over() { [ "$(e2e_log_count "State validation complete")" -gt "$1" ]; }
+# colorpage_undo: Ctrl+Z, once the program has handled it.
+colorpage_undo() {
+  local count
+  count=$(e2e_log_count "State validation complete")
+  xdotool key ctrl+z
+  e2e_wait_until 10 colorpage_validations_over "$count"
+}
+
+# A colour previewed on the page, from the square, is one undo step once the page closes: Ctrl+Z
+# gives the rectangle its red back, Ctrl+Shift+Z the colour previewed; and a preview left by a
+# click on another item stays on the rectangle it was made for.
+e2e_case_colour_page_previews_are_one_undo_step() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  xdotool key super+alt+r r
+  canvas_drag 300 300 360 340 420 380
+  xdotool key Escape super+alt+b
+  canvas_drag 850 300 910 340 970 380
+  e2e_check "a red and a blue rectangle are stored" e2e_wait_until 10 bash -c \
+    "jq -e '(.annotations | length) == 2 and (.annotations[0].borderStyle.color.red == 1) and (.annotations[1].borderStyle.color.blue == 1)' '$CANVAS_STATE'"
+  local red blue
+  red=$(colorpage_border_bytes 0) blue=$(colorpage_border_bytes 1)
+  xdotool key v mousemove 300 340 click 1
+  xdotool key super+alt+c
+  e2e_check "Super+Alt+C shows the colour page" \
+    e2e_wait_until 10 e2e_log_has "ColorSelectorView appeared"
+  local x=$((colorpage_left + 140)) y=$((colorpage_square_top + 70))
+  "$E2E_HELPER" drag "$((x - 30)),$((y + 30))" "$((x - 20)),$((y + 20))" "$((x - 10)),$((y + 10))" "$x,$y"
+  e2e_check "the red rectangle shows the previewed colour" \
+    e2e_wait_until 10 colorpage_border_is 0 "$colorpage_previewed"
+  # A click on the blue rectangle's edge, right of the palette, closes the page.
+  xdotool mousemove 970 340 click 1
+  e2e_check "the page closes" e2e_wait_until 10 e2e_log_has "Hiding command palette"
+  e2e_check "the blue rectangle keeps its blue" colorpage_border_is 1 "$blue"
+  # The click on the blue rectangle is a selection step of its own, undone first.
+  colorpage_undo
+  colorpage_undo
+  e2e_check "Ctrl+Z gives the rectangle its red back ($red, was $(colorpage_border_bytes 0))" \
+    e2e_wait_until 10 colorpage_border_is 0 "$red"
+  xdotool key ctrl+shift+z
+  e2e_check "Ctrl+Shift+Z gives it the previewed colour again" \
+    e2e_wait_until 10 colorpage_border_is 0 "$colorpage_previewed"
+  keys_stop_lumivo
+}
+
 e2e_case_corner_radius_page_sets_a_typed_corner() {
   e2e_check "the overlay appears with the focus" canvas_start || return
   xdotool key r
