@@ -1,8 +1,8 @@
 # End-to-end cases of values typed into the inspector's fields and left without Return. A board
 # "Board" holds a red rectangle A (300,200 to 500,400) and a blue rectangle B (600,200 to
 # 800,400), both of stroke 9; a board "Other" below it is empty. With A alone selected and the
-# panel at its top, the stroke field stands at (1175, 534) and the selection colour's hex field at
-# (1133, 462); scrolled five wheel steps down, the rotation field stands at (1112, 378) and the
+# panel at its top, the stroke field stands at (1175, 534), the corner radius field at (1175, 570)
+# and the selection colour's hex and opacity fields at (1133, 462) and (1200, 462); scrolled five wheel steps down, the rotation field stands at (1112, 378) and the
 # layout's width field at (1112, 486). Each step reads the stored state and the log.
 
 FIELDEDITS_BOARD=6B1C2D3E-0000-4000-8000-0000000000A1
@@ -64,7 +64,7 @@ fieldedits_undo_until() {
 }
 
 # fieldedits_type FIELD TEXT: with A alone selected by the move tool, types the text into the
-# field (stroke, hex, rotation or width) without Return, once its preview is stored.
+# field (stroke, radius, hex, opacity, rotation or width) without Return, once its preview is stored.
 fieldedits_type() {
   xdotool key v
   xdotool mousemove 300 300 click 1
@@ -74,6 +74,8 @@ fieldedits_type() {
   local x=1175 y=534
   case $1 in
     hex) x=1133 y=462 ;;
+    opacity) x=1200 y=462 ;;
+    radius) x=1175 y=570 ;;
     rotation) x=1112 y=378 ;;
     width) x=1112 y=486 ;;
   esac
@@ -91,7 +93,13 @@ FIELDEDITS_READ_stroke=.thickness FIELDEDITS_TYPED_stroke=20 FIELDEDITS_NEW_stro
 FIELDEDITS_READ_hex=.borderStyle.color.green FIELDEDITS_TYPED_hex=00FF00 FIELDEDITS_NEW_hex=1
 FIELDEDITS_READ_rotation='(.rotation // 0)' FIELDEDITS_TYPED_rotation=30 FIELDEDITS_NEW_rotation=30
 FIELDEDITS_READ_width='.bounds[1][0]' FIELDEDITS_TYPED_width=250 FIELDEDITS_NEW_width=250
+FIELDEDITS_READ_opacity=.borderStyle.color.opacity FIELDEDITS_TYPED_opacity=50
+FIELDEDITS_NEW_opacity=0.5
+FIELDEDITS_READ_radius=.cornerRadius FIELDEDITS_TYPED_radius=30 FIELDEDITS_NEW_radius=30
 FIELDEDITS_OLD_stroke=9 FIELDEDITS_OLD_hex=0 FIELDEDITS_OLD_rotation=0 FIELDEDITS_OLD_width=200
+FIELDEDITS_OLD_opacity=1 FIELDEDITS_OLD_radius=0
+# The colour fields show a typed value when it ends; the number fields preview it as it is typed.
+fieldedits_previews() { [ "$1" != hex ] && [ "$1" != opacity ]; }
 
 # fieldedits_leave WAY: leaves the field the way named.
 fieldedits_leave() {
@@ -112,7 +120,7 @@ fieldedits_leave() {
 
 # One row for each way of leaving a field with a value typed into it: FIELD WAY.
 FIELDEDITS_WAYS=(
-  "stroke item" "width item" "rotation item" "hex item"
+  "stroke item" "width item" "rotation item" "hex item" "opacity item" "radius canvas"
   "stroke canvas" "stroke layer-row" "stroke panel" "stroke palette"
   "stroke board-row" "width board-row" "stroke hide" "stroke quit"
 )
@@ -128,7 +136,7 @@ fieldedits_leave_one() {
   fieldedits_write_boards
   e2e_check "$field/$way: the overlay appears with the focus" keys_start_lumivo || return
   fieldedits_type "$field" "${!typed}"
-  if [ "$field" != hex ] && ! e2e_check "$field/$way: the typed value is previewed on A" \
+  if fieldedits_previews "$field" && ! e2e_check "$field/$way: the typed value is previewed on A" \
     e2e_wait_until 10 fieldedits_values_are "${!read}" "${!new}" "${!old}"; then
     keys_stop_lumivo
     return 1
@@ -138,7 +146,7 @@ fieldedits_leave_one() {
   [ "$way" = palette ] && e2e_wait_screen_settled && e2e_screenshot "$E2E_MODE-field-left-for-the-palette"
   e2e_check "$field/$way: A keeps the value typed, B its own" \
     e2e_wait_until 10 fieldedits_values_are "${!read}" "${!new}" "${!old}"
-  if [ "$field" != hex ]; then
+  if fieldedits_previews "$field"; then
     e2e_check "$field/$way: the edit ends once ($(e2e_log_count "Finalizing edit from"))" \
       test "$(e2e_log_count "Finalizing edit from")" -eq 1
   fi
