@@ -4,6 +4,8 @@
 #include "models/AnnotationLimits.h"
 #include "utils/AnnotationGeometry.h"
 
+#include <QSet>
+
 namespace {
 
 QString nameForUnnamed(const Annotation& item, const DefaultNameCounter& restoredSoFar)
@@ -22,6 +24,8 @@ RestoredAnnotations restoredAnnotations(
     restored.items.reserve(state.annotations.size());
     // Counted as the items come, so that naming a large board stays one pass.
     DefaultNameCounter names(restored.items);
+    QSet<QUuid> ids;
+    ids.reserve(qsizetype(state.annotations.size()));
     for (const SerializableAnnotation& stored : state.annotations) {
         Annotation item = annotationFromSerializable(stored, boardId);
         recomputeOpenedGeometry(item, measurer);
@@ -29,6 +33,11 @@ RestoredAnnotations restoredAnnotations(
             ++restored.leftOut;
             continue;
         }
+        // The store finds items by id: a second item under the same id could be neither seen,
+        // picked nor deleted, so it is given an id of its own.
+        if (ids.contains(item.id))
+            item.id = QUuid::createUuid();
+        ids.insert(item.id);
         if (!stored.name)
             item.name = nameForUnnamed(item, names);
         names.add(item);

@@ -20,8 +20,8 @@ struct RestoredAnnotations {
 // The items of a stored board, rebuilt for that board: pictures fetched from the image cache (an
 // item whose picture is found nowhere keeps its stored image id, so saving it again loses
 // nothing), bounds and turned boxes recomputed except for texts, which keep the stored ones, and
-// unnamed items named: a text after its text, any other item "<default name> <n>" numbered on
-// from the highest number among the items before it. Items the range rule refuses once rebuilt
-// are left out and counted.
+// an item whose id an earlier item already has given a fresh one, unnamed items named: a text after
+// its text, any other item "<default name> <n>" numbered on from the highest number among the items
+// before it. Items the range rule refuses once rebuilt are left out and counted.
 RestoredAnnotations restoredAnnotations(
     const BoardState& state, const QUuid& boardId, const TextMeasurer& measurer);

@@ -204,3 +204,40 @@ e2e_case_a_deleted_picture_comes_back_with_undo() {
   keys_stop_lumivo
   e2e_check "and stays there once the program has ended" test -s "$(boards_images "$board")/$picture.png"
 }
+
+# A filled rectangle item in stored form, with the id, left edge and colour given.
+boards_stored_rectangle() {
+  local fill
+  fill=$(printf '{"color":{"red":%s,"green":%s,"blue":%s,"opacity":1}}' $3)
+  printf '{"id":"%s","type":"rectangle","fillStyle":%s,"borderStyle":%s,%s,%s,%s}' "$1" "$fill" "$fill" \
+    "\"points\":[[$2,300],[$(($2 + 100)),300],[$(($2 + 100)),400],[$2,400]]" \
+    '"thickness":4,"cornerRadius":0,"filled":true,"fontWeight":"regular"' \
+    "\"bounds\":[[$2,300],[100,100]]"
+}
+boards_both_rectangles_shown() {
+  [ "$(e2e_pixel 350 350)" = "#FF0000" ] && [ "$(e2e_pixel 650 350)" = "#0000FF" ]
+}
+boards_only_the_red_rectangle_left() {
+  e2e_json "$(boards_state "$1")" -c '[.annotations[] | [.type, .bounds[0][0]]]' \
+    && [ "$E2E_JSON" = '[["rectangle",300]]' ]
+}
+
+e2e_case_two_stored_items_under_one_id_are_both_shown_and_deleted_one_at_a_time() {
+  local board=6B1C2D3E-0000-4000-8000-0000000000E1 id=11111111-2222-4333-8444-5555555555E1
+  mkdir -p "$E2E_CONFIG/boards/$board"
+  printf '[{"createdAt":700000000,"id":"%s","name":"Copied by hand","path":""}]\n' "$board" \
+    >"$(boards_list)"
+  # A file put together by hand: the blue rectangle was copied from the red one, id and all.
+  printf '{"annotations":[%s,%s],"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]}\n' \
+    "$(boards_stored_rectangle "$id" 300 "1 0 0")" "$(boards_stored_rectangle "$id" 600 "0 0 1")" \
+    >"$(boards_state "$board")"
+  e2e_check "the overlay appears with the focus" keys_start_lumivo || return
+  e2e_check "both rectangles show" e2e_wait_until 10 boards_both_rectangles_shown
+  e2e_screenshot "$E2E_MODE-two-items-one-id"
+  xdotool key v mousemove 650 350 click 1
+  xdotool key Delete
+  e2e_check "Delete on the blue one takes only it off the stored board" \
+    e2e_wait_until 10 boards_only_the_red_rectangle_left "$board"
+  e2e_screenshot "$E2E_MODE-two-items-one-id-one-deleted"
+  keys_stop_lumivo
+}
