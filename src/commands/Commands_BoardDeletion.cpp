@@ -34,6 +34,7 @@ ExplorerFocusAfterDeletion::ExplorerFocusAfterDeletion(
 
 void ExplorerFocusAfterDeletion::focusLater(const ExplorerItem& row)
 {
+    open(row);
     const bool queued = pending_.has_value();
     pending_ = row;
     if (queued)
@@ -47,9 +48,18 @@ void ExplorerFocusAfterDeletion::focusLater(const ExplorerItem& row)
         Qt::QueuedConnection);
 }
 
+void ExplorerFocusAfterDeletion::open(const ExplorerItem& row)
+{
+    // In the deletion's event, so that the switch joins its undo step.
+    if (!row.isBoard() || !stillListed(boardManager_, row))
+        return;
+    if (boardManager_.selectedBoardId() != row.asBoard().id)
+        annotationManager_.switchBoard(row.asBoard().id);
+}
+
 void ExplorerFocusAfterDeletion::focus(const ExplorerItem& row)
 {
-    // A later deletion of the same event may have taken it: a deleted board is never opened.
+    // A later deletion of the same event may have taken it.
     if (!stillListed(boardManager_, row))
         return;
     if (row.isFolder()) {
@@ -59,8 +69,6 @@ void ExplorerFocusAfterDeletion::focus(const ExplorerItem& row)
         return;
     }
     const Board board = *boardManager_.getBoard(row.asBoard().id);
-    if (boardManager_.selectedBoardId() != board.id)
-        annotationManager_.switchBoard(board.id);
     uiManager_.setFocusedElement(FocusedElement::boardExplorer);
     uiManager_.expandAllParentFolders(board.fullPath());
     uiManager_.setNavigationFocus(ExplorerItem::board(board));

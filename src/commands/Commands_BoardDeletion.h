@@ -17,13 +17,16 @@ class UIManager;
 
 // The commands that delete boards and folders. The board store removes the records, keeps the
 // deleted boards' files for undo, opens a neighbour in place of a deleted open board and, when
-// the last board goes, leaves a new "Main Board.blue"; it registers the one undo step. Once the
-// deletion's event has ended, the board explorer takes the keyboard with its cursor on the row
-// that takes the deleted one's place (its folders opened), and a board there that is not open is
-// opened by an ordinary board switch. Main thread; the managers outlive the commands.
+// the last board goes, leaves a new "Main Board.blue"; it registers the undo step. A board on the
+// row that takes the deleted one's place, when it is not open, is opened at once by an ordinary
+// board switch, which joins the deletion's undo step: one undo brings back what was deleted and
+// the board that was open. Once the deletion's event has ended, the board explorer takes the
+// keyboard with its cursor on that row (its folders opened). Main thread; the managers outlive
+// the commands.
 
-// The explorer's step after deletions: set for a row, it runs once control is back in the event
-// loop, for the row set last, when that row still exists.
+// The explorer's step after deletions: set for a row, it opens the row's board now and moves the
+// cursor once control is back in the event loop, for the row set last, when that row still
+// exists.
 class ExplorerFocusAfterDeletion {
 public:
     ExplorerFocusAfterDeletion(
@@ -31,6 +34,7 @@ public:
     void focusLater(const ExplorerItem& row);
 
 private:
+    void open(const ExplorerItem& row);
     void focus(const ExplorerItem& row);
 
     BoardManager& boardManager_;

@@ -520,6 +520,28 @@ e2e_case_explorer_a_board_copied_by_an_earlier_version_gets_its_pictures_back() 
   keys_stop_lumivo
 }
 
+# A folder deleted while another board is open: the cursor moves to the board row after it, which
+# opens. One Ctrl+Z brings back the folder with its board, and the board that was open.
+e2e_case_explorer_one_undo_brings_back_a_deleted_folder_and_the_board_that_was_open() {
+  explorer_write_listed_boards "$EXPLORER_ALPHA:Alpha:" "7A1C2D3E-0000-4000-8000-0000000000C1:Beta:Work" \
+    "7A1C2D3E-0000-4000-8000-0000000000C2:Delta:"
+  e2e_check "the overlay appears" keys_start_lumivo || return
+  # Rows: Work, Alpha, Delta. Delta opens; Work takes the cursor and opens: Work, Beta, Alpha, Delta.
+  e2e_check "a click on Delta opens it" explorer_click_row 2 board || return
+  e2e_check "a click on the folder Work" explorer_click_row 0 folder || return
+  xdotool key ctrl+BackSpace
+  e2e_check "Ctrl+Backspace deletes the folder and its board" \
+    e2e_wait_until 10 boards_unlisted "7A1C2D3E-0000-4000-8000-0000000000C1" || return
+  xdotool key ctrl+z
+  e2e_check "one Ctrl+Z lists the folder's board again" \
+    e2e_wait_until 10 boards_listed "7A1C2D3E-0000-4000-8000-0000000000C1" || return
+  xdotool key Escape Escape Escape p
+  canvas_drag 500 300 600 350 700 320
+  e2e_check "and Delta is open again: a stroke lands on it" \
+    e2e_wait_until 10 boards_kinds_are "7A1C2D3E-0000-4000-8000-0000000000C2" "pen"
+  keys_stop_lumivo
+}
+
 EXPLORER_OUTER_PLAN=7A1C2D3E-0000-4000-8000-0000000000B1
 EXPLORER_INNER_PLAN=7A1C2D3E-0000-4000-8000-0000000000B2
 EXPLORER_INNER_NOTES=7A1C2D3E-0000-4000-8000-0000000000B3
