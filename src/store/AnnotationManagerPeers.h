@@ -55,6 +55,9 @@ public:
     virtual std::optional<BoardState> loadState(const QUuid& boardId) = 0;
     // Puts a stored state on the store's current board.
     virtual void restoreFromBoardState(const BoardState& state) = 0;
+    // Puts a board as it was left on the store's current board: the items as they were copied
+    // (the state's own items are not read), then the rest of the state.
+    virtual void restoreItems(std::vector<Annotation> items, const BoardState& state) = 0;
     // The open board in its stored form.
     virtual BoardState captureBoardState() const = 0;
 };

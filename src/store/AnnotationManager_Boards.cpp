@@ -7,13 +7,17 @@
 #include "store/SaveContext.h"
 #include "store/ValueSteps.h"
 
+#include <memory>
+
 namespace {
 
-// A side of a switch: the board left as it was at the switch, or the board opened as it was
-// read.
+// A side of a switch: the board left as it was at the switch (its items as they were copied,
+// which the state leaves out), or the board opened as it was read. Shared, not copied: the undo
+// step holds them for as long as the history does, and a large board is costly to copy.
 struct OpenedBoard {
     QUuid id;
-    BoardState state;
+    std::shared_ptr<const BoardState> state;
+    std::shared_ptr<const std::vector<Annotation>> items;
 };
 
 } // namespace
@@ -74,14 +78,22 @@ void AnnotationManager::switchBoard(const QUuid& boardId)
     emit changes_.boardLeaving();
     endTextEditing(false);
     std::optional<SaveContext> left = snapshotOfOpenBoard();
-    const BoardState fromState = left ? left->boardState : boardStates_->captureBoardState();
+    // The items are kept as they are, not converted: a large board is left at once.
+    OpenedBoard from { fromBoardId, nullptr, nullptr };
+    if (left) {
+        from.state = std::make_shared<const BoardState>(left->boardState);
+        from.items = std::make_shared<const std::vector<Annotation>>(left->annotations);
+    } else {
+        from.state = std::make_shared<const BoardState>(boardStates_->captureBoardState());
+    }
     setSelectedAnnotations({});
     setCurrentBoardId(boardId);
-    const std::optional<BoardState> toState = loadState(boardId);
+    std::optional<BoardState> toState = loadState(boardId);
     // Queued behind the read of the target, so that the switch does not wait for the write.
     saveBoardLeft(std::move(left));
     if (!toState)
         return; // an empty board: nothing to go back to but what the history holds already
+    OpenedBoard to { boardId, std::make_shared<const BoardState>(std::move(*toState)), nullptr };
 
     const auto open = [this](const OpenedBoard& board) {
         if (!boardWithId(board.id)) {
@@ -92,12 +104,13 @@ void AnnotationManager::switchBoard(const QUuid& boardId)
         }
         std::optional<SaveContext> leaving = snapshotOfOpenBoard();
         setCurrentBoardId(board.id);
-        boardStates_->restoreFromBoardState(board.state);
+        if (board.items)
+            boardStates_->restoreItems(*board.items, *board.state);
+        else
+            boardStates_->restoreFromBoardState(*board.state);
         saveBoardLeft(std::move(leaving));
     };
-    registerUndoStep(*undoManager_, this,
-        replacedValueStep(
-            open, OpenedBoard { fromBoardId, fromState }, OpenedBoard { boardId, *toState }));
+    registerUndoStep(*undoManager_, this, replacedValueStep(open, std::move(from), std::move(to)));
 }
 
 std::optional<SaveContext> AnnotationManager::snapshotOfOpenBoard() const

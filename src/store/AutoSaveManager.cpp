@@ -68,7 +68,7 @@ Expected<void> AutoSaveManager::performSave(const SaveContext& context)
     // Both files are written whatever became of the other; a newer snapshot already on disk
     // makes an older one a no-op, never a failure.
     const Expected<SaveOutcome> board
-        = persistence_.saveBoardState(context.boardState, context.boardId, context.sequence);
+        = persistence_.saveBoardState(storedBoardState(context), context.boardId, context.sequence);
     const Expected<SaveOutcome> global
         = persistence_.saveGlobalState(context.globalState, context.sequence);
     // A board deleted meanwhile has nothing left to write to: keeping its snapshot would only

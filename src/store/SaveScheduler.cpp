@@ -124,7 +124,7 @@ std::optional<BoardState> SaveScheduler::unsavedBoardState(const QUuid& boardId)
     const auto left = boardsLeft_.find(boardId);
     if (left == boardsLeft_.end())
         return std::nullopt;
-    return left->second.snapshot->boardState;
+    return storedBoardState(*left->second.snapshot);
 }
 
 void SaveScheduler::discardUnsaved()

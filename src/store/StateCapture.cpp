@@ -48,10 +48,14 @@ void keepFileWithItemsLeftOut(const AnnotationManager& store, StatePersistence& 
 
 BoardState captureBoardState(const AnnotationManager& store)
 {
+    BoardState state = captureBoardStateWithoutItems(store);
+    state.annotations = storedItems(store.annotations());
+    return state;
+}
+
+BoardState captureBoardStateWithoutItems(const AnnotationManager& store)
+{
     BoardState state;
-    state.annotations.reserve(store.annotations().size());
-    for (const Annotation& annotation : store.annotations())
-        state.annotations.push_back(toSerializable(annotation));
     state.backgroundColor = toSerializable(store.backgroundColor());
     state.isBackgroundEnabled = store.isBackgroundEnabled();
     state.zoomScale = store.zoomScale();
@@ -94,7 +98,7 @@ GlobalState captureGlobalState(const AnnotationManager& store, const ViewStatePe
 AnnotationManager::StateCapture makeStateCapture(const ViewStatePeer* view)
 {
     return [view](const AnnotationManager& store, SaveContext& context) {
-        context.boardState = captureBoardState(store);
+        context.boardState = captureBoardStateWithoutItems(store);
         context.globalState = captureGlobalState(store, view);
     };
 }
@@ -221,6 +225,11 @@ std::optional<BoardState> PersistedBoardStates::loadState(const QUuid& boardId)
 void PersistedBoardStates::restoreFromBoardState(const BoardState& state)
 {
     ::restoreFromBoardState(store_, state, view_);
+}
+
+void PersistedBoardStates::restoreItems(std::vector<Annotation> items, const BoardState& state)
+{
+    openRestored(store_, std::move(items), state, view_);
 }
 
 BoardState PersistedBoardStates::captureBoardState() const

@@ -49,9 +49,13 @@ public:
 
 // The open board's stored form: its items, backdrop (always written), board colour and zoom.
 BoardState captureBoardState(const AnnotationManager& store);
+// The same without its items, which a saver converts from its copies off the main thread
+// (storedBoardState): converting a large board would hold up the overlay.
+BoardState captureBoardStateWithoutItems(const AnnotationManager& store);
 // Every member present, read from the store and the view.
 GlobalState captureGlobalState(const AnnotationManager& store, const ViewStatePeer* view);
-// The store's snapshot hook: fills a save context's board and global states.
+// The store's snapshot hook: fills a save context's board state (without its items, which stay
+// as the context's copies) and global state.
 AnnotationManager::StateCapture makeStateCapture(const ViewStatePeer* view);
 
 // Opens a stored board state on the store's current board (which must be set): items
@@ -92,6 +96,7 @@ public:
         AnnotationManager& store, StatePersistence& persistence, ViewStatePeer* view);
     std::optional<BoardState> loadState(const QUuid& boardId) override;
     void restoreFromBoardState(const BoardState& state) override;
+    void restoreItems(std::vector<Annotation> items, const BoardState& state) override;
     BoardState captureBoardState() const override;
 
 private:

@@ -64,3 +64,44 @@ e2e_case_a_stroke_drawn_while_a_large_board_opens_is_kept() {
   e2e_log "  stored points: $(jq -c '.annotations[-1].points' "$OPENING_LAST")"
   keys_stop_lumivo
 }
+
+# A second, empty board at the root beside the large one, listed after it.
+OPENING_SECOND=7A1C2D3E-0000-4000-8000-0000000000E2
+opening_add_second_board() {
+  mkdir -p "$E2E_CONFIG/boards/$OPENING_SECOND"
+  printf '{"annotations":[],"isBackgroundEnabled":false,"zoomScale":1,"zoomOffset":[0,0]}\n' \
+    >"$E2E_CONFIG/boards/$OPENING_SECOND/state.json"
+  jq -c --arg id "$OPENING_SECOND" '. + [{createdAt: 700000000, id: $id, name: "Second", path: ""}]' \
+    "$(boards_list)" >"$(boards_list).new" && mv "$(boards_list).new" "$(boards_list)"
+}
+
+# A large board is saved after an edit, left for another board and brought back by Ctrl+Z as it
+# was left: its items are converted to their stored form off the main thread, and the undo of
+# the switch opens the copies taken when it was left. Nothing is lost on the way.
+e2e_case_a_large_board_left_and_brought_back_by_undo_keeps_every_item() {
+  e2e_check "a large board is stored" opening_write_large_board || return
+  opening_add_second_board
+  OPENING_SEEN="$E2E_WORK/opening-seen" OPENING_LAST="$E2E_WORK/opening-last.json"
+  rm -f "$OPENING_SEEN"
+  e2e_check "the overlay appears" keys_start_lumivo || return
+  e2e_check "the large board opens" \
+    e2e_wait_until 60 e2e_log_has "Board open and taking input" || return
+  xdotool key r
+  canvas_drag 700 200 760 250 820 300
+  e2e_check "a rectangle drawn on it is saved with every stroke" \
+    e2e_wait_until 60 opening_stored_count_is $((OPENING_STROKES + 1)) || return
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key alt+Right
+  e2e_check "Alt+Right opens the second board" \
+    e2e_wait_until 30 e2e_log_has_since "$mark" "executing Switch to Next Board" || return
+  xdotool key ctrl+z
+  xdotool key p
+  canvas_drag 300 500 360 520 420 560 480 540
+  e2e_check "Ctrl+Z brings the large board back: a stroke drawn then is saved with every item" \
+    e2e_wait_until 60 opening_stored_count_is $((OPENING_STROKES + 2)) || return
+  e2e_check "  the new item is a pen stroke" opening_last_is_pen
+  e2e_check "the second board holds nothing" \
+    e2e_json "$E2E_CONFIG/boards/$OPENING_SECOND/state.json" -e '.annotations | length == 0'
+  keys_stop_lumivo
+}
