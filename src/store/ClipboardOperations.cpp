@@ -107,9 +107,11 @@ void ClipboardOperations::copySelectedAnnotations()
         << "🔧 Using " << size << " content ("
         << QString::number(box.width() * box.height() / 1e6, 'f', 1) << "MP)";
     auto* watcher = new QFutureWatcher<RenderedCopy>(&store_);
+    ++copiesInFlight_;
     QObject::connect(watcher, &QFutureWatcherBase::finished, &store_, [this, watcher] {
         const RenderedCopy rendered = watcher->result();
         watcher->deleteLater();
+        --copiesInFlight_;
         if (!rendered.picture) {
             qCWarning(lcAnnotationManager)
                 << "⚠️ Clipboard export failed - PNG generation returned nil";
@@ -153,7 +155,9 @@ void ClipboardOperations::pasteAnnotations()
     qCDebug(lcAnnotationManager).noquote().nospace()
         << "📋 Clipboard state: changeCount=" << count << ", lastCount=" << lastClipboardChangeCount_
         << ", changed=" << (count != lastClipboardChangeCount_ ? "true" : "false");
-    if (!copied.empty() && board.holdsOwnWrite(lastClipboardChangeCount_)) {
+    // A paste right after a copy comes before the copy's picture reaches the clipboard.
+    const bool ownCopy = copiesInFlight_ > 0 || board.holdsOwnWrite(lastClipboardChangeCount_);
+    if (!copied.empty() && ownCopy) {
         qCDebug(lcAnnotationManager).noquote().nospace()
             << "📋 Pasting internal copied annotations (" << copied.size() << " items)";
         pasteInternalCopiedAnnotations(store_.interaction().lastCursorPosition());

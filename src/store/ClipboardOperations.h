@@ -64,4 +64,7 @@ private:
     AnnotationManager& store_;
     QDateTime lastCopyTime_;
     int lastClipboardChangeCount_ = 0;
+    // Copies whose picture is still being made: until it reaches the clipboard, the clipboard
+    // holds what was there before, and a paste takes the copied items.
+    int copiesInFlight_ = 0;
 };

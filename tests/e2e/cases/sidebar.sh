@@ -196,3 +196,23 @@ e2e_case_sidebar_a_layer_dropped_between_others_goes_there() {
   e2e_screenshot "$E2E_MODE-sidebar-after-drop-below-the-rows"
   keys_stop_lumivo
 }
+
+# The three layers copied and pasted at once, with Ctrl+C and Ctrl+V in the layers list while
+# another program's text is on the clipboard: the paste comes before the copy's picture reaches
+# the clipboard, and still pastes the three copied items, not the earlier text.
+e2e_case_sidebar_layers_copied_and_pasted_at_once_are_pasted() {
+  e2e_check "three rectangles are drawn" sidebar_start_with_three_rectangles || return
+  printf 'earlier text' | xclip -selection clipboard -i
+  e2e_check "a click on the top row selects its item" \
+    sidebar_select_row 0 "$(sidebar_id_at 2)" || return
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool mousemove "$SIDEBAR_ROW_X" "$(sidebar_row_y 2)" keydown shift click 1 keyup shift
+  e2e_check "a Shift-click on the bottom row selects the three" \
+    e2e_wait_until 10 e2e_log_has_since "$mark" "clearing selected annotations" || return
+  xdotool key ctrl+c ctrl+v
+  e2e_check "Ctrl+C Ctrl+V adds three rectangles, and no text" e2e_wait_until 10 canvas_stored_kinds_are \
+    "rectangle rectangle rectangle rectangle rectangle rectangle"
+  e2e_log "  stored kinds: $(canvas_stored_kinds)"
+  keys_stop_lumivo
+}
