@@ -44,6 +44,8 @@ public:
     virtual void handleGradientControlDrag(QPointF) = 0;
     // Ends a gradient control drag; false when none is in progress.
     virtual bool handleGradientDragEnd(QPointF startLocation, QPointF endLocation) = 0;
+    // Ends a gradient control drag whose release will not come, where the pointer left it.
+    virtual void endGradientDragCutShort() = 0;
 
     // ---- Handles under a canvas point ----
     virtual std::optional<ResizeHandleInfo> getAnnotationResizeHandleAtPoint(QPointF) const = 0;

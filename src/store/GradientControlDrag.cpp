@@ -6,6 +6,7 @@
 #include "store/InteractionState.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -76,32 +77,41 @@ bool GradientControlDrag::end(QPointF startLocation, QPointF endLocation)
     if (!drag_)
         return false;
     const double threshold = 2 / store_.zoomScale();
-    const GradientDragType type = drag_->type;
-    const QUuid id = drag_->annotationId;
     const bool isClick = std::abs(endLocation.x() - startLocation.x()) <= threshold
         && std::abs(endLocation.y() - startLocation.y()) <= threshold;
-    if (isClick) {
-        GradientControlEditing(store_).handleGradientClick(id, type);
-    } else {
-        switch (type.kind) {
-        case GradientDragType::Kind::colorStop:
-            qCDebug(lcAnnotationManager).noquote()
-                << "Finished dragging gradient color stop for annotation "
-                    + id.toString(QUuid::WithoutBraces);
-            GradientControlEditing(store_).finishGradientStopDrag(id, type.index);
-            break;
-        case GradientDragType::Kind::gradientLine:
-            qCDebug(lcAnnotationManager) << "Gradient line interaction completed";
-            break;
-        case GradientDragType::Kind::startHandle:
-        case GradientDragType::Kind::endHandle:
-            qCDebug(lcAnnotationManager).noquote()
-                << "Finished dragging gradient handle for annotation "
-                    + id.toString(QUuid::WithoutBraces);
-            GradientControlEditing(store_).registerUndoForGradientChange(id);
-            break;
-        }
-    }
+    if (isClick)
+        GradientControlEditing(store_).handleGradientClick(drag_->annotationId, drag_->type);
+    else
+        finish(*drag_);
     drag_.reset();
     return true;
+}
+
+void GradientControlDrag::endCutShort()
+{
+    if (const std::optional<Drag> drag = std::exchange(drag_, std::nullopt))
+        finish(*drag);
+}
+
+void GradientControlDrag::finish(const Drag& drag)
+{
+    const QUuid& id = drag.annotationId;
+    switch (drag.type.kind) {
+    case GradientDragType::Kind::colorStop:
+        qCDebug(lcAnnotationManager).noquote()
+            << "Finished dragging gradient color stop for annotation "
+                + id.toString(QUuid::WithoutBraces);
+        GradientControlEditing(store_).finishGradientStopDrag(id, drag.type.index);
+        break;
+    case GradientDragType::Kind::gradientLine:
+        qCDebug(lcAnnotationManager) << "Gradient line interaction completed";
+        break;
+    case GradientDragType::Kind::startHandle:
+    case GradientDragType::Kind::endHandle:
+        qCDebug(lcAnnotationManager).noquote()
+            << "Finished dragging gradient handle for annotation "
+                + id.toString(QUuid::WithoutBraces);
+        GradientControlEditing(store_).registerUndoForGradientChange(id);
+        break;
+    }
 }

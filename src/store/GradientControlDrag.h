@@ -32,12 +32,18 @@ public:
     void start(const GradientHitTestResult& control);
     void moveTo(QPointF point);
     bool end(QPointF startLocation, QPointF endLocation);
+    // Ends a drag whose release will not come (the overlay hidden, another board opened, the
+    // program ending) where the pointer left it, as a release away from the press does: one undo
+    // step, never a click.
+    void endCutShort();
 
 private:
     struct Drag {
         QUuid annotationId;
         GradientDragType type;
     };
+
+    void finish(const Drag& drag);
 
     AnnotationManager& store_;
     std::optional<GradientHitTestResult> hover_;

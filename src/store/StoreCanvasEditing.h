@@ -34,6 +34,7 @@ public:
     void startGradientDrag(const GradientHitTestResult& result) override;
     void handleGradientControlDrag(QPointF point) override;
     bool handleGradientDragEnd(QPointF startLocation, QPointF endLocation) override;
+    void endGradientDragCutShort() override { gradientDrag_.endCutShort(); }
 
     std::optional<ResizeHandleInfo> getAnnotationResizeHandleAtPoint(QPointF point) const override;
     std::optional<std::pair<QUuid, RotationHandle>> getAnnotationRotationHandleAtPoint(

@@ -161,7 +161,8 @@ public:
     // Ends whatever drag the canvas holds; a drawing still in progress is committed.
     void resetDragState();
     // Ends a drag cut short (the overlay hidden, the focus taken, another board opened, the
-    // program ending) as its release would: a move, resize or turn becomes its one undo step.
+    // program ending) as its release would: a move, resize, turn or drag of a gradient's control
+    // becomes its one undo step.
     void endGestureInProgress();
     // The same, where the button's release will not reach the canvas as the drag's end (the
     // overlay hidden, another board opened): the pointer's next press starts afresh.

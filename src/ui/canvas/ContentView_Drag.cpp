@@ -327,6 +327,8 @@ void ContentView::resetDragState()
 
 void ContentView::endGestureInProgress()
 {
+    if (editing_.isDraggingGradientControl())
+        editing_.endGradientDragCutShort();
     if (gesture_.isResizing())
         editing_.endResizing();
     if (gesture_.isRotating())

@@ -359,6 +359,36 @@ e2e_case_gestures_a_gradients_stop_is_dragged_and_a_click_on_its_axis_adds_one()
 }
 e2e_shares_program gestures_a_gradients_stop_is_dragged_and_a_click_on_its_axis_adds_one
 
+# A gradient's stop dragged while the overlay hides ends where the drag left it, as its release
+# would: one Ctrl+Z takes exactly that drag back.
+e2e_case_gestures_a_gradient_stop_drag_cut_short_by_a_hide_is_one_undo_step() {
+  e2e_check "the overlay appears with the focus" canvas_start || return
+  KEYS_OVERLAY=$E2E_OVERLAY
+  handles_rectangle 400 250 640 420
+  e2e_check "the rectangle is stored" e2e_wait_until 10 canvas_stored_kinds_are "rectangle" || return
+  xdotool key v mousemove 400 330 click 1
+  xdotool key super+alt+l
+  e2e_check "Super+Alt+L gives it a gradient with stops at 10 and 90 %" \
+    e2e_wait_until 10 gestures_stops_are "[10,90]" || return
+  local x y mx my tx ty
+  read -r x y <<<"$(gestures_gradient_point 0.1 15)"
+  read -r mx my <<<"$(gestures_gradient_point 0.25 15)"
+  read -r tx ty <<<"$(gestures_gradient_point 0.4 15)"
+  xdotool mousemove "$x" "$y"
+  e2e_pointer hold "$x" "$y" "$mx" "$my" "$tx" "$ty"
+  keys_later_start --toggle
+  e2e_check "the overlay hides during the stop's drag" e2e_wait_until 10 keys_own_overlay_hidden
+  xdotool mouseup 1
+  keys_later_start --toggle
+  e2e_check "and shows again" e2e_wait_until 10 keys_is_active "$KEYS_OVERLAY"
+  e2e_check "the stop stays where the drag left it" \
+    e2e_wait_until 10 gestures_stops_are "[40,90]" || return
+  xdotool key ctrl+z
+  e2e_check "one Ctrl+Z takes the drag back" e2e_wait_until 10 gestures_stops_are "[10,90]"
+  keys_stop_lumivo
+}
+e2e_shares_program gestures_a_gradient_stop_drag_cut_short_by_a_hide_is_one_undo_step
+
 # The stored border of the first item, "r,g,b,opacity" in bytes and hundredths.
 gestures_border() {
   jq -r '.annotations[0].borderStyle.color | "\(.red * 255 | round),\(.green * 255 | round),\(.blue * 255 | round),\(.opacity * 100 | round)"' \

@@ -45,6 +45,11 @@ public:
         calls.push_back("gradient end");
         return std::exchange(draggingGradient, false);
     }
+    void endGradientDragCutShort() override
+    {
+        if (std::exchange(draggingGradient, false))
+            calls.push_back("gradient end cut short");
+    }
     void selectAnnotationsInRect(const QRectF& rect, bool, bool) override
     {
         marquees.push_back(rect);
