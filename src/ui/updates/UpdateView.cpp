@@ -10,8 +10,12 @@
 #include <QLoggingCategory>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcUpdateView, "app.lumivo.UpdateView")
 
@@ -211,42 +215,94 @@ QWidget* UpdateView::makeUpdateRow()
 void UpdateView::rebuildWhatsNew()
 {
     clear(whatsNewLayout_);
+    moreMarker_ = nullptr;
+    moreQueued_ = false;
     // Every release received is listed, the running one and older ones included.
-    const std::vector<VersionDetails> releases
-        = manager_.versionHistory().value_or(std::vector<VersionDetails> {});
-    whatsNewDivider_->setVisible(!releases.empty());
-    whatsNew_->setVisible(!releases.empty());
-    if (releases.empty())
+    releases_ = manager_.versionHistory().value_or(std::vector<VersionDetails> {});
+    shownReleases_ = 0;
+    whatsNewDivider_->setVisible(!releases_.empty());
+    whatsNew_->setVisible(!releases_.empty());
+    if (releases_.empty())
         return;
     whatsNewLayout_->addWidget(headline(QStringLiteral("What's New"), whatsNew_));
-    for (const VersionDetails& release : releases) {
-        auto* entry = new QWidget(whatsNew_);
-        auto* entryLayout = new QVBoxLayout(entry);
-        entryLayout->setContentsMargins(4, 0, 0, 0);
-        entryLayout->setSpacing(8);
-        entryLayout->addWidget(
-            label(QStringLiteral("Version ") + release.version, entry, secondaryStyle));
-        for (const QString& feature : release.features) {
-            auto* row = new QWidget(entry);
-            auto* rowLayout = new QHBoxLayout(row);
-            rowLayout->setContentsMargins(0, 2, 0, 2);
-            rowLayout->setSpacing(8);
-            rowLayout->addWidget(label(QStringLiteral("✓"), row, greenStyle), 0, Qt::AlignTop);
-            rowLayout->addWidget(new FeatureItem(feature, openLink_, row), 1);
-            entryLayout->addWidget(row);
+    moreMarker_ = new QWidget(whatsNew_);
+    moreMarker_->setFixedHeight(0);
+    whatsNewLayout_->addWidget(moreMarker_);
+    showMoreReleases();
+}
+
+void UpdateView::showMoreReleases()
+{
+    moreQueued_ = false;
+    if (!moreMarker_)
+        return;
+    // Built and laid out a step at a time: the scroll area sizes the page from every widget
+    // in it, and thousands of rich-text lines at once would hold the overlay for seconds.
+    const std::size_t end = std::min(releases_.size(), shownReleases_ + releasesPerStep);
+    for (; shownReleases_ < end; ++shownReleases_)
+        whatsNewLayout_->insertWidget(
+            whatsNewLayout_->indexOf(moreMarker_), makeReleaseEntry(releases_[shownReleases_]));
+    qCDebug(lcUpdateView) << "Release notes built:" << shownReleases_ << "of" << releases_.size();
+    if (shownReleases_ == releases_.size())
+        moreMarker_->hide();
+}
+
+void UpdateView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The palette puts the page in a scroll area once it is made: followed from the first show.
+    if (scrollBar_)
+        return;
+    for (QWidget* widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        if (auto* area = qobject_cast<QScrollArea*>(widget)) {
+            scrollBar_ = area->verticalScrollBar();
+            connect(scrollBar_, &QScrollBar::valueChanged, this, &UpdateView::followScroll);
+            connect(scrollBar_, &QScrollBar::rangeChanged, this, &UpdateView::followScroll);
+            followScroll();
+            return;
         }
-        for (const QString& notice : release.notices) {
-            auto* row = new QWidget(entry);
-            auto* rowLayout = new QHBoxLayout(row);
-            rowLayout->setContentsMargins(0, 0, 0, 0);
-            rowLayout->setSpacing(4);
-            rowLayout->addWidget(
-                label(QStringLiteral("⚠"), row, QStringLiteral("color: #b58900;")));
-            rowLayout->addWidget(label(notice, row), 1);
-            entryLayout->addWidget(row);
-        }
-        whatsNewLayout_->addWidget(entry);
     }
+}
+
+void UpdateView::followScroll()
+{
+    // More releases once the end of those built is within a page of the view; the range
+    // changes after each step's layout, so the next step waits for the last one to be laid out.
+    if (!moreMarker_ || shownReleases_ == releases_.size() || !scrollBar_)
+        return;
+    if (scrollBar_->maximum() - scrollBar_->value() <= scrollBar_->pageStep() && !moreQueued_) {
+        moreQueued_ = true;
+        QTimer::singleShot(0, this, &UpdateView::showMoreReleases);
+    }
+}
+
+QWidget* UpdateView::makeReleaseEntry(const VersionDetails& release)
+{
+    auto* entry = new QWidget(whatsNew_);
+    auto* entryLayout = new QVBoxLayout(entry);
+    entryLayout->setContentsMargins(4, 0, 0, 0);
+    entryLayout->setSpacing(8);
+    entryLayout->addWidget(
+        label(QStringLiteral("Version ") + release.version, entry, secondaryStyle));
+    for (const QString& feature : release.features) {
+        auto* row = new QWidget(entry);
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 2, 0, 2);
+        rowLayout->setSpacing(8);
+        rowLayout->addWidget(label(QStringLiteral("✓"), row, greenStyle), 0, Qt::AlignTop);
+        rowLayout->addWidget(new FeatureItem(feature, openLink_, row), 1);
+        entryLayout->addWidget(row);
+    }
+    for (const QString& notice : release.notices) {
+        auto* row = new QWidget(entry);
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        rowLayout->setSpacing(4);
+        rowLayout->addWidget(label(QStringLiteral("⚠"), row, QStringLiteral("color: #b58900;")));
+        rowLayout->addWidget(label(notice, row), 1);
+        entryLayout->addWidget(row);
+    }
+    return entry;
 }
 
 QStringList UpdateView::statusTexts() const

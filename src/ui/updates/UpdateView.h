@@ -1,12 +1,16 @@
 #pragma once
 
+#include "services/VersionInfo.h"
+
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 class QLabel;
 class QPushButton;
+class QScrollBar;
 class QVBoxLayout;
 class ToggleRow;
 class UpdateManager;
@@ -17,7 +21,9 @@ class UpdateManager;
 // check found stays shown, "Update Now" included; a check of its own that fails is told in red
 // below it (not while no service is set: then nothing is asked), as is an update attempt that
 // failed. A copy the system's package manager installed is never offered a download: the page
-// says that its updates come from the package manager. Main thread only.
+// says that its updates come from the package manager. In a scroll area the release notes are
+// built a few releases at a time as the user scrolls near their end, so a long history shows at
+// once and keeps the overlay answering; every release stays reachable. Main thread only.
 class UpdateView : public QWidget {
     Q_OBJECT
 public:
@@ -35,12 +41,21 @@ public:
     QStringList statusTexts() const;
     QPushButton* updateButton() const { return updateButton_; }
     QWidget* whatsNew() const { return whatsNew_; }
+    // How many releases of the history are built so far (for tests).
+    int shownReleaseCount() const { return int(shownReleases_); }
+
+    // Releases built each time the end of the notes comes into view.
+    static constexpr std::size_t releasesPerStep = 20;
 
 private:
     void checkForUpdates();
     void rebuildStatus();
     QWidget* makeUpdateRow();
     void rebuildWhatsNew();
+    void showMoreReleases();
+    QWidget* makeReleaseEntry(const VersionDetails& release);
+    void followScroll();
+    void showEvent(QShowEvent* event) override;
 
     UpdateManager& manager_;
     std::function<void(const QUrl&)> openLink_;
@@ -54,4 +69,11 @@ private:
     QWidget* whatsNewDivider_ = nullptr;
     QWidget* whatsNew_ = nullptr;
     QVBoxLayout* whatsNewLayout_ = nullptr;
+    // The releases of the last answer, and how many of them are built above `moreMarker_`.
+    std::vector<VersionDetails> releases_;
+    std::size_t shownReleases_ = 0;
+    // Where the next releases go: below those built.
+    QWidget* moreMarker_ = nullptr;
+    QScrollBar* scrollBar_ = nullptr;
+    bool moreQueued_ = false;
 };

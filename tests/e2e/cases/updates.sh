@@ -291,3 +291,44 @@ e2e_case_updates_the_starts_check_keeps_the_updates_page_the_user_opened() {
     e2e_wait_until 10 e2e_log_has_since "$mark" "Hiding command palette"
   keys_stop_lumivo
 }
+
+# updates_publish_long_history: a version answer of 0.2.0 whose history lists 2,200 releases of
+# six features and a notice each, 0.9 MB, within what a check takes.
+updates_publish_long_history() {
+  jq -n -c '{latest: {version: "0.2.0", downloadUrl: "https://example.com/Lumivo.zip", checksum: "00"},
+    versionHistory: [range(0; 2200) as $i | {version: "0.0.\($i)", releaseDate: "2025-06-01",
+      features: [range(0; 6) as $j | "Feature \($j) of release \($i), see example.com and *this*"],
+      notices: ["Read **this** at example.org"]}]}' >"$UPDATES_SITE/api/versions/info"
+}
+
+# A long release history under "What's New" leaves the overlay answering: the start's check shows
+# the page, Escape hides it, and the page shown again lists the releases.
+e2e_case_updates_a_long_release_history_leaves_the_overlay_answering() {
+  updates_start_site || { e2e_check "the local service starts" false; return; }
+  updates_publish_long_history
+  printf '[General]\nhasShownOnboardingV2=true\nServiceOrigin=%s\nAllowHttpLoopback=true\n' \
+    "$UPDATES_ORIGIN" >"$E2E_CONFIG/defaults.conf"
+  e2e_check "the overlay appears" keys_start_lumivo || return
+  e2e_check "the start's check finds 0.2.0 and shows the updates page" e2e_wait_until 15 \
+    e2e_log_has "Showing command palette with content: updates"
+  e2e_wait_screen_settled
+  local mark
+  mark=$(e2e_log_mark)
+  xdotool key Escape
+  e2e_check "the overlay still answers: Escape hides the page" \
+    e2e_wait_until 20 e2e_log_has_since "$mark" "Hiding command palette"
+  xdotool key ctrl+shift+u
+  e2e_check "Ctrl+Shift+U shows it again, and its check ends" e2e_wait_until 20 \
+    e2e_log_has_since "$mark" "Finished checking for updates"
+  # The wheel over the notes brings the next releases as their end comes near.
+  xdotool mousemove 640 400 click --repeat 200 --delay 5 5
+  e2e_check "scrolling down the notes shows further releases" e2e_wait_until 20 \
+    e2e_log_has_since "$mark" "Release notes built: 60 of 2200"
+  e2e_wait_screen_settled
+  e2e_screenshot "$E2E_MODE-updates-long-history"
+  mark=$(e2e_log_mark)
+  xdotool key Escape
+  e2e_check "Escape hides the scrolled page" \
+    e2e_wait_until 20 e2e_log_has_since "$mark" "Hiding command palette"
+  keys_stop_lumivo
+}

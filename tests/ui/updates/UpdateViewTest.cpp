@@ -4,6 +4,8 @@
 #include "services/UpdateManagerTestSupport.h"
 
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 namespace {
 
@@ -160,6 +162,40 @@ TEST_F(UpdateViewTest, AFailedUpdateIsShownInRedUntilTheNextAttempt)
     ASSERT_TRUE(pollUntil(
         [&] { return showsText(*page, QStringLiteral("Update failed: No download address")); }));
     EXPECT_NE(page->updateButton(), nullptr); // offered again
+}
+
+TEST_F(UpdateViewTest, ALongHistoryIsBuiltAStepAtATimeAsItsEndIsScrolledTo)
+{
+    VersionInfo info;
+    info.latest.version = QStringLiteral("0.2.0");
+    for (int i = 0; i < 100; ++i)
+        info.versionHistory.push_back({ QStringLiteral("0.0.%1").arg(i),
+            QStringLiteral("2025-01-01"), { QStringLiteral("Faster"), QStringLiteral("Safer") },
+            { QStringLiteral("Restart") } });
+    server.setReplies({ json(info.encode()) });
+
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.resize(600, 500);
+    auto* page = new UpdateView(*manager, {});
+    area.setWidget(page);
+    area.show();
+    QScrollBar* bar = area.verticalScrollBar();
+    ASSERT_TRUE(pollUntil([&] { return page->shownReleaseCount() > 0 && bar->maximum() > 0; }));
+    // What is in view and a page beyond it, not the whole history.
+    EXPECT_LE(page->shownReleaseCount(), int(2 * UpdateView::releasesPerStep));
+
+    // Each scroll to the end brings the next step, until every release is there.
+    int shown = page->shownReleaseCount();
+    while (shown < 100) {
+        // Scrolled to the end as it is once laid out, as a user keeps scrolling.
+        ASSERT_TRUE(pollUntil([&] {
+            bar->setValue(bar->maximum());
+            return page->shownReleaseCount() > shown;
+        })) << shown;
+        shown = page->shownReleaseCount();
+    }
+    EXPECT_EQ(shown, 100);
 }
 
 TEST(FeatureItemTest, WordsWithADotInsideBecomeSecureLinks)
